@@ -1,0 +1,124 @@
+# Build helpers shared by every module: one place for warnings, precompiled headers,
+# test environment and the export list of the computation libraries.
+
+set(ZOV_SHARED_DIR "${CMAKE_SOURCE_DIR}/../shared" CACHE PATH
+    "Folder with the outside data used by tests (proj-dk definitions and the like)")
+
+# Our own code builds warning-free; third-party headers come in as system includes.
+function(zov_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-error=deprecated-declarations)
+endfunction()
+
+function(zov_setup_pch)
+    # Qt headers dominate the compile time of the desktop code; each Qt target gets
+    # them precompiled. Core code includes only the standard library and stays cheap.
+    set(ZOV_QT_PCH_HEADERS <QtCore/QtCore> <QtGui/QtGui> <QtWidgets/QtWidgets>
+        <string> <string_view> <vector> <map> <memory> <algorithm>
+        CACHE INTERNAL "")
+endfunction()
+
+function(zov_qt_pch target)
+    target_precompile_headers(${target} PRIVATE ${ZOV_QT_PCH_HEADERS})
+endfunction()
+
+# zov_add_library(name [STATIC|SHARED|OBJECT] SOURCES ... [LIBS ...] [QT])
+function(zov_add_library name)
+    cmake_parse_arguments(A "STATIC;SHARED;OBJECT;QT" "" "SOURCES;LIBS;PUBLIC_LIBS" ${ARGN})
+    set(kind STATIC)
+    if(A_SHARED)
+        set(kind SHARED)
+    elseif(A_OBJECT)
+        set(kind OBJECT)
+    endif()
+    add_library(${name} ${kind} ${A_SOURCES})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${A_PUBLIC_LIBS} PRIVATE ${A_LIBS})
+    zov_warnings(${name})
+    if(A_QT)
+        set_target_properties(${name} PROPERTIES AUTOMOC ON)
+        zov_qt_pch(${name})
+    endif()
+endfunction()
+
+# zov_add_computation_library(name SOURCES ... EXPORTS sym... [LIBS ...])
+# A shared library of C exports: hidden visibility and a version script so that
+# only the named exports are visible (every library keeps its own static state).
+function(zov_add_computation_library name)
+    cmake_parse_arguments(A "" "" "SOURCES;EXPORTS;LIBS" ${ARGN})
+    add_library(${name} SHARED ${A_SOURCES})
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} PRIVATE ${A_LIBS})
+    set_target_properties(${name} PROPERTIES
+        CXX_VISIBILITY_PRESET hidden
+        C_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON)
+    set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}.map")
+    set(body "{\n  global:\n")
+    foreach(sym IN LISTS A_EXPORTS)
+        string(APPEND body "    ${sym};\n")
+    endforeach()
+    string(APPEND body "  local: *;\n};\n")
+    file(GENERATE OUTPUT ${script} CONTENT "${body}")
+    target_link_options(${name} PRIVATE "-Wl,--version-script=${script}" "-Wl,--no-undefined")
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${script})
+    zov_warnings(${name})
+    install(TARGETS ${name} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+endfunction()
+
+# The environment every test runs in: no user settings are read or written, numbers are
+# checked under a comma-decimal locale, and widgets draw off screen.
+function(zov_test_environment out)
+    set(home "${CMAKE_BINARY_DIR}/test-home")
+    set(${out}
+        "LC_ALL=da_DK.UTF-8"
+        "LANG=da_DK.UTF-8"
+        "HOME=${home}"
+        "XDG_CONFIG_HOME=${home}/config"
+        "XDG_CACHE_HOME=${home}/cache"
+        "XDG_RUNTIME_DIR=${home}/runtime"
+        "QT_QPA_PLATFORM=offscreen"
+        "ZOV_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+        "ZOV_SHARED_DIR=${ZOV_SHARED_DIR}"
+        "ZOV_BUILD_DIR=${CMAKE_BINARY_DIR}"
+        PARENT_SCOPE)
+endfunction()
+
+# zov_add_gtest(name SOURCES ... [LIBS ...])
+function(zov_add_gtest name)
+    cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${A_SOURCES})
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    zov_warnings(${name})
+    zov_test_environment(env)
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "${env}" LABELS unit)
+endfunction()
+
+# zov_add_qttest(name SOURCES ... [LIBS ...]): a Qt Test program run off screen.
+function(zov_add_qttest name)
+    cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${A_SOURCES})
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} PRIVATE ${A_LIBS} Qt6::Test Qt6::Widgets)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    zov_warnings(${name})
+    zov_qt_pch(${name})
+    zov_test_environment(env)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS widget)
+endfunction()
+
+# zov_add_benchmark(name SOURCES ... [LIBS ...]): built always, run briefly by the test command.
+function(zov_add_benchmark name)
+    cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+    find_package(benchmark REQUIRED)
+    add_executable(${name} ${A_SOURCES})
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+    zov_warnings(${name})
+endfunction()

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test and, briefly, every benchmark.
+# Usage: scripts/run-tests.sh [--sanitize]
+#   --sanitize  also builds with -fsanitize=address,undefined and runs the unit tests there.
+set -euo pipefail
+top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+sanitize=0
+for arg in "$@"; do
+    case "$arg" in
+        --sanitize) sanitize=1 ;;
+        *) echo "Ukendt tilvalg: $arg" >&2; exit 2 ;;
+    esac
+done
+
+"$top/scripts/install-deps.sh"
+"$top/scripts/build.sh" "$top/build"
+jobs="$(nproc)"
+(cd "$top/build" && ctest --output-on-failure --parallel "$jobs" --timeout 600)
+
+# Benchmarks run briefly so they keep working; their numbers are reported, never judged.
+for b in "$top"/build/bench/*; do
+    [ -x "$b" ] || continue
+    echo "== $(basename "$b")"
+    "$b" --benchmark_min_time=0.01 >/dev/null
+done
+
+if [ "$sanitize" = 1 ]; then
+    "$top/scripts/build.sh" --sanitize "$top/build-sanitize"
+    (cd "$top/build-sanitize" && ASAN_OPTIONS=detect_leaks=1 \
+        ctest --output-on-failure --parallel "$jobs" --timeout 900 -L unit)
+fi
