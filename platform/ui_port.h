@@ -1,0 +1,65 @@
+#pragma once
+// The user-interface port: everything core code shows or asks goes through it, so the
+// core never opens a window. The programs install the Qt implementation; tests install
+// a scripted fake and check what was shown and asked.
+//
+// Every text is Windows-1252 bytes, like all model strings; the Qt side converts.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zov::platform {
+
+enum class ConfirmAnswer { Yes, No, Cancel };
+
+// What a file dialog is asked for. `filter` uses the suite's "Caption|pat;pat|..." form.
+struct FileRequest {
+    std::string caption;
+    std::string folder;
+    std::string fileName;
+    std::string filter;
+    std::string defaultExtension;
+    bool save = false;
+};
+
+class UiPort {
+public:
+    virtual ~UiPort() = default;
+
+    // An error box ("ZOV Fejl !").
+    virtual void showError(std::string_view text) = 0;
+    // An information window ("KUZ INFO"); `caption` empty gives the program's own.
+    virtual void showInfo(std::string_view text, std::string_view caption = {}) = 0;
+    // "ZOV Accept": true for OK, false for cancel or close.
+    virtual bool accept(std::string_view text) = 0;
+    // Yes/No/Cancel; the close box answers Cancel.
+    virtual ConfirmAnswer confirm(std::string_view text) = 0;
+    // Prompts: nothing when the user cancels. `initial` is shown selected.
+    virtual std::optional<std::string> promptText(std::string_view caption, std::string_view label,
+                                                  std::string_view initial) = 0;
+    virtual std::optional<int> promptInteger(std::string_view caption, std::string_view label,
+                                             int initial) = 0;
+    virtual std::optional<double> promptReal(std::string_view caption, std::string_view label,
+                                             double initial) = 0;
+    // A choice among items ("Valg"): the index chosen, nothing on cancel.
+    virtual std::optional<int> choose(std::string_view caption, const std::vector<std::string>& items,
+                                      int initial) = 0;
+    // A file dialog: the chosen path, nothing on cancel.
+    virtual std::optional<std::string> selectFile(const FileRequest& request) = 0;
+    // A wait window shown from begin to end; `processEvents` keeps the window alive in long scans.
+    virtual void beginWait(std::string_view text) = 0;
+    virtual void endWait() = 0;
+    virtual void processEvents() = 0;
+    // Status panels of the main window (0 function name, 1 prompt, ...).
+    virtual void setStatus(int panel, std::string_view text) = 0;
+};
+
+// The port of this process. Until a program installs one, a port that writes to
+// standard error and answers every question with cancel is in force.
+UiPort& ui();
+// Installs `port` (not owned) and returns the previous one; nullptr restores the default.
+UiPort* setUi(UiPort* port);
+
+} // namespace zov::platform
