@@ -27,5 +27,5 @@ done
 if [ "$sanitize" = 1 ]; then
     "$top/scripts/build.sh" --sanitize "$top/build-sanitize"
     (cd "$top/build-sanitize" && ASAN_OPTIONS=detect_leaks=1 \
-        ctest --output-on-failure --parallel "$jobs" --timeout 900 -L unit)
+        ctest --output-on-failure --parallel "$jobs" --timeout 900 -LE widget)
 fi
