@@ -77,6 +77,7 @@ TEST(NextInteger, NextCallStartsAfterTheLetters) {
 }
 
 TEST(NextReal, Table) {
+    static const std::string tooLarge = "1" + std::string(400, '0');
     const RealCase cases[] = {
         {"plain", "1234.5", 1, 1234.5, 0, 7},
         {"comma separates", "1,5", 1, 1.0, 0, 2},
@@ -96,7 +97,7 @@ TEST(NextReal, Table) {
         {"sign point", "-.", 1, undefinedReal, 1, 3},
         {"empty", "", 1, undefinedReal, -1, 1},
         {"past the end", "5", 7, undefinedReal, -1, 2},
-        {"too large", std::string_view("1" + std::string(400, '0')), 1, undefinedReal, 1, 402},
+        {"too large", tooLarge, 1, undefinedReal, 1, 402},
     };
     for (const auto& c : cases) {
         int pos = c.startPos;
