@@ -108,6 +108,7 @@ private slots:
     void promptRealTakesCommaAndRefusesBadInput();
     void promptTextConvertsAndWarns();
     void chooseGivesTheIndex();
+    void waitWindowAndStatus();
 };
 
 void TestQtUiPort::textConversion_data() {
@@ -311,6 +312,35 @@ void TestQtUiPort::chooseGivesTheIndex() {
     }});
     QCOMPARE(port.choose({}, {"Linie", "Flade", "Måling"}, 0), std::optional<int>(2));
     QCOMPARE(caption, QStringLiteral("Valg"));
+}
+
+void TestQtUiPort::waitWindowAndStatus() {
+    QtUiPort port;
+    std::vector<std::pair<int, QString>> status;
+    port.setStatusSink([&](int panel, const QString& text) { status.emplace_back(panel, text); });
+    port.setStatus(0, "Flyt valgte");
+    port.setStatus(1, "Udpeg punkt");
+    QCOMPARE(status.size(), std::size_t(2));
+    QCOMPARE(status[1].first, 1);
+    QCOMPARE(status[1].second, QStringLiteral("Udpeg punkt"));
+
+    const auto waitWindow = [] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->windowTitle() == QStringLiteral("KUZ INFO") && window->isVisible())
+                return window;
+        return static_cast<QWidget*>(nullptr);
+    };
+    port.beginWait("Læser punkter..."_cp);
+    QWidget* window = waitWindow();
+    QVERIFY(window);
+    QCOMPARE(window->findChild<QLabel*>()->text(), QStringLiteral("Læser punkter..."));
+    port.beginWait("Tegner");
+    port.processEvents();
+    port.endWait();
+    QVERIFY2(waitWindow(), "the outer wait still runs");
+    port.endWait();
+    QVERIFY(!waitWindow());
+    port.endWait(); // one too many is harmless
 }
 
 QTEST_MAIN(TestQtUiPort)
