@@ -5,17 +5,14 @@
 #include "base/tools/catalogue_summary.h"
 
 #include "platform/cp1252.h"
+#include "platform/paths.h"
 
-#include <cctype>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <system_error>
 
 using namespace zov::platform::literals;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -24,28 +21,11 @@ void print(FILE* stream, std::string_view cp1252) {
     std::fwrite(utf8.data(), 1, utf8.size(), stream);
 }
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 // Names from Windows projects may use "\" and another letter case than the file.
-fs::path findInFolder(const fs::path& folder, std::string name) {
-    for (char& c : name)
-        if (c == '\\')
-            c = '/';
-    const fs::path wanted = fs::path(name).is_absolute() ? fs::path(name) : folder / name;
-    std::error_code error;
-    if (fs::exists(wanted, error))
-        return wanted;
-    for (const auto& entry : fs::directory_iterator(wanted.parent_path(), error))
-        if (sameIgnoringCase(entry.path().filename().string(), wanted.filename().string()))
-            return entry.path();
-    return wanted;
+std::string findCatalogue(std::string_view folder, std::string_view name) {
+    const std::string wanted = zov::platform::normalizeSeparators(name);
+    const std::string path = !wanted.empty() && wanted.front() == '/' ? wanted : zov::platform::joinPath(folder, wanted);
+    return zov::platform::resolveExisting(path).value_or(path);
 }
 
 } // namespace
@@ -55,30 +35,26 @@ int main(int argc, char** argv) {
         print(stderr, "ZOV katalog-info startes med: \nzovkatinfo <ZOVDIR> <Punktkatalog>\n"_cp);
         return 2;
     }
-    const fs::path folder(argv[1]);
-    std::error_code error;
-    if (!fs::is_directory(folder, error)) {
+    if (!zov::platform::folderExists(argv[1])) {
         print(stderr, "Mappe "_cp);
         std::fputs(argv[1], stderr);
         print(stderr, " findes ikke!\n"_cp);
         return 2;
     }
-    const fs::path file = findInFolder(folder, argv[2]);
+    const std::string file = findCatalogue(argv[1], argv[2]);
     std::ifstream in(file, std::ios::binary);
-    const std::string shownName = zov::platform::utf8ToCp1252(file.string());
-    if (!in) {
+    const std::string shownName = zov::platform::pathToText(file);
+    auto cannotOpen = [&] {
         print(stderr, "Filen "_cp);
         print(stderr, shownName);
         print(stderr, " kan ikke åbnes !\n"_cp);
         return 1;
-    }
+    };
+    if (!in || !zov::platform::fileExists(file))
+        return cannotOpen();
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        print(stderr, "Filen "_cp);
-        print(stderr, shownName);
-        print(stderr, " kan ikke åbnes !\n"_cp);
-        return 1;
-    }
+    if (in.bad())
+        return cannotOpen();
     const zov::base::CatalogueSummary summary = zov::base::summarizeCatalogue(bytes);
     print(stdout, zov::base::summaryReport(summary, shownName));
     return summary.unreadable.empty() && summary.roundTripFaults.empty() ? 0 : 3;
