@@ -3,8 +3,11 @@
 // The sanitizer build runs this with address and undefined-behaviour checks.
 #include "record_line_checks.h"
 
+#include "base/core/record_lines.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -72,9 +75,19 @@ TEST(RecordLineMutations, NoCrashAndStableRoundTrips) {
     for (const auto& seed : kSeeds)
         ASSERT_EQ(zov::base::testing::checkRecordLine(seed), "") << seed;
     std::mt19937 random(4711);
+    int pointsOk = 0; // so that the round trips are really exercised
+    int textsOk = 0;
     for (int i = 0; i < 60000; ++i) {
         const std::string line = mutate(kSeeds[random() % kSeeds.size()], random);
         const std::string problem = zov::base::testing::checkRecordLine(line);
         ASSERT_EQ(problem, "") << "line: \"" << line << '"';
+        zov::base::PointRecord p;
+        zov::base::TextRecord t;
+        const int kind = zov::base::catalogueRecordType(line);
+        pointsOk += kind == 6 && zov::base::parsePointRecord(line, p);
+        textsOk += (kind == 10 || kind == 12) && zov::base::parseTextRecord(line, t);
     }
+    EXPECT_GT(pointsOk, 1000);
+    EXPECT_GT(textsOk, 1000);
+    std::printf("mutated lines read ok: %d points, %d texts\n", pointsOk, textsOk);
 }
