@@ -85,7 +85,7 @@ TEST_F(RunSetup, MissingFolderIsReportedAndNothingIsWrittenElsewhere) {
     const std::string missing = folder / "finnes-ikke";
     _getpar_(missing);
     ASSERT_EQ(host.errors.size(), 4u);
-    EXPECT_EQ(host.errors[1], hostLine(" Kan ikke oprette filen: " + missing + "\\KELU.ADM"));
+    EXPECT_EQ(host.errors[1], hostLine(" Kan ikke oprette filen: " + missing + "/KELU.ADM"));
     EXPECT_FALSE(fs::exists(missing));
     EXPECT_EQ(runState().projectText, fixedText("TEST", 80));
 }
