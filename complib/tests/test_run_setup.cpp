@@ -104,6 +104,15 @@ TEST_F(RunSetup, DateAndTimeHaveFixedWidths) {
     EXPECT_EQ(runState().date.size(), 8u);
     EXPECT_EQ(runState().date.find_first_not_of("0123456789"), std::string::npos);
     EXPECT_EQ(runState().time.substr(4), "    ");
+    std::tm march{};
+    march.tm_year = 2024 - 1900;
+    march.tm_mon = 2;
+    march.tm_mday = 5;
+    march.tm_hour = 9;
+    march.tm_min = 7;
+    setRunDateTime(march);
+    EXPECT_EQ(runState().date, "20240305");
+    EXPECT_EQ(runState().time, "0907    ");
 }
 
 TEST(Messages, LinesAndAnswers) {
@@ -111,8 +120,10 @@ TEST(Messages, LinesAndAnswers) {
     freshRunState();
     _wrmsg_("");
     _wrmsg_(std::string(100, 'a'));
+    _wrmsg_("R\xe5" "data fil");
     EXPECT_EQ(host.messages[0], std::string(80, ' '));
     EXPECT_EQ(host.messages[1], std::string(80, 'a'));
+    EXPECT_EQ(host.messages[2], "R\xe5" "data fil" + std::string(70, ' ')); // 82, 229, 100, ...
     host.errorAnswer = 1;
     _wrerr_("first");
     _wrerr_("second");
