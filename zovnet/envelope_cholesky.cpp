@@ -1,0 +1,129 @@
+// Envelope (profile) Cholesky factorisation in the row-by-row (bordering) form of
+// Jennings (1966). Every element of a row is computed from a dot product of two
+// stored row segments, so the work is confined to the envelope that the packing
+// laid out, the rows are read contiguously, and no fill can occur outside the
+// envelope. For the banded, mesh-like normal matrices of survey networks ordered by
+// Cuthill–McKee this is within a small factor of general sparse factorisations and
+// needs no symbolic analysis. Carrying the right-hand-side row through the same
+// sweep performs the forward substitution and leaves √(Σ P·v²) on its diagonal.
+#include "zovnet/envelope_cholesky.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zov::zovnet {
+
+namespace {
+
+double dot(const double* a, const double* b, int n) {
+    double s = 0.0;
+    for (int j = 0; j < n; ++j)
+        s += a[j] * b[j];
+    return s;
+}
+
+// Computes L(r, c) for the columns c of row r from its first column to maxColumn.
+void factoriseRowOffDiagonal(EnvelopeMatrix& m, const CholeskyFactor& f, int r, int maxColumn) {
+    double* a = m.mrum.data();
+    const int fr = m.firstColumn(r);
+    const int base = m.ifra[r];
+    for (int c = fr; c <= maxColumn; ++c) {
+        double& element = a[base + (r - c)];
+        if (f.singular[c]) {
+            element = 0.0;
+            continue;
+        }
+        const int kmin = std::max(fr, m.firstColumn(c));
+        const double s = dot(a + base + (r - c) + 1, a + m.ifra[c] + 1, c - kmin);
+        element = (element - s) / a[m.ifra[c]];
+    }
+}
+
+double sumOfSquaresLeftOfDiagonal(const EnvelopeMatrix& m, int r, int maxColumn) {
+    const double* a = m.mrum.data();
+    const int fr = m.firstColumn(r);
+    const int n = std::max(0, maxColumn - fr + 1);
+    const double* row = a + m.ifra[r] + (r - maxColumn);
+    return dot(row, row, n);
+}
+
+} // namespace
+
+CholeskyFactor factoriseEnvelope(EnvelopeMatrix& m, int lastUnknown) {
+    CholeskyFactor f;
+    f.lastUnknown = lastUnknown;
+    f.singular.assign(lastUnknown + 1, 0);
+    double* a = m.mrum.data();
+    for (int r = 1; r <= lastUnknown; ++r) {
+        factoriseRowOffDiagonal(m, f, r, r - 1);
+        double& diagonal = a[m.ifra[r]];
+        const double original = diagonal;
+        const double pivot = original - sumOfSquaresLeftOfDiagonal(m, r, r - 1);
+        if (!(original > 0.0) || !(pivot > kRelativePivotTolerance * original) || !std::isfinite(pivot)) {
+            f.singular[r] = 1;
+            ++f.singularCount;
+            diagonal = 1.0;
+        } else {
+            diagonal = std::sqrt(pivot);
+        }
+    }
+    const int q0 = m.q0;
+    factoriseRowOffDiagonal(m, f, q0, lastUnknown);
+    double& sum = a[m.ifra[q0]];
+    sum = std::sqrt(std::max(0.0, sum - sumOfSquaresLeftOfDiagonal(m, q0, lastUnknown)));
+    return f;
+}
+
+void backSubstitute(EnvelopeMatrix& m, const CholeskyFactor& f) {
+    const int last = f.lastUnknown;
+    std::vector<double> d(last + 1, 0.0);
+    for (int u = 1; u <= last; ++u)
+        d[u] = m.rhs(u);
+    const double* a = m.mrum.data();
+    for (int r = last; r >= 1; --r) {
+        if (f.singular[r]) {
+            d[r] = 0.0;
+            continue;
+        }
+        d[r] /= a[m.ifra[r]];
+        const double dr = d[r];
+        const int fr = m.firstColumn(r);
+        const double* row = a + m.ifra[r];
+        for (int k = fr; k < r; ++k)
+            d[k] -= row[r - k] * dr;
+    }
+    for (int u = 1; u <= last; ++u)
+        m.rhs(u) = d[u];
+}
+
+CofactorBlock inverseBlock(const EnvelopeMatrix& m, const CholeskyFactor& f, int u, std::vector<double>& z1,
+                           std::vector<double>& z2) {
+    const int last = f.lastUnknown;
+    z1.assign(last + 1, 0.0);
+    z2.assign(last + 1, 0.0);
+    const double* a = m.mrum.data();
+    z1[u] = 1.0 / a[m.ifra[u]];
+    CofactorBlock q;
+    q.qxx = z1[u] * z1[u];
+    for (int r = u + 1; r <= last; ++r) {
+        if (f.singular[r])
+            continue;
+        const int kmin = std::max(m.firstColumn(r), u);
+        const double* row = a + m.ifra[r];
+        double s1 = 0.0;
+        double s2 = 0.0;
+        for (int k = kmin; k < r; ++k) {
+            s1 += row[r - k] * z1[k];
+            s2 += row[r - k] * z2[k];
+        }
+        const double pivot = row[0];
+        z1[r] = -s1 / pivot;
+        z2[r] = (r == u + 1) ? 1.0 / pivot : -s2 / pivot;
+        q.qxx += z1[r] * z1[r];
+        q.qyy += z2[r] * z2[r];
+        q.qxy += z1[r] * z2[r];
+    }
+    return q;
+}
+
+} // namespace zov::zovnet

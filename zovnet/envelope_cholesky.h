@@ -1,0 +1,39 @@
+#pragma once
+#include "zovnet/envelope_matrix.h"
+
+#include <vector>
+
+namespace zov::zovnet {
+
+// Pivots below this fraction of their diagonal element mark an unknown that the
+// observations do not determine.
+inline constexpr double kRelativePivotTolerance = 1e-10;
+
+struct CholeskyFactor {
+    int lastUnknown = 0;
+    std::vector<char> singular; // per unknown 1 .. lastUnknown (index 0 unused)
+    int singularCount = 0;
+};
+
+// Factorises unknown rows 1 .. lastUnknown of the envelope matrix in place, N = L·Lᵀ,
+// and carries the right-hand-side row q0 through the same sweep (its elements become
+// L⁻¹·n and its diagonal √(Σ P·l² − |L⁻¹·n|²)). An unknown whose pivot falls below the
+// relative tolerance is reported in `singular` and held at its current value: its row
+// gets a unit pivot and the later rows no coupling to it.
+CholeskyFactor factoriseEnvelope(EnvelopeMatrix& m, int lastUnknown);
+
+// Back substitution after the factorisation: the solution of unknown u replaces the
+// right-hand side at its place in row q0 (0 for a singular unknown).
+void backSubstitute(EnvelopeMatrix& m, const CholeskyFactor& factor);
+
+// The 2 × 2 block of N⁻¹ for the unknowns u and u+1, from the factor, by forward
+// substitution of the two unit vectors. Undefined for singular unknowns.
+struct CofactorBlock {
+    double qxx = 0.0;
+    double qyy = 0.0;
+    double qxy = 0.0;
+};
+CofactorBlock inverseBlock(const EnvelopeMatrix& m, const CholeskyFactor& factor, int u,
+                           std::vector<double>& work1, std::vector<double>& work2);
+
+} // namespace zov::zovnet
