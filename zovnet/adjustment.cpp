@@ -47,6 +47,10 @@ public:
         : m_net(net), m_m(m), m_index(net, net.npktber) {}
 
     void run();
+    void formOnce() {
+        prepare();
+        form(Pass{true, false});
+    }
 
 private:
     void prepare();
@@ -58,7 +62,7 @@ private:
     void projectOutDatumDefect(std::vector<double>& d) const;
     double update(const std::vector<double>& d);
     void finish(const Pass& pass);
-    void standardErrorsFromFactor(const CholeskyFactor& factor);
+    void standardErrorsFromFactor(const CholeskyFactor& factor, bool ellipses);
     void standardErrorsFromInversion(const FullInversion& inversion);
     void standardisedResiduals();
     void reportSingular(const std::vector<char>& singularPoint);
@@ -482,21 +486,79 @@ void PlaneAdjustment::reportSingular(const std::vector<char>& singularPoint) {
     }
 }
 
-void PlaneAdjustment::standardErrorsFromFactor(const CholeskyFactor& factor) {
+// The 2 × 2 cofactor blocks of the points from the factor: the elements of N⁻¹
+// inside the envelope hold them. In a free network the factor is that of
+// M = N + W·E·Eᵀ (the minimal datum); the cofactors of the datum conditions are
+// N⁺ = S·M⁻¹·S with S = I − G(GᵀG)⁻¹Gᵀ the projection off the datum defect G, whose
+// blocks need only M⁻¹'s blocks and Y = M⁻¹·G.
+void PlaneAdjustment::standardErrorsFromFactor(const CholeskyFactor& factor, bool ellipses) {
     const int nny = m_net.nny;
     std::vector<char> singularPoint(nny, 0);
-    std::vector<double> z1, z2;
+    const std::vector<double> inverse = selectedInverse(m_m, factor);
+    const bool free = m_net.lfrit;
+    const DatumBasis c = centroid(m_net);
+    auto basis = [&](int p, int axis, int column) {
+        const NetworkPoint& pt = m_net.points[p];
+        if (column < 2)
+            return column == axis ? 1.0 : 0.0;
+        return axis == 0 ? -(pt.y - c.cy) : pt.x - c.cx;
+    };
+    std::vector<std::vector<double>> y(3);
+    double k[3] = {0.0, 0.0, 0.0};
+    double gty[3][3] = {};
+    if (free) {
+        double gtg[3] = {0.0, 0.0, 0.0};
+        for (int j = 0; j < 3; ++j) {
+            y[j].assign(2 * nny + 1, 0.0);
+            for (int p = 0; p < nny; ++p)
+                for (int axis = 0; axis < 2; ++axis) {
+                    y[j][2 * p + 1 + axis] = basis(p, axis, j);
+                    gtg[j] += basis(p, axis, j) * basis(p, axis, j);
+                }
+            solveWithFactor(m_m, factor, y[j]);
+            k[j] = gtg[j] > 0.0 ? 1.0 / gtg[j] : 0.0;
+        }
+        for (int a = 0; a < 3; ++a)
+            for (int b = 0; b < 3; ++b)
+                for (int p = 0; p < nny; ++p)
+                    for (int axis = 0; axis < 2; ++axis)
+                        gty[a][b] += basis(p, axis, a) * y[b][2 * p + 1 + axis];
+    }
     const double s0 = m_net.sigma0;
+    const double variance = s0 * s0;
     for (int p = 0; p < nny; ++p) {
         const int u = 2 * p + 1;
         if (factor.singular[u] || factor.singular[u + 1]) {
             singularPoint[p] = 1;
             continue;
         }
-        const CofactorBlock q = inverseBlock(m_m, factor, u, z1, z2);
+        double q[2][2] = {{inverse[m_m.ifra[u]], inverse[m_m.ifra[u + 1] + 1]},
+                          {inverse[m_m.ifra[u + 1] + 1], inverse[m_m.ifra[u + 1]]}};
+        if (free) {
+            for (int a = 0; a < 2; ++a)
+                for (int b = 0; b < 2; ++b) {
+                    double gky = 0.0, ykg = 0.0, gkk = 0.0;
+                    for (int j = 0; j < 3; ++j) {
+                        gky += basis(p, a, j) * k[j] * y[j][u + b];
+                        ykg += y[j][u + a] * k[j] * basis(p, b, j);
+                        for (int l = 0; l < 3; ++l)
+                            gkk += basis(p, a, j) * k[j] * gty[j][l] * k[l] * basis(p, b, l);
+                    }
+                    q[a][b] += -gky - ykg + gkk;
+                }
+        }
         NetworkPoint& pt = m_net.points[p];
-        pt.mx = s0 * std::sqrt(q.qxx);
-        pt.my = s0 * std::sqrt(q.qyy);
+        if (ellipses) {
+            const ErrorEllipse e = errorEllipse(q[0][0], q[1][1], q[0][1]);
+            pt.mx = std::sqrt(std::max(0.0, variance * q[0][0]));
+            pt.my = std::sqrt(std::max(0.0, variance * q[1][1]));
+            pt.pr1 = std::sqrt(std::max(0.0, variance * e.minor));
+            pt.pr2 = std::sqrt(std::max(0.0, variance * e.major));
+            pt.pr3 = e.orientationGon;
+            continue;
+        }
+        pt.mx = s0 * std::sqrt(q[0][0]);
+        pt.my = s0 * std::sqrt(q[1][1]);
         if (pt.mx >= kUselessStandardError)
             pt.mx = kMissing;
         if (pt.my >= kUselessStandardError)
@@ -561,7 +623,8 @@ void PlaneAdjustment::finish(const Pass& pass) {
     NetworkRecords& net = m_net;
     if (!form(pass))
         return;
-    const bool invert = net.lfrit || net.settings.fullInversion;
+    const bool ellipses = net.lfrit || net.settings.fullInversion;
+    const bool invert = ellipses && net.settings.denseInversion;
     FullInversion inversion;
     CholeskyFactor factor;
     int undetermined = 0;
@@ -572,6 +635,8 @@ void PlaneAdjustment::finish(const Pass& pass) {
         for (int u = 1; u <= 2 * net.nny; ++u)
             undetermined += inversion.singular(u) ? 1 : 0;
     } else {
+        if (net.lfrit)
+            addMinimalDatum();
         factor = factoriseEnvelope(m_m, 2 * net.nny);
         undetermined = factor.singularCount;
     }
@@ -587,7 +652,7 @@ void PlaneAdjustment::finish(const Pass& pass) {
     if (invert)
         standardErrorsFromInversion(inversion);
     else
-        standardErrorsFromFactor(factor);
+        standardErrorsFromFactor(factor, ellipses);
 }
 
 void PlaneAdjustment::run() {
@@ -628,6 +693,10 @@ void PlaneAdjustment::run() {
 }
 
 } // namespace
+
+void formNormalEquations(NetworkRecords& net, EnvelopeMatrix& matrix) {
+    PlaneAdjustment(net, matrix).formOnce();
+}
 
 void _net4_(NetworkRecords& net, EnvelopeMatrix& matrix) {
     if (net.lstop)

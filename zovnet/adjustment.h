@@ -18,4 +18,8 @@ inline constexpr double kConvergenceLimit = 0.001;
 // gets missing standard errors.
 void _net4_(NetworkRecords& net, EnvelopeMatrix& matrix);
 
+// The normal equations of the current coordinates, as one iteration of the
+// adjustment forms them into the packed envelope (for measurements and checks).
+void formNormalEquations(NetworkRecords& net, EnvelopeMatrix& matrix);
+
 } // namespace zov::zovnet

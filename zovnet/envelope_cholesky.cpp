@@ -15,11 +15,20 @@ namespace zov::zovnet {
 
 namespace {
 
+// Four partial sums keep the multiply-add units busy (a single running sum waits
+// for each addition) and let the compiler use vector registers.
 double dot(const double* a, const double* b, int n) {
-    double s = 0.0;
-    for (int j = 0; j < n; ++j)
-        s += a[j] * b[j];
-    return s;
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    int j = 0;
+    for (; j + 4 <= n; j += 4) {
+        s0 += a[j] * b[j];
+        s1 += a[j + 1] * b[j + 1];
+        s2 += a[j + 2] * b[j + 2];
+        s3 += a[j + 3] * b[j + 3];
+    }
+    for (; j < n; ++j)
+        s0 += a[j] * b[j];
+    return (s0 + s1) + (s2 + s3);
 }
 
 // Computes L(r, c) for the columns c of row r from its first column to maxColumn.
@@ -60,9 +69,13 @@ CholeskyFactor factoriseEnvelope(EnvelopeMatrix& m, int lastUnknown) {
         const double original = diagonal;
         const double pivot = original - sumOfSquaresLeftOfDiagonal(m, r, r - 1);
         if (!(original > 0.0) || !(pivot > kRelativePivotTolerance * original) || !std::isfinite(pivot)) {
+            // Decouple the unknown: no row refers to it and it refers to none.
             f.singular[r] = 1;
             ++f.singularCount;
             diagonal = 1.0;
+            const int fr = m.firstColumn(r);
+            for (int k = fr; k < r; ++k)
+                a[m.ifra[r] + (r - k)] = 0.0;
         } else {
             diagonal = std::sqrt(pivot);
         }
@@ -96,6 +109,33 @@ void backSubstitute(EnvelopeMatrix& m, const CholeskyFactor& f) {
         m.rhs(u) = d[u];
 }
 
+void solveWithFactor(const EnvelopeMatrix& m, const CholeskyFactor& f, std::vector<double>& b) {
+    const int last = f.lastUnknown;
+    const double* a = m.mrum.data();
+    for (int r = 1; r <= last; ++r) {
+        if (f.singular[r]) {
+            b[r] = 0.0;
+            continue;
+        }
+        const int fr = m.firstColumn(r);
+        double s = 0.0;
+        for (int k = fr; k < r; ++k)
+            s += a[m.ifra[r] + (r - k)] * b[k];
+        b[r] = (b[r] - s) / a[m.ifra[r]];
+    }
+    for (int r = last; r >= 1; --r) {
+        if (f.singular[r]) {
+            b[r] = 0.0;
+            continue;
+        }
+        b[r] /= a[m.ifra[r]];
+        const double br = b[r];
+        const int fr = m.firstColumn(r);
+        for (int k = fr; k < r; ++k)
+            b[k] -= a[m.ifra[r] + (r - k)] * br;
+    }
+}
+
 CofactorBlock inverseBlock(const EnvelopeMatrix& m, const CholeskyFactor& f, int u, std::vector<double>& z1,
                            std::vector<double>& z2) {
     const int last = f.lastUnknown;
@@ -124,6 +164,64 @@ CofactorBlock inverseBlock(const EnvelopeMatrix& m, const CholeskyFactor& f, int
         q.qxy += z1[r] * z2[r];
     }
     return q;
+}
+
+} // namespace zov::zovnet
+
+namespace zov::zovnet {
+
+// Takahashi's recurrence (Takahashi, Fagan and Chin 1973; Erisman and Tinney 1975):
+// with N = L̃·D·L̃ᵀ, Z = N⁻¹ satisfies Z = D⁻¹·L̃⁻¹ + (I − L̃ᵀ)·Z, so, column by column
+// from the last, Z(j, i) = −Σ L̃(k, i)·Z(j, k) over the rows k > i of column i, and
+// Z(i, i) = 1/dᵢ − Σ L̃(k, i)·Z(k, i). Every element it needs lies inside the
+// envelope, so the elements of the inverse within the envelope (its diagonal blocks
+// among them) cost about as much as the factorisation itself.
+std::vector<double> selectedInverse(const EnvelopeMatrix& m, const CholeskyFactor& f) {
+    const int n = f.lastUnknown;
+    std::vector<double> z(m.mrum.size(), 0.0);
+    const double* a = m.mrum.data();
+    auto at = [&](int r, int c) { return m.ifra[r] + (r - c); };
+    std::vector<int> first(n + 1);
+    for (int r = 1; r <= n; ++r)
+        first[r] = m.firstColumn(r);
+    std::vector<double> l(n + 2, 0.0);   // L̃(k, i) over k
+    std::vector<double> sum(n + 2, 0.0); // −Z(k, i) over k
+    std::vector<int> column;
+    for (int i = n; i >= 1; --i) {
+        const double pivot = a[m.ifra[i]];
+        column.clear();
+        for (int k = i + 1; k <= n; ++k) {
+            if (first[k] <= i) {
+                const double lki = a[at(k, i)];
+                if (lki != 0.0) {
+                    column.push_back(k);
+                    l[k] = lki / pivot;
+                }
+            }
+        }
+        for (int k : column) {
+            // Row k of Z from column i+1 to k: Z(k, j) at positions at(k, j).
+            const double* zk = z.data() + m.ifra[k];
+            const double lk = l[k];
+            double s = lk * zk[0];
+            for (int j = k - 1; j > i; --j) {
+                const double zkj = zk[k - j];
+                s += l[j] * zkj;
+                sum[j] += lk * zkj;
+            }
+            sum[k] += s;
+        }
+        double diagonal = f.singular[i] ? 1.0 : 1.0 / (pivot * pivot);
+        for (int k : column) {
+            z[at(k, i)] = -sum[k];
+            diagonal += l[k] * sum[k];
+        }
+        z[m.ifra[i]] = diagonal;
+        for (int k : column)
+            l[k] = 0.0;
+        std::fill(sum.begin() + i, sum.begin() + (column.empty() ? i : column.back()) + 1, 0.0);
+    }
+    return z;
 }
 
 } // namespace zov::zovnet

@@ -36,4 +36,13 @@ struct CofactorBlock {
 CofactorBlock inverseBlock(const EnvelopeMatrix& m, const CholeskyFactor& factor, int u,
                            std::vector<double>& work1, std::vector<double>& work2);
 
+// Solves N·x = b with the factor; b holds unknowns 1 .. lastUnknown (index 0 unused)
+// and is replaced by x (0 for singular unknowns).
+void solveWithFactor(const EnvelopeMatrix& m, const CholeskyFactor& factor, std::vector<double>& b);
+
+// The elements of N⁻¹ inside the envelope, from the factor, in the layout of the
+// matrix space (element (r, c) at ifra[r] + (r − c)); singular unknowns are
+// decoupled and their elements mean nothing.
+std::vector<double> selectedInverse(const EnvelopeMatrix& m, const CholeskyFactor& factor);
+
 } // namespace zov::zovnet

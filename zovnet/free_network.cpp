@@ -30,6 +30,29 @@ void FullInversion::loadDense(const EnvelopeMatrix& m, SystemKind kind) {
     }
 }
 
+namespace {
+
+// The largest |row[k]| over the columns that have not served as pivot (mask 1).
+double largestFree(const double* row, const double* mask, int n) {
+    double m0 = 0.0, m1 = 0.0;
+    int k = 0;
+    for (; k + 2 <= n; k += 2) {
+        m0 = std::max(m0, std::abs(row[k]) * mask[k]);
+        m1 = std::max(m1, std::abs(row[k + 1]) * mask[k + 1]);
+    }
+    for (; k < n; ++k)
+        m0 = std::max(m0, std::abs(row[k]) * mask[k]);
+    return std::max(m0, m1);
+}
+
+// y −= a·x over n elements; the rows never overlap, which lets the loop vectorise.
+void subtractMultiple(double* __restrict y, const double* __restrict x, double a, int n) {
+    for (int k = 0; k < n; ++k)
+        y[k] -= a * x[k];
+}
+
+} // namespace
+
 std::vector<int> FullInversion::gaussJordan() {
     const int n = m_n;
     double* a = m_a.data();
@@ -39,28 +62,38 @@ std::vector<int> FullInversion::gaussJordan() {
         largest = std::max(largest, std::abs(v));
     const double tolerance = kInversionPivotTolerance * largest;
     std::vector<int> used(n, 0), pivotRow(n), pivotColumn(n);
+    std::vector<double> mask(n, 1.0);
+    // The pivot search takes the largest free element of the free rows; each row's
+    // largest free element is kept up to date while the row is eliminated.
+    std::vector<double> rowLargest(n);
+    for (int j = 0; j < n; ++j)
+        rowLargest[j] = largestFree(row(j), mask.data(), n);
     int steps = 0;
     for (; steps < n; ++steps) {
         double best = 0.0;
         int irow = -1;
-        int icol = -1;
         for (int j = 0; j < n; ++j) {
-            if (used[j])
-                continue;
-            const double* rj = row(j);
-            for (int k = 0; k < n; ++k) {
-                if (!used[k] && std::abs(rj[k]) > best) {
-                    best = std::abs(rj[k]);
-                    irow = j;
-                    icol = k;
-                }
+            if (!used[j] && rowLargest[j] > best) {
+                best = rowLargest[j];
+                irow = j;
             }
         }
         if (irow < 0 || !(best > tolerance))
             break;
+        int icol = -1;
+        const double* ri = row(irow);
+        for (int k = 0; k < n; ++k) {
+            if (!used[k] && std::abs(ri[k]) == best) {
+                icol = k;
+                break;
+            }
+        }
         used[icol] = 1;
-        if (irow != icol)
+        mask[icol] = 0.0;
+        if (irow != icol) {
             std::swap_ranges(row(irow), row(irow) + n, row(icol));
+            std::swap(rowLargest[irow], rowLargest[icol]);
+        }
         pivotRow[steps] = irow;
         pivotColumn[steps] = icol;
         double* pr = row(icol);
@@ -73,11 +106,12 @@ std::vector<int> FullInversion::gaussJordan() {
                 continue;
             double* rj = row(j);
             const double factor = rj[icol];
-            if (factor == 0.0)
-                continue;
-            rj[icol] = 0.0;
-            for (int k = 0; k < n; ++k)
-                rj[k] -= factor * pr[k];
+            if (factor != 0.0) {
+                rj[icol] = 0.0;
+                subtractMultiple(rj, pr, factor, n);
+            }
+            if (!used[j])
+                rowLargest[j] = largestFree(rj, mask.data(), n);
         }
     }
     std::vector<int> unpivoted;

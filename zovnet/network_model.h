@@ -137,6 +137,10 @@ struct NetworkSettings {
     double earthRadius = 6378388.0;          // parameter 19, metres
     double coordinateSigma = 0.01;           // parameter 64, metres
     const ProjectionCorrections* projection = nullptr; // null: plane local system
+    // Cofactors of free networks and of `fullInversion` by the dense Gauss–Jordan
+    // inversion (n³ work) instead of the inverse within the envelope of the factor;
+    // both give the same values.
+    bool denseInversion = false;
 };
 
 // One line to the host's error channel, Windows-1252 bytes.

@@ -162,3 +162,37 @@ TEST(ErrorEllipse, OrientationPointsAlongTheLargestVariance) {
 
 } // namespace
 } // namespace zov::zovnet
+
+namespace zov::zovnet {
+namespace {
+
+// The dense Gauss–Jordan inversion of the bordered matrix and the inverse within
+// the envelope of the factor are two roads to the same cofactors.
+TEST(FreeNetwork, DenseInversionAndEnvelopeInverseAgree) {
+    for (bool free : {true, false}) {
+        testing::Simulation sim = randomNetwork(14, free ? 0 : 3, 5, 17);
+        sim.noise = true;
+        sim.startOffset = 0.05;
+        NetworkRecords net = buildNetwork(sim);
+        net.settings.fullInversion = true;
+        NetworkRecords dense = net;
+        dense.settings.denseInversion = true;
+        const NetworkRecords a = adjust(net);
+        const NetworkRecords b = adjust(dense);
+        ASSERT_FALSE(a.lstop);
+        ASSERT_FALSE(b.lstop);
+        EXPECT_NEAR(a.sigma0, b.sigma0, 1e-9);
+        for (int i = 0; i < a.nny; ++i) {
+            const NetworkPoint& pa = a.points[i];
+            const NetworkPoint& pb = pointNamed(b, pa.pktnr);
+            EXPECT_NEAR(pa.mx, pb.mx, 1e-7 * pb.mx) << free;
+            EXPECT_NEAR(pa.my, pb.my, 1e-7 * pb.my) << free;
+            EXPECT_NEAR(pa.pr1, pb.pr1, 1e-7 * pb.pr2) << free;
+            EXPECT_NEAR(pa.pr2, pb.pr2, 1e-7 * pb.pr2) << free;
+            EXPECT_NEAR(std::remainder(pa.pr3 - pb.pr3, 200.0), 0.0, 1e-5) << free;
+        }
+    }
+}
+
+} // namespace
+} // namespace zov::zovnet
