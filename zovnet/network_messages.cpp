@@ -70,4 +70,32 @@ std::string_view mixedDirectionsWithoutOrientation() {
     return "NB: ingen rene afstandsobs. i en opst. med blandede retnings- og afstandsobs.!"_cp;
 }
 
+std::string_view noObservations() {
+    return "Der er ikke opgivet observationer. Beregning kan ikke gennemføres !"_cp;
+}
+
+std::string_view planningNetworkWithoutCoordinates() {
+    return "Der er ikke opgivet foreløbige koord. til alle punkter i nettet. Planlægningsnet !"_cp;
+}
+
+std::string_view noNewPoints() { return "Der er ingen nye punkter i nettet !"_cp; }
+
+std::string tooManyNewPoints(int limit) {
+    std::string line("Der er for mange nye punkter i nettet ! Max. "_cp);
+    line += integerField(limit, 4);
+    line += " punkter";
+    return line;
+}
+
+std::string sideShotNotDetermined(std::string_view station, std::string_view point, std::string_view what) {
+    std::string line(" Opst.: ");
+    line += station;
+    line += ", Punkt: ";
+    line += point;
+    line += " er ikke bestemt, ";
+    line += what;
+    line += " mangler!";
+    return line;
+}
+
 } // namespace zov::zovnet::messages

@@ -130,6 +130,7 @@ struct NetworkSettings {
     double smallAngleUnitsPerRadian = 2.0e6 / 3.14159265358979323846;
     double minimumOrientationDistance = 0.0; // parameter 180, metres
     int iterationLimit = 99;                 // parameter 166
+    bool keepNotOverdetermined = false;      // option 7 of netud (`ikkeoverb` "JA ")
     bool planning = false;                   // parameter 23 "JA": simulated network
     bool fullInversion = false;              // parameter 167 "JA" (`lpar167`)
     bool heightReduction = true;             // parameter 72
@@ -170,6 +171,7 @@ struct NetworkRecords {
     std::vector<CoordinateObservation> coordinateObservations;
 
     bool lfrit = false; // free network: no fixed points
+    bool localSystem = false; // no given coordinates at all: the first station defines them
     bool lstop = false; // a stage found that the run cannot go on
 
     NetworkSettings settings;

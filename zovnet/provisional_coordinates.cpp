@@ -96,7 +96,9 @@ bool ProvisionalCoordinates::polarSweep(bool fixedOnly) {
             continue;
         double orientation = 0.0;
         bool oriented = false;
-        if (m_net.nfast == 1 && m_net.nforel == 0 && si == 0) {
+        // One fixed point and nothing else given, or a local system: the first
+        // station takes its directions as bearings.
+        if (si == 0 && ((m_net.nfast == 1 && m_net.nforel == 0) || m_net.localSystem)) {
             oriented = true;
         } else {
             for (const Sight& sight : station.sights) {
