@@ -22,6 +22,7 @@
 #include "zovnet/envelope_cholesky.h"
 #include "zovnet/free_network.h"
 #include "zovnet/network_messages.h"
+#include "zovnet/new_point_order.h"
 #include "zovnet/plane_geometry.h"
 
 #include <cmath>
@@ -704,6 +705,8 @@ void _net4_(NetworkRecords& net, EnvelopeMatrix& matrix) {
     net.singular = false;
     net.iterations = 0;
     PlaneAdjustment(net, matrix).run();
+    if (!net.lstop && net.lplan)
+        sortNewPoints(net);
 }
 
 } // namespace zov::zovnet

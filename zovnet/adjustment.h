@@ -15,7 +15,8 @@ inline constexpr double kConvergenceLimit = 0.001;
 // `sigma0`, the redundancy and the counters. A network that does not converge
 // within the iteration limit, and two points of a sight at one place, stop the run
 // with their messages (`lstop`); an undetermined unknown is reported and its point
-// gets missing standard errors.
+// gets missing standard errors. With `lplan` set the new points end in the order of
+// the listing and the catalogue (sortNewPoints).
 void _net4_(NetworkRecords& net, EnvelopeMatrix& matrix);
 
 // The normal equations of the current coordinates, as one iteration of the

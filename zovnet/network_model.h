@@ -172,6 +172,7 @@ struct NetworkRecords {
 
     bool lfrit = false; // free network: no fixed points
     bool localSystem = false; // no given coordinates at all: the first station defines them
+    bool lplan = false; // the plane part is active: the adjustment orders the new points
     bool lstop = false; // a stage found that the run cannot go on
 
     NetworkSettings settings;

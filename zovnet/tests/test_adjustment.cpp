@@ -78,8 +78,16 @@ TEST(PlaneAdjustment, MatchesDenseSolverWithExplicitOrientationsInEitherOrder) {
 TEST(PlaneAdjustment, RecoversExactDataAndReportsZeroResiduals) {
     testing::Simulation sim = randomNetwork(15, 3, 5, 5);
     sim.startOffset = 2.0;
-    const AdjustedNetwork run = adjust(buildNetwork(sim));
+    NetworkRecords net = buildNetwork(sim);
+    net.lplan = true; // the plane part orders the new points for the listing
+    const AdjustedNetwork run = adjust(net);
     ASSERT_FALSE(run.net.lstop);
+    EXPECT_EQ(run.net.npkt, run.net.nny);
+    for (int i = 1; i < run.net.nny; ++i) {
+        const std::string& a = run.net.points[i - 1].pktnr;
+        const std::string& b = run.net.points[i].pktnr;
+        EXPECT_TRUE(a.find(' ') < b.find(' ') || (a.find(' ') == b.find(' ') && a < b)) << a << " " << b;
+    }
     for (const testing::TruePoint& t : sim.points) {
         const NetworkPoint& p = pointNamed(run.net, t.number);
         EXPECT_NEAR(p.x, t.x, 1e-6) << t.number;
