@@ -1,3 +1,7 @@
+// Data control of a plane network: a single pass over the stations links every
+// observation to the point table (a hash index keeps "first entry wins" while points
+// are added), then the table is filtered and rotated so that the unknowns stand first,
+// which is the order every later stage expects.
 #include "zovnet/data_control.h"
 
 #include "zovnet/network_messages.h"

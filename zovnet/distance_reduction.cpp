@@ -1,3 +1,7 @@
+// Reduction of a measured slope distance to the coordinate plane, in the usual order
+// of the field: to the horizontal by the zenith angle, to the projection by the line's
+// scale factor, and from the line's mean height to the geoid by the factor 1 − H/R
+// (the spherical approximation, ample for the lines of a control network).
 #include "zovnet/distance_reduction.h"
 
 #include <cmath>

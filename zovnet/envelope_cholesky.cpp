@@ -136,36 +136,6 @@ void solveWithFactor(const EnvelopeMatrix& m, const CholeskyFactor& f, std::vect
     }
 }
 
-CofactorBlock inverseBlock(const EnvelopeMatrix& m, const CholeskyFactor& f, int u, std::vector<double>& z1,
-                           std::vector<double>& z2) {
-    const int last = f.lastUnknown;
-    z1.assign(last + 1, 0.0);
-    z2.assign(last + 1, 0.0);
-    const double* a = m.mrum.data();
-    z1[u] = 1.0 / a[m.ifra[u]];
-    CofactorBlock q;
-    q.qxx = z1[u] * z1[u];
-    for (int r = u + 1; r <= last; ++r) {
-        if (f.singular[r])
-            continue;
-        const int kmin = std::max(m.firstColumn(r), u);
-        const double* row = a + m.ifra[r];
-        double s1 = 0.0;
-        double s2 = 0.0;
-        for (int k = kmin; k < r; ++k) {
-            s1 += row[r - k] * z1[k];
-            s2 += row[r - k] * z2[k];
-        }
-        const double pivot = row[0];
-        z1[r] = -s1 / pivot;
-        z2[r] = (r == u + 1) ? 1.0 / pivot : -s2 / pivot;
-        q.qxx += z1[r] * z1[r];
-        q.qyy += z2[r] * z2[r];
-        q.qxy += z1[r] * z2[r];
-    }
-    return q;
-}
-
 } // namespace zov::zovnet
 
 namespace zov::zovnet {

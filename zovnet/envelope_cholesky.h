@@ -26,16 +26,6 @@ CholeskyFactor factoriseEnvelope(EnvelopeMatrix& m, int lastUnknown);
 // right-hand side at its place in row q0 (0 for a singular unknown).
 void backSubstitute(EnvelopeMatrix& m, const CholeskyFactor& factor);
 
-// The 2 × 2 block of N⁻¹ for the unknowns u and u+1, from the factor, by forward
-// substitution of the two unit vectors. Undefined for singular unknowns.
-struct CofactorBlock {
-    double qxx = 0.0;
-    double qyy = 0.0;
-    double qxy = 0.0;
-};
-CofactorBlock inverseBlock(const EnvelopeMatrix& m, const CholeskyFactor& factor, int u,
-                           std::vector<double>& work1, std::vector<double>& work2);
-
 // Solves N·x = b with the factor; b holds unknowns 1 .. lastUnknown (index 0 unused)
 // and is replaced by x (0 for singular unknowns).
 void solveWithFactor(const EnvelopeMatrix& m, const CholeskyFactor& factor, std::vector<double>& b);

@@ -50,16 +50,10 @@ TEST(EnvelopeCholesky, SolutionAndInverseMatchDenseAlgebra) {
     const CholeskyFactor factor = factoriseEnvelope(m, n);
     EXPECT_EQ(factor.singularCount, 0);
     const std::vector<double> z = selectedInverse(m, factor);
-    std::vector<double> w1, w2;
     for (int r = 1; r <= n; ++r) {
         for (int c = m.firstColumn(r); c <= r; ++c) {
             const double expected = inverse(r - 1, c - 1);
             EXPECT_NEAR(z[m.ifra[r] + (r - c)], expected, 1e-9 * std::abs(inverse(r - 1, r - 1))) << r << "," << c;
-        }
-        if (r % 2 == 1) {
-            const CofactorBlock q = inverseBlock(m, factor, r, w1, w2);
-            EXPECT_NEAR(q.qxx, inverse(r - 1, r - 1), 1e-9 * inverse(r - 1, r - 1));
-            EXPECT_NEAR(q.qxy, inverse(r, r - 1), 1e-9 * inverse(r - 1, r - 1));
         }
     }
     std::vector<double> solved(n + 1, 0.0);
