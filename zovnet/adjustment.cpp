@@ -13,9 +13,11 @@
 // iteration. A free network iterates on the same factorisation with a minimal datum
 // (three coordinate unknowns held by a weight) and projects each correction onto the
 // complement of the datum defect, which gives the inner-constraint (minimum-norm)
-// solution that the three datum conditions define; only the last pass inverts the
-// bordered matrix in full, once, for the cofactors and error ellipses. The standard
-// error of unit weight always comes from the residuals of the last pass.
+// solution that the three datum conditions define. The cofactors are formed once, in
+// the last pass, from the elements of the inverse within the envelope (for a free
+// network projected off the datum defect); the dense Gauss–Jordan inversion of the
+// bordered matrix gives the same values at n³ cost and serves on request. The
+// standard error of unit weight always comes from the residuals of the last pass.
 #include "zovnet/adjustment.h"
 
 #include "zovnet/distance_reduction.h"

@@ -2,8 +2,8 @@
 // pivoting, as in Numerical Recipes' gaussj. It inverts the indefinite matrix of a
 // free network bordered by its three datum conditions without any reordering, and
 // gives the whole inverse at once, from which the error ellipses are read. The cost
-// is n³, so the plane adjustment calls it once, in its last pass, and iterates with
-// the envelope factorisation.
+// is n³: the plane adjustment uses it only on request (its envelope inverse gives the
+// same cofactors), the height network for its full inverse.
 //
 // A pivot is accepted only above a tolerance relative to the largest element of the
 // matrix; unknowns left without one are reported and removed, and the inversion is
