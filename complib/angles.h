@@ -19,8 +19,8 @@ inline constexpr double kThreeHalfPi = 4.712388980384685;
 inline constexpr double kTwoPi = 6.28318530717958;
 
 // "No value" in a real field; a value within 0.0001 of it counts as undefined.
-inline constexpr double kUndefinedReal = -999.999;
-inline constexpr std::int32_t kUndefinedInteger = -999;
+inline constexpr double kMissingReal = -999.999;
+inline constexpr std::int32_t kMissingInteger = -999;
 
 enum class AngleUnit {
     Gon,                    // "400 GON"

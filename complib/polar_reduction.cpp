@@ -11,14 +11,14 @@ void _polret_(double stationFirst, double stationSecond, double stationHeight, d
               double instrumentHeight, double targetHeight, double orientation, double& targetFirst,
               double& targetSecond, double& targetHeightOut, const PolarSettings& settings) {
     if (_miss_real_(slopeDistance)) {
-        targetFirst = targetSecond = targetHeightOut = kUndefinedReal;
+        targetFirst = targetSecond = targetHeightOut = kMissingReal;
         return;
     }
     const double along = _miss_real_(lengthEccentricity) ? 0.0 : lengthEccentricity;
     const double across = _miss_real_(crossEccentricity) ? 0.0 : crossEccentricity;
     const bool zenithGiven = !_miss_real_(zenithAngle);
 
-    double height = kUndefinedReal;
+    double height = kMissingReal;
     if (!_miss_real_(stationHeight) && zenithGiven) {
         height = stationHeight + slopeDistance * std::cos(zenithAngle);
         bool undefined = false;
@@ -32,7 +32,7 @@ void _polret_(double stationFirst, double stationSecond, double stationHeight, d
             else if (settings.missingHeightUndefined)
                 undefined = true;
         }
-        if (undefined) height = kUndefinedReal;
+        if (undefined) height = kMissingReal;
     }
     const bool heightGiven = !_miss_real_(height);
 
@@ -50,7 +50,7 @@ void _polret_(double stationFirst, double stationSecond, double stationHeight, d
 
     // An undefined orientation would place the point at a bearing of −999.999.
     if (_miss_real_(direction) || _miss_real_(orientation)) {
-        targetFirst = targetSecond = kUndefinedReal;
+        targetFirst = targetSecond = kMissingReal;
         return;
     }
     const double t = orientation + direction;

@@ -90,7 +90,7 @@ TEST(Orthogonal, OffsetSideAndUndefinedOffset) {
     offset = 2;
     _ortogo_(0, 0, 10, 0, 4, offset, p1, p2);
     EXPECT_NEAR(p2, 2, 1e-12);
-    offset = kUndefinedReal;
+    offset = kMissingReal;
     _ortogo_(0, 0, 10, 0, 4, offset, p1, p2);
     EXPECT_NEAR(p1, 4, 1e-12);
     EXPECT_NEAR(p2, 0, 1e-12);

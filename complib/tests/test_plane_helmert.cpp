@@ -64,7 +64,7 @@ TEST_F(PlaneHelmert, UndefinedCoordinateLeavesThePointOut) {
     point(1, 0, 0, 1, 2);
     point(2, 10, 0, 11, 2);
     point(3, 0, 10, 1, 12.01);
-    point(4, 5, kUndefinedReal, 99, 99);
+    point(4, 5, kMissingReal, 99, 99);
     t.residualFirst[3] = 7;
     const HelmertFit f = fitPlaneHelmert(t, 4, false);
     ASSERT_TRUE(f.ok);
@@ -77,8 +77,8 @@ TEST_F(PlaneHelmert, UndefinedCoordinateLeavesThePointOut) {
 TEST_F(PlaneHelmert, TooFewUsablePointsFailWithoutDividing) {
     point(1, 0, 0, 1, 2);
     EXPECT_FALSE(fitPlaneHelmert(t, 1, false).ok);
-    point(2, kUndefinedReal, 0, 1, 2);
-    point(3, kUndefinedReal, 0, 1, 2);
+    point(2, kMissingReal, 0, 1, 2);
+    point(3, kMissingReal, 0, 1, 2);
     EXPECT_FALSE(fitPlaneHelmert(t, 3, false).ok);  // one common point among three
     point(2, 0, 0, 5, 5);                            // two common points, one source place
     EXPECT_FALSE(fitPlaneHelmert(t, 2, false).ok);

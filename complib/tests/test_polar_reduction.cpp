@@ -11,7 +11,7 @@ using namespace zov::complib;
 
 namespace {
 
-constexpr double U = kUndefinedReal;
+constexpr double U = kMissingReal;
 
 struct Sight {
     double station[3] = {0, 0, 0};
