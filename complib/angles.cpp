@@ -114,9 +114,6 @@ void _ortogo_(double a1, double a2, double b1, double b2, double station, double
     p2 = a2 + station * std::sin(a) + across * std::sin(b);
 }
 
-bool _miss_real_(double value) { return std::fabs(value - kMissingReal) < 0.0001; }
-
-void _ombytr_(double& first, double& second) { std::swap(first, second); }
 
 void _ombyti_(std::int32_t& first, std::int32_t& second) { std::swap(first, second); }
 

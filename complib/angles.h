@@ -8,19 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "complib/missing_values.h"
+#include "complib/run_state.h"
+
 namespace zov::complib {
 
-// The library's π: 15 significant digits, not the nearest double. Results that
-// stored catalogues hold were computed with it, so it stays.
-inline constexpr double kPi = 3.14159265358979;
+// 1/π to the same 15 digits as the library's π (run_state.h).
 inline constexpr double kInversePi = 0.318309886183791;
-inline constexpr double kHalfPi = 1.570796326794895;
-inline constexpr double kThreeHalfPi = 4.712388980384685;
-inline constexpr double kTwoPi = 6.28318530717958;
-
-// "No value" in a real field; a value within 0.0001 of it counts as undefined.
-inline constexpr double kMissingReal = -999.999;
-inline constexpr std::int32_t kMissingInteger = -999;
 
 enum class AngleUnit {
     Gon,                    // "400 GON"
@@ -59,10 +53,6 @@ double _afstan_(double a1, double a2, double b1, double b2);
 void _ortogo_(double a1, double a2, double b1, double b2, double station, double& offset,
               double& p1, double& p2);
 
-// True when the value is the undefined real (strictly within 0.0001 of −999.999).
-bool _miss_real_(double value);
-
-void _ombytr_(double& first, double& second);
 void _ombyti_(std::int32_t& first, std::int32_t& second);
 // Exchanges two fixed-width texts through a work text; each assignment cuts or
 // blank-pads to the receiving width, so unequal widths are cut or padded on the way.
