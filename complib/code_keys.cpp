@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "complib/run_state.h"
+
 namespace zov::complib {
 
 namespace {
@@ -146,6 +148,28 @@ void _dankod_(std::string& result, std::string_view base, std::int32_t digit, st
         if (system.type == '4') text += d == '8' ? '9' : d == '9' ? '8' : '0';
     }
     writeFirst10(result, text);
+}
+
+} // namespace zov::complib
+
+namespace zov::complib {
+
+CodeSystem currentCodeSystem() {
+    const Parameters& p = runState().parameters;
+    const std::string& type = p.text(70);
+    const std::string& length = p.text(11);
+    CodeSystem system;
+    system.type = type.empty() ? '1' : type[0];
+    system.length = !length.empty() && length[0] >= '1' && length[0] <= '9' ? length[0] - '0' : 3;
+    return system;
+}
+
+void _findkod_(std::string& code, std::string& key, std::int32_t& digit, std::int32_t& error) {
+    _findkod_(code, key, digit, error, currentCodeSystem());
+}
+
+void _dankod_(std::string& result, std::string_view base, std::int32_t digit, std::int32_t& status) {
+    _dankod_(result, base, digit, status, currentCodeSystem());
 }
 
 } // namespace zov::complib
