@@ -82,6 +82,10 @@ double _torad_(double angle, std::string_view unitText) { return _torad_(angle, 
 
 double _frrad_(double radians, std::string_view unitText) { return _frrad_(radians, resolveUnit(unitText)); }
 
+double _torad_(double angle) { return _torad_(angle, std::string_view(runState().parameters.text(1))); }
+
+double _frrad_(double radians) { return _frrad_(radians, std::string_view(runState().parameters.text(1))); }
+
 double _alfa_(double a1, double a2, double b1, double b2, std::int32_t& status) {
     status = 0;
     const double d1 = b1 - a1;

@@ -39,6 +39,10 @@ double _frrad_(double radians, AngleUnit unit);
 double _torad_(double angle, std::string_view unitText);
 double _frrad_(double radians, std::string_view unitText);
 
+// The same in the run's angle unit (parameter entry 1).
+double _torad_(double angle);
+double _frrad_(double radians);
+
 // Bearing from A to B in radians in [0, 2π), measured from the first-coordinate
 // axis toward the second. Points closer than 0.00001 on both axes: bearing 0 and
 // status 1; otherwise status 0.

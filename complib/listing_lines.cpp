@@ -280,7 +280,7 @@ void _rwobs_(std::string& line, std::string_view number, std::string_view code, 
              double second, double height) {
     const std::string& variantWord = runState().parameters.text(8);
     const char variant = variantWord.empty() ? '1' : variantWord[0];
-    const std::size_t width = variant == '5' ? 90 : variant == '6' ? 102 : variant == '1' ? 55 : 80;
+    const std::size_t width = variant == '5' ? 90 : variant == '6' ? 102 : 80;
     Row row(line, width, Missing::Wide, true);
     row.text(4, 15, number);
     row.text(17, 26, code);

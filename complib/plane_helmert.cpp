@@ -1,8 +1,10 @@
 #include "complib/plane_helmert.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "complib/angles.h"
+#include "complib/messages.h"
 
 namespace zov::complib {
 
@@ -87,6 +89,30 @@ HelmertFit fitPlaneHelmert(PointWorkTables& t, int n, bool fixedScale) {
     }
     fit.meanError = count >= 3 ? std::sqrt(squares / (2.0 * count - 4.0)) : squares;
     return fit;
+}
+
+void _planh_(std::int32_t& n, double& a, double& b, double& t1, double& t2, double& spare, double& rotation,
+             double& meanError, double& scale, std::int32_t& mode, bool fixedScale) {
+    PointWorkTables& tables = pointWorkTables();
+    const HelmertFit fit = fitPlaneHelmert(tables, n, fixedScale);
+    if (!fit.ok) {
+        // Also in the modes that skipped the check: a fit of fewer than two points
+        // would divide by zero.
+        _wrerr_(n > kSourceTableSize ? kTooManyHelmertPoints : kTooFewHelmertPoints);
+        mode = 1;
+        t1 = t2 = spare = kMissingReal;
+        const int clear = std::min(std::max(n, 0), kSourceTableSize);
+        for (int i = 0; i < clear; ++i) tables.residualFirst[i] = tables.residualSecond[i] = 0.0;
+        return;
+    }
+    a = fit.a;
+    b = fit.b;
+    t1 = fit.t1;
+    t2 = fit.t2;
+    rotation = fit.rotation;
+    meanError = fit.meanError;
+    scale = fit.scale;
+    mode = 0;
 }
 
 } // namespace zov::complib

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "complib/angles.h"
+#include "complib/run_state.h"
 
 namespace zov::complib {
 
@@ -56,6 +57,20 @@ void _polret_(double stationFirst, double stationSecond, double stationHeight, d
     const double t = orientation + direction;
     targetFirst = stationFirst + (horizontal + along) * std::cos(t) - across * std::sin(t);
     targetSecond = stationSecond + (horizontal + along) * std::sin(t) + across * std::cos(t);
+}
+
+PolarSettings currentPolarSettings() {
+    const Parameters& p = runState().parameters;
+    return PolarSettings{p.real(19), p.yes(170), p.yes(215)};
+}
+
+void _polret_(double stationFirst, double stationSecond, double stationHeight, double& slopeDistance,
+              double& zenithAngle, double direction, double lengthEccentricity, double crossEccentricity,
+              double instrumentHeight, double targetHeight, double orientation, double& targetFirst,
+              double& targetSecond, double& targetHeightOut) {
+    _polret_(stationFirst, stationSecond, stationHeight, slopeDistance, zenithAngle, direction, lengthEccentricity,
+             crossEccentricity, instrumentHeight, targetHeight, orientation, targetFirst, targetSecond,
+             targetHeightOut, currentPolarSettings());
 }
 
 } // namespace zov::complib

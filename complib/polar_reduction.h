@@ -21,4 +21,12 @@ void _polret_(double stationFirst, double stationSecond, double stationHeight, d
               double instrumentHeight, double targetHeight, double orientation, double& targetFirst,
               double& targetSecond, double& targetHeightOut, const PolarSettings& settings);
 
+// The run's settings: entries 19, 170 and 215.
+PolarSettings currentPolarSettings();
+
+void _polret_(double stationFirst, double stationSecond, double stationHeight, double& slopeDistance,
+              double& zenithAngle, double direction, double lengthEccentricity, double crossEccentricity,
+              double instrumentHeight, double targetHeight, double orientation, double& targetFirst,
+              double& targetSecond, double& targetHeightOut);
+
 } // namespace zov::complib

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "complib/run_state.h"
 #include "platform/cp1252.h"
 
 namespace zov::complib {
@@ -53,6 +54,11 @@ double faroesePolynomial(double m) {
 }
 
 } // namespace
+
+ProjectionSettings currentProjectionSettings() {
+    const Parameters& p = runState().parameters;
+    return ProjectionSettings{p.text(2), p.real(71), p.yes(74)};
+}
 
 ProjectionConstants getmkpar(ProjectionVariant variant, std::string_view systemName) {
     const std::string name20 = padded20(systemName);

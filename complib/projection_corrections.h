@@ -41,6 +41,9 @@ double mkorr(ProjectionVariant variant, double cross1, double cross2, const Proj
 double rmkorr(ProjectionVariant variant, double a1, double b1, double a2, double b2, double direction,
               const ProjectionSettings& settings);
 
+// The run's settings: entries 2, 71 and 74.
+ProjectionSettings currentProjectionSettings();
+
 // The constants of the system; all 0 for a system without a row.
 inline ProjectionConstants _getmkpar_(std::string_view systemName) {
     return getmkpar(kBuildProjectionVariant, systemName);
@@ -57,6 +60,12 @@ inline double _mkorr_(double cross1, double cross2, const ProjectionSettings& se
 inline double _rmkorr_(double a1, double b1, double a2, double b2, double direction,
                        const ProjectionSettings& settings) {
     return rmkorr(kBuildProjectionVariant, a1, b1, a2, b2, direction, settings);
+}
+
+inline ProjectionConstants _getmkpar_() { return _getmkpar_(currentProjectionSettings().systemName); }
+inline double _mkorr_(double cross1, double cross2) { return _mkorr_(cross1, cross2, currentProjectionSettings()); }
+inline double _rmkorr_(double a1, double b1, double a2, double b2, double direction) {
+    return _rmkorr_(a1, b1, a2, b2, direction, currentProjectionSettings());
 }
 
 } // namespace zov::complib

@@ -86,3 +86,49 @@ TEST_F(PlaneHelmert, TooFewUsablePointsFailWithoutDividing) {
 }
 
 } // namespace
+
+#include "run_fixture.h"
+
+namespace {
+
+class PlanhRun : public zov::complib::testing::RunFixture {};
+
+TEST_F(PlanhRun, ResultsAndFailureMode) {
+    PointWorkTables& t = pointWorkTables();
+    t = PointWorkTables{};
+    const double src[3][2] = {{0, 0}, {10, 0}, {0, 10}}, dst[3][2] = {{1, 2}, {11, 2}, {1, 12.01}};
+    for (int i = 0; i < 3; ++i) {
+        t.sourceFirst[i] = src[i][0];
+        t.sourceSecond[i] = src[i][1];
+        t.first[i] = dst[i][0];
+        t.second[i] = dst[i][1];
+    }
+    std::int32_t n = 3, mode = 6;
+    double a = 0, b = 0, t1 = 0, t2 = 0, spare = 5, rotation = 0, meanError = 0, scale = 0;
+    _planh_(n, a, b, t1, t2, spare, rotation, meanError, scale, mode, false);
+    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(n, 3);
+    EXPECT_NEAR(a, 1.0005, 1e-12);
+    EXPECT_NEAR(meanError, 0.0035355, 1e-7);
+    EXPECT_EQ(spare, 5);
+    EXPECT_TRUE(errors.empty());
+
+    n = 1;
+    mode = 5;
+    _planh_(n, a, b, t1, t2, spare, rotation, meanError, scale, mode, false);
+    EXPECT_EQ(mode, 1);
+    EXPECT_TRUE(_miss_real_(t1) && _miss_real_(t2) && _miss_real_(spare));
+    EXPECT_NEAR(a, 1.0005, 1e-12);  // unchanged
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Der er < 2 punkter til tranformations beregning");
+
+    t.first[1] = kMissingReal;
+    t.first[2] = kMissingReal;
+    n = 3;
+    mode = 0;  // a mode without the check: still no division by zero
+    _planh_(n, a, b, t1, t2, spare, rotation, meanError, scale, mode, false);
+    EXPECT_EQ(mode, 1);
+    EXPECT_EQ(errors.size(), 2u);
+}
+
+} // namespace

@@ -59,3 +59,23 @@ TEST(Variants, NetworkAndPlotLibraries) {
 }
 
 } // namespace
+
+#include "complib/run_state.h"
+#include "run_fixture.h"
+
+namespace {
+
+class ProjectionRun : public zov::complib::testing::RunFixture {};
+
+TEST_F(ProjectionRun, TheRunsParametersChooseSystemAndSwitch) {
+    EXPECT_NEAR(_mkorr_(265000, 265000), 0.99995, 1e-12);  // the default system S34J
+    runState().parameters.setText(2, "LOK");
+    runState().parameters.setReal(71, 0.9996);
+    EXPECT_EQ(_mkorr_(0, 0), 0.9996);
+    runState().parameters.setText(2, "DKTM2");
+    EXPECT_LT(_rmkorr_(0, 1000, 400000, 401000, 1.0), 1.0);
+    runState().parameters.setText(74, "NEJ");
+    EXPECT_EQ(_rmkorr_(0, 1000, 400000, 401000, 1.0), 1.0);
+}
+
+} // namespace
