@@ -3,7 +3,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
+
+#include "complib/files.h"
 
 namespace zov::complib {
 
@@ -15,6 +16,7 @@ ControlDatabase& controlDatabase() {
 namespace {
 
 constexpr int kDescriptorSize = 32;
+constexpr int kDbChannel = 12;
 
 bool readAt(std::FILE* f, std::int64_t offset, char* into, std::size_t count) {
     if (fseeko(f, static_cast<off_t>(offset), SEEK_SET) != 0) return false;
@@ -138,17 +140,23 @@ void _open_db_(std::string_view fileName, std::int32_t& status) {
     db.openFlag = false;
     resetState(db);
 
-    struct stat info {};
-    if (::stat(db.fileName.c_str(), &info) != 0) {
-        status = errno == ENOENT ? 2 : 3;
+    // The file opener completes a bare name with the design-file folder, finds it
+    // case-insensitively and lists it among the run's files; the table itself is then
+    // worked on byte by byte.
+    int kindStatus = kKindDesignFile;
+    _opfile_(kDbChannel, db.fileName, kModeExisting, kindStatus);
+    if (kindStatus != kOpened) {
+        status = kindStatus == kAlreadyOpen ? 1 : kindStatus == kMissing ? 2 : 3;
         return;
     }
-    if (!S_ISREG(info.st_mode)) {
+    closeChannel(kDbChannel);
+    const std::string path = resolvePath(_getnavn_(db.fileName, kKindDesignFile));
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
         status = 3;
         return;
     }
-    db.file = std::fopen(db.fileName.c_str(), "r+b");
-    if (db.file == nullptr) db.file = std::fopen(db.fileName.c_str(), "rb");
+    db.file = std::fopen(path.c_str(), "r+b");
     if (db.file == nullptr) {
         status = 3;
         return;

@@ -123,7 +123,8 @@ TEST_F(PointFilter, TooManyRangesAndGarbage) {
     errors.clear();
     load("47 1234567890123>2\r\n", 2);
     EXPECT_EQ(errors.size(), 1u);
-    load(std::string("47 1\0\xff\x01>2\r\n", 13), 0);
+    static const char binary[] = "47 1\0\xff\x01>2\r\n";
+    load(std::string(binary, sizeof binary - 1), 0);
 }
 
 TEST_F(PointFilter, WrittenCatalogueLoadsBack) {
