@@ -1,6 +1,7 @@
 #include "complib/network_tables.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,10 +79,14 @@ struct Tables {
 
     // Point number i compared over its 12 characters (shorter texts blank-padded).
     bool greater(int i, int j) const {
-        std::string x = ref.pointNumbers[i - 1], y = ref.pointNumbers[j - 1];
-        x.resize(12, ' ');
-        y.resize(12, ' ');
-        return x > y;  // std::string compares as unsigned char: ASCII order
+        const std::string& x = ref.pointNumbers[i - 1];
+        const std::string& y = ref.pointNumbers[j - 1];
+        // std::string compares as unsigned char: ASCII order.
+        if (x.size() == 12 && y.size() == 12) return std::memcmp(x.data(), y.data(), 12) > 0;
+        std::string px = x, py = y;
+        px.resize(12, ' ');
+        py.resize(12, ' ');
+        return px > py;
     }
 
     // Exchange sort in ASCII order, then a stable insertion by name length.

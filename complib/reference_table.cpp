@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "complib/files.h"
@@ -21,11 +23,29 @@ using namespace zov::platform::literals;
 
 int searchLimit(std::int32_t n) { return std::clamp<int>(n, 0, kReferenceCapacity); }
 
+// The first of entries 1..n equal to the 12-character number, 0 when none. The
+// look-up runs once per observation in the network programs, so the 12 bytes are
+// compared as two words; an entry a program stored at another width is compared
+// blank-padded.
 int findEntry(const std::string& number12, std::int32_t n) {
     const ReferencePoints& table = referencePoints();
     const int limit = searchLimit(n);
-    for (int i = 0; i < limit; ++i)
-        if (table.pointNumbers[static_cast<std::size_t>(i)] == number12) return i + 1;
+    std::uint64_t head = 0;
+    std::uint32_t tail = 0;
+    std::memcpy(&head, number12.data(), 8);
+    std::memcpy(&tail, number12.data() + 8, 4);
+    for (int i = 0; i < limit; ++i) {
+        const std::string& entry = table.pointNumbers[static_cast<std::size_t>(i)];
+        if (entry.size() != 12) {
+            if (fixedText(entry, 12) == number12) return i + 1;
+            continue;
+        }
+        std::uint64_t h = 0;
+        std::uint32_t t = 0;
+        std::memcpy(&h, entry.data(), 8);
+        std::memcpy(&t, entry.data() + 8, 4);
+        if (h == head && t == tail) return i + 1;
+    }
     return 0;
 }
 
