@@ -47,6 +47,10 @@ void _dattid_() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
+    setRunDateTime(local);
+}
+
+void setRunDateTime(const std::tm& local) {
     const int year = local.tm_year + 1900;
     RunState& state = runState();
     state.date = twoDigits(year / 100) + twoDigits(year % 100) + twoDigits(local.tm_mon + 1) +

@@ -6,6 +6,7 @@
 // the export frame catches after every file has been closed. The answer 1 to an error
 // line silences the run's further error lines; the next run's set-up clears that.
 
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,8 @@ int _wrerr_(std::string_view text, int code = 2);
 
 // The date ("YYYYMMDD") and time ("HHMM" and four blanks) of the run, local time.
 void _dattid_();
+// The same from a given local time (what `_dattid_` uses).
+void setRunDateTime(const std::tm& local);
 // Converts the six Danish letters of the DOS code pages 865/850 to Windows-1252 in place.
 void _dkdoswin_(std::string& text);
 

@@ -129,7 +129,8 @@ std::string dumpParameters(const Parameters& parameters) {
         out += std::string(3 - label.size(), ' ') + label;
         switch (parameters.kind(entry)) {
         case Parameters::Kind::Text:
-            out += " T [" + platform::cp1252ToUtf8(parameters.text(entry)) + "]";
+            out += " T" + std::to_string(parameters.width(entry)) + " [" +
+                   platform::cp1252ToUtf8(trimRight(parameters.text(entry))) + "]";
             break;
         case Parameters::Kind::Integer:
             out += " I ";

@@ -52,7 +52,8 @@ private:
     std::array<Value, kLastEntry + 1> m_values;
 };
 
-// One line per entry, "NNN T [text]", "NNN I value", "NNN R value" or "NNN L value";
+// One line per entry: "NNN Tw [text]" (field width w, trailing blanks not shown),
+// "NNN I value", "NNN R value" or "NNN L value";
 // used for the golden dump of the defaults and for debugging.
 std::string dumpParameters(const Parameters& parameters);
 

@@ -8,6 +8,7 @@
 #include "complib/text.h"
 #include "platform/cp1252.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -93,11 +94,12 @@ bool formatWordIs(int entry, std::string_view word) {
     return runState().parameters.text(entry) == fixedText(word, 10);
 }
 
-// A blank text in the caller's variable becomes the filler, as many characters as it holds.
-void fillIfBlank(std::string& value, std::size_t defaultWidth) {
+// A blank text in the caller's variable becomes the filler, as many characters as it
+// holds, and never fewer than its field in the record.
+void fillIfBlank(std::string& value, std::size_t fieldWidth) {
     if (!isBlank(value))
         return;
-    value = runState().fillerField(value.empty() ? defaultWidth : value.size());
+    value = runState().fillerField(std::max(value.size(), fieldWidth));
 }
 
 std::string rightJustifiedIfAsked(std::string_view value, std::size_t width) {

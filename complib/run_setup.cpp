@@ -69,7 +69,9 @@ int _getpar_(std::string_view folder) {
 
     // The names are never cut. An empty folder means the current folder, never the root.
     const std::string base(trimRight(folder));
-    const std::string prefix = base.empty() ? std::string(".\\") : base + "\\";
+    std::string prefix = base.empty() ? std::string("./") : base;
+    if (prefix.back() != '/' && prefix.back() != '\\')
+        prefix += '/';
     state.administrationFileName = prefix + "KELU.ADM";
     state.parameterFileName = prefix + "KELU.PAR";
 

@@ -49,8 +49,8 @@ struct RunState {
     int projectTextLength = 4;
     int networkSwitch = 0;     // set to 1 by parameter entry 23
     bool listingOpen = false;  // set by the export when its listing opened
-    std::string administrationFileName; // folder + "\KELU.ADM"
-    std::string parameterFileName;      // folder + "\KELU.PAR"
+    std::string administrationFileName; // folder + "/KELU.ADM"
+    std::string parameterFileName;      // folder + "/KELU.PAR"
     std::array<std::string, 8> administrationLines; // 80 characters each
     std::string date;         // "YYYYMMDD"
     std::string time;         // "HHMM" and four blanks

@@ -97,8 +97,9 @@ std::string libraryPath(const HostOptions& options, const std::string& library) 
     if (!options.libraryFolder.empty())
         return options.libraryFolder + "/" + file;
     const std::string folder = programFolder();
-    const std::string beside = folder + "/../lib/" + file;
-    return fileExists(beside) ? beside : folder + "/" + file;
+    const std::string inLib = folder + "/../lib/" + file;
+    const std::string beside = folder + "/" + file;
+    return !fileExists(inLib) && fileExists(beside) ? beside : inLib;
 }
 
 } // namespace

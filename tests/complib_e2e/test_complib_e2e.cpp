@@ -217,6 +217,40 @@ TEST_F(FrameTest, ListNamesEveryExportWithItsArguments) {
         EXPECT_NE(r.out.find(name), std::string::npos) << name;
 }
 
+// Python's ctypes as a second, independent host: it knows nothing of our headers, passes
+// the lengths as C ints after the pointers, and leaves libzovdll.so's default handlers in
+// place, which print the lines themselves.
+TEST_F(FrameTest, CtypesHostAndTheDefaultHandlers) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "an instrumented library cannot be loaded into an uninstrumented python3";
+#endif
+    if (!fs::exists("/usr/bin/python3"))
+        GTEST_SKIP() << "python3 is not installed";
+    writeFile(project / "kelu.adm", "");
+    writeFile(project / "kelu.par", "");
+    writeFile(project / "ind.pkt", kCatalogue);
+    const std::string script =
+        "import ctypes, sys\n"
+        "lib = ctypes.CDLL(sys.argv[1])\n"
+        "texts = [t.encode('cp1252') for t in sys.argv[2:]]\n"
+        "args = [ctypes.byref(ctypes.c_int32(0))] + [ctypes.c_char_p(t) for t in texts]\n"
+        "args += [ctypes.c_int(len(t)) for t in texts]\n"
+        "lib.ZTEST(*args)\n"
+        "print('returned')\n";
+    writeFile(project / "host.py", script);
+    const fs::path outFile = project / "py.out";
+    const std::string command = "/usr/bin/python3 " + (project / "host.py").string() + " " +
+                                (buildDir() / "lib" / "libzovtest.so").string() + " " + project.string() + " " +
+                                (project / "ind.pkt").string() + " " + (project / "ud.pkt").string() +
+                                " Slut > " + outFile.string() + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << readFile(outFile);
+    const std::string out = readFile(outFile);
+    EXPECT_NE(out.find("MSG:  Punkt 1002 kopieret\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("ERR:  Prøvefejl 2\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("returned"), std::string::npos) << out;
+    EXPECT_NE(readFile(project / "ud.pkt").find(" 6 1002"), std::string::npos);
+}
+
 TEST_F(FrameTest, OnlyTheExportIsVisible) {
     const fs::path lib = buildDir() / "lib" / "libzovtest.so";
     const std::string command = "nm -D --defined-only " + lib.string() + " > " + (project / "nm.txt").string();

@@ -3,7 +3,8 @@
 // catalogue read and written record by record, messages and error lines.
 //
 // Mode 0 copies the point and comment records of the input catalogue to the output
-// catalogue, sending one message per point; mode 1 then fails with an exception.
+// catalogue, sending one message per point; mode 1 then fails with an exception; mode 2
+// only reports the title the library's previous run left (a probe of its own state).
 
 #include "complib/export_frame.h"
 #include "complib/fortran_format.h"
@@ -84,6 +85,10 @@ ZOV_EXPORT void ZTEST(std::int32_t* mode, const char* folder, const char* input,
                       const char* message, int folderLength, int inputLength, int outputLength,
                       int messageLength) {
     runExport([&] {
+        if (mode && *mode == 2) {
+            _wrmsg_("Forrige titel: " + std::string(trimRight(runState().title)));
+            return;
+        }
         copyCatalogue(mode ? *mode : 0, textArgument(folder, folderLength), textArgument(input, inputLength),
                       textArgument(output, outputLength), textArgument(message, messageLength));
     });
