@@ -113,8 +113,6 @@ struct Range {
             high[i] = std::max(high[i], v[i]);
         }
     }
-    // Stored coordinates are truncated, so the range is taken the same way.
-    void add(const Point3& p) { add(std::trunc(p.x), std::trunc(p.y), std::trunc(p.z)); }
     bool empty() const { return low[0] > high[0]; }
 };
 
@@ -132,10 +130,12 @@ void writeHeader(Builder& b, const HeaderFields& h, const Range& r) {
     b.word(h.level + 256 * h.type + (h.complexMember ? 128 : 0));
     b.word(h.wordsToFollow);
     const Range safe = r.empty() ? Range{{0, 0, 0}, {0, 0, 0}} : r;
+    // Outward to whole UOR, so the range encloses the element (rounding noise
+    // of a few 1e-7 UOR, as from cos(pi/2), does not widen it).
     for (int i = 0; i < 3; ++i)
-        b.rangeValue(safe.low[i]);
+        b.rangeValue(std::floor(safe.low[i] + 1e-6));
     for (int i = 0; i < 3; ++i)
-        b.rangeValue(safe.high[i]);
+        b.rangeValue(std::ceil(safe.high[i] - 1e-6));
     b.word(0); // graphic group
     b.word(h.attributeIndex);
     b.word(h.properties);
