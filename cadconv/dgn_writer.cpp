@@ -2,6 +2,7 @@
 #include "cadconv/dgn_writer.h"
 
 #include "cadconv/dgn_element.h"
+#include "cadconv/dgn_element_builder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,89 +59,11 @@ bool DgnWordStream::save(const std::string& path) const {
 
 namespace {
 
-// One element under construction: words are collected and the element is
-// appended only when every value could be encoded.
-class Builder {
-public:
-    void word(int w) { m_words.push_back(static_cast<Word>(w & 0xFFFF)); }
-    void longValue(double x) {
-        if (!fitsLong(x)) {
-            m_ok = false;
-            x = 0;
-        }
-        const WordPair p = encodeLong(truncateToLong(x));
-        word(p.hi);
-        word(p.lo);
-    }
-    void rangeValue(double x) {
-        if (!fitsLong(x)) {
-            m_ok = false;
-            x = 0;
-        }
-        const WordPair p = encodeRange(truncateToLong(x));
-        word(p.hi);
-        word(p.lo);
-    }
-    void real(double x) {
-        const auto w = toVaxD(x);
-        if (!w) {
-            m_ok = false;
-            for (int i = 0; i < 4; ++i)
-                word(0);
-            return;
-        }
-        for (Word v : *w)
-            word(v);
-    }
-    bool ok() const { return m_ok && m_words.size() <= kMaxElementWords; }
-    std::vector<Word>& words() { return m_words; }
+using Builder = DgnElementBuilder;
+using Range = DgnRange;
+using HeaderFields = DgnHeaderFields;
 
-private:
-    std::vector<Word> m_words;
-    bool m_ok = true;
-};
-
-// Per-axis low and high of what an element covers, in UOR.
-struct Range {
-    double low[3] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
-                     std::numeric_limits<double>::infinity()};
-    double high[3] = {-std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-                      -std::numeric_limits<double>::infinity()};
-    void add(double x, double y, double z) {
-        const double v[3] = {x, y, z};
-        for (int i = 0; i < 3; ++i) {
-            low[i] = std::min(low[i], v[i]);
-            high[i] = std::max(high[i], v[i]);
-        }
-    }
-    bool empty() const { return low[0] > high[0]; }
-};
-
-struct HeaderFields {
-    int type = 0;
-    int wordsToFollow = 0;
-    int attributeIndex = 0;
-    int properties = 0;
-    int symbologyWord = 0;
-    bool complexMember = false;
-    int level = 1;
-};
-
-void writeHeader(Builder& b, const HeaderFields& h, const Range& r) {
-    b.word(h.level + 256 * h.type + (h.complexMember ? 128 : 0));
-    b.word(h.wordsToFollow);
-    const Range safe = r.empty() ? Range{{0, 0, 0}, {0, 0, 0}} : r;
-    // Outward to whole UOR, so the range encloses the element (rounding noise
-    // of a few 1e-7 UOR, as from cos(pi/2), does not widen it).
-    for (int i = 0; i < 3; ++i)
-        b.rangeValue(std::floor(safe.low[i] + 1e-6));
-    for (int i = 0; i < 3; ++i)
-        b.rangeValue(std::ceil(safe.high[i] - 1e-6));
-    b.word(0); // graphic group
-    b.word(h.attributeIndex);
-    b.word(h.properties);
-    b.word(h.symbologyWord);
-}
+void writeHeader(Builder& b, const HeaderFields& h, const Range& r) { writeDgnHeader(b, h, r); }
 
 int symbologyWord(const DgnSymbology& s) {
     return (s.colour & 255) * 256 + (s.weight & 31) * 8 + (s.style & 7);
@@ -154,6 +77,13 @@ constexpr double kAngleUnitsPerRadian = 180.0 / std::numbers::pi * 360000.0;
 DgnElementWriter::DgnElementWriter(const DgnWriterSettings& settings, DgnWordStream& out,
                                    DgnElementCounts& counts)
     : m_settings(settings), m_out(&out), m_counts(&counts) {}
+
+void DgnElementWriter::appendCell(const std::vector<Word>& header, const std::vector<std::vector<Word>>& members) {
+    m_out->append(header);
+    for (const auto& m : members)
+        m_out->append(m);
+    m_counts->add(dgntype::CellHeader);
+}
 
 std::size_t DgnElementWriter::maxVertices() const {
     return (kMaxElementWords - 19) / static_cast<std::size_t>(wordsPerVertex());

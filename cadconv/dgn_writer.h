@@ -98,6 +98,9 @@ public:
     // Text with its justification point at `at`.
     bool text(const Point3& at, const DgnTextSpec& spec);
 
+    // Appends a placed cell (its header and members), counted as one cell.
+    void appendCell(const std::vector<Word>& header, const std::vector<std::vector<Word>>& members);
+
     // Number of vertices a line string, shape or curve element can hold.
     std::size_t maxVertices() const;
     int wordsPerVertex() const { return m_settings.is3d ? 6 : 4; }
