@@ -52,3 +52,19 @@ std::string cannotOpen(std::string_view name) {
 }
 
 } // namespace zov::cadconv::msg
+
+namespace zov::cadconv::msg {
+
+std::string cannotWrite(int line) {
+    return "Linie " + rightAligned(line, 6) + std::string(": Koordinater uden for design-filens område !"_cp);
+}
+
+std::string arcWithoutCircle(int line) {
+    return "Linie " + rightAligned(line, 6) + ": Buepunkterne bestemmer ingen cirkel - skrevet som linie !";
+}
+
+std::string cellMissing(std::string_view name) {
+    return "Cellen " + std::string(name) + " findes ikke i celle-biblioteket - punktet skrives som punkt !";
+}
+
+} // namespace zov::cadconv::msg

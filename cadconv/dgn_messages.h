@@ -27,3 +27,13 @@ std::string notDesignFile(std::string_view name);
 std::string cannotOpen(std::string_view name);
 
 } // namespace zov::cadconv::msg
+
+namespace zov::cadconv::msg {
+// A record whose element cannot be written (coordinates outside the design
+// file's 32-bit range, or an element too long).
+std::string cannotWrite(int line);
+// An arc that does not define a circle, written as points or a polyline.
+std::string arcWithoutCircle(int line);
+// A cell of the code table missing from the cell library.
+std::string cellMissing(std::string_view name);
+} // namespace zov::cadconv::msg

@@ -75,6 +75,7 @@ public:
 
     const DgnWriterSettings& settings() const { return m_settings; }
     void setOutput(DgnWordStream& out) { m_out = &out; }
+    DgnWordStream* output() const { return m_out; }
 
     // Current header: applies to every element written until changed.
     DgnSymbology symbology;
