@@ -115,7 +115,7 @@ void DgnElementDecoder::decode(const DgnElement& e) {
 
 void DgnElementDecoder::line(const DgnElement& e) {
     const auto v = static_cast<std::size_t>(wordsPerVertex());
-    double x1, y1, z1, x2, y2, z2;
+    double x1 = 0, y1 = 0, z1 = 0, x2 = 0, y2 = 0, z2 = 0;
     if (!vertexAt(e, 19, x1, y1, z1) || !vertexAt(e, 19 + v, x2, y2, z2)) {
         corrupt(e);
         return;
@@ -145,7 +145,7 @@ void DgnElementDecoder::string(const DgnElement& e) {
             --m_remainingMembers;
         return;
     }
-    double x, y, z;
+    double x = 0, y = 0, z = 0;
     for (std::size_t k = 1; k + 2 <= n; ++k) {
         vertexAt(e, 20 + (k - 1) * v, x, y, z);
         hand(e, x, y, z, vertexkind::LineVertex);
@@ -175,7 +175,7 @@ void DgnElementDecoder::curve(const DgnElement& e) {
         return;
     }
     auto at = [&](std::size_t k, double& x, double& y, double& z) { vertexAt(e, 20 + (k - 1) * v, x, y, z); };
-    double x, y, z;
+    double x = 0, y = 0, z = 0;
     if (n <= 5) {
         if (e.complex && n >= 3) {
             if (finalVertexOfMember(e)) {
@@ -190,7 +190,7 @@ void DgnElementDecoder::curve(const DgnElement& e) {
     if (n == 6) {
         // Two curve points: two more points at a tenth of the chord along the
         // end tangents keep the curve's shape.
-        double x2, y2, z2, x3, y3, z3, x4, y4, z4, x5, y5, z5;
+        double x2 = 0, y2 = 0, z2 = 0, x3 = 0, y3 = 0, z3 = 0, x4 = 0, y4 = 0, z4 = 0, x5 = 0, y5 = 0, z5 = 0;
         at(2, x2, y2, z2);
         at(3, x3, y3, z3);
         at(4, x4, y4, z4);
@@ -270,7 +270,7 @@ void DgnElementDecoder::arc(const DgnElement& e) {
         x = xc + r * std::cos(rot + dir * angle);
         y = yc + r * std::sin(rot + dir * angle);
     };
-    double x1, y1, xm, ym, x2, y2;
+    double x1 = 0, y1 = 0, xm = 0, ym = 0, x2 = 0, y2 = 0;
     pointAt(start, x1, y1);
     pointAt(start + sweep / 2, xm, ym);
     pointAt(start + sweep, x2, y2);
