@@ -10,6 +10,8 @@
 namespace zov::cadconv::test {
 
 bool havePeer(const std::string& program) {
+    if (program.find('/') != std::string::npos)
+        return ::access(program.c_str(), X_OK) == 0;
     const char* path = std::getenv("PATH");
     std::stringstream dirs(path ? path : "/usr/bin:/bin");
     std::string dir;
@@ -19,7 +21,7 @@ bool havePeer(const std::string& program) {
     return false;
 }
 
-PeerResult runPeer(const std::vector<std::string>& argv) {
+PeerResult runPeer(const std::vector<std::string>& argv, bool withErrors, const std::string& folder) {
     PeerResult result;
     if (argv.empty() || !havePeer(argv.front()))
         return result;
@@ -30,7 +32,11 @@ PeerResult runPeer(const std::vector<std::string>& argv) {
     if (pid < 0)
         return result;
     if (pid == 0) {
+        if (!folder.empty() && ::chdir(folder.c_str()) != 0)
+            ::_exit(126);
         ::dup2(fds[1], 1);
+        if (withErrors)
+            ::dup2(fds[1], 2);
         ::close(fds[0]);
         ::close(fds[1]);
         std::vector<char*> args;

@@ -12,8 +12,10 @@ struct PeerResult {
     std::string output;
 };
 
-// Looks the program up on PATH; `started` is false when it is not installed.
-PeerResult runPeer(const std::vector<std::string>& argv);
+// Looks the program up on PATH (or takes a path as given); `started` is false when it is not installed.
+// `withErrors` also collects standard error (after standard output, as written);
+// `folder`, when given, is the program's working folder.
+PeerResult runPeer(const std::vector<std::string>& argv, bool withErrors = false, const std::string& folder = {});
 bool havePeer(const std::string& program);
 
 } // namespace zov::cadconv::test
