@@ -2,7 +2,6 @@
 #include "cadconv/dgn_reader.h"
 
 #include <fstream>
-#include <iterator>
 
 namespace zov::cadconv {
 
@@ -10,12 +9,15 @@ DgnReader::DgnReader(std::vector<std::uint8_t> bytes, bool cellLibrary)
     : m_bytes(std::move(bytes)), m_cellLibrary(cellLibrary) {}
 
 std::optional<std::vector<std::uint8_t>> DgnReader::loadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return std::nullopt;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    if (in.bad())
+    const std::streamoff size = in.tellg();
+    if (size < 0)
+        return std::nullopt;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size))
         return std::nullopt;
     return bytes;
 }

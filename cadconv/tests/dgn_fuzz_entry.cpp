@@ -1,12 +1,59 @@
 // Element-reader fuzz body (see dgn_fuzz_entry.h).
 #include "cadconv/tests/dgn_fuzz_entry.h"
 
+#include "cadconv/dgn_cell_library.h"
+#include "cadconv/dgn_element_decoder.h"
 #include "cadconv/dgn_reader.h"
 
 #include <bit>
 #include <vector>
 
 namespace zov::cadconv {
+
+namespace {
+
+struct NullSink : DgnElementSink {
+    double sum = 0;
+    void point(const DgnElement&, const DgnPointOut& p) override { sum += p.x + p.y + p.z; }
+    void text(const DgnElement&, const DgnTextOut& t) override { sum += static_cast<double>(t.text.size()); }
+    void listing(const std::string& line) override { sum += static_cast<double>(line.size()); }
+};
+
+// The whole design-file-to-catalogue decoding, in 2D and 3D, with cells as
+// origins and as members, and the bytes as a cell library placed once.
+void decodeAll(const std::uint8_t* data, std::size_t size) {
+    for (const bool is3d : {false, true}) {
+        DgnDecoderSettings settings;
+        settings.is3d = is3d;
+        settings.cellsAsOrigins = !is3d;
+        NullSink sink;
+        DgnElementDecoder decoder(settings, sink, [](int font, char c) { return font == 1 && c == 'K'; });
+        DgnReader reader(std::vector<std::uint8_t>(data, data + size), true);
+        DgnElement e;
+        for (int guard = 0; guard < 100000; ++guard) {
+            const ReadStatus s = reader.next(e);
+            if (s == ReadStatus::TooLong)
+                continue;
+            if (s != ReadStatus::Element)
+                break;
+            decoder.decode(e);
+        }
+    }
+    const DgnCellLibrary library(std::vector<std::uint8_t>(data, data + size));
+    for (const bool is3d : {false, true}) {
+        DgnWordStream out;
+        DgnElementCounts counts;
+        DgnElementWriter writer({is3d, 1000, false}, out, counts);
+        CellPlacement p;
+        p.at = {1000, 2000, 300};
+        p.rotation = 1.0;
+        std::string problem;
+        for (std::size_t i = 0; i < library.names().size() && i < 20; ++i)
+            library.place(static_cast<int>(i), p, writer, problem);
+    }
+}
+
+} // namespace
 
 void fuzzDgnBytes(const std::uint8_t* data, std::size_t size) {
     for (const bool library : {false, true}) {
@@ -27,6 +74,7 @@ void fuzzDgnBytes(const std::uint8_t* data, std::size_t size) {
                    static_cast<std::uint64_t>(e.linkage[0]);
         }
     }
+    decodeAll(data, size);
 }
 
 } // namespace zov::cadconv
