@@ -211,6 +211,8 @@ void convert(Options o, std::string_view folder, std::string_view prefix, std::s
         return;
     }
     reader.seek(1);
+    // Read whole rather than through a channel, it still heads the overview.
+    runState().openedFiles.push_back({kKindDesignFile, name});
 
     int s = kKindPoints;
     _opfile_(kCatalogue, catalogueName, kModeOpenOrCreate, s);

@@ -313,3 +313,31 @@ TEST_F(ZovmstE2e, BadInputsGiveMessagesAndNoOutput) {
     EXPECT_NE(run.output.find("er ikke en Microstation design-fil !"), std::string::npos) << run.output;
     EXPECT_FALSE(fs::exists(project / "figurer.dgn"));
 }
+
+TEST_F(ZovmstE2e, ThemeFilesOnePerTheme) {
+    parameters("101 JA\r\n");
+    std::string adm;
+    for (int i = 1; i <= 8; ++i)
+        adm += " 8  " + (i == 6 ? std::string("PROJ12") : std::string("Linie ") + std::to_string(i)) + "\r\n";
+    writeFile(project / "kelu.adm", adm);
+    std::string vej = codeRow("VEJ", 7, 3, 0, 1, 0), byg = codeRow("BYG", 8, 4, 0, 1, 0),
+                hus = codeRow("HUS", 5, 2, 0, 1, 0), sti = codeRow("STI", 6, 1, 0, 1, 0);
+    vej.replace(79, 3, "VEJ");
+    byg.replace(79, 3, "BYG");
+    sti.replace(79, 3, "STI");
+    codeTable({hus, vej, byg, sti});
+    writeFile(project / "PROJ12.STI", "old theme file");
+    catalogue({{"HUS1", 0, 0, 0}, {"HUS9", 10, 0, 0}, {"VEJ1", 0, 10, 0}, {"VEJ9", 10, 10, 0},
+               {"BYG1", 0, 20, 0}, {"BYG9", 10, 20, 0}});
+    const auto run = toDesign(test::kSeed2d);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    for (const char* name : {"figurer.dgn", "PROJ12.VEJ", "PROJ12.BYG"}) {
+        const auto info = test::runPeer({"ogrinfo", "-ro", "-al", "-q", (project / name).string()});
+        EXPECT_EQ(info.exitCode, 0) << name;
+        EXPECT_NE(info.output.find("Type (Integer) = 4"), std::string::npos) << name;
+    }
+    // A theme that got no element leaves no file.
+    EXPECT_FALSE(fs::exists(project / "PROJ12.STI"));
+    const std::string res = readFile(project / "figurer.res");
+    EXPECT_NE(res.find(" Microstation fil      : PROJ12.VEJ"), std::string::npos) << res;
+}
