@@ -296,18 +296,18 @@ void justificationOffsets(int j, double L, double H, double& u, double& v) {
 
 } // namespace
 
-bool DgnElementWriter::text(const Point3& at, const DgnTextSpec& spec) {
+bool DgnElementWriter::text(const Point3& at, const DgnTextLabel& label) {
     const bool is3d = m_settings.is3d;
-    const std::size_t n = spec.characters.size();
+    const std::size_t n = label.characters.size();
     if (n == 0 || n > 255)
         return false;
     const double f = m_settings.uorPerMetre * 0.001;
-    const double t = spec.rotation;
-    const double H = 10.0 * spec.heightSize;
+    const double t = label.rotation;
+    const double H = 10.0 * label.heightSize;
     const double L = (static_cast<double>(0.992f) * static_cast<double>(n - 1) + static_cast<double>(0.661f)) *
-                     10.0 * spec.widthSize;
+                     10.0 * label.widthSize;
     double u = 0, v = 0;
-    justificationOffsets(spec.justification, L, H, u, v);
+    justificationOffsets(label.justification, L, H, u, v);
     const double ct = std::cos(t), st = std::sin(t);
     const double x0 = at.x - f * (u * ct - v * st);
     const double y0 = at.y - f * (u * st + v * ct);
@@ -329,9 +329,9 @@ bool DgnElementWriter::text(const Point3& at, const DgnTextSpec& spec) {
     h.level = symbology.level;
     Builder b;
     writeHeader(b, h, r);
-    b.word((spec.font & 255) + 256 * (spec.justification & 255));
-    b.longValue(spec.widthSize * m_settings.uorPerMetre * 10.0 / 6.0);
-    b.longValue(spec.heightSize * m_settings.uorPerMetre * 10.0 / 6.0);
+    b.word((label.font & 255) + 256 * (label.justification & 255));
+    b.longValue(label.widthSize * m_settings.uorPerMetre * 10.0 / 6.0);
+    b.longValue(label.heightSize * m_settings.uorPerMetre * 10.0 / 6.0);
     if (is3d) {
         const Quaternion q = rotationQuaternion(t + std::numbers::pi / 2);
         for (const double c : {q.w, q.x, q.y, q.z})
@@ -345,8 +345,8 @@ bool DgnElementWriter::text(const Point3& at, const DgnTextSpec& spec) {
         b.longValue(z);
     b.word(static_cast<int>(n));
     for (std::size_t i = 0; i < n; i += 2) {
-        const auto lo = static_cast<unsigned char>(spec.characters[i]);
-        const auto hi = static_cast<unsigned char>(i + 1 < n ? spec.characters[i + 1] : spec.nextCharacter);
+        const auto lo = static_cast<unsigned char>(label.characters[i]);
+        const auto hi = static_cast<unsigned char>(i + 1 < n ? label.characters[i + 1] : label.nextCharacter);
         b.word(lo | (hi << 8));
     }
     if (!b.ok())

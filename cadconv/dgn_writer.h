@@ -59,7 +59,7 @@ struct DgnSymbology {
 
 // The text box of a text element: height and width sizes as the code table
 // holds them (centimetres).
-struct DgnTextSpec {
+struct DgnTextLabel {
     std::string_view characters; // at most 255; trailing blanks are the caller's
     char nextCharacter = ' ';    // high byte of the last word when the count is odd
     int font = 0;
@@ -97,7 +97,7 @@ public:
     // Counter-clockwise arc from `start` through `sweep` (radians, sweep >= 0).
     bool arc(const Point3& centre, double radius, double start, double sweep);
     // Text with its justification point at `at`.
-    bool text(const Point3& at, const DgnTextSpec& spec);
+    bool text(const Point3& at, const DgnTextLabel& label);
 
     // Appends a placed cell (its header and members), counted as one cell.
     void appendCell(const std::vector<Word>& header, const std::vector<std::vector<Word>>& members);

@@ -234,14 +234,14 @@ void pointTexts(Run& run, DgnElementWriter& writer) {
             run.used[file] = true;
             writer.symbology = {row.level, row.colour, row.weight, row.style};
             writer.complexMember = false;
-            DgnTextSpec spec;
-            spec.characters = text;
-            spec.font = row.font;
-            spec.justification = par().integer(kind.justificationEntry);
-            spec.heightSize = row.size1;
-            spec.widthSize = row.size2;
-            spec.rotation = rotation;
-            if (!writer.text(at, spec))
+            DgnTextLabel label;
+            label.characters = text;
+            label.font = row.font;
+            label.justification = par().integer(kind.justificationEntry);
+            label.heightSize = row.size1;
+            label.widthSize = row.size2;
+            label.rotation = rotation;
+            if (!writer.text(at, label))
                 listing(msg::cannotWrite(0));
         }
     }

@@ -183,15 +183,15 @@ bool Zov2MstElementPass::placeCell(const PassRecord& r, const MstCodeRow& row, d
 void Zov2MstElementPass::symbolText(const PassRecord& r, const MstCodeRow& row, double rotation) {
     const MstCodeRow& symbolRow = row.cellName.empty() ? m_table.row(m_table.defaultRow()) : row;
     const std::string name = symbolRow.cellName.empty() ? std::string(" ") : symbolRow.cellName;
-    DgnTextSpec spec;
-    spec.characters = std::string_view(name).substr(0, 1);
-    spec.nextCharacter = name.size() > 1 ? name[1] : ' ';
-    spec.font = symbolRow.font;
-    spec.justification = m_settings.symbolCentred ? 7 : 2;
-    spec.heightSize = symbolRow.size1;
-    spec.widthSize = symbolRow.size2;
-    spec.rotation = rotation;
-    if (!m_writer.text(r.p, spec))
+    DgnTextLabel label;
+    label.characters = std::string_view(name).substr(0, 1);
+    label.nextCharacter = name.size() > 1 ? name[1] : ' ';
+    label.font = symbolRow.font;
+    label.justification = m_settings.symbolCentred ? 7 : 2;
+    label.heightSize = symbolRow.size1;
+    label.widthSize = symbolRow.size2;
+    label.rotation = rotation;
+    if (!m_writer.text(r.p, label))
         m_listing(msg::cannotWrite(r.line));
 }
 
@@ -218,14 +218,14 @@ void Zov2MstElementPass::text(const PassRecord& r) {
     const auto last = chars.find_last_not_of(' ');
     chars = last == std::string_view::npos ? chars.substr(0, 1) : chars.substr(0, last + 1);
     const std::string one = " ";
-    DgnTextSpec spec;
-    spec.characters = chars.empty() ? std::string_view(one) : chars;
-    spec.font = row.font;
-    spec.justification = r.justification;
-    spec.heightSize = r.size > 0.001 ? r.size : row.size1;
-    spec.widthSize = r.size > 0.001 ? r.size : row.size2;
-    spec.rotation = r.rotation;
-    if (!m_writer.text({r.p.x, r.p.y, 0}, spec))
+    DgnTextLabel label;
+    label.characters = chars.empty() ? std::string_view(one) : chars;
+    label.font = row.font;
+    label.justification = r.justification;
+    label.heightSize = r.size > 0.001 ? r.size : row.size1;
+    label.widthSize = r.size > 0.001 ? r.size : row.size2;
+    label.rotation = r.rotation;
+    if (!m_writer.text({r.p.x, r.p.y, 0}, label))
         m_listing(msg::cannotWrite(r.line));
 }
 

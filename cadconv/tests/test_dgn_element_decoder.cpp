@@ -132,7 +132,7 @@ TEST(DgnElementDecoder, TextRotationsSurviveIn2dAnd3d) {
     for (const bool is3d : {false, true}) {
         for (const int degrees : {0, 90, 180, 270, 45, 268, 272}) {
             RoundTrip t(is3d);
-            DgnTextSpec s;
+            DgnTextLabel s;
             s.characters = "Skel";
             s.heightSize = 25;
             s.widthSize = 20;
@@ -153,7 +153,7 @@ TEST(DgnElementDecoder, TextRotationsSurviveIn2dAnd3d) {
 TEST(DgnElementDecoder, SymbolWithDirectionPoint) {
     RoundTrip t;
     t.isSymbol = [](int font, char c) { return font == 7 && c == 'K'; };
-    DgnTextSpec s;
+    DgnTextLabel s;
     s.characters = "K";
     s.font = 7;
     s.heightSize = 10;

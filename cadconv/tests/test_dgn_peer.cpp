@@ -71,7 +71,7 @@ TEST(DgnPeer, OgrinfoReadsOurElements) {
         w.complexMember = false;
         w.symbology = {20, 1, 0, 0};
         ASSERT_TRUE(w.circle({5000, 5000, 0}, 1500));
-        DgnTextSpec text;
+        DgnTextLabel text;
         text.characters = "Skel 17";
         text.font = 3;
         text.justification = 2;

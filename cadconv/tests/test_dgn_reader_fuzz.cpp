@@ -39,7 +39,7 @@ std::vector<std::vector<std::uint8_t>> writtenSeeds() {
         w.arc({0, 0, 0}, 500, 0, 2);
         w.complexMember = false;
         w.circle({0, 0, 0}, 300);
-        DgnTextSpec t;
+        DgnTextLabel t;
         t.characters = "Skel";
         t.heightSize = 20;
         t.widthSize = 20;

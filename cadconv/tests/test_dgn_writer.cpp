@@ -130,13 +130,13 @@ TEST(DgnWriter, ArcAndCircle) {
 
 TEST(DgnWriter, CatalogueTextBoxAndMultipliers) {
     Fixture f;
-    DgnTextSpec spec;
-    spec.characters = "ABC";
-    spec.font = 3;
-    spec.justification = 7;
-    spec.heightSize = 100;
-    spec.widthSize = 100;
-    ASSERT_TRUE(f.writer.text({10000, 20000, 0}, spec));
+    DgnTextLabel label;
+    label.characters = "ABC";
+    label.font = 3;
+    label.justification = 7;
+    label.heightSize = 100;
+    label.widthSize = 100;
+    ASSERT_TRUE(f.writer.text({10000, 20000, 0}, label));
     const DgnElement e = f.element();
     EXPECT_EQ(e.type, 17);
     EXPECT_EQ(e.wordsToFollow, 2 + 28);
@@ -158,13 +158,13 @@ TEST(DgnWriter, CatalogueTextBoxAndMultipliers) {
 
 TEST(DgnWriter, RotatedTextRangeEnclosesAllCorners) {
     Fixture f(true);
-    DgnTextSpec spec;
-    spec.characters = "XY";
-    spec.justification = 2;
-    spec.heightSize = 10;
-    spec.widthSize = 10;
-    spec.rotation = std::numbers::pi / 2;
-    ASSERT_TRUE(f.writer.text({0, 0, 5000}, spec));
+    DgnTextLabel label;
+    label.characters = "XY";
+    label.justification = 2;
+    label.heightSize = 10;
+    label.widthSize = 10;
+    label.rotation = std::numbers::pi / 2;
+    ASSERT_TRUE(f.writer.text({0, 0, 5000}, label));
     const DgnElement e = f.element();
     EXPECT_EQ(e.wordsToFollow, 1 + 36);
     // Quaternion of a quarter turn, written component times -2^31.
