@@ -38,7 +38,7 @@ Zov2MstElementPass::Zov2MstElementPass(const PassSettings& settings, const MstCo
                                        std::vector<bool>& used, DgnElementCounts& counts,
                                        std::function<void(const std::string&)> listing)
     : m_settings(settings), m_table(table), m_cells(cells), m_outputs(std::move(outputs)), m_used(used),
-      m_counts(counts), m_listing(std::move(listing)), m_writer(settings.writer, *m_outputs.at(0), counts) {}
+      m_listing(std::move(listing)), m_writer(settings.writer, *m_outputs.at(0), counts) {}
 
 const MstCodeRow& Zov2MstElementPass::rowOf(const PassRecord& r) const {
     const int i = r.row >= 0 ? r.row : m_table.defaultRow();

@@ -94,7 +94,6 @@ private:
     const DgnCellLibrary& m_cells;
     std::vector<DgnWordStream*> m_outputs;
     std::vector<bool>& m_used;
-    DgnElementCounts& m_counts;
     std::function<void(const std::string&)> m_listing;
     DgnElementWriter m_writer;
 
