@@ -3,14 +3,16 @@
 // meant; the design file comes back as the same points with the same geometry
 // digits; design files made by GDAL's own writer convert; bad inputs give the
 // system's messages and no output.
-#include "peer_program.h"
+#include "dgn_test_library.h"
 #include "dgn_test_words.h"
+#include "peer_program.h"
 
 #include <gtest/gtest.h>
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -340,4 +342,48 @@ TEST_F(ZovmstE2e, ThemeFilesOnePerTheme) {
     EXPECT_FALSE(fs::exists(project / "PROJ12.STI"));
     const std::string res = readFile(project / "figurer.res");
     EXPECT_NE(res.find(" Microstation fil      : PROJ12.VEJ"), std::string::npos) << res;
+}
+
+TEST_F(ZovmstE2e, CellsPlacedTurnedAndReadBack) {
+    parameters("");
+    test::LibraryBuilder lib(false);
+    lib.cell("ABC", 0, 0, 1000, 1000);
+    lib.line(0, 0, 1000, 0);
+    lib.line(0, 0, 0, 1000);
+    writeFile(project / "celler.cel", std::string(reinterpret_cast<const char*>(test::toBytes(lib.words()).data()),
+                                                  lib.words().size() * 2));
+    codeTable({codeRow("TRE", 9, 4, 0, 1, 0, "ABC", 1.0)});
+    // A tree turned toward its direction point due east, and one not turned.
+    catalogue({{"TRE0", 100, 100, 0}, {"TRE7", 110, 100, 0}, {"TRE0", 200, 200, 0}});
+    const auto run = host({"ZOV2MST", "0", "0", project.string(), "figurer.pkt", "figurer.dgn", "figurer.kod",
+                           "figurer.res", "celler.cel", test::kSeed2d, "0", "0", "-"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto info = test::runPeer({"ogrinfo", "-ro", "-al", "-q", (project / "figurer.dgn").string()});
+    // GDAL shows a cell as its members: two lines each, on the code's level.
+    std::size_t members = 0;
+    for (auto at = info.output.find("Type (Integer) = 3\n  Level (Integer) = 9"); at != std::string::npos;
+         at = info.output.find("Type (Integer) = 3\n  Level (Integer) = 9", at + 1))
+        ++members;
+    EXPECT_EQ(members, 4u) << info.output;
+    // The first cell is turned by a half turn: its first line runs west.
+    const auto line = info.output.find("LINESTRING (");
+    ASSERT_NE(line, std::string::npos);
+    double x1 = 0, x2 = 0;
+    const char* p = info.output.data() + line + 12;
+    p = std::from_chars(p, info.output.data() + info.output.size(), x1).ptr;
+    p = std::strchr(p, ',') + 1;
+    std::from_chars(p, info.output.data() + info.output.size(), x2);
+    EXPECT_LT(x2, x1);
+
+    const auto back = host({"MST2ZOV", "1", "0", "-", project.string(), "figurer.dgn", "tilbage.pkt", "figurer.kod",
+                            "tilbage.res", "0", "0", "0"});
+    ASSERT_EQ(back.exitCode, 0) << back.output;
+    const auto records = recordsOf(readFile(project / "tilbage.pkt"));
+    ASSERT_EQ(records.size(), 3u) << readFile(project / "tilbage.pkt");
+    EXPECT_EQ(records[0].code, "TRE0");
+    EXPECT_NEAR(records[0].values[0], 100, 0.001);
+    EXPECT_EQ(records[1].code, "TRE7");
+    EXPECT_NEAR(records[1].values[0], 101, 0.001); // one metre toward the direction point
+    EXPECT_NEAR(records[1].values[1], 100, 0.001);
+    EXPECT_EQ(records[2].code, "TRE0");
 }
