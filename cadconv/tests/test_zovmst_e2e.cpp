@@ -232,7 +232,9 @@ TEST_F(ZovmstE2e, CatalogueToDesignFileReadByOgrinfo) {
 }
 
 TEST_F(ZovmstE2e, RoundTripKeepsPointsAndDigits) {
-    parameters("91 3D\r\n");
+  for (const char* orientation : {"2", "1"}) {
+    SCOPED_TRACE(std::string("axis orientation ") + orientation);
+    parameters(std::string("91 3D\r\n116 ") + orientation + "\r\n");
     figureTable();
     const std::vector<Point> in = figures();
     catalogue(in, {"10 TXT 1005.000 2005.000 0 20 2 Skel 17"});
@@ -264,6 +266,20 @@ TEST_F(ZovmstE2e, RoundTripKeepsPointsAndDigits) {
     EXPECT_NEAR(text.values[0], 1005, 0.001);
     EXPECT_NEAR(text.values[2], 0, 0.5); // rotation in whole degrees
     EXPECT_NE(text.rest.find("Skel 17"), std::string::npos);
+  }
+}
+
+TEST_F(ZovmstE2e, RecordsWithoutUsableCodesAreListed) {
+    parameters("");
+    figureTable();
+    catalogue({{"HUS1", 0, 0, 0}, {"HUS9", 10, 0, 0}, {"-", 5, 5, 0}, {"HUSXYZ1", 6, 6, 0}});
+    ASSERT_EQ(toDesign(test::kSeed2d).exitCode, 0);
+    const std::string res = readFile(project / "figurer.res");
+    EXPECT_NE(res.find("Linie      2: Ingen kode !"), std::string::npos) << res;
+    EXPECT_NE(res.find("Linie      3: Forkert antal tegn i kode= HUSXYZ1"), std::string::npos) << res;
+    // Both are drawn with the default row, on level 63.
+    const auto info = test::runPeer({"ogrinfo", "-ro", "-al", "-q", (project / "figurer.dgn").string()});
+    EXPECT_NE(info.output.find("Level (Integer) = 63"), std::string::npos) << info.output;
 }
 
 TEST_F(ZovmstE2e, GdalDesignFileToCatalogue) {
