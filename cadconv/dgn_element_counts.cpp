@@ -1,9 +1,9 @@
 // Element summary of a conversion.
 #include "cadconv/dgn_element_counts.h"
 
+#include "cadconv/dgn_messages.h"
 #include "platform/cp1252.h"
 
-#include <charconv>
 
 namespace zov::cadconv {
 
@@ -23,17 +23,7 @@ int DgnElementCounts::count(int type) const {
     return type >= 1 && type <= 48 ? m_counts[static_cast<std::size_t>(type)] : 0;
 }
 
-namespace {
-
-// A whole number right-aligned in `width` columns (wider when it needs more).
-std::string rightAligned(long value, std::size_t width) {
-    char buffer[24];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
-    std::string digits(buffer, r.ptr);
-    return digits.size() >= width ? digits : std::string(width - digits.size(), ' ') + digits;
-}
-
-} // namespace
+using msg::rightAligned;
 
 std::vector<std::string> DgnElementCounts::summaryLines() const {
     struct Row {

@@ -47,7 +47,6 @@ const MstCodeRow& Zov2MstElementPass::rowOf(const PassRecord& r) const {
 
 void Zov2MstElementPass::select(const PassRecord& r) {
     const MstCodeRow& row = rowOf(r);
-    m_currentRow = r.row;
     m_writer.symbology = {row.level, row.colour, row.weight, row.style};
     m_writer.complexMember = false;
     std::size_t file = m_table.themeIndex(row.theme);

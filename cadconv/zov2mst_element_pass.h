@@ -101,7 +101,6 @@ private:
     std::size_t m_next = 0; // index of the next record to read
     std::vector<Point3> m_vertices;
     std::vector<Part> m_parts;
-    int m_currentRow = -1;
     int m_line = 0;
     bool m_restart = false; // the record stepped back to starts the next element, symbol placed
     std::set<std::string> m_missingCells;
