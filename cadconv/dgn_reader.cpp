@@ -35,11 +35,11 @@ ReadStatus DgnReader::next(DgnElement& out) {
             m_position = count + 1;
             return ReadStatus::End;
         }
+        out.position = p;
         if (p + 1 > count) {
             m_position = count + 1;
             return ReadStatus::Truncated;
         }
-        out.position = p;
         out.words.assign({wordAt(p), wordAt(p + 1)});
         out.decodeHeader();
         if (p == 1 && !m_cellLibrary && out.type != dgntype::DesignFileHeader)

@@ -287,7 +287,7 @@ void convert(Options o, std::string_view folder, std::string_view prefix, std::s
             continue;
         }
         if (r == ReadStatus::Truncated) {
-            listing(msg::fileCutOff(reader.position()));
+            listing(msg::fileCutOff(e.position));
             break;
         }
         if (r != ReadStatus::Element)

@@ -3,6 +3,7 @@
 // meant; the design file comes back as the same points with the same geometry
 // digits; design files made by GDAL's own writer convert; bad inputs give the
 // system's messages and no output.
+#include "cadconv/dgn_writer.h"
 #include "dgn_test_library.h"
 #include "dgn_test_words.h"
 #include "peer_program.h"
@@ -402,4 +403,32 @@ TEST_F(ZovmstE2e, CellsPlacedTurnedAndReadBack) {
     EXPECT_NEAR(records[1].values[0], 101, 0.001); // one metre toward the direction point
     EXPECT_NEAR(records[1].values[1], 100, 0.001);
     EXPECT_EQ(records[2].code, "TRE0");
+}
+
+TEST_F(ZovmstE2e, CorruptDesignFilesGiveListingLines) {
+    parameters("");
+    DgnWordStream out;
+    std::vector<Word> header(40, 0);
+    header[0] = 9 * 256 + 8;
+    header[1] = 38;
+    out.append(header);
+    DgnElementCounts counts;
+    DgnElementWriter w({false, 1000, false}, out, counts);
+    const Point3 v[] = {{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}};
+    w.lineString(v);
+    std::vector<Word> words = out.words();
+    words.insert(words.end(), {static_cast<Word>(4 * 256 + 1), 900}); // longer than any element buffer
+    words.insert(words.end(), 900, 0);
+    w.lineString(v);
+    words.insert(words.end(), out.words().end() - 31, out.words().end() - 10); // cut off inside
+    const auto bytes = test::toBytes(words);
+    writeFile(project / "skadet.dgn", std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const auto run = host({"MST2ZOV", "1", "1", "-", project.string(), "skadet.dgn", "ud.pkt", "ud.kod", "ud.res",
+                           "0", "0", "0"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("MSG: Der er skrevet        3 ZOV Poster"), std::string::npos) << run.output;
+    const std::string res = readFile(project / "ud.res");
+    EXPECT_NE(res.find("Microstation element type:   4 ved ord 72 er for langt og springes over !"), std::string::npos)
+        << res;
+    EXPECT_NE(res.find("Design-filen slutter midt i elementet ved ord 974 !"), std::string::npos) << res;
 }
