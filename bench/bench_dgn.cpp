@@ -1,0 +1,257 @@
+// Design-file conversion speed: 100,000 catalogue points to a design file, and
+// a 50 MB design file to a catalogue, both through the exports (ZOV2MST and
+// MST2ZOV, files and listing included) and through the core passes alone, each
+// beside a bare write or read of the same bytes, so the numbers show what the
+// conversion costs over the I/O itself. ZOV_BENCH_DGN_MB sets the size of the
+// large design file (default 50).
+#include "cadconv/dgn_element_decoder.h"
+#include "cadconv/dgn_reader.h"
+#include "cadconv/zov2mst_element_pass.h"
+
+#include "host/zovdll.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+using namespace zov::cadconv;
+
+namespace {
+
+std::string benchFile(const char* name) {
+    return (std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()))).string();
+}
+
+MstCodeTable table() {
+    MstCodeTable t({});
+    CodeTableLine l;
+    l.code = "SKL";
+    l.level = 3;
+    l.font = 0;
+    t.addLine(l, nullptr);
+    t.finish();
+    return t;
+}
+
+// 100,000 points: strings of 50 vertices (digit 1, the last 9).
+std::vector<PassRecord> points(const MstCodeTable& t) {
+    std::vector<PassRecord> r(100000);
+    for (std::size_t i = 0; i < r.size(); ++i) {
+        r[i].key = "SKL";
+        r[i].row = t.rowFor("SKL");
+        r[i].digit = i % 50 == 49 ? 9 : 1;
+        r[i].p = {600000000.0 + i * 10.0, 6100000000.0 / 10 + (i % 7) * 100.0, 0};
+    }
+    return r;
+}
+
+DgnWordStream convert(const MstCodeTable& t, const DgnCellLibrary& cells, const std::vector<PassRecord>& records) {
+    DgnWordStream out;
+    DgnElementCounts counts;
+    std::vector<bool> used(1);
+    Zov2MstElementPass pass({}, t, cells, {&out}, used, counts, [](const std::string&) {});
+    pass.run(records);
+    out.endDesign();
+    return out;
+}
+
+void BM_PointsToDesignFile(benchmark::State& state) {
+    const MstCodeTable t = table();
+    const DgnCellLibrary cells;
+    const auto records = points(t);
+    const std::string path = benchFile("bench-points.dgn");
+    for (auto _ : state) {
+        DgnWordStream out = convert(t, cells, records);
+        benchmark::DoNotOptimize(out.save(path));
+    }
+    std::filesystem::remove(path);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(records.size()));
+}
+BENCHMARK(BM_PointsToDesignFile)->Unit(benchmark::kMillisecond);
+
+void BM_BareWriteOfTheSameBytes(benchmark::State& state) {
+    const MstCodeTable t = table();
+    const DgnCellLibrary cells;
+    const auto bytes = convert(t, cells, points(t)).bytes();
+    const std::string path = benchFile("bench-bare.dgn");
+    for (auto _ : state) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        benchmark::DoNotOptimize(out.good());
+    }
+    std::filesystem::remove(path);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+}
+BENCHMARK(BM_BareWriteOfTheSameBytes)->Unit(benchmark::kMillisecond);
+
+// A 50 MB design file of line strings of 40 vertices, written to disk once.
+const std::string& largeDesignFile() {
+    static const std::string path = [] {
+        DgnWordStream out;
+        std::vector<Word> header(768, 0); // a design-file header element first
+        header[0] = 9 * 256 + 8;
+        header[1] = 766;
+        out.append(header);
+        DgnElementCounts counts;
+        DgnElementWriter w({}, out, counts);
+        std::vector<Point3> v(40);
+        std::size_t k = 0;
+        const char* mb = std::getenv("ZOV_BENCH_DGN_MB");
+        const std::size_t megabytes = mb ? std::strtoul(mb, nullptr, 10) : 50;
+        while (out.words().size() * 2 < megabytes * 1024 * 1024) {
+            for (std::size_t i = 0; i < v.size(); ++i)
+                v[i] = {1000.0 * static_cast<double>(k + i), 5000.0 + static_cast<double>(i % 3), 0};
+            w.symbology.level = 1 + static_cast<int>(k % 60);
+            w.lineString(v);
+            ++k;
+        }
+        out.endDesign();
+        const std::string p = benchFile("bench-large.dgn");
+        out.save(p);
+        return p;
+    }();
+    return path;
+}
+
+struct CountingSink : DgnElementSink {
+    std::size_t points = 0;
+    double sum = 0;
+    void point(const DgnElement&, const DgnPointOut& p) override {
+        ++points;
+        sum += p.x;
+    }
+    void text(const DgnElement&, const DgnTextOut&) override {}
+    void listing(const std::string&) override {}
+};
+
+void BM_LargeDesignFileRead(benchmark::State& state) {
+    const std::string& path = largeDesignFile();
+    for (auto _ : state) {
+        auto bytes = DgnReader::loadFile(path);
+        DgnReader reader(std::move(*bytes));
+        CountingSink sink;
+        DgnElementDecoder decoder({}, sink, nullptr);
+        DgnElement e;
+        while (reader.next(e) == ReadStatus::Element)
+            decoder.decode(e);
+        benchmark::DoNotOptimize(sink.sum);
+        state.counters["points"] = static_cast<double>(sink.points);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+}
+BENCHMARK(BM_LargeDesignFileRead)->Unit(benchmark::kMillisecond);
+
+void BM_BareReadOfTheSameBytes(benchmark::State& state) {
+    const std::string& path = largeDesignFile();
+    for (auto _ : state) {
+        auto bytes = DgnReader::loadFile(path);
+        std::uint64_t sum = 0;
+        for (std::size_t i = 0; i + 1 < bytes->size(); i += 2)
+            sum += static_cast<std::uint64_t>((*bytes)[i] | ((*bytes)[i + 1] << 8));
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+}
+BENCHMARK(BM_BareReadOfTheSameBytes)->Unit(benchmark::kMillisecond);
+
+extern "C" {
+void ZOV2MST(std::int32_t*, std::int32_t*, const char*, const char*, const char*, const char*, const char*,
+             const char*, const char*, const char*, const char*, const char*, int, int, int, int, int, int, int,
+             int, int, int);
+void MST2ZOV(std::int32_t*, std::int32_t*, const char*, const char*, const char*, const char*, const char*,
+             const char*, const char*, const char*, const char*, int, int, int, int, int, int, int, int, int);
+}
+
+std::int32_t quiet(const std::int32_t*, void*) { return 0; }
+
+// A project folder with a code table and a catalogue of 100,000 points.
+const std::filesystem::path& project() {
+    static const std::filesystem::path dir = [] {
+        const auto d = std::filesystem::temp_directory_path() / ("bench-dgn-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(d);
+        std::ofstream(d / "kelu.par").flush();
+        std::ofstream kod(d / "bench.kod", std::ios::binary);
+        kod << "SKL P  -        0  3   0 0  0   0 -         1.00    1.00 -                   -\r\n";
+        std::ofstream pkt(d / "bench.pkt", std::ios::binary);
+        char line[128];
+        for (int i = 0; i < 100000; ++i) {
+            std::snprintf(line, sizeof line, " 6 %-12d %-10s %12.3f %12.3f %8.3f TEST\r\n", i + 1,
+                          i % 50 == 49 ? "SKL9" : "SKL1", 600000.0 + i * 0.01, 6100000.0 + (i % 7) * 0.1, 10.0);
+            pkt << line;
+        }
+        zovdll_set_handlers(quiet, quiet, nullptr);
+        return d;
+    }();
+    return dir;
+}
+
+void callZov2Mst() {
+    const auto& d = project();
+    const std::string folder = d.string(), pkt = (d / "bench.pkt").string(), dgn = (d / "bench.dgn").string(),
+                      kod = (d / "bench.kod").string(), res = (d / "bench.res").string(), cel = "-",
+                      seed = "/usr/share/gdal/seed_2d.dgn", zero = "0", filter = "-";
+    std::int32_t unused = 0, noFilter = 0;
+    auto n = [](const std::string& s) { return static_cast<int>(s.size()); };
+    ZOV2MST(&unused, &noFilter, folder.data(), pkt.data(), dgn.data(), kod.data(), res.data(), cel.data(),
+            seed.data(), zero.data(), zero.data(), filter.data(), n(folder), n(pkt), n(dgn), n(kod), n(res), n(cel),
+            n(seed), n(zero), n(zero), n(filter));
+}
+
+void BM_Zov2MstExport100kPoints(benchmark::State& state) {
+    if (!std::filesystem::exists("/usr/share/gdal/seed_2d.dgn")) {
+        state.SkipWithError("gdal-data is not installed");
+        return;
+    }
+    for (auto _ : state)
+        callZov2Mst();
+    state.SetItemsProcessed(state.iterations() * 100000);
+}
+BENCHMARK(BM_Zov2MstExport100kPoints)->Unit(benchmark::kMillisecond);
+
+void BM_BareWriteOfTheExportsBytes(benchmark::State& state) {
+    callZov2Mst();
+    const auto bytes = DgnReader::loadFile((project() / "bench.dgn").string()).value_or(std::vector<std::uint8_t>{});
+    const std::string path = (project() / "bare.dgn").string();
+    for (auto _ : state) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        benchmark::DoNotOptimize(out.good());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+}
+BENCHMARK(BM_BareWriteOfTheExportsBytes)->Unit(benchmark::kMillisecond);
+
+void BM_Mst2ZovExportLargeFile(benchmark::State& state) {
+    const auto& d = project();
+    const std::string design = largeDesignFile();
+    const std::string folder = d.string(), prefix = "-", pkt = (d / "large.pkt").string(),
+                      kod = (d / "large.kod").string(), res = (d / "large.res").string(), zero = "0";
+    auto n = [](const std::string& s) { return static_cast<int>(s.size()); };
+    for (auto _ : state) {
+        std::int32_t first = 1, build = 1;
+        MST2ZOV(&first, &build, prefix.data(), folder.data(), design.data(), pkt.data(), kod.data(), res.data(),
+                zero.data(), zero.data(), zero.data(), n(prefix), n(folder), n(design), n(pkt), n(kod), n(res),
+                n(zero), n(zero), n(zero));
+    }
+    std::filesystem::remove(d / "large.pkt");
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(design)));
+}
+BENCHMARK(BM_Mst2ZovExportLargeFile)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove(largeDesignFile());
+    std::filesystem::remove_all(project());
+    return 0;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The Danish texts of the design-file converters, in one place. Every text is
+// Windows-1252 (through the compile-time literal of the platform layer).
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace zov::cadconv::msg {
+
+// A whole number right-aligned in `width` columns (wider when it needs more).
+std::string rightAligned(long long value, std::size_t width);
+
+// "Microstation element type: <t> kan ikke oversættes !"
+std::string unsupportedElement(int type);
+// An element whose words do not hold what its counts promise.
+std::string corruptElement(int type, std::size_t wordPosition);
+// An element longer than the 768-word element buffer.
+std::string elementTooLong(int type, std::size_t wordPosition);
+// The file ends inside an element.
+std::string fileCutOff(std::size_t wordPosition);
+// A text longer than the 80 characters of a text record.
+std::string textCutOff(std::size_t wordPosition);
+// "<name> er ikke en Microstation design-fil !"
+std::string notDesignFile(std::string_view name);
+// "Filen <f> kan ikke åbnes !"
+std::string cannotOpen(std::string_view name);
+
+} // namespace zov::cadconv::msg
+
+namespace zov::cadconv::msg {
+// A record whose element cannot be written (coordinates outside the design
+// file's 32-bit range, or an element too long).
+std::string cannotWrite(int line);
+// An arc that does not define a circle, written as points or a polyline.
+std::string arcWithoutCircle(int line);
+// A cell of the code table missing from the cell library.
+std::string cellMissing(std::string_view name);
+} // namespace zov::cadconv::msg

@@ -1,0 +1,359 @@
+// Design-file element writers (see dgn_writer.h).
+#include "cadconv/dgn_writer.h"
+
+#include "cadconv/dgn_element.h"
+#include "cadconv/dgn_element_builder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <numbers>
+#include <system_error>
+#include <unistd.h>
+
+namespace zov::cadconv {
+
+void DgnWordStream::endDesign() {
+    m_words.push_back(kEndOfDesign);
+    m_words.push_back(kEndOfDesign);
+}
+
+std::vector<std::uint8_t> DgnWordStream::bytes() const {
+    std::vector<std::uint8_t> b(2 * m_words.size());
+    for (std::size_t i = 0; i < m_words.size(); ++i) {
+        b[2 * i] = static_cast<std::uint8_t>(m_words[i] & 0xFF);
+        b[2 * i + 1] = static_cast<std::uint8_t>(m_words[i] >> 8);
+    }
+    return b;
+}
+
+bool DgnWordStream::save(const std::string& path) const {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const fs::path temp = target.parent_path() /
+                          (".#" + target.filename().string() + "." + std::to_string(::getpid()));
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out)
+            return false;
+        const auto b = bytes();
+        out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+        out.close();
+        if (!out) {
+            std::error_code ec;
+            fs::remove(temp, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(temp, target, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+using Builder = DgnElementBuilder;
+using Range = DgnRange;
+using HeaderFields = DgnHeaderFields;
+
+void writeHeader(Builder& b, const HeaderFields& h, const Range& r) { writeDgnHeader(b, h, r); }
+
+int symbologyWord(const DgnSymbology& s) {
+    return (s.colour & 255) * 256 + (s.weight & 31) * 8 + (s.style & 7);
+}
+
+// 1/360000 degree per radian.
+constexpr double kAngleUnitsPerRadian = 180.0 / std::numbers::pi * 360000.0;
+
+} // namespace
+
+DgnElementWriter::DgnElementWriter(const DgnWriterSettings& settings, DgnWordStream& out,
+                                   DgnElementCounts& counts)
+    : m_settings(settings), m_out(&out), m_counts(&counts) {}
+
+void DgnElementWriter::appendCell(const std::vector<Word>& header, const std::vector<std::vector<Word>>& members) {
+    m_out->append(header);
+    for (const auto& m : members)
+        m_out->append(m);
+    m_counts->add(dgntype::CellHeader);
+}
+
+std::size_t DgnElementWriter::maxVertices() const {
+    return (kMaxElementWords - 19) / static_cast<std::size_t>(wordsPerVertex());
+}
+
+static bool writeVertexElement(DgnElementWriter& w, DgnWordStream& out, DgnElementCounts& counts,
+                               int type, std::span<const Point3> vertices) {
+    const bool is3d = w.settings().is3d;
+    const int v = w.wordsPerVertex();
+    const int n = static_cast<int>(vertices.size());
+    if (vertices.empty() || vertices.size() > w.maxVertices())
+        return false;
+    Range r;
+    for (const Point3& p : vertices)
+        r.add(p.x, p.y, is3d ? p.z : 0.0);
+    HeaderFields h;
+    h.type = type;
+    h.wordsToFollow = 17 + n * v;
+    h.attributeIndex = n * v + 3;
+    h.symbologyWord = symbologyWord(w.symbology);
+    h.complexMember = w.complexMember;
+    h.level = w.symbology.level;
+    Builder b;
+    writeHeader(b, h, r);
+    b.word(n);
+    for (const Point3& p : vertices) {
+        b.longValue(p.x);
+        b.longValue(p.y);
+        if (is3d)
+            b.longValue(p.z);
+    }
+    if (!b.ok())
+        return false;
+    out.append(b.words());
+    if (type == dgntype::Shape || !w.complexMember)
+        counts.add(type);
+    return true;
+}
+
+bool DgnElementWriter::line(const Point3& a, const Point3& c) {
+    const bool is3d = m_settings.is3d;
+    Range r;
+    r.add(a.x, a.y, is3d ? a.z : 0.0);
+    r.add(c.x, c.y, is3d ? c.z : 0.0);
+    HeaderFields h;
+    h.type = dgntype::Line;
+    h.wordsToFollow = is3d ? 28 : 24;
+    h.attributeIndex = is3d ? 15 : 11;
+    h.symbologyWord = symbologyWord(symbology);
+    h.complexMember = complexMember;
+    h.level = symbology.level;
+    Builder b;
+    writeHeader(b, h, r);
+    for (const Point3* p : {&a, &c}) {
+        b.longValue(p->x);
+        b.longValue(p->y);
+        if (is3d)
+            b.longValue(p->z);
+    }
+    if (!b.ok())
+        return false;
+    m_out->append(b.words());
+    if (!complexMember)
+        m_counts->add(dgntype::Line);
+    return true;
+}
+
+bool DgnElementWriter::lineString(std::span<const Point3> vertices) {
+    return writeVertexElement(*this, *m_out, *m_counts, dgntype::LineString, vertices);
+}
+
+bool DgnElementWriter::shape(std::span<const Point3> vertices) {
+    if (vertices.empty())
+        return false;
+    std::vector<Point3> closed(vertices.begin(), vertices.end());
+    closed.push_back(vertices.front());
+    return writeVertexElement(*this, *m_out, *m_counts, dgntype::Shape, closed);
+}
+
+bool DgnElementWriter::curve(std::span<const Point3> all, std::size_t i, std::size_t k) {
+    const std::size_t n = all.size();
+    if (i < 1 || k > n || k <= i)
+        return false;
+    auto P = [&](std::size_t j) { return all[j - 1]; };
+    auto combine = [](const Point3& p, double a, const Point3& q, double c) {
+        return Point3{a * p.x + c * q.x, a * p.y + c * q.y, a * p.z + c * q.z};
+    };
+    std::vector<Point3> v;
+    v.reserve(curveVertexCount(i, k));
+    if (i == 1 || i < 3) {
+        v.push_back(combine(P(i), 3, P(i + 1), -2));
+        v.push_back(combine(P(i), 2, P(i + 1), -1));
+    } else {
+        v.push_back(P(i - 2));
+        v.push_back(combine(P(i - 2), 0.5, P(i), 0.5));
+    }
+    for (std::size_t j = i; j <= k; ++j)
+        v.push_back(P(j));
+    if (k == n || k + 2 > n) {
+        v.push_back(combine(P(k), 2, P(k - 1), -1));
+        v.push_back(combine(P(k), 3, P(k - 1), -2));
+    } else {
+        v.push_back(combine(P(k + 2), 0.5, P(k), 0.5));
+        v.push_back(P(k + 2));
+    }
+    return writeVertexElement(*this, *m_out, *m_counts, dgntype::Curve, v);
+}
+
+bool DgnElementWriter::complexHeader(int type, int totalLength, int members,
+                                     std::span<const Point3> vertices) {
+    const bool is3d = m_settings.is3d;
+    Range r;
+    for (const Point3& p : vertices)
+        r.add(p.x, p.y, is3d ? p.z : 0.0);
+    HeaderFields h;
+    h.type = type;
+    h.wordsToFollow = 22;
+    h.attributeIndex = 4;
+    h.properties = kPropertyAttributes;
+    h.symbologyWord = 0;
+    h.level = symbology.level;
+    Builder b;
+    writeHeader(b, h, r);
+    b.word(totalLength);
+    b.word(members);
+    for (int j = 0; j < 4; ++j)
+        b.word(0);
+    if (!b.ok() || totalLength < 0 || totalLength > 65535 || members < 0 || members > 65535)
+        return false;
+    m_out->append(b.words());
+    m_counts->add(type);
+    return true;
+}
+
+namespace {
+
+void writeIdentityQuaternion(Builder& b) {
+    b.longValue(-2147483648.0);
+    b.longValue(0);
+    b.longValue(0);
+    b.longValue(0);
+}
+
+} // namespace
+
+bool DgnElementWriter::circle(const Point3& c, double radius) {
+    return ellipseOrArc(false, c, radius, 0, 0);
+}
+
+bool DgnElementWriter::arc(const Point3& c, double radius, double start, double sweep) {
+    if (!(sweep >= 0))
+        return false;
+    return ellipseOrArc(true, c, radius, start, sweep);
+}
+
+bool DgnElementWriter::ellipseOrArc(bool isArc, const Point3& c, double radius, double start,
+                                    double sweep) {
+    const bool is3d = m_settings.is3d;
+    // Axes and origin are stored as whole UOR.
+    const double r = std::round(radius);
+    const double cx = std::round(c.x), cy = std::round(c.y), cz = is3d ? std::round(c.z) : 0.0;
+    Range range;
+    range.add(cx - r, cy - r, cz - r);
+    range.add(cx + r, cy + r, cz + r);
+    HeaderFields h;
+    h.type = isArc ? dgntype::Arc : dgntype::Ellipse;
+    h.wordsToFollow = isArc ? (is3d ? 48 : 38) : (is3d ? 44 : 34);
+    h.attributeIndex = 30;
+    h.symbologyWord = symbologyWord(symbology);
+    h.complexMember = complexMember;
+    h.level = symbology.level;
+    Builder b;
+    writeHeader(b, h, range);
+    if (isArc) {
+        b.longValue(start * kAngleUnitsPerRadian);
+        b.longValue(sweep * kAngleUnitsPerRadian);
+    }
+    b.real(r);
+    b.real(r);
+    if (is3d)
+        writeIdentityQuaternion(b);
+    else
+        b.longValue(0);
+    b.real(cx);
+    b.real(cy);
+    if (is3d)
+        b.real(cz);
+    if (!b.ok())
+        return false;
+    m_out->append(b.words());
+    if (!complexMember)
+        m_counts->add(h.type);
+    return true;
+}
+
+namespace {
+
+// Offsets of the justification point from the text's lower-left corner, along
+// (u) and across (v) the text, for a text box of length L and height H.
+void justificationOffsets(int j, double L, double H, double& u, double& v) {
+    const int column = j / 6; // 0 left, 1 centre, 2 right
+    const int row = j % 6;    // 0 top, 1 centre, 2 bottom
+    if (j < 0 || j > 14 || row > 2) {
+        u = v = 0; // margin justifications: the origin at the given point
+        return;
+    }
+    u = column == 0 ? 0 : column == 1 ? L / 2 : L;
+    v = row == 0 ? H : row == 1 ? H / 2 : 0;
+}
+
+} // namespace
+
+bool DgnElementWriter::text(const Point3& at, const DgnTextLabel& label) {
+    const bool is3d = m_settings.is3d;
+    const std::size_t n = label.characters.size();
+    if (n == 0 || n > 255)
+        return false;
+    const double f = m_settings.uorPerMetre * 0.001;
+    const double t = label.rotation;
+    const double H = 10.0 * label.heightSize;
+    const double L = (static_cast<double>(0.992f) * static_cast<double>(n - 1) + static_cast<double>(0.661f)) *
+                     10.0 * label.widthSize;
+    double u = 0, v = 0;
+    justificationOffsets(label.justification, L, H, u, v);
+    const double ct = std::cos(t), st = std::sin(t);
+    const double x0 = at.x - f * (u * ct - v * st);
+    const double y0 = at.y - f * (u * st + v * ct);
+    const double z = is3d ? at.z : 0.0;
+    Range r; // all four corners of the text box
+    for (const double a : {0.0, L})
+        for (const double c : {0.0, H})
+            r.add(x0 + f * (a * ct - c * st), y0 + f * (a * st + c * ct), 0);
+    r.low[2] = z - 1000;
+    r.high[2] = z + 1000;
+    const int charWords = static_cast<int>((n + 1) / 2);
+    HeaderFields h;
+    h.type = dgntype::Text;
+    h.wordsToFollow = charWords + (is3d ? 36 : 28);
+    h.attributeIndex = charWords + 22;
+    h.properties = m_settings.viewIndependentTexts ? kPropertyViewIndependent : 0;
+    h.symbologyWord = symbologyWord(symbology);
+    h.complexMember = complexMember;
+    h.level = symbology.level;
+    Builder b;
+    writeHeader(b, h, r);
+    b.word((label.font & 255) + 256 * (label.justification & 255));
+    b.longValue(label.widthSize * m_settings.uorPerMetre * 10.0 / 6.0);
+    b.longValue(label.heightSize * m_settings.uorPerMetre * 10.0 / 6.0);
+    if (is3d) {
+        const Quaternion q = rotationQuaternion(t + std::numbers::pi / 2);
+        for (const double c : {q.w, q.x, q.y, q.z})
+            b.longValue(std::clamp(c * -2147483648.0, -2147483648.0, 2147483647.0));
+    } else {
+        b.longValue(normalizeAngle(t) * kAngleUnitsPerRadian);
+    }
+    b.longValue(x0);
+    b.longValue(y0);
+    if (is3d)
+        b.longValue(z);
+    b.word(static_cast<int>(n));
+    for (std::size_t i = 0; i < n; i += 2) {
+        const auto lo = static_cast<unsigned char>(label.characters[i]);
+        const auto hi = static_cast<unsigned char>(i + 1 < n ? label.characters[i + 1] : label.nextCharacter);
+        b.word(lo | (hi << 8));
+    }
+    if (!b.ok())
+        return false;
+    m_out->append(b.words());
+    m_counts->add(dgntype::Text);
+    return true;
+}
+
+} // namespace zov::cadconv

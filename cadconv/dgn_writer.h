@@ -1,0 +1,120 @@
+#pragma once
+// Writers of the design-file elements the catalogue-to-design-file export
+// produces: line, line string, shape, curve, complex chain and shape headers,
+// circle, arc and text, each with its header, symbology and a range computed
+// from what is written.
+//
+// Each element is built in full before it is appended, so an element with a
+// coordinate outside the 32-bit range, or one too long for the 768-word element
+// buffer of every reader, is refused whole (the writer returns false) instead of
+// leaving a corrupt element in the file. The output is a word stream in memory,
+// saved through a temporary file and a rename, so a failed run never leaves a
+// half-written design file over a good one.
+
+#include "cadconv/dgn_codec.h"
+#include "cadconv/dgn_element_counts.h"
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zov::cadconv {
+
+struct Point3 {
+    double x = 0, y = 0, z = 0;
+};
+
+// The word stream of one design file.
+class DgnWordStream {
+public:
+    void append(std::span<const Word> words) { m_words.insert(m_words.end(), words.begin(), words.end()); }
+    // Two end-of-design words.
+    void endDesign();
+    const std::vector<Word>& words() const { return m_words; }
+    std::vector<std::uint8_t> bytes() const;
+    // Writes the stream (low byte first) to a temporary file beside `path` and
+    // renames it over `path`. False, with `path` untouched, on failure.
+    bool save(const std::string& path) const;
+
+private:
+    std::vector<Word> m_words;
+};
+
+struct DgnWriterSettings {
+    bool is3d = false;
+    double uorPerMetre = 1000.0;
+    bool viewIndependentTexts = false; // texts get the view-independent bit
+};
+
+// Symbology of the next element (the writer's current header).
+struct DgnSymbology {
+    int level = 1;  // 1-63
+    int colour = 0; // 0-255
+    int weight = 0; // 0-31
+    int style = 0;  // 0-7
+    friend bool operator==(const DgnSymbology&, const DgnSymbology&) = default;
+};
+
+// The text box of a text element: height and width sizes as the code table
+// holds them (centimetres).
+struct DgnTextLabel {
+    std::string_view characters; // at most 255; trailing blanks are the caller's
+    char nextCharacter = ' ';    // high byte of the last word when the count is odd
+    int font = 0;
+    int justification = 2;       // IGDS code (2 left-bottom, 7 centre-centre ...)
+    double heightSize = 0;       // centimetres
+    double widthSize = 0;        // centimetres
+    double rotation = 0;         // radians, counter-clockwise from the x axis
+};
+
+class DgnElementWriter {
+public:
+    DgnElementWriter(const DgnWriterSettings& settings, DgnWordStream& out, DgnElementCounts& counts);
+
+    const DgnWriterSettings& settings() const { return m_settings; }
+    void setOutput(DgnWordStream& out) { m_out = &out; }
+    DgnWordStream* output() const { return m_out; }
+
+    // Current header: applies to every element written until changed.
+    DgnSymbology symbology;
+    bool complexMember = false;
+
+    // All positions and radii in UOR. Each returns false and writes nothing when
+    // the element cannot be encoded.
+    bool line(const Point3& a, const Point3& b);
+    bool lineString(std::span<const Point3> vertices);
+    // The first vertex is repeated at the end.
+    bool shape(std::span<const Point3> vertices);
+    // Vertices i to k (from 1) of an element whose vertices are `all`, with two
+    // tangent points before and after (extrapolated at the element's ends, taken
+    // from the neighbouring part at a junction).
+    bool curve(std::span<const Point3> all, std::size_t i, std::size_t k);
+    // Complex chain (type 12) or shape (14) header; `members` follow it.
+    bool complexHeader(int type, int totalLength, int members, std::span<const Point3> vertices);
+    bool circle(const Point3& centre, double radius);
+    // Counter-clockwise arc from `start` through `sweep` (radians, sweep >= 0).
+    bool arc(const Point3& centre, double radius, double start, double sweep);
+    // Text with its justification point at `at`.
+    bool text(const Point3& at, const DgnTextLabel& label);
+
+    // Appends a placed cell (its header and members), counted as one cell.
+    void appendCell(const std::vector<Word>& header, const std::vector<std::vector<Word>>& members);
+
+    // Number of vertices a line string, shape or curve element can hold.
+    std::size_t maxVertices() const;
+    int wordsPerVertex() const { return m_settings.is3d ? 6 : 4; }
+
+private:
+    bool ellipseOrArc(bool isArc, const Point3& centre, double radius, double start, double sweep);
+
+    DgnWriterSettings m_settings;
+    DgnWordStream* m_out;
+    DgnElementCounts* m_counts;
+};
+
+// The number of vertices of the written curve element for vertices i..k.
+inline std::size_t curveVertexCount(std::size_t i, std::size_t k) { return k - i + 5; }
+
+} // namespace zov::cadconv

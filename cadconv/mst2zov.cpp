@@ -1,0 +1,325 @@
+// MST2ZOV: a MicroStation V7 design file to a point catalogue. Every element
+// becomes point records (vertices, cell origins, symbols) or text records; the
+// codes come from the element's symbology through the code table, or a new code
+// table is built from the design file. The listing holds the problems met and
+// the element summary.
+
+#include "cadconv/dgn_code_deriver.h"
+#include "cadconv/dgn_element_counts.h"
+#include "cadconv/dgn_element_decoder.h"
+#include "cadconv/dgn_letters.h"
+#include "cadconv/dgn_messages.h"
+#include "cadconv/dgn_reader.h"
+#include "cadconv/mst_code_table_file.h"
+
+#include "complib/code_table.h"
+#include "complib/export_frame.h"
+#include "complib/fortran_format.h"
+#include "complib/point_filter.h"
+#include "complib/records.h"
+#include "complib/result_listing.h"
+#include "complib/run_setup.h"
+#include "complib/run_state.h"
+#include "complib/text.h"
+#include "complib/tokens.h"
+#include "platform/cp1252.h"
+
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+using namespace zov::complib;
+using namespace zov::cadconv;
+using namespace zov::platform::literals;
+
+namespace {
+
+constexpr int kCatalogue = 51;
+constexpr int kCodeTable = 52;
+constexpr int kListing = 55;
+constexpr double kPi = std::numbers::pi;
+
+const Parameters& par() { return runState().parameters; }
+
+void listing(std::string_view line) { _wrres_(line, 0, listingState().pageLength); }
+
+bool isMissing(double v) { return std::fabs(v - kMissingReal) < 0.0001; }
+
+struct Options {
+    std::int32_t firstNumber = 1;
+    bool buildTable = false;
+    std::string prefix; // trimmed; blank for none
+    double offsetX = kMissingReal, offsetY = kMissingReal;
+    bool is3d = false;
+    double uor = 1000;
+    int orientation = 2;
+    int letterMode = 1;
+    bool writeMissing = false; // entry 102
+};
+
+// Point and text records from the decoded elements (the record writers of the
+// design-file-to-catalogue conversion).
+class CatalogueSink : public DgnElementSink {
+public:
+    CatalogueSink(const Options& o, DgnCodeDeriver& codes) : m_o(o), m_codes(codes) {}
+
+    int records() const { return m_count; }
+
+    void point(const DgnElement& e, const DgnPointOut& p) override {
+        double x = p.x / m_o.uor, y = p.y / m_o.uor;
+        const double z = m_o.is3d ? p.z / m_o.uor : kMissingReal;
+        orient(x, y);
+        int kind = p.kind;
+        std::string code = m_codes.code(keyOf(e, p.font, p.cellName), kind, m_count);
+        if (!accepted(code))
+            return;
+        ++m_count;
+        std::string number = pointNumber();
+        std::string origin = fixedText(runState().originText, 12);
+        if (e.linkage[0] != 0)
+            runState().extraIntegers = {e.linkage[0], e.linkage[1]};
+        else
+            runState().extraIntegers = {kMissingInteger, kMissingInteger};
+        runState().extraReals = {kMissingReal, kMissingReal, kMissingReal};
+        if (!isMissing(m_o.offsetX))
+            x -= m_o.offsetX;
+        if (!isMissing(m_o.offsetY))
+            y -= m_o.offsetY;
+        std::string fixedCode = fixedText(code, 10);
+        _wpkt_(kCatalogue, number, fixedCode, x, y, z, origin);
+    }
+
+    void text(const DgnElement& e, const DgnTextOut& t) override {
+        m_textHeight = t.heightCm;
+        m_textWidth = t.widthCm;
+        double X = t.x / m_o.uor, Y = t.y / m_o.uor;
+        const auto last = t.text.find_last_not_of(' ');
+        const double L = last == std::string::npos ? 1.0 : static_cast<double>(last + 1);
+        const double box = ((L - 1) * static_cast<double>(0.992f) + static_cast<double>(0.661f)) *
+                           static_cast<double>(0.01f) * t.widthCm;
+        double dx = 0, dy = 0;
+        const int j = t.justification;
+        if (j >= 0 && j <= 14 && j % 6 <= 2) {
+            const int row = j % 6, column = j / 6;
+            dy = row == 0 ? static_cast<double>(0.01f) * t.heightCm
+                          : row == 1 ? static_cast<double>(0.005f) * t.heightCm : 0.0;
+            dx = column == 0 ? 0.0 : column == 1 ? 0.5 * box : box;
+        }
+        const double R = t.rotation;
+        X = X - dx * std::sin(R) - dy * std::cos(R);
+        Y = Y + dx * std::cos(R) - dy * std::sin(R);
+        int kind = 0;
+        std::string code = m_codes.code(keyOf(e, t.font, {}), kind, m_count);
+        if (!accepted(code))
+            return;
+        ++m_count;
+        std::string text = designLettersToCatalogue(t.text, m_o.letterMode);
+        orient(X, Y);
+        if (!isMissing(m_o.offsetX))
+            X -= m_o.offsetX;
+        if (!isMissing(m_o.offsetY))
+            Y -= m_o.offsetY;
+        std::string fixedCode = fixedText(code, 10);
+        _wtext_(kCatalogue, fixedCode, X, Y, R * 180 / kPi, t.heightCm, t.justification, text);
+    }
+
+    void listing(const std::string& line) override { ::listing(line); }
+
+private:
+    ElementSymbologyKey keyOf(const DgnElement& e, int font, const std::string& cellName) const {
+        ElementSymbologyKey k;
+        k.level = e.level;
+        k.colour = e.colour;
+        k.style = e.style;
+        k.weight = e.weight;
+        k.font = font;
+        k.cellName = cellName;
+        k.textHeight = m_textHeight;
+        k.textWidth = m_textWidth;
+        return k;
+    }
+
+    void orient(double& x, double& y) const {
+        if (m_o.orientation == 1) {
+            const double t = x;
+            x = y;
+            y = -t;
+        } else if (m_o.orientation == 4) {
+            std::swap(x, y);
+        }
+    }
+
+    bool accepted(const std::string& code) const {
+        std::string c = fixedText(code, 10);
+        std::int32_t reject = 0;
+        _filter_("IGRTABEL", c, reject);
+        if (reject != 0)
+            return false;
+        return !m_codes.isMissing(code) || m_o.writeMissing;
+    }
+
+    std::string pointNumber() const {
+        const std::string digits = formatI(static_cast<std::int64_t>(m_o.firstNumber) - 1 + m_count, 7);
+        std::string n = (m_o.prefix.empty() ? std::string(" ") : m_o.prefix) + std::string(trimmed(digits));
+        return fixedText(n, 12);
+    }
+
+    const Options& m_o;
+    DgnCodeDeriver& m_codes;
+    int m_count = 0;
+    int m_textHeight = 0;
+    int m_textWidth = 0;
+};
+
+void convert(Options o, std::string_view folder, std::string_view prefix, std::string_view designName,
+             std::string_view catalogueName, std::string_view codeTableName, std::string_view listingName,
+             std::string_view offset1, std::string_view offset2, std::string_view cellSwitch) {
+    setProgramTitle("Microstation --> ZOV");
+    listingState().channel = kListing;
+    listingState().pageCount = 0;
+    _getpar_(folder);
+    o.prefix = std::string(trimmed(prefix.substr(0, std::min<std::size_t>(prefix.size(), 12))));
+    if (o.prefix == "-")
+        o.prefix.clear();
+    int cursor = 1, status = 0;
+    _rdrtas_(offset1, o.offsetX, cursor, status);
+    cursor = 1;
+    _rdrtas_(offset2, o.offsetY, cursor, status);
+    std::int32_t cells = 0;
+    cursor = 1;
+    _rditas_(cellSwitch, cells, cursor, status);
+    _dattid_();
+    _inikat_();
+    o.is3d = par().text(91).starts_with("3D");
+    o.uor = par().real(93) > 0 ? par().real(93) : 1000.0;
+    o.orientation = par().text(116).empty() ? 2 : par().text(116)[0] - '0';
+    o.letterMode = par().digit(115);
+    o.writeMissing = par().yes(102);
+
+    // The design file first: nothing is written unless it is one.
+    const std::string name(trimmed(designName.substr(0, std::min<std::size_t>(designName.size(), 255))));
+    auto bytes = isBlank(name) || name == "-" ? std::nullopt
+                                              : DgnReader::loadFile(resolvePath(_getnavn_(name, kKindDesignFile)));
+    if (!bytes) {
+        _wrerr_(msg::cannotOpen(name));
+        return;
+    }
+    DgnReader reader(std::move(*bytes));
+    DgnElement first;
+    if (reader.next(first) == ReadStatus::NotDesignFile) {
+        _wrerr_(msg::notDesignFile(name).substr(0, 80));
+        return;
+    }
+    reader.seek(1);
+    // Read whole rather than through a channel, it still heads the overview.
+    runState().openedFiles.push_back({kKindDesignFile, name});
+
+    int s = kKindPoints;
+    _opfile_(kCatalogue, catalogueName, kModeOpenOrCreate, s);
+    if (s != kOpened || !isChannelOpen(kCatalogue)) {
+        _wrerr_(msg::cannotOpen(trimmed(catalogueName)));
+        return;
+    }
+    s = kKindCodeTable;
+    _opfile_(kCodeTable, codeTableName, kModeOpenOrCreate, s);
+    if (s != kOpened || !isChannelOpen(kCodeTable)) {
+        _wrerr_(msg::cannotOpen(trimmed(codeTableName)));
+        return;
+    }
+    if (trimmed(par().text(100)) == "JA") {
+        s = kKindListing;
+        _opfile_(kListing, listingName, kModeOpenOrCreate, s);
+        runState().listingOpen = s == kOpened && isChannelOpen(kListing);
+    }
+    _wfilhead_(kCatalogue);
+    listing("");
+    _wrkata_();
+
+    MstCodeTable table({});
+    if (!o.buildTable)
+        loadCodeTable(kCodeTable, table, false);
+    CodeSystemSettings codeSystem;
+    codeSystem.type = par().digit(70);
+    codeSystem.codeLength = par().digit(11);
+    codeSystem.missingFiller = std::string(runState().filler());
+    codeSystem.filterOn = par().yes(79);
+    DgnCodeDeriver codes(
+        table, codeSystem, o.buildTable,
+        [](const MstCodeRow& r) {
+            CodeRow row;
+            row.code = fixedText(r.code, 10);
+            row.level = r.level;
+            row.colour = r.colour;
+            row.lineStyle = r.style;
+            row.lineWidth = r.weight;
+            row.font = r.font;
+            row.cell = fixedText(r.cellName, 6);
+            row.textHeight = r.size1;
+            row.textWidth = r.size2;
+            row.remark = std::string(40, ' ');
+            row.theme = std::string(3, ' ');
+            _wcode_(kCodeTable, row);
+        },
+        [](const std::string& l) { listing(l); });
+    CatalogueSink sink(o, codes);
+
+    DgnDecoderSettings settings;
+    settings.is3d = o.is3d;
+    settings.uorPerMetre = o.uor;
+    settings.convertTexts = par().yes(94);
+    settings.directionPoints = par().yes(95);
+    settings.symbolAtCentre = par().text(125).starts_with("1");
+    settings.axisOrientation = o.orientation;
+    settings.cellsAsOrigins = cells == 0;
+    DgnElementDecoder decoder(settings, sink, [&table](int font, char c) {
+        for (const MstCodeRow& r : table.rows())
+            if (r.font == font && r.cellName.size() == 1 && r.cellName[0] == c)
+                return true;
+        return false;
+    });
+
+    DgnElementCounts counts;
+    DgnElement e;
+    for (;;) {
+        const ReadStatus r = reader.next(e);
+        if (r == ReadStatus::TooLong) {
+            listing(msg::elementTooLong(e.type, e.position));
+            continue;
+        }
+        if (r == ReadStatus::Truncated) {
+            listing(msg::fileCutOff(e.position));
+            break;
+        }
+        if (r != ReadStatus::Element)
+            break;
+        if (!e.complex)
+            counts.add(e.type);
+        decoder.decode(e);
+    }
+    counts.records = sink.records();
+    for (const std::string& l : counts.summaryLines())
+        listing(l);
+    endFile(kCatalogue);
+    closeChannel(kCatalogue);
+    closeChannel(kCodeTable);
+    _wrmsg_("Der er skrevet " + formatI(sink.records(), 8) + " ZOV Poster");
+}
+
+} // namespace
+
+ZOV_EXPORT void MST2ZOV(std::int32_t* firstNumber, std::int32_t* tableMode, const char* prefix, const char* folder,
+                        const char* design, const char* catalogue, const char* codeTable, const char* listingFile,
+                        const char* offset1, const char* offset2, const char* cellSwitch, int prefixLength,
+                        int folderLength, int designLength, int catalogueLength, int codeTableLength,
+                        int listingLength, int offset1Length, int offset2Length, int cellSwitchLength) {
+    runExport([&] {
+        Options o;
+        o.firstNumber = firstNumber ? *firstNumber : 1;
+        o.buildTable = tableMode && *tableMode == 1;
+        convert(o, textArgument(folder, folderLength), textArgument(prefix, prefixLength),
+                textArgument(design, designLength), textArgument(catalogue, catalogueLength),
+                textArgument(codeTable, codeTableLength), textArgument(listingFile, listingLength),
+                textArgument(offset1, offset1Length), textArgument(offset2, offset2Length),
+                textArgument(cellSwitch, cellSwitchLength));
+    });
+}

@@ -1,0 +1,147 @@
+// Code-table rows must get the converters' sizes, special rows, default row and
+// themes exactly as the project's code tables rely on; the summary and the
+// letter tables are fixed texts and bytes.
+#include "cadconv/dgn_code_table.h"
+#include "cadconv/dgn_element_counts.h"
+#include "cadconv/dgn_letters.h"
+#include "cadconv/dgn_reader.h"
+#include "cadconv/dgn_seed.h"
+#include "dgn_test_words.h"
+
+#include <gtest/gtest.h>
+
+using namespace zov::cadconv;
+
+namespace {
+
+CodeTableLine lineOf(const std::string& code, int font, int s1, int s2, const std::string& theme = "") {
+    CodeTableLine l;
+    l.code = code;
+    l.level = 10;
+    l.colour = 4;
+    l.font = font;
+    l.size1 = s1;
+    l.size2 = s2;
+    l.theme = theme;
+    return l;
+}
+
+} // namespace
+
+TEST(MstCodeTable, SizesAndDefaultRow) {
+    MstCodeTable t({1.0, 0.5, false});
+    t.addLine(lineOf("HUS", 0, 0, 0), nullptr);   // cell: 0 becomes 100
+    t.addLine(lineOf("TXT", 3, 25, 1), nullptr);  // text factor 0.5: 12 and 0 -> 1
+    t.addLine(lineOf("999", 1, 1, 1), nullptr);   // comment line
+    t.finish();
+    ASSERT_EQ(t.rows().size(), 3u);
+    EXPECT_EQ(t.row(0).size1, 100);
+    EXPECT_EQ(t.row(0).size2, 100);
+    EXPECT_EQ(t.row(1).size1, 12);
+    EXPECT_EQ(t.row(1).size2, 1);
+    // No "***" row: the default row is added, level 63 colour 0 font 1.
+    const MstCodeRow& d = t.row(t.defaultRow());
+    EXPECT_EQ(d.level, 63);
+    EXPECT_EQ(d.colour, 0);
+    EXPECT_EQ(d.font, 1);
+    EXPECT_EQ(t.rowFor("VEJ"), t.defaultRow());
+    EXPECT_EQ(t.rowFor("TXT"), 1);
+}
+
+TEST(MstCodeTable, SpecialRowsPassTheFilter) {
+    MstCodeTable t({});
+    auto rejectAll = [](std::string_view) { return false; };
+    for (const char* code : {"VEJ", "PKT", "KOT", "KOD", "OPR", "***"})
+        t.addLine(lineOf(code, 1, 10, 10), rejectAll);
+    t.finish();
+    EXPECT_EQ(t.find("VEJ"), -1);
+    EXPECT_EQ(t.pktRow(), 0);
+    EXPECT_EQ(t.kotRow(), 1);
+    EXPECT_EQ(t.kodRow(), 2);
+    EXPECT_EQ(t.oprRow(), 3);
+    EXPECT_EQ(t.defaultRow(), 4);
+}
+
+TEST(MstCodeTable, ThemesAndTheirFiles) {
+    MstCodeTable t({1, 1, true});
+    const char* themes[] = {"", "DGN", "VEJ", "VEJ", "BYG"};
+    int k = 0;
+    for (const char* theme : themes)
+        t.addLine(lineOf("C" + std::to_string(k++), 1, 1, 1, theme), nullptr);
+    EXPECT_EQ(t.themes(), (std::vector<std::string>{"DGN", "VEJ", "BYG"}));
+    EXPECT_EQ(t.row(0).theme, "DGN");
+    EXPECT_EQ(themeFileName("PROJ12      ", "VEJ"), "PROJ12.VEJ");
+    EXPECT_EQ(themeFileName("PROJ12", "BYG"), "PROJ12.BYG");
+    // Beyond ten themes: a listing line once per theme, records go to the main file.
+    for (int i = 0; i < 10; ++i)
+        t.addLine(lineOf("T" + std::to_string(i), 1, 1, 1, "T" + std::to_string(i)), nullptr);
+    t.addLine(lineOf("X", 1, 1, 1, "T9"), nullptr);
+    EXPECT_EQ(t.themes().size(), 10u);
+    EXPECT_EQ(t.warnings().size(), 3u); // T7, T8, T9
+    EXPECT_EQ(t.themeIndex("T9"), 0u);
+}
+
+TEST(MstCodeTable, RowLimit) {
+    MstCodeTable t({});
+    for (int i = 0; i < 1005; ++i)
+        t.addLine(lineOf("C" + std::to_string(i), 1, 1, 1), nullptr);
+    EXPECT_EQ(t.rows().size(), kMaxCodeRows);
+    t.finish(); // the default row is still added
+    EXPECT_EQ(t.rows().size(), kMaxCodeRows + 1);
+}
+
+TEST(DgnElementSummary, Lines) {
+    DgnElementCounts c;
+    for (int i = 0; i < 3; ++i)
+        c.add(3);
+    c.add(15);
+    c.add(15);
+    c.add(16);
+    c.add(0);
+    c.add(49);
+    c.records = 12;
+    const auto lines = c.summaryLines();
+    ASSERT_EQ(lines.size(), 13u);
+    EXPECT_EQ(lines[0], " Microstation element oversigt");
+    EXPECT_EQ(lines[1], "");
+    EXPECT_EQ(lines[3], "     3 Lines");
+    EXPECT_EQ(lines[9], "     3 Circles/arcs");
+    EXPECT_EQ(lines[11], "");
+    EXPECT_EQ(lines[12], " Der er konverteret       12 ZOV Poster");
+}
+
+TEST(DgnLetters, ModesBothWays) {
+    struct Case {
+        int mode;
+        unsigned char catalogue, design;
+    };
+    const Case cases[] = {{1, 0x92, 0xC6}, {1, 0x91, 0xE6}, {2, 0x9D, 0x5C}, {2, 0x86, 0x7D},
+                          {3, 0xC5, 0x5D}, {3, 0xF8, 0x7C}};
+    for (const Case& c : cases) {
+        const std::string cat(1, static_cast<char>(c.catalogue)), dgn(1, static_cast<char>(c.design));
+        EXPECT_EQ(catalogueLettersToDesign("A" + cat, c.mode), "A" + dgn) << c.mode;
+        EXPECT_EQ(designLettersToCatalogue("A" + dgn, c.mode), "A" + cat) << c.mode;
+    }
+    EXPECT_EQ(catalogueLettersToDesign("\x92", 0), "\x92");
+}
+
+TEST(DgnSeed, CopiesSeedAndRefusesOthers) {
+    if (!test::haveSeeds())
+        GTEST_SKIP() << "gdal-data is not installed";
+    auto bytes = DgnReader::loadFile(test::kSeed2d);
+    ASSERT_TRUE(bytes);
+    const std::size_t designWords = 4565; // the words before its end-of-design word
+    DgnReader seed(std::move(*bytes));
+    DgnWordStream out;
+    ASSERT_EQ(copySeed(seed, out), SeedStatus::Copied);
+    EXPECT_EQ(out.words().size(), designWords);
+
+    DgnReader notSeed(test::toBytes({static_cast<Word>(3 * 256 + 1), 24}));
+    DgnWordStream none;
+    EXPECT_EQ(copySeed(notSeed, none), SeedStatus::NotDesignFile);
+    DgnReader empty(std::vector<std::uint8_t>{});
+    EXPECT_EQ(copySeed(empty, none), SeedStatus::NotDesignFile);
+    DgnReader cut(test::toBytes({static_cast<Word>(9 * 256 + 8), 766, 0, 0}));
+    EXPECT_EQ(copySeed(cut, none), SeedStatus::Corrupt);
+    EXPECT_TRUE(none.words().empty());
+}

@@ -1,0 +1,417 @@
+// ZOV2MST: a point catalogue to one MicroStation V7 design file, or to one
+// design file per theme of the code table. Every design file starts as a copy
+// of the seed file; the element pass turns the point and text records into
+// elements, a second pass writes point-number, height, code and origin texts
+// beside every point, and the listing ends with the catalogue overview and the
+// element summary. Design files are written whole at the end (through a
+// temporary file and a rename), so a failed run leaves no half file behind.
+
+#include "cadconv/dgn_cell_library.h"
+#include "cadconv/dgn_code_table.h"
+#include "cadconv/dgn_letters.h"
+#include "cadconv/dgn_messages.h"
+#include "cadconv/dgn_reader.h"
+#include "cadconv/dgn_seed.h"
+#include "cadconv/mst_code_table_file.h"
+#include "cadconv/zov2mst_element_pass.h"
+
+#include "complib/code_keys.h"
+#include "complib/export_frame.h"
+#include "complib/fortran_format.h"
+#include "complib/point_filter.h"
+#include "complib/records.h"
+#include "complib/result_listing.h"
+#include "complib/run_setup.h"
+#include "complib/run_state.h"
+#include "complib/text.h"
+#include "complib/tokens.h"
+#include "platform/cp1252.h"
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <numbers>
+
+using namespace zov::complib;
+using namespace zov::cadconv;
+using namespace zov::platform::literals;
+
+namespace {
+
+constexpr int kCatalogue = 51;
+constexpr int kCodeTable = 52;
+constexpr int kListing = 55;
+constexpr double kPi = std::numbers::pi;
+
+const Parameters& par() { return runState().parameters; }
+
+void listing(std::string_view line) { _wrres_(line, 0, listingState().pageLength); }
+
+// The offset in an argument text; missing when the text holds no number.
+double offsetOf(std::string_view text) {
+    double value = kMissingReal;
+    int cursor = 1, status = 0;
+    _rdrtas_(text, value, cursor, status);
+    return value;
+}
+
+bool isMissing(double v) { return std::fabs(v - kMissingReal) < 0.0001; }
+
+// A file of a design-file kind: the completed, resolved path.
+std::string designPath(std::string_view name, bool creating) {
+    return resolvePath(_getnavn_(name, kKindDesignFile), creating);
+}
+
+struct Run {
+    std::string catalogueName, designName, codeTableName, listingName, cellName, seedName;
+    double offsetX = kMissingReal, offsetY = kMissingReal;
+    bool is3d = false;
+    double uor = 1000;
+    int orientation = 2;
+    MstCodeTable table{{}};
+    std::vector<DgnWordStream> streams;
+    std::vector<std::string> names;
+    std::vector<bool> used;
+    DgnElementCounts counts;
+};
+
+void orient(int orientation, double& x, double& y) {
+    if (orientation == 1) {
+        const double t = x;
+        x = -y;
+        y = t;
+    } else if (orientation == 4) {
+        std::swap(x, y);
+    }
+}
+
+// The convertible records of the catalogue in design-file space.
+std::vector<PassRecord> readRecords(Run& run) {
+    std::vector<PassRecord> records;
+    const bool texts = par().yes(94);
+    const bool directions = par().yes(95);
+    const int letterMode = par().digit(115);
+    const std::string filler(runState().filler());
+    int count = 0;
+    for (;;) {
+        std::string line;
+        int code = 0, status = 0;
+        _rdrec_(kCatalogue, line, code, status, 132);
+        if (status == kLineEnd)
+            break;
+        if (status != kLineRead) {
+            listing("Fejl i linie: " + formatI(count, 6));
+            break;
+        }
+        if (code != 6 && !(code == 10 && texts))
+            continue;
+        PassRecord r;
+        std::string pointCode;
+        int cursor = 1;
+        if (code == 6) {
+            std::string number, origin;
+            _rpkt_(line, cursor, number, pointCode, r.p.x, r.p.y, r.p.z, origin);
+            std::int32_t reject = 0;
+            std::string filterCode = pointCode;
+            _filter_(number, filterCode, reject);
+            if (reject != 0)
+                continue;
+        } else {
+            double rotation = 0, size = 0;
+            std::int32_t justification = 0;
+            _rtext_(line, cursor, pointCode, r.p.x, r.p.y, rotation, size, justification, r.text);
+            std::int32_t reject = 0;
+            std::string filterCode = pointCode;
+            _filter_("IGRTABEL", filterCode, reject);
+            if (reject != 0)
+                continue;
+            r.isText = true;
+            r.text = catalogueLettersToDesign(r.text, letterMode);
+            double t = rotation * kPi / 180 + kPi / 2;
+            if (run.orientation == 1 || run.orientation == 3)
+                t += kPi / 2;
+            r.rotation = normalizeAngle(t);
+            r.size = isMissing(size) ? 0 : size;
+            r.justification = justification < 0 ? 2 : justification;
+        }
+        if (!isMissing(run.offsetX))
+            r.p.x += run.offsetX;
+        if (!isMissing(run.offsetY))
+            r.p.y += run.offsetY;
+        orient(run.orientation, r.p.x, r.p.y);
+        if (!filler.empty() && !pointCode.empty() && pointCode[0] == filler[0]) {
+            listing("Linie " + formatI(count, 6) + ": Ingen kode !");
+            pointCode = "***";
+        }
+        std::string key(10, ' ');
+        std::int32_t digit = 0, error = 0;
+        _findkod_(pointCode, key, digit, error);
+        if (error != 0) {
+            listing("Linie " + formatI(count, 6) + ": Forkert antal tegn i kode= " + fixedText(pointCode, 10));
+            pointCode = "***";
+            _findkod_(pointCode, key, digit, error);
+        }
+        r.digit = r.isText ? 10 : digit;
+        if (r.digit == 7 && !directions)
+            continue;
+        r.p.x *= run.uor;
+        r.p.y *= run.uor;
+        r.p.z = run.is3d && !isMissing(r.p.z) && !r.isText ? r.p.z * run.uor : 0.0;
+        if (r.digit != 7)
+            ++count;
+        r.key = std::string(trimRight(key));
+        r.row = run.table.rowFor(r.key);
+        r.line = count;
+        records.push_back(std::move(r));
+    }
+    run.counts.records = count;
+    return records;
+}
+
+// The second pass: number, height, code and origin texts beside every point.
+void pointTexts(Run& run, DgnElementWriter& writer) {
+    struct Kind {
+        int row;
+        int switchEntry, blanksEntry, justificationEntry;
+    };
+    const Kind kinds[] = {{run.table.pktRow(), 96, 110, 106},
+                          {run.table.kotRow(), 98, 112, 108},
+                          {run.table.kodRow(), 97, 111, 107},
+                          {run.table.oprRow(), 99, 113, 109}};
+    const int decimals = par().digit(123);
+    double rotation = par().text(116).starts_with("2") ? 3 * kPi / 2 : 0;
+    if (par().text(209).starts_with("2"))
+        rotation = 0;
+    rewindChannel(kCatalogue);
+    for (;;) {
+        std::string line;
+        int code = 0, status = 0;
+        _rdrec_(kCatalogue, line, code, status, 132);
+        if (status != kLineRead)
+            break;
+        if (code != 6)
+            continue;
+        std::string number, pointCode, origin;
+        double x = 0, y = 0, z = 0;
+        int cursor = 1;
+        _rpkt_(line, cursor, number, pointCode, x, y, z, origin);
+        if (!isMissing(run.offsetX))
+            x += run.offsetX;
+        if (!isMissing(run.offsetY))
+            y += run.offsetY;
+        orient(run.orientation, x, y);
+        std::int32_t reject = 0;
+        std::string filterCode = pointCode;
+        _filter_(number, filterCode, reject);
+        if (reject != 0)
+            continue;
+        const Point3 at{x * run.uor, y * run.uor, run.is3d && !isMissing(z) ? z * run.uor : 0.0};
+        for (std::size_t k = 0; k < 4; ++k) {
+            const Kind& kind = kinds[k];
+            if (kind.row < 0 || !par().yes(kind.switchEntry))
+                continue;
+            std::string text;
+            switch (k) {
+            case 0: text = std::string(trimmed(number)); break;
+            case 1:
+                if (!isMissing(z))
+                    text = std::string(trimmed(formatF(z, 12, decimals)));
+                break;
+            case 2: text = std::string(trimmed(pointCode)); break;
+            default: text = std::string(trimmed(origin)); break;
+            }
+            if (text.empty() || text == "-")
+                continue;
+            const int blanks = std::clamp(par().integer(kind.blanksEntry), 0, 79);
+            text = std::string(static_cast<std::size_t>(blanks), ' ') + text;
+            if (text.size() > 80)
+                text.resize(80);
+            const MstCodeRow& row = run.table.row(kind.row);
+            std::size_t file = run.table.themeIndex(row.theme);
+            if (file >= run.streams.size())
+                file = 0;
+            writer.setOutput(run.streams[file]);
+            run.used[file] = true;
+            writer.symbology = {row.level, row.colour, row.weight, row.style};
+            writer.complexMember = false;
+            DgnTextLabel label;
+            label.characters = text;
+            label.font = row.font;
+            label.justification = par().integer(kind.justificationEntry);
+            label.heightSize = row.size1;
+            label.widthSize = row.size2;
+            label.rotation = rotation;
+            if (!writer.text(at, label))
+                listing(msg::cannotWrite(0));
+        }
+    }
+}
+
+bool openInput(int channel, std::string_view name, int kind, int mode) {
+    int status = kind;
+    _opfile_(channel, name, mode, status);
+    if (status != kOpened || !isChannelOpen(channel)) {
+        _wrerr_(msg::cannotOpen(trimmed(name)));
+        return false;
+    }
+    return true;
+}
+
+void convert(std::int32_t filterSwitch, std::string_view folder, Run& run, std::string_view offset1,
+             std::string_view offset2, std::string_view filterCatalogue) {
+    setProgramTitle("ZOV --> Microstation");
+    listingState().channel = kListing;
+    listingState().pageCount = 0;
+    _getpar_(folder);
+    run.offsetX = offsetOf(offset1);
+    run.offsetY = offsetOf(offset2);
+    _dattid_();
+    runState().parameters.setText(79, filterSwitch == 1 ? kYesWord : kNoWord);
+    run.is3d = !par().text(91).starts_with("2D");
+    run.uor = par().real(93) > 0 ? par().real(93) : 1000.0;
+    run.orientation = par().text(116).empty() ? 2 : par().text(116)[0] - '0';
+    std::int32_t filterStatus = 0;
+    _setfil2_(filterCatalogue, filterStatus);
+
+    // Inputs: a missing catalogue, seed or code table ends the run.
+    if (!openInput(kCatalogue, run.catalogueName, kKindPoints, kModeExisting))
+        return;
+    const auto seedBytes = DgnReader::loadFile(designPath(run.seedName, false));
+    if (isBlank(run.seedName) || trimmed(run.seedName) == "-" || !seedBytes) {
+        _wrerr_(msg::cannotOpen(trimmed(run.seedName)));
+        return;
+    }
+    DgnReader seed(*seedBytes);
+    DgnWordStream seedCopy;
+    if (copySeed(seed, seedCopy) != SeedStatus::Copied) {
+        _wrerr_(msg::notDesignFile(trimmed(run.seedName)));
+        return;
+    }
+    if (!openInput(kCodeTable, run.codeTableName, kKindCodeTable, kModeExisting))
+        return;
+    int listingStatus = kKindListing;
+    _opfile_(kListing, run.listingName, kModeOpenOrCreate, listingStatus);
+    runState().listingOpen = listingStatus == kOpened && isChannelOpen(kListing);
+
+    MstCodeTable::Options options;
+    options.cellSizeFactor = par().real(89) > 0 ? par().real(89) : 1.0;
+    options.textSizeFactor = par().real(90) > 0 ? par().real(90) : 1.0;
+    options.themeFiles = par().yes(101);
+    run.table = MstCodeTable(options);
+    loadCodeTable(kCodeTable, run.table, true);
+    for (const std::string& w : run.table.warnings())
+        listing(w);
+
+    DgnCellLibrary cells;
+    if (!isBlank(run.cellName) && trimmed(run.cellName) != "-") {
+        if (auto bytes = DgnReader::loadFile(designPath(run.cellName, false))) {
+            cells = DgnCellLibrary(std::move(*bytes));
+            if (cells.is3d() && !run.is3d)
+                _wrerr_(" Advarsel: 3D celle-bibliotek i 2D fil !");
+        } else {
+            listing(msg::cannotOpen(trimmed(run.cellName)) + " Der placeres ingen celler.");
+        }
+    }
+
+    // One design file per theme, each a copy of the seed.
+    const auto& themes = run.table.themes();
+    run.names.push_back(designPath(run.designName, true));
+    for (std::size_t k = 1; k < themes.size(); ++k)
+        run.names.push_back(designPath(themeFileName(runState().projectText, themes[k]), true));
+    run.streams.resize(run.names.size());
+    for (auto& s : run.streams)
+        s.append(seedCopy.words());
+    run.used.assign(run.names.size(), false);
+    if (!options.themeFiles)
+        run.used[0] = true;
+
+    PassSettings settings;
+    settings.writer = {run.is3d, run.uor, par().text(209).starts_with("2")};
+    settings.closingDistance = par().real(120) * run.uor;
+    settings.closingTest = trimmed(par().text(119)) == "JA";
+    settings.axisOrientation = run.orientation;
+    settings.symbolKind = par().text(206).empty() ? '1' : par().text(206)[0];
+    settings.vertexSymbols = trimmed(par().text(216)) == "JA";
+    settings.symbolCentred = par().text(125).starts_with("2");
+
+    const std::vector<PassRecord> records = readRecords(run);
+    std::vector<DgnWordStream*> outputs;
+    for (auto& s : run.streams)
+        outputs.push_back(&s);
+    Zov2MstElementPass pass(settings, run.table, cells, outputs, run.used, run.counts,
+                            [](const std::string& l) { listing(l); });
+    pass.run(records);
+
+    listing("");
+    struct Missing {
+        int row, entry;
+        std::string_view name;
+    };
+    const Missing special[] = {{run.table.pktRow(), 96, "Punkt"}, {run.table.kotRow(), 98, "Kote"},
+                               {run.table.kodRow(), 97, "Kode"}, {run.table.oprRow(), 99, "Opr"}};
+    const std::string_view rowName[] = {"PKT", "KOT", "KOD", "OPR"};
+    bool anyRow = false;
+    for (std::size_t k = 0; k < 4; ++k) {
+        if (special[k].row >= 0)
+            anyRow = true;
+        else if (par().yes(special[k].entry))
+            listing(std::string(special[k].name) + "-tekster konverteres ikke, da " + std::string(rowName[k]) +
+                    std::string(" ikke er anført i kodetabel!"_cp));
+    }
+    if (anyRow) {
+        DgnElementWriter writer(settings.writer, run.streams[0], run.counts);
+        pointTexts(run, writer);
+    }
+
+    listing("");
+    listing(" Katalog oversigt");
+    listing("");
+    listing(" Punktkatalog          : " + run.catalogueName);
+    listing(" Seed-fil              : " + run.seedName);
+    listing(" Kode tabel            : " + run.codeTableName);
+    listing(" Celle-bibliotek       : " + run.cellName);
+    for (std::size_t k = 0; k < run.names.size(); ++k)
+        if (run.used[k])
+            listing(" Microstation fil      : " +
+                    (k == 0 ? run.designName : themeFileName(runState().projectText, themes[k])));
+    listing("");
+    for (const std::string& l : run.counts.summaryLines())
+        listing(l);
+
+    for (std::size_t k = 0; k < run.streams.size(); ++k) {
+        if (!run.used[k]) {
+            std::error_code ec;
+            if (k > 0)
+                std::filesystem::remove(run.names[k], ec);
+            continue;
+        }
+        run.streams[k].endDesign();
+        if (!run.streams[k].save(run.names[k]))
+            _wrerr_("Filen " + run.names[k] + " kan ikke skrives !");
+    }
+    _wrmsg_(std::string("Der er læst "_cp) + formatI(run.counts.records, 8) + " ZOV Poster");
+}
+
+} // namespace
+
+ZOV_EXPORT void ZOV2MST(std::int32_t* /*unused*/, std::int32_t* filter, const char* folder, const char* catalogue,
+                        const char* design, const char* codeTable, const char* listingFile, const char* cellLibrary,
+                        const char* seed, const char* offset1, const char* offset2, const char* filterCatalogue,
+                        int folderLength, int catalogueLength, int designLength, int codeTableLength,
+                        int listingLength, int cellLibraryLength, int seedLength, int offset1Length,
+                        int offset2Length, int filterCatalogueLength) {
+    runExport([&] {
+        Run run;
+        run.catalogueName = std::string(trimRight(textArgument(catalogue, catalogueLength)));
+        std::string designName(trimRight(textArgument(design, designLength)));
+        if (designName.size() > 255)
+            designName.resize(255);
+        run.designName = designName;
+        run.codeTableName = std::string(trimRight(textArgument(codeTable, codeTableLength)));
+        run.listingName = std::string(trimRight(textArgument(listingFile, listingLength)));
+        run.cellName = std::string(trimRight(textArgument(cellLibrary, cellLibraryLength)));
+        run.seedName = std::string(trimRight(textArgument(seed, seedLength)));
+        convert(filter ? *filter : 0, textArgument(folder, folderLength), run, textArgument(offset1, offset1Length),
+                textArgument(offset2, offset2Length), textArgument(filterCatalogue, filterCatalogueLength));
+    });
+}
