@@ -8,6 +8,8 @@
 
 namespace zov::platform {
 
+// Every text is a file-system name or argument as the system takes it (UTF-8 here);
+// callers convert Windows-1252 model texts first.
 struct ProcessRequest {
     std::string program;                // path of the program file (or a name on PATH)
     std::vector<std::string> arguments; // each argument passed as it is

@@ -1,7 +1,5 @@
 #include "platform/process/qprocess_runner.h"
 
-#include "platform/cp1252.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -12,11 +10,7 @@ namespace zov::platform {
 
 namespace {
 
-// Names and arguments are Windows-1252 like every model string; the operating system
-// gets them as Unicode.
-QString toQString(const std::string& cp1252) {
-    return QString::fromStdString(cp1252ToUtf8(cp1252));
-}
+QString toQString(const std::string& name) { return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())); }
 
 } // namespace
 
