@@ -342,6 +342,14 @@ bool isReadOnlyFile(std::string_view name) {
     return ::access(path.c_str(), W_OK) != 0;
 }
 
+std::string executableFolder() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty())
+        return {};
+    return zov::platform::pathToText(exe.parent_path().string() + "/");
+}
+
 void showMessageText(std::string_view text) { zov::platform::ui().showInfo(text); }
 
 // ---- Axis order -------------------------------------------------------------------------

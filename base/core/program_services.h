@@ -75,6 +75,10 @@ bool isReadOnlyFile(std::string_view name);
 // A plain message box.
 void showMessageText(std::string_view text);
 
+// The folder of the running program file with a trailing separator (for
+// settings().programFolder at start-up); empty when the system does not tell.
+std::string executableFolder();
+
 // ---- Axis order -------------------------------------------------------------------------
 // "NE" for NE, UTM, KP2000J, KP2000S, KP2000B, GEO, NTM, SWEREF99; "EN" for EN, DKTM1-4,
 // LOKXY, SBF, SBBKP; "NW" for every other name (LOK among them). Compared exactly.

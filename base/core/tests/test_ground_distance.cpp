@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 using namespace zov::base;
 
@@ -191,4 +192,43 @@ TEST(ConvertUtmS34, ReportsNotAvailableWithoutTheDefinitions) {
     setDanishDefinitionFolders({});
     EXPECT_EQ(status, conversionNotAvailable);
     EXPECT_EQ(a, 7);
+}
+
+namespace {
+
+// Runs a command and returns its standard output.
+std::string capture(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(DanishDefinitions, AgreeWithCctOnTheJutlandPolynomialDirectly) {
+    // PROJ's own command-line tool on the polynomial alone (UTM32 ED50 to S34J), with no datum
+    // steps in between: our conversion must give the same values.
+    if (capture("command -v cct").empty())
+        GTEST_SKIP() << "cct (proj-bin) not installed";
+    const std::vector<std::pair<double, double>> points{
+        {6211357.565339, 535887.734971}, {6100000, 500000}, {6300000, 480000}, {6150000, 650000}};
+    std::string input;
+    for (const auto& [n, e] : points)
+        input += std::to_string(e) + " " + std::to_string(n) + " 0 0\n";
+    const std::string command = "printf '" + input + "' | PROJ_DATA='" + danishFolder() +
+                                "' cct -d 4 -I +init=DK_jutland.pol:TC32_L 2>/dev/null";
+    std::istringstream out(capture(command));
+    for (const auto& [n, e] : points) {
+        double x = 0, y = 0, z = 0, t = 0;
+        ASSERT_TRUE(out >> x >> y >> z >> t);
+        double first = 0, second = 0;
+        ASSERT_EQ(convertUtmS34(first, second, 1, n, e, 1), conversionOk);
+        EXPECT_NEAR(first, y, 0.002);
+        EXPECT_NEAR(second, x, 0.002);
+    }
 }

@@ -116,6 +116,13 @@ TEST(DebugLog, WritesOnlyWhenTheFileExistsAtStart) {
     std::filesystem::remove(file);
 }
 
+TEST(ProgramFolder, IsTheFolderOfTheTestProgram) {
+    const std::string folder = executableFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.back(), '/');
+    EXPECT_TRUE(std::filesystem::exists(folder + "test_base_core_files"));
+}
+
 TEST(AxisOrder, Table) {
     for (const char* ne : {"NE", "UTM", "KP2000J", "KP2000S", "KP2000B", "GEO", "NTM", "SWEREF99"})
         EXPECT_EQ(axisOrderOf(ne), "NE") << ne;

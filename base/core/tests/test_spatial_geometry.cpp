@@ -1,5 +1,6 @@
 #include "base/core/spatial_geometry.h"
 
+#include "platform/fake_ui_port.h"
 #include "platform/ui_port.h"
 
 #include <gtest/gtest.h>
@@ -9,25 +10,6 @@
 using namespace zov::base;
 
 namespace {
-
-// Records the error boxes the code shows.
-class RecordingUi : public zov::platform::UiPort {
-public:
-    std::vector<std::string> errors;
-    void showError(std::string_view text) override { errors.emplace_back(text); }
-    void showInfo(std::string_view, std::string_view) override {}
-    bool accept(std::string_view) override { return false; }
-    zov::platform::ConfirmAnswer confirm(std::string_view) override { return zov::platform::ConfirmAnswer::Cancel; }
-    std::optional<std::string> promptText(std::string_view, std::string_view, std::string_view) override { return {}; }
-    std::optional<int> promptInteger(std::string_view, std::string_view, int) override { return {}; }
-    std::optional<double> promptReal(std::string_view, std::string_view, double) override { return {}; }
-    std::optional<int> choose(std::string_view, const std::vector<std::string>&, int) override { return {}; }
-    std::optional<std::string> selectFile(const zov::platform::FileRequest&) override { return {}; }
-    void beginWait(std::string_view) override {}
-    void endWait() override {}
-    void processEvents() override {}
-    void setStatus(int, std::string_view) override {}
-};
 
 void expectNear(const Vector3& a, const Vector3& b, double tolerance) {
     EXPECT_NEAR(a.x, b.x, tolerance);
@@ -75,13 +57,14 @@ TEST(SpatialGeometry, SphereThroughFourPoints) {
     expectNear(centre, c, 1e-9);
     EXPECT_NEAR(radius, r, 1e-9);
 
-    RecordingUi ui;
+    zov::platform::FakeUiPort ui;
     auto* previous = zov::platform::setUi(&ui);
     centre = {9, 9, 9};
     EXPECT_FALSE(sphereThroughPoints({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, centre, radius));
     zov::platform::setUi(previous);
-    ASSERT_EQ(ui.errors.size(), 1u);
-    EXPECT_EQ(ui.errors[0], "The points dont define a sphere!");
+    const auto shown = ui.texts(zov::platform::UiCallKind::ShowError);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "The points dont define a sphere!");
     expectNear(centre, {9, 9, 9}, 0);
 }
 
