@@ -4,7 +4,8 @@
 #include "base/core/text.h"
 #include "project_fixture.h"
 
-#include <regex>
+#include <cctype>
+
 
 using namespace zov::base;
 using CodeTableFile = zov::base::testing::ProjectFixture;
@@ -156,8 +157,14 @@ TEST_F(CodeTableFile, LineLayoutTableWritesAndReadsBackIdentically) {
         ASSERT_TRUE(insertCodeEntry(sampleEntry(code, std::string("Kode ") + code)));
     ASSERT_EQ(writeCodeTable(path("test.kod"), true), CodeTableWrite::Written);
     const std::string written = read("test.kod");
-    EXPECT_TRUE(std::regex_search(written, std::regex("^999   ZOV kodetabel V6 \\(\\d{4}\\.\\d{2}\\.\\d{2}\\) #2D\r\n999\r\n")))
-        << written.substr(0, 60);
+    // "999   ZOV kodetabel V6 (YYYY.MM.DD) #2D", then "999".
+    ASSERT_GE(written.size(), 45u);
+    EXPECT_EQ(written.substr(0, 24), "999   ZOV kodetabel V6 (");
+    EXPECT_EQ(written.substr(34, 12), ") #2D\r\n999\r\n");
+    for (int i : {24, 25, 26, 27, 29, 30, 32, 33})
+        EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(written[i]))) << written.substr(0, 46);
+    EXPECT_EQ(written[28], '.');
+    EXPECT_EQ(written[31], '.');
     readCodeTable(path("test.kod"));
     ASSERT_EQ(table.codeCount, 4);
     EXPECT_EQ(table.entries[1].kode, "100");
