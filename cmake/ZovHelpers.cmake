@@ -69,6 +69,10 @@ endfunction()
 # checked under a comma-decimal locale, and widgets draw off screen.
 function(zov_test_environment out)
     set(home "${CMAKE_BINARY_DIR}/test-home")
+    if(NOT EXISTS "${home}/runtime")
+        file(MAKE_DIRECTORY "${home}/config" "${home}/cache" "${home}/runtime")
+        file(CHMOD "${home}/runtime" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+    endif()
     set(${out}
         "LC_ALL=da_DK.UTF-8"
         "LANG=da_DK.UTF-8"
@@ -92,10 +96,13 @@ function(zov_add_gtest name)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     zov_warnings(${name})
     zov_test_environment(env)
+    # A list-valued ENVIRONMENT does not survive test discovery; running each test (and
+    # the discovery itself) through `cmake -E env` pins the whole environment instead.
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${env}")
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "${env}" LABELS unit)
+        PROPERTIES LABELS unit)
 endfunction()
 
 # zov_add_qttest(name SOURCES ... [LIBS ...]): a Qt Test program run off screen.

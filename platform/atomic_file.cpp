@@ -120,8 +120,14 @@ bool AtomicFileWriter::open() {
         return fail(ENOENT);
     m_target = followLink(m_requested);
     struct stat st {};
-    if (::stat(m_target.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-        return fail(EISDIR);
+    if (::stat(m_target.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return fail(EISDIR);
+        // The rename would replace a file the user made read-only; writing it in place
+        // would be refused, so saving is too.
+        if (::access(m_target.c_str(), W_OK) != 0)
+            return fail(errno);
+    }
     std::string pattern = joinPath(folderOf(m_target), "." + nameOf(m_target) + ".XXXXXX");
     m_fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (m_fd < 0)

@@ -11,7 +11,8 @@ namespace zov::platform {
 
 // Writes `bytes` to `path` atomically. The target keeps its permissions when it exists
 // (a new file gets the usual ones, 0666 less the umask); a target that is a link is
-// written through it, so the link stays. False on failure, with a Danish message naming
+// written through it, so the link stays; a target the user may not write is refused as
+// writing it in place would be. False on failure, with a Danish message naming
 // the file and the system's reason in `error` ("Filen <path> kan ikke gemmes ! (...)").
 bool writeFileAtomically(std::string_view path, std::string_view bytes, std::string* error = nullptr);
 

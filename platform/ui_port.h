@@ -3,7 +3,8 @@
 // core never opens a window. The programs install the Qt implementation; tests install
 // a scripted fake and check what was shown and asked.
 //
-// Every text is Windows-1252 bytes, like all model strings; the Qt side converts.
+// Every text is Windows-1252 bytes, like all model strings; the Qt side converts. File
+// names are the exception: they are file-system names (see FileRequest).
 
 #include <optional>
 #include <string>
@@ -15,6 +16,9 @@ namespace zov::platform {
 enum class ConfirmAnswer { Yes, No, Cancel };
 
 // What a file dialog is asked for. `filter` uses the suite's "Caption|pat;pat|..." form.
+// `folder` and `fileName` are file-system names (see platform/paths.h), like the answer
+// of `selectFile`: a name on disk must survive the dialog even when Windows-1252 lacks
+// one of its characters. Caption and filter are Windows-1252 texts.
 struct FileRequest {
     std::string caption;
     std::string folder;
@@ -52,7 +56,7 @@ public:
     // A choice among items ("Valg"): the index chosen, nothing on cancel.
     virtual std::optional<int> choose(std::string_view caption, const std::vector<std::string>& items,
                                       int initial) = 0;
-    // A file dialog: the chosen path, nothing on cancel.
+    // A file dialog: the chosen path (a file-system name), nothing on cancel.
     virtual std::optional<std::string> selectFile(const FileRequest& request) = 0;
     // A wait window shown from begin to end; `processEvents` keeps the window alive in long scans.
     virtual void beginWait(std::string_view text) = 0;

@@ -3,6 +3,8 @@
 // right-justified in its width and never cut (a wider value widens the line); an
 // undefined value becomes dashes of the width. Output never depends on the locale.
 
+#include "base/core/undefined_values.h"
+
 #include <string>
 #include <string_view>
 

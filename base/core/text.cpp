@@ -23,14 +23,14 @@ int lineLength(std::string_view line) {
 }
 
 // 0-based index of the first non-separator at or after pos.
-int skipSeparators(std::string_view line, int pos, int n) {
+inline int skipSeparators(std::string_view line, int pos, int n) {
     int i = std::max(pos, 1) - 1;
     while (i < n && isSeparator(line[static_cast<std::size_t>(i)]))
         ++i;
     return i;
 }
 
-int tokenEnd(std::string_view line, int i, int n) {
+inline int tokenEnd(std::string_view line, int i, int n) {
     while (i < n && !isSeparator(line[static_cast<std::size_t>(i)]))
         ++i;
     return i;
@@ -81,6 +81,15 @@ void nextTokenInto(std::string_view line, int& pos, int& status, std::string& to
         status = tokenEndOfLine;
         return;
     }
+    // Most tokens hold no quote: copy them in one piece.
+    int end = i;
+    while (end < n && !isSeparator(line[static_cast<std::size_t>(end)]) && line[static_cast<std::size_t>(end)] != '"')
+        ++end;
+    token.assign(line.data() + i, static_cast<std::size_t>(end - i));
+    if (!keepCase)
+        for (char& c : token)
+            c = upperAsciiLetter(c);
+    i = end;
     bool quoted = false;
     for (; i < n; ++i) {
         const char c = line[static_cast<std::size_t>(i)];
@@ -159,28 +168,29 @@ double nextReal(std::string_view line, int& pos, int& status) {
         status = tokenEndOfLine;
         return undefinedReal;
     }
-    const int end = tokenEnd(line, start, n);
-    pos = end + 1;
+    // One pass to the end of the token: digits with at most one ".", after one sign.
+    const char* const lineEnd = line.data() + n;
     const char* first = line.data() + start;
-    const char* const last = line.data() + end;
     bool negative = false;
     if (*first == '-' || *first == '+') {
         negative = *first == '-';
         ++first;
     }
-    // Digits with at most one ".", and at least one digit.
     int digits = 0;
     int points = 0;
-    for (const char* p = first; p != last; ++p) {
-        if (isDecimalDigit(*p))
+    bool other = false;
+    const char* last = first;
+    for (; last != lineEnd && !isSeparator(*last); ++last) {
+        if (isDecimalDigit(*last))
             ++digits;
-        else if (*p == '.')
+        else if (*last == '.')
             ++points;
-        else {
-            digits = 0;
-            break;
-        }
+        else
+            other = true;
     }
+    pos = static_cast<int>(last - line.data()) + 1;
+    if (other)
+        digits = 0;
     double value = 0;
     if (digits == 0 || points > 1) {
         status = tokenMalformed;
@@ -205,8 +215,6 @@ std::string firstToken(std::string_view line) {
 bool isUndefinedReal(double x) { return std::fabs(x - undefinedReal) < 1e-6; }
 
 bool isZeroReal(double x) { return std::fabs(x) < 1e-6; }
-
-bool isDecimalDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
 std::string padLeft(std::string_view text, int n) {
     std::string out;

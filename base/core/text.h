@@ -7,15 +7,13 @@
 // Texts are Windows-1252 bytes in std::string, one byte per character. Positions are
 // 1-based character positions. A line is given without its line end.
 
+#include "base/core/undefined_values.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace zov::base {
-
-// The missing real (coordinate, height, angle, distance) and the missing integer.
-inline constexpr double undefinedReal = -999.999;
-inline constexpr int undefinedInteger = -999;
 
 // Status of a token read.
 inline constexpr int tokenFound = 0;
@@ -58,7 +56,7 @@ std::string firstToken(std::string_view line);
 // Undefined: within 1e-6 of -999.999 (so -999.9985 is a number).
 bool isUndefinedReal(double x);
 bool isZeroReal(double x); // |x| < 1e-6
-bool isDecimalDigit(char ch);
+inline constexpr bool isDecimalDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
 // ---- Padding and trimming -----------------------------------------------------------
 // Right-justified in n with leading blanks; a longer text is returned whole.

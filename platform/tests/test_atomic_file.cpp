@@ -10,10 +10,12 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace zov::platform;
@@ -90,17 +92,45 @@ TEST(AtomicFile, ReportsFailureWhereNothingCanBeWritten) {
     EXPECT_EQ(names(dir.path()), (std::set<std::string>{"folder.kat", "plain.txt"}));
 }
 
-TEST(AtomicFile, ReadOnlyFolderKeepsTheOldFile) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
+// Runs `body` as an ordinary user: as root in a child process that gives up root first
+// (root writes into read-only folders), otherwise right here. `body` returns whether
+// its checks held.
+bool asOrdinaryUser(const std::string& folder, const std::function<bool()>& body) {
+    if (::geteuid() != 0)
+        return body();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        ::lchown(entry.path().c_str(), 65534, 65534);
+    ::chown(folder.c_str(), 65534, 65534);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+        ::_exit(dropped && body() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(AtomicFile, ReadOnlyFolderOrFileKeepsTheOldFile) {
     ScratchFolder dir;
     const std::string target = dir.write("ro/punkter.kat", kOld);
-    ::chmod(dir.file("ro").c_str(), 0500);
-    std::string error;
-    EXPECT_FALSE(writeFileAtomically(target, "new", &error));
-    ::chmod(dir.file("ro").c_str(), 0700);
+    const std::string readOnlyFile = dir.write("rw/kelu.par", kOld);
+    const bool held = asOrdinaryUser(dir.path(), [&] {
+        ::chmod(dir.file("ro").c_str(), 0500);
+        ::chmod(readOnlyFile.c_str(), 0444);
+        std::string error;
+        const bool folderRefused = !writeFileAtomically(target, "new", &error) &&
+                                   error.find(" kan ikke gemmes ! ("_cp) != std::string::npos;
+        // A file the user made read-only is not replaced behind his back either.
+        const bool fileRefused = !writeFileAtomically(readOnlyFile, "new", &error);
+        ::chmod(dir.file("ro").c_str(), 0700);
+        return folderRefused && fileRefused;
+    });
+    EXPECT_TRUE(held);
     EXPECT_EQ(ScratchFolder::read(target), kOld);
+    EXPECT_EQ(ScratchFolder::read(readOnlyFile), kOld);
     EXPECT_EQ(names(dir.file("ro")), std::set<std::string>{"punkter.kat"});
+    EXPECT_EQ(names(dir.file("rw")), std::set<std::string>{"kelu.par"});
 }
 
 // A write that fails half way (here: the file size limit; on a user's machine a full

@@ -60,9 +60,9 @@ mode_t modeOf(const std::string& path) {
 } // namespace
 
 TEST_F(TempFolderTest, CreatesPrivateFolderUnderRuntimeDir) {
-    ::umask(0);
+    const mode_t oldMask = ::umask(0); // the folder must be 0700 whatever the umask
     const auto folder = privateTempFolder();
-    ::umask(022);
+    ::umask(oldMask);
     ASSERT_TRUE(folder);
     EXPECT_EQ(*folder, expectedFolder());
     EXPECT_TRUE(S_ISDIR(modeOf(*folder)));

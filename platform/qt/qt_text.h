@@ -1,0 +1,21 @@
+#pragma once
+// The one crossing between our Windows-1252 texts and Qt's strings: every text a Qt
+// window shows comes through `toQString`, every text a user types goes back through
+// `fromQString`.
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+namespace zov::platform {
+
+// Windows-1252 bytes as a QString; total, every byte has its character.
+QString toQString(std::string_view cp1252);
+
+// A QString as Windows-1252 bytes. A character the code page lacks (also one outside the
+// Basic Multilingual Plane, and a lone surrogate) becomes one '?'; `lossy` (when given)
+// tells whether that happened.
+std::string fromQString(const QString& text, bool* lossy = nullptr);
+
+} // namespace zov::platform

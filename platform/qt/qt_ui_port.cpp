@@ -1,0 +1,368 @@
+#include "platform/qt/qt_ui_port.h"
+
+#include "platform/qt/qt_text.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCursor>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStringList>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <charconv>
+
+namespace zov::platform {
+
+namespace {
+
+QWidget* dialogParent() { return QApplication::activeWindow(); }
+
+// The Windows programs moved the pointer onto the default button of their small dialogs.
+// Only X11 lets a program place the pointer; elsewhere the dialog stays as it is.
+void pointAtWhenShown(QAbstractButton* button) {
+    if (!button || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    QTimer::singleShot(0, button, [button] { QCursor::setPos(button->mapToGlobal(button->rect().center())); });
+}
+
+void setUpBox(QMessageBox& box, const QString& caption, std::string_view text, QMessageBox::Icon icon) {
+    box.setWindowTitle(caption);
+    box.setIcon(icon);
+    // Messages hold "<" and ">" ("KUZ <Punktkatalog>"); they are never markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(toQString(text));
+}
+
+void showLossyWarning() {
+    QMessageBox box(dialogParent());
+    setUpBox(box, uitext::infoCaption, {}, QMessageBox::Warning);
+    box.setText(uitext::lossyText);
+    QPushButton* ok = box.addButton(uitext::ok, QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.exec();
+}
+
+std::string numberText(double value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+template <class T> std::optional<T> parseNumber(const QString& text) {
+    const std::string s = fromQString(text.trimmed());
+    if (s.empty())
+        return std::nullopt;
+    const char* first = s.data();
+    if (*first == '+' && s.size() > 1)
+        ++first;
+    T value{};
+    const auto result = std::from_chars(first, s.data() + s.size(), value);
+    if (result.ec != std::errc() || result.ptr != s.data() + s.size())
+        return std::nullopt;
+    return value;
+}
+
+// The prompt window: a label, the answer field, the Enter hint and OK/Afbryd. A numeric
+// answer turns a typed comma into a period and is checked before the window closes.
+class PromptDialog final : public QDialog {
+public:
+    PromptDialog(QWidget* parent, const QString& caption, const QString& label, const QString& initial, bool numeric,
+                 std::function<bool(const QString&)> valid)
+        : QDialog(parent), m_valid(std::move(valid)) {
+        setWindowTitle(caption);
+        auto* layout = new QVBoxLayout(this);
+        auto* prompt = new QLabel(label, this);
+        prompt->setTextFormat(Qt::PlainText);
+        prompt->setWordWrap(label.size() > 20);
+        layout->addWidget(prompt);
+        m_edit = new QLineEdit(initial, this);
+        m_edit->selectAll();
+        if (numeric)
+            connect(m_edit, &QLineEdit::textEdited, this, [this](const QString& text) {
+                if (!text.contains(QLatin1Char(',')))
+                    return;
+                const int cursor = m_edit->cursorPosition();
+                m_edit->setText(QString(text).replace(QLatin1Char(','), QLatin1Char('.')));
+                m_edit->setCursorPosition(cursor);
+            });
+        layout->addWidget(m_edit);
+        auto* hint = new QLabel(uitext::promptHint, this);
+        hint->setTextFormat(Qt::PlainText);
+        layout->addWidget(hint);
+        auto* buttons = new QDialogButtonBox(this);
+        m_ok = buttons->addButton(uitext::ok, QDialogButtonBox::AcceptRole);
+        buttons->addButton(uitext::abort, QDialogButtonBox::RejectRole);
+        m_ok->setDefault(true);
+        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        layout->addWidget(buttons);
+        m_edit->setFocus();
+    }
+
+    QString answer() const { return m_edit->text(); }
+    QPushButton* okButton() const { return m_ok; }
+
+    void done(int result) override {
+        if (result == Accepted && m_valid && !m_valid(answer())) {
+            QMessageBox box(this);
+            setUpBox(box, uitext::errorCaption, {}, QMessageBox::Critical);
+            box.setText(uitext::numericError);
+            box.setDefaultButton(box.addButton(uitext::ok, QMessageBox::AcceptRole));
+            box.exec();
+            m_edit->selectAll();
+            m_edit->setFocus();
+            return;
+        }
+        QDialog::done(result);
+    }
+
+private:
+    std::function<bool(const QString&)> m_valid;
+    QLineEdit* m_edit = nullptr;
+    QPushButton* m_ok = nullptr;
+};
+
+} // namespace
+
+QtUiPort::QtUiPort() = default;
+QtUiPort::~QtUiPort() = default;
+
+bool QtUiPort::showErrorBox(std::string_view text, bool offerSilence) {
+    QMessageBox box(dialogParent());
+    setUpBox(box, uitext::errorCaption, text, QMessageBox::Critical);
+    QPushButton* ok = box.addButton(uitext::ok, QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    QCheckBox* silence = nullptr;
+    if (offerSilence) {
+        silence = new QCheckBox(uitext::silenceErrors, &box);
+        box.setCheckBox(silence);
+    }
+    pointAtWhenShown(ok);
+    box.exec();
+    return silence && silence->isChecked();
+}
+
+void QtUiPort::showError(std::string_view text) { showErrorBox(text, false); }
+
+bool QtUiPort::showErrorOfferingSilence(std::string_view text) { return showErrorBox(text, true); }
+
+void QtUiPort::showInfo(std::string_view text, std::string_view caption) {
+    QDialog dialog(dialogParent());
+    dialog.setWindowTitle(caption.empty() ? uitext::infoCaption : toQString(caption));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* memo = new QPlainTextEdit(toQString(text), &dialog);
+    memo->setReadOnly(true);
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    memo->setFont(font);
+    layout->addWidget(memo);
+    auto* buttons = new QDialogButtonBox(&dialog);
+    QPushButton* ok = buttons->addButton(uitext::ok, QDialogButtonBox::AcceptRole);
+    ok->setDefault(true);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    dialog.resize(640, 420);
+    pointAtWhenShown(ok);
+    dialog.exec();
+}
+
+bool QtUiPort::accept(std::string_view text) {
+    QMessageBox box(dialogParent());
+    setUpBox(box, uitext::acceptCaption, text, QMessageBox::Question);
+    QPushButton* yes = box.addButton(uitext::yes, QMessageBox::YesRole);
+    QPushButton* no = box.addButton(uitext::no, QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    pointAtWhenShown(yes);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+ConfirmAnswer QtUiPort::confirm(std::string_view text) {
+    QMessageBox box(dialogParent());
+    setUpBox(box, uitext::confirmCaption, text, QMessageBox::Question);
+    QPushButton* yes = box.addButton(uitext::yes, QMessageBox::YesRole);
+    QPushButton* no = box.addButton(uitext::no, QMessageBox::NoRole);
+    QPushButton* abort = box.addButton(uitext::abort, QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(abort);
+    pointAtWhenShown(yes);
+    box.exec();
+    if (box.clickedButton() == yes)
+        return ConfirmAnswer::Yes;
+    if (box.clickedButton() == no)
+        return ConfirmAnswer::No;
+    return ConfirmAnswer::Cancel;
+}
+
+std::optional<QString> QtUiPort::promptLine(std::string_view caption, std::string_view label, const QString& initial,
+                                            bool numeric, const std::function<bool(const QString&)>& valid) {
+    PromptDialog dialog(dialogParent(), caption.empty() ? uitext::promptCaption : toQString(caption),
+                        toQString(label), initial, numeric, valid);
+    pointAtWhenShown(dialog.okButton());
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.answer();
+}
+
+std::optional<std::string> QtUiPort::promptText(std::string_view caption, std::string_view label,
+                                                std::string_view initial) {
+    const auto answer = promptLine(caption, label, toQString(initial), false, {});
+    if (!answer)
+        return std::nullopt;
+    bool lossy = false;
+    std::string text = fromQString(*answer, &lossy);
+    if (lossy)
+        showLossyWarning();
+    return text;
+}
+
+std::optional<int> QtUiPort::promptInteger(std::string_view caption, std::string_view label, int initial) {
+    const auto answer = promptLine(caption, label, QString::number(initial), true,
+                                   [](const QString& text) { return parseNumber<int>(text).has_value(); });
+    if (!answer)
+        return std::nullopt;
+    return parseNumber<int>(*answer);
+}
+
+std::optional<double> QtUiPort::promptReal(std::string_view caption, std::string_view label, double initial) {
+    const auto answer = promptLine(caption, label, QString::fromStdString(numberText(initial)), true,
+                                   [](const QString& text) { return parseNumber<double>(text).has_value(); });
+    if (!answer)
+        return std::nullopt;
+    return parseNumber<double>(*answer);
+}
+
+std::optional<int> QtUiPort::choose(std::string_view caption, const std::vector<std::string>& items, int initial) {
+    QDialog dialog(dialogParent());
+    dialog.setWindowTitle(caption.empty() ? uitext::chooseCaption : toQString(caption));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* group = new QGroupBox(uitext::chooseCaption, &dialog);
+    auto* groupLayout = new QVBoxLayout(group);
+    auto* buttonGroup = new QButtonGroup(&dialog);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        auto* radio = new QRadioButton(toQString(items[i]), group);
+        buttonGroup->addButton(radio, static_cast<int>(i));
+        groupLayout->addWidget(radio);
+        if (static_cast<int>(i) == initial)
+            radio->setChecked(true);
+    }
+    layout->addWidget(group);
+    auto* buttons = new QDialogButtonBox(&dialog);
+    QPushButton* ok = buttons->addButton(uitext::ok, QDialogButtonBox::AcceptRole);
+    ok->setDefault(true);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    pointAtWhenShown(ok);
+    if (dialog.exec() != QDialog::Accepted || buttonGroup->checkedId() < 0)
+        return std::nullopt;
+    return buttonGroup->checkedId();
+}
+
+QString QtUiPort::fileDialogFilter(std::string_view filter) {
+    const QStringList parts = toQString(filter).split(QLatin1Char('|'));
+    QStringList entries;
+    for (qsizetype i = 0; i < parts.size(); i += 2) {
+        const QString caption = parts[i].trimmed();
+        const QString patternText = i + 1 < parts.size() ? parts[i + 1] : QString();
+        if (caption.isEmpty() && patternText.trimmed().isEmpty())
+            continue;
+        QStringList patterns;
+        const auto add = [&patterns](const QString& p) {
+            if (!p.isEmpty() && !patterns.contains(p))
+                patterns.push_back(p);
+        };
+        for (QString pattern : patternText.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            pattern = pattern.trimmed();
+            if (pattern == QLatin1String("*.*"))
+                pattern = QStringLiteral("*");
+            add(pattern);
+            add(pattern.toLower());
+            add(pattern.toUpper());
+        }
+        if (patterns.isEmpty())
+            patterns.push_back(QStringLiteral("*"));
+        entries.push_back(caption + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
+    }
+    return entries.join(QStringLiteral(";;"));
+}
+
+std::optional<std::string> QtUiPort::selectFile(const FileRequest& request) {
+    QFileDialog dialog(dialogParent(), toQString(request.caption),
+                       QString::fromUtf8(request.folder.data(), static_cast<qsizetype>(request.folder.size())));
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    const QString filter = fileDialogFilter(request.filter);
+    if (!filter.isEmpty())
+        dialog.setNameFilter(filter);
+    if (!request.defaultExtension.empty())
+        dialog.setDefaultSuffix(toQString(request.defaultExtension));
+    if (!request.fileName.empty())
+        dialog.selectFile(QString::fromStdString(request.fileName));
+    dialog.setLabelText(QFileDialog::Accept, request.save ? QStringLiteral("Gem") : QStringLiteral("Åbn"));
+    dialog.setLabelText(QFileDialog::Reject, uitext::abort);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst().toStdString();
+}
+
+void QtUiPort::beginWait(std::string_view text) {
+    ++m_waitDepth;
+    if (!m_waitWindow) {
+        m_waitWindow = std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        m_waitWindow->setWindowTitle(uitext::infoCaption);
+        auto* layout = new QVBoxLayout(m_waitWindow.get());
+        auto* label = new QLabel(m_waitWindow.get());
+        label->setObjectName(QStringLiteral("waitText"));
+        label->setTextFormat(Qt::PlainText);
+        layout->addWidget(label);
+        auto* busy = new QProgressBar(m_waitWindow.get());
+        busy->setRange(0, 0);
+        busy->setTextVisible(false);
+        layout->addWidget(busy);
+    }
+    auto* label = m_waitWindow->findChild<QLabel*>(QStringLiteral("waitText"));
+    label->setText(toQString(text));
+    label->setVisible(!text.empty());
+    m_waitWindow->adjustSize();
+    const QWidget* over = QApplication::activeWindow();
+    const QRect area = over ? over->frameGeometry()
+                            : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                                : QRect());
+    if (area.isValid())
+        m_waitWindow->move(area.center() - m_waitWindow->rect().center());
+    m_waitWindow->show();
+    QCoreApplication::processEvents();
+}
+
+void QtUiPort::endWait() {
+    if (m_waitDepth == 0)
+        return;
+    if (--m_waitDepth == 0 && m_waitWindow)
+        m_waitWindow->hide();
+}
+
+void QtUiPort::processEvents() { QCoreApplication::processEvents(); }
+
+void QtUiPort::setStatus(int panel, std::string_view text) {
+    if (m_statusSink)
+        m_statusSink(panel, toQString(text));
+}
+
+} // namespace zov::platform

@@ -1,0 +1,75 @@
+#pragma once
+// The user-interface port of the Qt programs: Qt dialogs with our own Danish texts and
+// captions, Windows-1252 converted at this boundary. A program installs one at start-up
+// (ScopedUiPort) after creating its QApplication.
+
+#include "platform/ui_port.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace zov::platform {
+
+// Button texts and captions, kept here so every dialog of the port uses the same words.
+namespace uitext {
+inline const QString ok = QStringLiteral("OK");
+inline const QString yes = QStringLiteral("Ja");
+inline const QString no = QStringLiteral("Nej");
+inline const QString abort = QStringLiteral("Afbryd");
+inline const QString errorCaption = QStringLiteral("ZOV Fejl !");
+inline const QString acceptCaption = QStringLiteral("ZOV Accept");
+inline const QString confirmCaption = QStringLiteral("Bekræft");
+inline const QString infoCaption = QStringLiteral("KUZ INFO");
+inline const QString chooseCaption = QStringLiteral("Valg");
+inline const QString promptCaption = QStringLiteral("Indtast");
+inline const QString silenceErrors = QStringLiteral("Vis ikke flere fejlmeddelelser for funktion");
+inline const QString promptHint = QStringLiteral("Afslut indtastning med <ENTER>");
+inline const QString numericError = QStringLiteral("Fejl i numerisk input !");
+inline const QString lossyText =
+    QStringLiteral("Tegn, som ikke findes i tegnsættet Windows-1252, er erstattet med ?");
+} // namespace uitext
+
+class QtUiPort final : public UiPort {
+public:
+    QtUiPort();
+    ~QtUiPort() override;
+
+    // Where setStatus goes (the main window's status panels); without it the texts are dropped.
+    void setStatusSink(std::function<void(int panel, const QString& text)> sink) { m_statusSink = std::move(sink); }
+
+    void showError(std::string_view text) override;
+    bool showErrorOfferingSilence(std::string_view text) override;
+    void showInfo(std::string_view text, std::string_view caption = {}) override;
+    bool accept(std::string_view text) override;
+    ConfirmAnswer confirm(std::string_view text) override;
+    std::optional<std::string> promptText(std::string_view caption, std::string_view label,
+                                          std::string_view initial) override;
+    std::optional<int> promptInteger(std::string_view caption, std::string_view label, int initial) override;
+    std::optional<double> promptReal(std::string_view caption, std::string_view label, double initial) override;
+    std::optional<int> choose(std::string_view caption, const std::vector<std::string>& items, int initial) override;
+    std::optional<std::string> selectFile(const FileRequest& request) override;
+    void beginWait(std::string_view text) override;
+    void endWait() override;
+    void processEvents() override;
+    void setStatus(int panel, std::string_view text) override;
+
+    // The file dialog's filter for the suite's "Caption|pat;pat|..." form:
+    // "Caption (pat pat);;...", "*.*" as "*", and each pattern also in the other letter
+    // case, since projects from Windows hold both.
+    static QString fileDialogFilter(std::string_view filter);
+
+private:
+    std::optional<QString> promptLine(std::string_view caption, std::string_view label, const QString& initial,
+                                      bool numeric, const std::function<bool(const QString&)>& valid);
+    bool showErrorBox(std::string_view text, bool offerSilence);
+
+    std::function<void(int, const QString&)> m_statusSink;
+    std::unique_ptr<QWidget> m_waitWindow;
+    int m_waitDepth = 0;
+};
+
+} // namespace zov::platform

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# The main job: installs what is missing, builds the suite and runs it on the demo
+# project in data/demo/. Until the graphic editor exists, the job reads the demo
+# catalogue with the record parsers (zovkatinfo) and reports what it holds.
+set -euo pipefail
+top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+"$top/scripts/install-deps.sh"
+"$top/scripts/build.sh" "$top/build"
+
+echo
+echo "== zovkatinfo data/demo demo.pkt"
+status=0
+"$top/build/bin/zovkatinfo" "$top/data/demo" demo.pkt || status=$?
+echo
+case "$status" in
+    0) echo "Hovedjobbet læste demokataloget data/demo/demo.pkt med postlæserne, talte posterne," \
+            "fandt punkternes udstrækning og genskrev hver punkt- og tekstlinje uden ændringer." ;;
+    3) echo "Hovedjobbet læste demokataloget, men nogle linjer kunne ikke læses eller genskrives (se ovenfor)." ;;
+    *) echo "Hovedjobbet kunne ikke læse demokataloget (status $status)." ;;
+esac
+exit "$status"
