@@ -13,7 +13,7 @@ inline constexpr int adminLineCount = 10;
 
 struct ProjectAdminLines {
     std::array<std::string, adminLineCount + 1> lines; // 1 to 10
-    bool readSucceeded = true;
+    bool readSucceeded = false; // set by a successful read; lines not read are never written back
     std::string fileName;
 };
 

@@ -79,7 +79,7 @@ struct EditorSettings {
 
 struct EditorParameters {
     std::array<ZovPar, editorParameterCount + 1> entries; // 1 to 60
-    bool readSucceeded = true; // false after a failed read: never written back
+    bool readSucceeded = false; // set by a successful read; a set not read whole is never written back
     std::string fileName;
 };
 
