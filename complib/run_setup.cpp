@@ -1,4 +1,5 @@
 #include "complib/run_setup.h"
+#include "complib/result_listing.h"
 
 #include "complib/files.h"
 #include "complib/messages.h"
@@ -91,6 +92,7 @@ int _getpar_(std::string_view folder) {
     state.originText = fixedText(state.projectText, 12);
 
     _rpar_();
+    _filhead_();
 
     state.northFirst = isNorthFirst(state.parameters.text(2));
     return 0;

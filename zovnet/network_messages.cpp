@@ -1,0 +1,101 @@
+#include "zovnet/network_messages.h"
+
+#include "platform/cp1252.h"
+
+#include <charconv>
+
+namespace zov::zovnet::messages {
+
+using namespace zov::platform::literals;
+
+namespace {
+
+// An integer right-justified in `width` columns, as the Fortran Iw edit gives it.
+std::string integerField(long long value, int width) {
+    char buffer[24];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string digits(buffer, end);
+    if (static_cast<int>(digits.size()) > width)
+        return std::string(width, '*');
+    return std::string(width - digits.size(), ' ') + digits;
+}
+
+} // namespace
+
+std::string sameCoordinates(std::string_view station, std::string_view target) {
+    std::string line("Samme koord. til 2 punkter: Opstilling : "_cp);
+    line += station;
+    line += " Sigte: "_cp;
+    line += target;
+    return line;
+}
+
+std::string provisionalNotComputed(std::string_view point) {
+    std::string line("Foreløbige koordinater kunne ikke beregnes til pkt. : "_cp);
+    line += point;
+    return line;
+}
+
+std::string matrixSpaceExceeded(long long limit) {
+    std::string line("Der er ikke plads til normalligningerne ! (max. antal = "_cp);
+    line += integerField(limit, 7);
+    line += ")";
+    return line;
+}
+
+std::string iterationsComputed(int iteration) {
+    std::string line(" NB:"_cp);
+    line += integerField(iteration, 3);
+    line += " iterationer beregnet !,"_cp;
+    line += " Tryk  <Cancel>  for at afslutte"_cp;
+    return line;
+}
+
+std::string notConverged(int iterations) {
+    std::string line(" Udjævningen konvergerer ikke efter"_cp);
+    line += integerField(iterations, 3);
+    line += " iterationer ! Beregning afbrudt"_cp;
+    return line;
+}
+
+std::string pointUndetermined(std::string_view point) {
+    std::string line(" NB: Punktet kan ikke bestemmes i udjævningen, pkt. : "_cp);
+    line += point;
+    return line;
+}
+
+std::string_view tooManyNewPointsFreeNetwork() { return "For mange nye punkter (frit net)!"_cp; }
+
+std::string_view mixedDirectionsWithoutOrientation() {
+    return "NB: ingen rene afstandsobs. i en opst. med blandede retnings- og afstandsobs.!"_cp;
+}
+
+std::string_view noObservations() {
+    return "Der er ikke opgivet observationer. Beregning kan ikke gennemføres !"_cp;
+}
+
+std::string_view planningNetworkWithoutCoordinates() {
+    return "Der er ikke opgivet foreløbige koord. til alle punkter i nettet. Planlægningsnet !"_cp;
+}
+
+std::string_view noNewPoints() { return "Der er ingen nye punkter i nettet !"_cp; }
+
+std::string tooManyNewPoints(int limit) {
+    std::string line("Der er for mange nye punkter i nettet ! Max. "_cp);
+    line += integerField(limit, 4);
+    line += " punkter";
+    return line;
+}
+
+std::string sideShotNotDetermined(std::string_view station, std::string_view point, std::string_view what) {
+    std::string line(" Opst.: ");
+    line += station;
+    line += ", Punkt: ";
+    line += point;
+    line += " er ikke bestemt, ";
+    line += what;
+    line += " mangler!";
+    return line;
+}
+
+} // namespace zov::zovnet::messages
