@@ -18,14 +18,14 @@ jobs="$(nproc)"
 (cd "$top/build" && ctest --output-on-failure --parallel "$jobs" --timeout 600)
 
 # Benchmarks run briefly so they keep working; their numbers are reported, never judged.
-for b in "$top"/build/bench/*; do
-    [ -x "$b" ] || continue
+for b in "$top"/build/benchmarks/*; do
+    [ -f "$b" ] && [ -x "$b" ] || continue
     echo "== $(basename "$b")"
-    "$b" --benchmark_min_time=0.01 >/dev/null
+    "$b" --benchmark_min_time=0.01
 done
 
 if [ "$sanitize" = 1 ]; then
     "$top/scripts/build.sh" --sanitize "$top/build-sanitize"
     (cd "$top/build-sanitize" && ASAN_OPTIONS=detect_leaks=1 \
-        ctest --output-on-failure --parallel "$jobs" --timeout 900 -L unit)
+        ctest --output-on-failure --parallel "$jobs" --timeout 900 -LE widget)
 fi
