@@ -30,6 +30,12 @@ public:
 
     // An error box ("ZOV Fejl !").
     virtual void showError(std::string_view text) = 0;
+    // The error box with the check box "Vis ikke flere fejlmeddelelser for funktion":
+    // true when the user left it ticked. A port without the check box shows a plain box.
+    virtual bool showErrorOfferingSilence(std::string_view text) {
+        showError(text);
+        return false;
+    }
     // An information window ("KUZ INFO"); `caption` empty gives the program's own.
     virtual void showInfo(std::string_view text, std::string_view caption = {}) = 0;
     // "ZOV Accept": true for OK, false for cancel or close.
@@ -61,5 +67,18 @@ public:
 UiPort& ui();
 // Installs `port` (not owned) and returns the previous one; nullptr restores the default.
 UiPort* setUi(UiPort* port);
+
+// Installs a port for the life of a scope (a test, a program's main) and puts the
+// previous one back afterwards.
+class ScopedUiPort {
+public:
+    explicit ScopedUiPort(UiPort& port) : m_previous(setUi(&port)) {}
+    ~ScopedUiPort() { setUi(m_previous); }
+    ScopedUiPort(const ScopedUiPort&) = delete;
+    ScopedUiPort& operator=(const ScopedUiPort&) = delete;
+
+private:
+    UiPort* m_previous;
+};
 
 } // namespace zov::platform
