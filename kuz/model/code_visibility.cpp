@@ -1,7 +1,8 @@
 #include "kuz/model/code_visibility.h"
 
 #include "kuz/model/model.h"
-#include "kuz/model/text_fields.h"
+#include "base/core/number_format.h"
+#include "base/core/text.h"
 #include "platform/cp1252.h"
 #include "platform/ui_port.h"
 
@@ -87,7 +88,7 @@ bool isCodeInScale(Model& model, std::string_view code) {
 }
 
 void warnIfCodeHidden(Model& model, std::string_view code) {
-    const std::string c(text::trimBlanks(code));
+    const std::string c(base::trimBlanks(code));
     if (!isCodeVisible(model, code))
         platform::ui().showError("Advarsel: Aktuel kode(" + c + ") er slukket !");
     else if (!isCodeInScale(model, code))
@@ -171,16 +172,15 @@ void switchCode(Model& model, std::string_view caption, bool visible) {
     const auto answer = platform::ui().promptText(caption, caption, " ");
     if (!answer)
         return;
-    setCodeVisible(model, text::trimBlanks(*answer), visible);
+    setCodeVisible(model, base::trimBlanks(*answer), visible);
 }
 
-std::size_t lengthToLastNonBlank(std::string_view s) { return text::trimTrailingBlanks(s).size(); }
-
 bool inRange(const FilterRange& r, std::string_view v) {
-    const std::string_view from = text::trimTrailingBlanks(r.from);
-    const std::string_view to = text::trimTrailingBlanks(r.to);
-    v = text::trimTrailingBlanks(v);
-    const std::size_t lf = from.size(), lt = to.size(), lv = lengthToLastNonBlank(v);
+    const std::string from = base::trimTrailingBlanks(r.from);
+    const std::string to = base::trimTrailingBlanks(r.to);
+    const std::string value = base::trimTrailingBlanks(v);
+    v = value;
+    const std::size_t lf = from.size(), lt = to.size(), lv = v.size();
     if (from == to && v == from)
         return true;
     if ((lv > lf && lv < lt) || (lv > lt && lv < lf))
@@ -194,16 +194,17 @@ bool inRange(const FilterRange& r, std::string_view v) {
     return false;
 }
 
-void addRange(std::vector<FilterRange>& list, std::string_view textValue) {
-    textValue = text::trimBlanks(textValue);
+void addRange(std::vector<FilterRange>& list, std::string_view rawText) {
+    const std::string trimmed = base::trimBlanks(rawText);
+    const std::string_view textValue = trimmed;
     if (textValue.empty() || list.size() >= maxFilterRanges)
         return;
     const auto gt = textValue.find('>');
     if (gt == std::string_view::npos)
-        list.push_back({std::string(textValue), std::string(textValue)});
+        list.push_back({trimmed, trimmed});
     else
-        list.push_back({std::string(text::trimBlanks(textValue.substr(0, gt))),
-                        std::string(text::trimBlanks(textValue.substr(gt + 1)))});
+        list.push_back({base::trimBlanks(textValue.substr(0, gt)),
+                        base::trimBlanks(textValue.substr(gt + 1))});
 }
 } // namespace
 
@@ -225,7 +226,7 @@ bool readFilterFile(const std::string& path, DisplayFilter& filter) {
             line.pop_back();
         int pos = 1;
         int status = 0;
-        const int kind = text::nextInteger(line, pos, status);
+        const int kind = base::nextInteger(line, pos, status);
         if (status != 0)
             continue;
         std::string rest;
@@ -252,7 +253,7 @@ void applyFilter(Model& model, const DisplayFilter& filter, bool visible) {
             // moved and selected while it no longer exists.
             if (p->slettet != 0)
                 continue;
-            if (passesRanges(filter.numberRanges, text::trimBlanks(p->pktnr))) {
+            if (passesRanges(filter.numberRanges, base::trimBlanks(p->pktnr))) {
                 p->vis = visible;
                 if (!visible)
                     model.setSelected(p, false);
@@ -330,7 +331,7 @@ std::vector<CodeEntry> listUsedCodes(Model& model, int* usedCount) {
         if (t->slettet == 0)
             count(t->pkode, false);
     std::sort(used.begin(), used.end(), [](const CodeEntry& a, const CodeEntry& b) {
-        return text::trimBlanks(a.kode) < text::trimBlanks(b.kode);
+        return base::trimBlanks(a.kode) < base::trimBlanks(b.kode);
     });
     if (usedCount)
         *usedCount = static_cast<int>(used.size());

@@ -2,7 +2,8 @@
 
 #include "kuz/model/code_visibility.h"
 #include "kuz/model/point_numbering.h"
-#include "kuz/model/text_fields.h"
+#include "base/core/number_format.h"
+#include "base/core/text.h"
 #include "platform/cp1252.h"
 #include "platform/ui_port.h"
 
@@ -113,10 +114,10 @@ infotype* Model::addInfoLineVerbatim(int recordNumber, std::string_view line) {
 infotype* Model::addInfoLine(int recordNumber, std::string_view text) {
     int pos = 1;
     int status = 0;
-    const int leading = text::nextInteger(text, pos, status);
+    const int leading = base::nextInteger(text, pos, status);
     if (status == 0 && (leading == 8 || (leading >= 80 && leading <= 90)))
         return addInfoLineVerbatim(leading, text);
-    std::string line = text::formatInt(recordNumber);
+    std::string line = std::to_string(recordNumber);
     line += ' ';
     line += text;
     return addInfoLineVerbatim(recordNumber, line);

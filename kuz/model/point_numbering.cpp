@@ -1,7 +1,8 @@
 #include "kuz/model/point_numbering.h"
 
 #include "kuz/model/model.h"
-#include "kuz/model/text_fields.h"
+#include "base/core/number_format.h"
+#include "base/core/text.h"
 
 #include <charconv>
 #include <ctime>
@@ -41,19 +42,19 @@ std::string nextPointNumber(const Model& model, std::string_view number) {
     const std::string bare = withoutBlanks(number);
     long long value = 0;
     if (parseWholeInteger(bare, value) && value < 999999999999LL) {
-        result = text::formatInt(value + 1);
+        result = std::to_string(value + 1);
     } else {
         const auto dot = number.find('.');
         if (dot == std::string_view::npos) {
             result = bare + ".1";
         } else {
             const std::string_view prefix = number.substr(0, dot + 1);
-            const std::string_view suffix = text::trimBlanks(number.substr(dot + 1));
+            const std::string suffix = base::trimBlanks(number.substr(dot + 1));
             long long n = 0;
             // A suffix that is no number ("A.B") gets ".1" after the whole number,
             // never the undefined integer plus one.
             if (parseWholeInteger(suffix, n) && n >= 0 && n < 999999999999LL)
-                result = std::string(prefix) + text::formatInt(n + 1);
+                result = std::string(prefix) + std::to_string(n + 1);
             else
                 result = bare + ".1";
         }
@@ -61,38 +62,6 @@ std::string nextPointNumber(const Model& model, std::string_view number) {
     if (result.size() > str13::capacity())
         result.resize(str13::capacity());
     return result;
-}
-
-std::string currentDateText() {
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char buf[16];
-    const auto two = [](int v, char* out) {
-        out[0] = static_cast<char>('0' + v / 10 % 10);
-        out[1] = static_cast<char>('0' + v % 10);
-    };
-    const int year = tm.tm_year + 1900;
-    buf[0] = static_cast<char>('0' + year / 1000 % 10);
-    buf[1] = static_cast<char>('0' + year / 100 % 10);
-    buf[2] = static_cast<char>('0' + year / 10 % 10);
-    buf[3] = static_cast<char>('0' + year % 10);
-    buf[4] = '.';
-    two(tm.tm_mon + 1, buf + 5);
-    buf[7] = '.';
-    two(tm.tm_mday, buf + 8);
-    return std::string(buf, 10);
-}
-
-std::string currentTimeText() {
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    std::string out = text::padLeft(text::formatInt(tm.tm_hour), 2);
-    out += ':';
-    out += static_cast<char>('0' + tm.tm_min / 10);
-    out += static_cast<char>('0' + tm.tm_min % 10);
-    return out;
 }
 
 std::string defaultOrigin(const Model& model, int originMode, std::string_view specialOriginText) {
@@ -105,7 +74,7 @@ std::string defaultOrigin(const Model& model, int originMode, std::string_view s
         out = model.settings.journalNumber;
         break;
     case 2:
-        out = currentDateText();
+        out = base::currentDateText();
         break;
     default:
         out = std::string(specialOriginText);

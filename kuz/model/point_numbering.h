@@ -26,8 +26,4 @@ std::string makePointCode(const CodeLookup& codes, std::string_view base, char g
 // Rewrites the point's code with geometry digit g and sets gkod.
 void setPointGeometry(const CodeLookup& codes, punkttype& p, int g);
 
-// Today as "YYYY.MM.DD" and the time as "HH:MM" (the hour keeps a leading blank).
-std::string currentDateText();
-std::string currentTimeText();
-
 } // namespace zov::kuz

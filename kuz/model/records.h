@@ -3,6 +3,7 @@
 // the editor uses (`pktnr`, `pkode`, `xp` ...); the model's axes are described in
 // model.h.
 
+#include "base/core/text.h"
 #include "kuz/model/fixed_text.h"
 
 #include <array>
@@ -12,10 +13,9 @@
 
 namespace zov::kuz {
 
-// The missing real and integer of every file and field.
-inline constexpr double undefinedReal = -999.999;
-inline constexpr int undefinedInteger = -999;
-inline bool isUndefinedReal(double x) { return x - undefinedReal < 1e-6 && undefinedReal - x < 1e-6; }
+using base::isUndefinedReal;
+using base::undefinedInteger;
+using base::undefinedReal;
 
 struct infotype;
 

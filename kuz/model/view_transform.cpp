@@ -1,6 +1,7 @@
 #include "kuz/model/view_transform.h"
 
-#include "kuz/model/text_fields.h"
+#include "base/core/number_format.h"
+#include "base/core/text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -253,13 +254,13 @@ std::string coordinateToText(int kind, double value, std::string_view axisOrder,
         return "-----------";
     if (kind == 2 && (axisOrder == "EN" || axisOrder == "NE"))
         value = -value;
-    return std::string(text::trimBlanks(text::formatFixed(value, 12, kind == 3 ? heightDecimals : coordinateDecimals)));
+    return base::trimBlanks(base::formatReal(value, 12, kind == 3 ? heightDecimals : coordinateDecimals));
 }
 
 double textToCoordinate(std::string_view textValue, int kind, std::string_view axisOrder) {
     int pos = 1;
     int status = 0;
-    double v = text::nextReal(textValue, pos, status);
+    double v = base::nextReal(textValue, pos, status);
     if (status != 0)
         return undefinedReal;
     if (kind == 2 && (axisOrder == "EN" || axisOrder == "NE"))

@@ -132,15 +132,16 @@ TEST(ModelTest, DeletingALineEndMovesItsDigitOnlyToTheSameKey) {
     for (const Case& c : {Case{"1011", ConfirmAnswer::Yes, "1019"}, Case{"2021", ConfirmAnswer::Yes, "2021"},
                           Case{"1011", ConfirmAnswer::No, "1011"}}) {
         testing::ScriptedUi ui;
-        ui.confirmAnswers.push_back(c.answer);
+        ui.port.answerConfirm(c.answer);
         Model m; // code system 1, key length 3
         punkttype* cursor = nullptr;
         punkttype* before = add(m, cursor, "1", c.previousCode);
         punkttype* end = add(m, cursor, "2", "1019");
         m.deletePoint(end, false);
         EXPECT_EQ(before->pkode.str(), c.expected) << c.previousCode;
-        ASSERT_EQ(ui.questions.size(), 1u);
-        EXPECT_EQ(ui.questions[0], "Skal Geomtrikode flyttes til f\xf8r-punkt");
+        EXPECT_EQ(ui.port.texts(platform::UiCallKind::Confirm),
+                  std::vector<std::string>{"Skal Geomtrikode flyttes til f\xf8r-punkt"});
+        EXPECT_TRUE(ui.port.errors().empty());
     }
 }
 
