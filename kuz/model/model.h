@@ -23,8 +23,6 @@ namespace zov::kuz {
 // Project settings the model reads (from kelu.par, kelu.adm and kuz.par).
 struct ModelSettings {
     std::string axisOrder = "NW"; // "EN", "NE" or another order
-    int coordinateDecimals = 3;   // kelu.par entry 49
-    int heightDecimals = 3;       // kelu.par entry 124
     std::string task;             // kelu.adm line 6
     std::string journalNumber;    // kelu.adm line 7
     std::string initials;         // kelu.adm line 8
@@ -89,6 +87,19 @@ public:
     int pictureCount = pictureSlots;
 
     ModelSettings settings;
+
+    // The views as the last load read them from the file, and as the load left them
+    // (squared for the screen). A view the user has not moved since is written back as
+    // it was read, so that loading and saving does not widen it.
+    std::array<view_type, 5> viewsAsRead{};
+    std::array<view_type, 5> viewsAfterLoad{};
+    std::array<bool, 5> viewRead{};
+    // The lines a load left unread when the catalogue held more points than the model
+    // takes; a full save writes them back unchanged after the model's own lines.
+    std::string unreadTail;
+    // A dBase table beside the catalogue, of the same name.
+    std::string linkedDbfFile;
+    bool dbfLinked = false;
     double currentScale = 1000;
     bool scaleDependentDisplay = false;
 

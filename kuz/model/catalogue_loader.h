@@ -1,0 +1,42 @@
+#pragma once
+// Loading a point catalogue into the model, replacing the loaded one or appending to
+// it. The file is read whole before anything in the model changes: a file that cannot
+// be read (or is not a text file) leaves the loaded catalogue as it was.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zov::kuz {
+
+class Model;
+struct punkttype;
+
+struct LoadOptions {
+    bool append = false;    // merge, paste, converter results
+    bool takeViews = true;  // the file's view lines set views 1 to 4
+    bool showWait = true;   // wait window while reading
+};
+
+// Reads `openFileName` into the model. False, with "Filen <name> kan ikke åbnes !",
+// when the file cannot be read or holds binary data; the model is then untouched.
+bool loadCatalogue(Model& model, const std::string& openFileName, const LoadOptions& options);
+
+// The whole catalogue file as Windows-1252 text (a byte-order mark honoured); nothing,
+// after "Filen <name> kan ikke åbnes !", when it cannot be read or holds binary data.
+std::optional<std::string> readCatalogueFile(const std::string& path);
+
+// The same from catalogue text already in memory (the clipboard); `name` becomes the
+// catalogue file on a replacing load.
+bool loadCatalogueText(Model& model, std::string_view bytes, const std::string& name, const LoadOptions& options);
+
+// Plane position of an orthogonal point from its base line: false when a base point is
+// missing (or deleted). A station of -1000 or below is a percentage of the base length
+// (-1050 is 50 %).
+bool computeOrthoPoint(const Model& model, const punkttype& point, double& x, double& y);
+
+// The model position of the plane values c1, c2 of a catalogue line, and back.
+void catalogueToModel(std::string_view axisOrder, double c1, double c2, double& xp, double& yp);
+void modelToCatalogue(std::string_view axisOrder, double xp, double yp, double& c1, double& c2);
+
+} // namespace zov::kuz
