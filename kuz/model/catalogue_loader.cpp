@@ -367,7 +367,7 @@ bool loadCatalogueText(Model& model, std::string_view bytes, const std::string& 
             ui.setStatus(0, std::to_string(lines.lineIndex()) + std::string(" læst ..."_cp));
             ui.processEvents();
         }
-        if (model.pointCount >= maxLoadedPoints && lines.offset() < bytes.size()) {
+        if (model.pointCount >= options.pointLimit && lines.offset() < bytes.size()) {
             capped = true;
             model.unreadTail.append(bytes.substr(lines.offset()));
             break;
@@ -408,8 +408,9 @@ bool loadCatalogueText(Model& model, std::string_view bytes, const std::string& 
         ui.endWait();
 
     if (capped)
-        ui.showError("Kataloget har mere end 5000000 punkter. Kun de første 5000000 er indlæst; "
-                     "resten af filen gemmes uændret."_cp);
+        ui.showError(std::string("Kataloget har mere end "_cp) + std::to_string(options.pointLimit) +
+                     std::string(" punkter. Kun de første "_cp) + std::to_string(options.pointLimit) +
+                     std::string(" er indlæst; resten af filen gemmes uændret."_cp));
     if (model.pointHead && model.settings.axisOrder != "NE" && model.pointHead->yp > 6000000)
         ui.showError("Koordinatsystem er tilsyneladende forkert - Ret evt. til UTM i Indstillinger");
     return true;

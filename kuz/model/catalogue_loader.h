@@ -3,6 +3,7 @@
 // it. The file is read whole before anything in the model changes: a file that cannot
 // be read (or is not a text file) leaves the loaded catalogue as it was.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,9 @@ struct LoadOptions {
     bool append = false;    // merge, paste, converter results
     bool takeViews = true;  // the file's view lines set views 1 to 4
     bool showWait = true;   // wait window while reading
+    // The most points the model takes; the rest of the file is kept unread and is
+    // written back unchanged by a full save.
+    std::int32_t pointLimit = 5000000;
 };
 
 // Reads `openFileName` into the model. False, with "Filen <name> kan ikke åbnes !",
