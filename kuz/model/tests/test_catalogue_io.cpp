@@ -79,7 +79,8 @@ TEST_F(CatalogueIoTest, LoadAndSaveChangesOnlyTheHeaderDateInEveryAxisOrder) {
 TEST_F(CatalogueIoTest, RecordsBecomeTheModel) {
     Model m;
     useFixtureProject(m, "NW");
-    ASSERT_TRUE(load(m, testing::fixturePath("every_record.pkt")));
+    ASSERT_TRUE(load(m, testing::fixturePath("every_record.pkt")))
+        << ::testing::PrintToString(ui.port.texts(UiCallKind::ShowError)) << ::testing::PrintToString(ui.port.errors());
     EXPECT_EQ(m.pointCount, 8);
     EXPECT_EQ(m.textCount, 3);
     EXPECT_EQ(m.catalogueFile, testing::fixturePath("every_record.pkt"));
