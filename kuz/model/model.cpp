@@ -65,6 +65,7 @@ void Model::insertPoint(punkttype*& after) {
     }
     after = p;
     ++pointCount;
+    pointsEdited();
     dataExtents.extend(p->xp, p->yp, p->zp);
     dataChanged = true;
     infoBlockOpen = false;
@@ -342,6 +343,7 @@ int Model::areaVertexCount(const punkttype* first) const {
 
 void Model::clear() {
     m_points.clear();
+    pointsEdited();
     m_texts.clear();
     m_infos.clear();
     clearOrthoBases();
@@ -366,6 +368,7 @@ punkttype* Model::appendLoadedPoint(const punkttype& src) {
         pointHead = p;
     pointTail = p;
     ++pointCount;
+    pointsEdited();
     if (p->selected)
         ++selectedCount;
     return p;

@@ -67,6 +67,10 @@ public:
     bool codeTableChanged = false;
     std::string catalogueFile{untitledCatalogue};
     bool blocksStale = false; // the next redraw recomputes block codes
+    // Counts edits of point positions and of the list order. Commands that move points
+    // or relink them call pointsEdited(), so that the pick index follows them.
+    std::uint64_t pointEditCount = 0;
+    void pointsEdited() { ++pointEditCount; }
 
     // --- inputs of the next insertPoint / addText ---
     str13 newPointNr;

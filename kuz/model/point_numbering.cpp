@@ -5,7 +5,7 @@
 #include "base/core/text.h"
 
 #include <charconv>
-#include <ctime>
+#include <limits>
 
 namespace zov::kuz {
 
@@ -41,7 +41,7 @@ std::string nextPointNumber(const Model& model, std::string_view number) {
     std::string result;
     const std::string bare = withoutBlanks(number);
     long long value = 0;
-    if (parseWholeInteger(bare, value) && value < 999999999999LL) {
+    if (parseWholeInteger(bare, value) && value < std::numeric_limits<long long>::max()) {
         result = std::to_string(value + 1);
     } else {
         const auto dot = number.find('.');
@@ -53,7 +53,7 @@ std::string nextPointNumber(const Model& model, std::string_view number) {
             long long n = 0;
             // A suffix that is no number ("A.B") gets ".1" after the whole number,
             // never the undefined integer plus one.
-            if (parseWholeInteger(suffix, n) && n >= 0 && n < 999999999999LL)
+            if (parseWholeInteger(suffix, n) && n >= 0 && n < std::numeric_limits<long long>::max())
                 result = std::string(prefix) + std::to_string(n + 1);
             else
                 result = bare + ".1";
