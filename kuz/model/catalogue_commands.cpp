@@ -84,7 +84,7 @@ bool openCatalogue(Model& model, SaveSession& session) {
     options.append = false;
     options.takeViews = true;
     options.showWait = true;
-    loadCatalogueText(model, *text, *chosen, options);
+    loadCatalogueText(model, text->view(), *chosen, options);
     session.catalogueFileAge = age;
     if (session.readPictureList && std::filesystem::exists(listFileOf(*chosen), ec))
         session.readPictureList(listFileOf(*chosen));

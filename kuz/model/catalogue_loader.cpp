@@ -4,6 +4,8 @@
 #include "base/core/text.h"
 #include "kuz/model/code_visibility.h"
 #include "kuz/model/model.h"
+
+#include <sys/mman.h>
 #include "platform/cp1252.h"
 #include "platform/ui_port.h"
 
@@ -16,6 +18,62 @@
 namespace zov::kuz {
 
 using namespace zov::platform::literals;
+
+CatalogueText::CatalogueText(std::string text) : m_text(std::move(text)) {}
+
+CatalogueText::~CatalogueText() { release(); }
+
+CatalogueText::CatalogueText(CatalogueText&& other) noexcept { *this = std::move(other); }
+
+CatalogueText& CatalogueText::operator=(CatalogueText&& other) noexcept {
+    if (this != &other) {
+        release();
+        m_data = std::exchange(other.m_data, nullptr);
+        m_capacity = std::exchange(other.m_capacity, 0);
+        m_size = std::exchange(other.m_size, 0);
+        m_text = std::move(other.m_text);
+    }
+    return *this;
+}
+
+void CatalogueText::release() {
+    if (m_data)
+        ::munmap(m_data, m_capacity);
+    m_data = nullptr;
+    m_capacity = m_size = 0;
+}
+
+// The file's bytes go into an anonymous mapping offered as huge pages and are not
+// cleared first: reading a large catalogue then costs one copy from the kernel.
+void CatalogueText::reserve(std::size_t bytes) {
+    constexpr std::size_t huge = std::size_t{2} << 20;
+    const std::size_t capacity = (bytes + huge - 1) / huge * huge;
+    void* p = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    ::madvise(p, capacity, MADV_HUGEPAGE);
+    release();
+    m_data = static_cast<char*>(p);
+    m_capacity = capacity;
+    m_size = 0;
+}
+
+void CatalogueText::append(std::string_view bytes) {
+    if (m_data && m_size + bytes.size() <= m_capacity) {
+        std::copy(bytes.begin(), bytes.end(), m_data + m_size);
+        m_size += bytes.size();
+        return;
+    }
+    if (m_data) {
+        m_text.assign(m_data, m_size);
+        release();
+    }
+    m_text.append(bytes);
+}
+
+std::string_view CatalogueText::view() const {
+    return m_data ? std::string_view(m_data, m_size) : std::string_view(m_text);
+}
 
 void catalogueToModel(std::string_view axisOrder, double c1, double c2, double& xp, double& yp) {
     if (axisOrder == "EN") {
@@ -46,17 +104,27 @@ void modelToCatalogue(std::string_view axisOrder, double xp, double yp, double& 
 namespace {
 
 // Reads the whole file; nothing when it cannot be read.
-std::optional<std::string> readWholeFile(const std::string& path) {
+std::optional<CatalogueText> readWholeFile(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    CatalogueText text;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > 0) {
+        text.reserve(static_cast<std::size_t>(size));
+        in.read(text.data(), static_cast<std::streamsize>(size));
+        text.setSize(static_cast<std::size_t>(in.gcount()));
+    }
+    // Whatever the size said, read on to the end (the file may have grown).
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+        text.append(std::string_view(buffer, static_cast<std::size_t>(in.gcount())));
     if (in.bad())
         return std::nullopt;
-    return bytes;
+    return text;
 }
 
 // UTF-16 text (with its byte-order mark) as UTF-8.
@@ -97,17 +165,18 @@ std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {
 
 // The catalogue as Windows-1252 text: a byte-order mark is honoured. Nothing when the
 // bytes are no text (a NUL byte outside UTF-16).
-std::optional<std::string> catalogueText(std::string bytes) {
-    const auto starts = [&](std::string_view mark) { return std::string_view(bytes).substr(0, mark.size()) == mark; };
+std::optional<CatalogueText> catalogueText(CatalogueText raw) {
+    const std::string_view bytes = raw.view();
+    const auto starts = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
     if (starts("\xEF\xBB\xBF"))
-        return platform::utf8ToCp1252(std::string_view(bytes).substr(3));
+        return CatalogueText(platform::utf8ToCp1252(bytes.substr(3)));
     if (starts("\xFF\xFE"))
-        return platform::utf8ToCp1252(utf16ToUtf8(std::string_view(bytes).substr(2), false));
+        return CatalogueText(platform::utf8ToCp1252(utf16ToUtf8(bytes.substr(2), false)));
     if (starts("\xFE\xFF"))
-        return platform::utf8ToCp1252(utf16ToUtf8(std::string_view(bytes).substr(2), true));
-    if (bytes.find('\0') != std::string::npos)
+        return CatalogueText(platform::utf8ToCp1252(utf16ToUtf8(bytes.substr(2), true)));
+    if (bytes.find('\0') != std::string_view::npos)
         return std::nullopt;
-    return bytes;
+    return raw;
 }
 
 // Walks the lines of a text; CRLF, LF and CR all end a line.
@@ -416,8 +485,8 @@ bool loadCatalogueText(Model& model, std::string_view bytes, const std::string& 
     return true;
 }
 
-std::optional<std::string> readCatalogueFile(const std::string& path) {
-    std::optional<std::string> text;
+std::optional<CatalogueText> readCatalogueFile(const std::string& path) {
+    std::optional<CatalogueText> text;
     if (auto bytes = readWholeFile(path))
         text = catalogueText(std::move(*bytes));
     if (!text)
@@ -427,7 +496,7 @@ std::optional<std::string> readCatalogueFile(const std::string& path) {
 
 bool loadCatalogue(Model& model, const std::string& openFileName, const LoadOptions& options) {
     const auto text = readCatalogueFile(openFileName);
-    return text && loadCatalogueText(model, *text, openFileName, options);
+    return text && loadCatalogueText(model, text->view(), openFileName, options);
 }
 
 bool computeOrthoPoint(const Model& model, const punkttype& point, double& x, double& y) {

@@ -358,8 +358,7 @@ void Model::clear() {
 }
 
 punkttype* Model::appendLoadedPoint(const punkttype& src) {
-    punkttype* p = m_points.create();
-    *p = src;
+    punkttype* p = m_points.create(src);
     p->prev = pointTail;
     p->next = nullptr;
     if (pointTail)
@@ -375,8 +374,7 @@ punkttype* Model::appendLoadedPoint(const punkttype& src) {
 }
 
 txt_type* Model::appendLoadedText(const txt_type& src) {
-    txt_type* t = m_texts.create();
-    *t = src;
+    txt_type* t = m_texts.create(src);
     t->next = nullptr;
     if (textTail)
         textTail->next = t;

@@ -175,7 +175,7 @@ public:
 
 private:
     StablePool<punkttype> m_points;
-    StablePool<punkttype> m_drawPoints;
+    StablePool<punkttype, 256> m_drawPoints;
     StablePool<txt_type, 512> m_texts;
     StablePool<infotype, 1024> m_infos;
     StablePool<orthoBaseNode, 512> m_orthoBases;
