@@ -26,6 +26,8 @@ struct ModelSettings {
     std::string task;             // kelu.adm line 6
     std::string journalNumber;    // kelu.adm line 7
     std::string initials;         // kelu.adm line 8
+    std::string requesterId;      // kelu.adm line 5
+    std::string coordinateSystemName; // kelu.par entry 2
     bool saveViewExtents = true;  // "Gem vinduers udstrækning ved Gem"
 };
 
