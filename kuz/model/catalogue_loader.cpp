@@ -515,17 +515,21 @@ bool computeOrthoPoint(const Model& model, const punkttype& point, double& x, do
     }
     if (!p1 || !p2)
         return false;
-    const double dx = p2->xp - p1->xp;
-    const double dy = p2->yp - p1->yp;
+    placeOnBaseLine(*p1, *p2, point, x, y);
+    return true;
+}
+
+void placeOnBaseLine(const punkttype& p1, const punkttype& p2, const punkttype& point, double& x, double& y) {
+    const double dx = p2.xp - p1.xp;
+    const double dy = p2.yp - p1.yp;
     double s = point.yp;
     const double o = point.xp;
     if (s <= -1000)
         s = -std::hypot(dx, dy) * (s + 1000) / 100;
     const double t = std::atan2(dy, dx);
     const double u = o < 0 ? t - M_PI / 2 : t + M_PI / 2;
-    x = p1->xp + s * std::cos(t) + std::abs(o) * std::cos(u);
-    y = p1->yp + s * std::sin(t) + std::abs(o) * std::sin(u);
-    return true;
+    x = p1.xp + s * std::cos(t) + std::abs(o) * std::cos(u);
+    y = p1.yp + s * std::sin(t) + std::abs(o) * std::sin(u);
 }
 
 } // namespace zov::kuz

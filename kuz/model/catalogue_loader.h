@@ -64,6 +64,8 @@ bool loadCatalogueText(Model& model, std::string_view bytes, const std::string& 
 // missing (or deleted). A station of -1000 or below is a percentage of the base length
 // (-1050 is 50 %).
 bool computeOrthoPoint(const Model& model, const punkttype& point, double& x, double& y);
+// The placement itself, from the two base points.
+void placeOnBaseLine(const punkttype& p1, const punkttype& p2, const punkttype& point, double& x, double& y);
 
 // The model position of the plane values c1, c2 of a catalogue line, and back.
 void catalogueToModel(std::string_view axisOrder, double c1, double c2, double& xp, double& yp);

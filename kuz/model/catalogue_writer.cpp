@@ -119,31 +119,37 @@ void appendViewLine(std::string& out, int i, const view_type& v, std::string_vie
     out.append(crlf);
 }
 
-// Finds the base points of orthogonal points: the first undeleted point of each number.
+// Finds the base line and base points of orthogonal points: the first ortho node of
+// each number and the first undeleted point of each number, indexed once per save.
 class OrthoPlacer {
 public:
     explicit OrthoPlacer(const Model& model) : m_model(model) {}
 
     bool place(const punkttype& p, double& x, double& y, const orthoBaseNode*& base) {
-        base = m_model.findOrthoBase(p.pktnr);
-        if (!base)
-            return false;
         if (!m_indexed) {
+            for (const orthoBaseNode* n = m_model.orthoBaseHead; n; n = n->next)
+                m_nodes.try_emplace(n->orthoNr.view(), n);
             for (const punkttype* q = m_model.pointHead; q; q = q->next)
                 if (q->slettet == 0)
                     m_first.try_emplace(q->pktnr.view(), q);
             m_indexed = true;
         }
+        const auto node = m_nodes.find(p.pktnr.view());
+        if (node == m_nodes.end())
+            return false;
+        base = node->second;
         const auto a = m_first.find(base->base1Nr.view());
         const auto b = m_first.find(base->base2Nr.view());
         if (a == m_first.end() || b == m_first.end())
             return false;
-        return computeOrthoPoint(m_model, p, x, y);
+        placeOnBaseLine(*a->second, *b->second, p, x, y);
+        return true;
     }
 
 private:
     const Model& m_model;
     bool m_indexed = false;
+    std::unordered_map<std::string_view, const orthoBaseNode*> m_nodes;
     std::unordered_map<std::string_view, const punkttype*> m_first;
 };
 

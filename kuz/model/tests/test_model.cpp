@@ -2,6 +2,7 @@
 // delete stamps, and restores delete steps last-first.
 
 #include "kuz/model/model.h"
+#include "kuz/model/view_extents.h"
 #include "kuz/model/tests/scripted_ui.h"
 
 #include "platform/cp1252.h"
@@ -199,6 +200,36 @@ TEST(ModelTest, OrthoBaseLookupTakesTheFirstNode) {
     EXPECT_EQ(m.findOrthoBase("C")->base1Nr, "A");
     EXPECT_EQ(m.findOrthoBase("D"), nullptr);
     EXPECT_EQ(m.orthoBaseCount, 2);
+}
+
+TEST(ModelTest, ZoomToExtentsSkipsDeletedAndOrthoPoints) {
+    Model m;
+    m.settings.axisOrder = "NE";
+    zoomToExtents(m, false); // empty: the default extents, squared
+    EXPECT_NEAR(m.view.current().xmin, -110 - 1.1, 1e-9);
+    EXPECT_NEAR(m.view.current().xmax, 0 + 1.1, 1e-9);
+
+    punkttype* cursor = nullptr;
+    add(m, cursor, "1", "1000", 0, 0);
+    add(m, cursor, "2", "1000", 100, 50);
+    punkttype* far = add(m, cursor, "3", "1000", 1e6, 1e6);
+    punkttype* ortho = add(m, cursor, "4", "5000", -1e6, -1e6);
+    ortho->orto = true;
+    m.deletePoint(far, true);
+    zoomToExtents(m, false);
+    EXPECT_NEAR(m.view.current().xmin, -1, 1e-9);
+    EXPECT_NEAR(m.view.current().xmax, 101, 1e-9);
+    EXPECT_NEAR(m.view.prevView.xmin, -110 - 1.1, 1e-9);
+
+    DataExtents all = getDataExtents(m);
+    EXPECT_EQ(all.xmax, 1e6);
+    DataExtents selected;
+    EXPECT_FALSE(getSelectedExtents(m, selected));
+    double low = 0, high = 0;
+    EXPECT_FALSE(getZRangeInBox(m, {0, 0, 100, 100, 0}, low, high));
+    m.pointHead->zp = 7;
+    EXPECT_TRUE(getZRangeInBox(m, {0, 0, 100, 100, 0}, low, high));
+    EXPECT_EQ(low, 7);
 }
 
 TEST(ModelTest, PointRecordStaysSmall) {
