@@ -1,5 +1,6 @@
 #include "kuz/model/snapping.h"
 
+#include "base/core/number_format.h"
 #include "base/core/text.h"
 #include "kuz/model/model.h"
 #include "kuz/model/point_numbering.h"
@@ -344,6 +345,74 @@ txt_type* pickText(Model& model, const ViewState& view, int pickRadius, PixelPoi
             return t;
     }
     return nullptr;
+}
+
+SegmentPick pickLineSegment(Model& model, SnapState& state, SnapDialogs& dialogs, PixelPoint pixel, double x, double y,
+                            double gapLength, char gapMode, int textSize) {
+    SegmentPick result;
+    SnapOptions& o = state.options;
+    const CodeLookup& codes = model.codes();
+    const auto digit = [&](const punkttype& p) { return codes.splitCodeSuffix(p.pkode).geometry; };
+    punkttype* previous = nullptr;
+    WorldPoint foot;
+    for (punkttype* p = model.pointHead; p && !result.found; p = p->next) {
+        if (!p->vis || !p->scaleOK || p->slettet != 0)
+            continue;
+        if (previous && (digit(*previous) == '1' || digit(*previous) == '2') && digit(*p) != '0' &&
+            base::trimBlanks(p->pkode).size() > 0) {
+            const WorldPoint f = footOn(*previous, *p, x, y);
+            if (insideSquare(model.view.worldToScreen(f.x, f.y), pixel, state.pickRadius) &&
+                withinRanges(*previous, *p, f)) {
+                o.snapAngle = uprightAngle(*previous, *p);
+                o.snapStation = 0;
+                o.snapOffset = 0;
+                if (dialogs.acceptLine(*previous, *p, o)) {
+                    result.found = true;
+                    result.from = previous;
+                    result.to = p;
+                    foot = f;
+                }
+            }
+        }
+        if (!result.found)
+            previous = p;
+    }
+    if (!result.found)
+        return result;
+    punkttype& a = *result.from;
+    const punkttype& b = *result.to;
+    if (o.snapMidPoint) {
+        result.x = (a.xp + b.xp) / 2;
+        result.y = (a.yp + b.yp) / 2;
+    } else {
+        result.x = foot.x;
+        result.y = foot.y;
+    }
+    if (gapMode == '0' || !o.snapSplitLine)
+        return result;
+    const double length = std::hypot(b.xp - a.xp, b.yp - a.yp);
+    if (length <= 0)
+        return result;
+    const double d = gapMode == '1' ? length / 2 : std::hypot(foot.x - a.xp, foot.y - a.yp);
+    double w = gapLength;
+    if (isUndefinedReal(w)) {
+        const std::string label = base::trimBlanks(base::formatDistance(length)) + "m";
+        w = static_cast<double>(label.size() + 1) * textSize * 0.01;
+    }
+    const auto along = [&](double s, double& px, double& py) {
+        px = a.xp + (b.xp - a.xp) * s / length;
+        py = a.yp + (b.yp - a.yp) * s / length;
+    };
+    double x1, y1, x2, y2;
+    along(d - w / 2, x1, y1);
+    along(d + w / 2, x2, y2);
+    punkttype* end = insertVertexBehind(model, &a, x1, y1, undefinedReal);
+    end->pkode = makePointCode(codes, codes.codeTableKey(a.pkode), '9', '0');
+    end->gkod = 9;
+    punkttype* resume = insertVertexBehind(model, end, x2, y2, undefinedReal);
+    resume->pkode = a.pkode;
+    resume->gkod = a.gkod;
+    return result;
 }
 
 bool reverseLineString(Model& model) {

@@ -91,6 +91,19 @@ const punkttype* findPointAtPixel(const Model& model, const ViewState& view, int
 // in the pick square) that the user accepts.
 txt_type* pickText(Model& model, const ViewState& view, int pickRadius, PixelPoint pixel, std::string_view codeLabel);
 
+struct SegmentPick {
+    bool found = false;
+    double x = 0, y = 0, z = undefinedReal; // the middle (snapMidPoint) or the foot
+    punkttype* from = nullptr;              // the segment's ends
+    punkttype* to = nullptr;
+};
+// The line segment under a click (world x, y at `pixel`) that the user accepts in
+// "Snap Linie". With gap mode '1' (middle) or '2' (foot) and snapSplitLine, a gap of
+// `gapLength` (undefined: room for the segment's length text at `textSize`) is cut
+// into the line there: the line ends before it and goes on after it.
+SegmentPick pickLineSegment(Model& model, SnapState& state, SnapDialogs& dialogs, PixelPoint pixel, double x, double y,
+                            double gapLength, char gapMode, int textSize);
+
 // Reverses the vertex order of object pickedObjectNo; the end digits change places.
 bool reverseLineString(Model& model);
 

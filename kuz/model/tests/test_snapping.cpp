@@ -143,6 +143,31 @@ TEST(SnapTest, ClickOnAVertexWithLineSnapOnlyGivesTheVertex) {
     EXPECT_EQ(m.pointTail->prev, m.pointHead->next);
 }
 
+TEST(SnapTest, SegmentPickCutsAGapForTheLengthText) {
+    Model m;
+    setView(m, 0, 0, 100, 100);
+    punkttype* c = nullptr;
+    add(m, c, "1", "1001", 0, 10);
+    add(m, c, "5", "1009", 40, 10);
+    SnapState state;
+    struct Split : Dialogs {
+        bool acceptLine(const punkttype& a, const punkttype& b, SnapOptions& o) override {
+            o.snapSplitLine = true;
+            return Dialogs::acceptLine(a, b, o);
+        }
+    } dialogs;
+    const SegmentPick r = pickLineSegment(m, state, dialogs, m.view.worldToScreen(10, 10), 10, 10.02, undefinedReal,
+                                          '1', 100);
+    ASSERT_TRUE(r.found);
+    EXPECT_EQ(r.from->pktnr, "1");
+    EXPECT_EQ(r.to->pktnr, "5");
+    // "40.000m" is 7 characters: a gap of 8 x 100 x 0.01 = 8 around the middle.
+    std::vector<std::string> chain;
+    for (const punkttype* p = m.pointHead; p; p = p->next)
+        chain.push_back(p->pktnr.str() + " " + p->pkode.str() + " " + std::to_string(static_cast<int>(p->xp)));
+    EXPECT_EQ(chain, (std::vector<std::string>{"1 1001 0", "2 1009 16", "3 1001 24", "5 1009 40"}));
+}
+
 TEST(SnapTest, NearbyPointNeverReturnsItself) {
     Model m;
     punkttype* c = nullptr;
