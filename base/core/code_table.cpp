@@ -1,0 +1,627 @@
+#include "base/core/code_table.h"
+
+#include "base/core/colour_tables.h"
+#include "base/core/number_format.h"
+#include "base/core/program_services.h"
+#include "base/core/project_settings.h"
+#include "base/core/text.h"
+#include "base/core/text_file.h"
+#include "platform/cp1252.h"
+#include "platform/paths.h"
+#include "platform/ui_port.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace zov::base {
+
+using namespace zov::platform::literals;
+
+table_type codeTableTemplate() {
+    table_type t;
+    t.kode = "100";
+    t.beskriv = "Ikke i kodetabel";
+    t.dsfl_k = "-";
+    t.dsfl_u = "-";
+    t.minScale = 0;
+    t.maxScale = 10000000;
+    t.lineWidth = 1;
+    t.lineStyle = 0;
+    t.symbSize = 1.0;
+    t.shapeFillStyle = 1;
+    t.shapeLineWidth = 1;
+    t.lineWidth1 = 1;
+    t.text_width = 1.0;
+    t.text_height = 1.0;
+    t.cell = "----------";
+    t.symb = "----------";
+    t.feature = "----------";
+    t.snapActive = 1;
+    return t;
+}
+
+CodeTable::CodeTable() { entries.push_back(codeTableTemplate()); }
+
+CodeTable& codeTable() {
+    static CodeTable instance;
+    return instance;
+}
+
+namespace {
+
+std::string upperToken(std::string_view line, int& pos, bool& ok, std::size_t maxLength = 0) {
+    int status = 0;
+    std::string t = nextToken(line, pos, status);
+    if (status != tokenFound)
+        ok = false;
+    if (maxLength && t.size() > maxLength)
+        t.resize(maxLength);
+    return t;
+}
+
+std::string caseToken(std::string_view line, int& pos, bool& ok) {
+    int status = tokenKeepCase;
+    std::string t = nextToken(line, pos, status);
+    if (status != tokenFound)
+        ok = false;
+    return t;
+}
+
+int integerField(std::string_view line, int& pos, bool& ok) {
+    int status = 0;
+    const int v = nextInteger(line, pos, status);
+    if (status != tokenFound)
+        ok = false;
+    return v;
+}
+
+double realField(std::string_view line, int& pos, bool& ok) {
+    int status = 0;
+    const double v = nextReal(line, pos, status);
+    if (status != tokenFound)
+        ok = false;
+    return v;
+}
+
+std::string trimmedCode(const table_type& e) { return trimBlanks(e.kode); }
+
+// Fills the derived fields of an entry read in the line layout.
+void completeLineEntry(table_type& e) {
+    e.vis = true;
+    e.color = mapColorIndex(e.color_org);
+    for (int* c : {&e.shapeLineColor_org, &e.shapeFillColor_org, &e.symbColor_org, &e.textColor_org,
+                   &e.lineColor1_org, &e.textOutLineColor_org})
+        if (*c == undefinedInteger)
+            *c = e.color_org;
+    e.shapeLineColor = mapColorIndex(e.shapeLineColor_org);
+    e.shapeFillColor = mapColorIndex(e.shapeFillColor_org);
+    e.symbColor = mapColorIndex(e.symbColor_org);
+    e.textColor = mapColorIndex(e.textColor_org);
+    e.lineColor1 = mapColorIndex(e.lineColor1_org);
+    e.textOutLineColor = mapColorIndex(e.textOutLineColor_org);
+    if (e.lineStyle < 0)
+        e.lineStyle = 1;
+    if (e.lineWidth < 1)
+        e.lineWidth = 1;
+    if (isUndefinedReal(e.text_height))
+        e.text_height = 1.0;
+    if (isUndefinedReal(e.text_width))
+        e.text_width = 1.0;
+    if (isUndefinedReal(e.symbSize))
+        e.symbSize = e.text_height;
+    if (e.fontNr < 0)
+        e.fontNr = 0;
+    if (e.level < 0)
+        e.level = 0;
+    if (isUndefinedReal(e.minScale))
+        e.minScale = 0;
+    if (isUndefinedReal(e.maxScale))
+        e.maxScale = 1000000000;
+    if (e.lineStyle1 == undefinedInteger)
+        e.lineStyle1 = e.lineStyle;
+    if (e.lineWidth1 == undefinedInteger)
+        e.lineWidth1 = e.lineWidth;
+    if (e.shapeLineWidth == undefinedInteger)
+        e.shapeLineWidth = e.lineWidth;
+    if (e.shapeLineStyle == undefinedInteger)
+        e.shapeLineStyle = e.lineStyle;
+    if (e.textFontNr == undefinedInteger)
+        e.textFontNr = e.fontNr;
+    if (e.symbFontNr == undefinedInteger)
+        e.symbFontNr = e.fontNr;
+    for (int* v : {&e.shapeFillStyle, &e.textboks, &e.geomType, &e.locked, &e.priority})
+        if (*v == undefinedInteger)
+            *v = 0;
+    if (e.snapActive == undefinedInteger)
+        e.snapActive = 1;
+    if (e.symb == "----------")
+        e.symb = e.cell;
+    if (e.symbType == undefinedInteger)
+        e.symbType = e.symbFontNr == 0 ? 0 : (e.symbFontNr == 99 ? 2 : 1);
+}
+
+struct Columns {
+    int typ = 1, col = 24, cel = 37, bem = 60, sty = 28, wgt = 30, txt = 44, fon = 33, dsf = 0;
+    static constexpr int minScale = 84, maxScale = 94;
+};
+
+// A key line "!COL:024": the key and the column in the three characters after it and one more.
+void applyKeyLine(std::string_view line, Columns& c) {
+    const std::string token = firstToken(line);
+    if (token.size() < 8)
+        return;
+    int column = 0;
+    const char* begin = token.data() + 5;
+    const auto r = std::from_chars(begin, begin + 3, column);
+    if (r.ec != std::errc() || column < 1)
+        return;
+    const std::string key = token.substr(0, 4);
+    if (key == "!TYP")
+        c.typ = column;
+    else if (key == "!COL")
+        c.col = column;
+    else if (key == "!CEL")
+        c.cel = column;
+    else if (key == "!BEM")
+        c.bem = column;
+    else if (key == "!STY")
+        c.sty = column;
+    else if (key == "!WGT")
+        c.wgt = column;
+    else if (key == "!TXT")
+        c.txt = column;
+    else if (key == "!FON")
+        c.fon = column;
+    else if (key == "!DSF")
+        c.dsf = column;
+}
+
+int integerAt(std::string_view line, int column) {
+    int pos = column;
+    int status = 0;
+    return nextInteger(line, pos, status);
+}
+
+double realAt(std::string_view line, int column) {
+    int pos = column;
+    int status = 0;
+    return nextReal(line, pos, status);
+}
+
+std::string tokenAt(std::string_view line, int column, bool keepCase) {
+    int pos = column;
+    int status = keepCase ? tokenKeepCase : 0;
+    return nextToken(line, pos, status);
+}
+
+// DSFL codes of a column-layout token: "%D<u>" or "%K<k>%<letter><u>".
+void splitDsfl(const std::string& token, std::string& k, std::string& u) {
+    k = "-";
+    u = "-";
+    if (token.find("%D") != std::string::npos) {
+        k = "D";
+        u = token.size() > 2 ? token.substr(2) : std::string();
+        return;
+    }
+    const std::size_t f = token.find("%K");
+    if (f == std::string::npos)
+        return;
+    const std::size_t h = token.find('%', f + 1);
+    if (h == std::string::npos) {
+        k = token.substr(f + 2);
+        u.clear();
+        return;
+    }
+    k = token.substr(f + 2, h - f - 2);
+    u = h + 2 <= token.size() ? token.substr(h + 2) : std::string();
+}
+
+bool parseColumnLine(std::string_view line, const Columns& c, table_type& e) {
+    const std::string code = trimBlanks(tokenAt(line, c.typ, false));
+    if (code.empty() || code == "0")
+        return false;
+    e = codeTableTemplate();
+    e.kode = code.substr(0, 10);
+    e.color_org = integerAt(line, c.col);
+    e.color = mapColorIndex(e.color_org);
+    e.symb = trimBlanks(tokenAt(line, c.cel, true));
+    e.beskriv = c.bem >= 1 && c.bem <= static_cast<int>(line.size())
+                    ? trimBlanks(line.substr(c.bem - 1, 19))
+                    : std::string();
+    int style = integerAt(line, c.sty);
+    if (style == undefinedInteger)
+        style = 1;
+    int weight = integerAt(line, c.wgt);
+    if (weight == undefinedInteger)
+        weight = 1;
+    double size = realAt(line, c.txt);
+    if (size < 1e-6)
+        size = 1.0;
+    int font = integerAt(line, c.fon);
+    if (font == undefinedInteger)
+        font = 0;
+    double minScale = realAt(line, Columns::minScale);
+    if (minScale < 1e-6)
+        minScale = 0;
+    double maxScale = realAt(line, Columns::maxScale);
+    if (maxScale < 1e-6)
+        maxScale = 1000000000;
+    if (c.dsf > 0)
+        splitDsfl(tokenAt(line, c.dsf, false), e.dsfl_k, e.dsfl_u);
+    e.vis = true;
+    e.lineStyle = style;
+    e.lineWidth = weight;
+    e.symbSize = e.text_height = e.text_width = size;
+    e.fontNr = e.textFontNr = e.symbFontNr = font;
+    e.minScale = minScale;
+    e.maxScale = maxScale;
+    e.lineStyle1 = e.shapeLineStyle = style;
+    e.lineWidth1 = e.shapeLineWidth = weight;
+    e.shapeFillStyle = 0;
+    e.textboks = 0;
+    e.symbType = font == 0 ? 0 : (font == 99 ? 2 : 1);
+    return true;
+}
+
+bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+std::string field(const std::string& text, int width, bool cut) {
+    return cut ? padRight(text.substr(0, static_cast<std::size_t>(width)), width) : padRight(text, width);
+}
+
+} // namespace
+
+bool parseCodeTableLine(std::string_view line, table_type& e) {
+    bool ok = true;
+    int pos = 1;
+    e.kode = upperToken(line, pos, ok, 10);
+    e.dsfl_k = upperToken(line, pos, ok);
+    e.dsfl_u = upperToken(line, pos, ok);
+    e.accu = integerField(line, pos, ok);
+    e.level = integerField(line, pos, ok);
+    e.color_org = integerField(line, pos, ok);
+    e.lineStyle = integerField(line, pos, ok);
+    e.lineWidth = integerField(line, pos, ok);
+    e.fontNr = integerField(line, pos, ok);
+    {
+        bool present = true;
+        e.cell = caseToken(line, pos, present);
+        if (!present) {
+            e.cell = "----------";
+            ok = false;
+        }
+    }
+    e.text_height = realField(line, pos, ok);
+    e.text_width = realField(line, pos, ok);
+    // The description: the 19 characters after the separator that follows the text width.
+    if (pos < static_cast<int>(line.size())) {
+        e.beskriv = trimBlanks(line.substr(static_cast<std::size_t>(pos), 19));
+        pos += 20;
+    } else {
+        e.beskriv.clear();
+        ok = false;
+    }
+    {
+        int status = 0;
+        nextToken(line, pos, status); // the filler of three dashes
+        if (status != tokenFound)
+            ok = false;
+    }
+    e.minScale = realField(line, pos, ok);
+    e.maxScale = realField(line, pos, ok);
+    {
+        bool present = true;
+        e.symb = caseToken(line, pos, present);
+        if (!present) {
+            e.symb = "----------";
+            ok = false;
+        }
+    }
+    e.symbColor_org = integerField(line, pos, ok);
+    e.symbFontNr = integerField(line, pos, ok);
+    e.symbSize = realField(line, pos, ok);
+    for (int* v : {&e.textColor_org, &e.textFontNr, &e.textboks, &e.shapeFillStyle, &e.shapeLineWidth,
+                   &e.shapeLineStyle, &e.shapeLineColor_org, &e.shapeFillColor_org, &e.lineColor1_org, &e.lineWidth1,
+                   &e.lineStyle1, &e.textOutline, &e.textOutLineColor_org, &e.geomType})
+        *v = integerField(line, pos, ok);
+    {
+        bool present = true;
+        e.feature = upperToken(line, pos, present, 20);
+        if (!present) {
+            e.feature = "----------";
+            ok = false;
+        }
+    }
+    e.symbType = integerField(line, pos, ok);
+    e.snapActive = integerField(line, pos, ok);
+    e.locked = integerField(line, pos, ok);
+    e.priority = integerField(line, pos, ok);
+    return ok;
+}
+
+std::string formatCodeTableLine(const table_type& e) {
+    const auto plain = [](int v, int width) { return padLeft(std::to_string(v), width); };
+    std::string line;
+    line.reserve(210);
+    line += field(e.kode, 6, true);
+    line += ' ' + field(e.dsfl_k, 2, false);
+    line += ' ' + field(e.dsfl_u, 8, false);
+    line += ' ' + plain(e.accu, 3);
+    line += ' ' + plain(e.level, 2);
+    line += ' ' + plain(e.color_org, 3);
+    line += ' ' + plain(e.lineStyle, 1);
+    line += ' ' + plain(e.lineWidth, 2);
+    line += ' ' + plain(e.fontNr, 3);
+    line += ' ' + field(e.cell, 6, true);
+    line += ' ' + formatReal(e.text_height, 7, 2);
+    line += ' ' + formatReal(e.text_width, 7, 2);
+    line += ' ' + field(e.beskriv, 19, true);
+    line += " --- ";
+    line += formatReal(e.minScale, 10, 0);
+    line += ' ' + formatReal(e.maxScale, 10, 0);
+    line += ' ' + field(e.symb, 6, true);
+    line += ' ' + formatInteger(e.symbColor_org, 3);
+    line += ' ' + formatInteger(e.symbFontNr, 3);
+    line += ' ' + formatReal(e.symbSize, 7, 2);
+    line += ' ' + formatInteger(e.textColor_org, 3);
+    line += ' ' + formatInteger(e.textFontNr, 3);
+    line += ' ' + formatInteger(e.textboks, 1);
+    line += ' ' + formatInteger(e.shapeFillStyle, 1);
+    line += ' ' + formatInteger(e.shapeLineWidth, 2);
+    line += ' ' + formatInteger(e.shapeLineStyle, 2);
+    line += ' ' + formatInteger(e.shapeLineColor_org, 3);
+    line += ' ' + formatInteger(e.shapeFillColor_org, 3);
+    line += ' ' + formatInteger(e.lineColor1_org, 3);
+    line += ' ' + formatInteger(e.lineWidth1, 2);
+    line += ' ' + formatInteger(e.lineStyle1, 1);
+    line += ' ' + formatInteger(e.textOutline, 1);
+    line += ' ' + formatInteger(e.textOutLineColor_org, 3);
+    line += ' ' + formatInteger(e.geomType, 1);
+    line += ' ' + field(e.feature, 20, false);
+    line += ' ' + formatInteger(e.symbType, 1);
+    line += ' ' + formatInteger(e.snapActive, 1);
+    line += ' ' + formatInteger(e.locked, 1);
+    line += ' ' + formatInteger(e.priority, 4);
+    return line;
+}
+
+std::string codeTableHeader(std::string_view date) {
+    return "999   ZOV kodetabel V6 (" + std::string(date) + ") #2D";
+}
+
+int readCodeTableLines(const std::vector<std::string>& lines, CodeTable& table) {
+    table.entries.assign(1, codeTableTemplate());
+    table.codeCount = 0;
+    bool columnLayout = false;
+    for (const std::string& line : lines) {
+        std::string first = firstToken(line);
+        if (first.size() > 10)
+            first.resize(10);
+        if (startsWith(first, "!TYP")) {
+            columnLayout = true;
+            break;
+        }
+    }
+    Columns columns;
+    int dropped = 0;
+    for (const std::string& raw : lines) {
+        const std::string_view line = raw;
+        const std::string first = firstToken(line);
+        if (first.empty() || startsWith(first, "999") || startsWith(first, "-"))
+            continue;
+        table_type entry;
+        if (columnLayout) {
+            if (startsWith(first, "!")) {
+                applyKeyLine(line, columns);
+                continue;
+            }
+            if (!parseColumnLine(line, columns, entry))
+                continue;
+        } else {
+            entry = codeTableTemplate();
+            parseCodeTableLine(line, entry); // missing fields stay undefined and are completed below
+            completeLineEntry(entry);
+        }
+        if (table.codeCount >= maxCodeTableEntries) {
+            ++dropped;
+            continue;
+        }
+        table.entries.push_back(std::move(entry));
+        ++table.codeCount;
+    }
+    sortCodeTable(1, table.codeCount, table);
+    return dropped;
+}
+
+void readCodeTable(std::string_view name) {
+    CodeTable& table = codeTable();
+    const std::string qualified = qualifyFileName(name, 2);
+    table.codeTableFileName = qualified;
+    table.entries.assign(1, codeTableTemplate());
+    table.codeCount = 0;
+    table.completeRead = true;
+    table.codeTableChanged = false;
+    const std::string path = zov::platform::resolveExisting(zov::platform::pathFromText(qualified))
+                                 .value_or(zov::platform::pathFromText(qualified));
+    if (trimBlanks(qualified).empty() || !zov::platform::fileExists(path)) {
+        zov::platform::ui().showError("Kodetabel: " + qualified + " eksisterer ikke!");
+        return;
+    }
+    const auto lines = readTextLines(path);
+    if (!lines) {
+        table.completeRead = false;
+        showFileError(path);
+        return;
+    }
+    const int dropped = readCodeTableLines(*lines, table);
+    if (dropped > 0) {
+        table.completeRead = false;
+        zov::platform::ui().showError("Kodetabel: " + qualified + " har flere end " +
+                                      std::to_string(maxCodeTableEntries) + " koder. " + std::to_string(dropped) +
+                                      std::string(" koder er ikke indlæst, og tabellen gemmes ikke!"_cp));
+    }
+}
+
+std::vector<std::string> formatCodeTableLines(const CodeTable& table, bool writeEntries, std::string_view date) {
+    std::vector<std::string> lines;
+    lines.push_back(codeTableHeader(date));
+    lines.push_back("999");
+    if (writeEntries)
+        for (int i = 1; i <= table.codeCount; ++i)
+            lines.push_back(formatCodeTableLine(table.entries[i]));
+    return lines;
+}
+
+CodeTableWrite writeCodeTable(std::string_view name, bool writeEntries) {
+    CodeTable& table = codeTable();
+    if (!table.completeRead)
+        return CodeTableWrite::Refused;
+    const std::string qualified = qualifyFileName(name, 2);
+    const std::string target = zov::platform::pathFromText(qualified);
+    const std::string path = zov::platform::resolveExisting(target).value_or(target);
+    if (!writeTextLines(path, formatCodeTableLines(table, writeEntries, currentDateText()))) {
+        showFileError(path);
+        return CodeTableWrite::Failed;
+    }
+    table.codeTableChanged = false;
+    return CodeTableWrite::Written;
+}
+
+void sortCodeTable(int first, int last, CodeTable& table) {
+    if (first < 1 || last > table.codeCount || first >= last)
+        return;
+    std::sort(table.entries.begin() + first, table.entries.begin() + last + 1,
+              [](const table_type& a, const table_type& b) { return trimmedCode(a) < trimmedCode(b); });
+}
+
+int findCode(std::string_view code, bool& found, const CodeTable& table) {
+    found = false;
+    const std::string_view key = [&] {
+        const std::size_t a = code.find_first_not_of(' ');
+        if (a == std::string_view::npos)
+            return std::string_view();
+        const std::size_t b = code.find_last_not_of(' ');
+        return code.substr(a, b - a + 1);
+    }();
+    int low = 1;
+    int high = table.codeCount;
+    while (low <= high) {
+        const int middle = low + (high - low) / 2;
+        const std::string& k = table.entries[middle].kode;
+        // Codes are stored trimmed by the readers; compare the trimmed view without copying.
+        std::string_view stored = k;
+        while (!stored.empty() && stored.front() == ' ')
+            stored.remove_prefix(1);
+        while (!stored.empty() && stored.back() == ' ')
+            stored.remove_suffix(1);
+        const int c = stored.compare(key);
+        if (c == 0) {
+            found = true;
+            return middle;
+        }
+        if (c < 0)
+            low = middle + 1;
+        else
+            high = middle - 1;
+    }
+    return 0;
+}
+
+int findCodeByFeature(std::string_view feature, bool& found, const CodeTable& table) {
+    const std::string wanted = danishUpperCase(trimBlanks(feature));
+    for (int i = 1; i <= table.codeCount; ++i)
+        if (danishUpperCase(trimBlanks(table.entries[i].feature)) == wanted) {
+            found = true;
+            return i;
+        }
+    found = false;
+    return 0;
+}
+
+bool insertCodeEntry(const table_type& entry, CodeTable& table) {
+    bool found = false;
+    findCode(entry.kode, found, table);
+    if (found || table.codeCount >= maxCodeTableEntries)
+        return false;
+    const std::string key = trimBlanks(entry.kode);
+    auto position = std::upper_bound(table.entries.begin() + 1, table.entries.begin() + 1 + table.codeCount, key,
+                                     [](const std::string& k, const table_type& e) { return k < trimmedCode(e); });
+    table.entries.insert(position, entry);
+    ++table.codeCount;
+    table.codeTableChanged = true;
+    return true;
+}
+
+std::string codeTableKey(std::string_view codeText, int type, int length) {
+    const std::size_t a = codeText.find_first_not_of(' ');
+    if (a == std::string_view::npos)
+        return {};
+    const std::size_t b = codeText.find_last_not_of(' ');
+    const std::string_view code = codeText.substr(a, b - a + 1);
+    const std::size_t n = length < 0 ? 0 : static_cast<std::size_t>(length);
+    const std::size_t dot = code.find('.');
+    if (type == 2)
+        return std::string(code.substr(0, n));
+    if (type == 1)
+        return std::string(dot != std::string_view::npos ? code.substr(0, dot) : code.substr(0, n));
+    return std::string(dot != std::string_view::npos ? code.substr(0, dot) : code);
+}
+
+std::string codeTableKey(std::string_view code) {
+    return codeTableKey(code, settings().codeSystemType, settings().codeLength);
+}
+
+CodeSuffix splitCodeSuffix(std::string_view codeText, int type, int length) {
+    CodeSuffix result;
+    char padded[10];
+    for (int i = 0; i < 10; ++i)
+        padded[i] = i < static_cast<int>(codeText.size()) ? codeText[i] : ' ';
+    // 1-based character of the padded code; blank beyond it.
+    const auto at = [&](int position) { return position >= 1 && position <= 10 ? padded[position - 1] : ' '; };
+    if (padded[0] == '-')
+        return result;
+    int p = 0;
+    for (int i = 0; i < 10; ++i)
+        if (padded[i] == '.') {
+            p = i + 1;
+            break;
+        }
+    char geometry = ' ';
+    char second = '0';
+    if (type == 1 || type == 2) {
+        if (p > 0) {
+            geometry = at(p + 1);
+        } else {
+            geometry = at(length + 1);
+            second = at(length + 2);
+        }
+    } else {
+        if (p == 1)
+            geometry = at(3);
+        else if (p > 1) {
+            geometry = at(p + 1);
+            second = at(p + 2);
+        }
+    }
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (!isDigit(geometry))
+        geometry = '0';
+    if (!isDigit(second))
+        second = '0';
+    if (type == 4 && geometry != '0' && p > 0) {
+        second = at(p + 2);
+        if (!isDigit(second))
+            second = '0';
+        if (geometry == '9' && second == '9')
+            geometry = '8';
+    }
+    result.geometryDigit = geometry;
+    result.secondDigit = second;
+    return result;
+}
+
+CodeSuffix splitCodeSuffix(std::string_view code) {
+    return splitCodeSuffix(code, settings().codeSystemType, settings().codeLength);
+}
+
+} // namespace zov::base

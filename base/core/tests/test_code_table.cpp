@@ -1,0 +1,326 @@
+#include "base/core/code_table.h"
+
+#include "base/core/colour_tables.h"
+#include "base/core/text.h"
+#include "project_fixture.h"
+
+#include <cctype>
+
+
+using namespace zov::base;
+using CodeTableFile = zov::base::testing::ProjectFixture;
+
+namespace {
+
+table_type sampleEntry(const std::string& code, const std::string& description) {
+    table_type e = codeTableTemplate();
+    e.kode = code;
+    e.beskriv = description;
+    e.dsfl_k = "K";
+    e.dsfl_u = "1234";
+    e.accu = 2;
+    e.level = 12;
+    e.color_org = 3;
+    e.lineStyle = 2;
+    e.lineWidth = 4;
+    e.fontNr = 7;
+    e.cell = "CELL1";
+    e.text_height = 2.5;
+    e.text_width = 1.25;
+    e.minScale = 10;
+    e.maxScale = 50000;
+    e.symb = "SYM";
+    e.symbColor_org = 5;
+    e.symbFontNr = 99;
+    e.symbSize = 3.5;
+    e.textColor_org = 6;
+    e.textFontNr = 8;
+    e.textboks = 1;
+    e.shapeFillStyle = 9;
+    e.shapeLineWidth = 2;
+    e.shapeLineStyle = 3;
+    e.shapeLineColor_org = 11;
+    e.shapeFillColor_org = 12;
+    e.lineColor1_org = 13;
+    e.lineWidth1 = 5;
+    e.lineStyle1 = 1;
+    e.textOutline = 1;
+    e.textOutLineColor_org = 14;
+    e.geomType = 2;
+    e.feature = "BYGNING";
+    e.symbType = 2;
+    e.snapActive = 0;
+    e.locked = 1;
+    e.priority = 250;
+    return e;
+}
+
+void expectSameFields(const table_type& a, const table_type& b) {
+    EXPECT_EQ(a.kode, b.kode);
+    EXPECT_EQ(a.beskriv, b.beskriv);
+    EXPECT_EQ(a.dsfl_k, b.dsfl_k);
+    EXPECT_EQ(a.dsfl_u, b.dsfl_u);
+    EXPECT_EQ(a.accu, b.accu);
+    EXPECT_EQ(a.level, b.level);
+    EXPECT_EQ(a.color_org, b.color_org);
+    EXPECT_EQ(a.lineStyle, b.lineStyle);
+    EXPECT_EQ(a.lineWidth, b.lineWidth);
+    EXPECT_EQ(a.fontNr, b.fontNr);
+    EXPECT_EQ(a.cell, b.cell);
+    EXPECT_NEAR(a.text_height, b.text_height, 1e-9);
+    EXPECT_NEAR(a.text_width, b.text_width, 1e-9);
+    EXPECT_NEAR(a.minScale, b.minScale, 1e-6);
+    EXPECT_NEAR(a.maxScale, b.maxScale, 1e-6);
+    EXPECT_EQ(a.symb, b.symb);
+    EXPECT_EQ(a.symbColor_org, b.symbColor_org);
+    EXPECT_EQ(a.symbFontNr, b.symbFontNr);
+    EXPECT_NEAR(a.symbSize, b.symbSize, 1e-9);
+    EXPECT_EQ(a.textColor_org, b.textColor_org);
+    EXPECT_EQ(a.textFontNr, b.textFontNr);
+    EXPECT_EQ(a.textboks, b.textboks);
+    EXPECT_EQ(a.shapeFillStyle, b.shapeFillStyle);
+    EXPECT_EQ(a.shapeLineWidth, b.shapeLineWidth);
+    EXPECT_EQ(a.shapeLineStyle, b.shapeLineStyle);
+    EXPECT_EQ(a.shapeLineColor_org, b.shapeLineColor_org);
+    EXPECT_EQ(a.shapeFillColor_org, b.shapeFillColor_org);
+    EXPECT_EQ(a.lineColor1_org, b.lineColor1_org);
+    EXPECT_EQ(a.lineWidth1, b.lineWidth1);
+    EXPECT_EQ(a.lineStyle1, b.lineStyle1);
+    EXPECT_EQ(a.textOutline, b.textOutline);
+    EXPECT_EQ(a.textOutLineColor_org, b.textOutLineColor_org);
+    EXPECT_EQ(a.geomType, b.geomType);
+    EXPECT_EQ(a.feature, b.feature);
+    EXPECT_EQ(a.symbType, b.symbType);
+    EXPECT_EQ(a.snapActive, b.snapActive);
+    EXPECT_EQ(a.locked, b.locked);
+    EXPECT_EQ(a.priority, b.priority);
+}
+
+} // namespace
+
+TEST(CodeTableLine, FieldsSitInTheirFixedColumns) {
+    const std::string line = formatCodeTableLine(sampleEntry("1234", "Skel"));
+    ASSERT_EQ(line.size(), 205u);
+    const auto col = [&](int from, int to) { return line.substr(from - 1, to - from + 1); };
+    EXPECT_EQ(col(1, 6), "1234  ");
+    EXPECT_EQ(col(8, 9), "K ");
+    EXPECT_EQ(col(11, 18), "1234    ");
+    EXPECT_EQ(col(20, 22), "  2");
+    EXPECT_EQ(col(24, 25), "12");
+    EXPECT_EQ(col(27, 29), "  3");
+    EXPECT_EQ(col(31, 31), "2");
+    EXPECT_EQ(col(33, 34), " 4");
+    EXPECT_EQ(col(36, 38), "  7");
+    EXPECT_EQ(col(40, 45), "CELL1 ");
+    EXPECT_EQ(col(47, 53), "   2.50");
+    EXPECT_EQ(col(55, 61), "   1.25");
+    EXPECT_EQ(col(63, 81), "Skel               ");
+    EXPECT_EQ(col(82, 86), " --- ");
+    EXPECT_EQ(col(87, 96), "        10");
+    EXPECT_EQ(col(98, 107), "     50000");
+    EXPECT_EQ(col(109, 114), "SYM   ");
+    EXPECT_EQ(col(116, 118), "  5");
+    EXPECT_EQ(col(120, 122), " 99");
+    EXPECT_EQ(col(124, 130), "   3.50");
+    EXPECT_EQ(col(132, 134), "  6");
+    EXPECT_EQ(col(140, 140), "1");
+    EXPECT_EQ(col(142, 142), "9");
+    EXPECT_EQ(col(150, 152), " 11");
+    EXPECT_EQ(col(173, 173), "2");
+    EXPECT_EQ(col(175, 194), "BYGNING             ");
+    EXPECT_EQ(col(196, 196), "2");
+    EXPECT_EQ(col(202, 205), " 250");
+}
+
+TEST(CodeTableLine, WriteAndReadGiveTheSameEntry) {
+    for (const std::string& description : {std::string("Skel"), std::string("Nittentegn-beskriv"), std::string("a b c")}) {
+        const table_type original = sampleEntry("K12", description);
+        table_type back;
+        EXPECT_TRUE(parseCodeTableLine(formatCodeTableLine(original), back));
+        expectSameFields(back, original);
+    }
+    // 19 characters survive; the 20th is lost; a code of 8 is written with its first 6.
+    table_type e = sampleEntry("12345678", "1234567890123456789X");
+    table_type back;
+    parseCodeTableLine(formatCodeTableLine(e), back);
+    EXPECT_EQ(back.beskriv, "1234567890123456789");
+    EXPECT_EQ(back.kode, "123456");
+    EXPECT_EQ(formatCodeTableLine(sampleEntry("1", "x")).find("-999"), std::string::npos);
+    e.symbColor_org = undefinedInteger;
+    EXPECT_EQ(formatCodeTableLine(e).substr(115, 3), "---");
+}
+
+TEST_F(CodeTableFile, LineLayoutTableWritesAndReadsBackIdentically) {
+    CodeTable& table = codeTable();
+    table = CodeTable{};
+    for (const char* code : {"300", "100", "2000", "110"})
+        ASSERT_TRUE(insertCodeEntry(sampleEntry(code, std::string("Kode ") + code)));
+    ASSERT_EQ(writeCodeTable(path("test.kod"), true), CodeTableWrite::Written);
+    const std::string written = read("test.kod");
+    // "999   ZOV kodetabel V6 (YYYY.MM.DD) #2D", then "999".
+    ASSERT_GE(written.size(), 45u);
+    EXPECT_EQ(written.substr(0, 24), "999   ZOV kodetabel V6 (");
+    EXPECT_EQ(written.substr(34, 12), ") #2D\r\n999\r\n");
+    for (int i : {24, 25, 26, 27, 29, 30, 32, 33})
+        EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(written[i]))) << written.substr(0, 46);
+    EXPECT_EQ(written[28], '.');
+    EXPECT_EQ(written[31], '.');
+    readCodeTable(path("test.kod"));
+    ASSERT_EQ(table.codeCount, 4);
+    EXPECT_EQ(table.entries[1].kode, "100");
+    EXPECT_EQ(table.entries[2].kode, "110");
+    EXPECT_EQ(table.entries[3].kode, "2000"); // ordinal order
+    EXPECT_EQ(table.entries[4].kode, "300");
+    ASSERT_EQ(writeCodeTable(path("test.kod"), true), CodeTableWrite::Written);
+    EXPECT_EQ(read("test.kod"), written);
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(CodeTableFile, CompletionOfShortLines) {
+    write("q.kod", "999   ZOV kodetabel V6 (2024.01.02) #2D\r\n999\r\n\r\n- comment\r\n  555\r\n600 K 77 0 2 4 -3 0 -2 CELLX 0 0\r\n");
+    readCodeTable(path("q.kod"));
+    CodeTable& t = codeTable();
+    ASSERT_EQ(t.codeCount, 2);
+    bool found = false;
+    const table_type& bare = t.entries[findCode("555", found)];
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(bare.vis);
+    EXPECT_EQ(bare.maxScale, 1000000000);
+    EXPECT_EQ(bare.minScale, 0);
+    EXPECT_EQ(bare.lineWidth, 1);
+    EXPECT_EQ(bare.lineStyle, 1); // -999 below 0 becomes 1
+    EXPECT_EQ(bare.text_height, 1.0);
+    EXPECT_EQ(bare.symbSize, 1.0);
+    EXPECT_EQ(bare.snapActive, 1);
+    EXPECT_EQ(bare.beskriv, "");
+    const table_type& e = t.entries[findCode("600", found)];
+    EXPECT_EQ(e.color_org, 4);
+    EXPECT_EQ(e.lineStyle, 1);  // -3 becomes 1
+    EXPECT_EQ(e.lineWidth, 1);  // 0 becomes 1
+    EXPECT_EQ(e.fontNr, 0);     // -2 becomes 0
+    EXPECT_EQ(e.shapeLineColor_org, 4);
+    EXPECT_EQ(e.symb, "CELLX"); // symbol from the cell
+    EXPECT_EQ(e.symbType, 0);
+    EXPECT_NEAR(e.text_height, 0, 1e-12); // a written 0 is a value, not a missing one
+}
+
+TEST_F(CodeTableFile, ColumnLayout) {
+    std::string line1(100, ' ');
+    const auto put = [](std::string& l, int column, const std::string& text) { l.replace(column - 1, text.size(), text); };
+    put(line1, 1, "4100");
+    put(line1, 24, "5");
+    put(line1, 37, "Sym1");
+    put(line1, 60, "Vejkant med tekst ud");
+    put(line1, 28, "3");
+    put(line1, 30, "2");
+    put(line1, 44, "2.5");
+    put(line1, 33, "99");
+    put(line1, 84, "100");
+    put(line1, 94, "20000");
+    std::string line2(100, ' ');
+    put(line2, 1, "0");
+    std::string line3(130, ' ');
+    put(line3, 1, "4200");
+    put(line3, 110, "%K12%U345");
+    std::string line4(130, ' ');
+    put(line4, 1, "4300");
+    put(line4, 110, "%D987");
+    write("c.kod", "!TYP:001\r\n" + line1 + "\r\n" + line2 + "\r\n!DSF:110\r\n" + line3 + "\r\n" + line4 + "\r\n");
+    readCodeTable(path("c.kod"));
+    CodeTable& t = codeTable();
+    ASSERT_EQ(t.codeCount, 3);
+    const table_type& a = t.entries[1];
+    EXPECT_EQ(a.kode, "4100");
+    EXPECT_EQ(a.color_org, 5);
+    EXPECT_EQ(a.symb, "Sym1");
+    EXPECT_EQ(a.beskriv, "Vejkant med tekst u");
+    EXPECT_EQ(a.lineStyle, 3);
+    EXPECT_EQ(a.lineWidth, 2);
+    EXPECT_NEAR(a.text_height, 2.5, 1e-9);
+    EXPECT_EQ(a.symbFontNr, 99);
+    EXPECT_EQ(a.symbType, 2);
+    EXPECT_NEAR(a.minScale, 100, 1e-9);
+    EXPECT_NEAR(a.maxScale, 20000, 1e-9);
+    EXPECT_EQ(a.dsfl_k, "-");
+    EXPECT_EQ(t.entries[2].dsfl_k, "12");
+    EXPECT_EQ(t.entries[2].dsfl_u, "345");
+    EXPECT_EQ(t.entries[2].lineStyle, 1);
+    EXPECT_EQ(t.entries[2].maxScale, 1000000000);
+    EXPECT_EQ(t.entries[3].dsfl_k, "D");
+    EXPECT_EQ(t.entries[3].dsfl_u, "987");
+}
+
+TEST_F(CodeTableFile, MissingEmptyAndUnreadable) {
+    readCodeTable(path("findes-ikke.kod"));
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors()[0], "Kodetabel: " + path("findes-ikke.kod") + " eksisterer ikke!");
+    EXPECT_EQ(codeTable().codeCount, 0);
+    write("empty.kod", "999   ZOV kodetabel V6 (2024.01.02) #2D\r\n999\r\n");
+    readCodeTable(path("empty.kod"));
+    EXPECT_EQ(codeTable().codeCount, 0);
+    bool found = true;
+    EXPECT_EQ(findCode("100", found), 0);
+    EXPECT_FALSE(found);
+}
+
+TEST_F(CodeTableFile, UpperCaseFileNameFromAWindowsProject) {
+    write("QYV.KOD", "999\r\n100 K 1 0 0 3 0 1 0 C 1 1\r\n");
+    readCodeTable(path("qyv.kod"));
+    EXPECT_EQ(codeTable().codeCount, 1);
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(CodeTableFile, OverfullTableIsReportedAndNotSavedOver) {
+    std::string text = "999\r\n999\r\n";
+    for (int i = 0; i < 510; ++i)
+        text += std::to_string(1000 + i) + " K 1 0 0 3 0 1 0 C 1 1\r\n";
+    write("big.kod", text);
+    readCodeTable(path("big.kod"));
+    EXPECT_EQ(codeTable().codeCount, maxCodeTableEntries);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find("499"), std::string::npos);
+    EXPECT_EQ(writeCodeTable(path("big.kod"), true), CodeTableWrite::Refused);
+    EXPECT_EQ(read("big.kod"), text);
+    EXPECT_FALSE(insertCodeEntry(sampleEntry("9999", "fuld")));
+    EXPECT_EQ(codeTable().codeCount, maxCodeTableEntries);
+}
+
+TEST(CodeTableSearch, FindIsExactAndCaseSensitive) {
+    CodeTable t;
+    for (const char* code : {"B", "a", "A", "10", "9"})
+        ASSERT_TRUE(insertCodeEntry(sampleEntry(code, ""), t));
+    EXPECT_FALSE(insertCodeEntry(sampleEntry("A", ""), t)); // already there
+    bool found = false;
+    EXPECT_EQ(t.entries[findCode(" A ", found, t)].kode, "A");
+    EXPECT_TRUE(found);
+    EXPECT_EQ(findCode("b", found, t), 0);
+    EXPECT_FALSE(found);
+    EXPECT_EQ(t.entries[1].kode, "10");
+    EXPECT_EQ(t.entries[5].kode, "a");
+    t.entries[3].feature = std::string("VEJMÆRKE");
+    const std::string lower = danishLowerCase(t.entries[3].feature);
+    EXPECT_EQ(findCodeByFeature(lower, found, t), 3);
+    EXPECT_TRUE(found);
+}
+
+TEST(CodeKeys, KeysAndSuffixesOfTheFourCodeSystems) {
+    struct Case {
+        const char* code;
+        int type, length;
+        const char* key;
+        char geometry, second;
+    };
+    const Case cases[] = {
+        {"1234", 1, 3, "123", '4', '0'}, {"12.5", 1, 3, "12", '5', '0'},  {"12345", 2, 3, "123", '4', '5'},
+        {"12.5", 2, 3, "12.", '5', '0'}, {"123", 1, 3, "123", '0', '0'},  {"4100.1", 3, 3, "4100", '1', '0'},
+        {"4100", 3, 3, "4100", '0', '0'}, {"12.99", 4, 3, "12", '8', '9'}, {"12.95", 4, 3, "12", '9', '5'},
+        {"12.9", 4, 3, "12", '9', '0'},  {"-100", 3, 3, "-100", '0', '0'}, {"12.x", 3, 3, "12", '0', '0'},
+        {".57", 3, 3, "", '7', '0'},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(codeTableKey(c.code, c.type, c.length), c.key) << c.code << " type " << c.type;
+        const CodeSuffix s = splitCodeSuffix(c.code, c.type, c.length);
+        EXPECT_EQ(s.geometryDigit, c.geometry) << c.code << " type " << c.type;
+        EXPECT_EQ(s.secondDigit, c.second) << c.code << " type " << c.type;
+    }
+}

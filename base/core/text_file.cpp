@@ -1,0 +1,95 @@
+#include "base/core/text_file.h"
+
+#include "base/core/text.h"
+#include "platform/atomic_file.h"
+#include "platform/paths.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace zov::base {
+
+std::vector<std::string> splitTextLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.emplace_back(text.substr(start, i - start));
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            start = ++i;
+            continue;
+        }
+        ++i;
+    }
+    if (start < text.size())
+        lines.emplace_back(text.substr(start));
+    return lines;
+}
+
+std::optional<std::vector<std::string>> readTextLines(const std::string& path) {
+    if (!zov::platform::fileExists(path))
+        return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return std::nullopt;
+    return splitTextLines(bytes);
+}
+
+bool writeTextLines(const std::string& path, const std::vector<std::string>& lines) {
+    std::string bytes;
+    std::size_t size = 0;
+    for (const auto& line : lines)
+        size += line.size() + 2;
+    bytes.reserve(size);
+    for (const auto& line : lines) {
+        bytes += line;
+        bytes += "\r\n";
+    }
+    return zov::platform::writeFileAtomically(path, bytes);
+}
+
+std::string fileInFolder(std::string_view folder, std::string_view name) {
+    const std::string folderPath = zov::platform::pathFromText(folder);
+    if (auto found = zov::platform::findFileCaseInsensitive(folderPath.empty() ? "." : folderPath, name))
+        return *found;
+    return zov::platform::joinPath(folderPath, zov::platform::pathFromText(name));
+}
+
+std::string messageName(const std::string& path) { return zov::platform::pathToText(path); }
+
+std::string fileInAlternativeFolder(std::string_view folder, std::string_view alternativeFolder,
+                                    std::string_view name) {
+    const std::string alternative = trimBlanks(alternativeFolder);
+    if (!alternative.empty()) {
+        const std::string folderPath = zov::platform::pathFromText(alternative);
+        if (auto found = zov::platform::findFileCaseInsensitive(folderPath, name))
+            return *found;
+    }
+    return fileInFolder(folder, name);
+}
+
+} // namespace zov::base
+
+#include "platform/cp1252.h"
+#include "platform/ui_port.h"
+
+namespace zov::base {
+
+using namespace zov::platform::literals;
+
+std::string cannotOpenText(const std::string& path) {
+    return "Filen " + messageName(path) + std::string(" kan ikke åbnes !"_cp);
+}
+std::string cannotSaveText(const std::string& path) { return "Filen " + messageName(path) + " kan ikke gemmes !"; }
+std::string fileErrorText(const std::string& path) { return "Fejl ved filen: " + messageName(path); }
+void showCannotOpen(const std::string& path) { zov::platform::ui().showError(cannotOpenText(path)); }
+void showCannotSave(const std::string& path) { zov::platform::ui().showError(cannotSaveText(path)); }
+void showFileError(const std::string& path) { zov::platform::ui().showError(fileErrorText(path)); }
+
+} // namespace zov::base

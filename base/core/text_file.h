@@ -1,0 +1,48 @@
+#pragma once
+// Reading and writing the project's text files: Windows-1252 bytes, lines ending in CRLF
+// on write (existing projects and Windows peers rely on it); CRLF, LF and CR accepted on
+// read. Saving goes through the atomic writer, so a failure never leaves a partial file.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zov::base {
+
+// The lines of a file without their line ends; nothing when it cannot be read. A final
+// line end does not start an empty last line.
+std::optional<std::vector<std::string>> readTextLines(const std::string& path);
+// The lines of a text already in memory.
+std::vector<std::string> splitTextLines(std::string_view text);
+
+// Writes the lines, each ended by CRLF, atomically. False on failure.
+bool writeTextLines(const std::string& path, const std::vector<std::string>& lines);
+
+// The existing file `name` in `folder` whatever its letter case (a project made on Windows
+// holds KELU.PAR); the folder joined with `name` as given when there is none, so a new
+// file is created with the name as given (the fixed names in lower case).
+std::string fileInFolder(std::string_view folder, std::string_view name);
+
+// A path as it appears in messages (Windows-1252).
+std::string messageName(const std::string& path);
+
+// The file `name` in `alternativeFolder` when that text is not blank and the file exists
+// there; otherwise in `folder`. The alternative folder text may use either separator.
+std::string fileInAlternativeFolder(std::string_view folder, std::string_view alternativeFolder,
+                                    std::string_view name);
+
+} // namespace zov::base
+
+namespace zov::base {
+
+// The suite's file messages, shown through the user-interface port:
+// "Filen <name> kan ikke åbnes !", "Filen <name> kan ikke gemmes !", "Fejl ved filen: <name>".
+std::string cannotOpenText(const std::string& path);
+std::string cannotSaveText(const std::string& path);
+std::string fileErrorText(const std::string& path);
+void showCannotOpen(const std::string& path);
+void showCannotSave(const std::string& path);
+void showFileError(const std::string& path);
+
+} // namespace zov::base

@@ -1,0 +1,59 @@
+#include "platform/process/qprocess_runner.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QProcess>
+#include <QStringList>
+
+namespace zov::platform {
+
+namespace {
+
+QString toQString(const std::string& name) { return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())); }
+
+} // namespace
+
+bool QProcessRunner::run(const ProcessRequest& request, std::string* error) {
+    QStringList arguments;
+    for (const std::string& argument : request.arguments)
+        arguments << toQString(argument);
+    const QString program = toQString(request.program);
+    const QString folder = toQString(request.workingFolder);
+
+    if (!folder.isEmpty() && !QDir(folder).exists()) {
+        if (error)
+            *error = "working folder does not exist";
+        return false;
+    }
+
+    if (!request.wait) {
+        const bool started = QProcess::startDetached(program, arguments, folder);
+        if (!started && error)
+            *error = "program could not be started";
+        return started;
+    }
+
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    if (!folder.isEmpty())
+        process.setWorkingDirectory(folder);
+    // The child writes where the program would (its own console on the original system).
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setInputChannelMode(QProcess::ForwardedInputChannel);
+    process.start();
+    if (!process.waitForStarted(-1)) {
+        if (error)
+            *error = process.errorString().toStdString();
+        return false;
+    }
+    while (process.state() != QProcess::NotRunning) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        process.waitForFinished(100);
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return true;
+}
+
+} // namespace zov::platform
