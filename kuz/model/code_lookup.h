@@ -46,7 +46,11 @@ public:
     virtual int codeCount() const = 0;
     // Index of the entry with exactly this key, 0 when there is none.
     virtual int findCode(std::string_view key) const = 0;
-    virtual CodeEntry& entry(int index) = 0;
+    virtual CodeEntry entry(int index) const = 0;
+    // The fields the drawing and snapping loops ask for, without copying an entry.
+    virtual bool entryVisible(int index) const = 0;
+    virtual void setEntryVisible(int index, bool visible) = 0;
+    virtual int entrySnapActive(int index) const = 0;
     // The font of a text font number.
     virtual std::string fontNameByNumber(int number) const = 0;
 };
@@ -62,7 +66,10 @@ public:
     CodeSuffix splitCodeSuffix(std::string_view code) const override;
     int codeCount() const override { return 0; }
     int findCode(std::string_view) const override { return 0; }
-    CodeEntry& entry(int) override { return m_template; }
+    CodeEntry entry(int) const override { return m_template; }
+    bool entryVisible(int) const override { return true; }
+    void setEntryVisible(int, bool) override {}
+    int entrySnapActive(int) const override { return 1; }
     std::string fontNameByNumber(int) const override { return "Arial"; }
 
     int codeLength() const { return m_codeLength; }

@@ -20,7 +20,7 @@ PointAttributes pointCodeAttributes(CodeLookup& codes, std::string_view code) {
     if (codes.codeCount() > 0) {
         const int index = codes.findCode(codes.codeTableKey(code));
         if (index > 0) {
-            const CodeEntry& e = codes.entry(index);
+            const CodeEntry e = codes.entry(index);
             a.visible = e.vis;
             a.color = e.color;
             a.lineStyle = e.lineStyle;
@@ -37,7 +37,7 @@ TextAttributes textCodeAttributes(CodeLookup& codes, std::string_view code) {
     if (codes.codeCount() > 0) {
         const int index = codes.findCode(codes.codeTableKey(code));
         if (index > 0) {
-            const CodeEntry& e = codes.entry(index);
+            const CodeEntry e = codes.entry(index);
             a.visible = e.vis;
             a.color = e.color;
             a.box = e.textboks;
@@ -74,7 +74,7 @@ int entryOf(Model& model, std::string_view code) {
 
 bool isCodeVisible(Model& model, std::string_view code) {
     const int i = entryOf(model, code);
-    return i <= 0 || model.codes().entry(i).vis;
+    return i <= 0 || model.codes().entryVisible(i);
 }
 
 bool isCodeInScale(Model& model, std::string_view code) {
@@ -83,7 +83,7 @@ bool isCodeInScale(Model& model, std::string_view code) {
     const int i = entryOf(model, code);
     if (i <= 0)
         return true;
-    const CodeEntry& e = model.codes().entry(i);
+    const CodeEntry e = model.codes().entry(i);
     return model.currentScale >= e.minScale && model.currentScale <= e.maxScale;
 }
 
@@ -135,7 +135,7 @@ void setCodeVisible(Model& model, std::string_view code, bool visible) {
     if (codes.codeCount() > 0) {
         const int i = codes.findCode(code);
         if (i > 0)
-            codes.entry(i).vis = visible;
+            codes.setEntryVisible(i, visible);
     }
     for (txt_type* t = model.textHead; t; t = t->next)
         if (t->slettet == 0 && codes.codeTableKey(t->pkode) == code) {
@@ -152,7 +152,7 @@ void setCodeVisible(Model& model, std::string_view code, bool visible) {
 void setAllCodesVisible(Model& model, bool visible) {
     CodeLookup& codes = model.codes();
     for (int i = 1; i <= codes.codeCount(); ++i)
-        codes.entry(i).vis = visible;
+        codes.setEntryVisible(i, visible);
     for (txt_type* t = model.textHead; t; t = t->next)
         if (t->slettet == 0) {
             t->vis = visible;
@@ -313,8 +313,9 @@ std::vector<CodeEntry> listUsedCodes(Model& model, int* usedCount) {
         } else {
             e.kode = key;
             if (index > 0) {
-                e.vis = codes.entry(index).vis;
-                e.beskriv = codes.entry(index).beskriv;
+                const CodeEntry found = codes.entry(index);
+                e.vis = found.vis;
+                e.beskriv = found.beskriv;
             } else {
                 e.vis = true;
                 e.beskriv = "Ikke i kodetabel !";
@@ -341,7 +342,7 @@ std::vector<CodeEntry> listUsedCodes(Model& model, int* usedCount) {
 std::vector<std::string> codeListForGrid(CodeLookup& codes) {
     std::vector<std::string> out;
     for (int i = 1; i <= codes.codeCount(); ++i) {
-        const CodeEntry& e = codes.entry(i);
+        const CodeEntry e = codes.entry(i);
         std::string line = e.kode + " | " + e.beskriv;
         if (line.size() > 33)
             line.resize(33);

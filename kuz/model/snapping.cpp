@@ -101,9 +101,9 @@ struct Segment {
 bool isSnapCandidate(Model& model, const SnapState& state, const punkttype& p, int block) {
     if (!p.vis || !p.scaleOK || p.slettet != 0)
         return false;
-    CodeLookup& codes = model.codes();
+    const CodeLookup& codes = model.codes();
     const int entry = p.codeTableIdx > 0 && p.codeTableIdx <= codes.codeCount() ? p.codeTableIdx : 0;
-    if (codes.entry(entry).snapActive != 1)
+    if (codes.entrySnapActive(entry) != 1)
         return false;
     return !state.blockCulling || quadCodesMatch(p.bloknr, block);
 }

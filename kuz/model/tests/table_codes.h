@@ -22,7 +22,13 @@ public:
                 return static_cast<int>(i) + 1;
         return 0;
     }
-    CodeEntry& entry(int index) override {
+    CodeEntry entry(int index) const override {
+        return index >= 1 && index <= codeCount() ? m_entries[static_cast<std::size_t>(index) - 1] : m_template;
+    }
+    bool entryVisible(int index) const override { return entry(index).vis; }
+    void setEntryVisible(int index, bool visible) override { mutableEntry(index).vis = visible; }
+    int entrySnapActive(int index) const override { return entry(index).snapActive; }
+    CodeEntry& mutableEntry(int index) {
         return index >= 1 && index <= codeCount() ? m_entries[static_cast<std::size_t>(index) - 1] : m_template;
     }
 

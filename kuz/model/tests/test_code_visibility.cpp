@@ -2,7 +2,10 @@
 // deselects their objects, filters never bring deleted points back, and groups count
 // undeleted points only.
 
+#include "base/core/code_table.h"
+#include "base/core/project_settings.h"
 #include "kuz/model/code_visibility.h"
+#include "kuz/model/project_code_table.h"
 #include "kuz/model/model.h"
 #include "kuz/model/tests/catalogue_fixture.h"
 #include "kuz/model/tests/scripted_ui.h"
@@ -42,6 +45,32 @@ TEST(CodeVisibilityTest, AttributesFromTheTableOrTheDefaults) {
     EXPECT_EQ(b->pwidth, 3);
 }
 
+TEST(CodeVisibilityTest, TheProjectCodeTableGivesTheAttributes) {
+    base::CodeTable table;
+    base::table_type e = base::codeTableTemplate();
+    e.kode = "101";
+    e.color = 5;
+    e.lineWidth = 0;
+    e.vis = true;
+    e.snapActive = 0;
+    ASSERT_TRUE(base::insertCodeEntry(e, table));
+    base::ProjectSettings settings;
+    settings.codeSystemType = 1;
+    settings.codeLength = 3;
+    ProjectCodeTable codes(table, settings);
+    Model m;
+    m.setCodeLookup(&codes);
+    punkttype* c = nullptr;
+    const punkttype* p = add(m, c, "1", "1019");
+    EXPECT_EQ(p->pcolor, 5);
+    EXPECT_EQ(p->pwidth, 1);
+    EXPECT_EQ(p->gkod, 9);
+    EXPECT_EQ(p->codeTableIdx, 1);
+    EXPECT_EQ(codes.entrySnapActive(p->codeTableIdx), 0);
+    setCodeVisible(m, "101", false);
+    EXPECT_FALSE(table.at(1).vis);
+}
+
 TEST(CodeVisibilityTest, SwitchingACodeDeselectsItsObjects) {
     testing::TableCodes table({testing::entry("101", "Skel")});
     Model m;
@@ -67,11 +96,11 @@ TEST(CodeVisibilityTest, WarningsNameTheCode) {
     testing::TableCodes table({testing::entry("101", "Skel")});
     Model m;
     m.setCodeLookup(&table);
-    table.entry(1).vis = false;
+    table.setEntryVisible(1, false);
     warnIfCodeHidden(m, " 1011 ");
-    table.entry(1).vis = true;
+    table.setEntryVisible(1, true);
     m.scaleDependentDisplay = true;
-    table.entry(1).maxScale = 500;
+    table.mutableEntry(1).maxScale = 500;
     m.currentScale = 1000;
     warnIfCodeHidden(m, "1011");
     EXPECT_EQ(ui.port.texts(platform::UiCallKind::ShowError),
