@@ -7,6 +7,7 @@
 #include "kuz/model/model.h"
 #include "platform/atomic_file.h"
 #include "platform/cp1252.h"
+#include "platform/temp_folder.h"
 #include "platform/ui_port.h"
 
 #include <fstream>
@@ -249,6 +250,8 @@ std::string formatCatalogue(const Model& model, bool selectedOnly) {
     }
     return out;
 }
+
+std::optional<std::string> defaultSelectionFile() { return platform::tempFilePath("ZOV1.PAR"); }
 
 std::string backupFileName(const std::string& path) {
     std::filesystem::path p(path);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace zov::kuz {
@@ -49,6 +50,10 @@ std::string formatCatalogue(const Model& model, bool selectedOnly);
 // Writes by session.saveMode; true after a write. `backup` first copies an existing
 // target to "<name>.bak".
 bool Save_win(Model& model, SaveSession& session, bool backup);
+
+// "ZOV1.PAR" in the user's private temporary folder: the selection catalogue of the 3D
+// viewer (nothing when the folder cannot be made safely).
+std::optional<std::string> defaultSelectionFile();
 
 // The ".bak" name of a catalogue.
 std::string backupFileName(const std::string& path);

@@ -297,6 +297,33 @@ TEST_F(CatalogueIoTest, ClipboardWritesNoFileAndKeepsTheChangedFlag) {
     EXPECT_EQ(session.clipboardText.rfind(" 8 1==> ", 0), 0u);
 }
 
+TEST_F(CatalogueIoTest, SelectionFileAndUnchangedQuestionSaves) {
+    Model m;
+    useFixtureProject(m, "NE");
+    ASSERT_TRUE(load(m, testing::fixturePath("every_record.pkt")));
+    m.setSelected(const_cast<punkttype*>(findPoint(m, "K")), true);
+    m.dataChanged = true;
+    SaveSession session;
+    session.saveMode = SaveMode::SelectionFile;
+    session.selectionFile = folder.file("ZOV1.PAR");
+    ASSERT_TRUE(Save_win(m, session, true));
+    const std::string written = readBytes(session.selectionFile);
+    EXPECT_NE(written.find(" 6 K  "), std::string::npos);
+    EXPECT_EQ(written.find(" 6 A  "), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("ZOV1.bak")));
+    EXPECT_TRUE(m.dataChanged);
+    EXPECT_EQ(m.catalogueFile, testing::fixturePath("every_record.pkt"));
+
+    // The question of "Ny" writes nothing when nothing changed.
+    m.dataChanged = false;
+    session.saveMode = SaveMode::AllIfChanged;
+    EXPECT_FALSE(Save_win(m, session, true));
+    EXPECT_TRUE(ui.port.calls().empty() || ui.port.texts(UiCallKind::SelectFile).empty());
+    const auto selection = defaultSelectionFile();
+    ASSERT_TRUE(selection.has_value());
+    EXPECT_EQ(std::filesystem::path(*selection).filename(), "ZOV1.PAR");
+}
+
 TEST_F(CatalogueIoTest, MergeSelectsExactlyTheMergedObjects) {
     Model m;
     useFixtureProject(m, "NW");
