@@ -215,6 +215,8 @@ public:
 
     void parse(std::string_view line);
     bool viewsLoaded = false;
+    // Point and text lines that could not become objects and are kept as they stand.
+    int keptUnread = 0;
 
 private:
     bool parsePoint(std::string_view line, int record);
@@ -238,13 +240,17 @@ void Parser::parse(std::string_view line) {
     switch (record) {
     case base::recordPoint:
     case base::recordOrthogonalPoint:
-        if (!parsePoint(line, record))
+        if (!parsePoint(line, record)) {
             keep(record, line);
+            ++keptUnread;
+        }
         break;
     case base::recordText:
     case base::recordTextWithHeight:
-        if (!parseText(line))
+        if (!parseText(line)) {
             keep(record, line);
+            ++keptUnread;
+        }
         break;
     case 51:
     case 52: {
@@ -272,11 +278,16 @@ bool Parser::parsePoint(std::string_view line, int record) {
     int status = 0;
     base::nextInteger(line, pos, status);
     punkttype p;
+    // A field longer than the model holds is not cut: the line is kept as it stands.
     status = 0;
     base::nextTokenInto(line, pos, status, m_token);
+    if (m_token.size() > str13::capacity())
+        return false;
     p.pktnr = m_token;
     status = 0;
     base::nextTokenInto(line, pos, status, m_token);
+    if (m_token.size() > str10::capacity())
+        return false;
     p.pkode = m_token;
     const double c1 = base::nextReal(line, pos, status);
     const int s1 = status;
@@ -295,6 +306,8 @@ bool Parser::parsePoint(std::string_view line, int record) {
         base::nextTokenInto(line, pos, status, m_token);
         if (!m_token.empty() && m_token.find_first_not_of('-') == std::string::npos)
             m_token.clear(); // the dashes of a blank origin
+        if (m_token.size() > str10::capacity())
+            return false;
         p.oprind = m_token;
         const int rotation = base::nextInteger(line, pos, status);
         p.iRot = status == base::tokenFound ? rotation : 0;
@@ -320,7 +333,7 @@ bool Parser::parsePoint(std::string_view line, int record) {
 
 bool Parser::parseText(std::string_view line) {
     base::TextRecord r;
-    if (!base::parseTextRecord(line, r))
+    if (!base::parseTextRecord(line, r) || r.code.size() > str10::capacity())
         return false;
     txt_type t;
     t.pkode = r.code;
@@ -476,6 +489,9 @@ bool loadCatalogueText(Model& model, std::string_view bytes, const std::string& 
     if (options.showWait)
         ui.endWait();
 
+    if (parser.keptUnread > 0)
+        ui.showError("Filen " + name + ": " + std::to_string(parser.keptUnread) +
+                     std::string(" linier kan ikke læses som punkter eller tekster; de gemmes uændret."_cp));
     if (capped)
         ui.showError(std::string("Kataloget har mere end "_cp) + std::to_string(options.pointLimit) +
                      std::string(" punkter. Kun de første "_cp) + std::to_string(options.pointLimit) +

@@ -33,10 +33,12 @@ void appendBlock(std::string& out, const infotype* first) {
     }
 }
 
+// Left-justified in `width`; a longer text (a 13-character point number) is written
+// whole and widens the line, never cut.
 void appendPadded(std::string& out, std::string_view text, std::size_t width) {
-    const std::size_t n = std::min(text.size(), width);
-    out.append(text.substr(0, n));
-    out.append(width - n, ' ');
+    out.append(text);
+    if (text.size() < width)
+        out.append(width - text.size(), ' ');
 }
 
 // Rotation and group: the integer left-justified in 10, "-" for 0.

@@ -192,6 +192,22 @@ TEST_F(CatalogueIoTest, MalformedAndUnknownLinesAreWrittenBack) {
     EXPECT_NE(saved.find("10 TXT        12.0 x5.0   0   100  0 tekst\r\n"), std::string::npos);
     EXPECT_NE(saved.find("77 et ukendt postnummer\r\n"), std::string::npos);
     EXPECT_NE(saved.find(" 6 P2  "), std::string::npos);
+    EXPECT_EQ(ui.port.texts(UiCallKind::ShowError),
+              std::vector<std::string>{"Filen " + path +
+                                       ": 2 linier kan ikke l\xe6ses som punkter eller tekster; de gemmes u\xe6ndret."});
+}
+
+TEST_F(CatalogueIoTest, LongNumbersAreNeverCut) {
+    const std::string path = folder.file("long.pkt");
+    writeBytes(path, " 6 1234567890123 1000           1.000         2.000  ------------ ---------- - -\r\n"
+                     " 6 12345678901234 1000          1.000         2.000  ------------ ---------- - -\r\n");
+    Model m;
+    ASSERT_TRUE(load(m, path));
+    EXPECT_EQ(m.pointCount, 1);
+    EXPECT_EQ(m.pointHead->pktnr, "1234567890123");
+    const std::string saved = formatCatalogue(m, false);
+    EXPECT_NE(saved.find(" 6 1234567890123 1000 "), std::string::npos);
+    EXPECT_NE(saved.find(" 6 12345678901234 1000"), std::string::npos);
 }
 
 TEST_F(CatalogueIoTest, ReadOnlyTargetKeepsTheOldFileAndTheChanges) {
