@@ -165,11 +165,34 @@ void BM_PickPoint(benchmark::State& state) {
     state.counters["hit_ratio"] = static_cast<double>(found) / static_cast<double>(state.iterations());
 }
 
+// An edit (an inserted vertex) before every pick: the index is rebuilt each time.
+void BM_PickAfterEdit(benchmark::State& state) {
+    Model m;
+    LoadOptions o;
+    o.showWait = false;
+    loadCatalogue(m, cataloguePath(), o);
+    m.view.current() = {0, 0, 10000, 10000, 0};
+    m.view.scaleBasisX = m.view.scaleBasisY = 2000;
+    m.view.initTrans();
+    PointIndex index;
+    std::mt19937 rng(4);
+    std::uniform_int_distribution<int> px(0, 1999);
+    punkttype* at = m.pointHead;
+    for (auto _ : state) {
+        m.newPointNr = "ny";
+        m.newXp = 5000;
+        m.newYp = 5000;
+        m.insertPoint(at);
+        benchmark::DoNotOptimize(findPointAtPixel(m, m.view, 5, PixelPoint{px(rng), px(rng)}, nullptr, &index));
+    }
+}
+
 BENCHMARK(BM_BareLineRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadCatalogue)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WriteSameBytes)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveCatalogue)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PickPoint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PickAfterEdit)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

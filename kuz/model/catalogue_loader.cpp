@@ -219,7 +219,7 @@ public:
     int keptUnread = 0;
 
 private:
-    bool parsePoint(std::string_view line, int record);
+    bool parsePoint(std::string_view line, int record, int pos);
     bool parseText(std::string_view line);
     void parseComment(std::string_view line);
     void keep(int record, std::string_view line) { m_model.addInfoLineVerbatim(record, line); }
@@ -240,7 +240,7 @@ void Parser::parse(std::string_view line) {
     switch (record) {
     case base::recordPoint:
     case base::recordOrthogonalPoint:
-        if (!parsePoint(line, record)) {
+        if (!parsePoint(line, record, pos)) {
             keep(record, line);
             ++keptUnread;
         }
@@ -273,10 +273,8 @@ void Parser::parse(std::string_view line) {
 
 // A point (6) or an orthogonal point (5). A line whose coordinates cannot be read is no
 // point; it is kept as it stands, so that saving writes it back.
-bool Parser::parsePoint(std::string_view line, int record) {
-    int pos = 1;
+bool Parser::parsePoint(std::string_view line, int record, int pos) {
     int status = 0;
-    base::nextInteger(line, pos, status);
     punkttype p;
     // A field longer than the model holds is not cut: the line is kept as it stands.
     status = 0;
