@@ -291,9 +291,9 @@ bool Parser::parsePoint(std::string_view line, int record, int pos) {
     const int s1 = status;
     const double c2 = base::nextReal(line, pos, status);
     const int s2 = status;
-    if (s1 == base::tokenMalformed || s2 == base::tokenMalformed)
-        return false;
-    if (s1 != base::tokenFound && s2 != base::tokenFound)
+    // Both plane values are needed: a point with one of them missing cannot be placed,
+    // and written back it would no longer read as a point.
+    if (s1 != base::tokenFound || s2 != base::tokenFound)
         return false;
     if (record == base::recordPoint) {
         catalogueToModel(m_model.settings.axisOrder, c1, c2, p.xp, p.yp);

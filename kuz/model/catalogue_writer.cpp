@@ -7,6 +7,7 @@
 #include "kuz/model/model.h"
 #include "platform/atomic_file.h"
 #include "platform/cp1252.h"
+#include "platform/number_text.h"
 #include "platform/temp_folder.h"
 #include "platform/ui_port.h"
 
@@ -111,13 +112,16 @@ void appendViewLine(std::string& out, int i, const view_type& v, std::string_vie
         c = v.ymax;
         d = v.xmax;
     }
+    // A view corner is always a number (never the dashes of an undefined value), so
+    // that the line reads back as a view.
+    const int decimals = base::formatDecimals().coordinate;
     out.append(" 8 V");
     out.append(std::to_string(i));
     out.append("==> ");
-    out.append(base::formatCoordinate(a));
+    platform::appendFixedText(out, a, 12, decimals);
     for (const double value : {b, c, d}) {
         out.push_back(' ');
-        out.append(base::formatCoordinate(value));
+        platform::appendFixedText(out, value, 12, decimals);
     }
     out.append(crlf);
 }

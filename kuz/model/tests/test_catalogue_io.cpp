@@ -185,16 +185,17 @@ TEST_F(CatalogueIoTest, MalformedAndUnknownLinesAreWrittenBack) {
     writeBytes(path, lines);
     Model m;
     ASSERT_TRUE(load(m, path));
-    EXPECT_EQ(m.pointCount, 2); // P2 and the truncated P3, which still has a coordinate
+    EXPECT_EQ(m.pointCount, 1); // P2; the truncated P3 has one coordinate only
     EXPECT_EQ(m.textCount, 0);
     const std::string saved = formatCatalogue(m, false);
     EXPECT_NE(saved.find(" 6 P1           1000       abc  12.000  1.000 ---------- - -\r\n"), std::string::npos);
     EXPECT_NE(saved.find("10 TXT        12.0 x5.0   0   100  0 tekst\r\n"), std::string::npos);
     EXPECT_NE(saved.find("77 et ukendt postnummer\r\n"), std::string::npos);
     EXPECT_NE(saved.find(" 6 P2  "), std::string::npos);
+    EXPECT_NE(saved.find(" 6 P3           1000            1.0\r\n"), std::string::npos);
     EXPECT_EQ(ui.port.texts(UiCallKind::ShowError),
               std::vector<std::string>{"Filen " + path +
-                                       ": 2 linier kan ikke l\xe6ses som punkter eller tekster; de gemmes u\xe6ndret."});
+                                       ": 3 linier kan ikke l\xe6ses som punkter eller tekster; de gemmes u\xe6ndret."});
 }
 
 TEST_F(CatalogueIoTest, LongNumbersAreNeverCut) {
