@@ -11,7 +11,11 @@
 #include "platform/temp_folder.h"
 #include "platform/ui_port.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstring>
 #include <fstream>
+#include <stdexcept>
 #include <iterator>
 #include <string_view>
 #include <unordered_map>
@@ -42,38 +46,100 @@ void appendPadded(std::string& out, std::string_view text, std::size_t width) {
         out.append(width - text.size(), ' ');
 }
 
+// Builds one point line in a stack buffer and appends it at once: a save of a million
+// points formats three million numbers, so each field avoids temporary strings.
+class LineBuffer {
+public:
+    void text(std::string_view t, std::size_t width) {
+        put(t.data(), t.size());
+        if (t.size() < width)
+            fill(width - t.size());
+    }
+    void chars(std::string_view t) { put(t.data(), t.size()); }
+    void blank() { fill(1); }
+    // "%<width>.<decimals>f"; undefined gives width dashes.
+    void real(double x, int width, int decimals) {
+        if (isUndefinedReal(x) || !std::isfinite(x)) {
+            dashes(static_cast<std::size_t>(width));
+            return;
+        }
+        char digits[400];
+        const auto r = std::to_chars(digits, digits + sizeof digits, x, std::chars_format::fixed, decimals);
+        const auto n = static_cast<std::size_t>(r.ptr - digits);
+        if (n < static_cast<std::size_t>(width))
+            fill(static_cast<std::size_t>(width) - n);
+        put(digits, n);
+    }
+    void integer(int value) {
+        char digits[16];
+        const auto r = std::to_chars(digits, digits + sizeof digits, value);
+        put(digits, static_cast<std::size_t>(r.ptr - digits));
+    }
+    void dashes(std::size_t n) {
+        reserve(n);
+        std::memset(m_data + m_size, '-', n);
+        m_size += n;
+    }
+    void appendTo(std::string& out) const { out.append(m_data, m_size); }
+
+private:
+    void reserve(std::size_t n) {
+        if (m_size + n > sizeof m_data)
+            throw std::length_error("catalogue line");
+    }
+    void put(const char* p, std::size_t n) {
+        reserve(n);
+        std::memcpy(m_data + m_size, p, n);
+        m_size += n;
+    }
+    void fill(std::size_t n) {
+        reserve(n);
+        std::memset(m_data + m_size, ' ', n);
+        m_size += n;
+    }
+    char m_data[2048];
+    std::size_t m_size = 0;
+};
+
 // Rotation and group: the integer left-justified in 10, "-" for 0.
-void appendOptionalInteger(std::string& out, int value) {
+void optionalInteger(LineBuffer& line, int value) {
     if (value == 0 || value == undefinedInteger) {
-        out.push_back('-');
+        line.chars("-");
         return;
     }
-    appendPadded(out, std::to_string(value), 10);
+    char digits[16];
+    const auto r = std::to_chars(digits, digits + sizeof digits, value);
+    line.text(std::string_view(digits, static_cast<std::size_t>(r.ptr - digits)), 10);
 }
 
 void appendPointLine(std::string& out, const punkttype& p, std::string_view axisOrder) {
     const base::FormatDecimals& d = base::formatDecimals();
     double c1 = 0, c2 = 0;
     modelToCatalogue(axisOrder, p.xp, p.yp, c1, c2);
-    out.append(" 6 ");
-    appendPadded(out, p.pktnr, 12);
-    out.push_back(' ');
-    appendPadded(out, p.pkode, 10);
-    out.push_back(' ');
-    base::appendReal(out, c1, 12, d.coordinate);
-    out.append("  ");
-    base::appendReal(out, c2, 12, d.coordinate);
-    out.append("  ");
-    base::appendReal(out, p.zp, 12, d.height); // twelve dashes without a height
-    out.push_back(' ');
+    LineBuffer line;
+    line.chars(" 6 ");
+    line.text(p.pktnr, 12);
+    line.blank();
+    line.text(p.pkode, 10);
+    line.blank();
+    line.real(c1, 12, d.coordinate);
+    line.chars("  ");
+    line.real(c2, 12, d.coordinate);
+    line.chars("  ");
+    line.real(p.zp, 12, d.height); // twelve dashes without a height
+    line.blank();
     // A blank origin is written as dashes, so that the rotation is not read as origin.
-    const std::string origin = base::trimBlanks(p.oprind);
-    appendPadded(out, origin.empty() ? std::string_view("----------") : std::string_view(p.oprind), 10);
-    out.push_back(' ');
-    appendOptionalInteger(out, p.iRot);
-    out.push_back(' ');
-    appendOptionalInteger(out, p.grp);
-    out.append(crlf);
+    const std::string_view origin = p.oprind;
+    if (origin.find_first_not_of(' ') == std::string_view::npos)
+        line.chars("----------");
+    else
+        line.text(origin, 10);
+    line.blank();
+    optionalInteger(line, p.iRot);
+    line.blank();
+    optionalInteger(line, p.grp);
+    line.chars(crlf);
+    line.appendTo(out);
 }
 
 void appendOrthoLines(std::string& out, const punkttype& p, const orthoBaseNode& base) {
@@ -162,11 +228,21 @@ private:
 
 } // namespace
 
-std::string formatCatalogue(const Model& model, bool selectedOnly) {
+bool writeCatalogue(const Model& model, bool selectedOnly, const CatalogueSink& sink) {
     const std::string_view axis = model.settings.axisOrder;
+    // The lines go out in pieces of about a megabyte: a large catalogue is never held
+    // twice in memory, and the buffer's pages are reused.
+    constexpr std::size_t pieceSize = std::size_t{1} << 20;
     std::string out;
-    out.reserve(static_cast<std::size_t>(model.pointCount) * 96 + static_cast<std::size_t>(model.infoCount) * 60 +
-                model.unreadTail.size() + 1024);
+    out.reserve(pieceSize + 4096);
+    bool ok = true;
+    const auto flushIfFull = [&] {
+        if (ok && out.size() >= pieceSize) {
+            ok = sink(out);
+            out.clear();
+        }
+        return ok;
+    };
 
     out.append(" 8 1==> ZOV Grafisk Editor            , Katalog oprettet: ");
     out.append(base::currentDateText());
@@ -206,6 +282,8 @@ std::string formatCatalogue(const Model& model, bool selectedOnly) {
         r.text = base::trimTrailingBlanks(t->txt);
         (void)base::appendTextRecord(out, r);
         out.append(crlf);
+        if (!flushIfFull())
+            return false;
     }
 
     // An info block is written before the first point that carries it after the point
@@ -225,12 +303,16 @@ std::string formatCatalogue(const Model& model, bool selectedOnly) {
                 appendBlock(out, p->info);
             lastPoint = p->info;
             appendOrthoLines(out, *p, *base);
+            if (!flushIfFull())
+                return false;
             continue;
         }
         if (p->info && p->info != lastPoint)
             appendBlock(out, p->info);
         lastPoint = p->info;
         appendPointLine(out, *p, axis);
+        if (!flushIfFull())
+            return false;
     }
 
     if (!selectedOnly) {
@@ -246,15 +328,32 @@ std::string formatCatalogue(const Model& model, bool selectedOnly) {
             if (p->info && p->info != last)
                 owned.insert(last = p->info);
         for (const infotype* i = model.infoHead; i; i = i->next)
-            if (i->seqStart && !owned.count(i))
+            if (i->seqStart && !owned.count(i)) {
                 appendBlock(out, i);
+                if (!flushIfFull())
+                    return false;
+            }
         if (!model.unreadTail.empty()) {
-            out.append(model.unreadTail);
-            if (out.back() != '\n' && out.back() != '\r')
+            if (!out.empty() && !(ok = sink(out)))
+                return false;
+            out.clear();
+            if (!sink(model.unreadTail))
+                return false;
+            const char last = model.unreadTail.back();
+            if (last != '\n' && last != '\r')
                 out.append(crlf);
         }
     }
-    return out;
+    return ok && (out.empty() || sink(out));
+}
+
+std::string formatCatalogue(const Model& model, bool selectedOnly) {
+    std::string text;
+    writeCatalogue(model, selectedOnly, [&](std::string_view piece) {
+        text.append(piece);
+        return true;
+    });
+    return text;
 }
 
 std::optional<std::string> defaultSelectionFile() { return platform::tempFilePath("ZOV1.PAR"); }
@@ -339,10 +438,9 @@ bool Save_win(Model& model, SaveSession& session, bool backup) {
 
     platform::UiPort& ui = platform::ui();
     ui.beginWait("Gemmer data..."_cp);
-    const std::string text = formatCatalogue(model, selectedOnly);
     if (mode == SaveMode::Clipboard) {
         // The clipboard gets the lines; no file (no picture list, no bitmap) is written.
-        session.clipboardText = text;
+        session.clipboardText = formatCatalogue(model, selectedOnly);
         ui.endWait();
         return true;
     }
@@ -350,10 +448,14 @@ bool Save_win(Model& model, SaveSession& session, bool backup) {
         ui.endWait();
         return false;
     }
-    std::string error;
-    if (!platform::writeFileAtomically(target, text, &error)) {
+    platform::AtomicFileWriter writer(target);
+    const bool written = writer.open() &&
+                         writeCatalogue(model, selectedOnly, [&](std::string_view piece) { return writer.append(piece); }) &&
+                         writer.commit();
+    if (!written) {
+        writer.discard();
         ui.endWait();
-        ui.showError(error);
+        ui.showError(writer.error().empty() ? "Filen " + target + std::string(" kan ikke gemmes !"_cp) : writer.error());
         return false;
     }
     session.saveTarget = target;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace zov::kuz {
 
@@ -46,6 +47,9 @@ struct SaveSession {
 // `selectedOnly` only selected objects; otherwise also the info lines that belong to no
 // object and the lines a capped load left unread, so that nothing of the file is lost.
 std::string formatCatalogue(const Model& model, bool selectedOnly);
+// The same lines handed to `sink` in pieces; false as soon as the sink refuses one.
+using CatalogueSink = std::function<bool(std::string_view piece)>;
+bool writeCatalogue(const Model& model, bool selectedOnly, const CatalogueSink& sink);
 
 // Writes by session.saveMode; true after a write. `backup` first copies an existing
 // target to "<name>.bak".
