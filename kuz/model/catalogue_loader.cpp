@@ -1,0 +1,549 @@
+#include "kuz/model/catalogue_loader.h"
+
+#include "base/core/record_lines.h"
+#include "base/core/text.h"
+#include "kuz/model/code_visibility.h"
+#include "kuz/model/model.h"
+
+#include <sys/mman.h>
+#include "platform/cp1252.h"
+#include "platform/ui_port.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+namespace zov::kuz {
+
+using namespace zov::platform::literals;
+
+CatalogueText::CatalogueText(std::string text) : m_text(std::move(text)) {}
+
+CatalogueText::~CatalogueText() { release(); }
+
+CatalogueText::CatalogueText(CatalogueText&& other) noexcept { *this = std::move(other); }
+
+CatalogueText& CatalogueText::operator=(CatalogueText&& other) noexcept {
+    if (this != &other) {
+        release();
+        m_data = std::exchange(other.m_data, nullptr);
+        m_capacity = std::exchange(other.m_capacity, 0);
+        m_size = std::exchange(other.m_size, 0);
+        m_text = std::move(other.m_text);
+    }
+    return *this;
+}
+
+void CatalogueText::release() {
+    if (m_data)
+        ::munmap(m_data, m_capacity);
+    m_data = nullptr;
+    m_capacity = m_size = 0;
+}
+
+// The file's bytes go into an anonymous mapping offered as huge pages and are not
+// cleared first: reading a large catalogue then costs one copy from the kernel.
+void CatalogueText::reserve(std::size_t bytes) {
+    constexpr std::size_t huge = std::size_t{2} << 20;
+    const std::size_t capacity = (bytes + huge - 1) / huge * huge;
+    void* p = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    ::madvise(p, capacity, MADV_HUGEPAGE);
+    release();
+    m_data = static_cast<char*>(p);
+    m_capacity = capacity;
+    m_size = 0;
+}
+
+void CatalogueText::append(std::string_view bytes) {
+    if (m_data && m_size + bytes.size() <= m_capacity) {
+        std::copy(bytes.begin(), bytes.end(), m_data + m_size);
+        m_size += bytes.size();
+        return;
+    }
+    if (m_data) {
+        m_text.assign(m_data, m_size);
+        release();
+    }
+    m_text.append(bytes);
+}
+
+std::string_view CatalogueText::view() const {
+    return m_data ? std::string_view(m_data, m_size) : std::string_view(m_text);
+}
+
+void catalogueToModel(std::string_view axisOrder, double c1, double c2, double& xp, double& yp) {
+    if (axisOrder == "EN") {
+        xp = -c1;
+        yp = c2;
+    } else if (axisOrder == "NE") {
+        xp = -c2;
+        yp = c1;
+    } else {
+        xp = c2;
+        yp = c1;
+    }
+}
+
+void modelToCatalogue(std::string_view axisOrder, double xp, double yp, double& c1, double& c2) {
+    if (axisOrder == "EN") {
+        c1 = -xp;
+        c2 = yp;
+    } else if (axisOrder == "NE") {
+        c1 = yp;
+        c2 = -xp;
+    } else {
+        c1 = yp;
+        c2 = xp;
+    }
+}
+
+namespace {
+
+// Reads the whole file; nothing when it cannot be read.
+std::optional<CatalogueText> readWholeFile(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    CatalogueText text;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > 0) {
+        text.reserve(static_cast<std::size_t>(size));
+        in.read(text.data(), static_cast<std::streamsize>(size));
+        text.setSize(static_cast<std::size_t>(in.gcount()));
+    }
+    // Whatever the size said, read on to the end (the file may have grown).
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+        text.append(std::string_view(buffer, static_cast<std::size_t>(in.gcount())));
+    if (in.bad())
+        return std::nullopt;
+    return text;
+}
+
+// UTF-16 text (with its byte-order mark) as UTF-8.
+std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+    std::string out;
+    out.reserve(bytes.size() / 2);
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto b0 = static_cast<unsigned char>(bytes[i]);
+        const auto b1 = static_cast<unsigned char>(bytes[i + 1]);
+        char32_t cp = bigEndian ? (b0 << 8 | b1) : (b1 << 8 | b0);
+        if (cp >= 0xD800 && cp < 0xDC00 && i + 3 < bytes.size()) {
+            const auto c0 = static_cast<unsigned char>(bytes[i + 2]);
+            const auto c1 = static_cast<unsigned char>(bytes[i + 3]);
+            const char32_t low = bigEndian ? (c0 << 8 | c1) : (c1 << 8 | c0);
+            if (low >= 0xDC00 && low < 0xE000) {
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                i += 2;
+            }
+        }
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
+}
+
+// The catalogue as Windows-1252 text: a byte-order mark is honoured. Nothing when the
+// bytes are no text (a NUL byte outside UTF-16).
+std::optional<CatalogueText> catalogueText(CatalogueText raw) {
+    const std::string_view bytes = raw.view();
+    const auto starts = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
+    if (starts("\xEF\xBB\xBF"))
+        return CatalogueText(platform::utf8ToCp1252(bytes.substr(3)));
+    if (starts("\xFF\xFE"))
+        return CatalogueText(platform::utf8ToCp1252(utf16ToUtf8(bytes.substr(2), false)));
+    if (starts("\xFE\xFF"))
+        return CatalogueText(platform::utf8ToCp1252(utf16ToUtf8(bytes.substr(2), true)));
+    if (bytes.find('\0') != std::string_view::npos)
+        return std::nullopt;
+    return raw;
+}
+
+// Walks the lines of a text; CRLF, LF and CR all end a line.
+class LineReader {
+public:
+    explicit LineReader(std::string_view text) : m_text(text) {}
+    bool next(std::string_view& line) {
+        if (m_pos >= m_text.size())
+            return false;
+        std::size_t end = m_pos;
+        while (end < m_text.size() && m_text[end] != '\n' && m_text[end] != '\r')
+            ++end;
+        line = m_text.substr(m_pos, end - m_pos);
+        if (end < m_text.size() && m_text[end] == '\r' && end + 1 < m_text.size() && m_text[end + 1] == '\n')
+            m_pos = end + 2;
+        else
+            m_pos = end + 1;
+        ++m_lineIndex;
+        return true;
+    }
+    std::size_t lineIndex() const { return m_lineIndex; }
+    // Where the line that follows begins.
+    std::size_t offset() const { return m_pos; }
+
+private:
+    std::string_view m_text;
+    std::size_t m_pos = 0;
+    std::size_t m_lineIndex = 0;
+};
+
+bool contains(std::string_view line, std::string_view what) { return line.find(what) != std::string_view::npos; }
+
+class Parser {
+public:
+    Parser(Model& model, bool append) : m_model(model), m_append(append) {}
+
+    void parse(std::string_view line);
+    bool viewsLoaded = false;
+    // Point and text lines that could not become objects and are kept as they stand.
+    int keptUnread = 0;
+
+private:
+    bool parsePoint(std::string_view line, int record, int pos);
+    bool parseText(std::string_view line);
+    void parseComment(std::string_view line);
+    void keep(int record, std::string_view line) { m_model.addInfoLineVerbatim(record, line); }
+    infotype* pendingInfo() const { return m_model.infoCount == 0 ? nullptr : m_model.infoBlockStart; }
+
+    Model& m_model;
+    bool m_append;
+    std::string m_base1, m_base2;
+    std::string m_token;
+};
+
+void Parser::parse(std::string_view line) {
+    int pos = 1;
+    int status = 0;
+    const int record = base::nextInteger(line, pos, status);
+    if (status != base::tokenFound)
+        return; // not a catalogue record
+    switch (record) {
+    case base::recordPoint:
+    case base::recordOrthogonalPoint:
+        if (!parsePoint(line, record, pos)) {
+            keep(record, line);
+            ++keptUnread;
+        }
+        break;
+    case base::recordText:
+    case base::recordTextWithHeight:
+        if (!parseText(line)) {
+            keep(record, line);
+            ++keptUnread;
+        }
+        break;
+    case 51:
+    case 52: {
+        status = 0;
+        std::string nr = base::nextToken(line, pos, status);
+        if (nr.size() > str13::capacity())
+            nr.resize(str13::capacity());
+        (record == 51 ? m_base1 : m_base2) = std::move(nr);
+        m_model.closeInfoBlock();
+        break;
+    }
+    case base::recordComment:
+        parseComment(line);
+        break;
+    default:
+        keep(record, line);
+        break;
+    }
+}
+
+// A point (6) or an orthogonal point (5). A line whose coordinates cannot be read is no
+// point; it is kept as it stands, so that saving writes it back.
+bool Parser::parsePoint(std::string_view line, int record, int pos) {
+    int status = 0;
+    punkttype p;
+    // A field longer than the model holds is not cut: the line is kept as it stands.
+    status = 0;
+    base::nextTokenInto(line, pos, status, m_token);
+    if (m_token.size() > str13::capacity())
+        return false;
+    p.pktnr = m_token;
+    status = 0;
+    base::nextTokenInto(line, pos, status, m_token);
+    if (m_token.size() > str10::capacity())
+        return false;
+    p.pkode = m_token;
+    const double c1 = base::nextReal(line, pos, status);
+    const int s1 = status;
+    const double c2 = base::nextReal(line, pos, status);
+    const int s2 = status;
+    // Both plane values are needed: a point with one of them missing cannot be placed,
+    // and written back it would no longer read as a point.
+    if (s1 != base::tokenFound || s2 != base::tokenFound)
+        return false;
+    if (record == base::recordPoint) {
+        catalogueToModel(m_model.settings.axisOrder, c1, c2, p.xp, p.yp);
+        p.zp = base::nextReal(line, pos, status);
+        if (status != base::tokenFound)
+            p.zp = undefinedReal;
+        status = base::tokenKeepCase;
+        base::nextTokenInto(line, pos, status, m_token);
+        if (!m_token.empty() && m_token.find_first_not_of('-') == std::string::npos)
+            m_token.clear(); // the dashes of a blank origin
+        if (m_token.size() > str10::capacity())
+            return false;
+        p.oprind = m_token;
+        const int rotation = base::nextInteger(line, pos, status);
+        p.iRot = status == base::tokenFound ? rotation : 0;
+        const int group = base::nextInteger(line, pos, status);
+        p.grp = status == base::tokenFound ? group : 0;
+        p.orto = false;
+    } else {
+        p.yp = c1;
+        p.xp = c2;
+        p.zp = undefinedReal;
+        p.oprind = " ";
+        p.orto = true;
+        m_model.addOrthoBase(p.pktnr, m_base1, m_base2);
+    }
+    p.selected = m_append;
+    p.info = pendingInfo();
+    m_model.closeInfoBlock();
+    if (record == base::recordPoint && !m_append)
+        m_model.dataExtents.extend(p.xp, p.yp, p.zp);
+    m_model.appendLoadedPoint(p);
+    return true;
+}
+
+bool Parser::parseText(std::string_view line) {
+    base::TextRecord r;
+    if (!base::parseTextRecord(line, r) || r.code.size() > str10::capacity())
+        return false;
+    txt_type t;
+    t.pkode = r.code;
+    catalogueToModel(m_model.settings.axisOrder, r.first, r.second, t.xp, t.yp);
+    t.zp = r.height;
+    t.rot = r.rotation;
+    t.size = static_cast<std::int32_t>(std::lround(r.size));
+    t.just = r.justification;
+    t.txt = std::move(r.text);
+    t.selected = m_append;
+    t.info = pendingInfo();
+    m_model.closeInfoBlock();
+    if (!m_append)
+        m_model.dataExtents.extend(t.xp, t.yp, undefinedReal);
+    m_model.appendLoadedText(t);
+    return true;
+}
+
+void Parser::parseComment(std::string_view line) {
+    static constexpr std::string_view tags[] = {"V1==>", "V2==>", "V3==>", "V4==>"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (!contains(line, tags[i]))
+            continue;
+        int pos = 9;
+        int status = 0;
+        double v[4];
+        for (double& value : v) {
+            value = base::nextReal(line, pos, status);
+            if (status != base::tokenFound) {
+                // A view line without its four numbers is kept as a comment.
+                keep(base::recordComment, line);
+                return;
+            }
+        }
+        view_type& view = m_model.view.views[i + 1];
+        const std::string_view axis = m_model.settings.axisOrder;
+        if (axis == "EN") {
+            view.xmin = -v[0];
+            view.ymin = v[1];
+            view.xmax = -v[2];
+            view.ymax = v[3];
+        } else if (axis == "NE") {
+            view.xmin = -v[1];
+            view.ymin = v[0];
+            view.xmax = -v[3];
+            view.ymax = v[2];
+        } else {
+            view.xmin = v[1];
+            view.ymin = v[0];
+            view.xmax = v[3];
+            view.ymax = v[2];
+        }
+        m_model.viewsAsRead[i + 1] = view;
+        m_model.viewRead[i + 1] = true;
+        viewsLoaded = true;
+        return;
+    }
+    if (contains(line, "==>"))
+        return; // the header lines a save writes anew
+    keep(base::recordComment, line);
+}
+
+void askCodeSystem(Model& model) {
+    if (!model.pointHead)
+        return;
+    CodeLookup& codes = model.codes();
+    const bool dotted = model.pointHead->pkode.view().find('.') != std::string_view::npos;
+    const int type = codes.codeSystemType();
+    if ((type == 1 && dotted) || (type == 3 && !dotted)) {
+        if (platform::ui().confirm(" Kodesystemtype er evt. forkert. Ændres J/N ?"_cp) == platform::ConfirmAnswer::Yes)
+            codes.setCodeSystemType(type == 1 ? 3 : 1);
+    }
+}
+
+std::string withExtension(const std::string& path, std::string_view extension) {
+    std::filesystem::path p(path);
+    p.replace_extension(extension);
+    return p.string();
+}
+
+} // namespace
+
+bool loadCatalogueText(Model& model, std::string_view bytes, const std::string& name, const LoadOptions& options) {
+    platform::UiPort& ui = platform::ui();
+    model.activeGroup = 0;
+    if (!options.append) {
+        setAllCodesVisible(model, true);
+        model.clear();
+        model.dataExtents.reset();
+        model.viewRead = {};
+        model.unreadTail.clear();
+    }
+    if (!model.pointHead && !model.textHead)
+        model.dataExtents.reset();
+    for (txt_type* t = model.textHead; t; t = t->next)
+        model.setSelected(t, false);
+    for (punkttype* p = model.pointHead; p; p = p->next)
+        model.setSelected(p, false);
+    // Appended objects take only the info lines of their own file.
+    model.closeInfoBlock();
+    model.infoBlockStart = nullptr;
+
+    if (options.showWait)
+        ui.beginWait("Indlæser data..."_cp);
+
+    Parser parser(model, options.append);
+    LineReader lines(bytes);
+    std::string_view line;
+    bool capped = false;
+    while (lines.next(line)) {
+        parser.parse(line);
+        if (lines.lineIndex() % 10000 == 0) {
+            ui.setStatus(0, std::to_string(lines.lineIndex()) + std::string(" læst ..."_cp));
+            ui.processEvents();
+        }
+        if (model.pointCount >= options.pointLimit && lines.offset() < bytes.size()) {
+            capped = true;
+            model.unreadTail.append(bytes.substr(lines.offset()));
+            break;
+        }
+    }
+    model.dataChanged = true;
+
+    if (!model.pointHead && !model.textHead)
+        setDefaultExtents(model.dataExtents, model.settings.axisOrder);
+    if (options.takeViews && !parser.viewsLoaded) {
+        for (std::size_t i = 1; i <= 7; ++i)
+            model.view.views[i] = {model.dataExtents.xmin, model.dataExtents.ymin, model.dataExtents.xmax,
+                                   model.dataExtents.ymax, model.view.views[i].rot};
+    }
+    model.dataBox = DataBox::fromExtents(model.dataExtents);
+    if (options.takeViews)
+        model.view.squareCurrentView();
+    if (!options.append) {
+        if (!parser.viewsLoaded)
+            model.view.viewFromExtents(model.dataExtents);
+        model.view.squareCurrentView();
+        model.catalogueFile = name;
+        model.dataChanged = false;
+        askCodeSystem(model);
+    }
+    for (std::size_t i = 1; i <= 4; ++i)
+        model.viewsAfterLoad[i] = model.view.views[i];
+    if (model.pointCount > 5000)
+        model.blocksStale = true;
+    applyCodeTable(model);
+    if (!options.append) {
+        std::error_code ec;
+        const std::string dbf = withExtension(name, ".dbf");
+        model.dbfLinked = std::filesystem::exists(dbf, ec);
+        model.linkedDbfFile = model.dbfLinked ? dbf : std::string();
+    }
+    if (options.showWait)
+        ui.endWait();
+
+    if (parser.keptUnread > 0)
+        ui.showError("Filen " + name + ": " + std::to_string(parser.keptUnread) +
+                     std::string(" linier kan ikke læses som punkter eller tekster; de gemmes uændret."_cp));
+    if (capped)
+        ui.showError(std::string("Kataloget har mere end "_cp) + std::to_string(options.pointLimit) +
+                     std::string(" punkter. Kun de første "_cp) + std::to_string(options.pointLimit) +
+                     std::string(" er indlæst; resten af filen gemmes uændret."_cp));
+    if (model.pointHead && model.settings.axisOrder != "NE" && model.pointHead->yp > 6000000)
+        ui.showError("Koordinatsystem er tilsyneladende forkert - Ret evt. til UTM i Indstillinger");
+    return true;
+}
+
+std::optional<CatalogueText> readCatalogueFile(const std::string& path) {
+    std::optional<CatalogueText> text;
+    if (auto bytes = readWholeFile(path))
+        text = catalogueText(std::move(*bytes));
+    if (!text)
+        platform::ui().showError("Filen " + path + std::string(" kan ikke åbnes !"_cp));
+    return text;
+}
+
+bool loadCatalogue(Model& model, const std::string& openFileName, const LoadOptions& options) {
+    const auto text = readCatalogueFile(openFileName);
+    return text && loadCatalogueText(model, text->view(), openFileName, options);
+}
+
+bool computeOrthoPoint(const Model& model, const punkttype& point, double& x, double& y) {
+    const orthoBaseNode* base = model.findOrthoBase(point.pktnr);
+    if (!base)
+        return false;
+    const punkttype* p1 = nullptr;
+    const punkttype* p2 = nullptr;
+    for (const punkttype* p = model.pointHead; p && !(p1 && p2); p = p->next) {
+        if (p->slettet != 0)
+            continue;
+        if (!p1 && p->pktnr == base->base1Nr)
+            p1 = p;
+        if (!p2 && p->pktnr == base->base2Nr)
+            p2 = p;
+    }
+    if (!p1 || !p2)
+        return false;
+    placeOnBaseLine(*p1, *p2, point, x, y);
+    return true;
+}
+
+void placeOnBaseLine(const punkttype& p1, const punkttype& p2, const punkttype& point, double& x, double& y) {
+    const double dx = p2.xp - p1.xp;
+    const double dy = p2.yp - p1.yp;
+    double s = point.yp;
+    const double o = point.xp;
+    if (s <= -1000)
+        s = -std::hypot(dx, dy) * (s + 1000) / 100;
+    const double t = std::atan2(dy, dx);
+    const double u = o < 0 ? t - M_PI / 2 : t + M_PI / 2;
+    x = p1.xp + s * std::cos(t) + std::abs(o) * std::cos(u);
+    y = p1.yp + s * std::sin(t) + std::abs(o) * std::sin(u);
+}
+
+} // namespace zov::kuz

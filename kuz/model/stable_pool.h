@@ -1,0 +1,104 @@
+#pragma once
+// Storage for the records of the model's linked lists. Records are handed out from
+// chunks that never move, so a record's address is a stable handle for as long as the
+// catalogue is loaded: the lists link records by pointer, and the picked point, the
+// hover point and the search cursors may keep pointing at a deleted (stamped) record.
+// Records are only freed all together, when the catalogue is closed.
+//
+// A chunk is raw storage; a record is constructed when it is handed out, so loading a
+// large catalogue writes each record once.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <sys/mman.h>
+
+namespace zov::kuz {
+
+template <typename T, std::size_t ChunkSize = (std::size_t{2} << 20) / sizeof(T)> class StablePool {
+public:
+    StablePool() = default;
+    StablePool(const StablePool&) = delete;
+    StablePool& operator=(const StablePool&) = delete;
+    ~StablePool() { clear(); }
+
+    // A new record, value-initialised or copied from `args`.
+    template <typename... Args> T* create(Args&&... args) {
+        if (m_chunks.empty() || m_usedInLast == ChunkSize) {
+            m_chunks.emplace_back(static_cast<T*>(allocateChunk(ChunkSize * sizeof(T))));
+            m_usedInLast = 0;
+        }
+        T* slot = m_chunks.back().get() + m_usedInLast;
+        ::new (static_cast<void*>(slot)) T(std::forward<Args>(args)...);
+        ++m_usedInLast;
+        ++m_size;
+        return slot;
+    }
+
+    // Frees every record; every pointer handed out becomes invalid.
+    void clear() {
+        if constexpr (!std::is_trivially_destructible_v<T>) {
+            for (std::size_t c = 0; c < m_chunks.size(); ++c) {
+                const std::size_t used = c + 1 == m_chunks.size() ? m_usedInLast : ChunkSize;
+                for (std::size_t i = 0; i < used; ++i)
+                    m_chunks[c].get()[i].~T();
+            }
+        }
+        m_chunks.clear();
+        m_usedInLast = 0;
+        m_size = 0;
+    }
+
+    std::size_t size() const { return m_size; }
+    std::size_t bytesReserved() const { return m_chunks.size() * (hugeChunks ? mappedBytes : chunkBytes); }
+
+private:
+    static constexpr std::size_t hugePage = std::size_t{2} << 20;
+    static constexpr std::size_t chunkBytes = ChunkSize * sizeof(T);
+    static constexpr bool hugeChunks = chunkBytes >= hugePage / 2;
+    static constexpr std::size_t mappedBytes = (chunkBytes + hugePage - 1) / hugePage * hugePage;
+
+    struct Release {
+        void operator()(T* p) const {
+            if constexpr (hugeChunks)
+                ::munmap(p, mappedBytes);
+            else
+                std::free(p);
+        }
+    };
+    // Large chunks are mapped on a 2 MB boundary and offered to the kernel as huge
+    // pages: a million points then cost a few dozen page faults, not tens of thousands.
+    static void* allocateChunk(std::size_t bytes) {
+        if constexpr (hugeChunks) {
+            const std::size_t span = mappedBytes + hugePage;
+            void* raw = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (raw == MAP_FAILED)
+                throw std::bad_alloc();
+            const auto base = reinterpret_cast<std::uintptr_t>(raw);
+            const std::uintptr_t aligned = (base + hugePage - 1) / hugePage * hugePage;
+            if (aligned > base)
+                ::munmap(raw, aligned - base);
+            const std::uintptr_t end = base + span;
+            if (end > aligned + mappedBytes)
+                ::munmap(reinterpret_cast<void*>(aligned + mappedBytes), end - aligned - mappedBytes);
+            ::madvise(reinterpret_cast<void*>(aligned), mappedBytes, MADV_HUGEPAGE);
+            return reinterpret_cast<void*>(aligned);
+        } else {
+            constexpr std::size_t align = alignof(T) < alignof(std::max_align_t) ? alignof(std::max_align_t) : alignof(T);
+            if (void* p = std::aligned_alloc(align, (bytes + align - 1) / align * align))
+                return p;
+            throw std::bad_alloc();
+        }
+    }
+    std::vector<std::unique_ptr<T, Release>> m_chunks;
+    std::size_t m_usedInLast = 0;
+    std::size_t m_size = 0;
+};
+
+} // namespace zov::kuz

@@ -1,0 +1,450 @@
+// Loading and saving never lose or change a record they did not mean to: a catalogue
+// that is loaded and saved again changes only the date and time of its header, in
+// every axis order; bad input leaves the model and the old file intact.
+
+#include "kuz/model/catalogue_commands.h"
+#include "kuz/model/catalogue_loader.h"
+#include "kuz/model/catalogue_writer.h"
+#include "kuz/model/model.h"
+#include "kuz/model/tests/catalogue_fixture.h"
+#include "kuz/model/tests/scripted_ui.h"
+#include "platform/cp1252.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zov::kuz {
+namespace {
+
+using namespace platform::literals;
+using platform::ConfirmAnswer;
+using platform::UiCallKind;
+using testing::maskHeaderDate;
+using testing::readBytes;
+using testing::writeBytes;
+
+void useFixtureProject(Model& m, const std::string& axisOrder) {
+    m.settings.axisOrder = axisOrder;
+    m.settings.task = std::string("Vejprojekt Ærø"_cp);
+    m.settings.journalNumber = "2026-17";
+    m.settings.initials = std::string("ØH"_cp);
+    m.settings.saveViewExtents = true;
+}
+
+const punkttype* findPoint(const Model& m, std::string_view nr) {
+    for (const punkttype* p = m.pointHead; p; p = p->next)
+        if (p->pktnr == nr)
+            return p;
+    return nullptr;
+}
+
+bool load(Model& m, const std::string& path, bool append = false) {
+    LoadOptions o;
+    o.append = append;
+    o.takeViews = !append;
+    o.showWait = false;
+    return loadCatalogue(m, path, o);
+}
+
+class CatalogueIoTest : public ::testing::Test {
+protected:
+    testing::ScriptedUi ui;
+    testing::TempFolder folder;
+};
+
+TEST_F(CatalogueIoTest, LoadAndSaveChangesOnlyTheHeaderDateInEveryAxisOrder) {
+    const std::string original = readBytes(testing::fixturePath("every_record.pkt"));
+    ASSERT_FALSE(original.empty());
+    for (const std::string axis : {"NW", "EN", "NE"}) {
+        const std::string path = folder.file("roundtrip_" + axis + ".pkt");
+        writeBytes(path, original);
+        Model m;
+        useFixtureProject(m, axis);
+        ASSERT_TRUE(load(m, path)) << axis;
+        SaveSession session;
+        ASSERT_TRUE(Save_win(m, session, true)) << axis;
+        EXPECT_EQ(maskHeaderDate(readBytes(path)), maskHeaderDate(original)) << axis;
+        EXPECT_EQ(readBytes(backupFileName(path)), original) << axis;
+        EXPECT_FALSE(m.dataChanged);
+    }
+    // Only the plausibility warning of northings above 6000000 outside "NE".
+    for (const std::string& error : ui.port.texts(UiCallKind::ShowError))
+        EXPECT_EQ(error, "Koordinatsystem er tilsyneladende forkert - Ret evt. til UTM i Indstillinger");
+}
+
+TEST_F(CatalogueIoTest, RecordsBecomeTheModel) {
+    Model m;
+    useFixtureProject(m, "NW");
+    ASSERT_TRUE(load(m, testing::fixturePath("every_record.pkt")))
+        << ::testing::PrintToString(ui.port.texts(UiCallKind::ShowError)) << ::testing::PrintToString(ui.port.errors());
+    EXPECT_EQ(m.pointCount, 8);
+    EXPECT_EQ(m.textCount, 3);
+    EXPECT_EQ(m.catalogueFile, testing::fixturePath("every_record.pkt"));
+    EXPECT_FALSE(m.dataChanged);
+
+    // View 2 of the file reads "1 2 3 4": xmin 2, ymin 1, xmax 4, ymax 3.
+    EXPECT_NEAR(m.view.views[2].xmin, 2, 1e-9);
+    EXPECT_NEAR(m.view.views[2].ymin, 1, 1e-9);
+    EXPECT_NEAR(m.view.views[2].xmax, 4, 1e-9);
+    EXPECT_NEAR(m.view.views[2].ymax, 3, 1e-9);
+
+    const punkttype* p = findPoint(m, "102");
+    ASSERT_NE(p, nullptr);
+    EXPECT_DOUBLE_EQ(p->yp, 6170110.0 + 1e-13);
+    EXPECT_NEAR(p->xp, 512110.0, 1e-9);
+    EXPECT_TRUE(isUndefinedReal(p->zp));
+    EXPECT_EQ(p->oprind, "2026.12.01");
+    EXPECT_EQ(p->iRot, 12);
+    EXPECT_EQ(p->grp, 3);
+    EXPECT_EQ(findPoint(m, "103")->oprind, ""); // the dashes of a blank origin
+    EXPECT_EQ(findPoint(m, "103")->gkod, 9);
+
+    const punkttype* c = findPoint(m, "C");
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(c->orto);
+    EXPECT_NEAR(c->yp, 20, 1e-9);
+    EXPECT_NEAR(c->xp, 3, 1e-9);
+    ASSERT_NE(m.findOrthoBase("C"), nullptr);
+    EXPECT_EQ(m.findOrthoBase("C")->base1Nr, "A");
+    EXPECT_EQ(m.findOrthoBase("C")->base2Nr, "B");
+
+    // The station block is shared by 101 to 103; the last lines belong to no object.
+    EXPECT_EQ(findPoint(m, "101")->info, findPoint(m, "103")->info);
+    EXPECT_EQ(findPoint(m, "101")->info->info, " 8 Station og m\xe5linger");
+    EXPECT_EQ(m.infoTail->info, "90 DSFL %F1KMS");
+    EXPECT_EQ(m.textHead->txt, "Skel mod nabo p\xe5 \xc6r\xf8");
+    EXPECT_EQ(m.textHead->next->zp, 12.345 + 1e-13);
+}
+
+TEST_F(CatalogueIoTest, AxisOrdersMapTheFirstAndSecondValue) {
+    struct Case {
+        const char* axis;
+        double xp, yp;
+    };
+    for (const Case& k : {Case{"NW", 512100, 6170100}, Case{"EN", -6170100, 512100}, Case{"NE", -512100, 6170100}}) {
+        Model m;
+        useFixtureProject(m, k.axis);
+        ASSERT_TRUE(load(m, testing::fixturePath("every_record.pkt")));
+        const punkttype* p = findPoint(m, "101");
+        EXPECT_NEAR(p->xp, k.xp, 1e-6) << k.axis;
+        EXPECT_NEAR(p->yp, k.yp, 1e-6) << k.axis;
+        // Orthogonal points keep station and offset whatever the order.
+        EXPECT_NEAR(findPoint(m, "C")->yp, 20, 1e-9) << k.axis;
+    }
+}
+
+TEST_F(CatalogueIoTest, OrthoPointIsPlacedOnItsBaseLine) {
+    Model m;
+    useFixtureProject(m, "NW");
+    ASSERT_TRUE(load(m, testing::fixturePath("every_record.pkt")));
+    // A (xp 512200, yp 6170200) to B (xp 512300): station 20, offset +3 to the left.
+    double x = 0, y = 0;
+    ASSERT_TRUE(computeOrthoPoint(m, *findPoint(m, "C"), x, y));
+    EXPECT_NEAR(x, 512220, 1e-6);
+    EXPECT_NEAR(y, 6170203, 1e-6);
+    // Station -1050: half the base length; offset -2.5 to the right.
+    ASSERT_TRUE(computeOrthoPoint(m, *findPoint(m, "D"), x, y));
+    EXPECT_NEAR(x, 512250, 1e-6);
+    EXPECT_NEAR(y, 6170197.5, 1e-6);
+    // With base point B deleted it has no position and is not written.
+    m.deletePoint(const_cast<punkttype*>(findPoint(m, "B")), true);
+    EXPECT_FALSE(computeOrthoPoint(m, *findPoint(m, "C"), x, y));
+    EXPECT_EQ(formatCatalogue(m, false).find(" 5 C"), std::string::npos);
+}
+
+TEST_F(CatalogueIoTest, UnreadableFilesLeaveTheModelUntouched) {
+    Model m;
+    useFixtureProject(m, "NE");
+    ASSERT_TRUE(load(m, testing::fixturePath("every_record.pkt")));
+    const std::string before = maskHeaderDate(formatCatalogue(m, false));
+
+    const std::string binary = folder.file("picture.pkt");
+    writeBytes(binary, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    EXPECT_FALSE(load(m, binary));
+    EXPECT_FALSE(load(m, folder.file("missing.pkt")));
+    EXPECT_FALSE(load(m, folder.path().string()));
+    EXPECT_EQ(ui.port.texts(UiCallKind::ShowError),
+              (std::vector<std::string>{"Filen " + binary + " kan ikke \xe5\x62nes !",
+                                        "Filen " + folder.file("missing.pkt") + " kan ikke \xe5\x62nes !",
+                                        "Filen " + folder.path().string() + " kan ikke \xe5\x62nes !"}));
+    EXPECT_EQ(maskHeaderDate(formatCatalogue(m, false)), before);
+    EXPECT_EQ(m.catalogueFile, testing::fixturePath("every_record.pkt"));
+}
+
+TEST_F(CatalogueIoTest, MalformedAndUnknownLinesAreWrittenBack) {
+    const std::string path = folder.file("bad.pkt");
+    const std::string lines = " 6 P1           1000       abc  12.000  1.000 ---------- - -\r\n"
+                              "10 TXT        12.0 x5.0   0   100  0 tekst\r\n"
+                              "77 et ukendt postnummer\r\n"
+                              " 6 P2           1000            1.000         2.000  ------------ ---------- - -\r\n"
+                              " 6 P3           1000            1.0";
+    writeBytes(path, lines);
+    Model m;
+    ASSERT_TRUE(load(m, path));
+    EXPECT_EQ(m.pointCount, 1); // P2; the truncated P3 has one coordinate only
+    EXPECT_EQ(m.textCount, 0);
+    const std::string saved = formatCatalogue(m, false);
+    EXPECT_NE(saved.find(" 6 P1           1000       abc  12.000  1.000 ---------- - -\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("10 TXT        12.0 x5.0   0   100  0 tekst\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("77 et ukendt postnummer\r\n"), std::string::npos);
+    EXPECT_NE(saved.find(" 6 P2  "), std::string::npos);
+    EXPECT_NE(saved.find(" 6 P3           1000            1.0\r\n"), std::string::npos);
+    EXPECT_EQ(ui.port.texts(UiCallKind::ShowError),
+              std::vector<std::string>{"Filen " + path +
+                                       ": 3 linier kan ikke l\xe6ses som punkter eller tekster; de gemmes u\xe6ndret."});
+}
+
+TEST_F(CatalogueIoTest, LongNumbersAreNeverCut) {
+    const std::string path = folder.file("long.pkt");
+    writeBytes(path, " 6 1234567890123 1000           1.000         2.000  ------------ ---------- - -\r\n"
+                     " 6 12345678901234 1000          1.000         2.000  ------------ ---------- - -\r\n");
+    Model m;
+    ASSERT_TRUE(load(m, path));
+    EXPECT_EQ(m.pointCount, 1);
+    EXPECT_EQ(m.pointHead->pktnr, "1234567890123");
+    const std::string saved = formatCatalogue(m, false);
+    EXPECT_NE(saved.find(" 6 1234567890123 1000 "), std::string::npos);
+    EXPECT_NE(saved.find(" 6 12345678901234 1000"), std::string::npos);
+}
+
+TEST_F(CatalogueIoTest, ReadOnlyTargetKeepsTheOldFileAndTheChanges) {
+    const std::string sub = folder.file("ro");
+    std::filesystem::create_directory(sub);
+    const std::string path = sub + "/a.pkt";
+    writeBytes(path, readBytes(testing::fixturePath("every_record.pkt")));
+    Model m;
+    useFixtureProject(m, "NW");
+    ASSERT_TRUE(load(m, path));
+    m.dataChanged = true;
+    ::chmod(path.c_str(), 0444);
+    ::chmod(sub.c_str(), 0555);
+    if (::access(sub.c_str(), W_OK) == 0)
+        GTEST_SKIP() << "running with rights that ignore file modes";
+    SaveSession session;
+    EXPECT_FALSE(Save_win(m, session, false));
+    EXPECT_TRUE(m.dataChanged);
+    ASSERT_EQ(ui.port.texts(UiCallKind::ShowError).size(), 1u);
+    EXPECT_EQ(ui.port.texts(UiCallKind::ShowError)[0].rfind("Filen " + path + " kan ikke gemmes !", 0), 0u);
+    EXPECT_EQ(readBytes(path), readBytes(testing::fixturePath("every_record.pkt")));
+    ::chmod(sub.c_str(), 0755);
+}
+
+TEST_F(CatalogueIoTest, FailedSaveAsKeepsNameAndChanges) {
+    Model m;
+    useFixtureProject(m, "NE");
+    ASSERT_TRUE(load(m, testing::fixturePath("every_record.pkt")));
+    m.dataChanged = true;
+    SaveSession session;
+    session.saveMode = SaveMode::SaveAs;
+    const std::string target = folder.file("mangler/ny.pkt");
+    ui.port.answerFile(target);
+    EXPECT_FALSE(Save_win(m, session, true));
+    EXPECT_TRUE(m.dataChanged);
+    EXPECT_EQ(m.catalogueFile, testing::fixturePath("every_record.pkt"));
+    ASSERT_EQ(ui.port.texts(UiCallKind::ShowError).size(), 1u);
+    EXPECT_EQ(ui.port.texts(UiCallKind::ShowError)[0].rfind("Filen " + target + " kan ikke gemmes !", 0), 0u);
+}
+
+TEST_F(CatalogueIoTest, UntitledSaveAsksForAFileAndCancelKeepsTheName) {
+    Model m;
+    m.dataChanged = true;
+    SaveSession session;
+    ui.port.answerCancel();
+    EXPECT_FALSE(Save_win(m, session, true));
+    EXPECT_TRUE(ui.port.errors().empty());
+    EXPECT_EQ(ui.port.pendingAnswers(), 0u);
+    EXPECT_EQ(m.catalogueFile, untitledCatalogue);
+    EXPECT_TRUE(m.dataChanged);
+}
+
+TEST_F(CatalogueIoTest, SavingTwiceKeepsTheStateBeforeTheSecondSaveAsBackup) {
+    const std::string path = folder.file("b.pkt");
+    writeBytes(path, readBytes(testing::fixturePath("every_record.pkt")));
+    Model m;
+    useFixtureProject(m, "NW");
+    ASSERT_TRUE(load(m, path));
+    SaveSession session;
+    ASSERT_TRUE(Save_win(m, session, true));
+    const std::string first = readBytes(path);
+    m.deletePoint(m.pointHead, true);
+    ASSERT_TRUE(Save_win(m, session, true));
+    EXPECT_EQ(readBytes(folder.file("b.bak")), first);
+    EXPECT_EQ(readBytes(path).find(" 6 101 "), std::string::npos);
+}
+
+TEST_F(CatalogueIoTest, SelectionKeepsBlocksSharedWithAnUnselectedPredecessor) {
+    Model m;
+    useFixtureProject(m, "NW");
+    ASSERT_TRUE(load(m, testing::fixturePath("every_record.pkt")));
+    m.setSelected(const_cast<punkttype*>(findPoint(m, "102")), true); // 101, before it, is not
+    m.setSelected(m.textHead->next, true);                           // the first text is not
+    const std::string out = formatCatalogue(m, true);
+    EXPECT_NE(out.find(" 8 Station og m\xe5linger\r\n 2 ST1"), std::string::npos);
+    EXPECT_NE(out.find(" 8 Tekster fra skitsen"), std::string::npos);
+    EXPECT_EQ(out.find(" 6 101 "), std::string::npos);
+    EXPECT_EQ(out.find("Slut p\xe5"), std::string::npos); // unowned lines go with full saves only
+}
+
+TEST_F(CatalogueIoTest, ClipboardWritesNoFileAndKeepsTheChangedFlag) {
+    const std::string path = folder.file("c.pkt");
+    writeBytes(path, readBytes(testing::fixturePath("every_record.pkt")));
+    Model m;
+    useFixtureProject(m, "NW");
+    ASSERT_TRUE(load(m, path));
+    m.pictures[1].Used = true;
+    m.setSelected(const_cast<punkttype*>(findPoint(m, "A")), true);
+    m.setSelected(const_cast<punkttype*>(findPoint(m, "B")), true);
+    SaveSession session;
+    session.saveMode = SaveMode::Clipboard;
+    bool pictureListWritten = false;
+    session.writePictureList = [&](const std::string&) { return pictureListWritten = true; };
+    const auto filesBefore = std::distance(std::filesystem::directory_iterator(folder.path()), {});
+    ASSERT_TRUE(Save_win(m, session, true));
+    EXPECT_FALSE(pictureListWritten);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), filesBefore);
+    EXPECT_FALSE(m.dataChanged);
+    int pointLines = 0;
+    for (std::size_t at = 0; (at = session.clipboardText.find("\n 6 ", at)) != std::string::npos; ++at)
+        ++pointLines;
+    EXPECT_EQ(pointLines, 2);
+    EXPECT_EQ(session.clipboardText.rfind(" 8 1==> ", 0), 0u);
+}
+
+TEST_F(CatalogueIoTest, SelectionFileAndUnchangedQuestionSaves) {
+    Model m;
+    useFixtureProject(m, "NE");
+    ASSERT_TRUE(load(m, testing::fixturePath("every_record.pkt")));
+    m.setSelected(const_cast<punkttype*>(findPoint(m, "K")), true);
+    m.dataChanged = true;
+    SaveSession session;
+    session.saveMode = SaveMode::SelectionFile;
+    session.selectionFile = folder.file("ZOV1.PAR");
+    ASSERT_TRUE(Save_win(m, session, true));
+    const std::string written = readBytes(session.selectionFile);
+    EXPECT_NE(written.find(" 6 K  "), std::string::npos);
+    EXPECT_EQ(written.find(" 6 A  "), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("ZOV1.bak")));
+    EXPECT_TRUE(m.dataChanged);
+    EXPECT_EQ(m.catalogueFile, testing::fixturePath("every_record.pkt"));
+
+    // The question of "Ny" writes nothing when nothing changed.
+    m.dataChanged = false;
+    session.saveMode = SaveMode::AllIfChanged;
+    EXPECT_FALSE(Save_win(m, session, true));
+    EXPECT_TRUE(ui.port.calls().empty() || ui.port.texts(UiCallKind::SelectFile).empty());
+    const auto selection = defaultSelectionFile();
+    ASSERT_TRUE(selection.has_value());
+    EXPECT_EQ(std::filesystem::path(*selection).filename(), "ZOV1.PAR");
+}
+
+TEST_F(CatalogueIoTest, MergeSelectsExactlyTheMergedObjects) {
+    Model m;
+    useFixtureProject(m, "NW");
+    ASSERT_TRUE(load(m, testing::fixturePath("every_record.pkt")));
+    m.setSelected(m.pointHead, true);
+    const std::string other = folder.file("other.pkt");
+    writeBytes(other, " 6 900          1000            1.000         2.000  ------------ ---------- - -\r\n"
+                      "10 TXT              1.000        2.000   0   100  0 flettet\r\n");
+    ASSERT_TRUE(load(m, other, true));
+    EXPECT_EQ(m.selectedCount, 2);
+    EXPECT_TRUE(m.pointTail->selected);
+    EXPECT_FALSE(m.pointHead->selected);
+    EXPECT_TRUE(m.textTail->selected);
+    EXPECT_TRUE(m.dataChanged);
+    EXPECT_EQ(m.pointTail->info, nullptr); // the merged point takes no old info block
+    EXPECT_EQ(m.catalogueFile, testing::fixturePath("every_record.pkt"));
+}
+
+TEST_F(CatalogueIoTest, PointCapWarnsAndLaterSavesKeepTheRest) {
+    const std::string path = folder.file("big.pkt");
+    std::string lines;
+    for (int i = 1; i <= 5; ++i)
+        lines += " 6 " + std::to_string(i) + "            1000            1.000         2.000  ------------ ---------- - -\r\n";
+    lines += " 8 efter punkterne\r\n";
+    writeBytes(path, lines);
+    Model m;
+    LoadOptions o;
+    o.showWait = false;
+    o.pointLimit = 3;
+    ASSERT_TRUE(loadCatalogue(m, path, o));
+    EXPECT_EQ(m.pointCount, 3);
+    ASSERT_EQ(ui.port.texts(UiCallKind::ShowError).size(), 1u);
+    EXPECT_NE(ui.port.texts(UiCallKind::ShowError)[0].find("3"), std::string::npos);
+    const std::string saved = formatCatalogue(m, false);
+    EXPECT_NE(saved.find(" 6 5  "), std::string::npos);
+    EXPECT_NE(saved.find(" 8 efter punkterne\r\n"), std::string::npos);
+}
+
+TEST_F(CatalogueIoTest, CodeSystemQuestionOnTheFirstPointCode) {
+    const std::string path = folder.file("dotted.pkt");
+    writeBytes(path, " 6 1            4501.8          1.000         2.000  ------------ ---------- - -\r\n");
+    Model m;
+    ui.port.answerConfirm(ConfirmAnswer::Yes);
+    ASSERT_TRUE(load(m, path));
+    EXPECT_EQ(ui.port.texts(UiCallKind::Confirm),
+              std::vector<std::string>{" Kodesystemtype er evt. forkert. \xc6ndres J/N ?"});
+    EXPECT_EQ(m.codes().codeSystemType(), 3);
+}
+
+TEST_F(CatalogueIoTest, YesFollowedByACancelledDialogIsACancel) {
+    Model m;
+    m.dataChanged = true;
+    m.codeTableChanged = true;
+    SaveSession session;
+    ui.port.answerConfirm(ConfirmAnswer::Yes); // code table: yes ...
+    ui.port.answerCancel();                    // ... but no file chosen
+    ui.port.answerConfirm(ConfirmAnswer::Yes); // "Gem ændringer?": yes ...
+    ui.port.answerCancel();                    // ... and the save dialog cancelled
+    EXPECT_EQ(askSaveChanges(m, session), SaveAnswer::Cancel);
+    EXPECT_TRUE(m.dataChanged);
+    EXPECT_TRUE(m.codeTableChanged);
+    EXPECT_EQ(m.catalogueFile, untitledCatalogue);
+    const auto questions = ui.port.texts(UiCallKind::Confirm);
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_EQ(questions[1], "Gem \xe6ndringer?");
+    EXPECT_TRUE(ui.port.errors().empty());
+
+    // Saving into a chosen file clears the flags; "uden_navn" then takes the name.
+    ui.port.answerConfirm(ConfirmAnswer::Yes);
+    ui.port.answerFile(folder.file("kode.kod"));
+    ui.port.answerConfirm(ConfirmAnswer::Yes);
+    ui.port.answerFile(folder.file("ny.pkt"));
+    session.writeCodeTable = [](const std::string&) { return true; };
+    EXPECT_EQ(askSaveChanges(m, session), SaveAnswer::Continue);
+    EXPECT_FALSE(m.codeTableChanged);
+    EXPECT_FALSE(m.dataChanged);
+    EXPECT_EQ(m.catalogueFile, folder.file("ny.pkt"));
+    EXPECT_TRUE(std::filesystem::exists(folder.file("ny.pkt")));
+}
+
+TEST_F(CatalogueIoTest, OpeningAnUnreadableFileKeepsTheLoadedCatalogue) {
+    Model m;
+    useFixtureProject(m, "NW");
+    ASSERT_TRUE(load(m, testing::fixturePath("every_record.pkt")));
+    m.pictures[3].Used = true;
+    SaveSession session;
+    bool closed = false;
+    session.closePictures = [&] { closed = true; };
+    ui.port.answerFile(folder.file("findes_ikke.pkt"));
+    EXPECT_FALSE(openCatalogue(m, session));
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(m.pictures[3].Used);
+    EXPECT_EQ(m.pointCount, 8);
+}
+
+TEST_F(CatalogueIoTest, ByteOrderMarkIsHonoured) {
+    const std::string path = folder.file("bom.pkt");
+    writeBytes(path, "\xEF\xBB\xBF 8 kommentar med \xC3\xA6\xC3\xB8\xC3\xA5\r\n"
+                     " 6 1            1000            1.000         2.000  ------------ ---------- - -\r\n");
+    Model m;
+    ASSERT_TRUE(load(m, path));
+    ASSERT_NE(m.infoHead, nullptr);
+    EXPECT_EQ(m.infoHead->info, " 8 kommentar med \xe6\xf8\xe5");
+}
+
+} // namespace
+} // namespace zov::kuz
