@@ -24,7 +24,13 @@ bool open(int channel, std::string_view name, int mode, int kind) {
     _opfile_(channel, name, mode, status);
     if (status == kOpened && isChannelOpen(channel))
         return true;
-    _wrerr_("Filen " + given + std::string(" kan ikke åbnes !"_cp));
+    // The host's line holds 80 characters: a long path is shown by its file name.
+    const std::string_view tail = " kan ikke åbnes !"_cp;
+    std::string shown = given;
+    if (6 + shown.size() + tail.size() > 80)
+        if (const auto slash = shown.find_last_of("/\\"); slash != std::string::npos)
+            shown = shown.substr(slash + 1);
+    _wrerr_("Filen " + shown + std::string(tail));
     return false;
 }
 

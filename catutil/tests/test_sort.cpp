@@ -141,6 +141,14 @@ TEST_F(SortTest, BadInputsReportAndLeaveTheOutputAlone) {
     }
 }
 
+TEST_F(SortTest, AMissingFileWithALongPathIsNamedByItsFileName) {
+    const std::string missing = path("en_mappe_med_et_meget_langt_navn/mangler.pkt");
+    ASSERT_GT(missing.size(), 60u);
+    const HostRun r = sort(1, "en_mappe_med_et_meget_langt_navn/mangler.pkt", "ud.pkt");
+    EXPECT_EQ(r.err, "ERR: Filen mangler.pkt kan ikke åbnes !\n");
+    EXPECT_FALSE(fs::exists(project / "ud.pkt"));
+}
+
 TEST_F(SortTest, EmptyAndCommentOnlyCataloguesGiveHeaderAndCountZero) {
     for (const std::string& input : {std::string(), std::string(" 8  kun en kommentar\r\n")}) {
         writeFile(project / "ind.pkt", input);
