@@ -2,16 +2,11 @@
 
 #include <cmath>
 
+#include "complib/text.h"
+
 namespace zov::complib {
 
 namespace {
-
-// Text assignment of fixed-width fields: cut or blank-pad to the receiver's width.
-void assignFixed(std::string& to, const std::string& from) {
-    const std::size_t width = to.size();
-    to.assign(from, 0, std::min(width, from.size()));
-    to.resize(width, ' ');
-}
 
 double wholePart(double value) { return std::trunc(value); }
 
@@ -122,9 +117,9 @@ void _ortogo_(double a1, double a2, double b1, double b2, double station, double
 void _ombyti_(std::int32_t& first, std::int32_t& second) { std::swap(first, second); }
 
 void _ombytc_(std::string& first, std::string& second, std::string& work) {
-    assignFixed(work, first);
-    assignFixed(first, second);
-    assignFixed(second, work);
+    assignText(work, first);
+    assignText(first, second);
+    assignText(second, work);
 }
 
 } // namespace zov::complib

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "complib/run_state.h"
+#include "complib/text.h"
 
 namespace zov::complib {
 
@@ -29,14 +30,6 @@ void writeFirst10(std::string& target, std::string_view text) {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-void leftJustify(std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos || first == 0) return;
-    const std::size_t width = text.size();
-    text.erase(0, first);
-    text.resize(width, ' ');
-}
-
 } // namespace
 
 std::int32_t& codeSuffixToggle() {
@@ -48,7 +41,7 @@ void _findkod_(std::string& code, std::string& key, std::int32_t& digit, std::in
                const CodeSystem& system) {
     error = 0;
     digit = 0;
-    leftJustify(code);
+    _stgbln_(code);
     const std::string c = first10(code);
     const int L = lastNonBlank(c);
     const auto dot = c.find('.');

@@ -99,8 +99,7 @@ bool _get_col_(int field, std::string_view keyLine) {
     const std::int32_t end = firstInteger(line.substr(9, 3));
     layout.start[f] = start;
     layout.end[f] = end;
-    const bool usable = start >= 1 && start <= static_cast<int>(kCodeRowWidth) && end >= 1 &&
-                        end <= static_cast<int>(kCodeRowWidth);
+    const bool usable = start >= 1 && start <= end && end <= static_cast<int>(kCodeRowWidth);
     layout.present[f] = usable;
     if (!usable) layout.start[f] = layout.end[f] = 0;
     return usable;

@@ -43,8 +43,8 @@ struct CodeRow {
 };
 
 // Reads the whole table on `channel` to find its layout, then rewinds it. A key
-// line whose columns are no numbers or lie outside 1-132 is reported and its field
-// left out of the layout.
+// line whose columns are no numbers, lie outside 1-132 or end before they start is
+// reported and its field left out of the layout.
 void _init_code_tab_(int channel);
 
 // Takes the columns of field `field` (1-13) from a key line and marks it present;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "complib/files.h"
+#include "complib/text.h"
 
 namespace zov::complib {
 
@@ -117,16 +118,6 @@ std::string padded(std::string_view text, std::size_t width) {
     return result;
 }
 
-// Moves the non-blank part of the text to its end.
-void rightJustify(std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return;
-    const auto last = text.find_last_not_of(' ');
-    const std::string part = text.substr(first, last - first + 1);
-    text.assign(text.size() - part.size(), ' ');
-    text += part;
-}
-
 } // namespace
 
 void _open_db_(std::string_view fileName, std::int32_t& status) {
@@ -203,7 +194,7 @@ void _write_db_(std::string_view fieldName, std::int32_t record, std::string_vie
     if (field == nullptr || !validRecord(record)) return;
     field->value = padded(value, kDbValueWidth);
     std::string bytes = field->value.substr(0, static_cast<std::size_t>(field->length));
-    if (field->type == 'N' || field->type == 'F') rightJustify(bytes);
+    if (field->type == 'N' || field->type == 'F') _hjuster_(bytes);
     field->value.replace(0, bytes.size(), bytes);
     writeAt(controlDatabase().file, fieldPosition(*field, record), bytes.data(), bytes.size());
 }

@@ -18,6 +18,7 @@
 #include "complib/files.h"
 #include "complib/messages.h"
 
+#include <cstdint>
 #include <exception>
 #include <new>
 #include <string>
@@ -34,6 +35,17 @@ inline std::string_view textArgument(const char* text, int length) {
     if (!text || length <= 0)
         return {};
     return {text, static_cast<std::size_t>(length)};
+}
+
+// A numeric argument of an export; a null pointer gives 0.
+inline std::int32_t integerArgument(const std::int32_t* value) {
+    return value ? *value : 0;
+}
+inline float realArgument(const float* value) {
+    return value ? *value : 0.0F;
+}
+inline double realArgument(const double* value) {
+    return value ? *value : 0.0;
 }
 
 namespace detail {

@@ -4,6 +4,7 @@
 #include "complib/run_state.h"
 #include "complib/text.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace zov::complib {
@@ -34,15 +35,19 @@ bool pastEnd(std::string_view line, int column) {
 } // namespace
 
 void _rdrec_(int channel, std::string& line, int& code, int& status, std::size_t lineLength) {
-    std::string physical;
+    // One buffer per library, reused, so reading a catalogue does not allocate per line.
+    static std::string physical;
     const int read = readLine(channel, physical);
     if (read != kLineRead) {
         status = read;
         return;
     }
     status = 0;
-    line = fixedText(physical, lineLength);
-    const std::string work = fixedText(physical, 80);
+    line.assign(physical, 0, std::min(physical.size(), lineLength));
+    line.resize(lineLength, ' ');
+    // The code is read from the first 80 columns; the blanks that would pad a shorter
+    // line change no token, so the line itself is searched.
+    const std::string_view work = std::string_view(physical).substr(0, std::min<std::size_t>(physical.size(), 80));
     int cursor = 1;
     int tokenStatus = 0;
     std::int32_t value = 0;

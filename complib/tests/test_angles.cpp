@@ -119,3 +119,18 @@ TEST(Swaps, TextsAreCutOrPaddedToTheReceiver) {
 }
 
 } // namespace
+
+#include "run_fixture.h"
+
+namespace {
+
+class AnglesRun : public zov::complib::testing::RunFixture {};
+
+TEST_F(AnglesRun, TheRunsAngleUnit) {
+    EXPECT_NEAR(_torad_(100.0), kPi / 2, 1e-12);  // the set-up's "400 GON"
+    runState().parameters.setText(1, "360 GMS");
+    EXPECT_NEAR(_frrad_(kPi / 2), 90.0, 1e-9);
+    EXPECT_NEAR(_torad_(10.3), 10.5 * kPi / 180, 1e-12);
+}
+
+} // namespace

@@ -136,16 +136,17 @@ TEST_F(CodeTable, KeyLineLayout) {
 }
 
 TEST_F(CodeTable, BadKeyLinesAreReportedAndLeftOut) {
-    const auto rows = read({"!TYP   1   6", "!COL -999  5", "!LVL", "!BEM  60 200", "!CEL  abc  9",
+    const auto rows = read({"!TYP   1   6", "!COL -999  5", "!LVL", "!BEM  60 200", "!CEL  abc  9", "!FON  20  10",
                             "*ABC   12", std::string(300, 'x'), std::string("*\x01\x02\xff junk", 9)});
-    ASSERT_EQ(errors.size(), 4u);
+    ASSERT_EQ(errors.size(), 5u);
     EXPECT_EQ(errors[0], " Fejl i kodetabel, linie:     2 ,v\xE6rdi: !COL -999  5");
     EXPECT_FALSE(codeTableLayout().present[5]);
     EXPECT_FALSE(codeTableLayout().present[12]);
+    EXPECT_FALSE(codeTableLayout().present[8]);
     ASSERT_EQ(rows[0].first, 1);
-    EXPECT_EQ(rows[5].first, 0);
-    EXPECT_EQ(rows[5].second.code, "*ABC      ");
-    EXPECT_EQ(rows[5].second.colour, CodeRow{}.colour);
+    EXPECT_EQ(rows[6].first, 0);
+    EXPECT_EQ(rows[6].second.code, "*ABC      ");
+    EXPECT_EQ(rows[6].second.colour, CodeRow{}.colour);
 }
 
 TEST_F(CodeTable, WrittenRowsReadBack) {

@@ -190,3 +190,31 @@ TEST_F(ResultListing, ClosedListingWritesNothing) {
 }
 
 } // namespace
+
+#include "complib/run_setup.h"
+
+namespace {
+
+// The run set-up builds the header from kelu.adm and the page settings of kelu.par.
+TEST_F(ResultListing, HeaderFromTheProjectFiles) {
+    std::string adm;
+    for (int i = 1; i <= 8; ++i) adm += " 8  Linie " + std::to_string(i) + "\r\n";
+    writeFile("kelu.adm", adm);
+    writeFile("kelu.par", " 9 72\r\n10 30\r\n");
+    setProgramTitle("Koordinatliste");
+    ASSERT_EQ(_getpar_(dir.string()), 0);
+    EXPECT_EQ(listingState().pageLength, 30);
+    listingState() = ListingState{kChannel, 0, 1, listingState().pageLength};
+    open(kChannel, "run.res", kModeOpenOrCreate, kKindListing);
+    runState().listingOpen = true;
+    lines(20);
+    const auto r = finish();
+    EXPECT_EQ(r[1].substr(0, 8), std::string(7, ' ') + "-");
+    EXPECT_EQ(r[2].substr(8, 14), "Koordinatliste");
+    EXPECT_EQ(r[4].substr(8, 7), "Linie 1");
+    EXPECT_EQ(r[4].substr(57, 17), "Opgave  : Linie 6");
+    EXPECT_EQ(r[12], std::string(8, ' ') + "Linie 1");
+    EXPECT_EQ(r[31], "\f");  // 19 body lines fill a page of 30
+}
+
+} // namespace

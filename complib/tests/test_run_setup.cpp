@@ -64,6 +64,17 @@ TEST_F(RunSetup, NorthFirstSystems) {
     }
 }
 
+TEST_F(RunSetup, ALongFolderIsNeverCut) {
+    const fs::path deep = folder.path / std::string(250, 'p');
+    fs::create_directories(deep);
+    _getpar_(deep.string());
+    EXPECT_EQ(host.errors.size(), 2u);
+    EXPECT_TRUE(fs::exists(deep / "kelu.adm"));
+    EXPECT_TRUE(fs::exists(deep / "kelu.par"));
+    _getpar_(deep.string());
+    EXPECT_EQ(host.errors.size(), 2u);
+}
+
 TEST_F(RunSetup, EachRunStartsClean) {
     writeFile(folder / "kelu.adm", "");
     writeFile(folder / "kelu.par", "");

@@ -190,7 +190,7 @@ TEST_F(FrameTest, UsageErrorsExitWithTwo) {
         {{"ZTEST", "x", "a", "b", "c", "d"}, "skal være et heltal"},
         {{"--lib-dir", "/nonexistent", "ZTEST", "0", "a", "b", "c", "d"}, "kan ikke indlæse biblioteket"},
         {{"--bogus", "ZTEST"}, "ukendt tilvalg: --bogus"},
-        {{"HORUD", "0", "0", "0", "0", "a", "b", "c", "d"}, "libzovprog.so"},
+        {{"HORUD", "0"}, "HORUD tager 8 argumenter, ikke 1"},
     };
     for (const Case& c : cases) {
         const RunResult r = host(c.args);

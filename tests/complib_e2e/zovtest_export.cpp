@@ -85,11 +85,11 @@ ZOV_EXPORT void ZTEST(std::int32_t* mode, const char* folder, const char* input,
                       const char* message, int folderLength, int inputLength, int outputLength,
                       int messageLength) {
     runExport([&] {
-        if (mode && *mode == 2) {
+        if (integerArgument(mode) == 2) {
             _wrmsg_("Forrige titel: " + std::string(trimRight(runState().title)));
             return;
         }
-        copyCatalogue(mode ? *mode : 0, textArgument(folder, folderLength), textArgument(input, inputLength),
+        copyCatalogue(integerArgument(mode), textArgument(folder, folderLength), textArgument(input, inputLength),
                       textArgument(output, outputLength), textArgument(message, messageLength));
     });
 }
