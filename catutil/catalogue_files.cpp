@@ -1,0 +1,105 @@
+#include "catutil/catalogue_files.h"
+
+#include "complib/files.h"
+#include "complib/messages.h"
+#include "complib/records.h"
+#include "complib/run_state.h"
+#include "complib/text.h"
+#include "platform/cp1252.h"
+
+#include <cstdio>
+
+namespace zov::catutil {
+
+using namespace zov::complib;
+using namespace zov::platform::literals;
+
+namespace {
+
+bool open(int channel, std::string_view name, int mode, int kind) {
+    const std::string given = trimmed(name);
+    if (!given.empty() && given.front() == '-')
+        return false;
+    int status = kind;
+    _opfile_(channel, name, mode, status);
+    if (status == kOpened && isChannelOpen(channel))
+        return true;
+    // The host's line holds 80 characters: a long path is shown by its file name.
+    const std::string_view tail = " kan ikke åbnes !"_cp;
+    std::string shown = given;
+    if (6 + shown.size() + tail.size() > 80)
+        if (const auto slash = shown.find_last_of("/\\"); slash != std::string::npos)
+            shown = shown.substr(slash + 1);
+    _wrerr_("Filen " + shown + std::string(tail));
+    return false;
+}
+
+} // namespace
+
+bool openInput(int channel, std::string_view name, int mode, int kind) { return open(channel, name, mode, kind); }
+
+bool openOutput(int channel, std::string_view name, int mode, int kind) { return open(channel, name, mode, kind); }
+
+std::vector<std::string> readNames(int channel, int count, std::size_t width) {
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) {
+        std::string line;
+        if (readLine(channel, line) != kLineRead)
+            break;
+        names.push_back(fixedText(trimRight(line), width));
+    }
+    return names;
+}
+
+void deleteFile(std::string_view name, int kind) {
+    const std::string path = resolvePath(_getnavn_(trimRight(name), kind));
+    if (!path.empty())
+        std::remove(path.c_str());
+}
+
+PointRecord readPoint(std::string_view line) {
+    PointRecord p;
+    int cursor = 1;
+    _rpkt_(line, cursor, p.number, p.code, p.first, p.second, p.third, p.origin);
+    p.number = fixedText(p.number, 12);
+    p.code = fixedText(p.code, 10);
+    p.origin = fixedText(p.origin, 12);
+    p.extraReals = runState().extraReals;
+    p.extraIntegers = runState().extraIntegers;
+    return p;
+}
+
+void writePoint(int channel, PointRecord point) {
+    RunState& state = runState();
+    state.extraReals = point.extraReals;
+    state.extraIntegers = point.extraIntegers;
+    _wpkt_(channel, point.number, point.code, point.first, point.second, point.third, point.origin);
+}
+
+void put(std::string& line, int column, std::string_view text) {
+    if (column < 1)
+        return;
+    const std::size_t at = static_cast<std::size_t>(column - 1);
+    if (line.size() < at + text.size())
+        line.resize(at + text.size(), ' ');
+    line.replace(at, text.size(), text);
+}
+
+int lastNonBlank(std::string_view text) {
+    int first = 1, last = 1;
+    _chrnbl_(text, first, last);
+    return last;
+}
+
+std::string trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return std::string(trimRight(text.substr(first)));
+}
+
+int coordinateDecimals() { return runState().parameters.digit(7); }
+int heightDecimals() { return runState().parameters.digit(123); }
+int distanceDecimals() { return runState().parameters.digit(6); }
+
+} // namespace zov::catutil

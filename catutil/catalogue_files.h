@@ -1,0 +1,60 @@
+#pragma once
+// What the catalogue utilities share beyond the record library: opening an input
+// that must exist (with the user's message when it does not), reading the names of
+// a control file, deleting a control file the run itself opened, a point record held
+// whole, and placing fields at fixed columns of a listing line.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zov::catutil {
+
+// Opens `name` on `channel`; when it does not open, sends "Filen <name> kan ikke
+// åbnes !" and answers false. A name beginning with "-" counts as not given (false,
+// no message).
+bool openInput(int channel, std::string_view name, int mode, int kind);
+// Opens a file to be written; the same message when it cannot be opened.
+bool openOutput(int channel, std::string_view name, int mode, int kind);
+
+// Reads up to `count` names, one a line (cut to `width`), from the open `channel`;
+// stops at the end of the file.
+std::vector<std::string> readNames(int channel, int count, std::size_t width);
+
+// Deletes the file that `name` of `kind` resolves to; only call it for a file the run
+// opened.
+void deleteFile(std::string_view name, int kind);
+
+// A point record with the five extra values the point reader leaves for it.
+struct PointRecord {
+    std::string number = std::string(12, ' ');
+    std::string code = std::string(10, ' ');
+    std::string origin = std::string(12, ' ');
+    double first = 0, second = 0, third = 0;
+    std::array<double, 3> extraReals{};
+    std::array<std::int32_t, 2> extraIntegers{};
+};
+
+// Reads the point record of a line as `_rpkt_` reads it, with its extra values.
+PointRecord readPoint(std::string_view line);
+// Writes the point with its own extra values.
+void writePoint(int channel, PointRecord point);
+
+// Copies `text` into `line` from 1-based `column` on, lengthening the line when
+// needed; nothing for a column below 1.
+void put(std::string& line, int column, std::string_view text);
+
+// The 1-based position of the last non-blank character (`_chrnbl_`), 1 when blank.
+int lastNonBlank(std::string_view text);
+
+// Text without its leading and trailing blanks.
+std::string trimmed(std::string_view text);
+
+// The listing decimals: coordinates, heights, distances.
+int coordinateDecimals();
+int heightDecimals();
+int distanceDecimals();
+
+} // namespace zov::catutil

@@ -1,0 +1,419 @@
+// DIFF: compares the points of a catalogue with fixed points loaded from the
+// catalogues a control file names; lists each pair, sums the differences into
+// statistics, writes the differences as a catalogue and compares the distances of
+// the point pairs that records 40 name.
+//
+// The point catalogue is read whole before any output is opened, so a faulty input
+// leaves an existing listing and difference catalogue untouched.
+
+#include "catutil/catalogue_files.h"
+#include "catutil/zovhelp_exports.h"
+
+#include "complib/export_frame.h"
+#include "complib/fortran_format.h"
+#include "complib/missing_values.h"
+#include "complib/point_filter.h"
+#include "complib/records.h"
+#include "complib/reference_points.h"
+#include "complib/reference_table.h"
+#include "complib/result_listing.h"
+#include "complib/run_setup.h"
+#include "complib/run_state.h"
+#include "complib/text.h"
+#include "platform/cp1252.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace zov::complib;
+using namespace zov::catutil;
+using namespace zov::platform::literals;
+
+namespace {
+
+constexpr int kPoints = 12;
+constexpr int kDifferences = 13;
+constexpr int kListing = 15;
+constexpr int kControl = 16;
+constexpr int kFixed = 17;
+constexpr int kPairLimit = 50;
+constexpr int kCopyLimit = 5000;
+
+struct Pair {
+    std::string a, b;
+};
+
+struct Sums {
+    int n = 0;
+    double s = 0, q = 0;
+    void add(double d) {
+        ++n;
+        s += d;
+        q += d * d;
+    }
+};
+
+double difference(double a, double b) { return _miss_real_(a) || _miss_real_(b) ? kMissingReal : a - b; }
+
+// Fw.d, or blanks for a missing value.
+std::string field(double value, int width, int decimals) {
+    return _miss_real_(value) ? std::string(static_cast<std::size_t>(width), ' ') : formatF(value, width, decimals);
+}
+
+double planeDistance(double a1, double a2, double b1, double b2) { return std::hypot(a1 - b1, a2 - b2); }
+
+double spaceDistance(double a1, double a2, double a3, double b1, double b2, double b3) {
+    if (_miss_real_(a3) || _miss_real_(b3))
+        return kMissingReal;
+    return std::sqrt((a1 - b1) * (a1 - b1) + (a2 - b2) * (a2 - b2) + (a3 - b3) * (a3 - b3));
+}
+
+void listing(std::string_view text, int mode = 0, int pageLength = 0) {
+    _wrres_(text, mode, pageLength == 0 ? listingState().pageLength : pageLength);
+}
+
+void runDifferences(int listingMode, bool heights, bool byNumber, int fixedCount, std::string_view searchText,
+                    std::string_view folder, std::string_view pointName, std::string_view controlName,
+                    std::string_view differenceName, std::string_view listingName) {
+    setProgramTitle("Differenser");
+    ListingState& ls = listingState();
+    ls.channel = kListing;
+    ls.lineCount = 1;
+    ls.pageCount = 0;
+    _getpar_(folder);
+    RunState& state = runState();
+    const Parameters& parameters = state.parameters;
+    std::string text1 = fixedText(parameters.text(39), 12), text2 = fixedText(parameters.text(40), 12),
+                text3 = fixedText(parameters.text(41), 10);
+    _stgbln_(text1);
+    _stgbln_(text2);
+    _stgbln_(text3);
+    text3 = fixedText(text3, 12);
+
+    // An empty search distance means the usual 2 m; a text that is no number is refused.
+    double search = 2.0;
+    if (!isBlank(searchText)) {
+        int cursor = 1, status = 0;
+        _rdrtas_(searchText, search, cursor, status);
+        if (status != 0) {
+            _wrerr_("Fejl: Søgeafstand er ikke et tal"_cp);
+            return;
+        }
+    }
+
+    if (!openInput(kControl, controlName, kModeExisting, kKindNone))
+        return;
+    const std::vector<std::string> names = readNames(kControl, std::max(fixedCount, 0), 132);
+    closeChannel(kControl);
+    _inikat_();
+
+    ReferencePoints& fixed = referencePoints();
+    int fixedPoints = 0;
+    std::vector<Pair> pairs;
+    bool pairsExist = false;
+    bool loadFailed = false;
+    for (const std::string& name : names) {
+        if (!openInput(kFixed, name, kModeExisting, kKindFixedPoints))
+            return;
+        for (;;) {
+            std::string line;
+            int code = 0, status = 0;
+            _rdrec_(kFixed, line, code, status, 128);
+            if (status == kLineError) {
+                _wrerr_("Fejl i format af fixpunktsfil !");
+                loadFailed = true;
+                break;
+            }
+            if (status != 0) {
+                _wrerr_(std::string("Der er indlæst "_cp) + formatI(fixedPoints, 6) + " punkter ");
+                break;
+            }
+            if (code == 6) {
+                if (fixedPoints >= kReferenceCapacity) {
+                    _wrerr_("Der er for mange punkter i fixpunktsfil !");
+                    loadFailed = true;
+                    break;
+                }
+                const PointRecord p = readPoint(line);
+                const auto i = static_cast<std::size_t>(fixedPoints++);
+                fixed.pointNumbers[i] = p.number;
+                fixed.codes[i] = p.code;
+                fixed.origins[i] = p.origin;
+                fixed.first[i] = p.first;
+                fixed.second[i] = p.second;
+                fixed.third[i] = p.third;
+            } else if (code == 40) {
+                pairsExist = true;
+                if (static_cast<int>(pairs.size()) < kPairLimit) {
+                    Pair pair;
+                    int cursor = 1, s1 = 0, s2 = 0;
+                    _rdatas_(line, pair.a, cursor, s1, 12);
+                    _rdatas_(line, pair.b, cursor, s2, 12);
+                    pairs.push_back(pair);
+                }
+            }
+        }
+        closeChannel(kFixed);
+        if (loadFailed) {
+            _wrerr_("Fejl ved indlæsning af fixpunkter !"_cp);
+            _wrmsg_("Slut ...");
+            return;
+        }
+    }
+    deleteFile(controlName, kKindNone);
+
+    // The whole point catalogue first: a faulty one changes no output.
+    if (!openInput(kPoints, pointName, kModeExisting, kKindPoints))
+        return;
+    std::vector<PointRecord> points;
+    for (;;) {
+        std::string line;
+        int code = 0, status = 0;
+        _rdrec_(kPoints, line, code, status, 80);
+        if (status == kLineEnd)
+            break;
+        if (status == kLineError) {
+            _wrerr_("Fejl i format af input fil !");
+            return;
+        }
+        if (status != 0 || code != 6)
+            continue;
+        PointRecord p = readPoint(line);
+        std::int32_t reject = 0;
+        _filter_(p.number, p.code, reject);
+        if (reject == 0)
+            points.push_back(std::move(p));
+    }
+
+    const bool differencesPresent = openOutput(kDifferences, differenceName, kModeOpenOrCreate, kKindPoints);
+    {
+        int status = kKindListing;
+        _opfile_(kListing, listingName, listingMode, status);
+        state.listingOpen = status == kOpened && isChannelOpen(kListing);
+    }
+    if (differencesPresent)
+        _wfilhead_(kDifferences);
+
+    const int c = coordinateDecimals(), h = heightDecimals(), d = distanceDecimals();
+    const std::string numberText = fixedText(parameters.text(37), 12);
+    const std::string raw1 = fixedText(parameters.text(39), 12), raw2 = fixedText(parameters.text(40), 12),
+                      raw3 = fixedText(parameters.text(41), 10);
+
+    listing(" ", 0, 1);
+    _wrkata_();
+    listing(" ");
+    std::string head1, head2;
+    if (!heights) {
+        put(head1, 12, "     Fixpunktkatalog     ");
+        put(head1, 38, "       Punktkatalog      ");
+        put(head1, 64, "  Differenser    ");
+        put(head2, 2, numberText.substr(0, 11));
+        put(head2, 13, raw1);
+        put(head2, 25, raw2);
+        put(head2, 39, raw1);
+        put(head2, 51, raw2);
+        put(head2, 66, text1.substr(0, 1));
+        put(head2, 74, text2.substr(0, 1));
+    } else {
+        put(head1, 12, "           Fixpunktkatalog           ");
+        put(head1, 50, "             Punktkatalog            ");
+        put(head1, 88, "         Differenser       ");
+        put(head2, 2, numberText.substr(0, 11));
+        put(head2, 13, raw1);
+        put(head2, 25, raw2);
+        put(head2, 39, raw3);
+        put(head2, 51, raw1);
+        put(head2, 63, raw2);
+        put(head2, 77, raw3);
+        put(head2, 92, text1.substr(0, 1));
+        put(head2, 100, text2.substr(0, 1));
+        put(head2, 108, text3.substr(0, 1));
+    }
+    listing(head1, 1);
+    listing(head2);
+
+    std::vector<PointRecord> copy;
+    bool copyFullSent = false;
+    Sums sums[3];
+    int accepted = 0;
+    for (PointRecord& p : points) {
+        if (pairsExist) {
+            if (static_cast<int>(copy.size()) < kCopyLimit) {
+                copy.push_back(p);
+            } else if (!copyFullSent) {
+                _wrerr_("For mange punkter til dimensioner, max.: " + formatI(kCopyLimit, 4));
+                copyFullSent = true;
+            }
+        }
+        ++accepted;
+        if (accepted % 100 == 0)
+            _wrerr_("Der er behandlet " + formatI(accepted, 6) + " punkter...");
+
+        int partner = -1;
+        double distance = 0;
+        auto distanceTo = [&](int i) {
+            const auto k = static_cast<std::size_t>(i);
+            if (heights && !_miss_real_(p.third) && !_miss_real_(fixed.third[k]))
+                return spaceDistance(p.first, p.second, p.third, fixed.first[k], fixed.second[k], fixed.third[k]);
+            return planeDistance(p.first, p.second, fixed.first[k], fixed.second[k]);
+        };
+        if (byNumber) {
+            for (int i = 0; i < fixedPoints && partner < 0; ++i)
+                if (fixed.pointNumbers[static_cast<std::size_t>(i)] == p.number)
+                    partner = i;
+            if (partner < 0)
+                continue;
+            distance = distanceTo(partner);
+        } else {
+            distance = 99999999.0;
+            for (int i = 0; i < fixedPoints; ++i) {
+                const double di = distanceTo(i);
+                if (di < distance) {
+                    distance = di;
+                    partner = i;
+                }
+            }
+            if (partner < 0)
+                continue;
+        }
+        const auto k = static_cast<std::size_t>(partner);
+        const double diff[3] = {difference(p.first, fixed.first[k]), difference(p.second, fixed.second[k]),
+                                difference(p.third, fixed.third[k])};
+        if (distance < search)
+            for (int j = 0; j < 3; ++j)
+                if (!_miss_real_(diff[j]))
+                    sums[j].add(diff[j]);
+        if (differencesPresent && (byNumber || distance < search)) {
+            PointRecord out = p;
+            out.first = diff[0];
+            out.second = diff[1];
+            out.third = diff[2];
+            out.origin = fixedText(state.originText, 12);
+            writePoint(kDifferences, out);
+        }
+
+        // Printed in the catalogue's own order of the plane coordinates.
+        double f1 = fixed.first[k], f2 = fixed.second[k], p1 = p.first, p2 = p.second, d1 = diff[0], d2 = diff[1];
+        if (state.northFirst) {
+            std::swap(f1, f2);
+            std::swap(p1, p2);
+            std::swap(d1, d2);
+        }
+        std::string line;
+        put(line, 2, p.number.substr(0, 11));
+        if (!heights) {
+            put(line, 13, field(f1, 12, c));
+            put(line, 25, field(f2, 12, c));
+            put(line, 39, field(p1, 12, c));
+            put(line, 51, field(p2, 12, c));
+            put(line, 64, field(d1, 7, c));
+            put(line, 72, field(d2, 7, c));
+        } else {
+            put(line, 13, field(f1, 12, c));
+            put(line, 25, field(f2, 12, c));
+            put(line, 37, field(fixed.third[k], 12, h));
+            put(line, 51, field(p1, 12, c));
+            put(line, 63, field(p2, 12, c));
+            put(line, 75, field(p.third, 12, h));
+            put(line, 89, field(d1, 8, c));
+            put(line, 97, field(d2, 8, c));
+            put(line, 105, field(diff[2], 8, h));
+        }
+        listing(line);
+    }
+
+    listing(" ");
+    listing(std::string(" Antal punkter indlæst   : "_cp) + formatI(accepted, 12));
+    listing(" Antal punkter i ref.kat.: " + formatI(fixedPoints, 12));
+    listing(" ");
+    listing(" Max. soge-afstand       : " + formatF(search, 12, d));
+    listing(" ");
+    const int shown = heights ? 3 : 2;
+    auto block = [&](std::string_view word, auto value, bool written) {
+        if (!written)
+            return;
+        for (int j = 0; j < shown; ++j) {
+            const std::string label = j == 0 ? std::string(word) : std::string(14, ' ');
+            const std::string text = j == 0 ? text1 : j == 1 ? text2 : fixedText(text3, 10);
+            const std::string colon = j == 2 ? "   : " : " : ";
+            listing(" " + label + text + colon + value(j));
+        }
+        listing(" ");
+    };
+    // Each block is shown only when its value exists for the first coordinate; a
+    // coordinate whose own count is too small gets blanks.
+    block(" Antal fundet ", [&](int j) { return formatI(sums[j].n, 12); }, true);
+    block(" Middelværdi  "_cp, [&](int j) {
+        return sums[j].n > 0 ? formatF(sums[j].s / sums[j].n, 12, d) : std::string(12, ' ');
+    }, sums[0].n > 0);
+    block(" Spredning    ", [&](int j) {
+        if (sums[j].n < 2)
+            return std::string(12, ' ');
+        const Sums& s = sums[j];
+        // Rounding can make the sum of squares a hair smaller than its mean part.
+        const double variance = std::max(0.0, (s.q - s.s * s.s / s.n) / (s.n - 1));
+        return formatF(std::sqrt(variance), 12, d);
+    }, sums[0].n > 1);
+    block(" Middelfejl   ", [&](int j) {
+        return sums[j].n > 0 ? formatF(std::sqrt(sums[j].q / sums[j].n), 12, d) : std::string(12, ' ');
+    }, sums[0].n > 0);
+
+    if (pairsExist) {
+        listing(" ", 0, ls.pageLength - 10);
+        for (const std::string_view l :
+             {std::string_view(" Dimensioner"), std::string_view(" ----------"), std::string_view(" "),
+              " Afst1 = Skrå afstand i fixpunktkatalog"_cp, std::string_view(" Afst2 = Vandret afstand i fixpunktkatalog"),
+              " Afst3 = Skrå afstand i punktkatalog"_cp, std::string_view(" Afst4 = Vandret afstand i punktkatalog"),
+              std::string_view(" "),
+              std::string_view(" 1.Punkt      2.Punkt           Afst1       Afst2       Afst3       Afst4")})
+            listing(l);
+        for (const Pair& pair : pairs) {
+            std::int32_t fa = 0, fb = 0;
+            _findit_(pair.a, fixedPoints, fa);
+            _findit_(pair.b, fixedPoints, fb);
+            auto inCopy = [&](const std::string& number) -> const PointRecord* {
+                for (const PointRecord& q : copy)
+                    if (textEquals(q.number, number) && !isBlank(number))
+                        return &q;
+                return nullptr;
+            };
+            const PointRecord* pa = inCopy(pair.a);
+            const PointRecord* pb = inCopy(pair.b);
+            if (fa == 0 || fb == 0 || !pa || !pb)
+                continue;
+            const auto a = static_cast<std::size_t>(fa - 1), b = static_cast<std::size_t>(fb - 1);
+            const double afst1 = spaceDistance(fixed.first[a], fixed.second[a], fixed.third[a], fixed.first[b],
+                                               fixed.second[b], fixed.third[b]);
+            const double afst2 = planeDistance(fixed.first[a], fixed.second[a], fixed.first[b], fixed.second[b]);
+            const double afst3 = spaceDistance(pa->first, pa->second, pa->third, pb->first, pb->second, pb->third);
+            const double afst4 = planeDistance(pa->first, pa->second, pb->first, pb->second);
+            listing(" " + fixedText(pair.a, 12) + " " + fixedText(pair.b, 12) + field(afst1, 12, d) +
+                    field(afst2, 12, d) + field(afst3, 12, d) + field(afst4, 12, d));
+        }
+    }
+
+    _wrmsg_("Slut ...");
+    if (differencesPresent)
+        endFile(kDifferences);
+    _close_ref_();
+    if (state.listingOpen)
+        endFile(kListing);
+}
+
+} // namespace
+
+ZOV_EXPORT void DIFF(std::int32_t* listingMode, std::int32_t* heights, std::int32_t* pairing,
+                     std::int32_t* fixedCount, const char* searchDistance, const char* folder, const char* points,
+                     const char* control, const char* differences, const char* listing, int searchLength,
+                     int folderLength, int pointsLength, int controlLength, int differencesLength,
+                     int listingLength) {
+    runExport([&] {
+        runDifferences(listingMode ? *listingMode : -1, heights && *heights != 0, !pairing || *pairing == 0,
+                       fixedCount ? *fixedCount : 0, textArgument(searchDistance, searchLength),
+                       textArgument(folder, folderLength), textArgument(points, pointsLength),
+                       textArgument(control, controlLength), textArgument(differences, differencesLength),
+                       textArgument(listing, listingLength));
+    });
+}
