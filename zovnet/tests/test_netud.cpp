@@ -362,3 +362,41 @@ TEST_F(Netud, MissingFilesEndTheRunWithTheirNames) {
 }
 
 } // namespace
+
+namespace {
+
+// Bad networks end with their message and "Slut..": no crash, and no catalogue with
+// a value that is not a number.
+TEST_F(Netud, BadNetworksEndCleanly) {
+    struct Case {
+        const char* name;
+        std::string observations;
+    };
+    const std::vector<Case> cases{
+        {"only fixed points", "2 A\r\n4 B K 0.0000 100.0000 0.000 1000.000\r\n4 C K 60.0000 100.0000 0.000 1118.034\r\n"},
+        {"zero distances", "2 A\r\n4 B K 0.0000 100.0000 0.000 1000.000\r\n4 N K 30.0000 100.0000 0.000 0.000\r\n"
+                           "2 B\r\n4 A K 0.0000 100.0000 0.000 1000.000\r\n4 N K 330.0000 100.0000 0.000 0\r\n"},
+        {"unknown target by direction", "2 A\r\n4 B K 0.0000\r\n4 Z K 50.0000\r\n2 B\r\n4 A K 0.0000\r\n4 Z K 330.0000\r\n"},
+        {"two parts", "2 A\r\n4 B K 0.0000 100.0000 0.000 1000.000\r\n4 N K 30.0000 100.0000 0.000 500.000\r\n"
+                      "2 X1\r\n4 X2 K 0.0000 100.0000 0.000 100.000\r\n"},
+        {"no observations", "* intet\r\n"},
+        {"garbage", "\x01\x02\x03 ###\r\n2\r\n4\r\n9 x y z\r\n6\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        file("fix.pkt", "6 A F 1000.000 1000.000\r\n6 B F 2000.000 1000.000\r\n6 C F 1500.000 2000.000\r\n");
+        file("obs.obs", c.observations);
+        control({"fix.pkt", "obs.obs"});
+        fs::remove(dir / "ny.pkt");
+        const auto out = lines(netud(0, 1, 0, 1, 1));
+        ASSERT_FALSE(out.empty());
+        EXPECT_EQ(out.back(), "MSG: Slut..");
+        if (fs::exists(dir / "ny.pkt")) {
+            const std::string catalogue = read("ny.pkt");
+            EXPECT_EQ(catalogue.find("nan"), std::string::npos);
+            EXPECT_EQ(catalogue.find("inf"), std::string::npos);
+        }
+    }
+}
+
+} // namespace
