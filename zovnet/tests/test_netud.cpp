@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <numbers>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -74,9 +73,14 @@ std::vector<std::string> lines(const std::string& text) {
 
 // Date and time of the run are the only things that change from one run to the next.
 std::string masked(std::string text) {
-    text = std::regex_replace(text, std::regex("(Dato    : )[0-9]{8}"), "$1YYYYMMDD");
-    text = std::regex_replace(text, std::regex("(Tid     : )[0-9]{4}"), "$1HHMM");
-    text = std::regex_replace(text, std::regex("(oprettet: )[0-9]{8},[0-9]{4}"), "$1YYYYMMDD,HHMM");
+    const auto mask = [&](std::string_view label, std::string_view with) {
+        for (std::size_t at = text.find(label); at != std::string::npos; at = text.find(label, at + 1))
+            if (at + label.size() + with.size() <= text.size())
+                text.replace(at + label.size(), with.size(), with);
+    };
+    mask("Dato    : ", "YYYYMMDD");
+    mask("Tid     : ", "HHMM");
+    mask("oprettet: ", "YYYYMMDD,HHMM");
     return text;
 }
 
