@@ -76,7 +76,7 @@ TEST(NetworkExports, OnlyTheExportsAreVisible) {
         if (!name.empty())
             names.push_back(name);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"netImp"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"netImp", "netud"}));
 }
 
 } // namespace

@@ -1,0 +1,322 @@
+// The result listing of a plane network run. Every line goes through the run's
+// listing writer, which pages it; the tables' rows come from the library's line
+// formatters, so their columns agree with the other programs' listings.
+#include "zovnet/network_listing.h"
+
+#include "complib/angles.h"
+#include "complib/fortran_format.h"
+#include "complib/listing_lines.h"
+#include "complib/result_listing.h"
+#include "complib/run_state.h"
+#include "platform/cp1252.h"
+#include "zovnet/distance_reduction.h"
+
+#include <cmath>
+#include <string>
+
+namespace zov::zovnet {
+
+namespace {
+
+using namespace zov::platform::literals;
+namespace cl = zov::complib;
+
+const cl::Parameters& parameters() { return cl::runState().parameters; }
+
+int pageLength() { return cl::listingState().pageLength; }
+
+void write(std::string_view text, int spacing = 0) { cl::_wrres_(text, spacing, pageLength()); }
+void blank(int spacing = 0) { write(" ", spacing); }
+void newPage(std::string_view text) { cl::_wrres_(text, 0, 1); }
+// A blank line that starts a new page when fewer than about `lines` lines remain.
+void pageGuard(int lines) { cl::_wrres_(std::string_view(" "), 0, pageLength() - lines); }
+
+// `text` cut or padded into columns `from` to `to` (from 1) of `line`.
+void place(std::string& line, int from, int to, std::string_view text) {
+    const std::size_t width = static_cast<std::size_t>(to - from + 1);
+    if (line.size() < static_cast<std::size_t>(to))
+        line.resize(static_cast<std::size_t>(to), ' ');
+    line.replace(static_cast<std::size_t>(from - 1), width, padded(text, width));
+}
+
+std::string firstChars(std::string_view text, std::size_t n) { return padded(text, n); }
+
+std::string trimmed(std::string_view text) {
+    std::size_t end = text.size();
+    while (end > 0 && text[end - 1] == ' ')
+        --end;
+    return std::string(text.substr(0, end));
+}
+
+bool projectedSystem() {
+    const std::string name = trimmed(parameters().text(2));
+    return name != "LOK" && name != "SITE";
+}
+
+// The paper width of the tables: 132, or 80 (also for 72, which has no table of its own).
+bool wide() { return trimmed(parameters().text(9)) == "132"; }
+
+void header() {
+    const cl::Parameters& p = parameters();
+    std::string line(" Koordinatsystem : ");
+    line += firstChars(p.text(2), 8);
+    line += " Højdesystem: "_cp;
+    line += firstChars(p.text(114), 10);
+    newPage(line);
+    write(" Gradsystem      : " + firstChars(p.text(1), 10));
+    write(" ---------------------------------------------", 1);
+    cl::_wrkata_();
+}
+
+void pointHeading(bool withHeight) {
+    const cl::Parameters& p = parameters();
+    std::string line(80, ' ');
+    place(line, 4, 15, p.text(37));
+    place(line, 17, 26, p.text(38));
+    place(line, 28, 39, p.text(39));
+    place(line, 42, 53, p.text(40));
+    if (withHeight)
+        place(line, 56, 65, p.text(41));
+    write(line);
+}
+
+void fixedPoints(const NetworkRecords& net) {
+    if (net.lfrit) {
+        write(" Frit net");
+        return;
+    }
+    write(" Fastholdte koordinater");
+    blank();
+    pointHeading(true);
+    for (int i = net.nny; i < net.npktber; ++i) {
+        const NetworkPoint& pt = net.points[static_cast<std::size_t>(i)];
+        std::string line;
+        cl::_rwpktq_(line, pt.pktnr, pt.pktkode, pt.x, pt.y, pt.z);
+        write(line);
+    }
+}
+
+void newPointHeading(std::string_view title) {
+    write(title);
+    blank();
+    std::string line;
+    cl::_wnyhed_(line);
+    write(line);
+}
+
+void newPoints(const NetworkRecords& net, int from, int to, std::string_view title, std::string_view continued) {
+    pageGuard(10);
+    newPointHeading(title);
+    for (int i = from; i < to; ++i) {
+        std::int32_t due = 0;
+        cl::_chk_sideskift_(due, pageLength());
+        if (due != 0 && i > from) {
+            blank();
+            newPointHeading(continued);
+        }
+        const NetworkPoint& pt = net.points[static_cast<std::size_t>(i)];
+        const double mp = isMissing(pt.mx) || isMissing(pt.my) ? kMissing : std::hypot(pt.mx, pt.my);
+        std::string line;
+        cl::_wnpkt_(line, pt.pktnr, pt.x, pt.y, pt.mx, pt.my, mp);
+        write(line);
+    }
+}
+
+std::string yesLine(bool yes, std::string_view what, std::string_view done) {
+    return std::string(" ") + std::string(what) + (yes ? " er " : " er IKKE ") + std::string(done);
+}
+
+void statistics(const NetworkRecords& net) {
+    const cl::Parameters& p = parameters();
+    const AdjustmentCounters& c = net.counters;
+    pageGuard(23);
+    write(" Statistik:  Plan udjævning"_cp);
+    write(" --------------------------");
+    blank();
+    write(std::string(" Middelfejl på vægtenheden = "_cp) + cl::formatF(net.sigma0, 9, 3));
+    blank();
+    write(" Standard middelfejl:");
+    write(" Middelfejl retning       " + cl::formatF(p.real(12), 5, 1) + " cc");
+    write(" Middelfejl cen. retning " + cl::formatF(p.real(13), 6, 2) + " cm");
+    write(" Middelfejl afstand      " + cl::formatF(p.real(14), 5, 1) + " ppm");
+    write(" Middelfejl cen. afstand " + cl::formatF(p.real(15), 6, 2) + " cm");
+    write(" Middelfejl koordinatobs." + cl::formatF(p.real(64), 7, 4) + " m ");
+    blank();
+    const auto count = [](std::string_view label, long long n) { write(std::string(label) + cl::formatI(n, 5)); };
+    count(" Antal opstillinger         ", static_cast<long long>(net.stations.size()));
+    count(" Antal retninger            ", c.nretn);
+    count(" Antal afstande             ", c.nafst);
+    count(" Antal målte retninger      "_cp, c.nmretn);
+    count(" Antal målte afstande       "_cp, c.nmafst);
+    count(" Antal koordinatobs.        ", static_cast<long long>(net.coordinateObservations.size()));
+    count(" Antal faste punkter        ", net.npktber - net.nny);
+    count(" Antal punkter i udjævning  "_cp, net.nny);
+    count(" Antal overbestemte punkter ", net.npkt);
+    count(" Antal polære punkter       "_cp, net.nny - net.npkt);
+    // Without an over-determined point the ratio has no value: its field stays blank.
+    std::string ratio(7, ' ');
+    if (net.npkt > 0)
+        ratio = cl::formatF(static_cast<double>(c.nmafst + c.nmretn - net.nny + net.npkt) / net.npkt, 7, 2);
+    write(" Antal obs./overbestemt pkt." + ratio);
+    write(" Middel afstandskorrektion  " + cl::formatF(net.kmiddel, 12, 10));
+    write(" Middel kote                " + cl::formatF(net.hmiddel, 9, 3) + " m");
+    write(" Middel jordradius          " + cl::formatI(static_cast<long long>(p.real(19)), 9) + " m");
+    write(yesLine(std::abs(net.hmiddel) > 0.01 && p.yes(72), "Afstande", "reduceret for højde over geoide"_cp));
+    write(yesLine(p.yes(73) && projectedSystem(), "Afstande", "korrigeret for systemprojektion"));
+    write(yesLine(p.yes(74) && projectedSystem(), "Retninger", "korrigeret for systemprojektion"));
+}
+
+void coordinateObservations(const NetworkRecords& net) {
+    if (net.coordinateObservations.empty())
+        return;
+    newPage(" Koordinatobservationer ");
+    write(" ---------------------- ");
+    blank();
+    pointHeading(false);
+    for (const CoordinateObservation& k : net.coordinateObservations) {
+        std::string line;
+        cl::_rwpktq_(line, k.kobsnr, k.code, k.kobsx, k.kobsy, kMissing);
+        write(line);
+    }
+}
+
+void observationHeadings() {
+    const cl::Parameters& p = parameters();
+    std::string first;
+    std::string second;
+    if (wide()) {
+        first.assign(132, ' ');
+        second.assign(132, ' ');
+        place(first, 2, 13, p.text(37));
+        place(first, 14, 23, p.text(38));
+        place(first, 28, 31, "Hor.");
+        place(first, 37, 44, "V (hor.)");
+        place(first, 47, 49, "P*V");
+        place(first, 55, 58, "Zen.");
+        place(first, 63, 71, "Skr.afst.");
+        place(first, 75, 83, "Kor.afst.");
+        place(first, 88, 96, "V (afst.)");
+        place(first, 99, 101, "P*V");
+        place(first, 105, 110, "Bemrk.");
+        place(first, 116, 121, "Pktnr.");
+        place(second, 28, 30, "gon");
+        place(second, 39, 40, "cc");
+        place(second, 55, 57, "gon");
+        place(second, 66, 66, "m");
+        place(second, 78, 78, "m");
+        place(second, 91, 92, "mm");
+    } else {
+        first.assign(80, ' ');
+        second.assign(80, ' ');
+        place(first, 2, 13, p.text(37));
+        place(first, 17, 20, "Hor.");
+        place(first, 26, 33, "V (hor.)");
+        place(first, 36, 38, "P*V");
+        place(first, 44, 47, "Zen.");
+        place(first, 52, 60, "Skr.afst.");
+        place(first, 65, 73, "V (afst.)");
+        place(first, 76, 78, "P*V");
+        place(second, 17, 19, "gon");
+        place(second, 29, 30, "cc");
+        place(second, 44, 46, "gon");
+        place(second, 55, 55, "m");
+        place(second, 68, 69, "mm");
+    }
+    write(first);
+    write(second);
+}
+
+bool differs(const AprioriErrors& a, const AprioriErrors& b) {
+    return std::abs(a.directionSmallUnits - b.directionSmallUnits) > 0.001 ||
+           std::abs(a.directionCentringCm - b.directionCentringCm) > 0.001 ||
+           std::abs(a.distancePpm - b.distancePpm) > 0.001 ||
+           std::abs(a.distanceCentringCm - b.distanceCentringCm) > 0.001;
+}
+
+double inAngleUnit(double radians) { return isMissing(radians) ? kMissing : cl::_frrad_(radians); }
+double scaled(double value, double factor) { return isMissing(value) ? kMissing : value * factor; }
+
+void observations(const NetworkRecords& net) {
+    const cl::Parameters& p = parameters();
+    const PointIndex index(net, net.npktber);
+    const bool wideTable = wide();
+    AprioriErrors previous{p.real(12), p.real(13), p.real(14), p.real(15)};
+    for (std::size_t i = 0; i < net.stations.size(); ++i) {
+        const Station& st = net.stations[i];
+        if (i == 0 || cl::listingState().lineCount - 1 > pageLength() - 10) {
+            newPage(" Observationer");
+            write(" -------------");
+            blank();
+            observationHeadings();
+        }
+        blank();
+        if (differs(st.apriori, previous)) {
+            write(" NB: Nye apriori middelfejl:");
+            write(" Retning       " + cl::formatF(st.apriori.directionSmallUnits, 5, 1) + " cc");
+            write(" Cen. retning " + cl::formatF(st.apriori.directionCentringCm, 6, 2) + " cm");
+            write(" Afstand      " + cl::formatF(st.apriori.distancePpm, 5, 1) + " ppm");
+            write(" Cen. afstand " + cl::formatF(st.apriori.distanceCentringCm, 6, 2) + " cm");
+            blank();
+        }
+        previous = st.apriori;
+        write(" Opstillingspunkt: " + padded(st.opstnr, kPointNumberLength) + " (rep.hor.:" + cl::formatI(st.nrep1, 3) +
+              ", rep.afs.:" + cl::formatI(st.nrep2, 3) + ")");
+        blank();
+        const int stationIndex = index.find(st.opstnr);
+        for (const Sight& s : st.sights) {
+            double corrected = kMissing;
+            double distanceResidual = kMissing;
+            double distanceStandardised = kMissing;
+            if (!isMissing(s.afst)) {
+                corrected = s.afst;
+                const int target = index.find(s.sigtnr);
+                if (!isMissing(s.zenit) && stationIndex >= 0 && target >= 0) {
+                    double zenith = s.zenit;
+                    corrected = _getafs_(net, s.afst, zenith, stationIndex, target).distance;
+                }
+                distanceResidual = scaled(s.distanceResidual, 1000.0);
+                distanceStandardised = s.distanceStandardisedResidual;
+            }
+            const double direction = inAngleUnit(s.retn);
+            const double directionResidual = scaled(s.directionResidual, net.settings.smallAngleUnitsPerRadian);
+            const double zenith = inAngleUnit(s.zenit);
+            std::string line;
+            if (wideTable) {
+                std::string remark(11, ' ');
+                if (!isMissing(s.directionStandardisedResidual) && s.directionStandardisedResidual > 3.0)
+                    remark.replace(0, 5, "PVh>3");
+                if (!isMissing(distanceStandardised) && distanceStandardised > 3.0)
+                    remark.replace(5, 5, "PVa>3");
+                const double values[8] = {direction, directionResidual, s.directionStandardisedResidual, zenith,
+                                          s.afst, corrected, distanceResidual, distanceStandardised};
+                cl::_wnu132_(line, s.sigtnr, s.sigtkode, values, remark);
+            } else {
+                const double values[7] = {direction, directionResidual, s.directionStandardisedResidual, zenith,
+                                          s.afst, distanceResidual, distanceStandardised};
+                cl::_wnu80_(line, s.sigtnr, values);
+            }
+            write(line);
+        }
+    }
+}
+
+} // namespace
+
+void _net5_(const NetworkRecords& net) {
+    cl::listingState().pageCount = 0;
+    cl::listingState().lineCount = 2;
+    header();
+    if (net.settings.planning) {
+        write(" Simuleret udjævning (planlægningsnet)"_cp);
+        blank(1);
+    }
+    fixedPoints(net);
+    newPoints(net, 0, net.npkt, " Nye punkter", " Nye punkter (fortsat)");
+    if (net.npkt != net.nny)
+        newPoints(net, net.npkt, net.nny, " Nye punkter (ikke overbestemte)", " Nye punkter (ikke overbest., fortsat)");
+    statistics(net);
+    coordinateObservations(net);
+    observations(net);
+}
+
+} // namespace zov::zovnet

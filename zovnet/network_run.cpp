@@ -1,0 +1,276 @@
+// netud: the run of a network adjustment from the project's catalogues.
+//
+// The outputs are opened only when there is something to put in them: after a plane
+// run that reached its end, or at once when the mode computes nothing. A run that a
+// stage stops (a network that cannot be solved) so leaves the catalogue of new
+// points and the listing of an earlier, good run as they were.
+#include "zovnet/network_run.h"
+
+#include "complib/angles.h"
+#include "complib/files.h"
+#include "complib/messages.h"
+#include "complib/projection_corrections.h"
+#include "complib/records.h"
+#include "complib/result_listing.h"
+#include "complib/run_setup.h"
+#include "complib/run_state.h"
+#include "platform/cp1252.h"
+#include "zovnet/adjustment.h"
+#include "zovnet/data_control.h"
+#include "zovnet/envelope_packing.h"
+#include "zovnet/network_listing.h"
+#include "zovnet/network_loading.h"
+#include "zovnet/new_point_order.h"
+#include "zovnet/provisional_coordinates.h"
+
+#include <charconv>
+#include <numbers>
+
+namespace zov::zovnet {
+
+namespace {
+
+using namespace zov::platform::literals;
+namespace cl = zov::complib;
+
+// The project's coordinate system seen through the library's projection corrections.
+class ProjectProjection final : public ProjectionCorrections {
+public:
+    ProjectProjection() : m_settings(cl::currentProjectionSettings()) {
+        // Which coordinate crosses the projection axis shows in the direction
+        // correction: a line along the first axis is bent only when the first
+        // coordinate is the cross coordinate.
+        cl::ProjectionSettings probe = m_settings;
+        probe.directionCorrection = true;
+        m_firstAcross = cl::_rmkorr_(0.0, 0.0, 0.0, 1000.0, 0.0, probe) != 0.0;
+    }
+    double lineScale(double across1, double across2) const override {
+        return cl::_mkorr_(across1, across2, m_settings);
+    }
+    double reduceDirection(double x1, double y1, double x2, double y2, double direction) const override {
+        return cl::_rmkorr_(x1, x2, y1, y2, direction, m_settings);
+    }
+    bool firstCoordinateAcrossAxis() const override { return m_firstAcross; }
+
+private:
+    cl::ProjectionSettings m_settings;
+    bool m_firstAcross = false;
+};
+
+const ProjectProjection& projectProjection() {
+    // Built again for each run: every set-up reads the project's system afresh.
+    static ProjectProjection storage;
+    storage = ProjectProjection();
+    return storage;
+}
+
+std::string trimmed(std::string_view text) {
+    std::size_t end = text.size();
+    while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t'))
+        --end;
+    return std::string(text.substr(0, end));
+}
+
+std::string field255(std::string_view text) { return trimmed(text.substr(0, std::min<std::size_t>(text.size(), 255))); }
+
+// The names of the three groups of catalogues from the control file; false (after
+// the error line) when it cannot be opened or holds fewer names than asked for.
+bool readControlFile(const NetudArguments& a, LoadRequest& request) {
+    int status = cl::kKindNone;
+    cl::_opfile_(kControlFileChannel, a.controlFile, cl::kModeExisting, status);
+    if (status != cl::kOpened) {
+        cl::_wrerr_(std::string("Styrefilen kan ikke åbnes: "_cp) + trimmed(a.controlFile));
+        return false;
+    }
+    const auto group = [](int count, std::vector<std::string>& names) {
+        std::string line;
+        for (int i = 0; i < count; ++i) {
+            if (cl::readLine(kControlFileChannel, line) != cl::kLineRead)
+                return false;
+            names.push_back(field255(line));
+        }
+        return true;
+    };
+    const bool complete = group(a.fixedCatalogues, request.fixedCatalogues) &&
+                          group(a.provisionalCatalogues, request.provisionalCatalogues) &&
+                          group(a.observationCatalogues, request.observationCatalogues);
+    cl::closeChannel(kControlFileChannel);
+    if (!complete)
+        cl::_wrerr_(std::string("Styrefilen har for få linier: "_cp) + trimmed(a.controlFile));
+    return complete;
+}
+
+std::string_view title(int mode) {
+    switch (mode) {
+    case 1: return "Højdeudjævning"_cp;
+    case 2: return "Kombineret udjævning"_cp;
+    default: return "Netudjævning"_cp;
+    }
+}
+
+struct Outputs {
+    const NetudArguments* arguments = nullptr;
+    bool opened = false;
+    bool lnykat = false;
+
+    void open() {
+        if (opened)
+            return;
+        opened = true;
+        int status = cl::kKindPoints;
+        cl::_opfile_(kNewPointChannel, field255(arguments->catalogue), arguments->catalogueOpenMode, status);
+        lnykat = status == cl::kOpened && cl::isChannelOpen(kNewPointChannel);
+        if (lnykat)
+            cl::_wfilhead_(kNewPointChannel);
+        status = cl::kKindListing;
+        cl::_opfile_(kListingChannel, field255(arguments->listing), arguments->listingOpenMode, status);
+        cl::runState().listingOpen = status == cl::kOpened && cl::isChannelOpen(kListingChannel);
+    }
+
+    void close() {
+        if (lnykat) {
+            cl::endFile(kNewPointChannel);
+            cl::closeChannel(kNewPointChannel);
+        }
+        if (cl::runState().listingOpen) {
+            cl::endFile(kListingChannel);
+            cl::closeChannel(kListingChannel);
+            cl::runState().listingOpen = false;
+        }
+    }
+};
+
+void writeNewPoints(const NetworkRecords& net) {
+    const cl::Parameters& p = cl::runState().parameters;
+    NewPointRecordOptions options;
+    options.standardErrors = p.text(168) == cl::kYesWord;
+    options.ellipses = net.settings.fullInversion;
+    options.missingFiller = std::string(cl::runState().filler());
+    const std::string origin = cl::runState().originText;
+    for (NewPointRecord& r : newPointRecords(net, options)) {
+        cl::runState().extraReals = r.extra;
+        cl::_wpkt_(kNewPointChannel, r.pktnr, r.pktkode, r.x, r.y, r.z, origin);
+    }
+}
+
+int iterationLimit(std::string_view word) {
+    std::string_view digits = word.substr(0, std::min<std::size_t>(3, word.size()));
+    while (!digits.empty() && digits.front() == ' ')
+        digits.remove_prefix(1);
+    while (!digits.empty() && digits.back() == ' ')
+        digits.remove_suffix(1);
+    int value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || value < 1)
+        return 99;
+    return value;
+}
+
+} // namespace
+
+NetworkSettings networkSettings(bool keepNotOverdetermined) {
+    const cl::Parameters& p = cl::runState().parameters;
+    NetworkSettings s;
+    const auto unit = cl::angleUnitFromText(p.text(1)).value_or(cl::AngleUnit::Gon);
+    switch (unit) {
+    case cl::AngleUnit::Gon: s.smallAngleUnitsPerRadian = 2.0e6 / std::numbers::pi; break;
+    case cl::AngleUnit::Radians: s.smallAngleUnitsPerRadian = 1.0e4; break;
+    default: s.smallAngleUnitsPerRadian = 648000.0 / std::numbers::pi; break; // seconds
+    }
+    s.minimumOrientationDistance = p.real(180);
+    s.iterationLimit = iterationLimit(p.text(166));
+    s.keepNotOverdetermined = keepNotOverdetermined;
+    s.planning = p.yes(23);
+    s.fullInversion = p.text(167) == cl::kYesWord;
+    s.heightReduction = p.yes(72);
+    s.projectionCorrection = p.yes(73);
+    s.earthRadius = p.real(19);
+    s.coordinateSigma = p.real(64);
+    s.projection = &projectProjection();
+    return s;
+}
+
+void _netber_(NetworkRecords& net, const std::function<void(NetworkRecords&)>& finished) {
+    net.lstop = false;
+    net.lfrit = false;
+    net.localSystem = false;
+    for (NetworkPoint& p : net.points) {
+        p.nbrug = 0;
+        p.metode = 0;
+        p.kendt = false;
+        p.mx = p.my = kMissing;
+        p.pr1 = p.pr2 = p.pr3 = kMissing;
+    }
+    _net1_(net);
+    if (net.lstop)
+        return;
+    if (!net.settings.planning) {
+        _net2_(net);
+        if (net.lstop)
+            return;
+    }
+    EnvelopeMatrix matrix;
+    _net3_(net, matrix);
+    if (net.lstop)
+        return;
+    _net4_(net, matrix);
+    if (net.lstop || !net.lplan)
+        return;
+    if (finished)
+        finished(net);
+}
+
+void netud(const NetudArguments& a) {
+    cl::setProgramTitle(title(a.mode));
+    cl::_dattid_();
+    cl::_getpar_(a.folder);
+    cl::listingState().channel = kListingChannel;
+    cl::listingState().pageCount = 0;
+    cl::runState().listingOpen = false;
+
+    const cl::Parameters& p = cl::runState().parameters;
+    LoadRequest request;
+    request.mode = a.mode;
+    for (int i = 0; i < 7; ++i)
+        request.apriori[static_cast<std::size_t>(i)] = p.real(12 + i);
+    request.fixedFilter = field255(a.fixedFilter);
+    request.provisionalFilter = field255(a.provisionalFilter);
+    request.observationFilter = field255(a.observationFilter);
+    if (!readControlFile(a, request))
+        return;
+    cl::_inikat_();
+
+    NetworkRecords net;
+    net.settings = networkSettings(a.keepNotOverdetermined == 1);
+    net.wrerr = [](std::string_view line) { cl::_wrerr_(line); };
+    if (!loadNetwork(request, net))
+        return;
+
+    Outputs outputs{&a};
+    switch (a.mode) {
+    case static_cast<int>(NetworkMode::Plane):
+        net.lplan = true;
+        _netber_(net, [&](NetworkRecords& done) {
+            outputs.open();
+            if (outputs.lnykat)
+                writeNewPoints(done);
+            if (cl::runState().listingOpen)
+                _net5_(done);
+        });
+        break;
+    case static_cast<int>(NetworkMode::Height):
+    case static_cast<int>(NetworkMode::Combined):
+        // The height network belongs to a later build of the library; nothing is
+        // computed and the outputs of an earlier run are left as they were.
+        cl::_wrerr_(" Højdeudjævning findes ikke i denne udgave af programmet"_cp);
+        break;
+    default:
+        // Load only: the outputs are opened (the catalogue gets its header lines).
+        outputs.open();
+        break;
+    }
+    cl::_wrmsg_("Slut..");
+    outputs.close();
+}
+
+} // namespace zov::zovnet

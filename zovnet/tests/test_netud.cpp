@@ -1,0 +1,406 @@
+// netud through the user's host, as a real program, on project folders made here:
+// the listing at each paper width and the catalogue of new points as golden files
+// (date and time masked), the loading's limits and messages, and that a run which
+// cannot be finished leaves the files of an earlier run alone.
+//
+// ZOV_UPDATE_GOLDEN=1 writes the golden files instead of comparing them.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path buildDir() {
+    if (const char* dir = std::getenv("ZOV_BUILD_DIR"))
+        return fs::path(dir);
+    return fs::read_symlink("/proc/self/exe").parent_path().parent_path();
+}
+
+fs::path goldenDir() {
+    const char* source = std::getenv("ZOV_SOURCE_DIR");
+    return fs::path(source ? source : ".") / "zovnet" / "tests" / "data";
+}
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const fs::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string fixed(double value, int decimals) {
+    std::array<char, 64> buffer{};
+    const auto r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals);
+    return std::string(buffer.data(), r.ptr);
+}
+
+// The host's output lines (messages and errors, in order), each without trailing blanks.
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\r'))
+            line.pop_back();
+        // The set-up creates a missing administration file and says so.
+        if (line.find("(KELU.ADM) findes ikke") == std::string::npos)
+            out.push_back(line);
+    }
+    return out;
+}
+
+// Date and time of the run are the only things that change from one run to the next.
+std::string masked(std::string text) {
+    const auto mask = [&](std::string_view label, std::string_view with) {
+        for (std::size_t at = text.find(label); at != std::string::npos; at = text.find(label, at + 1))
+            if (at + label.size() + with.size() <= text.size())
+                text.replace(at + label.size(), with.size(), with);
+    };
+    mask("Dato    : ", "YYYYMMDD");
+    mask("Tid     : ", "HHMM");
+    mask("oprettet: ", "YYYYMMDD,HHMM");
+    return text;
+}
+
+struct Point {
+    std::string number;
+    double x = 0.0;
+    double y = 0.0;
+};
+
+double bearing(const Point& a, const Point& b) {
+    double t = std::atan2(b.x - a.x, b.y - a.y);
+    if (t < 0)
+        t += 2.0 * std::numbers::pi;
+    return t;
+}
+
+std::string gon(double radians) {
+    double g = radians * 200.0 / std::numbers::pi;
+    while (g < 0)
+        g += 400.0;
+    while (g >= 400.0)
+        g -= 400.0;
+    return fixed(g, 5);
+}
+
+class Netud : public ::testing::Test {
+protected:
+    fs::path dir;
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("zov_netud_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        file("kelu.par", "");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void file(const std::string& name, const std::string& bytes) const { writeFile(dir / name, bytes); }
+    std::string read(const std::string& name) const { return readFile(dir / name); }
+    // The control file; the run works in the project folder, so the names are short.
+    void control(const std::vector<std::string>& names) const {
+        std::string text;
+        for (const std::string& n : names)
+            text += n + "\r\n";
+        file("net.sty", text);
+    }
+
+    // Runs netud with the control file "net.sty" and returns the host's output.
+    std::string netud(int mode, int fixedCount, int provisionalCount, int observationCount, int keep = 0,
+                      const std::string& fixedFilter = "") {
+        const fs::path out = dir / "host.out";
+        std::vector<std::string> arguments{(buildDir() / "bin" / "zovhost").string(),
+                                           "netud",
+                                           std::to_string(mode),
+                                           std::to_string(fixedCount),
+                                           std::to_string(provisionalCount),
+                                           std::to_string(observationCount),
+                                           "-1",
+                                           "-1",
+                                           std::to_string(keep),
+                                           dir.string(),
+                                           "net.sty",
+                                           "net.res",
+                                           "ny.pkt",
+                                           fixedFilter,
+                                           "",
+                                           ""};
+        std::vector<char*> argv;
+        for (std::string& a : arguments)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+        pid_t pid = 0;
+        int status = -1;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0)
+            waitpid(pid, &status, 0);
+        posix_spawn_file_actions_destroy(&actions);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "zovhost did not return normally";
+        return readFile(out);
+    }
+
+    // A network of three fixed points and three new points, the observations exact:
+    // N1 and N2 over-determined, N3 a side shot from C only; one a-priori record
+    // changes the standard errors from station C on; a comment and a garbage line
+    // stand between the records.
+    void network(std::string_view width) {
+        const std::vector<Point> pts{{"A", 1000, 1000},   {"B", 2000, 1000},   {"C", 1500, 2000},
+                                     {"N1", 1500, 1300}, {"N2", 1300, 1600}, {"N3", 1700, 2300}};
+        const auto at = [&](const std::string& n) {
+            for (const Point& p : pts)
+                if (p.number == n)
+                    return p;
+            return Point{};
+        };
+        file("kelu.par", " 2 LOK\r\n 9 " + std::string(width) + "\r\n72 NEJ\r\n");
+        file("fix.pkt", "* fastholdte punkter\r\n"
+                        "6 A FIKS 1000.000 1000.000\r\n"
+                        "6 B FIKS 2000.000 1000.000 12.000\r\n"
+                        "6 C FIKS 1500.000 2000.000 11.000\r\n"
+                        "6 A ANDEN 1000.000 1000.000 10.000\r\n"
+                        "6 Q FIKS 3000.000\r\n");
+        struct Sta {
+            std::string number;
+            std::vector<std::string> targets;
+        };
+        const std::vector<Sta> stations{{"A", {"B", "N1", "N2", "C"}},
+                                        {"B", {"A", "N1", "C", "N2"}},
+                                        {"C", {"A", "B", "N1", "N2", "N3"}},
+                                        {"N1", {"A", "B", "C", "N2"}}};
+        std::string obs = "ikke en post\r\n";
+        int sightNumber = 0;
+        for (const Sta& s : stations) {
+            if (s.number == "C")
+                obs += "9 20 2 3 2\r\n";
+            obs += "2 " + s.number + " ST 1.500 2 3\r\n";
+            const double orientation = 0.3;
+            for (const std::string& t : s.targets) {
+                const Point a = at(s.number);
+                const Point b = at(t);
+                // Small fixed errors (a few cc and mm), so that the residuals mean something.
+                ++sightNumber;
+                const double directionError = ((sightNumber * 37) % 7 - 3) * 3.0e-4 * std::numbers::pi / 200.0;
+                const double distanceError = ((sightNumber * 53) % 5 - 2) * 0.001;
+                const std::string direction = gon(bearing(a, b) - orientation + directionError);
+                const std::string distance = fixed(std::hypot(b.x - a.x, b.y - a.y) + distanceError, 4);
+                if (s.number == "B" && t == "N2") // a direction alone
+                    obs += "4 " + t + " TG " + direction + " -999.999 1.500 -999.999\r\n";
+                else if (s.number == "A" && t == "N2") // no zenith angle
+                    obs += "4 " + t + " TG " + direction + " -999.999 1.500 " + distance + "\r\n";
+                else
+                    obs += "4 " + t + " TG " + direction + " 100.00000 1.500 " + distance + "\r\n";
+            }
+        }
+        file("obs.obs", obs);
+        control({"fix.pkt", "obs.obs"});
+    }
+
+    void expectGolden(const std::string& name, const std::string& actual) {
+        const fs::path golden = goldenDir() / name;
+        if (std::getenv("ZOV_UPDATE_GOLDEN")) {
+            fs::create_directories(golden.parent_path());
+            writeFile(golden, actual);
+            return;
+        }
+        ASSERT_TRUE(fs::exists(golden)) << golden;
+        EXPECT_EQ(actual, readFile(golden)) << "differs from " << golden;
+    }
+};
+
+TEST_F(Netud, ListingAndCatalogueAtEveryPaperWidth) {
+    for (const std::string width : {"80", "132", "72"}) {
+        SCOPED_TRACE(width);
+        network(width);
+        const auto out = lines(netud(0, 1, 0, 1, 1));
+        ASSERT_FALSE(out.empty());
+        EXPECT_EQ(out.back(), "MSG: Slut..");
+        expectGolden("netud_" + width + ".res", masked(read("net.res")));
+        expectGolden("netud_" + width + ".pkt", masked(read("ny.pkt")));
+    }
+}
+
+TEST_F(Netud, LoadOnlyWritesTheCatalogueHeaderAndEnds) {
+    network("80");
+    const auto out = lines(netud(3, 1, 0, 1));
+    EXPECT_EQ(out, (std::vector<std::string>{"MSG: Slut.."}));
+    const auto catalogue = lines(read("ny.pkt"));
+    ASSERT_EQ(catalogue.size(), 2u);
+    EXPECT_EQ(catalogue[0].substr(0, 7), " 8  1==");
+    EXPECT_EQ(catalogue[1].substr(0, 7), " 8  2==");
+}
+
+// The limits count the points stored: a full catalogue may end in comments, and the
+// first point beyond the limit ends the run before anything is opened.
+TEST_F(Netud, FixedPointLimitCountsStoredPointsOnly) {
+    std::string full;
+    for (int i = 1; i <= 1500; ++i)
+        full += "6 P" + std::to_string(i) + " K " + std::to_string(i) + ".000 100.000\r\n";
+    control({"fix.pkt"});
+    file("fix.pkt", full + "* en kommentar\r\n6 P1 K 1.000 100.000 5.000\r\n");
+    EXPECT_EQ(lines(netud(3, 1, 0, 0)), (std::vector<std::string>{"MSG: Slut.."}));
+
+    file("fix.pkt", full + "6 P1501 K 1.000 100.000\r\n");
+    fs::remove(dir / "ny.pkt");
+    EXPECT_EQ(lines(netud(3, 1, 0, 0)),
+              (std::vector<std::string>{"ERR: Der er for mange punkter i katalog !",
+                                        "ERR: Fejl ved indlæsning af fastholdte punkter !"}));
+    EXPECT_FALSE(fs::exists(dir / "ny.pkt"));
+}
+
+TEST_F(Netud, ObservationLimits) {
+    struct Case {
+        const char* name;
+        int stations;
+        int sightsPerStation;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases{
+        {"3999 stations", 3999, 1, {"MSG: Slut.."}},
+        {"4000 stations", 4000, 1,
+         {"ERR: Der er for mange opstillinger i katalog !", "ERR: Fejl ved indlæsning af observationer !"}},
+        {"32000 sights", 1, 32000, {"MSG: Slut.."}},
+        {"32001 sights", 1, 32001,
+         {"ERR: Der er for mange sigter ! (max. antal = 32000)", "ERR: Fejl ved indlæsning af observationer !"}},
+    };
+    control({"obs.obs"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string obs;
+        for (int s = 1; s <= c.stations; ++s) {
+            obs += "2 S" + std::to_string(s) + "\r\n";
+            for (int k = 1; k <= c.sightsPerStation; ++k)
+                obs += "4 T" + std::to_string(k) + " K 10.0000 100.0000 0.000 50.000\r\n";
+        }
+        file("obs.obs", obs);
+        EXPECT_EQ(lines(netud(3, 0, 0, 1)), c.expected);
+    }
+}
+
+// The direction of the first sight to `target` listed under station A.
+double listedDirection(const std::string& listing, const std::string& target) {
+    const std::size_t station = listing.find("Opstillingspunkt: A ");
+    const std::size_t line = listing.find("\n " + target + " ", station);
+    if (station == std::string::npos || line == std::string::npos)
+        return -1.0;
+    const std::string field = listing.substr(line + 14, 9);
+    const std::size_t first = field.find_first_not_of(' ');
+    double value = -1.0;
+    std::from_chars(field.data() + first, field.data() + field.size(), value);
+    return value;
+}
+
+TEST_F(Netud, EccentricitiesAreWarnedAndApplied) {
+    network("80");
+    ASSERT_EQ(lines(netud(0, 1, 0, 1, 1)).back(), "MSG: Slut..");
+    const double before = listedDirection(read("net.res"), "B");
+    // Station A's sight to B, 1000 m long, gets 0.100 m across: arctan(0.0001) more.
+    std::string obs = read("obs.obs");
+    const std::size_t station = obs.find("2 A ST");
+    const std::size_t end = obs.find("\r\n", obs.find("4 B", station));
+    obs.insert(end, " 0.000 0.100");
+    file("obs.obs", obs);
+    const auto out = lines(netud(0, 1, 0, 1, 1));
+    ASSERT_GE(out.size(), 3u);
+    EXPECT_EQ(out[0], "ERR:  Advarsel: Der er målt excentr.(tværs) ifm. pkt: B           , obs. justeres.");
+    EXPECT_EQ(out[1], "ERR:  Advarsel: Der er målt excentr.(længde) ifm. pkt: B           , obs. justeres.");
+    EXPECT_EQ(out.back(), "MSG: Slut..");
+    EXPECT_NEAR(listedDirection(read("net.res"), "B") - before, std::atan(0.0001) * 200.0 / std::numbers::pi, 0.00011);
+}
+
+// A run that a stage stops leaves the catalogue and the listing of a good run.
+TEST_F(Netud, StoppedRunKeepsTheFilesOfAnEarlierRun) {
+    network("80");
+    file("ny.pkt", "6 GOD K 1.000 2.000\r\n");
+    file("net.res", "god liste\r\n");
+    // A new point seen by a direction alone cannot be placed.
+    file("obs.obs", "2 A\r\n4 B K 0.0000 100.0000 0.000 1000.000\r\n4 Z K 50.0000\r\n4 C K 60.0000 100.0000 0.000 1118.034\r\n");
+    const auto out = lines(netud(0, 1, 0, 1, 1));
+    ASSERT_FALSE(out.empty());
+    EXPECT_GE(out.size(), 2u);
+    EXPECT_EQ(out.back(), "MSG: Slut..");
+    EXPECT_EQ(read("ny.pkt"), "6 GOD K 1.000 2.000\r\n");
+    EXPECT_EQ(read("net.res"), "god liste\r\n");
+}
+
+TEST_F(Netud, MissingFilesEndTheRunWithTheirNames) {
+    network("80");
+    control({"fix.pkt", "mangler.obs"});
+    const auto out = lines(netud(0, 1, 0, 1));
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].rfind("ERR: Filen kan ikke åbnes: ", 0), 0u);
+    EXPECT_EQ(out[1], "ERR: Fejl ved indlæsning af observationer !");
+
+    control({"fix.pkt"});
+    const auto shortControl = lines(netud(0, 1, 0, 1));
+    ASSERT_EQ(shortControl.size(), 1u);
+    EXPECT_EQ(shortControl[0].rfind("ERR: Styrefilen har for få linier: ", 0), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// Bad networks end with their message and "Slut..": no crash, and no catalogue with
+// a value that is not a number.
+TEST_F(Netud, BadNetworksEndCleanly) {
+    struct Case {
+        const char* name;
+        std::string observations;
+    };
+    const std::vector<Case> cases{
+        {"only fixed points", "2 A\r\n4 B K 0.0000 100.0000 0.000 1000.000\r\n4 C K 60.0000 100.0000 0.000 1118.034\r\n"},
+        {"zero distances", "2 A\r\n4 B K 0.0000 100.0000 0.000 1000.000\r\n4 N K 30.0000 100.0000 0.000 0.000\r\n"
+                           "2 B\r\n4 A K 0.0000 100.0000 0.000 1000.000\r\n4 N K 330.0000 100.0000 0.000 0\r\n"},
+        {"unknown target by direction", "2 A\r\n4 B K 0.0000\r\n4 Z K 50.0000\r\n2 B\r\n4 A K 0.0000\r\n4 Z K 330.0000\r\n"},
+        {"two parts", "2 A\r\n4 B K 0.0000 100.0000 0.000 1000.000\r\n4 N K 30.0000 100.0000 0.000 500.000\r\n"
+                      "2 X1\r\n4 X2 K 0.0000 100.0000 0.000 100.000\r\n"},
+        {"no observations", "* intet\r\n"},
+        {"garbage", "\x01\x02\x03 ###\r\n2\r\n4\r\n9 x y z\r\n6\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        file("fix.pkt", "6 A F 1000.000 1000.000\r\n6 B F 2000.000 1000.000\r\n6 C F 1500.000 2000.000\r\n");
+        file("obs.obs", c.observations);
+        control({"fix.pkt", "obs.obs"});
+        fs::remove(dir / "ny.pkt");
+        const auto out = lines(netud(0, 1, 0, 1, 1));
+        ASSERT_FALSE(out.empty());
+        EXPECT_EQ(out.back(), "MSG: Slut..");
+        if (fs::exists(dir / "ny.pkt")) {
+            const std::string catalogue = read("ny.pkt");
+            EXPECT_EQ(catalogue.find("nan"), std::string::npos);
+            EXPECT_EQ(catalogue.find("inf"), std::string::npos);
+        }
+    }
+}
+
+} // namespace
