@@ -1,0 +1,518 @@
+#include "complib/files.h"
+
+#include "complib/messages.h"
+#include "complib/run_state.h"
+#include "complib/text.h"
+#include "platform/cp1252.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+#include <dirent.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zov::complib {
+
+namespace {
+
+enum class LastOperation { None, Read, Write };
+
+struct Channel {
+    std::FILE* file = nullptr;
+    bool binary = false;
+    bool carriageControl = false;
+    bool append = false;
+    bool written = false;
+    bool carriageStarted = false; // a carriage-control line is pending its end
+    LastOperation last = LastOperation::None;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+std::map<int, Channel>& channels() {
+    static std::map<int, Channel> table;
+    return table;
+}
+
+Channel* findChannel(int channel) {
+    auto& table = channels();
+    const auto it = table.find(channel);
+    return it == table.end() ? nullptr : &it->second;
+}
+
+// Reading and writing on one stream need a positioning call in between.
+void switchTo(Channel& channel, LastOperation next) {
+    if (channel.last != LastOperation::None && channel.last != next)
+        std::fseek(channel.file, 0, SEEK_CUR);
+    channel.last = next;
+}
+
+bool isRegularFile(std::FILE* file) {
+    struct stat info {};
+    return fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Ends the file at the current position when it was written from its start.
+bool cutAtPosition(Channel& channel) {
+    if (std::fflush(channel.file) != 0)
+        return false;
+    if (channel.append || !isRegularFile(channel.file))
+        return true;
+    const long position = std::ftell(channel.file);
+    return position >= 0 && ftruncate(fileno(channel.file), position) == 0;
+}
+
+// Case-folding key of a file name for the case-insensitive lookup (Windows-1252 upper
+// case of the letters of the Latin-1 range).
+std::string foldedName(std::string_view utf8) {
+    std::string bytes = platform::utf8ToCp1252(utf8);
+    for (char& c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7))
+            c = static_cast<char>(b - 32);
+        else if (b == 0x9A || b == 0x9C || b == 0x9E)
+            c = static_cast<char>(b - 16);
+        else if (b == 0xFF)
+            c = static_cast<char>(0x9F);
+    }
+    return bytes;
+}
+
+std::string joinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty())
+        return name;
+    if (folder.back() == '/')
+        return folder + name;
+    return folder + "/" + name;
+}
+
+bool isFixedParameterFileName(std::string_view utf8) {
+    std::string lower(utf8);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
+    return lower == "kelu.adm" || lower == "kelu.par";
+}
+
+// The entry of `folder` whose name matches `name` case-insensitively; the smallest in
+// byte order when several match, so the choice never depends on the directory order.
+std::string findFolded(const std::string& folder, const std::string& name) {
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return {};
+    const std::string key = foldedName(name);
+    std::string best;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string candidate = entry->d_name;
+        if (candidate == "." || candidate == "..")
+            continue;
+        if (foldedName(candidate) == key && (best.empty() || candidate < best))
+            best = candidate;
+    }
+    closedir(dir);
+    return best;
+}
+
+// Standard folder k (1-15) of the parameters; folders 14 and 15 are always blank.
+std::string_view standardFolder(int k) {
+    const Parameters& p = runState().parameters;
+    if (k >= 1 && k <= 10)
+        return p.text(50 + k);
+    if (k == 11)
+        return p.text(76);
+    if (k == 12)
+        return p.text(77);
+    if (k == 13)
+        return p.text(163);
+    return {};
+}
+
+bool endsWith(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+std::FILE* openStream(const std::string& path, const char* mode) {
+    return std::fopen(path.c_str(), mode);
+}
+
+// Opens an existing file for update, or for reading only when it is write-protected
+// (a later write then fails and is reported).
+std::FILE* openExisting(const std::string& path) {
+    std::FILE* file = openStream(path, "r+b");
+    if (!file && (errno == EACCES || errno == EROFS || errno == EPERM))
+        file = openStream(path, "rb");
+    return file;
+}
+
+} // namespace
+
+std::string resolvePath(std::string_view name, bool creating) {
+    std::string utf8 = platform::cp1252ToUtf8(name);
+    std::replace(utf8.begin(), utf8.end(), '\\', '/');
+    if (utf8.empty())
+        return utf8;
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= utf8.size()) {
+        const auto slash = utf8.find('/', start);
+        const auto end = slash == std::string::npos ? utf8.size() : slash;
+        parts.emplace_back(utf8.substr(start, end - start));
+        if (slash == std::string::npos)
+            break;
+        start = slash + 1;
+    }
+    std::string current = utf8.front() == '/' ? "/" : "";
+    bool resolving = true;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::string& part = parts[i];
+        if (part.empty())
+            continue;
+        const bool last = i + 1 == parts.size();
+        if (part == "." || part == ".." || !resolving) {
+            current = joinPath(current, part);
+            continue;
+        }
+        const std::string exact = joinPath(current, part);
+        struct stat info {};
+        if (lstat(exact.c_str(), &info) == 0) {
+            current = exact;
+            continue;
+        }
+        const std::string found = findFolded(current, part);
+        if (!found.empty()) {
+            current = joinPath(current, found);
+            continue;
+        }
+        resolving = false;
+        std::string newName = part;
+        if (last && creating && isFixedParameterFileName(part))
+            std::transform(newName.begin(), newName.end(), newName.begin(),
+                           [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
+        current = joinPath(current, newName);
+    }
+    return current;
+}
+
+std::string _getnavn_(std::string_view name, int kind) {
+    const std::string_view bare = trimRight(name);
+    auto stripLeading = [](std::string_view s) {
+        const auto first = s.find_first_not_of(' ');
+        return std::string(first == std::string_view::npos ? std::string_view{} : s.substr(first));
+    };
+    // A name with a folder stays as it is ("/" is our folder separator as well).
+    if (bare.find_first_of("\\:/") != std::string_view::npos)
+        return std::string(bare);
+    const std::string_view extension = bare.size() > 4 ? bare.substr(bare.size() - 4) : std::string_view{};
+    if (extension == ".ADM" || extension == ".PAR" || extension == ".PRJ" || extension == ".HLP")
+        return std::string(bare);
+
+    const Parameters& p = runState().parameters;
+    auto slot = [&](int n) { return "." + p.text(149 + n); };
+    struct Row {
+        std::array<std::string_view, 5> fixed;
+        int slot;
+        int folder;
+    };
+    static const std::array<Row, 11> rows = {{
+        {{".LAB", ".KOD", ".TAB", ".SVA", ".SYM"}, 2, 2},
+        {{".TMP", ".BAK"}, 3, 3},
+        {{".RES"}, 4, 4},
+        {{".PLT"}, 5, 5},
+        {{".GEO", ".GE3", ".GL1", ".SDR", ".DAT"}, 6, 6},
+        {{".OBS"}, 7, 7},
+        {{".PKT", ".FOR"}, 8, 8},
+        {{".FIX", ".FAS"}, 9, 9},
+        {{".MIF", ".DGN", ".CEL"}, 10, 10},
+        {{".MAK"}, 0, 11},
+        {{".DSF"}, 0, 13},
+    }};
+    int folder = 0;
+    if (!extension.empty()) {
+        for (const Row& row : rows) {
+            bool match = std::find(row.fixed.begin(), row.fixed.end(), extension) != row.fixed.end();
+            if (!match && row.slot > 0 && !isBlank(p.text(149 + row.slot)))
+                match = slot(row.slot) == extension;
+            if (match)
+                folder = row.folder;
+        }
+    }
+    if (folder == 0 || isBlank(standardFolder(folder))) {
+        folder = (kind > 0 && kind <= 15 && !isBlank(standardFolder(kind))) ? kind : 1;
+    }
+    std::string folderText = stripLeading(trimRight(standardFolder(folder)));
+    if (folderText.empty())
+        return stripLeading(bare);
+    // The folders are written with their closing separator; one without it still works.
+    if (folderText.back() != '\\' && folderText.back() != '/')
+        folderText.push_back('\\');
+    return folderText + std::string(bare);
+}
+
+std::string_view fileKindLabel(int kind) {
+    using namespace platform::literals;
+    switch (kind) {
+    case 1: return "Parameterfil";
+    case 2: return "Kodetabel";
+    case 3: return "Sikkerhedskopi";
+    case 4: return "Resultatkatalog";
+    case 5: return "Plotfil";
+    case 6: return "Rådata fil"_cp;
+    case 7: return "Observationskatalog";
+    case 8: return "Punktkatalog";
+    case 9: return "Fikspunktkatalog";
+    case 10: return "IGS fil";
+    default: return {};
+    }
+}
+
+int _opfile_(int channel, std::string_view name, int mode, int& kindStatus) {
+    const int kind = kindStatus;
+    std::string work(trimRight(name));
+    bool overwrite = false;
+    // The suffixes count only at the end of the name, so a folder such as "OWN" is safe.
+    // "/OW" is looked for first: "X/OW/APPEND" overwrites and does not append.
+    if (endsWith(work, "/OW/APPEND")) {
+        overwrite = true;
+        work.resize(work.size() - 10);
+    } else {
+        if (endsWith(work, "/OW")) {
+            overwrite = true;
+            work.resize(work.size() - 3);
+        }
+        if (endsWith(work, "/APPEND")) {
+            mode = kModeAppend;
+            work.resize(work.size() - 7);
+        }
+    }
+    work = std::string(trimRight(work));
+    if (!work.empty() && work.front() == '-') {
+        kindStatus = kOpened;
+        return 0;
+    }
+    const std::string completed = _getnavn_(work, kind);
+    kindStatus = kOpened;
+    if (isBlank(completed)) {
+        kindStatus = kCannotOpen;
+        return 0;
+    }
+
+    std::string path = resolvePath(completed);
+    struct stat info {};
+    bool exists = stat(path.c_str(), &info) == 0;
+    if (!exists && errno != ENOENT) {
+        kindStatus = kCannotOpen;
+        return 0;
+    }
+    if (exists && S_ISDIR(info.st_mode)) {
+        kindStatus = kCannotOpen;
+        return 0;
+    }
+    bool openElsewhere = false;
+    if (exists) {
+        for (const auto& [number, open] : channels())
+            if (number != channel && open.device == info.st_dev && open.inode == info.st_ino)
+                openElsewhere = true;
+    }
+
+    bool openFails = false;
+    if (mode == kModeNew && exists) {
+        const Parameters& p = runState().parameters;
+        if (overwrite || textEquals(p.text(75), kNoWord))
+            mode = kModeExisting;
+        else if (textEquals(p.text(75), kYesWord))
+            kindStatus = kExistsKept;
+        else
+            openFails = true;
+    }
+    if (mode >= 1 && mode <= 999 && !exists)
+        kindStatus = kMissing;
+    if (openElsewhere)
+        kindStatus = kAlreadyOpen;
+    if (kindStatus != kOpened)
+        return 0;
+
+    auto& list = runState().openedFiles;
+    if (kind >= 2 && kind <= 10 && list.size() < 10)
+        list.push_back({kind, completed});
+
+    closeChannel(channel);
+    if (!exists)
+        path = resolvePath(completed, true);
+    Channel opened;
+    std::FILE* file = nullptr;
+    if (!openFails) {
+        if (mode < 0 || mode == kModeNew) {
+            file = exists ? openExisting(path) : openStream(path, "w+b");
+        } else if (mode == kModeReadShared) {
+            file = openStream(path, "rb");
+            if (file)
+                flock(fileno(file), LOCK_SH | LOCK_NB); // advisory only on Linux
+        } else if (mode >= 1 && mode <= 999) {
+            file = openExisting(path);
+        } else if (mode == kModeBinary || mode == kModeCarriageControl) {
+            file = exists ? openExisting(path) : openStream(path, "w+b");
+            opened.binary = mode == kModeBinary;
+            opened.carriageControl = mode == kModeCarriageControl;
+        } else if (mode == kModeAppend) {
+            file = openStream(path, "a+b");
+            opened.append = true;
+        } else if (exists) {
+            file = openExisting(path);
+        }
+    }
+    if (!file) {
+        kindStatus = kCannotOpen;
+        return 0;
+    }
+    struct stat openInfo {};
+    if (fstat(fileno(file), &openInfo) == 0) {
+        opened.device = openInfo.st_dev;
+        opened.inode = openInfo.st_ino;
+    }
+    opened.file = file;
+    channels()[channel] = opened;
+    return 0;
+}
+
+int readLine(int channel, std::string& line) {
+    line.clear();
+    Channel* open = findChannel(channel);
+    if (!open || open->binary)
+        return kLineError;
+    switchTo(*open, LastOperation::Read);
+    std::FILE* file = open->file;
+    bool any = false;
+    int c = 0;
+    while ((c = getc_unlocked(file)) != EOF) {
+        any = true;
+        if (c == '\n')
+            return kLineRead;
+        if (c == '\r') {
+            const int next = getc_unlocked(file);
+            if (next != '\n' && next != EOF)
+                ungetc(next, file);
+            return kLineRead;
+        }
+        line.push_back(static_cast<char>(c));
+    }
+    if (std::ferror(file))
+        return kLineError;
+    return any ? kLineRead : kLineEnd;
+}
+
+bool writeLine(int channel, std::string_view line) {
+    Channel* open = findChannel(channel);
+    if (!open || open->binary)
+        return false;
+    switchTo(*open, LastOperation::Write);
+    std::FILE* file = open->file;
+    open->written = true;
+    if (open->carriageControl) {
+        // First character: blank next line, "0" one empty line first, "1" new page,
+        // "+" overprint the line before.
+        const char control = line.empty() ? ' ' : line.front();
+        if (open->carriageStarted)
+            std::fputs(control == '+' ? "\r" : "\r\n", file);
+        if (control == '0')
+            std::fputs("\r\n", file);
+        else if (control == '1')
+            std::fputc('\f', file);
+        if (!line.empty())
+            line.remove_prefix(1);
+        open->carriageStarted = true;
+        std::fwrite(line.data(), 1, line.size(), file);
+        return std::ferror(file) == 0;
+    }
+    std::fwrite(line.data(), 1, line.size(), file);
+    std::fputs("\r\n", file);
+    return std::ferror(file) == 0;
+}
+
+std::size_t readBytes(int channel, void* buffer, std::size_t count) {
+    Channel* open = findChannel(channel);
+    if (!open)
+        return 0;
+    switchTo(*open, LastOperation::Read);
+    return std::fread(buffer, 1, count, open->file);
+}
+
+bool writeBytes(int channel, const void* buffer, std::size_t count) {
+    Channel* open = findChannel(channel);
+    if (!open)
+        return false;
+    switchTo(*open, LastOperation::Write);
+    open->written = true;
+    return std::fwrite(buffer, 1, count, open->file) == count;
+}
+
+bool seekChannel(int channel, long offset) {
+    Channel* open = findChannel(channel);
+    if (!open)
+        return false;
+    open->last = LastOperation::None;
+    return std::fseek(open->file, offset, SEEK_SET) == 0;
+}
+
+bool isChannelOpen(int channel) {
+    return findChannel(channel) != nullptr;
+}
+
+void closeChannel(int channel) {
+    auto& table = channels();
+    const auto it = table.find(channel);
+    if (it == table.end())
+        return;
+    Channel open = it->second;
+    table.erase(it);
+    bool ok = true;
+    if (open.written) {
+        if (open.carriageControl && open.carriageStarted)
+            std::fputs("\r\n", open.file);
+        ok = cutAtPosition(open) && std::ferror(open.file) == 0;
+    }
+    ok = std::fclose(open.file) == 0 && ok;
+    if (!ok && open.written)
+        _skrerr_();
+}
+
+void endFile(int channel) {
+    Channel* open = findChannel(channel);
+    if (!open)
+        return;
+    if (!cutAtPosition(*open) && open->written)
+        _skrerr_();
+}
+
+void rewindChannel(int channel) {
+    Channel* open = findChannel(channel);
+    if (!open)
+        return;
+    if (open->written)
+        cutAtPosition(*open);
+    std::rewind(open->file);
+    open->last = LastOperation::None;
+    open->carriageStarted = false;
+}
+
+void closeAllChannels() {
+    std::vector<int> numbers;
+    for (const auto& [number, open] : channels())
+        numbers.push_back(number);
+    for (const int number : numbers)
+        closeChannel(number);
+}
+
+void _skrerr_() {
+    RunState& state = runState();
+    if (state.writeFailureReported)
+        return;
+    state.writeFailureReported = true;
+    _wrerr_(" NB: En fejl opstod under skrivning af et katalog");
+}
+
+} // namespace zov::complib

@@ -1,0 +1,98 @@
+#pragma once
+// Files by channel and kind. Every file of a run is opened through `_opfile_` on a
+// channel number the caller chooses; readers and writers then name the channel.
+//
+// Names come as Windows-1252 text and may use "\" or "/". An existing file or folder is
+// found case-insensitively within its folder (a project made on Windows holds
+// "KELU.PAR", a catalogue may name "kelu.par"); a new file is created with the name as
+// given, except kelu.adm and kelu.par, which are created in lower case. Names are never
+// cut. Text lines are written with CRLF; reading accepts CRLF, LF and CR.
+//
+// A file opened to be written from its start ends after its last written line when its
+// channel is closed, whatever the exit path, so no tail of an older, longer file stays.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace zov::complib {
+
+// File kinds (the standard folder and the overview label).
+enum FileKind : int {
+    kKindNone = 0,
+    kKindParameters = 1,
+    kKindCodeTable = 2,
+    kKindBackup = 3,
+    kKindListing = 4,
+    kKindPlot = 5,
+    kKindRawData = 6,
+    kKindObservations = 7,
+    kKindPoints = 8,
+    kKindFixedPoints = 9,
+    kKindDesignFile = 10,
+    kKindDsfl = 13,
+};
+
+// Status returned in the kind argument of `_opfile_`.
+enum OpenStatus : int {
+    kOpened = 0,        // opened, or the name "-" (nothing opened)
+    kExistsKept = 1,    // exists and was not overwritten (mode 0)
+    kAlreadyOpen = 2,   // open on another channel of this library
+    kMissing = 3,       // does not exist (modes 1-999)
+    kCannotOpen = 4,    // cannot be examined or opened
+};
+
+// Open modes.
+inline constexpr int kModeOpenOrCreate = -1; // any negative value
+inline constexpr int kModeNew = 0;
+inline constexpr int kModeExisting = 1;
+inline constexpr int kModeReadShared = 10;
+inline constexpr int kModeBinary = 1000;
+inline constexpr int kModeCarriageControl = 1010;
+inline constexpr int kModeAppend = 2000;
+
+// Opens `name` on `channel`. `kindStatus` holds the file kind on entry and the status
+// on return. Suffix "/OW" allows overwriting, "/APPEND" appends (both only at the end
+// of the name). Returns 0.
+int _opfile_(int channel, std::string_view name, int mode, int& kindStatus);
+// The name completed with the standard folder of its extension or kind.
+std::string _getnavn_(std::string_view name, int kind);
+
+// Label of a kind in the catalogue overview ("Punktkatalog"); empty for unlisted kinds.
+std::string_view fileKindLabel(int kind);
+
+// Line statuses of `readLine`.
+enum LineStatus : int { kLineRead = 0, kLineError = 1, kLineEnd = 2 };
+
+// Reads the next line (without its end) from a text channel. A channel that is not
+// open gives kLineError.
+int readLine(int channel, std::string& line);
+// Writes one line; false when the channel is not open or the write failed. On a
+// carriage-control channel (mode 1010) the first character controls the spacing.
+bool writeLine(int channel, std::string_view line);
+// Bytes of a binary channel (mode 1000); reads return the count read.
+std::size_t readBytes(int channel, void* buffer, std::size_t count);
+bool writeBytes(int channel, const void* buffer, std::size_t count);
+// Byte position of a channel (for binary files); false when it is not open or fails.
+bool seekChannel(int channel, long offset);
+
+bool isChannelOpen(int channel);
+// Closes the channel; a file written from its start ends after its last written line.
+// A failed close of a written file counts as a failed write. No-op when not open.
+void closeChannel(int channel);
+// Ends the file at the current position (the end-of-file mark of the exports).
+void endFile(int channel);
+// Back to the start of the file.
+void rewindChannel(int channel);
+// Closes every channel of this library (the export frame's last step).
+void closeAllChannels();
+
+// The operating-system path (UTF-8) that a Windows-1252 name resolves to: separators
+// unified, existing folders and files found case-insensitively. `creating` lowers the
+// fixed parameter-file names (kelu.adm, kelu.par) of a file that does not exist yet.
+std::string resolvePath(std::string_view name, bool creating = false);
+
+// Reaction to a failed catalogue or listing write: one error line per run.
+void _skrerr_();
+
+} // namespace zov::complib

@@ -1,0 +1,43 @@
+#pragma once
+// The message channel to the host: every line of a run goes to WR_MSG (messages) or
+// WR_ERROR (errors and warnings) of libzovdll.so as 80 Windows-1252 codes, blank-padded.
+//
+// The host's answer 1 to a message stops the run: `_wrmsg_` throws RunStopped, which
+// the export frame catches after every file has been closed. The answer 1 to an error
+// line silences the run's further error lines; the next run's set-up clears that.
+
+#include <ctime>
+#include <string>
+#include <string_view>
+
+namespace zov::complib {
+
+// Thrown by `_wrmsg_` when the host asks to stop; only the export frame catches it.
+struct RunStopped {};
+
+// Sends `text` (cut or padded to 80) as a message line; returns 0 or throws RunStopped.
+int _wrmsg_(std::string_view text);
+// Sends `text` as an error line unless the run's error lines are silenced; `code` is
+// kept for the callers' sake and not used. Returns 0.
+int _wrerr_(std::string_view text, int code = 2);
+
+// The date ("YYYYMMDD") and time ("HHMM" and four blanks) of the run, local time.
+void _dattid_();
+// The same from a given local time (what `_dattid_` uses).
+void setRunDateTime(const std::tm& local);
+// Converts the six Danish letters of the DOS code pages 865/850 to Windows-1252 in place.
+void _dkdoswin_(std::string& text);
+
+// Console routines of the historical programs: there is no console, so they do nothing;
+// `_rdchar_` always reports "no answer" (status 4) and leaves the answer as it was.
+inline void _wrchar_(std::string_view, int = 0) {}
+inline void _wrques_(std::string_view, int = 0) {}
+inline void _rdchar_(std::string&, int, int, int& status) { status = 4; }
+inline void _velkom_(std::string_view = {}) {}
+inline void _comini_() {}
+inline void _clrsp_() {}
+inline void _gotoxy_(int, int) {}
+inline void _subs_() {}
+inline void _getenvr_(std::string_view, std::string&) {}
+
+} // namespace zov::complib

@@ -1,0 +1,155 @@
+#include "complib/record_readers.h"
+
+#include "complib/run_state.h"
+#include "complib/text.h"
+#include "complib/tokens.h"
+
+#include <utility>
+
+namespace zov::complib {
+
+namespace {
+
+// The token readers' statuses are of no interest to the record readers.
+struct Fields {
+    std::string_view line;
+    int& cursor;
+    int status = 0;
+
+    void text(std::string& field, std::size_t width) { _rdatas_(line, field, cursor, status, width); }
+    void integer(std::int32_t& value) { _rditas_(line, value, cursor, status); }
+    void real(double& value) { _rdrtas_(line, value, cursor, status); }
+    template <std::size_t N> void reals(std::array<double, N>& values) {
+        for (double& v : values)
+            real(v);
+    }
+};
+
+std::string_view columns(std::string_view line, std::size_t count) {
+    return line.substr(0, std::min(line.size(), count));
+}
+
+void readExtras(Fields& fields) {
+    RunState& state = runState();
+    for (double& v : state.extraReals)
+        fields.real(v);
+    for (std::int32_t& v : state.extraIntegers)
+        fields.integer(v);
+}
+
+} // namespace
+
+void _radm_(std::string_view line, int& cursor, std::string& jobNumber, std::string& operatorName,
+            std::string& date, std::string& time, std::int32_t& temperature, std::int32_t& pressure,
+            std::string& instrument) {
+    Fields f{line, cursor};
+    f.text(jobNumber, 10);
+    f.text(operatorName, 10);
+    f.text(date, 8);
+    f.text(time, 8);
+    f.integer(temperature);
+    f.integer(pressure);
+    f.text(instrument, 12);
+}
+
+void _rsta_(std::string_view line, int& cursor, std::string& number, std::string& code,
+            double& instrumentHeight, std::array<std::int32_t, 4>& integers) {
+    Fields f{columns(line, 80), cursor};
+    f.text(number, 12);
+    f.text(code, 10);
+    f.real(instrumentHeight);
+    for (std::int32_t& v : integers)
+        f.integer(v);
+}
+
+void _rken_(std::string_view line, int& cursor, std::string& number, std::string& code,
+            std::array<double, 4>& values) {
+    Fields f{columns(line, 80), cursor};
+    f.text(number, 12);
+    f.text(code, 10);
+    f.reals(values);
+}
+
+void _rdet_(std::string_view line, int& cursor, std::string& number, std::string& code,
+            std::array<double, 6>& values) {
+    Fields f{line, cursor};
+    f.text(number, 12);
+    f.text(code, 10);
+    f.reals(values);
+    readExtras(f);
+}
+
+void _rort_(std::string_view line, int& cursor, std::string& number, std::string& code,
+            std::array<double, 3>& values) {
+    Fields f{columns(line, 80), cursor};
+    f.text(number, 12);
+    f.text(code, 10);
+    f.reals(values);
+}
+
+void _rpkt_(std::string_view line, int& cursor, std::string& number, std::string& code,
+            double& first, double& second, double& third, std::string& origin) {
+    Fields f{line, cursor};
+    f.text(number, 12);
+    f.text(code, 10);
+    f.real(first);
+    f.real(second);
+    f.real(third);
+    f.text(origin, 12);
+    readExtras(f);
+    if (runState().northFirst)
+        std::swap(first, second);
+}
+
+void _rniv_(std::string_view line, int& cursor, std::string& number, std::string& code,
+            double& height, double& distance) {
+    Fields f{columns(line, 80), cursor};
+    f.text(number, 12);
+    f.text(code, 10);
+    f.real(height);
+    f.real(distance);
+}
+
+void _rkom_(std::string_view line, int&, std::string& text) {
+    text = fixedText(line, 80);
+}
+
+void _rmidf_(std::string_view line, int& cursor, std::array<double, 7>& values) {
+    Fields f{columns(line, 80), cursor};
+    f.reals(values);
+}
+
+void _rtext_(std::string_view line, int& cursor, std::string& code, double& first, double& second,
+             double& rotation, double& size, std::int32_t& justification, std::string& text) {
+    const std::string_view wide = columns(line, 132);
+    Fields f{wide, cursor};
+    f.text(code, 10);
+    f.real(first);
+    f.real(second);
+    f.real(rotation);
+    f.real(size);
+    f.integer(justification);
+    // The cursor stands on the separator behind the justification; the text follows it.
+    const std::size_t from = static_cast<std::size_t>(std::max(cursor, 0));
+    text = fixedText(from < wide.size() ? wide.substr(from) : std::string_view{}, 80);
+    if (runState().northFirst)
+        std::swap(first, second);
+}
+
+void _rna2000_(std::string_view line, int& cursor, std::string& number, std::array<double, 5>& values,
+               std::string& text) {
+    Fields f{columns(line, 80), cursor};
+    f.text(number, 12);
+    f.reals(values);
+    f.text(text, 10);
+}
+
+void _rvector_(std::string_view line, int& cursor, std::string& fromNumber, std::string& toNumber,
+               std::array<double, 6>& values) {
+    Fields f{line, cursor};
+    f.text(fromNumber, 12);
+    f.text(toNumber, 12);
+    f.reals(values);
+}
+
+} // namespace zov::complib

@@ -1,0 +1,365 @@
+#include "complib/record_writers.h"
+
+#include "complib/files.h"
+#include "complib/fortran_format.h"
+#include "complib/messages.h"
+#include "complib/missing_values.h"
+#include "complib/run_state.h"
+#include "complib/text.h"
+#include "platform/cp1252.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace zov::complib {
+
+using namespace platform::literals;
+
+namespace {
+
+// Catalogue decimals (parameter entries).
+constexpr int kHeightDecimalsOfInstrument = 46;
+constexpr int kAngleDecimals = 47;
+constexpr int kDistanceDecimals = 48;
+constexpr int kCoordinateDecimals = 49;
+constexpr int kHeightDecimals = 124;
+
+constexpr std::string_view kCoordinateWarning = " NB: Koordinatudskrift for bred. Benyt evt. færre decimaler!"_cp;
+constexpr std::string_view kInstrumentWarning = " NB: Instr.hd. udskrift for bred. Benyt evt. færre decimaler!"_cp;
+constexpr std::string_view kObservationWarning = " NB: Obs.udskrift for bred. Benyt evt. færre decimaler!"_cp;
+
+// A record being laid out; columns are 1-based as in the layouts.
+class Record {
+public:
+    Record(int code, std::size_t width) : m_buffer(width, ' ') {
+        put(1, formatI(code, 2));
+    }
+
+    void put(int column, std::string_view text) {
+        const auto start = static_cast<std::size_t>(column - 1);
+        for (std::size_t i = 0; i < text.size() && start + i < m_buffer.size(); ++i)
+            m_buffer[start + i] = text[i];
+    }
+    void text(int column, int width, std::string_view value) {
+        put(column, fixedText(value, static_cast<std::size_t>(width)));
+    }
+    void filler(int column, int width) {
+        put(column, runState().fillerField(static_cast<std::size_t>(width)));
+    }
+    // Fw.d, or the filler when the value is missing by `missing`.
+    void real(int column, int width, double value, int decimals, bool missing) {
+        if (missing)
+            filler(column, width);
+        else
+            put(column, formatF(value, width, decimals));
+    }
+    void real(int column, int width, double value, int decimals) {
+        real(column, width, value, decimals, _miss_real_(value));
+    }
+    void integer(int column, int width, std::int64_t value) {
+        if (value == kMissingInteger)
+            filler(column, width);
+        else
+            put(column, formatI(value, width));
+    }
+    // Width check: three asterisks in a row within columns first..last.
+    void checkWidth(int first, int last, std::string_view warning) const {
+        const std::string_view span = std::string_view(m_buffer).substr(
+            static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1));
+        RunState& state = runState();
+        if (span.find("***") != std::string_view::npos && !state.widthWarningSent) {
+            state.widthWarningSent = true;
+            _wrerr_(warning);
+        }
+    }
+    // Keeps columns 1..last only (the record ends there).
+    void endAfter(int last) { m_buffer.resize(std::min(m_buffer.size(), static_cast<std::size_t>(last))); }
+
+    void write(int channel, bool trimmed) const {
+        const std::string_view line = trimmed ? trimRight(m_buffer) : std::string_view(m_buffer);
+        if (!writeLine(channel, line))
+            _skrerr_();
+    }
+
+private:
+    std::string m_buffer;
+};
+
+int decimals(int entry) {
+    return runState().parameters.digit(entry);
+}
+
+bool formatWordIs(int entry, std::string_view word) {
+    return runState().parameters.text(entry) == fixedText(word, 10);
+}
+
+// A blank text in the caller's variable becomes the filler, as many characters as it
+// holds, and never fewer than its field in the record.
+void fillIfBlank(std::string& value, std::size_t fieldWidth) {
+    if (!isBlank(value))
+        return;
+    value = runState().fillerField(std::max(value.size(), fieldWidth));
+}
+
+std::string rightJustifiedIfAsked(std::string_view value, std::size_t width) {
+    std::string field = fixedText(value, width);
+    if (runState().parameters.yes(42))
+        _hjuster_(field);
+    return field;
+}
+
+void writeComment(int channel, int code, std::string_view text) {
+    Record record(code, 80);
+    record.put(5, fixedText(text, 80).substr(0, 76));
+    record.write(channel, false);
+}
+
+} // namespace
+
+void _wpkt_(int channel, std::string& number, std::string& code, double first, double second,
+            double third, std::string_view origin) {
+    fillIfBlank(number, 12);
+    fillIfBlank(code, 10);
+    if (runState().northFirst)
+        std::swap(first, second);
+    Record r(6, 128);
+    r.put(4, rightJustifiedIfAsked(number, 12));
+    r.put(17, rightJustifiedIfAsked(code, 10));
+    const int xy = decimals(kCoordinateDecimals);
+    r.real(28, 12, first, xy);
+    r.real(42, 12, second, xy);
+    if (formatWordIs(121, "2D")) {
+        r.endAfter(53);
+        r.write(channel, true);
+        return;
+    }
+    r.real(56, 12, third, decimals(kHeightDecimals));
+    r.checkWidth(28, 67, kCoordinateWarning);
+    if (!formatWordIs(121, "3D")) {
+        r.text(69, 12, origin);
+        if (!formatWordIs(121, "OPR")) {
+            const RunState& s = runState();
+            r.real(82, 10, s.extraReals[0], xy);
+            r.real(93, 10, s.extraReals[1], xy);
+            r.real(104, 10, s.extraReals[2], xy);
+            if (!formatWordIs(121, "RVAL")) {
+                r.integer(115, 6, s.extraIntegers[0]);
+                r.integer(122, 6, s.extraIntegers[1]);
+            }
+        }
+    }
+    r.write(channel, true);
+}
+
+void _wtext_(int channel, std::string& code, double first, double second, double rotation,
+             double size, std::int32_t justification, std::string_view text) {
+    fillIfBlank(code, 10);
+    if (runState().northFirst)
+        std::swap(first, second);
+    Record r(10, 132);
+    r.text(4, 10, code);
+    const int xy = decimals(kCoordinateDecimals);
+    r.real(15, 12, first, xy);
+    r.real(28, 12, second, xy);
+    r.checkWidth(15, 39, kCoordinateWarning);
+    auto rounded = [](double v) -> std::int64_t {
+        const double r = roundDecimal(v, 0);
+        return std::fabs(r) < 1e15 ? static_cast<std::int64_t>(r) : 9999999999LL;
+    };
+    if (_miss_real_(rotation))
+        r.filler(41, 3);
+    else
+        r.put(41, formatI(rounded(rotation), 3));
+    if (_miss_real_(size))
+        r.filler(45, 7);
+    else
+        r.put(45, formatI(rounded(size), 7));
+    r.integer(53, 2, justification);
+    r.text(56, 77, text);
+    r.write(channel, true);
+}
+
+void _wkom_(int channel, std::string_view text) {
+    writeComment(channel, 8, text);
+}
+
+void _wdfelt_(int channel, std::string_view text) {
+    writeComment(channel, 90, text);
+}
+
+void _wnfelt_(int channel, std::string_view text) {
+    writeComment(channel, 91, text);
+}
+
+void _wadm_(int channel, std::string_view jobNumber, std::string_view operatorName,
+            std::string_view date, std::string_view time, std::int32_t temperature,
+            std::int32_t pressure, std::string_view instrument) {
+    Record r(1, 80);
+    r.text(5, 10, jobNumber);
+    r.text(17, 10, operatorName);
+    r.text(29, 9, date);
+    r.text(39, 8, time);
+    r.integer(49, 3, temperature);
+    r.integer(54, 4, pressure);
+    r.text(60, 12, instrument);
+    r.write(channel, false);
+}
+
+void _wakom_(int channel) {
+    Record r(8, 76);
+    r.put(5, "Jobnr.");
+    r.put(17, "Operatør"_cp);
+    r.put(29, "Dato");
+    r.put(39, "Tid");
+    r.put(48, "Temp");
+    r.put(54, "Tryk");
+    r.put(60, "Instrument");
+    r.write(channel, false);
+}
+
+void _wfilhead_(int channel) {
+    RunState& s = runState();
+    const std::string first = "1==> " + fixedText(s.title, 30) + ", " + "Katalog oprettet: " +
+                              fixedText(s.date, 8) + "," + fixedText(s.time, 8);
+    const std::string second = "2==> Opgave: " + fixedText(s.administrationLines[5], 20) + ", Jnr.: " +
+                               fixedText(s.administrationLines[6], 8) + ", Init.: " +
+                               fixedText(s.administrationLines[7], 8);
+    _wkom_(channel, first);
+    _wkom_(channel, second);
+    s.widthWarningSent = false;
+}
+
+void _wsta_(int channel, std::string_view number, std::string_view code, double instrumentHeight,
+            const std::array<std::int32_t, 4>& integers) {
+    Record r(2, 80);
+    r.text(4, 12, number);
+    if (isBlank(code))
+        r.filler(17, 10);
+    else
+        r.text(17, 10, code);
+    r.real(28, 6, instrumentHeight, decimals(kHeightDecimalsOfInstrument));
+    r.checkWidth(28, 33, kInstrumentWarning);
+    r.integer(35, 2, integers[0]);
+    r.integer(39, 2, integers[1]);
+    r.integer(43, 2, integers[2]);
+    r.integer(47, 2, integers[3]);
+    r.write(channel, false);
+}
+
+namespace {
+
+// Fields 1-4 shared by records 3 and 4.
+void layObservation(Record& r, std::string_view number, std::string_view code, const double* v) {
+    r.text(4, 12, number);
+    r.text(17, 9, code);
+    const int angle = decimals(kAngleDecimals);
+    r.real(27, 9, v[0], angle);
+    r.real(37, 9, v[1], angle);
+    r.real(47, 6, v[2], decimals(kHeightDecimalsOfInstrument));
+    if (_miss_real_(v[3]))
+        r.put(54, runState().fillerField(8) + " ");
+    else
+        r.put(54, formatF(v[3], 9, decimals(kDistanceDecimals)));
+    r.checkWidth(28, 62, kObservationWarning);
+}
+
+} // namespace
+
+void _wken_(int channel, std::string_view number, std::string_view code, const std::array<double, 4>& values) {
+    Record r(3, 80);
+    layObservation(r, number, code, values.data());
+    r.write(channel, false);
+}
+
+void _wdet_(int channel, std::string_view number, std::string_view code, const std::array<double, 6>& values) {
+    Record r(4, 128);
+    const std::string written = isBlank(code) ? runState().fillerField(9) : std::string(code);
+    layObservation(r, number, written, values.data());
+    if (!formatWordIs(122, "AFS")) {
+        const int distance = decimals(kDistanceDecimals);
+        r.real(65, 7, values[4], distance);
+        r.real(73, 7, values[5], distance);
+        if (!formatWordIs(122, "FT")) {
+            const RunState& s = runState();
+            const int xy = decimals(kCoordinateDecimals);
+            r.real(81, 10, s.extraReals[0], xy);
+            r.real(92, 10, s.extraReals[1], xy);
+            r.real(103, 10, s.extraReals[2], xy);
+            if (!formatWordIs(122, "RVAL")) {
+                r.integer(114, 6, s.extraIntegers[0]);
+                r.integer(121, 6, s.extraIntegers[1]);
+            }
+        }
+    }
+    r.write(channel, true);
+}
+
+void _wort_(int channel, std::string_view number, std::string_view code, const std::array<double, 3>& values) {
+    Record r(5, 80);
+    r.text(4, 12, number);
+    r.text(17, 10, code);
+    const int distance = decimals(kDistanceDecimals);
+    r.real(28, 12, values[0], distance);
+    r.real(41, 12, values[1], distance);
+    r.real(54, 12, values[2], distance);
+    r.write(channel, false);
+}
+
+void _wniv_(int channel, std::string_view number, std::string_view code, double height, double distance) {
+    Record r(7, 80);
+    r.text(4, 12, number);
+    r.text(17, 10, code);
+    r.real(28, 8, height, decimals(kHeightDecimals));
+    r.real(37, 9, distance, decimals(kDistanceDecimals));
+    r.write(channel, false);
+}
+
+void _wmidf_(int channel, const std::array<double, 7>& values) {
+    static constexpr std::array<int, 7> columns = {5, 12, 19, 26, 33, 40, 47};
+    static constexpr std::array<int, 7> places = {1, 2, 1, 2, 1, 2, 2};
+    Record r(9, 80);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        // A wider tolerance than elsewhere: within 0.01 of −999.999 counts as missing.
+        const bool missing = std::fabs(values[i] - kMissingReal) <= 0.01;
+        r.real(columns[i], 5, values[i], places[i], missing);
+    }
+    r.write(channel, false);
+}
+
+void _wna2000_(int channel, std::string_view number, const std::array<double, 5>& values,
+               std::string_view text, double sixth, double seventh) {
+    Record r(11, 128);
+    r.text(4, 12, number);
+    const int height = decimals(kHeightDecimals);
+    r.real(18, 8, values[0], height);
+    r.real(28, 8, values[1], height);
+    r.real(38, 8, values[2], height);
+    r.real(48, 8, values[3], decimals(kDistanceDecimals));
+    r.real(58, 9, values[4], height);
+    r.text(68, 10, text);
+    if (!_miss_real_(sixth))
+        r.put(79, formatF(sixth, 8, height));
+    if (!_miss_real_(seventh))
+        r.put(88, formatF(seventh, 8, height));
+    r.write(channel, false);
+}
+
+void _wvector_(int channel, std::string_view fromNumber, std::string_view toNumber,
+               const std::array<double, 6>& values) {
+    auto missing = [](double v) { return std::fabs(v - kMissingReal) <= 0.0001; };
+    Record r(60, 128);
+    r.text(4, 12, fromNumber);
+    r.text(17, 12, toNumber);
+    const int xy = decimals(kCoordinateDecimals);
+    const int height = decimals(kHeightDecimals);
+    r.real(30, 10, values[0], xy, missing(values[0]));
+    r.real(41, 10, values[1], xy, missing(values[1]));
+    r.real(52, 10, values[2], height, missing(values[2]));
+    r.real(63, 8, values[3], xy, missing(values[3]));
+    r.real(72, 8, values[4], xy, missing(values[4]));
+    r.real(81, 8, values[5], height, missing(values[5]));
+    r.write(channel, true);
+}
+
+} // namespace zov::complib

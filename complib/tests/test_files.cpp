@@ -1,0 +1,199 @@
+// Files by kind: name completion by extension and kind, the overwrite rule, statuses,
+// the opened-file list and the path policy (case-insensitive lookup, suffixes only at
+// the end, new parameter files in lower case, output that ends after its last line).
+
+#include "capture.h"
+#include "complib/files.h"
+#include "complib/records.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace zov::complib;
+using namespace zov::complib::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+class Files : public ::testing::Test {
+protected:
+    TempFolder folder{"files"};
+    void SetUp() override { freshRunState(); }
+    int open(int channel, const std::string& name, int mode, int kind) {
+        int status = kind;
+        _opfile_(channel, name, mode, status);
+        return status;
+    }
+};
+
+TEST_F(Files, NameCompletion) {
+    Parameters& p = runState().parameters;
+    p.setText(58, "C:\\DATA\\PKT\\");
+    EXPECT_EQ(_getnavn_("MAAL.PKT", 8), "C:\\DATA\\PKT\\MAAL.PKT");
+    EXPECT_EQ(_getnavn_("MAAL.PKT", 7), "C:\\DATA\\PKT\\MAAL.PKT"); // the extension wins
+    p.setText(51, "/PROJ/");
+    EXPECT_EQ(_getnavn_("MAAL.XYZ", 7), "/PROJ/MAAL.XYZ");          // folder 7 blank: folder 1
+    EXPECT_EQ(_getnavn_("C:\\X\\MAAL.PKT", 8), "C:\\X\\MAAL.PKT");
+    EXPECT_EQ(_getnavn_("A:MAAL.PKT", 8), "A:MAAL.PKT");
+    EXPECT_EQ(_getnavn_("/abs/maal.pkt", 8), "/abs/maal.pkt");
+    EXPECT_EQ(_getnavn_("KELU.PAR", 1), "KELU.PAR");
+    EXPECT_EQ(_getnavn_("maal.pkt", 7), "/PROJ/maal.pkt");          // lower case matches no extension
+    p.setText(157, "ABC");                                          // slot 8
+    EXPECT_EQ(_getnavn_("X.ABC", 0), "C:\\DATA\\PKT\\X.ABC");
+    p.setText(60, "/DGN");                                          // no closing separator
+    EXPECT_EQ(_getnavn_("T.DGN", 0), "/DGN\\T.DGN");
+}
+
+TEST_F(Files, StatusesAndTheOverwriteRule) {
+    const std::string existing = folder / "a.pkt";
+    writeFile(existing, "old\r\n");
+    EXPECT_EQ(open(1, "-", kModeExisting, 8), kOpened);
+    EXPECT_FALSE(isChannelOpen(1));
+    EXPECT_TRUE(runState().openedFiles.empty());
+
+    EXPECT_EQ(open(1, existing, kModeNew, 8), kExistsKept); // entry 75 "JA"
+    EXPECT_EQ(readFile(existing), "old\r\n");
+    EXPECT_EQ(open(1, existing + "/OW", kModeNew, 8), kOpened);
+    writeLine(1, "new");
+    closeChannel(1);
+    EXPECT_EQ(readFile(existing), "new\r\n");
+
+    runState().parameters.setText(75, "NEJ");
+    EXPECT_EQ(open(1, existing, kModeNew, 8), kOpened);
+    closeChannel(1);
+    runState().parameters.setText(75, "X");
+    EXPECT_EQ(open(1, existing, kModeNew, 8), kCannotOpen);
+
+    EXPECT_EQ(open(2, folder / "missing.pkt", kModeExisting, 8), kMissing);
+    EXPECT_EQ(open(2, folder / "missing.pkt", kModeReadShared, 8), kMissing);
+    EXPECT_EQ(open(2, folder / "missing.pkt", 1500, 8), kCannotOpen);
+    EXPECT_EQ(open(2, folder / "created.pkt", kModeOpenOrCreate, 8), kOpened);
+    EXPECT_TRUE(fs::exists(folder / "created.pkt"));
+
+    EXPECT_EQ(open(3, folder / "created.pkt", kModeExisting, 8), kAlreadyOpen);
+    EXPECT_EQ(open(3, folder / "created.pkt", kModeNew, 8), kAlreadyOpen); // wins over status 1
+    EXPECT_EQ(open(3, folder.path.string(), kModeExisting, 0), kCannotOpen); // a folder
+    EXPECT_EQ(open(3, folder / "no/such/folder/x.pkt", kModeOpenOrCreate, 0), kCannotOpen);
+}
+
+TEST_F(Files, SuffixesOnlyAtTheEnd) {
+    fs::create_directories(folder.path / "OWN");
+    const std::string inOwn = folder / "OWN/liste.res";
+    EXPECT_EQ(open(1, inOwn, kModeNew, 4), kOpened);
+    writeLine(1, "a");
+    closeChannel(1);
+    EXPECT_TRUE(fs::exists(inOwn));
+
+    EXPECT_EQ(open(1, inOwn + "/APPEND", kModeExisting, 4), kOpened);
+    writeLine(1, "b");
+    closeChannel(1);
+    EXPECT_EQ(readFile(inOwn), "a\r\nb\r\n");
+
+    const std::string fresh = folder / "fresh.res";
+    EXPECT_EQ(open(1, fresh + "/APPEND", kModeExisting, 4), kOpened); // created when missing
+    closeChannel(1);
+    EXPECT_TRUE(fs::exists(fresh));
+
+    // "/OW" before "/APPEND" cuts the append away: the file is rewritten.
+    EXPECT_EQ(open(1, inOwn + "/OW/APPEND", kModeNew, 4), kOpened);
+    writeLine(1, "c");
+    closeChannel(1);
+    EXPECT_EQ(readFile(inOwn), "c\r\n");
+}
+
+TEST_F(Files, OpenedFileList) {
+    for (int i = 0; i < 11; ++i)
+        EXPECT_EQ(open(1, folder / ("p" + std::to_string(i) + ".pkt"), kModeOpenOrCreate, 8), kOpened);
+    open(1, folder / "kelu.x", kModeOpenOrCreate, 0);
+    const auto& list = runState().openedFiles;
+    ASSERT_EQ(list.size(), 10u); // the eleventh is opened but not listed
+    EXPECT_EQ(list[0].kind, 8);
+    EXPECT_EQ(list[0].name, folder / "p0.pkt");
+    EXPECT_EQ(fileKindLabel(6), "R\xe5""data fil");
+}
+
+TEST_F(Files, CaseInsensitiveLookupAndLowerCaseParameterFiles) {
+    writeFile(folder / "kelu.par", "2 UTM\r\n");
+    fs::create_directories(folder.path / "Data");
+    writeFile(folder / "Data/Maal.pkt", "x\r\n");
+    EXPECT_EQ(open(1, folder / "KELU.PAR", kModeExisting, 0), kOpened);
+    closeChannel(1);
+    EXPECT_EQ(open(1, folder / "DATA\\MAAL.PKT", kModeExisting, 8), kOpened);
+    std::string line;
+    EXPECT_EQ(readLine(1, line), kLineRead);
+    EXPECT_EQ(line, "x");
+    closeChannel(1);
+
+    EXPECT_EQ(open(1, folder / "DATA/KELU.ADM", kModeNew, 0), kOpened);
+    closeChannel(1);
+    EXPECT_TRUE(fs::exists(folder.path / "Data" / "kelu.adm"));
+    EXPECT_EQ(open(1, folder / "DATA/NY.PKT", kModeNew, 8), kOpened); // other names as given
+    closeChannel(1);
+    EXPECT_TRUE(fs::exists(folder.path / "Data" / "NY.PKT"));
+
+    const std::string danish = folder.path.string() + "/S\xd8" "ER.PKT"; // "SØER.PKT" in Windows-1252
+    EXPECT_EQ(open(1, danish, kModeOpenOrCreate, 8), kOpened);
+    closeChannel(1);
+    EXPECT_TRUE(fs::exists(folder.path / "S\xc3\x98" "ER.PKT"));
+    EXPECT_EQ(open(1, folder.path.string() + "/s\xf8" "er.pkt", kModeExisting, 8), kOpened);
+}
+
+TEST_F(Files, NamesAreNeverCut) {
+    const std::string deep(240, 'd');
+    fs::create_directories(folder.path / deep);
+    const std::string name = folder.path.string() + "/" + deep + "/a-long-catalogue-name.pkt";
+    ASSERT_GT(name.size(), 255u);
+    EXPECT_EQ(open(1, name, kModeOpenOrCreate, 8), kOpened);
+    closeChannel(1);
+    EXPECT_TRUE(fs::exists(name));
+    EXPECT_EQ(runState().openedFiles.at(0).name, name);
+}
+
+TEST_F(Files, OutputEndsAfterItsLastLineOnEveryPath) {
+    const std::string name = folder / "ud.pkt";
+    writeFile(name, std::string(1000, 'x') + "\r\n");
+    EXPECT_EQ(open(1, name, kModeOpenOrCreate, 8), kOpened);
+    writeLine(1, "kort");
+    closeAllChannels(); // as the frame does after a stop or an exception
+    EXPECT_EQ(readFile(name), "kort\r\n");
+
+    // Opened and only read: untouched.
+    EXPECT_EQ(open(1, name, kModeOpenOrCreate, 8), kOpened);
+    std::string line;
+    readLine(1, line);
+    closeChannel(1);
+    EXPECT_EQ(readFile(name), "kort\r\n");
+}
+
+TEST_F(Files, ReadersAcceptEveryLineEnd) {
+    writeFile(folder / "ends.txt", "a\r\nb\nc\rd");
+    open(1, folder / "ends.txt", kModeExisting, 0);
+    std::string line;
+    std::string all;
+    while (readLine(1, line) == kLineRead)
+        all += "[" + line + "]";
+    EXPECT_EQ(all, "[a][b][c][d]");
+}
+
+TEST_F(Files, CarriageControlAndBinary) {
+    open(1, folder / "asa.lst", kModeCarriageControl, 4);
+    writeLine(1, "1Side 1");
+    writeLine(1, " linje");
+    writeLine(1, "0efter tom");
+    writeLine(1, "+over");
+    closeChannel(1);
+    EXPECT_EQ(readFile(folder / "asa.lst"), "\fSide 1\r\nlinje\r\n\r\nefter tom\rover\r\n");
+
+    open(2, folder / "b.dgn", kModeBinary, 10);
+    const char bytes[] = {0x08, 0x09, 0x00, '\n'};
+    EXPECT_TRUE(writeBytes(2, bytes, sizeof bytes));
+    seekChannel(2, 0);
+    char back[4] = {};
+    EXPECT_EQ(readBytes(2, back, 4), 4u);
+    EXPECT_EQ(std::string(back, 4), std::string(bytes, 4));
+    closeChannel(2);
+    EXPECT_EQ(fs::file_size(folder.path / "b.dgn"), 4u);
+}
+
+} // namespace

@@ -1,0 +1,192 @@
+// Record readers take fields in order, whatever their columns; a short line leaves the
+// rest undefined; only records 6 and 10 turn north-first coordinates around. What the
+// writers lay out, the readers read back unchanged.
+
+#include "capture.h"
+#include "complib/records.h"
+
+#include <gtest/gtest.h>
+
+using namespace zov::complib;
+using namespace zov::complib::testing;
+
+namespace {
+
+constexpr double M = kMissingReal;
+
+TEST(RecordReaders, PointLines) {
+    RunState& s = freshRunState();
+    struct Case {
+        std::string line;
+        std::string number, code;
+        double first, second, third;
+        std::string origin;
+    };
+    const Case cases[] = {
+        {"   1001 K 10.5 20.25", "1001", "K", 10.5, 20.25, M, ""},
+        {"   P1 k2 1 2 ------------ GPS", "P1", "K2", 1, 2, M, "GPS"},
+        {"   1234567890123 abcdefghijkl", "123456789012", "ABCDEFGHIJ", M, M, M, ""},
+    };
+    for (const Case& c : cases) {
+        int cursor = 1;
+        std::string number = "x", code, origin;
+        double a = 0, b = 0, h = 0;
+        s.extraReals = {1, 1, 1};
+        _rpkt_(c.line, cursor, number, code, a, b, h, origin);
+        EXPECT_EQ(number, fixedText(c.number, 12)) << c.line;
+        EXPECT_EQ(code, fixedText(c.code, 10)) << c.line;
+        EXPECT_NEAR(a, c.first, 1e-9) << c.line;
+        EXPECT_NEAR(b, c.second, 1e-9) << c.line;
+        EXPECT_NEAR(h, c.third, 1e-9) << c.line;
+        EXPECT_EQ(origin, fixedText(c.origin, 12)) << c.line;
+        EXPECT_EQ(s.extraReals, (std::array<double, 3>{M, M, M}));
+        EXPECT_EQ(s.extraIntegers, (std::array<std::int32_t, 2>{-999, -999}));
+    }
+}
+
+TEST(RecordReaders, NorthFirstSwapsPointsAndTextsOnly) {
+    RunState& s = freshRunState();
+    s.northFirst = true;
+    int cursor = 1;
+    std::string number, code, origin;
+    double a = 0, b = 0, h = 0;
+    _rpkt_("   1 K 6100000.000 500000.000", cursor, number, code, a, b, h, origin);
+    EXPECT_NEAR(a, 500000.0, 1e-6);
+    EXPECT_NEAR(b, 6100000.0, 1e-6);
+    cursor = 1;
+    std::array<double, 6> det{};
+    _rdet_("   1 K 6100000.000 500000.000", cursor, number, code, det);
+    EXPECT_NEAR(det[0], 6100000.0, 1e-6);
+    cursor = 1;
+    double rot = 0, size = 0;
+    std::int32_t just = 0;
+    std::string text;
+    _rtext_("   K 1 2 0 5 1 T", cursor, code, a, b, rot, size, just, text);
+    EXPECT_NEAR(a, 2, 1e-9);
+    EXPECT_NEAR(b, 1, 1e-9);
+}
+
+TEST(RecordReaders, TextRecordTakesTheRestOfTheLine) {
+    freshRunState();
+    std::string code, text;
+    double a = 0, b = 0, rot = 0, size = 0;
+    std::int32_t just = 0;
+    int cursor = 1;
+    _rtext_("   K 1 2 0 5 1  Vej navn", cursor, code, a, b, rot, size, just, text);
+    EXPECT_EQ(just, 1);
+    EXPECT_EQ(text, fixedText(" Vej navn", 80)); // case and inner blanks kept
+    cursor = 1;
+    _rtext_("   K 1 2 0 5 1 " + std::string(100, 'x'), cursor, code, a, b, rot, size, just, text);
+    EXPECT_EQ(text, std::string(80, 'x').substr(0, 80));
+    cursor = 1;
+    _rtext_("   K 1 2 0 5 Vej navn", cursor, code, a, b, rot, size, just, text);
+    EXPECT_EQ(just, -999); // the first word was taken as the justification
+    EXPECT_EQ(text, fixedText("navn", 80));
+}
+
+TEST(RecordReaders, CommentKeepsItsColumns) {
+    freshRunState();
+    TempFolder folder("comment");
+    int status = kKindNone;
+    _opfile_(12, folder / "c.pkt", kModeOpenOrCreate, status);
+    _wkom_(12, "Hej");
+    rewindChannel(12);
+    std::string line, text;
+    int code = 0, st = 0, cursor = 1;
+    _rdrec_(12, line, code, st, 80);
+    _rkom_(line, cursor, text);
+    EXPECT_EQ(code, 8);
+    EXPECT_EQ(text, fixedText("    Hej", 80));
+}
+
+// Every record kind written and read back gives the values it was given.
+TEST(RecordReaders, RoundTripThroughTheWriters) {
+    RunState& s = freshRunState();
+    HostCapture host;
+    TempFolder folder("roundtrip");
+    s.parameters.setText(121, "FULDT");
+    s.parameters.setText(122, "FULDT");
+    s.northFirst = true;
+    int status = kKindNone;
+    _opfile_(12, folder / "r.pkt", kModeOpenOrCreate, status);
+    ASSERT_EQ(status, kOpened);
+    std::string number = "P-17", code = "KODE.2";
+    s.extraReals = {1.5, M, 3.25};
+    s.extraIntegers = {7, kMissingInteger};
+    _wpkt_(12, number, code, 612345.678, 6123456.789, 12.5, "GPS");
+    _wsta_(12, "ST1", "K", 1.55, {1, 2, kMissingInteger, 4});
+    _wdet_(12, "D1", "K", {123.4567, 99.1234, 1.6, 45.678, 0.5, M});
+    _wniv_(12, "N1", "K", -1.234, 250.5);
+    _wmidf_(12, {1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0});
+    std::string tcode = "TK";
+    _wtext_(12, tcode, 10.0, 20.0, 90.0, 5.0, 3, "Vej navn");
+    _wvector_(12, "A", "B", {1.0, 2.0, 3.0, 0.001, 0.002, 0.003});
+    rewindChannel(12);
+
+    auto next = [&](int expected) {
+        std::string line;
+        int code2 = 0, st = 0;
+        _rdrec_(12, line, code2, st, 132);
+        EXPECT_EQ(st, 0);
+        EXPECT_EQ(code2, expected);
+        return line;
+    };
+    int cursor = 1;
+    std::string n, c, o;
+    double a = 0, b = 0, h = 0;
+    s.extraReals = {0, 0, 0};
+    _rpkt_(next(6), cursor, n, c, a, b, h, o);
+    EXPECT_EQ(trimRight(n), "P-17");
+    EXPECT_EQ(trimRight(c), "KODE.2");
+    EXPECT_NEAR(a, 612345.678, 1e-9);
+    EXPECT_NEAR(b, 6123456.789, 1e-9);
+    EXPECT_NEAR(h, 12.5, 1e-9);
+    EXPECT_EQ(trimRight(o), "GPS");
+    EXPECT_NEAR(s.extraReals[0], 1.5, 1e-9);
+    EXPECT_NEAR(s.extraReals[1], M, 1e-9);
+    EXPECT_EQ(s.extraIntegers, (std::array<std::int32_t, 2>{7, -999}));
+
+    cursor = 1;
+    double ih = 0;
+    std::array<std::int32_t, 4> ints{};
+    _rsta_(next(2), cursor, n, c, ih, ints);
+    EXPECT_NEAR(ih, 1.55, 1e-9);
+    EXPECT_EQ(ints, (std::array<std::int32_t, 4>{1, 2, -999, 4}));
+
+    cursor = 1;
+    std::array<double, 6> det{};
+    _rdet_(next(4), cursor, n, c, det);
+    EXPECT_NEAR(det[0], 123.4567, 1e-9);
+    EXPECT_NEAR(det[3], 45.678, 1e-9);
+    EXPECT_NEAR(det[5], M, 1e-9);
+
+    cursor = 1;
+    _rniv_(next(7), cursor, n, c, a, b);
+    EXPECT_NEAR(a, -1.234, 1e-9);
+    EXPECT_NEAR(b, 250.5, 1e-9);
+
+    cursor = 1;
+    std::array<double, 7> midf{};
+    _rmidf_(next(9), cursor, midf);
+    EXPECT_NEAR(midf[6], 7.0, 1e-9);
+
+    cursor = 1;
+    double rot = 0, size = 0;
+    std::int32_t just = 0;
+    std::string text;
+    _rtext_(next(10), cursor, c, a, b, rot, size, just, text);
+    EXPECT_NEAR(a, 10.0, 1e-9);
+    EXPECT_NEAR(b, 20.0, 1e-9);
+    EXPECT_EQ(just, 3);
+    EXPECT_EQ(trimRight(text), "Vej navn");
+
+    cursor = 1;
+    std::array<double, 6> vec{};
+    std::string to;
+    _rvector_(next(60), cursor, n, to, vec);
+    EXPECT_EQ(trimRight(to), "B");
+    EXPECT_NEAR(vec[5], 0.003, 1e-9);
+    EXPECT_TRUE(host.errors.empty());
+}
+
+} // namespace

@@ -1,0 +1,267 @@
+// The frame of a computation library end to end: zovhost loads libzovtest.so, which
+// links complib like every real library, and calls ZTEST. Guards: the set-up creates
+// the project files once, a record is read and written back, the host's answers stop
+// or silence a run without ending the host, every output file ends after its last
+// written line, and only the exports are visible.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+// The build tree: from the environment, else from this program's place (build/tests/).
+fs::path buildDir() {
+    if (const char* dir = std::getenv("ZOV_BUILD_DIR"))
+        return fs::path(dir);
+    return fs::read_symlink("/proc/self/exe").parent_path().parent_path();
+}
+
+class FrameTest : public ::testing::Test {
+protected:
+    fs::path project;
+
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        project = fs::temp_directory_path() / ("zov_e2e_" + std::to_string(getpid()) + "_" + info->name());
+        fs::remove_all(project);
+        fs::create_directories(project);
+    }
+    void TearDown() override { fs::remove_all(project); }
+
+    // Runs zovhost without a shell; stdout and stderr go to files.
+    RunResult host(const std::vector<std::string>& arguments) {
+        const fs::path outFile = project / "host.out";
+        const fs::path errFile = project / "host.err";
+        std::vector<std::string> all = {(buildDir() / "bin" / "zovhost").string()};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (auto& a : all)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        RunResult result;
+        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        EXPECT_EQ(spawned, 0) << std::strerror(spawned) << " " << argv[0] << " " << outFile;
+        if (spawned == 0) {
+            int status = 0;
+            EXPECT_EQ(waitpid(pid, &status, 0), pid) << std::strerror(errno);
+            result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        result.out = readFile(outFile);
+        result.err = readFile(errFile);
+        return result;
+    }
+
+    RunResult ztest(const std::string& mode, const std::string& input, const std::string& output,
+                    const std::string& message, const std::vector<std::string>& options = {}) {
+        std::vector<std::string> args = options;
+        args.insert(args.end(), {"ZTEST", mode, project.string(), input, output, message});
+        return host(args);
+    }
+};
+
+const std::string kCatalogue = " 8  Punkter fra marken\r\n"
+                               " 6 1001         K1                 6123456.789    589012.345       12.300 GPS\r\n"
+                               " 6 1002         K2                 6123457.000    589013.000 ------------ GPS\r\n";
+
+TEST_F(FrameTest, FirstRunCreatesTheProjectFilesAndCopiesTheRecords) {
+    writeFile(project / "ind.pkt", kCatalogue);
+    const std::string out = (project / "ud.pkt").string();
+    const RunResult first = ztest("0", (project / "IND.PKT").string(), out, "Rådata fil");
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_NE(first.err.find("ERR:  Fil med adm. oplysninger (KELU.ADM) findes ikke\n"), std::string::npos);
+    EXPECT_NE(first.err.find("ERR: Fil med systemparametre (KELU.PAR) findes ikke\n"), std::string::npos);
+    EXPECT_EQ(first.out, "MSG:  Punkt 1001 kopieret\n"
+                         "MSG:  Punkt 1002 kopieret\n"
+                         "MSG: Rådata fil\n"
+                         "MSG:  Der er kopieret      2 punkter\n"
+                         "MSG: Slut ...\n");
+    ASSERT_TRUE(fs::exists(project / "kelu.adm"));
+    ASSERT_TRUE(fs::exists(project / "kelu.par"));
+    EXPECT_EQ(fs::file_size(project / "kelu.par"), 0u);
+    const std::string blank(76, ' ');
+    std::string adm;
+    for (int k = 1; k <= 8; ++k)
+        adm += " 8  " + (k == 6 ? "TEST" + blank.substr(4) : blank) + "\r\n";
+    EXPECT_EQ(readFile(project / "kelu.adm"), adm);
+
+    const std::string written = readFile(out);
+    const auto bodyStart = written.find("\r\n", written.find("2==> ")) + 2;
+    EXPECT_EQ(written.substr(0, 9), " 8  1==> ");
+    EXPECT_EQ(written.substr(9, 30), "Rammepr\xf8ve" + std::string(20, ' ')); // Windows-1252
+    // Columns: number 4-15, code 17-26, coordinates 28-39 and 42-53, height 56-67, origin 69.
+    EXPECT_EQ(written.substr(bodyStart),
+              " 8  Punkter fra marken" + std::string(58, ' ') + "\r\n"
+              " 6 1001         K1          6123456.789    589012.345        12.300 GPS\r\n"
+              " 6 1002         K2          6123457.000    589013.000  ------------ GPS\r\n");
+
+    // The second run finds both files and says nothing about them.
+    const RunResult second = ztest("0", (project / "ind.pkt").string(), out, "");
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_EQ(second.err.find("KELU"), std::string::npos) << second.err;
+}
+
+TEST_F(FrameTest, MessageAnswerOneStopsTheRunAndCutsTheOutput) {
+    writeFile(project / "ind.pkt", kCatalogue);
+    const fs::path out = project / "ud.pkt";
+    writeFile(out, std::string(5000, 'x') + "\r\n"); // an older, longer file
+    const RunResult r = ztest("0", (project / "ind.pkt").string(), out.string(), "", {"--answer-msg", "1"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "MSG:  Punkt 1001 kopieret\n");
+    const std::string written = readFile(out);
+    EXPECT_EQ(written.find('x'), std::string::npos);
+    EXPECT_GE(written.size(), 2u);
+    EXPECT_EQ(written.substr(written.size() - 2), "\r\n");
+    EXPECT_NE(written.find(" 6 1001"), std::string::npos);
+    EXPECT_EQ(written.find(" 6 1002"), std::string::npos);
+}
+
+TEST_F(FrameTest, ErrorAnswerOneSilencesTheRestOfTheRunOnly) {
+    writeFile(project / "kelu.adm", "");
+    writeFile(project / "kelu.par", "");
+    writeFile(project / "ind.pkt", kCatalogue);
+    const std::string in = (project / "ind.pkt").string();
+    const std::string out = (project / "ud.pkt").string();
+    const RunResult r = ztest("0", in, out, "", {"--answer-err", "1"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "ERR:  Prøvefejl 1\n");
+    const RunResult next = ztest("0", in, out, "");
+    EXPECT_EQ(next.err, "ERR:  Prøvefejl 1\nERR:  Prøvefejl 2\n");
+}
+
+TEST_F(FrameTest, AnExceptionIsReportedAndTheHostLives) {
+    writeFile(project / "kelu.adm", "");
+    writeFile(project / "kelu.par", "");
+    writeFile(project / "ind.pkt", kCatalogue);
+    const RunResult r = ztest("1", (project / "ind.pkt").string(), (project / "ud.pkt").string(), "");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.err.find("ERR:  Programfejl - kørslen er afbrudt: test of the frame\n"), std::string::npos) << r.err;
+}
+
+TEST_F(FrameTest, UsageErrorsExitWithTwo) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {{"NOSUCH"}, "ukendt eksport: NOSUCH"},
+        {{"ZTEST", "0"}, "ZTEST tager 5 argumenter, ikke 1"},
+        {{"ZTEST", "x", "a", "b", "c", "d"}, "skal være et heltal"},
+        {{"--lib-dir", "/nonexistent", "ZTEST", "0", "a", "b", "c", "d"}, "kan ikke indlæse biblioteket"},
+        {{"--bogus", "ZTEST"}, "ukendt tilvalg: --bogus"},
+        {{"HORUD", "0"}, "HORUD tager 8 argumenter, ikke 1"},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = host(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.says;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(FrameTest, AMissingEntryPointIsAUsageErrorNeverACall) {
+    // A library that lacks the export: the test library named as zovprog.
+    fs::create_directories(project / "lib");
+    fs::copy_file(buildDir() / "lib" / "libzovtest.so", project / "lib" / "libzovprog.so");
+    const RunResult r = host({"--lib-dir", (project / "lib").string(), "HORUD", "0", "0", "0", "0", "a", "b", "c", "d"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("har ingen eksport HORUD"), std::string::npos) << r.err;
+}
+
+TEST_F(FrameTest, ListNamesEveryExportWithItsArguments) {
+    const RunResult r = host({"--list"});
+    EXPECT_EQ(r.exitCode, 0);
+    for (const char* name : {"HORUD (libzovprog.so)", "netud (libzovnet.so)", "ZOV2DSFL (libzovconv.so)",
+                             "zov2dxf (libzovdxf.so)", "MST2ZOV (libzovmst.so)", "UDTRAEK (libzovhelp.so)",
+                             "zovdifplot (libzovkuz.so)", "ZTEST (libzovtest.so)"})
+        EXPECT_NE(r.out.find(name), std::string::npos) << name;
+}
+
+// Python's ctypes as a second, independent host: it knows nothing of our headers, passes
+// the lengths as C ints after the pointers, and leaves libzovdll.so's default handlers in
+// place, which print the lines themselves.
+TEST_F(FrameTest, CtypesHostAndTheDefaultHandlers) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "an instrumented library cannot be loaded into an uninstrumented python3";
+#endif
+    if (!fs::exists("/usr/bin/python3"))
+        GTEST_SKIP() << "python3 is not installed";
+    writeFile(project / "kelu.adm", "");
+    writeFile(project / "kelu.par", "");
+    writeFile(project / "ind.pkt", kCatalogue);
+    const std::string script =
+        "import ctypes, sys\n"
+        "lib = ctypes.CDLL(sys.argv[1])\n"
+        "texts = [t.encode('cp1252') for t in sys.argv[2:]]\n"
+        "args = [ctypes.byref(ctypes.c_int32(0))] + [ctypes.c_char_p(t) for t in texts]\n"
+        "args += [ctypes.c_int(len(t)) for t in texts]\n"
+        "lib.ZTEST(*args)\n"
+        "print('returned')\n";
+    writeFile(project / "host.py", script);
+    const fs::path outFile = project / "py.out";
+    const std::string command = "/usr/bin/python3 " + (project / "host.py").string() + " " +
+                                (buildDir() / "lib" / "libzovtest.so").string() + " " + project.string() + " " +
+                                (project / "ind.pkt").string() + " " + (project / "ud.pkt").string() +
+                                " Slut > " + outFile.string() + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << readFile(outFile);
+    const std::string out = readFile(outFile);
+    EXPECT_NE(out.find("MSG:  Punkt 1002 kopieret\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("ERR:  Prøvefejl 2\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("returned"), std::string::npos) << out;
+    EXPECT_NE(readFile(project / "ud.pkt").find(" 6 1002"), std::string::npos);
+}
+
+TEST_F(FrameTest, OnlyTheExportIsVisible) {
+    const fs::path lib = buildDir() / "lib" / "libzovtest.so";
+    const std::string command = "nm -D --defined-only " + lib.string() + " > " + (project / "nm.txt").string();
+    if (std::system(command.c_str()) != 0)
+        GTEST_SKIP() << "nm is not available";
+    std::istringstream lines(readFile(project / "nm.txt"));
+    std::vector<std::string> symbols;
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty())
+            symbols.push_back(line.substr(line.rfind(' ') + 1));
+    EXPECT_EQ(symbols, std::vector<std::string>{"ZTEST"});
+}
+
+} // namespace
