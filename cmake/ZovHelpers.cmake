@@ -40,11 +40,11 @@ function(zov_add_library name)
     endif()
 endfunction()
 
-# zov_add_computation_library(name SOURCES ... EXPORTS sym... [LIBS ...])
+# zov_add_computation_library(name SOURCES ... EXPORTS sym... [LIBS ...] [TEST_ONLY])
 # A shared library of C exports: hidden visibility and a version script so that
 # only the named exports are visible (every library keeps its own static state).
 function(zov_add_computation_library name)
-    cmake_parse_arguments(A "" "" "SOURCES;EXPORTS;LIBS" ${ARGN})
+    cmake_parse_arguments(A "TEST_ONLY" "" "SOURCES;EXPORTS;LIBS" ${ARGN})
     add_library(${name} SHARED ${A_SOURCES})
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE ${A_LIBS})
@@ -62,7 +62,9 @@ function(zov_add_computation_library name)
     target_link_options(${name} PRIVATE "-Wl,--version-script=${script}" "-Wl,--no-undefined")
     set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${script})
     zov_warnings(${name})
-    install(TARGETS ${name} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+    if(NOT A_TEST_ONLY)
+        install(TARGETS ${name} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+    endif()
 endfunction()
 
 # The environment every test runs in: no user settings are read or written, numbers are
