@@ -4,6 +4,7 @@
 
 #include "project_fixture.h"
 
+#include <cctype>
 #include <cmath>
 
 namespace zovprog_test {
@@ -227,6 +228,33 @@ TEST_F(PlantransTest, ControlFileAndCountProblemsAreReported) {
     const HostResult missing = plantrans(0, 0);
     EXPECT_NE(missing.err.find("ERR: Filen " + at("findes").string().substr(0, 20)), std::string::npos) << missing.err;
     EXPECT_NE(missing.err.find("ERR: Fejl i transformation !"), std::string::npos);
+}
+
+} // namespace
+} // namespace zovprog_test
+
+namespace zovprog_test {
+namespace {
+
+TEST_F(PlantransTest, DuplicateCommonPointIsWarnedAndBothEnterTheFit) {
+    catalogues(4);
+    put("lokal.pkt", file("lokal.pkt") + point("P2", "K", 1350.25, 2100.5, 10.0, 4));
+    const HostResult r = plantrans(0, 0);
+    EXPECT_EQ(r.err, "ERR:  Advarsel: Fællespunkt P2 findes flere gange\n");
+    EXPECT_EQ(r.out, "MSG: Slut ...\n");
+    // Five rows in the common-point table, and still an exact fit.
+    int rows = 0;
+    bool inTable = false;
+    for (const std::string& line : lines(file("plan.res"))) {
+        if (line.find("Fixpunktkatalog") != std::string::npos)
+            inTable = true;
+        if (line.find("Beregnede koordinater") != std::string::npos)
+            inTable = false;
+        if (inTable && line.size() > 3 && line.rfind(" P", 0) == 0 && std::isdigit(static_cast<unsigned char>(line[2])))
+            ++rows;
+    }
+    EXPECT_EQ(rows, 5);
+    EXPECT_NE(file("plan.res").find(" Indpasningsmiddelfejl :     0.0000 m"), std::string::npos);
 }
 
 } // namespace
