@@ -37,10 +37,12 @@ struct ControlDatabase {
 
 ControlDatabase& controlDatabase();
 
-// Opens a table and reads its header. Status 0 opened; 1 a table is already
-// open; 2 the file is missing; 3 it cannot be opened, or its header is not a
-// sane dBase III header (header and record lengths, 1 to 30 fields of 1 to 80
-// bytes that fit the record, the records all present in the file).
+// Opens a table and reads its header; a bare name is looked for in the design-file
+// folder (file kind 10) and the table is listed among the run's files. Status 0
+// opened; 1 a table (or this file) is already open; 2 the file is missing; 3 it
+// cannot be opened, or its header is not a sane dBase III header (header and
+// record lengths, 1 to 30 fields of 1 to 80 bytes that fit the record, the records
+// all present in the file).
 void _open_db_(std::string_view fileName, std::int32_t& status);
 
 // The first record from `start` on whose field equals `value` (blank-padded,

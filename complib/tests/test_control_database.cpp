@@ -4,7 +4,6 @@
 // refused with status 3 and nothing is read past the file.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -15,6 +14,7 @@
 #include <string>
 
 #include "complib/control_database.h"
+#include "run_fixture.h"
 
 using namespace zov::complib;
 namespace fs = std::filesystem;
@@ -31,37 +31,9 @@ void writeFile(const fs::path& p, const std::string& bytes) {
     out << bytes;
 }
 
-// Runs a program with arguments (no shell) and returns its standard output.
-std::string run(const std::vector<std::string>& argv, int* exitCode = nullptr) {
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], 1);
-        close(fds[0]);
-        std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    close(fds[1]);
-    std::string out;
-    std::array<char, 4096> buf{};
-    ssize_t n;
-    while ((n = read(fds[0], buf.data(), buf.size())) > 0) out.append(buf.data(), static_cast<std::size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (exitCode) *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
-}
+using zov::complib::testing::runProgram;
 
-bool havePythonDbf() {
-    int code = 1;
-    run({"/usr/bin/python3", "-c", "import dbf"}, &code);
-    return code == 0;
-}
+bool havePythonDbf() { return zov::complib::testing::havePythonModule("dbf"); }
 
 class ControlDatabaseTest : public ::testing::Test {
 protected:
@@ -80,7 +52,7 @@ protected:
     fs::path pythonTable() {
         if (!havePythonDbf()) return {};
         const fs::path p = dir / "zovctrl.dbf";
-        run({"/usr/bin/python3", "-c",
+        runProgram({"/usr/bin/python3", "-c",
              "import dbf,sys\n"
              "t=dbf.Table(sys.argv[1],'DBFILE C(10); NUMKEYS N(8,0); KEY1 C(8)',dbf_type='db3')\n"
              "t.open(mode=dbf.READ_WRITE)\n"
@@ -181,7 +153,7 @@ TEST_F(ControlDatabaseTest, WrittenAndAppendedRecordsReadBackByPeers) {
     EXPECT_EQ(bytes.back(), '\x1A');
     EXPECT_EQ(bytes[4], 4);
 
-    const std::string listed = run({"/usr/bin/python3", "-c",
+    const std::string listed = runProgram({"/usr/bin/python3", "-c",
                                     "import dbf,sys\nt=dbf.Table(sys.argv[1]);t.open()\n"
                                     "print(len(t))\n"
                                     "for r in t: print(repr(r[0].strip()), repr(r[2].strip()))\n",
@@ -189,7 +161,7 @@ TEST_F(ControlDatabaseTest, WrittenAndAppendedRecordsReadBackByPeers) {
     EXPECT_EQ(listed, "4\n'ABC' '12.5'\n'abc' 'yy'\n'ABC' 'z'\n'NEW' ''\n");
 
     if (fs::exists("/usr/bin/dbfdump")) {
-        const std::string dump = run({"/usr/bin/dbfdump", "-r", p.string()});
+        const std::string dump = runProgram({"/usr/bin/dbfdump", "-r", p.string()});
         EXPECT_NE(dump.find("12.5"), std::string::npos) << dump;
         EXPECT_NE(dump.find("NEW"), std::string::npos) << dump;
         int lines = 0;

@@ -2,6 +2,7 @@
 // undefined coordinate, and a clean failure instead of a division by zero.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 
 #include "complib/angles.h"
@@ -129,6 +130,61 @@ TEST_F(PlanhRun, ResultsAndFailureMode) {
     _planh_(n, a, b, t1, t2, spare, rotation, meanError, scale, mode, false);
     EXPECT_EQ(mode, 1);
     EXPECT_EQ(errors.size(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+// An independent least-squares solution (numpy) of the same points agrees with the fit.
+TEST_F(PlanhRun, AgreesWithNumpyLeastSquares) {
+    if (!zov::complib::testing::havePythonModule("numpy")) GTEST_SKIP() << "python3-numpy is not installed";
+    PointWorkTables& t = pointWorkTables();
+    t = PointWorkTables{};
+    std::string points;
+    const int n = 9;
+    for (int i = 0; i < n; ++i) {
+        const double x = 1000.0 + 37.0 * i, y = 2000.0 - 23.0 * (i % 4) + 5.0 * i;
+        const double noise1 = 0.003 * ((i * 7) % 5 - 2), noise2 = 0.002 * ((i * 3) % 7 - 3);
+        t.sourceFirst[static_cast<std::size_t>(i)] = x;
+        t.sourceSecond[static_cast<std::size_t>(i)] = y;
+        t.first[static_cast<std::size_t>(i)] = 500.0 + 0.9998 * x - 0.0213 * y + noise1;
+        t.second[static_cast<std::size_t>(i)] = -300.0 + 0.0213 * x + 0.9998 * y + noise2;
+        for (double v : {x, y, t.first[static_cast<std::size_t>(i)], t.second[static_cast<std::size_t>(i)]}) {
+            char text[64];
+            const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+            points.append(text, end);
+            points += ' ';
+        }
+    }
+    std::int32_t count = n, mode = 5;
+    double a = 0, b = 0, t1 = 0, t2 = 0, spare = 0, rotation = 0, meanError = 0, scale = 0;
+    _planh_(count, a, b, t1, t2, spare, rotation, meanError, scale, mode, false);
+    ASSERT_EQ(mode, 0);
+    const std::string out = zov::complib::testing::runProgram(
+        {"/usr/bin/python3", "-c",
+         "import sys, numpy as np\n"
+         "v = np.array(sys.argv[1].split(), float).reshape(-1, 4)\n"
+         "x, y, X, Y = v.T\n"
+         "one, zero = np.ones_like(x), np.zeros_like(x)\n"
+         "A = np.vstack([np.column_stack([x, -y, one, zero]), np.column_stack([y, x, zero, one])])\n"
+         "p, *_ = np.linalg.lstsq(A, np.concatenate([X, Y]), rcond=None)\n"
+         "r = np.concatenate([X, Y]) - A @ p\n"
+         "print(*['%.12f' % q for q in p], '%.12f' % np.sqrt(r @ r / (2 * len(x) - 4)))\n",
+         points});
+    double expected[5] = {};
+    const char* at = out.data();
+    for (double& e : expected) {
+        while (at < out.data() + out.size() && *at == ' ') ++at;
+        const auto [next, error] = std::from_chars(at, out.data() + out.size(), e);
+        ASSERT_EQ(error, std::errc()) << out;
+        at = next;
+    }
+    EXPECT_NEAR(a, expected[0], 1e-9);
+    EXPECT_NEAR(b, expected[1], 1e-9);
+    EXPECT_NEAR(t1, expected[2], 1e-6);
+    EXPECT_NEAR(t2, expected[3], 1e-6);
+    EXPECT_NEAR(meanError, expected[4], 1e-9);
 }
 
 } // namespace
