@@ -259,3 +259,38 @@ TEST_F(PlantransTest, DuplicateCommonPointIsWarnedAndBothEnterTheFit) {
 
 } // namespace
 } // namespace zovprog_test
+
+namespace zovprog_test {
+namespace {
+
+TEST_F(PlantransTest, MoreThan2500CommonPointsAreReportedAndTheFirst2500Used) {
+    std::string source, fixedPoints;
+    for (int k = 0; k < 2501; ++k) {
+        const double A = 1000.0 + (k % 50) * 7.0, B = 2000.0 + (k / 50) * 5.0;
+        const std::string number = std::to_string(10000 + k);
+        source += point(number, "K", A, B, 1.0, 4);
+        fixedPoints += point(number, "F", kTruth.first(A, B), kTruth.second(A, B), 2.0, 6);
+    }
+    put("lokal.pkt", source);
+    put("fix.fix", fixedPoints);
+    control({"lokal.pkt", "fix.fix", "ny.pkt", "plan.res"});
+    const HostResult r = plantrans(0, 0);
+    EXPECT_EQ(r.err, "ERR: Der er for mange fælles punkter: >   2500 punkter.\n");
+    EXPECT_EQ(r.out, "MSG: Slut ...\n");
+    const std::string listing = file("plan.res");
+    EXPECT_NE(listing.find(" Drejningsvinkel       :    37.5000"), std::string::npos);
+    // The table heads come again on every page of the common points.
+    std::size_t heads = 0;
+    for (std::size_t at = listing.find("Korrektioner"); at != std::string::npos; at = listing.find("Korrektioner", at + 1))
+        ++heads;
+    EXPECT_GT(heads, 40u);
+    // Only the one point beyond the limit is no common point: it alone is written.
+    std::vector<std::string> written;
+    for (const std::string& line : lines(file("ny.pkt")))
+        if (line.rfind(" 6 ", 0) == 0)
+            written.push_back(line.substr(3, 5));
+    EXPECT_EQ(written, std::vector<std::string>{"12500"});
+}
+
+} // namespace
+} // namespace zovprog_test
