@@ -12,7 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <cctype>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -54,12 +54,17 @@ inline fs::path buildDir() {
 
 // Date and time of the run masked wherever the listing or a catalogue header shows them.
 inline std::string masked(const std::string& text) {
-    static const std::regex date(R"((Dato    : )\d{8})");
-    static const std::regex time(R"((Tid     : )\d{4})");
-    static const std::regex created(R"((Katalog oprettet: )\d{8},\d{4})");
-    std::string s = std::regex_replace(text, date, "$1########");
-    s = std::regex_replace(s, time, "$1####");
-    return std::regex_replace(s, created, "$1########,####");
+    std::string s = text;
+    auto mask = [&s](const std::string& label, std::size_t digits) {
+        for (std::size_t at = s.find(label); at != std::string::npos; at = s.find(label, at + 1))
+            for (std::size_t k = at + label.size(); k < s.size() && k < at + label.size() + digits; ++k)
+                if (std::isdigit(static_cast<unsigned char>(s[k])))
+                    s[k] = '#';
+    };
+    mask("Dato    : ", 8);
+    mask("Tid     : ", 4);
+    mask("Katalog oprettet: ", 13);
+    return s;
 }
 
 // A listing or catalogue text as the files hold it (Windows-1252).
