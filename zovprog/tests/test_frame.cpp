@@ -17,9 +17,9 @@ const std::string kStation = " 2 S            ST          1.500\r\n"
                              " 3 B            P          250.0000  300.0000  1.600  100.000\r\n"
                              " 3 A            P          200.0000  300.0000  1.600  100.000\r\n";
 
-class FrameTest : public ProjectTest {};
+class ProgramFrameTest : public ProjectTest {};
 
-TEST_F(FrameTest, ListingHeadFollowsThePageHeader) {
+TEST_F(ProgramFrameTest, ListingHeadFollowsThePageHeader) {
     put("ind.obs", kStation);
     const HostResult r = host({"HORUD", "0", "0", "0", "0", project.string(), at("ind.obs").string(),
                                at("ud.obs").string(), at("res.res").string()});
@@ -42,7 +42,7 @@ TEST_F(FrameTest, ListingHeadFollowsThePageHeader) {
         EXPECT_EQ(listing[k + i], head[i]) << i;
 }
 
-TEST_F(FrameTest, DashListingWritesNoFileAndOverwriteSuffixIsCut) {
+TEST_F(ProgramFrameTest, DashListingWritesNoFileAndOverwriteSuffixIsCut) {
     put("ind.obs", kStation);
     const HostResult r = host({"HORUD", "0", "0", "0", "0", project.string(), at("ind.obs").string(),
                                at("ud.obs").string() + "/OW", "-"});
@@ -54,7 +54,7 @@ TEST_F(FrameTest, DashListingWritesNoFileAndOverwriteSuffixIsCut) {
         EXPECT_NE(entry.path().extension(), ".res") << entry.path();
 }
 
-TEST_F(FrameTest, AnswerOneToTheEndMessageStopsCleanly) {
+TEST_F(ProgramFrameTest, AnswerOneToTheEndMessageStopsCleanly) {
     put("ind.obs", kStation);
     put("ud.obs", std::string(30000, 'x'));
     const HostResult r = host({"--answer-msg", "1", "NIVRED", "0", "4", "DVR90", project.string(),
@@ -82,7 +82,7 @@ int32_t quiet(const int32_t*, void*) {
     return 0;
 }
 
-TEST_F(FrameTest, SecondCallInTheSameProcessStartsClean) {
+TEST_F(ProgramFrameTest, SecondCallInTheSameProcessStartsClean) {
     Library library;
     ASSERT_NE(library.handle, nullptr) << dlerror();
     auto horud = reinterpret_cast<HorudFunction>(dlsym(library.handle, "HORUD"));
