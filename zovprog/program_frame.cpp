@@ -1,0 +1,147 @@
+#include "zovprog/program_frame.h"
+
+#include "complib/angles.h"
+#include "complib/files.h"
+#include "complib/messages.h"
+#include "complib/result_listing.h"
+#include "complib/run_setup.h"
+#include "complib/run_state.h"
+#include "complib/text.h"
+#include "platform/cp1252.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace zov::zovprog {
+
+using namespace zov::complib;
+using namespace zov::platform::literals;
+
+const std::array<ProgramEntry, 9>& programTable() {
+    static const std::array<ProgramEntry, 9> table = {{
+        {"HORUD", "Horisont udjævning"_cp, "Slut ..."},
+        {"NIVRED", "Nivellements reduktion", "Slut ..."},
+        {"PLANTRANS", "Plan transformation", "Slut ..."},
+        {"POLDET", "Polær detailmåling"_cp, " Der er udregnet <n> punkter"},
+        {"POLYTRANS", "Polygon (transformation)", "Slut.."},
+        {"POLYALM", "Polygon (alm. beregning)", "Slut"},
+        {"SUB9B", "Afsætning"_cp, "Slut ..."},
+        {"SUB9C", "Stationering & afsætning"_cp, "Slut ..."},
+        {"SUB9D", "Tracé stationering"_cp, "Slut ..."},
+    }};
+    return table;
+}
+
+const ProgramEntry& program(std::string_view exportName) {
+    for (const ProgramEntry& entry : programTable())
+        if (entry.exportName == exportName)
+            return entry;
+    throw std::logic_error("unknown export");
+}
+
+std::string_view yesNo(std::int32_t option) {
+    return option != 0 ? kYesWord : kNoWord;
+}
+
+void startProgram(const ProgramEntry& entry, int listingUnit, std::string_view folder) {
+    setProgramTitle(entry.title);
+    ListingState& listing = listingState();
+    listing.channel = listingUnit;
+    listing.pageCount = 0;
+    listing.lineCount = 1;
+    runState().listingOpen = false;
+    _dattid_();
+    _getpar_(folder);
+    // The set-up starts the run state afresh; the page state is the frame's.
+    listing.pageCount = 0;
+    listing.lineCount = 1;
+}
+
+int openFile(int unit, std::string_view name, int mode, int kind) {
+    int status = kind;
+    _opfile_(unit, name, mode, status);
+    return status;
+}
+
+int openListing(int unit, std::string_view name) {
+    const int status = openFile(unit, name, kModeOpenOrCreate, kKindListing);
+    // A name beginning with "-" opens nothing: the listing stays silent.
+    if (status == kOpened && isChannelOpen(unit))
+        runState().listingOpen = true;
+    return status;
+}
+
+int pageLength() {
+    return listingState().pageLength;
+}
+
+void listLine(std::string_view text, int spacing) {
+    _wrres_(text, spacing, pageLength());
+}
+
+void listLine(std::string_view text, int spacing, int length) {
+    _wrres_(text, spacing, length);
+}
+
+void putAt(std::string& line, int column, std::string_view text) {
+    const std::size_t at = static_cast<std::size_t>(column - 1);
+    if (line.size() < at + text.size())
+        line.resize(at + text.size(), ' ');
+    line.replace(at, text.size(), text);
+}
+
+void writeListingHead(std::string_view extraLine) {
+    const Parameters& p = runState().parameters;
+    listingState().lineCount = 2;
+    listLine(" Koordinatsystem : " + fixedText(p.text(2), 20), 0, 1);
+    listLine(" Gradsystem      : " + fixedText(p.text(1), 10));
+    if (!extraLine.empty())
+        listLine(extraLine);
+    listLine(" Mål og koordinater i meter"_cp);
+    listLine(" " + std::string(30, '-'), 1);
+    _wrkata_();
+}
+
+void sendEndMessage(const ProgramEntry& entry) {
+    _wrmsg_(entry.endMessage);
+}
+
+namespace {
+
+AngleUnit currentUnit() {
+    return angleUnitFromText(runState().parameters.text(1)).value_or(AngleUnit::Gon);
+}
+
+double unitsPerRadian(AngleUnit unit) {
+    switch (unit) {
+    case AngleUnit::Gon: return 200.0 / kPi;
+    case AngleUnit::Degrees:
+    case AngleUnit::DegreesMinutesSeconds: return 180.0 / kPi;
+    case AngleUnit::Radians: return 1.0;
+    }
+    return 200.0 / kPi;
+}
+
+} // namespace
+
+double smallDifferenceUnits(double radians) {
+    const AngleUnit unit = currentUnit();
+    if (unit == AngleUnit::DegreesMinutesSeconds)
+        return radians * unitsPerRadian(unit) * 3600.0;
+    return radians * unitsPerRadian(unit) * 10000.0;
+}
+
+int wholeUnits(double radians) {
+    return static_cast<int>(std::trunc(radians * unitsPerRadian(currentUnit())));
+}
+
+int lastWholeUnit() {
+    const double full = kTwoPi * unitsPerRadian(currentUnit());
+    return static_cast<int>(std::trunc(std::round(full - 1.0)));
+}
+
+double oneUnitInRadians() {
+    return 1.0 / unitsPerRadian(currentUnit());
+}
+
+} // namespace zov::zovprog
