@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The main job: installs what is missing, builds the suite and runs it on the demo
 # project in data/demo/. Until the graphic editor exists, the job reads the demo
-# catalogue with the record parsers (zovkatinfo) and reports what it holds.
+# catalogue with the record parsers (zovkatinfo), reports what it holds, and runs
+# the catalogue utilities on a copy of the project through zovhost.
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -19,4 +20,12 @@ case "$status" in
     3) echo "Hovedjobbet læste demokataloget, men nogle linjer kunne ikke læses eller genskrives (se ovenfor)." ;;
     *) echo "Hovedjobbet kunne ikke læse demokataloget (status $status)." ;;
 esac
-exit "$status"
+[ "$status" = 0 ] || exit "$status"
+
+# The catalogue utilities through the host, on a copy of the demo project.
+echo
+echo "== scripts/demo-job.sh"
+"$top/scripts/demo-job.sh" "$top/build"
+echo
+echo "Hovedjobbet kørte SORT, DIFF, PRINTPKT og NYKODE gennem zovhost på en kopi af demoprojektet" \
+     "og viste deres kataloger og lister (se ovenfor)."
