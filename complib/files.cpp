@@ -296,12 +296,27 @@ int _opfile_(int channel, std::string_view name, int mode, int& kindStatus) {
     }
     const std::string completed = _getnavn_(work, kind);
     kindStatus = kOpened;
+    // A name the user gave without a folder belongs to the project folder: a completed
+    // name that is still relative (blank or relative standard folders) is found there,
+    // whatever the host's current folder is. The overview keeps the name as completed.
+    std::string location = completed;
+    const std::string& project = runState().projectFolder;
+    if (!project.empty() && work.find_first_of("\\:/") == std::string::npos && !isBlank(completed)) {
+        const std::string lead = std::string(trimRight(completed));
+        const bool absolute = lead.front() == '/' || lead.front() == '\\' || lead.find(':') != std::string::npos;
+        if (!absolute) {
+            std::string folderText = project;
+            if (folderText.back() != '/' && folderText.back() != '\\')
+                folderText.push_back('/');
+            location = folderText + lead;
+        }
+    }
     if (isBlank(completed)) {
         kindStatus = kCannotOpen;
         return 0;
     }
 
-    std::string path = resolvePath(completed);
+    std::string path = resolvePath(location);
     struct stat info {};
     bool exists = stat(path.c_str(), &info) == 0;
     if (!exists && errno != ENOENT) {
@@ -342,7 +357,7 @@ int _opfile_(int channel, std::string_view name, int mode, int& kindStatus) {
 
     closeChannel(channel);
     if (!exists)
-        path = resolvePath(completed, true);
+        path = resolvePath(location, true);
     Channel opened;
     std::FILE* file = nullptr;
     if (!openFails) {

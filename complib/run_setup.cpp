@@ -74,6 +74,7 @@ int _getpar_(std::string_view folder) {
         prefix += '/';
     state.administrationFileName = prefix + "KELU.ADM";
     state.parameterFileName = prefix + "KELU.PAR";
+    state.projectFolder = base;
 
     _dattid_();
     _clrsp_();

@@ -15,6 +15,7 @@ void RunState::startRun() {
     listingOpen = false;
     administrationFileName.clear();
     parameterFileName.clear();
+    projectFolder.clear();
     for (auto& line : administrationLines)
         line = fixedText({}, 80);
     administrationLines[5] = fixedText("TEST", 80);

@@ -51,6 +51,9 @@ struct RunState {
     bool listingOpen = false;  // set by the export when its listing opened
     std::string administrationFileName; // folder + "/KELU.ADM"
     std::string parameterFileName;      // folder + "/KELU.PAR"
+    // The project folder given to `_getpar_` (empty: the current folder). Bare file
+    // names of the run are found there, whatever the host's current folder is.
+    std::string projectFolder;
     std::array<std::string, 8> administrationLines; // 80 characters each
     std::string date;         // "YYYYMMDD"
     std::string time;         // "HHMM" and four blanks
