@@ -120,7 +120,8 @@ bool GsiImport::convertLine(std::string line, int lineNumber) {
     m_faults.clear();
     m_notes.clear();
 
-    switch (m_labels.typeOf(block)) {
+    const int type = m_labels.typeOf(block);
+    switch (type) {
     case 2: stationBlock(); break;
     case 3:
     case 4: observationBlock(); break;
@@ -134,7 +135,7 @@ bool GsiImport::convertLine(std::string line, int lineNumber) {
     case 16:
     case 17:
     case 18:
-    case 19: specialBlock(m_labels.typeOf(block)); break;
+    case 19: specialBlock(type); break;
     default: unidentifiedLine(line); break;
     }
 

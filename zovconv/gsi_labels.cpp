@@ -12,11 +12,7 @@ namespace zov::zovconv::gsi {
 using namespace complib;
 
 WordPattern patternOf(const Block& block) {
-    WordPattern pattern;
-    pattern.reserve(3 * kBlockWords);
-    for (int k = 1; k <= kBlockWords; ++k)
-        pattern += block.slot(k);
-    return pattern;
+    return block.pattern();
 }
 
 void LabelTable::read(int channel) {
@@ -60,7 +56,7 @@ void LabelTable::readLabelsLine(std::string_view line, int lineNumber) {
 }
 
 int LabelTable::typeOf(const Block& block) const {
-    const WordPattern pattern = patternOf(block);
+    const WordPattern& pattern = block.pattern();
     for (const Label& label : m_labels)
         if (label.pattern == pattern)
             return label.type;

@@ -79,6 +79,19 @@ Block::Block(std::string_view line) : m_text(line), m_length(line.size()) {
     // words and fixed columns without a bounds test of its own.
     if (m_text.size() < kBlockLength + wordWidth(WordForm::Gsi16))
         m_text.resize(kBlockLength + wordWidth(WordForm::Gsi16), ' ');
+    m_pattern.reserve(3 * kBlockWords);
+    for (int k = 1; k <= kBlockWords; ++k) {
+        char s[3];
+        const std::size_t start = wordStart(k) - 1;
+        s[0] = m_text[start];
+        s[1] = m_text[start + 1];
+        s[2] = m_text[start + 2];
+        if (s[2] == '.' || k == 1)
+            s[2] = ' ';
+        if (s[0] == '0' && s[1] == '0' && s[2] == ' ')
+            s[0] = s[1] = ' ';
+        m_pattern.append(s, 3);
+    }
 }
 
 std::size_t Block::wordStart(int k) const {
@@ -103,23 +116,14 @@ char Block::column(std::size_t c) const {
     return m_text[c - 1];
 }
 
-std::string Block::slot(int k) const {
-    std::string s(word(k).text.substr(0, 3));
-    if (s[2] == '.' || k == 1)
-        s[2] = ' ';
-    if (s == "00 ")
-        s = "   ";
-    return s;
-}
-
 int _findwi_(const Block& block, std::string_view index) {
     std::string wanted(index.substr(0, std::min<std::size_t>(index.size(), 3)));
     wanted.resize(3, ' ');
-    int found = 0;
-    for (int k = 1; k <= kBlockWords; ++k)
-        if (block.slot(k) == wanted)
-            found = k;
-    return found;
+    const std::string& pattern = block.pattern();
+    for (int k = kBlockWords; k >= 1; --k)
+        if (pattern.compare(3 * static_cast<std::size_t>(k - 1), 3, wanted) == 0)
+            return k;
+    return 0;
 }
 
 std::string _rdaord_(const Word& word, std::size_t width, bool* cut) {

@@ -57,12 +57,15 @@ public:
     // The three characters of the word-index pattern of word k: "00 " becomes blank,
     // a "." in the third place becomes a blank, and so does the third character of
     // word 1.
-    std::string slot(int k) const;
+    std::string slot(int k) const { return m_pattern.substr(3 * static_cast<std::size_t>(k - 1), 3); }
+    // The ten slots in a row (30 characters).
+    const std::string& pattern() const { return m_pattern; }
     std::string_view text() const { return m_text; }
     std::size_t length() const { return m_length; }
 
 private:
     std::string m_text;
+    std::string m_pattern;
     std::size_t m_length = 0;
     WordForm m_form = WordForm::Gsi8;
 };
