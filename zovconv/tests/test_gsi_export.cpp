@@ -39,6 +39,29 @@ TEST_F(Zov2Leica, LongPointNumbersAreNamed) {
     EXPECT_EQ(r.errors, std::vector<std::string>{"NB: Punktnummer afkortet til 8 tegn i GSI-8: ABCDEFGHIJ"});
 }
 
+TEST(Zovconv, OnlyTheBuiltExportsAreVisible) {
+    const fs::path library = buildDir() / "lib" / "libzovconv.so";
+    if (!fs::exists("/usr/bin/nm"))
+        GTEST_SKIP() << "nm is not installed";
+    const fs::path out = fs::temp_directory_path() / ("zovconv_nm_" + std::to_string(getpid()));
+    const std::string command = "/usr/bin/nm";
+    std::vector<char*> argv{const_cast<char*>(command.c_str()), const_cast<char*>("-D"),
+                            const_cast<char*>("--defined-only"), const_cast<char*>(library.c_str()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    posix_spawn_file_actions_destroy(&actions);
+    std::vector<std::string> names;
+    for (const std::string& line : splitLf(readBytes(out)))
+        names.push_back(line.substr(line.find_last_of(' ') + 1));
+    fs::remove(out);
+    EXPECT_EQ(names, (std::vector<std::string>{"LEICA2ZOV", "ZOV2LEICA"}));
+}
+
 // Exports then imports; returns the point records of both catalogues.
 class RoundTrip : public ProjectFixture, public ::testing::WithParamInterface<std::tuple<std::string, std::string>> {};
 
