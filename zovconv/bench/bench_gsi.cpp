@@ -1,0 +1,142 @@
+// GSI conversion speed beside a bare pass over the same bytes in the same run:
+// LEICA2ZOV on 200,000 GSI-16 lines against reading them, ZOV2LEICA on 100,000
+// points against writing the GSI lines it produces. The ratio counter says how many
+// bare passes one conversion costs.
+#include "complib/files.h"
+#include "complib/run_setup.h"
+#include "complib/run_state.h"
+#include "host/zovdll.h"
+#include "zovconv/gsi_export.h"
+#include "zovconv/gsi_import.h"
+#include "zovconv/gsi_labels.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace zov;
+
+std::int32_t quiet(const std::int32_t*, void*) {
+    return 0;
+}
+
+struct Project {
+    fs::path dir;
+    Project() {
+        dir = fs::temp_directory_path() / ("zovconv_bench_" + std::to_string(getpid()));
+        fs::create_directories(dir);
+        std::ofstream(dir / "kelu.par") << "";
+        std::ofstream(dir / "kelu.adm") << " 8\r\n 8\r\n 8\r\n 8\r\n 8\r\n 8  BENCH\r\n 8\r\n 8\r\n";
+        zovdll_set_handlers(&quiet, &quiet, nullptr);
+        std::ofstream raw(dir / "raw.gsi", std::ios::binary);
+        for (int i = 0; i < 200000; ++i) {
+            const std::string n = std::to_string(100000 + i);
+            if (i % 50 == 0)
+                raw << "*110001+0000000000" << n << " 84..10+0000000000001000 85..10+0000000000002000 "
+                    << "86..10+0000000000000010 88..10+0000000000001550 \r\n";
+            else
+                raw << "*110002+0000000000" << n << " 21.324+0000000012345670 22.324+0000000009987650 "
+                    << "31..00+0000000000123456 87..10+0000000000001300 \r\n";
+        }
+        std::ofstream points(dir / "in.pkt", std::ios::binary);
+        for (int i = 0; i < 100000; ++i)
+            points << " 6 " << (100000 + i) << "      K1           6123456.789   512345.678      12.346\r\n";
+    }
+    ~Project() {
+        zovdll_set_handlers(nullptr, nullptr, nullptr);
+        fs::remove_all(dir);
+    }
+    std::string path(const char* name) const { return (dir / name).string(); }
+    void open(int channel, const std::string& name, int mode) const {
+        int status = 0;
+        complib::_opfile_(channel, name, mode, status);
+    }
+};
+
+const Project& project() {
+    static Project p;
+    return p;
+}
+
+double bareRead(const Project& p, const char* name) {
+    const auto start = std::chrono::steady_clock::now();
+    p.open(30, p.path(name), complib::kModeExisting);
+    std::string line;
+    std::size_t bytes = 0;
+    while (complib::readLine(30, line) == complib::kLineRead)
+        bytes += line.size();
+    benchmark::DoNotOptimize(bytes);
+    complib::closeChannel(30);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_Leica2Zov(benchmark::State& state) {
+    const Project& p = project();
+    double converted = 0;
+    double bare = 0;
+    for (auto _ : state) {
+        bare += bareRead(p, "raw.gsi");
+        const auto start = std::chrono::steady_clock::now();
+        complib::_getpar_(p.dir.string());
+        zovconv::gsi::LabelTable labels;
+        labels.readLabelsLine("2 11 84 85 86 88", 1);
+        labels.readLabelsLine("3 11 21 22 31 87", 2);
+        p.open(31, p.path("raw.gsi"), complib::kModeExisting);
+        p.open(32, p.path("out.obs"), complib::kModeOpenOrCreate);
+        {
+            zovconv::gsi::GsiImport import(32, labels);
+            import.writeHeader("raw.gsi");
+            import.convert(31);
+            import.finish();
+            benchmark::DoNotOptimize(import.count());
+        }
+        complib::closeAllChannels();
+        converted += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["bare_read_ratio"] = converted / bare;
+}
+BENCHMARK(BM_Leica2Zov)->Unit(benchmark::kMillisecond);
+
+void BM_Zov2Leica(benchmark::State& state) {
+    const Project& p = project();
+    double converted = 0;
+    double bare = 0;
+    for (auto _ : state) {
+        complib::_getpar_(p.dir.string());
+        auto start = std::chrono::steady_clock::now();
+        p.open(31, p.path("in.pkt"), complib::kModeExisting);
+        p.open(32, p.path("out.gsi"), complib::kModeOpenOrCreate);
+        benchmark::DoNotOptimize(zovconv::gsi::exportPoints(31, 32, zovconv::gsi::WordForm::Gsi8));
+        complib::closeAllChannels();
+        converted += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        // The same lines written without converting anything.
+        std::string text;
+        {
+            std::ifstream in(p.path("out.gsi"), std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        start = std::chrono::steady_clock::now();
+        p.open(33, p.path("bare.gsi"), complib::kModeOpenOrCreate);
+        std::size_t at = 0;
+        while (at < text.size()) {
+            const auto end = text.find("\r\n", at);
+            complib::writeLine(33, std::string_view(text).substr(at, end - at));
+            at = end + 2;
+        }
+        complib::closeChannel(33);
+        bare += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["bare_write_ratio"] = converted / bare;
+}
+BENCHMARK(BM_Zov2Leica)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,111 @@
+#pragma once
+// The frame that every converter export of libzovconv.so runs: run title, counters,
+// project set-up, filter set-up for the exports that read a point catalogue, files
+// opened by kind, the count line to the host, every file closed on every path.
+//
+// An export names its converter and gives the body of its own work:
+//
+//     ZOV_EXPORT void ZOV2GEO(const char* folder, const char* in, const char* out,
+//                             int folderLength, int inLength, int outLength) {
+//         runConverter(Converter::Zov2Geo, textArgument(folder, folderLength),
+//                      [&](ConverterRun& run) { ...; return Ending::CountLine; });
+//     }
+//
+// The frame sits inside complib's export frame, so nothing is thrown across the export
+// and every channel is closed when the run ends, however it ends.
+
+#include "complib/export_frame.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zov::zovconv {
+
+// The fourteen converters of the library.
+enum class Converter {
+    Zeiss2Zov,
+    Zov2Zeiss,
+    Leica2Zov,
+    Zov2Leica,
+    Sokkia2Zov,
+    Zov2Sokkia,
+    Sub3SkiA,
+    Sub3SkiB,
+    Sub3SkiC,
+    Geo2Zov,
+    Zov2Geo,
+    Zov2Dsfl,
+    Dsfl2Zov,
+    Fri2Zov,
+};
+
+// Where the count line of a converter goes at the end of its run.
+enum class CountLineRoute {
+    Host,    // "<I6> poster konverteret ..." through _wrmsg_
+    Own,     // the converter sends end lines of its own (the DSFL converters)
+};
+
+struct ConverterTraits {
+    std::string_view exportName;
+    std::string_view title;        // run title, Windows-1252
+    std::string_view countText;    // text after the count, Windows-1252
+    bool dateBeforeSetUp = false;  // takes date and time before the set-up
+    bool titleAfterSetUp = false;  // sets its title after the set-up
+    bool readsPointCatalogue = false; // calls the filter set-up
+    CountLineRoute countLine = CountLineRoute::Host;
+};
+
+const ConverterTraits& converterTraits(Converter converter);
+
+// How a converter body ends its run.
+enum class Ending {
+    CountLine, // the frame sends the count line
+    Quiet,     // the body has said why the run ended; no count line
+};
+
+// The count line: the count in 6 columns (asterisks beyond 999999) and the text,
+// blank-padded to 80 characters.
+std::string countLine(std::int64_t count, std::string_view text);
+
+// One call of a converter export.
+class ConverterRun {
+public:
+    // Frame steps 1 to 4: title, counters, set-up from the project folder, date and
+    // time, filter set-up.
+    ConverterRun(Converter converter, std::string_view folder);
+
+    const ConverterTraits& traits() const { return *m_traits; }
+
+    // Frame step 5: opens one file with its kind; returns the status of `_opfile_`.
+    int open(int channel, std::string_view name, int mode, int kind);
+
+    // The record count of the count line.
+    std::int64_t count() const { return m_count; }
+    void raiseCount(std::int64_t by = 1) { m_count += by; }
+    void setCount(std::int64_t count) { m_count = count; }
+
+    // Frame step 8.
+    void sendCountLine() const;
+
+private:
+    const ConverterTraits* m_traits;
+    std::int64_t m_count = 0;
+};
+
+// A file the run reads must be open: status 3 and 4 (and 2) are reported as an
+// error line naming the file, and the caller ends the run. A name beginning with "-"
+// (status 0, nothing opened) is accepted: reading it gives the end of the file.
+bool inputOpened(int status, std::string_view name);
+// A file the run writes: status 1 (kept), 2 and 4 are reported likewise.
+bool outputOpened(int status, std::string_view name);
+
+template <class Body> void runConverter(Converter converter, std::string_view folder, Body&& body) noexcept {
+    complib::runExport([&] {
+        ConverterRun run(converter, folder);
+        if (body(run) == Ending::CountLine && run.traits().countLine == CountLineRoute::Host)
+            run.sendCountLine();
+    });
+}
+
+} // namespace zov::zovconv

@@ -1,0 +1,66 @@
+#include "zovconv/gsi_labels.h"
+
+#include "complib/files.h"
+#include "complib/fortran_format.h"
+#include "complib/messages.h"
+#include "complib/text.h"
+#include "complib/tokens.h"
+#include "zovconv/converter_texts.h"
+
+namespace zov::zovconv::gsi {
+
+using namespace complib;
+
+WordPattern patternOf(const Block& block) {
+    return block.pattern();
+}
+
+void LabelTable::read(int channel) {
+    std::string line;
+    for (int number = 1; complib::readLine(channel, line) == kLineRead; ++number)
+        readLabelsLine(line, number);
+}
+
+void LabelTable::readLabelsLine(std::string_view line, int lineNumber) {
+    int cursor = 1;
+    int status = 0;
+    std::int32_t type = 0;
+    _rditas_(line, type, cursor, status);
+    if (status == -1)
+        return; // a blank line
+    if (status != 0) {
+        _wrerr_(std::string(texts::kLabelsLinePrefix) + std::to_string(lineNumber) +
+                std::string(texts::kLabelTypeUnreadable));
+        return;
+    }
+    if (type > kMaxLabelType) {
+        _wrerr_(std::string(texts::kLabelTypePrefix) + formatI(type, 3) + std::string(texts::kLabelTypeSuffix));
+        return;
+    }
+    if (++m_accepted > kMaxLabels) {
+        _wrerr_(texts::kTooManyLabels);
+        return;
+    }
+    Label label;
+    label.type = type;
+    label.pattern.assign(3 * kBlockWords, ' ');
+    for (std::size_t slot = 0; slot < kBlockWords; ++slot) {
+        std::string token;
+        int tokenStatus = 0;
+        _rdatas_(line, token, cursor, tokenStatus, 3);
+        if (tokenStatus == -1)
+            break;
+        label.pattern.replace(3 * slot, 3, token);
+    }
+    m_labels.push_back(std::move(label));
+}
+
+int LabelTable::typeOf(const Block& block) const {
+    const WordPattern& pattern = block.pattern();
+    for (const Label& label : m_labels)
+        if (label.pattern == pattern)
+            return label.type;
+    return 0;
+}
+
+} // namespace zov::zovconv::gsi

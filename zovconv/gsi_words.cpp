@@ -1,0 +1,286 @@
+#include "zovconv/gsi_words.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace zov::zovconv::gsi {
+
+namespace {
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Digits with at most one decimal point, at least one digit.
+std::optional<double> decimalNumber(std::string_view digits) {
+    if (digits.empty())
+        return std::nullopt;
+    int points = 0;
+    int numerals = 0;
+    for (const char c : digits) {
+        if (c == '.')
+            ++points;
+        else if (isDigit(c))
+            ++numerals;
+        else
+            return std::nullopt;
+    }
+    if (points > 1 || numerals == 0)
+        return std::nullopt;
+    double value = 0;
+    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (result.ec != std::errc() || result.ptr != digits.data() + digits.size())
+        return std::nullopt;
+    return value;
+}
+
+std::string_view signAndData(const Word& word) {
+    return word.text.substr(6, dataWidth(word.form) + 1);
+}
+
+bool blankText(std::string_view text) {
+    return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
+void flag(bool* unreadable) {
+    if (unreadable)
+        *unreadable = true;
+}
+
+} // namespace
+
+std::optional<double> unitScale(char unitDigit) {
+    switch (unitDigit) {
+    case '0':
+    case '1':
+        return 1000.0;
+    case '2':
+    case '3':
+    case '4':
+    case '8':
+        return 100000.0;
+    case '5':
+    case '6':
+    case '7':
+        return 10000.0;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool Word::blank() const {
+    return blankText(text);
+}
+
+Block::Block(std::string_view line) : m_text(line), m_length(line.size()) {
+    m_form = !line.empty() && line.front() == '*' ? WordForm::Gsi16 : WordForm::Gsi8;
+    // Ten GSI-16 words end in column 241; the padding lets every reader take whole
+    // words and fixed columns without a bounds test of its own.
+    if (m_text.size() < kBlockLength + wordWidth(WordForm::Gsi16))
+        m_text.resize(kBlockLength + wordWidth(WordForm::Gsi16), ' ');
+    m_pattern.reserve(3 * kBlockWords);
+    for (int k = 1; k <= kBlockWords; ++k) {
+        char s[3];
+        const std::size_t start = wordStart(k) - 1;
+        s[0] = m_text[start];
+        s[1] = m_text[start + 1];
+        s[2] = m_text[start + 2];
+        if (s[2] == '.' || k == 1)
+            s[2] = ' ';
+        if (s[0] == '0' && s[1] == '0' && s[2] == ' ')
+            s[0] = s[1] = ' ';
+        m_pattern.append(s, 3);
+    }
+}
+
+std::size_t Block::wordStart(int k) const {
+    const auto index = static_cast<std::size_t>(std::clamp(k, 1, kBlockWords) - 1);
+    return m_form == WordForm::Gsi8 ? 16 * index + 1 : 24 * index + 2;
+}
+
+Word Block::word(int k) const {
+    const std::size_t start = wordStart(k);
+    const std::size_t width = wordWidth(m_form);
+    Word w;
+    w.text = std::string_view(m_text).substr(start - 1, width);
+    w.form = m_form;
+    // The data field ends one column before the closing blank.
+    w.complete = m_length >= start - 1 + width - 1;
+    return w;
+}
+
+char Block::column(std::size_t c) const {
+    if (c == 0 || c > m_text.size())
+        return ' ';
+    return m_text[c - 1];
+}
+
+int _findwi_(const Block& block, std::string_view index) {
+    std::string wanted(index.substr(0, std::min<std::size_t>(index.size(), 3)));
+    wanted.resize(3, ' ');
+    const std::string& pattern = block.pattern();
+    for (int k = kBlockWords; k >= 1; --k)
+        if (pattern.compare(3 * static_cast<std::size_t>(k - 1), 3, wanted) == 0)
+            return k;
+    return 0;
+}
+
+std::string _rdaord_(const Word& word, std::size_t width, bool* cut) {
+    std::string data(word.text.substr(7, dataWidth(word.form)));
+    std::replace(data.begin(), data.end(), ' ', '0');
+    const auto first = data.find_first_not_of('0');
+    std::string text = first == std::string::npos ? std::string("-") : data.substr(first);
+    if (cut)
+        *cut = text.size() > width;
+    text.resize(width, ' ');
+    return text;
+}
+
+std::optional<double> _rdrord_(const Word& word, ReadMode mode, bool* unreadable) {
+    const std::string_view field = signAndData(word);
+    if (blankText(field))
+        return std::nullopt;
+    if (!word.complete) {
+        flag(unreadable);
+        return std::nullopt;
+    }
+    if (mode == ReadMode::Unit) {
+        const char sign = field.front();
+        const auto scale = unitScale(word.text[5]);
+        const auto magnitude = decimalNumber(field.substr(1));
+        if ((sign != '+' && sign != '-') || !scale || !magnitude) {
+            flag(unreadable);
+            return std::nullopt;
+        }
+        return (sign == '-' ? -*magnitude : *magnitude) / *scale;
+    }
+    // Plain: a "-" anywhere makes the value negative; the rest must be one number.
+    const auto first = field.find_first_not_of(' ');
+    const std::string_view core = field.substr(first, field.find_last_not_of(' ') - first + 1);
+    const bool negative = core.find('-') != std::string_view::npos;
+    std::string digits;
+    for (const char c : core)
+        if (c != '+' && c != '-')
+            digits.push_back(c);
+    const auto magnitude = decimalNumber(digits);
+    if (!magnitude) {
+        flag(unreadable);
+        return std::nullopt;
+    }
+    return negative ? -*magnitude : *magnitude;
+}
+
+std::optional<std::int32_t> wholeNumber(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    bool negative = false;
+    if (text.front() == '+' || text.front() == '-') {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty() || !std::all_of(text.begin(), text.end(), isDigit))
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (const char c : text) {
+        value = value * 10 + (c - '0');
+        if (value > 2147483647LL)
+            return std::nullopt;
+    }
+    return static_cast<std::int32_t>(negative ? -value : value);
+}
+
+std::optional<std::int32_t> _rdiord_(const Word& word, bool* unreadable) {
+    const std::string_view field = signAndData(word);
+    if (blankText(field))
+        return std::nullopt;
+    const auto value = word.complete ? wholeNumber(field) : std::nullopt;
+    if (!value || (field.front() != '+' && field.front() != '-'))
+        flag(unreadable);
+    else
+        return value;
+    return std::nullopt;
+}
+
+namespace {
+
+// Blanks before the closing column become `fill`, the closing column stays blank.
+void fillBlanks(std::string& word, std::size_t from, std::size_t to, char fill) {
+    for (std::size_t i = from; i < to; ++i)
+        if (word[i] == ' ')
+            word[i] = fill;
+}
+
+std::string rightAligned(std::string_view text, std::size_t width) {
+    if (text.size() >= width)
+        return std::string(text.substr(text.size() - width));
+    return std::string(width - text.size(), ' ') + std::string(text);
+}
+
+int firstWord(std::string& word, WordForm form, int wordIndex, int blockNumber, std::string_view pointNumber) {
+    if (word.size() != wordWidth(form))
+        return 1;
+    if (wordIndex < 1 || wordIndex > 99)
+        return 2;
+    if (blockNumber < 0 || blockNumber > 9999)
+        return 3;
+    const std::size_t data = dataWidth(form);
+    const auto first = pointNumber.find_first_not_of(' ');
+    const std::string_view bare =
+        first == std::string_view::npos ? std::string_view{}
+                                        : pointNumber.substr(first, pointNumber.find_last_not_of(' ') - first + 1);
+    std::string w = rightAligned(std::to_string(wordIndex), 2) + rightAligned(std::to_string(blockNumber), 4) + "+" +
+                    rightAligned(bare, data) + " ";
+    fillBlanks(w, 0, w.size() - 1, '0');
+    word = w;
+    return 0;
+}
+
+int dataWord(std::string& word, WordForm form, int wordIndex, int unit, double value) {
+    if (word.size() != wordWidth(form))
+        return 1;
+    if (wordIndex < 1 || wordIndex > 99)
+        return 2;
+    if (unit < 0 || unit > 9999)
+        return 3;
+    const auto scale = unit <= 9 ? unitScale(static_cast<char>('0' + unit)) : std::nullopt;
+    if (!scale)
+        return 4;
+    const std::size_t data = dataWidth(form);
+    std::string digits;
+    const double scaled = std::round(std::fabs(value) * *scale);
+    if (!std::isfinite(scaled) || scaled >= std::pow(10.0, static_cast<double>(data))) {
+        digits.assign(data, '*');
+    } else {
+        digits = std::to_string(static_cast<long long>(scaled));
+        digits = std::string(data - digits.size(), '0') + digits;
+    }
+    std::string w = rightAligned(std::to_string(wordIndex), 2) + rightAligned(std::to_string(unit), 4) +
+                    (value <= 0 ? "-" : "+") + digits + " ";
+    fillBlanks(w, 2, 6, '.');
+    fillBlanks(w, 0, w.size() - 1, '0');
+    word = w;
+    return 0;
+}
+
+} // namespace
+
+int _wgrw_1_(std::string& word, int wordIndex, int blockNumber, std::string_view pointNumber) {
+    return firstWord(word, WordForm::Gsi8, wordIndex, blockNumber, pointNumber);
+}
+
+int _wgr_word_(std::string& word, int wordIndex, int unit, double value) {
+    return dataWord(word, WordForm::Gsi8, wordIndex, unit, value);
+}
+
+int _wgrw_1_24_(std::string& word, int wordIndex, int blockNumber, std::string_view pointNumber) {
+    return firstWord(word, WordForm::Gsi16, wordIndex, blockNumber, pointNumber);
+}
+
+int _wgr_word_24_(std::string& word, int wordIndex, int unit, double value) {
+    return dataWord(word, WordForm::Gsi16, wordIndex, unit, value);
+}
+
+} // namespace zov::zovconv::gsi

@@ -1,0 +1,171 @@
+// GSI words: every value written reads back through the readers with the same unit,
+// no reader looks past its line, and words the line does not hold whole are named as
+// unreadable rather than read as some other number.
+#include "zovconv/gsi_blocks.h"
+#include "zovconv/gsi_export.h"
+#include "zovconv/gsi_words.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+namespace zov::zovconv::gsi {
+namespace {
+
+constexpr double kMissing = -999.999;
+
+TEST(GsiWords, UnitDigitsAndTheirScales) {
+    struct Row {
+        char unit;
+        std::optional<double> scale;
+    };
+    const Row rows[] = {{'0', 1000}, {'1', 1000}, {'2', 100000}, {'3', 100000}, {'4', 100000},
+                        {'8', 100000}, {'5', 10000}, {'6', 10000}, {'7', 10000}, {'9', std::nullopt},
+                        {'.', std::nullopt}, {' ', std::nullopt}};
+    for (const Row& row : rows)
+        EXPECT_EQ(unitScale(row.unit), row.scale) << row.unit;
+}
+
+TEST(GsiWords, PointBlocksOfBothFormsAreTheGoldenLines) {
+    EXPECT_EQ(pointBlockLine(WordForm::Gsi8, 1, "1001", 6123456.789, 512345.678, 12.346),
+              "110001+00001001 81...0+23456789 82...0+12345678 83...6+00123460 ");
+    EXPECT_EQ(pointBlockLine(WordForm::Gsi16, 1, "1001", 6123456.789, 512345.678, 12.346),
+              "*110001+0000000000001001 81...0+0000006123456789 82...0+0000000512345678 "
+              "83...6+0000000000123460 ");
+    // A missing height leaves its word blank; a negative coordinate keeps its sign,
+    // and 0 or a whole multiple of 100 km is written with "-".
+    EXPECT_EQ(pointBlockLine(WordForm::Gsi8, 2, "12", -612.5, 300000.0, kMissing),
+              "110002+00000012 81...0-00612500 82...0-00000000                 ");
+    // Block numbers past 9999 start again; the point number stays.
+    EXPECT_EQ(pointBlockLine(WordForm::Gsi8, 10001, "ABCDEFGHIJ", 0.001, 1, 1).substr(0, 16), "110001+CDEFGHIJ ");
+    EXPECT_EQ(pointBlockLine(WordForm::Gsi16, 3, "ABCDEFGHIJ", 1, 1, 1).substr(0, 25), "*110003+000000ABCDEFGHIJ ");
+}
+
+TEST(GsiWords, WriterStatusesAndOverflow) {
+    std::string word(16, ' ');
+    EXPECT_EQ(_wgr_word_(word, 83, 6, 10000.0), 0);
+    EXPECT_EQ(word, "83...6+******** ");
+    std::string shortWord(15, ' ');
+    EXPECT_EQ(_wgr_word_(shortWord, 81, 0, 1.0), 1);
+    EXPECT_EQ(shortWord, std::string(15, ' '));
+    EXPECT_EQ(_wgr_word_(word, 100, 0, 1.0), 2);
+    EXPECT_EQ(_wgr_word_(word, 81, 10000, 1.0), 3);
+    EXPECT_EQ(_wgr_word_(word, 81, 9, 1.0), 4);
+    EXPECT_EQ(_wgrw_1_(word, 11, 10000, "1"), 3);
+    std::string long24(24, ' ');
+    EXPECT_EQ(_wgr_word_24_(long24, 81, 0, 1234.567), 0);
+    EXPECT_EQ(long24, "81...0+0000000001234567 ");
+}
+
+// One word of a GSI-8 or GSI-16 line (with its leading "*").
+Word wordOf(const Block& block) {
+    return block.word(1);
+}
+
+TEST(GsiWords, ValueReadersTable) {
+    struct Row {
+        const char* line;
+        ReadMode mode;
+        std::optional<double> value;
+        bool unreadable;
+    };
+    const Row rows[] = {
+        {"81..10+01234567 ", ReadMode::Unit, 1234.567, false},
+        {"21.322+39987650 ", ReadMode::Unit, 399.8765, false},
+        {"31..06+00123456 ", ReadMode::Unit, 12.3456, false},
+        {"31..08-00123456 ", ReadMode::Unit, -1.23456, false},
+        {"*81..10+0000006123456789 ", ReadMode::Unit, 6123456.789, false},
+        {"83...6-00000000 ", ReadMode::Unit, 0.0, false},
+        {"87..10+00001500 ", ReadMode::Plain, 1500.0, false},
+        {"87..10+0001.500 ", ReadMode::Plain, 1.5, false},
+        {"87..10-00000001 ", ReadMode::Plain, -1.0, false},
+        {"87..10+000-1500 ", ReadMode::Plain, -1500.0, false},
+        // Bad words: no sign, unit without a scale, letters, truncated, blank data.
+        {"81..100001234567 ", ReadMode::Unit, std::nullopt, true},
+        {"81..19+01234567 ", ReadMode::Unit, std::nullopt, true},
+        {"81..1.+01234567 ", ReadMode::Unit, std::nullopt, true},
+        {"81..10+0123A567 ", ReadMode::Unit, std::nullopt, true},
+        {"81..10+012345", ReadMode::Unit, std::nullopt, true},
+        {"87..10+0012 34 ", ReadMode::Plain, std::nullopt, true},
+        {"81..10         ", ReadMode::Unit, std::nullopt, false},
+        {"", ReadMode::Unit, std::nullopt, false},
+    };
+    for (const Row& row : rows) {
+        const Block block(row.line);
+        bool unreadable = false;
+        const auto value = _rdrord_(wordOf(block), row.mode, &unreadable);
+        ASSERT_EQ(value.has_value(), row.value.has_value()) << row.line;
+        if (value) {
+            EXPECT_NEAR(*value, *row.value, 1e-9) << row.line;
+        }
+        EXPECT_EQ(unreadable, row.unreadable) << row.line;
+    }
+}
+
+TEST(GsiWords, TextAndIntegerReaders) {
+    EXPECT_EQ(_rdaord_(Block("110012+00001234 ").word(1), 12), "1234        ");
+    EXPECT_EQ(_rdaord_(Block("110012+00000000 ").word(1), 12), "-           ");
+    EXPECT_EQ(_rdaord_(Block("110012+        ").word(1), 12), "-           ");
+    EXPECT_EQ(_rdaord_(Block("71....+000A 1B0 ").word(1), 10), "A01B0     ");
+    bool cut = false;
+    EXPECT_EQ(_rdaord_(Block("*110012+ABCDEFGHIJKLMNOP ").word(1), 12, &cut), "ABCDEFGHIJKL");
+    EXPECT_TRUE(cut);
+    EXPECT_EQ(_rdiord_(Block("41....+00000005 ").word(1)), 5);
+    EXPECT_EQ(_rdiord_(Block("42....-00000020 ").word(1)), -20);
+    bool unreadable = false;
+    EXPECT_EQ(_rdiord_(Block("42....+0000002.0 ").word(1), &unreadable), std::nullopt);
+    EXPECT_TRUE(unreadable);
+    unreadable = false;
+    EXPECT_EQ(_rdiord_(Block("*42....+9999999999999999 ").word(1), &unreadable), std::nullopt);
+    EXPECT_TRUE(unreadable);
+}
+
+TEST(GsiWords, FindingWordsAndPatternSlots) {
+    const Block block("110001+00000001 21.324+10000000 22.324+10000000 21.324+20000000 331.08+00012345 ");
+    EXPECT_EQ(_findwi_(block, "21"), 4); // the later of two
+    EXPECT_EQ(_findwi_(block, "22"), 3);
+    EXPECT_EQ(_findwi_(block, "331"), 5);
+    EXPECT_EQ(_findwi_(block, "33"), 0);
+    EXPECT_EQ(_findwi_(block, "11"), 1);
+    EXPECT_EQ(block.slot(1), "11 ");
+    EXPECT_EQ(block.slot(2), "21 ");
+    EXPECT_EQ(block.slot(5), "331");
+    EXPECT_EQ(block.slot(6), "   ");
+    EXPECT_EQ(Block("110001+00000001 00....+00000000 ").slot(2), "   ");
+    const Block sixteen("*110001+0000000000000001 21.324+0000000010000000 ");
+    EXPECT_EQ(sixteen.form(), WordForm::Gsi16);
+    EXPECT_EQ(_findwi_(sixteen, "21"), 2);
+}
+
+TEST(GsiWords, DetailBlockReader) {
+    const std::string missing = "--------------------";
+    LineFaults faults;
+    DetailBlock d;
+    d.direction = 1.0;
+    d.targetHeight = 2.0;
+    d.prism = kMissing;
+    _rddetw_(Block("110012+00001001 22.324+09912340 31..00+00012345 87..10+00001500 51....+0012+017 "),
+             missing, d, faults);
+    EXPECT_EQ(d.pointNumber, "1001        ");
+    EXPECT_EQ(d.code, "----------");
+    EXPECT_DOUBLE_EQ(d.direction, 1.0); // no word 21: kept
+    EXPECT_NEAR(d.zenith, 99.1234, 1e-12);
+    EXPECT_NEAR(d.distance, 12.345, 1e-12);
+    EXPECT_NEAR(d.targetHeight, 1.5, 1e-12);
+    EXPECT_DOUBLE_EQ(d.ppm, 12);
+    EXPECT_DOUBLE_EQ(d.prism, 17);
+    EXPECT_FALSE(faults.any());
+
+    _rddetw_(Block("110013+00001002 87..10-00000001 58..16+00000175 "), missing, d, faults);
+    EXPECT_DOUBLE_EQ(d.targetHeight, kMissing);
+    EXPECT_NEAR(d.prism, 17.5, 1e-12);
+
+    _rddetw_(Block("110014+00001003 21.324+1000000X 31..00+0001"), missing, d, faults);
+    EXPECT_DOUBLE_EQ(d.direction, kMissing);
+    EXPECT_EQ(faults.unreadable, " 21 31");
+}
+
+} // namespace
+} // namespace zov::zovconv::gsi

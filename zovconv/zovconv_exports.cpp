@@ -1,0 +1,77 @@
+// The exports of libzovconv.so: thin C frames over the converters. Every text
+// argument comes with its length, passed by value after the other arguments.
+#include "complib/export_frame.h"
+#include "complib/files.h"
+#include "complib/messages.h"
+#include "complib/text.h"
+#include "zovconv/converter_frame.h"
+#include "zovconv/converter_texts.h"
+#include "zovconv/gsi_export.h"
+#include "zovconv/gsi_import.h"
+#include "zovconv/gsi_labels.h"
+
+#include <cstdint>
+
+using zov::complib::integerArgument;
+using zov::complib::textArgument;
+using namespace zov::zovconv;
+
+namespace {
+
+// Channels of the converters.
+constexpr int kInputChannel = 20;
+constexpr int kOutputChannel = 21;
+constexpr int kLabelsChannel = 22;
+
+} // namespace
+
+ZOV_EXPORT void ZOV2LEICA(std::int32_t* wordLength, const char* folder, const char* catalogue, const char* gsiFile,
+                          int folderLength, int catalogueLength, int gsiFileLength) {
+    const auto catalogueName = textArgument(catalogue, catalogueLength);
+    const auto gsiName = textArgument(gsiFile, gsiFileLength);
+    runConverter(Converter::Zov2Leica, textArgument(folder, folderLength), [&](ConverterRun& run) {
+        if (!inputOpened(run.open(kInputChannel, catalogueName, zov::complib::kModeExisting,
+                                  zov::complib::kKindPoints),
+                         catalogueName))
+            return Ending::Quiet;
+        if (!outputOpened(run.open(kOutputChannel, gsiName, zov::complib::kModeOpenOrCreate,
+                                   zov::complib::kKindRawData),
+                          gsiName))
+            return Ending::Quiet;
+        const auto form = integerArgument(wordLength) == 1 ? gsi::WordForm::Gsi16 : gsi::WordForm::Gsi8;
+        run.setCount(gsi::exportPoints(kInputChannel, kOutputChannel, form));
+        return Ending::CountLine;
+    });
+}
+
+ZOV_EXPORT void LEICA2ZOV(std::int32_t* openMode, const char* rawFile, const char* catalogue, const char* labelsFile,
+                          const char* folder, int rawFileLength, int catalogueLength, int labelsFileLength,
+                          int folderLength) {
+    const auto rawName = textArgument(rawFile, rawFileLength);
+    const auto catalogueName = textArgument(catalogue, catalogueLength);
+    const auto labelsName = textArgument(labelsFile, labelsFileLength);
+    runConverter(Converter::Leica2Zov, textArgument(folder, folderLength), [&](ConverterRun& run) {
+        using namespace zov::complib;
+        // Both inputs are opened before the catalogue, so a missing one leaves an
+        // existing catalogue as it was.
+        if (!inputOpened(run.open(kInputChannel, rawName, kModeExisting, kKindRawData), rawName))
+            return Ending::Quiet;
+        if (!inputOpened(run.open(kLabelsChannel, labelsName, kModeExisting, kKindCodeTable), labelsName))
+            return Ending::Quiet;
+        if (!outputOpened(run.open(kOutputChannel, catalogueName, integerArgument(openMode), kKindObservations),
+                          catalogueName))
+            return Ending::Quiet;
+        gsi::LabelTable labels;
+        labels.read(kLabelsChannel);
+        if (labels.labels().empty())
+            _wrerr_(std::string(texts::kNoLabels) + std::string(trimRight(labelsName)));
+        gsi::GsiImport import(kOutputChannel, labels);
+        import.writeHeader(rawName);
+        import.convert(kInputChannel);
+        import.finish();
+        if (import.anyUnidentified())
+            _wrerr_(texts::kSomeUnidentified);
+        run.setCount(import.count());
+        return Ending::CountLine;
+    });
+}
