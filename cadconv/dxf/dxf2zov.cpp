@@ -154,7 +154,7 @@ void runDxf2zov(const Dxf2ZovArguments& a) {
     _getpar_(a.projectFolder);
     _inikat_();
     if (a.divisor == 0) {
-        _wrerr_("Divisor 0 er ikke tilladt !");
+        _wrerr_(texts::kDivisorZero);
         return;
     }
     const double scale = 1.0 / static_cast<double>(a.divisor);

@@ -121,7 +121,8 @@ DxfEntityReader::Status DxfEntityReader::next() {
             continue;
         }
         m_inSeqend = false;
-        const bool ended = value == "ENDSEC";
+        // A drawing that ends its entities with EOF and no ENDSEC is still complete.
+        const bool ended = value == "ENDSEC" || value == "EOF";
         const bool emit = m_havePending;
         if (emit)
             m_entity = std::move(m_pending);

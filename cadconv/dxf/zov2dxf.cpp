@@ -92,7 +92,7 @@ void readCodeTable() {
         target.level = row.level;
         target.colour = row.colour;
         if (row.colour < 0 || row.colour > 256) {
-            _wrerr_("Kode " + std::string(trimRight(row.code)) + std::string(texts::kBadColour));
+            _wrerr_(std::string(texts::kCodeLabel) + std::string(trimRight(row.code)) + std::string(texts::kBadColour));
             target.colour = 256;
         }
         target.style = row.lineStyle;

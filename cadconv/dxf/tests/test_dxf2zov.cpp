@@ -166,6 +166,10 @@ TEST_F(ProjectTest, BadDrawingsLeaveTheCatalogueAsItWas) {
         EXPECT_EQ(readFile(project / "ud.pkt"), old);
     }
     writeFile(project / "ud.pkt", old);
+    writeFile(project / "ind.dxf", entities + "  0\nENDSEC\n");
+    const RunResult zero = dxf2zov(0, 0, "ind.dxf", "ud.pkt");
+    EXPECT_EQ(zero.err, "ERR: Divisor 0 er ikke tilladt !\n");
+    EXPECT_EQ(readFile(project / "ud.pkt"), old);
     const RunResult missing = dxf2zov(1, 0, "mangler.dxf", "ud.pkt");
     EXPECT_EQ(missing.err, "ERR: Filen " + at("mangler.dxf") + " kan ikke åbnes !\n");
     EXPECT_EQ(readFile(project / "ud.pkt"), old);

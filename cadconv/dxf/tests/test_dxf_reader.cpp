@@ -90,6 +90,7 @@ TEST(DxfReader, BadInputEndsInAStatus) {
         {"a catalogue", " 8  1==> ZOV\r\n 6 1 K1 1.0 2.0\r\n", DxfEntityReader::Status::NotDxf},
         {"odd group code", entities + "1x\nA\n", DxfEntityReader::Status::NotDxf},
         {"truncated inside ENTITIES", entities, DxfEntityReader::Status::Truncated},
+        {"EOF without ENDSEC", entities + "0\nEOF\n", DxfEntityReader::Status::Done},
         {"truncated after a code line", entities + "0\n", DxfEntityReader::Status::Truncated},
         {"binary", std::string(kBinaryDxfSentinel) + "\x00\x00", DxfEntityReader::Status::Binary},
         {"endless line", std::string(1 << 20, 'A'), DxfEntityReader::Status::NotDxf},
