@@ -12,6 +12,8 @@ namespace {
 
 using namespace zov::cadconv::dxf::testing;
 
+class Dxf2Zov : public ProjectTest {};
+
 struct Record {
     std::string kind, code;
     double x = 0, y = 0, z = 0;
@@ -82,7 +84,7 @@ std::vector<Record> expectedRecords(bool lightweight) {
     return r;
 }
 
-TEST_F(ProjectTest, EzdxfDrawingsOfEveryRelease) {
+TEST_F(Dxf2Zov, EzdxfDrawingsOfEveryRelease) {
     if (!havePython(project, "ezdxf"))
         GTEST_SKIP() << "python3-ezdxf is not installed";
     for (const std::string version : {"R12", "R2000", "R2007", "R2018"}) {
@@ -109,7 +111,7 @@ TEST_F(ProjectTest, EzdxfDrawingsOfEveryRelease) {
     }
 }
 
-TEST_F(ProjectTest, DivisorAndTurn) {
+TEST_F(Dxf2Zov, DivisorAndTurn) {
     writeFile(project / "ind.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nPOINT\n  8\nSKEL\n 10\n250000\n 20\n100000\n"
                                    " 30\n5000\n  0\nENDSEC\n  0\nEOF\n");
     const RunResult r = dxf2zov(1000, 1, "ind.dxf", "ud.pkt");
@@ -117,7 +119,7 @@ TEST_F(ProjectTest, DivisorAndTurn) {
     EXPECT_EQ(records(readFile(project / "ud.pkt")), (std::vector<Record>{{"6", "SKEL0", 100, -250, 5, ""}}));
 }
 
-TEST_F(ProjectTest, RoundTripGivesTheSameObjects) {
+TEST_F(Dxf2Zov, RoundTripGivesTheSameObjects) {
     const std::string rows = "999   Kodetabel\r\n" + codeRow("VEJ", 1, 1, 0, 0, "1.00") +
                              codeRow("HUS", 2, 3, 0, 0, "1.00") + codeRow("HEG", 3, 4, 2, 0, "1.00") +
                              codeRow("TXT", 4, 7, 0, 1, "2.00");
@@ -141,7 +143,7 @@ TEST_F(ProjectTest, RoundTripGivesTheSameObjects) {
     }
 }
 
-TEST_F(ProjectTest, BadDrawingsLeaveTheCatalogueAsItWas) {
+TEST_F(Dxf2Zov, BadDrawingsLeaveTheCatalogueAsItWas) {
     const std::string old = " 8  Gammelt katalog\r\n 6 1 K1 1.0 2.0 3.0\r\n";
     const std::string entities = "  0\nSECTION\n  2\nENTITIES\n  0\nPOINT\n  8\nSKEL\n 10\n1\n 20\n2\n";
     struct Case {
@@ -175,7 +177,7 @@ TEST_F(ProjectTest, BadDrawingsLeaveTheCatalogueAsItWas) {
     EXPECT_EQ(readFile(project / "ud.pkt"), old);
 }
 
-TEST_F(ProjectTest, BinaryDrawingFromEzdxf) {
+TEST_F(Dxf2Zov, BinaryDrawingFromEzdxf) {
     if (!havePython(project, "ezdxf"))
         GTEST_SKIP() << "python3-ezdxf is not installed";
     const RunResult made = python(kWriter, {"R2000", at("ind.dxf"), "bin"});

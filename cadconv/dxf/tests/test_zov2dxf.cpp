@@ -9,6 +9,8 @@ namespace {
 
 using namespace zov::cadconv::dxf::testing;
 
+class Zov2Dxf : public ProjectTest {};
+
 const std::string kCodeTable = "999   Kodetabel til test\r\n" + codeRow("VEJ", 1, 1, 0, 0, "1.00") +
                                codeRow("HUS", 2, 3, 3, 0, "1.00") + codeRow("BUE", 3, 5, 0, 0, "1.00") +
                                codeRow("TXT", 4, 7, 0, 1, "2.50") + codeRow("FEJ", 5, 999, 9, 0, "1.00") +
@@ -76,7 +78,7 @@ for e in doc.modelspace():
     print(" ".join(line))
 )";
 
-TEST_F(ProjectTest, HeaderModeZeroWritesOnlyTheEntitiesSection) {
+TEST_F(Zov2Dxf, HeaderModeZeroWritesOnlyTheEntitiesSection) {
     writeFile(project / "ind.pkt", pointLine(1, "VEJ", 100, 200, 5) + pointLine(2, "VEJ", 0, 0, -999.999));
     const RunResult r = zov2dxf(1, 0, 0, "ind.pkt", "ud.dxf");
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -98,7 +100,7 @@ TEST_F(ProjectTest, HeaderModeZeroWritesOnlyTheEntitiesSection) {
     EXPECT_NE(bytes.find(" 40\r\n1.000000\r\n"), std::string::npos);
 }
 
-TEST_F(ProjectTest, FiguresAsIndependentReadersSeeThem) {
+TEST_F(Zov2Dxf, FiguresAsIndependentReadersSeeThem) {
     writeFile(project / "ind.pkt", figures());
     writeFile(project / "qyv.kod", kCodeTable);
     writeFile(project / "level.tab", kLevels);
@@ -151,7 +153,7 @@ TEST_F(ProjectTest, FiguresAsIndependentReadersSeeThem) {
         << ogr.out;
 }
 
-TEST_F(ProjectTest, ScaleTurnAndWideNumbers) {
+TEST_F(Zov2Dxf, ScaleTurnAndWideNumbers) {
     writeFile(project / "ind.pkt", pointLine(1, "VEJ", 6123456.789, 589012345678.9, 12.3) +
                                        "10 TXT 1.0 2.0 180 1000 2 Tekst\r\n");
     const RunResult r = zov2dxf(1000, 1, 0, "ind.pkt", "ud.dxf");
@@ -165,7 +167,7 @@ TEST_F(ProjectTest, ScaleTurnAndWideNumbers) {
         << bytes;
 }
 
-TEST_F(ProjectTest, EmptyCatalogueGivesAValidEmptyDrawing) {
+TEST_F(Zov2Dxf, EmptyCatalogueGivesAValidEmptyDrawing) {
     writeFile(project / "ind.pkt", " 8  Tom\r\n");
     writeFile(project / "hoved.dxf", templateText());
     for (int header : {0, 1}) {
@@ -185,7 +187,7 @@ TEST_F(ProjectTest, EmptyCatalogueGivesAValidEmptyDrawing) {
     }
 }
 
-TEST_F(ProjectTest, FilesThatCannotBeOpened) {
+TEST_F(Zov2Dxf, FilesThatCannotBeOpened) {
     writeFile(project / "ud.dxf", "gammel tegning\r\n");
     RunResult r = zov2dxf(1, 0, 0, "mangler.pkt", "ud.dxf");
     EXPECT_EQ(r.exitCode, 0);
