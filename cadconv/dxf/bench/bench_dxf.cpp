@@ -1,0 +1,158 @@
+// DXF throughput, each beside a bare write or read of the same bytes in the same run:
+// 100,000 points to a drawing, and a drawing of about 100 MB to a catalogue. The
+// converters should stay within a few times the bare I/O.
+
+#include "cadconv/dxf/dxf2zov.h"
+#include "cadconv/dxf/zov2dxf.h"
+#include "complib/export_frame.h"
+#include "host/zovdll.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace zov::cadconv::dxf;
+
+std::int32_t quiet(const std::int32_t*, void*) {
+    return 0;
+}
+
+fs::path folder() {
+    static const fs::path dir = [] {
+        fs::path d = fs::temp_directory_path() / ("zov_bench_dxf_" + std::to_string(getpid()));
+        fs::create_directories(d);
+        std::ofstream(d / "kelu.par");
+        std::ofstream adm(d / "kelu.adm");
+        for (int k = 1; k <= 8; ++k)
+            adm << " 8  \r\n";
+        zovdll_set_handlers(&quiet, &quiet, nullptr);
+        return d;
+    }();
+    return dir;
+}
+
+const fs::path& pointCatalogue() {
+    static const fs::path file = [] {
+        const fs::path f = folder() / "punkter.pkt";
+        std::ofstream out(f, std::ios::binary);
+        for (int i = 0; i < 100000; ++i)
+            out << " 6 " << i + 1 << " K" << (i % 10 == 9 ? 9 : 1) << " " << 6100000 + i * 0.5 << " "
+                << 590000 + (i % 100) << " 12.345\r\n";
+        return f;
+    }();
+    return file;
+}
+
+// About 100 MB of POINT and LINE entities as a CAD program writes them.
+const fs::path& largeDrawing() {
+    static const fs::path file = [] {
+        const fs::path f = folder() / "stor.dxf";
+        std::FILE* out = std::fopen(f.c_str(), "wb");
+        std::fputs("  0\r\nSECTION\r\n  2\r\nENTITIES\r\n", out);
+        long written = 0;
+        for (int i = 0; written < 100L * 1000 * 1000; ++i) {
+            char entity[512];
+            const int n = std::snprintf(entity, sizeof entity,
+                                        "  0\r\nLINE\r\n  5\r\n%X\r\n330\r\n1F\r\n100\r\nAcDbEntity\r\n  8\r\nVEJ\r\n"
+                                        "100\r\nAcDbLine\r\n 10\r\n%d.125\r\n 20\r\n%d.25\r\n 30\r\n0.0\r\n"
+                                        " 11\r\n%d.5\r\n 21\r\n%d.75\r\n 31\r\n0.0\r\n",
+                                        i + 256, 600000 + i % 1000, 6100000 + i / 1000, 600001 + i % 1000,
+                                        6100001 + i / 1000);
+            std::fwrite(entity, 1, static_cast<std::size_t>(n), out);
+            written += n;
+        }
+        std::fputs("  0\r\nENDSEC\r\n  0\r\nEOF\r\n", out);
+        std::fclose(out);
+        return f;
+    }();
+    return file;
+}
+
+void PointsToDxf(benchmark::State& state) {
+    const std::string catalogue = pointCatalogue().string();
+    const std::string drawing = (folder() / "punkter.dxf").string();
+    const std::string project = folder().string();
+    for (auto _ : state) {
+        zov::complib::runExport([&] {
+            Zov2DxfArguments a;
+            a.catalogue = catalogue;
+            a.dxfFile = drawing;
+            a.codeTable = "-";
+            a.projectFolder = project;
+            a.filterCatalogue = "-";
+            a.levelTable = "-";
+            a.headerTemplate = "-";
+            runZov2dxf(a);
+        });
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<long>(fs::file_size(drawing)));
+}
+BENCHMARK(PointsToDxf)->Unit(benchmark::kMillisecond);
+
+void BareWrite(benchmark::State& state) {
+    const fs::path drawing = folder() / "punkter.dxf";
+    if (!fs::exists(drawing)) {
+        state.SkipWithError("PointsToDxf runs first");
+        return;
+    }
+    std::ifstream in(drawing, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const fs::path copy = folder() / "kopi.dxf";
+    for (auto _ : state) {
+        std::FILE* out = std::fopen(copy.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fclose(out);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<long>(bytes.size()));
+}
+BENCHMARK(BareWrite)->Unit(benchmark::kMillisecond);
+
+void DxfToCatalogue(benchmark::State& state) {
+    const std::string drawing = largeDrawing().string();
+    const std::string catalogue = (folder() / "stor.pkt").string();
+    const std::string project = folder().string();
+    for (auto _ : state) {
+        zov::complib::runExport([&] {
+            Dxf2ZovArguments a;
+            a.dxfFile = drawing;
+            a.catalogue = catalogue;
+            a.projectFolder = project;
+            runDxf2zov(a);
+        });
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<long>(fs::file_size(drawing)));
+}
+BENCHMARK(DxfToCatalogue)->Unit(benchmark::kMillisecond);
+
+void BareRead(benchmark::State& state) {
+    const fs::path drawing = largeDrawing();
+    std::vector<char> buffer(1 << 16);
+    for (auto _ : state) {
+        std::FILE* in = std::fopen(drawing.c_str(), "rb");
+        std::size_t total = 0, n = 0;
+        while ((n = std::fread(buffer.data(), 1, buffer.size(), in)) > 0)
+            total += n;
+        std::fclose(in);
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<long>(fs::file_size(drawing)));
+}
+BENCHMARK(BareRead)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    fs::remove_all(folder());
+    return 0;
+}

@@ -1,0 +1,212 @@
+#include "cadconv/dxf/dxf2zov.h"
+
+#include "cadconv/dxf/dxf_entity_reader.h"
+#include "cadconv/dxf/dxf_texts.h"
+#include "complib/code_keys.h"
+#include "complib/files.h"
+#include "complib/fortran_format.h"
+#include "complib/messages.h"
+#include "complib/records.h"
+#include "complib/result_listing.h"
+#include "complib/run_setup.h"
+#include "complib/run_state.h"
+#include "complib/text.h"
+
+#include <map>
+#include <string>
+
+namespace zov::cadconv::dxf {
+
+using namespace zov::complib;
+
+namespace {
+
+constexpr int kDxfInput = 18;
+constexpr int kCatalogueOutput = 17;
+
+std::string named(std::string_view name, std::string_view text) {
+    return std::string(trimRight(name)) + std::string(text);
+}
+
+DxfGroupReader::Source channelSource(int channel) {
+    return [channel](char* buffer, std::size_t size) { return readBytes(channel, buffer, size); };
+}
+
+class Converter {
+public:
+    Converter(double scale, bool turn) : m_scale(scale), m_turn(turn) {}
+
+    void convert(const DxfEntity& e);
+    std::int32_t count() const { return m_number; }
+    const std::map<std::string, int>& skipped() const { return m_skipped; }
+
+private:
+    struct Plane {
+        double x = kMissingReal, y = kMissingReal, height = kMissingReal;
+    };
+    Plane place(const DxfPoint& p) const;
+    Plane place(const DxfPoint& p, bool hasHeight, double height) const;
+    std::string code(int digit) const;
+    void point(const Plane& p, int digit);
+    void nextNumber() { ++m_number; }
+
+    double m_scale;
+    bool m_turn;
+    std::int32_t m_number = 0;
+    std::string m_name;
+    std::map<std::string, int> m_skipped;
+};
+
+Converter::Plane Converter::place(const DxfPoint& p) const {
+    return place(p, p.hasZ, p.z);
+}
+
+Converter::Plane Converter::place(const DxfPoint& p, bool hasHeight, double height) const {
+    Plane out;
+    out.x = p.hasX ? p.x * m_scale : kMissingReal;
+    out.y = p.hasY ? p.y * m_scale : kMissingReal;
+    out.height = hasHeight ? height * m_scale : kMissingReal;
+    if (m_turn && p.hasX && p.hasY) {
+        const double x = out.x;
+        out.x = out.y;
+        out.y = -x;
+    }
+    return out;
+}
+
+std::string Converter::code(int digit) const {
+    std::string result = runState().fillerField(10);
+    std::int32_t status = 0;
+    _dankod_(result, m_name, digit, status);
+    return result;
+}
+
+void Converter::point(const Plane& p, int digit) {
+    const std::string digits = formatI(m_number, 12);
+    std::string number = fixedText(std::string_view(digits).substr(digits.find_first_not_of(' ')), 12);
+    std::string pointCode = code(digit);
+    _wpkt_(kCatalogueOutput, number, pointCode, p.x, p.y, p.height, runState().originText);
+}
+
+void Converter::convert(const DxfEntity& e) {
+    const std::string& type = e.type;
+    const bool known = type == "POINT" || type == "INSERT" || type == "VERTEX" || type == "LINE" ||
+                       type == "3DFACE" || type == "TEXT" || type == "CIRCLE" || type == "ARC" ||
+                       type == "LWPOLYLINE";
+    if (type == "POLYLINE")
+        return;  // the head of the vertices that follow
+    if (!known) {
+        ++m_skipped[type];
+        return;
+    }
+    const bool firstDefined = type == "LWPOLYLINE"
+                                  ? !e.vertices.empty() && e.vertices.front().hasX && e.vertices.front().hasY
+                                  : e.points[0].hasX && e.points[0].hasY;
+    if (!firstDefined)
+        return;
+    {
+        std::string layer = e.layer.substr(0, std::min<std::size_t>(e.layer.size(), 10));
+        _stgbln_(layer);
+        m_name = fixedText(layer, 10);
+    }
+    nextNumber();
+    if (type == "POINT" || type == "INSERT") {
+        point(place(e.points[0]), 0);
+    } else if (type == "VERTEX") {
+        point(place(e.points[0]), e.sequenceEnd ? (e.closed ? 8 : 9) : 1);
+    } else if (type == "LINE") {
+        point(place(e.points[0]), 1);
+        nextNumber();
+        point(place(e.points[1]), 9);
+    } else if (type == "3DFACE") {
+        for (int k = 0; k < 4; ++k) {
+            if (k > 0)
+                nextNumber();
+            point(place(e.points[static_cast<std::size_t>(k)]), k == 3 ? 8 : 1);
+        }
+    } else if (type == "TEXT") {
+        const Plane p = place(e.points[0]);
+        std::string textCode = code(0);
+        std::string text = e.text;
+        _stgbln_(text);
+        _wtext_(kCatalogueOutput, textCode, p.x, p.y, 180.0, 1000.0, 2, text);
+    } else if (type == "LWPOLYLINE") {
+        const std::size_t n = e.vertices.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i > 0)
+                nextNumber();
+            int digit = 1;
+            if (n == 1)
+                digit = 0;
+            else if (i + 1 == n)
+                digit = e.closed ? 8 : 9;
+            point(place(e.vertices[i], e.hasElevation, e.elevation), digit);
+        }
+    }
+    // CIRCLE and ARC use up their number and write nothing.
+}
+
+} // namespace
+
+void runDxf2zov(const Dxf2ZovArguments& a) {
+    setProgramTitle(texts::kImportTitle);
+    _dattid_();
+    _getpar_(a.projectFolder);
+    _inikat_();
+    if (a.divisor == 0) {
+        _wrerr_(texts::kDivisorZero);
+        return;
+    }
+    const double scale = 1.0 / static_cast<double>(a.divisor);
+    const bool turn = a.turn != 0;
+    runState().parameters.setText(219, turn ? kYesWord : kNoWord);
+
+    int status = kKindRawData;
+    _opfile_(kDxfInput, a.dxfFile, kModeExisting, status);
+    if (status != kOpened || !isChannelOpen(kDxfInput)) {
+        _wrerr_(std::string(texts::kCannotOpenStart) + named(a.dxfFile, texts::kCannotOpenEnd));
+        return;
+    }
+
+    // First the whole drawing is checked, so a bad file never leaves half a catalogue.
+    {
+        DxfEntityReader check(channelSource(kDxfInput));
+        DxfEntityReader::Status s;
+        while ((s = check.next()) == DxfEntityReader::Status::Entity) {
+        }
+        if (s != DxfEntityReader::Status::Done) {
+            std::string message;
+            if (s == DxfEntityReader::Status::Binary)
+                message = named(a.dxfFile, texts::kBinaryDxf);
+            else if (s == DxfEntityReader::Status::Truncated)
+                message = named(a.dxfFile, texts::kTruncated);
+            else
+                message = named(a.dxfFile, texts::kNotDxf) + " (linie " + std::to_string(check.lineNumber()) + ")";
+            _wrerr_(message);
+            return;
+        }
+    }
+    rewindChannel(kDxfInput);
+
+    status = kKindPoints;
+    _opfile_(kCatalogueOutput, a.catalogue, kModeOpenOrCreate, status);
+    if (status != kOpened || !isChannelOpen(kCatalogueOutput)) {
+        _wrerr_(std::string(texts::kCannotOpenStart) + named(a.catalogue, texts::kCannotOpenEnd));
+        return;
+    }
+    _wfilhead_(kCatalogueOutput);
+
+    Converter converter(scale, turn);
+    DxfEntityReader reader(channelSource(kDxfInput));
+    while (reader.next() == DxfEntityReader::Status::Entity)
+        converter.convert(reader.entity());
+
+    for (const auto& [type, count] : converter.skipped())
+        _wrerr_(formatI(count, 6) + std::string(texts::kSkippedEntities) + type.substr(0, 40));
+    _wrmsg_(formatI(converter.count(), 6) + std::string(texts::kConverted));
+    endFile(kCatalogueOutput);
+    closeChannel(kDxfInput);
+    closeChannel(kCatalogueOutput);
+}
+
+} // namespace zov::cadconv::dxf

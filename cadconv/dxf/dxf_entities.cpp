@@ -1,0 +1,168 @@
+#include "cadconv/dxf/dxf_entities.h"
+
+#include "cadconv/dxf/dxf_export_state.h"
+#include "cadconv/dxf/dxf_output.h"
+#include "complib/fortran_format.h"
+#include "complib/missing_values.h"
+#include "complib/text.h"
+
+#include <array>
+
+namespace zov::cadconv::dxf {
+
+using namespace zov::complib;
+
+namespace {
+
+std::string leftJustified(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    return first == std::string_view::npos ? std::string() : std::string(trimRight(text.substr(first)));
+}
+
+void writeCoordinates(int base, double x, double y, double height) {
+    const ExportState& s = exportState();
+    _wr_dxf_real_(base, x * s.scale);
+    _wr_dxf_real_(base + 10, y * s.scale);
+    const bool withHeight = s.hasHeights && !_miss_real_(height);
+    _wr_dxf_real_(base + 20, withHeight ? height * s.scale : 0.0);
+}
+
+constexpr double kDegreesPerRadian = 180.0 / kPi;
+
+} // namespace
+
+ExportState::ExportState() {
+    for (Symbology& slot : slots)
+        slot.key = std::string(10, ' ');
+}
+
+ExportState& exportState() {
+    static ExportState state;
+    return state;
+}
+
+std::string _conv_level_() {
+    const ExportState& s = exportState();
+    for (const LevelName& entry : s.levels)
+        if (entry.level == s.current.level)
+            return leftJustified(entry.name);
+    return leftJustified(formatI(s.current.level, 10));
+}
+
+std::string_view _dxf_style_(std::int32_t style) {
+    static constexpr std::array<std::string_view, 9> names = {
+        "CONTINUOUS", "DOT", "HIDDEN", "DASHED", "DASHDOT", "PHANTOM", "DIVIDE", "CENTER", "BORDER"};
+    return style >= 0 && style <= 8 ? names[static_cast<std::size_t>(style)] : names[0];
+}
+
+void _wr_ele_hdr_(std::string_view entity) {
+    const ExportState& s = exportState();
+    _wr_dxf_chr_(0, entity);
+    _wr_dxf_chr_(100, "AcDbEntity");
+    _wr_dxf_chr_(8, _conv_level_());
+    _wr_dxf_chr_(6, _dxf_style_(s.current.style));
+    _wr_dxf_chr_(62, leftJustified(formatI(s.current.colour, 3)));
+}
+
+void _wr_coord10_(double x, double y, double height) {
+    writeCoordinates(10, x, y, height);
+}
+
+void _wr_coord11_(double x, double y, double height) {
+    writeCoordinates(11, x, y, height);
+}
+
+void _wdxf_symbol_(double x, double y, double height) {
+    _wr_ele_hdr_("POINT");
+    _wr_dxf_chr_(100, "AcDbPoint");
+    _wr_coord10_(x, y, height);
+}
+
+void _wr_line_(const Vertex& a, const Vertex& b) {
+    _wr_ele_hdr_("LINE");
+    _wr_dxf_chr_(100, "AcDbLine");
+    _wr_coord10_(a.x, a.y, a.height);
+    _wr_coord11_(b.x, b.y, b.height);
+}
+
+void _wdxf_str_(const std::vector<Vertex>& vertices, bool closed) {
+    if (vertices.empty())
+        return;
+    if (vertices.size() == 1) {
+        _wdxf_symbol_(vertices[0].x, vertices[0].y, vertices[0].height);
+        return;
+    }
+    if (vertices.size() == 2) {
+        _wr_line_(vertices[0], vertices[1]);
+        return;
+    }
+    const bool heights = exportState().hasHeights;
+    _wr_ele_hdr_("POLYLINE");
+    _wr_dxf_chr_(100, heights ? "AcDb3dPolyline" : "AcDb2dPolyline");
+    _wr_dxf_chr_(66, "1");
+    _wr_dxf_chr_(10, "0.0");
+    _wr_dxf_chr_(20, "0.0");
+    _wr_dxf_chr_(30, "0.0");
+    _wr_dxf_chr_(70, heights ? (closed ? "9" : "8") : (closed ? "1" : "0"));
+    for (const Vertex& v : vertices) {
+        _wr_ele_hdr_("VERTEX");
+        _wr_dxf_chr_(100, "AcDbVertex");
+        _wr_dxf_chr_(100, heights ? "AcDb3dPolylineVertex" : "AcDb2dVertex");
+        _wr_coord10_(v.x, v.y, v.height);
+        if (heights && !_miss_real_(v.height))
+            _wr_dxf_chr_(70, "32");
+    }
+    _wr_dxf_chr_(0, "SEQEND");
+}
+
+void _wdxf_cir_(double x, double y, double height, double radius) {
+    _wr_ele_hdr_("CIRCLE");
+    _wr_dxf_chr_(100, "AcDbCircle");
+    _wr_coord10_(x, y, height);
+    _wr_dxf_real15_(40, radius * exportState().scale);
+}
+
+void _wdxf_arc_(double x, double y, double height, double radius, double start, double end) {
+    _wr_ele_hdr_("ARC");
+    _wr_dxf_chr_(100, "AcDbCircle");
+    _wr_coord10_(x, y, height);
+    _wr_dxf_real15_(40, radius * exportState().scale);
+    _wr_dxf_chr_(100, "AcDbArc");
+    _wr_dxf_real15_(50, start * kDegreesPerRadian);
+    _wr_dxf_real15_(51, end * kDegreesPerRadian);
+}
+
+void _wdxf_text_(double x, double y, double height) {
+    const ExportState& s = exportState();
+    _wr_ele_hdr_("TEXT");
+    _wr_dxf_chr_(100, "AcDbText");
+    _wr_coord10_(x, y, height);
+    _wr_dxf_real15_(40, s.current.textHeight * 0.01);
+    _wr_dxf_chr_(1, trimRight(s.text));
+    _wr_dxf_real15_(50, s.textRotationDegrees);
+    _wr_dxf_chr_(7, "STANDARD");
+}
+
+void _wr_levtab_() {
+    const ExportState& s = exportState();
+    _wr_tab_hdr_("LAYER");
+    const int count = s.levelTableLoaded ? static_cast<int>(s.levels.size()) : kLevelEntries;
+    _wr_dxf_int_(70, count);
+    for (int i = 1; i <= count; ++i) {
+        _wr_dxf_chr_(0, "LAYER");
+        _wr_dxf_chr_(100, "AcDbLayerTableRecord");
+        _wr_dxf_chr_(2, s.levelTableLoaded ? leftJustified(s.levels[static_cast<std::size_t>(i - 1)].name)
+                                           : leftJustified(formatI(i, 2)));
+        _wr_dxf_chr_(70, "    64");
+        _wr_dxf_chr_(62, "7");
+        _wr_dxf_chr_(6, "CONTINUOUS");
+    }
+    _wr_tab_end_();
+}
+
+void _wr_blotab_() {
+    _wr_sec_hdr_("BLOCKS");
+    _wr_sec_end_();
+}
+
+} // namespace zov::cadconv::dxf

@@ -1,0 +1,339 @@
+#include "cadconv/dxf/dxf_entity_pass.h"
+
+#include "cadconv/dxf/dxf_entities.h"
+#include "cadconv/dxf/dxf_export_state.h"
+#include "cadconv/dxf/dxf_texts.h"
+#include "complib/angles.h"
+#include "complib/code_keys.h"
+#include "complib/files.h"
+#include "complib/fortran_format.h"
+#include "complib/messages.h"
+#include "complib/plane_geometry.h"
+#include "complib/point_filter.h"
+#include "complib/records.h"
+#include "complib/result_listing.h"
+#include "complib/run_state.h"
+#include "complib/text.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zov::cadconv::dxf {
+
+using namespace zov::complib;
+
+namespace {
+
+constexpr int kTextDigit = 10;
+constexpr int kSkippedDigit = 7;
+// A part of a string takes at most this many steps after its first vertex.
+constexpr int kPartSteps = 91;
+
+struct Record {
+    Vertex point;
+    int digit = 0;
+    std::string key = std::string(10, ' ');
+    int slot = kSlotDefault;
+    int number = 0;  // place in the record count
+    bool isText = false;
+    std::string text;
+    double rotation = 0;
+};
+
+double finiteOrMissing(double value) {
+    return std::isfinite(value) ? value : kMissingReal;
+}
+
+std::string lineLabel(int number) {
+    return "Linie " + formatI(number, 5);
+}
+
+void listing(const std::string& text) {
+    _wrres_(std::string_view(text), 0, listingState().pageLength);
+}
+
+void useSlot(int slot) {
+    ExportState& s = exportState();
+    if (s.noCodeTable) {
+        s.current = Symbology{};
+        s.current.level = 1;
+        s.current.colour = 7;
+        s.current.style = 0;
+        return;
+    }
+    s.current = s.slots[static_cast<std::size_t>(slot)];
+}
+
+int slotOfKey(const std::string& key) {
+    const ExportState& s = exportState();
+    for (int i = 1; i <= s.rowCount; ++i)
+        if (textEquals(s.slots[static_cast<std::size_t>(i)].key, key))
+            return i;
+    return kSlotDefault;
+}
+
+class EntityPass {
+public:
+    void run();
+
+private:
+    bool next(Record& record);
+    bool readData(Record& record);
+    bool string(Record& record);
+    bool arc(Record& record);
+    void writeString(const std::vector<Vertex>& vertices, bool closed, int slot);
+
+    std::optional<Record> m_pushed;
+    bool m_end = false;
+};
+
+// One convertible record (`_readdata_`); false at the end of the catalogue.
+bool EntityPass::readData(Record& record) {
+    ExportState& s = exportState();
+    for (;;) {
+        std::string line;
+        int code = 0, status = 0;
+        _rdrec_(kCatalogueChannel, line, code, status, 132);
+        if (status == kLineEnd)
+            return false;
+        if (status != 0) {
+            listing(std::string(texts::kLineError) + formatI(s.recordCount, 5));
+            return false;
+        }
+        if (code != 6 && code != 10)
+            continue;
+        record = Record{};
+        std::string pointCode(10, ' ');
+        int cursor = 1;
+        if (code == 6) {
+            std::string number, origin;
+            _rpkt_(line, cursor, number, pointCode, record.point.x, record.point.y, record.point.height, origin);
+            std::int32_t reject = 0;
+            _filter_(number, pointCode, reject);
+            if (reject != 0)
+                continue;
+        } else {
+            double size = 0;
+            std::int32_t justification = 0;
+            _rtext_(line, cursor, pointCode, record.point.x, record.point.y, record.rotation, size, justification,
+                    record.text);
+            record.isText = true;
+            record.point.height = kMissingReal;
+            record.rotation -= 180.0;
+            if (record.rotation < 0)
+                record.rotation += 360.0;
+        }
+        record.point.x = finiteOrMissing(record.point.x);
+        record.point.y = finiteOrMissing(record.point.y);
+        record.point.height = finiteOrMissing(record.point.height);
+        if (s.turn) {
+            const double x = record.point.x;
+            record.point.x = -record.point.y;
+            record.point.y = x;
+        }
+        const int place = s.recordCount + 1;
+        if (s.noCodeTable) {
+            s.recordCount = place;
+            record.number = place;
+            record.digit = 0;
+            return true;
+        }
+        const std::string_view filler = runState().filler();
+        if (!filler.empty() && pointCode[0] == filler[0]) {
+            listing(lineLabel(place) + std::string(texts::kNoCode));
+            pointCode = fixedText("***", 10);
+        }
+        std::int32_t digit = 0, error = 0;
+        std::string key = std::string(10, ' ');
+        _findkod_(pointCode, key, digit, error);
+        if (error != 0) {
+            listing(lineLabel(place) + std::string(texts::kWrongCodeLength) + fixedText(pointCode, 10));
+            key = fixedText("***", 10);
+            digit = 0;
+        }
+        if (record.isText)
+            digit = kTextDigit;
+        if (digit == kSkippedDigit)
+            continue;
+        s.recordCount = place;
+        record.number = place;
+        record.digit = digit;
+        record.key = key;
+        record.slot = slotOfKey(key);
+        return true;
+    }
+}
+
+bool EntityPass::next(Record& record) {
+    if (m_pushed) {
+        record = *m_pushed;
+        m_pushed.reset();
+        return true;
+    }
+    if (m_end)
+        return false;
+    if (!readData(record)) {
+        m_end = true;
+        return false;
+    }
+    return true;
+}
+
+void EntityPass::writeString(const std::vector<Vertex>& vertices, bool closed, int slot) {
+    useSlot(slot);
+    _wdxf_str_(vertices, closed);
+}
+
+// A string from its first record; true when `record` then holds a record that starts
+// the next element (the first point of an arc).
+bool EntityPass::string(Record& record) {
+    const Vertex elementFirst = record.point;
+    const std::string key = record.key;
+    const int slot = record.slot;
+    bool firstPart = true;
+    std::vector<Vertex> part{record.point};
+    int partDigit = record.digit;
+    int steps = 0;
+    for (;;) {
+        Record follower;
+        if (!next(follower)) {
+            // The catalogue ends inside the string: it is written as an open string.
+            writeString(part, false, slot);
+            return false;
+        }
+        const bool joins = textEquals(follower.key, key) &&
+                           (follower.digit == 1 || follower.digit == 2 || follower.digit == 3 ||
+                            follower.digit == 8 || follower.digit == 9);
+        if (!joins) {
+            // Another key, or a record of the same key that belongs to no string: the
+            // string ends before it, and the record is read again as an element start.
+            m_pushed = follower;
+            writeString(part, false, slot);
+            return false;
+        }
+        part.push_back(follower.point);
+        ++steps;
+        const int digit = follower.digit;
+        if (digit == partDigit && steps < kPartSteps)
+            continue;
+        if (digit == 8) {
+            if (firstPart && partDigit == 1) {
+                writeString(part, true, slot);
+            } else {
+                part.push_back(elementFirst);
+                writeString(part, false, slot);
+            }
+            return false;
+        }
+        if (digit == 9 || digit == 3) {
+            writeString(part, false, slot);
+            if (digit == 3) {
+                record = follower;
+                return true;
+            }
+            return false;
+        }
+        // Digit 1 or 2: the digit changed or the part is full; the next part starts at
+        // this point.
+        writeString(part, false, slot);
+        firstPart = false;
+        part.assign(1, follower.point);
+        partDigit = digit;
+        steps = 0;
+    }
+}
+
+bool EntityPass::arc(Record& first) {
+    Record second, third;
+    if (!next(second)) {
+        _wrerr_(lineLabel(first.number) + std::string(texts::kArcOpen));
+        writeString({first.point}, false, first.slot);
+        return false;
+    }
+    if (!next(third)) {
+        _wrerr_(lineLabel(first.number) + std::string(texts::kArcOpen));
+        writeString({first.point, second.point}, false, second.slot);
+        return false;
+    }
+    const int digit = third.digit;
+    const bool known = digit == 8 || digit == 9 || digit == 1 || digit == 2;
+    if (!known) {
+        _wrerr_(lineLabel(first.number) + std::string(texts::kArcOpen));
+        writeString({first.point, second.point}, false, second.slot);
+        m_pushed = third;
+        return false;
+    }
+    FourCoordinates xs{first.point.x, second.point.x, third.point.x, 0};
+    FourCoordinates ys{first.point.y, second.point.y, third.point.y, 0};
+    double cx = 0, cy = 0, radius = 0;
+    std::int32_t status = 0;
+    _circle_(xs, ys, cx, cy, radius, status);
+    if (status != 0 || !std::isfinite(radius)) {
+        _wrerr_(lineLabel(first.number) + std::string(texts::kArcDegenerate));
+        writeString({first.point, second.point, third.point}, false, third.slot);
+    } else {
+        useSlot(third.slot);
+        const double height = third.point.height;
+        if (digit == 8) {
+            _wdxf_cir_(cx, cy, height, radius);
+        } else {
+            std::int32_t unused = 0;
+            const double a1 = _alfa_(cx, cy, first.point.x, first.point.y, unused);
+            const double a2 = _alfa_(cx, cy, second.point.x, second.point.y, unused);
+            const double a3 = _alfa_(cx, cy, third.point.x, third.point.y, unused);
+            auto sweep = [](double from, double to) {
+                double d = to - from;
+                while (d < 0)
+                    d += kTwoPi;
+                return d;
+            };
+            // The counterclockwise arc from P1 to P3 passes P2, or the one from P3 to P1 does.
+            if (sweep(a1, a2) <= sweep(a1, a3))
+                _wdxf_arc_(cx, cy, height, radius, a1, a3);
+            else
+                _wdxf_arc_(cx, cy, height, radius, a3, a1);
+        }
+    }
+    if (digit == 1 || digit == 2) {
+        first = third;
+        return true;
+    }
+    return false;
+}
+
+void EntityPass::run() {
+    const ExportState& s = exportState();
+    Record record;
+    bool have = next(record);
+    while (have) {
+        if (s.noCodeTable || record.digit == 0) {
+            useSlot(record.slot);
+            _wdxf_symbol_(record.point.x, record.point.y, record.point.height);
+            have = next(record);
+        } else if (record.digit == kTextDigit) {
+            useSlot(record.slot);
+            ExportState& state = exportState();
+            state.text = record.text;
+            state.textRotationDegrees = record.rotation;
+            _wdxf_text_(record.point.x, record.point.y, record.point.height);
+            have = next(record);
+        } else if (record.digit == 1 || record.digit == 2) {
+            have = string(record) || next(record);
+        } else if (record.digit == 3) {
+            have = arc(record) || next(record);
+        } else {
+            have = next(record);
+        }
+    }
+}
+
+} // namespace
+
+void _readone_() {
+    EntityPass pass;
+    pass.run();
+}
+
+} // namespace zov::cadconv::dxf

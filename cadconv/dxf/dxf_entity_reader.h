@@ -1,0 +1,67 @@
+#pragma once
+// The entities of the ENTITIES section of an ASCII DXF file, one at a time. The type
+// of an entity is the value of its 0 group and nothing else; the section ends at its
+// ENDSEC, so the BLOCKS and OBJECTS sections never yield entities. From release
+// AC1021 on, the strings of a DXF are UTF-8 and are converted to Windows-1252.
+
+#include "cadconv/dxf/dxf_group_reader.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace zov::cadconv::dxf {
+
+struct DxfPoint {
+    bool hasX = false, hasY = false, hasZ = false;
+    double x = 0, y = 0, z = 0;
+};
+
+struct DxfEntity {
+    std::string type;   // the 0 group's value, e.g. "LINE"
+    std::string layer;  // group 8, at most 20 characters
+    std::string text;   // group 1, at most 80 characters
+    std::array<DxfPoint, 4> points;   // groups 1k, 2k, 3k
+    std::vector<DxfPoint> vertices;   // LWPOLYLINE: every 10/20 pair
+    bool hasElevation = false;        // LWPOLYLINE group 38
+    double elevation = 0;
+    bool closed = false;      // POLYLINE and LWPOLYLINE: bit 1 of group 70
+    bool sequenceEnd = false; // VERTEX: the SEQEND of its POLYLINE follows
+};
+
+class DxfEntityReader {
+public:
+    enum class Status {
+        Entity,       // `entity()` holds the next entity
+        Done,         // the ENTITIES section ended (or the file has none)
+        NotDxf,       // a line that is no group code, or an over-long line
+        Binary,       // a binary DXF
+        Truncated,    // the file ends inside the ENTITIES section
+    };
+
+    explicit DxfEntityReader(DxfGroupReader::Source source);
+
+    Status next();
+    const DxfEntity& entity() const { return m_entity; }
+    long lineNumber() const { return m_groups.lineNumber(); }
+    bool sawEntities() const { return m_inEntities || m_done; }
+
+private:
+    Status fail(DxfGroupReader::Status status);
+    void apply(int code, std::string_view value);
+    std::string decoded(std::string_view value, std::size_t width) const;
+
+    DxfGroupReader m_groups;
+    DxfEntity m_entity;
+    DxfEntity m_pending;
+    bool m_havePending = false;
+    bool m_inSeqend = false;
+    bool m_polylineClosed = false;
+    bool m_inEntities = false;
+    bool m_done = false;
+    bool m_utf8 = false;
+    bool m_afterSection = false;
+    bool m_afterVersionName = false;
+};
+
+} // namespace zov::cadconv::dxf

@@ -1,0 +1,190 @@
+// dxf2zov end to end through the host, on drawings that ezdxf writes. Guards: each
+// entity gives the records and geometry digits the export draws again (POINT 0, LINE
+// 1 9, POLYLINE 1 1 8 or 1 1 9, 3DFACE 1 1 1 8, LWPOLYLINE like POLYLINE, TEXT a text
+// record), HATCH and other entities are passed over, real zeros are kept, a round trip
+// through zov2dxf gives the same objects, and bad files leave the catalogue untouched.
+
+#include "dxf_host_fixture.h"
+
+#include <cmath>
+
+namespace {
+
+using namespace zov::cadconv::dxf::testing;
+
+class Dxf2Zov : public ProjectTest {};
+
+struct Record {
+    std::string kind, code;
+    double x = 0, y = 0, z = 0;
+    std::string text;
+    bool operator==(const Record&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Record& r) {
+    return out << r.kind << " " << r.code << " " << r.x << " " << r.y << " " << r.z << " " << r.text;
+}
+
+double number(const std::string& token) {
+    if (token.find_first_not_of("-") == std::string::npos)
+        return -999.999;  // the missing-value filler
+    return std::round(std::stod(token) * 1000.0) / 1000.0;
+}
+
+// Point and text records of a catalogue, numbers rounded to millimetres.
+std::vector<Record> records(const std::string& bytes, bool withTexts = true) {
+    std::vector<Record> out;
+    for (const std::string& line : lines(bytes)) {
+        std::istringstream in(line);
+        std::vector<std::string> t;
+        for (std::string token; in >> token;)
+            t.push_back(token);
+        if (t.size() >= 6 && t[0] == "6")
+            out.push_back({"6", t[2], number(t[3]), number(t[4]), number(t[5]), ""});
+        else if (withTexts && t.size() >= 8 && t[0] == "10")
+            out.push_back({"10", t[1], number(t[2]), number(t[3]), number(t[4]), t[7]});
+    }
+    return out;
+}
+
+constexpr const char* kWriter = R"(
+import sys, ezdxf
+version, path = sys.argv[1], sys.argv[2]
+doc = ezdxf.new(version)
+msp = doc.modelspace()
+msp.add_point((100, 200, 5), dxfattribs={"layer": "SKEL"})
+msp.add_line((1, 1, 0), (2, 2, 0), dxfattribs={"layer": "VEJ"})
+msp.add_polyline2d([(10, 10), (20, 10), (20, 20)], close=True, dxfattribs={"layer": "HUS"})
+msp.add_polyline3d([(1, 2, 3), (4, 5, 6), (7, 8, 9)], dxfattribs={"layer": "HEGN"})
+msp.add_3dface([(0.5, 0.5, 1), (1.5, 0.5, 1), (1.5, 1.5, 1), (0.5, 1.5, 1)], dxfattribs={"layer": "TAG"})
+msp.add_text("Storegade", dxfattribs={"layer": "TXT", "insert": (50, 60)})
+msp.add_circle((5, 5), 2.5, dxfattribs={"layer": "BUE"})
+if version != "R12":
+    msp.add_lwpolyline([(30, 30), (40, 30), (40, 40)], close=True, dxfattribs={"layer": "GRAS"})
+    hatch = msp.add_hatch(color=2, dxfattribs={"layer": "POINT"})
+    hatch.paths.add_polyline_path([(0, 0), (1, 0), (1, 1)], is_closed=True)
+msp.add_point((0, 0, 0), dxfattribs={"layer": "NUL"})
+doc.saveas(path, fmt=sys.argv[3] if len(sys.argv) > 3 else "asc")
+)";
+
+std::vector<Record> expectedRecords(bool lightweight) {
+    std::vector<Record> r = {
+        {"6", "SKEL0", 100, 200, 5, ""},  {"6", "VEJ1", 1, 1, 0, ""},   {"6", "VEJ9", 2, 2, 0, ""},
+        {"6", "HUS1", 10, 10, 0, ""},     {"6", "HUS1", 20, 10, 0, ""}, {"6", "HUS8", 20, 20, 0, ""},
+        {"6", "HEGN1", 1, 2, 3, ""},      {"6", "HEGN1", 4, 5, 6, ""},  {"6", "HEGN9", 7, 8, 9, ""},
+        {"6", "TAG1", 0.5, 0.5, 1, ""},   {"6", "TAG1", 1.5, 0.5, 1, ""}, {"6", "TAG1", 1.5, 1.5, 1, ""},
+        {"6", "TAG8", 0.5, 1.5, 1, ""},   {"10", "TXT0", 50, 60, 180, "Storegade"},
+    };
+    if (lightweight) {
+        r.push_back({"6", "GRAS1", 30, 30, -999.999, ""});
+        r.push_back({"6", "GRAS1", 40, 30, -999.999, ""});
+        r.push_back({"6", "GRAS8", 40, 40, -999.999, ""});
+    }
+    r.push_back({"6", "NUL0", 0, 0, 0, ""});
+    return r;
+}
+
+TEST_F(Dxf2Zov, EzdxfDrawingsOfEveryRelease) {
+    if (!havePython(project, "ezdxf"))
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    for (const std::string version : {"R12", "R2000", "R2007", "R2018"}) {
+        SCOPED_TRACE(version);
+        const RunResult made = python(kWriter, {version, at("ind.dxf")});
+        ASSERT_EQ(made.exitCode, 0) << made.err;
+        const RunResult r = dxf2zov(1, 0, "ind.dxf", "ud.pkt");
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const bool lightweight = version != "R12";
+        // Running numbers: the text and the circle use one each; the hatch none.
+        EXPECT_EQ(r.out, lightweight ? "MSG:     19 poster konverteret ...\n" : "MSG:     16 poster konverteret ...\n");
+        EXPECT_EQ(r.err, lightweight ? "ERR:      1 entiteter ikke konverteret: HATCH\n" : "");
+        const std::string catalogue = readFile(project / "ud.pkt");
+        EXPECT_EQ(records(catalogue), expectedRecords(lightweight)) << catalogue;
+        // Point numbers run on, the circle's number left out.
+        const auto l = lines(catalogue);
+        std::vector<std::string> numbers;
+        for (const std::string& line : l)
+            if (line.rfind(" 6 ", 0) == 0)
+                numbers.push_back(line.substr(3, line.find(' ', 3) - 3));
+        ASSERT_FALSE(numbers.empty());
+        EXPECT_EQ(numbers.front(), "1");
+        EXPECT_EQ(numbers.back(), lightweight ? "19" : "16");
+    }
+}
+
+TEST_F(Dxf2Zov, DivisorAndTurn) {
+    writeFile(project / "ind.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nPOINT\n  8\nSKEL\n 10\n250000\n 20\n100000\n"
+                                   " 30\n5000\n  0\nENDSEC\n  0\nEOF\n");
+    const RunResult r = dxf2zov(1000, 1, "ind.dxf", "ud.pkt");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(records(readFile(project / "ud.pkt")), (std::vector<Record>{{"6", "SKEL0", 100, -250, 5, ""}}));
+}
+
+TEST_F(Dxf2Zov, RoundTripGivesTheSameObjects) {
+    const std::string rows = "999   Kodetabel\r\n" + codeRow("VEJ", 1, 1, 0, 0, "1.00") +
+                             codeRow("HUS", 2, 3, 0, 0, "1.00") + codeRow("HEG", 3, 4, 2, 0, "1.00") +
+                             codeRow("TXT", 4, 7, 0, 1, "2.00");
+    writeFile(project / "qyv.kod", rows);
+    writeFile(project / "level.tab", "1 VEJ\r\n2 HUS\r\n3 HEG\r\n4 TXT\r\n");
+    const std::string original = " 6 1 VEJ0 6100100.125 590200.250 12.5\r\n"
+                                 " 6 2 HUS1 6100000.0 590000.0 10.0\r\n 6 3 HUS1 6100010.0 590000.0 10.0\r\n"
+                                 " 6 4 HUS8 6100010.0 590010.0 10.5\r\n"
+                                 " 6 5 VEJ1 0.0 590000.0 1.0\r\n 6 6 VEJ1 5.0 590005.0 2.0\r\n"
+                                 " 6 7 VEJ9 9.0 590009.0 3.0\r\n"
+                                 " 6 8 HEG1 1.0 1.0 0.0\r\n 6 9 HEG9 2.0 2.0 0.0\r\n"
+                                 "10 TXT0 6100050.0 590060.0 180 1000 2 Storegade\r\n";
+    writeFile(project / "ind.pkt", original);
+    for (int turn : {0, 1}) {
+        SCOPED_TRACE(turn);
+        const RunResult out = zov2dxf(1000, turn, 0, "ind.pkt", "ud.dxf", "qyv.kod", "level.tab");
+        ASSERT_EQ(out.exitCode, 0) << out.err;
+        const RunResult back = dxf2zov(1000, turn, "ud.dxf", "tilbage.pkt");
+        ASSERT_EQ(back.exitCode, 0) << back.err;
+        EXPECT_EQ(records(readFile(project / "tilbage.pkt")), records(original));
+    }
+}
+
+TEST_F(Dxf2Zov, BadDrawingsLeaveTheCatalogueAsItWas) {
+    const std::string old = " 8  Gammelt katalog\r\n 6 1 K1 1.0 2.0 3.0\r\n";
+    const std::string entities = "  0\nSECTION\n  2\nENTITIES\n  0\nPOINT\n  8\nSKEL\n 10\n1\n 20\n2\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string error;
+    } cases[] = {
+        {"a catalogue", old, " er ikke en ASCII DXF-fil ! (linie 1)"},
+        {"odd group code", entities + "  X\nPOINT\n", " er ikke en ASCII DXF-fil ! (linie 13)"},
+        {"truncated", entities + "  0\nPOI", " slutter før ENTITIES-sektionen er afsluttet !"},
+        {"binary", std::string("AutoCAD Binary DXF\r\n\x1a\0\0\0", 25), " er en binær DXF-fil - gem den som ASCII DXF !"},
+        {"one long line", std::string(100000, '7'), " er ikke en ASCII DXF-fil ! (linie 0)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(project / "ud.pkt", old);
+        writeFile(project / "ind.dxf", c.bytes);
+        const RunResult r = dxf2zov(1, 0, "ind.dxf", "ud.pkt");
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.err, "ERR: " + at("ind.dxf") + c.error + "\n");
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(readFile(project / "ud.pkt"), old);
+    }
+    writeFile(project / "ud.pkt", old);
+    writeFile(project / "ind.dxf", entities + "  0\nENDSEC\n");
+    const RunResult zero = dxf2zov(0, 0, "ind.dxf", "ud.pkt");
+    EXPECT_EQ(zero.err, "ERR: Divisor 0 er ikke tilladt !\n");
+    EXPECT_EQ(readFile(project / "ud.pkt"), old);
+    const RunResult missing = dxf2zov(1, 0, "mangler.dxf", "ud.pkt");
+    EXPECT_EQ(missing.err, "ERR: Filen " + at("mangler.dxf") + " kan ikke åbnes !\n");
+    EXPECT_EQ(readFile(project / "ud.pkt"), old);
+}
+
+TEST_F(Dxf2Zov, BinaryDrawingFromEzdxf) {
+    if (!havePython(project, "ezdxf"))
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    const RunResult made = python(kWriter, {"R2000", at("ind.dxf"), "bin"});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    const RunResult r = dxf2zov(1, 0, "ind.dxf", "ud.pkt");
+    EXPECT_EQ(r.err, "ERR: " + at("ind.dxf") + " er en binær DXF-fil - gem den som ASCII DXF !\n");
+    EXPECT_FALSE(std::filesystem::exists(project / "ud.pkt"));
+}
+
+} // namespace

@@ -1,0 +1,372 @@
+#include "cadconv/dxf/zov2dxf.h"
+
+#include "cadconv/dxf/dxf_entities.h"
+#include "cadconv/dxf/dxf_entity_pass.h"
+#include "cadconv/dxf/dxf_export_state.h"
+#include "cadconv/dxf/dxf_output.h"
+#include "cadconv/dxf/dxf_texts.h"
+#include "complib/code_table.h"
+#include "complib/files.h"
+#include "complib/fortran_format.h"
+#include "complib/messages.h"
+#include "complib/missing_values.h"
+#include "complib/point_filter.h"
+#include "complib/records.h"
+#include "complib/result_listing.h"
+#include "complib/run_setup.h"
+#include "complib/run_state.h"
+#include "complib/text.h"
+
+#include <cmath>
+#include <string>
+
+namespace zov::cadconv::dxf {
+
+using namespace zov::complib;
+
+namespace {
+
+constexpr int kTableChannel = 52;
+constexpr int kHeaderChannel = 53;
+
+struct Ranges {
+    double minX = 99999999, minY = 99999999, minZ = 99999999;
+    double maxX = -99999999, maxY = -99999999, maxZ = -99999999;
+};
+
+std::string cannotOpen(std::string_view name) {
+    return std::string(texts::kCannotOpenStart) + std::string(trimRight(name)) + std::string(texts::kCannotOpenEnd);
+}
+
+bool openFile(int channel, std::string_view name, int mode, int kind) {
+    int status = kind;
+    _opfile_(channel, name, mode, status);
+    return status == kOpened && isChannelOpen(channel);
+}
+
+double finiteOrMissing(double value) {
+    return std::isfinite(value) ? value : kMissingReal;
+}
+
+int specialSlot(const std::string& code) {
+    if (textEquals(code, "***"))
+        return kSlotDefault;
+    if (textEquals(code, "PKT"))
+        return kSlotNumber;
+    if (textEquals(code, "KOT"))
+        return kSlotHeight;
+    if (textEquals(code, "KOD"))
+        return kSlotCode;
+    if (textEquals(code, "OPR"))
+        return kSlotOperator;
+    return 0;
+}
+
+// `_read_tab_`: the rows of the open code table into the symbology table.
+void readCodeTable() {
+    ExportState& s = exportState();
+    const Parameters& p = runState().parameters;
+    bool tooMany = false;
+    std::string line;
+    while (readLine(kTableChannel, line) == kLineRead) {
+        CodeRow row;
+        std::int32_t status = 0;
+        _rcode_(line, row, status);
+        if (status != 0 || textEquals(row.code, "999"))
+            continue;
+        int slot = specialSlot(row.code);
+        if (slot == 0) {
+            std::string code = row.code;
+            std::int32_t reject = 0;
+            _filter_("IGRTABEL", code, reject);
+            if (reject != 0)
+                continue;
+            if (s.rowCount == kOrdinaryRows) {
+                tooMany = true;
+                continue;
+            }
+            slot = ++s.rowCount;
+        }
+        Symbology& target = s.slots[static_cast<std::size_t>(slot)];
+        target.key = fixedText(row.code, 10);
+        target.level = row.level;
+        target.colour = row.colour;
+        if (row.colour < 0 || row.colour > 256) {
+            _wrerr_(std::string(texts::kCodeLabel) + std::string(trimRight(row.code)) + std::string(texts::kBadColour));
+            target.colour = 256;
+        }
+        target.style = row.lineStyle;
+        target.weight = row.lineWidth;
+        target.font = row.font;
+        const double factor = row.font == 0 ? p.real(89) : p.real(90);
+        target.textHeight = static_cast<std::int32_t>(std::trunc(row.textHeight * factor));
+        target.textWidth = static_cast<std::int32_t>(std::trunc(row.textWidth * factor));
+    }
+    if (tooMany)
+        _wrerr_(texts::kTooManyCodes);
+    closeChannel(kTableChannel);
+}
+
+void readLevelTable(std::string_view name) {
+    ExportState& s = exportState();
+    if (!openFile(kTableChannel, name, kModeExisting, kKindNone)) {
+        closeChannel(kTableChannel);
+        return;
+    }
+    s.levelTableLoaded = true;
+    bool tooMany = false;
+    std::string line;
+    while (readLine(kTableChannel, line) == kLineRead) {
+        const std::string fixed = fixedText(line, 80);
+        int cursor = 1, status = 0;
+        std::int32_t level = 0;
+        _rditas_(fixed, level, cursor, status);
+        if (status != 0)
+            continue;
+        std::string layer;
+        _rdatas_(fixed, layer, cursor, status, 10);
+        if (status != 0 || isBlank(layer))
+            continue;
+        if (static_cast<int>(s.levels.size()) == kLevelEntries) {
+            tooMany = true;
+            continue;
+        }
+        s.levels.push_back({level, layer});
+    }
+    if (tooMany)
+        _wrerr_(texts::kTooManyLevels);
+    closeChannel(kTableChannel);
+}
+
+// The range pass; false after a read error (reported).
+bool findRanges(Ranges& ranges) {
+    ExportState& s = exportState();
+    for (;;) {
+        std::string line;
+        int code = 0, status = 0;
+        _rdrec_(kCatalogueChannel, line, code, status, 132);
+        if (status == kLineEnd)
+            return true;
+        if (status != 0) {
+            _wrerr_(texts::kCatalogueFormat);
+            return false;
+        }
+        if (code != 6 && code != 10)
+            continue;
+        int cursor = 1;
+        double x = 0, y = 0, height = kMissingReal;
+        bool point = code == 6;
+        if (point) {
+            std::string number, pointCode, origin;
+            _rpkt_(line, cursor, number, pointCode, x, y, height, origin);
+            height = finiteOrMissing(height);
+            if (!_miss_real_(height))
+                s.hasHeights = true;
+            std::int32_t reject = 0;
+            _filter_(number, pointCode, reject);
+            if (reject != 0)
+                continue;
+        } else {
+            std::string textCode, text;
+            double rotation = 0, size = 0;
+            std::int32_t justification = 0;
+            _rtext_(line, cursor, textCode, x, y, rotation, size, justification, text);
+        }
+        x = finiteOrMissing(x);
+        y = finiteOrMissing(y);
+        if (_miss_real_(x) || _miss_real_(y))
+            continue;
+        if (s.turn) {
+            const double old = x;
+            x = -y;
+            y = old;
+        }
+        ranges.minX = std::min(ranges.minX, x);
+        ranges.maxX = std::max(ranges.maxX, x);
+        ranges.minY = std::min(ranges.minY, y);
+        ranges.maxY = std::max(ranges.maxY, y);
+        if (point) {
+            ranges.minZ = std::min(ranges.minZ, height);
+            ranges.maxZ = std::max(ranges.maxZ, height);
+        }
+    }
+}
+
+// `_wr_header_`: true when the template was copied (the tables follow).
+bool writeHeader(std::string_view templateName, const Ranges& ranges) {
+    closeChannel(kHeaderChannel);
+    int status = kKindNone;
+    _opfile_(kHeaderChannel, templateName, kModeExisting, status);
+    if (status == kAlreadyOpen) {
+        _wrerr_(texts::kHeaderOpen);
+        return false;
+    }
+    if (status == kMissing) {
+        _wrerr_(texts::kHeaderMissing);
+        return false;
+    }
+    if (status != kOpened || !isChannelOpen(kHeaderChannel)) {
+        _wrerr_(texts::kHeaderName);
+        return false;
+    }
+    int dropping = 0;
+    std::string line;
+    while (readLine(kHeaderChannel, line) == kLineRead) {
+        if (dropping > 0) {
+            --dropping;
+            continue;
+        }
+        const std::string fixed = fixedText(line, 80);
+        _wrdxf_(kDxfChannel, fixed);
+        if (fixed.find("$EXTMAX") != std::string::npos) {
+            _wr_coord10_(ranges.maxX, ranges.maxY, ranges.maxZ);
+            dropping = 6;
+        } else if (fixed.find("$EXTMIN") != std::string::npos) {
+            _wr_coord10_(ranges.minX, ranges.minY, ranges.minZ);
+            dropping = 6;
+        }
+    }
+    closeChannel(kHeaderChannel);
+    return true;
+}
+
+struct TextPoint {
+    std::string number;
+    double x = 0, y = 0, height = kMissingReal;
+};
+
+// Reads the catalogue from its start and calls `write` for every point record that
+// passes the filter.
+template <class Write> void pointTextPass(Write&& write) {
+    const ExportState& s = exportState();
+    rewindChannel(kCatalogueChannel);
+    for (;;) {
+        std::string line;
+        int code = 0, status = 0;
+        _rdrec_(kCatalogueChannel, line, code, status, 80);
+        if (status != 0)
+            return;
+        if (code != 6)
+            continue;
+        TextPoint p;
+        std::string pointCode, origin;
+        int cursor = 1;
+        _rpkt_(line, cursor, p.number, pointCode, p.x, p.y, p.height, origin);
+        std::int32_t reject = 0;
+        _filter_(p.number, pointCode, reject);
+        if (reject != 0)
+            continue;
+        p.x = finiteOrMissing(p.x);
+        p.y = finiteOrMissing(p.y);
+        p.height = finiteOrMissing(p.height);
+        if (s.turn) {
+            const double old = p.x;
+            p.x = -p.y;
+            p.y = old;
+        }
+        write(p);
+    }
+}
+
+void writePointText(const TextPoint& p, const std::string& text) {
+    ExportState& s = exportState();
+    s.text = text;
+    s.textRotationDegrees = 0;
+    _wdxf_text_(p.x, p.y, p.height);
+}
+
+void numberTexts() {
+    ExportState& s = exportState();
+    s.current = s.slots[kSlotNumber];
+    pointTextPass([](const TextPoint& p) {
+        if (textEquals(p.number, "-"))
+            return;
+        writePointText(p, " " + std::string(trimRight(p.number)));
+    });
+}
+
+void heightTexts() {
+    ExportState& s = exportState();
+    s.current = s.slots[kSlotHeight];
+    const int decimals = runState().parameters.digit(123);
+    pointTextPass([decimals](const TextPoint& p) {
+        const float missing = -999.999F;
+        if (std::fabs(static_cast<float>(p.height) - missing) <= 0.01F)
+            return;
+        const std::string value = formatF(p.height, 12, decimals);
+        const auto first = value.find_first_not_of(' ');
+        writePointText(p, " " + value.substr(first == std::string::npos ? value.size() : first));
+    });
+}
+
+} // namespace
+
+void runZov2dxf(const Zov2DxfArguments& a) {
+    setProgramTitle(texts::kExportTitle);
+    ExportState& s = exportState();
+    s = ExportState{};
+    _dattid_();
+    _getpar_(a.projectFolder);
+    _inikat_();
+    s.scale = static_cast<double>(a.scale);
+    runState().parameters.setText(79, a.filter == 1 ? kYesWord : kNoWord);
+    s.turn = a.turn != 0;
+    runState().parameters.setText(219, s.turn ? kYesWord : kNoWord);
+    const bool header = a.header != 0;
+
+    std::int32_t filterStatus = 0;
+    _setfil2_(a.filterCatalogue, filterStatus);
+
+    if (!openFile(kCatalogueChannel, a.catalogue, kModeExisting, kKindPoints)) {
+        _wrerr_(cannotOpen(a.catalogue));
+        return;
+    }
+    if (isBlank(a.codeTable) || trimRight(a.codeTable) == "-") {
+        s.noCodeTable = true;
+        Symbology& number = s.slots[kSlotNumber];
+        number.key = fixedText("PKT", 10);
+        number.level = 2;
+        number.colour = 7;
+        number.style = 0;
+        number.font = 1;
+        number.textHeight = number.textWidth = 100;
+    } else {
+        if (!openFile(kTableChannel, a.codeTable, kModeExisting, kKindCodeTable)) {
+            _wrerr_(cannotOpen(a.codeTable));
+            return;
+        }
+        _init_code_tab_(kTableChannel);
+        readCodeTable();
+        readLevelTable(a.levelTable);
+    }
+
+    // The ranges are found before the drawing is opened, so a catalogue that cannot be
+    // read leaves an existing drawing as it was.
+    Ranges ranges;
+    if (!findRanges(ranges))
+        return;
+    if (!openFile(kDxfChannel, a.dxfFile, kModeOpenOrCreate, kKindNone)) {
+        _wrerr_(cannotOpen(a.dxfFile));
+        return;
+    }
+    if (header && writeHeader(a.headerTemplate, ranges)) {
+        _wr_levtab_();
+        _wr_sec_end_();
+        _wr_blotab_();
+    }
+    _wr_sec_hdr_("ENTITIES");
+    rewindChannel(kCatalogueChannel);
+    _readone_();
+    if (s.noCodeTable || !isBlank(s.slots[kSlotNumber].key))
+        numberTexts();
+    if (!s.noCodeTable && !isBlank(s.slots[kSlotHeight].key))
+        heightTexts();
+    _wr_sec_end_();
+    _wr_dxf_chr_(0, "EOF");
+    endFile(kDxfChannel);
+    _wrmsg_(formatI(s.recordCount, 6) + std::string(texts::kConverted));
+    closeChannel(kCatalogueChannel);
+    closeChannel(kDxfChannel);
+}
+
+} // namespace zov::cadconv::dxf
