@@ -113,6 +113,25 @@ TEST_F(Files, OpenedFileList) {
     EXPECT_EQ(fileKindLabel(6), "R\xe5""data fil");
 }
 
+// The host may run in any folder: a bare name belongs to the run's project folder, and
+// the overview still shows the name as the user gave it.
+TEST_F(Files, BareNamesAreFoundInTheProjectFolder) {
+    writeFile(folder / "maal.pkt", " 6 1 K 1.0 2.0\r\n");
+    const fs::path elsewhere = folder.path / "elsewhere";
+    fs::create_directory(elsewhere);
+    const fs::path before = fs::current_path();
+    fs::current_path(elsewhere);
+    runState().projectFolder = folder.path.string();
+    EXPECT_EQ(open(1, "MAAL.PKT", kModeExisting, 8), kOpened);
+    closeChannel(1);
+    EXPECT_EQ(open(2, "ny.pkt", kModeNew, 8), kOpened);
+    closeChannel(2);
+    fs::current_path(before);
+    EXPECT_TRUE(fs::exists(folder / "ny.pkt"));
+    EXPECT_FALSE(fs::exists(elsewhere / "ny.pkt"));
+    EXPECT_EQ(runState().openedFiles.front().name, "MAAL.PKT");
+}
+
 TEST_F(Files, CaseInsensitiveLookupAndLowerCaseParameterFiles) {
     writeFile(folder / "kelu.par", "2 UTM\r\n");
     fs::create_directories(folder.path / "Data");
