@@ -6,13 +6,13 @@ namespace {
 
 // An argument list written compactly: "i:name f:name d:name t:name o:name", where o is
 // an integer the export sets.
-std::vector<ExportArgument> parseArguments(std::string_view spec) {
+std::vector<ExportArgument> parseArguments(std::string_view signature) {
     std::vector<ExportArgument> out;
     std::size_t pos = 0;
-    while (pos < spec.size()) {
-        const auto end = spec.find(' ', pos);
-        const std::string_view item = spec.substr(pos, end == std::string_view::npos ? spec.size() - pos : end - pos);
-        pos = end == std::string_view::npos ? spec.size() : end + 1;
+    while (pos < signature.size()) {
+        const auto end = signature.find(' ', pos);
+        const std::string_view item = signature.substr(pos, end == std::string_view::npos ? signature.size() - pos : end - pos);
+        pos = end == std::string_view::npos ? signature.size() : end + 1;
         if (item.size() < 3 || item[1] != ':')
             continue;
         ExportArgument a{ArgumentKind::Int32, std::string(item.substr(2))};
