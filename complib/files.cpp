@@ -304,12 +304,8 @@ int _opfile_(int channel, std::string_view name, int mode, int& kindStatus) {
     if (!project.empty() && work.find_first_of("\\:/") == std::string::npos && !isBlank(completed)) {
         const std::string lead = std::string(trimRight(completed));
         const bool absolute = lead.front() == '/' || lead.front() == '\\' || lead.find(':') != std::string::npos;
-        if (!absolute) {
-            std::string folderText = project;
-            if (folderText.back() != '/' && folderText.back() != '\\')
-                folderText.push_back('/');
-            location = folderText + lead;
-        }
+        if (!absolute)
+            location = joinPath(project, lead);
     }
     if (isBlank(completed)) {
         kindStatus = kCannotOpen;
