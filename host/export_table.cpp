@@ -62,6 +62,10 @@ std::vector<ExportEntry> buildTable() {
                             "i:åbningstilstand_nypunkter i:åbningstilstand_liste i:ikke_overbestemte "
                             "t:projektmappe t:styrefil t:resultatliste t:nypunktkatalog t:filter_fikspunkter "
                             "t:filter_foreløbige t:filter_observationer"},
+        {"FIXUD", "zovnet", "i:observationskataloger i:punktkataloger t:projektmappe t:styrefil "
+                            "t:fikspunktkatalog"},
+        {"OBSUD", "zovnet", "i:observationskataloger i:punktkataloger t:projektmappe t:styrefil "
+                            "t:observationskatalog"},
         // zovconv: instrument and exchange-format converters.
         {"ZEISS2ZOV", "zovconv", "i:åbningstilstand i:hoved i:indhold t:rådatafil t:observationskatalog "
                                  "t:projektmappe"},
