@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include <dirent.h>
@@ -33,7 +34,12 @@ struct Channel {
     LastOperation last = LastOperation::None;
     dev_t device = 0;
     ino_t inode = 0;
+    // The stream's buffer: catalogues are read and written line by line, and the
+    // default page-sized buffer costs a system call every few dozen records.
+    std::shared_ptr<char[]> buffer;
 };
+
+constexpr std::size_t kChannelBuffer = 1 << 16;
 
 std::map<int, Channel>& channels() {
     static std::map<int, Channel> table;
@@ -386,6 +392,8 @@ int _opfile_(int channel, std::string_view name, int mode, int& kindStatus) {
         opened.inode = openInfo.st_ino;
     }
     opened.file = file;
+    opened.buffer.reset(new char[kChannelBuffer]);
+    std::setvbuf(file, opened.buffer.get(), _IOFBF, kChannelBuffer);
     channels()[channel] = opened;
     return 0;
 }

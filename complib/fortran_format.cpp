@@ -2,12 +2,16 @@
 
 #include <array>
 #include <charconv>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <system_error>
 
 namespace zov::complib {
 
 namespace {
+
+constexpr std::size_t kMaxFastWidth = 64;
 
 // Magnitude of `value` rounded to `decimals` decimals, as whole-part and fraction digits.
 struct DecimalDigits {
@@ -56,23 +60,121 @@ DecimalDigits roundedDigits(double magnitude, int decimals) {
     return {whole, fraction};
 }
 
-std::string asterisks(int width) {
-    return std::string(static_cast<std::size_t>(width > 0 ? width : 0), '*');
-}
-
-std::string rightJustified(const std::string& text, int width) {
-    return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+// Fast path of Fw.d straight into `out` (exactly `width` characters). Every field the
+// record writers lay out goes through here, so it allocates nothing.
+void writeFixed(char* out, int width, double value, int decimals) {
+    const auto w = static_cast<std::size_t>(width);
+    std::memset(out, '*', w);
+    if (decimals < 0)
+        decimals = 0;
+    // ".d...d" alone is wider than the field.
+    if (!std::isfinite(value) || decimals >= width)
+        return;
+    std::array<char, 400> text{};
+    const auto result = std::to_chars(text.data(), text.data() + text.size(), std::fabs(value),
+                                      std::chars_format::fixed);
+    const std::size_t n = result.ec == std::errc{} ? static_cast<std::size_t>(result.ptr - text.data()) : 0;
+    const auto* point = static_cast<const char*>(std::memchr(text.data(), '.', n));
+    const std::size_t wholeLength = point ? static_cast<std::size_t>(point - text.data()) : n;
+    const char* fraction = point ? point + 1 : text.data() + n;
+    const std::size_t fractionLength = point ? n - wholeLength - 1 : 0;
+    if (wholeLength > w)
+        return;
+    const auto d = static_cast<std::size_t>(decimals);
+    // A leading slot takes the carry out of the whole part; whole digits <= width and
+    // decimals < width, so the digits fit twice the widest field plus one.
+    std::array<char, 2 * kMaxFastWidth + 2> digits{};
+    std::size_t count = 0;
+    digits[count++] = '0';
+    std::memcpy(digits.data() + count, text.data(), wholeLength);
+    count += wholeLength;
+    const std::size_t copied = std::min(fractionLength, d);
+    std::memcpy(digits.data() + count, fraction, copied);
+    std::memset(digits.data() + count + copied, '0', d - copied);
+    count += d;
+    bool carry = fractionLength > d && fraction[d] >= '5';
+    for (std::size_t i = count; carry && i-- > 0;) {
+        if (digits[i] == '9') {
+            digits[i] = '0';
+        } else {
+            ++digits[i];
+            carry = false;
+        }
+    }
+    const std::size_t wholeEnd = 1 + wholeLength;
+    std::size_t wholeStart = 0;
+    while (wholeStart < wholeEnd && digits[wholeStart] == '0')
+        ++wholeStart;
+    const bool wholeEmpty = wholeStart == wholeEnd;
+    bool zero = wholeEmpty;
+    for (std::size_t i = wholeEnd; zero && i < count; ++i)
+        zero = digits[i] == '0';
+    const bool negative = value < 0 && !zero;
+    const std::size_t wholeShown = wholeEmpty ? 1 : wholeEnd - wholeStart;
+    std::size_t length = (negative ? 1 : 0) + wholeShown + 1 + d;
+    bool leadingZero = true;
+    if (length > w && wholeEmpty) {
+        --length;
+        leadingZero = false;
+    }
+    if (length > w)
+        return;
+    std::memset(out, ' ', w - length);
+    char* p = out + (w - length);
+    if (negative)
+        *p++ = '-';
+    if (wholeEmpty) {
+        if (leadingZero)
+            *p++ = '0';
+    } else {
+        std::memcpy(p, digits.data() + wholeStart, wholeEnd - wholeStart);
+        p += wholeEnd - wholeStart;
+    }
+    *p++ = '.';
+    std::memcpy(p, digits.data() + wholeEnd, d);
 }
 
 } // namespace
 
+void formatFTo(char* out, int width, double value, int decimals) {
+    if (width <= 0)
+        return;
+    if (width <= static_cast<int>(kMaxFastWidth)) {
+        writeFixed(out, width, value, decimals);
+        return;
+    }
+    const std::string text = formatF(value, width, decimals);
+    std::memcpy(out, text.data(), text.size());
+}
+
+void formatITo(char* out, int width, std::int64_t value) {
+    if (width <= 0)
+        return;
+    std::array<char, 24> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    const auto length = static_cast<std::size_t>(result.ptr - buffer.data());
+    const auto w = static_cast<std::size_t>(width);
+    if (length > w) {
+        std::memset(out, '*', w);
+        return;
+    }
+    std::memset(out, ' ', w - length);
+    std::memcpy(out + (w - length), buffer.data(), length);
+}
+
 std::string formatF(double value, int width, int decimals) {
     if (width <= 0)
         return {};
+    std::string out(static_cast<std::size_t>(width), ' ');
+    if (width <= static_cast<int>(kMaxFastWidth)) {
+        writeFixed(out.data(), width, value, decimals);
+        return out;
+    }
+    // Fields this wide are rare (listings of huge numbers); the general path.
     if (decimals < 0)
         decimals = 0;
     if (!std::isfinite(value))
-        return asterisks(width);
+        return std::string(out.size(), '*');
     const DecimalDigits digits = roundedDigits(std::fabs(value), decimals);
     const bool zero = digits.whole.empty() && digits.fraction.find_first_not_of('0') == std::string::npos;
     const std::string sign = (value < 0 && !zero) ? "-" : "";
@@ -80,19 +182,16 @@ std::string formatF(double value, int width, int decimals) {
     if (static_cast<int>(text.size()) > width && digits.whole.empty())
         text = sign + "." + digits.fraction;
     if (static_cast<int>(text.size()) > width)
-        return asterisks(width);
-    return rightJustified(text, width);
+        return std::string(out.size(), '*');
+    return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
 }
 
 std::string formatI(std::int64_t value, int width) {
     if (width <= 0)
         return {};
-    std::array<char, 24> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    const std::string text(buffer.data(), result.ptr);
-    if (static_cast<int>(text.size()) > width)
-        return asterisks(width);
-    return rightJustified(text, width);
+    std::string out(static_cast<std::size_t>(width), ' ');
+    formatITo(out.data(), width, value);
+    return out;
 }
 
 std::string formatA(std::string_view text, int width) {

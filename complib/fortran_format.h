@@ -24,6 +24,9 @@ namespace zov::complib {
 std::string formatF(double value, int width, int decimals);
 // Iw of `value`: exactly `width` characters.
 std::string formatI(std::int64_t value, int width);
+// The same two straight into `out`, which holds at least `width` characters.
+void formatFTo(char* out, int width, double value, int decimals);
+void formatITo(char* out, int width, std::int64_t value);
 // Aw of `text`: the first `width` characters, or the text right-justified in `width`.
 std::string formatA(std::string_view text, int width);
 // `value` rounded to `decimals` decimals by the rule above.

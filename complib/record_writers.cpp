@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace zov::complib {
@@ -38,19 +39,30 @@ public:
 
     void put(int column, std::string_view text) {
         const auto start = static_cast<std::size_t>(column - 1);
-        for (std::size_t i = 0; i < text.size() && start + i < m_buffer.size(); ++i)
-            m_buffer[start + i] = text[i];
+        if (start >= m_buffer.size())
+            return;
+        const std::size_t count = std::min(text.size(), m_buffer.size() - start);
+        std::memcpy(m_buffer.data() + start, text.data(), count);
     }
+    // The value cut or padded to exactly `width` characters.
     void text(int column, int width, std::string_view value) {
-        put(column, fixedText(value, static_cast<std::size_t>(width)));
+        const auto w = static_cast<std::size_t>(width);
+        if (value.size() >= w) {
+            put(column, value.substr(0, w));
+            return;
+        }
+        put(column, value);
+        blank(column + static_cast<int>(value.size()), width - static_cast<int>(value.size()));
     }
     void filler(int column, int width) {
-        put(column, runState().fillerField(static_cast<std::size_t>(width)));
+        text(column, width, runState().filler());
     }
     // Fw.d, or the filler when the value is missing by `missing`.
     void real(int column, int width, double value, int decimals, bool missing) {
         if (missing)
             filler(column, width);
+        else if (char* field = span(column, width))
+            formatFTo(field, width, value, decimals);
         else
             put(column, formatF(value, width, decimals));
     }
@@ -60,6 +72,8 @@ public:
     void integer(int column, int width, std::int64_t value) {
         if (value == kMissingInteger)
             filler(column, width);
+        else if (char* field = span(column, width))
+            formatITo(field, width, value);
         else
             put(column, formatI(value, width));
     }
@@ -83,6 +97,19 @@ public:
     }
 
 private:
+    // The field's characters when it lies wholly inside the record.
+    char* span(int column, int width) {
+        const auto start = static_cast<std::size_t>(column - 1);
+        return width > 0 && start + static_cast<std::size_t>(width) <= m_buffer.size() ? m_buffer.data() + start
+                                                                                      : nullptr;
+    }
+    void blank(int column, int width) {
+        const auto start = static_cast<std::size_t>(column - 1);
+        if (width <= 0 || start >= m_buffer.size())
+            return;
+        std::memset(m_buffer.data() + start, ' ', std::min(static_cast<std::size_t>(width), m_buffer.size() - start));
+    }
+
     std::string m_buffer;
 };
 
@@ -91,7 +118,12 @@ int decimals(int entry) {
 }
 
 bool formatWordIs(int entry, std::string_view word) {
-    return runState().parameters.text(entry) == fixedText(word, 10);
+    // The entry against the word as a 10-character field, without building the field.
+    const std::string& value = runState().parameters.text(entry);
+    word = word.substr(0, std::min<std::size_t>(word.size(), 10));
+    if (value.size() != 10 || value.compare(0, word.size(), word) != 0)
+        return false;
+    return value.find_first_not_of(' ', word.size()) == std::string::npos;
 }
 
 // A blank text in the caller's variable becomes the filler, as many characters as it

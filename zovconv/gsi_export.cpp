@@ -29,6 +29,7 @@ std::string pointBlockLine(WordForm form, std::int64_t blockNumber, std::string_
     const bool eight = form == WordForm::Gsi8;
     const std::size_t width = wordWidth(form);
     std::string line = eight ? std::string() : std::string("*");
+    line.reserve(1 + 4 * width);
     std::string word(width, ' ');
     const int block = static_cast<int>(blockNumber % 10000);
     if (eight)
@@ -37,18 +38,18 @@ std::string pointBlockLine(WordForm form, std::int64_t blockNumber, std::string_
         _wgrw_1_24_(word, 11, block, pointNumber);
     line += word;
     auto data = [&](int index, int unit, double value, bool reduce) {
-        std::string w(width, ' ');
+        word.assign(width, ' ');
         if (!_miss_real_(value)) {
             if (reduce)
                 value = withoutHundredKilometres(value);
             if (eight)
-                _wgr_word_(w, index, unit, value);
+                _wgr_word_(word, index, unit, value);
             else
-                _wgr_word_24_(w, index, unit, value);
-            if (tooWide && w.find('*') != std::string::npos)
+                _wgr_word_24_(word, index, unit, value);
+            if (tooWide && word.find('*') != std::string::npos)
                 *tooWide = true;
         }
-        line += w;
+        line += word;
     };
     data(81, 0, east, eight);
     data(82, 0, north, eight);

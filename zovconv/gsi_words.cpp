@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace zov::zovconv::gsi {
 
@@ -206,17 +207,28 @@ std::optional<std::int32_t> _rdiord_(const Word& word, bool* unreadable) {
 
 namespace {
 
-// Blanks before the closing column become `fill`, the closing column stays blank.
-void fillBlanks(std::string& word, std::size_t from, std::size_t to, char fill) {
-    for (std::size_t i = from; i < to; ++i)
-        if (word[i] == ' ')
-            word[i] = fill;
+// The words are laid out in a stack buffer: an export writes several per point.
+constexpr std::size_t kMaxWord = 32;
+
+// `value` right-aligned in out[0, width), blanks before it; a longer text keeps its end.
+void putRight(char* out, std::size_t width, std::string_view text, char blank) {
+    if (text.size() >= width) {
+        std::memcpy(out, text.data() + (text.size() - width), width);
+        return;
+    }
+    std::memset(out, blank, width - text.size());
+    std::memcpy(out + (width - text.size()), text.data(), text.size());
 }
 
-std::string rightAligned(std::string_view text, std::size_t width) {
-    if (text.size() >= width)
-        return std::string(text.substr(text.size() - width));
-    return std::string(width - text.size(), ' ') + std::string(text);
+std::string_view decimalText(char* buffer, std::size_t size, long long value) {
+    const auto result = std::to_chars(buffer, buffer + size, value);
+    return {buffer, static_cast<std::size_t>(result.ptr - buffer)};
+}
+
+// Word index in columns 1-2, zero-filled.
+void putIndex(char* w, int wordIndex) {
+    w[0] = static_cast<char>('0' + wordIndex / 10);
+    w[1] = static_cast<char>('0' + wordIndex % 10);
 }
 
 int firstWord(std::string& word, WordForm form, int wordIndex, int blockNumber, std::string_view pointNumber) {
@@ -231,10 +243,16 @@ int firstWord(std::string& word, WordForm form, int wordIndex, int blockNumber, 
     const std::string_view bare =
         first == std::string_view::npos ? std::string_view{}
                                         : pointNumber.substr(first, pointNumber.find_last_not_of(' ') - first + 1);
-    std::string w = rightAligned(std::to_string(wordIndex), 2) + rightAligned(std::to_string(blockNumber), 4) + "+" +
-                    rightAligned(bare, data) + " ";
-    fillBlanks(w, 0, w.size() - 1, '0');
-    word = w;
+    char w[kMaxWord];
+    char digits[24];
+    putIndex(w, wordIndex);
+    putRight(w + 2, 4, decimalText(digits, sizeof digits, blockNumber), '0');
+    w[6] = '+';
+    putRight(w + 7, data, bare, '0');
+    // Blanks inside the number are zero-filled too.
+    std::replace(w + 7, w + 7 + data, ' ', '0');
+    w[7 + data] = ' ';
+    word.assign(w, data + 8);
     return 0;
 }
 
@@ -249,19 +267,18 @@ int dataWord(std::string& word, WordForm form, int wordIndex, int unit, double v
     if (!scale)
         return 4;
     const std::size_t data = dataWidth(form);
-    std::string digits;
+    char w[kMaxWord];
+    char digits[24];
+    putIndex(w, wordIndex);
+    putRight(w + 2, 4, decimalText(digits, sizeof digits, unit), '.');
+    w[6] = value <= 0 ? '-' : '+';
     const double scaled = std::round(std::fabs(value) * *scale);
-    if (!std::isfinite(scaled) || scaled >= std::pow(10.0, static_cast<double>(data))) {
-        digits.assign(data, '*');
-    } else {
-        digits = std::to_string(static_cast<long long>(scaled));
-        digits = std::string(data - digits.size(), '0') + digits;
-    }
-    std::string w = rightAligned(std::to_string(wordIndex), 2) + rightAligned(std::to_string(unit), 4) +
-                    (value <= 0 ? "-" : "+") + digits + " ";
-    fillBlanks(w, 2, 6, '.');
-    fillBlanks(w, 0, w.size() - 1, '0');
-    word = w;
+    if (!std::isfinite(scaled) || scaled >= std::pow(10.0, static_cast<double>(data)))
+        std::memset(w + 7, '*', data);
+    else
+        putRight(w + 7, data, decimalText(digits, sizeof digits, static_cast<long long>(scaled)), '0');
+    w[7 + data] = ' ';
+    word.assign(w, data + 8);
     return 0;
 }
 

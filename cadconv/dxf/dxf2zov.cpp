@@ -12,6 +12,7 @@
 #include "complib/run_state.h"
 #include "complib/text.h"
 
+#include <charconv>
 #include <map>
 #include <string>
 
@@ -82,8 +83,11 @@ std::string Converter::code(int digit) const {
 }
 
 void Converter::point(const Plane& p, int digit) {
-    const std::string digits = formatI(m_number, 12);
-    std::string number = fixedText(std::string_view(digits).substr(digits.find_first_not_of(' ')), 12);
+    // The number left-aligned in its 12 characters.
+    char digits[16];
+    const auto written = std::to_chars(digits, digits + sizeof digits, m_number);
+    std::string number(digits, written.ptr);
+    number.resize(12, ' ');
     std::string pointCode = code(digit);
     _wpkt_(kCatalogueOutput, number, pointCode, p.x, p.y, p.height, runState().originText);
 }
@@ -170,7 +174,7 @@ void runDxf2zov(const Dxf2ZovArguments& a) {
 
     // First the whole drawing is checked, so a bad file never leaves half a catalogue.
     {
-        DxfEntityReader check(channelSource(kDxfInput));
+        DxfEntityReader check(channelSource(kDxfInput), true);
         DxfEntityReader::Status s;
         while ((s = check.next()) == DxfEntityReader::Status::Entity) {
         }

@@ -13,7 +13,8 @@ constexpr std::size_t kTextWidth = 80;
 
 } // namespace
 
-DxfEntityReader::DxfEntityReader(DxfGroupReader::Source source) : m_groups(std::move(source)) {}
+DxfEntityReader::DxfEntityReader(DxfGroupReader::Source source, bool checkOnly)
+    : m_groups(std::move(source)), m_checkOnly(checkOnly) {}
 
 DxfEntityReader::Status DxfEntityReader::fail(DxfGroupReader::Status status) {
     m_done = true;
@@ -26,19 +27,21 @@ DxfEntityReader::Status DxfEntityReader::fail(DxfGroupReader::Status status) {
     return Status::NotDxf;
 }
 
-std::string DxfEntityReader::decoded(std::string_view value, std::size_t width) const {
-    std::string text = m_utf8 ? platform::utf8ToCp1252(value) : std::string(value);
+void DxfEntityReader::decode(std::string& text, std::string_view value, std::size_t width) const {
+    if (m_utf8)
+        text = platform::utf8ToCp1252(value);
+    else
+        text.assign(value);
     if (text.size() > width)
         text.resize(width);
-    return text;
 }
 
 void DxfEntityReader::apply(int code, std::string_view value) {
     DxfEntity& e = m_pending;
     if (code == 8) {
-        e.layer = decoded(value, kLayerWidth);
+        decode(e.layer, value, kLayerWidth);
     } else if (code == 1) {
-        e.text = decoded(value, kTextWidth);
+        decode(e.text, value, kTextWidth);
     } else if (code == 70) {
         int flags = 0;
         if ((e.type == "POLYLINE" || e.type == "LWPOLYLINE") && parseGroupCode(value, flags)) {
@@ -76,6 +79,21 @@ void DxfEntityReader::apply(int code, std::string_view value) {
     }
 }
 
+// The pending entity is cleared in place, so its strings and vertex list keep their
+// room from one entity to the next.
+void DxfEntityReader::resetPending(std::string_view type) {
+    DxfEntity& e = m_pending;
+    e.type.assign(type);
+    e.layer.clear();
+    e.text.clear();
+    e.points = {};
+    e.vertices.clear();
+    e.hasElevation = false;
+    e.elevation = 0;
+    e.closed = false;
+    e.sequenceEnd = false;
+}
+
 DxfEntityReader::Status DxfEntityReader::next() {
     if (m_done)
         return Status::Done;
@@ -106,7 +124,7 @@ DxfEntityReader::Status DxfEntityReader::next() {
             continue;
         }
         if (code != 0) {
-            if (m_havePending && !m_inSeqend)
+            if (m_havePending && !m_inSeqend && !m_checkOnly)
                 apply(code, value);
             continue;
         }
@@ -124,10 +142,11 @@ DxfEntityReader::Status DxfEntityReader::next() {
         // A drawing that ends its entities with EOF and no ENDSEC is still complete.
         const bool ended = value == "ENDSEC" || value == "EOF";
         const bool emit = m_havePending;
-        if (emit)
-            m_entity = std::move(m_pending);
-        m_pending = DxfEntity{};
-        m_pending.type = std::string(value.substr(0, std::min<std::size_t>(value.size(), 40)));
+        if (!m_checkOnly) {
+            if (emit)
+                std::swap(m_entity, m_pending);
+            resetPending(value.substr(0, std::min<std::size_t>(value.size(), 40)));
+        }
         m_havePending = !ended;
         if (ended) {
             m_inEntities = false;

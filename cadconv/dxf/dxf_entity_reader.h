@@ -39,7 +39,9 @@ public:
         Truncated,    // the file ends inside the ENTITIES section
     };
 
-    explicit DxfEntityReader(DxfGroupReader::Source source);
+    // `checkOnly`: the groups are read and the structure checked, but no entity is
+    // built, for the pass that proves a drawing readable before anything is written.
+    explicit DxfEntityReader(DxfGroupReader::Source source, bool checkOnly = false);
 
     Status next();
     const DxfEntity& entity() const { return m_entity; }
@@ -49,11 +51,13 @@ public:
 private:
     Status fail(DxfGroupReader::Status status);
     void apply(int code, std::string_view value);
-    std::string decoded(std::string_view value, std::size_t width) const;
+    void decode(std::string& text, std::string_view value, std::size_t width) const;
+    void resetPending(std::string_view type);
 
     DxfGroupReader m_groups;
     DxfEntity m_entity;
     DxfEntity m_pending;
+    bool m_checkOnly = false;
     bool m_havePending = false;
     bool m_inSeqend = false;
     bool m_polylineClosed = false;

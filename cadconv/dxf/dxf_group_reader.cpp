@@ -24,12 +24,22 @@ bool parseGroupCode(std::string_view line, int& code) {
     line = trimmed(line);
     if (line.empty() || line.size() > 6)
         return false;
-    const char* end = line.data() + line.size();
-    const char* begin = line.data();
-    if (*begin == '+')
-        ++begin;
-    const auto result = std::from_chars(begin, end, code);
-    return result.ec == std::errc() && result.ptr == end;
+    // Every pair starts with one of these, so it is parsed by hand.
+    std::size_t i = 0;
+    const bool negative = line.front() == '-';
+    if (line.front() == '+' || negative)
+        ++i;
+    if (i == line.size())
+        return false;
+    int value = 0;
+    for (; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+    }
+    code = negative ? -value : value;
+    return true;
 }
 
 bool parseDxfReal(std::string_view text, double& value) {

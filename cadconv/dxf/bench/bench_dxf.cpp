@@ -3,6 +3,7 @@
 // converters should stay within a few times the bare I/O.
 
 #include "cadconv/dxf/dxf2zov.h"
+#include "cadconv/dxf/dxf_entity_reader.h"
 #include "cadconv/dxf/zov2dxf.h"
 #include "complib/export_frame.h"
 #include "host/zovdll.h"
@@ -146,6 +147,41 @@ void BareRead(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<long>(fs::file_size(drawing)));
 }
 BENCHMARK(BareRead)->Unit(benchmark::kMillisecond);
+
+// The two layers under DxfToCatalogue, so a slow conversion shows where its time goes.
+DxfGroupReader::Source fileSource(std::FILE* in) {
+    return [in](char* buffer, std::size_t size) { return std::fread(buffer, 1, size, in); };
+}
+
+void GroupsOnly(benchmark::State& state) {
+    const fs::path drawing = largeDrawing();
+    for (auto _ : state) {
+        std::FILE* in = std::fopen(drawing.c_str(), "rb");
+        DxfGroupReader groups(fileSource(in));
+        long n = 0;
+        while (groups.next() == DxfGroupReader::Status::Group)
+            ++n;
+        std::fclose(in);
+        benchmark::DoNotOptimize(n);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<long>(fs::file_size(drawing)));
+}
+BENCHMARK(GroupsOnly)->Unit(benchmark::kMillisecond);
+
+void EntitiesOnly(benchmark::State& state) {
+    const fs::path drawing = largeDrawing();
+    for (auto _ : state) {
+        std::FILE* in = std::fopen(drawing.c_str(), "rb");
+        DxfEntityReader entities(fileSource(in));
+        long n = 0;
+        while (entities.next() == DxfEntityReader::Status::Entity)
+            ++n;
+        std::fclose(in);
+        benchmark::DoNotOptimize(n);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<long>(fs::file_size(drawing)));
+}
+BENCHMARK(EntitiesOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
