@@ -65,16 +65,33 @@ const Project& project() {
     return p;
 }
 
-double bareRead(const Project& p, const char* name) {
-    const auto start = std::chrono::steady_clock::now();
-    p.open(30, p.path(name), complib::kModeExisting);
-    std::string line;
-    std::size_t bytes = 0;
-    while (complib::readLine(30, line) == complib::kLineRead)
-        bytes += line.size();
-    benchmark::DoNotOptimize(bytes);
-    complib::closeChannel(30);
+// The floor of a conversion: its input read line by line (std::getline) and its
+// output's bytes written, in the same run. `floor_ratio` is conversion / floor.
+double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double bareFloor(const Project& p, const char* input, const char* output) {
+    auto start = std::chrono::steady_clock::now();
+    {
+        std::ifstream in(p.path(input), std::ios::binary);
+        std::string line;
+        std::size_t bytes = 0;
+        while (std::getline(in, line))
+            bytes += line.size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    double seconds = secondsSince(start);
+    std::string bytes;
+    {
+        std::ifstream in(p.path(output), std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    start = std::chrono::steady_clock::now();
+    std::FILE* out = std::fopen(p.path("bare.out").c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+    return seconds + secondsSince(start);
 }
 
 void BM_Leica2Zov(benchmark::State& state) {
@@ -82,7 +99,6 @@ void BM_Leica2Zov(benchmark::State& state) {
     double converted = 0;
     double bare = 0;
     for (auto _ : state) {
-        bare += bareRead(p, "raw.gsi");
         const auto start = std::chrono::steady_clock::now();
         complib::_getpar_(p.dir.string());
         zovconv::gsi::LabelTable labels;
@@ -98,9 +114,10 @@ void BM_Leica2Zov(benchmark::State& state) {
             benchmark::DoNotOptimize(import.count());
         }
         complib::closeAllChannels();
-        converted += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        converted += secondsSince(start);
+        bare += bareFloor(p, "raw.gsi", "out.obs");
     }
-    state.counters["bare_read_ratio"] = converted / bare;
+    state.counters["floor_ratio"] = converted / bare;
 }
 BENCHMARK(BM_Leica2Zov)->Unit(benchmark::kMillisecond);
 
@@ -110,30 +127,15 @@ void BM_Zov2Leica(benchmark::State& state) {
     double bare = 0;
     for (auto _ : state) {
         complib::_getpar_(p.dir.string());
-        auto start = std::chrono::steady_clock::now();
+        const auto start = std::chrono::steady_clock::now();
         p.open(31, p.path("in.pkt"), complib::kModeExisting);
         p.open(32, p.path("out.gsi"), complib::kModeOpenOrCreate);
         benchmark::DoNotOptimize(zovconv::gsi::exportPoints(31, 32, zovconv::gsi::WordForm::Gsi8));
         complib::closeAllChannels();
-        converted += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        // The same lines written without converting anything.
-        std::string text;
-        {
-            std::ifstream in(p.path("out.gsi"), std::ios::binary);
-            text.assign(std::istreambuf_iterator<char>(in), {});
-        }
-        start = std::chrono::steady_clock::now();
-        p.open(33, p.path("bare.gsi"), complib::kModeOpenOrCreate);
-        std::size_t at = 0;
-        while (at < text.size()) {
-            const auto end = text.find("\r\n", at);
-            complib::writeLine(33, std::string_view(text).substr(at, end - at));
-            at = end + 2;
-        }
-        complib::closeChannel(33);
-        bare += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        converted += secondsSince(start);
+        bare += bareFloor(p, "in.pkt", "out.gsi");
     }
-    state.counters["bare_write_ratio"] = converted / bare;
+    state.counters["floor_ratio"] = converted / bare;
 }
 BENCHMARK(BM_Zov2Leica)->Unit(benchmark::kMillisecond);
 

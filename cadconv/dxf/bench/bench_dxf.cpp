@@ -1,6 +1,6 @@
-// DXF throughput, each beside a bare write or read of the same bytes in the same run:
+// DXF throughput, each beside a bare read and write of the same bytes in the same run:
 // 100,000 points to a drawing, and a drawing of about 100 MB to a catalogue. The
-// converters should stay within a few times the bare I/O.
+// converters should stay within five times that floor (`floor_ratio`).
 
 #include "cadconv/dxf/dxf2zov.h"
 #include "cadconv/dxf/dxf_entity_reader.h"
@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -77,11 +78,43 @@ const fs::path& largeDrawing() {
     return file;
 }
 
+// The floor of a conversion: its input read line by line (std::getline) and its
+// output's bytes written, in the same run. `floor_ratio` is conversion / floor.
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double bareLineRead(const fs::path& file) {
+    const auto start = std::chrono::steady_clock::now();
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    std::size_t bytes = 0;
+    while (std::getline(in, line))
+        bytes += line.size();
+    benchmark::DoNotOptimize(bytes);
+    return secondsSince(start);
+}
+
+double bareWriteOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const fs::path copy = folder() / "kopi.bin";
+    const auto start = std::chrono::steady_clock::now();
+    std::FILE* out = std::fopen(copy.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+    const double seconds = secondsSince(start);
+    fs::remove(copy);
+    return seconds;
+}
+
 void PointsToDxf(benchmark::State& state) {
     const std::string catalogue = pointCatalogue().string();
     const std::string drawing = (folder() / "punkter.dxf").string();
     const std::string project = folder().string();
+    double converted = 0, floor = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         zov::complib::runExport([&] {
             Zov2DxfArguments a;
             a.catalogue = catalogue;
@@ -93,7 +126,10 @@ void PointsToDxf(benchmark::State& state) {
             a.headerTemplate = "-";
             runZov2dxf(a);
         });
+        converted += secondsSince(start);
+        floor += bareLineRead(catalogue) + bareWriteOf(drawing);
     }
+    state.counters["floor_ratio"] = converted / floor;
     state.SetBytesProcessed(state.iterations() * static_cast<long>(fs::file_size(drawing)));
 }
 BENCHMARK(PointsToDxf)->Unit(benchmark::kMillisecond);
@@ -120,7 +156,9 @@ void DxfToCatalogue(benchmark::State& state) {
     const std::string drawing = largeDrawing().string();
     const std::string catalogue = (folder() / "stor.pkt").string();
     const std::string project = folder().string();
+    double converted = 0, floor = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         zov::complib::runExport([&] {
             Dxf2ZovArguments a;
             a.dxfFile = drawing;
@@ -128,7 +166,10 @@ void DxfToCatalogue(benchmark::State& state) {
             a.projectFolder = project;
             runDxf2zov(a);
         });
+        converted += secondsSince(start);
+        floor += bareLineRead(drawing) + bareWriteOf(catalogue);
     }
+    state.counters["floor_ratio"] = converted / floor;
     state.SetBytesProcessed(state.iterations() * static_cast<long>(fs::file_size(drawing)));
 }
 BENCHMARK(DxfToCatalogue)->Unit(benchmark::kMillisecond);
