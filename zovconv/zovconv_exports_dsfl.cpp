@@ -3,6 +3,7 @@
 #include "complib/export_frame.h"
 #include "zovconv/converter_frame.h"
 #include "zovconv/dsfl_export.h"
+#include "zovconv/dsfl_import.h"
 
 #include <cstdint>
 
@@ -43,6 +44,39 @@ ZOV_EXPORT void ZOV2DSFL(std::int32_t* /*unused*/, std::int32_t* filter, std::in
     options.filterCatalogue = textArgument(filterCatalogue, filterCatalogueLength);
     runConverter(Converter::Zov2Dsfl, textArgument(folder, folderLength), [&](ConverterRun& run) {
         run.setCount(dsfl::exportDsfl(options));
+        return Ending::Quiet;
+    });
+}
+
+ZOV_EXPORT void DSFL2ZOV(std::int32_t* listingMode, float* directionPoints, float* carryFields,
+                         float* attributeDatabase, std::int32_t* numberOffset, std::int32_t* attributeCount,
+                         std::int32_t* newTable, std::int32_t* textSizeFromFile, std::int32_t* scale,
+                         const char* folder, const char* dsflFile, const char* codeTable, const char* catalogue,
+                         const char* listing, char* databaseName, const char* prefix, int folderLength,
+                         int dsflFileLength, int codeTableLength, int catalogueLength, int listingLength,
+                         int databaseNameLength, int prefixLength) {
+    // The count is the export's answer: it starts at 0 whatever the host passed.
+    if (attributeCount)
+        *attributeCount = 0;
+    dsfl::ImportOptions options;
+    options.listingMode = integerArgument(listingMode);
+    options.directionPoints = realArgument(directionPoints) != 0.0F;
+    options.carryFields = realArgument(carryFields) != 0.0F;
+    options.attributeDatabase = realArgument(attributeDatabase) != 0.0F;
+    options.numberOffset = integerArgument(numberOffset);
+    options.attributeCount = attributeCount;
+    options.newTable = integerArgument(newTable) != 0;
+    options.textSizeFromFile = integerArgument(textSizeFromFile) == 1;
+    options.scale = integerArgument(scale);
+    options.dsflFile = textArgument(dsflFile, dsflFileLength);
+    options.codeTable = textArgument(codeTable, codeTableLength);
+    options.catalogue = textArgument(catalogue, catalogueLength);
+    options.listing = textArgument(listing, listingLength);
+    options.databaseName = databaseName;
+    options.databaseNameLength = databaseName ? databaseNameLength : 0;
+    options.prefix = textArgument(prefix, prefixLength);
+    runConverter(Converter::Dsfl2Zov, textArgument(folder, folderLength), [&](ConverterRun&) {
+        dsfl::importDsfl(options);
         return Ending::Quiet;
     });
 }
