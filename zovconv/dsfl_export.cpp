@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <vector>
 
 namespace zov::zovconv::dsfl {
@@ -46,14 +47,27 @@ struct Entry {
     bool text = false;
 };
 
-struct CatalogueRecord {
-    int code = 0;
-    std::string line;
-};
-
 struct Point {
     std::string number, code;
     double first = kMissingReal, second = kMissingReal, height = kMissingReal;
+};
+
+// What every pass needs of a point or text record, worked out once, in catalogue
+// order (the code system's sub-line state follows the codes in that order).
+struct CatalogueRecord {
+    int code = 0;
+    std::string line;
+    Point point;            // records 6; records 10: code and position
+    bool rejected = false;  // by the filter
+    bool codeMissing = false;
+    std::int32_t error = 0; // of the code system
+    std::string key;
+    std::int32_t digit = 0;
+    int entry = -1;
+    // Records 10.
+    double rotation = 0.0, size = 0.0;
+    std::int32_t justification = 0;
+    std::string text;
 };
 
 std::string trimmed(std::string_view text) {
@@ -96,6 +110,7 @@ private:
     bool readCodeTable();
     void loadCatalogue();
     Point readPoint(const CatalogueRecord& record) const;
+    void analyse(CatalogueRecord& record);
     bool extentsPass();
     bool answerFile();
 
@@ -129,7 +144,7 @@ private:
     int m_h = 3;
     double m_origin1 = 0.0, m_origin2 = 0.0;
     std::vector<Entry> m_entries;
-    std::vector<CatalogueRecord> m_records;
+    std::deque<CatalogueRecord> m_records;
     bool m_readError = false;
     bool m_dsflOpen = false;
     bool m_stopped = false;
@@ -205,8 +220,46 @@ void Exporter::loadCatalogue() {
             m_readError = true;
             return;
         }
+        // Only points, texts and carried lines take part in the passes.
+        if (record.code != 6 && record.code != 10 && (record.code < 90 || record.code > 92))
+            continue;
+        analyse(record);
+        if (record.code == 6 || record.code == 10)
+            std::string().swap(record.line);
         m_records.push_back(std::move(record));
     }
+}
+
+void Exporter::analyse(CatalogueRecord& record) {
+    if (record.code == 6) {
+        record.point = readPoint(record);
+        std::int32_t reject = 0;
+        _filter_(record.point.number, record.point.code, reject);
+        record.rejected = reject != 0;
+        if (record.rejected)
+            return;
+        record.codeMissing = isBlank(record.point.code) || record.point.code[0] == runState().filler().front();
+        if (record.codeMissing)
+            return;
+    } else if (record.code == 10) {
+        int cursor = 1;
+        Point& p = record.point;
+        _rtext_(record.line, cursor, p.code, p.first, p.second, record.rotation, record.size, record.justification,
+                record.text);
+        if (runState().northFirst)
+            _ombytr_(p.first, p.second);
+        std::int32_t reject = 0;
+        _filter_("IGRTABEL", p.code, reject);
+        record.rejected = reject != 0;
+        if (record.rejected)
+            return;
+    } else {
+        return;
+    }
+    record.key.assign(10, ' ');
+    _findkod_(record.point.code, record.key, record.digit, record.error);
+    if (record.code == 10 || record.error == 0)
+        record.entry = findEntry(record.key);
 }
 
 Point Exporter::readPoint(const CatalogueRecord& record) const {
@@ -234,28 +287,9 @@ bool Exporter::extentsPass() {
     for (const CatalogueRecord& record : m_records) {
         if (record.code != 6 && record.code != 10)
             continue;
-        std::string number, code;
-        double first = kMissingReal, second = kMissingReal, height = kMissingReal;
-        int cursor = 1;
-        if (record.code == 6) {
-            const Point p = readPoint(record);
-            number = p.number;
-            code = p.code;
-            first = p.first;
-            second = p.second;
-            height = p.height;
-        } else {
-            double rotation = 0, size = 0;
-            std::int32_t justification = 0;
-            std::string text;
-            _rtext_(record.line, cursor, code, first, second, rotation, size, justification, text);
-            if (runState().northFirst)
-                _ombytr_(first, second);
-            number = "IGRTABEL";
-        }
-        std::int32_t reject = 0;
-        _filter_(number, code, reject);
-        if (reject != 0 || _miss_real_(first) || _miss_real_(second))
+        const Point& p = record.point;
+        const double first = p.first, second = p.second, height = p.height;
+        if (record.rejected || _miss_real_(first) || _miss_real_(second))
             continue;
         hi1 = std::max(hi1, first);
         lo1 = std::min(lo1, first);
@@ -391,16 +425,10 @@ bool Exporter::areaAhead(std::size_t from) const {
             return false;
         if (record.code != 6)
             continue;
-        Point p = readPoint(record);
-        std::int32_t reject = 0;
-        _filter_(p.number, p.code, reject);
-        if (reject != 0 || isBlank(p.code) || p.code[0] == runState().filler().front())
+        if (record.rejected || record.codeMissing || record.error != 0 || record.entry < 0)
             continue;
-        std::string key(10, ' ');
-        std::int32_t digit = 0, error = 0;
-        _findkod_(p.code, key, digit, error);
-        if (error != 0 || findEntry(key) < 0)
-            continue;
+        const std::string& key = record.key;
+        const std::int32_t digit = record.digit;
         if (i != from && !textEquals(key, m_key))
             return false;
         if (digit == 8)
@@ -422,18 +450,14 @@ bool Exporter::readAhead(std::size_t& index, bool& endOfCatalogue) {
         }
         if (record.code != 6)
             continue;
-        Point p = readPoint(record);
+        const Point& p = record.point;
         m_lastRead = p.number;
-        std::int32_t reject = 0;
-        _filter_(p.number, p.code, reject);
-        if (reject != 0) {
+        if (record.rejected) {
             index = i;
             return true;
         }
-        std::string key(10, ' ');
-        std::int32_t digit = 0, error = 0;
-        _findkod_(p.code, key, digit, error);
-        if (error != 0) {
+        const std::int32_t digit = record.digit;
+        if (record.error != 0) {
             report(std::string(texts::kRecordNumber) + counter8(m_pointCounter) + std::string(texts::kPointNumber) +
                    fixedText(p.number, 12) + std::string(texts::kCodeWord) + fixedText(p.code, 10) +
                    std::string(texts::kWrongLength));
@@ -460,22 +484,20 @@ bool Exporter::readAhead(std::size_t& index, bool& endOfCatalogue) {
 
 Exporter::PassEnd Exporter::pointRecord(std::size_t& index) {
     ++m_pointCounter;
-    m_current = readPoint(m_records[index]);
+    const CatalogueRecord& record = m_records[index];
+    m_current = record.point;
     m_lastRead = m_current.number;
-    std::int32_t reject = 0;
-    _filter_(m_current.number, m_current.code, reject);
-    if (reject != 0)
+    if (record.rejected)
         return PassEnd::No;
     if (m_pointCounter == 1)
         m_remembered = m_current.number;
-    if (isBlank(m_current.code) || m_current.code[0] == runState().filler().front()) {
+    if (record.codeMissing) {
         report(std::string(texts::kRecordError) + counter8(m_pointCounter) + std::string(texts::kCodeMissing));
         return PassEnd::No;
     }
-    std::string key(10, ' ');
-    std::int32_t digit = 0, error = 0;
-    _findkod_(m_current.code, key, digit, error);
-    if (error != 0) {
+    const std::string key = record.key;
+    const std::int32_t digit = record.digit;
+    if (record.error != 0) {
         report(std::string(texts::kRecordNumber) + counter8(m_pointCounter) + std::string(texts::kPointNumber) +
                fixedText(m_current.number, 12) + std::string(texts::kCodeWord) + fixedText(m_current.code, 10) +
                std::string(texts::kWrongLength));
@@ -485,7 +507,7 @@ Exporter::PassEnd Exporter::pointRecord(std::size_t& index) {
         m_start = {m_current.first, m_current.second, m_current.height};
         m_startFlag = false;
     }
-    m_entry = findEntry(key);
+    m_entry = record.entry;
     if (m_entry < 0) {
         report(std::string(texts::kRecordNumber) + counter8(m_pointCounter) + std::string(texts::kPointNumberShort) +
                fixedText(m_current.number, 12) + std::string(texts::kCodeWord) + fixedText(key, 10) +
@@ -615,20 +637,13 @@ Exporter::PassEnd Exporter::pointRecord(std::size_t& index) {
 
 void Exporter::textRecord(const CatalogueRecord& record) {
     skrst();
-    std::string code, text;
-    double first = kMissingReal, second = kMissingReal, rotation = 0, size = 0;
-    std::int32_t justification = 0;
-    int cursor = 1;
-    _rtext_(record.line, cursor, code, first, second, rotation, size, justification, text);
-    if (runState().northFirst)
-        _ombytr_(first, second);
-    std::int32_t reject = 0;
-    _filter_("IGRTABEL", code, reject);
-    if (reject == 0) {
-        std::string key(10, ' ');
-        std::int32_t digit = 0, error = 0;
-        _findkod_(code, key, digit, error);
-        const int found = findEntry(key);
+    const double first = record.point.first, second = record.point.second;
+    const double rotation = record.rotation, size = record.size;
+    const std::int32_t justification = record.justification;
+    const std::string& text = record.text;
+    if (!record.rejected) {
+        const std::string& key = record.key;
+        const int found = record.entry;
         if (found < 0) {
             report(std::string(texts::kRecordNumber) + counter8(m_pointCounter) + std::string(texts::kTextWord) +
                    std::string(texts::kCodeWord) + fixedText(key, 10) + std::string(texts::kNotFound));
@@ -700,12 +715,10 @@ void Exporter::textPasses() {
         for (const CatalogueRecord& record : m_records) {
             if (record.code != 6)
                 continue;
-            Point p = readPoint(record);
+            const Point& p = record.point;
             // The run's filter holds here too, and a point without a position (or
             // without a height, for a height text) gives no text.
-            std::int32_t reject = 0;
-            _filter_(p.number, p.code, reject);
-            if (reject != 0 || _miss_real_(p.first) || _miss_real_(p.second) || (heights && _miss_real_(p.height)))
+            if (record.rejected || _miss_real_(p.first) || _miss_real_(p.second) || (heights && _miss_real_(p.height)))
                 continue;
             const std::string value = heights ? trimmed(formatF(p.height, 12, m_h)) : fixedText(p.number, 12);
             emit("%D" + trimmed(entry.u) + " " + value + "   %B   " + entry.remark);
