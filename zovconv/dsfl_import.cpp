@@ -294,7 +294,7 @@ Resume Importer::subcodeRecord(const Token& token) {
     const std::string subcode = token.text.substr(1);
     if (subcode.size() <= 7)
         for (const Row& row : m_rows)
-            if (textEquals(row.u, subcode) && textEquals(row.k, m_kCode) && !textEquals(row.k, "D")) {
+            if (textEquals(row.u, subcode) && textEquals(row.k, m_kCode)) {
                 m_objectCode = row.code;
                 return Resume::at(token.column);
             }
@@ -501,6 +501,11 @@ Importer::Group Importer::readGroup(int& column, bool marks, bool stripQuotes) {
                 }
             }
         }
+        // A field that is neither a number nor the next record ends the record; it is
+        // named, so that no coordinates go missing unseen.
+        if (!field.text.empty() && field.text[0] != '%')
+            _wrerr_(std::string(texts::kArcLinePrefix) + std::to_string(m_lineNumber) + std::string(texts::kBadField) +
+                    std::string(field.text.substr(0, 20)));
         group.end = GroupEnd::Field;
         group.fieldColumn = field.start;
         return group;

@@ -61,6 +61,7 @@ inline constexpr std::string_view kTableFull = "Kodetabellen er fuld (999 koder)
 inline constexpr std::string_view kArcLinePrefix = "Linie ";
 inline constexpr std::string_view kArcUnusable = ": bue med radius 0 eller korde over 2 x radius - midtpunkt udeladt";
 inline constexpr std::string_view kArcWithoutEnds = ": bue uden start- eller slutpunkt - midtpunkt udeladt";
+inline constexpr std::string_view kBadField = ": felt er ikke et tal - posten slutter her: ";
 inline constexpr std::string_view kLineTooLong = ": linien er over 80 tegn - resten er ikke læst"_cp;
 // Attribute database.
 inline constexpr std::string_view kControlMissing = "ZOV kontrol database ikke fundet";

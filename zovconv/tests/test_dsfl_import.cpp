@@ -225,6 +225,12 @@ TEST_F(Dsfl2Zov, LinesLongerThan80ColumnsAreNamed) {
     EXPECT_EQ(points(catalogue()), std::vector<std::string>{"1 VEJ0 1.000 2.000"});
 }
 
+TEST_F(Dsfl2Zov, GarbageInANumberFieldEndsTheRecordAndIsNamed) {
+    const HostResult r = run("%KVE%U12\r\n%P1K 1 2 3 4x 5 6\r\n%P1K 7 8\r\n%S\r\n");
+    EXPECT_EQ(r.errors, std::vector<std::string>{"Linie 2: felt er ikke et tal - posten slutter her: 4x"});
+    EXPECT_EQ(points(catalogue()), (std::vector<std::string>{"1 VEJ0 1.000 2.000", "2 VEJ0 7.000 8.000"}));
+}
+
 TEST_F(Dsfl2Zov, MissingDsflFileTouchesNothing) {
     write("out.pkt", "older\r\n");
     args.dsfl = "none.dsf";
@@ -293,6 +299,14 @@ TEST_F(Dsfl2Zov, AttributeDatabaseLink) {
     run("%DVEJNAVN \"Torvet\"\r\n%T1 5 5\r\n%S\r\n");
     ASSERT_TRUE(tool({"/usr/bin/dbfdump", ctrl + ".dbf"}, dir / "ctrl.txt"));
     EXPECT_EQ(splitLf(read("ctrl.txt")).size(), 3u);
+
+    // A truncated attribute database is not opened; the texts are still converted.
+    const std::string bytes = read("VEJE.dbf");
+    write("VEJE.dbf", bytes.substr(0, bytes.size() - 20));
+    const HostResult truncated = run("%DVEJNAVN \"Torvet\"\r\n%T1 5 5\r\n%S\r\n");
+    EXPECT_EQ(truncated.errors, (std::vector<std::string>{"Database ikke fundet",
+                                                          " En eller flere koder kunne ikke findes i tabel"}));
+    EXPECT_EQ(catalogue().size(), 1u);
 }
 
 TEST_F(Dsfl2Zov, MissingControlDatabaseIsOneErrorLine) {
