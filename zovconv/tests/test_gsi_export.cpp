@@ -2,6 +2,8 @@
 // imported again gives the same points, in an east-first and a north-first project.
 #include "host_run.h"
 
+#include <algorithm>
+
 namespace zov::zovconv::testing {
 namespace {
 
@@ -59,7 +61,19 @@ TEST(Zovconv, OnlyTheBuiltExportsAreVisible) {
     for (const std::string& line : splitLf(readBytes(out)))
         names.push_back(line.substr(line.find_last_of(' ') + 1));
     fs::remove(out);
-    EXPECT_EQ(names, (std::vector<std::string>{"LEICA2ZOV", "ZOV2LEICA"}));
+    // The exports built are those of the library's version script, whichever
+    // converter families are in the build.
+    std::vector<std::string> listed;
+    for (const std::string& line : splitLf(readBytes(buildDir() / "zovconv" / "zovconv.map"))) {
+        const auto first = line.find_first_not_of(' ');
+        if (first != std::string::npos && line.size() > first + 1 && line.back() == ';' &&
+            line.find_first_of(":}") == std::string::npos)
+            listed.push_back(line.substr(first, line.size() - first - 1));
+    }
+    std::sort(listed.begin(), listed.end());
+    std::sort(names.begin(), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "LEICA2ZOV"), names.end());
+    EXPECT_EQ(names, listed);
 }
 
 // Exports then imports; returns the point records of both catalogues.

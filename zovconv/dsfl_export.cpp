@@ -1,0 +1,846 @@
+#include "zovconv/dsfl_export.h"
+
+#include "complib/angles.h"
+#include "complib/code_keys.h"
+#include "complib/code_table.h"
+#include "complib/files.h"
+#include "complib/fortran_format.h"
+#include "complib/messages.h"
+#include "complib/missing_values.h"
+#include "complib/point_filter.h"
+#include "complib/record_readers.h"
+#include "complib/result_listing.h"
+#include "complib/run_state.h"
+#include "complib/text.h"
+#include "complib/tokens.h"
+#include "zovconv/converter_frame.h"
+#include "zovconv/dsfl_codec.h"
+#include "zovconv/dsfl_texts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <vector>
+
+namespace zov::zovconv::dsfl {
+
+using namespace complib;
+
+namespace {
+
+constexpr int kCatalogueChannel = 30;
+constexpr int kDsflChannel = 31;
+constexpr int kCodeChannel = 32;
+constexpr int kAnswerChannel = 33;
+constexpr int kListingChannel = 34;
+constexpr std::size_t kBufferValues = 20000;
+constexpr int kRunPointLimit = 20000;
+
+struct Entry {
+    std::string code;    // 10
+    std::string k;       // 2
+    std::string u;       // 7
+    std::int32_t accuracy = 0;
+    std::string cell;    // 6
+    std::string remark;  // 40
+    bool used = false;
+    bool text = false;
+};
+
+struct Point {
+    std::string number, code;
+    double first = kMissingReal, second = kMissingReal, height = kMissingReal;
+};
+
+// What every pass needs of a point or text record, worked out once, in catalogue
+// order (the code system's sub-line state follows the codes in that order).
+struct CatalogueRecord {
+    int code = 0;
+    std::string line;
+    Point point;            // records 6; records 10: code and position
+    bool rejected = false;  // by the filter
+    bool codeMissing = false;
+    std::int32_t error = 0; // of the code system
+    std::string key;
+    std::int32_t digit = 0;
+    int entry = -1;
+    // Records 10.
+    double rotation = 0.0, size = 0.0;
+    std::int32_t justification = 0;
+    std::string text;
+};
+
+std::string trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return " ";
+    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+std::string counter8(std::int64_t n) {
+    return formatI(n, 8);
+}
+
+class Exporter {
+public:
+    explicit Exporter(const ExportOptions& options) : m_options(options) {}
+    std::int64_t run();
+
+private:
+    // Output.
+    void emit(std::string_view line) {
+        if (m_dsflOpen && !writeLine(kDsflChannel, line))
+            _skrerr_();
+    }
+    void emit80(std::string_view line) { emit(fixedText(line, 80)); }
+    void listing(std::string_view text, int mode = 0) { _wrres_(text, mode, listingState().pageLength); }
+    void echo(std::string_view line) { listing(" " + std::string(line)); }
+    void header(std::string_view line) {
+        const std::string full = fixedText(line, 80);
+        emit(full);
+        echo(full);
+    }
+    void report(const std::string& text, int mode = 0) {
+        _wrerr_(text);
+        listing(fixedText(text, 80), mode);
+    }
+    std::string f12(double value) const { return formatF(value, 12, m_d); }
+
+    // Set-up.
+    bool readCodeTable();
+    void loadCatalogue();
+    Point readPoint(const CatalogueRecord& record) const;
+    void analyse(CatalogueRecord& record);
+    bool extentsPass();
+    bool answerFile();
+
+    // Object pass.
+    bool objectPass();
+    // Ends the pass: at a point of digit 5 (nothing more written) or at the end of
+    // the catalogue met while reading ahead.
+    enum class PassEnd { No, Stop, EndOfCatalogue };
+    PassEnd pointRecord(std::size_t& index);
+    void textRecord(const CatalogueRecord& record);
+    void carriedLine(const CatalogueRecord& record);
+    void breakObject() {
+        m_prevState = 6;
+        m_pointCounter = 0;
+    }
+    int findEntry(std::string_view key) const;
+    void addko();
+    void skrst();
+    void dankl();
+    void danst();
+    void cellLine(const Entry& entry);
+    bool areaAhead(std::size_t from) const;
+    bool readAhead(std::size_t& index, bool& endOfCatalogue);
+
+    // Text passes and the end.
+    void textPasses();
+    void codeList();
+
+    const ExportOptions& m_options;
+    int m_d = 3;
+    int m_h = 3;
+    double m_origin1 = 0.0, m_origin2 = 0.0;
+    std::vector<Entry> m_entries;
+    std::deque<CatalogueRecord> m_records;
+    bool m_readError = false;
+    bool m_dsflOpen = false;
+    bool m_stopped = false;
+
+    // Object state.
+    int m_prevState = 6;
+    std::string m_prevKey;
+    std::vector<double> m_buffer;
+    std::string m_prefix = std::string(6, ' ');
+    int m_action = 0;
+    int m_runPoints = 0;
+    bool m_area = false;
+    std::array<double, 3> m_start{kMissingReal, kMissingReal, kMissingReal};
+    bool m_startFlag = true;
+    std::string m_lastCode;
+    std::int32_t m_lastAccuracy = 0;
+    bool m_pendingCell = false;
+    std::string m_savedCell;
+    std::string m_remembered = std::string(12, ' ');
+    std::string m_lastRead = std::string(12, ' ');
+    std::int64_t m_pointCounter = 0;
+    std::int64_t m_handled = 0;
+    Point m_current;
+    int m_entry = -1;
+    std::string m_key;
+    int m_digit = 0;
+};
+
+bool Exporter::readCodeTable() {
+    if (!isChannelOpen(kCodeChannel)) {
+        _wrerr_(texts::kDataError);
+        return false;
+    }
+    _init_code_tab_(kCodeChannel);
+    std::string line;
+    for (;;) {
+        const int status = readLine(kCodeChannel, line);
+        if (status == kLineEnd)
+            return true;
+        if (status != kLineRead) {
+            _wrerr_(texts::kDataError);
+            return false;
+        }
+        CodeRow row;
+        std::int32_t rowStatus = 0;
+        _rcode_(fixedText(line, kCodeRowWidth), row, rowStatus);
+        if (rowStatus != 0)
+            continue;
+        // The table writer marks an empty text field with "-".
+        const auto text = [](std::string_view field, std::size_t width) {
+            return trimmed(field) == "-" ? std::string(width, ' ') : fixedText(field, width);
+        };
+        Entry entry;
+        entry.code = fixedText(row.code, 10);
+        entry.k = text(row.dsflFirst, 2);
+        entry.u = text(row.dsflSecond, 7);
+        // A table laid out by key lines has no accuracy column.
+        entry.accuracy = codeTableLayout().keyLines ? 0 : row.accu;
+        entry.cell = text(row.cell, 6);
+        entry.remark = text(row.remark, 40);
+        m_entries.push_back(std::move(entry));
+    }
+}
+
+void Exporter::loadCatalogue() {
+    for (;;) {
+        CatalogueRecord record;
+        int status = 0;
+        _rdrec_(kCatalogueChannel, record.line, record.code, status, 132);
+        if (status == 2)
+            return;
+        if (status != 0) {
+            m_readError = true;
+            return;
+        }
+        // Only points, texts and carried lines take part in the passes.
+        if (record.code != 6 && record.code != 10 && (record.code < 90 || record.code > 92))
+            continue;
+        analyse(record);
+        if (record.code == 6 || record.code == 10)
+            std::string().swap(record.line);
+        m_records.push_back(std::move(record));
+    }
+}
+
+void Exporter::analyse(CatalogueRecord& record) {
+    if (record.code == 6) {
+        record.point = readPoint(record);
+        std::int32_t reject = 0;
+        _filter_(record.point.number, record.point.code, reject);
+        record.rejected = reject != 0;
+        if (record.rejected)
+            return;
+        record.codeMissing = isBlank(record.point.code) || record.point.code[0] == runState().filler().front();
+        if (record.codeMissing)
+            return;
+    } else if (record.code == 10) {
+        int cursor = 1;
+        Point& p = record.point;
+        _rtext_(record.line, cursor, p.code, p.first, p.second, record.rotation, record.size, record.justification,
+                record.text);
+        if (runState().northFirst)
+            _ombytr_(p.first, p.second);
+        std::int32_t reject = 0;
+        _filter_("IGRTABEL", p.code, reject);
+        record.rejected = reject != 0;
+        if (record.rejected)
+            return;
+    } else {
+        return;
+    }
+    record.key.assign(10, ' ');
+    _findkod_(record.point.code, record.key, record.digit, record.error);
+    if (record.code == 10 || record.error == 0)
+        record.entry = findEntry(record.key);
+}
+
+Point Exporter::readPoint(const CatalogueRecord& record) const {
+    Point p;
+    std::string origin;
+    int cursor = 1;
+    _rpkt_(record.line, cursor, p.number, p.code, p.first, p.second, p.height, origin);
+    // The reader exchanges the axes of a north-first system; the file keeps the
+    // order of the catalogue record.
+    if (runState().northFirst)
+        _ombytr_(p.first, p.second);
+    return p;
+}
+
+int Exporter::findEntry(std::string_view key) const {
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+        if (textEquals(m_entries[i].code, key))
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool Exporter::extentsPass() {
+    double lo1 = 99999999.0, lo2 = 99999999.0, lo3 = 99999999.0;
+    double hi1 = -99999999.0, hi2 = -99999999.0, hi3 = -99999999.0;
+    for (const CatalogueRecord& record : m_records) {
+        if (record.code != 6 && record.code != 10)
+            continue;
+        const Point& p = record.point;
+        const double first = p.first, second = p.second, height = p.height;
+        if (record.rejected || _miss_real_(first) || _miss_real_(second))
+            continue;
+        hi1 = std::max(hi1, first);
+        lo1 = std::min(lo1, first);
+        hi2 = std::max(hi2, second);
+        lo2 = std::min(lo2, second);
+        if (m_options.heights && record.code == 6 && !_miss_real_(height)) {
+            hi3 = std::max(hi3, height);
+            lo3 = std::min(lo3, height);
+        }
+    }
+    if (m_readError) {
+        _wrerr_(texts::kCatalogueFormat);
+        return false;
+    }
+    const bool three = m_options.heights;
+    if (three && hi3 == -99999999.0) {
+        _wrerr_(texts::kNoHeights);
+        listing(" " + std::string(texts::kNoHeights));
+    }
+    std::string h4 = "%H4 " + f12(hi1) + f12(hi2);
+    std::string h5 = "%H5 " + f12(lo1) + f12(lo2);
+    std::string h6 = "%H6 " + f12(m_origin1) + f12(m_origin2);
+    if (three) {
+        h4 += f12(hi3);
+        h5 += f12(lo3);
+        h6 += f12(0.0);
+    }
+    header(h4);
+    header(h5);
+    header(h6);
+    header("%H7 " + f12(kMissingReal));
+    header("%H8 " + f12(kMissingReal));
+    header("%H9 " + f12(kMissingReal));
+    return true;
+}
+
+bool Exporter::answerFile() {
+    if (!isChannelOpen(kAnswerChannel))
+        return true;
+    for (;;) {
+        std::string line;
+        int code = 0, status = 0;
+        _rdrec_(kAnswerChannel, line, code, status, 132);
+        if (status == 2)
+            return true;
+        if (status != 0) {
+            _wrerr_(texts::kAnswerFormat);
+            return false;
+        }
+        if (code == 2) {
+            const std::string written = line.substr(38, 94);
+            emit(written);
+            echo(written);
+        } else if (code == 4) {
+            const RunState& state = runState();
+            header("%H41    " + fixedText(state.date, 8) + " " + fixedText(state.time, 4));
+        }
+        // Record 1 asks the user, who has no console here: nothing is written.
+    }
+}
+
+void Exporter::addko() {
+    const std::size_t need = m_options.heights ? 3 : 2;
+    if (m_buffer.size() + need > kBufferValues)
+        skrst();
+    const auto reduce = [](double value, double origin) { return _miss_real_(value) ? kMissingReal : value - origin; };
+    m_buffer.push_back(reduce(m_current.first, m_origin1));
+    m_buffer.push_back(reduce(m_current.second, m_origin2));
+    if (m_options.heights)
+        m_buffer.push_back(m_current.height);
+}
+
+void Exporter::skrst() {
+    for (std::size_t at = 0; at < m_buffer.size(); at += 6) {
+        std::string line = m_prefix + "  ";
+        m_prefix = std::string(6, ' ');
+        for (std::size_t i = at; i < std::min(at + 6, m_buffer.size()); ++i)
+            line += f12(_miss_real_(m_buffer[i]) ? kMissingReal : m_buffer[i]);
+        emit80(line);
+    }
+    m_buffer.clear();
+}
+
+void Exporter::cellLine(const Entry& entry) {
+    if (!m_options.cells)
+        return;
+    if (entry.cell[0] == 'D') {
+        emit("%" + entry.cell + " " + fixedText(m_remembered, 12));
+        m_pendingCell = true;
+        m_savedCell = entry.cell;
+    } else if (m_pendingCell) {
+        emit("%" + m_savedCell);
+        m_pendingCell = false;
+    }
+}
+
+void Exporter::dankl() {
+    const Entry& entry = m_entries[static_cast<std::size_t>(m_entry)];
+    if (textEquals(entry.code, m_lastCode))
+        return;
+    cellLine(entry);
+    if (entry.accuracy != m_lastAccuracy)
+        emit80("%N " + formatI(entry.accuracy, 3));
+    std::string line = "%K" + trimmed(entry.k) + "%U" + trimmed(entry.u);
+    if (!isBlank(entry.remark))
+        line += " %B " + entry.remark;
+    emit80(line);
+    m_lastCode = entry.code;
+    m_lastAccuracy = entry.accuracy;
+}
+
+void Exporter::danst() {
+    static constexpr std::string_view kLines[] = {"%L1KR ", "%L1KS ", "%L1KC ", "%L3KR ", "%L3KS ", "%L3KC "};
+    if (m_action <= 0 || m_action > 7) {
+        _wrerr_(texts::kWrongOrder);
+        return;
+    }
+    if (m_action == 1) {
+        m_prefix = "%P1K  ";
+        return;
+    }
+    m_prefix = std::string(kLines[m_action - 2]);
+    if (m_area && !m_options.closeAreas)
+        m_prefix[1] = 'F';
+}
+
+// Whether the object that starts at record `from` ends as an area: it is followed,
+// within its own points (same key, line digits), by an end point of digit 8.
+bool Exporter::areaAhead(std::size_t from) const {
+    for (std::size_t i = from; i < m_records.size(); ++i) {
+        const CatalogueRecord& record = m_records[i];
+        if (record.code == 10 || (record.code >= 90 && record.code <= 92))
+            return false;
+        if (record.code != 6)
+            continue;
+        if (record.rejected || record.codeMissing || record.error != 0 || record.entry < 0)
+            continue;
+        const std::string& key = record.key;
+        const std::int32_t digit = record.digit;
+        if (i != from && !textEquals(key, m_key))
+            return false;
+        if (digit == 8)
+            return true;
+        if (i != from && (digit < 1 || digit > 4))
+            return false;
+    }
+    return false;
+}
+
+// Reads ahead of a single point for its direction point. Returns false when the
+// catalogue ended.
+bool Exporter::readAhead(std::size_t& index, bool& endOfCatalogue) {
+    for (std::size_t i = index + 1; i < m_records.size(); ++i) {
+        const CatalogueRecord& record = m_records[i];
+        if (record.code == 10 || (record.code >= 90 && record.code <= 92)) {
+            index = i - 1;
+            return true;
+        }
+        if (record.code != 6)
+            continue;
+        const Point& p = record.point;
+        m_lastRead = p.number;
+        if (record.rejected) {
+            index = i;
+            return true;
+        }
+        const std::int32_t digit = record.digit;
+        if (record.error != 0) {
+            report(std::string(texts::kRecordNumber) + counter8(m_pointCounter) + std::string(texts::kPointNumber) +
+                   fixedText(p.number, 12) + std::string(texts::kCodeWord) + fixedText(p.code, 10) +
+                   std::string(texts::kWrongLength));
+            index = i;
+            return true;
+        }
+        if (digit == 7) {
+            std::int32_t status = 0;
+            const double bearing = _alfa_(m_current.first, m_current.second, p.first, p.second, status);
+            int gon = static_cast<int>(std::trunc(bearing * 200.0 / kPi));
+            gon = std::clamp(gon, 0, 399);
+            skrst();
+            emit("%VV " + formatI(gon, 3));
+            index = i;
+            return true;
+        }
+        index = i - 1;
+        return true;
+    }
+    index = m_records.size();
+    endOfCatalogue = true;
+    return false;
+}
+
+Exporter::PassEnd Exporter::pointRecord(std::size_t& index) {
+    ++m_pointCounter;
+    const CatalogueRecord& record = m_records[index];
+    m_current = record.point;
+    m_lastRead = m_current.number;
+    if (record.rejected)
+        return PassEnd::No;
+    if (m_pointCounter == 1)
+        m_remembered = m_current.number;
+    if (record.codeMissing) {
+        report(std::string(texts::kRecordError) + counter8(m_pointCounter) + std::string(texts::kCodeMissing));
+        return PassEnd::No;
+    }
+    const std::string key = record.key;
+    const std::int32_t digit = record.digit;
+    if (record.error != 0) {
+        report(std::string(texts::kRecordNumber) + counter8(m_pointCounter) + std::string(texts::kPointNumber) +
+               fixedText(m_current.number, 12) + std::string(texts::kCodeWord) + fixedText(m_current.code, 10) +
+               std::string(texts::kWrongLength));
+        return PassEnd::No;
+    }
+    if (digit != 0 && m_startFlag) {
+        m_start = {m_current.first, m_current.second, m_current.height};
+        m_startFlag = false;
+    }
+    m_entry = record.entry;
+    if (m_entry < 0) {
+        report(std::string(texts::kRecordNumber) + counter8(m_pointCounter) + std::string(texts::kPointNumberShort) +
+               fixedText(m_current.number, 12) + std::string(texts::kCodeWord) + fixedText(key, 10) +
+               std::string(texts::kNotFound));
+        return PassEnd::No;
+    }
+    m_entries[static_cast<std::size_t>(m_entry)].used = true;
+    m_key = key;
+    m_digit = digit;
+    if (digit == 6 || digit == 7) {
+        // No object rule takes these digits; the point is named and left out.
+        report(std::string(texts::kRecordNumber) + counter8(m_pointCounter) + std::string(texts::kDigitUnknown) +
+               fixedText(key, 10));
+        return PassEnd::No;
+    }
+    int state = digit + 1;
+    ++m_handled;
+    if (!textEquals(key, m_prevKey))
+        m_prevState = 1;
+    if (digit == 8 || digit == 9) {
+        state = 5;
+        m_startFlag = true;
+    }
+    bool endOfCatalogue = false;
+    if (state == 1)
+        readAhead(index, endOfCatalogue);
+
+    const auto startRun = [&](int action, bool write) {
+        if (write)
+            skrst();
+        m_area = action > 1 && areaAhead(index);
+        dankl();
+        m_action = action;
+        danst();
+        addko();
+        m_runPoints = 1;
+    };
+    const auto objectEndError = [&](std::string_view what, bool write) {
+        if (write)
+            skrst();
+        report(std::string(texts::kRecordNumber) + counter8(m_pointCounter) + std::string(what) + fixedText(key, 10),
+               1);
+    };
+    const int prev = m_prevState;
+    switch (state) {
+    case 1:
+        if (prev == 1) {
+            skrst();
+            if (!textEquals(key, m_prevKey))
+                dankl();
+            else if (m_options.cells && m_entries[static_cast<std::size_t>(m_entry)].cell[0] == 'D')
+                cellLine(m_entries[static_cast<std::size_t>(m_entry)]);
+            m_action = 1;
+            danst();
+            addko();
+        } else {
+            startRun(1, prev != 6);
+        }
+        break;
+    case 2:
+    case 3:
+    case 4:
+        if (prev == state) {
+            addko();
+            if (++m_runPoints >= kRunPointLimit) {
+                m_action = state;
+                skrst();
+                dankl();
+                danst();
+                addko();
+                m_runPoints = 1;
+            }
+        } else if (prev >= 2 && prev <= 4) {
+            addko();
+            ++m_runPoints;
+            skrst();
+            m_action = state + 3;
+            danst();
+        } else {
+            startRun(state, prev != 6);
+        }
+        break;
+    case 5:
+        if (prev == 1)
+            objectEndError(texts::kWrongEnd, true);
+        else if (prev == 5)
+            objectEndError(texts::kDoubleEnd, false);
+        else if (prev == 6)
+            objectEndError(texts::kWrongEnd, false);
+        else {
+            addko();
+            if (m_options.closeAreas && digit == 8 &&
+                _afstan_(m_current.first, m_current.second, m_start[0], m_start[1]) > 0.001) {
+                m_current.first = m_start[0];
+                m_current.second = m_start[1];
+                m_current.height = m_start[2];
+                addko();
+            }
+            ++m_runPoints;
+        }
+        break;
+    case 6:
+        if (prev == 1 || prev == 5)
+            skrst();
+        else if (prev >= 2 && prev <= 4) {
+            skrst();
+            dankl();
+            m_action = 0;
+            danst();
+            addko();
+        } else {
+            addko();
+        }
+        break;
+    default:
+        break;
+    }
+    m_prevState = state;
+    m_prevKey = key;
+    m_remembered = m_lastRead;
+    if (state == 6) {
+        m_buffer.clear();
+        return PassEnd::Stop;
+    }
+    return endOfCatalogue ? PassEnd::EndOfCatalogue : PassEnd::No;
+}
+
+void Exporter::textRecord(const CatalogueRecord& record) {
+    skrst();
+    const double first = record.point.first, second = record.point.second;
+    const double rotation = record.rotation, size = record.size;
+    const std::int32_t justification = record.justification;
+    const std::string& text = record.text;
+    if (!record.rejected) {
+        const std::string& key = record.key;
+        const int found = record.entry;
+        if (found < 0) {
+            report(std::string(texts::kRecordNumber) + counter8(m_pointCounter) + std::string(texts::kTextWord) +
+                   std::string(texts::kCodeWord) + fixedText(key, 10) + std::string(texts::kNotFound));
+        } else {
+            Entry& entry = m_entries[static_cast<std::size_t>(found)];
+            entry.used = entry.text = true;
+            m_lastCode = entry.code;
+            const bool dx = entry.k == "DX";
+            if (!dx)
+                emit("%VV " + formatI(rotationValue(rotation), 3));
+            std::string line = "%D" + trimmed(entry.u) + " \"" + std::string(trimRight(text)) + "\"";
+            if (!isBlank(entry.remark))
+                line += " %B " + entry.remark;
+            emit(line);
+            if (m_options.textSizes) {
+                const std::string value = formatF(size * 0.01 * m_options.scale * 0.001, 5, 1);
+                emit("%TT5 " + value);
+                emit("%TT6 " + value);
+            }
+            if (!dx) {
+                std::string position = "%T" + std::to_string(dsflJustification(justification)) + "     " +
+                                       f12(first - m_origin1) + f12(second - m_origin2);
+                if (m_options.heights)
+                    position += f12(kMissingReal);
+                emit(position);
+            }
+            emit("%D");
+        }
+    }
+    breakObject();
+}
+
+void Exporter::carriedLine(const CatalogueRecord& record) {
+    skrst();
+    if (m_options.carriedLines) {
+        const std::string_view line = trimRight(record.line);
+        const auto first = line.find_first_not_of(' ');
+        emit(first == std::string_view::npos ? std::string_view() : line.substr(first));
+    }
+    breakObject();
+}
+
+bool Exporter::objectPass() {
+    for (std::size_t index = 0; index < m_records.size(); ++index) {
+        const CatalogueRecord& record = m_records[index];
+        if (record.code == 6) {
+            const PassEnd end = pointRecord(index);
+            if (end == PassEnd::Stop)
+                return true;
+            if (end == PassEnd::EndOfCatalogue)
+                break;
+        } else if (record.code == 10) {
+            textRecord(record);
+        } else if (record.code >= 90 && record.code <= 92) {
+            carriedLine(record);
+        }
+    }
+    skrst();
+    return true;
+}
+
+void Exporter::textPasses() {
+    const auto pass = [&](std::string_view code, bool heights) {
+        emit("%VV 200");
+        const int found = findEntry(code);
+        if (found < 0)
+            return;
+        const Entry& entry = m_entries[static_cast<std::size_t>(found)];
+        for (const CatalogueRecord& record : m_records) {
+            if (record.code != 6)
+                continue;
+            const Point& p = record.point;
+            // The run's filter holds here too, and a point without a position (or
+            // without a height, for a height text) gives no text.
+            if (record.rejected || _miss_real_(p.first) || _miss_real_(p.second) || (heights && _miss_real_(p.height)))
+                continue;
+            const std::string value = heights ? trimmed(formatF(p.height, 12, m_h)) : fixedText(p.number, 12);
+            emit("%D" + trimmed(entry.u) + " " + value + "   %B   " + entry.remark);
+            std::string position = "%T7     " + f12(p.first - m_origin1) + f12(p.second - m_origin2);
+            if (m_options.heights)
+                position += f12(kMissingReal);
+            emit(position);
+        }
+    };
+    if (m_options.pointNumberTexts && !m_options.cells)
+        pass("PKT", false);
+    if (m_options.heightTexts) {
+        emit("%D");
+        pass("KOT", true);
+    }
+}
+
+void Exporter::codeList() {
+    listing("");
+    listing(texts::kCodeList);
+    listing(texts::kCodeListUnderline);
+    listing("");
+    listing(texts::kCodeListColumns);
+    listing("");
+    for (const Entry& entry : m_entries) {
+        if (!entry.used)
+            continue;
+        if (entry.text)
+            listing(fixedText(" %D" + entry.u + "      " + entry.remark, 80));
+        else
+            listing(fixedText(" %K" + entry.k + "  %U" + entry.u + entry.remark, 80));
+    }
+    listing("");
+}
+
+std::int64_t Exporter::run() {
+    const Parameters& parameters = runState().parameters;
+    m_d = parameters.digit(7);
+    m_h = parameters.digit(123);
+    runState().parameters.setText(79, m_options.filter ? kYesWord : kNoWord);
+    const auto originValue = [](std::string_view text) {
+        double value = kMissingReal;
+        int cursor = 1, status = 0;
+        _rdrtas_(text, value, cursor, status);
+        return status == 0 ? value : kMissingReal;
+    };
+    m_origin1 = originValue(m_options.originFirst);
+    m_origin2 = originValue(m_options.originSecond);
+    if (!isBlank(m_options.filterCatalogue)) {
+        std::int32_t status = 0;
+        _setfil2_(m_options.filterCatalogue, status);
+    }
+
+    // The catalogue and the code table are read before the DSFL file is opened, so a
+    // run that cannot start leaves an older DSFL file as it was.
+    int status = kKindPoints;
+    _opfile_(kCatalogueChannel, m_options.catalogue, kModeExisting, status);
+    if (!inputOpened(status, m_options.catalogue))
+        return 0;
+    status = kKindCodeTable;
+    _opfile_(kCodeChannel, m_options.codeTable, kModeExisting, status);
+    status = kKindCodeTable;
+    _opfile_(kAnswerChannel, m_options.answerFile, kModeExisting, status);
+    ListingState& ls = listingState();
+    ls.channel = kListingChannel;
+    ls.pageCount = 0;
+    ls.lineCount = 1;
+    status = kKindListing;
+    _opfile_(kListingChannel, m_options.listing, kModeOpenOrCreate, status);
+    runState().listingOpen = status == kOpened && isChannelOpen(kListingChannel);
+
+    const std::string heading = fixedText(std::string(texts::kOverview) + std::string(fixedText(m_options.dsflFile, 56)), 80);
+    _wrres_(std::string(trimRight(heading)), 0, 1);
+    std::string stars = heading;
+    int first = 1, last = 1;
+    _chrnbl_(stars, first, last);
+    for (int i = first; i <= last; ++i)
+        stars[static_cast<std::size_t>(i - 1)] = '*';
+    listing(stars);
+    listing("");
+    listing(texts::kMainHeading);
+    listing(texts::kMainUnderline);
+    listing("");
+
+    if (!readCodeTable())
+        return 0;
+    loadCatalogue();
+    if (m_readError) {
+        _wrerr_(texts::kCatalogueFormat);
+        return 0;
+    }
+    status = kKindDsfl;
+    _opfile_(kDsflChannel, m_options.dsflFile, kModeOpenOrCreate, status);
+    m_dsflOpen = status == kOpened && isChannelOpen(kDsflChannel);
+    if (!outputOpened(status, m_options.dsflFile))
+        return 0;
+
+    // %H1 holds at most 76 characters of its text.
+    header("%H1 " + std::string(m_options.h1.substr(0, std::min<std::size_t>(m_options.h1.size(), 76))));
+    if (m_options.heights)
+        header("%H2 " + std::string(m_options.h2.substr(0, std::min<std::size_t>(m_options.h2.size(), 76))));
+    header("%H3 " + std::string(m_options.h3.substr(0, std::min<std::size_t>(m_options.h3.size(), 76))));
+    if (!extentsPass() || !answerFile())
+        return m_handled;
+    objectPass();
+    textPasses();
+    emit("%D");
+    emit("%S");
+    codeList();
+    const std::string end = fixedText(" " + formatI(m_handled, 5) + std::string(texts::kPointsRead) +
+                                          std::string(m_options.catalogue),
+                                      80);
+    listing(end);
+    _wrmsg_(end);
+    return m_handled;
+}
+
+} // namespace
+
+std::int64_t exportDsfl(const ExportOptions& options) {
+    Exporter exporter(options);
+    return exporter.run();
+}
+
+} // namespace zov::zovconv::dsfl

@@ -1,0 +1,897 @@
+#include "zovconv/dsfl_import.h"
+
+#include "complib/code_keys.h"
+#include "complib/code_table.h"
+#include "complib/files.h"
+#include "complib/fortran_format.h"
+#include "complib/messages.h"
+#include "complib/missing_values.h"
+#include "complib/record_writers.h"
+#include "complib/result_listing.h"
+#include "complib/run_state.h"
+#include "complib/text.h"
+#include "complib/tokens.h"
+#include "zovconv/converter_frame.h"
+#include "zovconv/dsfl_attributes.h"
+#include "zovconv/dsfl_codec.h"
+#include "zovconv/dsfl_texts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace zov::zovconv::dsfl {
+
+using namespace complib;
+
+namespace {
+
+constexpr int kDsflChannel = 40;
+constexpr int kCatalogueChannel = 41;
+constexpr int kCodeChannel = 42;
+constexpr int kListingChannel = 43;
+constexpr std::size_t kTableRows = 999;
+// The code column of the table as its writer lays it out.
+constexpr std::size_t kCodeColumnWidth = 3;
+
+struct Row {
+    std::string code;  // 10
+    std::string k;     // 2
+    std::string u;     // 7
+    std::int32_t textHeight = 0;
+};
+
+std::string withoutBlanks(std::string_view text) {
+    std::string out;
+    for (char c : text)
+        if (c != ' ')
+            out.push_back(c);
+    return out;
+}
+
+std::string leftJustified(std::string text) {
+    _stgbln_(text);
+    return text;
+}
+
+// Where the scan of the line goes on after a record.
+struct Resume {
+    enum Kind { Column, NextLine, End } kind = Column;
+    int column = -1;
+    static Resume at(int column) { return column < 0 ? Resume{NextLine, -1} : Resume{Column, column}; }
+};
+
+class Importer {
+public:
+    explicit Importer(const ImportOptions& options) : m_options(options) {}
+    void run();
+
+private:
+    // Lines of the DSFL file.
+    enum class Read { Line, End, Error };
+    Read nextLine();
+
+    // Record loop.
+    void recordLoop();
+    Resume dispatch(const Token& token, bool newRowBefore);
+    Resume header(const Token& token);
+    Resume codeRecord(const Token& token);
+    Resume subcodeRecord(const Token& token);
+    Resume dataRecord(const Token& token);
+    Resume fieldRecord(const Token& token, char letter);
+    Resume textRecord(const Token& token);
+    void attributeStep();
+    Resume pointRecord(const Token& token);
+    Resume lineRecord(const Token& token, char letter, int endDigit);
+    Resume directionRecord(const Token& token);
+    Resume descriptionRecord(const Token& token, bool newRowBefore);
+    std::string fieldText(int& column) const;
+
+    // Codes.
+    void readTable();
+    void writeTableHead();
+    int addRow(std::string_view k, std::string_view u, std::int32_t accuracy, bool text);
+    void flushRow();
+    void addMissing(const std::string& entry, std::string_view compareWith);
+    std::string formCode(std::string_view rowCode, int digit) const;
+    std::string vertexCode(int digit);
+
+    // Geometry.
+    enum class GroupEnd { Complete, Field, EndOfFile };
+    struct Group {
+        GroupEnd end = GroupEnd::Complete;
+        int fieldColumn = -1;
+        std::array<double, 3> slots{kMissing, kMissing, kMissing};
+    };
+    Group readGroup(int& column, bool marks, bool stripQuotes);
+    void writePoint(std::string_view code, const std::array<double, 3>& slots, bool countIt);
+    void writeVertex();
+    void arcMiddlePoint(const std::array<double, 3>& end);
+    void arcError(std::string_view what);
+
+    const ImportOptions& m_options;
+    std::string m_line = std::string(kLineWidth, ' ');
+    std::int64_t m_lineNumber = 0;
+    bool m_ended = false;
+    bool m_catalogueOpen = false;
+    bool m_tableOpen = false;
+    CodeSystem m_system;
+    int m_codeLength = 3;
+
+    std::int64_t m_points = 0;
+    std::int64_t m_texts = 0;
+    std::string m_prefix;
+    CoordinateFrame m_frame;
+    std::optional<double> m_direction;
+
+    std::vector<Row> m_rows;
+    std::optional<CodeRow> m_pendingRow;
+    std::string m_kCode = std::string(6, ' ');
+    std::string m_objectCode = std::string(10, ' ');
+    std::string m_textCode = std::string(10, ' ');
+    std::string m_pendingText = std::string(80, ' ');
+    std::string m_fieldName = std::string(10, ' ');
+    std::int32_t m_accuracy = 0;
+    std::int32_t m_lastObjectAccuracy = 0;
+    double m_textSize = 100.0;
+    bool m_objectSkip = false;
+    bool m_subcodeSkip = false;
+    bool m_newRow = false;
+    std::vector<std::string> m_missing;
+    bool m_missingFlag = false;
+
+    // Line state.
+    int m_lineNumberOfFigure = 300;
+    int m_digit = 9;
+    int m_previousDigit = 9;
+    bool m_spline = false;
+    bool m_firstVertex = true;
+    std::array<double, 3> m_previous{kMissing, kMissing, kMissing};
+    std::string m_vertexCode = std::string(10, ' ');
+    std::string m_lastNumber = std::string(12, ' ');
+    std::string m_lastCode = std::string(10, ' ');
+    bool m_arc = false;
+    bool m_arcUsable = false;
+    double m_radius = 0.0;
+    std::array<double, 3> m_arcStart{kMissing, kMissing, kMissing};
+    std::array<double, 2> m_textPosition{kMissing, kMissing};
+
+    AttributeLink m_link;
+    std::int32_t m_linkCount = 0;
+};
+
+Importer::Read Importer::nextLine() {
+    std::string physical;
+    const int status = readLine(kDsflChannel, physical);
+    if (status == kLineEnd || !isChannelOpen(kDsflChannel))
+        return Read::End;
+    if (status != kLineRead) {
+        _wrerr_(texts::kDsflFileError);
+        return Read::Error;
+    }
+    ++m_lineNumber;
+    if (physical.size() > static_cast<std::size_t>(kLineWidth) && !isBlank(std::string_view(physical).substr(kLineWidth)))
+        _wrerr_(std::string(texts::kArcLinePrefix) + std::to_string(m_lineNumber) + std::string(texts::kLineTooLong));
+    m_line = importLine(physical);
+    return Read::Line;
+}
+
+// ---------------------------------------------------------------- codes
+
+void Importer::readTable() {
+    _init_code_tab_(kCodeChannel);
+    std::string line;
+    for (;;) {
+        const int status = readLine(kCodeChannel, line);
+        if (status == kLineEnd)
+            return;
+        if (status != kLineRead) {
+            // A table that cannot be read converts nothing.
+            _wrerr_(texts::kDataError);
+            m_ended = true;
+            return;
+        }
+        CodeRow row;
+        std::int32_t rowStatus = 0;
+        _rcode_(fixedText(line, kCodeRowWidth), row, rowStatus);
+        if (rowStatus != 0)
+            continue;
+        if (m_rows.size() == kTableRows) {
+            _wrerr_(std::string(texts::kTableFull) + std::string(trimRight(row.code)));
+            continue;
+        }
+        const auto text = [](std::string_view field, std::size_t width) {
+            return trimRight(field) == "-" || trimRight(field) == " -" ? std::string(width, ' ')
+                                                                       : fixedText(leftJustified(std::string(field)), width);
+        };
+        m_rows.push_back({fixedText(row.code, 10), text(row.dsflFirst, 2), text(row.dsflSecond, 7), row.textHeight});
+    }
+}
+
+void Importer::writeTableHead() {
+    const auto put = [&](std::string_view line) {
+        if (!writeLine(kCodeChannel, line))
+            _skrerr_();
+    };
+    put(std::string(texts::kTableHead1) + fixedText(runState().date, 8) + ")");
+    put("999");
+    put(texts::kTableHead3);
+    put("999");
+    put(texts::kTableHead5);
+    put("999");
+}
+
+void Importer::flushRow() {
+    if (m_pendingRow && m_tableOpen)
+        _wcode_(kCodeChannel, *m_pendingRow);
+    m_pendingRow.reset();
+}
+
+int Importer::addRow(std::string_view k, std::string_view u, std::int32_t accuracy, bool text) {
+    const std::size_t n = m_rows.size() + 1;
+    std::int64_t base = 1;
+    for (int i = 1; i < m_codeLength; ++i)
+        base *= 10;
+    const std::string code = std::to_string(base + static_cast<std::int64_t>(n));
+    // The table's code column holds three characters: a longer code would be cut and
+    // collide with another, so the class is refused instead.
+    if (code.size() > kCodeColumnWidth || m_rows.size() >= kTableRows) {
+        _wrerr_(std::string(m_rows.size() >= kTableRows ? texts::kTableFull : texts::kNewCodeTooLong) + code);
+        return -1;
+    }
+    flushRow();
+    Row row{fixedText(code, 10), fixedText(k, 2), fixedText(u, 7), text ? 100 : 0};
+    m_rows.push_back(row);
+    CodeRow out;
+    out.code = row.code;
+    out.dsflFirst = row.k;
+    out.dsflSecond = row.u;
+    out.accu = accuracy;
+    out.level = 1;
+    out.font = text ? 1 : 0;
+    out.textHeight = out.textWidth = text ? 100 : 0;
+    m_pendingRow = out;
+    return static_cast<int>(m_rows.size() - 1);
+}
+
+void Importer::addMissing(const std::string& entry, std::string_view compareWith) {
+    m_missingFlag = true;
+    for (const std::string& known : m_missing)
+        if (textEquals(known, compareWith))
+            return;
+    m_missing.push_back(fixedText(entry, 12));
+}
+
+std::string Importer::formCode(std::string_view rowCode, int digit) const {
+    if (m_system.type == '2')
+        return fixedText(withoutBlanks(rowCode), 10);
+    std::string result(10, ' ');
+    std::int32_t status = 0;
+    _dankod_(result, rowCode, digit, status, m_system);
+    return fixedText(leftJustified(result), 10);
+}
+
+Resume Importer::codeRecord(const Token& token) {
+    m_kCode = fixedText(token.text.substr(1, std::min<std::size_t>(2, token.text.size() - 1)), 6);
+    m_subcodeSkip = false;
+    if (isBlank(m_kCode) || textEquals(m_kCode, "G")) {
+        m_objectSkip = true;
+        return Resume::at(token.column);
+    }
+    if (m_options.newTable)
+        return Resume::at(token.column);
+    for (const Row& row : m_rows)
+        if (textEquals(row.k, m_kCode.substr(0, 2)))
+            return Resume::at(token.column);
+    const std::string entry = "%K" + m_kCode.substr(0, 2);
+    addMissing(entry, entry);
+    m_objectSkip = true;
+    return Resume::at(token.column);
+}
+
+Resume Importer::subcodeRecord(const Token& token) {
+    const std::string subcode = token.text.substr(1);
+    if (subcode.size() <= 7)
+        for (const Row& row : m_rows)
+            if (textEquals(row.u, subcode) && textEquals(row.k, m_kCode)) {
+                m_objectCode = row.code;
+                return Resume::at(token.column);
+            }
+    if (isBlank(m_kCode) || isBlank(subcode)) {
+        m_subcodeSkip = true;
+        return Resume::at(token.column);
+    }
+    if (m_options.newTable) {
+        const int added = addRow(m_kCode.substr(0, 2), fixedText(subcode, 7), m_accuracy, false);
+        if (added >= 0) {
+            m_objectCode = m_rows[static_cast<std::size_t>(added)].code;
+            m_lastObjectAccuracy = m_accuracy;
+            m_newRow = true;
+            return Resume::at(token.column);
+        }
+    }
+    const std::string entry = "%K" + m_kCode + "%U" + fixedText(subcode, 2);
+    addMissing(entry, "%K" + m_kCode + "%U" + subcode);
+    m_subcodeSkip = true;
+    return Resume::at(token.column);
+}
+
+std::string Importer::fieldText(int& column) const {
+    if (column < 1)
+        return {};
+    const auto percent = m_line.find('%', static_cast<std::size_t>(column - 1));
+    const std::size_t end = percent == std::string::npos ? m_line.size() : percent;
+    std::string text = m_line.substr(static_cast<std::size_t>(column - 1), end - static_cast<std::size_t>(column - 1));
+    column = percent == std::string::npos ? -1 : static_cast<int>(percent) + 1;
+    const auto first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+Resume Importer::dataRecord(const Token& token) {
+    const std::string name = fixedText(token.text.substr(1), 10);
+    m_fieldName = name;
+    bool found = false;
+    if (token.text.size() - 1 <= 7)
+        for (const Row& row : m_rows)
+            if (textEquals(row.k, "D") && textEquals(row.u, name)) {
+                m_textCode = formCode(row.code, 0);
+                m_textSize = row.textHeight;
+                found = true;
+                break;
+            }
+    if (!found) {
+        int added = -1;
+        if (m_options.newTable && (added = addRow("D", name.substr(0, 7), m_lastObjectAccuracy, true)) >= 0) {
+            m_textCode = formCode(m_rows[static_cast<std::size_t>(added)].code, 0);
+            m_newRow = true;
+        } else if (isBlank(name) && !m_options.newTable) {
+            m_textCode = std::string(10, ' ');
+            m_link.clearKeys();
+        } else {
+            addMissing("%D" + name, "%D" + name);
+            m_textCode = std::string(10, ' ');
+        }
+    }
+    int column = token.column;
+    const std::string text = fieldText(column);
+    if (m_options.carryFields && m_catalogueOpen)
+        _wdfelt_(kCatalogueChannel, "%D" + name + " " + text.substr(0, std::min<std::size_t>(67, text.size())));
+    std::string pending = text;
+    if (const auto q = pending.find('"'); q != std::string::npos) {
+        if (q == 0)
+            pending.erase(0, 1);
+        else
+            pending[q] = ' ';
+        if (const auto next = pending.find('"'); next != std::string::npos)
+            pending[next] = ' ';
+    }
+    m_pendingText = fixedText(pending, 80);
+    m_link.keyValues(name, m_pendingText);
+    return Resume::at(column);
+}
+
+Resume Importer::fieldRecord(const Token& token, char letter) {
+    const std::string name = fixedText(token.text.substr(1), 10);
+    int column = token.column;
+    const std::string text = fieldText(column);
+    if (m_options.carryFields) {
+        if (m_catalogueOpen)
+            _wnfelt_(kCatalogueChannel, std::string(1, '%') + letter + name + " " +
+                                            text.substr(0, std::min<std::size_t>(67, text.size())));
+        if (letter == 'N' && isBlank(name)) {
+            std::int32_t value = kMissingInteger;
+            int cursor = 1, status = 0;
+            _rditas_(text, value, cursor, status);
+            m_accuracy = status == 0 ? value : -999;
+        }
+    }
+    return Resume::at(column);
+}
+
+Resume Importer::descriptionRecord(const Token& token, bool newRowBefore) {
+    if (newRowBefore && m_pendingRow) {
+        const std::string rest = token.column < 1 ? std::string() : m_line.substr(static_cast<std::size_t>(token.column - 1));
+        m_pendingRow->remark = fixedText(leftJustified(fixedText(rest, 20)), 40);
+        flushRow();
+    }
+    return Resume::at(token.column);
+}
+
+// ---------------------------------------------------------------- header, direction
+
+Resume Importer::header(const Token& token) {
+    const std::string name = token.text.substr(1);
+    int column = token.column;
+    if (name == "1" || name == "2")
+        return Resume{Resume::NextLine, -1};  // free text to the end of the line
+    if (name == "3") {
+        std::string order;
+        int cursor = std::max(column, 1);
+        int status = 0;
+        if (column > 0)
+            _rdatas_(m_line.substr(0, m_line.find('%', static_cast<std::size_t>(column - 1))), order, cursor, status, 3);
+        if (!m_frame.order.set(column > 0 && status == 0 ? order : std::string()))
+            _wrerr_(texts::kOrderError);
+    } else if (name == "6" || name == "7" || name == "8" || name == "9") {
+        const int count = name == "6" ? m_frame.order.groupSize() : 1;
+        for (int k = 1; k <= count && column > 0; ++k) {
+            const Field field = nextField(m_line, column);
+            if (field.kind != FieldKind::Number)
+                break;
+            column = field.next;
+            if (name == "6")
+                m_frame.setOrigin(k, field.value);
+            else
+                m_frame.marker[static_cast<std::size_t>(name[0] - '7')] = field.value;
+        }
+    }
+    return Resume::at(token.column);
+}
+
+Resume Importer::directionRecord(const Token& token) {
+    const Field field = token.column > 0 ? nextField(m_line, token.column) : Field{};
+    if (field.kind == FieldKind::Number)
+        m_direction = directionFromGon(field.value);
+    else
+        m_direction.reset();
+    return Resume::at(field.kind == FieldKind::Number ? field.next : token.column);
+}
+
+// ---------------------------------------------------------------- geometry
+
+void Importer::writePoint(std::string_view code, const std::array<double, 3>& slots, bool countIt) {
+    if (countIt) {
+        ++m_points;
+        std::string number = formatI(m_points + m_options.numberOffset, 7);
+        number = withoutBlanks(number);
+        m_lastNumber = fixedText(m_prefix + number, 12);
+    }
+    m_lastCode = fixedText(code, 10);
+    if (!m_catalogueOpen)
+        return;
+    std::string number = m_lastNumber;
+    std::string pointCode = m_lastCode;
+    double first = slots[0], second = slots[1];
+    if (runState().northFirst)
+        std::swap(first, second);
+    _wpkt_(kCatalogueChannel, number, pointCode, first, second, slots[2], runState().originText);
+}
+
+Importer::Group Importer::readGroup(int& column, bool marks, bool stripQuotes) {
+    Group group;
+    const int n = m_frame.order.groupSize();
+    for (int k = 1; k <= n;) {
+        Field field = column > 0 ? nextField(m_line, column) : Field{};
+        if (field.kind == FieldKind::None) {
+            if (nextLine() != Read::Line) {
+                m_ended = true;
+                group.end = GroupEnd::EndOfFile;
+                return group;
+            }
+            if (stripQuotes)
+                std::replace(m_line.begin(), m_line.end(), '"', ' ');
+            column = 1;
+            continue;
+        }
+        if (field.kind == FieldKind::Number || field.kind == FieldKind::Missing) {
+            const double value = field.kind == FieldKind::Number ? m_frame.slotValue(k, field.value) : kMissing;
+            group.slots[static_cast<std::size_t>(m_frame.order.slotOf(k) - 1)] = value;
+            column = field.next;
+            ++k;
+            continue;
+        }
+        if (marks && field.text.size() <= 2) {
+            std::string mark(field.text);
+            for (char& c : mark)
+                c = upperDanish(c);
+            if (mark == "R" || mark == "H1" || mark == "H2") {
+                const Field number = nextField(m_line, field.next);
+                if (number.kind == FieldKind::Number) {
+                    if (mark == "R") {
+                        m_arc = true;
+                        m_arcUsable = !m_firstVertex;
+                        m_arcStart = m_previous;
+                        m_radius = number.value;
+                    }
+                    column = number.next;
+                    k = 1;
+                    group.slots = {kMissing, kMissing, kMissing};
+                    continue;
+                }
+            }
+        }
+        // A field that is neither a number nor the next record ends the record; it is
+        // named, so that no coordinates go missing unseen.
+        if (!field.text.empty() && field.text[0] != '%')
+            _wrerr_(std::string(texts::kArcLinePrefix) + std::to_string(m_lineNumber) + std::string(texts::kBadField) +
+                    std::string(field.text.substr(0, 20)));
+        group.end = GroupEnd::Field;
+        group.fieldColumn = field.start;
+        return group;
+    }
+    return group;
+}
+
+std::string Importer::vertexCode(int digit) {
+    if (m_system.type != '2') {
+        std::string result(10, ' ');
+        std::int32_t status = 0;
+        _dankod_(result, m_objectCode, digit, status, m_system);
+        return fixedText(leftJustified(result), 10);
+    }
+    std::string code = withoutBlanks(m_objectCode);
+    const auto add = [&](std::string_view piece) {
+        for (char c : piece)
+            if (code.size() < 10)
+                code.push_back(c);
+    };
+    add(".");
+    add(formatI(m_lineNumberOfFigure, 3));
+    char extra = 0;
+    if (digit == 8) {
+        extra = '6';
+        m_spline = false;
+    } else if (digit == 2) {
+        extra = m_spline ? '9' : '8';
+        m_spline = true;
+    } else if ((digit == 1 || digit == 9) && m_spline) {
+        extra = '8';
+        m_spline = false;
+    } else {
+        m_spline = false;
+    }
+    if (extra != 0)
+        add(std::string_view(&extra, 1));
+    return fixedText(code, 10);
+}
+
+void Importer::arcError(std::string_view what) {
+    _wrerr_(std::string(texts::kArcLinePrefix) + std::to_string(m_lineNumber) + std::string(what));
+}
+
+void Importer::arcMiddlePoint(const std::array<double, 3>& end) {
+    m_arc = false;
+    if (!m_arcUsable) {
+        arcError(texts::kArcWithoutEnds);
+        return;
+    }
+    // u is the second, v the first plane value.
+    const double u1 = m_arcStart[1], v1 = m_arcStart[0], u2 = end[1], v2 = end[0];
+    const double r = std::fabs(m_radius);
+    const double d = std::hypot(u2 - u1, v2 - v1);
+    double ratio = r > 0.0 ? d / (2.0 * r) : 2.0;
+    if (ratio > 1.0 && ratio < 1.0 + 1e-9)
+        ratio = 1.0;
+    if (_miss_real_(u1) || _miss_real_(v1) || _miss_real_(u2) || _miss_real_(v2) || !(ratio <= 1.0) || d == 0.0) {
+        arcError(texts::kArcUnusable);
+        return;
+    }
+    double c = std::acos(ratio);
+    if (m_radius < 0.0)
+        c = -c;
+    const double a = std::atan2(v2 - v1, u2 - u1);
+    const double cu = u1 + r * std::cos(a + c), cv = v1 + r * std::sin(a + c);
+    const double b1 = std::atan2(v1 - cv, u1 - cu), b2 = std::atan2(v2 - cv, u2 - cu);
+    double delta = b2 - b1;
+    if (b2 < b1)
+        delta += 2.0 * kPi;
+    if (delta >= kPi)
+        delta = 2.0 * kPi - delta;
+    const double base = m_radius >= 0.0 ? b1 : b2;
+    const std::array<double, 3> middle{cv + r * std::sin(base + delta / 2.0), cu + r * std::cos(base + delta / 2.0),
+                                       m_arcStart[2]};
+    writePoint(m_lastCode, middle, false);
+}
+
+void Importer::writeVertex() {
+    writePoint(m_vertexCode, m_previous, true);
+}
+
+Resume Importer::pointRecord(const Token& token) {
+    int column = token.column;
+    for (;;) {
+        const Group group = readGroup(column, false, true);
+        if (group.end == GroupEnd::EndOfFile)
+            return Resume{Resume::End, -1};
+        if (group.end == GroupEnd::Field)
+            return Resume::at(group.fieldColumn);
+        writePoint(formCode(m_objectCode, 0), group.slots, true);
+        if (m_options.directionPoints && m_direction && (m_system.type == '1' || m_system.type == '3')) {
+            const std::array<double, 3> direction{group.slots[0] + std::sin(*m_direction),
+                                                  group.slots[1] + std::cos(*m_direction), group.slots[2]};
+            writePoint(formCode(m_objectCode, 7), direction, true);
+        }
+    }
+}
+
+Resume Importer::lineRecord(const Token& token, char letter, int endDigit) {
+    const auto partHead = [&](const std::string& text) {
+        m_firstVertex = true;
+        m_previousDigit = m_digit;
+        const char kind = text.size() > 3 ? upperDanish(text[3]) : ' ';
+        if (kind == 'R')
+            m_digit = 1;
+        else if (kind == 'S')
+            m_digit = 2;
+        else if (kind == 'C')
+            m_digit = 3;
+        else if (m_digit == 8 || m_digit == 9)
+            m_digit = 1;  // an unknown segment kind starts a straight line
+        if (!m_spline && (m_previousDigit == 9 || m_previousDigit == 8))
+            m_lineNumberOfFigure = m_lineNumberOfFigure >= 399 ? 301 : m_lineNumberOfFigure + 1;
+    };
+    const auto endFigure = [&]() {
+        if (!m_firstVertex) {
+            m_vertexCode = vertexCode(endDigit);
+            writeVertex();
+            if (m_arc)
+                arcError(texts::kArcWithoutEnds);
+        }
+        m_arc = false;
+        m_digit = endDigit;
+        m_firstVertex = true;
+    };
+    partHead(token.text);
+    m_arc = false;
+    int column = token.column;
+    for (;;) {
+        const Group group = readGroup(column, true, false);
+        if (group.end == GroupEnd::EndOfFile) {
+            // The last vertex of a file that ends inside a figure still ends it.
+            endFigure();
+            return Resume{Resume::End, -1};
+        }
+        if (group.end == GroupEnd::Complete) {
+            if (!m_firstVertex) {
+                writeVertex();
+                if (m_arc)
+                    arcMiddlePoint(group.slots);
+            }
+            m_firstVertex = false;
+            m_vertexCode = vertexCode(m_digit);
+            m_previous = group.slots;
+            continue;
+        }
+        const Token next = nextToken(m_line, group.fieldColumn);
+        const bool sameFigure = next.found && next.text.size() >= 2 && next.text[0] == letter && next.text[1] != '1' &&
+                                next.text[1] != '2' && next.text[1] != '4';
+        if (!sameFigure) {
+            endFigure();
+            return Resume::at(group.fieldColumn);
+        }
+        column = next.column;
+        m_previousDigit = m_digit;
+        const char kind = next.text.size() > 3 ? upperDanish(next.text[3]) : ' ';
+        if (kind == 'R')
+            m_digit = 1;
+        else if (kind == 'S')
+            m_digit = 2;
+        else if (kind == 'C')
+            m_digit = 3;
+        if (!m_firstVertex) {
+            m_vertexCode = vertexCode(m_digit);
+            writeVertex();
+            if (m_arc)
+                arcError(texts::kArcWithoutEnds);
+            m_arc = false;
+        }
+        partHead(next.text);
+    }
+}
+
+// The attribute record of a keyed text, and its link point in the catalogue.
+void Importer::attributeStep() {
+    std::string origin;
+    if (!m_link.attributeStep(m_fieldName, m_textPosition[0], m_textPosition[1], m_linkCount, origin) ||
+        !m_catalogueOpen)
+        return;
+    std::string number = fixedText(runState().filler(), 12);
+    std::string code = formCode("DBF", 0);
+    double first = m_textPosition[0], second = m_textPosition[1];
+    if (runState().northFirst)
+        std::swap(first, second);
+    _wpkt_(kCatalogueChannel, number, code, first, second, kMissing, origin);
+}
+
+Resume Importer::textRecord(const Token& token) {
+    const std::string& text = token.text;
+    const bool blank = isBlank(m_pendingText);
+    int column = token.column;
+    const bool digit = text.size() >= 2 && text[1] >= '0' && text[1] <= '9';
+    if (!blank && text.size() >= 3 && text.compare(1, 2, "T5") == 0) {
+        const Field field = column > 0 ? nextField(m_line, column) : Field{};
+        if (field.kind == FieldKind::Number && m_options.textSizeFromFile && m_options.scale != 0)
+            m_textSize = field.value * 100000.0 / m_options.scale;
+    }
+    if (!digit) {
+        if (blank)
+            attributeStep();
+        return Resume{Resume::NextLine, -1};
+    }
+    std::array<double, 2> position{kMissing, kMissing};
+    bool read = true;
+    for (int k = 0; k < 2; ++k) {
+        const Field field = column > 0 ? nextField(m_line, column) : Field{};
+        if (field.kind != FieldKind::Number) {
+            read = false;
+            break;
+        }
+        column = field.next;
+        position[static_cast<std::size_t>(k)] = field.value + m_frame.origin[static_cast<std::size_t>(k)];
+    }
+    if (read)
+        m_textPosition = position;
+    if (!blank && read) {
+        ++m_texts;
+        if (m_catalogueOpen) {
+            std::string code = m_textCode;
+            double first = position[0], second = position[1];
+            if (runState().northFirst)
+                std::swap(first, second);
+            _wtext_(kCatalogueChannel, code, first, second, textRotationDegrees(m_direction), m_textSize,
+                    catalogueJustification(text[1] - '0'), m_pendingText);
+        }
+    }
+    attributeStep();
+    return Resume::at(column);
+}
+
+// ---------------------------------------------------------------- record loop
+
+Resume Importer::dispatch(const Token& token, bool newRowBefore) {
+    const char letter = token.text[0];
+    switch (letter) {
+    case 'H': return header(token);
+    case 'R': return fieldRecord(token, 'R');
+    case 'K': return codeRecord(token);
+    case 'U': return subcodeRecord(token);
+    case 'D': return dataRecord(token);
+    case 'T': return textRecord(token);
+    case 'P': return pointRecord(token);
+    case 'L': return lineRecord(token, 'L', 9);
+    case 'F': return lineRecord(token, 'F', 8);
+    case 'V': return directionRecord(token);
+    case 'B': return descriptionRecord(token, newRowBefore);
+    case 'N': return fieldRecord(token, 'N');
+    case 'S': return Resume{Resume::End, -1};
+    default:
+        _wrerr_(std::string(texts::kUnknownLetterPrefix) + letter + std::string(texts::kUnknownLetterSuffix));
+        return Resume{Resume::End, -1};
+    }
+}
+
+void Importer::recordLoop() {
+    while (!m_ended) {
+        if (nextLine() != Read::Line)
+            return;
+        int column = 1;
+        while (!m_ended) {
+            const Token token = nextToken(m_line, column);
+            if (!token.found)
+                break;
+            if (token.text.empty()) {
+                if (token.column < 0)
+                    break;
+                column = token.column;
+                continue;
+            }
+            const char letter = token.text[0];
+            const bool newRowBefore = m_newRow;
+            m_newRow = false;
+            if (letter != 'B')
+                flushRow();
+            bool skip = false;
+            if (letter == 'K')
+                m_objectSkip = false;
+            else if (m_objectSkip) {
+                if (letter == 'D' || letter == 'V')
+                    m_objectSkip = false;
+                else
+                    skip = true;
+            }
+            if (!skip) {
+                if (letter == 'U')
+                    m_subcodeSkip = false;
+                else if (m_subcodeSkip) {
+                    if (letter == 'D' || letter == 'K' || letter == 'V')
+                        m_subcodeSkip = false;
+                    else
+                        skip = true;
+                }
+            }
+            // A skipped record's data hold no "%", so the scan goes on behind its token.
+            const Resume resume = skip ? Resume::at(token.column) : dispatch(token, newRowBefore);
+            if (resume.kind == Resume::End) {
+                m_ended = true;
+                break;
+            }
+            if (resume.kind == Resume::NextLine)
+                break;
+            column = resume.column;
+        }
+    }
+}
+
+void Importer::run() {
+    const RunState& state = runState();
+    m_system = currentCodeSystem();
+    m_codeLength = state.parameters.digit(11) > 0 ? state.parameters.digit(11) : 3;
+    if (m_options.attributeCount)
+        *m_options.attributeCount = 0;
+    {
+        std::string prefix = fixedText(m_options.prefix, 12);
+        _stgbln_(prefix);
+        prefix = std::string(trimRight(prefix));
+        if (prefix == "-" || prefix.empty())
+            prefix = " ";
+        m_prefix = prefix;
+    }
+
+    // The DSFL file is opened first: when it is missing nothing else is touched.
+    int status = kKindDsfl;
+    _opfile_(kDsflChannel, m_options.dsflFile, kModeExisting, status);
+    if (!inputOpened(status, m_options.dsflFile))
+        return;
+    status = kKindPoints;
+    _opfile_(kCatalogueChannel, m_options.catalogue, kModeOpenOrCreate, status);
+    m_catalogueOpen = status == kOpened && isChannelOpen(kCatalogueChannel);
+    status = kKindCodeTable;
+    _opfile_(kCodeChannel, m_options.codeTable, kModeOpenOrCreate, status);
+    m_tableOpen = status == kOpened && isChannelOpen(kCodeChannel);
+    ListingState& ls = listingState();
+    ls.channel = kListingChannel;
+    ls.pageCount = 0;
+    ls.lineCount = 1;
+    status = kKindListing;
+    _opfile_(kListingChannel, m_options.listing, m_options.listingMode, status);
+    runState().listingOpen = status == kOpened && isChannelOpen(kListingChannel);
+    const int page = ls.pageLength;
+    _wrres_(std::string_view(" "), 0, 1);
+    _wrres_(std::string(texts::kListDsfl) + std::string(m_options.dsflFile), 0, page);
+    _wrres_(std::string(texts::kListCatalogue) + std::string(m_options.catalogue), 0, page);
+    _wrres_(std::string(texts::kListCodeTable) + std::string(m_options.codeTable), 0, page);
+    _wrres_(std::string(texts::kListListing) + std::string(m_options.listing), 0, page);
+    _wrres_(std::string_view(" "), 0, page);
+
+    if (m_options.attributeDatabase)
+        m_link.setUp(m_options.databaseName, m_options.databaseNameLength);
+    if (m_catalogueOpen)
+        _wfilhead_(kCatalogueChannel);
+    if (m_options.newTable) {
+        if (m_tableOpen)
+            writeTableHead();
+    } else {
+        readTable();
+    }
+    recordLoop();
+    flushRow();
+
+    _wrmsg_(std::to_string(m_points) + std::string(texts::kPointsConverted));
+    closeChannel(kDsflChannel);
+    m_link.close();
+    if (m_options.attributeCount)
+        *m_options.attributeCount = m_linkCount;
+    if (m_catalogueOpen)
+        closeChannel(kCatalogueChannel);
+    _wrres_(std::string_view(" "), 0, page);
+    _wrres_(" " + std::to_string(m_points) + std::string(texts::kPointsConverted), 0, page);
+    _wrres_(" " + std::to_string(m_texts) + std::string(texts::kTextsConverted), 0, page);
+    if (m_missingFlag) {
+        _wrerr_(texts::kCodesMissing);
+        _wrres_(std::string_view(" "), 0, page);
+        _wrres_(texts::kMissingHeading, 0, page);
+        _wrres_(std::string_view(" "), 0, page);
+        for (const std::string& entry : m_missing)
+            _wrres_(" " + entry, 0, page);
+    }
+}
+
+} // namespace
+
+void importDsfl(const ImportOptions& options) {
+    Importer importer(options);
+    importer.run();
+}
+
+} // namespace zov::zovconv::dsfl
