@@ -1,0 +1,36 @@
+#pragma once
+// The Danish texts of the Sokkia SDR, Zeiss REC and Leica SKI converters. Windows-1252
+// bytes. Messages that name a line follow "Linie <n>" (texts::kLinePrefix).
+
+#include "platform/cp1252.h"
+
+#include <string_view>
+
+namespace zov::zovconv::texts {
+
+using namespace platform::literals;
+
+// Sokkia SDR import.
+inline constexpr std::string_view kSdrRawFileComment = "3==> Sokkia rådata-fil: "_cp;
+inline constexpr std::string_view kSdrUnidentifiedQjx = "Denne linie i input er ikke identificeret (QJX)";
+inline constexpr std::string_view kAntennaHeight = "Antennehd.: ";
+inline constexpr std::string_view kAntennaRadius = "Antennerad.: ";
+inline constexpr std::string_view kAntennaOffset = "; Antenne offset:";
+inline constexpr std::string_view kNoRecordCode = ": ingen posttype i kolonne 1-2";
+inline constexpr std::string_view kUnknownRecordCode = ": ukendt posttype ";
+inline constexpr std::string_view kNoteNotApplied =
+    ": noten kan ikke rette posten - en anden linie er skrevet efter den"_cp;
+inline constexpr std::string_view kNoteWithoutValue = ": noten har intet tal - den er sprunget over";
+inline constexpr std::string_view kNoteValueUndefined =
+    ": noten lægger til en udefineret værdi - den er sprunget over"_cp;
+inline constexpr std::string_view kNumberCut = ": punktnummer afkortet til 12 tegn: ";
+inline constexpr std::string_view kValueUnreadable = ": tallet kan ikke læses - den hidtidige værdi gælder"_cp;
+
+// Exports that read a point catalogue.
+inline constexpr std::string_view kCatalogueReadError = "Læsefejl i punktkataloget - konverteringen er stoppet"_cp;
+
+// Sokkia SDR export.
+inline constexpr std::string_view kSdr2NumberCut = "NB: Punktnummer afkortet til 4 tegn i SDR2: ";
+inline constexpr std::string_view kSdrValueTooWide = "NB: Værdi for stor til SDR-feltet, punkt: "_cp;
+
+} // namespace zov::zovconv::texts

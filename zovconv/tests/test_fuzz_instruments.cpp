@@ -1,0 +1,63 @@
+// Mutations of real SDR lines through the line reader of the SDR import: whatever
+// bytes a line holds, nothing is read past it (the sanitizer build checks), nothing
+// throws, and the run goes on with the next line.
+#include "complib/run_state.h"
+#include "host/zovdll.h"
+#include "zovconv/sdr_import.h"
+#include "raw_line.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace zov::zovconv {
+namespace {
+
+std::int32_t quiet(const std::int32_t*, void*) {
+    return 0;
+}
+
+// Random edits of seed lines: replaced, removed and inserted bytes, cut lines.
+template <class Convert> void mutate(const std::vector<std::string>& seeds, const std::string& alphabet, Convert&& convert) {
+    std::mt19937 random(20261215);
+    for (int round = 0; round < 20000; ++round) {
+        std::string line = seeds[random() % seeds.size()];
+        const int edits = 1 + static_cast<int>(random() % 6);
+        for (int e = 0; e < edits && !line.empty(); ++e) {
+            const std::size_t at = random() % line.size();
+            switch (random() % 4) {
+            case 0: line[at] = alphabet[random() % alphabet.size()]; break;
+            case 1: line.erase(at, 1 + random() % 8); break;
+            case 2: line.insert(at, 1, alphabet[random() % alphabet.size()]); break;
+            default: line.resize(at); break;
+            }
+        }
+        convert(line, round + 1);
+    }
+}
+
+TEST(FuzzInstruments, MutatedSdrLinesAreReadSafely) {
+    using testing::columnsLine;
+    complib::runState().startRun();
+    zovdll_set_handlers(&quiet, &quiet, nullptr);
+    const std::vector<std::string> seeds = {
+        "00NMSDR33  V04-04.030000                211121",
+        columnsLine({{1, "02TP0012"}, {9, "   100.000   200.000    10.000"}, {49, "STN"}}),
+        columnsLine({{1, "09F1"}, {5, "100"}, {21, "200"}, {37, "25.000"}, {53, "99.0000"}, {69, "10.0000"}, {85, "K1"}}),
+        columnsLine({{1, "08KI"}, {5, "4711"}, {21, "6123.456"}, {37, "512.345"}, {53, "45.600"}, {69, "FS"}}),
+        columnsLine({{1, "54KI"}, {5, "G2"}, {21, "55.4"}, {37, "12.3"}, {53, "31.750"}}),
+        columnsLine({{1, "61NM"}, {78, "0.1"}, {94, "0.25"}}),
+        "13NMD K2", "13NMP 12345678901234", "13NMQ", "13NMA0.5", "13NMS1.6", "05TP1013.0  20", "57NM1.5",
+    };
+    sdr::SdrImport import(-1, true); // no channel open: records go nowhere
+    mutate(seeds, "0123456789+-.* ?NMDQSAPT\x02\x03\xff\t,", [&](const std::string& line, int number) {
+        EXPECT_NO_THROW(import.convertLine(line, number));
+    });
+    import.finish();
+    zovdll_set_handlers(nullptr, nullptr, nullptr);
+}
+
+} // namespace
+} // namespace zov::zovconv
