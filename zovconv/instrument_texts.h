@@ -26,8 +26,17 @@ inline constexpr std::string_view kNoteValueUndefined =
 inline constexpr std::string_view kNumberCut = ": punktnummer afkortet til 12 tegn: ";
 inline constexpr std::string_view kValueUnreadable = ": tallet kan ikke læses - den hidtidige værdi gælder"_cp;
 
+// Zeiss REC import.
+inline constexpr std::string_view kSightsWithoutStation =
+    " observationer før første opstilling er skrevet uden opstilling"_cp;
+inline constexpr std::string_view kSightBufferFull =
+    ": over 5000 observationer før første opstilling - de skrives uden opstilling"_cp;
+
 // Exports that read a point catalogue.
 inline constexpr std::string_view kCatalogueReadError = "Læsefejl i punktkataloget - konverteringen er stoppet"_cp;
+
+// Zeiss REC 500 export.
+inline constexpr std::string_view kZeissValueTooWide = "NB: Værdi for stor til REC 500-feltet, punkt: "_cp;
 
 // Sokkia SDR export.
 inline constexpr std::string_view kSdr2NumberCut = "NB: Punktnummer afkortet til 4 tegn i SDR2: ";

@@ -4,6 +4,7 @@
 #include "complib/run_state.h"
 #include "host/zovdll.h"
 #include "zovconv/sdr_import.h"
+#include "zovconv/zeiss_import.h"
 #include "raw_line.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,35 @@ TEST(FuzzInstruments, MutatedSdrLinesAreReadSafely) {
         EXPECT_NO_THROW(import.convertLine(line, number));
     });
     import.finish();
+    zovdll_set_handlers(nullptr, nullptr, nullptr);
+}
+
+TEST(FuzzInstruments, MutatedZeissLinesAreReadSafely) {
+    using testing::columnsLine;
+    complib::runState().startRun();
+    zovdll_set_handlers(&quiet, &quiet, nullptr);
+    const std::vector<std::string> rec = {
+        columnsLine({{1, "    1"}, {9, "100 ST IH=1.550"}}),
+        columnsLine({{1, "    2"}, {9, "101 K1"}, {37, "D "}, {39, "25.000"}, {52, "Hz "}, {55, "50.0000"}, {68, "V"}, {70, "99.5"}}),
+        columnsLine({{1, "    3"}, {9, "104 K4"}, {37, "E "}, {39, "40.000"}, {52, "Hz "}, {55, "80.0000"}, {68, "h"}, {70, "-0.5"}}),
+        columnsLine({{1, "    4"}, {9, "2 K1"}, {37, "Y "}, {39, "1100.000"}, {52, "X  "}, {55, "2100.000"}, {68, "Z"}}),
+        columnsLine({{9, "TI"}, {37, "th"}, {39, "1.700"}, {52, "ih "}, {55, "1.480"}}),
+        "FL=0.1 FT=0.2 SH=1.3",
+    };
+    const std::vector<std::string> m5 = {
+        columnsLine({{1, "For M5|Adr 00001|"}, {22, "201 K1"}, {50, "SD"}, {52, "12.345 m"}, {73, "Hz"}, {75, "10.0"}, {98, "99.0"}}),
+        columnsLine({{1, "For M5|Adr 00002|"}, {22, "TI INPUT"}, {50, "th"}, {52, "1.5"}, {73, "ih"}, {75, "1.4"}}),
+    };
+    for (const auto content : {zeiss::Content::Observations, zeiss::Content::Points}) {
+        zeiss::ZeissImport import(-1, content);
+        mutate(rec, "0123456789+-.* ?DEHzVXYNih=|\t,\xff\x01", [&](const std::string& line, int number) {
+            EXPECT_NO_THROW(import.convertLine(line, number));
+        });
+        mutate(m5, "0123456789+-.* ?SDHzXYih|\t,\xff", [&](const std::string& line, int number) {
+            EXPECT_NO_THROW(import.convertLine(line, number));
+        });
+        import.finish();
+    }
     zovdll_set_handlers(nullptr, nullptr, nullptr);
 }
 
