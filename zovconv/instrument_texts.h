@@ -32,11 +32,27 @@ inline constexpr std::string_view kSightsWithoutStation =
 inline constexpr std::string_view kSightBufferFull =
     ": over 5000 observationer før første opstilling - de skrives uden opstilling"_cp;
 
+// Leica SKI import.
+inline constexpr std::string_view kCoordinateSystem = "3==> Koordinatsystem: ";
+inline constexpr std::string_view kSkiUnknownLine = ": ukendt linietype \"";
+inline constexpr std::string_view kSkiClassUnreadable = ": punktklassen kan ikke læses"_cp;
+inline constexpr std::string_view kSkiAngleUnreadable = ": bredde eller længde kan ikke læses"_cp;
+inline constexpr std::string_view kSkiNoPointToCorrect =
+    ": ingen punktlinie lige før - linien er sprunget over"_cp;
+inline constexpr std::string_view kSkiAccuracyUnreadable =
+    ": nøjagtighedslinien skal have 7 tal - linien er sprunget over"_cp;
+inline constexpr std::string_view kSkiNegativeVariance =
+    ": negativt diagonalelement - nøjagtigheden er udefineret"_cp;
+inline constexpr std::string_view kSkiNoVector = ": ingen vektorlinie (@-) før - linien er sprunget over";
+
 // Exports that read a point catalogue.
 inline constexpr std::string_view kCatalogueReadError = "Læsefejl i punktkataloget - konverteringen er stoppet"_cp;
 
 // Zeiss REC 500 export.
 inline constexpr std::string_view kZeissValueTooWide = "NB: Værdi for stor til REC 500-feltet, punkt: "_cp;
+
+// Leica SKI export.
+inline constexpr std::string_view kSkiValueTooWide = "NB: Værdi for stor til SKI-feltet, punkt: "_cp;
 
 // Sokkia SDR export.
 inline constexpr std::string_view kSdr2NumberCut = "NB: Punktnummer afkortet til 4 tegn i SDR2: ";

@@ -4,6 +4,7 @@
 #include "complib/run_state.h"
 #include "host/zovdll.h"
 #include "zovconv/sdr_import.h"
+#include "zovconv/ski_import.h"
 #include "zovconv/zeiss_import.h"
 #include "raw_line.h"
 
@@ -87,6 +88,47 @@ TEST(FuzzInstruments, MutatedZeissLinesAreReadSafely) {
         import.finish();
     }
     zovdll_set_handlers(nullptr, nullptr, nullptr);
+}
+
+TEST(FuzzInstruments, MutatedSkiLinesAreReadSafely) {
+    using testing::columnsLine;
+    complib::runState().startRun();
+    zovdll_set_handlers(&quiet, &quiet, nullptr);
+    const std::vector<std::string> seeds = {
+        "@%Projection set:      UTM32N", "@%Reference ellipsoid: WGS 1984", "@1K7", "@4",
+        columnsLine({{1, "@#P1"}, {19, "612.789 512.678 45.123"}, {77, "15"}}),
+        columnsLine({{1, "@#P4"}, {22, "6123456.7890"}, {37, "512345.6789"}, {56, "12.3456"}, {77, "35"}}),
+        columnsLine({{1, "@#G1"}, {19, "55 30 12.345678 S"}, {38, "12 34 56.789012 W"}, {57, "45.1250"}, {77, "23"}}),
+        "@&    2.0 0.0001 0 0 0.0004 0 0.0009", "@+P1", "@-P2              100.123 -200.456 3.789",
+        "@=    2.0 0.0001 0 0 -0.0004 0 0.0009",
+    };
+    for (const auto kind : {ski::FileKind::Coordinates, ski::FileKind::Vectors}) {
+        ski::SkiImport import(-1, kind);
+        mutate(seeds, "0123456789+-.* @#%&=NSEW\t,\xff\x03", [&](const std::string& line, int number) {
+            EXPECT_NO_THROW(import.convertLine(line, number));
+        });
+        import.finish();
+    }
+    zovdll_set_handlers(nullptr, nullptr, nullptr);
+}
+
+// Packed degrees, minutes and seconds split with the sign of the value.
+TEST(SkiAngles, ConvGmsSplitsPackedValues) {
+    struct Case {
+        double value;
+        std::int32_t degrees, minutes;
+        double seconds;
+    };
+    const Case cases[] = {{553012.5, 55, 30, 12.5}, {-553012.5, -55, -30, -12.5}, {0, 0, 0, 0},
+                          {125959.99, 12, 59, 59.99}, {100.0, 0, 1, 0}};
+    for (const Case& c : cases) {
+        std::int32_t d = 0, m = 0;
+        double s = 0;
+        ski::_conv_gms_(c.value, d, m, s);
+        EXPECT_EQ(d, c.degrees) << c.value;
+        EXPECT_EQ(m, c.minutes) << c.value;
+        EXPECT_NEAR(s, c.seconds, 1e-9) << c.value;
+    }
 }
 
 } // namespace
