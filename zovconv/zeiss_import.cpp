@@ -22,6 +22,8 @@ namespace {
 
 constexpr std::size_t kLineLength = 132;
 constexpr int kHeaderLines = 7;
+// Lines that match no rule named one by one; the rest in the closing warning.
+constexpr int kUnmatchedReported = 20;
 
 // The number after the text found at `at` (0-based) in `line`.
 double numberAfter(std::string_view line, std::size_t at, std::size_t keyLength) {
@@ -147,6 +149,8 @@ void ZeissImport::convertLine(std::string_view raw, int lineNumber) {
 }
 
 void ZeissImport::finish() {
+    if (m_unmatched)
+        _wrerr_(texts::kSomeUnidentified);
     if (!m_buffer.empty()) {
         _wrerr_(std::to_string(m_buffer.size()) + std::string(texts::kSightsWithoutStation));
         flushBuffer();
@@ -244,7 +248,14 @@ void ZeissImport::recLine(const std::string& read) {
     if (first == "X " && second == "Y  ")
         return recPoint(line, false);
     if (first == "  " && second == "   ")
-        comment(zone);
+        return comment(zone);
+    unmatched();
+}
+
+void ZeissImport::unmatched() {
+    m_unmatched = true;
+    if (++m_unmatchedLines <= kUnmatchedReported)
+        _wrerr_(lineMessage(m_lineNumber, texts::kUnidentifiedLine));
 }
 
 void ZeissImport::recObservation(double direction, double zenith, double distance) {
@@ -324,7 +335,10 @@ void ZeissImport::m5Line(const std::string& line) {
             return;
         }
         m_buffer.push_back(sight);
+        return;
     }
+    if (!isBlank(line))
+        unmatched();
 }
 
 void ZeissImport::flushBuffer() {

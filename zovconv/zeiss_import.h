@@ -8,7 +8,8 @@
 // "ih" is the instrument height and "th" the target height in every rule. M5
 // observations recorded before the first station wait in a buffer and follow that
 // station; those still waiting at the end of the file are written all the same and
-// named in an error line, so no measurement is dropped.
+// named in an error line, so no measurement is dropped. A line that matches no rule
+// is named by its line number.
 
 #include "zovconv/catalogue_sink.h"
 
@@ -63,6 +64,8 @@ private:
     void observation(const Sight& sight);
     void point(double first, double second, double height);
     void flushBuffer();
+    // A line that matches no rule: named in an error line (the first 20).
+    void unmatched();
 
     int m_channel;
     Content m_content;
@@ -77,6 +80,8 @@ private:
     bool m_bufferOverflowed = false;
     std::vector<Sight> m_buffer;
     int m_lineNumber = 0;
+    int m_unmatchedLines = 0;
+    bool m_unmatched = false;
 };
 
 } // namespace zov::zovconv::zeiss

@@ -89,6 +89,13 @@ TEST_F(Sub3SkiCArguments, TextsComeBackWithinTheirLengths) {
                             int);
     auto sub3skic = reinterpret_cast<Export>(dlsym(handle, "SUB3SKIC"));
     ASSERT_NE(sub3skic, nullptr);
+    // The host's message library comes with the export; its lines are not shown here.
+    using Handler = std::int32_t (*)(const std::int32_t*, void*);
+    using SetHandlers = void (*)(Handler, Handler, void*);
+    auto setHandlers = reinterpret_cast<SetHandlers>(dlsym(handle, "zovdll_set_handlers"));
+    ASSERT_NE(setHandlers, nullptr);
+    const Handler quiet = [](const std::int32_t*, void*) -> std::int32_t { return 0; };
+    setHandlers(quiet, quiet, nullptr);
     char ellipsoid[12];
     char projection[5];
     std::fill(std::begin(ellipsoid), std::end(ellipsoid), 'x');
@@ -98,6 +105,7 @@ TEST_F(Sub3SkiCArguments, TextsComeBackWithinTheirLengths) {
     sub3skic(ellipsoid, projection, "1", "-", "-", folder.c_str(), 12, 5, 1, 1, 1, static_cast<int>(folder.size()));
     EXPECT_EQ(std::string(ellipsoid, 12), "WGS 1984    ");
     EXPECT_EQ(std::string(projection, 5), "undef");
+    setHandlers(nullptr, nullptr, nullptr);
     dlclose(handle);
 }
 

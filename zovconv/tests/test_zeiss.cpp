@@ -213,6 +213,23 @@ TEST_F(Zeiss2Zov, ProjectHeaderAndAFileEndingInTheHeader) {
     EXPECT_EQ(records("out.obs").size(), 2u);
 }
 
+TEST_F(Zeiss2Zov, LinesThatMatchNoRuleAreNamed) {
+    const std::string raw = crlf({
+        rec("101 K1", "D ", "25.000", "Hz ", "50.0000", "V", "99.5000"),
+        rec("102 K1", "Q ", "25.000", "Hz ", "50.0000"),
+        m5("201 K1", "HD", "   12.345 m", "Hz", "  10.0000 gon", "  99.0000 gon"),
+        "",
+        "\x01\xff binary",
+    });
+    const HostResult r = convert(raw, "0", "0");
+    EXPECT_EQ(r.messages, std::vector<std::string>{count(5)});
+    EXPECT_EQ(r.errors, (std::vector<std::string>{"Linie 2: linien er ikke identificeret",
+                                                  "Linie 3: linien er ikke identificeret",
+                                                  "Linie 5: linien er ikke identificeret",
+                                                  "En eller flere poster er ikke identificeret !"}));
+    EXPECT_EQ(body().size(), 1u);
+}
+
 TEST_F(Zeiss2Zov, MissingRawFileLeavesTheCatalogueAsItWas) {
     write("out.obs", "kept\r\n");
     const HostResult r = host({"ZEISS2ZOV", "-1", "0", "0", path("none.rec"), path("out.obs"), dir.string()});
