@@ -176,8 +176,7 @@ bool ZeissImport::heightsOfSight(std::string_view line, bool writeStation) {
     return true;
 }
 
-void ZeissImport::recLine(const std::string& read) {
-    std::string line = read;
+void ZeissImport::recLine(std::string& line) {
     for (std::size_t i = 8; i < 35; ++i)
         line[i] = upperDanish(line[i]);
     const std::string_view zone = columns(line, 9, 35);

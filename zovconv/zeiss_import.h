@@ -53,7 +53,8 @@ private:
         double direction, zenith, targetHeight, distance;
     };
 
-    void recLine(const std::string& line);
+    // Turns columns 9-35 of `line` to upper case.
+    void recLine(std::string& line);
     void m5Line(const std::string& line);
     bool heightsOfSight(std::string_view line, bool writeStation);
     void recObservation(double direction, double zenith, double distance);
