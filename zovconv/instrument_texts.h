@@ -24,6 +24,7 @@ inline constexpr std::string_view kNoteWithoutValue = ": noten har intet tal - d
 inline constexpr std::string_view kNoteValueUndefined =
     ": noten lægger til en udefineret værdi - den er sprunget over"_cp;
 inline constexpr std::string_view kNumberCut = ": punktnummer afkortet til 12 tegn: ";
+inline constexpr std::string_view kCodeCut = ": kode afkortet til 10 tegn: ";
 inline constexpr std::string_view kValueUnreadable = ": tallet kan ikke læses - den hidtidige værdi gælder"_cp;
 
 // Zeiss REC import.

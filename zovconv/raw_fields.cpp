@@ -3,6 +3,7 @@
 #include "complib/text.h"
 #include "complib/tokens.h"
 #include "zovconv/converter_texts.h"
+#include "zovconv/instrument_texts.h"
 
 #include <algorithm>
 
@@ -52,6 +53,33 @@ std::string printable(std::string_view line) {
 
 std::string paddedLine(std::string_view line, std::size_t width) {
     return fixedText(line, width);
+}
+
+std::string_view nthToken(std::string_view text, std::size_t index) {
+    auto separator = [](char c) { return c == ' ' || c == ',' || c == '\t'; };
+    std::size_t at = 0;
+    for (std::size_t n = 0;; ++n) {
+        while (at < text.size() && separator(text[at]))
+            ++at;
+        if (at == text.size())
+            return {};
+        std::size_t end = at;
+        while (end < text.size() && !separator(text[end]))
+            ++end;
+        if (n == index)
+            return text.substr(at, end - at);
+        at = end;
+    }
+}
+
+std::string cutNote(std::string_view field, std::size_t width, bool pointNumber) {
+    const auto start = field.find_first_not_of(' ');
+    if (start == std::string_view::npos)
+        return {};
+    const std::string_view text = trimRight(field.substr(start));
+    if (text.size() <= width)
+        return {};
+    return std::string(pointNumber ? texts::kNumberCut : texts::kCodeCut) + std::string(text);
 }
 
 std::string lineMessage(int lineNumber, std::string_view text) {

@@ -24,6 +24,12 @@ std::string strippedField(std::string_view line, int first, int last, std::size_
 std::string printable(std::string_view line);
 // `line` cut or blank-padded to `width` (the reader's line length).
 std::string paddedLine(std::string_view line, std::size_t width);
+// The `index`-th token (0-based; separators blank, comma and TAB) of `text`; empty
+// when there is none. Used to tell whether a field reader had to cut a token.
+std::string_view nthToken(std::string_view text, std::size_t index);
+// The error text for a point number or code cut to its field ("" when it fits):
+// `field` (stripped of blanks) longer than `width`.
+std::string cutNote(std::string_view field, std::size_t width, bool pointNumber);
 // "Linie <n>" followed by `text`.
 std::string lineMessage(int lineNumber, std::string_view text);
 

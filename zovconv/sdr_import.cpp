@@ -302,6 +302,12 @@ std::string SdrImport::sdr2Number(std::string_view line, int first, int last) co
     return fixedText(trimRight(field), 12);
 }
 
+void SdrImport::checkCut(std::string_view line, int first, int last, std::size_t width, bool pointNumber) {
+    const std::string text = cutNote(columns(line, first, last), width, pointNumber);
+    if (!text.empty())
+        note(text);
+}
+
 std::string SdrImport::codeOrFiller(std::string code) const {
     return isBlank(code) ? fixedText(m_filler, 10) : code;
 }
@@ -312,6 +318,8 @@ void SdrImport::stationRecord(std::string_view line) {
                                             : stripped(line, c.stationNumber, 12);
     m_instrumentHeight = real(line, c.instrumentHeight);
     m_code = codeOrFiller(stripped(line, c.stationCode, 10));
+    checkCut(line, c.stationNumber.first, c.stationNumber.last, 12, true);
+    checkCut(line, c.stationCode.first, c.stationCode.last, 10, false);
     if (m_instrumentHeight < kMissingInteger)
         m_instrumentHeight = m_targetHeight;
     station();
@@ -342,6 +350,8 @@ void SdrImport::pointRecord(std::string_view line) {
     m_pointNumber = m_layout == Layout::Sdr2 ? sdr2Number(line, c.pointNumber.first, c.pointNumber.last)
                                             : stripped(line, c.pointNumber, 12);
     m_code = codeOrFiller(stripped(line, c.pointCode, 10));
+    checkCut(line, c.pointNumber.first, c.pointNumber.last, 12, true);
+    checkCut(line, c.pointCode.first, c.pointCode.last, 10, false);
     point(real(line, c.x), real(line, c.y), real(line, c.z), false);
     ++m_count;
 }
@@ -349,6 +359,8 @@ void SdrImport::pointRecord(std::string_view line) {
 void SdrImport::geographicPoint(std::string_view line, bool antenna) {
     m_pointNumber = strippedField(line, 5, 20, 12);
     m_code = codeOrFiller(strippedField(line, 69, 84, 10));
+    checkCut(line, 5, 20, 12, true);
+    checkCut(line, 69, 84, 10, false);
     const double v1 = realField(line, 21, 36);
     const double v2 = realField(line, 37, 52);
     double z = realField(line, 53, 68);
@@ -366,6 +378,8 @@ void SdrImport::observationRecord(std::string_view line) {
     m_zenith = real(line, c.zenith);
     m_direction = real(line, c.direction);
     m_code = codeOrFiller(stripped(line, c.targetCode, 10));
+    checkCut(line, c.targetNumber.first, c.targetNumber.last, 12, true);
+    checkCut(line, c.targetCode.first, c.targetCode.last, 10, false);
     observation();
     m_lastWritten = Written::Observation;
     m_extraPoints = 0;
@@ -466,6 +480,8 @@ void SdrImport::noteRecord(std::string_view line) {
             rewrite(2);
         break;
     case 'P':
+        if (const std::string text = cutNote(nthToken(std::string_view(noteText).substr(1), 0), 12, true); !text.empty())
+            note(text);
         m_pointNumber = noteToken(noteText, 12);
         rewrite(m_lastWritten == Written::Station ? 2 : 4);
         break;
@@ -485,6 +501,8 @@ void SdrImport::noteRecord(std::string_view line) {
             rewrite(4);
         break;
     case 'T':
+        if (const std::string text = cutNote(nthToken(std::string_view(noteText).substr(1), 0), 10, false); !text.empty())
+            note(text);
         m_code = noteToken(noteText, 10);
         if (m_lastWritten == Written::Observation)
             rewrite(4);

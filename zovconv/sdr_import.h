@@ -72,6 +72,8 @@ private:
 
     std::string sdr2Number(std::string_view line, int first, int last) const;
     std::string codeOrFiller(std::string code) const;
+    // Names a point number or code that its catalogue field cuts.
+    void checkCut(std::string_view line, int first, int last, std::size_t width, bool pointNumber);
     void note(std::string_view text);
 
     int m_channel;

@@ -185,6 +185,8 @@ void SkiImport::headerLine(std::string_view line) {
 }
 
 void SkiImport::pointLine(std::string_view line) {
+    if (const std::string text = cutNote(nthToken(columns(line, 3, 18), 0), 12, true); !text.empty())
+        note(text);
     Point p{tokenOf(columns(line, 3, 18), 12), m_code, kMissingReal, kMissingReal, kMissingReal, RecordExtras{}, false};
     int first = 1, last = 1;
     _chrnbl_(line, first, last);
@@ -303,6 +305,9 @@ void SkiImport::accuracyLine(std::string_view line) {
 }
 
 void SkiImport::vectorLine(std::string_view line, char key) {
+    if (key == '+' || key == '-')
+        if (const std::string text = cutNote(nthToken(columns(line, 3, 18), 0), 12, true); !text.empty())
+            note(text);
     if (key == '+') {
         m_from = tokenOf(columns(line, 3, 18), 12);
         return;

@@ -195,6 +195,7 @@ void ZeissImport::recLine(std::string& line) {
         if (status == 0)
             m_targetHeight = third;
     }
+    reportCuts(zone);
     if (isBlank(m_number))
         m_number = fixedText(m_filler, 12);
     if (isBlank(m_code))
@@ -251,6 +252,13 @@ void ZeissImport::recLine(std::string& line) {
     unmatched();
 }
 
+void ZeissImport::reportCuts(std::string_view zone) {
+    if (const std::string text = cutNote(nthToken(zone, 0), 12, true); !text.empty())
+        _wrerr_(lineMessage(m_lineNumber, text));
+    if (const std::string text = cutNote(nthToken(zone, 1), 10, false); !text.empty())
+        _wrerr_(lineMessage(m_lineNumber, text));
+}
+
 void ZeissImport::unmatched() {
     m_unmatched = true;
     if (++m_unmatchedLines <= kUnmatchedReported)
@@ -287,6 +295,7 @@ void ZeissImport::m5Line(const std::string& line) {
     _rdatas_(zone, m_code, cursor, status, 10);
     if (status == -1)
         m_code.assign(10, ' ');
+    reportCuts(zone);
 
     if (line.find("ih") != std::string::npos) {
         const bool bothHeights = line.find("th") != std::string::npos;

@@ -67,6 +67,8 @@ private:
     void flushBuffer();
     // A line that matches no rule: named in an error line (the first 20).
     void unmatched();
+    // Names the point number and code of `zone` that their fields cut.
+    void reportCuts(std::string_view zone);
 
     int m_channel;
     Content m_content;

@@ -244,6 +244,25 @@ TEST_F(Sokkia2Zov, NotesCorrectOnlyTheRecordTheyMean) {
     EXPECT_EQ(b[1], " 4 2            ---------    0.0000  100.0000   1.50    10.000  ------- -------");
 }
 
+TEST_F(Sokkia2Zov, NumbersAndCodesCutToTheirFieldsAreNamed) {
+    // SDR33 holds 16 characters where the catalogue keeps 12 and 10.
+    const std::string raw = crlf({
+        "00NMSDR33",
+        columnsLine({{1, "08KI"}, {5, "ABCDEFGHIJKLMN"}, {21, "1"}, {37, "2"}, {69, "LONGCODE12345"}}),
+        columnsLine({{1, "09F1"}, {5, "1"}, {21, "7"}, {37, "25.000"}, {53, "99.0000"}, {69, "10.0000"}}),
+        "13NMTCODE45678901",
+    });
+    const HostResult r = convert(raw);
+    EXPECT_EQ(r.errors, (std::vector<std::string>{"Linie 2: punktnummer afkortet til 12 tegn: ABCDEFGHIJKLMN",
+                                                  "Linie 2: kode afkortet til 10 tegn: LONGCODE12345",
+                                                  "Linie 4: kode afkortet til 10 tegn: CODE45678901"}));
+    const auto b = body();
+    ASSERT_EQ(b.size(), 3u);
+    EXPECT_EQ(b[1].substr(0, 27), " 6 ABCDEFGHIJKL LONGCODE12 ");
+    // Record 4 keeps 9 characters of a code.
+    EXPECT_EQ(b[2].substr(0, 27), " 4 7            CODE45678  ");
+}
+
 TEST_F(Sokkia2Zov, MissingRawFileLeavesTheCatalogueAsItWas) {
     write("out.obs", "kept\r\n");
     const HostResult r = host({"SOKKIA2ZOV", "-1", path("none.sdr"), path("out.obs"), dir.string(), "1"});
