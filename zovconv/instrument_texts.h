@@ -50,6 +50,7 @@ inline constexpr std::string_view kSkiNoVector = ": ingen vektorlinie (@-) før 
 inline constexpr std::string_view kCatalogueReadError = "Læsefejl i punktkataloget - konverteringen er stoppet"_cp;
 
 // Zeiss REC 500 export.
+inline constexpr std::string_view kZeissCodeCut = "NB: Kode afkortet til 9 tegn i REC 500: ";
 inline constexpr std::string_view kZeissValueTooWide = "NB: Værdi for stor til REC 500-feltet, punkt: "_cp;
 
 // Leica SKI export.

@@ -65,11 +65,13 @@ std::int64_t exportPoints(int catalogueChannel, int zeissChannel) {
         if (_miss_real_(first) || _miss_real_(second))
             continue;
         const std::string text = pointLine(count, number, pointCode, first, second, height);
-        if (text.find('*') != std::string::npos) {
-            std::string bare = number;
-            _stgbln_(bare);
-            _wrerr_(std::string(texts::kZeissValueTooWide) + std::string(trimRight(bare)));
-        }
+        std::string bare = number;
+        _stgbln_(bare);
+        bare = std::string(trimRight(bare));
+        if (trimRight(pointCode).size() > 9)
+            _wrerr_(std::string(texts::kZeissCodeCut) + std::string(trimRight(pointCode)));
+        if (text.find('*') != std::string::npos)
+            _wrerr_(std::string(texts::kZeissValueTooWide) + bare);
         if (writing && !writeLine(zeissChannel, text))
             _skrerr_();
     }

@@ -46,7 +46,7 @@ TEST_F(Zov2Zeiss, FixedLinesByteForByte) {
                     " 6 ABCDEFGHIJKL KODE123456      100.000     200.000\r\n");
     const HostResult r = host({"ZOV2ZEISS", dir.string(), path("in.pkt"), path("out.rec")});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.errors, std::vector<std::string>{});
+    EXPECT_EQ(r.errors, std::vector<std::string>{"NB: Kode afkortet til 9 tegn i REC 500: KODE123456"});
     EXPECT_EQ(r.messages, std::vector<std::string>{count(3)});
     EXPECT_EQ(read("out.rec"),
               "      1 1001         K1             Y   612345.789 X    512345.678 Z    12.346  \r\n"
