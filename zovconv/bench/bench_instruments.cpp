@@ -1,0 +1,151 @@
+// Import speed of the Sokkia SDR, Zeiss REC and Leica SKI converters beside a bare
+// pass over the same bytes in the same run: each importer on a 200,000-line file.
+// The ratio counter says how many bare passes one conversion costs.
+#include "complib/files.h"
+#include "complib/run_setup.h"
+#include "complib/run_state.h"
+#include "host/zovdll.h"
+#include "zovconv/sdr_import.h"
+#include "zovconv/ski_import.h"
+#include "zovconv/zeiss_import.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace zov;
+
+constexpr int kLines = 200000;
+
+std::int32_t quiet(const std::int32_t*, void*) {
+    return 0;
+}
+
+std::string at(std::string line, std::size_t column, const std::string& text) {
+    if (line.size() < column - 1 + text.size())
+        line.resize(column - 1 + text.size(), ' ');
+    line.replace(column - 1, text.size(), text);
+    return line;
+}
+
+struct Project {
+    fs::path dir;
+    Project() {
+        dir = fs::temp_directory_path() / ("zovconv_bench_instr_" + std::to_string(getpid()));
+        fs::create_directories(dir);
+        std::ofstream(dir / "kelu.par") << "";
+        std::ofstream(dir / "kelu.adm") << " 8\r\n 8\r\n 8\r\n 8\r\n 8\r\n 8  BENCH\r\n 8\r\n 8\r\n";
+        zovdll_set_handlers(&quiet, &quiet, nullptr);
+        std::ofstream sdr(dir / "raw.sdr", std::ios::binary);
+        sdr << "00NMSDR33  V04-04.030000                211121\r\n";
+        std::ofstream rec(dir / "raw.rec", std::ios::binary);
+        std::ofstream ski(dir / "raw.ski", std::ios::binary);
+        ski << "@%Unit:                m\r\n@%Coordinate type:     Grid\r\n";
+        for (int i = 1; i < kLines; ++i) {
+            const std::string n = std::to_string(100000 + i);
+            if (i % 50 == 1) {
+                sdr << at(at(at("02TP", 5, n), 69, "1.650"), 85, "ST") << "\r\n";
+                rec << at("      1", 9, n + " ST IH=1.550") << "\r\n";
+            } else {
+                sdr << at(at(at(at(at(at("09F1", 5, "1"), 21, n), 37, "25.000"), 53, "99.0000"), 69, "10.0000"), 85,
+                          "K1")
+                    << "\r\n";
+                rec << at(at(at(at(at(at(at("      1", 9, n + " K1"), 37, "D "), 39, "25.000"), 52, "Hz "), 55,
+                                   "50.0000"),
+                                68, "V"),
+                             70, "99.5000")
+                    << "\r\n";
+            }
+            ski << at(at(at(at(at("@#", 3, n), 22, "6123456.7890"), 37, "512345.6789"), 56, "12.3456"), 77, "35")
+                << "\r\n";
+        }
+    }
+    ~Project() {
+        zovdll_set_handlers(nullptr, nullptr, nullptr);
+        fs::remove_all(dir);
+    }
+    std::string path(const char* name) const { return (dir / name).string(); }
+    void open(int channel, const std::string& name, int mode) const {
+        int status = 0;
+        complib::_opfile_(channel, name, mode, status);
+    }
+};
+
+const Project& project() {
+    static Project p;
+    return p;
+}
+
+double bareRead(const Project& p, const char* name) {
+    const auto start = std::chrono::steady_clock::now();
+    p.open(30, p.path(name), complib::kModeExisting);
+    std::string line;
+    std::size_t bytes = 0;
+    while (complib::readLine(30, line) == complib::kLineRead)
+        bytes += line.size();
+    benchmark::DoNotOptimize(bytes);
+    complib::closeChannel(30);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Runs `convert(input channel, output channel)` against a bare read of `raw`.
+template <class Convert> void measure(benchmark::State& state, const char* raw, Convert&& convert) {
+    const Project& p = project();
+    double converted = 0;
+    double bare = 0;
+    for (auto _ : state) {
+        bare += bareRead(p, raw);
+        const auto start = std::chrono::steady_clock::now();
+        complib::_getpar_(p.dir.string());
+        p.open(31, p.path(raw), complib::kModeExisting);
+        p.open(32, p.path("out.obs"), complib::kModeOpenOrCreate);
+        convert(31, 32);
+        complib::closeAllChannels();
+        converted += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["bare_read_ratio"] = converted / bare;
+}
+
+void BM_Sokkia2Zov(benchmark::State& state) {
+    measure(state, "raw.sdr", [](int in, int out) {
+        zovconv::sdr::SdrImport import(out, false);
+        import.writeHeader("raw.sdr");
+        import.convert(in);
+        import.finish();
+        benchmark::DoNotOptimize(import.count());
+    });
+}
+BENCHMARK(BM_Sokkia2Zov)->Unit(benchmark::kMillisecond);
+
+void BM_Zeiss2Zov(benchmark::State& state) {
+    measure(state, "raw.rec", [](int in, int out) {
+        zovconv::zeiss::ZeissImport import(out, zovconv::zeiss::Content::Observations);
+        import.writeHeader();
+        import.convert(in);
+        import.finish();
+        benchmark::DoNotOptimize(import.count());
+    });
+}
+BENCHMARK(BM_Zeiss2Zov)->Unit(benchmark::kMillisecond);
+
+void BM_Sub3SkiA(benchmark::State& state) {
+    measure(state, "raw.ski", [](int in, int out) {
+        zovconv::ski::SkiImport import(out, zovconv::ski::FileKind::Coordinates);
+        import.writeHeader();
+        import.convert(in);
+        import.finish();
+        benchmark::DoNotOptimize(import.count());
+    });
+}
+BENCHMARK(BM_Sub3SkiA)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

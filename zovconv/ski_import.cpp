@@ -1,0 +1,348 @@
+#include "zovconv/ski_import.h"
+
+#include "complib/files.h"
+#include "complib/messages.h"
+#include "complib/missing_values.h"
+#include "complib/record_writers.h"
+#include "complib/run_state.h"
+#include "complib/text.h"
+#include "complib/tokens.h"
+#include "zovconv/converter_texts.h"
+#include "zovconv/instrument_texts.h"
+#include "zovconv/raw_fields.h"
+
+#include <cmath>
+#include <vector>
+
+namespace zov::zovconv::ski {
+
+using namespace complib;
+
+namespace {
+
+constexpr std::size_t kLineLength = 80;
+constexpr int kUnknownReported = 20;
+constexpr int kCoordinateDecimalsEntry = 49;
+constexpr int kGeographicDecimalsEntry = 169;
+
+bool startsWith(std::string_view line, std::string_view prefix) {
+    return line.substr(0, prefix.size()) == prefix;
+}
+
+// The real tokens of `text` in order, up to the first that is not a number.
+std::vector<double> realTokens(std::string_view text) {
+    std::vector<double> values;
+    int cursor = 1;
+    for (;;) {
+        double value = kMissingReal;
+        int status = 0;
+        _rdrtas_(text, value, cursor, status);
+        if (status != 0)
+            break;
+        values.push_back(value);
+    }
+    return values;
+}
+
+// Degrees, minutes and seconds packed; "S" or "W" after them makes the value negative.
+double packedAngle(std::string_view text, bool& readable) {
+    readable = true;
+    if (isBlank(text))
+        return kMissingReal;
+    int cursor = 1;
+    std::array<double, 3> parts{};
+    for (double& part : parts) {
+        int status = 0;
+        _rdrtas_(text, part, cursor, status);
+        if (status != 0) {
+            readable = false;
+            return kMissingReal;
+        }
+    }
+    std::string letter;
+    int status = 0;
+    _rdatas_(text, letter, cursor, status, 1);
+    const double packed = parts[0] * 10000.0 + parts[1] * 100.0 + parts[2];
+    return status == 0 && (letter == "S" || letter == "W") ? -packed : packed;
+}
+
+// A grid value: the first token from `first` to `last`; a number that begins left of
+// `first` (but not before `leftmost`) is read from its start.
+double gridValue(std::string_view line, int leftmost, int first, int last) {
+    auto at = [&](int column) {
+        return column >= 1 && column <= static_cast<int>(line.size()) ? line[static_cast<std::size_t>(column - 1)] : ' ';
+    };
+    int start = first;
+    if (at(first) != ' ')
+        while (start > leftmost && at(start - 1) != ' ')
+            --start;
+    return realField(line, start, last);
+}
+
+std::string tokenOf(std::string_view text, std::size_t width) {
+    std::string token;
+    int cursor = 1;
+    int status = 0;
+    _rdatas_(text, token, cursor, status, width);
+    return fixedText(status == -1 ? std::string() : token, width);
+}
+
+} // namespace
+
+void _conv_gms_(double value, std::int32_t& degrees, std::int32_t& minutes, double& seconds) {
+    // The small addition guards each cut against a product that rounding leaves just
+    // below a whole number.
+    degrees = static_cast<std::int32_t>(std::trunc(value * 0.0001 + 1e-10));
+    minutes = static_cast<std::int32_t>(std::trunc((value - 10000.0 * degrees) * 0.01 + 1e-10));
+    seconds = value - 10000.0 * degrees - 100.0 * minutes;
+}
+
+SkiImport::SkiImport(int catalogueChannel, FileKind kind)
+    : m_channel(catalogueChannel), m_kind(kind), m_sink(catalogueChannel), m_code(fixedText("GPS", 10)),
+      m_projection(10, ' '), m_ellipsoid(10, ' '), m_coordinateType(10, ' '),
+      m_coordinateDecimals(runState().parameters.text(kCoordinateDecimalsEntry)) {}
+
+void SkiImport::writeHeader() {
+    const int channel = m_channel;
+    m_sink.add(CatalogueSink::kHeader, [channel] {
+        _wfilhead_(channel);
+        return true;
+    });
+}
+
+void SkiImport::convert(int channel) {
+    std::string line;
+    for (int number = 1;; ++number) {
+        const int status = readLine(channel, line);
+        if (status == kLineEnd)
+            break;
+        if (status == kLineError) {
+            if (isChannelOpen(channel))
+                _wrerr_(lineMessage(number, texts::kReadError));
+            break;
+        }
+        convertLine(line, number);
+        if (m_sink.writeFailed())
+            break;
+    }
+}
+
+void SkiImport::finish() {
+    m_sink.flush();
+    runState().parameters.setText(kCoordinateDecimalsEntry, m_coordinateDecimals);
+}
+
+void SkiImport::note(std::string_view text) {
+    _wrerr_(lineMessage(m_lineNumber, text));
+}
+
+void SkiImport::convertLine(std::string_view raw, int lineNumber) {
+    m_lineNumber = lineNumber;
+    const std::string line = paddedLine(raw, kLineLength);
+    if (isBlank(line))
+        return;
+    const std::string_view key = columns(line, 1, 2);
+    if (key == "@%")
+        return headerLine(line);
+    const bool coordinates = m_kind == FileKind::Coordinates;
+    if (key == "@#" || key == "@1" || key == "@4" || key == "@&") {
+        if (!coordinates)
+            return;
+        if (key == "@#")
+            return pointLine(line);
+        if (key == "@&")
+            return accuracyLine(line);
+        return codeLine(line);
+    }
+    if (key == "@+" || key == "@-" || key == "@=") {
+        if (!coordinates)
+            vectorLine(line, key[1]);
+        return;
+    }
+    if (++m_unknownLines <= kUnknownReported)
+        note(std::string(texts::kSkiUnknownLine) + printable(trimRight(key)) + "\"");
+}
+
+void SkiImport::comment(std::string_view text) {
+    const int channel = m_channel;
+    m_sink.add(8, [channel, line = std::string(text)] {
+        _wkom_(channel, line);
+        return true;
+    });
+    m_pointIsLast = false;
+}
+
+void SkiImport::headerLine(std::string_view line) {
+    auto value = [&](int column) { return strippedField(line, column, 80, 10); };
+    if (startsWith(line, "@%Coordinate type:")) {
+        m_coordinateType = value(19);
+    } else if (startsWith(line, "@%Reference ellipsoid:")) {
+        m_ellipsoid = value(23);
+    } else if (startsWith(line, "@%Projection set:")) {
+        m_projection = value(18);
+        comment(fixedText(std::string(texts::kCoordinateSystem) + m_projection + "Datum: " + m_ellipsoid, 80));
+    }
+}
+
+void SkiImport::pointLine(std::string_view line) {
+    if (const std::string text = cutNote(nthToken(columns(line, 3, 18), 0), 12, true); !text.empty())
+        note(text);
+    Point p{tokenOf(columns(line, 3, 18), 12), m_code, kMissingReal, kMissingReal, kMissingReal, RecordExtras{}, false};
+    int first = 1, last = 1;
+    _chrnbl_(line, first, last);
+    std::int32_t pointClass = -999;
+    if (last >= 4)
+        pointClass = integerField(line, last - 1, last);
+    if (pointClass == kMissingInteger)
+        note(texts::kSkiClassUnreadable);
+    const int digit = pointClass % 10;
+    const bool height = digit != 3;
+    const bool plane = digit != 9;
+    const int end = last - 2;
+    if (pointClass >= 11 && pointClass <= 19) {
+        const std::vector<double> values = realTokens(columns(line, 19, end));
+        if (values.size() == 3) {
+            p.x = values[0];
+            p.y = values[1];
+            p.z = values[2];
+        } else if (!plane && values.size() == 1) {
+            p.z = values[0];
+        } else if (!height && values.size() == 2) {
+            p.x = values[0];
+            p.y = values[1];
+        } else {
+            // Fewer values than the class names: they stand in the fields of the export.
+            p.x = realField(line, 19, 33);
+            p.y = realField(line, 34, 48);
+            p.z = realField(line, 49, std::min(63, end));
+        }
+    } else if (pointClass >= 21 && pointClass <= 29) {
+        bool latitudeRead = true, longitudeRead = true;
+        if (plane) {
+            p.x = packedAngle(columns(line, 19, 37), latitudeRead);
+            p.y = packedAngle(columns(line, 38, 56), longitudeRead);
+        }
+        if (!latitudeRead || !longitudeRead)
+            note(texts::kSkiAngleUnreadable);
+        if (height)
+            p.z = realField(line, 57, end);
+        m_geographicDecimals = true;
+    } else if (pointClass >= 31 && pointClass <= 39) {
+        if (plane) {
+            p.x = gridValue(line, 19, 22, 33);
+            p.y = gridValue(line, 34, 37, 48);
+        }
+        if (height)
+            p.z = gridValue(line, 49, 56, end);
+    }
+    p.geographic = m_geographicDecimals;
+    m_point = p;
+    writePoint();
+    m_pointWritten = true;
+    ++m_count;
+}
+
+void SkiImport::writePoint() {
+    const int channel = m_channel;
+    m_sink.add(6, m_point.extras,
+               [channel, p = m_point, plain = m_coordinateDecimals, origin = runState().originText]() mutable {
+                   Parameters& parameters = runState().parameters;
+                   parameters.setText(kCoordinateDecimalsEntry,
+                                      p.geographic ? parameters.text(kGeographicDecimalsEntry) : plain);
+                   _wpkt_(channel, p.number, p.code, p.x, p.y, p.z, origin);
+                   parameters.setText(kCoordinateDecimalsEntry, plain);
+               });
+    m_pointIsLast = true;
+}
+
+void SkiImport::codeLine(std::string_view line) {
+    m_code = std::string(columns(line, 3, 12));
+    if (!m_pointWritten)
+        return;
+    if (!m_pointIsLast) {
+        note(texts::kSkiNoPointToCorrect);
+        return;
+    }
+    m_sink.giveBack();
+    m_point.code = m_code;
+    writePoint();
+}
+
+bool SkiImport::accuracyValues(std::string_view line, std::array<double, 7>& values) {
+    int cursor = 3;
+    for (double& value : values) {
+        int status = 0;
+        _rdrtas_(line, value, cursor, status);
+        if (status != 0)
+            return false;
+    }
+    return true;
+}
+
+void SkiImport::accuracyLine(std::string_view line) {
+    if (!m_pointWritten || !m_pointIsLast) {
+        note(texts::kSkiNoPointToCorrect);
+        return;
+    }
+    std::array<double, 7> v{};
+    if (!accuracyValues(line, v)) {
+        note(texts::kSkiAccuracyUnreadable);
+        return;
+    }
+    bool negative = false;
+    auto accuracy = [&](double q) {
+        if (q < 0) {
+            negative = true;
+            return kMissingReal;
+        }
+        return v[0] * std::sqrt(q);
+    };
+    m_point.extras.reals = {accuracy(v[1]), accuracy(v[4]), accuracy(v[6])};
+    if (negative)
+        note(texts::kSkiNegativeVariance);
+    m_sink.giveBack();
+    writePoint();
+}
+
+void SkiImport::vectorLine(std::string_view line, char key) {
+    if (key == '+' || key == '-')
+        if (const std::string text = cutNote(nthToken(columns(line, 3, 18), 0), 12, true); !text.empty())
+            note(text);
+    if (key == '+') {
+        m_from = tokenOf(columns(line, 3, 18), 12);
+        return;
+    }
+    if (key == '-') {
+        m_to = tokenOf(columns(line, 3, 18), 12);
+        int cursor = 19;
+        for (double& component : m_components) {
+            int status = 0;
+            _rdrtas_(line, component, cursor, status);
+        }
+        m_haveVector = true;
+        return;
+    }
+    if (!m_haveVector) {
+        note(texts::kSkiNoVector);
+        return;
+    }
+    std::array<double, 7> v{};
+    if (!accuracyValues(line, v)) {
+        note(texts::kSkiAccuracyUnreadable);
+        return;
+    }
+    const std::array<double, 6> values{m_components[0],
+                                       m_components[1],
+                                       m_components[2],
+                                       v[0] * std::sqrt(std::fabs(v[1])),
+                                       v[0] * std::sqrt(std::fabs(v[4])),
+                                       v[0] * std::sqrt(std::fabs(v[6]))};
+    const int channel = m_channel;
+    m_sink.add(60, [channel, from = m_from, to = m_to, values] {
+        _wvector_(channel, from, to, values);
+        return true;
+    });
+    ++m_count;
+}
+
+} // namespace zov::zovconv::ski

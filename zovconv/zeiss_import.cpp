@@ -1,0 +1,391 @@
+#include "zovconv/zeiss_import.h"
+
+#include "complib/angles.h"
+#include "complib/files.h"
+#include "complib/messages.h"
+#include "complib/missing_values.h"
+#include "complib/record_writers.h"
+#include "complib/run_state.h"
+#include "complib/text.h"
+#include "complib/tokens.h"
+#include "zovconv/converter_texts.h"
+#include "zovconv/instrument_texts.h"
+#include "zovconv/raw_fields.h"
+
+#include <cmath>
+
+namespace zov::zovconv::zeiss {
+
+using namespace complib;
+
+namespace {
+
+constexpr std::size_t kLineLength = 132;
+constexpr int kHeaderLines = 7;
+// Lines that match no rule named one by one; the rest in the closing warning.
+constexpr int kUnmatchedReported = 20;
+
+// The number after the text found at `at` (0-based) in `line`.
+double numberAfter(std::string_view line, std::size_t at, std::size_t keyLength) {
+    double value = kMissingReal;
+    int cursor = static_cast<int>(at + keyLength) + 1;
+    int status = 0;
+    _rdrtas_(line, value, cursor, status);
+    return value;
+}
+
+// The first token from `column` on, as a text of `width` characters.
+std::string tokenFrom(std::string_view line, int column, std::size_t width) {
+    std::string token;
+    int cursor = column;
+    int status = 0;
+    _rdatas_(line, token, cursor, status, width);
+    return fixedText(status == -1 ? std::string() : token, width);
+}
+
+// An integer of the header; a value written with decimals is rounded, not lost.
+std::int32_t wholeFrom(std::string_view line, int column) {
+    double value = kMissingReal;
+    int cursor = column;
+    int status = 0;
+    _rdrtas_(line, value, cursor, status);
+    if (_miss_real_(value) || std::fabs(value) > 1e6)
+        return kMissingInteger;
+    return static_cast<std::int32_t>(std::lround(value));
+}
+
+bool contains(std::string_view text, std::string_view key) {
+    return text.find(key) != std::string_view::npos;
+}
+
+} // namespace
+
+ZeissImport::ZeissImport(int catalogueChannel, Content content)
+    : m_channel(catalogueChannel), m_content(content), m_sink(catalogueChannel),
+      m_filler(fixedText(runState().filler(), 20)) {
+    m_instrumentHeight = m_targetHeight = m_offset1 = m_offset2 = kMissingReal;
+}
+
+void ZeissImport::writeHeader() {
+    const int channel = m_channel;
+    m_sink.add(CatalogueSink::kHeader, [channel] {
+        _wfilhead_(channel);
+        return true;
+    });
+}
+
+bool ZeissImport::readAdministration(int channel) {
+    std::vector<std::string> lines;
+    std::string line;
+    while (lines.size() < kHeaderLines) {
+        if (readLine(channel, line) != kLineRead)
+            return false;
+        lines.push_back(paddedLine(line, kLineLength));
+    }
+    administration(lines);
+    return true;
+}
+
+void ZeissImport::administration(const std::vector<std::string>& lines) {
+    std::string job = fixedText(m_filler, 10), op = fixedText(m_filler, 10);
+    std::string date = fixedText(m_filler, 9), time = fixedText(m_filler, 9);
+    std::string instrument = fixedText(m_filler, 12);
+    std::int32_t temperature = kMissingInteger, pressure = kMissingInteger;
+    if (lines.size() >= kHeaderLines) {
+        if (contains(lines[0], "Projekt")) {
+            job = tokenFrom(lines[0], 19, 10);
+            op = tokenFrom(lines[1], 19, 10);
+            date = tokenFrom(lines[3], 19, 9);
+        } else {
+            job = tokenFrom(lines[0], 9, 10);
+            op = tokenFrom(lines[1], 9, 10);
+            date = tokenFrom(lines[2], 9, 9);
+            time = tokenFrom(lines[3], 9, 9);
+            temperature = wholeFrom(lines[4], 9);
+            pressure = wholeFrom(lines[5], 9);
+            instrument = tokenFrom(lines[6], 9, 12);
+        }
+    }
+    const int channel = m_channel;
+    m_sink.add(8, [channel] {
+        _wakom_(channel);
+        return true;
+    });
+    m_sink.add(1, [=] {
+        _wadm_(channel, job, op, date, time, temperature, pressure, instrument);
+        return true;
+    });
+}
+
+void ZeissImport::convert(int channel) {
+    std::string line;
+    for (int number = 1;; ++number) {
+        const int status = readLine(channel, line);
+        if (status == kLineEnd)
+            break;
+        if (status == kLineError) {
+            if (isChannelOpen(channel))
+                _wrerr_(lineMessage(number, texts::kReadError));
+            break;
+        }
+        convertLine(line, number);
+        if (m_sink.writeFailed())
+            break;
+    }
+}
+
+void ZeissImport::convertLine(std::string_view raw, int lineNumber) {
+    m_lineNumber = lineNumber;
+    ++m_count;
+    std::string line = paddedLine(raw, kLineLength);
+    if (contains(line, "M5|"))
+        m_m5 = true;
+    if (m_m5)
+        m5Line(line);
+    else
+        recLine(line);
+    m_previousNumber = m_number;
+    m_previousCode = m_code;
+}
+
+void ZeissImport::finish() {
+    if (m_unmatched)
+        _wrerr_(texts::kSomeUnidentified);
+    if (!m_buffer.empty()) {
+        _wrerr_(std::to_string(m_buffer.size()) + std::string(texts::kSightsWithoutStation));
+        flushBuffer();
+    }
+    m_sink.flush();
+}
+
+// "th" and "ih" give the target and the instrument height; with "ih" alone a
+// station follows. True when the line was one of these.
+bool ZeissImport::heightsOfSight(std::string_view line, bool writeStation) {
+    const auto ih = line.find("ih");
+    if (ih == std::string_view::npos)
+        return false;
+    const auto th = line.find("th");
+    if (th != std::string_view::npos) {
+        m_instrumentHeight = numberAfter(line, ih, 2);
+        m_targetHeight = numberAfter(line, th, 2);
+        return true;
+    }
+    m_instrumentHeight = numberAfter(line, ih, 2);
+    if (writeStation && m_content == Content::Observations)
+        station();
+    return true;
+}
+
+void ZeissImport::recLine(std::string& line) {
+    for (std::size_t i = 8; i < 35; ++i)
+        line[i] = upperDanish(line[i]);
+    const std::string_view zone = columns(line, 9, 35);
+
+    int cursor = 1;
+    int status = 0;
+    _rdatas_(zone, m_number, cursor, status, 12);
+    if (status == -1)
+        m_number.assign(12, ' ');
+    _rdatas_(zone, m_code, cursor, status, 10);
+    if (status == -1)
+        m_code.assign(10, ' ');
+    if (_miss_real_(m_targetHeight)) {
+        double third = kMissingReal;
+        _rdrtas_(zone, third, cursor, status);
+        if (status == 0)
+            m_targetHeight = third;
+    }
+    reportCuts(zone);
+    if (isBlank(m_number))
+        m_number = fixedText(m_filler, 12);
+    if (isBlank(m_code))
+        m_code = fixedText(m_filler, 10);
+
+    // Keyword positions are columns of the line (the zone starts at column 9).
+    auto keyword = [&](std::string_view key, double& target) {
+        const auto at = zone.find(key);
+        if (at == std::string_view::npos)
+            return false;
+        target = numberAfter(line, at + 8, key.size());
+        return true;
+    };
+    if (keyword("IH=", m_instrumentHeight)) {
+        if (m_content == Content::Observations)
+            station();
+        return;
+    }
+    if (keyword("SH=", m_targetHeight) || heightsOfSight(line, true) || keyword("FL=", m_offset1) ||
+        keyword("FT=", m_offset2))
+        return;
+
+    const std::string_view first = columns(line, 37, 38);
+    const std::string_view second = columns(line, 52, 54);
+    const std::string_view third = columns(line, 68, 68);
+    const double v1 = realField(line, 39, 50);
+    const double v2 = realField(line, 54, 66);
+    const double v3 = realField(line, 70, 78);
+    if (second == "Hz " && (first == "D " || first == "  " || first == "E ")) {
+        if (first == "D ") {
+            recObservation(v2, v3, v1);
+        } else if (first == "  ") {
+            recObservation(v2, v3, kMissingReal);
+        } else if (third == "V") {
+            recObservation(v2, _frrad_(kHalfPi), v1);
+        } else if (_miss_real_(v1) || _miss_real_(v3)) {
+            // Horizontal distance and height difference: without both the sight
+            // has no zenith angle; the horizontal distance stays as the distance.
+            recObservation(v2, kMissingReal, v1);
+        } else {
+            recObservation(v2, _frrad_(std::atan2(v1, v3)), std::hypot(v1, v3));
+        }
+        m_offset1 = m_offset2 = kMissingReal;
+        return;
+    }
+    if (first == "E " && second == "N  ")
+        return recPoint(line, true);
+    if (first == "Y " && second == "X  ")
+        return recPoint(line, true);
+    if (first == "X " && second == "Y  ")
+        return recPoint(line, false);
+    if (first == "  " && second == "   ")
+        return comment(zone);
+    unmatched();
+}
+
+void ZeissImport::reportCuts(std::string_view zone) {
+    if (const std::string text = cutNote(nthToken(zone, 0), 12, true); !text.empty())
+        _wrerr_(lineMessage(m_lineNumber, text));
+    if (const std::string text = cutNote(nthToken(zone, 1), 10, false); !text.empty())
+        _wrerr_(lineMessage(m_lineNumber, text));
+}
+
+void ZeissImport::unmatched() {
+    m_unmatched = true;
+    if (++m_unmatchedLines <= kUnmatchedReported)
+        _wrerr_(lineMessage(m_lineNumber, texts::kUnidentifiedLine));
+}
+
+void ZeissImport::recObservation(double direction, double zenith, double distance) {
+    if (m_content != Content::Observations)
+        return;
+    if (m_number == m_previousNumber && m_code == m_previousCode)
+        return;
+    observation({m_number, m_code, direction, zenith, m_targetHeight, distance});
+}
+
+void ZeissImport::recPoint(std::string_view line, bool firstIsFirst) {
+    if (m_content != Content::Points)
+        return;
+    const double v1 = realField(line, 39, 50);
+    const double v2 = realField(line, 54, 66);
+    const double v3 = realField(line, 70, 78);
+    if (firstIsFirst)
+        point(v1, v2, v3);
+    else
+        point(v2, v1, v3);
+}
+
+void ZeissImport::m5Line(const std::string& line) {
+    const std::string_view zone = columns(line, 22, 48);
+    int cursor = 1;
+    int status = 0;
+    _rdatas_(zone, m_number, cursor, status, 12);
+    if (status == -1)
+        m_number.assign(12, ' ');
+    _rdatas_(zone, m_code, cursor, status, 10);
+    if (status == -1)
+        m_code.assign(10, ' ');
+    reportCuts(zone);
+
+    if (line.find("ih") != std::string::npos) {
+        const bool bothHeights = line.find("th") != std::string::npos;
+        heightsOfSight(line, false);
+        if (!bothHeights) {
+            if (m_content == Content::Observations) {
+                station();
+                flushBuffer();
+            }
+            m_stationSeen = true;
+        }
+        return;
+    }
+    const std::string_view first = columns(line, 50, 51);
+    const std::string_view second = columns(line, 73, 74);
+    const double v1 = realField(line, 52, 66);
+    const double v2 = realField(line, 75, 89);
+    const double v3 = realField(line, 98, 112);
+    if (first == "Y " && second == "X ") {
+        if (m_content == Content::Points)
+            point(v1, v2, v3);
+        return;
+    }
+    if (first == "X " && second == "Y ") {
+        if (m_content == Content::Points)
+            point(v2, v1, v3);
+        return;
+    }
+    if (first == "SD" && second == "Hz") {
+        m_offset1 = m_offset2 = kMissingReal;
+        if (m_content != Content::Observations)
+            return;
+        const Sight sight{m_number, m_code, v2, v3, m_targetHeight, v1};
+        if (m_stationSeen || m_bufferOverflowed) {
+            observation(sight);
+            return;
+        }
+        if (m_buffer.size() == kBufferLimit) {
+            // The buffer is full: what it holds is written now, in the order
+            // recorded, and so is every later sight before the first station.
+            _wrerr_(lineMessage(m_lineNumber, texts::kSightBufferFull));
+            flushBuffer();
+            m_bufferOverflowed = true;
+            observation(sight);
+            return;
+        }
+        m_buffer.push_back(sight);
+        return;
+    }
+    if (!isBlank(line))
+        unmatched();
+}
+
+void ZeissImport::flushBuffer() {
+    for (const Sight& sight : m_buffer)
+        observation(sight);
+    m_buffer.clear();
+}
+
+// Records.
+
+void ZeissImport::comment(std::string_view text) {
+    const int channel = m_channel;
+    m_sink.add(8, [channel, line = printable(text)] {
+        _wkom_(channel, line);
+        return true;
+    });
+}
+
+void ZeissImport::station() {
+    const int channel = m_channel;
+    m_sink.add(2, [channel, number = m_number, code = m_code, height = m_instrumentHeight] {
+        _wsta_(channel, number, code, height, {kMissingInteger, kMissingInteger, kMissingInteger, kMissingInteger});
+        return true;
+    });
+}
+
+void ZeissImport::observation(const Sight& s) {
+    const int channel = m_channel;
+    const std::array<double, 6> values{s.direction, s.zenith, s.targetHeight, s.distance, m_offset1, m_offset2};
+    m_sink.add(4, RecordExtras{}, [channel, number = s.number, code = s.code, values] {
+        _wdet_(channel, number, code, values);
+    });
+}
+
+void ZeissImport::point(double first, double second, double height) {
+    const int channel = m_channel;
+    m_sink.add(6, RecordExtras{},
+               [channel, number = m_number, code = m_code, first, second, height,
+                origin = runState().originText]() mutable { _wpkt_(channel, number, code, first, second, height, origin); });
+}
+
+} // namespace zov::zovconv::zeiss

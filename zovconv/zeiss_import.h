@@ -1,0 +1,90 @@
+#pragma once
+// The Zeiss recording-file import (ZEISS2ZOV): REC 500 lines, or M5 lines from the
+// first line that shows the M5 marker "M5|" to the end of the file. Each line is
+// tested against the rules of its format in order; the first that matches decides.
+// Stations, detail observations and comments (content 0) or the recorded coordinates
+// as points (content 1) become catalogue records.
+//
+// "ih" is the instrument height and "th" the target height in every rule. M5
+// observations recorded before the first station wait in a buffer and follow that
+// station; those still waiting at the end of the file are written all the same and
+// named in an error line, so no measurement is dropped. A line that matches no rule
+// is named by its line number.
+
+#include "zovconv/catalogue_sink.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zov::zovconv::zeiss {
+
+// What the import writes besides comments and the administration record.
+enum class Content { Observations, Points, CommentsOnly };
+
+class ZeissImport {
+public:
+    static constexpr std::size_t kBufferLimit = 5000;
+
+    ZeissImport(int catalogueChannel, Content content);
+
+    // The two header comments of the catalogue.
+    void writeHeader();
+    // Reads the 7 header lines and writes the administration record; false when the
+    // file ends inside them (the conversion then ends).
+    bool readAdministration(int channel);
+    // Reads and converts the raw file open on `channel` to its end.
+    void convert(int channel);
+    // One raw line (132 characters are read).
+    void convertLine(std::string_view line, int lineNumber);
+    // Writes the observations still waiting for a station, then what is held back.
+    void finish();
+
+    std::int64_t count() const { return m_count; }
+    bool m5() const { return m_m5; }
+
+    // The administration record from the 7 header lines.
+    void administration(const std::vector<std::string>& lines);
+
+private:
+    struct Sight {
+        std::string number, code;
+        double direction, zenith, targetHeight, distance;
+    };
+
+    // Turns columns 9-35 of `line` to upper case.
+    void recLine(std::string& line);
+    void m5Line(const std::string& line);
+    bool heightsOfSight(std::string_view line, bool writeStation);
+    void recObservation(double direction, double zenith, double distance);
+    void recPoint(std::string_view line, bool eastFirst);
+
+    void comment(std::string_view text);
+    void station();
+    void observation(const Sight& sight);
+    void point(double first, double second, double height);
+    void flushBuffer();
+    // A line that matches no rule: named in an error line (the first 20).
+    void unmatched();
+    // Names the point number and code of `zone` that their fields cut.
+    void reportCuts(std::string_view zone);
+
+    int m_channel;
+    Content m_content;
+    CatalogueSink m_sink;
+    std::string m_filler;
+    std::int64_t m_count = 0;
+    double m_instrumentHeight, m_targetHeight, m_offset1, m_offset2;
+    std::string m_number, m_code;
+    std::string m_previousNumber, m_previousCode;
+    bool m_m5 = false;
+    bool m_stationSeen = false;
+    bool m_bufferOverflowed = false;
+    std::vector<Sight> m_buffer;
+    int m_lineNumber = 0;
+    int m_unmatchedLines = 0;
+    bool m_unmatched = false;
+};
+
+} // namespace zov::zovconv::zeiss
