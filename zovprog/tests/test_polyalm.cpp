@@ -1,0 +1,394 @@
+// POLYALM end to end: a closed traverse measured from known coordinates with one
+// angle and one distance disturbed gives the misclosures of a hand computation and
+// the equal-share coordinates; an open traverse carries its end station; the checks
+// and the fatal ends give their messages and leave earlier results alone.
+
+#include "project_fixture.h"
+
+#include <cmath>
+#include <map>
+#include <stdexcept>
+
+namespace zovprog_test {
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+constexpr double kGon = kPi / 200.0;
+
+std::string fixed(double value, int decimals) {
+    std::ostringstream s;
+    s.imbue(std::locale::classic());
+    s.setf(std::ios::fixed);
+    s.precision(decimals);
+    s << value;
+    return s.str();
+}
+
+std::string pad(const std::string& text, std::size_t width) {
+    return text + std::string(width > text.size() ? width - text.size() : 1, ' ');
+}
+
+struct Known {
+    const char* number;
+    double Y, X, H;
+};
+
+// The truth: A oriented to RA, three new stations, B oriented to RB.
+const Known kPoints[] = {
+    {"RA", 1000.000, 2000.000, 10.000}, {"A", 1100.000, 1900.000, 12.000}, {"P1", 1250.000, 1950.000, 13.500},
+    {"P2", 1400.000, 1880.000, 11.250}, {"P3", 1530.000, 1990.000, 14.000}, {"B", 1700.000, 1960.000, 12.800},
+    {"RB", 1800.000, 2100.000, 9.000},
+};
+const Known& pointOf(const std::string& number) {
+    for (const Known& k : kPoints)
+        if (number == k.number)
+            return k;
+    throw std::logic_error("no point");
+}
+
+double bearing(const Known& from, const Known& to) {
+    double t = std::atan2(to.Y - from.Y, to.X - from.X);
+    return t < 0 ? t + 2 * kPi : t;
+}
+double distance(const Known& from, const Known& to) {
+    return std::hypot(to.Y - from.Y, to.X - from.X);
+}
+double wrap(double a) {
+    while (a < 0)
+        a += 2 * kPi;
+    while (a >= 2 * kPi)
+        a -= 2 * kPi;
+    return a;
+}
+
+constexpr double kInstrument = 1.500, kTarget = 1.600;
+
+// One sight of a station with zero direction `zero`: direction, a zenith angle from
+// the heights and the slope distance; `angleError` in gon and `lengthError` in metres.
+std::string sight(const Known& from, const Known& to, double zero, double angleError = 0, double lengthError = 0) {
+    const double direction = wrap(bearing(from, to) - zero) / kGon + angleError;
+    const double horizontal = distance(from, to) + lengthError;
+    const double rise = to.H + kTarget - from.H - kInstrument;
+    const double zenith = std::atan2(horizontal, rise);
+    const double slope = std::hypot(horizontal, rise);
+    return " 3 " + pad(to.number, 12) + " PG        " + fixed(direction, 5) + "  " + fixed(zenith / kGon, 5) + "  " +
+           fixed(kTarget, 3) + "  " + fixed(slope, 4) + "\r\n";
+}
+
+std::string stationRecord(const std::string& number) {
+    return " 2 " + pad(number, 12) + " ST        " + fixed(kInstrument, 3) + "\r\n";
+}
+
+std::string knownRecord(const Known& k) {
+    return " 6 " + pad(k.number, 12) + " FIX        " + fixed(k.Y, 3) + "  " + fixed(k.X, 3) + "  " + fixed(k.H, 3) +
+           "\r\n";
+}
+
+// The observation catalogue of the traverse A-P1-P2-P3-B, the angle at P2 read 20 cc
+// too large and the leg P3-B measured 2 cm too long.
+std::string traverseCatalogue(double angleError = 0.0020, double lengthError = 0.020) {
+    const char* order[] = {"A", "P1", "P2", "P3", "B"};
+    const double zeros[] = {0.3, 1.1, 2.5, 4.0, 5.9};
+    std::string text = " 8  polygon\r\n";
+    for (int j = 0; j < 5; ++j) {
+        const Known& e = pointOf(order[j]);
+        text += stationRecord(e.number);
+        if (j == 0)
+            text += sight(e, pointOf("RA"), zeros[j]);
+        if (j > 0)
+            text += sight(e, pointOf(order[j - 1]), zeros[j]);
+        if (j < 4)
+            text += sight(e, pointOf(order[j + 1]), zeros[j], j == 2 ? angleError : 0, j == 3 ? lengthError : 0);
+        if (j == 4)
+            text += sight(e, pointOf("RB"), zeros[j]);
+    }
+    return text;
+}
+
+// The hand computation of the misclosures and the equal shares, from the directions
+// and distances as the catalogue holds them (rounded as written).
+struct HandResult {
+    double angular = 0;    // gon
+    double fY = 0, fX = 0; // metres
+    double Y[6]{}, X[6]{};
+};
+
+double number(const std::string& line, int field) {
+    std::istringstream in(line);
+    in.imbue(std::locale::classic());
+    std::string token;
+    for (int k = 0; k <= field; ++k)
+        in >> token;
+    std::istringstream value(token);
+    value.imbue(std::locale::classic());
+    double v = 0;
+    value >> v;
+    return v;
+}
+
+HandResult hand(const std::string& catalogue) {
+    // Directions (gon), horizontal lengths of the foresights, by station and target.
+    std::map<std::string, std::map<std::string, std::pair<double, double>>> obs;
+    std::string station;
+    for (const std::string& line : lines(catalogue)) {
+        if (line.rfind(" 2 ", 0) == 0) {
+            std::istringstream in(line);
+            int code;
+            in >> code >> station;
+        } else if (line.rfind(" 3 ", 0) == 0) {
+            std::istringstream in(line);
+            int code;
+            std::string target;
+            in >> code >> target;
+            const double zenith = number(line, 4) * kGon;
+            obs[station][target] = {number(line, 3), number(line, 6) * std::sin(zenith)};
+        }
+    }
+    const char* order[] = {"A", "P1", "P2", "P3", "B"};
+    // Bearing of each leg carried from the start orientation.
+    double legBearing[4];
+    legBearing[0] = bearing(pointOf("A"), pointOf("RA")) + (obs["A"]["P1"].first - obs["A"]["RA"].first) * kGon;
+    for (int j = 1; j < 4; ++j)
+        legBearing[j] = legBearing[j - 1] + kPi + (obs[order[j]][order[j + 1]].first - obs[order[j]][order[j - 1]].first) * kGon;
+    const double known = bearing(pointOf("B"), pointOf("RB")) + (obs["B"]["P3"].first - obs["B"]["RB"].first) * kGon;
+    double w = known - (legBearing[3] + kPi);
+    w = std::remainder(w, 2 * kPi);
+    HandResult r;
+    r.angular = w / kGon;
+    // Five angles share w: leg j gains (j+1)/5 of it.
+    double Y = pointOf("A").Y, X = pointOf("A").X;
+    r.Y[0] = Y;
+    r.X[0] = X;
+    for (int j = 0; j < 4; ++j) {
+        const double t = legBearing[j] + (j + 1) * w / 5.0;
+        const double d = obs[order[j]][order[j + 1]].second;
+        Y += d * std::sin(t);
+        X += d * std::cos(t);
+        r.Y[j + 1] = Y;
+        r.X[j + 1] = X;
+    }
+    r.fY = pointOf("B").Y - Y;
+    r.fX = pointOf("B").X - X;
+    // Four legs share the gap equally, whatever their lengths.
+    for (int j = 1; j < 4; ++j) {
+        r.Y[j] += j * r.fY / 4.0;
+        r.X[j] += j * r.fX / 4.0;
+    }
+    return r;
+}
+
+struct PointRecord {
+    std::string number;
+    double Y = 0, X = 0, H = 0;
+};
+
+std::vector<PointRecord> pointRecords(const std::string& catalogue) {
+    std::vector<PointRecord> out;
+    for (const std::string& line : lines(catalogue)) {
+        if (line.rfind(" 6 ", 0) != 0)
+            continue;
+        std::istringstream in(line);
+        in.imbue(std::locale::classic());
+        int code;
+        std::string pointCode;
+        PointRecord p;
+        in >> code >> p.number >> pointCode >> p.Y >> p.X >> p.H;
+        out.push_back(p);
+    }
+    return out;
+}
+
+class PolyalmTest : public ProjectTest {
+protected:
+    void SetUp() override {
+        ProjectTest::SetUp();
+        knownPoints({"RA", "A", "B", "RB"});
+        put("styr.txt", at("fix.fix").string() + "\r\n");
+    }
+    void knownPoints(const std::vector<std::string>& numbers) {
+        std::string text;
+        for (const std::string& n : numbers)
+            text += knownRecord(pointOf(n));
+        put("fix.fix", text);
+    }
+    HostResult polyalm(int fixedCatalogues = 1, const std::string& program = "POLYALM") {
+        return host({program, std::to_string(fixedCatalogues), project.string(), at("styr.txt").string(),
+                     at("poly.obs").string(), at("poly.pkt").string(), at("poly.res").string()});
+    }
+};
+
+TEST_F(PolyalmTest, ClosedTraverseGivesTheHandMisclosuresAndEqualShares) {
+    const std::string catalogue = traverseCatalogue();
+    put("poly.obs", catalogue);
+    const HostResult r = polyalm();
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "MSG: Slut\n");
+    const HandResult h = hand(catalogue);
+    // The angle at P2 was read 20 cc too large, so the carried bearing comes out 20 cc too large.
+    EXPECT_NEAR(h.angular, -0.0020, 0.00002);
+    const std::string listing = file("poly.res");
+    const std::string gap = lineStarting(listing, " Vinkelgab : ");
+    ASSERT_FALSE(gap.empty());
+    EXPECT_EQ(gap, " Vinkelgab : " + fixed(h.angular, 4).insert(0, 8 - fixed(h.angular, 4).size(), ' ') + " GON");
+    const std::vector<std::string> all = lines(listing);
+    auto gapValue = [&](const std::string& label) {
+        for (const std::string& line : all)
+            if (line.rfind(std::string(13, ' ') + label, 0) == 0)
+                return numberAt(line, 29, 34);
+        return -999.999;
+    };
+    EXPECT_NEAR(gapValue("        Y   "), h.fY, 0.0005);
+    EXPECT_NEAR(gapValue("        X   "), h.fX, 0.0005);
+    // The 2 cm leg error shows along the leg P3-B.
+    EXPECT_NEAR(std::hypot(h.fY, h.fX), 0.020, 0.002);
+
+    const std::vector<PointRecord> points = pointRecords(file("poly.pkt"));
+    ASSERT_EQ(points.size(), 3u);
+    const char* names[] = {"P1", "P2", "P3"};
+    for (int j = 0; j < 3; ++j) {
+        SCOPED_TRACE(names[j]);
+        EXPECT_EQ(points[static_cast<std::size_t>(j)].number, names[j]);
+        EXPECT_NEAR(points[static_cast<std::size_t>(j)].Y, h.Y[j + 1], 0.0006);
+        EXPECT_NEAR(points[static_cast<std::size_t>(j)].X, h.X[j + 1], 0.0006);
+        // Heights carried from A along the measured rises close on B without a gap.
+        EXPECT_NEAR(points[static_cast<std::size_t>(j)].H, pointOf(names[j]).H, 0.002);
+    }
+    expectGolden(maskedFile("poly.res"), "polyalm_closed.res");
+}
+
+TEST_F(PolyalmTest, OpenTraverseCarriesItsEndStationAsANewPoint) {
+    knownPoints({"RA", "A"});
+    put("poly.obs", traverseCatalogue(0, 0));
+    const HostResult r = polyalm();
+    EXPECT_EQ(r.err, "ERR: Slut opstilling ikke fundet, punktnr : B\n");
+    EXPECT_EQ(r.out, "MSG: Slut\n");
+    const std::vector<PointRecord> points = pointRecords(file("poly.pkt"));
+    ASSERT_EQ(points.size(), 4u);
+    EXPECT_EQ(points[3].number, "B");
+    for (const PointRecord& p : points) {
+        SCOPED_TRACE(p.number);
+        EXPECT_NEAR(p.Y, pointOf(p.number).Y, 0.0011);
+        EXPECT_NEAR(p.X, pointOf(p.number).X, 0.0011);
+        EXPECT_NEAR(p.H, pointOf(p.number).H, 0.002);
+    }
+    const std::string listing = file("poly.res");
+    EXPECT_EQ(listing.find("Vinkelgab"), std::string::npos);
+    EXPECT_EQ(listing.find("Koordinatgab"), std::string::npos);
+    expectGolden(maskedFile("poly.res"), "polyalm_open.res");
+}
+
+TEST_F(PolyalmTest, EndStationWithoutKnownSightHasNoAngularMisclosure) {
+    knownPoints({"RA", "A", "B"});
+    put("poly.obs", traverseCatalogue(0, 0));
+    const HostResult r = polyalm();
+    EXPECT_EQ(r.err, "ERR: Kendt obs. fra slut opstilling ikke fundet\n");
+    EXPECT_EQ(r.out, "MSG: Slut\n");
+    const std::string listing = file("poly.res");
+    EXPECT_EQ(listing.find("Vinkelgab"), std::string::npos);
+    EXPECT_NE(listing.find(" Koordinatgab"), std::string::npos);
+}
+
+TEST_F(PolyalmTest, FatalEndsLeaveEarlierResultsAlone) {
+    struct Case {
+        std::vector<std::string> known;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"B", "RB"}, "ERR: Start opstilling ikke fundet, punktnr : A\n"},
+        {{"A", "B", "RB"}, "ERR: Kendt obs. fra start opstilling ikke fundet\n"},
+    };
+    put("poly.obs", traverseCatalogue());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        knownPoints(c.known);
+        put("poly.pkt", "earlier points\r\n");
+        put("poly.res", "earlier listing\r\n");
+        const HostResult r = polyalm();
+        EXPECT_EQ(r.err, c.error);
+        EXPECT_EQ(r.out, "MSG: Program slutter p.g.a. fejl !\n");
+        EXPECT_EQ(file("poly.pkt"), "earlier points\r\n");
+        EXPECT_EQ(file("poly.res"), "earlier listing\r\n");
+    }
+}
+
+TEST_F(PolyalmTest, FailedChecksEndTheNormalWayWithNothingComputed) {
+    const std::string full = traverseCatalogue();
+    auto without = [&](const std::string& from, const std::string& to) {
+        std::string text;
+        std::string station;
+        for (const std::string& line : lines(full)) {
+            if (line.rfind(" 2 ", 0) == 0)
+                station = line.substr(3, 12);
+            if (line.rfind(" 3 ", 0) == 0 && station == pad(from, 12).substr(0, 12) &&
+                line.substr(3, 12) == pad(to, 12).substr(0, 12))
+                continue;
+            text += line + "\r\n";
+        }
+        return text;
+    };
+    struct Case {
+        std::string catalogue;
+        std::string error;
+    };
+    const Case cases[] = {
+        {without("P2", "P3"), "ERR: Opstilling: P2           Fremsigte: P3           ikke fundet\n"},
+        {without("P2", "P1"), "ERR: Opstilling: P2           Tilbagesigte: P1           ikke fundet\n"},
+        {without("B", "P3"), "ERR: Opstilling: B            Tilbagesigte: P3           ikke fundet\n"},
+        {" 2 A            ST  1.5\r\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        put("poly.obs", c.catalogue);
+        const HostResult r = polyalm();
+        EXPECT_EQ(r.err, c.error);
+        EXPECT_EQ(r.out, "MSG: Slut\n");
+        EXPECT_TRUE(pointRecords(file("poly.pkt")).empty());
+        EXPECT_EQ(lines(file("poly.pkt")).size(), 2u);
+        EXPECT_EQ(file("poly.res"), "");
+    }
+}
+
+TEST_F(PolyalmTest, UnreadableOrTooLongCataloguesEndAtOnce) {
+    std::string tooMany = stationRecord("A");
+    for (int k = 0; k < 201; ++k)
+        tooMany += " 3 RA           PG  10.0 100.0 1.6 50.0\r\n";
+    struct Case {
+        std::string catalogue;
+        std::string error;
+    };
+    const Case cases[] = {
+        {stationRecord("A") + " 3 RA           PG  abc 100.0 1.6 50.0\r\n",
+         "ERR: Fejl i format af observationsfil !\nERR:  Linie 2:  3 RA           PG  abc 100.0 1.6 50.0\n"},
+        {tooMany, "ERR: Der er for mange sigter ! (max. antal =   200)\n"},
+    };
+    for (const Case& c : cases) {
+        put("poly.obs", c.catalogue);
+        put("poly.pkt", "earlier points\r\n");
+        const HostResult r = polyalm();
+        EXPECT_EQ(r.err, c.error);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(file("poly.pkt"), "earlier points\r\n");
+    }
+}
+
+TEST_F(PolyalmTest, ALegWithoutAnyDistanceStopsTheRun) {
+    std::string text;
+    std::string station;
+    // P1-P2 loses its distance in both directions.
+    for (const std::string& line : lines(traverseCatalogue())) {
+        if (line.rfind(" 2 ", 0) == 0)
+            station = line.substr(3, 2);
+        std::string l = line;
+        if ((station == "P1" && l.substr(3, 3) == "P2 ") || (station == "P2" && l.substr(3, 3) == "P1 "))
+            l = l.substr(0, l.rfind(' '));
+        text += l + "\r\n";
+    }
+    put("poly.obs", text);
+    const HostResult r = polyalm();
+    EXPECT_EQ(r.err, "ERR: Der mangler en afstand i polygonen\n");
+    EXPECT_EQ(r.out, "MSG: Program slutter p.g.a. fejl !\n");
+    EXPECT_FALSE(fs::exists(at("poly.pkt")));
+}
+
+} // namespace
+} // namespace zovprog_test
