@@ -20,19 +20,6 @@ struct HandResult {
     double Y[6]{}, X[6]{};
 };
 
-double number(const std::string& line, int field) {
-    std::istringstream in(line);
-    in.imbue(std::locale::classic());
-    std::string token;
-    for (int k = 0; k <= field; ++k)
-        in >> token;
-    std::istringstream value(token);
-    value.imbue(std::locale::classic());
-    double v = 0;
-    value >> v;
-    return v;
-}
-
 HandResult hand(const std::string& catalogue) {
     // Directions (gon), horizontal lengths of the foresights, by station and target.
     std::map<std::string, std::map<std::string, std::pair<double, double>>> obs;

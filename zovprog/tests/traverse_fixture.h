@@ -103,6 +103,20 @@ inline std::string traverseCatalogue(double angleError = 0.0020, double lengthEr
     return text;
 }
 
+// The field-th blank-separated token of a line as a number.
+inline double number(const std::string& line, int field) {
+    std::istringstream in(line);
+    in.imbue(std::locale::classic());
+    std::string token;
+    for (int k = 0; k <= field; ++k)
+        in >> token;
+    std::istringstream value(token);
+    value.imbue(std::locale::classic());
+    double v = 0;
+    value >> v;
+    return v;
+}
+
 struct PointRecord {
     std::string number;
     double Y = 0, X = 0, H = 0;
