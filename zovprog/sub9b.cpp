@@ -11,6 +11,7 @@
 #include "complib/listing_lines.h"
 #include "complib/messages.h"
 #include "complib/missing_values.h"
+#include "complib/point_filter.h"
 #include "complib/projection_corrections.h"
 #include "complib/records.h"
 #include "complib/reference_points.h"
@@ -458,6 +459,9 @@ ZOV_EXPORT void SUB9B(std::int32_t* /*unused*/, std::int32_t* fixedCatalogues, c
         if (readable)
             readable = readNameList(kNameListUnit, textArgument(nameList, nameListLength), catalogues, names);
         std::int32_t fixedCount = 0;
+        // No filter ranges of an earlier call apply to this one.
+        std::int32_t filterStatus = 0;
+        _setfil_(filterStatus);
         if (readable && catalogues != 0) {
             _inikat_();
             loadReferenceCatalogues(kFixedUnit, names, kKindFixedPoints, fixedCount);
