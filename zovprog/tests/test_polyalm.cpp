@@ -129,6 +129,31 @@ TEST_F(PolyalmTest, ClosedTraverseGivesTheHandMisclosuresAndEqualShares) {
     expectGolden(maskedFile("poly.res"), "polyalm_closed.res");
 }
 
+TEST_F(PolyalmTest, AHalfTurnAtTheEndStationIsReducedAndTold) {
+    const std::string catalogue = traverseCatalogue();
+    put("poly.obs", catalogue);
+    polyalm();
+    const std::string expected = lineStarting(file("poly.res"), " Vinkelgab : ");
+    // The backsight at B read in the other face: 200 gon more.
+    std::string mixed, station;
+    for (const std::string& line : lines(catalogue)) {
+        if (line.rfind(" 2 ", 0) == 0)
+            station = line.substr(3, 2);
+        std::string l = line;
+        if (station == "B " && l.substr(3, 3) == "P3 ") {
+            const double direction = number(l, 3) + 200.0;
+            l = l.substr(0, 26) + fixed(direction >= 400.0 ? direction - 400.0 : direction, 6) +
+                l.substr(l.find(' ', 27));
+        }
+        mixed += l + "\r\n";
+    }
+    put("poly.obs", mixed);
+    const HostResult r = polyalm();
+    EXPECT_EQ(r.err, "ERR:  Advarsel: Vinkelgabet er reduceret med en halv omgang !\n");
+    EXPECT_EQ(r.out, "MSG: Slut\n");
+    EXPECT_EQ(lineStarting(file("poly.res"), " Vinkelgab : "), expected);
+}
+
 TEST_F(PolyalmTest, OpenTraverseCarriesItsEndStationAsANewPoint) {
     knownPoints({"RA", "A"});
     put("poly.obs", traverseCatalogue(0, 0));
@@ -229,7 +254,11 @@ TEST_F(PolyalmTest, UnreadableOrTooLongCataloguesEndAtOnce) {
         std::string catalogue;
         std::string error;
     };
+    std::string stations;
+    for (int k = 0; k < 201; ++k)
+        stations += stationRecord("S" + std::to_string(k));
     const Case cases[] = {
+        {stations, "ERR: Der er for mange opstillinger ! (max. antal =   200)\n"},
         {stationRecord("A") + " 3 RA           PG  abc 100.0 1.6 50.0\r\n",
          "ERR: Fejl i format af observationsfil !\nERR:  Linie 2:  3 RA           PG  abc 100.0 1.6 50.0\n"},
         {tooMany, "ERR: Der er for mange sigter ! (max. antal =   200)\n"},

@@ -122,6 +122,15 @@ TEST_F(PolytransTest, OneCommonPointIsToldAndKeepsTheLocalCoordinates) {
     EXPECT_EQ(file("poly.res").find("Transformation:"), std::string::npos);
 }
 
+TEST_F(PolytransTest, AFailedCheckEndsTheNormalWay) {
+    knownPoints({"RA", "A", "B"});
+    put("poly.obs", stationRecord("A") + stationRecord("P1") + sight(pointOf("P1"), pointOf("A"), 0.0));
+    const HostResult r = polytrans();
+    EXPECT_EQ(r.err, "ERR: Opstilling: A            ikke fundet\n");
+    EXPECT_EQ(r.out, "MSG: Slut..\n");
+    EXPECT_EQ(lines(file("poly.pkt")).size(), 2u);
+}
+
 TEST_F(PolytransTest, ALegWithoutDistanceStopsTheRunAndKeepsEarlierResults) {
     knownPoints({"RA", "A", "B"});
     std::string text, station;

@@ -100,6 +100,7 @@ TEST_F(Sub9bTest, TwoPointAt132WritesADetailRecordPerPoint) {
 TEST_F(Sub9bTest, PolarMethodWithHeightsGivesZenithAnglesAndSlopeDistances) {
     parameters("2 SITE\r\n");
     control("1", "0", "1");
+    put("ud.obs", std::string(3000, 'x') + "\r\n");
     const HostResult r = sub9b();
     EXPECT_EQ(r.err, "");
     // C from P1: rise (10.25 + 1.70) - (10.00 + 1.55), horizontal 50 m reduced to the mean height.
@@ -115,7 +116,7 @@ TEST_F(Sub9bTest, PolarMethodWithHeightsGivesZenithAnglesAndSlopeDistances) {
     EXPECT_NEAR(numberAt(c, 70, 78), std::hypot(ground2, rise2), 0.0005);
     // Line 4 "1": the station record of P1 and the orientation record of P2 only.
     const std::vector<std::string> records = lines(file("ud.obs"));
-    ASSERT_EQ(records.size(), 2u);
+    ASSERT_EQ(records.size(), 2u) << "the older, longer file is cut after the last record";
     EXPECT_EQ(records[0].substr(0, 6), " 2 P1 ");
     EXPECT_EQ(records[1].substr(0, 6), " 4 P2 ");
     expectGolden(maskedFile("ud.res"), "sub9b_polar_80.res");
@@ -180,6 +181,14 @@ TEST_F(Sub9bTest, BadControlAndUnknownPointsEndWithAMessage) {
     EXPECT_FALSE(fs::exists(at("styr.txt")));
 
     control("0", "0", "0");
+    std::string many;
+    for (int k = 0; k < 5001; ++k)
+        many += " 6 N" + std::to_string(k) + " SKEL 1000.0 1000.0 10.0\r\n";
+    put("pkt.pkt", many);
+    const HostResult tooMany = sub9b();
+    EXPECT_EQ(tooMany.err, "ERR: Der er for mange punkter i punktkatalog ! (max. antal =  5000)\n");
+    EXPECT_EQ(tooMany.out, "MSG: Slut ...\n");
+
     put("pkt.pkt", " 6 A            SKEL       1000.000  abc\r\n");
     const HostResult bad = sub9b();
     EXPECT_EQ(bad.err, "ERR: Fejl i format af punktkatalog !\nERR:  Linie 1:  6 A            SKEL       1000.000  abc\n");
