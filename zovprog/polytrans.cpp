@@ -155,6 +155,9 @@ public:
         }
         if (common.empty()) {
             _wrerr_("Ingen kendte punkter !, der beregnes lokale koord.");
+            // No listing head here, but the listing still begins with its page header.
+            listingState().lineCount = 2;
+            listLine(" ", 0, 1);
             return;
         }
         writeTraverseListingHead();

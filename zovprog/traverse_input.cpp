@@ -15,6 +15,7 @@
 #include "platform/cp1252.h"
 #include "zovprog/observation_lines.h"
 #include "zovprog/program_frame.h"
+#include "zovprog/setting_out_input.h"
 
 #include <array>
 
@@ -32,10 +33,6 @@ std::string tooMany(std::string_view what) {
     return std::string(what) + " (max. antal = " + formatI(kTraverseTableSize, 5) + ")";
 }
 
-std::string cannotOpen(std::string_view name) {
-    return "Filen " + std::string(trimRight(name)) + std::string(" kan ikke åbnes !"_cp);
-}
-
 // The fixed-point catalogues named by the first lines of the control file.
 void loadFixedPoints(const TraverseArguments& arguments, Traverse& traverse) {
     traverse.fixedCount = 0;
@@ -43,7 +40,7 @@ void loadFixedPoints(const TraverseArguments& arguments, Traverse& traverse) {
         return;
     if (openFile(kTraverseControlUnit, arguments.control, kModeExisting, kKindNone) != kOpened ||
         !isChannelOpen(kTraverseControlUnit)) {
-        _wrerr_(cannotOpen(arguments.control));
+        _wrerr_(cannotOpenText(arguments.control));
         return;
     }
     for (int k = 0; k < arguments.fixedCatalogues; ++k) {
@@ -239,7 +236,7 @@ FrontEnd readTraverse(const TraverseArguments& arguments, Traverse& traverse) {
         isChannelOpen(kTraverseObservationUnit);
     loadFixedPoints(arguments, traverse);
     if (!observationsOpen) {
-        _wrerr_(cannotOpen(arguments.observations));
+        _wrerr_(cannotOpenText(arguments.observations));
         return FrontEnd::Fatal;
     }
     // The outputs are opened only once the catalogue has been read, so a fatal error
