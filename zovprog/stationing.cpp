@@ -112,7 +112,6 @@ bool readStationingInput(const StationingArguments& arguments, int controlLines,
     // The table is read once; every point looks its code up in memory.
     input.types.load(kStationingCodeUnit);
     closeChannel(kStationingCodeUnit);
-    openListing(kStationingListingUnit, arguments.listing);
     return true;
 }
 

@@ -50,8 +50,9 @@ struct StationingInput {
 
 // The shared start after the program's set-up: control file, name list, catalogues
 // into the reference-point table (kind `catalogueKind`), the point catalogue through the
-// point filter, the code table and the result listing. False (reported) when an input
-// cannot be read; the run then ends with its end message.
+// point filter and the code table. False (reported) when an input cannot be read; the
+// run then ends with its end message. The program opens its listing once it knows it
+// has something to list.
 bool readStationingInput(const StationingArguments& arguments, int controlLines, int catalogueKind,
                          StationingInput& input);
 

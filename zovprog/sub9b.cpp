@@ -85,19 +85,22 @@ public:
     bool writesRecords() const { return m_records != "0  "; }
     void recordsOpened(bool opened) { m_recordsOpen = opened; }
 
-    // The pairs; false when the run is to end without end-of-file marks.
-    bool run() {
+    // The pair named in the control file is looked up before anything is written, so an
+    // unknown point leaves the earlier results as they were. False (reported) when one
+    // of them is not a known point.
+    bool namedPairKnown() {
+        return m_pairMode != '1' || (lookUp(m_first, m_named1) && lookUp(m_second, m_named2));
+    }
+
+    void run() {
         listLine(" Max. afstand fra 1. eller 2. punkt: " + formatF(m_maxDistance, 9, 3), 1);
         if (m_pairMode == '1') {
-            FixedPoint p1, p2;
-            if (!lookUp(m_first, p1) || !lookUp(m_second, p2))
-                return false;
-            pair(p1, p2);
-            return true;
+            pair(m_named1, m_named2);
+            return;
         }
         if (m_pairMode != '2') {
             _wrerr_(" Fejl i styrefil: linie 7 skal være 1 eller 2 !"_cp);
-            return true;
+            return;
         }
         const ReferencePoints& table = referencePoints();
         for (int i = 1; i < m_fixedCount; ++i) {
@@ -107,7 +110,6 @@ public:
             };
             pair(point(i), point(i + 1));
         }
-        return true;
     }
 
 private:
@@ -436,7 +438,7 @@ private:
     char m_pairMode = '1';
     Method m_method = Method::TwoPoint;
     bool m_wide = false, m_headings = true, m_recordsOpen = false;
-    FixedPoint m_p1, m_p2;
+    FixedPoint m_p1, m_p2, m_named1, m_named2;
     double m_b12 = 0, m_b21 = 0;
     int m_count = 0;
 };
@@ -479,6 +481,10 @@ ZOV_EXPORT void SUB9B(std::int32_t* /*unused*/, std::int32_t* fixedCatalogues, c
         if (readable) {
             clearExtraValues();
             Sub9bRun run(lines, table, fixedCount);
+            if (!run.namedPairKnown()) {
+                sendEndMessage(entry);
+                return;
+            }
             openListing(kListingUnit, textArgument(listing, listingLength));
             if (run.writesRecords())
                 run.recordsOpened(openFile(kObservationUnit, textArgument(observations, observationsLength),

@@ -189,6 +189,7 @@ ZOV_EXPORT void SUB9C(std::int32_t* /*unused*/, std::int32_t* catalogues, const 
         if (readStationingInput(arguments, kControlLines, kKindFixedPoints, input)) {
             Sub9cRun run(input);
             if (run.feasible()) {
+                openListing(kStationingListingUnit, arguments.listing);
                 run.chainOrder();
                 listStationingHeading(true);
                 run.run();

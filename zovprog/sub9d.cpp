@@ -124,6 +124,7 @@ ZOV_EXPORT void SUB9D(std::int32_t* /*unused*/, std::int32_t* catalogues, const 
         if (readStationingInput(arguments, kControlLines, kKindPoints, input)) {
             Sub9dRun run(input);
             if (run.feasible()) {
+                openListing(kStationingListingUnit, arguments.listing);
                 writeListingHead();
                 listStationingHeading(false);
                 run.run();

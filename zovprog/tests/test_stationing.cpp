@@ -134,7 +134,9 @@ TEST_F(StationingTest, Sub9cRefusesWithFewerThanTwoFixedPoints) {
     put("styr.txt", "500\r\n\r\n\r\n\r\n1000.0\r\n1\r\n5.0\r\n");
     for (const std::string& fixedPoints : {std::string(), std::string(" 6 T1  900  1000.0  2000.0\r\n")}) {
         put("linje.fix", fixedPoints);
+        put("ud.res", "earlier listing\r\n");
         const HostResult r = run("SUB9C");
+        EXPECT_EQ(file("ud.res"), "earlier listing\r\n");
         EXPECT_EQ(r.err, "ERR:  Der skal være mindst 2 fixpunkter til stationering !\n");
         EXPECT_EQ(r.out, "MSG: Slut ...\n");
     }

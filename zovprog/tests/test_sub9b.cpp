@@ -174,6 +174,14 @@ TEST_F(Sub9bTest, BadControlAndUnknownPointsEndWithAMessage) {
         EXPECT_EQ(file("pkt.pkt"), before);
         EXPECT_EQ(file("fix.fix"), kFixed);
     }
+    // An unknown point of the pair leaves the earlier results as they were.
+    put("styr.txt", "500\r\n0\r\n0\r\nJA\r\n1.5\r\n1.7\r\n1\r\nP1\r\nP9\r\n");
+    put("ud.obs", "earlier records\r\n");
+    put("ud.res", "earlier listing\r\n");
+    EXPECT_EQ(sub9b().err, "ERR:  Kan ikke finde pkt.: P9\n");
+    EXPECT_EQ(file("ud.obs"), "earlier records\r\n");
+    EXPECT_EQ(file("ud.res"), "earlier listing\r\n");
+
     fs::remove(at("styr.txt"));
     const HostResult missing = sub9b();
     EXPECT_EQ(missing.err.rfind("ERR: Filen " + project.string().substr(0, 20), 0), 0u) << missing.err;
