@@ -154,6 +154,27 @@ TEST_F(PolyalmTest, AHalfTurnAtTheEndStationIsReducedAndTold) {
     EXPECT_EQ(lineStarting(file("poly.res"), " Vinkelgab : "), expected);
 }
 
+TEST_F(PolyalmTest, TwoStationsMakeOneLegWithNoNewPoint) {
+    // A straight to B, both known, with the 20 cc blunder on the angle at A.
+    const Known& a = pointOf("A");
+    const Known& b = pointOf("B");
+    put("poly.obs", stationRecord("A") + sight(a, pointOf("RA"), 0.3) + sight(a, b, 0.3, 0.0020) +
+                        stationRecord("B") + sight(b, a, 1.2) + sight(b, pointOf("RB"), 1.2));
+    const HostResult r = polyalm();
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "MSG: Slut\n");
+    EXPECT_EQ(lineStarting(file("poly.res"), " Vinkelgab : "), " Vinkelgab :  -0.0020 GON");
+    EXPECT_TRUE(pointRecords(file("poly.pkt")).empty());
+    // Half of the misclosure goes back into the single bearing: the gap is the other half.
+    const double d = distance(a, b), half = 0.0010 * kGon;
+    const std::vector<std::string> all = lines(file("poly.res"));
+    double gap = 0;
+    for (const std::string& line : all)
+        if (line.rfind(std::string(13, ' '), 0) == 0 && line.find(" M.") != std::string::npos && line.find("Z") == std::string::npos)
+            gap += std::pow(numberAt(line, 29, 34), 2);
+    EXPECT_NEAR(std::sqrt(gap), d * half, 0.0011);
+}
+
 TEST_F(PolyalmTest, OpenTraverseCarriesItsEndStationAsANewPoint) {
     knownPoints({"RA", "A"});
     put("poly.obs", traverseCatalogue(0, 0));

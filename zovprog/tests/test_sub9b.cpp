@@ -97,6 +97,30 @@ TEST_F(Sub9bTest, TwoPointAt132WritesADetailRecordPerPoint) {
     expectGolden(maskedFile("ud.res"), "sub9b_two_point_132.res");
 }
 
+TEST_F(Sub9bTest, LongTablesBeginNewPagesAndWidth72HasNoHeadings) {
+    std::string many;
+    for (int k = 0; k < 80; ++k)
+        many += " 6 N" + std::to_string(k) + " SKEL 1010.0 " + std::to_string(1000 + k) + ".0 10.0\r\n";
+    put("pkt.pkt", many);
+    control("0", "0", "0");
+    sub9b();
+    const std::string listing = file("ud.res");
+    const std::string again = " Fixpunkter:  (P1          , P2          )";
+    EXPECT_NE(listing.find(again), std::string::npos);
+    // Each continued page repeats the column headings.
+    std::size_t headings = 0;
+    for (const std::string& line : lines(listing))
+        headings += line.rfind(" Pktnr          V1", 0) == 0 ? 1 : 0;
+    EXPECT_GE(headings, 2u);
+
+    parameters("9 72\r\n");
+    sub9b();
+    const std::string narrow = file("ud.res");
+    EXPECT_EQ(narrow.find("Pktnr          V1"), std::string::npos);
+    // The 80-column lines behind the margin of the narrow paper.
+    EXPECT_NE(narrow.find("         N0           100.0000   10.000"), std::string::npos);
+}
+
 TEST_F(Sub9bTest, PolarMethodWithHeightsGivesZenithAnglesAndSlopeDistances) {
     parameters("2 SITE\r\n");
     control("1", "0", "1");
