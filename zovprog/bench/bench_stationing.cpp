@@ -1,0 +1,133 @@
+// Throughput of the stationing programs through their exports, as the host calls them:
+// SUB9C ordering 5,000 points into a chain and stationing them along 50 legs, SUB9D
+// stationing 5,000 points against an alignment of 51 points; every point looks its
+// type text up in a code table of 300 codes.
+
+#include <benchmark/benchmark.h>
+
+#include "host/zovdll.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using StationingFunction = void (*)(int32_t*, int32_t*, const char*, const char*, const char*, const char*,
+                                    const char*, const char*, int, int, int, int, int, int);
+
+int32_t quiet(const int32_t*, void*) {
+    return 0;
+}
+
+// Digits only: the catalogue's numbers written without the locale.
+std::string decimal(double value, int decimals) {
+    char buffer[64];
+    const double scale = std::pow(10.0, decimals);
+    const long long scaled = std::llround(std::fabs(value) * scale);
+    std::snprintf(buffer, sizeof buffer, "%s%lld.%0*lld", value < 0 ? "-" : "", scaled / static_cast<long long>(scale),
+                  decimals, scaled % static_cast<long long>(scale));
+    return buffer;
+}
+
+struct Project {
+    fs::path folder;
+    void* library = nullptr;
+    Project() {
+        folder = fs::temp_directory_path() / ("zovprog_bench_stationing_" + std::to_string(getpid()));
+        fs::create_directories(folder);
+        std::ofstream(folder / "kelu.par");
+        std::ofstream(folder / "kelu.adm");
+        const fs::path self = fs::read_symlink("/proc/self/exe");
+        library = dlopen((self.parent_path().parent_path() / "lib" / "libzovprog.so").c_str(), RTLD_NOW);
+        if (!library)
+            throw std::runtime_error(dlerror());
+        zovdll_set_handlers(&quiet, &quiet, nullptr);
+        write();
+    }
+    ~Project() {
+        zovdll_set_handlers(nullptr, nullptr, nullptr);
+        fs::remove_all(folder);
+    }
+    std::string path(const char* name) const { return (folder / name).string(); }
+
+    // A gently curving line: the fixed points every 100 m, the points every 1 m beside it.
+    static double lineX(double along) { return 2000.0 + 30.0 * std::sin(along / 800.0); }
+
+    void write() const {
+        {
+            std::ofstream codes(path("bench.kod"), std::ios::binary);
+            codes << "999 kodetabel\r\n";
+            for (int c = 100; c < 400; ++c)
+                codes << c << std::string(56, ' ') << "Kode nummer " << c << "\r\n";
+        }
+        {
+            std::ofstream fixed(path("linje.fix"), std::ios::binary);
+            for (int t = 0; t <= 50; ++t) {
+                const double along = t * 100.0;
+                fixed << " 6 T" << t << "          900        " << decimal(1000.0 + along, 3) << "  "
+                      << decimal(lineX(along), 3) << "  10.000\r\n";
+            }
+        }
+        {
+            std::ofstream points(path("mange.pkt"), std::ios::binary);
+            for (int k = 0; k < 5000; ++k) {
+                const double along = k + 0.5;
+                const double offset = (k % 7) * 0.3 - 0.9;
+                points << " 6 P" << k << "         " << (100 + k % 300) << "        " << decimal(1000.0 + along, 3)
+                       << "  " << decimal(lineX(along) + offset, 3) << "  11.000\r\n";
+            }
+        }
+        std::ofstream(path("navne.txt"), std::ios::binary) << path("linje.fix") << "\r\n";
+        // SUB9C: chain order (line 6 blank), offset limit 5 m; SUB9D: offset limit 5 m.
+        std::ofstream(path("styr9c.txt"), std::ios::binary) << "1000\r\n\r\n\r\n\r\n0.0\r\n\r\n5.0\r\n";
+        std::ofstream(path("styr9d.txt"), std::ios::binary) << "1000\r\n\r\n\r\n\r\n0.0\r\n5.0\r\n";
+    }
+};
+
+Project& project() {
+    static Project p;
+    return p;
+}
+
+void runStationing(benchmark::State& state, const char* name, const char* controlName) {
+    Project& p = project();
+    auto stationing = reinterpret_cast<StationingFunction>(dlsym(p.library, name));
+    if (!stationing) {
+        state.SkipWithError("export missing");
+        return;
+    }
+    const std::string control = p.path(controlName), names = p.path("navne.txt"), points = p.path("mange.pkt"),
+                      codes = p.path("bench.kod"), listing = p.path("stationering.res"), folder = p.folder.string();
+    for (auto _ : state) {
+        int32_t unused = 0, one = 1;
+        stationing(&unused, &one, control.data(), names.data(), points.data(), codes.data(), listing.data(),
+                   folder.data(), static_cast<int>(control.size()), static_cast<int>(names.size()),
+                   static_cast<int>(points.size()), static_cast<int>(codes.size()), static_cast<int>(listing.size()),
+                   static_cast<int>(folder.size()));
+    }
+    state.SetItemsProcessed(state.iterations() * 5000);
+}
+
+void BM_Sub9cChainOfFiveThousandPoints(benchmark::State& state) {
+    runStationing(state, "SUB9C", "styr9c.txt");
+}
+BENCHMARK(BM_Sub9cChainOfFiveThousandPoints)->Unit(benchmark::kMillisecond);
+
+void BM_Sub9dAlignmentWithFiveThousandPoints(benchmark::State& state) {
+    runStationing(state, "SUB9D", "styr9d.txt");
+}
+BENCHMARK(BM_Sub9dAlignmentWithFiveThousandPoints)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,147 @@
+#include "zovprog/setting_out_input.h"
+
+#include "complib/files.h"
+#include "complib/fortran_format.h"
+#include "complib/messages.h"
+#include "complib/point_filter.h"
+#include "complib/records.h"
+#include "complib/reference_table.h"
+#include "complib/run_state.h"
+#include "complib/text.h"
+#include "platform/cp1252.h"
+#include "zovprog/observation_lines.h"
+#include "zovprog/program_frame.h"
+
+namespace zov::zovprog {
+
+using namespace zov::complib;
+using namespace zov::platform::literals;
+
+namespace {
+
+constexpr std::size_t kLineLength = 255;
+
+bool openInput(int unit, std::string_view name, int kind) {
+    return openFile(unit, name, kModeExisting, kind) == kOpened && isChannelOpen(unit);
+}
+
+} // namespace
+
+std::string cannotOpenText(std::string_view name) {
+    return "Filen " + std::string(trimRight(name)) + std::string(" kan ikke åbnes !"_cp);
+}
+
+bool readControlLines(int unit, std::string_view name, int count, std::vector<std::string>& lines) {
+    lines.assign(static_cast<std::size_t>(count), std::string(kLineLength, ' '));
+    if (!openInput(unit, name, kKindNone)) {
+        _wrerr_(cannotOpenText(name));
+        return false;
+    }
+    for (std::string& line : lines) {
+        std::string read;
+        if (readLine(unit, read) != kLineRead)
+            break;
+        line = fixedText(read, kLineLength);
+    }
+    closeChannel(unit);
+    return true;
+}
+
+bool readNameList(int unit, std::string_view name, int count, std::vector<std::string>& names) {
+    names.clear();
+    if (count <= 0)
+        return true;
+    if (!openInput(unit, name, kKindNone)) {
+        _wrerr_(cannotOpenText(name));
+        return false;
+    }
+    for (int k = 0; k < count; ++k) {
+        std::string read;
+        if (readLine(unit, read) != kLineRead) {
+            _wrerr_(std::string(" Navnelisten har for få linier: "_cp) + std::to_string(count) + " navne forventes");
+            break;
+        }
+        names.push_back(fixedText(read, kLineLength));
+    }
+    closeChannel(unit);
+    return true;
+}
+
+void loadReferenceCatalogues(int unit, const std::vector<std::string>& names, int kind, std::int32_t& count) {
+    for (const std::string& name : names) {
+        if (openInput(unit, name, kind))
+            _lref_(unit, count);
+        else
+            _wrerr_(cannotOpenText(name));
+        closeChannel(unit);
+    }
+}
+
+bool readPointTable(int unit, bool filtered, PointTable& table) {
+    table = PointTable{};
+    constexpr std::string_view formatError = "Fejl i format af punktkatalog !";
+    int lineNumber = 0;
+    for (;;) {
+        std::string line;
+        int code = 0, status = 0;
+        _rdrec_(unit, line, code, status, 80);
+        ++lineNumber;
+        if (status == kLineEnd)
+            return true;
+        if (status == kLineError) {
+            reportBadLine(formatError, lineNumber, {});
+            return false;
+        }
+        if (code != 6)
+            continue;
+        if (!numericFieldsValid(line, 2, 3)) {
+            reportBadLine(formatError, lineNumber, withRecordCode(line, code));
+            return false;
+        }
+        int cursor = 1;
+        std::string number, pointCode, origin;
+        double Y = 0, X = 0, H = 0;
+        _rpkt_(line, cursor, number, pointCode, Y, X, H, origin);
+        number = fixedText(number, 12);
+        pointCode = fixedText(pointCode, 10);
+        if (filtered) {
+            std::string filterCode = pointCode;
+            std::int32_t reject = 0;
+            _filter_(number, filterCode, reject);
+            if (reject != 0)
+                continue;
+        }
+        if (table.size() >= kSettingOutPoints) {
+            _wrerr_("Der er for mange punkter i punktkatalog ! (max. antal = " + formatI(kSettingOutPoints, 5) + ")");
+            return false;
+        }
+        table.numbers.push_back(number);
+        table.codes.push_back(pointCode);
+        table.Y.push_back(Y);
+        table.X.push_back(X);
+        table.H.push_back(H);
+    }
+}
+
+std::string optionText(const std::string& line, std::size_t width) {
+    return fixedText(line, width);
+}
+
+double realAtStart(const std::string& line) {
+    int cursor = 1, status = 0;
+    double value = kMissingReal;
+    _rdrtas_(line, value, cursor, status);
+    return status == 0 ? value : kMissingReal;
+}
+
+std::string fillerCode() {
+    return runState().fillerField(10);
+}
+
+void clearExtraValues() {
+    RunState& state = runState();
+    state.extraReals = {kMissingReal, kMissingReal, kMissingReal};
+    state.extraIntegers = {kMissingInteger, kMissingInteger};
+}
+
+} // namespace zov::zovprog
