@@ -35,9 +35,11 @@ inline constexpr std::string_view kFreeRecordTypeSuffix = " ikke fundet";
 inline constexpr std::string_view kFreeDataFileComment = "3==> Data fil: ";
 inline constexpr std::string_view kFreeFileCount = "Antal datafiler skal være 1 til 5, ikke "_cp;
 inline constexpr std::string_view kFreeNameMissing = "TMP fil mangler navnet på datafil "_cp;
-inline constexpr std::string_view kFreeLineTooLong = ": kun de første 80 tegn er læst"_cp;
+inline constexpr std::string_view kFreeLineTooLong = ": linien er for lang - resten er ikke læst"_cp;
 inline constexpr std::string_view kFreeNumberUnreadable = ": tal kan ikke læses: "_cp;
 inline constexpr std::string_view kFreeTextCut = ": tekst afkortet: ";
 inline constexpr std::string_view kFreeInFile = " i ";
+inline constexpr std::string_view kFreeReadError = ": læsefejl - resten af filen er ikke læst"_cp;
+inline constexpr std::string_view kFreeBadRange = "Layout: kolonneinterval kan ikke læses: "_cp;
 
 } // namespace zov::zovconv::texts
