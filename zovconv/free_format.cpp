@@ -27,10 +27,7 @@ bool separator(char c) {
     return c == ' ' || c == ',' || c == '\t';
 }
 
-struct Token {
-    std::string text; // upper-cased
-    int column;       // 1-based first column
-};
+} // namespace
 
 std::vector<Token> tokensOf(std::string_view line) {
     std::vector<Token> tokens;
@@ -50,6 +47,8 @@ std::vector<Token> tokensOf(std::string_view line) {
     }
     return tokens;
 }
+
+namespace {
 
 constexpr std::array<std::string_view, kFieldCount> kFieldTokens = {"PKT", "KOD", "K1", "K2", "K3", "OPR"};
 constexpr std::array<std::size_t, kFieldCount> kTextWidths = {12, 10, 0, 0, 0, 12};
@@ -140,9 +139,9 @@ std::string FreeFormatImport::field(std::string_view line, int index, std::size_
         if (!tokens.empty())
             value = tokens.front().text;
     } else {
-        const std::vector<Token> tokens = tokensOf(line);
-        if (f.token <= static_cast<int>(std::min<std::size_t>(tokens.size(), 10)))
-            value = tokens[static_cast<std::size_t>(f.token - 1)].text;
+        (void)line;
+        if (f.token <= static_cast<int>(std::min<std::size_t>(m_tokens.size(), 10)))
+            value = m_tokens[static_cast<std::size_t>(f.token - 1)].text;
     }
     if (width > 0 && value.size() > width) {
         note(std::string(texts::kFreeTextCut) + value);
@@ -170,8 +169,8 @@ bool FreeFormatImport::convertLine(std::string_view physical, int lineNumber, st
     const std::string_view line = physical.substr(0, std::min(physical.size(), kLineWidth));
     const std::string_view wide = physical.substr(0, std::min(physical.size(), kTextLineWidth));
     m_rest = physical.substr(line.size());
-    const std::vector<Token> first = tokensOf(line);
-    if (!first.empty() && first.front().text.front() == '!') {
+    m_tokens = tokensOf(line);
+    if (!m_tokens.empty() && m_tokens.front().text.front() == '!') {
         parseLayout(line, true);
         return true;
     }

@@ -13,8 +13,16 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zov::zovconv::freeformat {
+
+// A token of a line: a run of characters other than blank, comma and TAB, upper-cased.
+struct Token {
+    std::string text;
+    int column; // 1-based first column
+};
+std::vector<Token> tokensOf(std::string_view line);
 
 enum FieldIndex : int { kPkt = 0, kKod, kK1, kK2, kK3, kOpr, kFieldCount };
 
@@ -61,6 +69,7 @@ private:
     int m_lineNumber = 0;
     std::string m_fileName;
     std::string_view m_rest; // the current line beyond column 80
+    std::vector<Token> m_tokens; // of the current point line in token mode
 };
 
 } // namespace zov::zovconv::freeformat

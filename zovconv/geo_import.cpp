@@ -48,11 +48,8 @@ bool kept(char c) {
 
 } // namespace
 
-void Normaliser::emit(std::string text, int lineNumber) {
-    m_lines.push_back({std::move(text), lineNumber});
-}
-
-void Normaliser::add(std::string_view raw, int lineNumber) {
+void Normaliser::add(std::string_view raw, int lineNumber, std::vector<LabelLine>& out) {
+    auto emit = [&out](std::string text, int number) { out.push_back({std::move(text), number}); };
     if (std::count(raw.begin(), raw.end(), '=') == 1) {
         std::string pair(trimmed(raw));
         if (startsWith(pair, "21="))
@@ -94,6 +91,7 @@ GeoImport::GeoImport(int catalogueChannel, const ConversionTable& table, const L
 
 void GeoImport::convert(int channel) {
     Normaliser normaliser;
+    std::vector<LabelLine> lines;
     std::string line;
     for (int number = 1;; ++number) {
         const int status = readLine(channel, line);
@@ -104,9 +102,12 @@ void GeoImport::convert(int channel) {
                 _wrerr_(std::string(texts::kLinePrefix) + std::to_string(number) + std::string(texts::kReadError));
             break;
         }
-        normaliser.add(line, number);
+        lines.clear();
+        normaliser.add(line, number, lines);
+        for (const LabelLine& label : lines)
+            group(label);
     }
-    group(normaliser.lines());
+    endGroups();
 }
 
 bool GeoImport::followed(const std::vector<Entry>& entries) const {
@@ -167,33 +168,28 @@ void GeoImport::skipped(const LabelLine& line) {
                 std::string(texts::kGeoNotALabelLine) + line.text.substr(0, 20));
 }
 
-void GeoImport::group(const std::vector<LabelLine>& lines) {
-    for (std::size_t i = 0; i < lines.size();) {
-        std::string text = lines[i].text;
-        if (isBlank(text)) {
-            ++i;
-            continue;
-        }
-        for (char& c : text)
-            if (!kept(c))
-                c = ' ';
-        const auto equals = text.find('=');
-        if (equals == std::string::npos) {
-            // ">" closes a label file the instrument loads; it carries nothing.
-            if (trimmed(lines[i].text) != ">")
-                skipped(lines[i]);
-            ++i;
-            continue;
-        }
-        std::string label(trimmed(std::string_view(text).substr(equals < 2 ? 0 : equals - 2, equals < 2 ? equals : 2)));
-        Entry entry{std::move(label), std::string(trimmed(text)), lines[i].lineNumber};
-        m_entries.push_back(std::move(entry));
+void GeoImport::group(const LabelLine& line) {
+    if (isBlank(line.text))
+        return;
+    std::string text = line.text;
+    for (char& c : text)
+        if (!kept(c))
+            c = ' ';
+    const auto equals = text.find('=');
+    if (equals == std::string::npos) {
+        // ">" closes a label file the instrument loads; it carries nothing.
+        if (trimmed(line.text) != ">")
+            skipped(line);
+        return;
+    }
+    std::string label(trimmed(std::string_view(text).substr(equals < 2 ? 0 : equals - 2, equals < 2 ? equals : 2)));
+    for (;;) {
+        m_entries.push_back(Entry{label, std::string(trimmed(text)), line.lineNumber});
         if (followed(m_entries)) {
             m_text += (m_text.empty() ? "  " : " ") + m_entries.back().line;
             if (const int complete = completeRow(m_entries))
                 m_complete = complete;
-            ++i;
-            continue;
+            return;
         }
         if (m_complete > 0) {
             // The line starts the next group: it is read again.
@@ -202,8 +198,11 @@ void GeoImport::group(const std::vector<LabelLine>& lines) {
             continue;
         }
         commentGroup();
-        ++i;
+        return;
     }
+}
+
+void GeoImport::endGroups() {
     if (!m_entries.empty())
         buildGroup(m_complete);
 }

@@ -6,9 +6,9 @@
 // group that completes a row goes to the record builder, lines that fit no row
 // become comments carrying their label's text from GEOLAB.TXT.
 //
-// The normalised lines are held in memory with the number of the raw line they came
-// from, so no temporary file is written into the project folder and every message
-// names the line of the user's file.
+// The two passes run side by side over the raw file, each normalised line carrying
+// the number of the raw line it came from, so no temporary file is written into the
+// project folder and every message names the line of the user's file.
 
 #include "zovconv/geo_builder.h"
 #include "zovconv/geo_labels.h"
@@ -24,21 +24,18 @@ struct LabelLine {
     int lineNumber;   // raw line it came from
 };
 
-// The normalisation of a raw file, fed one raw line at a time.
+// The normalisation of a raw file, fed one raw line at a time; the label lines it
+// gives are appended to `out` (lines still held at the end of the file are lost).
 class Normaliser {
 public:
-    void add(std::string_view rawLine, int lineNumber);
-    // The lines so far; lines still held at the end of the file are not among them.
-    const std::vector<LabelLine>& lines() const { return m_lines; }
+    void add(std::string_view rawLine, int lineNumber, std::vector<LabelLine>& out);
 
 private:
-    void emit(std::string text, int lineNumber);
     struct Held {
         std::string text;
         int lineNumber = 0;
         bool holds = false;
     };
-    std::vector<LabelLine> m_lines;
     Held m_held[3]; // labels 4, 5 and 6
 };
 
@@ -49,8 +46,9 @@ public:
     void writeHeader(std::string_view rawFileName) { m_builder.writeHeader(rawFileName); }
     // Reads the raw file open on `channel` to its end and converts it.
     void convert(int channel);
-    // The grouping pass over normalised lines.
-    void group(const std::vector<LabelLine>& lines);
+    // The grouping pass, one normalised line at a time; `endGroups` at the end.
+    void group(const LabelLine& line);
+    void endGroups();
     void finish() { m_builder.finish(); }
 
     std::int64_t count() const { return m_builder.count(); }

@@ -93,7 +93,11 @@ std::int32_t wholeField(std::string_view group, int label, GroupFaults& faults) 
 } // namespace
 
 std::size_t findLabel(std::string_view group, int label) {
-    const std::string text = labelText(label);
+    // The label text "<label>=" without a heap string: this runs for every field.
+    char buffer[16];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer - 1, label).ptr;
+    *end = '=';
+    const std::string_view text(buffer, static_cast<std::size_t>(end - buffer + 1));
     for (std::size_t at = group.find(text); at != std::string_view::npos; at = group.find(text, at + 1)) {
         if (at == 0 || group[at - 1] == ' ')
             return at + text.size();

@@ -181,14 +181,15 @@ TEST_F(GeoLabels, NormalisationMovesCodeNumberAndTargetHeight) {
     Normaliser n;
     const char* raw[] = {"5=P1", "4=K", "4=K2", "6=1.5", "21=X", "7=1", "8=2", "5=p2 4=k 21=y", "text only", "4=LOST"};
     int number = 0;
+    std::vector<LabelLine> lines;
     for (const char* line : raw)
-        n.add(line, ++number);
+        n.add(line, ++number, lines);
     std::vector<std::string> texts;
-    for (const LabelLine& l : n.lines())
+    for (const LabelLine& l : lines)
         texts.push_back(l.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"4=K2", "5=P1", "6=1.5", "7=1", "8=2", "5=P2", "4=K", "21=Y", "TEXT",
                                                "ONLY"}));
-    EXPECT_EQ(n.lines()[0].lineNumber, 3);
+    EXPECT_EQ(lines[0].lineNumber, 3);
 }
 
 // Whatever bytes a raw file holds, the passes read nothing past a line and never throw.
@@ -209,6 +210,7 @@ TEST_F(GeoLabels, MutatedRawLinesAreReadSafely) {
     const std::string alphabet = "0123456789=-.? ,\t\x01\xff\xe6";
     for (int round = 0; round < 200; ++round) {
         Normaliser normaliser;
+        std::vector<LabelLine> lines;
         for (int i = 0; i < 60; ++i) {
             std::string line = seeds[random() % seeds.size()];
             const int edits = static_cast<int>(random() % 4);
@@ -220,10 +222,12 @@ TEST_F(GeoLabels, MutatedRawLinesAreReadSafely) {
                 default: if (at < line.size()) line[at] = alphabet[random() % alphabet.size()]; break;
                 }
             }
-            normaliser.add(line, i + 1);
+            normaliser.add(line, i + 1, lines);
         }
         GeoImport import(-1, table, labelTexts); // no channel open: records go nowhere
-        import.group(normaliser.lines());
+        for (const LabelLine& l : lines)
+            import.group(l);
+        import.endGroups();
         import.finish();
         EXPECT_GE(import.count(), 0);
     }
