@@ -106,6 +106,8 @@ void GeoImport::convert(int channel) {
         normaliser.add(line, number, lines);
         for (const LabelLine& label : lines)
             group(label);
+        if (m_builder.writeFailed())
+            break;
     }
     endGroups();
 }

@@ -103,6 +103,24 @@ TEST_F(Geo2Zov, CodeAndTargetHeightEndAtAStationAndNumbersAreGiven) {
                       }));
 }
 
+TEST_F(Geo2Zov, AMergeReplacesOnlyTheObservationItMeans) {
+    // Three in a row: only the first two merge. Then a comment between two
+    // observations of the same point: both observations stay.
+    const std::string raw = "5=1\r\n7=10\r\n8=20\r\n5=1\r\n7=11\r\n8=21\r\n9=5\r\n5=1\r\n7=12\r\n8=22\r\n9=6\r\n"
+                            "5=2\r\n7=30\r\n8=40\r\n99=x\r\n5=2\r\n7=31\r\n8=41\r\n9=7\r\n";
+    const HostResult r = convert(raw);
+    EXPECT_EQ(r.errors, std::vector<std::string>{});
+    EXPECT_EQ(r.messages, std::vector<std::string>{count(5)});
+    EXPECT_EQ(body(), (std::vector<std::string>{
+                          " 8   NB: Observationer flettet !                                                ",
+                          " 4 1            ---------   10.0000   21.0000 ------     5.000  ------- -------",
+                          " 4 1            ---------   12.0000   22.0000 ------     6.000  ------- -------",
+                          " 4 2            ---------   30.0000   40.0000 ------ --------   ------- -------",
+                          " 8  Ukendt label         99=x                                                   ",
+                          " 4 2            ---------   31.0000   41.0000 ------     7.000  ------- -------",
+                      }));
+}
+
 TEST_F(Geo2Zov, LinesThatFitNoRowBecomeCommentsWithTheirLabelText) {
     const std::string raw = "5=201\r\n99=noget\r\n7=12:00\r\n77=to ord\r\n>\r\n";
     const HostResult r = convert(raw, "4 5 7 8\r\n");
