@@ -97,11 +97,21 @@ void FreeFormatImport::note(std::string_view text) {
     _wrerr_(line + std::string(text));
 }
 
+void FreeFormatImport::layoutNote(std::string_view text) {
+    // The host's layout text has no line of its own.
+    if (m_lineNumber == 0)
+        _wrerr_(text);
+    else
+        note(": " + std::string(text));
+}
+
 void FreeFormatImport::parseLayout(std::string_view text, bool dropFirst) {
     std::vector<Token> tokens = tokensOf(text.substr(0, std::min(text.size(), kLineWidth)));
     if (dropFirst && !tokens.empty())
         tokens.erase(tokens.begin());
     Layout& layout = libraryLayout();
+    if (tokens.size() > 10)
+        layoutNote(std::string(texts::kFreeTooManyLayoutTokens) + tokens[10].text);
     for (std::size_t n = 0; n < tokens.size() && n < 10; ++n) {
         const std::string token = tokens[n].text.substr(0, 20);
         for (int f = 0; f < kFieldCount; ++f) {
@@ -112,7 +122,7 @@ void FreeFormatImport::parseLayout(std::string_view text, bool dropFirst) {
             field.token = static_cast<int>(n + 1);
             const std::string_view rest = std::string_view(token).substr(name.size());
             if (!_decran_(rest, field.first, field.last))
-                note(std::string(texts::kFreeBadRange) + token);
+                layoutNote(std::string(texts::kFreeBadRange) + token);
             if (f == kPkt) {
                 layout.pointNumbers = true;
                 if (!rest.empty() && rest.front() == '(')

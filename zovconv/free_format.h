@@ -60,6 +60,7 @@ private:
     std::string field(std::string_view line, int index, std::size_t width);
     double realField(std::string_view line, int index);
     void note(std::string_view text);
+    void layoutNote(std::string_view text);
 
     int m_channel;
     bool m_inForce = false;

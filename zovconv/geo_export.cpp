@@ -5,6 +5,7 @@
 #include "complib/missing_values.h"
 #include "complib/point_filter.h"
 #include "complib/record_readers.h"
+#include "complib/text.h"
 #include "complib/tokens.h"
 #include "zovconv/converter_texts.h"
 #include "zovconv/geo_labels.h"
@@ -61,8 +62,13 @@ std::int64_t exportPoints(int catalogueChannel, int outputChannel) {
         if (reject != 0)
             continue;
         ++count;
-        for (const std::string& label : pointLabelLines(number, pointCode, first, second, height))
+        bool tooWide = false;
+        for (const std::string& label : pointLabelLines(number, pointCode, first, second, height)) {
+            tooWide = tooWide || label.find("=****************") != std::string::npos;
             write(label);
+        }
+        if (tooWide)
+            _wrerr_(std::string(texts::kGeoValueTooWide) + std::string(trimRight(number)));
     }
     write(">");
     return count;

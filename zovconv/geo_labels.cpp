@@ -333,8 +333,10 @@ void ConversionTable::readRowLine(std::string_view fullLine, int lineNumber) {
         _rdatas_(line, token, cursor, status, line.size());
         if (status < 0)
             break;
-        if (row.labels.size() >= kMaxRowLabels)
-            continue;
+        if (row.labels.size() >= kMaxRowLabels) {
+            _wrerr_(prefix + std::string(texts::kGeoTooManyRowLabels));
+            break;
+        }
         std::string label(trimRight(token));
         // The grouping knows labels of one or two characters only; a longer one would
         // never match, so it is named rather than cut into another label.

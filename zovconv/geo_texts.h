@@ -26,6 +26,8 @@ inline constexpr std::string_view kGeoNothingToReplace =
     ": ingen observation at rette - INFO-gruppen er sprunget over";
 inline constexpr std::string_view kGeoNothingToTakeBack = ": ingen post at fjerne - INFO 9 er sprunget over";
 inline constexpr std::string_view kGeoCatalogueReadError = ": læsefejl i punktkatalog - konverteringen er stoppet"_cp;
+inline constexpr std::string_view kGeoTooManyRowLabels = ": mere end 20 labels - resten er sprunget over";
+inline constexpr std::string_view kGeoValueTooWide = "NB: Værdi for stor til 16 tegn, punkt: "_cp;
 inline constexpr std::string_view kStationSeparatorDashes = "-------------------------------------------------------";
 
 // Free format.
@@ -39,6 +41,7 @@ inline constexpr std::string_view kFreeLineTooLong = ": linien er for lang - res
 inline constexpr std::string_view kFreeNumberUnreadable = ": tal kan ikke læses: "_cp;
 inline constexpr std::string_view kFreeTextCut = ": tekst afkortet: ";
 inline constexpr std::string_view kFreeInFile = " i ";
+inline constexpr std::string_view kFreeTooManyLayoutTokens = "Layout: mere end 10 felter - resten er sprunget over: "_cp;
 inline constexpr std::string_view kFreeReadError = ": læsefejl - resten af filen er ikke læst"_cp;
 inline constexpr std::string_view kFreeBadRange = "Layout: kolonneinterval kan ikke læses: "_cp;
 

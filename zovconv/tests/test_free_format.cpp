@@ -142,6 +142,15 @@ TEST_F(Fri2Zov, UnreadableNumbersLongLinesAndCutTextsAreNamed) {
     EXPECT_EQ(r.messages, std::vector<std::string>{count(2)});
 }
 
+TEST_F(Fri2Zov, LayoutFaultsAreNamed) {
+    const HostResult r = convert({"! PKT K1(3) K2\r\n1 2 3\r\n"}, "1", "PKT K1 K2 X X X X X X X OPR");
+    EXPECT_EQ(r.errors, (std::vector<std::string>{
+                            "Layout: mere end 10 felter - resten er sprunget over: OPR",
+                            "Linie 1 i data1.txt: Layout: kolonneinterval kan ikke l\xc3\xa6ses: K1(3)",
+                        }));
+    EXPECT_EQ(r.messages, std::vector<std::string>{count(1)});
+}
+
 TEST_F(Fri2Zov, MissingControlFileWritesNothing) {
     write("out.pkt", "a good catalogue\r\n");
     const HostResult r = host({"FRI2ZOV", "1", "1", dir.string(), "PKT K1 K2", "none.tmp", path("out.pkt")});

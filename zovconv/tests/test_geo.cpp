@@ -186,15 +186,17 @@ TEST_F(Geo2Zov, InfoGroupsTenAndElevenAndEccentricities) {
 }
 
 TEST_F(Geo2Zov, ConversionFileFaultsAreNamed) {
-    std::string conversion = "101 5 4\r\n100 5 4\r\nX 5 4\r\n4 4 5 123\r\n";
-    for (int i = 0; i < 50; ++i)
+    std::string conversion = "101 5 4\r\n100 5 4\r\nX 5 4\r\n4 4 5 123\r\n"
+                             "4 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21\r\n";
+    for (int i = 0; i < 49; ++i)
         conversion += "4 5 7\r\n";
     const HostResult r = convert("", conversion);
-    ASSERT_EQ(r.errors.size(), 6u);
+    ASSERT_EQ(r.errors.size(), 7u);
     EXPECT_EQ(r.errors[0], "Label type: 101 ikke fundet");
     EXPECT_EQ(r.errors[1], "Konverterings-fil linie 3: r\xc3\xa6kketype er ikke et heltal");
     EXPECT_EQ(r.errors[2], "Konverterings-fil linie 4: label med mere end 2 tegn kan ikke genkendes: 123");
-    for (int i = 3; i < 6; ++i)
+    EXPECT_EQ(r.errors[3], "Konverterings-fil linie 5: mere end 20 labels - resten er sprunget over");
+    for (int i = 4; i < 7; ++i)
         EXPECT_EQ(r.errors[static_cast<std::size_t>(i)], "Der er for mange labels i konverterings-fil !");
     EXPECT_EQ(r.messages, std::vector<std::string>{count(0)});
 }
@@ -241,6 +243,7 @@ TEST_F(Zov2Geo, LabelLinesOfEveryPointThenTheEndLine) {
     const HostResult r = host({"ZOV2GEO", dir.string(), path("in.pkt"), path("out.geo")});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.messages, std::vector<std::string>{count(4)});
+    EXPECT_EQ(r.errors, std::vector<std::string>{"NB: V\xc3\xa6rdi for stor til 16 tegn, punkt: 1004"});
     EXPECT_EQ(read("out.geo"), "5=1001\r\n4=4100\r\n38=612345.679\r\n37=6170123.400\r\n"
                                "5=1002\r\n4=K1\r\n38=-12.500\r\n39=-0.500\r\n"
                                "5=1003\r\n4= \r\n"
