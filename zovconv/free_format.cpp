@@ -10,8 +10,10 @@
 #include "complib/tokens.h"
 #include "zovconv/converter_texts.h"
 #include "zovconv/geo_texts.h"
+#include "platform/paths.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 namespace zov::zovconv::freeformat {
@@ -149,7 +151,6 @@ std::string FreeFormatImport::field(std::string_view line, int index, std::size_
         if (!tokens.empty())
             value = tokens.front().text;
     } else {
-        (void)line;
         if (f.token <= static_cast<int>(std::min<std::size_t>(m_tokens.size(), 10)))
             value = m_tokens[static_cast<std::size_t>(f.token - 1)].text;
     }
@@ -302,6 +303,83 @@ bool FreeFormatImport::recordLine(std::string_view line, std::string_view wide) 
         --m_count;
         return true;
     }
+}
+
+namespace {
+
+constexpr int kControlChannel = 34;
+constexpr int kFirstDataChannel = 35; // up to five data files
+constexpr int kMaxDataFiles = 5;
+
+// The path `_opfile_` found for a name it opened without a kind, so the control file
+// it read is the one removed.
+std::string openedPath(std::string_view name) {
+    const std::string work(trimRight(name));
+    std::string location = _getnavn_(work, kKindNone);
+    const std::string& project = runState().projectFolder;
+    const std::string lead(trimRight(location));
+    if (!project.empty() && work.find_first_of("\\:/") == std::string::npos && !lead.empty() && lead.front() != '/' &&
+        lead.front() != '\\' && lead.find(':') == std::string::npos)
+        location = zov::platform::joinPath(project, lead);
+    return resolvePath(location);
+}
+
+} // namespace
+
+Ending convertFiles(ConverterRun& run, std::int32_t files, bool layoutOn, std::string_view layout,
+                    std::string_view controlName, std::string_view catalogueName, int catalogueChannel) {
+    if (files < 1 || files > kMaxDataFiles) {
+        _wrerr_(std::string(texts::kFreeFileCount) + std::to_string(files));
+        return Ending::Quiet;
+    }
+    if (run.open(kControlChannel, controlName, kModeExisting, kKindNone) != kOpened ||
+        !isChannelOpen(kControlChannel)) {
+        _wrerr_(texts::kFreeControlMissing);
+        return Ending::Quiet;
+    }
+    std::vector<std::string> names;
+    std::vector<int> channels;
+    for (int i = 1; i <= files; ++i) {
+        std::string line;
+        if (readLine(kControlChannel, line) != kLineRead) {
+            _wrerr_(std::string(texts::kFreeNameMissing) + std::to_string(i));
+            break;
+        }
+        const std::string name = line.substr(0, std::min<std::size_t>(line.size(), 255));
+        const int channel = kFirstDataChannel + i - 1;
+        if (inputOpened(run.open(channel, name, kModeExisting, kKindRawData), name)) {
+            names.push_back(name);
+            channels.push_back(channel);
+        }
+    }
+    closeChannel(kControlChannel);
+    std::error_code ignored;
+    std::filesystem::remove(openedPath(controlName), ignored);
+
+    if (!outputOpened(run.open(catalogueChannel, catalogueName, kModeOpenOrCreate, kKindPoints), catalogueName))
+        return Ending::Quiet;
+    FreeFormatImport import(catalogueChannel);
+    if (layoutOn)
+        import.parseLayout(layout.substr(0, std::min<std::size_t>(layout.size(), 80)), false);
+    _wfilhead_(catalogueChannel);
+    for (const std::string& name : names)
+        _wkom_(catalogueChannel,
+               std::string(texts::kFreeDataFileComment) + name.substr(0, std::min<std::size_t>(name.size(), 65)));
+    for (std::size_t f = 0; f < channels.size(); ++f) {
+        std::string line;
+        for (int number = 1;; ++number) {
+            const int status = readLine(channels[f], line);
+            if (status == kLineError && isChannelOpen(channels[f]))
+                _wrerr_(std::string(texts::kLinePrefix) + std::to_string(number) + std::string(texts::kFreeInFile) +
+                        std::string(trimRight(names[f])) + std::string(texts::kFreeReadError));
+            if (status != kLineRead)
+                break;
+            if (!import.convertLine(line, number, names[f]))
+                return Ending::Quiet;
+        }
+    }
+    run.setCount(import.count());
+    return Ending::CountLine;
 }
 
 } // namespace zov::zovconv::freeformat

@@ -9,6 +9,8 @@
 // library: a layout changes only the fields it names, so a field keeps what an
 // earlier layout, in this call or an earlier one, gave it.
 
+#include "zovconv/converter_frame.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -72,5 +74,10 @@ private:
     std::string_view m_rest; // the current line beyond column 80
     std::vector<Token> m_tokens; // of the current point line in token mode
 };
+
+// The body of FRI2ZOV: reads the control file and removes it, converts the data files
+// it names in their order into the catalogue opened on `catalogueChannel`.
+Ending convertFiles(ConverterRun& run, std::int32_t fileCount, bool layoutOn, std::string_view layout,
+                    std::string_view controlName, std::string_view catalogueName, int catalogueChannel);
 
 } // namespace zov::zovconv::freeformat

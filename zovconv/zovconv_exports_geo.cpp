@@ -13,14 +13,8 @@
 #include "zovconv/geo_labels.h"
 #include "zovconv/geo_texts.h"
 #include "zovconv/free_format.h"
-#include "complib/record_writers.h"
-#include "complib/run_state.h"
-#include "platform/paths.h"
 
 #include <cstdint>
-#include <filesystem>
-#include <string>
-#include <vector>
 
 using zov::complib::integerArgument;
 using zov::complib::textArgument;
@@ -89,28 +83,6 @@ ZOV_EXPORT void ZOV2GEO(const char* folder, const char* catalogue, const char* o
     });
 }
 
-namespace {
-
-constexpr int kControlChannel = 34;
-constexpr int kFirstDataChannel = 35; // up to five data files
-constexpr int kMaxDataFiles = 5;
-
-// The path `_opfile_` found for a name it opened without a kind, so the control file
-// it read is the one removed.
-std::string openedPath(std::string_view name) {
-    using namespace zov::complib;
-    const std::string work(trimRight(name));
-    std::string location = _getnavn_(work, kKindNone);
-    const std::string& project = runState().projectFolder;
-    const std::string lead(trimRight(location));
-    if (!project.empty() && work.find_first_of("\\:/") == std::string::npos && !lead.empty() && lead.front() != '/' &&
-        lead.front() != '\\' && lead.find(':') == std::string::npos)
-        location = zov::platform::joinPath(project, lead);
-    return resolvePath(location);
-}
-
-} // namespace
-
 ZOV_EXPORT void FRI2ZOV(std::int32_t* fileCount, std::int32_t* layoutSwitch, const char* folder,
                         const char* layoutText, const char* controlFile, const char* catalogue, int folderLength,
                         int layoutTextLength, int controlFileLength, int catalogueLength) {
@@ -118,58 +90,7 @@ ZOV_EXPORT void FRI2ZOV(std::int32_t* fileCount, std::int32_t* layoutSwitch, con
     const auto controlName = textArgument(controlFile, controlFileLength);
     const auto catalogueName = textArgument(catalogue, catalogueLength);
     runConverter(Converter::Fri2Zov, textArgument(folder, folderLength), [&](ConverterRun& run) {
-        using namespace zov::complib;
-        const std::int32_t files = integerArgument(fileCount);
-        if (files < 1 || files > kMaxDataFiles) {
-            _wrerr_(std::string(texts::kFreeFileCount) + std::to_string(files));
-            return Ending::Quiet;
-        }
-        if (run.open(kControlChannel, controlName, kModeExisting, kKindNone) != kOpened ||
-            !isChannelOpen(kControlChannel)) {
-            _wrerr_(texts::kFreeControlMissing);
-            return Ending::Quiet;
-        }
-        std::vector<std::string> names;
-        std::vector<int> channels;
-        for (int i = 1; i <= files; ++i) {
-            std::string line;
-            if (readLine(kControlChannel, line) != kLineRead) {
-                _wrerr_(std::string(texts::kFreeNameMissing) + std::to_string(i));
-                break;
-            }
-            const std::string name = line.substr(0, std::min<std::size_t>(line.size(), 255));
-            const int channel = kFirstDataChannel + i - 1;
-            if (inputOpened(run.open(channel, name, kModeExisting, kKindRawData), name)) {
-                names.push_back(name);
-                channels.push_back(channel);
-            }
-        }
-        closeChannel(kControlChannel);
-        std::error_code ignored;
-        std::filesystem::remove(openedPath(controlName), ignored);
-
-        if (!outputOpened(run.open(kOutputChannel, catalogueName, kModeOpenOrCreate, kKindPoints), catalogueName))
-            return Ending::Quiet;
-        freeformat::FreeFormatImport import(kOutputChannel);
-        if (integerArgument(layoutSwitch) == 1)
-            import.parseLayout(layout.substr(0, std::min<std::size_t>(layout.size(), 80)), false);
-        _wfilhead_(kOutputChannel);
-        for (const std::string& name : names)
-            _wkom_(kOutputChannel, std::string(texts::kFreeDataFileComment) + name.substr(0, std::min<std::size_t>(name.size(), 65)));
-        for (std::size_t f = 0; f < channels.size(); ++f) {
-            std::string line;
-            for (int number = 1;; ++number) {
-                const int status = readLine(channels[f], line);
-                if (status == kLineError && isChannelOpen(channels[f]))
-                    _wrerr_(std::string(texts::kLinePrefix) + std::to_string(number) + std::string(texts::kFreeInFile) +
-                            std::string(trimRight(names[f])) + std::string(texts::kFreeReadError));
-                if (status != kLineRead)
-                    break;
-                if (!import.convertLine(line, number, names[f]))
-                    return Ending::Quiet;
-            }
-        }
-        run.setCount(import.count());
-        return Ending::CountLine;
+        return freeformat::convertFiles(run, integerArgument(fileCount), integerArgument(layoutSwitch) == 1, layout,
+                                        controlName, catalogueName, kOutputChannel);
     });
 }
