@@ -33,6 +33,7 @@ struct Channel {
     LastOperation last = LastOperation::None;
     dev_t device = 0;
     ino_t inode = 0;
+    std::string path; // as opened, for a close with deletion
 };
 
 std::map<int, Channel>& channels() {
@@ -386,6 +387,7 @@ int _opfile_(int channel, std::string_view name, int mode, int& kindStatus) {
         opened.inode = openInfo.st_ino;
     }
     opened.file = file;
+    opened.path = path;
     channels()[channel] = opened;
     return 0;
 }
@@ -489,6 +491,15 @@ void closeChannel(int channel) {
     ok = std::fclose(open.file) == 0 && ok;
     if (!ok && open.written)
         _skrerr_();
+}
+
+bool closeChannelDeleting(int channel) {
+    const Channel* open = findChannel(channel);
+    if (!open)
+        return false;
+    const std::string path = open->path;
+    closeChannel(channel);
+    return std::remove(path.c_str()) == 0;
 }
 
 void endFile(int channel) {
