@@ -82,10 +82,14 @@ public:
                                  isChannelOpen(kControlUnit);
         if (!controlOpen && m_args.fixedCatalogues > 0)
             _wrerr_("Filen " + std::string(trimRight(m_args.control)) + std::string(" kan ikke åbnes !"_cp));
+        // Each filter starts empty: a "-" keeps no ranges of an earlier run or of the
+        // fixed points for the observations.
         std::int32_t filterStatus = 0;
+        _setfil_(filterStatus);
         _setfil2_(fixedFilter, filterStatus);
         _inikat_();
         loadFixedPoints(controlOpen);
+        _setfil_(filterStatus);
         _setfil2_(observationFilter, filterStatus);
 
         const bool observationsOpen =
@@ -93,6 +97,19 @@ public:
             isChannelOpen(kObservationUnit);
         if (!observationsOpen)
             _wrerr_("Filen " + std::string(trimRight(m_args.observations)) + std::string(" kan ikke åbnes !"_cp));
+        // The observations are read and checked before any output is opened, so a field
+        // book that cannot be read leaves an existing catalogue and listing as they were.
+        if (observationsOpen && readObservations()) {
+            openOutputs();
+            copyLeadingLines();
+            stationOrder(order);
+            stations();
+        }
+                finish(controlOpen);
+    }
+
+private:
+    void openOutputs() {
         const bool append = m_args.append == 2000;
         m_newOpen = openFile(kNewUnit, m_args.newCatalogue, kModeOpenOrCreate, kKindPoints) == kOpened &&
                     isChannelOpen(kNewUnit);
@@ -107,20 +124,27 @@ public:
                 _wrerr_("Der tilføjes til eksisterende punktkatalog (pkt. indlæses) !"_cp);
             }
         }
-        const std::string listingName = fixedText(m_args.listing, std::max<std::size_t>(m_args.listing.size(), 1));
-        if (!isBlank(listingName) && trimRight(listingName).front() != '-') {
+        const std::string_view listing = trimRight(m_args.listing);
+        if (!listing.empty() && listing.front() != '-') {
             // The listing switch only for a listing that opened: a failed open writes nothing.
             if (openFile(kListingUnit, m_args.listing, m_args.listingMode, kKindListing) == kOpened &&
                 isChannelOpen(kListingUnit))
                 runState().listingOpen = true;
             if (!m_loaded && m_newOpen) _wfilhead_(kNewUnit);
         }
-
-        if (observationsOpen && readObservations() && stationOrder(order)) stations();
-        finish(controlOpen);
     }
 
-private:
+    // The comment and marker lines before the first station go to the new catalogue and
+    // set the pair range and the addition constant, unless the catalogue was loaded.
+    void copyLeadingLines() {
+        if (m_loaded) return;
+        for (const std::size_t i : m_leading) {
+            const Record& r = m_records[i];
+            if (m_newOpen) writeLine(kNewUnit, withRecordCode(r.line, r.code));
+            interpretMarker(r);
+        }
+    }
+
     void loadFixedPoints(bool controlOpen) {
         for (std::int32_t k = 0; k < m_args.fixedCatalogues && controlOpen; ++k) {
             std::string name;
@@ -188,9 +212,8 @@ private:
                     return false;
                 }
                 m_stationAt.push_back(m_records.size());
-            } else if (m_stationAt.empty() && !m_loaded && isCopied(r.code)) {
-                if (m_newOpen) writeLine(kNewUnit, withRecordCode(r.line, r.code));
-                interpretMarker(r);
+            } else if (m_stationAt.empty() && isCopied(r.code)) {
+                m_leading.push_back(m_records.size());
             }
             m_records.push_back(std::move(r));
         }
@@ -222,10 +245,10 @@ private:
         }
     }
 
-    bool stationOrder(const std::string& order) {
+    void stationOrder(const std::string& order) {
         if (isBlank(order)) {
             for (std::size_t k = 1; k <= m_stationAt.size(); ++k) m_order.push_back(static_cast<std::int32_t>(k));
-            return true;
+            return;
         }
         int cursor = 1;
         while (m_order.size() < m_stationAt.size()) {
@@ -235,7 +258,6 @@ private:
             if (status == -1) break;
             m_order.push_back(value);
         }
-        return true;
     }
 
     void stations() {
@@ -402,6 +424,7 @@ private:
     bool m_newOpen = false, m_loaded = false;
     std::vector<Record> m_records;
     std::vector<std::size_t> m_stationAt;
+    std::vector<std::size_t> m_leading; // records before the first station to copy
     std::vector<std::int32_t> m_order;
     bool m_range = false;
     double m_addition = kNoValue, m_thirdExtra = kNoValue;

@@ -161,12 +161,15 @@ TEST_F(PoldetTest, KnownStationWithTwoOrientingAndTenDetailSights) {
     fixed.push_back(kStation);
     fixedPoints(fixed);
     const std::vector<Pt> details = detailPoints(kStation);
+    // An older, longer catalogue of the same name leaves no tail behind.
+    put("ny.pkt", std::string(20000, 'x') + "\r\n");
     const HostResult r = poldet(book(kStation, 1.55, {{kFixed[0], {}}, {kFixed[1], {}}}, details));
     ASSERT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "MSG:  Der er udregnet     10 punkter\n");
     EXPECT_EQ(r.err, "");
     expectPoints(details);
     EXPECT_EQ(points(file("ny.pkt")).size(), 10u);
+    EXPECT_EQ(file("ny.pkt").find('x'), std::string::npos);
     EXPECT_FALSE(fs::exists(at("styr.txt"))) << "the control file is removed after the run";
     EXPECT_NE(file("res.res").find(cp(" Middelretning   :  123.4567")), std::string::npos) << file("res.res");
 }
@@ -191,6 +194,10 @@ TEST_F(PoldetTest, EveryPlacementOfAnUnknownStation) {
         {"Helmert", {{0, {}}, {1, {}}, {2, {}}}, 1, "", "", true, true, {}},
         {"free station", {{0, {}}, {1, {}}, {2, {}}, {3, dirOnly}}, 2, "",
          "ERR:  Foreløbig Y =     5123.456\nERR:  Foreløbig X =     8234.567\n", true, true, {}},
+        {"free station with one complete sight, started from the three-point resection",
+         {{0, {}}, {1, dirOnly}, {2, dirOnly}}, 2, "",
+         "ERR: Fri opstilling kan ikke beregnes\nERR:  Foreløbig Y =     5123.456\nERR:  Foreløbig X =     8234.567\n",
+         true, true, {}},
         {"Helmert with one complete sight: local", {{0, {}}, {1, dirOnly}, {3, {false, true}}}, 1, "",
          "ERR:  Der beregnes lokale koor.\n", false, true, {"S1", "ST", 1000.0, 1000.0, 100.0}},
         {"free station with one complete sight: local at given values", {{0, {}}}, 2, "500.5 600.25 10",
@@ -427,12 +434,22 @@ TEST_F(PoldetTest, StationOrderAndBadInput) {
         EXPECT_NE(file("res.res").find(" Der er ingen observationer fra opstilling !"), std::string::npos);
     }
     {
-        SCOPED_TRACE("a garbage line");
+        SCOPED_TRACE("a garbage line: the catalogue of the last run stays as it was");
         fixedPoints(fixed);
+        const std::string good = file("ny.pkt");
         const HostResult r = poldet(text + " 4 D7 K  12x.5 100 1.6 10\r\n");
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_EQ(r.err.rfind("ERR: Fejl i format af observationsfil !\n", 0), 0u) << r.err;
         EXPECT_EQ(r.out, "MSG:  Der er udregnet      0 punkter\n");
+        EXPECT_EQ(file("ny.pkt"), good);
+    }
+    {
+        SCOPED_TRACE("a listing that cannot be opened: no listing, the points all the same");
+        fixedPoints(fixed);
+        const HostResult r = poldet(text, 0, 0, "1", "", 0, at("mangler/res.res").string());
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.out, "MSG:  Der er udregnet      2 punkter\n");
+        EXPECT_EQ(points(file("ny.pkt")).size(), 2u);
     }
     {
         SCOPED_TRACE("a missing control file");
