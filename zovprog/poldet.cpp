@@ -373,7 +373,8 @@ private:
     static void applyEccentricities(KnownSight& k, double along, double across) {
         const bool zenith = present(k.zenith);
         if (present(k.direction) && present(k.slopeDistance) && present(across) && across != 0.0) {
-            const double hd = zenith ? k.slopeDistance * std::sin(_torad_(k.zenith)) : k.slopeDistance;
+            // Either face: the horizontal distance from |sin z|.
+            const double hd = zenith ? k.slopeDistance * std::fabs(std::sin(_torad_(k.zenith))) : k.slopeDistance;
             if (hd > 0.0) {
                 const double shift = std::atan(std::fabs(across) / hd);
                 double direction = _torad_(k.direction) + (across > 0 ? shift : -shift);
@@ -384,7 +385,7 @@ private:
             }
         }
         if (present(k.slopeDistance) && present(along) && along != 0.0) {
-            const double s = zenith ? std::sin(_torad_(k.zenith)) : 1.0;
+            const double s = zenith ? std::fabs(std::sin(_torad_(k.zenith))) : 1.0;
             if (s != 0.0) {
                 k.slopeDistance += along / s;
                 _wrerr_(std::string(" Advarsel: Der er målt excentr.(længde) i pkt: "_cp) + fixedText(k.number, 12) +

@@ -172,16 +172,22 @@ Step place(PolarStation& s, PointTable& table, const PlacementOptions& o) {
         }
     }
 
+    // The resections take the sights to known points that have a direction.
+    std::vector<const KnownSight*> directed;
+    for (const KnownSight& k : s.known)
+        if (present(k.direction)) directed.push_back(&k);
     bool placed = false;
-    if (nBoth == 1 && nDist == 1 && nDir == 2 && s.known.size() >= 2) {
+    if (nBoth == 1 && nDist == 1 && nDir == 2) {
         s.resectionTwo = true;
         std::array<double, 2> Y{}, X{}, w{}, d{};
+        bool known = true;
         for (int i = 0; i < 2; ++i) {
-            const KnownSight& k = s.known[static_cast<std::size_t>(i)];
+            const KnownSight& k = *directed[static_cast<std::size_t>(i)];
             Y[i] = k.first;
             X[i] = k.second;
             w[i] = k.direction;
             d[i] = kNoValue;
+            known = known && hasPosition(k);
             if (present(k.slopeDistance)) {
                 double z = radians(k.zenith);
                 d[i] = _getvafs_(withAddition(k.slopeDistance, k.addition), z, k.first, k.second, k.height, k.first,
@@ -189,17 +195,16 @@ Step place(PolarStation& s, PointTable& table, const PlacementOptions& o) {
             }
         }
         std::int32_t status = 1;
-        if (present(Y[0]) && present(X[0]) && present(Y[1]) && present(X[1]))
-            _skr_t1_(Y, X, w, d, s.first, s.second, status);
+        if (known) _skr_t1_(Y, X, w, d, s.first, s.second, status);
         placed = status == 0;
         // A resection that fails leaves the station to the treatment of argument 6.
         if (!placed) s.resectionTwo = false;
-    } else if (nBoth == 0 && nDist == 0 && nDir == 3 && s.known.size() >= 3) {
+    } else if (nBoth == 0 && nDist == 0 && nDir == 3) {
         s.resectionThree = true;
         std::array<double, 3> Y{}, X{}, w{};
         bool known = true;
         for (int i = 0; i < 3; ++i) {
-            const KnownSight& k = s.known[static_cast<std::size_t>(i)];
+            const KnownSight& k = *directed[static_cast<std::size_t>(i)];
             Y[i] = k.first;
             X[i] = k.second;
             w[i] = k.direction;
@@ -210,6 +215,7 @@ Step place(PolarStation& s, PointTable& table, const PlacementOptions& o) {
         placed = status == 0;
         if (!placed) s.resectionThree = false;
     }
+    if (!placed) s.first = s.second = kNoValue;
 
     if (!placed && o.unknownStations == 1) {
         s.transformed = true;

@@ -406,6 +406,17 @@ TEST_F(PoldetTest, AppendInCatalogueModeTwoRewritesTheOldCatalogue) {
     EXPECT_EQ(got.size(), 3u);
     EXPECT_EQ(got.count("OLD1"), 1u);
     expectPoints(details);
+    EXPECT_EQ(file("ny.pkt").find(" 8  gammel"), std::string::npos) << "rewritten under a new header";
+
+    // Catalogue mode "1" appends behind the old catalogue's last line.
+    parameters(kPlane);
+    fixedPoints(fixed);
+    const std::string old = " 8  gammel\r\n" + pointLine({"OLD1", "K9", 1.0, 2.0, 3.0});
+    put("ny.pkt", old);
+    const HostResult one = poldet(book(kStation, 1.5, {{kFixed[0], {}}, {kFixed[1], {}}}, details), 0, 0, "", "", 2000);
+    EXPECT_EQ(one.err, "ERR: Der tilføjes til eksisterende punktkatalog !\n");
+    EXPECT_EQ(file("ny.pkt").rfind(old, 0), 0u);
+    EXPECT_EQ(points(file("ny.pkt")).size(), 3u);
 }
 
 TEST_F(PoldetTest, StationOrderAndBadInput) {
@@ -488,6 +499,7 @@ TEST_F(PoldetTest, ListingsPerPlacementAndLayout) {
         {"poldet_free_5", "8 5\r\n43 3\r\n", 2, {{0, {}}, {1, {}}, {2, dirOnly}}, false},
         {"poldet_resection_3", "8 3\r\n", 0, {{0, dirOnly}, {1, dirOnly}, {2, dirOnly}}, false},
         {"poldet_local_4", "", 1, {{0, {}}}, false},
+        {"poldet_known_many_4", "", 0, {{0, {}}, {1, {}}}, true},
     };
     for (const GoldenCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -497,7 +509,9 @@ TEST_F(PoldetTest, ListingsPerPlacementAndLayout) {
         fixedPoints(fixed);
         std::vector<std::pair<Pt, Sight>> known;
         for (const auto& [i, o] : c.known) known.push_back({kFixed[static_cast<std::size_t>(i)], o});
-        const HostResult r = poldet(book(kStation, 1.5, known, detailPoints(kStation, 3)), c.unknownStations);
+        // More than 15 sights put the coordinate list on a page of its own.
+        const int details = std::string(c.name).find("many") != std::string::npos ? 14 : 3;
+        const HostResult r = poldet(book(kStation, 1.5, known, detailPoints(kStation, details)), c.unknownStations);
         ASSERT_EQ(r.exitCode, 0);
         expectGolden(maskedFile("res.res"), std::string(c.name) + ".res");
     }
