@@ -373,6 +373,46 @@ TEST_F(PoldetTest, PairsMarkersAdditionConstantAndOrigin) {
     EXPECT_LT(catalogue.find(" 8 STARTDP"), d3);
 }
 
+TEST_F(PoldetTest, ExtraValuesAndTheirReplacementByCode25) {
+    std::vector<Pt> fixed = kFixed;
+    fixed.push_back(kStation);
+    fixedPoints(fixed);
+    for (const char* mode : {"1", "2"}) {
+        SCOPED_TRACE(mode);
+        parameters(std::string(kPlane) + "121 ALLE\r\n45 " + mode + "\r\n");
+        fixedPoints(fixed);
+        const std::vector<Pt> d = detailPoints(kStation, 2);
+        auto withExtras = [&](const Pt& p, const std::string& extras) {
+            std::string line = sightLine(kStation, 1.5, p, kOrientation);
+            line.insert(line.size() - 2, " -------- -------- " + extras);
+            return line;
+        };
+        std::string text = stationLine("S1", 1.5) + sightLine(kStation, 1.5, kFixed[0], kOrientation) +
+                           sightLine(kStation, 1.5, kFixed[1], kOrientation) + withExtras(d[0], "1.5 2.5 3.5 7 8") +
+                           " 25 9.25\r\n" + withExtras(d[1], "1 2 3 4 5");
+        const HostResult r = poldet(text);
+        ASSERT_EQ(r.exitCode, 0);
+        std::map<std::string, std::string> extras;
+        for (const std::string& line : lines(file("ny.pkt"))) {
+            std::istringstream in(line);
+            int code = 0;
+            std::string number, skip, rest;
+            in >> code >> number;
+            if (code != 6) continue;
+            for (int k = 0; k < 5; ++k) in >> skip;
+            std::getline(in, rest);
+            std::istringstream values(rest);
+            values.imbue(std::locale::classic());
+            std::string joined, v;
+            while (values >> v) joined += v + " ";
+            extras[number] = joined;
+        }
+        EXPECT_EQ(extras["D1"], "1.500 2.500 3.500 7 8 ");
+        // Code 25 is read only among the lines kept in catalogue mode "1".
+        EXPECT_EQ(extras["D2"], std::string(mode) == "1" ? "1.000 2.000 9.250 4 5 " : "1.000 2.000 3.000 4 5 ");
+    }
+}
+
 TEST_F(PoldetTest, NewPointsSortedByCodeInCatalogueModeTwo) {
     std::vector<Pt> fixed = kFixed;
     fixed.push_back(kStation);
