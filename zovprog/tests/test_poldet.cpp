@@ -174,6 +174,33 @@ TEST_F(PoldetTest, KnownStationWithTwoOrientingAndTenDetailSights) {
     EXPECT_NE(file("res.res").find(cp(" Middelretning   :  123.4567")), std::string::npos) << file("res.res");
 }
 
+TEST_F(PoldetTest, NorthFirstSystemKeepsItsColumnOrder) {
+    // The catalogue columns hold north (X) first; the computation is the same.
+    parameters("2 NE\r\n170 NEJ\r\n45 2\r\n");
+    auto swapped = [](Pt p) {
+        std::swap(p.Y, p.X);
+        return p;
+    };
+    std::vector<Pt> fixed;
+    for (const Pt& p : kFixed) fixed.push_back(swapped(p));
+    fixedPoints(fixed);
+    const std::vector<Pt> details = detailPoints(kStation, 3);
+    const Sight dirOnly{true, false};
+    const HostResult r =
+        poldet(book(kStation, 1.5, {{kFixed[0], dirOnly}, {kFixed[1], dirOnly}, {kFixed[2], dirOnly}}, details), 0, 0,
+               "", "");
+    ASSERT_EQ(r.exitCode, 0);
+    std::vector<Pt> expected;
+    for (Pt p : details) {
+        p.H = std::nan("");
+        expected.push_back(swapped(p));
+    }
+    Pt station = swapped(kStation);
+    station.H = std::nan("");
+    expected.push_back(station);
+    expectPoints(expected);
+}
+
 struct PlacementCase {
     const char* name;
     std::vector<std::pair<int, Sight>> known; // index into kFixed
