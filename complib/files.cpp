@@ -37,6 +37,7 @@ struct Channel {
     // The stream's buffer: catalogues are read and written line by line, and the
     // default page-sized buffer costs a system call every few dozen records.
     std::shared_ptr<char[]> buffer;
+    std::string path; // as opened, for a close with deletion
 };
 
 constexpr std::size_t kChannelBuffer = 1 << 16;
@@ -394,6 +395,7 @@ int _opfile_(int channel, std::string_view name, int mode, int& kindStatus) {
     opened.file = file;
     opened.buffer.reset(new char[kChannelBuffer]);
     std::setvbuf(file, opened.buffer.get(), _IOFBF, kChannelBuffer);
+    opened.path = path;
     channels()[channel] = opened;
     return 0;
 }
@@ -497,6 +499,15 @@ void closeChannel(int channel) {
     ok = std::fclose(open.file) == 0 && ok;
     if (!ok && open.written)
         _skrerr_();
+}
+
+bool closeChannelDeleting(int channel) {
+    const Channel* open = findChannel(channel);
+    if (!open)
+        return false;
+    const std::string path = open->path;
+    closeChannel(channel);
+    return std::remove(path.c_str()) == 0;
 }
 
 void endFile(int channel) {

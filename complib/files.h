@@ -80,6 +80,9 @@ bool isChannelOpen(int channel);
 // Closes the channel; a file written from its start ends after its last written line.
 // A failed close of a written file counts as a failed write. No-op when not open.
 void closeChannel(int channel);
+// Closes the channel and removes its file (a temporary file handed over by the host);
+// false when the channel was not open or the file could not be removed.
+bool closeChannelDeleting(int channel);
 // Ends the file at the current position (the end-of-file mark of the exports).
 void endFile(int channel);
 // Back to the start of the file.
