@@ -185,6 +185,7 @@ NetworkSettings networkSettings(bool keepNotOverdetermined) {
     s.heightReduction = p.yes(72);
     s.projectionCorrection = p.yes(73);
     s.earthRadius = p.real(19);
+    s.refraction = p.real(20);
     s.coordinateSigma = p.real(64);
     s.projection = &projectProjection();
     return s;
