@@ -118,7 +118,11 @@ protected:
         fs::create_directories(dir);
         file("kelu.par", "");
     }
-    void TearDown() override { fs::remove_all(dir); }
+    // ZOV_KEEP_TEST_DIR=1 keeps the project folder of a test for inspection.
+    void TearDown() override {
+        if (!std::getenv("ZOV_KEEP_TEST_DIR"))
+            fs::remove_all(dir);
+    }
 
     void file(const std::string& name, const std::string& bytes) const { writeFile(dir / name, bytes); }
     std::string read(const std::string& name) const { return readFile(dir / name); }
