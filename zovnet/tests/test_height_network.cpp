@@ -508,6 +508,30 @@ TEST(HeightNetwork, PlaneOnlyFixedPointIsNoHeightDatum) {
     EXPECT_NE(run.messages[0].find("F           "), std::string::npos);
 }
 
+// 2499 new points are adjusted; one more ends the run with the limit.
+TEST(HeightNetwork, NewPointLimit) {
+    for (const int count : {2499, 2500}) {
+        NetworkRecords net;
+        net.points.push_back(networkPoint({"A", 0, 0, 10.0, true}, true, false));
+        net.nfast = 1;
+        std::string previous = "A";
+        for (int k = 1; k <= count; ++k) {
+            Station st;
+            st.opstnr = padded(previous, kPointNumberLength);
+            previous = "P" + std::to_string(k);
+            st.levellings = {levelling(previous, 0.1, 100.0)};
+            net.stations.push_back(st);
+        }
+        const HeightRun run = adjust(net);
+        EXPECT_EQ(run.h.failed, count == 2500) << count;
+        if (count == 2500) {
+            EXPECT_EQ(run.messages, std::vector<std::string>{"Der er for mange nye punkter i nettet ! Max. 2499 punkter"});
+        } else {
+            EXPECT_NEAR(point(run.h, "P2499").z, 10.0 + 249.9, 1e-6);
+        }
+    }
+}
+
 // A planning net makes one solution: heights unchanged, m0 = 1.
 TEST(HeightNetwork, PlanningNetComputesPrecisionsOnly) {
     NetworkRecords net;

@@ -518,6 +518,32 @@ TEST_F(HeightNetud, FailedHeightRunKeepsTheFilesOfAnEarlierRun) {
     EXPECT_EQ(read("net.res"), "god liste\r\n");
 }
 
+// Bad height networks end with their message or a result, and "Slut..": no crash,
+// and nothing that is not a number in the catalogue.
+TEST_F(HeightNetud, BadNetworksEndCleanly) {
+    const std::vector<std::pair<const char*, std::string>> cases{
+        {"zero distances", "2 A\r\n4 N K 0 100 1.5 0\r\n7 N K 1.0 0\r\n2 B\r\n4 N K 0 100 1.5 0\r\n"},
+        {"two parts", "2 A\r\n7 N K 1.0 100\r\n2 X\r\n7 Y K 1.0 100\r\n"},
+        {"unknown targets only", "2 N\r\n7 M K 1.0 100\r\n4 O K 0 100 1.5 100\r\n"},
+        {"garbage", "\x01\x02 ###\r\n2\r\n4\r\n7\r\n7 N K x y\r\n9 x y z\r\n"},
+        {"duplicate sights", "2 A\r\n7 N K 1.0 100\r\n7 N K 1.0 100\r\n4 N K 0 99 1.5 100\r\n4 N K 0 99 1.5 100\r\n"},
+    };
+    for (const auto& [name, observations] : cases) {
+        SCOPED_TRACE(name);
+        heightNetwork("132");
+        file("obs.obs", observations);
+        fs::remove(dir / "ny.pkt");
+        const auto out = lines(netud(1, 1, 1, 1));
+        ASSERT_FALSE(out.empty());
+        EXPECT_EQ(out.back(), "MSG: Slut..");
+        if (fs::exists(dir / "ny.pkt")) {
+            const std::string catalogue = read("ny.pkt");
+            EXPECT_EQ(catalogue.find("nan"), std::string::npos);
+            EXPECT_EQ(catalogue.find("inf"), std::string::npos);
+        }
+    }
+}
+
 // The combined mode gives the plane network's coordinates of the plane run alone and
 // the heights of the height network, with both sections in the listing.
 TEST_F(Netud, CombinedModeGivesThePlaneResultAndHeights) {
