@@ -751,10 +751,12 @@ void _hojber_(NetworkRecords& net, HeightNetwork& h, bool warn) {
         if (net.settings.planning)
             break;
     }
-    // Points no observation determines have no height to give.
-    for (HeightPoint& p : h.points)
-        if (p.undetermined)
-            p.z = kMissing;
+    // Points no observation determines have no height to give (a planning net keeps
+    // the given heights, which it never changes).
+    if (!net.settings.planning)
+        for (HeightPoint& p : h.points)
+            if (p.undetermined)
+                p.z = kMissing;
 }
 
 } // namespace zov::zovnet
