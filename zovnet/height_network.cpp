@@ -206,6 +206,7 @@ private:
     void accumulate(const std::vector<Row>& rows);
     void solveFixed();
     void solveFree();
+    void solveFreeByFactor();
     void markUndetermined(const std::vector<char>& singularUnknown);
 
     NetworkRecords& m_net;
@@ -425,12 +426,17 @@ void HeightAdjustment::markUndetermined(const std::vector<char>& singularUnknown
         if (u >= 1 && singularUnknown[u])
             badPart[parts.root(p)] = 1;
     }
+    // In a free network one part may float against another under the one condition:
+    // then every height moves with the defect.
+    bool anySingular = false;
+    for (std::size_t u = 1; u < singularUnknown.size(); ++u)
+        anySingular = anySingular || singularUnknown[u];
     for (int p = h.nfix; p < h.npkt(); ++p) {
         HeightPoint& pt = h.points[p];
         const int u = pt.unknown;
         const int root = parts.root(p);
         const bool alone = u >= 1 && singularUnknown[u];
-        if (alone || (badPart[root] && (!heldPart[root] || h.free))) {
+        if ((h.free && anySingular) || alone || (badPart[root] && !heldPart[root])) {
             pt.undetermined = true;
             pt.mh = kMissing;
             ++h.undeterminedCount;
@@ -441,7 +447,9 @@ void HeightAdjustment::markUndetermined(const std::vector<char>& singularUnknown
 }
 
 void HeightAdjustment::solve() {
-    if (m_h.free)
+    if (m_h.free && !m_net.settings.denseInversion)
+        solveFreeByFactor();
+    else if (m_h.free)
         solveFree();
     else
         solveFixed();
@@ -480,6 +488,66 @@ void HeightAdjustment::solveFixed() {
     }
     if (factor.singularCount > 0)
         markUndetermined(factor.singular);
+}
+
+// The free network by the profile factorisation: the datum defect (a common shift)
+// shows as one pivot without value, whose unknown the factorisation holds, which gives
+// one solution x0 and one generalised inverse Q0. The condition that the corrections
+// sum to zero then gives x = P·x0 and the cofactors P·Q0·P, P = I − 11ᵀ/n, which are
+// those of the bordered system: its diagonal needs only the row sums Q0·1, one more
+// solution with the factor.
+void HeightAdjustment::solveFreeByFactor() {
+    HeightNetwork& h = m_h;
+    const int n = h.nny;
+    const bool planning = m_net.settings.planning;
+    const CholeskyFactor factor = factoriseEnvelope(m_m, n);
+    h.konv = true;
+    h.nfri += 1;
+    if (h.nfri <= 0)
+        h.nfri = 1;
+    if (!planning) {
+        h.m0 = m_m.sumOfSquares() / std::sqrt(static_cast<double>(h.nfri));
+        backSubstitute(m_m, factor);
+        double mean = 0.0;
+        for (int u = 1; u <= n; ++u)
+            mean += m_m.rhs(u);
+        mean /= n;
+        double sum = 0.0;
+        for (int p = h.nfix; p < h.npkt(); ++p) {
+            const double x = m_m.rhs(h.points[p].unknown) - mean;
+            h.points[p].z += x;
+            sum += std::abs(x);
+        }
+        if (sum / n > kHeightConvergence) {
+            h.konv = false;
+            return;
+        }
+    } else {
+        h.m0 = 1.0;
+    }
+    // The defect of a connected network is held in exactly one unknown.
+    std::vector<char> singular(n + 1, 0);
+    int held = 0;
+    for (int u = 1; u <= n; ++u) {
+        if (factor.singular[u] && held++ > 0)
+            singular[u] = 1;
+    }
+    const std::vector<double> inverse = selectedInverse(m_m, factor);
+    std::vector<double> rowSums(n + 1, 1.0);
+    rowSums[0] = 0.0;
+    solveWithFactor(m_m, factor, rowSums);
+    double total = 0.0;
+    for (int u = 1; u <= n; ++u)
+        total += rowSums[u];
+    for (int p = h.nfix; p < h.npkt(); ++p) {
+        HeightPoint& pt = h.points[p];
+        const int u = pt.unknown;
+        const double qii = factor.singular[u] ? 0.0 : inverse[m_m.ifra[u]];
+        const double q = qii - 2.0 * rowSums[u] / n + total / (static_cast<double>(n) * n);
+        pt.mh = std::isfinite(q) && q >= 0.0 ? h.m0 * std::sqrt(q) : kMissing;
+    }
+    if (held > 1)
+        markUndetermined(singular);
 }
 
 void HeightAdjustment::solveFree() {

@@ -268,8 +268,13 @@ TEST(HeightNetwork, FixedNetworkEqualsDenseLeastSquares) {
     EXPECT_TRUE(run.messages.empty());
 }
 
+// Solved by the profile factorisation and projected, or by the full inversion of the
+// bordered matrix: the same heights and standard errors, those of the dense solve.
 TEST(HeightNetwork, FreeNetworkEqualsDenseBorderedSolve) {
+  for (const bool dense : {false, true}) {
+    SCOPED_TRACE(dense ? "full inversion" : "profile factorisation");
     Simulation s = simulate(false, 11);
+    s.net.settings.denseInversion = dense;
     const HeightRun run = adjust(s.net);
     ASSERT_FALSE(run.h.failed);
     EXPECT_TRUE(run.h.free);
@@ -302,6 +307,7 @@ TEST(HeightNetwork, FreeNetworkEqualsDenseBorderedSolve) {
         EXPECT_NEAR(hp.z, ref.z[p], 2e-5) << s.pts[p].number;
         EXPECT_NEAR(hp.mh, ref.mh[p], 1e-4 * ref.mh[p]) << s.pts[p].number;
     }
+  }
 }
 
 // One new point levelled twice from a fixed station: 1.000 and 1.002 m over 1 km.
