@@ -81,10 +81,14 @@ protected:
 
     std::vector<std::string> run(const std::string& exportName, int observationCount, int pointCount,
                                  const std::string& output) {
+        return host({exportName, std::to_string(observationCount), std::to_string(pointCount), dir.string(),
+                     "udtraek.sty", output});
+    }
+
+    std::vector<std::string> host(const std::vector<std::string>& words) {
         const fs::path out = dir / "host.out";
-        std::vector<std::string> arguments{(buildDir() / "bin" / "zovhost").string(), exportName,
-                                           std::to_string(observationCount), std::to_string(pointCount),
-                                           dir.string(), "udtraek.sty", output};
+        std::vector<std::string> arguments{(buildDir() / "bin" / "zovhost").string()};
+        arguments.insert(arguments.end(), words.begin(), words.end());
         std::vector<char*> argv;
         for (std::string& a : arguments)
             argv.push_back(a.data());
@@ -201,6 +205,35 @@ TEST_F(Extraction, ObsudThinsTheDetailSights) {
     EXPECT_EQ(heads, (std::vector<std::string>{" 2 A", " 3 B", " 2 B", " 3 A", " 3 C", " 2 E", " 3 C", " 3 F"}));
     // A zero slope distance is written as missing.
     EXPECT_NE(written.back().find("--"), std::string::npos);
+}
+
+// What the two extract is what a network adjustment reads: a project's point
+// catalogue and field book through FIXUD and OBSUD into netud.
+TEST_F(Extraction, ExtractedCataloguesFeedTheNetworkAdjustment) {
+    file("kelu.par", " 2 LOK\r\n");
+    file("alle.pkt", "6 A F 1000.000 1000.000 10.000\r\n6 B F 2000.000 1000.000 12.000\r\n"
+                     "6 C F 1500.000 2000.000 11.000\r\n6 Z F 9000.000 9000.000\r\n");
+    // Exact directions and distances among A, B, C and the new point N; D is a detail.
+    file("felt.obs", "2 A ST 1.500\r\n4 B K 100.0000 100.0000 1.500 1000.0000\r\n"
+                     "4 N K 92.0833 100.0000 1.500 403.1129\r\n4 C K 29.5167 100.0000 1.500 1118.0340\r\n"
+                     "4 D K 10.0000 100.0000 1.500 12.0000\r\n"
+                     "2 B ST 1.500\r\n4 A K 300.0000 100.0000 1.500 1000.0000\r\n"
+                     "4 N K 305.2929 100.0000 1.500 602.0797\r\n4 C K 370.4833 100.0000 1.500 1118.0340\r\n");
+    control({"felt.obs", "alle.pkt"});
+    ASSERT_EQ(run("FIXUD", 1, 1, "net.fix"), (std::vector<std::string>{"MSG:  ... Slut ..."}));
+    EXPECT_EQ(records("net.fix").size(), 3u);
+    control({"net.fix", "felt.obs"});
+    ASSERT_EQ(run("OBSUD", 1, 1, "net.obs"), (std::vector<std::string>{"MSG:  ... SLUT ..."}));
+    EXPECT_EQ(read("net.obs").find(" 3 D "), std::string::npos);
+    file("netud.sty", "net.fix\r\nnet.obs\r\n");
+    const auto out = host({"netud", "0", "1", "0", "1", "-1", "-1", "0", dir.string(), "netud.sty", "net.res", "ny.pkt",
+                           "", "", ""});
+    EXPECT_EQ(out, (std::vector<std::string>{"MSG: Slut.."}));
+    const auto adjusted = records("ny.pkt");
+    ASSERT_EQ(adjusted.size(), 1u);
+    EXPECT_EQ(adjusted[0].substr(0, 5), " 6 N ");
+    EXPECT_NE(adjusted[0].find("1400.000"), std::string::npos) << adjusted[0];
+    EXPECT_NE(adjusted[0].find("1050.000"), std::string::npos) << adjusted[0];
 }
 
 TEST_F(Extraction, ObsudLimits) {
