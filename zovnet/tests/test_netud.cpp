@@ -454,8 +454,8 @@ protected:
         return "7 " + to + " NIV " + fixed(at(to).z - at(from).z + errorMm / 1000.0, 5) + d + "\r\n";
     }
 
-    void heightNetwork(std::string_view width) {
-        file("kelu.par", " 2 LOK\r\n 9 " + std::string(width) + "\r\n168 JA\r\n");
+    void heightNetwork(std::string_view width, const std::string& parameters = "") {
+        file("kelu.par", " 2 LOK\r\n 9 " + std::string(width) + "\r\n168 JA\r\n" + parameters);
         file("fix.pkt", "6 A FIKS 1000.000 1000.000 10.000\r\n"
                         "6 B FIKS 2000.000 1000.000 12.000\r\n"
                         "6 Q FIKS 3000.000 3000.000\r\n"
@@ -486,6 +486,16 @@ TEST_F(HeightNetud, ListingAndCatalogueAtEveryPaperWidth) {
         expectGolden("hojde_" + width + ".res", masked(read("net.res")));
         expectGolden("hojde_" + width + ".pkt", masked(read("ny.pkt")));
     }
+}
+
+// Without page headers (entry 35 "NEJ") a table that reaches the page length goes on
+// under its heading again.
+TEST_F(HeightNetud, ListingWithoutPageHeaders) {
+    heightNetwork("80", "10 22\r\n35 NEJ\r\n");
+    EXPECT_EQ(lines(netud(1, 1, 1, 1)), (std::vector<std::string>{"MSG: Slut.."}));
+    const std::string listing = masked(read("net.res"));
+    expectGolden("hojde_nej.res", listing);
+    EXPECT_NE(listing.find(" Nye punkter (fortsat)"), std::string::npos);
 }
 
 // The adjusted heights are those of the observations: within a few millimetres of
