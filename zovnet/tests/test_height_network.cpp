@@ -415,6 +415,33 @@ TEST(HeightNetwork, UnusedPointsAreDroppedAndCountsKept) {
     EXPECT_EQ(point(run.h, "N").count, 2);
 }
 
+// A station point's count becomes 2 when its station is processed: observed from two
+// other stations it has 4 when its own station comes first, 2 when it comes last.
+TEST(HeightNetwork, DeterminationCountOfAStationPoint) {
+    for (const bool ownFirst : {true, false}) {
+        NetworkRecords net;
+        net.points.push_back(networkPoint({"A", 0, 0, 10.0, true}, true, false));
+        net.points.push_back(networkPoint({"B", 0, 0, 11.0, true}, true, false));
+        net.nfast = 2;
+        Station own;
+        own.opstnr = padded("S", kPointNumberLength);
+        own.levellings = {levelling("A", -1.0, 100.0)};
+        std::vector<Station> others;
+        for (const char* from : {"A", "B"}) {
+            Station st;
+            st.opstnr = padded(from, kPointNumberLength);
+            st.levellings = {levelling("S", 1.0, 100.0)};
+            others.push_back(st);
+        }
+        if (ownFirst)
+            net.stations = {own, others[0], others[1]};
+        else
+            net.stations = {others[0], others[1], own};
+        const HeightRun run = adjust(net);
+        EXPECT_EQ(point(run.h, "S").count, ownFirst ? 4 : 2);
+    }
+}
+
 TEST(HeightNetwork, NetworksThatCannotBeSolved) {
     const auto base = [] {
         NetworkRecords net;
