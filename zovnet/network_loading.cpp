@@ -143,6 +143,7 @@ bool loadObservations(const LoadRequest& request, NetworkRecords& net) {
     std::array<double, 7> apr = request.apriori;
     bool skip = false;
     int nobs = 0; // every stored observation, those before the first station too
+    int nniv = 0; // the same for levellings
     std::string line;
     const std::string_view failure = observationFailure();
     for (const std::string& name : request.observationCatalogues) {
@@ -178,7 +179,8 @@ bool loadObservations(const LoadRequest& request, NetworkRecords& net) {
                     continue;
                 }
                 // The station accepted before is closed: without observations it goes.
-                if (!net.stations.empty() && net.stations.back().sights.empty())
+                if (!net.stations.empty() && net.stations.back().sights.empty() &&
+                    net.stations.back().levellings.empty())
                     net.stations.pop_back();
                 if (static_cast<int>(net.stations.size()) >= kMaxStations)
                     return fail("Der er for mange opstillinger i katalog !", failure, kObservationCatalogueChannel);
@@ -188,7 +190,7 @@ bool loadObservations(const LoadRequest& request, NetworkRecords& net) {
                 st.nrep2 = std::max(1, reps[1]);
                 st.nrep3 = std::max(1, reps[2]);
                 st.nrep4 = std::max(1, reps[3]);
-                st.apriori = AprioriErrors{apr[0], apr[1], apr[2], apr[3]};
+                st.apriori = AprioriErrors{apr[0], apr[1], apr[2], apr[3], apr[4], apr[5], apr[6]};
                 net.stations.push_back(std::move(st));
             } else if (code == 3 || code == 4) {
                 Sight s;
@@ -198,7 +200,7 @@ bool loadObservations(const LoadRequest& request, NetworkRecords& net) {
                 s.sigtkode = padded(code10, kPointNumberLength);
                 s.retn = isMissing(v[0]) ? kMissing : cl::_torad_(v[0]);
                 s.zenit = isMissing(v[1]) ? kMissing : cl::_torad_(v[1]);
-                s.prhd = isMissing(v[2]) ? 0.0 : v[2];
+                s.prhd = v[2]; // the height network uses a zenith angle only with it
                 s.afst = v[3] < 0.00001 ? kMissing : v[3];
                 std::int32_t reject = 0;
                 cl::_filter_(s.sigtnr, code10, reject);
@@ -223,8 +225,24 @@ bool loadObservations(const LoadRequest& request, NetworkRecords& net) {
                 std::string origin;
                 cl::_rpkt_(line, cursor, k.kobsnr, k.code, k.kobsx, k.kobsy, height, origin);
                 net.coordinateObservations.push_back(std::move(k));
+            } else if (code == 7 && request.mode == static_cast<int>(NetworkMode::Height)) {
+                // Levelling passes no filter. Its table grows as needed; the load
+                // stops at the same bound as the sights.
+                if (nniv >= kMaxLevellings) {
+                    std::string text = "Der er for mange sigter ! (max. antal = ";
+                    text += cl::formatI(kMaxLevellings, 5);
+                    text += ")";
+                    return fail(text, failure, kObservationCatalogueChannel);
+                }
+                ++nniv;
+                Levelling lv;
+                std::string code10;
+                cl::_rniv_(line, cursor, lv.nivnr, code10, lv.dh, lv.distance);
+                lv.code = padded(code10, kPointCodeLength);
+                // Levellings before the first station belong to no station.
+                if (!net.stations.empty())
+                    net.stations.back().levellings.push_back(std::move(lv));
             }
-            // Levelling records (code 7) serve the height network, which keeps its own tables.
         }
         cl::closeChannel(kObservationCatalogueChannel);
     }

@@ -31,6 +31,7 @@ inline constexpr int kMaxProvisionalPoints = 2500;
 inline constexpr int kMaxNewPoints = 2500;
 inline constexpr int kMaxStations = 3999;
 inline constexpr int kMaxPlaneObservations = 32000;
+inline constexpr int kMaxLevellings = 24000;
 inline constexpr int kMaxCoordinateObservations = 512;
 inline constexpr std::int64_t kMatrixSpace = 2'000'000;
 // Unknowns the full inversion accepts (free networks refuse more beforehand).
@@ -80,6 +81,22 @@ struct Sight {
     double directionStandardisedResidual = kMissing;
     double distanceResidual = kMissing;           // metres
     double distanceStandardisedResidual = kMissing;
+
+    // Results of the height network's last pass (missing when the zenith angle has none).
+    double zenithResidual = kMissing; // elevation angle, radians
+    double zenithStandardisedResidual = kMissing;
+};
+
+// A levelled height difference (record 7) from its station to the target.
+struct Levelling {
+    std::string nivnr = std::string(kPointNumberLength, ' ');
+    std::string code = std::string(kPointCodeLength, ' ');
+    double dh = kMissing;       // observed height difference, metres
+    double distance = kMissing; // length of the levelling line, metres
+
+    // Results of the height network's last pass.
+    double residual = kMissing; // observed minus computed, metres
+    double standardisedResidual = kMissing;
 };
 
 // The a-priori standard errors of a station's observations.
@@ -88,6 +105,11 @@ struct AprioriErrors {
     double directionCentringCm = 1.0;
     double distancePpm = 5.0;
     double distanceCentringCm = 1.0;
+    // The height network's: zenith angle (cc), centring of zenith angles in height
+    // (cm) and geometric levelling (mm per root kilometre).
+    double zenithCc = 10.0;
+    double zenithCentringCm = 1.0;
+    double levellingMm = 5.0;
 };
 
 struct Station {
@@ -96,10 +118,11 @@ struct Station {
     double ih = 0.0;
     int nrep1 = 1; // repetitions of the directions
     int nrep2 = 1; // repetitions of the distances
-    int nrep3 = 1;
-    int nrep4 = 1;
+    int nrep3 = 1; // sets of zenith angles
+    int nrep4 = 1; // repetitions of the levelling
     AprioriErrors apriori;
     std::vector<Sight> sights;
+    std::vector<Levelling> levellings; // height mode only
 };
 
 struct CoordinateObservation {
@@ -136,6 +159,7 @@ struct NetworkSettings {
     bool heightReduction = true;             // parameter 72
     bool projectionCorrection = true;        // parameter 73
     double earthRadius = 6378388.0;          // parameter 19, metres
+    double refraction = 0.15;                // parameter 20, coefficient k
     double coordinateSigma = 0.01;           // parameter 64, metres
     const ProjectionCorrections* projection = nullptr; // null: plane local system
     // Cofactors of free networks and of `fullInversion` by the dense Gauss–Jordan

@@ -18,11 +18,14 @@
 #include "zovnet/adjustment.h"
 #include "zovnet/data_control.h"
 #include "zovnet/envelope_packing.h"
+#include "zovnet/height_listing.h"
+#include "zovnet/height_network.h"
 #include "zovnet/network_listing.h"
 #include "zovnet/network_loading.h"
 #include "zovnet/new_point_order.h"
 #include "zovnet/provisional_coordinates.h"
 
+#include <algorithm>
 #include <charconv>
 #include <numbers>
 
@@ -110,21 +113,33 @@ std::string_view title(int mode) {
 
 struct Outputs {
     const NetudArguments* arguments = nullptr;
-    bool opened = false;
+    bool catalogueTried = false;
+    bool listingTried = false;
     bool lnykat = false;
 
-    void open() {
-        if (opened)
+    void openCatalogue() {
+        if (catalogueTried)
             return;
-        opened = true;
+        catalogueTried = true;
         int status = cl::kKindPoints;
         cl::_opfile_(kNewPointChannel, field255(arguments->catalogue), arguments->catalogueOpenMode, status);
         lnykat = status == cl::kOpened && cl::isChannelOpen(kNewPointChannel);
         if (lnykat)
             cl::_wfilhead_(kNewPointChannel);
-        status = cl::kKindListing;
+    }
+
+    void openListing() {
+        if (listingTried)
+            return;
+        listingTried = true;
+        int status = cl::kKindListing;
         cl::_opfile_(kListingChannel, field255(arguments->listing), arguments->listingOpenMode, status);
         cl::runState().listingOpen = status == cl::kOpened && cl::isChannelOpen(kListingChannel);
+    }
+
+    void open() {
+        openCatalogue();
+        openListing();
     }
 
     void close() {
@@ -153,6 +168,64 @@ void writeNewPoints(const NetworkRecords& net) {
     }
 }
 
+// After a plane pass of the combined mode the fixed points stand first again and the
+// new points (with the coordinates just found) after them, as the loading left them.
+void backToLoadingOrder(NetworkRecords& net) {
+    net.points.resize(static_cast<std::size_t>(net.npktber));
+    std::rotate(net.points.begin(), net.points.begin() + net.nny, net.points.end());
+    net.nfast = net.npktber - net.nny;
+    net.nforel = net.nny;
+}
+
+// The heights the height network found for the new points go back to the plane
+// records. A fixed point without a height keeps none there: it would hold the next
+// height run as a datum.
+void takeHeights(NetworkRecords& net, const HeightNetwork& h) {
+    const PointIndex index(net, static_cast<int>(net.points.size()));
+    for (const HeightPoint& hp : h.points) {
+        if (hp.unknown < 1 || hp.planeOnlyFixed)
+            continue;
+        const int i = index.find(hp.pktnr);
+        if (i >= 0)
+            net.points[static_cast<std::size_t>(i)].z = hp.z;
+    }
+}
+
+// The catalogue of new points of the combined mode: every new point of the plane
+// network, in its listing order, with its adjusted height, then the fixed points
+// without a height that the height network gave one. With parameter 168 the extra
+// values are the standard errors of both coordinates and of the height.
+void writeCombinedNewPoints(const NetworkRecords& net, const HeightNetwork& h) {
+    const cl::Parameters& p = cl::runState().parameters;
+    NewPointRecordOptions options;
+    options.standardErrors = p.text(168) == cl::kYesWord;
+    options.ellipses = net.settings.fullInversion;
+    options.missingFiller = std::string(cl::runState().filler());
+    const std::string origin = cl::runState().originText;
+    // The plane records hold the new points after the fixed ones now.
+    NetworkRecords planeOrder;
+    planeOrder.points.assign(net.points.begin() + net.nfast, net.points.begin() + net.nfast + net.nforel);
+    planeOrder.nny = net.nforel;
+    const auto heightError = [&](const std::string& number) {
+        const int i = findHeightPoint(h, number);
+        return i >= 0 ? h.points[static_cast<std::size_t>(i)].mh : kMissing;
+    };
+    for (NewPointRecord& r : newPointRecords(planeOrder, options)) {
+        if (options.standardErrors)
+            r.extra[2] = heightError(r.pktnr);
+        cl::runState().extraReals = r.extra;
+        cl::_wpkt_(kNewPointChannel, r.pktnr, r.pktkode, r.x, r.y, r.z, origin);
+    }
+    for (const HeightPoint& hp : h.points) {
+        if (!hp.planeOnlyFixed)
+            continue;
+        std::string number = hp.pktnr;
+        std::string code = hp.pktkode;
+        cl::runState().extraReals = {kMissing, kMissing, options.standardErrors ? hp.mh : kMissing};
+        cl::_wpkt_(kNewPointChannel, number, code, hp.x, hp.y, hp.z, origin);
+    }
+}
+
 int iterationLimit(std::string_view word) {
     std::string_view digits = word.substr(0, std::min<std::size_t>(3, word.size()));
     while (!digits.empty() && digits.front() == ' ')
@@ -164,6 +237,37 @@ int iterationLimit(std::string_view word) {
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || value < 1)
         return 99;
     return value;
+}
+
+// The combined mode: plane and height runs in turn, three times, each from the
+// points as the run before left them; the third plane run lists, the third height
+// run lists and the catalogue of new points gets the results of both. A plane run
+// that stops ends the computation; a failed height run leaves the heights as they
+// were, and the next plane run goes on from them.
+void combined(NetworkRecords& net, Outputs& outputs) {
+    for (int pass = 1; pass <= 3; ++pass) {
+        const bool last = pass == 3;
+        net.lplan = last;
+        _netber_(net, [&](NetworkRecords& done) {
+            outputs.openListing();
+            if (cl::runState().listingOpen)
+                _net5_(done);
+        });
+        if (net.lstop)
+            return;
+        backToLoadingOrder(net);
+        HeightNetwork h;
+        _hojber_(net, h, last);
+        if (h.failed)
+            continue;
+        takeHeights(net, h);
+        if (last) {
+            outputs.openCatalogue();
+            if (outputs.lnykat)
+                writeCombinedNewPoints(net, h);
+            _hudskr_(net, h, 0);
+        }
+    }
 }
 
 } // namespace
@@ -185,6 +289,7 @@ NetworkSettings networkSettings(bool keepNotOverdetermined) {
     s.heightReduction = p.yes(72);
     s.projectionCorrection = p.yes(73);
     s.earthRadius = p.real(19);
+    s.refraction = p.real(20);
     s.coordinateSigma = p.real(64);
     s.projection = &projectProjection();
     return s;
@@ -258,11 +363,17 @@ void netud(const NetudArguments& a) {
                 _net5_(done);
         });
         break;
-    case static_cast<int>(NetworkMode::Height):
+    case static_cast<int>(NetworkMode::Height): {
+        HeightNetwork h;
+        _hojber_(net, h, true);
+        if (!h.failed) {
+            outputs.open();
+            _hudskr_(net, h, outputs.lnykat ? kNewPointChannel : 0);
+        }
+        break;
+    }
     case static_cast<int>(NetworkMode::Combined):
-        // The height network belongs to a later build of the library; nothing is
-        // computed and the outputs of an earlier run are left as they were.
-        cl::_wrerr_(" Højdeudjævning findes ikke i denne udgave af programmet"_cp);
+        combined(net, outputs);
         break;
     default:
         // Load only: the outputs are opened (the catalogue gets its header lines).

@@ -118,7 +118,11 @@ protected:
         fs::create_directories(dir);
         file("kelu.par", "");
     }
-    void TearDown() override { fs::remove_all(dir); }
+    // ZOV_KEEP_TEST_DIR=1 keeps the project folder of a test for inspection.
+    void TearDown() override {
+        if (!std::getenv("ZOV_KEEP_TEST_DIR"))
+            fs::remove_all(dir);
+    }
 
     void file(const std::string& name, const std::string& bytes) const { writeFile(dir / name, bytes); }
     std::string read(const std::string& name) const { return readFile(dir / name); }
@@ -401,6 +405,194 @@ TEST_F(Netud, BadNetworksEndCleanly) {
             EXPECT_EQ(catalogue.find("inf"), std::string::npos);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The height network through netud: zenith angles with curvature and refraction,
+// levelling with and without distances, a second-face reading, a new a-priori set,
+// point numbers that sort by length, and a point seen once.
+struct HeightTruth {
+    std::string number;
+    double x, y, z;
+    bool plane;
+};
+
+class HeightNetud : public Netud {
+protected:
+    std::vector<HeightTruth> truth{{"A", 1000, 1000, 10.000, true},  {"B", 2000, 1000, 12.000, true},
+                                   {"10", 1500, 1300, 15.200, true}, {"9", 1300, 1600, 11.700, true},
+                                   {"A1", 0, 0, 10.500, false},      {"1", 2300, 1400, 14.100, true}};
+    const HeightTruth& at(const std::string& n) const {
+        for (const HeightTruth& p : truth)
+            if (p.number == n)
+                return p;
+        throw std::invalid_argument(n);
+    }
+    // A zenith-angle record from `from` (instrument height i) to `to` (signal t), with
+    // an error of `cc` and the slope distance when `withDistance`.
+    std::string zenith(const std::string& from, double i, const std::string& to, double t, double cc,
+                       bool secondFace = false, double horizontalWithoutPlane = 0.0) const {
+        const HeightTruth& a = at(from);
+        const HeightTruth& b = at(to);
+        const double r = 6378388.0;
+        const double hd = b.plane && a.plane ? std::hypot(b.x - a.x, b.y - a.y) : horizontalWithoutPlane;
+        const double dz = b.z + t - a.z - i;
+        const double hm = a.z + i + dz / 2.0;
+        const double elevation = std::atan(dz / (hd * (1.0 + hm / r))) - 0.85 * hd / (2.0 * r);
+        double z = (std::numbers::pi / 2.0 - elevation) * 200.0 / std::numbers::pi + cc * 1e-4;
+        if (secondFace)
+            z = 400.0 - z;
+        const double direction = std::fmod(std::atan2(b.x - a.x, b.y - a.y) * 200.0 / std::numbers::pi + 400.0, 400.0);
+        return "4 " + to + " TG " + fixed(b.plane && a.plane ? direction : 0.0, 5) + " " + fixed(z, 5) + " " +
+               fixed(t, 3) + " " + fixed(std::hypot(hd, dz), 4) + "\r\n";
+    }
+    std::string levelling(const std::string& from, const std::string& to, double errorMm, double distance) const {
+        const std::string d = distance > 0 ? " " + fixed(distance, 3) : "";
+        return "7 " + to + " NIV " + fixed(at(to).z - at(from).z + errorMm / 1000.0, 5) + d + "\r\n";
+    }
+
+    void heightNetwork(std::string_view width, const std::string& parameters = "") {
+        file("kelu.par", " 2 LOK\r\n 9 " + std::string(width) + "\r\n168 JA\r\n" + parameters);
+        file("fix.pkt", "6 A FIKS 1000.000 1000.000 10.000\r\n"
+                        "6 B FIKS 2000.000 1000.000 12.000\r\n"
+                        "6 Q FIKS 3000.000 3000.000\r\n"
+                        "6 U FIKS 5000.000 5000.000 50.000\r\n");
+        file("forel.pkt", "6 10 NY 1500.000 1300.000\r\n6 9 NY 1300.000 1600.000\r\n6 1 NY 2300.000 1400.000\r\n");
+        std::string obs;
+        obs += "2 A ST 1.500 1 1 2 1\r\n" + zenith("A", 1.5, "B", 1.3, 3) + zenith("A", 1.5, "10", 1.3, -4) +
+               zenith("A", 1.5, "9", 1.3, 2) + levelling("A", "A1", 0.8, 250.0) + levelling("A", "A1", -0.6, 250.0);
+        obs += "9 -999.999 -999.999 -999.999 -999.999 15 2 3\r\n";
+        obs += "2 B ST 1.450\r\n" + zenith("B", 1.45, "A", 1.3, -2) + zenith("B", 1.45, "10", 1.3, 5, true) +
+               zenith("B", 1.45, "9", 1.3, -3) + zenith("B", 1.45, "1", 1.3, 0) +
+               "4 10 TG 50.00000 100.00000 -999.999 500.000\r\n";
+        obs += "2 10 ST 1.550\r\n" + zenith("10", 1.55, "A", 1.3, 1) + zenith("10", 1.55, "B", 1.3, -1) +
+               zenith("10", 1.55, "9", 1.3, 4);
+        obs += "2 9 ST 1.600\r\n" + zenith("9", 1.6, "10", 1.3, -2) + zenith("9", 1.6, "A1", 1.3, 3, false, 400.0) +
+               levelling("9", "A1", 1.1, 0.0) + levelling("9", "10", -0.4, 0.0);
+        file("obs.obs", obs);
+        control({"fix.pkt", "forel.pkt", "obs.obs"});
+    }
+};
+
+TEST_F(HeightNetud, ListingAndCatalogueAtEveryPaperWidth) {
+    for (const std::string width : {"80", "132", "72"}) {
+        SCOPED_TRACE(width);
+        heightNetwork(width);
+        const auto out = lines(netud(1, 1, 1, 1));
+        EXPECT_EQ(out, (std::vector<std::string>{"MSG: Slut.."}));
+        expectGolden("hojde_" + width + ".res", masked(read("net.res")));
+        expectGolden("hojde_" + width + ".pkt", masked(read("ny.pkt")));
+    }
+}
+
+// Without page headers (entry 35 "NEJ") a table that reaches the page length goes on
+// under its heading again.
+TEST_F(HeightNetud, ListingWithoutPageHeaders) {
+    heightNetwork("80", "10 22\r\n35 NEJ\r\n");
+    EXPECT_EQ(lines(netud(1, 1, 1, 1)), (std::vector<std::string>{"MSG: Slut.."}));
+    const std::string listing = masked(read("net.res"));
+    expectGolden("hojde_nej.res", listing);
+    EXPECT_NE(listing.find(" Nye punkter (fortsat)"), std::string::npos);
+}
+
+// The adjusted heights are those of the observations: within a few millimetres of
+// the truth the errors were added to, with the standard errors written in the
+// catalogue's third extra value.
+TEST_F(HeightNetud, AdjustedHeightsMatchTheSimulatedTruth) {
+    heightNetwork("80");
+    ASSERT_EQ(lines(netud(1, 1, 1, 1)).back(), "MSG: Slut..");
+    const std::string catalogue = read("ny.pkt");
+    for (const char* n : {"10", "9", "A1", "1"}) {
+        const std::size_t at = catalogue.find("\n 6 " + std::string(n) + " ");
+        ASSERT_NE(at, std::string::npos) << n;
+        std::istringstream record(catalogue.substr(at + 1, catalogue.find('\n', at + 1) - at - 1));
+        std::string code, number, nameCode, x, y, z;
+        record >> code >> number >> nameCode >> x >> y >> z;
+        double height = 0.0;
+        std::from_chars(z.data(), z.data() + z.size(), height);
+        EXPECT_NEAR(height, this->at(n).z, 0.004) << n;
+    }
+}
+
+TEST_F(HeightNetud, FailedHeightRunKeepsTheFilesOfAnEarlierRun) {
+    heightNetwork("80");
+    file("ny.pkt", "6 GOD K 1.000 2.000\r\n");
+    file("net.res", "god liste\r\n");
+    file("obs.obs", "2 A\r\n4 B K 0.0000 100.0000 1.500 1000.000\r\n");
+    EXPECT_EQ(lines(netud(1, 1, 1, 1)),
+              (std::vector<std::string>{"ERR: Der er ingen nye punkter i nettet !", "MSG: Slut.."}));
+    EXPECT_EQ(read("ny.pkt"), "6 GOD K 1.000 2.000\r\n");
+    EXPECT_EQ(read("net.res"), "god liste\r\n");
+}
+
+// Bad height networks end with their message or a result, and "Slut..": no crash,
+// and nothing that is not a number in the catalogue.
+TEST_F(HeightNetud, BadNetworksEndCleanly) {
+    const std::vector<std::pair<const char*, std::string>> cases{
+        {"zero distances", "2 A\r\n4 N K 0 100 1.5 0\r\n7 N K 1.0 0\r\n2 B\r\n4 N K 0 100 1.5 0\r\n"},
+        {"two parts", "2 A\r\n7 N K 1.0 100\r\n2 X\r\n7 Y K 1.0 100\r\n"},
+        {"unknown targets only", "2 N\r\n7 M K 1.0 100\r\n4 O K 0 100 1.5 100\r\n"},
+        {"garbage", "\x01\x02 ###\r\n2\r\n4\r\n7\r\n7 N K x y\r\n9 x y z\r\n"},
+        {"duplicate sights", "2 A\r\n7 N K 1.0 100\r\n7 N K 1.0 100\r\n4 N K 0 99 1.5 100\r\n4 N K 0 99 1.5 100\r\n"},
+    };
+    for (const auto& [name, observations] : cases) {
+        SCOPED_TRACE(name);
+        heightNetwork("132");
+        file("obs.obs", observations);
+        fs::remove(dir / "ny.pkt");
+        const auto out = lines(netud(1, 1, 1, 1));
+        ASSERT_FALSE(out.empty());
+        EXPECT_EQ(out.back(), "MSG: Slut..");
+        if (fs::exists(dir / "ny.pkt")) {
+            const std::string catalogue = read("ny.pkt");
+            EXPECT_EQ(catalogue.find("nan"), std::string::npos);
+            EXPECT_EQ(catalogue.find("inf"), std::string::npos);
+        }
+    }
+}
+
+// The combined mode gives the plane network's coordinates of the plane run alone and
+// the heights of the height network, with both sections in the listing.
+TEST_F(Netud, CombinedModeGivesThePlaneResultAndHeights) {
+    network("80");
+    ASSERT_EQ(lines(netud(0, 1, 0, 1, 1)).back(), "MSG: Slut..");
+    const auto planeRecords = lines(read("ny.pkt"));
+    const auto out = lines(netud(2, 1, 0, 1, 1));
+    EXPECT_EQ(out.back(), "MSG: Slut..");
+    const auto combinedRecords = lines(read("ny.pkt"));
+    ASSERT_EQ(planeRecords.size(), combinedRecords.size());
+    for (std::size_t i = 2; i < planeRecords.size(); ++i) {
+        std::istringstream a(planeRecords[i]), b(combinedRecords[i]);
+        std::string ra[5], rb[5];
+        for (int k = 0; k < 5; ++k)
+            a >> ra[k], b >> rb[k];
+        EXPECT_EQ(ra[1], rb[1]);
+        EXPECT_EQ(ra[3], rb[3]) << ra[1];
+        EXPECT_EQ(ra[4], rb[4]) << ra[1];
+    }
+    const std::string listing = read("net.res");
+    EXPECT_NE(listing.find("Statistik:  Plan udj"), std::string::npos);
+    EXPECT_NE(listing.find("Statistik:  H"), std::string::npos);
+    EXPECT_LT(listing.find("Statistik:  Plan udj"), listing.find("Statistik:  H"));
+}
+
+TEST_F(Netud, ProvisionalPointLimitCountsStoredPointsOnly) {
+    std::string full;
+    for (int i = 1; i <= 2500; ++i)
+        full += "6 P" + std::to_string(i) + " K " + std::to_string(i) + ".000 100.000\r\n";
+    control({"forel.pkt"});
+    file("forel.pkt", full + "* en kommentar\r\n6 P1 K 1.000 100.000 5.000\r\n");
+    EXPECT_EQ(lines(netud(3, 0, 1, 0)), (std::vector<std::string>{"MSG: Slut.."}));
+
+    file("forel.pkt", full + "6 P2501 K 1.000 100.000\r\n");
+    fs::remove(dir / "ny.pkt");
+    EXPECT_EQ(lines(netud(3, 0, 1, 0)),
+              (std::vector<std::string>{"ERR: Der er for mange punkter i katalog !",
+                                        "ERR: Fejl ved indlæsning af foreløbige koord. !"}));
+    EXPECT_FALSE(fs::exists(dir / "ny.pkt"));
 }
 
 } // namespace

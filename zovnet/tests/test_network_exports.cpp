@@ -2,6 +2,8 @@
 // answers 1 whatever its argument held, and the library shows nothing but its exports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -76,7 +78,8 @@ TEST(NetworkExports, OnlyTheExportsAreVisible) {
         if (!name.empty())
             names.push_back(name);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"netImp", "netud"}));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"FIXUD", "OBSUD", "netImp", "netud"}));
 }
 
 } // namespace

@@ -1,0 +1,398 @@
+// FIXUD and OBSUD. Both read every catalogue before they write: the output is opened
+// only when the reading succeeded, so a catalogue of an earlier run is never replaced
+// by a half-written one. The tables grow as needed; the documented limits of the
+// network's tables give their messages.
+#include "zovnet/network_extraction.h"
+
+#include "complib/files.h"
+#include "complib/fortran_format.h"
+#include "complib/messages.h"
+#include "complib/point_filter.h"
+#include "complib/record_readers.h"
+#include "complib/record_writers.h"
+#include "complib/records.h"
+#include "complib/run_setup.h"
+#include "complib/run_state.h"
+#include "platform/cp1252.h"
+#include "zovnet/network_model.h"
+
+#include <array>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace zov::zovnet {
+
+namespace {
+
+using namespace zov::platform::literals;
+namespace cl = zov::complib;
+
+constexpr int kControlChannel = 25;
+constexpr int kCatalogueChannel = 12;
+constexpr int kOutputChannel = 17;
+constexpr std::size_t kLineLength = 255;
+// A table of given points of OBSUD.
+constexpr int kMaxGivenPoints = 1500;
+// FIXUD's observation table ends at its 32000th record.
+constexpr int kMaxExtractedObservations = 32000;
+
+std::string trimmed(std::string_view text) {
+    std::size_t end = text.size();
+    while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t'))
+        --end;
+    return std::string(text.substr(0, end));
+}
+
+std::string_view observationFailure() { return "Fejl ved indlæsning af observationer !"_cp; }
+std::string_view pointFailure() { return "Fejl ved indlæsning af fastholdte punkter !"_cp; }
+
+// The control file of a run and the names it still has to give.
+class ControlFile {
+public:
+    explicit ControlFile(const std::string& name) : m_name(name) {
+        int status = cl::kKindNone;
+        cl::_opfile_(kControlChannel, name, cl::kModeExisting, status);
+        m_open = status == cl::kOpened && cl::isChannelOpen(kControlChannel);
+        if (!m_open)
+            cl::_wrerr_(std::string("Styrefilen kan ikke åbnes: "_cp) + trimmed(name));
+    }
+    ~ControlFile() { cl::closeChannel(kControlChannel); }
+    bool open() const { return m_open; }
+    // The next catalogue name; false (after the message) when the file has no more.
+    bool next(std::string& name) {
+        std::string line;
+        if (cl::readLine(kControlChannel, line) != cl::kLineRead) {
+            cl::_wrerr_(std::string("Styrefilen har for få linier: "_cp) + trimmed(m_name));
+            return false;
+        }
+        name = trimmed(line.substr(0, std::min<std::size_t>(line.size(), 255)));
+        return true;
+    }
+
+private:
+    std::string m_name;
+    bool m_open = false;
+};
+
+// Opens a catalogue to be read; one that cannot be opened is passed over.
+bool openCatalogue(const std::string& name, int kind) {
+    int status = kind;
+    cl::_opfile_(kCatalogueChannel, name, cl::kModeExisting, status);
+    return status == cl::kOpened && cl::isChannelOpen(kCatalogueChannel);
+}
+
+bool fail(std::string_view first, std::string_view second) {
+    cl::closeChannel(kCatalogueChannel);
+    if (!first.empty())
+        cl::_wrerr_(first);
+    cl::_wrerr_(second);
+    return false;
+}
+
+// One point record as read, to be written later.
+struct PointRecord {
+    std::string number, code, origin;
+    double x = kMissing, y = kMissing, z = kMissing;
+    std::array<double, 3> extraReals{};
+    std::array<std::int32_t, 2> extraIntegers{};
+};
+
+class NumberList {
+public:
+    void add(const std::string& number) {
+        if (m_seen.insert(number).second)
+            m_order.push_back(number);
+    }
+    bool contains(const std::string& number) const { return m_seen.count(number) > 0; }
+    std::size_t size() const { return m_order.size(); }
+
+private:
+    std::unordered_set<std::string> m_seen;
+    std::vector<std::string> m_order;
+};
+
+// FIXUD's observation side: the point numbers of every station, sight and levelling.
+bool collectNumbers(ControlFile& control, int catalogues, NumberList& numbers) {
+    std::string name, line;
+    int stations = 0;
+    int observations = 0;
+    for (int c = 0; c < catalogues; ++c) {
+        if (!control.next(name))
+            return fail({}, observationFailure());
+        if (!openCatalogue(name, cl::kKindObservations))
+            continue;
+        bool inStation = false;
+        for (;;) {
+            int code = 0, status = 0;
+            cl::_rdrec_(kCatalogueChannel, line, code, status, kLineLength);
+            if (status == cl::kLineError)
+                return fail("Fejl i format af fil !", observationFailure());
+            if (status != 0)
+                break;
+            int cursor = 1;
+            std::string number, pointCode;
+            if (code == 2) {
+                if (++stations >= 4000)
+                    return fail("Der er for mange opstillinger i katalog !", observationFailure());
+                double ih = kMissing;
+                std::array<std::int32_t, 4> integers{};
+                cl::_rsta_(line, cursor, number, pointCode, ih, integers);
+                numbers.add(number);
+                inStation = true;
+            } else if (code == 3 || code == 4) {
+                if (++observations >= kMaxExtractedObservations)
+                    return fail("Der er for mange obs. i katalog !", observationFailure());
+                std::array<double, 4> values{};
+                cl::_rken_(line, cursor, number, pointCode, values);
+                if (inStation)
+                    numbers.add(number);
+            } else if (code == 7) {
+                double dh = kMissing, distance = kMissing;
+                cl::_rniv_(line, cursor, number, pointCode, dh, distance);
+                if (inStation)
+                    numbers.add(number);
+            }
+        }
+        cl::closeChannel(kCatalogueChannel);
+    }
+    return true;
+}
+
+bool collectPoints(ControlFile& control, int catalogues, const NumberList& numbers, std::vector<PointRecord>& out) {
+    std::string name, line;
+    for (int c = 0; c < catalogues; ++c) {
+        if (!control.next(name))
+            return fail({}, pointFailure());
+        if (!openCatalogue(name, cl::kKindPoints))
+            continue;
+        for (;;) {
+            int code = 0, status = 0;
+            cl::_rdrec_(kCatalogueChannel, line, code, status, kLineLength);
+            if (status == cl::kLineError)
+                return fail("Fejl i format af fil !", pointFailure());
+            if (status != 0)
+                break;
+            if (code != 6)
+                continue;
+            PointRecord r;
+            int cursor = 1;
+            cl::_rpkt_(line, cursor, r.number, r.code, r.x, r.y, r.z, r.origin);
+            if (!numbers.contains(r.number))
+                continue;
+            r.extraReals = cl::runState().extraReals;
+            r.extraIntegers = cl::runState().extraIntegers;
+            out.push_back(std::move(r));
+        }
+        cl::closeChannel(kCatalogueChannel);
+    }
+    return true;
+}
+
+// OBSUD's tables.
+struct ExtractedStation {
+    std::string number, code;
+    double ih = kMissing;
+    std::array<std::int32_t, 4> integers{};
+    struct Observation {
+        std::string number, code;
+        std::array<double, 4> values{}; // direction, zenith angle, target height, distance
+    };
+    std::vector<Observation> observations;
+};
+
+struct GivenPoint {
+    std::string number, code;
+};
+
+bool readGivenPoints(ControlFile& control, int catalogues, std::vector<GivenPoint>& given) {
+    std::string name, line;
+    for (int c = 0; c < catalogues; ++c) {
+        if (!control.next(name))
+            return fail({}, pointFailure());
+        if (!openCatalogue(name, cl::kKindFixedPoints))
+            continue;
+        for (;;) {
+            int code = 0, status = 0;
+            cl::_rdrec_(kCatalogueChannel, line, code, status, kLineLength);
+            if (status == cl::kLineError)
+                return fail("Fejl i format af fil !", pointFailure());
+            if (status != 0)
+                break;
+            if (code != 6)
+                continue;
+            GivenPoint p;
+            std::string origin;
+            double x = kMissing, y = kMissing, z = kMissing;
+            int cursor = 1;
+            cl::_rpkt_(line, cursor, p.number, p.code, x, y, z, origin);
+            std::int32_t reject = 0;
+            cl::_filter_(p.number, p.code, reject);
+            if (reject != 0)
+                continue;
+            // The limit counts the points kept: a full table may end in other lines.
+            if (static_cast<int>(given.size()) >= kMaxGivenPoints)
+                return fail("Der er for mange punkter i katalog !", pointFailure());
+            given.push_back(std::move(p));
+        }
+        cl::closeChannel(kCatalogueChannel);
+    }
+    return true;
+}
+
+bool readStations(ControlFile& control, int catalogues, std::vector<ExtractedStation>& stations) {
+    std::string name, line;
+    bool skipping = false;
+    bool inStation = false;
+    int total = 0;
+    for (int c = 0; c < catalogues; ++c) {
+        if (!control.next(name))
+            return fail({}, observationFailure());
+        if (!openCatalogue(name, cl::kKindObservations))
+            continue;
+        for (;;) {
+            int code = 0, status = 0;
+            cl::_rdrec_(kCatalogueChannel, line, code, status, kLineLength);
+            if (status == cl::kLineError)
+                return fail("Fejl i format af fil !", observationFailure());
+            if (status != 0)
+                break;
+            if (skipping && code != 2)
+                continue;
+            int cursor = 1;
+            if (code == 2) {
+                if (static_cast<int>(stations.size()) + 1 >= 4000)
+                    return fail("Der er for mange opstillinger i katalog !", observationFailure());
+                ExtractedStation st;
+                cl::_rsta_(line, cursor, st.number, st.code, st.ih, st.integers);
+                std::string code10 = st.code;
+                std::int32_t reject = 0;
+                cl::_filter_(st.number, code10, reject);
+                skipping = reject != 0;
+                if (skipping)
+                    continue;
+                stations.push_back(std::move(st));
+                inStation = true;
+            } else if (code == 3 || code == 4) {
+                if (++total > kMaxPlaneObservations) {
+                    std::string text = "Der er for mange sigter ! (max. antal = ";
+                    text += cl::formatI(kMaxPlaneObservations, 5);
+                    text += ")";
+                    return fail(text, observationFailure());
+                }
+                ExtractedStation::Observation o;
+                std::array<double, 6> v{};
+                cl::_rdet_(line, cursor, o.number, o.code, v);
+                o.values = {v[0], v[1], v[2], v[3] < 0.00001 ? kMissing : v[3]};
+                std::int32_t reject = 0;
+                cl::_filter_(o.number, o.code, reject);
+                if (reject != 0) {
+                    --total;
+                    continue;
+                }
+                // A record 3 carries no eccentricities; those of a record 4 are not
+                // part of a reduced observation, and dropping them changes the sight.
+                if (code == 4 && ((!isMissing(v[4]) && v[4] != 0.0) || (!isMissing(v[5]) && v[5] != 0.0)))
+                    cl::_wrerr_(" Advarsel: Excentriciteter udeladt ifm. pkt: " + padded(o.number, kPointNumberLength));
+                if (inStation)
+                    stations.back().observations.push_back(std::move(o));
+            }
+        }
+        cl::closeChannel(kCatalogueChannel);
+    }
+    return true;
+}
+
+} // namespace
+
+void fixud(const ExtractionArguments& a) {
+    cl::setProgramTitle("Udtræk af fixpunkter"_cp);
+    cl::_dattid_();
+    cl::_getpar_(a.folder);
+    ControlFile control(a.controlFile);
+    if (!control.open())
+        return;
+    NumberList numbers;
+    if (!collectNumbers(control, a.observationCatalogues, numbers))
+        return;
+    std::vector<PointRecord> records;
+    if (!collectPoints(control, a.pointCatalogues, numbers, records))
+        return;
+    int status = cl::kKindFixedPoints;
+    cl::_opfile_(kOutputChannel, a.output, cl::kModeOpenOrCreate, status);
+    const bool open = status == cl::kOpened && cl::isChannelOpen(kOutputChannel);
+    if (open) {
+        cl::_wfilhead_(kOutputChannel);
+        for (PointRecord& r : records) {
+            cl::runState().extraReals = r.extraReals;
+            cl::runState().extraIntegers = r.extraIntegers;
+            cl::_wpkt_(kOutputChannel, r.number, r.code, r.x, r.y, r.z, r.origin);
+        }
+    }
+    cl::_wrmsg_(" ... Slut ...");
+    if (open) {
+        cl::endFile(kOutputChannel);
+        cl::closeChannel(kOutputChannel);
+    }
+}
+
+void obsud(const ExtractionArguments& a) {
+    cl::setProgramTitle("Udtræk af net"_cp);
+    cl::_dattid_();
+    cl::_getpar_(a.folder);
+    ControlFile control(a.controlFile);
+    if (!control.open())
+        return;
+    std::int32_t filterAnswer = 0;
+    cl::_setfil_(filterAnswer);
+    std::vector<GivenPoint> given;
+    if (!readGivenPoints(control, a.pointCatalogues, given))
+        return;
+    cl::_setfil_(filterAnswer);
+    std::vector<ExtractedStation> stations;
+    if (!readStations(control, a.observationCatalogues, stations))
+        return;
+
+    // Determination counts: 2 per station on a point, 1 per sight to it.
+    std::unordered_map<std::string, int> place;
+    std::vector<int> count(given.size(), 0);
+    for (std::size_t i = given.size(); i-- > 0;)
+        place[given[i].number] = static_cast<int>(i);
+    const auto use = [&](const std::string& number, int usage) {
+        auto [it, added] = place.emplace(number, static_cast<int>(count.size()));
+        if (added)
+            count.push_back(0);
+        count[static_cast<std::size_t>(it->second)] += usage;
+    };
+    for (const ExtractedStation& st : stations) {
+        use(st.number, 2);
+        for (const auto& o : st.observations)
+            use(o.number, 1);
+    }
+    const int fixedCount = static_cast<int>(given.size());
+    for (ExtractedStation& st : stations) {
+        std::erase_if(st.observations, [&](const ExtractedStation::Observation& o) {
+            const int i = place.at(o.number);
+            return i >= fixedCount && count[static_cast<std::size_t>(i)] == 1;
+        });
+    }
+
+    int status = cl::kKindObservations;
+    cl::_opfile_(kOutputChannel, a.output, cl::kModeOpenOrCreate, status);
+    const bool open = status == cl::kOpened && cl::isChannelOpen(kOutputChannel);
+    if (open) {
+        cl::_wfilhead_(kOutputChannel);
+        for (const ExtractedStation& st : stations) {
+            cl::_wsta_(kOutputChannel, st.number, st.code, st.ih, st.integers);
+            for (const auto& o : st.observations)
+                cl::_wken_(kOutputChannel, o.number, o.code, o.values);
+        }
+    }
+    cl::_wrmsg_(" ... SLUT ...");
+    if (open) {
+        cl::endFile(kOutputChannel);
+        cl::closeChannel(kOutputChannel);
+    }
+}
+
+} // namespace zov::zovnet
