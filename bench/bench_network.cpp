@@ -1,15 +1,20 @@
 // Plane network adjustment: one iteration of a fixed 50 × 50 grid network (2,500
 // new points, about 20,000 sights with direction and distance) against Eigen's
 // sparse SimplicialLDLT on the same normal equations, as the limit of the machine;
-// the whole adjustment of that grid; and a whole free network of 1,000 points.
+// the whole adjustment of that grid; a whole free network of 1,000 points; and the
+// height network of a 50 × 50 grid (2,500 points, 4 of them fixed).
 #include "zovnet/adjustment.h"
 #include "zovnet/envelope_cholesky.h"
 #include "zovnet/envelope_packing.h"
+#include "zovnet/height_network.h"
 #include "zovnet/tests/network_simulator.h"
 
 #include <Eigen/SparseCholesky>
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <numbers>
+#include <string>
 #include <vector>
 
 namespace {
@@ -157,6 +162,78 @@ void BM_FreeNetwork1000(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FreeNetwork1000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A 50 × 50 grid of heights 100 m apart on a gentle slope, every point a station with
+// zenith angles to its four neighbours, computed from the true heights with the
+// curvature and refraction the adjustment assumes; the four corners are fixed.
+NetworkRecords heightGrid(int side) {
+    constexpr double radius = 6378388.0, refraction = 0.15, spacing = 100.0;
+    constexpr double instrument = 1.5, target = 1.3;
+    auto number = [](int k) {
+        std::string n = "H" + std::to_string(k);
+        n.resize(kPointNumberLength, ' ');
+        return n;
+    };
+    auto height = [](int r, int c) { return 40.0 + 0.02 * r * spacing + 5.0 * std::sin(0.3 * c); };
+    NetworkRecords net;
+    auto corner = [&](int r, int c) { return (r == 0 || r == side - 1) && (c == 0 || c == side - 1); };
+    for (const bool fixed : {true, false})
+        for (int r = 0; r < side; ++r)
+            for (int c = 0; c < side; ++c) {
+                if (corner(r, c) != fixed)
+                    continue;
+                NetworkPoint p;
+                p.pktnr = number(r * side + c);
+                p.pktkode = std::string(kPointCodeLength, ' ');
+                p.pktkode[0] = 'K';
+                p.x = c * spacing;
+                p.y = r * spacing;
+                // New points start 0.3 m off their height.
+                p.z = height(r, c) + (fixed ? 0.0 : 0.3);
+                net.points.push_back(p);
+            }
+    net.nfast = 4;
+    net.nforel = side * side - 4;
+    for (int r = 0; r < side; ++r)
+        for (int c = 0; c < side; ++c) {
+            Station st;
+            st.opstnr = number(r * side + c);
+            st.ih = instrument;
+            const int neighbours[4][2] = {{r, c + 1}, {r, c - 1}, {r + 1, c}, {r - 1, c}};
+            for (const auto& n : neighbours) {
+                if (n[0] < 0 || n[0] >= side || n[1] < 0 || n[1] >= side)
+                    continue;
+                const double dz = height(n[0], n[1]) + target - height(r, c) - instrument;
+                const double meanHeight = height(r, c) + instrument + dz / 2.0;
+                const double elevation = std::atan(dz / (spacing * (1.0 + meanHeight / radius))) -
+                                         (1.0 - refraction) * spacing / (2.0 * radius);
+                Sight s;
+                s.sigtnr = number(n[0] * side + n[1]);
+                s.zenit = std::numbers::pi / 2.0 - elevation;
+                s.prhd = target;
+                s.afst = std::hypot(spacing, dz);
+                st.sights.push_back(s);
+            }
+            net.stations.push_back(std::move(st));
+        }
+    return net;
+}
+
+void BM_HeightNetwork2500(benchmark::State& state) {
+    const NetworkRecords start = heightGrid(50);
+    for (auto _ : state) {
+        NetworkRecords net = start;
+        HeightNetwork h;
+        _hojber_(net, h, false);
+        if (h.failed)
+            state.SkipWithError("the height network failed");
+        benchmark::DoNotOptimize(h.m0);
+        state.counters["unknowns"] = h.nny;
+        state.counters["iterations"] = h.iterations;
+        state.counters["profile"] = static_cast<double>(h.profileSize);
+    }
+}
+BENCHMARK(BM_HeightNetwork2500)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
