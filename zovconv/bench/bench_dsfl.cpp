@@ -1,14 +1,13 @@
-// DSFL conversion speed beside a bare pass over the same bytes in the same run:
-// ZOV2DSFL on a catalogue of 100,000 objects (single points, lines and areas) against
-// reading the catalogue and writing the DSFL lines it gives; DSFL2ZOV on that DSFL
-// file against reading it and writing the catalogue lines it gives. The ratio
-// counter says how many bare passes one conversion costs.
+// DSFL conversion speed beside the bare floor of the same files in the same run
+// (bench_floor.h): ZOV2DSFL on a catalogue of 100,000 objects (single points, lines
+// and areas), and DSFL2ZOV on the DSFL file it gives.
 #include "complib/files.h"
 #include "complib/run_setup.h"
 #include "complib/run_state.h"
 #include "host/zovdll.h"
 #include "zovconv/dsfl_export.h"
 #include "zovconv/dsfl_import.h"
+#include "zovconv/bench/bench_floor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -66,35 +65,7 @@ const Project& project() {
     return p;
 }
 
-double seconds(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Reads one file and writes another line by line, converting nothing.
-double barePass(const Project& p, const char* from, const char* to) {
-    std::string text;
-    {
-        std::ifstream in(p.path(to), std::ios::binary);
-        text.assign(std::istreambuf_iterator<char>(in), {});
-    }
-    const auto start = std::chrono::steady_clock::now();
-    int status = 0;
-    complib::_opfile_(30, p.path(from), complib::kModeExisting, status);
-    std::string line;
-    std::size_t bytes = 0;
-    while (complib::readLine(30, line) == complib::kLineRead)
-        bytes += line.size();
-    benchmark::DoNotOptimize(bytes);
-    complib::_opfile_(33, p.path("bare.out"), complib::kModeOpenOrCreate, status);
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const auto end = text.find("\r\n", at);
-        complib::writeLine(33, std::string_view(text).substr(at, end - at));
-        at = end + 2;
-    }
-    complib::closeAllChannels();
-    return seconds(start);
-}
+using zovconv::bench::secondsSince;
 
 void BM_Zov2Dsfl(benchmark::State& state) {
     const Project& p = project();
@@ -113,12 +84,12 @@ void BM_Zov2Dsfl(benchmark::State& state) {
         options.filterCatalogue = "-";
         benchmark::DoNotOptimize(zovconv::dsfl::exportDsfl(options));
         complib::closeAllChannels();
-        converted += seconds(start);
-        bare += barePass(p, "in.pkt", "out.dsf");
+        converted += secondsSince(start);
+        bare += zovconv::bench::conversionFloor(p.path("in.pkt"), p.path("out.dsf"));
     }
-    state.counters["bare_ratio"] = converted / bare;
+    state.counters["floor_ratio"] = converted / bare;
     state.counters["converted_s"] = converted / static_cast<double>(state.iterations());
-    state.counters["bare_s"] = bare / static_cast<double>(state.iterations());
+    state.counters["floor_s"] = bare / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Zov2Dsfl)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -149,12 +120,12 @@ void BM_Dsfl2Zov(benchmark::State& state) {
         options.prefix = "-";
         zovconv::dsfl::importDsfl(options);
         complib::closeAllChannels();
-        converted += seconds(start);
-        bare += barePass(p, "out.dsf", "back.pkt");
+        converted += secondsSince(start);
+        bare += zovconv::bench::conversionFloor(p.path("out.dsf"), p.path("back.pkt"));
     }
-    state.counters["bare_ratio"] = converted / bare;
+    state.counters["floor_ratio"] = converted / bare;
     state.counters["converted_s"] = converted / static_cast<double>(state.iterations());
-    state.counters["bare_s"] = bare / static_cast<double>(state.iterations());
+    state.counters["floor_s"] = bare / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Dsfl2Zov)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

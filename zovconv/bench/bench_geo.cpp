@@ -1,6 +1,5 @@
-// Geodimeter and free-format import speed beside a bare pass over the same bytes in
-// the same run: GEO2ZOV and FRI2ZOV each on a 200,000-line file. The ratio counter
-// says how many bare passes one conversion costs.
+// Geodimeter and free-format import speed beside the bare floor of the same files in
+// the same run (bench_floor.h): GEO2ZOV and FRI2ZOV each on a 200,000-line file.
 #include "complib/files.h"
 #include "complib/run_setup.h"
 #include "complib/run_state.h"
@@ -8,6 +7,7 @@
 #include "zovconv/free_format.h"
 #include "zovconv/geo_import.h"
 #include "zovconv/geo_labels.h"
+#include "zovconv/bench/bench_floor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -66,24 +66,11 @@ const Project& project() {
     return p;
 }
 
-double bareRead(const Project& p, const char* name) {
-    const auto start = std::chrono::steady_clock::now();
-    p.open(30, p.path(name), complib::kModeExisting);
-    std::string line;
-    std::size_t bytes = 0;
-    while (complib::readLine(30, line) == complib::kLineRead)
-        bytes += line.size();
-    benchmark::DoNotOptimize(bytes);
-    complib::closeChannel(30);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void BM_Geo2Zov(benchmark::State& state) {
     const Project& p = project();
     double converted = 0;
     double bare = 0;
     for (auto _ : state) {
-        bare += bareRead(p, "raw.geo");
         const auto start = std::chrono::steady_clock::now();
         complib::_getpar_(p.dir.string());
         zovconv::geo::ConversionTable table;
@@ -102,9 +89,10 @@ void BM_Geo2Zov(benchmark::State& state) {
             benchmark::DoNotOptimize(import.count());
         }
         complib::closeAllChannels();
-        converted += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        converted += zovconv::bench::secondsSince(start);
+        bare += zovconv::bench::conversionFloor(p.path("raw.geo"), p.path("out.obs"));
     }
-    state.counters["bare_read_ratio"] = converted / bare;
+    state.counters["floor_ratio"] = converted / bare;
 }
 BENCHMARK(BM_Geo2Zov)->Unit(benchmark::kMillisecond);
 
@@ -113,7 +101,6 @@ void BM_Fri2Zov(benchmark::State& state) {
     double converted = 0;
     double bare = 0;
     for (auto _ : state) {
-        bare += bareRead(p, "free.txt");
         const auto start = std::chrono::steady_clock::now();
         complib::_getpar_(p.dir.string());
         p.open(31, p.path("free.txt"), complib::kModeExisting);
@@ -125,9 +112,10 @@ void BM_Fri2Zov(benchmark::State& state) {
             import.convertLine(line, number, "free.txt");
         benchmark::DoNotOptimize(import.count());
         complib::closeAllChannels();
-        converted += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        converted += zovconv::bench::secondsSince(start);
+        bare += zovconv::bench::conversionFloor(p.path("free.txt"), p.path("out.pkt"));
     }
-    state.counters["bare_read_ratio"] = converted / bare;
+    state.counters["floor_ratio"] = converted / bare;
 }
 BENCHMARK(BM_Fri2Zov)->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,5 @@
-// GSI conversion speed beside a bare pass over the same bytes in the same run:
-// LEICA2ZOV on 200,000 GSI-16 lines against reading them, ZOV2LEICA on 100,000
-// points against writing the GSI lines it produces. The ratio counter says how many
-// bare passes one conversion costs.
+// GSI conversion speed beside the bare floor of the same files in the same run
+// (bench_floor.h): LEICA2ZOV on 200,000 GSI-16 lines, ZOV2LEICA on 100,000 points.
 #include "complib/files.h"
 #include "complib/run_setup.h"
 #include "complib/run_state.h"
@@ -9,6 +7,7 @@
 #include "zovconv/gsi_export.h"
 #include "zovconv/gsi_import.h"
 #include "zovconv/gsi_labels.h"
+#include "zovconv/bench/bench_floor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -65,35 +64,6 @@ const Project& project() {
     return p;
 }
 
-// The floor of a conversion: its input read line by line (std::getline) and its
-// output's bytes written, in the same run. `floor_ratio` is conversion / floor.
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double bareFloor(const Project& p, const char* input, const char* output) {
-    auto start = std::chrono::steady_clock::now();
-    {
-        std::ifstream in(p.path(input), std::ios::binary);
-        std::string line;
-        std::size_t bytes = 0;
-        while (std::getline(in, line))
-            bytes += line.size();
-        benchmark::DoNotOptimize(bytes);
-    }
-    double seconds = secondsSince(start);
-    std::string bytes;
-    {
-        std::ifstream in(p.path(output), std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), {});
-    }
-    start = std::chrono::steady_clock::now();
-    std::FILE* out = std::fopen(p.path("bare.out").c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), out);
-    std::fclose(out);
-    return seconds + secondsSince(start);
-}
-
 void BM_Leica2Zov(benchmark::State& state) {
     const Project& p = project();
     double converted = 0;
@@ -114,8 +84,8 @@ void BM_Leica2Zov(benchmark::State& state) {
             benchmark::DoNotOptimize(import.count());
         }
         complib::closeAllChannels();
-        converted += secondsSince(start);
-        bare += bareFloor(p, "raw.gsi", "out.obs");
+        converted += zovconv::bench::secondsSince(start);
+        bare += zovconv::bench::conversionFloor(p.path("raw.gsi"), p.path("out.obs"));
     }
     state.counters["floor_ratio"] = converted / bare;
 }
@@ -132,8 +102,8 @@ void BM_Zov2Leica(benchmark::State& state) {
         p.open(32, p.path("out.gsi"), complib::kModeOpenOrCreate);
         benchmark::DoNotOptimize(zovconv::gsi::exportPoints(31, 32, zovconv::gsi::WordForm::Gsi8));
         complib::closeAllChannels();
-        converted += secondsSince(start);
-        bare += bareFloor(p, "in.pkt", "out.gsi");
+        converted += zovconv::bench::secondsSince(start);
+        bare += zovconv::bench::conversionFloor(p.path("in.pkt"), p.path("out.gsi"));
     }
     state.counters["floor_ratio"] = converted / bare;
 }

@@ -1,6 +1,5 @@
-// Import speed of the Sokkia SDR, Zeiss REC and Leica SKI converters beside a bare
-// pass over the same bytes in the same run: each importer on a 200,000-line file.
-// The ratio counter says how many bare passes one conversion costs.
+// Import speed of the Sokkia SDR, Zeiss REC and Leica SKI converters beside the bare
+// floor of the same files in the same run (bench_floor.h), each on a 200,000-line file.
 #include "complib/files.h"
 #include "complib/run_setup.h"
 #include "complib/run_state.h"
@@ -8,6 +7,7 @@
 #include "zovconv/sdr_import.h"
 #include "zovconv/ski_import.h"
 #include "zovconv/zeiss_import.h"
+#include "zovconv/bench/bench_floor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -83,34 +83,22 @@ const Project& project() {
     return p;
 }
 
-double bareRead(const Project& p, const char* name) {
-    const auto start = std::chrono::steady_clock::now();
-    p.open(30, p.path(name), complib::kModeExisting);
-    std::string line;
-    std::size_t bytes = 0;
-    while (complib::readLine(30, line) == complib::kLineRead)
-        bytes += line.size();
-    benchmark::DoNotOptimize(bytes);
-    complib::closeChannel(30);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Runs `convert(input channel, output channel)` against a bare read of `raw`.
+// Runs `convert(input channel, output channel)` against the floor of its files.
 template <class Convert> void measure(benchmark::State& state, const char* raw, Convert&& convert) {
     const Project& p = project();
     double converted = 0;
     double bare = 0;
     for (auto _ : state) {
-        bare += bareRead(p, raw);
         const auto start = std::chrono::steady_clock::now();
         complib::_getpar_(p.dir.string());
         p.open(31, p.path(raw), complib::kModeExisting);
         p.open(32, p.path("out.obs"), complib::kModeOpenOrCreate);
         convert(31, 32);
         complib::closeAllChannels();
-        converted += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        converted += zovconv::bench::secondsSince(start);
+        bare += zovconv::bench::conversionFloor(p.path(raw), p.path("out.obs"));
     }
-    state.counters["bare_read_ratio"] = converted / bare;
+    state.counters["floor_ratio"] = converted / bare;
 }
 
 void BM_Sokkia2Zov(benchmark::State& state) {
