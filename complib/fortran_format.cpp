@@ -12,6 +12,8 @@ namespace zov::complib {
 namespace {
 
 constexpr std::size_t kMaxFastWidth = 64;
+constexpr std::array<double, 18> kPowersOfTen = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
+                                                 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
 
 // Magnitude of `value` rounded to `decimals` decimals, as whole-part and fraction digits.
 struct DecimalDigits {
@@ -60,48 +62,10 @@ DecimalDigits roundedDigits(double magnitude, int decimals) {
     return {whole, fraction};
 }
 
-// Fast path of Fw.d straight into `out` (exactly `width` characters). Every field the
-// record writers lay out goes through here, so it allocates nothing.
-void writeFixed(char* out, int width, double value, int decimals) {
-    const auto w = static_cast<std::size_t>(width);
-    std::memset(out, '*', w);
-    if (decimals < 0)
-        decimals = 0;
-    // ".d...d" alone is wider than the field.
-    if (!std::isfinite(value) || decimals >= width)
-        return;
-    std::array<char, 400> text{};
-    const auto result = std::to_chars(text.data(), text.data() + text.size(), std::fabs(value),
-                                      std::chars_format::fixed);
-    const std::size_t n = result.ec == std::errc{} ? static_cast<std::size_t>(result.ptr - text.data()) : 0;
-    const auto* point = static_cast<const char*>(std::memchr(text.data(), '.', n));
-    const std::size_t wholeLength = point ? static_cast<std::size_t>(point - text.data()) : n;
-    const char* fraction = point ? point + 1 : text.data() + n;
-    const std::size_t fractionLength = point ? n - wholeLength - 1 : 0;
-    if (wholeLength > w)
-        return;
-    const auto d = static_cast<std::size_t>(decimals);
-    // A leading slot takes the carry out of the whole part; whole digits <= width and
-    // decimals < width, so the digits fit twice the widest field plus one.
-    std::array<char, 2 * kMaxFastWidth + 2> digits{};
-    std::size_t count = 0;
-    digits[count++] = '0';
-    std::memcpy(digits.data() + count, text.data(), wholeLength);
-    count += wholeLength;
-    const std::size_t copied = std::min(fractionLength, d);
-    std::memcpy(digits.data() + count, fraction, copied);
-    std::memset(digits.data() + count + copied, '0', d - copied);
-    count += d;
-    bool carry = fractionLength > d && fraction[d] >= '5';
-    for (std::size_t i = count; carry && i-- > 0;) {
-        if (digits[i] == '9') {
-            digits[i] = '0';
-        } else {
-            ++digits[i];
-            carry = false;
-        }
-    }
-    const std::size_t wholeEnd = 1 + wholeLength;
+// Lays out the rounded digits digits[0, count) (a carry slot first; whole digits up to
+// wholeEnd, then d decimals) right-justified in out[0, w).
+void layOut(char* out, std::size_t w, double value, const char* digits, std::size_t wholeEnd, std::size_t count,
+            std::size_t d) {
     std::size_t wholeStart = 0;
     while (wholeStart < wholeEnd && digits[wholeStart] == '0')
         ++wholeStart;
@@ -127,11 +91,84 @@ void writeFixed(char* out, int width, double value, int decimals) {
         if (leadingZero)
             *p++ = '0';
     } else {
-        std::memcpy(p, digits.data() + wholeStart, wholeEnd - wholeStart);
+        std::memcpy(p, digits + wholeStart, wholeEnd - wholeStart);
         p += wholeEnd - wholeStart;
     }
     *p++ = '.';
-    std::memcpy(p, digits.data() + wholeEnd, d);
+    std::memcpy(p, digits + wholeEnd, d);
+}
+
+// Fast path of Fw.d straight into `out` (exactly `width` characters). Every field the
+// record writers lay out goes through here, so it allocates nothing.
+void writeFixed(char* out, int width, double value, int decimals) {
+    const auto w = static_cast<std::size_t>(width);
+    std::memset(out, '*', w);
+    if (decimals < 0)
+        decimals = 0;
+    // ".d...d" alone is wider than the field.
+    if (!std::isfinite(value) || decimals >= width)
+        return;
+    const auto d = static_cast<std::size_t>(decimals);
+    std::array<char, 2 * kMaxFastWidth + 2> digits{};
+    std::size_t count = 0;
+    std::size_t wholeEnd = 0;
+    // Most values are far from a rounding tie: then |value|·10^d rounded to the nearest
+    // integer gives the digits of the rule, since the shortest text differs from the
+    // double by far less than the 0.001 kept from the tie. Only near a tie, or for large
+    // values, the shortest text is written out and rounded in decimal.
+    if (d < kPowersOfTen.size()) {
+        const double scaled = std::fabs(value) * kPowersOfTen[d];
+        const double whole = std::floor(scaled);
+        const double part = scaled - whole;
+        if (scaled < 1e12 && std::fabs(part - 0.5) > 1e-3) {
+            auto n = static_cast<std::uint64_t>(whole) + (part > 0.5 ? 1 : 0);
+            // The digits of n with at least d + 1 of them, after the carry slot.
+            char reversed[32];
+            std::size_t k = 0;
+            do {
+                reversed[k++] = static_cast<char>('0' + n % 10);
+                n /= 10;
+            } while (n != 0);
+            while (k < d + 1)
+                reversed[k++] = '0';
+            digits[count++] = '0';
+            while (k > 0)
+                digits[count++] = reversed[--k];
+            wholeEnd = count - d;
+            layOut(out, w, value, digits.data(), wholeEnd, count, d);
+            return;
+        }
+    }
+    std::array<char, 400> text{};
+    const auto result = std::to_chars(text.data(), text.data() + text.size(), std::fabs(value),
+                                      std::chars_format::fixed);
+    const std::size_t n = result.ec == std::errc{} ? static_cast<std::size_t>(result.ptr - text.data()) : 0;
+    const auto* point = static_cast<const char*>(std::memchr(text.data(), '.', n));
+    const std::size_t wholeLength = point ? static_cast<std::size_t>(point - text.data()) : n;
+    const char* fraction = point ? point + 1 : text.data() + n;
+    const std::size_t fractionLength = point ? n - wholeLength - 1 : 0;
+    if (wholeLength > w)
+        return;
+    // A leading slot takes the carry out of the whole part; whole digits <= width and
+    // decimals < width, so the digits fit twice the widest field plus one.
+    digits[count++] = '0';
+    std::memcpy(digits.data() + count, text.data(), wholeLength);
+    count += wholeLength;
+    const std::size_t copied = std::min(fractionLength, d);
+    std::memcpy(digits.data() + count, fraction, copied);
+    std::memset(digits.data() + count + copied, '0', d - copied);
+    count += d;
+    bool carry = fractionLength > d && fraction[d] >= '5';
+    for (std::size_t i = count; carry && i-- > 0;) {
+        if (digits[i] == '9') {
+            digits[i] = '0';
+        } else {
+            ++digits[i];
+            carry = false;
+        }
+    }
+    wholeEnd = 1 + wholeLength;
+    layOut(out, w, value, digits.data(), wholeEnd, count, d);
 }
 
 } // namespace

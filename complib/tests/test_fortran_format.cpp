@@ -36,6 +36,9 @@ TEST(FortranFormat, FixedPoint) {
         {99.96, 4, 1, "****"},
         {999.5, 5, 0, "1000."},
         {1e300, 12, 3, "************"},
+        {1.0049999, 6, 2, "  1.00"},  // just short of a tie
+        {0.0051, 5, 2, " 0.01"},
+        {123456789012.345, 16, 2, " 123456789012.35"}, // beyond 10^12 once scaled
     };
     for (const FCase& c : cases)
         EXPECT_EQ(formatF(c.value, c.width, c.decimals), c.expected) << c.value << " F" << c.width << "." << c.decimals;
