@@ -98,6 +98,7 @@ bool newCatalogue(Model& model, SaveSession& session) {
     closeCatalogueExtras(model, session);
     setAllCodesVisible(model, true);
     model.clear();
+    model.releaseSpareRecords();
     model.unreadTail.clear();
     model.viewRead = {};
     setDefaultExtents(model.dataExtents, model.settings.axisOrder);

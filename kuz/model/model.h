@@ -159,7 +159,9 @@ public:
 
     // --- whole-model operations ---
     // Frees every list (points, texts, info lines, ortho bases, draw list); counters 0.
+    // The memory of the points is kept for the next load until releaseSpareRecords().
     void clear();
+    void releaseSpareRecords();
     // Appends a point record made by the loader (already filled) at the tail.
     punkttype* appendLoadedPoint(const punkttype& p);
     txt_type* appendLoadedText(const txt_type& t);
