@@ -20,6 +20,8 @@
 
 namespace zov::kuz {
 
+class TerrainGrid;
+
 // Project settings the model reads (from kelu.par, kelu.adm and kuz.par).
 struct ModelSettings {
     std::string axisOrder = "NW"; // "EN", "NE" or another order
@@ -91,6 +93,10 @@ public:
     DataBox dataBox;
     std::array<Picture_type, pictureSlots + 1> pictures{}; // used from 1
     int pictureCount = pictureSlots;
+    int currentPicture = -1; // the slot the last picture was loaded into
+    // The loaded terrain grid (owned by the terrain layer), and whether one is loaded.
+    const TerrainGrid* terrainGrid = nullptr;
+    bool terrainGridActive = false;
 
     ModelSettings settings;
 
