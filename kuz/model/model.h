@@ -31,6 +31,9 @@ struct ModelSettings {
     std::string requesterId;      // kelu.adm line 5
     std::string coordinateSystemName; // kelu.par entry 2
     bool saveViewExtents = true;  // "Gem vinduers udstrækning ved Gem"
+    int originMode = 0;           // origin of new points (defaultOrigin)
+    std::string specialOriginText;
+    std::string zone;             // UTM zone of the coordinate system
 };
 
 inline constexpr std::string_view untitledCatalogue = "uden_navn.pkt";
@@ -86,6 +89,9 @@ public:
     txt_type textTemplate;
 
     std::int32_t pickedObjectNo = 0;
+    // The code of points the builders create ("Aktiv kode") and "Snap &DTM".
+    std::string activeCode = "0";
+    bool snapToTerrain = false;
 
     // --- views, extents, pictures ---
     ViewState view;
