@@ -1,5 +1,6 @@
 #include "kuz/model/render/primitives.h"
 
+#include "base/core/colour_tables.h"
 #include "kuz/model/render/outline_fill.h"
 #include "platform/cp1252.h"
 
@@ -16,7 +17,8 @@ namespace zov::kuz::render {
 QColor DrawContext::colour(int index) const {
     if (colourOfIndex)
         return colourOfIndex(index);
-    return index == 0 ? QColor(Qt::black) : QColor(Qt::black);
+    const int v = base::indexToDrawColor(index); // a Windows colour value, 0x00BBGGRR
+    return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
 }
 
 namespace {
