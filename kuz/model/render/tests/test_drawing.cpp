@@ -11,6 +11,7 @@
 
 #include <QImage>
 
+#include <charconv>
 #include <cmath>
 #include <sstream>
 
@@ -204,9 +205,9 @@ TEST(OutlineFillTest, FillMatchesGdalRasterize) {
         std::string value;
         grid >> value;
         if (lower == "ncols")
-            columns = std::stoi(value);
+            std::from_chars(value.data(), value.data() + value.size(), columns);
         else if (lower == "nrows")
-            rows = std::stoi(value);
+            std::from_chars(value.data(), value.data() + value.size(), rows);
         else if (lower == "cellsize" || lower == "dy")
             break;
     }

@@ -16,6 +16,7 @@
 
 #include <QImage>
 
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 
@@ -173,7 +174,9 @@ TEST_F(PictureTest, WorldFileNamesAndGdalReadsThemBack) {
             while (pos < numbers.size() && (numbers[pos] == ' ' || numbers[pos] == ',' || numbers[pos] == '\n'))
                 ++pos;
             const auto end = numbers.find_first_of(",\n", pos);
-            v = std::stod(numbers.substr(pos, end - pos));
+            const std::string n = numbers.substr(pos, end - pos);
+            const auto b = n.find_first_not_of(' ');
+            ASSERT_EQ(std::from_chars(n.data() + b, n.data() + n.size(), v).ec, std::errc()) << n;
             pos = end;
         }
         EXPECT_NEAR(gt[0], c.expectedWest, 1e-6) << c.axis;
