@@ -130,7 +130,7 @@ void koordkryds(const Model& model, QImage& image, const RedrawSettings& s, doub
     (void)pixelsPerMetre;
 }
 
-RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s) {
+RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, MiniViews* miniViews) {
     RedrawResult result;
     if (image.isNull())
         return result;
@@ -355,6 +355,8 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s) {
             }
     koordkryds(model, image, s, result.pixelsPerMetre);
     model.blocksStale = false;
+    if (miniViews && view.curView >= 1 && view.curView <= 4)
+        miniViews->bitmaps[static_cast<std::size_t>(view.curView)] = image.copy();
     return result;
 }
 

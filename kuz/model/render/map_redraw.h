@@ -51,8 +51,12 @@ struct RedrawResult {
     long drawnPoints = 0;
 };
 
+struct MiniViews;
+
 // Draws the model into `image` (its size is the canvas), squaring the current view.
-RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& settings);
+// With `miniViews` the finished map also becomes the mini view of the current view
+// (views 1 to 4).
+RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& settings, MiniViews* miniViews = nullptr);
 
 // The coordinate net of the view on the image (nothing under 10 pixels a spacing).
 void koordkryds(const Model& model, QImage& image, const RedrawSettings& settings, double pixelsPerMetre);

@@ -6,6 +6,7 @@
 #include "kuz/model/model.h"
 #include "kuz/model/point_numbering.h"
 #include "kuz/model/render/map_redraw.h"
+#include "kuz/model/render/picture_slots.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,9 @@ TEST(RedrawTest, ProbePixelsAtKnownPoints) {
     addPoint(m, "3", '9', -10, 10);
     m.view.views[1] = {-100, 0, 0, 100, 0};
     QImage image(200, 200, QImage::Format_RGB32);
-    const RedrawResult r = plotpunkter(m, image, plainSettings());
+    MiniViews mini;
+    const RedrawResult r = plotpunkter(m, image, plainSettings(), &mini);
+    EXPECT_EQ(mini.bitmaps[1], image); // the mini view of view 1 for the next save
     // Column = (xmax - x) * 2, row = (ymax - y) * 2.
     EXPECT_EQ(image.pixel(98, 98), qRgb(0, 0, 255));   // the marker's corner
     EXPECT_EQ(image.pixel(100, 100), qRgb(255, 255, 255)); // hollow
