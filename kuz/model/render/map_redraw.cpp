@@ -6,6 +6,7 @@
 #include "kuz/model/model.h"
 #include "kuz/model/render/ez_line.h"
 #include "kuz/model/render/outline_fill.h"
+#include "kuz/model/render/picture_effects.h"
 #include "kuz/model/render/picture_slots.h"
 #include "kuz/model/render/primitives.h"
 #include "kuz/model/terrain.h"
@@ -170,8 +171,16 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, M
                 continue;
             const WorldPoint tl = view.worldToScreenUnclamped(p.Rect.xmax, p.Rect.ymax);
             const WorldPoint br = view.worldToScreenUnclamped(p.Rect.xmin, p.Rect.ymin);
+            // The picture's look: brightness, contrast, black and white, transparency.
+            QImage shown = *bitmap;
+            if (p.Light != 0)
+                applyBrightness(shown, shown, p.Light);
+            if (p.Contrast != 0)
+                applyContrast(shown, shown, p.Contrast);
+            if (p.Mono)
+                shown = grayscaleBitmap(shown);
             painter.setOpacity(1.0 - std::clamp(p.AlphaPct, 0, 100) / 100.0);
-            painter.drawImage(QRectF(QPointF(tl.x, tl.y), QPointF(br.x, br.y)), *bitmap);
+            painter.drawImage(QRectF(QPointF(tl.x, tl.y), QPointF(br.x, br.y)), shown);
         }
     };
     drawPictures(false);

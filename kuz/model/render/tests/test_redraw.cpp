@@ -116,6 +116,26 @@ TEST(RedrawTest, NetNeedsTenPixelsASpacing) {
     EXPECT_EQ(plotpunkter(empty, image, plainSettings()).scaleText, "1:3800 (100x100m)");
 }
 
+TEST(RedrawTest, PicturesLieWhereTheyArePlacedWithTheirLook) {
+    Model m;
+    m.view.views[1] = {-100, 0, 0, 100, 0};
+    QImage red(10, 10, QImage::Format_RGB32);
+    red.fill(qRgb(240, 0, 0));
+    Picture_type& p = m.pictures[1];
+    p.Used = p.Vis = p.located = true;
+    p.Rect = {-50, 50, 0, 100, 0}; // the upper left quarter: the map's rightward axis is -x
+    p.Mono = true;
+    setPictureBitmap(p, red);
+    QImage image(200, 200, QImage::Format_RGB32);
+    plotpunkter(m, image, plainSettings());
+    EXPECT_EQ(image.pixel(50, 50), qRgb(80, 80, 80)); // (240 + 0 + 0) div 3
+    EXPECT_EQ(image.pixel(150, 50), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(50, 150), qRgb(255, 255, 255));
+    p.Vis = false;
+    plotpunkter(m, image, plainSettings());
+    EXPECT_EQ(image.pixel(50, 50), qRgb(255, 255, 255));
+}
+
 TEST(FurnitureTest, ScaleBarUnitsAndLabels) {
     EXPECT_EQ(scaleBarLabels(500), (std::vector<std::string>{"0", "10", "20", "30", "40 m"}));
     EXPECT_EQ(scaleBarUnit(10), 0.25);
