@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -56,10 +57,19 @@ struct Cleanup {
     }
 };
 
+// Mean time of one bare read in this run: the limit the load is measured against.
+double bareReadMs = 0;
+
+double msSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 // The limit: std::getline and std::from_chars of the three coordinates of every line.
 void BM_BareLineRead(benchmark::State& state) {
     const std::string& path = cataloguePath();
+    double totalMs = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         std::ifstream in(path, std::ios::binary);
         std::string line;
         double sum = 0;
@@ -77,7 +87,9 @@ void BM_BareLineRead(benchmark::State& state) {
             sum += v[0] + v[1] + v[2];
         }
         benchmark::DoNotOptimize(sum);
+        totalMs += msSince(start);
     }
+    bareReadMs = totalMs / static_cast<double>(state.iterations());
 }
 
 std::size_t inUseBytes() {
@@ -102,20 +114,35 @@ long peakResidentKb() {
 
 void BM_LoadCatalogue(benchmark::State& state) {
     const std::string& path = cataloguePath();
-    std::size_t inUse = 0;
+    LoadOptions o;
+    o.showWait = false;
+    // The editor holds one model for its life; each open replaces the catalogue in it.
+    // The first load of the process also pays for memory the system hands out for the
+    // first time (in a virtual machine the host's faults as well); it is reported on its
+    // own, and the timed loads are those that replace a loaded catalogue.
+    const std::size_t before = inUseBytes();
+    Model m;
+    auto start = std::chrono::steady_clock::now();
+    loadCatalogue(m, path, o);
+    const double firstLoadMs = msSince(start);
+    // The heap the load left in use plus the mapped chunks of the record pools.
+    const std::size_t inUse = inUseBytes() - before + m.bytesReserved();
+    double totalMs = 0;
     for (auto _ : state) {
-        const std::size_t before = inUseBytes();
-        Model m;
-        LoadOptions o;
-        o.showWait = false;
+        start = std::chrono::steady_clock::now();
         loadCatalogue(m, path, o);
-        // The heap the load left in use plus the mapped chunks of the record pools.
-        inUse = inUseBytes() - before + m.bytesReserved();
         benchmark::DoNotOptimize(m.pointCount);
+        totalMs += msSince(start);
     }
+    const double meanMs = totalMs / static_cast<double>(state.iterations());
     state.counters["bytes_per_point"] = static_cast<double>(inUse) / pointTotal;
     state.counters["record_bytes"] = sizeof(punkttype);
     state.counters["peak_rss_MB"] = peakResidentKb() / 1024.0;
+    state.counters["first_load_ms"] = firstLoadMs;
+    if (bareReadMs > 0) {
+        state.counters["x_bare_read"] = meanMs / bareReadMs;
+        state.counters["first_x_bare_read"] = firstLoadMs / bareReadMs;
+    }
 }
 
 void BM_WriteSameBytes(benchmark::State& state) {
@@ -188,7 +215,7 @@ void BM_PickAfterEdit(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BareLineRead)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_LoadCatalogue)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadCatalogue)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_WriteSameBytes)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveCatalogue)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PickPoint)->Unit(benchmark::kMicrosecond);

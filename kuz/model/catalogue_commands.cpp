@@ -48,11 +48,8 @@ SaveAnswer askSaveChanges(Model& model, SaveSession& session) {
 }
 
 namespace {
-void closeCatalogueExtras(Model& model, SaveSession& session) {
-    if (session.closePictures)
-        session.closePictures();
-    for (Picture_type& picture : model.pictures)
-        picture = Picture_type{};
+void closeCatalogueExtras(Model& model) {
+    closePictures(model);
 }
 
 std::string listFileOf(const std::string& catalogue) {
@@ -79,15 +76,15 @@ bool openCatalogue(Model& model, SaveSession& session) {
         return false;
     std::error_code ec;
     const auto age = std::filesystem::last_write_time(*chosen, ec);
-    closeCatalogueExtras(model, session);
+    closeCatalogueExtras(model);
     LoadOptions options;
     options.append = false;
     options.takeViews = true;
     options.showWait = true;
     loadCatalogueText(model, text->view(), *chosen, options);
     session.catalogueFileAge = age;
-    if (session.readPictureList && std::filesystem::exists(listFileOf(*chosen), ec))
-        session.readPictureList(listFileOf(*chosen));
+    if (std::filesystem::exists(listFileOf(*chosen), ec))
+        getPictlist(model, listFileOf(*chosen), session.pictureHooks);
     return true;
 }
 
@@ -95,9 +92,10 @@ bool newCatalogue(Model& model, SaveSession& session) {
     session.saveMode = SaveMode::AllIfChanged;
     if (askSaveChanges(model, session) == SaveAnswer::Cancel)
         return false;
-    closeCatalogueExtras(model, session);
+    closeCatalogueExtras(model);
     setAllCodesVisible(model, true);
     model.clear();
+    model.releaseSpareRecords();
     model.unreadTail.clear();
     model.viewRead = {};
     setDefaultExtents(model.dataExtents, model.settings.axisOrder);

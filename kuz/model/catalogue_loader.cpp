@@ -9,7 +9,10 @@
 #include "platform/cp1252.h"
 #include "platform/ui_port.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -186,10 +189,15 @@ public:
     bool next(std::string_view& line) {
         if (m_pos >= m_text.size())
             return false;
-        std::size_t end = m_pos;
-        while (end < m_text.size() && m_text[end] != '\n' && m_text[end] != '\r')
-            ++end;
-        line = m_text.substr(m_pos, end - m_pos);
+        const char* const begin = m_text.data() + m_pos;
+        const std::size_t rest = m_text.size() - m_pos;
+        const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', rest));
+        std::size_t length = lf ? static_cast<std::size_t>(lf - begin) : rest;
+        // A lone CR also ends a line.
+        if (const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', length)))
+            length = static_cast<std::size_t>(cr - begin);
+        line = std::string_view(begin, length);
+        const std::size_t end = m_pos + length;
         if (end < m_text.size() && m_text[end] == '\r' && end + 1 < m_text.size() && m_text[end + 1] == '\n')
             m_pos = end + 2;
         else
@@ -207,6 +215,113 @@ private:
     std::size_t m_lineIndex = 0;
 };
 
+// The fields of a catalogue line without quotes, split once: a point line is read
+// field by field with the token rules of the base library (separators blank, tab and
+// comma; numbers an optional sign, digits and at most one "."), which a million-point
+// catalogue would otherwise pay for in repeated scans. Lines with quotes take the
+// general readers.
+class Fields {
+public:
+    static constexpr std::size_t maxFields = 12;
+
+    // False when the line holds a quote.
+    bool split(std::string_view line) {
+        m_count = 0;
+        if (std::memchr(line.data(), '"', line.size()))
+            return false;
+        const char* p = line.data();
+        const char* const end = p + line.size();
+        while (m_count < maxFields) {
+            while (p != end && isSeparator(*p))
+                ++p;
+            if (p == end)
+                break;
+            const char* start = p;
+            while (p != end && !isSeparator(*p))
+                ++p;
+            m_fields[m_count++] = std::string_view(start, static_cast<std::size_t>(p - start));
+        }
+        return true;
+    }
+    std::size_t count() const { return m_count; }
+    std::string_view operator[](std::size_t i) const { return i < m_count ? m_fields[i] : std::string_view(); }
+
+    // The value of a real field as base::nextReal gives it; false when it is no number.
+    static bool real(std::string_view field, double& value) {
+        const char* first = field.data();
+        const char* const last = first + field.size();
+        if (first == last)
+            return false;
+        bool negative = false;
+        if (*first == '-' || *first == '+') {
+            negative = *first == '-';
+            ++first;
+        }
+        std::uint64_t mantissa = 0;
+        int digits = 0;
+        int decimals = -1;
+        for (const char* c = first; c != last; ++c) {
+            if (*c >= '0' && *c <= '9') {
+                mantissa = mantissa * 10 + static_cast<unsigned>(*c - '0');
+                ++digits;
+                if (decimals >= 0)
+                    ++decimals;
+            } else if (*c == '.' && decimals < 0) {
+                decimals = 0;
+            } else {
+                return false;
+            }
+        }
+        if (digits == 0)
+            return false;
+        if (decimals < 0)
+            decimals = 0;
+        // Up to 15 digits the mantissa and the power of ten are exact doubles, so one
+        // division is the correctly rounded value that std::from_chars gives too.
+        if (digits <= 15 && decimals <= 22) {
+            static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+            value = static_cast<double>(mantissa) / powers[decimals];
+        } else {
+            const auto r = std::from_chars(first, last, value, std::chars_format::fixed);
+            if (r.ec != std::errc() || r.ptr != last || !std::isfinite(value))
+                return false;
+        }
+        value += 1e-13;
+        if (negative)
+            value = -value;
+        return true;
+    }
+    // The value of an integer field as base::nextInteger gives it.
+    static bool integer(std::string_view field, int& value) {
+        const char* first = field.data();
+        const char* const last = first + field.size();
+        if (first == last)
+            return false;
+        const char* digits = (*first == '+' || *first == '-') ? first + 1 : first;
+        if (digits == last)
+            return false;
+        for (const char* c = digits; c != last; ++c)
+            if (*c < '0' || *c > '9')
+                return false;
+        const auto r = std::from_chars(*first == '+' ? digits : first, last, value);
+        return r.ec == std::errc() && r.ptr == last;
+    }
+    // A token upper-cased as base::nextToken gives it.
+    static void upper(std::string_view field, std::string& out) {
+        out.assign(field);
+        for (char& c : out)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+    }
+
+private:
+    static constexpr bool isSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
+    std::array<std::string_view, maxFields> m_fields{};
+    std::size_t m_count = 0;
+};
+
 bool contains(std::string_view line, std::string_view what) { return line.find(what) != std::string_view::npos; }
 
 class Parser {
@@ -220,6 +335,7 @@ public:
 
 private:
     bool parsePoint(std::string_view line, int record, int pos);
+    bool parsePointFields(int record);
     bool parseText(std::string_view line);
     void parseComment(std::string_view line);
     void keep(int record, std::string_view line) { m_model.addInfoLineVerbatim(record, line); }
@@ -229,9 +345,23 @@ private:
     bool m_append;
     std::string m_base1, m_base2;
     std::string m_token;
+    Fields m_fields;
 };
 
 void Parser::parse(std::string_view line) {
+    // Point lines, most of a catalogue, are read from their fields split once.
+    if (m_fields.split(line) && m_fields.count() > 0) {
+        int record = 0;
+        if (!Fields::integer(m_fields[0], record))
+            return; // not a catalogue record
+        if (record == base::recordPoint || record == base::recordOrthogonalPoint) {
+            if (!parsePointFields(record)) {
+                keep(record, line);
+                ++keptUnread;
+            }
+            return;
+        }
+    }
     int pos = 1;
     int status = 0;
     const int record = base::nextInteger(line, pos, status);
@@ -311,6 +441,52 @@ bool Parser::parsePoint(std::string_view line, int record, int pos) {
         p.iRot = status == base::tokenFound ? rotation : 0;
         const int group = base::nextInteger(line, pos, status);
         p.grp = status == base::tokenFound ? group : 0;
+        p.orto = false;
+    } else {
+        p.yp = c1;
+        p.xp = c2;
+        p.zp = undefinedReal;
+        p.oprind = " ";
+        p.orto = true;
+        m_model.addOrthoBase(p.pktnr, m_base1, m_base2);
+    }
+    p.selected = m_append;
+    p.info = pendingInfo();
+    m_model.closeInfoBlock();
+    if (record == base::recordPoint && !m_append)
+        m_model.dataExtents.extend(p.xp, p.yp, p.zp);
+    m_model.appendLoadedPoint(p);
+    return true;
+}
+
+// parsePoint over the fields of a line without quotes: the same rules, field by field.
+bool Parser::parsePointFields(int record) {
+    const Fields& f = m_fields;
+    punkttype p;
+    Fields::upper(f[1], m_token);
+    if (m_token.size() > str13::capacity())
+        return false;
+    p.pktnr = m_token;
+    Fields::upper(f[2], m_token);
+    if (m_token.size() > str10::capacity())
+        return false;
+    p.pkode = m_token;
+    double c1 = 0, c2 = 0;
+    if (!Fields::real(f[3], c1) || !Fields::real(f[4], c2))
+        return false;
+    if (record == base::recordPoint) {
+        catalogueToModel(m_model.settings.axisOrder, c1, c2, p.xp, p.yp);
+        if (!Fields::real(f[5], p.zp))
+            p.zp = undefinedReal;
+        std::string_view origin = f[6];
+        if (origin.find_first_not_of('-') == std::string_view::npos)
+            origin = {}; // the dashes of a blank origin
+        if (origin.size() > str10::capacity())
+            return false;
+        p.oprind = origin;
+        int value = 0;
+        p.iRot = Fields::integer(f[7], value) ? value : 0;
+        p.grp = Fields::integer(f[8], value) ? value : 0;
         p.orto = false;
     } else {
         p.yp = c1;
@@ -454,6 +630,7 @@ bool loadCatalogueText(Model& model, std::string_view bytes, const std::string& 
         }
     }
     model.dataChanged = true;
+    model.releaseSpareRecords();
 
     if (!model.pointHead && !model.textHead)
         setDefaultExtents(model.dataExtents, model.settings.axisOrder);

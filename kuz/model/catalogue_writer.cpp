@@ -398,6 +398,28 @@ std::optional<std::string> chooseTarget(const std::string& proposal) {
 
 } // namespace
 
+namespace {
+std::string besideCatalogue(const std::string& catalogue, std::string_view extension) {
+    std::filesystem::path p(catalogue);
+    p.replace_extension(extension);
+    return p.string();
+}
+
+bool isLoadedPicture(const Model& model, const std::string& file) {
+    std::error_code ec;
+    const auto absolute = std::filesystem::weakly_canonical(file, ec);
+    for (std::size_t i = 1; i < model.pictures.size(); ++i) {
+        const Picture_type& p = model.pictures[i];
+        if (!p.Used || p.FileName.empty())
+            continue;
+        std::error_code ec2;
+        if (std::filesystem::weakly_canonical(p.FileName, ec2) == absolute)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 bool Save_win(Model& model, SaveSession& session, bool backup) {
     SaveMode mode = session.saveMode;
     if (mode == SaveMode::AllIfChanged && !model.dataChanged)
@@ -468,8 +490,14 @@ bool Save_win(Model& model, SaveSession& session, bool backup) {
     bool anyPicture = false;
     for (std::size_t i = 1; i < model.pictures.size() && !anyPicture; ++i)
         anyPicture = model.pictures[i].Used;
-    if (anyPicture && session.writePictureList)
-        session.writePictureList(target);
+    if (anyPicture)
+        savePictlist(model, besideCatalogue(target, ".lis"));
+    if (session.writeMiniView) {
+        // The mini view never takes the place of a loaded picture of the same name.
+        const std::string bitmap = besideCatalogue(target, ".bmp");
+        if (!isLoadedPicture(model, bitmap))
+            session.writeMiniView(bitmap);
+    }
     if (mode == SaveMode::Catalogue || mode == SaveMode::SaveAs) {
         std::error_code ec;
         session.catalogueFileAge = std::filesystem::last_write_time(target, ec);

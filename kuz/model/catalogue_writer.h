@@ -4,6 +4,8 @@
 // written atomically (a temporary file renamed over the target), so a failed save
 // never leaves a truncated catalogue.
 
+#include "kuz/model/picture_list.h"
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -32,12 +34,11 @@ struct SaveSession {
     std::string selectionFile; // target of SelectionFile
     std::string clipboardText; // the lines of the last Clipboard save
     std::filesystem::file_time_type catalogueFileAge{};
-    // Writes the picture list beside a saved catalogue (set by the picture layer).
-    std::function<bool(const std::string& catalogue)> writePictureList;
-    // Reads the picture list of an opened catalogue, when "<name>.lis" exists.
-    std::function<void(const std::string& listFile)> readPictureList;
-    // Closes every picture before another catalogue is opened.
-    std::function<void()> closePictures;
+    // Loads the pictures and terrain grids of a picture list (set by the drawing layer).
+    PictureListHooks pictureHooks;
+    // Set while the mini views are shown: saves the bitmap of mini view 1 to the file
+    // beside a saved catalogue; false when it cannot be written.
+    std::function<bool(const std::string& bitmapFile)> writeMiniView;
     // Writes the code table to a file; true when written.
     std::function<bool(const std::string& path)> writeCodeTable;
     std::string codeTableFile; // the project's code table, proposed by askSaveChanges

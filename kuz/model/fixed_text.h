@@ -22,7 +22,8 @@ public:
 
     void assign(std::string_view text) {
         m_length = static_cast<std::uint8_t>(std::min(text.size(), N));
-        std::memcpy(m_data, text.data(), m_length);
+        if (m_length > 0) // an empty view may carry no data pointer
+            std::memcpy(m_data, text.data(), m_length);
     }
     template <typename S>
         requires std::convertible_to<const S&, std::string_view>

@@ -342,7 +342,9 @@ int Model::areaVertexCount(const punkttype* first) const {
 }
 
 void Model::clear() {
-    m_points.clear();
+    // The point pages are kept for the catalogue that usually follows; a load or a new
+    // catalogue hands back what it did not use (releaseSpareRecords).
+    m_points.recycle();
     pointsEdited();
     m_texts.clear();
     m_infos.clear();
@@ -356,6 +358,8 @@ void Model::clear() {
     selectedCount = 0;
     deleteGeneration = 0;
 }
+
+void Model::releaseSpareRecords() { m_points.releaseSpare(); }
 
 punkttype* Model::appendLoadedPoint(const punkttype& src) {
     punkttype* p = m_points.create(src);

@@ -20,6 +20,8 @@
 
 namespace zov::kuz {
 
+class TerrainGrid;
+
 // Project settings the model reads (from kelu.par, kelu.adm and kuz.par).
 struct ModelSettings {
     std::string axisOrder = "NW"; // "EN", "NE" or another order
@@ -29,6 +31,9 @@ struct ModelSettings {
     std::string requesterId;      // kelu.adm line 5
     std::string coordinateSystemName; // kelu.par entry 2
     bool saveViewExtents = true;  // "Gem vinduers udstrækning ved Gem"
+    int originMode = 0;           // origin of new points (defaultOrigin)
+    std::string specialOriginText;
+    std::string zone;             // UTM zone of the coordinate system
 };
 
 inline constexpr std::string_view untitledCatalogue = "uden_navn.pkt";
@@ -84,6 +89,9 @@ public:
     txt_type textTemplate;
 
     std::int32_t pickedObjectNo = 0;
+    // The code of points the builders create ("Aktiv kode") and "Snap &DTM".
+    std::string activeCode = "0";
+    bool snapToTerrain = false;
 
     // --- views, extents, pictures ---
     ViewState view;
@@ -91,6 +99,10 @@ public:
     DataBox dataBox;
     std::array<Picture_type, pictureSlots + 1> pictures{}; // used from 1
     int pictureCount = pictureSlots;
+    int currentPicture = -1; // the slot the last picture was loaded into
+    // The loaded terrain grid (owned by the terrain layer), and whether one is loaded.
+    const TerrainGrid* terrainGrid = nullptr;
+    bool terrainGridActive = false;
 
     ModelSettings settings;
 
@@ -159,7 +171,9 @@ public:
 
     // --- whole-model operations ---
     // Frees every list (points, texts, info lines, ortho bases, draw list); counters 0.
+    // The memory of the points is kept for the next load until releaseSpareRecords().
     void clear();
+    void releaseSpareRecords();
     // Appends a point record made by the loader (already filled) at the tail.
     punkttype* appendLoadedPoint(const punkttype& p);
     txt_type* appendLoadedText(const txt_type& t);

@@ -31,7 +31,12 @@ public:
     // A new record, value-initialised or copied from `args`.
     template <typename... Args> T* create(Args&&... args) {
         if (m_chunks.empty() || m_usedInLast == ChunkSize) {
-            m_chunks.emplace_back(static_cast<T*>(allocateChunk(ChunkSize * sizeof(T))));
+            if (!m_spare.empty()) {
+                m_chunks.push_back(std::move(m_spare.back()));
+                m_spare.pop_back();
+            } else {
+                m_chunks.emplace_back(static_cast<T*>(allocateChunk(ChunkSize * sizeof(T))));
+            }
             m_usedInLast = 0;
         }
         T* slot = m_chunks.back().get() + m_usedInLast;
@@ -41,8 +46,16 @@ public:
         return slot;
     }
 
-    // Frees every record; every pointer handed out becomes invalid.
+    // Frees every record and its memory; every pointer handed out becomes invalid.
     void clear() {
+        recycle();
+        releaseSpare();
+    }
+
+    // Frees every record but keeps the memory for the records that follow: a catalogue
+    // opened in place of another reuses the pages the old one had (fresh pages cost the
+    // system a clearing each). Every pointer handed out becomes invalid.
+    void recycle() {
         if constexpr (!std::is_trivially_destructible_v<T>) {
             for (std::size_t c = 0; c < m_chunks.size(); ++c) {
                 const std::size_t used = c + 1 == m_chunks.size() ? m_usedInLast : ChunkSize;
@@ -50,13 +63,20 @@ public:
                     m_chunks[c].get()[i].~T();
             }
         }
+        for (auto& chunk : m_chunks)
+            m_spare.push_back(std::move(chunk));
         m_chunks.clear();
         m_usedInLast = 0;
         m_size = 0;
     }
 
+    // Returns the memory that recycle() kept and no record has taken since.
+    void releaseSpare() { m_spare.clear(); }
+
     std::size_t size() const { return m_size; }
-    std::size_t bytesReserved() const { return m_chunks.size() * (hugeChunks ? mappedBytes : chunkBytes); }
+    std::size_t bytesReserved() const {
+        return (m_chunks.size() + m_spare.size()) * (hugeChunks ? mappedBytes : chunkBytes);
+    }
 
 private:
     static constexpr std::size_t hugePage = std::size_t{2} << 20;
@@ -97,6 +117,7 @@ private:
         }
     }
     std::vector<std::unique_ptr<T, Release>> m_chunks;
+    std::vector<std::unique_ptr<T, Release>> m_spare;
     std::size_t m_usedInLast = 0;
     std::size_t m_size = 0;
 };

@@ -300,11 +300,11 @@ TEST_F(CatalogueIoTest, ClipboardWritesNoFileAndKeepsTheChangedFlag) {
     m.setSelected(const_cast<punkttype*>(findPoint(m, "B")), true);
     SaveSession session;
     session.saveMode = SaveMode::Clipboard;
-    bool pictureListWritten = false;
-    session.writePictureList = [&](const std::string&) { return pictureListWritten = true; };
+    bool miniViewWritten = false;
+    session.writeMiniView = [&](const std::string&) { return miniViewWritten = true; };
     const auto filesBefore = std::distance(std::filesystem::directory_iterator(folder.path()), {});
     ASSERT_TRUE(Save_win(m, session, true));
-    EXPECT_FALSE(pictureListWritten);
+    EXPECT_FALSE(miniViewWritten);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), filesBefore);
     EXPECT_FALSE(m.dataChanged);
     int pointLines = 0;
@@ -427,11 +427,8 @@ TEST_F(CatalogueIoTest, OpeningAnUnreadableFileKeepsTheLoadedCatalogue) {
     ASSERT_TRUE(load(m, testing::fixturePath("every_record.pkt")));
     m.pictures[3].Used = true;
     SaveSession session;
-    bool closed = false;
-    session.closePictures = [&] { closed = true; };
     ui.port.answerFile(folder.file("findes_ikke.pkt"));
     EXPECT_FALSE(openCatalogue(m, session));
-    EXPECT_FALSE(closed);
     EXPECT_TRUE(m.pictures[3].Used);
     EXPECT_EQ(m.pointCount, 8);
 }

@@ -1,0 +1,91 @@
+// The map redraw of a one-million-point catalogue at 1920 x 1080, with block culling on
+// and off, beside the machine's limit measured in the same run: the same image filled
+// by as many plain pixel writes as it has pixels.
+
+#include "kuz/model/model.h"
+#include "kuz/model/point_numbering.h"
+#include "kuz/model/render/map_redraw.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include <random>
+
+namespace {
+
+using namespace zov::kuz;
+
+Model& catalogue() {
+    static Model m;
+    static bool made = false;
+    if (!made) {
+        std::mt19937 rng(1);
+        std::uniform_real_distribution<double> u(0, 10000);
+        punkttype* at = nullptr;
+        for (int i = 0; i < 1000000; ++i) {
+            // Two of three points are vertices of short lines, the rest single points.
+            const int k = i % 3;
+            const double x = -u(rng), y = u(rng);
+            m.newPointNr = std::to_string(i + 1);
+            m.newPointCode = makePointCode(m.codes(), "100", k == 0 ? '0' : k == 1 ? '1' : '9', '0');
+            m.newXp = k == 2 ? at->xp - 3 : x;
+            m.newYp = k == 2 ? at->yp + 2 : y;
+            m.newZp = undefinedReal;
+            m.insertPoint(at);
+            m.dataExtents.extend(m.newXp, m.newYp, undefinedReal);
+        }
+        m.dataBox = DataBox::fromExtents(m.dataExtents);
+        m.blocksStale = true;
+        made = true;
+    }
+    return m;
+}
+
+void BM_Redraw(benchmark::State& state) {
+    Model& m = catalogue();
+    render::RedrawSettings s;
+    s.blockCulling = state.range(0) != 0;
+    s.antiAlias = state.range(1) != 0;
+    // The whole catalogue, or a tenth of it across inside one quarter of the data box,
+    // where culling has three quarters to skip.
+    m.view.views[1] = state.range(2) ? view_type{-9000, 1000, -8000, 2000, 0} : view_type{-10000, 0, 0, 10000, 0};
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    long drawn = 0;
+    for (auto _ : state)
+        drawn = render::plotpunkter(m, image, s).drawnPoints;
+    state.counters["drawn_points"] = static_cast<double>(drawn);
+}
+
+// The limit: one plain write per pixel of the same image.
+void BM_PlainPixelWrites(benchmark::State& state) {
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    QRgb colour = 0xFF102030;
+    for (auto _ : state) {
+        for (int y = 0; y < image.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                row[x] = colour;
+        }
+        colour ^= 0x00010101;
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+BENCHMARK(BM_PlainPixelWrites)->Unit(benchmark::kMillisecond);
+// Arguments: culling, anti-aliasing, zoomed in.
+BENCHMARK(BM_Redraw)->Args({0, 1, 0})->Args({1, 1, 0})->Args({0, 1, 1})->Args({1, 1, 1})->Args({0, 0, 0})
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,372 @@
+#include "kuz/model/render/map_redraw.h"
+
+#include "base/core/colour_tables.h"
+#include "kuz/model/catalogue_loader.h"
+#include "kuz/model/map_furniture.h"
+#include "kuz/model/model.h"
+#include "kuz/model/render/ez_line.h"
+#include "kuz/model/render/outline_fill.h"
+#include "kuz/model/render/picture_effects.h"
+#include "kuz/model/render/picture_slots.h"
+#include "kuz/model/render/primitives.h"
+#include "kuz/model/terrain.h"
+
+#include <QPainter>
+#include <QPolygonF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zov::kuz::render {
+
+namespace {
+
+QColor colourRef(int value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
+
+QColor drawColour(const RedrawSettings& s, int index) {
+    return s.colourOfIndex ? s.colourOfIndex(index) : colourRef(base::indexToDrawColor(index));
+}
+
+PenStyle penStyleOf(int lineStyle) {
+    switch (lineStyle) {
+    case 1: return PenStyle::Dash;
+    case 2: return PenStyle::Dot;
+    case 3: return PenStyle::DashDot;
+    case 4: return PenStyle::DashDotDot;
+    case 5: return PenStyle::Clear;
+    default: return PenStyle::Solid;
+    }
+}
+
+// The position a point is drawn at (orthogonal points from their base line).
+bool drawnPosition(const Model& model, const punkttype& p, double& x, double& y) {
+    if (!p.orto) {
+        x = p.xp;
+        y = p.yp;
+        return true;
+    }
+    return computeOrthoPoint(model, p, x, y);
+}
+
+// Block codes of every object: the common cell of its box's corners.
+void computeBlocks(Model& model) {
+    const DataBox& box = model.dataBox;
+    punkttype* first = nullptr;
+    double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+    for (punkttype* p = model.pointHead; p; p = p->next) {
+        double x, y;
+        if (!drawnPosition(model, *p, x, y))
+            continue;
+        model.dataExtents.extend(x, y, p->zp);
+        if (!first) {
+            first = p;
+            xmin = xmax = x;
+            ymin = ymax = y;
+        } else {
+            xmin = std::min(xmin, x);
+            xmax = std::max(xmax, x);
+            ymin = std::min(ymin, y);
+            ymax = std::max(ymax, y);
+        }
+        if (Model::endsObject(p->gkod)) {
+            const int code = first == p ? box.quadCellCode(x, y)
+                                        : commonQuadPrefix(box.quadCellCode(xmax, ymax), box.quadCellCode(xmin, ymin));
+            for (punkttype* q = first; q; q = q->next) {
+                q->bloknr = code;
+                if (q == p)
+                    break;
+            }
+            first = nullptr;
+        }
+    }
+    for (txt_type* t = model.textHead; t; t = t->next)
+        t->bloknr = box.quadCellCode(t->xp, t->yp);
+}
+
+struct ObjectStyle {
+    QColor colour;
+    double width = 1;
+    PenStyle style = PenStyle::Solid;
+};
+
+} // namespace
+
+void koordkryds(const Model& model, QImage& image, const RedrawSettings& s, double pixelsPerMetre) {
+    const ViewState& view = model.view;
+    if (!s.gridShown || !(s.gridSpacing > 0) || !netDrawable(view, s.gridSpacing))
+        return;
+    const QColor colour = drawColour(s, s.gridColourIndex);
+    DrawContext ctx;
+    ctx.canvas = &image;
+    ctx.width = image.width();
+    ctx.height = image.height();
+    const WorldPoint a = view.screenToWorld(0, 0), b = view.screenToWorld(image.width(), image.height());
+    const double r = std::hypot(b.x - a.x, b.y - a.y);
+    const double cx = view.viewCentreX, cy = view.viewCentreY, g = s.gridSpacing;
+    const double x0 = std::floor((cx - r) / g) * g - g, y0 = std::floor((cy - r) / g) * g - g;
+    const auto pixel = [&](double x, double y) {
+        const PixelPoint p = view.worldToScreen(x, y);
+        return QPointF(p.x, p.y);
+    };
+    const long n = static_cast<long>(std::ceil((2 * r + 2 * g) / g)) + 1;
+    if (n > 20000)
+        return;
+    for (long i = 0; i <= n; ++i) {
+        const double v = x0 + static_cast<double>(i) * g;
+        const double w = y0 + static_cast<double>(i) * g;
+        if (s.gridAsLines) {
+            thin_line(ctx, pixel(v, y0), pixel(v, cy + r), colour);
+            thin_line(ctx, pixel(x0, w), pixel(cx + r, w), colour);
+        } else {
+            for (long j = 0; j <= n; ++j) {
+                const QPointF p = pixel(v, y0 + static_cast<double>(j) * g);
+                if (p.x() < 0 || p.y() < 0 || p.x() >= image.width() || p.y() >= image.height())
+                    continue;
+                const double arm = view.cmToPixelsX(0.1);
+                thin_line(ctx, p - QPointF(arm, 0), p + QPointF(arm + 1, 0), colour);
+                thin_line(ctx, p - QPointF(0, arm), p + QPointF(0, arm + 1), colour);
+            }
+        }
+    }
+    (void)pixelsPerMetre;
+}
+
+RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, MiniViews* miniViews) {
+    RedrawResult result;
+    if (image.isNull())
+        return result;
+    if (image.format() != QImage::Format_RGB32)
+        image = image.convertToFormat(QImage::Format_RGB32);
+    image.fill(s.background);
+    ViewState& view = model.view;
+    // The screen map is square: the shorter extent of the view grows.
+    view_type& cur = view.current();
+    if (cur.xmax - cur.xmin > cur.ymax - cur.ymin)
+        cur.ymax = cur.ymin + (cur.xmax - cur.xmin);
+    else
+        cur.xmax = cur.xmin + (cur.ymax - cur.ymin);
+    view.scaleBasisX = view.scaleBasisY = std::min(image.width(), image.height());
+    view.outputOrigin = {0, 0};
+    const bool culling = s.blockCulling && !view.rotated();
+    view.initTrans();
+
+    DrawContext ctx;
+    ctx.canvas = &image;
+    ctx.width = image.width();
+    ctx.height = image.height();
+    ctx.pointSize = s.pointSize;
+    ctx.lineWidthFactor = s.lineWidthFactor;
+    ctx.viewRotation = cur.rot;
+    ctx.colourOfIndex = [&s](int i) { return drawColour(s, i); };
+
+    // Pictures under the data.
+    const auto drawPictures = [&](bool onTop) {
+        if (!s.showPictures)
+            return;
+        QPainter painter(&image);
+        for (std::size_t i = 1; i < model.pictures.size(); ++i) {
+            const Picture_type& p = model.pictures[i];
+            const QImage* bitmap = pictureBitmap(p);
+            if (!p.Used || !p.Vis || p.onTop != onTop || !bitmap || !p.located)
+                continue;
+            const WorldPoint tl = view.worldToScreenUnclamped(p.Rect.xmax, p.Rect.ymax);
+            const WorldPoint br = view.worldToScreenUnclamped(p.Rect.xmin, p.Rect.ymin);
+            // The picture's look: brightness, contrast, black and white, transparency.
+            QImage shown = *bitmap;
+            if (p.Light != 0)
+                applyBrightness(shown, shown, p.Light);
+            if (p.Contrast != 0)
+                applyContrast(shown, shown, p.Contrast);
+            if (p.Mono)
+                shown = grayscaleBitmap(shown);
+            painter.setOpacity(1.0 - std::clamp(p.AlphaPct, 0, 100) / 100.0);
+            painter.drawImage(QRectF(QPointF(tl.x, tl.y), QPointF(br.x, br.y)), shown);
+        }
+    };
+    drawPictures(false);
+
+    // The canvas measured with the plain transform: net snapping must not change the scale.
+    const WorldPoint origin = view.screenToWorld(0, 0);
+    const WorldPoint down = view.screenToWorld(0, image.height());
+    const WorldPoint across = view.screenToWorld(image.width(), 0);
+    result.viewHeightM = std::hypot(down.x - origin.x, down.y - origin.y);
+    result.viewWidthM = std::hypot(across.x - origin.x, across.y - origin.y);
+    if (result.viewHeightM <= 1e-6) {
+        result.scaleText = " ";
+    } else {
+        result.pixelsPerMetre = image.height() / result.viewHeightM;
+        result.currentScale = view.pixelsPerCmY * 100 / result.pixelsPerMetre;
+        model.currentScale = result.currentScale;
+        result.scaleText = "1:" + std::to_string(std::llround(result.currentScale)) + " (" +
+                           std::to_string(std::llround(result.viewWidthM)) + "x" +
+                           std::to_string(std::llround(result.viewHeightM)) + "m)";
+    }
+    ctx.pixelsPerMetre = result.pixelsPerMetre;
+    int viewBlock = 0;
+    if (culling) {
+        const WorldPoint br = view.screenToWorld(image.width(), image.height());
+        viewBlock = commonQuadPrefix(model.dataBox.quadCellCode(origin.x, origin.y), model.dataBox.quadCellCode(br.x, br.y));
+    }
+    if (model.blocksStale)
+        computeBlocks(model);
+
+    EZLine ez;
+    std::vector<CurveVertex> vertices;
+    int previousGeometry = 0;
+    int objectCounter = 0;
+    int lastBlock = -1;
+    bool lastMatch = true;
+    const CodeLookup& codes = model.codes();
+    const auto styleOf = [&](const punkttype& p) {
+        ObjectStyle st;
+        const int index = s.dimUnselected && !p.selected ? 9 : p.pcolor;
+        st.colour = drawColour(s, index);
+        st.width = s.lineWidthFactor * (s.lineWidths ? std::max(p.pwidth, 0) : 1);
+        st.style = s.lineTypes ? penStyleOf(p.pStyle) : PenStyle::Solid;
+        return st;
+    };
+    const auto drawObject = [&](const punkttype& last, bool area) {
+        if (vertices.empty())
+            return;
+        bool curved = false;
+        for (const CurveVertex& v : vertices)
+            curved = curved || v.gkod == 2 || v.gkod == 3;
+        const std::vector<CurveVertex> dense = curved ? splineThroughVertices(model, vertices, 5, 1.0) : vertices;
+        PixelOutline outline;
+        std::vector<QPointF> points;
+        for (const CurveVertex& v : dense) {
+            const PixelPoint px = view.worldToScreen(v.x, v.y);
+            if (outline.points.size() >= 2 && outline.points.back() == QPoint(px.x, px.y))
+                continue;
+            outline.add(QPoint(px.x, px.y));
+            points.emplace_back(px.x, px.y);
+        }
+        if (area && !points.empty() && points.front() != points.back()) {
+            outline.add(outline.points.front());
+            points.push_back(points.front());
+        }
+        // Not on the canvas: not handed to the drawing calls.
+        if (!(outline.right > 0 && outline.left < image.width() && outline.bottom > 0 && outline.top < image.height()))
+            return;
+        const ObjectStyle st = styleOf(last);
+        if (area && s.areaFill) {
+            if (s.fillTransparency > 0) {
+                PaintPolyGon(image, outline, st.colour, s.fillTransparency);
+            } else {
+                QPainter painter(&image);
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(st.colour);
+                painter.drawPolygon(QPolygonF(QList<QPointF>(points.begin(), points.end())), Qt::OddEvenFill);
+            }
+        }
+        if (st.width <= 0)
+            return;
+        if (s.antiAlias) {
+            ez.SetProp(st.colour, st.width, 1.0, 0, true, false, st.style, PenMode::Copy);
+            ez.PolyLine(points, image);
+        } else if (st.style == PenStyle::Dash || st.style == PenStyle::Dot) {
+            for (std::size_t k = 1; k < points.size(); ++k)
+                DrawDottedLine(image, points[k - 1].toPoint(), st.style == PenStyle::Dash ? 1 : 2, points[k].toPoint(),
+                               st.colour, static_cast<int>(std::lround(st.width)), 1);
+        } else {
+            ez.SetProp(st.colour, st.width, 1.0, 0, false, false, st.style, PenMode::Copy);
+            ez.PolyLine(points, image);
+        }
+    };
+
+    for (punkttype* p = model.pointHead; p; p = p->next) {
+        if (p->next)
+            p->next->prev = p;
+        if (p->slettet != 0) {
+            p->scaleOK = p->inside = false;
+            continue;
+        }
+        if (Model::endsObject(previousGeometry) || p == model.pointHead)
+            ++objectCounter;
+        p->objekt = objectCounter;
+        bool passes = true;
+        if (culling && p->bloknr != 0) {
+            if (p->bloknr != lastBlock) {
+                lastBlock = p->bloknr;
+                lastMatch = quadCodesMatch(viewBlock, p->bloknr);
+            }
+            passes = lastMatch;
+        }
+        const bool inScale = !s.scaleDependent || (p->codeTableIdx == 0) ||
+                             (codes.entry(p->codeTableIdx).minScale < result.currentScale &&
+                              result.currentScale < codes.entry(p->codeTableIdx).maxScale);
+        double x = 0, y = 0;
+        if (!passes || !p->vis || !inScale || !drawnPosition(model, *p, x, y)) {
+            p->scaleOK = p->inside = false;
+            continue;
+        }
+        p->scaleOK = p->inside = true;
+        ++result.drawnPoints;
+        int g = p->gkod;
+        if (g == 9 && previousGeometry != 1 && previousGeometry != 2 && previousGeometry != 3)
+            g = 1; // an end without a line before it starts one
+        if ((g == 1 || g == 2 || g == 3) &&
+            (!p->next || codes.codeTableKey(p->next->pkode.view()) != codes.codeTableKey(p->pkode.view())))
+            g = 9; // a line ends where its code changes
+        const PixelPoint px = view.worldToScreen(x, y);
+        if (s.showLines) {
+            if (g == 0) {
+                plot_point(ctx, px.x, px.y, false, 0, s.dimUnselected && !p->selected ? 9 : p->pcolor);
+            } else {
+                if (previousGeometry == 0 || previousGeometry == 7 || previousGeometry == 8 || previousGeometry == 9 ||
+                    vertices.empty())
+                    vertices.clear();
+                if (vertices.size() < maxCurveVertices && g != 7)
+                    vertices.push_back({g, x, y, p->zp});
+                if (g == 8 || g == 9) {
+                    drawObject(*p, g == 8);
+                    vertices.clear();
+                }
+            }
+        } else {
+            plot_point(ctx, px.x, px.y, true, 0, 0);
+        }
+        if (s.vertexMarkers && g != 0)
+            plot_point(ctx, px.x, px.y, true, 0, 1);
+        previousGeometry = g;
+    }
+
+    drawPictures(true);
+
+    if (s.showTexts) {
+        for (txt_type* t = model.textHead; t; t = t->next) {
+            if (t->slettet != 0 || !t->vis)
+                continue;
+            if (culling && !quadCodesMatch(viewBlock, t->bloknr))
+                continue;
+            const PixelPoint px = view.worldToScreen(t->xp, t->yp);
+            TextStyle style;
+            style.size = t->size;
+            style.boxKind = t->textboks;
+            style.colourIndex = s.dimUnselected && !t->selected ? 9 : t->pcolor;
+            style.fontName = t->font.empty() ? s.textFont : t->font;
+            style.justification = t->just;
+            style.rotation = t->rot;
+            if (!plottxt(ctx, style, t->txt, QPointF(px.x, px.y), t->txtExtend) || s.vertexMarkers)
+                plot_point(ctx, px.x, px.y, false, 0, t->pcolor);
+            if (t->selected && s.selectionMarks)
+                show_selected(ctx, px.x, px.y, s.selectionColour, true);
+        }
+    }
+    if (s.selectionMarks && model.selectedCount > 0)
+        for (const punkttype* p = model.pointHead; p; p = p->next)
+            if (p->selected && p->inside) {
+                double x, y;
+                if (drawnPosition(model, *p, x, y)) {
+                    const PixelPoint px = view.worldToScreen(x, y);
+                    show_selected(ctx, px.x, px.y, s.selectionColour, true);
+                }
+            }
+    koordkryds(model, image, s, result.pixelsPerMetre);
+    model.blocksStale = false;
+    if (miniViews && view.curView >= 1 && view.curView <= 4)
+        miniViews->bitmaps[static_cast<std::size_t>(view.curView)] = image.copy();
+    return result;
+}
+
+} // namespace zov::kuz::render

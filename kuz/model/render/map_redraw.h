@@ -1,0 +1,64 @@
+#pragma once
+// The full redraw of the map into an image through the model's current view: pictures,
+// points with their markers, lines and areas with outlines and fills, texts, selection
+// marks and the coordinate net. It refreshes the per-object fields that picking and
+// the selection commands read (block codes, scaleOK, inside, objekt, back links).
+
+#include <QColor>
+#include <QImage>
+
+#include <functional>
+#include <string>
+
+namespace zov::kuz {
+class Model;
+}
+
+namespace zov::kuz::render {
+
+struct RedrawSettings {
+    QColor background = Qt::white;
+    bool showLines = true;
+    bool showTexts = true;
+    bool showPictures = true;
+    bool areaFill = false;
+    int fillTransparency = 0;      // 0 solid, else the share of the old pixel (20, 60, 75, 90)
+    bool antiAlias = true;
+    bool lineWidths = false;       // the code's line widths
+    bool lineTypes = false;        // the code's line styles
+    bool vertexMarkers = false;
+    bool selectionMarks = true;
+    bool dimUnselected = false;
+    bool scaleDependent = false;
+    bool blockCulling = false;     // skip far objects by their block codes
+    int pointSize = 2;
+    double lineWidthFactor = 1;
+    std::string textFont = "Arial";
+    QColor selectionColour = Qt::red;
+    // The coordinate net.
+    bool gridShown = false;
+    bool gridAsLines = true;
+    bool gridNumbers = false;
+    double gridSpacing = 100;
+    int gridColourIndex = 8;
+    // indexToDrawColor of the colour tables when empty.
+    std::function<QColor(int)> colourOfIndex;
+};
+
+struct RedrawResult {
+    double viewHeightM = 0, viewWidthM = 0, pixelsPerMetre = 0, currentScale = 0;
+    std::string scaleText; // status panel 1: "1:<scale> (<w>x<h>m)"
+    long drawnPoints = 0;
+};
+
+struct MiniViews;
+
+// Draws the model into `image` (its size is the canvas), squaring the current view.
+// With `miniViews` the finished map also becomes the mini view of the current view
+// (views 1 to 4).
+RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& settings, MiniViews* miniViews = nullptr);
+
+// The coordinate net of the view on the image (nothing under 10 pixels a spacing).
+void koordkryds(const Model& model, QImage& image, const RedrawSettings& settings, double pixelsPerMetre);
+
+} // namespace zov::kuz::render

@@ -1,0 +1,242 @@
+#include "kuz/model/render/primitives.h"
+
+#include "base/core/colour_tables.h"
+#include "kuz/model/render/outline_fill.h"
+#include "platform/cp1252.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace zov::kuz::render {
+
+QColor DrawContext::colour(int index) const {
+    if (colourOfIndex)
+        return colourOfIndex(index);
+    const int v = base::indexToDrawColor(index); // a Windows colour value, 0x00BBGGRR
+    return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
+}
+
+namespace {
+void setPixelChecked(QImage& image, int x, int y, QRgb c) {
+    if (x >= 0 && y >= 0 && x < image.width() && y < image.height())
+        image.setPixel(x, y, c);
+}
+} // namespace
+
+void plot_point(const DrawContext& ctx, int x, int y, bool solid, int size, int colourIndex) {
+    if (!ctx.canvas || !ctx.inside(x, y))
+        return;
+    const int s = size > 0 ? size : ctx.pointSize;
+    const QRgb pen = ctx.colour(ctx.showColours ? colourIndex : 0).rgb();
+    QImage& image = *ctx.canvas;
+    if (ctx.lineWidthScale <= 1) {
+        for (int py = y - s; py <= y + s; ++py)
+            for (int px = x - s; px <= x + s; ++px) {
+                const bool border = px == x - s || px == x + s || py == y - s || py == y + s;
+                if (border)
+                    setPixelChecked(image, px, py, pen);
+                else if (solid)
+                    setPixelChecked(image, px, py, qRgb(255, 255, 255));
+            }
+        return;
+    }
+    QPainter painter(&image);
+    QPen p{QColor(pen)};
+    p.setWidth(ctx.lineWidthScale);
+    p.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(p);
+    painter.setBrush(solid ? QBrush(Qt::white) : QBrush(Qt::NoBrush));
+    painter.drawRect(QRect(x - s, y - s, 2 * s, 2 * s));
+}
+
+void show_selected(const DrawContext& ctx, int x, int y, QColor pen, bool solidWhiteBrush) {
+    if (!ctx.canvas)
+        return;
+    QPainter painter(ctx.canvas);
+    QPen p(pen);
+    p.setWidth(2 * ctx.lineWidthScale);
+    p.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(p);
+    painter.setBrush(solidWhiteBrush ? QBrush(Qt::white) : QBrush(Qt::NoBrush));
+    const int s = 2 * ctx.pointSize;
+    painter.drawRect(QRect(x - s, y - s, 2 * s, 2 * s));
+}
+
+void thin_line(const DrawContext& ctx, QPointF a, QPointF b, QColor colour) {
+    if (!ctx.canvas)
+        return;
+    if (ctx.lineWidthScale <= 1) {
+        const auto clampPx = [](double v) { return static_cast<int>(std::clamp(std::round(v), -32768.0, 32767.0)); };
+        drawThinLine(*ctx.canvas, QPoint(clampPx(a.x()), clampPx(a.y())), QPoint(clampPx(b.x()), clampPx(b.y())),
+                     colour);
+        return;
+    }
+    QPainter painter(ctx.canvas);
+    QPen p(colour);
+    p.setWidth(ctx.lineWidthScale);
+    painter.setPen(p);
+    painter.drawLine(a, b);
+}
+
+void circ(const DrawContext& ctx, QPointF p1, QPointF p2, QPointF p3, bool arc, QColor colour) {
+    if (!ctx.canvas)
+        return;
+    const double ax = p2.x() - p1.x(), ay = p2.y() - p1.y();
+    const double bx = p3.x() - p1.x(), by = p3.y() - p1.y();
+    const double d = 2 * (ax * by - ay * bx);
+    if (std::abs(d) <= 1e-4)
+        return; // no circle through them
+    const double ux = (by * (ax * ax + ay * ay) - ay * (bx * bx + by * by)) / d;
+    const double uy = (ax * (bx * bx + by * by) - bx * (ax * ax + ay * ay)) / d;
+    const double cx = std::round(p1.x() + ux), cy = std::round(p1.y() + uy);
+    const double r = std::round(std::hypot(ux, uy));
+    if (r <= 5)
+        return;
+    QPainter painter(ctx.canvas);
+    QPen pen(colour);
+    pen.setWidth(std::max(1, static_cast<int>(std::lround(ctx.lineWidthFactor * ctx.lineWidthScale))));
+    painter.setPen(pen);
+    if (!arc) {
+        painter.drawEllipse(QPointF(cx, cy), r, r);
+        return;
+    }
+    if (r >= ctx.width / 2.0) {
+        painter.drawLine(p1, p3);
+        return;
+    }
+    // Whole degrees on the screen, counter-clockwise (rows grow downwards).
+    const auto angle = [&](QPointF p) {
+        double a = std::round(std::atan2(cy - p.y(), p.x() - cx) * 180 / std::numbers::pi);
+        return a < 0 ? a + 360 : a;
+    };
+    double a1 = angle(p1), a2 = angle(p2), a3 = angle(p3);
+    const auto ccw = [](double from, double to) { return std::fmod(to - from + 720, 360); };
+    if (ccw(a1, a2) > ccw(a1, a3))
+        std::swap(a1, a3);
+    const double span = ccw(a1, a3);
+    painter.drawArc(QRectF(cx - r, cy - r, 2 * r, 2 * r), static_cast<int>(a1 * 16), static_cast<int>(span * 16));
+}
+
+TextLayout layoutText(int justification, const std::string& text, const QFontMetricsF& metrics) {
+    const auto width = [&](const std::string& s) {
+        return metrics.horizontalAdvance(QString::fromStdString(platform::cp1252ToUtf8(s)));
+    };
+    const double w = width(text);
+    const double ht = metrics.height();
+    const double ascent = metrics.ascent();
+    TextLayout layout;
+    double x = 0, baseline = 0;
+    switch (justification) {
+    case 0: case 6: case 12: baseline = ascent; break;        // top
+    case 1: case 7: case 13: baseline = 0; break;             // baseline
+    case 2: case 8: case 14: baseline = ascent - ht; break;   // bottom
+    case 15: baseline = ascent - ht; break;
+    default: baseline = 0; break;
+    }
+    switch (justification) {
+    case 6: case 7: case 8: x = -w / 2; break;
+    case 12: case 13: case 14: x = -w; break;
+    default: x = 0; break;
+    }
+    switch (justification) {
+    case 0: layout = {{}, true, 0, 0, w, ht}; break;
+    case 2: layout = {{}, true, 0, -ht, w, 0}; break;
+    case 6: layout = {{}, true, -w / 2, 0, w / 2, ht}; break;
+    case 7: case 8: layout = {{}, true, -w / 2, -ht, w / 2, 0}; break;
+    case 12: layout = {{}, true, -w, 0, 0, ht}; break;
+    case 14: layout = {{}, true, -w, -ht, 0, 0}; break;
+    default: break;
+    }
+    if (justification == 15) {
+        // The number part centred half a text height below the anchor, the rest after
+        // it half a text height higher.
+        std::size_t split = 0;
+        while (split < text.size() && static_cast<unsigned char>(text[split]) <= '9')
+            ++split;
+        const std::string first = text.substr(0, split), rest = text.substr(split);
+        const double firstX = -width(first) / 2;
+        const double firstBaseline = ht / 2 + (ascent - ht / 2);
+        layout.pieces.push_back({first, QPointF(firstX, firstBaseline)});
+        if (!rest.empty())
+            layout.pieces.push_back({rest, QPointF(firstX + width(first), firstBaseline - ht / 2)});
+        return layout;
+    }
+    layout.pieces.push_back({text, QPointF(x, baseline)});
+    return layout;
+}
+
+bool plottxt(const DrawContext& ctx, const TextStyle& style, const std::string& text, QPointF anchor,
+             point4Type& corners) {
+    corners = {};
+    if (!ctx.canvas || !ctx.inside(static_cast<int>(std::lround(anchor.x())), static_cast<int>(std::lround(anchor.y()))))
+        return false;
+    const double rotation = style.rotation + ctx.viewRotation;
+    const long h = std::lround(style.size * 0.01 * ctx.pixelsPerMetre);
+    if (!(h > 6 && h < ctx.height / 2))
+        return false;
+    QFont font(QString::fromStdString(platform::cp1252ToUtf8(style.fontName)).trimmed());
+    font.setPixelSize(static_cast<int>(h));
+    font.setWeight(QFont::Bold);
+    const QFontMetricsF metrics(font);
+    const TextLayout layout = layoutText(style.justification, text, metrics);
+    // Escapement round(rotation + 180) degrees, counter-clockwise on the screen.
+    const double turn = static_cast<double>(std::lround(rotation + 180) % 360);
+    QPainter painter(ctx.canvas);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.translate(anchor);
+    painter.rotate(-turn);
+    if (layout.hasBox) {
+        const bool upright = std::abs(rotation - 180) <= 0.1 || std::abs(std::fmod(rotation, 360) - 180) <= 0.1;
+        const QPointF box[4] = {{layout.left, layout.top},
+                                {layout.left, layout.bottom},
+                                {layout.right, layout.bottom},
+                                {layout.right, layout.top}};
+        const double a = -turn * std::numbers::pi / 180;
+        for (int i = 0; i < 4; ++i) {
+            const double px = box[i].x() * std::cos(a) - box[i].y() * std::sin(a);
+            const double py = box[i].x() * std::sin(a) + box[i].y() * std::cos(a);
+            corners[static_cast<std::size_t>(i)] = {static_cast<int>(std::lround(anchor.x() + px)),
+                                                    static_cast<int>(std::lround(anchor.y() + py))};
+        }
+        if (style.boxKind == 1 || (style.boxKind == 2 && upright)) {
+            QPen pen(style.boxLineColour);
+            pen.setWidthF(std::max(1.0, ctx.lineWidthFactor * style.boxLineWidth * ctx.lineWidthScale));
+            painter.setPen(pen);
+            painter.setBrush(style.boxFillColour);
+            const QRectF rect(QPointF(layout.left, layout.top), QPointF(layout.right, layout.bottom));
+            if (style.boxKind == 2)
+                painter.drawRoundedRect(rect, 5, 5); // 10-pixel corners
+            else
+                painter.drawRect(rect);
+        }
+    }
+    const QColor colour = ctx.colour(style.colourIndex);
+    for (const TextPiece& piece : layout.pieces) {
+        const QString s = QString::fromStdString(platform::cp1252ToUtf8(piece.text));
+        if (!ctx.labelBackgroundTransparent) {
+            painter.fillRect(QRectF(piece.baseline.x(), piece.baseline.y() - metrics.ascent(), metrics.horizontalAdvance(s),
+                                    metrics.height()),
+                             ctx.labelBackground);
+        }
+        if (style.outline) {
+            QPainterPath path;
+            path.addText(piece.baseline, font, s);
+            path.setFillRule(Qt::WindingFill);
+            QPen wide(style.outlineColour);
+            wide.setWidth(6);
+            painter.strokePath(path, wide);
+            painter.fillPath(path, style.outlineColour);
+        }
+        painter.setFont(font);
+        painter.setPen(colour);
+        painter.drawText(piece.baseline, s);
+    }
+    return true;
+}
+
+} // namespace zov::kuz::render

@@ -1,0 +1,71 @@
+// Draws a catalogue's map into a PNG without a screen, for reviews and the main job
+// (not installed):
+//
+//   kuz_render_tool IN.pkt OUT.png [--size WxH] [--axis EN|NE|NW] [--net SPACING]
+
+#include "kuz/model/catalogue_loader.h"
+#include "kuz/model/model.h"
+#include "kuz/model/picture_list.h"
+#include "kuz/model/render/bitmap_files.h"
+#include "kuz/model/render/map_redraw.h"
+#include "kuz/model/render/picture_slots.h"
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include <charconv>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::cerr << "usage: kuz_render_tool IN.pkt OUT.png [--size WxH] [--axis EN|NE|NW] [--net SPACING]\n";
+        return 2;
+    }
+    // No screen is needed: draw off screen unless told otherwise.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    int width = 1200, height = 1200;
+    zov::kuz::Model model;
+    zov::kuz::render::RedrawSettings settings;
+    for (int i = 3; i + 1 < argc; i += 2) {
+        const std::string option = argv[i], value = argv[i + 1];
+        if (option == "--size") {
+            const auto x = value.find('x');
+            if (x == std::string::npos) {
+                std::cerr << "--size WxH\n";
+                return 2;
+            }
+            std::from_chars(value.data(), value.data() + x, width);
+            std::from_chars(value.data() + x + 1, value.data() + value.size(), height);
+        } else if (option == "--axis") {
+            model.settings.axisOrder = value;
+        } else if (option == "--net") {
+            std::from_chars(value.data(), value.data() + value.size(), settings.gridSpacing);
+            settings.gridShown = true;
+        }
+    }
+    if (width < 16 || height < 16 || width > 20000 || height > 20000) {
+        std::cerr << "size out of range\n";
+        return 2;
+    }
+    zov::kuz::LoadOptions options;
+    options.showWait = false;
+    if (!zov::kuz::loadCatalogue(model, argv[1], options))
+        return 1;
+    std::filesystem::path list(argv[1]);
+    list.replace_extension(".lis");
+    std::error_code ec;
+    if (std::filesystem::exists(list, ec))
+        zov::kuz::getPictlist(model, list.string(), zov::kuz::render::pictureListHooks());
+    QImage image(width, height, QImage::Format_RGB32);
+    const auto result = zov::kuz::render::plotpunkter(model, image, settings);
+    if (!zov::kuz::render::saveBitmapFile(argv[2], image)) {
+        std::cerr << "cannot write " << argv[2] << "\n";
+        return 1;
+    }
+    std::cout << argv[2] << ": " << result.drawnPoints << " points, " << result.scaleText << "\n";
+    return 0;
+}

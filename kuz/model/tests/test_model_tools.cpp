@@ -1,0 +1,144 @@
+// Nets, builders, the EPSG table, tile lists, raster placement and paper formats.
+
+#include "kuz/model/model.h"
+#include "kuz/model/model_tools.h"
+#include "kuz/model/tests/catalogue_fixture.h"
+#include "kuz/model/tests/scripted_ui.h"
+#include "platform/cp1252.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace zov::kuz {
+namespace {
+
+using namespace platform::literals;
+using platform::ConfirmAnswer;
+using platform::UiCallKind;
+
+TEST(ModelToolsTest, EpsgCodesAndTheirExistence) {
+    EXPECT_EQ(epsgCodeForSystem("DKTM1", ""), "EPSG:4093");
+    EXPECT_EQ(epsgCodeForSystem("DKTM4", ""), "EPSG:4096");
+    EXPECT_EQ(epsgCodeForSystem("S34J", ""), "EPSG:34003");
+    EXPECT_EQ(epsgCodeForSystem("KP2000B", ""), "EPSG:2198");
+    EXPECT_EQ(epsgCodeForSystem("GEO", ""), "EPSG:4326");
+    EXPECT_EQ(epsgCodeForSystem("UTM", "32"), "EPSG:25832");
+    EXPECT_EQ(epsgCodeForSystem("UTM", " 33"), "EPSG:25833");
+    EXPECT_EQ(epsgCodeForSystem("UTM", "34"), "-");
+    EXPECT_EQ(epsgCodeForSystem("SYS99", ""), "-");
+    if (std::system("command -v projinfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "projinfo is not installed";
+    // The codes PROJ knows; the three old Danish system codes are not EPSG codes.
+    for (const char* system : {"DKTM1", "DKTM2", "DKTM3", "DKTM4", "KP2000J", "KP2000S", "KP2000B", "GEO"}) {
+        const std::string code = epsgCodeForSystem(system, "");
+        EXPECT_EQ(std::system(("projinfo -o PROJ -q " + code + " >/dev/null 2>&1").c_str()), 0) << code;
+    }
+    EXPECT_EQ(std::system("projinfo -o PROJ -q EPSG:25832 >/dev/null 2>&1"), 0);
+    EXPECT_NE(std::system("projinfo -o PROJ -q EPSG:34003 >/dev/null 2>&1"), 0);
+}
+
+TEST(ModelToolsTest, TilesHoldPointsStrictlyInside) {
+    testing::TempFolder folder;
+    const std::string list = folder.file("tiles.txt");
+    testing::writeBytes(list, "Kort_A.tif,100,200,300,400\r\nkort_b.tif,300,200,500,400\r\n");
+    EXPECT_EQ(findTileAtPoint(list, 250, 150).name, "Kort_A.tif"); // y in (100, 300), x in (200, 400)
+    EXPECT_EQ(findTileAtPoint(list, 250, 150).status, 0);
+    EXPECT_EQ(findTileAtPoint(list, 250, 400).name, "kort_b.tif");
+    EXPECT_EQ(findTileAtPoint(list, 250, 300).status, 1); // on the shared edge: in neither
+    EXPECT_EQ(findTileAtPoint(list, 200, 150).status, 1);
+    EXPECT_EQ(findTileAtPoint(folder.file("mangler.txt"), 0, 0).status, 2);
+}
+
+TEST(ModelToolsTest, AsciiGridPlacementCornerAndCentre) {
+    testing::ScriptedUi ui;
+    testing::TempFolder folder;
+    const std::string corner = folder.file("a.asc"), centre = folder.file("b.ASC"), bad = folder.file("c.asc");
+    testing::writeBytes(corner, "ncols 4\nnrows 3\nxllcorner 1000.0\nyllcorner 2000.0\ncellsize 2.5\n1 2 3 4\n");
+    testing::writeBytes(centre, "NCOLS 4\r\nNROWS 3\r\nXLLCENTER 1000\r\nYLLCENTER 2000\r\nCELLSIZE 2\r\n"
+                                "1 2 3 4\r\n5 6 7 8\r\n9 10 11 12\r\n");
+    testing::writeBytes(bad, "ncols 4\nnrows x\n");
+    const auto a = readRasterPlacement(corner);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->columns, 4);
+    EXPECT_EQ(a->rows, 3);
+    EXPECT_DOUBLE_EQ(a->lowerLeftX, 1000);
+    EXPECT_DOUBLE_EQ(a->lowerLeftY, 2000);
+    EXPECT_DOUBLE_EQ(a->cellSize, 2.5);
+    const auto b = readRasterPlacement(centre);
+    ASSERT_TRUE(b);
+    EXPECT_DOUBLE_EQ(b->lowerLeftX, 999);
+    EXPECT_DOUBLE_EQ(b->lowerLeftY, 1999);
+    EXPECT_FALSE(readRasterPlacement(bad));
+    EXPECT_EQ(ui.port.texts(UiCallKind::ShowError), std::vector<std::string>{"Filen " + bad + std::string(" kan ikke læses !"_cp)});
+    EXPECT_FALSE(readRasterPlacement(folder.file("mangler.asc")));
+    if (std::system("command -v gdalinfo >/dev/null 2>&1") == 0) {
+        // GDAL reads the lower-left corner of the centre-referenced grid the same way.
+        const std::string cmd = "gdalinfo '" + centre + "' 2>/dev/null | grep 'Lower Left'";
+        FILE* pipe = ::popen(cmd.c_str(), "r");
+        char line[256] = {};
+        const bool got = pipe && std::fgets(line, sizeof line, pipe);
+        if (pipe)
+            ::pclose(pipe);
+        ASSERT_TRUE(got);
+        EXPECT_NE(std::string(line).find("999.000"), std::string::npos) << line;
+        EXPECT_NE(std::string(line).find("1999.000"), std::string::npos) << line;
+    }
+}
+
+TEST(ModelToolsTest, PointNetAndItsRefusals) {
+    testing::ScriptedUi ui;
+    Model m;
+    m.activeCode = "100";
+    ui.port.answerReal(50);
+    EXPECT_EQ(createPointNet(m, 0, 0, 40, 40, 0.5), 0);
+    EXPECT_EQ(ui.port.texts(UiCallKind::ShowError), std::vector<std::string>{"Ugyldig net afstand !"});
+    ui.port.answerReal(0);
+    EXPECT_EQ(createPointNet(m, 0, 0, 40, 40, 0.5), 0);
+    ui.port.answerReal(10).answerConfirm(ConfirmAnswer::No).answerConfirm(ConfirmAnswer::Yes);
+    EXPECT_EQ(createPointNet(m, 0, 0, 40, 20, 0.5), 15); // 5 by 3
+    EXPECT_EQ(ui.port.texts(UiCallKind::Confirm).back(), " Der dannes 8 nye punkter.  ");
+    EXPECT_EQ(m.pointCount, 15);
+    EXPECT_EQ(m.selectedCount, 15);
+    EXPECT_EQ(m.pointTail->xp, 40);
+    EXPECT_EQ(m.pointTail->yp, 20);
+    EXPECT_EQ(m.pointTail->pktnr, "15");
+    EXPECT_TRUE(ui.port.errors().empty());
+}
+
+TEST(ModelToolsTest, SquareNetCellsAndBuilders) {
+    testing::ScriptedUi ui;
+    Model m;
+    m.activeCode = "100";
+    ui.port.answerConfirm(ConfirmAnswer::Yes).answerConfirm(ConfirmAnswer::No);
+    const long cells = createSquareNet(m, 2, 0, 0, 1500, 1200);
+    EXPECT_GT(cells, 0);
+    EXPECT_EQ(m.pointCount, 4 * cells);
+    EXPECT_EQ(m.textCount, cells);
+    ASSERT_NE(m.infoHead, nullptr);
+    EXPECT_EQ(m.infoHead->info.rfind("80 KN1kmDK: 1km_", 0), 0u) << m.infoHead->info;
+    EXPECT_EQ(m.textHead->rot, 180);
+    EXPECT_EQ(m.textHead->size, 5000);
+    EXPECT_EQ(m.textHead->just, 7);
+    ui.port.answerConfirm(ConfirmAnswer::Yes);
+    Model small;
+    EXPECT_EQ(createSquareNet(small, 0, 0, 0, 1500, 1200), 0);
+    EXPECT_EQ(ui.port.texts(UiCallKind::ShowError).back(), "Ugyldig net afstand !");
+
+    Model b;
+    b.activeCode = "100";
+    addQuadArea(b, {{{0, 0, 1}, {10, 0, 2}, {10, 10, 3}, {0, 10, 4}}});
+    addFourPointLine(b, {{{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {3, 3, 0}}});
+    std::string digits;
+    for (const punkttype* p = b.pointHead; p; p = p->next)
+        digits += static_cast<char>('0' + p->gkod);
+    EXPECT_EQ(digits, "111181119");
+    EXPECT_EQ(b.pointHead->pktnr, "1");
+    EXPECT_EQ(b.pointTail->pktnr, "9");
+    EXPECT_EQ(initPaperFormats().portrait[0], std::make_pair(154.5, 261.5));
+    EXPECT_EQ(initPaperFormats().landscape[4], std::make_pair(1110.0, 788.0));
+}
+
+} // namespace
+} // namespace zov::kuz

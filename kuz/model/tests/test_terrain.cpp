@@ -1,0 +1,185 @@
+// Terrain heights, contour lines and the densified vertices of curves.
+
+#include "kuz/model/model.h"
+#include "kuz/model/point_numbering.h"
+#include "kuz/model/terrain.h"
+#include "kuz/model/tests/scripted_ui.h"
+#include "platform/cp1252.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace zov::kuz {
+namespace {
+
+using namespace platform::literals;
+
+punkttype* addPoint(Model& m, std::string_view nr, char digit, double x, double y, double z) {
+    m.newPointNr = nr;
+    m.newPointCode = makePointCode(m.codes(), "100", digit, '0');
+    m.newPointOrigin = "T";
+    m.newXp = x;
+    m.newYp = y;
+    m.newZp = z;
+    punkttype* at = m.pointTail;
+    m.insertPoint(at);
+    return at;
+}
+
+// The plane z = 10.2 + 0.1 x + 0.05 y.
+double plane(double x, double y) { return 10.2 + 0.1 * x + 0.05 * y; }
+
+void addPlaneTriangle(Model& m, double x0, double y0, bool select = true) {
+    const double c[3][2] = {{x0, y0}, {x0 + 40, y0 + 5}, {x0 + 10, y0 + 30}};
+    const char digits[3] = {'1', '1', '8'};
+    for (int i = 0; i < 3; ++i) {
+        punkttype* p = addPoint(m, std::to_string(m.pointCount + 1), digits[i], c[i][0], c[i][1], plane(c[i][0], c[i][1]));
+        if (select)
+            m.setSelected(p, true);
+    }
+}
+
+TEST(TerrainTest, ContourOnAPlanarTriangleIsTheAnalyticLine) {
+    testing::ScriptedUi ui;
+    Model m;
+    addPlaneTriangle(m, 0, 0);
+    const int before = m.pointCount;
+    ui.port.answerText("100").answerText("101").answerText("-").answerReal(0.5).answerInteger(0);
+    ASSERT_TRUE(heightContours(m));
+    EXPECT_TRUE(ui.port.errors().empty());
+    const auto prompts = ui.port.texts(platform::UiCallKind::PromptReal);
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(prompts[0], "Interval (min=10.200, max=14.450)");
+    int lines = 0;
+    int vertices = 0;
+    for (const punkttype* p = m.pointHead; p; p = p->next) {
+        if (p->pktnr == "1" || p->pktnr == "2" || p->pktnr == "3")
+            continue;
+        ++vertices;
+        // Every vertex lies on the plane at its level and on the triangle's outline.
+        EXPECT_NEAR(plane(p->xp, p->yp), p->zp, 1e-9) << p->pktnr.view();
+        EXPECT_NEAR(std::fmod(p->zp, 0.5), 0.0, 1e-9);
+        if (p->gkod == 9)
+            ++lines;
+        else
+            EXPECT_EQ(p->gkod, 2);
+    }
+    // Levels 10.0 ... 14.0: 10.0 lies below the triangle, 10.5 ... 14.0 cross it.
+    EXPECT_EQ(lines, 8);
+    EXPECT_EQ(vertices, 16);
+    EXPECT_EQ(m.pointCount, before + 16);
+}
+
+TEST(TerrainTest, ContourSegmentsAtCornersAndFlatFaces) {
+    const TriangleFace f{{0, 0}, {10, 0}, {0, 10}, 5, 7, 9};
+    // Level 7 at corner b counts as if b were 7.001: the line runs from edge a-b,
+    // a thousandth short of b, to edge c-a.
+    const auto atCorner = contourSegments({f}, 7);
+    ASSERT_EQ(atCorner.size(), 1u);
+    EXPECT_NEAR(atCorner[0][0].x, 10 * 2 / 2.001, 1e-9);
+    EXPECT_NEAR(atCorner[0][1].y, 5, 1e-9);
+    const TriangleFace flat{{0, 0}, {10, 0}, {0, 10}, 4, 4, 4};
+    EXPECT_TRUE(contourSegments({flat}, 4).empty());
+    EXPECT_TRUE(contourSegments({flat}, 3).empty());
+    // Chaining: two faces sharing an edge give one open line of three vertices.
+    const TriangleFace g{{10, 0}, {10, 10}, {0, 10}, 7, 11, 9};
+    const auto lines = chainContourSegments(contourSegments({f, g}, 8));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].size(), 3u);
+}
+
+TEST(TerrainTest, ContourRunsThatCannotEndAreRefused) {
+    EXPECT_TRUE(contourLevels(0, 10, 0, 0).empty());
+    EXPECT_TRUE(contourLevels(0, 10, -1, 0).empty());
+    EXPECT_TRUE(contourLevels(0, 10, 1, -1).empty());
+    EXPECT_EQ(contourLevels(0.4, 2.5, 1, 1).size(), 5u); // 0, 0.5, 1, 1.5, 2
+    testing::ScriptedUi ui;
+    Model m;
+    addPlaneTriangle(m, 0, 0);
+    ui.port.answerText("100").answerText("101").answerText("-").answerReal(0).answerInteger(0);
+    EXPECT_FALSE(heightContours(m));
+    EXPECT_EQ(ui.port.texts(platform::UiCallKind::ShowError), std::vector<std::string>{"Ulovligt input"});
+    Model empty;
+    EXPECT_FALSE(heightContours(empty));
+    EXPECT_EQ(ui.port.texts(platform::UiCallKind::ShowError).back(), "Der er ikke valgt punkter !");
+}
+
+TEST(TerrainTest, TerrainHeightFromTrianglesAndGrid) {
+    Model m;
+    addPlaneTriangle(m, 100, 200);
+    addPlaneTriangle(m, 0, 0, false); // not selected: no face
+    const auto z = terrainHeightAt(m, 112, 208);
+    ASSERT_TRUE(z);
+    EXPECT_NEAR(*z, plane(112, 208), 1e-9);
+    EXPECT_FALSE(terrainHeightAt(m, 5, 5));
+    EXPECT_FALSE(terrainHeightAt(m, 90, 200));
+
+    struct Grid : TerrainGrid {
+        double getTerrainZ(double gx, double gy) const override { return gx > 0 ? gx + gy : undefinedReal; }
+    } grid;
+    m.terrainGrid = &grid;
+    m.terrainGridActive = true;
+    EXPECT_EQ(terrainHeightAt(m, -3, 4), 7.0); // the grid's first coordinate is -x
+    EXPECT_FALSE(terrainHeightAt(m, 3, 4));
+}
+
+TEST(TerrainTest, InverseDistanceWeights) {
+    Model m;
+    addPoint(m, "1", '0', 0, 0, 10);
+    addPoint(m, "2", '0', 2, 0, 20);
+    // A point exactly at the position weighs 1000 against 1/2.
+    EXPECT_NEAR(*interpolateZIdw(m, "-", false, 5, 0, 0), (1000 * 10 + 0.5 * 20) / 1000.5, 1e-12);
+    EXPECT_EQ(*interpolateZIdw(m, "-", true, 5, 1, 0), 10);
+    EXPECT_FALSE(interpolateZIdw(m, "100", false, 5, 1, 0)); // every point has the excluded code
+    EXPECT_FALSE(interpolateZIdw(m, "-", false, 0.5, 1, 0));
+    // Of twelve points in the window only the first ten count.
+    Model twelve;
+    for (int i = 0; i < 12; ++i)
+        addPoint(twelve, std::to_string(i + 1), '0', 1, 0, i < 10 ? 5 : 100);
+    EXPECT_NEAR(*interpolateZIdw(twelve, "-", false, 3, 0, 0), 5, 1e-12);
+}
+
+TEST(TerrainTest, CurvesThroughArcAndSplineVertices) {
+    Model m;
+    const auto onCircle = [](const std::vector<CurveVertex>& v, double cx, double cy, double r) {
+        for (const CurveVertex& p : v)
+            if (std::abs(std::hypot(p.x - cx, p.y - cy) - r) > 1e-6)
+                return false;
+        return true;
+    };
+    // 3, 3, 3, 8 and 3, 3, 8 close a full circle: 181 vertices 2 degrees apart.
+    const std::vector<CurveVertex> four{{3, 5, 0, 0}, {3, 0, 5, 0}, {3, -5, 0, 0}, {8, 5, 0, 0}};
+    const auto circle = splineThroughVertices(m, four, 5, 0.01);
+    EXPECT_TRUE(onCircle(circle, 0, 0, 5));
+    EXPECT_EQ(circle.size(), 181u); // the first vertex (0 degrees), then 2 ... 360 degrees
+    EXPECT_EQ(circle.back().gkod, 8);
+    const std::vector<CurveVertex> three{{3, 5, 0, 0}, {3, 0, 5, 0}, {8, -5, 0, 0}};
+    EXPECT_TRUE(onCircle(splineThroughVertices(m, three, 5, 0.01), 0, 0, 5));
+    // An arc through three vertices passes the middle one.
+    const std::vector<CurveVertex> arc{{3, 5, 0, 0}, {3, 0, -5, 0}, {9, -5, 0, 0}};
+    const auto a = splineThroughVertices(m, arc, 5, 0.01);
+    EXPECT_TRUE(onCircle(a, 0, 0, 5));
+    bool below = true;
+    for (const CurveVertex& p : a)
+        below = below && p.y <= 1e-9;
+    EXPECT_TRUE(below);
+    EXPECT_EQ(a.size(), 2 + 359u);
+    // A straight segment of 10 in steps of min(10 / 4, 1): 10 pieces, heights linear.
+    const auto line = splineThroughVertices(m, {{1, 0, 0, 0}, {1, 10, 0, 20}}, 4, 1);
+    ASSERT_EQ(line.size(), 11u);
+    EXPECT_NEAR(line[5].x, 5, 1e-12);
+    EXPECT_NEAR(line[5].z, 10, 1e-12);
+    // A smooth curve through its vertices.
+    const std::vector<CurveVertex> wave{{2, 0, 0, 0}, {2, 10, 5, 0}, {2, 20, 0, 0}, {9, 30, 5, 0}};
+    const auto smooth = splineThroughVertices(m, wave, 10, 100);
+    EXPECT_GT(smooth.size(), 20u);
+    EXPECT_EQ(smooth.back().x, 30);
+    // Steps that would never end are refused.
+    EXPECT_TRUE(splineThroughVertices(m, wave, 0, 1).empty());
+    EXPECT_TRUE(splineThroughVertices(m, wave, 5, 0).empty());
+    EXPECT_TRUE(splineThroughVertices(m, wave, 5, -1).empty());
+}
+
+} // namespace
+} // namespace zov::kuz
