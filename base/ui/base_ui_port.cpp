@@ -1,6 +1,11 @@
 #include "base/ui/base_ui_port.h"
 
+#include "base/ui/info_form.h"
 #include "base/ui/input_form.h"
+#include "base/ui/radio_form.h"
+#include "platform/qt/qt_text.h"
+
+#include <QApplication>
 #include "base/ui/stock_texts.h"
 
 #include <charconv>
@@ -32,6 +37,27 @@ std::optional<double> BaseUiPort::promptReal(std::string_view, std::string_view 
     if (!promptRealFromText(value, label, std::string(buffer, written.ptr), 0, 6))
         return std::nullopt;
     return value;
+}
+
+void BaseUiPort::showInfo(std::string_view text, std::string_view caption) {
+    TinfoFrm form(QApplication::activeWindow(), platform::toQString(text), false);
+    if (!caption.empty())
+        form.setWindowTitle(platform::toQString(caption));
+    form.exec();
+}
+
+std::optional<int> BaseUiPort::choose(std::string_view caption, const std::vector<std::string>& items, int initial) {
+    TradioFrm form(QApplication::activeWindow());
+    if (!caption.empty())
+        form.setWindowTitle(platform::toQString(caption));
+    QStringList texts;
+    for (const std::string& item : items)
+        texts << platform::toQString(item);
+    form.setItems(texts);
+    form.setItemIndex(initial);
+    if (form.exec() != QDialog::Accepted || form.itemIndex() < 0)
+        return std::nullopt;
+    return form.itemIndex();
 }
 
 } // namespace zov::base
