@@ -14,11 +14,6 @@ namespace zov::base {
 
 using namespace zov::platform::literals;
 
-TextSettings& textSettings() {
-    static TextSettings settings;
-    return settings;
-}
-
 namespace {
 
 const std::string_view numericError = "Fejl i numerisk input !";
