@@ -138,10 +138,19 @@ private:
 
 } // namespace
 
+namespace {
+bool g_errorMessagesSuppressed = false;
+} // namespace
+
+bool errorMessagesSuppressed() { return g_errorMessagesSuppressed; }
+void setErrorMessagesSuppressed(bool suppressed) { g_errorMessagesSuppressed = suppressed; }
+
 QtUiPort::QtUiPort() = default;
 QtUiPort::~QtUiPort() = default;
 
 bool QtUiPort::showErrorBox(std::string_view text, bool offerSilence) {
+    if (g_errorMessagesSuppressed)
+        return true;
     QMessageBox box(dialogParent());
     setUpBox(box, uitext::errorCaption, text, QMessageBox::Critical);
     QPushButton* ok = box.addButton(uitext::ok, QMessageBox::AcceptRole);
@@ -151,6 +160,7 @@ bool QtUiPort::showErrorBox(std::string_view text, bool offerSilence) {
     if (offerSilence) {
         silence = new QCheckBox(uitext::silenceErrors, &box);
         box.setCheckBox(silence);
+        QObject::connect(silence, &QCheckBox::toggled, [](bool on) { g_errorMessagesSuppressed = on; });
     }
     pointAtWhenShown(ok);
     box.exec();

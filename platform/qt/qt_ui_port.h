@@ -33,7 +33,14 @@ inline const QString lossyText =
     QStringLiteral("Tegn, som ikke findes i tegnsættet Windows-1252, er erstattet med ?");
 } // namespace uitext
 
-class QtUiPort final : public UiPort {
+// While set, error boxes show nothing: the error box's check box sets it at once when
+// ticked (and clears it when unticked); a map redraw or the start of a command clears it,
+// so a silence lasts for the rest of the current command.
+bool errorMessagesSuppressed();
+void setErrorMessagesSuppressed(bool suppressed);
+
+// The base library derives its own port from this one (its prompt window with history).
+class QtUiPort : public UiPort {
 public:
     QtUiPort();
     ~QtUiPort() override;

@@ -212,6 +212,11 @@ void TestQtUiPort::errorBoxOffersSilence() {
     }});
     QVERIFY(port.showErrorOfferingSilence("Fejl ved filen: x"));
     QCOMPARE(checkText, QStringLiteral("Vis ikke flere fejlmeddelelser for funktion"));
+    // The tick silences every later error box, with or without the check box, until reset.
+    QVERIFY(errorMessagesSuppressed());
+    port.showError("Ingen boks");
+    QVERIFY(port.showErrorOfferingSilence("Heller ingen"));
+    setErrorMessagesSuppressed(false);
 }
 
 void TestQtUiPort::confirmHasThreeAnswers() {

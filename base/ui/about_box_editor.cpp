@@ -1,0 +1,120 @@
+#include "base/ui/about_box_editor.h"
+
+#include "base/ui/program_version.h"
+
+#include <QDesktopServices>
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace zov::base {
+
+TAboutBoxEditor::TAboutBoxEditor(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("TAboutBoxEditor"));
+    setWindowTitle(QStringLiteral("Om KUZ..."));
+    auto* layout = new QVBoxLayout(this);
+
+    auto* programPanel = new QFrame(this);
+    programPanel->setObjectName(QStringLiteral("programPanel"));
+    programPanel->setFrameShape(QFrame::StyledPanel);
+    auto* programLayout = new QHBoxLayout(programPanel);
+    auto* picture = new QLabel(programPanel);
+    picture->setPixmap(style()->standardIcon(QStyle::SP_DesktopIcon).pixmap(48, 48));
+    programLayout->addWidget(picture);
+    auto* names = new QVBoxLayout;
+    auto* product = new QLabel(QStringLiteral("ZOV  Editor"), programPanel);
+    QFont bold = product->font();
+    bold.setBold(true);
+    bold.setPointSize(bold.pointSize() + 4);
+    product->setFont(bold);
+    names->addWidget(product);
+    m_title = new QLabel(programPanel);
+    m_title->setObjectName(QStringLiteral("title"));
+    names->addWidget(m_title);
+    m_link = new QLabel(programPanel);
+    m_link->setObjectName(QStringLiteral("link"));
+    m_link->setTextFormat(Qt::RichText);
+    m_link->setVisible(false);
+    connect(m_link, &QLabel::linkActivated, this, [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); });
+    names->addWidget(m_link);
+    programLayout->addLayout(names, 1);
+    layout->addWidget(programPanel);
+
+    auto* fieldPanel = new QFrame(this);
+    fieldPanel->setObjectName(QStringLiteral("fieldPanel"));
+    fieldPanel->setFrameShape(QFrame::StyledPanel);
+    auto* form = new QFormLayout(fieldPanel);
+    const auto field = [this, fieldPanel, form](const QString& caption, const char* name) {
+        auto* edit = new QLineEdit(fieldPanel);
+        edit->setObjectName(QLatin1String(name));
+        edit->setReadOnly(true);
+        edit->setMinimumWidth(320);
+        form->addRow(caption, edit);
+        return edit;
+    };
+    m_folder = field(QStringLiteral("Projekt-Mappe"), "projectFolder");
+    m_catalogue = field(QStringLiteral("Punktkatalog"), "catalogue");
+    m_lines = field(QStringLiteral("Antal linjer"), "lineCount");
+    m_task = field(QStringLiteral("Opgave"), "task");
+    layout->addWidget(fieldPanel);
+
+    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    layout->addWidget(ok, 0, Qt::AlignRight);
+
+    programPanel->installEventFilter(this);
+    fieldPanel->installEventFilter(this);
+}
+
+void TAboutBoxEditor::setFields(const QString& projectFolder, const QString& catalogue, const QString& lineCount,
+                                const QString& task) {
+    m_folder->setText(projectFolder);
+    m_catalogue->setText(catalogue);
+    m_lines->setText(lineCount);
+    m_task->setText(task);
+}
+
+void TAboutBoxEditor::setWebPage(const QString& url) {
+    m_link->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(url.toHtmlEscaped()));
+    m_link->setVisible(!url.isEmpty());
+}
+
+void TAboutBoxEditor::showEvent(QShowEvent* event) {
+    m_title->setText(programVersionText);
+    m_shown.start();
+    m_closePending = false;
+    QDialog::showEvent(event);
+}
+
+bool TAboutBoxEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease)
+        accept();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TAboutBoxEditor::done(int result) {
+    const qint64 elapsed = m_shown.isValid() ? m_shown.elapsed() : minimumShownMs;
+    if (elapsed >= minimumShownMs) {
+        QDialog::done(result);
+        return;
+    }
+    // The close waits for the moment the box has been up long enough.
+    if (m_closePending)
+        return;
+    m_closePending = true;
+    QTimer::singleShot(static_cast<int>(minimumShownMs - elapsed) + 1, this, [this, result] {
+        m_closePending = false;
+        done(result);
+    });
+}
+
+} // namespace zov::base

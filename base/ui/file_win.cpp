@@ -1,0 +1,184 @@
+#include "base/ui/file_win.h"
+
+#include "base/core/project_settings.h"
+#include "base/core/text.h"
+#include "platform/paths.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/qt_ui_port.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace zov::base {
+
+namespace {
+
+std::vector<std::string> g_selectedFiles;
+
+const char* const allFiles = "Alle filer (*.*)|*.*";
+const char* const pictureFilter =
+    "Alle billeder|*.bmp;*.gif;*.jpg;*.png;*.tif|Bitmap (*.bmp)|*.bmp|Gif (*.gif)|*.gif|Jpeg (*.jpg)|*.jpg|"
+    "Png (*.png)|*.png|Tif (*.tif)|*.tif|Alle filer (*.*)|*.*";
+
+std::string captionForm(std::string_view caption, const std::string& patterns) {
+    return std::string(caption) + patterns + ")|" + patterns + "|" + allFiles;
+}
+
+const std::string& extensionText(int kind) {
+    static const std::string none;
+    return kind >= 1 && kind <= fileKindCount ? settings().kindExtensions[kind] : none;
+}
+
+// Qt's filter list; a caption that ends in its own "(...)" loses it, since Qt shows the
+// patterns (in both letter cases) after the caption.
+QStringList qtFilters(const std::string& filter) {
+    const QStringList parts = platform::toQString(filter).split(QLatin1Char('|'));
+    QStringList result;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString caption = parts[i].trimmed();
+        if (caption.endsWith(QLatin1Char(')')) && caption.contains(QLatin1Char('(')))
+            caption = caption.left(caption.lastIndexOf(QLatin1Char('('))).trimmed();
+        result << platform::QtUiPort::fileDialogFilter(platform::fromQString(caption + QLatin1Char('|') + parts[i + 1]));
+    }
+    return result;
+}
+
+} // namespace
+
+std::string patternList(std::string_view extensionText) {
+    std::string list;
+    int pos = 1;
+    for (int n = 0; n < maxKindExtensions; ++n) {
+        int status = tokenKeepCase;
+        const std::string token = nextToken(extensionText, pos, status);
+        if (status != tokenFound)
+            break;
+        if (!list.empty())
+            list += ';';
+        list += "*." + token;
+    }
+    return list;
+}
+
+std::string kindFilter(int kind) {
+    const std::string patterns = patternList(extensionText(kind));
+    switch (kind) {
+    case 2:
+        return "Kodetabeller (*.kod)|*.kod|Parameterfiler|*." + trimBlanks(extensionText(2)) +
+               ";*.par;*.tab;*.sva;*.lab|" + allFiles;
+    case 4: return captionForm("Resultatfiler (", patterns);
+    case 5: return captionForm("Plotfiler (", patterns);
+    case 6: return captionForm(std::string_view("R\xE5" "datafiler ("), patterns);
+    case 7: return captionForm("Observationsfiler (", patterns);
+    case 8:
+    case 16: return captionForm("Punktkataloger (", patterns);
+    case 9: return captionForm("Fikspunkt kataloger (", patterns);
+    case 10: return captionForm("CAD/GIS filer (", patterns);
+    case 11:
+    case 12: return allFiles;
+    case 13: return captionForm("DSFL filer (", patterns);
+    case 14:
+    case 17: return pictureFilter;
+    case 15: return "dBase filer (*.dbf)|*.dbf";
+    case 18: return captionForm("3D-symbol filer (", patterns);
+    case 19: return "ArcGrid filer (*.asc)|*.asc|GeoTiff filer (*.tif)|*.tif|Alle filer (*.*)|*.*";
+    default:
+        return patterns.empty() ? std::string(allFiles) : captionForm("ZOV kataloger (", patterns);
+    }
+}
+
+std::string kindDefaultExtension(int kind) {
+    if (kind == 2 || kind == 14 || kind == 17 || kind == 11 || kind == 12)
+        return {};
+    int pos = 1;
+    int status = tokenKeepCase;
+    const std::string first = nextToken(extensionText(kind), pos, status);
+    return status == tokenFound ? first : std::string();
+}
+
+std::string kindFolder(int kind) {
+    const ProjectSettings& s = settings();
+    // The kinds without a folder of their own; kind 15 shares that of the catalogues.
+    std::string folder;
+    if (kind == 15)
+        folder = trimBlanks(s.kindFolders[8]);
+    else if (kind >= 1 && kind <= fileKindCount && kind != 16 && kind != 19)
+        folder = trimBlanks(s.kindFolders[kind]);
+    if (folder.empty())
+        folder = trimBlanks(s.kindFolders[1]);
+    std::string path = platform::pathFromText(folder);
+    if (path.empty() || !platform::folderExists(path))
+        path = platform::pathFromText(s.projectFolder);
+    return path;
+}
+
+std::string pictureSaveName(const std::string& name, int filterIndex) {
+    if (!QFileInfo(QString::fromStdString(name)).suffix().isEmpty())
+        return name;
+    static const char* const extensions[] = {".bmp", ".bmp", ".gif", ".jpg", ".png", ".tif", ".bmp"};
+    if (filterIndex < 1 || filterIndex > 7)
+        return name;
+    return name + extensions[filterIndex - 1];
+}
+
+const std::vector<std::string>& selectedFileList() { return g_selectedFiles; }
+
+bool selectFile(std::string& fileName, const std::string& initialName, std::string_view title, int kind,
+                const SelectFileOptions& options) {
+    QFileDialog dialog(QApplication::activeWindow(), platform::toQString(title),
+                       QString::fromStdString(kindFolder(kind)));
+    dialog.setObjectName(QStringLiteral("selectFile"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(options.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (options.save)
+        dialog.setFileMode(QFileDialog::AnyFile);
+    else if (options.multiSelect)
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+    else
+        dialog.setFileMode(options.optionVariant == 2 ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (options.save && options.optionVariant != 2)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+
+    std::string filter = kindFilter(kind);
+    std::string defaultExtension = kindDefaultExtension(kind);
+    int filterIndex = options.filterIndex;
+    bool ownExtension = kind != 14; // a picture gets that of its filter, after the dialog
+    if (options.save && filterIndex == -1) {
+        ownExtension = true;
+        const std::string ext = platform::fromQString(QFileInfo(QString::fromStdString(initialName)).suffix());
+        if (!ext.empty()) {
+            filter = "Billede (*." + ext + ")|*." + ext;
+            defaultExtension = ext;
+        }
+        filterIndex = 1;
+    }
+    const QStringList filters = qtFilters(filter);
+    dialog.setNameFilters(filters);
+    if (filterIndex >= 1 && filterIndex <= filters.size())
+        dialog.selectNameFilter(filters[filterIndex - 1]);
+    if (!defaultExtension.empty() && ownExtension)
+        dialog.setDefaultSuffix(platform::toQString(defaultExtension));
+    if (!initialName.empty())
+        dialog.selectFile(QString::fromStdString(initialName));
+    dialog.setLabelText(QFileDialog::Accept, options.save ? QStringLiteral("&Gem") : QStringLiteral("&Åbn"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Afbryd"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Filnavn:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Filtype:"));
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Søg i:"));
+
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    const QStringList chosen = dialog.selectedFiles();
+    fileName = chosen.constFirst().toStdString();
+    if (options.save && kind == 14 && options.filterIndex != -1)
+        fileName = pictureSaveName(fileName, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1);
+    if (options.multiSelect && !options.save) {
+        g_selectedFiles.clear();
+        for (const QString& file : chosen)
+            g_selectedFiles.push_back(file.toStdString());
+    }
+    return true;
+}
+
+} // namespace zov::base

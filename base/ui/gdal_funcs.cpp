@@ -1,0 +1,44 @@
+#include "base/ui/gdal_funcs.h"
+
+#include "base/core/text_file.h"
+
+#include <gdal.h>
+
+#include <array>
+#include <memory>
+
+namespace zov::base {
+
+
+RasterReadResult readRasterGeoreference(const std::string& fileName, RasterGeoreference& georeference) {
+    GDALAllRegister();
+    // GDAL reports through its own handler; the caller shows our message instead.
+    CPLPushErrorHandler(CPLQuietErrorHandler);
+    const std::unique_ptr<void, void (*)(void*)> dataset(
+        GDALOpenEx(fileName.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr),
+        [](void* handle) {
+            if (handle)
+                GDALClose(handle);
+        });
+    CPLPopErrorHandler();
+    if (!dataset)
+        return {false, cannotOpenText(fileName)};
+
+    RasterGeoreference result;
+    result.columns = GDALGetRasterXSize(dataset.get());
+    result.rows = GDALGetRasterYSize(dataset.get());
+    if (const char* wkt = GDALGetProjectionRef(dataset.get()))
+        result.projection = wkt;
+    std::array<double, 6> gt{0, 1, 0, 0, 0, 1};
+    result.georeferenced = GDALGetGeoTransform(dataset.get(), gt.data()) == CE_None;
+    if (gt[2] != 0 || gt[4] != 0)
+        return {false, "Rasterfilen " + messageName(fileName) + std::string(" er drejet og kan ikke placeres !")};
+    result.left = gt[0];
+    result.pixelSize = gt[1];
+    result.pixelHeight = -gt[5];
+    result.bottom = gt[3] + result.rows * gt[5];
+    georeference = result;
+    return {true, {}};
+}
+
+} // namespace zov::base

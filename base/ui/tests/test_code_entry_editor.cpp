@@ -1,0 +1,161 @@
+// The code-table entry editor writes back exactly the fields of its tabs, cut to their
+// widths, with the readers' undefined values for number fields that do not parse, and
+// leaves every other field (and, on cancel, the whole entry) as it was.
+#include "base/core/colour_tables.h"
+#include "base/core/material_line.h"
+#include "base/core/text_file.h"
+#include "base/core/undefined_values.h"
+#include "base/ui/code_entry_editor.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace zov::base;
+
+namespace {
+table_type sampleEntry() {
+    table_type entry = codeTableTemplate();
+    entry.kode = "4711";
+    entry.beskriv = "Skelpunkt";
+    entry.antal = 17;
+    entry.vis = true;
+    entry.symbSize = 2.5;
+    entry.symbFontNr = 3;
+    entry.lineStyle1 = 2;
+    entry.minScale = 0;
+    entry.maxScale = 10000;
+    return entry;
+}
+} // namespace
+
+class TestCodeEntryEditor : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opensOnTheEntry();
+    void okWritesTheTabs();
+    void bitmapSymbols();
+    void cancelLeavesTheBuffer();
+    void materialTabOnlyForAKnownCode();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestCodeEntryEditor::opensOnTheEntry() {
+    colourTables().fontNumbers[1] = "3";
+    colourTables().fontNames[1] = "Symboler";
+    table_type entry = sampleEntry();
+    TredKodfrm form(nullptr, entry);
+    QCOMPARE(form.windowTitle(), QStringLiteral("Ret symbologi - Kode: 4711"));
+    QCOMPARE(form.tabs()->currentIndex(), int(TredKodfrm::KodeTab));
+    QStringList tabs;
+    for (int i = 0; i < form.tabs()->count(); ++i)
+        tabs << form.tabs()->tabText(i);
+    QCOMPARE(tabs, (QStringList{"&Kode", "&Punkt", "&Linie", "&Flade", "&Tekst", "&CAD", "&DSFL"}));
+    QCOMPARE(form.list("Max. Skala")->currentText(), QStringLiteral("10000"));
+    QCOMPARE(form.list("Linie/Linietype")->currentText(), QStringLiteral("2 - prik prik"));
+    QCOMPARE(form.field("Størrelse")->text(), QStringLiteral("2.50"));
+    QCOMPARE(form.symbolFontName()->text(), QStringLiteral("Symboler"));
+    form.field("Symbol font")->setText(QStringLiteral("7"));
+    QCOMPARE(form.symbolFontName()->text(), QStringLiteral("Symbol-font ikke fundet - vælg ny"));
+    form.field("Størrelse")->setText(QStringLiteral("0"));
+    QVERIFY(form.field("Størrelse")->styleSheet().contains(QStringLiteral("red")));
+}
+
+void TestCodeEntryEditor::okWritesTheTabs() {
+    table_type entry = sampleEntry();
+    TredKodfrm form(nullptr, entry);
+    form.show();
+    QLineEdit* code = form.field("Kode");
+    code->clear();
+    code->setFocus();
+    QTest::keyClicks(code, QStringLiteral("12,345678901"));
+    QCOMPARE(code->text(), QStringLiteral("12.345678901"));
+    form.field("Beskrivelse")->setText(QStringLiteral("  Skelpunkt med en lang beskrivelse  "));
+    form.field("Størrelse")->setText(QStringLiteral("stor"));
+    form.field("Prioritet")->setText(QStringLiteral("4"));
+    form.list("Geometritype")->setCurrentIndex(3);
+    form.list("Mønster")->setCurrentIndex(9);
+    form.list("Min. Skala")->setEditText(QStringLiteral("500"));
+    form.check("Snap aktiv")->setChecked(true);
+    form.field("Udfyldning/Farve")->setText(QStringLiteral("40"));
+    form.field("TH")->setText(QStringLiteral("1.25"));
+    form.field("Acc")->setText(QStringLiteral("x"));
+    form.accept();
+    QCOMPARE(entry.kode, std::string("12.3456789")); // 10 characters
+    QCOMPARE(entry.beskriv, std::string("Skelpunkt med en lan")); // 20 characters
+    QVERIFY(qAbs(entry.symbSize - undefinedReal) < 1e-6);
+    QCOMPARE(entry.accu, undefinedInteger);
+    QCOMPARE(entry.priority, 4);
+    QCOMPARE(entry.geomType, 3);
+    QCOMPARE(entry.shapeFillStyle, 9);
+    QVERIFY(qAbs(entry.minScale - 500) < 1e-6);
+    QCOMPARE(entry.snapActive, 1);
+    QCOMPARE(entry.shapeFillColor_org, 40);
+    QVERIFY(qAbs(entry.text_height - 1.25) < 1e-6);
+    // Fields no tab shows keep their values.
+    QCOMPARE(entry.antal, 17);
+    QVERIFY(entry.vis);
+}
+
+void TestCodeEntryEditor::bitmapSymbols() {
+    table_type entry = sampleEntry();
+    TredKodfrm form(nullptr, entry);
+    QCheckBox* bitmap = form.check("Bitmap");
+    bitmap->click();
+    QCOMPARE(form.field("Symbol font")->text(), QStringLiteral("99"));
+    QCOMPARE(form.field("Symbol")->text(), QStringLiteral("0"));
+    QVERIFY(!form.field("Symbol font")->isEnabled());
+    // The text tab's "Kant" is a switch of its own: it changes nothing of the symbol.
+    form.check("Kant")->click();
+    QCOMPARE(form.field("Symbol font")->text(), QStringLiteral("99"));
+    bitmap->click();
+    QCOMPARE(form.field("Symbol font")->text(), QStringLiteral("0"));
+    QVERIFY(form.field("Symbol font")->isEnabled());
+    form.accept();
+    QCOMPARE(entry.symbFontNr, 0);
+    QCOMPARE(entry.textOutline, 1);
+}
+
+void TestCodeEntryEditor::cancelLeavesTheBuffer() {
+    codeEntryBuffer() = sampleEntry();
+    TredKodfrm form;
+    form.field("Kode")->setText(QStringLiteral("999"));
+    form.field("Størrelse")->setText(QStringLiteral("9"));
+    form.reject();
+    QCOMPARE(codeEntryBuffer().kode, std::string("4711"));
+    QCOMPARE(codeEntryBuffer().symbSize, 2.5);
+}
+
+void TestCodeEntryEditor::materialTabOnlyForAKnownCode() {
+    table_data_3d material;
+    material.mat_type = "SPHERE";
+    material.mat_code = "4711";
+    material.mat_direction = {1.0f, 0.0f, 0.0f};
+    const std::string file = m_dir.filePath(QStringLiteral("kuz3d.kod")).toStdString();
+    QVERIFY(writeTextLines(file, {"3D kodetabel", formatMaterialLine(material)}));
+
+    table_type entry = sampleEntry();
+    TredKodfrm form(nullptr, entry);
+    form.setMaterialTableFile(file);
+    QCOMPARE(form.tabs()->count(), 8);
+    QWidget* page = form.tabs()->widget(7);
+    QCOMPARE(form.tabs()->tabText(7), QStringLiteral("3D"));
+    QVERIFY(!page->isEnabled());
+    QCOMPARE(page->findChild<QComboBox*>()->currentText(), QStringLiteral("SPHERE - Punkt/kugle"));
+
+    entry.kode = "100";
+    TredKodfrm other(nullptr, entry);
+    other.setMaterialTableFile(file);
+    QCOMPARE(other.tabs()->count(), 7);
+}
+
+QTEST_MAIN(TestCodeEntryEditor)
+#include "test_code_entry_editor.moc"

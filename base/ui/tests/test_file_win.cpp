@@ -1,0 +1,299 @@
+// The file dialog must offer each file kind's exact Danish filter, default extension and
+// working folder, and a picture saved without extension must get the chosen filter's.
+// The raster georeference is checked on rasters made by GDAL's own tools, including
+// non-square pixels, a rotated raster (refused) and a file GDAL cannot open (reported).
+#include "base/core/project_settings.h"
+#include "base/ui/file_win.h"
+#include "base/ui/gdal_funcs.h"
+#include "scripted_user.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+using namespace zov::base;
+using namespace zov::base::test;
+
+namespace {
+
+// Types a name into the file dialog and confirms it with Enter.
+User::Step typeFileName(const QString& name, QString* directory = nullptr, QString* filter = nullptr) {
+    return [=](QWidget* window) {
+        auto* dialog = qobject_cast<QFileDialog*>(window);
+        QVERIFY(dialog);
+        if (directory)
+            *directory = dialog->directory().absolutePath();
+        if (filter)
+            *filter = dialog->selectedNameFilter();
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(edit);
+        edit->setText(name);
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+}
+
+bool run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+} // namespace
+
+class TestFileWin : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void kindFilters_data();
+    void kindFilters();
+    void patternsAndDefaultExtensions();
+    void folders();
+    void pictureSaveNames_data();
+    void pictureSaveNames();
+    void savePictureTakesTheFilterExtension();
+    void openStartsInTheKindsFolder();
+    void rasterGeoreference_data();
+    void rasterGeoreference();
+    void rasterRefusals();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestFileWin::init() {
+    ProjectSettings& s = settings();
+    s = ProjectSettings();
+    s.projectFolder = m_dir.path().toStdString();
+    s.kindExtensions[1] = "";
+    s.kindExtensions[2] = "kod";
+    s.kindExtensions[4] = "res";
+    s.kindExtensions[6] = "geo sdr";
+    s.kindExtensions[8] = "pkt";
+    s.kindExtensions[13] = "dsf";
+    s.kindExtensions[14] = "jpg";
+    s.kindExtensions[18] = "obj";
+    s.kindExtensions[19] = "asc";
+}
+
+void TestFileWin::kindFilters_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QByteArray>("filter");
+    QTest::newRow("1 without extensions") << 1 << QByteArray("Alle filer (*.*)|*.*");
+    QTest::newRow("2 code tables")
+        << 2 << QByteArray("Kodetabeller (*.kod)|*.kod|Parameterfiler|*.kod;*.par;*.tab;*.sva;*.lab|Alle filer (*.*)|*.*");
+    QTest::newRow("4 results") << 4 << QByteArray("Resultatfiler (*.res)|*.res|Alle filer (*.*)|*.*");
+    QTest::newRow("6 raw data") << 6 << QByteArray("R\xE5" "datafiler (*.geo;*.sdr)|*.geo;*.sdr|Alle filer (*.*)|*.*");
+    QTest::newRow("8 point catalogues") << 8 << QByteArray("Punktkataloger (*.pkt)|*.pkt|Alle filer (*.*)|*.*");
+    QTest::newRow("11 other files") << 11 << QByteArray("Alle filer (*.*)|*.*");
+    QTest::newRow("13 DSFL") << 13 << QByteArray("DSFL filer (*.dsf)|*.dsf|Alle filer (*.*)|*.*");
+    QTest::newRow("14 pictures")
+        << 14 << QByteArray("Alle billeder|*.bmp;*.gif;*.jpg;*.png;*.tif|Bitmap (*.bmp)|*.bmp|Gif (*.gif)|*.gif|"
+                            "Jpeg (*.jpg)|*.jpg|Png (*.png)|*.png|Tif (*.tif)|*.tif|Alle filer (*.*)|*.*");
+    QTest::newRow("15 dBase") << 15 << QByteArray("dBase filer (*.dbf)|*.dbf");
+    QTest::newRow("18 3D symbols") << 18 << QByteArray("3D-symbol filer (*.obj)|*.obj|Alle filer (*.*)|*.*");
+    QTest::newRow("19 grids")
+        << 19 << QByteArray("ArcGrid filer (*.asc)|*.asc|GeoTiff filer (*.tif)|*.tif|Alle filer (*.*)|*.*");
+    QTest::newRow("unknown kind, general form") << 42 << QByteArray("Alle filer (*.*)|*.*");
+}
+
+void TestFileWin::kindFilters() {
+    QFETCH(int, kind);
+    QFETCH(QByteArray, filter);
+    QCOMPARE(QByteArray::fromStdString(kindFilter(kind)), filter);
+}
+
+void TestFileWin::patternsAndDefaultExtensions() {
+    QCOMPARE(patternList("pkt kat"), std::string("*.pkt;*.kat"));
+    QCOMPARE(patternList("a b c d e f g h i j k"), std::string("*.a;*.b;*.c;*.d;*.e;*.f;*.g;*.h;*.i;*.j"));
+    settings().kindExtensions[1] = "pkt kat";
+    QCOMPARE(kindFilter(1), std::string("ZOV kataloger (*.pkt;*.kat)|*.pkt;*.kat|Alle filer (*.*)|*.*"));
+    QCOMPARE(kindDefaultExtension(1), std::string("pkt"));
+    QCOMPARE(kindDefaultExtension(6), std::string("geo"));
+    QCOMPARE(kindDefaultExtension(2), std::string());
+    QCOMPARE(kindDefaultExtension(14), std::string());
+    QCOMPARE(kindDefaultExtension(18), std::string("obj"));
+}
+
+void TestFileWin::folders() {
+    QDir(m_dir.path()).mkpath(QStringLiteral("hoved"));
+    QDir(m_dir.path()).mkpath(QStringLiteral("kat"));
+    const std::string main = (m_dir.path() + QStringLiteral("/hoved")).toStdString();
+    const std::string catalogues = (m_dir.path() + QStringLiteral("/kat")).toStdString();
+    settings().kindFolders[1] = "  " + main + "  ";
+    settings().kindFolders[8] = catalogues;
+    QCOMPARE(kindFolder(8), catalogues);
+    QCOMPARE(kindFolder(15), catalogues); // dBase files share the catalogues' folder
+    QCOMPARE(kindFolder(16), main);       // no folder of its own
+    settings().kindFolders[8] = "   ";
+    QCOMPARE(kindFolder(8), main);
+    settings().kindFolders[8] = "c:\\zov6\\";
+    QCOMPARE(kindFolder(8), settings().projectFolder);
+}
+
+void TestFileWin::pictureSaveNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("all pictures") << "/d/kort" << 1 << "/d/kort.bmp";
+    QTest::newRow("gif") << "/d/kort" << 3 << "/d/kort.gif";
+    QTest::newRow("jpeg") << "/d/kort" << 4 << "/d/kort.jpg";
+    QTest::newRow("png") << "/d/kort" << 5 << "/d/kort.png";
+    QTest::newRow("tif") << "/d/kort" << 6 << "/d/kort.tif";
+    QTest::newRow("all files") << "/d/kort" << 7 << "/d/kort.bmp";
+    QTest::newRow("typed extension kept") << "/d/kort.jpg" << 5 << "/d/kort.jpg";
+    QTest::newRow("a dot in the folder") << "/d.1/kort" << 5 << "/d.1/kort.png";
+}
+
+void TestFileWin::pictureSaveNames() {
+    QFETCH(QString, name);
+    QFETCH(int, filter);
+    QFETCH(QString, expected);
+    QCOMPARE(QString::fromStdString(pictureSaveName(name.toStdString(), filter)), expected);
+}
+
+void TestFileWin::savePictureTakesTheFilterExtension() {
+    settings().kindFolders[14] = m_dir.path().toStdString();
+    std::string chosen;
+    QString directory;
+    QString filter;
+    {
+        User user({typeFileName(QStringLiteral("kort"), &directory, &filter)});
+        SelectFileOptions options;
+        options.save = true;
+        options.filterIndex = 5;
+        QVERIFY(selectFile(chosen, "", "Gem Billede", 14, options));
+        QVERIFY(user.done());
+    }
+    QCOMPARE(directory, m_dir.path());
+    QVERIFY2(filter.startsWith(QStringLiteral("Png")), qPrintable(filter));
+    QCOMPARE(QString::fromStdString(chosen), m_dir.path() + QStringLiteral("/kort.png"));
+
+    // Filter -1 offers the extension of the proposed name only.
+    User user({typeFileName(QStringLiteral("skitse"), nullptr, &filter)});
+    SelectFileOptions options;
+    options.save = true;
+    options.filterIndex = -1;
+    QVERIFY(selectFile(chosen, "sag.bmp", "Gem Billede", 14, options));
+    QCOMPARE(filter, QStringLiteral("Billede (*.bmp *.BMP)"));
+    QCOMPARE(QString::fromStdString(chosen), m_dir.path() + QStringLiteral("/skitse.bmp"));
+}
+
+void TestFileWin::openStartsInTheKindsFolder() {
+    QDir(m_dir.path()).mkpath(QStringLiteral("kat"));
+    const QString folder = m_dir.path() + QStringLiteral("/kat");
+    for (const char* name : {"a.pkt", "b.pkt"}) {
+        QFile file(folder + QLatin1Char('/') + QLatin1String(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    settings().kindFolders[8] = folder.toStdString();
+    std::string chosen = "unchanged";
+    QString directory;
+    QString title;
+    {
+        User user({[&](QWidget* window) {
+            title = window->windowTitle();
+            click(QStringLiteral("Afbryd"))(window);
+        }});
+        QVERIFY(!selectFile(chosen, "", "Redig\xE9r data", 8));
+    }
+    QCOMPARE(title, QStringLiteral("Redigér data"));
+    QCOMPARE(chosen, std::string("unchanged"));
+
+    {
+        User user({typeFileName(QStringLiteral("a"), &directory)});
+        QVERIFY(selectFile(chosen, "", "Redig\xE9r data", 8));
+    }
+    QCOMPARE(directory, folder);
+    QCOMPARE(QString::fromStdString(chosen), folder + QStringLiteral("/a.pkt")); // the default extension
+
+    User user({typeFileName(QStringLiteral("\"a.pkt\" \"b.pkt\""))});
+    SelectFileOptions options;
+    options.multiSelect = true;
+    QVERIFY(selectFile(chosen, "", "Hent", 8, options));
+    QCOMPARE(selectedFileList().size(), std::size_t(2));
+    QCOMPARE(chosen, selectedFileList().front());
+}
+
+void TestFileWin::rasterGeoreference_data() {
+    QTest::addColumn<QStringList>("ullr");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<double>("pixelWidth");
+    QTest::addColumn<double>("pixelHeight");
+    QTest::addColumn<double>("left");
+    QTest::addColumn<double>("bottom");
+    QTest::newRow("square pixels") << QStringList{"500000", "6200100", "500200", "6200000"} << 40 << 20 << 5.0
+                                   << 5.0 << 500000.0 << 6200000.0;
+    QTest::newRow("wide pixels") << QStringList{"712000", "6180030", "712100", "6180000"} << 40 << 20 << 2.5
+                                 << 1.5 << 712000.0 << 6180000.0;
+    QTest::newRow("tall pixels") << QStringList{"600000", "6100080", "600040", "6100000"} << 40 << 20 << 1.0
+                                 << 4.0 << 600000.0 << 6100000.0;
+}
+
+void TestFileWin::rasterGeoreference() {
+    if (QStandardPaths::findExecutable(QStringLiteral("gdal_translate")).isEmpty())
+        QSKIP("gdal_translate is not installed");
+    QFETCH(QStringList, ullr);
+    QFETCH(int, columns);
+    QFETCH(int, rows);
+    QFETCH(double, pixelWidth);
+    QFETCH(double, pixelHeight);
+    QFETCH(double, left);
+    QFETCH(double, bottom);
+    const QString plain = m_dir.filePath(QStringLiteral("plain.tif"));
+    const QString placed = m_dir.filePath(QStringLiteral("kort æ.tif"));
+    QVERIFY(run(QStringLiteral("gdal_create"), {"-q", "-of", "GTiff", "-outsize", QString::number(columns),
+                                                QString::number(rows), "-bands", "1", plain}));
+    QVERIFY(run(QStringLiteral("gdal_translate"),
+                QStringList{"-q", "-a_srs", "EPSG:25832", "-a_ullr"} + ullr + QStringList{plain, placed}));
+    RasterGeoreference georeference;
+    const RasterReadResult result = readRasterGeoreference(placed.toStdString(), georeference);
+    QVERIFY2(result.ok, result.message.c_str());
+    QVERIFY(georeference.georeferenced);
+    QCOMPARE(georeference.columns, columns);
+    QCOMPARE(georeference.rows, rows);
+    QCOMPARE(georeference.pixelSize, pixelWidth);
+    QCOMPARE(georeference.pixelHeight, pixelHeight);
+    QCOMPARE(georeference.left, left);
+    QCOMPARE(georeference.bottom, bottom);
+    QVERIFY(QString::fromStdString(georeference.projection).contains(QStringLiteral("25832")));
+}
+
+void TestFileWin::rasterRefusals() {
+    RasterGeoreference georeference;
+    georeference.columns = 77;
+    const QString text = m_dir.filePath(QStringLiteral("ikke.tif"));
+    {
+        QFile file(text);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("ikke et billede\n");
+    }
+    RasterReadResult result = readRasterGeoreference(text.toStdString(), georeference);
+    QVERIFY(!result.ok);
+    QCOMPARE(QString::fromLatin1(result.message), QStringLiteral("Filen ") + text + QStringLiteral(" kan ikke ") +
+                                                         QString::fromLatin1("\xE5") + QStringLiteral("bnes !"));
+    QCOMPARE(georeference.columns, 77); // nothing returned for a file that did not open
+
+    if (QStandardPaths::findExecutable(QStringLiteral("gdal_create")).isEmpty())
+        QSKIP("gdal_create is not installed");
+    const QString rotated = m_dir.filePath(QStringLiteral("drejet.tif"));
+    QVERIFY(run(QStringLiteral("gdal_create"), {"-q", "-of", "GTiff", "-outsize", "10", "10", "-bands", "1", rotated}));
+    {
+        // A world file with rotation terms places the raster turned.
+        QFile world(m_dir.filePath(QStringLiteral("drejet.tfw")));
+        QVERIFY(world.open(QIODevice::WriteOnly));
+        world.write("1.0\n0.5\n0.5\n-1.0\n500000.5\n6200000.5\n");
+    }
+    result = readRasterGeoreference(rotated.toStdString(), georeference);
+    QVERIFY(!result.ok);
+    QVERIFY2(QString::fromStdString(result.message).contains(QStringLiteral("er drejet")), result.message.c_str());
+}
+
+QTEST_MAIN(TestFileWin)
+#include "test_file_win.moc"
