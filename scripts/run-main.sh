@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The main job: installs what is missing, builds the suite and runs it on the demo
-# project in data/demo/. Until the graphic editor exists, the job reads the demo
-# catalogue with the record parsers (zovkatinfo), reports what it holds, and runs
-# the catalogue utilities on a copy of the project through zovhost.
+# project in data/demo/. Until the graphic editor's window exists, the job reads the
+# demo catalogue with the record parsers (zovkatinfo), reports what it holds, runs the
+# catalogue utilities on a copy of the project through zovhost, and draws the map of
+# the larger demo catalogue with the editor's drawing code into build/demo-kort.png.
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -29,3 +30,9 @@ echo "== scripts/demo-job.sh"
 echo
 echo "Hovedjobbet kørte SORT, DIFF, PRINTPKT og NYKODE gennem zovhost på en kopi af demoprojektet" \
      "og viste deres kataloger og lister (se ovenfor)."
+
+# The map as the editor draws it, into the build tree (the repository is never written).
+echo
+echo "== kuz_render_tool data/demo/demo_stor.pkt build/demo-kort.png"
+QT_QPA_PLATFORM=offscreen "$top/build/bin/kuz_render_tool" "$top/data/demo/demo_stor.pkt" "$top/build/demo-kort.png"
+echo "Hovedjobbet tegnede kortet over demo_stor.pkt med editorens tegnerutiner: build/demo-kort.png."
