@@ -5,6 +5,7 @@
 #include "complib/run_state.h"
 #include "complib/text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -37,8 +38,12 @@ void _wrdxf_(int channel, std::string_view text) {
 }
 
 std::string dxfReal(double value, int width) {
-    const std::string fixed = formatF(value, width, 6);
-    if (fixed.find('*') == std::string::npos)
+    // Formatted on the stack: a drawing writes several reals per point.
+    std::array<char, 64> field{};
+    const std::size_t w = static_cast<std::size_t>(std::clamp(width, 1, 64));
+    formatFTo(field.data(), static_cast<int>(w), value, 6);
+    const std::string_view fixed(field.data(), w);
+    if (fixed.find('*') == std::string_view::npos)
         return std::string(leftJustified(fixed));
     // Too wide for the field: the shortest text that reads back as the same value.
     // A reader takes "1e+20" as well as digits; NaN and infinity never reach here.
