@@ -1,15 +1,20 @@
 #include "kuz/model/render/primitives.h"
 
 #include "base/core/colour_tables.h"
+#include "kuz/model/render/bitmap_files.h"
 #include "kuz/model/render/outline_fill.h"
 #include "platform/cp1252.h"
+#include "platform/ui_port.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <numbers>
 
 namespace zov::kuz::render {
@@ -170,12 +175,74 @@ TextLayout layoutText(int justification, const std::string& text, const QFontMet
     return layout;
 }
 
+namespace {
+QString qs(const std::string& cp1252) { return QString::fromStdString(platform::cp1252ToUtf8(cp1252)); }
+
+// Lines and circles of a vertex list, each vertex through `toPixel`.
+template <typename ToPixel>
+void drawStrokes(const DrawContext& ctx, const StrokeVertices& vertices, ToPixel toPixel, QColor colour) {
+    for (const StrokeStep& step : strokeSteps(vertices)) {
+        const QPointF a = toPixel(vertices[step.a]), b = toPixel(vertices[step.b]);
+        if (step.kind == StrokeStep::Line)
+            thin_line(ctx, a, b, colour);
+        else
+            circ(ctx, a, b, toPixel(vertices[step.c]), step.kind == StrokeStep::Arc, colour);
+    }
+}
+
+void drawStrokeText(const DrawContext& ctx, const StrokeFont& font, const TextStyle& style, const std::string& text,
+                    double rotation) {
+    const double r = style.size * 0.01;
+    double theta = rotation * std::numbers::pi / 180;
+    if (ctx.axisOrder == "EN")
+        theta -= std::numbers::pi / 2;
+    const double n = static_cast<double>(text.size());
+    double s = 0, t = 0;
+    const int j = style.justification;
+    const auto across = [&](int k) { return k == 0 ? -r : k == 1 ? -r / 2 : 0.0; };
+    if (j >= 0 && j <= 2) {
+        t = across(j);
+    } else if (j >= 6 && j <= 8) {
+        s = n * r / 2;
+        t = across(j - 6);
+    } else if (j >= 12 && j <= 14) {
+        s = n * r;
+        t = across(j - 12);
+    } else if (j == 15) {
+        s = n * r / 2;
+    }
+    const double c = std::cos(theta), sn = std::sin(theta);
+    const QColor colour = ctx.colour(style.colourIndex);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto ch = static_cast<unsigned char>(text[i]);
+        double tc = t;
+        if (j == 15)
+            tc = ch > '9' ? 0 : -r / 2;
+        const double index = static_cast<double>(i);
+        drawStrokes(ctx, font.characters[ch], [&](const StrokeVertex& v) {
+            const double u = r * (v.first - index), w = r * v.second;
+            const double x = style.xp - s * c - tc * sn - u * c - w * sn;
+            const double y = style.yp + s * sn - tc * c + u * sn - w * c;
+            return ctx.worldToPixel(x, y);
+        }, colour);
+    }
+}
+} // namespace
+
 bool plottxt(const DrawContext& ctx, const TextStyle& style, const std::string& text, QPointF anchor,
              point4Type& corners) {
     corners = {};
     if (!ctx.canvas || !ctx.inside(static_cast<int>(std::lround(anchor.x())), static_cast<int>(std::lround(anchor.y()))))
         return false;
     const double rotation = style.rotation + ctx.viewRotation;
+    if (ctx.strokeFont) {
+        if (!ctx.useStrokeFont)
+            ctx.strokeFont->loaded = false;
+        else if (ctx.strokeFont->loaded && style.hasWorld && ctx.worldToPixel) {
+            drawStrokeText(ctx, *ctx.strokeFont, style, text, rotation);
+            return true;
+        }
+    }
     const long h = std::lround(style.size * 0.01 * ctx.pixelsPerMetre);
     if (!(h > 6 && h < ctx.height / 2))
         return false;
@@ -237,6 +304,175 @@ bool plottxt(const DrawContext& ctx, const TextStyle& style, const std::string& 
         painter.drawText(piece.baseline, s);
     }
     return true;
+}
+
+const QImage* SymbolPictures::image(int number) {
+    if (number < 1 || static_cast<std::size_t>(number) > m_files.size())
+        return nullptr;
+    const std::string& file = m_files[static_cast<std::size_t>(number) - 1];
+    auto it = m_cache.find(file);
+    if (it == m_cache.end()) {
+        std::optional<QImage> image;
+        std::error_code ec;
+        if (!std::filesystem::exists(platform::cp1252ToUtf8(file), ec))
+            platform::ui().showError("Fejl i fil:\n\r" + file); // a decoding failure is reported by the loader
+        else
+            image = loadBitmapFile(file);
+        if (image)
+            *image = image->convertToFormat(QImage::Format_ARGB32);
+        it = m_cache.emplace(file, std::move(image)).first;
+    }
+    return it->second ? &*it->second : nullptr;
+}
+
+void plot_symb(const DrawContext& ctx, const punkttype& point, const SymbolLook* look, int colourIndex, int x, int y) {
+    if (!ctx.canvas)
+        return;
+    if (!look) {
+        plot_point(ctx, x, y, false, 0, colourIndex);
+        return;
+    }
+    if (ctx.symbols) {
+        if (!ctx.useSymbolFile) {
+            ctx.symbols->loaded = false;
+        } else if (ctx.symbols->loaded && ctx.worldToPixel) {
+            if (const StrokeVertices* vertices = ctx.symbols->find(look->symb)) {
+                drawStrokes(ctx, *vertices, [&](const StrokeVertex& v) {
+                    return ctx.worldToPixel(point.xp + v.first, point.yp + v.second);
+                }, ctx.colour(colourIndex));
+                return;
+            }
+        }
+    }
+    if (look->symbType == 0) {
+        plot_point(ctx, x, y, false, 0, colourIndex);
+        return;
+    }
+    if (!ctx.inside(x, y))
+        return;
+    const auto hundredths = static_cast<std::uint16_t>(std::lround(look->symbSize * 100));
+    const long h = std::lround(hundredths * 0.01 * ctx.pixelsPerMetre);
+    if (!(h > 6 && h < ctx.height))
+        return;
+    if (look->symbType == 2) {
+        int number = 0;
+        const std::string name = base::trimBlanks(look->symb);
+        const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), number);
+        if (ec != std::errc() || end != name.data() + name.size() || !ctx.symbolPictures)
+            return;
+        const QImage* image = ctx.symbolPictures->image(number);
+        if (!image)
+            return;
+        const int side = static_cast<int>(h);
+        const QRect square(x - side / 2, y - side / 2, side, side);
+        if (ctx.printing) {
+            PrintBitmap(*ctx.canvas, square, *image, image->rect());
+        } else {
+            QPainter painter(ctx.canvas);
+            painter.drawImage(square, *image);
+        }
+        return;
+    }
+    const std::string fontName =
+        look->symbFontNr != 0 && ctx.fontNameByNumber ? ctx.fontNameByNumber(look->symbFontNr) : ctx.symbolFont;
+    QFont font(qs(fontName).trimmed());
+    font.setPixelSize(static_cast<int>(h));
+    const QFontMetricsF metrics(font);
+    const QString name = qs(look->symb);
+    const double a = point.iRot / 10.0 * std::numbers::pi / 180;
+    const long t = std::lround(metrics.height());
+    // The middle of the character cell on the pixel: its top centre half a cell up.
+    const long px = x - std::lround(t * std::sin(a)) / 2, py = y - std::lround(t * std::cos(a)) / 2;
+    QPainter painter(ctx.canvas);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.translate(static_cast<double>(px), static_cast<double>(py));
+    painter.rotate(-point.iRot / 10.0);
+    painter.setFont(font);
+    painter.setPen(ctx.colour(colourIndex));
+    painter.drawText(QPointF(-metrics.horizontalAdvance(name) / 2, metrics.ascent()), name);
+}
+
+void outtextxy(const DrawContext& ctx, int x, int y, const std::string& text) {
+    if (!ctx.canvas)
+        return;
+    const QString s = qs(text);
+    const QFontMetricsF metrics(ctx.labelFont);
+    QPainter painter(ctx.canvas);
+    if (!ctx.labelBackgroundTransparent)
+        painter.fillRect(QRectF(x, y, metrics.horizontalAdvance(s), metrics.height()), ctx.labelBackground);
+    painter.setFont(ctx.labelFont);
+    painter.setPen(ctx.labelColour);
+    painter.drawText(QPointF(x, y + metrics.ascent()), s);
+}
+
+void plotpnr(const DrawContext& ctx, int x, int y, const punkttype& point) {
+    outtextxy(ctx, x, y, " " + std::string(point.pktnr.view().substr(0, 13)));
+}
+
+void plotkod(const DrawContext& ctx, int x, int y, const std::string& text) {
+    outtextxy(ctx, x, y, " " + text.substr(0, 10));
+}
+
+void plot_add_point(const DrawContext& ctx, int x, int y, const punkttype& point, const std::string& labelKind) {
+    plot_point(ctx, x, y, false, 0, point.pcolor);
+    if (labelKind == "P")
+        plotpnr(ctx, x, y, point);
+    else if (labelKind == "K")
+        plotkod(ctx, x, y, point.pkode.str());
+    else if (labelKind == "O")
+        plotkod(ctx, x, y, point.oprind.str());
+}
+
+void PrintBitmap(QImage& canvas, const QRect& destination, const QImage& bitmap, const QRect& source) {
+    if (bitmap.isNull() || destination.isEmpty() || source.isEmpty())
+        return;
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(destination, bitmap, source);
+}
+
+void updateSymbImg(const SymbologyLook& look, const std::function<QColor(int)>& colourOfIndex, QImage& pointPreview,
+                   QImage& linePreview, QImage& areaPreview) {
+    const auto colour = [&](int index) {
+        if (colourOfIndex)
+            return colourOfIndex(index);
+        const int v = base::indexToDrawColor(index);
+        return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
+    };
+    for (QImage* image : {&pointPreview, &linePreview, &areaPreview})
+        image->fill(Qt::white);
+    if (!pointPreview.isNull()) {
+        const int w = pointPreview.width(), h = pointPreview.height();
+        QPainter painter(&pointPreview);
+        painter.fillRect(QRect(w / 3, h / 3, w / 3, h / 3), colour(look.symbColor));
+    }
+    if (!linePreview.isNull()) {
+        const int w = linePreview.width(), h = linePreview.height();
+        QPainter painter(&linePreview);
+        QPen pen(colour(look.lineColor1));
+        pen.setWidth(2);
+        painter.setPen(pen);
+        const QPoint zigzag[4] = {{w / 6, h - h / 6}, {w / 2, h - 5 * h / 6}, {2 * w / 3, h - h / 3}, {w - w / 6, h / 6}};
+        painter.drawPolyline(zigzag, 4);
+    }
+    if (!areaPreview.isNull()) {
+        const int w = areaPreview.width(), h = areaPreview.height();
+        QPainter painter(&areaPreview);
+        QPen pen(colour(look.shapeLineColor));
+        pen.setWidth(std::max(0, look.shapeLineWidth));
+        painter.setPen(pen);
+        Qt::BrushStyle style = Qt::SolidPattern;
+        switch (look.shapeFillStyle) {
+        case 2: style = Qt::DiagCrossPattern; break;
+        case 3: style = Qt::CrossPattern; break;
+        case 4: style = Qt::BDiagPattern; break;
+        case 9: style = Qt::NoBrush; break;
+        default: break;
+        }
+        painter.setBrush(QBrush(colour(look.shapeFillColor), style));
+        painter.drawRect(QRect(w / 4, h / 4, w / 2, h / 2));
+    }
 }
 
 } // namespace zov::kuz::render
