@@ -15,6 +15,7 @@ bool parseStrokeVertexLine(std::string_view line, std::string& number, std::stri
     number = base::nextToken(line, pos, status);
     if (status != 0)
         return false;
+    status = base::tokenKeepCase; // the font's characters differ by case
     code = base::nextToken(line, pos, status);
     if (status != 0)
         return false;
