@@ -88,43 +88,69 @@ void thin_line(const DrawContext& ctx, QPointF a, QPointF b, QColor colour) {
     painter.drawLine(a, b);
 }
 
-void circ(const DrawContext& ctx, QPointF p1, QPointF p2, QPointF p3, bool arc, QColor colour) {
-    if (!ctx.canvas)
-        return;
+namespace {
+// The circle through three pixels as the screen draws it: centre and radius rounded to
+// pixels, and for an arc its start and span in whole degrees or, when the radius is half
+// the output's width or more, the chord.
+struct CircleShape {
+    bool drawn = false;
+    bool chord = false;
+    double cx = 0, cy = 0, r = 0;
+    double start = 0, span = 360;
+};
+CircleShape circleShape(const DrawContext& ctx, QPointF p1, QPointF p2, QPointF p3, bool arc) {
+    CircleShape c;
     const double ax = p2.x() - p1.x(), ay = p2.y() - p1.y();
     const double bx = p3.x() - p1.x(), by = p3.y() - p1.y();
     const double d = 2 * (ax * by - ay * bx);
     if (std::abs(d) <= 1e-4)
-        return; // no circle through them
+        return c; // no circle through them
     const double ux = (by * (ax * ax + ay * ay) - ay * (bx * bx + by * by)) / d;
     const double uy = (ax * (bx * bx + by * by) - bx * (ax * ax + ay * ay)) / d;
-    const double cx = std::round(p1.x() + ux), cy = std::round(p1.y() + uy);
-    const double r = std::round(std::hypot(ux, uy));
-    if (r <= 5)
-        return;
-    QPainter painter(ctx.canvas);
-    QPen pen(colour);
-    pen.setWidth(std::max(1, static_cast<int>(std::lround(ctx.lineWidthFactor * ctx.lineWidthScale))));
-    painter.setPen(pen);
-    if (!arc) {
-        painter.drawEllipse(QPointF(cx, cy), r, r);
-        return;
-    }
-    if (r >= ctx.width / 2.0) {
-        painter.drawLine(p1, p3);
-        return;
+    c.cx = std::round(p1.x() + ux);
+    c.cy = std::round(p1.y() + uy);
+    c.r = std::round(std::hypot(ux, uy));
+    if (c.r <= 5)
+        return c;
+    c.drawn = true;
+    if (!arc)
+        return c;
+    if (c.r >= ctx.width / 2.0) {
+        c.chord = true;
+        return c;
     }
     // Whole degrees on the screen, counter-clockwise (rows grow downwards).
     const auto angle = [&](QPointF p) {
-        double a = std::round(std::atan2(cy - p.y(), p.x() - cx) * 180 / std::numbers::pi);
+        double a = std::round(std::atan2(c.cy - p.y(), p.x() - c.cx) * 180 / std::numbers::pi);
         return a < 0 ? a + 360 : a;
     };
     double a1 = angle(p1), a2 = angle(p2), a3 = angle(p3);
     const auto ccw = [](double from, double to) { return std::fmod(to - from + 720, 360); };
     if (ccw(a1, a2) > ccw(a1, a3))
         std::swap(a1, a3);
-    const double span = ccw(a1, a3);
-    painter.drawArc(QRectF(cx - r, cy - r, 2 * r, 2 * r), static_cast<int>(a1 * 16), static_cast<int>(span * 16));
+    c.start = a1;
+    c.span = ccw(a1, a3);
+    return c;
+}
+} // namespace
+
+void circ(const DrawContext& ctx, QPointF p1, QPointF p2, QPointF p3, bool arc, QColor colour) {
+    if (!ctx.canvas)
+        return;
+    const CircleShape c = circleShape(ctx, p1, p2, p3, arc);
+    if (!c.drawn)
+        return;
+    QPainter painter(ctx.canvas);
+    QPen pen(colour);
+    pen.setWidth(std::max(1, static_cast<int>(std::lround(ctx.lineWidthFactor * ctx.lineWidthScale))));
+    painter.setPen(pen);
+    if (!arc)
+        painter.drawEllipse(QPointF(c.cx, c.cy), c.r, c.r);
+    else if (c.chord)
+        painter.drawLine(p1, p3);
+    else
+        painter.drawArc(QRectF(c.cx - c.r, c.cy - c.r, 2 * c.r, 2 * c.r), static_cast<int>(c.start * 16),
+                        static_cast<int>(c.span * 16));
 }
 
 TextLayout layoutText(int justification, const std::string& text, const QFontMetricsF& metrics) {
@@ -190,8 +216,10 @@ void drawStrokes(const DrawContext& ctx, const StrokeVertices& vertices, ToPixel
     }
 }
 
-void drawStrokeText(const DrawContext& ctx, const StrokeFont& font, const TextStyle& style, const std::string& text,
-                    double rotation) {
+// Calls `each` with every character's vertex list and its vertex-to-pixel placement.
+template <typename Each>
+void forEachStrokeCharacter(const DrawContext& ctx, const StrokeFont& font, const TextStyle& style,
+                            const std::string& text, double rotation, Each each) {
     const double r = style.size * 0.01;
     double theta = rotation * std::numbers::pi / 180;
     if (ctx.axisOrder == "EN")
@@ -212,20 +240,55 @@ void drawStrokeText(const DrawContext& ctx, const StrokeFont& font, const TextSt
         s = n * r / 2;
     }
     const double c = std::cos(theta), sn = std::sin(theta);
-    const QColor colour = ctx.colour(style.colourIndex);
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto ch = static_cast<unsigned char>(text[i]);
-        double tc = t;
-        if (j == 15)
-            tc = ch > '9' ? 0 : -r / 2;
+        const double tc = j == 15 ? (ch > '9' ? 0 : -r / 2) : t;
         const double index = static_cast<double>(i);
-        drawStrokes(ctx, font.characters[ch], [&](const StrokeVertex& v) {
+        const auto toPixel = [&](const StrokeVertex& v) {
             const double u = r * (v.first - index), w = r * v.second;
             const double x = style.xp - s * c - tc * sn - u * c - w * sn;
             const double y = style.yp + s * sn - tc * c + u * sn - w * c;
             return ctx.worldToPixel(x, y);
-        }, colour);
+        };
+        each(font.characters[ch], toPixel);
     }
+}
+
+void drawStrokeText(const DrawContext& ctx, const StrokeFont& font, const TextStyle& style, const std::string& text,
+                    double rotation) {
+    const QColor colour = ctx.colour(style.colourIndex);
+    forEachStrokeCharacter(ctx, font, style, text, rotation, [&](const StrokeVertices& vertices, const auto& toPixel) {
+        drawStrokes(ctx, vertices, toPixel, colour);
+    });
+}
+
+// A font symbol: its font, the top-centre point of its character cell and the baseline
+// start relative to it, before the turn.
+struct FontSymbol {
+    QFont font;
+    QString name;
+    QPointF origin, baseline;
+};
+std::optional<FontSymbol> fontSymbol(const DrawContext& ctx, const punkttype& point, const SymbolLook& look, int x,
+                                     int y) {
+    const auto hundredths = static_cast<std::uint16_t>(std::lround(look.symbSize * 100));
+    const long h = std::lround(hundredths * 0.01 * ctx.pixelsPerMetre);
+    if (!(h > 6 && h < ctx.height))
+        return std::nullopt;
+    const std::string fontName =
+        look.symbFontNr != 0 && ctx.fontNameByNumber ? ctx.fontNameByNumber(look.symbFontNr) : ctx.symbolFont;
+    FontSymbol symbol;
+    symbol.font = QFont(qs(fontName).trimmed());
+    symbol.font.setPixelSize(static_cast<int>(h));
+    const QFontMetricsF metrics(symbol.font);
+    symbol.name = qs(look.symb);
+    const double a = point.iRot / 10.0 * std::numbers::pi / 180;
+    const long t = std::lround(metrics.height());
+    // The middle of the character cell on the pixel: its top centre half a cell up.
+    symbol.origin = QPointF(static_cast<double>(x - std::lround(t * std::sin(a)) / 2),
+                            static_cast<double>(y - std::lround(t * std::cos(a)) / 2));
+    symbol.baseline = QPointF(-metrics.horizontalAdvance(symbol.name) / 2, metrics.ascent());
+    return symbol;
 }
 } // namespace
 
@@ -373,23 +436,16 @@ void plot_symb(const DrawContext& ctx, const punkttype& point, const SymbolLook*
         }
         return;
     }
-    const std::string fontName =
-        look->symbFontNr != 0 && ctx.fontNameByNumber ? ctx.fontNameByNumber(look->symbFontNr) : ctx.symbolFont;
-    QFont font(qs(fontName).trimmed());
-    font.setPixelSize(static_cast<int>(h));
-    const QFontMetricsF metrics(font);
-    const QString name = qs(look->symb);
-    const double a = point.iRot / 10.0 * std::numbers::pi / 180;
-    const long t = std::lround(metrics.height());
-    // The middle of the character cell on the pixel: its top centre half a cell up.
-    const long px = x - std::lround(t * std::sin(a)) / 2, py = y - std::lround(t * std::cos(a)) / 2;
+    const std::optional<FontSymbol> symbol = fontSymbol(ctx, point, *look, x, y);
+    if (!symbol)
+        return;
     QPainter painter(ctx.canvas);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    painter.translate(static_cast<double>(px), static_cast<double>(py));
+    painter.translate(symbol->origin);
     painter.rotate(-point.iRot / 10.0);
-    painter.setFont(font);
+    painter.setFont(symbol->font);
     painter.setPen(ctx.colour(colourIndex));
-    painter.drawText(QPointF(-metrics.horizontalAdvance(name) / 2, metrics.ascent()), name);
+    painter.drawText(symbol->baseline, symbol->name);
 }
 
 void outtextxy(const DrawContext& ctx, int x, int y, const std::string& text) {
@@ -473,6 +529,98 @@ void updateSymbImg(const SymbologyLook& look, const std::function<QColor(int)>& 
         painter.setBrush(QBrush(colour(look.shapeFillColor), style));
         painter.drawRect(QRect(w / 4, h / 4, w / 2, h / 2));
     }
+}
+
+namespace {
+template <typename ToPixel>
+void addStrokes(QPainterPath& path, const DrawContext& ctx, const StrokeVertices& vertices, ToPixel toPixel) {
+    for (const StrokeStep& step : strokeSteps(vertices)) {
+        const QPointF a = toPixel(vertices[step.a]), b = toPixel(vertices[step.b]);
+        if (step.kind == StrokeStep::Line) {
+            if (path.elementCount() == 0 || path.currentPosition() != a)
+                path.moveTo(a);
+            path.lineTo(b);
+            continue;
+        }
+        const QPointF c3 = toPixel(vertices[step.c]);
+        const CircleShape c = circleShape(ctx, a, b, c3, step.kind == StrokeStep::Arc);
+        if (!c.drawn)
+            continue;
+        const QRectF box(c.cx - c.r, c.cy - c.r, 2 * c.r, 2 * c.r);
+        if (step.kind == StrokeStep::Circle) {
+            path.addEllipse(box);
+        } else if (c.chord) {
+            path.moveTo(a);
+            path.lineTo(c3);
+        } else {
+            path.arcMoveTo(box, c.start);
+            path.arcTo(box, c.start, c.span);
+        }
+    }
+}
+} // namespace
+
+QPainterPath textPath(const DrawContext& ctx, const TextStyle& style, const std::string& text, QPointF anchor) {
+    QPainterPath path;
+    if (!ctx.inside(static_cast<int>(std::lround(anchor.x())), static_cast<int>(std::lround(anchor.y()))))
+        return path;
+    const double rotation = style.rotation + ctx.viewRotation;
+    if (ctx.strokeFont && ctx.useStrokeFont && ctx.strokeFont->loaded && style.hasWorld && ctx.worldToPixel) {
+        forEachStrokeCharacter(ctx, *ctx.strokeFont, style, text, rotation,
+                               [&](const StrokeVertices& vertices, const auto& toPixel) {
+                                   addStrokes(path, ctx, vertices, toPixel);
+                               });
+        return path;
+    }
+    const long h = std::lround(style.size * 0.01 * ctx.pixelsPerMetre);
+    if (!(h > 6 && h < ctx.height / 2))
+        return path;
+    QFont font(qs(style.fontName).trimmed());
+    font.setPixelSize(static_cast<int>(h));
+    font.setWeight(QFont::Bold);
+    const QFontMetricsF metrics(font);
+    const TextLayout layout = layoutText(style.justification, text, metrics);
+    const double turn = static_cast<double>(std::lround(rotation + 180) % 360);
+    const bool upright = std::abs(rotation - 180) <= 0.1 || std::abs(std::fmod(rotation, 360) - 180) <= 0.1;
+    QPainterPath local;
+    if (layout.hasBox && (style.boxKind == 1 || (style.boxKind == 2 && upright))) {
+        const QRectF rect(QPointF(layout.left, layout.top), QPointF(layout.right, layout.bottom));
+        if (style.boxKind == 2)
+            local.addRoundedRect(rect, 5, 5);
+        else
+            local.addRect(rect);
+    }
+    for (const TextPiece& piece : layout.pieces)
+        local.addText(piece.baseline, font, qs(piece.text));
+    QTransform transform;
+    transform.translate(anchor.x(), anchor.y());
+    transform.rotate(-turn);
+    return transform.map(local);
+}
+
+QPainterPath symbolPath(const DrawContext& ctx, const punkttype& point, const SymbolLook* look, int x, int y) {
+    QPainterPath path;
+    if (!look)
+        return path;
+    if (ctx.symbols && ctx.useSymbolFile && ctx.symbols->loaded && ctx.worldToPixel) {
+        if (const StrokeVertices* vertices = ctx.symbols->find(look->symb)) {
+            addStrokes(path, ctx, *vertices, [&](const StrokeVertex& v) {
+                return ctx.worldToPixel(point.xp + v.first, point.yp + v.second);
+            });
+            return path;
+        }
+    }
+    if (look->symbType == 0 || look->symbType == 2 || !ctx.inside(x, y))
+        return path;
+    const std::optional<FontSymbol> symbol = fontSymbol(ctx, point, *look, x, y);
+    if (!symbol)
+        return path;
+    QPainterPath local;
+    local.addText(symbol->baseline, symbol->font, symbol->name);
+    QTransform transform;
+    transform.translate(symbol->origin.x(), symbol->origin.y());
+    transform.rotate(-point.iRot / 10.0);
+    return transform.map(local);
 }
 
 } // namespace zov::kuz::render

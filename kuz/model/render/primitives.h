@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPainterPath>
 #include <QPointF>
 
 #include <array>
@@ -138,6 +139,13 @@ private:
 // The point's symbol at its pixel; `look` is its code's entry (nullptr: the code is not in
 // the table). Without a symbol, or for an unknown code, a hollow marker.
 void plot_symb(const DrawContext& ctx, const punkttype& point, const SymbolLook* look, int colourIndex, int x, int y);
+
+// What plottxt and plot_symb would draw, as a path in pixels, for text-to-vector: the
+// stroke font and vector symbols as their lines and circles, TrueType texts and font
+// symbols as their glyph outlines, a text's box as a closed figure. Empty when nothing
+// would be drawn (bitmap symbols, markers, texts too small or outside).
+QPainterPath textPath(const DrawContext& ctx, const TextStyle& style, const std::string& text, QPointF anchor);
+QPainterPath symbolPath(const DrawContext& ctx, const punkttype& point, const SymbolLook* look, int x, int y);
 
 // A point label: text with its top left at the pixel, in the label font, on the label
 // background unless that is transparent.

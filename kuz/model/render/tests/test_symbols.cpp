@@ -365,6 +365,62 @@ TEST(StrokeTextTest, CharactersPlacedByJustification) {
     EXPECT_FALSE(font.loaded);
 }
 
+TEST(TextToVectorTest, PathsOfWhatWouldBeDrawn) {
+    QImage image = white(60, 60);
+    DrawContext ctx = contextFor(image);
+    StrokeFont font;
+    font.loaded = true;
+    font.characters['A'] = vertices({{'1', 0, 0}, {'9', 1, 0}});
+    ctx.strokeFont = &font;
+    ctx.useStrokeFont = true;
+    TextStyle style;
+    style.size = 1000;
+    style.justification = 1;
+    style.hasWorld = true;
+    style.xp = style.yp = 20;
+    // One figure a character, at the pixels the stroke font draws.
+    const auto figures = textPath(ctx, style, "AA", QPointF(20, 20)).toSubpathPolygons();
+    ASSERT_EQ(figures.size(), 2u);
+    EXPECT_EQ(figures[0], QPolygonF({QPointF(20, 15), QPointF(30, 15)}));
+    EXPECT_EQ(figures[1], QPolygonF({QPointF(10, 15), QPointF(20, 15)}));
+    EXPECT_EQ(image, white(60, 60)); // nothing drawn
+
+    // A vector symbol's circle of radius 6 about the point.
+    VectorSymbols symbols;
+    symbols.loaded = true;
+    symbols.byName["RING"] = vertices({{'3', -6, 0}, {'3', 0, 6}, {'8', 6, 0}});
+    ctx.symbols = &symbols;
+    ctx.useSymbolFile = true;
+    punkttype p;
+    p.xp = p.yp = 30;
+    const SymbolLook ring{"ring", 1, 1, 0, 1};
+    const QRectF box = symbolPath(ctx, p, &ring, 30, 30).boundingRect();
+    EXPECT_NEAR(box.left(), 24, 1e-6);
+    EXPECT_NEAR(box.bottom(), 36, 1e-6);
+
+    // A TrueType text with its box: the box's corner at the anchor (justification 0).
+    ctx.useStrokeFont = false;
+    style.justification = 0;
+    style.boxKind = 1;
+    style.fontName = "DejaVu Sans";
+    style.size = 1500;
+    ctx.pixelsPerMetre = 1; // 15 pixels high
+    const QRectF text = textPath(ctx, style, "AB", QPointF(20, 20)).boundingRect();
+    EXPECT_NEAR(text.left(), 20, 1e-6);
+    EXPECT_NEAR(text.top(), 20, 1e-6);
+    style.size = 600; // 6 pixels: nothing
+    EXPECT_TRUE(textPath(ctx, style, "AB", QPointF(20, 20)).isEmpty());
+    // A font symbol's glyph centred on its pixel; bitmap symbols give no path.
+    const SymbolLook x{"X", 1, 0.2, 0, 1};
+    ctx.pixelsPerMetre = 100;
+    ctx.symbolFont = "DejaVu Sans";
+    const QRectF glyph = symbolPath(ctx, p, &x, 30, 30).boundingRect();
+    EXPECT_NEAR(glyph.center().x(), 30, 2);
+    EXPECT_NEAR(glyph.center().y(), 30, 2);
+    const SymbolLook bitmap{"1", 2, 0.2, 0, 1};
+    EXPECT_TRUE(symbolPath(ctx, p, &bitmap, 30, 30).isEmpty());
+}
+
 TEST(PreviewTest, PointLineAndAreaPreviews) {
     QImage point = white(30, 30), line = white(30, 30), area = white(30, 30);
     point.fill(Qt::black);
