@@ -509,7 +509,8 @@ void updateSymbImg(const SymbologyLook& look, const std::function<QColor(int)>& 
         QPen pen(colour(look.lineColor1));
         pen.setWidth(2);
         painter.setPen(pen);
-        const QPoint zigzag[4] = {{w / 6, h - h / 6}, {w / 2, h - 5 * h / 6}, {2 * w / 3, h - h / 3}, {w - w / 6, h / 6}};
+        const QPoint zigzag[4] = {
+            {w / 6, h - h / 6}, {w / 2, h - 5 * h / 6}, {2 * w / 3, h - h / 3}, {w - w / 6, h / 6}};
         painter.drawPolyline(zigzag, 4);
     }
     if (!areaPreview.isNull()) {

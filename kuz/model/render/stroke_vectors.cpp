@@ -7,8 +7,8 @@
 
 namespace zov::kuz::render {
 
-bool parseStrokeVertexLine(std::string_view line, std::string& number, std::string& code, double& value1,
-                           double& value2) {
+bool parseStrokeVertexLine(std::string_view line, std::string& number, std::string& code,
+                           double& value1, double& value2) {
     int pos = 1, status = 0;
     if (base::nextInteger(line, pos, status) != 6 || status != 0)
         return false;
@@ -37,8 +37,7 @@ char penOf(const std::string& number) {
     return n.empty() ? ' ' : n.back();
 }
 
-template <typename Add>
-void readLines(const std::string& path, Add add) {
+template <typename Add> void readLines(const std::string& path, Add add) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return;

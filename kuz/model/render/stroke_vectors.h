@@ -13,16 +13,16 @@
 namespace zov::kuz::render {
 
 struct StrokeVertex {
-    char pen = ' ';     // the last character of the vertex's point number, blank when it has none
-    double first = 0;   // model axes (the symbol file's values placed by the axis order)
+    char pen = ' ';   // the last character of the vertex's point number, blank when it has none
+    double first = 0; // model axes (the symbol file's values placed by the axis order)
     double second = 0;
 };
 using StrokeVertices = std::vector<StrokeVertex>;
 
 // One vertex line: "6 <point number> <code> <value 1> <value 2>". False for any other
 // line, and for a vertex line of which neither value is a number.
-bool parseStrokeVertexLine(std::string_view line, std::string& number, std::string& code, double& value1,
-                           double& value2);
+bool parseStrokeVertexLine(std::string_view line, std::string& number, std::string& code,
+                           double& value1, double& value2);
 
 // Vector symbols by name (upper case).
 struct VectorSymbols {

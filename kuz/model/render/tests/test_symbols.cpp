@@ -10,6 +10,9 @@
 #include <QImage>
 
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 namespace zov::kuz::render {
 namespace {
@@ -60,12 +63,12 @@ TEST(StrokeVectorsTest, PenDigitsGiveLinesCirclesAndArcs) {
         std::vector<std::tuple<K, std::size_t, std::size_t>> steps; // kind, first and last vertex
     } cases[] = {
         {"119", {{K::Line, 0, 1}, {K::Line, 1, 2}}},
-        {"101", {}},              // "0" lifts the pen, and a "0" vertex draws nothing onwards
-        {"1 1", {}},              // a blank digit too
+        {"101", {}}, // "0" lifts the pen, and a "0" vertex draws nothing onwards
+        {"1 1", {}}, // a blank digit too
         {"338", {{K::Circle, 0, 2}}},
         {"139", {{K::Line, 0, 1}, {K::Arc, 0, 2}}},
         {"1331", {{K::Line, 0, 1}, {K::Arc, 1, 3}}},
-        {"38", {}},               // no circle without two vertices before
+        {"38", {}}, // no circle without two vertices before
         {"9", {}},
     };
     for (const Case& c : cases) {
@@ -77,7 +80,8 @@ TEST(StrokeVectorsTest, PenDigitsGiveLinesCirclesAndArcs) {
         for (std::size_t i = 0; i < steps.size(); ++i) {
             EXPECT_EQ(steps[i].kind, std::get<0>(c.steps[i])) << c.pens;
             EXPECT_EQ(steps[i].a, std::get<1>(c.steps[i])) << c.pens;
-            EXPECT_EQ(steps[i].kind == K::Line ? steps[i].b : steps[i].c, std::get<2>(c.steps[i])) << c.pens;
+            EXPECT_EQ(steps[i].kind == K::Line ? steps[i].b : steps[i].c, std::get<2>(c.steps[i]))
+                << c.pens;
         }
     }
 }
@@ -90,8 +94,8 @@ TEST(StrokeVectorsTest, VertexLinesByAxisOrder) {
     for (const Case& c : cases) {
         VectorSymbols symbols;
         addSymbolVertex("6 11 brnd 10.0 20.0", c.order, symbols);
-        addSymbolVertex("5 11 brnd 10.0 20.0", c.order, symbols);  // not a vertex line
-        addSymbolVertex("6 12 brnd x y", c.order, symbols);         // no number at all
+        addSymbolVertex("5 11 brnd 10.0 20.0", c.order, symbols); // not a vertex line
+        addSymbolVertex("6 12 brnd x y", c.order, symbols);       // no number at all
         const StrokeVertices* v = symbols.find("Brnd ");
         ASSERT_NE(v, nullptr) << c.order;
         ASSERT_EQ(v->size(), 1u);
@@ -111,7 +115,8 @@ TEST(StrokeVectorsTest, VertexLinesByAxisOrder) {
 }
 
 TEST(StrokeVectorsTest, FilesLoadOnlyWhenPresent) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kuz_stroke_files";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("kuz_stroke_files_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     {
         std::FILE* f = std::fopen((dir / "kuz.fon").c_str(), "wb");
@@ -134,7 +139,8 @@ TEST(SymbolTest, VectorSymbolOffsetFromThePoint) {
     VectorSymbols symbols;
     symbols.loaded = true;
     // A horizontal stroke of 8 units and a circle of radius 6 about the point.
-    symbols.byName["BRND"] = vertices({{'1', 0, 0}, {'9', 8, 0}, {'3', -6, 0}, {'3', 0, 6}, {'8', 6, 0}});
+    symbols.byName["BRND"] =
+        vertices({{'1', 0, 0}, {'9', 8, 0}, {'3', -6, 0}, {'3', 0, 6}, {'8', 6, 0}});
     ctx.symbols = &symbols;
     ctx.useSymbolFile = true;
     punkttype p;
@@ -181,11 +187,9 @@ TEST(SymbolTest, FontSymbolSizeLimitsAndCentring) {
         int iRot;
         bool drawn;
     } cases[] = {
-        {0.06, 0, false},   // 6 pixels
-        {0.16, 0, true},
-        {0.16, 900, true},
-        {0.60, 0, false},   // the canvas height
-        {655.36, 0, false}, // 65536 hundredths wrap to 0
+        {0.06, 0, false},                                        // 6 pixels
+        {0.16, 0, true},    {0.16, 900, true}, {0.60, 0, false}, // the canvas height
+        {655.36, 0, false},                                      // 65536 hundredths wrap to 0
     };
     for (const Case& c : cases) {
         QImage image = white(60, 60);
@@ -210,7 +214,8 @@ TEST(SymbolTest, FontSymbolSizeLimitsAndCentring) {
 }
 
 TEST(SymbolTest, BitmapSymbolsStretchedIntoTheSquare) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kuz_symbol_pictures";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("kuz_symbol_pictures_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     QImage red(2, 2, QImage::Format_ARGB32);
     red.fill(Qt::red);
