@@ -1,15 +1,20 @@
 #include "kuz/model/render/primitives.h"
 
 #include "base/core/colour_tables.h"
+#include "kuz/model/render/bitmap_files.h"
 #include "kuz/model/render/outline_fill.h"
 #include "platform/cp1252.h"
+#include "platform/ui_port.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <numbers>
 
 namespace zov::kuz::render {
@@ -83,43 +88,69 @@ void thin_line(const DrawContext& ctx, QPointF a, QPointF b, QColor colour) {
     painter.drawLine(a, b);
 }
 
-void circ(const DrawContext& ctx, QPointF p1, QPointF p2, QPointF p3, bool arc, QColor colour) {
-    if (!ctx.canvas)
-        return;
+namespace {
+// The circle through three pixels as the screen draws it: centre and radius rounded to
+// pixels, and for an arc its start and span in whole degrees or, when the radius is half
+// the output's width or more, the chord.
+struct CircleShape {
+    bool drawn = false;
+    bool chord = false;
+    double cx = 0, cy = 0, r = 0;
+    double start = 0, span = 360;
+};
+CircleShape circleShape(const DrawContext& ctx, QPointF p1, QPointF p2, QPointF p3, bool arc) {
+    CircleShape c;
     const double ax = p2.x() - p1.x(), ay = p2.y() - p1.y();
     const double bx = p3.x() - p1.x(), by = p3.y() - p1.y();
     const double d = 2 * (ax * by - ay * bx);
     if (std::abs(d) <= 1e-4)
-        return; // no circle through them
+        return c; // no circle through them
     const double ux = (by * (ax * ax + ay * ay) - ay * (bx * bx + by * by)) / d;
     const double uy = (ax * (bx * bx + by * by) - bx * (ax * ax + ay * ay)) / d;
-    const double cx = std::round(p1.x() + ux), cy = std::round(p1.y() + uy);
-    const double r = std::round(std::hypot(ux, uy));
-    if (r <= 5)
-        return;
-    QPainter painter(ctx.canvas);
-    QPen pen(colour);
-    pen.setWidth(std::max(1, static_cast<int>(std::lround(ctx.lineWidthFactor * ctx.lineWidthScale))));
-    painter.setPen(pen);
-    if (!arc) {
-        painter.drawEllipse(QPointF(cx, cy), r, r);
-        return;
-    }
-    if (r >= ctx.width / 2.0) {
-        painter.drawLine(p1, p3);
-        return;
+    c.cx = std::round(p1.x() + ux);
+    c.cy = std::round(p1.y() + uy);
+    c.r = std::round(std::hypot(ux, uy));
+    if (c.r <= 5)
+        return c;
+    c.drawn = true;
+    if (!arc)
+        return c;
+    if (c.r >= ctx.width / 2.0) {
+        c.chord = true;
+        return c;
     }
     // Whole degrees on the screen, counter-clockwise (rows grow downwards).
     const auto angle = [&](QPointF p) {
-        double a = std::round(std::atan2(cy - p.y(), p.x() - cx) * 180 / std::numbers::pi);
+        double a = std::round(std::atan2(c.cy - p.y(), p.x() - c.cx) * 180 / std::numbers::pi);
         return a < 0 ? a + 360 : a;
     };
     double a1 = angle(p1), a2 = angle(p2), a3 = angle(p3);
     const auto ccw = [](double from, double to) { return std::fmod(to - from + 720, 360); };
     if (ccw(a1, a2) > ccw(a1, a3))
         std::swap(a1, a3);
-    const double span = ccw(a1, a3);
-    painter.drawArc(QRectF(cx - r, cy - r, 2 * r, 2 * r), static_cast<int>(a1 * 16), static_cast<int>(span * 16));
+    c.start = a1;
+    c.span = ccw(a1, a3);
+    return c;
+}
+} // namespace
+
+void circ(const DrawContext& ctx, QPointF p1, QPointF p2, QPointF p3, bool arc, QColor colour) {
+    if (!ctx.canvas)
+        return;
+    const CircleShape c = circleShape(ctx, p1, p2, p3, arc);
+    if (!c.drawn)
+        return;
+    QPainter painter(ctx.canvas);
+    QPen pen(colour);
+    pen.setWidth(std::max(1, static_cast<int>(std::lround(ctx.lineWidthFactor * ctx.lineWidthScale))));
+    painter.setPen(pen);
+    if (!arc)
+        painter.drawEllipse(QPointF(c.cx, c.cy), c.r, c.r);
+    else if (c.chord)
+        painter.drawLine(p1, p3);
+    else
+        painter.drawArc(QRectF(c.cx - c.r, c.cy - c.r, 2 * c.r, 2 * c.r), static_cast<int>(c.start * 16),
+                        static_cast<int>(c.span * 16));
 }
 
 TextLayout layoutText(int justification, const std::string& text, const QFontMetricsF& metrics) {
@@ -170,12 +201,111 @@ TextLayout layoutText(int justification, const std::string& text, const QFontMet
     return layout;
 }
 
+namespace {
+QString qs(const std::string& cp1252) { return QString::fromStdString(platform::cp1252ToUtf8(cp1252)); }
+
+// Lines and circles of a vertex list, each vertex through `toPixel`.
+template <typename ToPixel>
+void drawStrokes(const DrawContext& ctx, const StrokeVertices& vertices, ToPixel toPixel, QColor colour) {
+    for (const StrokeStep& step : strokeSteps(vertices)) {
+        const QPointF a = toPixel(vertices[step.a]), b = toPixel(vertices[step.b]);
+        if (step.kind == StrokeStep::Line)
+            thin_line(ctx, a, b, colour);
+        else
+            circ(ctx, a, b, toPixel(vertices[step.c]), step.kind == StrokeStep::Arc, colour);
+    }
+}
+
+// Calls `each` with every character's vertex list and its vertex-to-pixel placement.
+template <typename Each>
+void forEachStrokeCharacter(const DrawContext& ctx, const StrokeFont& font, const TextStyle& style,
+                            const std::string& text, double rotation, Each each) {
+    const double r = style.size * 0.01;
+    double theta = rotation * std::numbers::pi / 180;
+    if (ctx.axisOrder == "EN")
+        theta -= std::numbers::pi / 2;
+    const double n = static_cast<double>(text.size());
+    double s = 0, t = 0;
+    const int j = style.justification;
+    const auto across = [&](int k) { return k == 0 ? -r : k == 1 ? -r / 2 : 0.0; };
+    if (j >= 0 && j <= 2) {
+        t = across(j);
+    } else if (j >= 6 && j <= 8) {
+        s = n * r / 2;
+        t = across(j - 6);
+    } else if (j >= 12 && j <= 14) {
+        s = n * r;
+        t = across(j - 12);
+    } else if (j == 15) {
+        s = n * r / 2;
+    }
+    const double c = std::cos(theta), sn = std::sin(theta);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto ch = static_cast<unsigned char>(text[i]);
+        const double tc = j == 15 ? (ch > '9' ? 0 : -r / 2) : t;
+        const double index = static_cast<double>(i);
+        const auto toPixel = [&](const StrokeVertex& v) {
+            const double u = r * (v.first - index), w = r * v.second;
+            const double x = style.xp - s * c - tc * sn - u * c - w * sn;
+            const double y = style.yp + s * sn - tc * c + u * sn - w * c;
+            return ctx.worldToPixel(x, y);
+        };
+        each(font.characters[ch], toPixel);
+    }
+}
+
+void drawStrokeText(const DrawContext& ctx, const StrokeFont& font, const TextStyle& style, const std::string& text,
+                    double rotation) {
+    const QColor colour = ctx.colour(style.colourIndex);
+    forEachStrokeCharacter(ctx, font, style, text, rotation, [&](const StrokeVertices& vertices, const auto& toPixel) {
+        drawStrokes(ctx, vertices, toPixel, colour);
+    });
+}
+
+// A font symbol: its font, the top-centre point of its character cell and the baseline
+// start relative to it, before the turn.
+struct FontSymbol {
+    QFont font;
+    QString name;
+    QPointF origin, baseline;
+};
+std::optional<FontSymbol> fontSymbol(const DrawContext& ctx, const punkttype& point, const SymbolLook& look, int x,
+                                     int y) {
+    const auto hundredths = static_cast<std::uint16_t>(std::lround(look.symbSize * 100));
+    const long h = std::lround(hundredths * 0.01 * ctx.pixelsPerMetre);
+    if (!(h > 6 && h < ctx.height))
+        return std::nullopt;
+    const std::string fontName =
+        look.symbFontNr != 0 && ctx.fontNameByNumber ? ctx.fontNameByNumber(look.symbFontNr) : ctx.symbolFont;
+    FontSymbol symbol;
+    symbol.font = QFont(qs(fontName).trimmed());
+    symbol.font.setPixelSize(static_cast<int>(h));
+    const QFontMetricsF metrics(symbol.font);
+    symbol.name = qs(look.symb);
+    const double a = point.iRot / 10.0 * std::numbers::pi / 180;
+    const long t = std::lround(metrics.height());
+    // The middle of the character cell on the pixel: its top centre half a cell up.
+    symbol.origin = QPointF(static_cast<double>(x - std::lround(t * std::sin(a)) / 2),
+                            static_cast<double>(y - std::lround(t * std::cos(a)) / 2));
+    symbol.baseline = QPointF(-metrics.horizontalAdvance(symbol.name) / 2, metrics.ascent());
+    return symbol;
+}
+} // namespace
+
 bool plottxt(const DrawContext& ctx, const TextStyle& style, const std::string& text, QPointF anchor,
              point4Type& corners) {
     corners = {};
     if (!ctx.canvas || !ctx.inside(static_cast<int>(std::lround(anchor.x())), static_cast<int>(std::lround(anchor.y()))))
         return false;
     const double rotation = style.rotation + ctx.viewRotation;
+    if (ctx.strokeFont) {
+        if (!ctx.useStrokeFont)
+            ctx.strokeFont->loaded = false;
+        else if (ctx.strokeFont->loaded && style.hasWorld && ctx.worldToPixel) {
+            drawStrokeText(ctx, *ctx.strokeFont, style, text, rotation);
+            return true;
+        }
+    }
     const long h = std::lround(style.size * 0.01 * ctx.pixelsPerMetre);
     if (!(h > 6 && h < ctx.height / 2))
         return false;
@@ -237,6 +367,261 @@ bool plottxt(const DrawContext& ctx, const TextStyle& style, const std::string& 
         painter.drawText(piece.baseline, s);
     }
     return true;
+}
+
+const QImage* SymbolPictures::image(int number) {
+    if (number < 1 || static_cast<std::size_t>(number) > m_files.size())
+        return nullptr;
+    const std::string& file = m_files[static_cast<std::size_t>(number) - 1];
+    auto it = m_cache.find(file);
+    if (it == m_cache.end()) {
+        std::optional<QImage> image;
+        std::error_code ec;
+        if (!std::filesystem::exists(platform::cp1252ToUtf8(file), ec))
+            platform::ui().showError("Fejl i fil:\n\r" + file); // a decoding failure is reported by the loader
+        else
+            image = loadBitmapFile(file);
+        if (image)
+            *image = image->convertToFormat(QImage::Format_ARGB32);
+        it = m_cache.emplace(file, std::move(image)).first;
+    }
+    return it->second ? &*it->second : nullptr;
+}
+
+void plot_symb(const DrawContext& ctx, const punkttype& point, const SymbolLook* look, int colourIndex, int x, int y) {
+    if (!ctx.canvas)
+        return;
+    if (!look) {
+        plot_point(ctx, x, y, false, 0, colourIndex);
+        return;
+    }
+    if (ctx.symbols) {
+        if (!ctx.useSymbolFile) {
+            ctx.symbols->loaded = false;
+        } else if (ctx.symbols->loaded && ctx.worldToPixel) {
+            if (const StrokeVertices* vertices = ctx.symbols->find(look->symb)) {
+                drawStrokes(ctx, *vertices, [&](const StrokeVertex& v) {
+                    return ctx.worldToPixel(point.xp + v.first, point.yp + v.second);
+                }, ctx.colour(colourIndex));
+                return;
+            }
+        }
+    }
+    if (look->symbType == 0) {
+        plot_point(ctx, x, y, false, 0, colourIndex);
+        return;
+    }
+    if (!ctx.inside(x, y))
+        return;
+    const auto hundredths = static_cast<std::uint16_t>(std::lround(look->symbSize * 100));
+    const long h = std::lround(hundredths * 0.01 * ctx.pixelsPerMetre);
+    if (!(h > 6 && h < ctx.height))
+        return;
+    if (look->symbType == 2) {
+        int number = 0;
+        const std::string name = base::trimBlanks(look->symb);
+        const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), number);
+        if (ec != std::errc() || end != name.data() + name.size() || !ctx.symbolPictures)
+            return;
+        const QImage* image = ctx.symbolPictures->image(number);
+        if (!image)
+            return;
+        const int side = static_cast<int>(h);
+        const QRect square(x - side / 2, y - side / 2, side, side);
+        if (ctx.printing) {
+            PrintBitmap(*ctx.canvas, square, *image, image->rect());
+        } else {
+            QPainter painter(ctx.canvas);
+            painter.drawImage(square, *image);
+        }
+        return;
+    }
+    const std::optional<FontSymbol> symbol = fontSymbol(ctx, point, *look, x, y);
+    if (!symbol)
+        return;
+    QPainter painter(ctx.canvas);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.translate(symbol->origin);
+    painter.rotate(-point.iRot / 10.0);
+    painter.setFont(symbol->font);
+    painter.setPen(ctx.colour(colourIndex));
+    painter.drawText(symbol->baseline, symbol->name);
+}
+
+void outtextxy(const DrawContext& ctx, int x, int y, const std::string& text) {
+    if (!ctx.canvas)
+        return;
+    const QString s = qs(text);
+    const QFontMetricsF metrics(ctx.labelFont);
+    QPainter painter(ctx.canvas);
+    if (!ctx.labelBackgroundTransparent)
+        painter.fillRect(QRectF(x, y, metrics.horizontalAdvance(s), metrics.height()), ctx.labelBackground);
+    painter.setFont(ctx.labelFont);
+    painter.setPen(ctx.labelColour);
+    painter.drawText(QPointF(x, y + metrics.ascent()), s);
+}
+
+void plotpnr(const DrawContext& ctx, int x, int y, const punkttype& point) {
+    outtextxy(ctx, x, y, " " + std::string(point.pktnr.view().substr(0, 13)));
+}
+
+void plotkod(const DrawContext& ctx, int x, int y, const std::string& text) {
+    outtextxy(ctx, x, y, " " + text.substr(0, 10));
+}
+
+void plot_add_point(const DrawContext& ctx, int x, int y, const punkttype& point, const std::string& labelKind) {
+    plot_point(ctx, x, y, false, 0, point.pcolor);
+    if (labelKind == "P")
+        plotpnr(ctx, x, y, point);
+    else if (labelKind == "K")
+        plotkod(ctx, x, y, point.pkode.str());
+    else if (labelKind == "O")
+        plotkod(ctx, x, y, point.oprind.str());
+}
+
+void PrintBitmap(QImage& canvas, const QRect& destination, const QImage& bitmap, const QRect& source) {
+    if (bitmap.isNull() || destination.isEmpty() || source.isEmpty())
+        return;
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(destination, bitmap, source);
+}
+
+void updateSymbImg(const SymbologyLook& look, const std::function<QColor(int)>& colourOfIndex, QImage& pointPreview,
+                   QImage& linePreview, QImage& areaPreview) {
+    const auto colour = [&](int index) {
+        if (colourOfIndex)
+            return colourOfIndex(index);
+        const int v = base::indexToDrawColor(index);
+        return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
+    };
+    for (QImage* image : {&pointPreview, &linePreview, &areaPreview})
+        image->fill(Qt::white);
+    if (!pointPreview.isNull()) {
+        const int w = pointPreview.width(), h = pointPreview.height();
+        QPainter painter(&pointPreview);
+        painter.fillRect(QRect(w / 3, h / 3, w / 3, h / 3), colour(look.symbColor));
+    }
+    if (!linePreview.isNull()) {
+        const int w = linePreview.width(), h = linePreview.height();
+        QPainter painter(&linePreview);
+        QPen pen(colour(look.lineColor1));
+        pen.setWidth(2);
+        painter.setPen(pen);
+        const QPoint zigzag[4] = {
+            {w / 6, h - h / 6}, {w / 2, h - 5 * h / 6}, {2 * w / 3, h - h / 3}, {w - w / 6, h / 6}};
+        painter.drawPolyline(zigzag, 4);
+    }
+    if (!areaPreview.isNull()) {
+        const int w = areaPreview.width(), h = areaPreview.height();
+        QPainter painter(&areaPreview);
+        QPen pen(colour(look.shapeLineColor));
+        pen.setWidth(std::max(0, look.shapeLineWidth));
+        painter.setPen(pen);
+        Qt::BrushStyle style = Qt::SolidPattern;
+        switch (look.shapeFillStyle) {
+        case 2: style = Qt::DiagCrossPattern; break;
+        case 3: style = Qt::CrossPattern; break;
+        case 4: style = Qt::BDiagPattern; break;
+        case 9: style = Qt::NoBrush; break;
+        default: break;
+        }
+        painter.setBrush(QBrush(colour(look.shapeFillColor), style));
+        painter.drawRect(QRect(w / 4, h / 4, w / 2, h / 2));
+    }
+}
+
+namespace {
+template <typename ToPixel>
+void addStrokes(QPainterPath& path, const DrawContext& ctx, const StrokeVertices& vertices, ToPixel toPixel) {
+    for (const StrokeStep& step : strokeSteps(vertices)) {
+        const QPointF a = toPixel(vertices[step.a]), b = toPixel(vertices[step.b]);
+        if (step.kind == StrokeStep::Line) {
+            if (path.elementCount() == 0 || path.currentPosition() != a)
+                path.moveTo(a);
+            path.lineTo(b);
+            continue;
+        }
+        const QPointF c3 = toPixel(vertices[step.c]);
+        const CircleShape c = circleShape(ctx, a, b, c3, step.kind == StrokeStep::Arc);
+        if (!c.drawn)
+            continue;
+        const QRectF box(c.cx - c.r, c.cy - c.r, 2 * c.r, 2 * c.r);
+        if (step.kind == StrokeStep::Circle) {
+            path.addEllipse(box);
+        } else if (c.chord) {
+            path.moveTo(a);
+            path.lineTo(c3);
+        } else {
+            path.arcMoveTo(box, c.start);
+            path.arcTo(box, c.start, c.span);
+        }
+    }
+}
+} // namespace
+
+QPainterPath textPath(const DrawContext& ctx, const TextStyle& style, const std::string& text, QPointF anchor) {
+    QPainterPath path;
+    if (!ctx.inside(static_cast<int>(std::lround(anchor.x())), static_cast<int>(std::lround(anchor.y()))))
+        return path;
+    const double rotation = style.rotation + ctx.viewRotation;
+    if (ctx.strokeFont && ctx.useStrokeFont && ctx.strokeFont->loaded && style.hasWorld && ctx.worldToPixel) {
+        forEachStrokeCharacter(ctx, *ctx.strokeFont, style, text, rotation,
+                               [&](const StrokeVertices& vertices, const auto& toPixel) {
+                                   addStrokes(path, ctx, vertices, toPixel);
+                               });
+        return path;
+    }
+    const long h = std::lround(style.size * 0.01 * ctx.pixelsPerMetre);
+    if (!(h > 6 && h < ctx.height / 2))
+        return path;
+    QFont font(qs(style.fontName).trimmed());
+    font.setPixelSize(static_cast<int>(h));
+    font.setWeight(QFont::Bold);
+    const QFontMetricsF metrics(font);
+    const TextLayout layout = layoutText(style.justification, text, metrics);
+    const double turn = static_cast<double>(std::lround(rotation + 180) % 360);
+    const bool upright = std::abs(rotation - 180) <= 0.1 || std::abs(std::fmod(rotation, 360) - 180) <= 0.1;
+    QPainterPath local;
+    if (layout.hasBox && (style.boxKind == 1 || (style.boxKind == 2 && upright))) {
+        const QRectF rect(QPointF(layout.left, layout.top), QPointF(layout.right, layout.bottom));
+        if (style.boxKind == 2)
+            local.addRoundedRect(rect, 5, 5);
+        else
+            local.addRect(rect);
+    }
+    for (const TextPiece& piece : layout.pieces)
+        local.addText(piece.baseline, font, qs(piece.text));
+    QTransform transform;
+    transform.translate(anchor.x(), anchor.y());
+    transform.rotate(-turn);
+    return transform.map(local);
+}
+
+QPainterPath symbolPath(const DrawContext& ctx, const punkttype& point, const SymbolLook* look, int x, int y) {
+    QPainterPath path;
+    if (!look)
+        return path;
+    if (ctx.symbols && ctx.useSymbolFile && ctx.symbols->loaded && ctx.worldToPixel) {
+        if (const StrokeVertices* vertices = ctx.symbols->find(look->symb)) {
+            addStrokes(path, ctx, *vertices, [&](const StrokeVertex& v) {
+                return ctx.worldToPixel(point.xp + v.first, point.yp + v.second);
+            });
+            return path;
+        }
+    }
+    if (look->symbType == 0 || look->symbType == 2 || !ctx.inside(x, y))
+        return path;
+    const std::optional<FontSymbol> symbol = fontSymbol(ctx, point, *look, x, y);
+    if (!symbol)
+        return path;
+    QPainterPath local;
+    local.addText(symbol->baseline, symbol->font, symbol->name);
+    QTransform transform;
+    transform.translate(symbol->origin.x(), symbol->origin.y());
+    transform.rotate(-point.iRot / 10.0);
+    return transform.map(local);
 }
 
 } // namespace zov::kuz::render

@@ -4,15 +4,20 @@
 // in pixels, with the look of the code table and the display settings.
 
 #include "kuz/model/records.h"
+#include "kuz/model/render/stroke_vectors.h"
 
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPainterPath>
 #include <QPointF>
 
 #include <array>
 #include <functional>
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +38,24 @@ struct DrawContext {
     QColor labelBackground = Qt::white;
     // indexToDrawColor of the colour tables (black for every index in monochrome).
     std::function<QColor(int)> colourOfIndex;
+
+    // Labels of points (numbers, codes): the point-label font and its colour.
+    QFont labelFont = QFont("Arial", 8);
+    QColor labelColour = Qt::black;
+    // Model position to pixel (the view's worldToScreen); vector symbols and the stroke
+    // font need it.
+    std::function<QPointF(double x, double y)> worldToPixel;
+    std::string axisOrder;
+    // The vector symbols and the stroke font, each used only while its setting is on;
+    // drawing with the setting off forgets that the file was loaded.
+    VectorSymbols* symbols = nullptr;
+    bool useSymbolFile = false;
+    StrokeFont* strokeFont = nullptr;
+    bool useStrokeFont = false;
+    std::string symbolFont = "Arial"; // font of symbols of font number 0
+    std::function<std::string(int)> fontNameByNumber;
+    class SymbolPictures* symbolPictures = nullptr;
+    bool printing = false;
 
     QColor colour(int index) const;
     // Strictly inside the output: origin < x < width, origin < y < height.
@@ -79,6 +102,9 @@ struct TextStyle {
     std::string fontName = "Arial";
     int justification = 0;
     double rotation = 180;     // degrees, 180 upright
+    // The text's model position, for the stroke font.
+    bool hasWorld = false;
+    double xp = 0, yp = 0;
 };
 
 // Draws one text object at the anchor pixel; false when nothing was drawn (the anchor
@@ -87,5 +113,62 @@ struct TextStyle {
 // (right, top), turned with the text; cleared when nothing was drawn.
 bool plottxt(const DrawContext& ctx, const TextStyle& style, const std::string& text, QPointF anchor,
              point4Type& corners);
+
+// The symbology of one code-table entry that symbols and the previews use.
+struct SymbolLook {
+    std::string symb;     // a character, a picture number or a symbol-file name
+    int symbType = 0;     // 0 none, 2 bitmap, others a font character
+    double symbSize = 0;  // map units
+    int symbFontNr = 0;   // 0: the symbol font setting
+    int symbColor = 1;
+};
+
+// The bitmap symbols: the symbol picture list (numbered from 1) and the decoded files,
+// each file decoded once and a file that fails reported once.
+class SymbolPictures {
+public:
+    explicit SymbolPictures(std::vector<std::string> files = {}) : m_files(std::move(files)) {}
+    // Nothing for a number outside the list or a file that cannot be loaded.
+    const QImage* image(int number);
+
+private:
+    std::vector<std::string> m_files;
+    std::map<std::string, std::optional<QImage>> m_cache;
+};
+
+// The point's symbol at its pixel; `look` is its code's entry (nullptr: the code is not in
+// the table). Without a symbol, or for an unknown code, a hollow marker.
+void plot_symb(const DrawContext& ctx, const punkttype& point, const SymbolLook* look, int colourIndex, int x, int y);
+
+// What plottxt and plot_symb would draw, as a path in pixels, for text-to-vector: the
+// stroke font and vector symbols as their lines and circles, TrueType texts and font
+// symbols as their glyph outlines, a text's box as a closed figure. Empty when nothing
+// would be drawn (bitmap symbols, markers, texts too small or outside).
+QPainterPath textPath(const DrawContext& ctx, const TextStyle& style, const std::string& text, QPointF anchor);
+QPainterPath symbolPath(const DrawContext& ctx, const punkttype& point, const SymbolLook* look, int x, int y);
+
+// A point label: text with its top left at the pixel, in the label font, on the label
+// background unless that is transparent.
+void outtextxy(const DrawContext& ctx, int x, int y, const std::string& text);
+// " " and the point number (at most 13 characters).
+void plotpnr(const DrawContext& ctx, int x, int y, const punkttype& point);
+// " " and the text (at most 10 characters).
+void plotkod(const DrawContext& ctx, int x, int y, const std::string& text);
+// A newly picked vertex: a hollow marker in its colour and, by the label kind, its number
+// ("P"), code ("K") or origin ("O").
+void plot_add_point(const DrawContext& ctx, int x, int y, const punkttype& point, const std::string& labelKind);
+
+// Stretches the source rectangle of the bitmap onto the destination rectangle, smoothly
+// (halftone), copying its pixels.
+void PrintBitmap(QImage& canvas, const QRect& destination, const QImage& bitmap, const QRect& source);
+
+// The three symbology previews of an entry: point, line and area, redrawn on white.
+struct SymbologyLook {
+    int symbColor = 1;
+    int lineColor1 = 1;
+    int shapeLineColor = 1, shapeLineWidth = 1, shapeFillColor = 0, shapeFillStyle = 0;
+};
+void updateSymbImg(const SymbologyLook& look, const std::function<QColor(int)>& colourOfIndex, QImage& pointPreview,
+                   QImage& linePreview, QImage& areaPreview);
 
 } // namespace zov::kuz::render
