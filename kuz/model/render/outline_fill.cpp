@@ -21,6 +21,13 @@ void PixelOutline::add(QPoint p) {
     points.push_back(p);
 }
 
+void PixelOutline::addScreenPixel(QPoint p) {
+    if (points.size() >= 2 && !multiPart && points.back() == p)
+        return;
+    if (points.size() < maxPixels)
+        add(p);
+}
+
 namespace {
 
 // The crossings of the row's centre line with the outline's edges (all parts, closed).

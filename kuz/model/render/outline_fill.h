@@ -16,8 +16,15 @@ struct PixelOutline {
     std::vector<QPoint> points;
     std::vector<int> partCounts; // empty: one part of all points
     int left = 0, top = 0, right = -1, bottom = -1;
+    bool multiPart = false;
+    bool hasSpline = false; // the object has spline vertices
+    static constexpr std::size_t maxPixels = 125000;
 
     void add(QPoint p);
+    // The outline builder's add: a pixel equal to the last is dropped once two are
+    // stored (not in multi-part outlines); nothing beyond maxPixels.
+    void addScreenPixel(QPoint p);
+    void clear() { *this = PixelOutline{}; }
 };
 
 // Blends the interior of the outline (alternate filling, all parts one region) into
