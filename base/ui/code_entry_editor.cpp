@@ -8,6 +8,7 @@
 #include "base/ui/colour_table_editor.h"
 #include "base/ui/font_table_editor.h"
 #include "base/ui/material_editor.h"
+#include "base/ui/symbology_previews.h"
 #include "base/ui/windows_colour.h"
 #include "platform/qt/qt_text.h"
 
@@ -129,16 +130,22 @@ TredKodfrm::TredKodfrm(QWidget* parent, table_type& entry) : QDialog(parent), m_
     auto [linie, linieForm] = newPage(QStringLiteral("&Linie"));
     addColour(linie, linieForm, "Linie/Farve", entry.lineColor1_org);
     addField(linie, linieForm, "Linie/Liniebredde", "Liniebredde", integerText(entry.lineWidth1));
+    m_linePreview = addWidthPreview(linie, linieForm, field("Linie/Liniebredde"));
     addList(linie, linieForm, "Linie/Linietype", "Linietype", lineTypes, clampedIndex(entry.lineStyle1, 6));
 
     auto [flade, fladeForm] = newPage(QStringLiteral("&Flade"));
     fladeForm->addRow(new QLabel(QStringLiteral("Kant"), flade));
     addColour(flade, fladeForm, "Kant/Farve", entry.shapeLineColor_org);
     addField(flade, fladeForm, "Kant/Liniebredde", "Liniebredde", integerText(entry.shapeLineWidth));
+    m_edgePreview = addWidthPreview(flade, fladeForm, field("Kant/Liniebredde"));
     addList(flade, fladeForm, "Kant/Linietype", "Linietype", edgeTypes, clampedIndex(entry.shapeLineStyle, 6));
     fladeForm->addRow(new QLabel(QStringLiteral("Udfyldning"), flade));
     addColour(flade, fladeForm, "Udfyldning/Farve", entry.shapeFillColor_org);
     addList(flade, fladeForm, "Mønster", "Mønster", fillPatterns, clampedIndex(entry.shapeFillStyle, 10));
+    m_fillPreview = new FillPatternPreview(flade);
+    m_fillPreview->setPattern(list("Mønster")->currentIndex());
+    fladeForm->addRow(QString(), m_fillPreview);
+    connect(list("Mønster"), &QComboBox::currentIndexChanged, m_fillPreview, &FillPatternPreview::setPattern);
 
     auto [tekst, tekstForm] = newPage(QStringLiteral("&Tekst"));
     addColour(tekst, tekstForm, "Tekst/Farve", entry.textColor_org);
@@ -190,6 +197,15 @@ QLineEdit* TredKodfrm::addField(QWidget* page, QFormLayout* form, const QString&
     form->addRow(caption, edit);
     m_fields[key] = edit;
     return edit;
+}
+
+LineWidthPreview* TredKodfrm::addWidthPreview(QWidget* page, QFormLayout* form, QLineEdit* widthField) {
+    auto* preview = new LineWidthPreview(page);
+    preview->setLineWidth(integerOf(widthField->text()));
+    form->addRow(QString(), preview);
+    connect(widthField, &QLineEdit::textChanged, preview,
+            [preview](const QString& shown) { preview->setLineWidth(integerOf(shown)); });
+    return preview;
 }
 
 QLineEdit* TredKodfrm::addColour(QWidget* page, QFormLayout* form, const QString& key, int colour) {

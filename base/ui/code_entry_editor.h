@@ -24,6 +24,9 @@ class QToolButton;
 
 namespace zov::base {
 
+class FillPatternPreview;
+class LineWidthPreview;
+
 // The program-wide buffer of the code-table entry editor.
 table_type& codeEntryBuffer();
 
@@ -48,6 +51,9 @@ public:
     QCheckBox* check(const QString& name) const;
     QTabWidget* tabs() const { return m_tabs; }
     QLabel* symbolFontName() const { return m_symbolFontName; }
+    LineWidthPreview* linePreview() const { return m_linePreview; }
+    LineWidthPreview* edgePreview() const { return m_edgePreview; }
+    FillPatternPreview* fillPreview() const { return m_fillPreview; }
 
 public slots:
     void done(int result) override;
@@ -63,6 +69,7 @@ private:
                        const QStringList& items, int index, bool editable = false);
     QCheckBox* addCheck(QWidget* page, QFormLayout* form, const QString& key, const QString& caption, bool on,
                         const QString& hint = {});
+    LineWidthPreview* addWidthPreview(QWidget* page, QFormLayout* form, QLineEdit* widthField);
     void applyBitmapState();
     void showSymbolFont();
     void chooseSymbolFont(QLineEdit* target);
@@ -76,6 +83,9 @@ private:
     std::map<QString, QComboBox*> m_lists;
     std::map<QString, QCheckBox*> m_checks;
     std::string m_fontTableFile;
+    LineWidthPreview* m_linePreview = nullptr;
+    LineWidthPreview* m_edgePreview = nullptr;
+    FillPatternPreview* m_fillPreview = nullptr;
 };
 
 } // namespace zov::base

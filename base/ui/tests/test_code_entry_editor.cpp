@@ -6,6 +6,8 @@
 #include "base/core/text_file.h"
 #include "base/core/undefined_values.h"
 #include "base/ui/code_entry_editor.h"
+#include "base/ui/pen_style.h"
+#include "base/ui/symbology_previews.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,6 +45,8 @@ private slots:
     void bitmapSymbols();
     void cancelLeavesTheBuffer();
     void materialTabOnlyForAKnownCode();
+    void previewsFollowTheFields();
+    void penStylesOfLineStyles();
 
 private:
     QTemporaryDir m_dir;
@@ -155,6 +159,54 @@ void TestCodeEntryEditor::materialTabOnlyForAKnownCode() {
     TredKodfrm other(nullptr, entry);
     other.setMaterialTableFile(file);
     QCOMPARE(other.tabs()->count(), 7);
+}
+
+// The width sample grows with the typed width (thinnest for letters); the fill sample
+// follows the chosen pattern.
+void TestCodeEntryEditor::previewsFollowTheFields() {
+    table_type entry = sampleEntry();
+    entry.lineWidth1 = 3;
+    entry.shapeFillStyle = 4;
+    TredKodfrm editor(nullptr, entry);
+    editor.setStartTab(TredKodfrm::LinieTab);
+    QCOMPARE(editor.linePreview()->lineWidth(), 3);
+    QCOMPARE(editor.fillPreview()->brushStyle(), Qt::BDiagPattern);
+
+    const auto blackRows = [](QWidget* preview) {
+        preview->resize(80, 30);
+        const QImage image = preview->grab().toImage();
+        int rows = 0;
+        for (int y = 0; y < image.height(); ++y)
+            rows += image.pixelColor(image.width() / 2, y) == QColor(Qt::black) ? 1 : 0;
+        return rows;
+    };
+    QCOMPARE(blackRows(editor.linePreview()), 3);
+    editor.field(QStringLiteral("Linie/Liniebredde"))->setText(QStringLiteral("7"));
+    QCOMPARE(blackRows(editor.linePreview()), 7);
+    editor.field(QStringLiteral("Linie/Liniebredde"))->setText(QStringLiteral("tyk"));
+    QCOMPARE(editor.linePreview()->lineWidth(), 1);
+    editor.field(QStringLiteral("Kant/Liniebredde"))->setText(QStringLiteral("5"));
+    QCOMPARE(editor.edgePreview()->lineWidth(), 5);
+
+    const std::array<std::pair<int, Qt::BrushStyle>, 6> patterns{{{0, Qt::SolidPattern},
+                                                                  {1, Qt::SolidPattern},
+                                                                  {2, Qt::DiagCrossPattern},
+                                                                  {3, Qt::CrossPattern},
+                                                                  {4, Qt::BDiagPattern},
+                                                                  {7, Qt::SolidPattern}}};
+    for (const auto& [index, style] : patterns) {
+        editor.list(QStringLiteral("Mønster"))->setCurrentIndex(index);
+        QCOMPARE(editor.fillPreview()->brushStyle(), style);
+    }
+}
+
+void TestCodeEntryEditor::penStylesOfLineStyles() {
+    const std::array<Qt::PenStyle, 6> styles{Qt::SolidLine,   Qt::DashLine,       Qt::DotLine,
+                                             Qt::DashDotLine, Qt::DashDotDotLine, Qt::NoPen};
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(penStyleOfLineStyle(i, Qt::SolidLine), styles[static_cast<std::size_t>(i)]);
+    QCOMPARE(penStyleOfLineStyle(6, Qt::DotLine), Qt::DotLine);
+    QCOMPARE(penStyleOfLineStyle(-1, Qt::DashLine), Qt::DashLine);
 }
 
 QTEST_MAIN(TestCodeEntryEditor)
