@@ -9,6 +9,7 @@
 #include "base/ui/font_table_editor.h"
 #include "base/ui/material_editor.h"
 #include "base/ui/symbology_previews.h"
+#include "base/ui/bitmap_symbol_strip.h"
 #include "base/ui/windows_colour.h"
 #include "platform/qt/qt_text.h"
 
@@ -125,6 +126,9 @@ TredKodfrm::TredKodfrm(QWidget* parent, table_type& entry) : QDialog(parent), m_
     connect(field("Størrelse"), &QLineEdit::textChanged, this, &TredKodfrm::markSymbolSize);
     addColour(punkt, punktForm, "Punkt/Farve", entry.symbColor_org);
     auto* bitmap = addCheck(punkt, punktForm, "Bitmap", "Bitmap", entry.symbFontNr == 99);
+    m_symbolStrip = new BitmapSymbolStrip(field("Symbol"), punkt);
+    punktForm->addRow(m_symbolStrip);
+    connect(field("Symbol"), &QLineEdit::textEdited, m_symbolStrip, &BitmapSymbolStrip::followField);
     connect(bitmap, &QCheckBox::clicked, this, &TredKodfrm::applyBitmapState);
 
     auto [linie, linieForm] = newPage(QStringLiteral("&Linie"));
@@ -293,6 +297,8 @@ void TredKodfrm::applyBitmapState() {
     }
     font->setEnabled(!bitmap);
     findChild<QToolButton*>(QStringLiteral("symbolFontButton"))->setEnabled(!bitmap);
+    m_symbolStrip->setEnabled(bitmap);
+    m_symbolStrip->followField();
 }
 
 void TredKodfrm::showSymbolFont() {

@@ -24,6 +24,7 @@ class QToolButton;
 
 namespace zov::base {
 
+class BitmapSymbolStrip;
 class FillPatternPreview;
 class LineWidthPreview;
 
@@ -54,6 +55,7 @@ public:
     LineWidthPreview* linePreview() const { return m_linePreview; }
     LineWidthPreview* edgePreview() const { return m_edgePreview; }
     FillPatternPreview* fillPreview() const { return m_fillPreview; }
+    BitmapSymbolStrip* symbolStrip() const { return m_symbolStrip; }
 
 public slots:
     void done(int result) override;
@@ -86,6 +88,7 @@ private:
     LineWidthPreview* m_linePreview = nullptr;
     LineWidthPreview* m_edgePreview = nullptr;
     FillPatternPreview* m_fillPreview = nullptr;
+    BitmapSymbolStrip* m_symbolStrip = nullptr;
 };
 
 } // namespace zov::base

@@ -7,6 +7,8 @@
 #include "base/core/undefined_values.h"
 #include "base/ui/code_entry_editor.h"
 #include "base/ui/pen_style.h"
+#include "base/ui/bitmap_symbol_strip.h"
+#include "platform/fake_ui_port.h"
 #include "base/ui/symbology_previews.h"
 
 #include <QCheckBox>
@@ -47,6 +49,7 @@ private slots:
     void materialTabOnlyForAKnownCode();
     void previewsFollowTheFields();
     void penStylesOfLineStyles();
+    void bitmapStrip();
 
 private:
     QTemporaryDir m_dir;
@@ -207,6 +210,66 @@ void TestCodeEntryEditor::penStylesOfLineStyles() {
         QCOMPARE(penStyleOfLineStyle(i, Qt::SolidLine), styles[static_cast<std::size_t>(i)]);
     QCOMPARE(penStyleOfLineStyle(6, Qt::DotLine), Qt::DotLine);
     QCOMPARE(penStyleOfLineStyle(-1, Qt::DashLine), Qt::DashLine);
+}
+
+// The strip is active only for bitmap symbols: it follows the field (letters become 1),
+// a click puts the symbol's number in the field, and its menu scrolls to the ends or to
+// a typed index. Without symbols it says so.
+void TestCodeEntryEditor::bitmapStrip() {
+    table_type entry = sampleEntry();
+    entry.symb = "A";
+    TredKodfrm editor(nullptr, entry);
+    editor.setStartTab(TredKodfrm::PunktTab);
+    editor.show();
+    BitmapSymbolStrip* strip = editor.symbolStrip();
+    QVERIFY(!strip->isEnabled());
+    QVERIFY(!strip->emptyNote()->isHidden());
+    QCOMPARE(strip->emptyNote()->text(), QStringLiteral("Symboler ikke indlæst (Indstillinger)"));
+    QList<QPixmap> symbols;
+    for (int i = 0; i < 12; ++i) {
+        QPixmap p(64, 64);
+        p.fill(QColor(i * 20, 0, 0));
+        symbols << p;
+    }
+    strip->setSymbols(symbols);
+    QCOMPARE(editor.field(QStringLiteral("Symbol"))->text(), QStringLiteral("A")); // a font character stays
+    QVERIFY(strip->emptyNote()->isHidden());
+
+    editor.check(QStringLiteral("Bitmap"))->click();
+    QVERIFY(strip->isEnabled());
+    QCOMPARE(editor.field(QStringLiteral("Symbol"))->text(), QStringLiteral("0"));
+    QCOMPARE(strip->currentSymbol(), 0);
+    QTest::keyClicks(editor.field(QStringLiteral("Symbol")), QStringLiteral("7"));
+    QCOMPARE(strip->currentSymbol(), 7);
+    editor.field(QStringLiteral("Symbol"))->clear();
+    QTest::keyClicks(editor.field(QStringLiteral("Symbol")), QStringLiteral("x"));
+    QCOMPARE(editor.field(QStringLiteral("Symbol"))->text(), QStringLiteral("1"));
+    QCOMPARE(strip->currentSymbol(), 1);
+
+    QListWidget* list = strip->list();
+    const QRect third = list->visualItemRect(list->item(3));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third.center());
+    QCOMPARE(editor.field(QStringLiteral("Symbol"))->text(), QStringLiteral("3"));
+
+    const auto action = [&](const QString& text) {
+        for (QAction* a : list->actions())
+            if (a->text() == text)
+                return a;
+        return static_cast<QAction*>(nullptr);
+    };
+    QVERIFY(action(QStringLiteral("Første")) && action(QStringLiteral("Sidste")) && action(QStringLiteral("Index")));
+    action(QStringLiteral("Sidste"))->trigger();
+    QCOMPARE(strip->currentSymbol(), 11);
+    action(QStringLiteral("Første"))->trigger();
+    QCOMPARE(strip->currentSymbol(), 0);
+    zov::platform::FakeUiPort port;
+    zov::platform::ScopedUiPort scoped(port);
+    port.answerInteger(5).answerCancel();
+    action(QStringLiteral("Index"))->trigger();
+    QCOMPARE(strip->currentSymbol(), 5);
+    action(QStringLiteral("Index"))->trigger();
+    QCOMPARE(strip->currentSymbol(), 5);
+    QCOMPARE(QString::fromStdString(std::string(port.calls()[0].text)), QStringLiteral("Indtast index"));
 }
 
 QTEST_MAIN(TestCodeEntryEditor)
