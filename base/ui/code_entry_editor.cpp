@@ -10,6 +10,7 @@
 #include "base/ui/material_editor.h"
 #include "base/ui/symbology_previews.h"
 #include "base/ui/bitmap_symbol_strip.h"
+#include "base/ui/character_map.h"
 #include "base/ui/windows_colour.h"
 #include "platform/qt/qt_text.h"
 
@@ -119,6 +120,8 @@ TredKodfrm::TredKodfrm(QWidget* parent, table_type& entry) : QDialog(parent), m_
     fontRow->addWidget(fontButton);
     fontRow->addWidget(m_symbolFontName, 1);
     punktForm->addRow(QStringLiteral("Font"), fontRow);
+    m_characterMap = new CharacterMap(field("Symbol"), punkt);
+    punktForm->addRow(m_characterMap);
     connect(fontButton, &QToolButton::clicked, this, [this, symbolFont] { chooseSymbolFont(symbolFont); });
     connect(symbolFont, &QLineEdit::textChanged, this, &TredKodfrm::showSymbolFont);
     addField(punkt, punktForm, "Størrelse", "Størrelse", realText(entry.symbSize, 2),
@@ -297,6 +300,7 @@ void TredKodfrm::applyBitmapState() {
     }
     font->setEnabled(!bitmap);
     findChild<QToolButton*>(QStringLiteral("symbolFontButton"))->setEnabled(!bitmap);
+    m_characterMap->setEnabled(!bitmap);
     m_symbolStrip->setEnabled(bitmap);
     m_symbolStrip->followField();
 }
@@ -307,6 +311,7 @@ void TredKodfrm::showSymbolFont() {
     for (int i = 1; i <= maxFonts; ++i)
         if (!number.empty() && trimBlanks(tables.fontNumbers[i]) == number) {
             m_symbolFontName->setText(platform::toQString(trimBlanks(tables.fontNames[i])));
+            m_characterMap->setMapFont(QFont(m_symbolFontName->text()));
             return;
         }
     m_symbolFontName->setText(QStringLiteral("Symbol-font ikke fundet - vælg ny"));

@@ -25,6 +25,7 @@ class QToolButton;
 namespace zov::base {
 
 class BitmapSymbolStrip;
+class CharacterMap;
 class FillPatternPreview;
 class LineWidthPreview;
 
@@ -56,6 +57,7 @@ public:
     LineWidthPreview* edgePreview() const { return m_edgePreview; }
     FillPatternPreview* fillPreview() const { return m_fillPreview; }
     BitmapSymbolStrip* symbolStrip() const { return m_symbolStrip; }
+    CharacterMap* characterMap() const { return m_characterMap; }
 
 public slots:
     void done(int result) override;
@@ -89,6 +91,7 @@ private:
     LineWidthPreview* m_edgePreview = nullptr;
     FillPatternPreview* m_fillPreview = nullptr;
     BitmapSymbolStrip* m_symbolStrip = nullptr;
+    CharacterMap* m_characterMap = nullptr;
 };
 
 } // namespace zov::base

@@ -8,6 +8,7 @@
 #include "base/ui/code_entry_editor.h"
 #include "base/ui/pen_style.h"
 #include "base/ui/bitmap_symbol_strip.h"
+#include "base/ui/character_map.h"
 #include "platform/fake_ui_port.h"
 #include "base/ui/symbology_previews.h"
 
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -50,6 +52,7 @@ private slots:
     void previewsFollowTheFields();
     void penStylesOfLineStyles();
     void bitmapStrip();
+    void characterMap();
 
 private:
     QTemporaryDir m_dir;
@@ -270,6 +273,33 @@ void TestCodeEntryEditor::bitmapStrip() {
     action(QStringLiteral("Index"))->trigger();
     QCOMPARE(strip->currentSymbol(), 5);
     QCOMPARE(QString::fromStdString(std::string(port.calls()[0].text)), QStringLiteral("Indtast index"));
+}
+
+// The map shows the found symbol font; a click puts the character in the field, a
+// Danish letter included; bitmap symbols turn it off.
+void TestCodeEntryEditor::characterMap() {
+    colourTables().fontNumbers[2] = "4";
+    colourTables().fontNames[2] = "DejaVu Sans";
+    table_type entry = sampleEntry();
+    entry.symbFontNr = 4;
+    TredKodfrm editor(nullptr, entry);
+    editor.setStartTab(TredKodfrm::PunktTab);
+    editor.show();
+    CharacterMap* map = editor.characterMap();
+    QCOMPARE(map->mapFont().family(), QStringLiteral("DejaVu Sans"));
+    QTableWidget* grid = map->grid();
+    const auto clickCode = [&](unsigned char code) {
+        const QModelIndex index = grid->model()->index(CharacterMap::rowOf(code), CharacterMap::columnOf(code));
+        grid->scrollTo(index);
+        const QRect shown = grid->visualRect(index);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, shown.center());
+    };
+    clickCode('K');
+    QCOMPARE(editor.field(QStringLiteral("Symbol"))->text(), QStringLiteral("K"));
+    clickCode(0xE6);
+    QCOMPARE(editor.field(QStringLiteral("Symbol"))->text(), QStringLiteral("æ"));
+    editor.check(QStringLiteral("Bitmap"))->click();
+    QVERIFY(!map->isEnabled());
 }
 
 QTEST_MAIN(TestCodeEntryEditor)
