@@ -20,9 +20,11 @@ void parseInitLines(const std::vector<std::string>& lines, std::vector<initline>
         initline l;
         int status = 0;
         l.kort = nextToken(lines[i], pos, status);
-        status = 0;
+        // The description is shown and the folder opened as written: folder names are
+        // case-sensitive here, so only the short name is upper-cased like a token.
+        status = tokenKeepCase;
         l.lang = nextToken(lines[i], pos, status);
-        status = 0;
+        status = tokenKeepCase;
         l.sti = nextToken(lines[i], pos, status);
         result.push_back(std::move(l));
     }

@@ -1,6 +1,7 @@
 #pragma once
 // zovinit.par: templates for initialising a project folder. A header line, then up to 100
 // lines of three tokens: short name, long name and path (a path with blanks in quotes).
+// The short name is upper-cased; the long name and the path keep their case.
 
 #include <string>
 #include <vector>

@@ -8,6 +8,9 @@
 #include "base/ui/colour_table_editor.h"
 #include "base/ui/font_table_editor.h"
 #include "base/ui/material_editor.h"
+#include "base/ui/symbology_previews.h"
+#include "base/ui/bitmap_symbol_strip.h"
+#include "base/ui/character_map.h"
 #include "base/ui/windows_colour.h"
 #include "platform/qt/qt_text.h"
 
@@ -117,6 +120,8 @@ TredKodfrm::TredKodfrm(QWidget* parent, table_type& entry) : QDialog(parent), m_
     fontRow->addWidget(fontButton);
     fontRow->addWidget(m_symbolFontName, 1);
     punktForm->addRow(QStringLiteral("Font"), fontRow);
+    m_characterMap = new CharacterMap(field("Symbol"), punkt);
+    punktForm->addRow(m_characterMap);
     connect(fontButton, &QToolButton::clicked, this, [this, symbolFont] { chooseSymbolFont(symbolFont); });
     connect(symbolFont, &QLineEdit::textChanged, this, &TredKodfrm::showSymbolFont);
     addField(punkt, punktForm, "Størrelse", "Størrelse", realText(entry.symbSize, 2),
@@ -124,21 +129,30 @@ TredKodfrm::TredKodfrm(QWidget* parent, table_type& entry) : QDialog(parent), m_
     connect(field("Størrelse"), &QLineEdit::textChanged, this, &TredKodfrm::markSymbolSize);
     addColour(punkt, punktForm, "Punkt/Farve", entry.symbColor_org);
     auto* bitmap = addCheck(punkt, punktForm, "Bitmap", "Bitmap", entry.symbFontNr == 99);
+    m_symbolStrip = new BitmapSymbolStrip(field("Symbol"), punkt);
+    punktForm->addRow(m_symbolStrip);
+    connect(field("Symbol"), &QLineEdit::textEdited, m_symbolStrip, &BitmapSymbolStrip::followField);
     connect(bitmap, &QCheckBox::clicked, this, &TredKodfrm::applyBitmapState);
 
     auto [linie, linieForm] = newPage(QStringLiteral("&Linie"));
     addColour(linie, linieForm, "Linie/Farve", entry.lineColor1_org);
     addField(linie, linieForm, "Linie/Liniebredde", "Liniebredde", integerText(entry.lineWidth1));
+    m_linePreview = addWidthPreview(linie, linieForm, field("Linie/Liniebredde"));
     addList(linie, linieForm, "Linie/Linietype", "Linietype", lineTypes, clampedIndex(entry.lineStyle1, 6));
 
     auto [flade, fladeForm] = newPage(QStringLiteral("&Flade"));
     fladeForm->addRow(new QLabel(QStringLiteral("Kant"), flade));
     addColour(flade, fladeForm, "Kant/Farve", entry.shapeLineColor_org);
     addField(flade, fladeForm, "Kant/Liniebredde", "Liniebredde", integerText(entry.shapeLineWidth));
+    m_edgePreview = addWidthPreview(flade, fladeForm, field("Kant/Liniebredde"));
     addList(flade, fladeForm, "Kant/Linietype", "Linietype", edgeTypes, clampedIndex(entry.shapeLineStyle, 6));
     fladeForm->addRow(new QLabel(QStringLiteral("Udfyldning"), flade));
     addColour(flade, fladeForm, "Udfyldning/Farve", entry.shapeFillColor_org);
     addList(flade, fladeForm, "Mønster", "Mønster", fillPatterns, clampedIndex(entry.shapeFillStyle, 10));
+    m_fillPreview = new FillPatternPreview(flade);
+    m_fillPreview->setPattern(list("Mønster")->currentIndex());
+    fladeForm->addRow(QString(), m_fillPreview);
+    connect(list("Mønster"), &QComboBox::currentIndexChanged, m_fillPreview, &FillPatternPreview::setPattern);
 
     auto [tekst, tekstForm] = newPage(QStringLiteral("&Tekst"));
     addColour(tekst, tekstForm, "Tekst/Farve", entry.textColor_org);
@@ -190,6 +204,15 @@ QLineEdit* TredKodfrm::addField(QWidget* page, QFormLayout* form, const QString&
     form->addRow(caption, edit);
     m_fields[key] = edit;
     return edit;
+}
+
+LineWidthPreview* TredKodfrm::addWidthPreview(QWidget* page, QFormLayout* form, QLineEdit* widthField) {
+    auto* preview = new LineWidthPreview(page);
+    preview->setLineWidth(integerOf(widthField->text()));
+    form->addRow(QString(), preview);
+    connect(widthField, &QLineEdit::textChanged, preview,
+            [preview](const QString& shown) { preview->setLineWidth(integerOf(shown)); });
+    return preview;
 }
 
 QLineEdit* TredKodfrm::addColour(QWidget* page, QFormLayout* form, const QString& key, int colour) {
@@ -277,6 +300,9 @@ void TredKodfrm::applyBitmapState() {
     }
     font->setEnabled(!bitmap);
     findChild<QToolButton*>(QStringLiteral("symbolFontButton"))->setEnabled(!bitmap);
+    m_characterMap->setEnabled(!bitmap);
+    m_symbolStrip->setEnabled(bitmap);
+    m_symbolStrip->followField();
 }
 
 void TredKodfrm::showSymbolFont() {
@@ -285,6 +311,7 @@ void TredKodfrm::showSymbolFont() {
     for (int i = 1; i <= maxFonts; ++i)
         if (!number.empty() && trimBlanks(tables.fontNumbers[i]) == number) {
             m_symbolFontName->setText(platform::toQString(trimBlanks(tables.fontNames[i])));
+            m_characterMap->setMapFont(QFont(m_symbolFontName->text()));
             return;
         }
     m_symbolFontName->setText(QStringLiteral("Symbol-font ikke fundet - vælg ny"));

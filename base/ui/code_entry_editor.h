@@ -24,6 +24,11 @@ class QToolButton;
 
 namespace zov::base {
 
+class BitmapSymbolStrip;
+class CharacterMap;
+class FillPatternPreview;
+class LineWidthPreview;
+
 // The program-wide buffer of the code-table entry editor.
 table_type& codeEntryBuffer();
 
@@ -48,6 +53,11 @@ public:
     QCheckBox* check(const QString& name) const;
     QTabWidget* tabs() const { return m_tabs; }
     QLabel* symbolFontName() const { return m_symbolFontName; }
+    LineWidthPreview* linePreview() const { return m_linePreview; }
+    LineWidthPreview* edgePreview() const { return m_edgePreview; }
+    FillPatternPreview* fillPreview() const { return m_fillPreview; }
+    BitmapSymbolStrip* symbolStrip() const { return m_symbolStrip; }
+    CharacterMap* characterMap() const { return m_characterMap; }
 
 public slots:
     void done(int result) override;
@@ -63,6 +73,7 @@ private:
                        const QStringList& items, int index, bool editable = false);
     QCheckBox* addCheck(QWidget* page, QFormLayout* form, const QString& key, const QString& caption, bool on,
                         const QString& hint = {});
+    LineWidthPreview* addWidthPreview(QWidget* page, QFormLayout* form, QLineEdit* widthField);
     void applyBitmapState();
     void showSymbolFont();
     void chooseSymbolFont(QLineEdit* target);
@@ -76,6 +87,11 @@ private:
     std::map<QString, QComboBox*> m_lists;
     std::map<QString, QCheckBox*> m_checks;
     std::string m_fontTableFile;
+    LineWidthPreview* m_linePreview = nullptr;
+    LineWidthPreview* m_edgePreview = nullptr;
+    FillPatternPreview* m_fillPreview = nullptr;
+    BitmapSymbolStrip* m_symbolStrip = nullptr;
+    CharacterMap* m_characterMap = nullptr;
 };
 
 } // namespace zov::base

@@ -88,27 +88,11 @@ QString withoutTrailingSeparator(QString folder) {
     return folder;
 }
 
-// The templates of zovinit.par with their folders as written: a folder name on this
-// system is case-sensitive, so the shared reader's upper-casing of tokens cannot be used.
 bool readTemplates(const std::string& folder, std::vector<initline>& templates) {
     const auto lines = readTextLines(fileInFolder(folder, "zovinit.par"));
     if (!lines)
         return false;
-    templates.clear();
-    for (std::size_t i = 1; i < lines->size() && templates.size() < maxInitLines; ++i) {
-        const std::string& line = (*lines)[i];
-        if (trimBlanks(line).empty())
-            continue;
-        int pos = 1;
-        initline entry;
-        int status = tokenKeepCase;
-        entry.kort = nextToken(line, pos, status);
-        status = tokenKeepCase;
-        entry.lang = nextToken(line, pos, status);
-        status = tokenKeepCase;
-        entry.sti = nextToken(line, pos, status);
-        templates.push_back(std::move(entry));
-    }
+    parseInitLines(*lines, templates);
     return true;
 }
 

@@ -261,8 +261,9 @@ TEST_F(ParameterFiles, InitLinesSkipTheHeader) {
     ASSERT_EQ(readInitLines(), 0);
     ASSERT_EQ(initLines().size(), 2u);
     EXPECT_EQ(initLines()[0].kort, "VEJ");
-    EXPECT_EQ(initLines()[0].sti, "/DATA/MINE PROJEKTER");
-    EXPECT_EQ(initLines()[1].sti, "C:\\ZOV\\SKEL");
+    EXPECT_EQ(initLines()[0].lang, "Vejprojekt");
+    EXPECT_EQ(initLines()[0].sti, "/data/mine projekter");
+    EXPECT_EQ(initLines()[1].sti, "c:\\zov\\skel");
 }
 
 TEST_F(ParameterFiles, WmsListKeepsLoginAndBoxOfTheLastLine) {

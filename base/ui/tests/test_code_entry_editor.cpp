@@ -6,12 +6,18 @@
 #include "base/core/text_file.h"
 #include "base/core/undefined_values.h"
 #include "base/ui/code_entry_editor.h"
+#include "base/ui/pen_style.h"
+#include "base/ui/bitmap_symbol_strip.h"
+#include "base/ui/character_map.h"
+#include "platform/fake_ui_port.h"
+#include "base/ui/symbology_previews.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -43,6 +49,10 @@ private slots:
     void bitmapSymbols();
     void cancelLeavesTheBuffer();
     void materialTabOnlyForAKnownCode();
+    void previewsFollowTheFields();
+    void penStylesOfLineStyles();
+    void bitmapStrip();
+    void characterMap();
 
 private:
     QTemporaryDir m_dir;
@@ -155,6 +165,141 @@ void TestCodeEntryEditor::materialTabOnlyForAKnownCode() {
     TredKodfrm other(nullptr, entry);
     other.setMaterialTableFile(file);
     QCOMPARE(other.tabs()->count(), 7);
+}
+
+// The width sample grows with the typed width (thinnest for letters); the fill sample
+// follows the chosen pattern.
+void TestCodeEntryEditor::previewsFollowTheFields() {
+    table_type entry = sampleEntry();
+    entry.lineWidth1 = 3;
+    entry.shapeFillStyle = 4;
+    TredKodfrm editor(nullptr, entry);
+    editor.setStartTab(TredKodfrm::LinieTab);
+    QCOMPARE(editor.linePreview()->lineWidth(), 3);
+    QCOMPARE(editor.fillPreview()->brushStyle(), Qt::BDiagPattern);
+
+    const auto blackRows = [](QWidget* preview) {
+        preview->resize(80, 30);
+        const QImage image = preview->grab().toImage();
+        int rows = 0;
+        for (int y = 0; y < image.height(); ++y)
+            rows += image.pixelColor(image.width() / 2, y) == QColor(Qt::black) ? 1 : 0;
+        return rows;
+    };
+    QCOMPARE(blackRows(editor.linePreview()), 3);
+    editor.field(QStringLiteral("Linie/Liniebredde"))->setText(QStringLiteral("7"));
+    QCOMPARE(blackRows(editor.linePreview()), 7);
+    editor.field(QStringLiteral("Linie/Liniebredde"))->setText(QStringLiteral("tyk"));
+    QCOMPARE(editor.linePreview()->lineWidth(), 1);
+    editor.field(QStringLiteral("Kant/Liniebredde"))->setText(QStringLiteral("5"));
+    QCOMPARE(editor.edgePreview()->lineWidth(), 5);
+
+    const std::array<std::pair<int, Qt::BrushStyle>, 6> patterns{{{0, Qt::SolidPattern},
+                                                                  {1, Qt::SolidPattern},
+                                                                  {2, Qt::DiagCrossPattern},
+                                                                  {3, Qt::CrossPattern},
+                                                                  {4, Qt::BDiagPattern},
+                                                                  {7, Qt::SolidPattern}}};
+    for (const auto& [index, style] : patterns) {
+        editor.list(QStringLiteral("Mønster"))->setCurrentIndex(index);
+        QCOMPARE(editor.fillPreview()->brushStyle(), style);
+    }
+}
+
+void TestCodeEntryEditor::penStylesOfLineStyles() {
+    const std::array<Qt::PenStyle, 6> styles{Qt::SolidLine,   Qt::DashLine,       Qt::DotLine,
+                                             Qt::DashDotLine, Qt::DashDotDotLine, Qt::NoPen};
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(penStyleOfLineStyle(i, Qt::SolidLine), styles[static_cast<std::size_t>(i)]);
+    QCOMPARE(penStyleOfLineStyle(6, Qt::DotLine), Qt::DotLine);
+    QCOMPARE(penStyleOfLineStyle(-1, Qt::DashLine), Qt::DashLine);
+}
+
+// The strip is active only for bitmap symbols: it follows the field (letters become 1),
+// a click puts the symbol's number in the field, and its menu scrolls to the ends or to
+// a typed index. Without symbols it says so.
+void TestCodeEntryEditor::bitmapStrip() {
+    table_type entry = sampleEntry();
+    entry.symb = "A";
+    TredKodfrm editor(nullptr, entry);
+    editor.setStartTab(TredKodfrm::PunktTab);
+    editor.show();
+    BitmapSymbolStrip* strip = editor.symbolStrip();
+    QVERIFY(!strip->isEnabled());
+    QVERIFY(!strip->emptyNote()->isHidden());
+    QCOMPARE(strip->emptyNote()->text(), QStringLiteral("Symboler ikke indlæst (Indstillinger)"));
+    QList<QPixmap> symbols;
+    for (int i = 0; i < 12; ++i) {
+        QPixmap p(64, 64);
+        p.fill(QColor(i * 20, 0, 0));
+        symbols << p;
+    }
+    strip->setSymbols(symbols);
+    QCOMPARE(editor.field(QStringLiteral("Symbol"))->text(), QStringLiteral("A")); // a font character stays
+    QVERIFY(strip->emptyNote()->isHidden());
+
+    editor.check(QStringLiteral("Bitmap"))->click();
+    QVERIFY(strip->isEnabled());
+    QCOMPARE(editor.field(QStringLiteral("Symbol"))->text(), QStringLiteral("0"));
+    QCOMPARE(strip->currentSymbol(), 0);
+    QTest::keyClicks(editor.field(QStringLiteral("Symbol")), QStringLiteral("7"));
+    QCOMPARE(strip->currentSymbol(), 7);
+    editor.field(QStringLiteral("Symbol"))->clear();
+    QTest::keyClicks(editor.field(QStringLiteral("Symbol")), QStringLiteral("x"));
+    QCOMPARE(editor.field(QStringLiteral("Symbol"))->text(), QStringLiteral("1"));
+    QCOMPARE(strip->currentSymbol(), 1);
+
+    QListWidget* list = strip->list();
+    const QRect third = list->visualItemRect(list->item(3));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third.center());
+    QCOMPARE(editor.field(QStringLiteral("Symbol"))->text(), QStringLiteral("3"));
+
+    const auto action = [&](const QString& text) {
+        for (QAction* a : list->actions())
+            if (a->text() == text)
+                return a;
+        return static_cast<QAction*>(nullptr);
+    };
+    QVERIFY(action(QStringLiteral("Første")) && action(QStringLiteral("Sidste")) && action(QStringLiteral("Index")));
+    action(QStringLiteral("Sidste"))->trigger();
+    QCOMPARE(strip->currentSymbol(), 11);
+    action(QStringLiteral("Første"))->trigger();
+    QCOMPARE(strip->currentSymbol(), 0);
+    zov::platform::FakeUiPort port;
+    zov::platform::ScopedUiPort scoped(port);
+    port.answerInteger(5).answerCancel();
+    action(QStringLiteral("Index"))->trigger();
+    QCOMPARE(strip->currentSymbol(), 5);
+    action(QStringLiteral("Index"))->trigger();
+    QCOMPARE(strip->currentSymbol(), 5);
+    QCOMPARE(QString::fromStdString(std::string(port.calls()[0].text)), QStringLiteral("Indtast index"));
+}
+
+// The map shows the found symbol font; a click puts the character in the field, a
+// Danish letter included; bitmap symbols turn it off.
+void TestCodeEntryEditor::characterMap() {
+    colourTables().fontNumbers[2] = "4";
+    colourTables().fontNames[2] = "DejaVu Sans";
+    table_type entry = sampleEntry();
+    entry.symbFontNr = 4;
+    TredKodfrm editor(nullptr, entry);
+    editor.setStartTab(TredKodfrm::PunktTab);
+    editor.show();
+    CharacterMap* map = editor.characterMap();
+    QCOMPARE(map->mapFont().family(), QStringLiteral("DejaVu Sans"));
+    QTableWidget* grid = map->grid();
+    const auto clickCode = [&](unsigned char code) {
+        const QModelIndex index = grid->model()->index(CharacterMap::rowOf(code), CharacterMap::columnOf(code));
+        grid->scrollTo(index);
+        const QRect shown = grid->visualRect(index);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, shown.center());
+    };
+    clickCode('K');
+    QCOMPARE(editor.field(QStringLiteral("Symbol"))->text(), QStringLiteral("K"));
+    clickCode(0xE6);
+    QCOMPARE(editor.field(QStringLiteral("Symbol"))->text(), QStringLiteral("æ"));
+    editor.check(QStringLiteral("Bitmap"))->click();
+    QVERIFY(!map->isEnabled());
 }
 
 QTEST_MAIN(TestCodeEntryEditor)
