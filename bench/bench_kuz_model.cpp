@@ -97,19 +97,30 @@ std::size_t inUseBytes() {
     return info.uordblks + info.hblkhd;
 }
 
-long peakResidentKb() {
+long statusKb(const char* field) {
     std::ifstream status("/proc/self/status");
     std::string line;
+    const std::size_t n = std::char_traits<char>::length(field);
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) {
+        if (line.compare(0, n, field) == 0) {
             long value = 0;
-            std::size_t i = 6;
+            std::size_t i = n;
             while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
                 ++i;
             std::from_chars(line.data() + i, line.data() + line.size(), value);
             return value;
         }
     return 0;
+}
+
+long peakResidentKb() { return statusKb("VmHWM:"); }
+
+// Starts a new peak of the resident memory (Linux 4.0 and later).
+bool resetPeakResident() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return static_cast<bool>(clear);
 }
 
 void BM_LoadCatalogue(benchmark::State& state) {
@@ -121,10 +132,14 @@ void BM_LoadCatalogue(benchmark::State& state) {
     // first time (in a virtual machine the host's faults as well); it is reported on its
     // own, and the timed loads are those that replace a loaded catalogue.
     const std::size_t before = inUseBytes();
+    const bool peakReset = resetPeakResident();
+    const long residentBeforeKb = statusKb("VmRSS:");
     Model m;
     auto start = std::chrono::steady_clock::now();
     loadCatalogue(m, path, o);
     const double firstLoadMs = msSince(start);
+    // What the first load raised the resident memory to, file buffer included.
+    const long loadPeakKb = peakReset ? peakResidentKb() - residentBeforeKb : 0;
     // The heap the load left in use plus the mapped chunks of the record pools.
     const std::size_t inUse = inUseBytes() - before + m.bytesReserved();
     double totalMs = 0;
@@ -138,6 +153,8 @@ void BM_LoadCatalogue(benchmark::State& state) {
     state.counters["bytes_per_point"] = static_cast<double>(inUse) / pointTotal;
     state.counters["record_bytes"] = sizeof(punkttype);
     state.counters["peak_rss_MB"] = peakResidentKb() / 1024.0;
+    if (peakReset)
+        state.counters["load_peak_bytes_per_point"] = static_cast<double>(loadPeakKb) * 1024.0 / pointTotal;
     state.counters["first_load_ms"] = firstLoadMs;
     if (bareReadMs > 0) {
         state.counters["x_bare_read"] = meanMs / bareReadMs;

@@ -4,11 +4,12 @@
 #include "base/core/text.h"
 #include "kuz/model/code_visibility.h"
 #include "kuz/model/model.h"
+#include "kuz/model/page_memory.h"
 
-#include <sys/mman.h>
 #include "platform/cp1252.h"
 #include "platform/ui_port.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -41,20 +42,16 @@ CatalogueText& CatalogueText::operator=(CatalogueText&& other) noexcept {
 
 void CatalogueText::release() {
     if (m_data)
-        ::munmap(m_data, m_capacity);
+        releaseLargePages(m_data, m_capacity);
     m_data = nullptr;
     m_capacity = m_size = 0;
 }
 
-// The file's bytes go into an anonymous mapping offered as huge pages and are not
-// cleared first: reading a large catalogue then costs one copy from the kernel.
+// The file's bytes go into large pages and are not cleared first: reading a large
+// catalogue then costs one copy from the kernel.
 void CatalogueText::reserve(std::size_t bytes) {
-    constexpr std::size_t huge = std::size_t{2} << 20;
-    const std::size_t capacity = (bytes + huge - 1) / huge * huge;
-    void* p = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED)
-        throw std::bad_alloc();
-    ::madvise(p, capacity, MADV_HUGEPAGE);
+    const std::size_t capacity = largePageSpan(bytes);
+    void* p = allocateLargePages(capacity);
     release();
     m_data = static_cast<char*>(p);
     m_capacity = capacity;
@@ -685,9 +682,24 @@ std::optional<CatalogueText> readCatalogueFile(const std::string& path) {
     return text;
 }
 
+// Bytes of a point line as the editor writes it: sizes the point storage from the file.
+constexpr std::uintmax_t pointLineBytes = 85;
+
 bool loadCatalogue(Model& model, const std::string& openFileName, const LoadOptions& options) {
+    // The point storage is made ready while the file is read; a catalogue mostly of
+    // other lines only gets it back a little later.
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(openFileName, ec);
+    if (!ec && size / pointLineBytes > 0 && options.pointLimit > 0)
+        model.preparePointStorage(
+            static_cast<std::size_t>(std::min<std::uintmax_t>(size / pointLineBytes, options.pointLimit)),
+            !options.append);
     const auto text = readCatalogueFile(openFileName);
-    return text && loadCatalogueText(model, text->view(), openFileName, options);
+    if (!text) {
+        model.releaseSpareRecords();
+        return false;
+    }
+    return loadCatalogueText(model, text->view(), openFileName, options);
 }
 
 bool computeOrthoPoint(const Model& model, const punkttype& point, double& x, double& y) {

@@ -359,7 +359,16 @@ void Model::clear() {
     deleteGeneration = 0;
 }
 
-void Model::releaseSpareRecords() { m_points.releaseSpare(); }
+void Model::releaseSpareRecords() {
+    m_pointPrefaulter.stop();
+    m_points.releaseSpare();
+}
+
+void Model::preparePointStorage(std::size_t points, bool replacing) {
+    m_pointPrefaulter.stop();
+    m_points.reserve(replacing ? points : m_points.size() + points);
+    m_pointPrefaulter.start(m_points.spareRanges());
+}
 
 punkttype* Model::appendLoadedPoint(const punkttype& src) {
     punkttype* p = m_points.create(src);

@@ -10,6 +10,7 @@
 // last step first. The model is used from the main thread only.
 
 #include "kuz/model/code_lookup.h"
+#include "kuz/model/page_memory.h"
 #include "kuz/model/records.h"
 #include "kuz/model/stable_pool.h"
 #include "kuz/model/view_transform.h"
@@ -174,6 +175,11 @@ public:
     // The memory of the points is kept for the next load until releaseSpareRecords().
     void clear();
     void releaseSpareRecords();
+    // Room for `points` more points than the list holds (a replacing load counts the
+    // records clear() hands back) made ready in the background, for a load that knows
+    // the size of its file. releaseSpareRecords() ends the background work and returns
+    // what the load did not use.
+    void preparePointStorage(std::size_t points, bool replacing);
     // Appends a point record made by the loader (already filled) at the tail.
     punkttype* appendLoadedPoint(const punkttype& p);
     txt_type* appendLoadedText(const txt_type& t);
@@ -197,6 +203,8 @@ private:
     StablePool<orthoBaseNode, 512> m_orthoBases;
     NoCodeTable m_noTable;
     CodeLookup* m_codes = &m_noTable;
+    // Declared after the pools: it stops before their memory goes.
+    PagePrefaulter m_pointPrefaulter;
 };
 
 } // namespace zov::kuz

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include <sys/mman.h>
+#include "kuz/model/page_memory.h"
 
 namespace zov::kuz {
 
@@ -70,8 +70,26 @@ public:
         m_size = 0;
     }
 
-    // Returns the memory that recycle() kept and no record has taken since.
+    // Returns the memory that recycle() or reserve() kept and no record has taken since.
     void releaseSpare() { m_spare.clear(); }
+
+    // Memory for `records` records in all, counting those that recycle() would hand
+    // back: a load sizes the pool from the file before it replaces the catalogue.
+    // Pointers already handed out stay valid.
+    void reserve(std::size_t records) {
+        const std::size_t chunks = (records + ChunkSize - 1) / ChunkSize;
+        while (m_chunks.size() + m_spare.size() < chunks) {
+            // Taken last, so that the recycled chunks, already in memory, are used first.
+            m_spare.insert(m_spare.begin(), std::unique_ptr<T, Release>(static_cast<T*>(allocateChunk(chunkBytes))));
+        }
+    }
+    // The spare chunks, in the order records will take them.
+    std::vector<PagePrefaulter::Range> spareRanges() const {
+        std::vector<PagePrefaulter::Range> ranges;
+        for (auto it = m_spare.rbegin(); it != m_spare.rend(); ++it)
+            ranges.push_back({it->get(), chunkBytes});
+        return ranges;
+    }
 
     std::size_t size() const { return m_size; }
     std::size_t bytesReserved() const {
@@ -79,36 +97,22 @@ public:
     }
 
 private:
-    static constexpr std::size_t hugePage = std::size_t{2} << 20;
     static constexpr std::size_t chunkBytes = ChunkSize * sizeof(T);
-    static constexpr bool hugeChunks = chunkBytes >= hugePage / 2;
-    static constexpr std::size_t mappedBytes = (chunkBytes + hugePage - 1) / hugePage * hugePage;
+    // Large chunks go on large pages (page_memory.h).
+    static constexpr bool hugeChunks = chunkBytes >= largePageBytes / 2;
+    static constexpr std::size_t mappedBytes = largePageSpan(chunkBytes);
 
     struct Release {
         void operator()(T* p) const {
             if constexpr (hugeChunks)
-                ::munmap(p, mappedBytes);
+                releaseLargePages(p, chunkBytes);
             else
                 std::free(p);
         }
     };
-    // Large chunks are mapped on a 2 MB boundary and offered to the kernel as huge
-    // pages: a million points then cost a few dozen page faults, not tens of thousands.
     static void* allocateChunk(std::size_t bytes) {
         if constexpr (hugeChunks) {
-            const std::size_t span = mappedBytes + hugePage;
-            void* raw = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (raw == MAP_FAILED)
-                throw std::bad_alloc();
-            const auto base = reinterpret_cast<std::uintptr_t>(raw);
-            const std::uintptr_t aligned = (base + hugePage - 1) / hugePage * hugePage;
-            if (aligned > base)
-                ::munmap(raw, aligned - base);
-            const std::uintptr_t end = base + span;
-            if (end > aligned + mappedBytes)
-                ::munmap(reinterpret_cast<void*>(aligned + mappedBytes), end - aligned - mappedBytes);
-            ::madvise(reinterpret_cast<void*>(aligned), mappedBytes, MADV_HUGEPAGE);
-            return reinterpret_cast<void*>(aligned);
+            return allocateLargePages(bytes);
         } else {
             constexpr std::size_t align = alignof(T) < alignof(std::max_align_t) ? alignof(std::max_align_t) : alignof(T);
             if (void* p = std::aligned_alloc(align, (bytes + align - 1) / align * align))

@@ -5,6 +5,7 @@
 #include "kuz/model/catalogue_commands.h"
 #include "kuz/model/catalogue_loader.h"
 #include "kuz/model/catalogue_writer.h"
+#include "kuz/model/page_memory.h"
 #include "kuz/model/model.h"
 #include "kuz/model/tests/catalogue_fixture.h"
 #include "kuz/model/tests/scripted_ui.h"
@@ -431,6 +432,57 @@ TEST_F(CatalogueIoTest, OpeningAnUnreadableFileKeepsTheLoadedCatalogue) {
     EXPECT_FALSE(openCatalogue(m, session));
     EXPECT_TRUE(m.pictures[3].Used);
     EXPECT_EQ(m.pointCount, 8);
+}
+
+// Large files size the point storage before they are read: the storage that a failed
+// read had made ready goes back, and a catalogue larger than one storage block replaces
+// or extends the loaded one record for record.
+TEST_F(CatalogueIoTest, StorageSizedFromTheFileKeepsEveryRecord) {
+    Model source;
+    useFixtureProject(source, "NE");
+    punkttype* at = nullptr;
+    for (int i = 0; i < 40000; ++i) {
+        source.newPointNr = std::to_string(i + 1);
+        source.newPointCode = i % 7 == 6 ? "1019" : "1011";
+        source.newXp = 1000 + i * 0.125;
+        source.newYp = 2000 - i * 0.25;
+        source.newZp = i % 2 ? 12.5 : undefinedReal;
+        source.insertPoint(at);
+    }
+    const std::string big = folder.file("stor.pkt");
+    writeBytes(big, formatCatalogue(source, false));
+
+    Model m;
+    useFixtureProject(m, "NE");
+    ASSERT_TRUE(load(m, testing::fixturePath("every_record.pkt")));
+    const std::string before = maskHeaderDate(formatCatalogue(m, false));
+    const std::size_t reservedBefore = m.bytesReserved();
+    std::string binary(3 << 20, 'x');
+    binary[binary.size() - 2] = '\0';
+    writeBytes(folder.file("binaer.pkt"), binary);
+    EXPECT_FALSE(load(m, folder.file("binaer.pkt")));
+    EXPECT_EQ(maskHeaderDate(formatCatalogue(m, false)), before);
+    EXPECT_EQ(m.bytesReserved(), reservedBefore);
+
+    ASSERT_TRUE(load(m, big));
+    EXPECT_EQ(m.pointCount, 40000);
+    EXPECT_EQ(maskHeaderDate(formatCatalogue(m, false)), maskHeaderDate(readBytes(big)));
+    ASSERT_TRUE(load(m, big, true));
+    EXPECT_EQ(m.pointCount, 80000);
+    // Linked both ways, each record once, in the file's order twice over.
+    std::size_t n = 0;
+    const punkttype* prev = nullptr;
+    for (const punkttype* p = m.pointHead; p; prev = p, p = p->next, ++n) {
+        ASSERT_EQ(p->prev, prev);
+        ASSERT_EQ(p->pktnr.str(), std::to_string(n % 40000 + 1));
+    }
+    EXPECT_EQ(prev, m.pointTail);
+    EXPECT_EQ(n, 80000u);
+    // No storage is kept beyond the blocks the points fill.
+    const std::size_t block = largePageBytes / sizeof(punkttype);
+    const std::size_t pointBlocks = (80000 + block - 1) / block;
+    Model empty;
+    EXPECT_LE(m.bytesReserved() - empty.bytesReserved(), pointBlocks * largePageBytes + (1u << 20));
 }
 
 TEST_F(CatalogueIoTest, ByteOrderMarkIsHonoured) {

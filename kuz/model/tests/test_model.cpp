@@ -2,6 +2,7 @@
 // delete stamps, and restores delete steps last-first.
 
 #include "kuz/model/model.h"
+#include "kuz/model/page_memory.h"
 #include "kuz/model/view_extents.h"
 #include "kuz/model/tests/scripted_ui.h"
 
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -230,6 +232,48 @@ TEST(ModelTest, ZoomToExtentsSkipsDeletedAndOrthoPoints) {
     m.pointHead->zp = 7;
     EXPECT_TRUE(getZRangeInBox(m, {0, 0, 100, 100, 0}, low, high));
     EXPECT_EQ(low, 7);
+}
+
+// Storage made ready for a load moves no record, and populating memory, also while a
+// helper does it, changes nothing stored in it.
+TEST(ModelTest, PreparedStorageKeepsPointsWhereTheyAre) {
+    Model m;
+    punkttype* at = nullptr;
+    std::vector<punkttype*> held;
+    for (int i = 0; i < 20000; ++i)
+        held.push_back(add(m, at, std::to_string(i), "1011", i, -i));
+    m.deletePoint(held[7], true);
+    m.preparePointStorage(100000, false);
+    for (int i = 0; i < 30000; ++i)
+        add(m, at, "n" + std::to_string(i), "1011");
+    m.releaseSpareRecords();
+    for (int i = 0; i < 20000; i += 997) {
+        EXPECT_EQ(held[i]->pktnr.str(), std::to_string(i));
+        EXPECT_EQ(held[i]->xp, i);
+    }
+    EXPECT_EQ(held[7]->slettet, 1);
+    m.undoLastDelete();
+    EXPECT_EQ(held[7]->slettet, 0);
+    EXPECT_EQ(m.pointCount, 50000);
+    EXPECT_EQ(forward(m), backward(m));
+}
+
+TEST(ModelTest, PopulatingPagesKeepsTheirContents) {
+    constexpr std::size_t bytes = 3 * largePageBytes + 4096;
+    auto* block = static_cast<unsigned char*>(allocateLargePages(bytes));
+    ASSERT_EQ(reinterpret_cast<std::uintptr_t>(block) % largePageBytes, 0u);
+    for (std::size_t i = 0; i < largePageBytes; i += 512)
+        block[i] = static_cast<unsigned char>(i / 512);
+    populatePages(block, largePageSpan(bytes));
+    {
+        PagePrefaulter helper;
+        helper.start({{block, largePageSpan(bytes)}});
+        block[bytes - 1] = 7;
+    }
+    for (std::size_t i = 0; i < largePageBytes; i += 512)
+        ASSERT_EQ(block[i], static_cast<unsigned char>(i / 512));
+    EXPECT_EQ(block[bytes - 1], 7);
+    releaseLargePages(block, bytes);
 }
 
 TEST(ModelTest, PointRecordStaysSmall) {

@@ -1,0 +1,92 @@
+#include "kuz/model/page_memory.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <system_error>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23 // Linux 5.14
+#endif
+#endif
+
+namespace zov::kuz {
+
+#if defined(__linux__)
+
+void* allocateLargePages(std::size_t bytes) {
+    const std::size_t size = largePageSpan(bytes);
+    // One large page more than asked, so that an aligned block fits; the ends are
+    // given back.
+    const std::size_t span = size + largePageBytes;
+    void* raw = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED)
+        throw std::bad_alloc();
+    const auto base = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t aligned = (base + largePageBytes - 1) / largePageBytes * largePageBytes;
+    if (aligned > base)
+        ::munmap(raw, aligned - base);
+    const std::uintptr_t end = base + span;
+    if (end > aligned + size)
+        ::munmap(reinterpret_cast<void*>(aligned + size), end - aligned - size);
+    ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(aligned);
+}
+
+void releaseLargePages(void* block, std::size_t bytes) noexcept {
+    if (block)
+        ::munmap(block, largePageSpan(bytes));
+}
+
+bool populatePages(void* begin, std::size_t bytes) noexcept {
+    return bytes == 0 || ::madvise(begin, bytes, MADV_POPULATE_WRITE) == 0;
+}
+
+#else
+
+void* allocateLargePages(std::size_t bytes) {
+    if (void* p = std::aligned_alloc(largePageBytes, largePageSpan(bytes)))
+        return p;
+    throw std::bad_alloc();
+}
+
+void releaseLargePages(void* block, std::size_t) noexcept { std::free(block); }
+
+bool populatePages(void*, std::size_t) noexcept { return false; }
+
+#endif
+
+void PagePrefaulter::start(std::vector<Range> ranges) {
+    stop();
+    if (ranges.empty() || std::thread::hardware_concurrency() < 2)
+        return;
+    m_ranges = std::move(ranges);
+    m_stop.store(false, std::memory_order_relaxed);
+    try {
+        m_thread = std::thread([this] {
+            for (const Range& r : m_ranges) {
+                auto* p = static_cast<char*>(r.begin);
+                for (std::size_t done = 0; done < r.bytes; done += largePageBytes) {
+                    if (m_stop.load(std::memory_order_relaxed))
+                        return;
+                    const std::size_t n = r.bytes - done < largePageBytes ? r.bytes - done : largePageBytes;
+                    if (!populatePages(p + done, n))
+                        return;
+                }
+            }
+        });
+    } catch (const std::system_error&) {
+        // No helper thread: the pages are faulted in as they are used.
+    }
+}
+
+void PagePrefaulter::stop() noexcept {
+    m_stop.store(true, std::memory_order_relaxed);
+    if (m_thread.joinable())
+        m_thread.join();
+    m_ranges.clear();
+}
+
+} // namespace zov::kuz

@@ -1,0 +1,59 @@
+#pragma once
+// Large blocks of memory for the record pools and the file buffer of a load. A block
+// starts on a 2 MB boundary and, where the system has them, is offered as huge pages:
+// a million points then cost a few dozen page faults, not tens of thousands.
+//
+// Memory the process takes for the first time is cleared by the system page by page,
+// and in a virtual machine the host backs each page as well; for a large catalogue
+// that costs more than reading it. PagePrefaulter has those pages made ready on a
+// helper thread while the loader reads the file.
+
+#include <atomic>
+#include <cstddef>
+#include <thread>
+#include <vector>
+
+namespace zov::kuz {
+
+inline constexpr std::size_t largePageBytes = std::size_t{2} << 20;
+
+// `bytes` rounded up to whole large pages.
+constexpr std::size_t largePageSpan(std::size_t bytes) {
+    return (bytes + largePageBytes - 1) / largePageBytes * largePageBytes;
+}
+
+// A block of largePageSpan(bytes), aligned to largePageBytes, contents unspecified
+// (zero where the system maps fresh pages). Throws std::bad_alloc.
+void* allocateLargePages(std::size_t bytes);
+// Returns a block from allocateLargePages with the same `bytes`.
+void releaseLargePages(void* block, std::size_t bytes) noexcept;
+// Has the system back [begin, begin + bytes) of a block with memory now, leaving what
+// is stored there unchanged. False where the system offers no such call.
+bool populatePages(void* begin, std::size_t bytes) noexcept;
+
+// Populates ranges on a helper thread, large page by large page in the order given,
+// until done or stopped. Another thread may use the ranges meanwhile: populating does
+// not change their contents.
+class PagePrefaulter {
+public:
+    struct Range {
+        void* begin;
+        std::size_t bytes;
+    };
+    PagePrefaulter() = default;
+    PagePrefaulter(const PagePrefaulter&) = delete;
+    PagePrefaulter& operator=(const PagePrefaulter&) = delete;
+    ~PagePrefaulter() { stop(); }
+
+    // Starts on `ranges`; without effect where the system cannot populate.
+    void start(std::vector<Range> ranges);
+    // Ends the work early and waits for the helper.
+    void stop() noexcept;
+
+private:
+    std::vector<Range> m_ranges;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+} // namespace zov::kuz
