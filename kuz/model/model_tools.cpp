@@ -10,6 +10,10 @@
 #include "platform/cp1252.h"
 #include "platform/ui_port.h"
 
+#ifdef ZOV_KUZ_HAVE_GDAL
+#include "base/ui/gdal_funcs.h"
+#endif
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -248,6 +252,28 @@ std::optional<RasterPlacement> readRasterPlacement(const std::string& file) {
     std::string ext = std::filesystem::path(file).extension().string();
     for (char& c : ext)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (ext == ".TIF") {
+#ifdef ZOV_KUZ_HAVE_GDAL
+        // A GeoTIFF places itself; a raster without a geotransform cannot be placed.
+        base::RasterGeoreference g;
+        const base::RasterReadResult read = base::readRasterGeoreference(file, g);
+        if (!read.ok) {
+            platform::ui().showError(read.message);
+            return std::nullopt;
+        }
+        if (!g.georeferenced || g.columns < 1 || g.rows < 1 || !(g.pixelSize > 0))
+            return std::nullopt;
+        RasterPlacement r;
+        r.columns = g.columns;
+        r.rows = g.rows;
+        r.cellSize = g.pixelSize;
+        r.lowerLeftX = g.left;
+        r.lowerLeftY = g.bottom;
+        return r;
+#else
+        return std::nullopt;
+#endif
+    }
     if (ext != ".ASC")
         return std::nullopt;
     std::ifstream in(file, std::ios::binary);

@@ -87,6 +87,30 @@ TEST(ModelToolsTest, AsciiGridPlacementCornerAndCentre) {
     }
 }
 
+TEST(ModelToolsTest, GeoTiffPlacementAsGdalWroteIt) {
+    testing::ScriptedUi ui;
+    testing::TempFolder folder;
+    const std::string broken = folder.file("broken.tif");
+    testing::writeBytes(broken, "II*\0not a tiff");
+    // A file GDAL cannot open is reported and places nothing.
+    EXPECT_FALSE(readRasterPlacement(broken));
+    EXPECT_EQ(ui.port.texts(UiCallKind::ShowError).size(), 1U);
+    if (std::system("command -v gdal_translate >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "gdal_translate is not installed";
+    const std::string grid = folder.file("g.asc"), tif = folder.file("g.TIF");
+    testing::writeBytes(grid, "ncols 5\nnrows 2\nxllcorner 612000.5\nyllcorner 6170000.25\ncellsize 0.5\n"
+                              "1 2 3 4 5\n6 7 8 9 10\n");
+    const std::string cmd = "gdal_translate -q -of GTiff -a_srs EPSG:25832 '" + grid + "' '" + tif + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const auto r = readRasterPlacement(tif);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->columns, 5);
+    EXPECT_EQ(r->rows, 2);
+    EXPECT_DOUBLE_EQ(r->cellSize, 0.5);
+    EXPECT_DOUBLE_EQ(r->lowerLeftX, 612000.5);
+    EXPECT_DOUBLE_EQ(r->lowerLeftY, 6170000.25);
+}
+
 TEST(ModelToolsTest, PointNetAndItsRefusals) {
     testing::ScriptedUi ui;
     Model m;
