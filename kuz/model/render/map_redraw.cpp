@@ -5,6 +5,8 @@
 #include "kuz/model/catalogue_loader.h"
 #include "kuz/model/map_furniture.h"
 #include "kuz/model/model.h"
+#include "kuz/model/picture_list.h"
+#include "kuz/model/render/bitmap_files.h"
 #include "kuz/model/render/ez_line.h"
 #include "kuz/model/render/outline_fill.h"
 #include "kuz/model/render/picture_effects.h"
@@ -15,10 +17,16 @@
 #include <QPainter>
 #include <QPolygonF>
 
+#include "platform/cp1252.h"
+#include "platform/ui_port.h"
+
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 
 namespace zov::kuz::render {
+
+using namespace zov::platform::literals;
 
 namespace {
 
@@ -220,12 +228,18 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, c
     if (image.isNull())
         return result;
     const bool printer = out.updateType == 1;
+    const bool picture = out.updateType == 2;
     if (image.format() != QImage::Format_RGB32)
         image = image.convertToFormat(QImage::Format_RGB32);
     image.fill(s.background);
     ViewState& view = model.view;
     view_type& cur = view.current();
-    if (printer) {
+    if (picture) {
+        // The picture: its own pixel extents; view 5 as the export set it.
+        view.outputOrigin = {0, 0};
+        view.scaleBasisX = image.width();
+        view.scaleBasisY = image.height();
+    } else if (printer) {
         // The page: its own pixel extents and offset; the view as the print job set it.
         view.outputOrigin = {out.originX, out.originY};
         view.scaleBasisX = image.width() - out.originX;
@@ -243,7 +257,7 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, c
         view.scaleBasisX = view.scaleBasisY = std::min(image.width(), image.height());
         view.outputOrigin = {0, 0};
     }
-    const int lineWidthScale = printer ? std::max(out.lineWidthScale, 1) : 1;
+    const int lineWidthScale = printer || picture ? std::max(out.lineWidthScale, 1) : 1;
     const bool culling = s.blockCulling && !view.rotated() && !printer;
     view.initTrans();
 
@@ -505,7 +519,7 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, c
                     show_selected(ctx, px.x, px.y, s.selectionColour, true);
                 }
             }
-    if (s.plotFrameSet)
+    if (s.plotFrameSet && !picture)
         drawPlotFrame(model, image, s, printer, lineWidthScale);
     if (!out.plotFramePass)
         koordkryds(model, image, s, result.pixelsPerMetre);
@@ -513,6 +527,55 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, c
     if (miniViews && out.updateType == 0 && view.curView >= 1 && view.curView <= 4)
         miniViews->bitmaps[static_cast<std::size_t>(view.curView)] = image.copy();
     return result;
+}
+
+std::optional<std::string> plotToPicture(Model& model, const RedrawSettings& s, const PictureExport& job) {
+    if (!s.plotFrameSet || job.width < 1 || job.height < 1)
+        return std::nullopt;
+    ViewState& view = model.view;
+    const int remembered = view.curView;
+    view_type area;
+    area.xmin = area.xmax = s.plotFrame[0].x;
+    area.ymin = area.ymax = s.plotFrame[0].y;
+    for (const WorldPoint& c : s.plotFrame) {
+        area.xmin = std::min(area.xmin, c.x);
+        area.xmax = std::max(area.xmax, c.x);
+        area.ymin = std::min(area.ymin, c.y);
+        area.ymax = std::max(area.ymax, c.y);
+    }
+    area.rot = view.current().rot;
+    view.views[5] = area;
+    view.curView = 5;
+    QImage image(job.width, job.height, QImage::Format_RGB32);
+    RedrawOutput out;
+    out.updateType = 2;
+    out.lineWidthScale = job.lineWidthScale;
+    plotpunkter(model, image, s, out);
+    platform::FileRequest request;
+    request.caption = "Gem Billede";
+    request.fileName = std::filesystem::path(model.catalogueFile).stem().string();
+    request.save = true;
+    std::optional<std::string> file = platform::ui().selectFile(request);
+    if (file) {
+        bool saved;
+        if (std::fabs(job.rotation) > 1e-6) {
+            // A turned picture has no world file to place it.
+            saved = saveBitmapFile(*file, rotateBitmap(image, true, s.background, job.rotation));
+        } else {
+            saved = saveBitmapFile(*file, image) &&
+                    writeWorldFile(*file, image.width(), image.height(), area.xmax - area.xmin, area.ymax, -area.xmax,
+                                   model.settings.axisOrder);
+        }
+        if (saved) {
+            platform::ui().setStatus(2, *file + " gemt...");
+        } else {
+            platform::ui().showError("Filen " + *file + std::string(" kan ikke gemmes !"_cp));
+            file.reset();
+        }
+    }
+    view.curView = remembered;
+    view.initTrans();
+    return file;
 }
 
 } // namespace zov::kuz::render

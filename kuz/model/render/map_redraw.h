@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace zov::kuz {
@@ -87,5 +88,15 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& sett
 
 // The coordinate net of the view on the image (nothing under 10 pixels a spacing).
 void koordkryds(const Model& model, QImage& image, const RedrawSettings& settings, double pixelsPerMetre);
+
+// "Print til Billede": the plot frame's area drawn into a picture of the given size
+// (view 5, the current view's rotation) and saved where the user chooses, with a world
+// file unless the picture is turned. The saved file, nothing when cancelled or refused.
+struct PictureExport {
+    int width = 0, height = 0;
+    double rotation = 0; // degrees
+    int lineWidthScale = 1;
+};
+std::optional<std::string> plotToPicture(Model& model, const RedrawSettings& settings, const PictureExport& job);
 
 } // namespace zov::kuz::render

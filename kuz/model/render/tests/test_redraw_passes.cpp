@@ -4,6 +4,9 @@
 #include "kuz/model/model.h"
 #include "kuz/model/point_numbering.h"
 #include "kuz/model/render/map_redraw.h"
+#include "kuz/model/picture_list.h"
+#include "kuz/model/tests/catalogue_fixture.h"
+#include "kuz/model/tests/scripted_ui.h"
 #include "kuz/model/tests/table_codes.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +15,8 @@
 
 namespace zov::kuz::render {
 namespace {
+
+using platform::UiCallKind;
 
 punkttype* addPoint(Model& m, std::string_view nr, std::string_view code, char digit, double x, double y, int colour,
                     int codeIdx = 0) {
@@ -181,6 +186,37 @@ TEST(RedrawPassesTest, PrinterPassesDrawTheirOwnObjectsAtThePageOffset) {
     EXPECT_FALSE(a->inside);
     EXPECT_TRUE(b->inside);
     EXPECT_EQ(page.pixel(148, 38), red);
+}
+
+TEST(RedrawPassesTest, PictureOfThePlotFrameWithItsWorldFile) {
+    testing::ScriptedUi ui;
+    testing::TempFolder folder;
+    Model m;
+    m.settings.axisOrder = "EN";
+    addPoint(m, "1", "100", '0', -30, 40, 2);
+    m.view.views[1] = {-100, 0, 0, 100, 0};
+    RedrawSettings s = settings();
+    s.plotFrameSet = true;
+    s.plotFrame = {WorldPoint{-80, 80}, WorldPoint{-20, 80}, WorldPoint{-80, 20}, WorldPoint{-20, 20}};
+    const std::string file = folder.file("billede.png");
+    ui.port.answerFile(file);
+    PictureExport job;
+    job.width = 120;
+    job.height = 120;
+    const auto saved = plotToPicture(m, s, job);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(*saved, file);
+    EXPECT_EQ(m.view.curView, 1);
+    const QImage back(QString::fromStdString(file));
+    ASSERT_EQ(back.width(), 120);
+    // 60 m over 120 pixels: (-30, 40) at column (30 - 20) / 0.5, row (80 - 40) / 0.5.
+    EXPECT_EQ(back.pixel(20 - 2, 80 - 2), red);
+    const auto world = readWorldFile(file);
+    ASSERT_TRUE(world);
+    EXPECT_DOUBLE_EQ(world->pixelWidth, 0.5);
+    EXPECT_DOUBLE_EQ(world->x, 20.25);
+    EXPECT_DOUBLE_EQ(world->y, 79.75);
+    EXPECT_EQ(ui.port.texts(UiCallKind::SetStatus).back(), file + " gemt...");
 }
 
 } // namespace
