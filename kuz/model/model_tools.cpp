@@ -1,6 +1,9 @@
 #include "kuz/model/model_tools.h"
 
 #include "base/core/number_format.h"
+#include "base/core/plane_geometry.h"
+#include "base/core/project_parameters.h"
+#include "kuz/model/catalogue_loader.h"
 #include "base/core/text.h"
 #include "kuz/model/model.h"
 #include "kuz/model/picture_list.h"
@@ -9,6 +12,10 @@
 #include "platform/atomic_file.h"
 #include "platform/cp1252.h"
 #include "platform/ui_port.h"
+
+#ifdef ZOV_KUZ_HAVE_GDAL
+#include "base/ui/gdal_funcs.h"
+#endif
 
 #include <cmath>
 #include <filesystem>
@@ -56,7 +63,136 @@ std::string integerText(double v) { return std::to_string(static_cast<long long>
 
 bool yes(std::string_view question) { return platform::ui().confirm(question) == platform::ConfirmAnswer::Yes; }
 
+// A new vertex behind `after` with an undefined height.
+punkttype* insertBehind(Model& model, punkttype* after, std::string_view number, std::string_view code, double x,
+                        double y) {
+    model.newPointNr = number;
+    model.newPointCode = code;
+    model.newPointOrigin = defaultOrigin(model, model.settings.originMode, model.settings.specialOriginText);
+    model.newXp = x;
+    model.newYp = y;
+    model.newZp = undefinedReal;
+    model.insertPoint(after);
+    model.dataExtents.extend(x, y, undefinedReal);
+    return after;
+}
+
+std::string keyCode(const Model& model, const punkttype& p, char digit) {
+    return makePointCode(model.codes(), model.codes().codeTableKey(p.pkode.view()), digit, '0');
+}
+
 } // namespace
+
+bool autoComputeOrthoPoints(Model& model) {
+    if (!model.pointHead)
+        return true;
+    const CodeLookup& codes = model.codes();
+    const std::string label = trimmed(base::projectParameters().value(37));
+    const bool dash = yes(std::string("Sæt "_cp) + label + " til \"-\" (orto. pkt.)?");
+    // The two points before this one with their digits (taken as 8 and 0 after an object
+    // is completed, so that nothing combines with it).
+    punkttype *p1 = nullptr, *p2 = nullptr;
+    CodeSuffix d1{'8', '0'}, d2{'8', '0'};
+    bool ok = true;
+    for (punkttype* p3 = model.pointHead; p3; p3 = p3->next) {
+        if (p3->slettet != 0)
+            continue;
+        if (p3->orto) {
+            double x, y;
+            if (computeOrthoPoint(model, *p3, x, y)) {
+                p3->xp = x;
+                p3->yp = y;
+                p3->orto = false;
+                if (dash)
+                    p3->pktnr = "-";
+            }
+        }
+        const CodeSuffix d3 = codes.splitCodeSuffix(p3->pkode.view());
+        const char g1 = p1 ? d1.geometry : ' ', s1 = p1 ? d1.second : ' ';
+        const char g2 = p2 ? d2.geometry : ' ', s2 = p2 ? d2.second : ' ';
+        const char g3 = d3.geometry, s3 = d3.second;
+        punkttype* last = p3; // the last vertex of what this point made
+        bool completed = false;
+        if (p1 && p2 && ((g1 == '1' && g2 == '1' && g3 == '1' && s1 == '2' && s2 == '2' && s3 == '2') || g3 == '4')) {
+            // Rectangle from three corners: the fourth beside P1, |P2P3| across.
+            double cy, cx;
+            base::stationOffsetPoint(cy, cx, p1->yp, p1->xp, p2->yp, p2->xp, 0,
+                                     -std::hypot(p3->xp - p2->xp, p3->yp - p2->yp));
+            for (punkttype* q : {p1, p2, p3})
+                setPointGeometry(codes, *q, 1);
+            last = insertBehind(model, p3, nextPointNumber(model, p3->pktnr.view()), keyCode(model, *p3, '8'), cx, cy);
+            completed = true;
+        } else if (p2 && g2 == '1' && g3 == '1' && s2 == '1' && s3 == '1') {
+            // Rectangle on the base line P2-P3, its width surveyed with P2.
+            const double w = p2->rval1, chainage = std::hypot(p3->xp - p2->xp, p3->yp - p2->yp);
+            double ay, ax, by, bx;
+            base::stationOffsetPoint(ay, ax, p2->yp, p2->xp, p3->yp, p3->xp, chainage, -w);
+            base::stationOffsetPoint(by, bx, p2->yp, p2->xp, p3->yp, p3->xp, 0, -w);
+            setPointGeometry(codes, *p2, 1);
+            setPointGeometry(codes, *p3, 1);
+            const std::string first = nextPointNumber(model, p3->pktnr.view());
+            punkttype* a = insertBehind(model, p3, first, keyCode(model, *p3, '1'), ax, ay);
+            last = insertBehind(model, a, nextPointNumber(model, first), keyCode(model, *p3, '8'), bx, by);
+            completed = true;
+        } else if (p2 && g2 == '3' && g3 == '3' && (s3 == '1' || s3 == '5' || s3 == '6')) {
+            // Arc from P2 to P3 with a radius, circumference or diameter.
+            const double r = s3 == '1' ? p2->rval1 : s3 == '5' ? p2->rval1 / (2 * M_PI) : p2->rval1 / 2;
+            const double half = std::hypot(p3->xp - p2->xp, p3->yp - p2->yp) / 2;
+            if (half > std::fabs(r)) {
+                platform::ui().showError("Fejl: R for lille: (" + trimmed(std::string(p3->pktnr.view())) + ") " +
+                                         base::formatReal(r, 12, 3));
+                ok = false;
+                break;
+            }
+            // The short arc's middle: the sagitta off the chord's middle, the radius's sign
+            // choosing the side as the rectangle widths do.
+            const double sagitta = std::fabs(r) - std::sqrt(r * r - half * half);
+            double my, mx;
+            base::stationOffsetPoint(my, mx, p2->yp, p2->xp, p3->yp, p3->xp, half, r < 0 ? sagitta : -sagitta);
+            setPointGeometry(codes, *p2, 3);
+            insertBehind(model, p2, nextPointNumber(model, p2->pktnr.view()), keyCode(model, *p3, '3'), mx, my);
+            setPointGeometry(codes, *p3, s3 == '1' ? 9 : 8);
+            completed = true;
+        } else if ((g3 == '3' && s3 == '2') || (p2 && g2 == '3' && g3 == '3' && s2 == '3' && (s3 == '3' || s3 == '4'))) {
+            // Circle from its centre and a diameter, a radius or the ends of a diameter.
+            double cx = p3->xp, cy = p3->yp, r = p3->rval1 / 2;
+            if (s3 == '3') {
+                cx = p2->xp;
+                cy = p2->yp;
+                r = std::hypot(p3->xp - p2->xp, p3->yp - p2->yp);
+            } else if (s3 == '4') {
+                cx = (p2->xp + p3->xp) / 2;
+                cy = (p2->yp + p3->yp) / 2;
+                r = std::hypot(p3->xp - p2->xp, p3->yp - p2->yp) / 2;
+            }
+            setPointGeometry(codes, *p3, 0);
+            if (s3 != '2')
+                setPointGeometry(codes, *p2, 0);
+            const double vx[3] = {cx + r, cx, cx - r}, vy[3] = {cy, cy + r, cy};
+            const char digits[3] = {'3', '3', '8'};
+            std::string number(p3->pktnr.view());
+            for (int k = 0; k < 3; ++k) {
+                number = nextPointNumber(model, number);
+                last = insertBehind(model, last, number, makePointCode(codes, model.activeCode, digits[k], '0'), vx[k], vy[k]);
+            }
+            completed = true;
+        } else if (p1 && p2 && g1 == '3' && g2 == '3' && g3 == '3' && s1 == '7' && s2 == '7' && s3 == '7') {
+            // Circle through three points.
+            setPointGeometry(codes, *p1, 3);
+            setPointGeometry(codes, *p2, 3);
+            setPointGeometry(codes, *p3, 8);
+            completed = true;
+        }
+        p1 = p2;
+        d1 = d2;
+        p2 = last;
+        d2 = completed ? CodeSuffix{'8', '0'} : d3;
+        p3 = last;
+    }
+    model.blocksStale = true;
+    model.pointsEdited();
+    return ok;
+}
 
 punkttype* addCodedPoint(Model& model, char digit, std::string_view code, double z, double y, double x) {
     return addNumberedPoint(model, nextNumber(model), code, digit, x, y, z);
@@ -248,6 +384,28 @@ std::optional<RasterPlacement> readRasterPlacement(const std::string& file) {
     std::string ext = std::filesystem::path(file).extension().string();
     for (char& c : ext)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (ext == ".TIF") {
+#ifdef ZOV_KUZ_HAVE_GDAL
+        // A GeoTIFF places itself; a raster without a geotransform cannot be placed.
+        base::RasterGeoreference g;
+        const base::RasterReadResult read = base::readRasterGeoreference(file, g);
+        if (!read.ok) {
+            platform::ui().showError(read.message);
+            return std::nullopt;
+        }
+        if (!g.georeferenced || g.columns < 1 || g.rows < 1 || !(g.pixelSize > 0))
+            return std::nullopt;
+        RasterPlacement r;
+        r.columns = g.columns;
+        r.rows = g.rows;
+        r.cellSize = g.pixelSize;
+        r.lowerLeftX = g.left;
+        r.lowerLeftY = g.bottom;
+        return r;
+#else
+        return std::nullopt;
+#endif
+    }
     if (ext != ".ASC")
         return std::nullopt;
     std::ifstream in(file, std::ios::binary);

@@ -20,6 +20,11 @@ struct Position3 {
     double x = 0, y = 0, z = 0;
 };
 
+// "&Auto beregn": orthogonal points placed from their base lines, and the field codes of
+// rectangles, arcs and circles turned into drawing geometry (digits and added vertices).
+// False when it stopped at an arc whose radius is too short (the message shown).
+bool autoComputeOrthoPoints(Model& model);
+
 // A point with the code (or model.activeCode for "-") and geometry digit, the default
 // origin and the number that follows the last point, inserted behind the last point.
 punkttype* addCodedPoint(Model& model, char digit, std::string_view code, double z, double y, double x);

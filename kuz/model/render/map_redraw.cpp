@@ -1,9 +1,12 @@
 #include "kuz/model/render/map_redraw.h"
 
 #include "base/core/colour_tables.h"
+#include "base/core/plane_geometry.h"
 #include "kuz/model/catalogue_loader.h"
 #include "kuz/model/map_furniture.h"
 #include "kuz/model/model.h"
+#include "kuz/model/picture_list.h"
+#include "kuz/model/render/bitmap_files.h"
 #include "kuz/model/render/ez_line.h"
 #include "kuz/model/render/outline_fill.h"
 #include "kuz/model/render/picture_effects.h"
@@ -14,10 +17,16 @@
 #include <QPainter>
 #include <QPolygonF>
 
+#include "platform/cp1252.h"
+#include "platform/ui_port.h"
+
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 
 namespace zov::kuz::render {
+
+using namespace zov::platform::literals;
 
 namespace {
 
@@ -89,6 +98,84 @@ struct ObjectStyle {
     PenStyle style = PenStyle::Solid;
 };
 
+// An arrow on the segment a-b pointing at its middle: 18 pixels long, 10 wide, drawn
+// only when 22 pixels of the half segment are left behind it.
+void drawArrow(QImage& image, QPointF a, QPointF b, QColor colour, double width, bool antiAlias) {
+    const double half = std::hypot(b.x() - a.x(), b.y() - a.y()) / 2;
+    if (!(half - 18 > 22))
+        return;
+    double tx, ty, lx, ly, rx, ry;
+    base::stationOffsetPoint(tx, ty, a.x(), a.y(), b.x(), b.y(), half, 0);
+    base::stationOffsetPoint(lx, ly, a.x(), a.y(), b.x(), b.y(), half - 18, 5);
+    base::stationOffsetPoint(rx, ry, a.x(), a.y(), b.x(), b.y(), half - 18, -5);
+    const QPointF triangle[3] = {{tx, ty}, {lx, ly}, {rx, ry}};
+    QPainter painter(&image);
+    painter.setPen(QPen(colour, width));
+    painter.setBrush(colour);
+    painter.drawPolygon(triangle, 3);
+    painter.end();
+    if (antiAlias) {
+        EZLine ez;
+        ez.SetProp(colour, width, 1.0, 0, true, false, PenStyle::Solid, PenMode::Copy);
+        ez.PolyLine({triangle[0], triangle[1], triangle[2], triangle[0]}, image);
+    }
+}
+
+// The running direction of lines and areas: an arrow on every segment after a line
+// vertex, one on an area's closing segment, and a dot on each first vertex.
+void drawDirectionArrows(const Model& model, QImage& image, const DrawContext& ctx, const RedrawSettings& s,
+                         int lineWidthScale) {
+    const ViewState& view = model.view;
+    int previous = 0;
+    QPointF last, first;
+    for (const punkttype* p = model.pointHead; p; p = p->next) {
+        if (p->slettet != 0 || p->plotramme || !p->scaleOK || p->gkod == 0 || (s.labelsOnSelectedOnly && !p->selected))
+            continue;
+        double x, y;
+        if (!drawnPosition(model, *p, x, y))
+            continue;
+        const PixelPoint px = view.worldToScreen(x, y);
+        const QPointF here(px.x, px.y);
+        if (previous == 0 || previous == 6 || previous == 8 || previous == 9) {
+            plot_point(ctx, px.x, px.y, true, 3, 255);
+            first = here;
+        } else if (previous == 1) {
+            const QColor colour = drawColour(s, s.dimUnselected && !p->selected ? 9 : p->pcolor);
+            const double width = s.lineWidthFactor * lineWidthScale;
+            drawArrow(image, last, here, colour, width, s.antiAlias);
+            if (p->gkod == 8)
+                drawArrow(image, here, first, colour, width, s.antiAlias);
+        }
+        previous = p->gkod;
+        last = here;
+    }
+}
+
+// The plot frame through its corners first, third, fourth, second: on the screen white
+// under red with the fourth-to-second side yellow, on the printer black.
+void drawPlotFrame(const Model& model, QImage& image, const RedrawSettings& s, bool printer, int lineWidthScale) {
+    const ViewState& view = model.view;
+    QPointF c[4];
+    for (int i = 0; i < 4; ++i) {
+        const PixelPoint px = view.worldToScreen(s.plotFrame[static_cast<std::size_t>(i)].x,
+                                                 s.plotFrame[static_cast<std::size_t>(i)].y);
+        c[i] = QPointF(px.x, px.y);
+    }
+    const QPointF ring[5] = {c[0], c[2], c[3], c[1], c[0]};
+    QPainter painter(&image);
+    if (printer) {
+        painter.setPen(QPen(Qt::black, std::max(1, lineWidthScale)));
+        painter.drawPolyline(ring, 5);
+        return;
+    }
+    painter.setPen(QPen(Qt::white, 5));
+    painter.drawPolyline(ring, 5);
+    for (int k = 0; k < 4; ++k) {
+        painter.setPen(QPen(k == 2 ? QColor(Qt::yellow) : QColor(Qt::red), 3));
+        painter.drawLine(ring[k], ring[k + 1]);
+    }
+}
+
 } // namespace
 
 void koordkryds(const Model& model, QImage& image, const RedrawSettings& s, double pixelsPerMetre) {
@@ -132,22 +219,46 @@ void koordkryds(const Model& model, QImage& image, const RedrawSettings& s, doub
 }
 
 RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, MiniViews* miniViews) {
+    return plotpunkter(model, image, s, RedrawOutput{}, miniViews);
+}
+
+RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, const RedrawOutput& out,
+                         MiniViews* miniViews) {
     RedrawResult result;
     if (image.isNull())
         return result;
+    const bool printer = out.updateType == 1;
+    const bool picture = out.updateType == 2;
     if (image.format() != QImage::Format_RGB32)
         image = image.convertToFormat(QImage::Format_RGB32);
     image.fill(s.background);
     ViewState& view = model.view;
-    // The screen map is square: the shorter extent of the view grows.
     view_type& cur = view.current();
-    if (cur.xmax - cur.xmin > cur.ymax - cur.ymin)
-        cur.ymax = cur.ymin + (cur.xmax - cur.xmin);
-    else
-        cur.xmax = cur.xmin + (cur.ymax - cur.ymin);
-    view.scaleBasisX = view.scaleBasisY = std::min(image.width(), image.height());
-    view.outputOrigin = {0, 0};
-    const bool culling = s.blockCulling && !view.rotated();
+    if (picture) {
+        // The picture: its own pixel extents; view 5 as the export set it.
+        view.outputOrigin = {0, 0};
+        view.scaleBasisX = image.width();
+        view.scaleBasisY = image.height();
+    } else if (printer) {
+        // The page: its own pixel extents and offset; the view as the print job set it.
+        view.outputOrigin = {out.originX, out.originY};
+        view.scaleBasisX = image.width() - out.originX;
+        view.scaleBasisY = image.height() - out.originY;
+        if (out.pixelsPerCmX > 0)
+            view.pixelsPerCmX = out.pixelsPerCmX;
+        if (out.pixelsPerCmY > 0)
+            view.pixelsPerCmY = out.pixelsPerCmY;
+    } else {
+        // The screen map is square: the shorter extent of the view grows.
+        if (cur.xmax - cur.xmin > cur.ymax - cur.ymin)
+            cur.ymax = cur.ymin + (cur.xmax - cur.xmin);
+        else
+            cur.xmax = cur.xmin + (cur.ymax - cur.ymin);
+        view.scaleBasisX = view.scaleBasisY = std::min(image.width(), image.height());
+        view.outputOrigin = {0, 0};
+    }
+    const int lineWidthScale = printer || picture ? std::max(out.lineWidthScale, 1) : 1;
+    const bool culling = s.blockCulling && !view.rotated() && !printer;
     view.initTrans();
 
     DrawContext ctx;
@@ -155,6 +266,9 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, M
     ctx.width = image.width();
     ctx.height = image.height();
     ctx.pointSize = s.pointSize;
+    ctx.originX = printer ? out.originX : 0;
+    ctx.originY = printer ? out.originY : 0;
+    ctx.lineWidthScale = lineWidthScale;
     ctx.lineWidthFactor = s.lineWidthFactor;
     ctx.viewRotation = cur.rot;
     ctx.colourOfIndex = [&s](int i) { return drawColour(s, i); };
@@ -221,7 +335,7 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, M
         ObjectStyle st;
         const int index = s.dimUnselected && !p.selected ? 9 : p.pcolor;
         st.colour = drawColour(s, index);
-        st.width = s.lineWidthFactor * (s.lineWidths ? std::max(p.pwidth, 0) : 1);
+        st.width = s.lineWidthFactor * lineWidthScale * (s.lineWidths ? std::max(p.pwidth, 0) : 1);
         st.style = s.lineTypes ? penStyleOf(p.pStyle) : PenStyle::Solid;
         return st;
     };
@@ -274,68 +388,111 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, M
         }
     };
 
-    for (punkttype* p = model.pointHead; p; p = p->next) {
-        if (p->next)
-            p->next->prev = p;
-        if (p->slettet != 0) {
-            p->scaleOK = p->inside = false;
-            continue;
+    // Priority passes: pass i draws the codes of priority i. Passes without any point
+    // change nothing, so only the priorities in use are walked.
+    const auto priorityOf = [&](const punkttype& p) {
+        return s.priorityOfCode && p.codeTableIdx > 0 ? s.priorityOfCode(p.codeTableIdx) : 0;
+    };
+    std::vector<int> passes{0};
+    if (s.priorityDisplay) {
+        int highest = 0;
+        if (s.priorityOfCode)
+            for (int i = 1; i <= codes.codeCount(); ++i)
+                highest = std::max(highest, s.priorityOfCode(i));
+        highest = std::min(highest, 1000);
+        std::vector<char> used(static_cast<std::size_t>(highest) + 1, 0);
+        for (punkttype* p = model.pointHead; p; p = p->next) {
+            const int pr = priorityOf(*p);
+            if (pr >= 0 && pr <= highest)
+                used[static_cast<std::size_t>(pr)] = 1;
+            else
+                p->scaleOK = p->inside = false; // above the highest pass: never drawn
         }
-        if (Model::endsObject(previousGeometry) || p == model.pointHead)
-            ++objectCounter;
-        p->objekt = objectCounter;
-        bool passes = true;
-        if (culling && p->bloknr != 0) {
-            if (p->bloknr != lastBlock) {
-                lastBlock = p->bloknr;
-                lastMatch = quadCodesMatch(viewBlock, p->bloknr);
-            }
-            passes = lastMatch;
-        }
-        const bool inScale = !s.scaleDependent || (p->codeTableIdx == 0) ||
-                             (codes.entry(p->codeTableIdx).minScale < result.currentScale &&
-                              result.currentScale < codes.entry(p->codeTableIdx).maxScale);
-        double x = 0, y = 0;
-        if (!passes || !p->vis || !inScale || !drawnPosition(model, *p, x, y)) {
-            p->scaleOK = p->inside = false;
-            continue;
-        }
-        p->scaleOK = p->inside = true;
-        ++result.drawnPoints;
-        int g = p->gkod;
-        if (g == 9 && previousGeometry != 1 && previousGeometry != 2 && previousGeometry != 3)
-            g = 1; // an end without a line before it starts one
-        if ((g == 1 || g == 2 || g == 3) &&
-            (!p->next || codes.codeTableKey(p->next->pkode.view()) != codes.codeTableKey(p->pkode.view())))
-            g = 9; // a line ends where its code changes
-        const PixelPoint px = view.worldToScreen(x, y);
-        if (s.showLines) {
-            if (g == 0) {
-                plot_point(ctx, px.x, px.y, false, 0, s.dimUnselected && !p->selected ? 9 : p->pcolor);
-            } else {
-                if (previousGeometry == 0 || previousGeometry == 7 || previousGeometry == 8 || previousGeometry == 9 ||
-                    vertices.empty())
-                    vertices.clear();
-                if (vertices.size() < maxCurveVertices && g != 7)
-                    vertices.push_back({g, x, y, p->zp});
-                if (g == 8 || g == 9) {
-                    drawObject(*p, g == 8);
-                    vertices.clear();
-                }
-            }
-        } else {
-            plot_point(ctx, px.x, px.y, true, 0, 0);
-        }
-        if (s.vertexMarkers && g != 0)
-            plot_point(ctx, px.x, px.y, true, 0, 1);
-        previousGeometry = g;
+        passes.clear();
+        for (int i = 0; i <= highest; ++i)
+            if (used[static_cast<std::size_t>(i)])
+                passes.push_back(i);
     }
+    bool firstPoint = true;
+    for (const int pass : passes) {
+        if (model.pointHead)
+            model.pointHead->prev = nullptr;
+        lastBlock = -1;
+        lastMatch = true;
+        vertices.clear();
+        for (punkttype* p = model.pointHead; p; p = p->next) {
+            if (s.priorityDisplay && priorityOf(*p) != pass)
+                continue;
+            if (printer && p->plotramme != out.plotFramePass) {
+                p->scaleOK = p->inside = false;
+                continue;
+            }
+            if (p->next)
+                p->next->prev = p;
+            if (p->slettet != 0) {
+                p->scaleOK = p->inside = false;
+                continue;
+            }
+            if (Model::endsObject(previousGeometry) || firstPoint)
+                ++objectCounter;
+            firstPoint = false;
+            p->objekt = objectCounter;
+            bool passesBlock = true;
+            if (culling && p->bloknr != 0) {
+                if (p->bloknr != lastBlock) {
+                    lastBlock = p->bloknr;
+                    lastMatch = quadCodesMatch(viewBlock, p->bloknr);
+                }
+                passesBlock = lastMatch;
+            }
+            const bool inScale = !s.scaleDependent || (p->codeTableIdx == 0) ||
+                                 (codes.entry(p->codeTableIdx).minScale < result.currentScale &&
+                                  result.currentScale < codes.entry(p->codeTableIdx).maxScale);
+            double x = 0, y = 0;
+            if (!passesBlock || !p->vis || !inScale || !drawnPosition(model, *p, x, y)) {
+                p->scaleOK = p->inside = false;
+                continue;
+            }
+            p->scaleOK = p->inside = true;
+            ++result.drawnPoints;
+            int g = p->gkod;
+            if (g == 9 && previousGeometry != 1 && previousGeometry != 2 && previousGeometry != 3)
+                g = 1; // an end without a line before it starts one
+            if ((g == 1 || g == 2 || g == 3) &&
+                (!p->next || codes.codeTableKey(p->next->pkode.view()) != codes.codeTableKey(p->pkode.view())))
+                g = 9; // a line ends where its code changes
+            const PixelPoint px = view.worldToScreen(x, y);
+            if (s.showLines) {
+                if (g == 0) {
+                    plot_point(ctx, px.x, px.y, false, 0, s.dimUnselected && !p->selected ? 9 : p->pcolor);
+                } else {
+                    if (previousGeometry == 0 || previousGeometry == 7 || previousGeometry == 8 ||
+                        previousGeometry == 9 || vertices.empty())
+                        vertices.clear();
+                    if (vertices.size() < maxCurveVertices && g != 7)
+                        vertices.push_back({g, x, y, p->zp});
+                    if (g == 8 || g == 9) {
+                        drawObject(*p, g == 8);
+                        vertices.clear();
+                    }
+                }
+            } else if (!out.plotFramePass) {
+                plot_point(ctx, px.x, px.y, true, 0, 0);
+            }
+            if (s.vertexMarkers && g != 0)
+                plot_point(ctx, px.x, px.y, true, 0, 1);
+            previousGeometry = g;
+        }
+    }
+
+    if (s.labelKind == "L")
+        drawDirectionArrows(model, image, ctx, s, lineWidthScale);
 
     drawPictures(true);
 
     if (s.showTexts) {
         for (txt_type* t = model.textHead; t; t = t->next) {
-            if (t->slettet != 0 || !t->vis)
+            if (t->slettet != 0 || !t->vis || (printer && t->plotramme != out.plotFramePass))
                 continue;
             if (culling && !quadCodesMatch(viewBlock, t->bloknr))
                 continue;
@@ -349,11 +506,11 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, M
             style.rotation = t->rot;
             if (!plottxt(ctx, style, t->txt, QPointF(px.x, px.y), t->txtExtend) || s.vertexMarkers)
                 plot_point(ctx, px.x, px.y, false, 0, t->pcolor);
-            if (t->selected && s.selectionMarks)
+            if (!printer && t->selected && s.selectionMarks)
                 show_selected(ctx, px.x, px.y, s.selectionColour, true);
         }
     }
-    if (s.selectionMarks && model.selectedCount > 0)
+    if (!printer && s.selectionMarks && model.selectedCount > 0)
         for (const punkttype* p = model.pointHead; p; p = p->next)
             if (p->selected && p->inside) {
                 double x, y;
@@ -362,11 +519,63 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, M
                     show_selected(ctx, px.x, px.y, s.selectionColour, true);
                 }
             }
-    koordkryds(model, image, s, result.pixelsPerMetre);
+    if (s.plotFrameSet && !picture)
+        drawPlotFrame(model, image, s, printer, lineWidthScale);
+    if (!out.plotFramePass)
+        koordkryds(model, image, s, result.pixelsPerMetre);
     model.blocksStale = false;
-    if (miniViews && view.curView >= 1 && view.curView <= 4)
+    if (miniViews && out.updateType == 0 && view.curView >= 1 && view.curView <= 4)
         miniViews->bitmaps[static_cast<std::size_t>(view.curView)] = image.copy();
     return result;
+}
+
+std::optional<std::string> plotToPicture(Model& model, const RedrawSettings& s, const PictureExport& job) {
+    if (!s.plotFrameSet || job.width < 1 || job.height < 1)
+        return std::nullopt;
+    ViewState& view = model.view;
+    const int remembered = view.curView;
+    view_type area;
+    area.xmin = area.xmax = s.plotFrame[0].x;
+    area.ymin = area.ymax = s.plotFrame[0].y;
+    for (const WorldPoint& c : s.plotFrame) {
+        area.xmin = std::min(area.xmin, c.x);
+        area.xmax = std::max(area.xmax, c.x);
+        area.ymin = std::min(area.ymin, c.y);
+        area.ymax = std::max(area.ymax, c.y);
+    }
+    area.rot = view.current().rot;
+    view.views[5] = area;
+    view.curView = 5;
+    QImage image(job.width, job.height, QImage::Format_RGB32);
+    RedrawOutput out;
+    out.updateType = 2;
+    out.lineWidthScale = job.lineWidthScale;
+    plotpunkter(model, image, s, out);
+    platform::FileRequest request;
+    request.caption = "Gem Billede";
+    request.fileName = std::filesystem::path(model.catalogueFile).stem().string();
+    request.save = true;
+    std::optional<std::string> file = platform::ui().selectFile(request);
+    if (file) {
+        bool saved;
+        if (std::fabs(job.rotation) > 1e-6) {
+            // A turned picture has no world file to place it.
+            saved = saveBitmapFile(*file, rotateBitmap(image, true, s.background, job.rotation));
+        } else {
+            saved = saveBitmapFile(*file, image) &&
+                    writeWorldFile(*file, image.width(), image.height(), area.xmax - area.xmin, area.ymax, -area.xmax,
+                                   model.settings.axisOrder);
+        }
+        if (saved) {
+            platform::ui().setStatus(2, *file + " gemt...");
+        } else {
+            platform::ui().showError("Filen " + *file + std::string(" kan ikke gemmes !"_cp));
+            file.reset();
+        }
+    }
+    view.curView = remembered;
+    view.initTrans();
+    return file;
 }
 
 } // namespace zov::kuz::render

@@ -7,7 +7,11 @@
 #include <QColor>
 #include <QImage>
 
+#include "kuz/model/view_transform.h"
+
+#include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace zov::kuz {
@@ -43,6 +47,26 @@ struct RedrawSettings {
     int gridColourIndex = 8;
     // indexToDrawColor of the colour tables when empty.
     std::function<QColor(int)> colourOfIndex;
+    // "Vis data kodeprioriteret": one pass a priority, 0 up to the largest (at most 1000).
+    bool priorityDisplay = false;
+    // The drawing priority of a code-table entry (by codeTableIdx); without it every
+    // code has priority 0.
+    std::function<int(int)> priorityOfCode;
+    // Point labels: "L" (running numbers) also draws the direction arrows.
+    std::string labelKind = "I";
+    bool labelsOnSelectedOnly = false;
+    // The plot or print frame placed on the map: four world corners.
+    bool plotFrameSet = false;
+    std::array<WorldPoint, 4> plotFrame{};
+};
+
+// Where a redraw draws (its update type) and what the print and picture jobs set.
+struct RedrawOutput {
+    int updateType = 0;          // 0 screen, 1 printer, 2 picture, 3 screen not shown
+    int originX = 0, originY = 0; // the printer's page offset
+    int lineWidthScale = 1;
+    bool plotFramePass = false;  // printer: only the objects flagged plotramme
+    double pixelsPerCmX = 0, pixelsPerCmY = 0; // printer resolution (0 keeps the view's)
 };
 
 struct RedrawResult {
@@ -57,8 +81,22 @@ struct MiniViews;
 // With `miniViews` the finished map also becomes the mini view of the current view
 // (views 1 to 4).
 RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& settings, MiniViews* miniViews = nullptr);
+// The same for the printer canvas (type 1: the view as set, no squaring, no culling,
+// origin at the page offset) and the not-shown screen map (type 3).
+RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& settings, const RedrawOutput& output,
+                         MiniViews* miniViews = nullptr);
 
 // The coordinate net of the view on the image (nothing under 10 pixels a spacing).
 void koordkryds(const Model& model, QImage& image, const RedrawSettings& settings, double pixelsPerMetre);
+
+// "Print til Billede": the plot frame's area drawn into a picture of the given size
+// (view 5, the current view's rotation) and saved where the user chooses, with a world
+// file unless the picture is turned. The saved file, nothing when cancelled or refused.
+struct PictureExport {
+    int width = 0, height = 0;
+    double rotation = 0; // degrees
+    int lineWidthScale = 1;
+};
+std::optional<std::string> plotToPicture(Model& model, const RedrawSettings& settings, const PictureExport& job);
 
 } // namespace zov::kuz::render

@@ -1,5 +1,7 @@
 // Nets, builders, the EPSG table, tile lists, raster placement and paper formats.
 
+#include "base/core/project_parameters.h"
+#include "kuz/model/catalogue_loader.h"
 #include "kuz/model/model.h"
 #include "kuz/model/model_tools.h"
 #include "kuz/model/tests/catalogue_fixture.h"
@@ -85,6 +87,150 @@ TEST(ModelToolsTest, AsciiGridPlacementCornerAndCentre) {
         EXPECT_NE(std::string(line).find("999.000"), std::string::npos) << line;
         EXPECT_NE(std::string(line).find("1999.000"), std::string::npos) << line;
     }
+}
+
+TEST(ModelToolsTest, GeoTiffPlacementAsGdalWroteIt) {
+    testing::ScriptedUi ui;
+    testing::TempFolder folder;
+    const std::string broken = folder.file("broken.tif");
+    testing::writeBytes(broken, "II*\0not a tiff");
+    // A file GDAL cannot open is reported and places nothing.
+    EXPECT_FALSE(readRasterPlacement(broken));
+    EXPECT_EQ(ui.port.texts(UiCallKind::ShowError).size(), 1U);
+    if (std::system("command -v gdal_translate >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "gdal_translate is not installed";
+    const std::string grid = folder.file("g.asc"), tif = folder.file("g.TIF");
+    testing::writeBytes(grid, "ncols 5\nnrows 2\nxllcorner 612000.5\nyllcorner 6170000.25\ncellsize 0.5\n"
+                              "1 2 3 4 5\n6 7 8 9 10\n");
+    const std::string cmd = "gdal_translate -q -of GTiff -a_srs EPSG:25832 '" + grid + "' '" + tif + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const auto r = readRasterPlacement(tif);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->columns, 5);
+    EXPECT_EQ(r->rows, 2);
+    EXPECT_DOUBLE_EQ(r->cellSize, 0.5);
+    EXPECT_DOUBLE_EQ(r->lowerLeftX, 612000.5);
+    EXPECT_DOUBLE_EQ(r->lowerLeftY, 6170000.25);
+}
+
+// A vertex with a full field code ("100" + geometry + second digit) and its extra value.
+punkttype* fieldPoint(Model& m, std::string_view nr, std::string_view code, double x, double y, double extra = 0) {
+    m.newPointNr = nr;
+    m.newPointCode = code;
+    m.newXp = x;
+    m.newYp = y;
+    m.newZp = 1.5;
+    punkttype* at = m.pointTail;
+    m.insertPoint(at);
+    at->rval1 = extra;
+    return at;
+}
+
+struct Vertex {
+    std::string nr, code;
+    double x, y;
+};
+std::vector<Vertex> vertices(const Model& m) {
+    std::vector<Vertex> v;
+    for (const punkttype* p = m.pointHead; p; p = p->next)
+        v.push_back({std::string(p->pktnr.view()), std::string(p->pkode.view()), p->xp, p->yp});
+    return v;
+}
+
+void expectVertices(const Model& m, const std::vector<Vertex>& want) {
+    const std::vector<Vertex> got = vertices(m);
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(got[i].nr, want[i].nr) << i;
+        EXPECT_EQ(got[i].code, want[i].code) << i;
+        EXPECT_NEAR(got[i].x, want[i].x, 1e-9) << i;
+        EXPECT_NEAR(got[i].y, want[i].y, 1e-9) << i;
+    }
+}
+
+TEST(ModelToolsTest, AutoComputeRectanglesFromFieldCodes) {
+    testing::ScriptedUi ui;
+    base::projectParameters().setValue(37, "Punktnr.");
+    {
+        // Three corners coded 1/2: the fourth completes the rectangle.
+        Model m;
+        fieldPoint(m, "1", "10012", 0, 0);
+        fieldPoint(m, "2", "10012", 0, 10);
+        fieldPoint(m, "3", "10012", -5, 10);
+        fieldPoint(m, "9", "2000", -50, 50); // a single point after it combines with nothing
+        ui.port.answerConfirm(ConfirmAnswer::No);
+        EXPECT_TRUE(autoComputeOrthoPoints(m));
+        EXPECT_EQ(ui.port.texts(UiCallKind::Confirm),
+                  std::vector<std::string>{std::string("Sæt Punktnr. til \"-\" (orto. pkt.)?"_cp)});
+        // The geometry digit is rewritten; the second digit stays.
+        expectVertices(m, {{"1", "10012", 0, 0}, {"2", "10012", 0, 10}, {"3", "10012", -5, 10}, {"4", "1008", -5, 0},
+                           {"9", "2000", -50, 50}});
+        EXPECT_EQ(m.pointTail->prev->gkod, 8);
+        EXPECT_TRUE(isUndefinedReal(m.pointTail->prev->zp));
+    }
+    {
+        // A base line coded 1/1 with the width surveyed at its first point.
+        Model m;
+        fieldPoint(m, "1", "10011", 0, 0, 4);
+        fieldPoint(m, "2", "10011", 0, 10);
+        ui.port.answerConfirm(ConfirmAnswer::No);
+        EXPECT_TRUE(autoComputeOrthoPoints(m));
+        expectVertices(m, {{"1", "10011", 0, 0}, {"2", "10011", 0, 10}, {"3", "1001", -4, 10}, {"4", "1008", -4, 0}});
+    }
+}
+
+TEST(ModelToolsTest, AutoComputeArcsCirclesAndOrthogonalPoints) {
+    testing::ScriptedUi ui;
+    {
+        // An arc of radius 5 over a chord of 10: its middle 5 off the chord.
+        Model m;
+        fieldPoint(m, "1", "10031", 0, 0, 5);
+        fieldPoint(m, "2", "10031", 0, 10);
+        ui.port.answerConfirm(ConfirmAnswer::No);
+        EXPECT_TRUE(autoComputeOrthoPoints(m));
+        expectVertices(m, {{"1", "10031", 0, 0}, {"2", "1003", -5, 5}, {"2", "10091", 0, 10}});
+    }
+    {
+        // A centre with its diameter: three vertices round it in the active code.
+        Model m;
+        m.activeCode = "300";
+        fieldPoint(m, "7", "10032", 10, 20, 4);
+        ui.port.answerConfirm(ConfirmAnswer::No);
+        EXPECT_TRUE(autoComputeOrthoPoints(m));
+        expectVertices(m, {{"7", "10002", 10, 20}, {"8", "3003", 12, 20}, {"9", "3003", 10, 22}, {"10", "3008", 8, 20}});
+    }
+    {
+        // A radius too short for its chord stops there; the rectangle before it is made.
+        Model m;
+        fieldPoint(m, "1", "10011", 0, 0, 4);
+        fieldPoint(m, "2", "10011", 0, 10);
+        fieldPoint(m, "5", "10031", 0, 20, 3);
+        fieldPoint(m, "6", "10031", 0, 30);
+        ui.port.answerConfirm(ConfirmAnswer::No);
+        EXPECT_FALSE(autoComputeOrthoPoints(m));
+        EXPECT_EQ(ui.port.texts(UiCallKind::ShowError), std::vector<std::string>{"Fejl: R for lille: (6)        3.000"});
+        EXPECT_EQ(vertices(m).size(), 6U);
+        EXPECT_EQ(m.pointTail->pkode, "10031");
+    }
+    {
+        // An orthogonal point is placed on its base line and, on yes, numbered "-".
+        Model m;
+        fieldPoint(m, "A", "1001", 0, 0);
+        fieldPoint(m, "B", "1009", 0, 100);
+        punkttype* c = fieldPoint(m, "C", "2000", 3, 20); // offset 3, station 20
+        c->orto = true;
+        m.addOrthoBase("C", "A", "B");
+        double x = 0, y = 0;
+        ASSERT_TRUE(computeOrthoPoint(m, *c, x, y));
+        ui.port.answerConfirm(ConfirmAnswer::Yes);
+        EXPECT_TRUE(autoComputeOrthoPoints(m));
+        EXPECT_FALSE(c->orto);
+        EXPECT_EQ(c->pktnr, "-");
+        EXPECT_DOUBLE_EQ(c->xp, x);
+        EXPECT_DOUBLE_EQ(c->yp, y);
+    }
+    Model empty;
+    EXPECT_TRUE(autoComputeOrthoPoints(empty));
 }
 
 TEST(ModelToolsTest, PointNetAndItsRefusals) {

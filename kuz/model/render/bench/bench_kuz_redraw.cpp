@@ -48,6 +48,9 @@ void BM_Redraw(benchmark::State& state) {
     render::RedrawSettings s;
     s.blockCulling = state.range(0) != 0;
     s.antiAlias = state.range(1) != 0;
+    // Priority display: the extra walk that sorts the points into their passes.
+    s.priorityDisplay = state.range(3) != 0;
+    s.priorityOfCode = [](int) { return 0; };
     // The whole catalogue, or a tenth of it across inside one quarter of the data box,
     // where culling has three quarters to skip.
     m.view.views[1] = state.range(2) ? view_type{-9000, 1000, -8000, 2000, 0} : view_type{-10000, 0, 0, 10000, 0};
@@ -74,8 +77,9 @@ void BM_PlainPixelWrites(benchmark::State& state) {
 }
 
 BENCHMARK(BM_PlainPixelWrites)->Unit(benchmark::kMillisecond);
-// Arguments: culling, anti-aliasing, zoomed in.
-BENCHMARK(BM_Redraw)->Args({0, 1, 0})->Args({1, 1, 0})->Args({0, 1, 1})->Args({1, 1, 1})->Args({0, 0, 0})
+// Arguments: culling, anti-aliasing, zoomed in, priorities.
+BENCHMARK(BM_Redraw)->Args({0, 1, 0, 0})->Args({1, 1, 0, 0})->Args({0, 1, 1, 0})->Args({1, 1, 1, 0})->Args({0, 0, 0, 0})
+    ->Args({0, 1, 0, 1})->Args({1, 1, 1, 1})
     ->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
