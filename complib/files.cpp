@@ -409,7 +409,33 @@ int readLine(int channel, std::string& line) {
     std::FILE* file = open->file;
     bool any = false;
     int c = 0;
-    while ((c = getc_unlocked(file)) != EOF) {
+    for (;;) {
+#ifdef __GLIBC__
+        // The bytes already in the stream's buffer are taken a run at a time; the
+        // stream refills it (and reports the end) through the character read below.
+        char* const begin = file->_IO_read_ptr;
+        char* const end = file->_IO_read_end;
+        if (begin < end) {
+            char* stop = begin;
+            while (stop < end && *stop != '\n' && *stop != '\r')
+                ++stop;
+            any = true;
+            line.append(begin, static_cast<std::size_t>(stop - begin));
+            if (stop == end) {
+                file->_IO_read_ptr = end;
+                continue;
+            }
+            file->_IO_read_ptr = stop + 1;
+            if (*stop == '\n')
+                return kLineRead;
+            const int next = getc_unlocked(file);
+            if (next != '\n' && next != EOF)
+                ungetc(next, file);
+            return kLineRead;
+        }
+#endif
+        if ((c = getc_unlocked(file)) == EOF)
+            break;
         any = true;
         if (c == '\n')
             return kLineRead;

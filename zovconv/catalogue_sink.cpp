@@ -17,7 +17,7 @@ CatalogueSink::~CatalogueSink() {
 }
 
 void CatalogueSink::add(int recordCode, std::function<bool()> write) {
-    m_pending.push_back({recordCode, std::move(write)});
+    m_pending.push_back({recordCode, std::move(write), {}, {}});
     while (m_pending.size() > m_holdBack) {
         commit(m_pending.front());
         m_pending.pop_front();
@@ -25,13 +25,11 @@ void CatalogueSink::add(int recordCode, std::function<bool()> write) {
 }
 
 void CatalogueSink::add(int recordCode, const RecordExtras& extras, std::function<void()> write) {
-    add(recordCode, [extras, write = std::move(write)] {
-        complib::RunState& state = complib::runState();
-        state.extraReals = extras.reals;
-        state.extraIntegers = extras.integers;
-        write();
-        return true;
-    });
+    m_pending.push_back({recordCode, {}, std::move(write), extras});
+    while (m_pending.size() > m_holdBack) {
+        commit(m_pending.front());
+        m_pending.pop_front();
+    }
 }
 
 int CatalogueSink::lastRecordCode() const {
@@ -55,6 +53,13 @@ void CatalogueSink::flush() {
 void CatalogueSink::commit(Pending& pending) {
     if (!complib::isChannelOpen(m_channel))
         return;
+    if (pending.writeWithExtras) {
+        complib::RunState& state = complib::runState();
+        state.extraReals = pending.extras.reals;
+        state.extraIntegers = pending.extras.integers;
+        pending.writeWithExtras();
+        return;
+    }
     if (!pending.write())
         m_failed = true;
 }

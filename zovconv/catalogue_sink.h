@@ -50,9 +50,13 @@ public:
     bool writeFailed() const { return m_failed; }
 
 private:
+    // A record with extras keeps them beside its writer, so it is not wrapped in a
+    // second function object.
     struct Pending {
         int code;
         std::function<bool()> write;
+        std::function<void()> writeWithExtras;
+        RecordExtras extras;
     };
     void commit(Pending& pending);
 
