@@ -7,7 +7,7 @@
 #include "host/zovdll.h"
 #include "zovconv/dsfl_export.h"
 #include "zovconv/dsfl_import.h"
-#include "zovconv/bench/bench_floor.h"
+#include "bench/bench_floor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -65,7 +65,7 @@ const Project& project() {
     return p;
 }
 
-using zovconv::bench::secondsSince;
+using bench::secondsSince;
 
 void BM_Zov2Dsfl(benchmark::State& state) {
     const Project& p = project();
@@ -85,7 +85,7 @@ void BM_Zov2Dsfl(benchmark::State& state) {
         benchmark::DoNotOptimize(zovconv::dsfl::exportDsfl(options));
         complib::closeAllChannels();
         converted += secondsSince(start);
-        bare += zovconv::bench::conversionFloor(p.path("in.pkt"), p.path("out.dsf"));
+        bare += bench::conversionFloor(p.path("in.pkt"), p.path("out.dsf"));
     }
     state.counters["floor_ratio"] = converted / bare;
     state.counters["converted_s"] = converted / static_cast<double>(state.iterations());
@@ -121,7 +121,7 @@ void BM_Dsfl2Zov(benchmark::State& state) {
         zovconv::dsfl::importDsfl(options);
         complib::closeAllChannels();
         converted += secondsSince(start);
-        bare += zovconv::bench::conversionFloor(p.path("out.dsf"), p.path("back.pkt"));
+        bare += bench::conversionFloor(p.path("out.dsf"), p.path("back.pkt"));
     }
     state.counters["floor_ratio"] = converted / bare;
     state.counters["converted_s"] = converted / static_cast<double>(state.iterations());

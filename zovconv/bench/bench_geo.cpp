@@ -7,7 +7,7 @@
 #include "zovconv/free_format.h"
 #include "zovconv/geo_import.h"
 #include "zovconv/geo_labels.h"
-#include "zovconv/bench/bench_floor.h"
+#include "bench/bench_floor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -89,8 +89,8 @@ void BM_Geo2Zov(benchmark::State& state) {
             benchmark::DoNotOptimize(import.count());
         }
         complib::closeAllChannels();
-        converted += zovconv::bench::secondsSince(start);
-        bare += zovconv::bench::conversionFloor(p.path("raw.geo"), p.path("out.obs"));
+        converted += bench::secondsSince(start);
+        bare += bench::conversionFloor(p.path("raw.geo"), p.path("out.obs"));
     }
     state.counters["floor_ratio"] = converted / bare;
 }
@@ -112,8 +112,8 @@ void BM_Fri2Zov(benchmark::State& state) {
             import.convertLine(line, number, "free.txt");
         benchmark::DoNotOptimize(import.count());
         complib::closeAllChannels();
-        converted += zovconv::bench::secondsSince(start);
-        bare += zovconv::bench::conversionFloor(p.path("free.txt"), p.path("out.pkt"));
+        converted += bench::secondsSince(start);
+        bare += bench::conversionFloor(p.path("free.txt"), p.path("out.pkt"));
     }
     state.counters["floor_ratio"] = converted / bare;
 }

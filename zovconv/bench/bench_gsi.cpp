@@ -7,7 +7,7 @@
 #include "zovconv/gsi_export.h"
 #include "zovconv/gsi_import.h"
 #include "zovconv/gsi_labels.h"
-#include "zovconv/bench/bench_floor.h"
+#include "bench/bench_floor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -84,8 +84,8 @@ void BM_Leica2Zov(benchmark::State& state) {
             benchmark::DoNotOptimize(import.count());
         }
         complib::closeAllChannels();
-        converted += zovconv::bench::secondsSince(start);
-        bare += zovconv::bench::conversionFloor(p.path("raw.gsi"), p.path("out.obs"));
+        converted += bench::secondsSince(start);
+        bare += bench::conversionFloor(p.path("raw.gsi"), p.path("out.obs"));
     }
     state.counters["floor_ratio"] = converted / bare;
 }
@@ -102,8 +102,8 @@ void BM_Zov2Leica(benchmark::State& state) {
         p.open(32, p.path("out.gsi"), complib::kModeOpenOrCreate);
         benchmark::DoNotOptimize(zovconv::gsi::exportPoints(31, 32, zovconv::gsi::WordForm::Gsi8));
         complib::closeAllChannels();
-        converted += zovconv::bench::secondsSince(start);
-        bare += zovconv::bench::conversionFloor(p.path("in.pkt"), p.path("out.gsi"));
+        converted += bench::secondsSince(start);
+        bare += bench::conversionFloor(p.path("in.pkt"), p.path("out.gsi"));
     }
     state.counters["floor_ratio"] = converted / bare;
 }

@@ -7,7 +7,7 @@
 #include "zovconv/sdr_import.h"
 #include "zovconv/ski_import.h"
 #include "zovconv/zeiss_import.h"
-#include "zovconv/bench/bench_floor.h"
+#include "bench/bench_floor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -95,8 +95,8 @@ template <class Convert> void measure(benchmark::State& state, const char* raw, 
         p.open(32, p.path("out.obs"), complib::kModeOpenOrCreate);
         convert(31, 32);
         complib::closeAllChannels();
-        converted += zovconv::bench::secondsSince(start);
-        bare += zovconv::bench::conversionFloor(p.path(raw), p.path("out.obs"));
+        converted += bench::secondsSince(start);
+        bare += bench::conversionFloor(p.path(raw), p.path("out.obs"));
     }
     state.counters["floor_ratio"] = converted / bare;
 }

@@ -6,6 +6,7 @@
 #include "cadconv/dxf/dxf_entity_reader.h"
 #include "cadconv/dxf/zov2dxf.h"
 #include "complib/export_frame.h"
+#include "bench/bench_floor.h"
 #include "host/zovdll.h"
 
 #include <benchmark/benchmark.h>
@@ -78,34 +79,10 @@ const fs::path& largeDrawing() {
     return file;
 }
 
-// The floor of a conversion: its input read line by line (std::getline) and its
-// output's bytes written, in the same run. `floor_ratio` is conversion / floor.
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using zov::bench::secondsSince;
 
-double bareLineRead(const fs::path& file) {
-    const auto start = std::chrono::steady_clock::now();
-    std::ifstream in(file, std::ios::binary);
-    std::string line;
-    std::size_t bytes = 0;
-    while (std::getline(in, line))
-        bytes += line.size();
-    benchmark::DoNotOptimize(bytes);
-    return secondsSince(start);
-}
-
-double bareWriteOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    const fs::path copy = folder() / "kopi.bin";
-    const auto start = std::chrono::steady_clock::now();
-    std::FILE* out = std::fopen(copy.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), out);
-    std::fclose(out);
-    const double seconds = secondsSince(start);
-    fs::remove(copy);
-    return seconds;
+double floorOf(const fs::path& input, const fs::path& output) {
+    return zov::bench::conversionFloor(input.string(), output.string());
 }
 
 void PointsToDxf(benchmark::State& state) {
@@ -127,7 +104,7 @@ void PointsToDxf(benchmark::State& state) {
             runZov2dxf(a);
         });
         converted += secondsSince(start);
-        floor += bareLineRead(catalogue) + bareWriteOf(drawing);
+        floor += floorOf(catalogue, drawing);
     }
     state.counters["floor_ratio"] = converted / floor;
     state.SetBytesProcessed(state.iterations() * static_cast<long>(fs::file_size(drawing)));
@@ -167,7 +144,7 @@ void DxfToCatalogue(benchmark::State& state) {
             runDxf2zov(a);
         });
         converted += secondsSince(start);
-        floor += bareLineRead(drawing) + bareWriteOf(catalogue);
+        floor += floorOf(drawing, catalogue);
     }
     state.counters["floor_ratio"] = converted / floor;
     state.SetBytesProcessed(state.iterations() * static_cast<long>(fs::file_size(drawing)));

@@ -11,7 +11,7 @@
 #include <iterator>
 #include <string>
 
-namespace zov::zovconv::bench {
+namespace zov::bench {
 
 inline double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -51,4 +51,4 @@ inline double conversionFloor(const std::string& input, const std::string& outpu
     return bareLineRead(input) + bareWrite(output);
 }
 
-} // namespace zov::zovconv::bench
+} // namespace zov::bench
