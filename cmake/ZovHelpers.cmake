@@ -10,20 +10,32 @@ function(zov_warnings target)
 endfunction()
 
 function(zov_setup_pch)
-    # Qt headers dominate the compile time of the desktop code; each Qt target gets
-    # them precompiled. Core code includes only the standard library and stays cheap.
+    # Qt headers dominate the compile time of the desktop code, so they are precompiled,
+    # but once: a precompiled Qt header is some 380 MB in a sanitizer build, and one per
+    # target filled the disk. Every Qt target reuses the header of zov_qt_pch, which has
+    # the same flags (all code is PIC, Qt6::Widgets' definitions).
     set(ZOV_QT_PCH_HEADERS <QtCore/QtCore> <QtGui/QtGui> <QtWidgets/QtWidgets>
         <string> <string_view> <vector> <map> <memory> <algorithm>
         CACHE INTERNAL "")
+    if(ZOV_BUILD_GUI)
+        set(src "${CMAKE_BINARY_DIR}/zov_qt_pch.cpp")
+        file(WRITE "${src}.in" "// Carries the shared precompiled Qt header.\n")
+        configure_file("${src}.in" "${src}" COPYONLY)
+        add_library(zov_qt_pch OBJECT "${src}")
+        target_link_libraries(zov_qt_pch PRIVATE Qt6::Widgets)
+        zov_warnings(zov_qt_pch)
+        target_precompile_headers(zov_qt_pch PRIVATE ${ZOV_QT_PCH_HEADERS})
+    endif()
 endfunction()
 
 function(zov_qt_pch target)
-    target_precompile_headers(${target} PRIVATE ${ZOV_QT_PCH_HEADERS})
+    target_precompile_headers(${target} REUSE_FROM zov_qt_pch)
 endfunction()
 
-# zov_add_library(name [STATIC|SHARED|OBJECT] SOURCES ... [LIBS ...] [QT])
+# zov_add_library(name [STATIC|SHARED|OBJECT] SOURCES ... [LIBS ...] [QT [NO_PCH]])
+# NO_PCH: a QtCore-only target, which cannot use the shared Widgets header.
 function(zov_add_library name)
-    cmake_parse_arguments(A "STATIC;SHARED;OBJECT;QT" "" "SOURCES;LIBS;PUBLIC_LIBS" ${ARGN})
+    cmake_parse_arguments(A "STATIC;SHARED;OBJECT;QT;NO_PCH" "" "SOURCES;LIBS;PUBLIC_LIBS" ${ARGN})
     set(kind STATIC)
     if(A_SHARED)
         set(kind SHARED)
@@ -36,7 +48,9 @@ function(zov_add_library name)
     zov_warnings(${name})
     if(A_QT)
         set_target_properties(${name} PROPERTIES AUTOMOC ON)
-        zov_qt_pch(${name})
+        if(NOT A_NO_PCH)
+            zov_qt_pch(${name})
+        endif()
     endif()
 endfunction()
 
