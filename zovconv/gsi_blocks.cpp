@@ -3,11 +3,19 @@
 #include "complib/run_state.h"
 #include "complib/text.h"
 
+#include <algorithm>
+
 namespace zov::zovconv::gsi {
 
 namespace {
 
 constexpr double kMissing = complib::kMissingReal;
+
+// `target` becomes `text` cut or blank-padded to `width`, in the storage it has.
+void setFixed(std::string& target, std::string_view text, std::size_t width) {
+    target.assign(text.substr(0, std::min(text.size(), width)));
+    target.resize(width, ' ');
+}
 
 void note(std::string& list, const Word& word) {
     list += ' ';
@@ -74,10 +82,10 @@ std::int32_t wordInteger(const Word& word, LineFaults& faults) {
 }
 
 void _rddetw_(const Block& block, std::string_view missing, DetailBlock& out, LineFaults& faults) {
-    out.pointNumber = complib::fixedText(missing, 12);
-    out.code = complib::fixedText(missing, 10);
+    setFixed(out.pointNumber, missing, 12);
+    setFixed(out.code, missing, 10);
     for (std::string& a : out.attributes)
-        a = complib::fixedText(missing, 10);
+        setFixed(a, missing, 10);
     textOf(block, "11", out.pointNumber, 12, faults);
     valueOf(block, "21", out.direction, faults);
     valueOf(block, "22", out.zenith, faults);
@@ -110,10 +118,10 @@ void _rddetw_(const Block& block, std::string_view missing, DetailBlock& out, Li
 }
 
 void _rdpktw_(const Block& block, std::string_view missing, PointBlock& out, LineFaults& faults) {
-    out.pointNumber = complib::fixedText(missing, 12);
-    out.code = complib::fixedText(missing, 10);
+    setFixed(out.pointNumber, missing, 12);
+    setFixed(out.code, missing, 10);
     for (std::string& a : out.attributes)
-        a = complib::fixedText(missing, 10);
+        setFixed(a, missing, 10);
     out.word37 = kMissing;
     textOf(block, "11", out.pointNumber, 12, faults);
     valueOf(block, "81", out.east, faults);
@@ -127,8 +135,8 @@ void _rdpktw_(const Block& block, std::string_view missing, PointBlock& out, Lin
 }
 
 void _rdstaw_(const Block& block, std::string_view missing, StationBlock& out, LineFaults& faults) {
-    out.pointNumber = complib::fixedText(missing, 12);
-    out.code = complib::fixedText(missing, 10);
+    setFixed(out.pointNumber, missing, 12);
+    setFixed(out.code, missing, 10);
     textOf(block, "11", out.pointNumber, 12, faults);
     valueOf(block, "84", out.east, faults);
     valueOf(block, "85", out.north, faults);

@@ -9,7 +9,9 @@
 #include "complib/text.h"
 #include "zovconv/converter_texts.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace zov::zovconv::gsi {
 
@@ -24,43 +26,49 @@ double withoutHundredKilometres(double value) {
 
 } // namespace
 
-std::string pointBlockLine(WordForm form, std::int64_t blockNumber, std::string_view pointNumber, double east,
-                           double north, double height, bool* tooWide) {
+void pointBlockLine(std::string& line, WordForm form, std::int64_t blockNumber, std::string_view pointNumber,
+                    double east, double north, double height, bool* tooWide) {
     const bool eight = form == WordForm::Gsi8;
     const std::size_t width = wordWidth(form);
-    std::string line = eight ? std::string() : std::string("*");
-    line.reserve(1 + 4 * width);
-    std::string word(width, ' ');
-    const int block = static_cast<int>(blockNumber % 10000);
-    if (eight)
-        _wgrw_1_(word, 11, block, pointNumber);
-    else
-        _wgrw_1_24_(word, 11, block, pointNumber);
-    line += word;
-    auto data = [&](int index, int unit, double value, bool reduce) {
-        word.assign(width, ' ');
-        if (!_miss_real_(value)) {
-            if (reduce)
-                value = withoutHundredKilometres(value);
-            if (eight)
-                _wgr_word_(word, index, unit, value);
-            else
-                _wgr_word_24_(word, index, unit, value);
-            if (tooWide && word.find('*') != std::string::npos)
-                *tooWide = true;
-        }
-        line += word;
+    // The line is laid out in place: "*" for GSI-16, then four words.
+    const std::size_t lead = eight ? 0 : 1;
+    line.assign(lead + 4 * width, ' ');
+    if (!eight)
+        line[0] = '*';
+    char* const words = line.data() + lead;
+    putFirstWord(words, form, 11, static_cast<int>(blockNumber % 10000), pointNumber);
+    auto data = [&](int slot, int index, int unit, double value, bool reduce) {
+        // A missing value leaves its word blank.
+        if (_miss_real_(value))
+            return;
+        if (reduce)
+            value = withoutHundredKilometres(value);
+        char* const w = words + slot * width;
+        putDataWord(w, form, index, unit, value);
+        if (tooWide && std::memchr(w, '*', width) != nullptr)
+            *tooWide = true;
     };
-    data(81, 0, east, eight);
-    data(82, 0, north, eight);
-    data(83, 6, height, false);
+    data(1, 81, 0, east, eight);
+    data(2, 82, 0, north, eight);
+    data(3, 83, 6, height, false);
+}
+
+std::string pointBlockLine(WordForm form, std::int64_t blockNumber, std::string_view pointNumber, double east,
+                           double north, double height, bool* tooWide) {
+    std::string line;
+    pointBlockLine(line, form, blockNumber, pointNumber, east, north, height, tooWide);
     return line;
 }
 
 std::int64_t exportPoints(int catalogueChannel, int gsiChannel, WordForm form) {
     std::int64_t count = 0;
     const bool writing = isChannelOpen(gsiChannel);
+    // Kept from point to point, so the loop allocates nothing once they have grown.
     std::string line;
+    std::string number;
+    std::string pointCode;
+    std::string origin;
+    std::string block;
     for (;;) {
         int code = 0;
         int status = 0;
@@ -69,9 +77,6 @@ std::int64_t exportPoints(int catalogueChannel, int gsiChannel, WordForm form) {
             break;
         if (code != 6)
             continue;
-        std::string number;
-        std::string pointCode;
-        std::string origin;
         double first = kMissingReal;
         double second = kMissingReal;
         double height = kMissingReal;
@@ -84,14 +89,14 @@ std::int64_t exportPoints(int catalogueChannel, int gsiChannel, WordForm form) {
             continue;
         ++count;
         bool tooWide = false;
-        const std::string block = pointBlockLine(form, count, number, first, second, height, &tooWide);
-        std::string bare = number;
-        _stgbln_(bare);
-        bare = std::string(trimRight(bare));
+        pointBlockLine(block, form, count, number, first, second, height, &tooWide);
+        // The number as the messages name it: without blanks on either side.
+        const std::string_view bare = trimRight(std::string_view(number).substr(
+            std::min(number.size(), number.find_first_not_of(' '))));
         if (form == WordForm::Gsi8 && bare.size() > dataWidth(form))
-            _wrerr_(std::string(texts::kPointNumberCut) + bare);
+            _wrerr_(std::string(texts::kPointNumberCut) + std::string(bare));
         if (tooWide)
-            _wrerr_(std::string(texts::kValueTooWide) + bare);
+            _wrerr_(std::string(texts::kValueTooWide) + std::string(bare));
         if (writing && !writeLine(gsiChannel, block))
             _skrerr_();
     }

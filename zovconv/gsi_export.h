@@ -20,6 +20,9 @@ namespace zov::zovconv::gsi {
 // `tooWide` is set when a GSI-8 value does not fit its eight digits.
 std::string pointBlockLine(WordForm form, std::int64_t blockNumber, std::string_view pointNumber, double east,
                            double north, double height, bool* tooWide = nullptr);
+// The same into `line`, which keeps its storage from point to point.
+void pointBlockLine(std::string& line, WordForm form, std::int64_t blockNumber, std::string_view pointNumber,
+                    double east, double north, double height, bool* tooWide = nullptr);
 
 // Converts the point catalogue open on `catalogueChannel` to GSI lines on
 // `gsiChannel`; returns the number of points written.

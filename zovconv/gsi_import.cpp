@@ -104,23 +104,24 @@ void GsiImport::finish() {
     m_sink.flush();
 }
 
-bool GsiImport::convertLine(std::string line, int lineNumber) {
+bool GsiImport::convertLine(std::string_view line, int lineNumber) {
     if (!line.empty() && line.front() == '"') {
-        line.front() = ' ';
-        line.erase(0, line.find_first_not_of(' ') == std::string::npos ? line.size() : line.find_first_not_of(' '));
+        line.remove_prefix(1);
+        const auto first = line.find_first_not_of(' ');
+        line.remove_prefix(first == std::string_view::npos ? line.size() : first);
     }
     if (blankOrControl(line))
         return true;
     if (trimRight(line) == "! ----+")
         return false;
 
-    const Block block(line);
-    m_block = &block;
+    m_current.assign(line);
+    m_block = &m_current;
     m_lineNumber = lineNumber;
     m_faults.clear();
     m_notes.clear();
 
-    const int type = m_labels.typeOf(block);
+    const int type = m_labels.typeOf(m_current);
     switch (type) {
     case 2: stationBlock(); break;
     case 3:
@@ -139,13 +140,15 @@ bool GsiImport::convertLine(std::string line, int lineNumber) {
     default: unidentifiedLine(line); break;
     }
 
-    const std::string prefix = std::string(texts::kLinePrefix) + std::to_string(lineNumber);
-    if (!m_faults.unreadable.empty())
-        _wrerr_(prefix + std::string(texts::kWordsUnreadable) + m_faults.unreadable);
-    if (!m_faults.cut.empty())
-        _wrerr_(prefix + std::string(texts::kTextCut) + m_faults.cut);
-    for (const std::string& text : m_notes)
-        _wrerr_(prefix + text);
+    if (m_faults.any() || !m_notes.empty()) {
+        const std::string prefix = std::string(texts::kLinePrefix) + std::to_string(lineNumber);
+        if (!m_faults.unreadable.empty())
+            _wrerr_(prefix + std::string(texts::kWordsUnreadable) + m_faults.unreadable);
+        if (!m_faults.cut.empty())
+            _wrerr_(prefix + std::string(texts::kTextCut) + m_faults.cut);
+        for (const std::string& text : m_notes)
+            _wrerr_(prefix + text);
+    }
     m_block = nullptr;
     return true;
 }

@@ -71,7 +71,7 @@ public:
     // Reads and converts the raw file open on `channel` to its end.
     void convert(int channel);
     // One raw line; false when the conversion ends with it.
-    bool convertLine(std::string line, int lineNumber);
+    bool convertLine(std::string_view line, int lineNumber);
     // Writes what is held back.
     void finish();
 
@@ -125,6 +125,7 @@ private:
     const LabelTable& m_labels;
     CatalogueSink m_sink;
     ImportState m_state;
+    Block m_current; // the line being converted; its storage serves every line
     const Block* m_block = nullptr;
     LineFaults m_faults;
     std::vector<std::string> m_notes;

@@ -12,7 +12,7 @@ namespace zov::zovconv::gsi {
 using namespace complib;
 
 WordPattern patternOf(const Block& block) {
-    return block.pattern();
+    return WordPattern(block.pattern());
 }
 
 void LabelTable::read(int channel) {
@@ -56,7 +56,7 @@ void LabelTable::readLabelsLine(std::string_view line, int lineNumber) {
 }
 
 int LabelTable::typeOf(const Block& block) const {
-    const WordPattern& pattern = block.pattern();
+    const std::string_view pattern = block.pattern();
     for (const Label& label : m_labels)
         if (label.pattern == pattern)
             return label.type;

@@ -1,6 +1,7 @@
 #include "zovconv/gsi_words.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -13,10 +14,56 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// Eight digit characters at `p` as their number, eight at a time (false when any of
+// them is no digit): the data fields are runs of 8 or 16 digits.
+bool eightDigits(const char* p, std::uint64_t& value) {
+    if constexpr (std::endian::native != std::endian::little) {
+        std::uint64_t v = 0;
+        for (int i = 0; i < 8; ++i) {
+            if (!isDigit(p[i]))
+                return false;
+            v = v * 10 + static_cast<std::uint64_t>(p[i] - '0');
+        }
+        value = v;
+        return true;
+    } else {
+        std::uint64_t v = 0;
+        std::memcpy(&v, p, 8);
+        // Every byte 0x30-0x39: its high nibble 3, and adding 6 does not carry into it.
+        if (((v & 0xF0F0F0F0F0F0F0F0U) | (((v + 0x0606060606060606U) & 0xF0F0F0F0F0F0F0F0U) >> 4)) !=
+            0x3333333333333333U)
+            return false;
+        // The first character is the lowest byte: pairs, then fours, then all eight.
+        v -= 0x3030303030303030U;
+        v = v * 10 + (v >> 8);
+        v = ((v & 0x000000FF000000FFU) * (100 + (1000000ULL << 32)) +
+             ((v >> 16) & 0x000000FF000000FFU) * (1 + (10000ULL << 32))) >>
+            32;
+        value = v;
+        return true;
+    }
+}
+
 // Digits with at most one decimal point, at least one digit.
 std::optional<double> decimalNumber(std::string_view digits) {
     if (digits.empty())
         return std::nullopt;
+    // Whole numbers of up to 19 digits, the usual data, are taken as integers: the
+    // conversion to double rounds to nearest like from_chars, so the value is the same.
+    if (digits.size() <= 19) {
+        std::uint64_t whole = 0;
+        std::size_t i = 0;
+        for (std::uint64_t eight = 0; i + 8 <= digits.size() && eightDigits(digits.data() + i, eight); i += 8)
+            whole = whole * 100000000U + eight;
+        for (; i < digits.size(); ++i) {
+            const unsigned digit = static_cast<unsigned char>(digits[i]) - unsigned{'0'};
+            if (digit > 9)
+                break;
+            whole = whole * 10 + digit;
+        }
+        if (i == digits.size())
+            return static_cast<double>(whole);
+    }
     int points = 0;
     int numerals = 0;
     for (const char c : digits) {
@@ -35,6 +82,9 @@ std::optional<double> decimalNumber(std::string_view digits) {
         return std::nullopt;
     return value;
 }
+
+// Sign and data of the widest word, the most a plain value is read from.
+constexpr std::size_t kMaxField = 1 + 16;
 
 std::string_view signAndData(const Word& word) {
     return word.text.substr(6, dataWidth(word.form) + 1);
@@ -74,15 +124,17 @@ bool Word::blank() const {
     return blankText(text);
 }
 
-Block::Block(std::string_view line) : m_text(line), m_length(line.size()) {
+void Block::assign(std::string_view line) {
+    m_length = line.size();
     m_form = !line.empty() && line.front() == '*' ? WordForm::Gsi16 : WordForm::Gsi8;
     // Ten GSI-16 words end in column 241; the padding lets every reader take whole
     // words and fixed columns without a bounds test of its own.
-    if (m_text.size() < kBlockLength + wordWidth(WordForm::Gsi16))
-        m_text.resize(kBlockLength + wordWidth(WordForm::Gsi16), ' ');
-    m_pattern.reserve(3 * kBlockWords);
+    constexpr std::size_t padded = kBlockLength + wordWidth(WordForm::Gsi16);
+    m_text.assign(line);
+    if (m_text.size() < padded)
+        m_text.resize(padded, ' ');
     for (int k = 1; k <= kBlockWords; ++k) {
-        char s[3];
+        char* s = m_pattern.data() + 3 * (k - 1);
         const std::size_t start = wordStart(k) - 1;
         s[0] = m_text[start];
         s[1] = m_text[start + 1];
@@ -91,7 +143,13 @@ Block::Block(std::string_view line) : m_text(line), m_length(line.size()) {
             s[2] = ' ';
         if (s[0] == '0' && s[1] == '0' && s[2] == ' ')
             s[0] = s[1] = ' ';
-        m_pattern.append(s, 3);
+        m_keys[static_cast<std::size_t>(k - 1)] = slotKey({s, 3});
+    }
+    m_lastTwoDigit.fill(0);
+    for (int k = 1; k <= kBlockWords; ++k) {
+        const char* s = m_pattern.data() + 3 * (k - 1);
+        if (isDigit(s[0]) && isDigit(s[1]) && s[2] == ' ')
+            m_lastTwoDigit[static_cast<std::size_t>(10 * (s[0] - '0') + (s[1] - '0'))] = static_cast<std::uint8_t>(k);
     }
 }
 
@@ -117,24 +175,19 @@ char Block::column(std::size_t c) const {
     return m_text[c - 1];
 }
 
-int _findwi_(const Block& block, std::string_view index) {
-    std::string wanted(index.substr(0, std::min<std::size_t>(index.size(), 3)));
-    wanted.resize(3, ' ');
-    const std::string& pattern = block.pattern();
-    for (int k = kBlockWords; k >= 1; --k)
-        if (pattern.compare(3 * static_cast<std::size_t>(k - 1), 3, wanted) == 0)
-            return k;
-    return 0;
-}
-
 std::string _rdaord_(const Word& word, std::size_t width, bool* cut) {
-    std::string data(word.text.substr(7, dataWidth(word.form)));
-    std::replace(data.begin(), data.end(), ' ', '0');
-    const auto first = data.find_first_not_of('0');
-    std::string text = first == std::string::npos ? std::string("-") : data.substr(first);
+    // Blanks count as zeros, leading zeros go.
+    std::string_view data = word.text.substr(7, dataWidth(word.form));
+    std::size_t first = 0;
+    while (first < data.size() && (data[first] == ' ' || data[first] == '0'))
+        ++first;
+    data = first == data.size() ? std::string_view("-") : data.substr(first);
     if (cut)
-        *cut = text.size() > width;
-    text.resize(width, ' ');
+        *cut = data.size() > width;
+    std::string text(width, ' ');
+    const std::size_t kept = std::min(width, data.size());
+    for (std::size_t i = 0; i < kept; ++i)
+        text[i] = data[i] == ' ' ? '0' : data[i];
     return text;
 }
 
@@ -160,11 +213,12 @@ std::optional<double> _rdrord_(const Word& word, ReadMode mode, bool* unreadable
     const auto first = field.find_first_not_of(' ');
     const std::string_view core = field.substr(first, field.find_last_not_of(' ') - first + 1);
     const bool negative = core.find('-') != std::string_view::npos;
-    std::string digits;
+    char digits[kMaxField];
+    std::size_t count = 0;
     for (const char c : core)
         if (c != '+' && c != '-')
-            digits.push_back(c);
-    const auto magnitude = decimalNumber(digits);
+            digits[count++] = c;
+    const auto magnitude = decimalNumber({digits, count});
     if (!magnitude) {
         flag(unreadable);
         return std::nullopt;
@@ -231,19 +285,30 @@ void putIndex(char* w, int wordIndex) {
     w[1] = static_cast<char>('0' + wordIndex % 10);
 }
 
-int firstWord(std::string& word, WordForm form, int wordIndex, int blockNumber, std::string_view pointNumber) {
-    if (word.size() != wordWidth(form))
-        return 1;
+// GSI-8 values are eight digits, GSI-16 values sixteen: a scaled value from this
+// limit up does not fit.
+constexpr double dataLimit(std::size_t digits) {
+    return digits == 8 ? 1e8 : 1e16;
+}
+
+int checked(int wordIndex, int number) {
     if (wordIndex < 1 || wordIndex > 99)
         return 2;
-    if (blockNumber < 0 || blockNumber > 9999)
+    if (number < 0 || number > 9999)
         return 3;
+    return 0;
+}
+
+} // namespace
+
+int putFirstWord(char* w, WordForm form, int wordIndex, int blockNumber, std::string_view pointNumber) {
+    if (const int status = checked(wordIndex, blockNumber))
+        return status;
     const std::size_t data = dataWidth(form);
     const auto first = pointNumber.find_first_not_of(' ');
     const std::string_view bare =
         first == std::string_view::npos ? std::string_view{}
                                         : pointNumber.substr(first, pointNumber.find_last_not_of(' ') - first + 1);
-    char w[kMaxWord];
     char digits[24];
     putIndex(w, wordIndex);
     putRight(w + 2, 4, decimalText(digits, sizeof digits, blockNumber), '0');
@@ -252,34 +317,49 @@ int firstWord(std::string& word, WordForm form, int wordIndex, int blockNumber, 
     // Blanks inside the number are zero-filled too.
     std::replace(w + 7, w + 7 + data, ' ', '0');
     w[7 + data] = ' ';
-    word.assign(w, data + 8);
     return 0;
 }
 
-int dataWord(std::string& word, WordForm form, int wordIndex, int unit, double value) {
-    if (word.size() != wordWidth(form))
-        return 1;
-    if (wordIndex < 1 || wordIndex > 99)
-        return 2;
-    if (unit < 0 || unit > 9999)
-        return 3;
+int putDataWord(char* w, WordForm form, int wordIndex, int unit, double value) {
+    if (const int status = checked(wordIndex, unit))
+        return status;
     const auto scale = unit <= 9 ? unitScale(static_cast<char>('0' + unit)) : std::nullopt;
     if (!scale)
         return 4;
     const std::size_t data = dataWidth(form);
-    char w[kMaxWord];
     char digits[24];
     putIndex(w, wordIndex);
     putRight(w + 2, 4, decimalText(digits, sizeof digits, unit), '.');
     w[6] = value <= 0 ? '-' : '+';
     const double scaled = std::round(std::fabs(value) * *scale);
-    if (!std::isfinite(scaled) || scaled >= std::pow(10.0, static_cast<double>(data)))
+    if (!std::isfinite(scaled) || scaled >= dataLimit(data))
         std::memset(w + 7, '*', data);
     else
         putRight(w + 7, data, decimalText(digits, sizeof digits, static_cast<long long>(scaled)), '0');
     w[7 + data] = ' ';
-    word.assign(w, data + 8);
     return 0;
+}
+
+namespace {
+
+int firstWord(std::string& word, WordForm form, int wordIndex, int blockNumber, std::string_view pointNumber) {
+    if (word.size() != wordWidth(form))
+        return 1;
+    char w[kMaxWord];
+    const int status = putFirstWord(w, form, wordIndex, blockNumber, pointNumber);
+    if (status == 0)
+        word.assign(w, wordWidth(form));
+    return status;
+}
+
+int dataWord(std::string& word, WordForm form, int wordIndex, int unit, double value) {
+    if (word.size() != wordWidth(form))
+        return 1;
+    char w[kMaxWord];
+    const int status = putDataWord(w, form, wordIndex, unit, value);
+    if (status == 0)
+        word.assign(w, wordWidth(form));
+    return status;
 }
 
 } // namespace

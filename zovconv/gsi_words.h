@@ -8,6 +8,8 @@
 // Unit digit and scale (the data field holds the value times the scale):
 //   0, 1 -> 1000;  2, 3, 4, 8 -> 100000;  5, 6, 7 -> 10000;  others: no scale.
 
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -45,7 +47,10 @@ struct Word {
 // with blanks to at least 255 characters.
 class Block {
 public:
-    explicit Block(std::string_view line);
+    Block() { assign({}); }
+    explicit Block(std::string_view line) { assign(line); }
+    // Takes a new line; a block kept from line to line reuses its storage.
+    void assign(std::string_view line);
 
     WordForm form() const { return m_form; }
     // Word k (1-10).
@@ -57,22 +62,47 @@ public:
     // The three characters of the word-index pattern of word k: "00 " becomes blank,
     // a "." in the third place becomes a blank, and so does the third character of
     // word 1.
-    std::string slot(int k) const { return m_pattern.substr(3 * static_cast<std::size_t>(k - 1), 3); }
+    std::string_view slot(int k) const { return pattern().substr(3 * static_cast<std::size_t>(k - 1), 3); }
     // The ten slots in a row (30 characters).
-    const std::string& pattern() const { return m_pattern; }
+    std::string_view pattern() const { return {m_pattern.data(), m_pattern.size()}; }
     std::string_view text() const { return m_text; }
     std::size_t length() const { return m_length; }
+    // Word number (1-10) of the last slot equal to `key`, 0 when none (see slotKey).
+    int lastSlot(std::uint32_t key) const {
+        // Two-digit indexes, nearly every lookup, come from a table made with the block.
+        const unsigned tens = (key & 0xFFU) - unsigned{'0'};
+        const unsigned ones = ((key >> 8) & 0xFFU) - unsigned{'0'};
+        if (tens <= 9 && ones <= 9 && (key >> 16) == unsigned{' '})
+            return m_lastTwoDigit[10 * tens + ones];
+        unsigned matches = 0;
+        for (std::size_t k = 0; k < kBlockWords; ++k)
+            matches |= static_cast<unsigned>(m_keys[k] == key) << k;
+        return std::bit_width(matches);
+    }
 
 private:
     std::string m_text;
-    std::string m_pattern;
+    std::array<char, 3 * kBlockWords> m_pattern{};
+    std::array<std::uint32_t, kBlockWords> m_keys{};
+    std::array<std::uint8_t, 100> m_lastTwoDigit{}; // word number by two-digit index, 0 none
     std::size_t m_length = 0;
     WordForm m_form = WordForm::Gsi8;
 };
 
+// The three characters of a slot as one number, so a word is found without comparing
+// texts. `index` is padded with blanks (or cut) to three characters.
+constexpr std::uint32_t slotKey(std::string_view index) {
+    std::uint32_t key = 0;
+    for (std::size_t i = 0; i < 3; ++i)
+        key |= static_cast<std::uint32_t>(static_cast<unsigned char>(i < index.size() ? index[i] : ' ')) << (8 * i);
+    return key;
+}
+
 // `_findwi_`: the number (1-10) of the last word whose slot equals `index` padded to
 // three characters; 0 when there is none.
-int _findwi_(const Block& block, std::string_view index);
+inline int _findwi_(const Block& block, std::string_view index) {
+    return block.lastSlot(slotKey(index));
+}
 
 // `_rdaord_`: the data field with blanks made zeros and leading zeros removed,
 // left-justified, "-" when nothing is left, cut or padded to `width`. `cut` is set
@@ -97,5 +127,9 @@ int _wgrw_1_(std::string& word, int wordIndex, int blockNumber, std::string_view
 int _wgr_word_(std::string& word, int wordIndex, int unit, double value);
 int _wgrw_1_24_(std::string& word, int wordIndex, int blockNumber, std::string_view pointNumber);
 int _wgr_word_24_(std::string& word, int wordIndex, int unit, double value);
+// The same writers into wordWidth(form) characters at `out`, for a line laid out in
+// place; the same statuses, nothing written unless 0.
+int putFirstWord(char* out, WordForm form, int wordIndex, int blockNumber, std::string_view pointNumber);
+int putDataWord(char* out, WordForm form, int wordIndex, int unit, double value);
 
 } // namespace zov::zovconv::gsi
