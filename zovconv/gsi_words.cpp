@@ -274,9 +274,12 @@ void putRight(char* out, std::size_t width, std::string_view text, char blank) {
     std::memcpy(out + (width - text.size()), text.data(), text.size());
 }
 
-std::string_view decimalText(char* buffer, std::size_t size, long long value) {
-    const auto result = std::to_chars(buffer, buffer + size, value);
-    return {buffer, static_cast<std::size_t>(result.ptr - buffer)};
+// `value` in out[0, width), zero-filled; the caller keeps it below 10^width.
+void putDigits(char* out, std::size_t width, std::uint64_t value) {
+    for (std::size_t i = width; i-- > 0;) {
+        out[i] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
 }
 
 // Word index in columns 1-2, zero-filled.
@@ -309,9 +312,8 @@ int putFirstWord(char* w, WordForm form, int wordIndex, int blockNumber, std::st
     const std::string_view bare =
         first == std::string_view::npos ? std::string_view{}
                                         : pointNumber.substr(first, pointNumber.find_last_not_of(' ') - first + 1);
-    char digits[24];
     putIndex(w, wordIndex);
-    putRight(w + 2, 4, decimalText(digits, sizeof digits, blockNumber), '0');
+    putDigits(w + 2, 4, static_cast<std::uint64_t>(blockNumber));
     w[6] = '+';
     putRight(w + 7, data, bare, '0');
     // Blanks inside the number are zero-filled too.
@@ -327,15 +329,16 @@ int putDataWord(char* w, WordForm form, int wordIndex, int unit, double value) {
     if (!scale)
         return 4;
     const std::size_t data = dataWidth(form);
-    char digits[24];
     putIndex(w, wordIndex);
-    putRight(w + 2, 4, decimalText(digits, sizeof digits, unit), '.');
+    // Only the single digits have a scale: the unit field is "...u".
+    w[2] = w[3] = w[4] = '.';
+    w[5] = static_cast<char>('0' + unit);
     w[6] = value <= 0 ? '-' : '+';
     const double scaled = std::round(std::fabs(value) * *scale);
     if (!std::isfinite(scaled) || scaled >= dataLimit(data))
         std::memset(w + 7, '*', data);
     else
-        putRight(w + 7, data, decimalText(digits, sizeof digits, static_cast<long long>(scaled)), '0');
+        putDigits(w + 7, data, static_cast<std::uint64_t>(scaled));
     w[7 + data] = ' ';
     return 0;
 }
