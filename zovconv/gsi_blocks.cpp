@@ -3,7 +3,6 @@
 #include "complib/run_state.h"
 #include "complib/text.h"
 
-#include <algorithm>
 
 namespace zov::zovconv::gsi {
 
@@ -11,10 +10,24 @@ namespace {
 
 constexpr double kMissing = complib::kMissingReal;
 
-// `target` becomes `text` cut or blank-padded to `width`, in the storage it has.
-void setFixed(std::string& target, std::string_view text, std::size_t width) {
-    target.assign(text.substr(0, std::min(text.size(), width)));
-    target.resize(width, ' ');
+// The missing text cut or padded to the point-number and code widths, made once for
+// as long as the missing text stays the same (a whole run).
+struct MissingTexts {
+    bool made = false;
+    std::string source;
+    std::string number; // 12
+    std::string code;   // 10
+};
+
+const MissingTexts& missingTexts(std::string_view missing) {
+    thread_local MissingTexts texts;
+    if (!texts.made || texts.source != missing) {
+        texts.made = true;
+        texts.source.assign(missing);
+        texts.number = complib::fixedText(missing, 12);
+        texts.code = complib::fixedText(missing, 10);
+    }
+    return texts;
 }
 
 void note(std::string& list, const Word& word) {
@@ -23,15 +36,16 @@ void note(std::string& list, const Word& word) {
 }
 
 // The value of the word with `index` into `target`, when the block holds it.
-void valueOf(const Block& block, std::string_view index, double& target, LineFaults& faults,
+// Indexes come as slot keys, made from the literals when this is compiled.
+void valueOf(const Block& block, std::uint32_t index, double& target, LineFaults& faults,
              ReadMode mode = ReadMode::Unit) {
-    if (const int k = _findwi_(block, index))
+    if (const int k = block.lastSlot(index))
         target = wordValue(block.word(k), mode, faults);
 }
 
-void textOf(const Block& block, std::string_view index, std::string& target, std::size_t width,
+void textOf(const Block& block, std::uint32_t index, std::string& target, std::size_t width,
             LineFaults& faults) {
-    if (const int k = _findwi_(block, index))
+    if (const int k = block.lastSlot(index))
         target = wordText(block.word(k), width, faults);
 }
 
@@ -82,18 +96,19 @@ std::int32_t wordInteger(const Word& word, LineFaults& faults) {
 }
 
 void _rddetw_(const Block& block, std::string_view missing, DetailBlock& out, LineFaults& faults) {
-    setFixed(out.pointNumber, missing, 12);
-    setFixed(out.code, missing, 10);
+    const MissingTexts& texts = missingTexts(missing);
+    out.pointNumber = texts.number;
+    out.code = texts.code;
     for (std::string& a : out.attributes)
-        setFixed(a, missing, 10);
-    textOf(block, "11", out.pointNumber, 12, faults);
-    valueOf(block, "21", out.direction, faults);
-    valueOf(block, "22", out.zenith, faults);
-    valueOf(block, "31", out.distance, faults);
-    textOf(block, "71", out.code, 10, faults);
-    textOf(block, "72", out.attributes[0], 10, faults);
-    textOf(block, "73", out.attributes[1], 10, faults);
-    textOf(block, "74", out.attributes[2], 10, faults);
+        a = texts.code;
+    textOf(block, slotKey("11"), out.pointNumber, 12, faults);
+    valueOf(block, slotKey("21"), out.direction, faults);
+    valueOf(block, slotKey("22"), out.zenith, faults);
+    valueOf(block, slotKey("31"), out.distance, faults);
+    textOf(block, slotKey("71"), out.code, 10, faults);
+    textOf(block, slotKey("72"), out.attributes[0], 10, faults);
+    textOf(block, slotKey("73"), out.attributes[1], 10, faults);
+    textOf(block, slotKey("74"), out.attributes[2], 10, faults);
     if (const int k = _findwi_(block, "87")) {
         const double plain = wordValue(block.word(k), ReadMode::Plain, faults);
         // The instrument writes −1 for "no target height".
@@ -118,30 +133,32 @@ void _rddetw_(const Block& block, std::string_view missing, DetailBlock& out, Li
 }
 
 void _rdpktw_(const Block& block, std::string_view missing, PointBlock& out, LineFaults& faults) {
-    setFixed(out.pointNumber, missing, 12);
-    setFixed(out.code, missing, 10);
+    const MissingTexts& texts = missingTexts(missing);
+    out.pointNumber = texts.number;
+    out.code = texts.code;
     for (std::string& a : out.attributes)
-        setFixed(a, missing, 10);
+        a = texts.code;
     out.word37 = kMissing;
-    textOf(block, "11", out.pointNumber, 12, faults);
-    valueOf(block, "81", out.east, faults);
-    valueOf(block, "82", out.north, faults);
-    valueOf(block, "83", out.height, faults);
-    textOf(block, "71", out.code, 10, faults);
-    textOf(block, "72", out.attributes[0], 10, faults);
-    textOf(block, "73", out.attributes[1], 10, faults);
-    textOf(block, "74", out.attributes[2], 10, faults);
-    valueOf(block, "37", out.word37, faults);
+    textOf(block, slotKey("11"), out.pointNumber, 12, faults);
+    valueOf(block, slotKey("81"), out.east, faults);
+    valueOf(block, slotKey("82"), out.north, faults);
+    valueOf(block, slotKey("83"), out.height, faults);
+    textOf(block, slotKey("71"), out.code, 10, faults);
+    textOf(block, slotKey("72"), out.attributes[0], 10, faults);
+    textOf(block, slotKey("73"), out.attributes[1], 10, faults);
+    textOf(block, slotKey("74"), out.attributes[2], 10, faults);
+    valueOf(block, slotKey("37"), out.word37, faults);
 }
 
 void _rdstaw_(const Block& block, std::string_view missing, StationBlock& out, LineFaults& faults) {
-    setFixed(out.pointNumber, missing, 12);
-    setFixed(out.code, missing, 10);
-    textOf(block, "11", out.pointNumber, 12, faults);
-    valueOf(block, "84", out.east, faults);
-    valueOf(block, "85", out.north, faults);
-    valueOf(block, "86", out.height, faults);
-    valueOf(block, "88", out.instrumentHeight, faults);
+    const MissingTexts& texts = missingTexts(missing);
+    out.pointNumber = texts.number;
+    out.code = texts.code;
+    textOf(block, slotKey("11"), out.pointNumber, 12, faults);
+    valueOf(block, slotKey("84"), out.east, faults);
+    valueOf(block, slotKey("85"), out.north, faults);
+    valueOf(block, slotKey("86"), out.height, faults);
+    valueOf(block, slotKey("88"), out.instrumentHeight, faults);
 }
 
 } // namespace zov::zovconv::gsi

@@ -133,23 +133,21 @@ void Block::assign(std::string_view line) {
     m_text.assign(line);
     if (m_text.size() < padded)
         m_text.resize(padded, ' ');
-    for (int k = 1; k <= kBlockWords; ++k) {
-        char* s = m_pattern.data() + 3 * (k - 1);
-        const std::size_t start = wordStart(k) - 1;
-        s[0] = m_text[start];
-        s[1] = m_text[start + 1];
-        s[2] = m_text[start + 2];
-        if (s[2] == '.' || k == 1)
-            s[2] = ' ';
+    const std::size_t first = m_form == WordForm::Gsi8 ? 0 : 1;
+    const std::size_t width = wordWidth(m_form);
+    m_lastTwoDigit.fill(0);
+    for (std::size_t i = 0; i < kBlockWords; ++i) {
+        char* s = m_pattern.data() + 3 * i;
+        const char* word = m_text.data() + first + width * i;
+        s[0] = word[0];
+        s[1] = word[1];
+        s[2] = i == 0 || word[2] == '.' ? ' ' : word[2];
         if (s[0] == '0' && s[1] == '0' && s[2] == ' ')
             s[0] = s[1] = ' ';
-        m_keys[static_cast<std::size_t>(k - 1)] = slotKey({s, 3});
-    }
-    m_lastTwoDigit.fill(0);
-    for (int k = 1; k <= kBlockWords; ++k) {
-        const char* s = m_pattern.data() + 3 * (k - 1);
+        m_keys[i] = slotKey({s, 3});
         if (isDigit(s[0]) && isDigit(s[1]) && s[2] == ' ')
-            m_lastTwoDigit[static_cast<std::size_t>(10 * (s[0] - '0') + (s[1] - '0'))] = static_cast<std::uint8_t>(k);
+            m_lastTwoDigit[static_cast<std::size_t>(10 * (s[0] - '0') + (s[1] - '0'))] =
+                static_cast<std::uint8_t>(i + 1);
     }
 }
 
