@@ -88,6 +88,9 @@ void BM_Leica2Zov(benchmark::State& state) {
         bare += bench::conversionFloor(p.path("raw.gsi"), p.path("out.obs"));
     }
     state.counters["floor_ratio"] = converted / bare;
+    // The two sides apart, per iteration, to tell a slower conversion from a slower disk.
+    state.counters["convert_ms"] = benchmark::Counter(1000 * converted, benchmark::Counter::kAvgIterations);
+    state.counters["floor_ms"] = benchmark::Counter(1000 * bare, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_Leica2Zov)->Unit(benchmark::kMillisecond);
 
@@ -106,6 +109,9 @@ void BM_Zov2Leica(benchmark::State& state) {
         bare += bench::conversionFloor(p.path("in.pkt"), p.path("out.gsi"));
     }
     state.counters["floor_ratio"] = converted / bare;
+    // The two sides apart, per iteration, to tell a slower conversion from a slower disk.
+    state.counters["convert_ms"] = benchmark::Counter(1000 * converted, benchmark::Counter::kAvgIterations);
+    state.counters["floor_ms"] = benchmark::Counter(1000 * bare, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_Zov2Leica)->Unit(benchmark::kMillisecond);
 

@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <optional>
+#include <random>
 #include <string>
 
 namespace zov::zovconv::gsi {
@@ -120,6 +123,124 @@ TEST(GsiWords, TextAndIntegerReaders) {
     unreadable = false;
     EXPECT_EQ(_rdiord_(Block("*42....+9999999999999999 ").word(1), &unreadable), std::nullopt);
     EXPECT_TRUE(unreadable);
+}
+
+// The data field as a decimal text, the way a reader that knows no faster path sees it.
+std::optional<double> byText(std::string_view digits) {
+    double value = 0;
+    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (result.ec != std::errc() || result.ptr != digits.data() + digits.size())
+        return std::nullopt;
+    return value;
+}
+
+TEST(GsiWords, DataFieldsReadExactlyAsTheirDecimalText) {
+    // Whole fields of both widths, with and without a decimal point, up to sixteen nines
+    // (past 2^53, where the double is the rounded one), leading zeros and letters.
+    std::mt19937_64 random(8);
+    const std::string fixed[] = {"9999999999999999", "9007199254740993", "9007199254740995", "0000000000000000",
+                                 "00000001", "99999999", "1234567.", ".0000001", "0012345A", "12 45678"};
+    std::vector<std::string> fields(std::begin(fixed), std::end(fixed));
+    for (int i = 0; i < 4000; ++i) {
+        const std::size_t width = i % 2 == 0 ? 8 : 16;
+        std::string digits;
+        for (std::size_t c = 0; c < width; ++c)
+            digits += static_cast<char>('0' + random() % 10);
+        if (i % 7 == 0)
+            digits[random() % width] = '.';
+        if (i % 29 == 0)
+            digits[random() % width] = static_cast<char>("A:/"[random() % 3]);
+        fields.push_back(digits);
+    }
+    for (const std::string& digits : fields) {
+        const bool sixteen = digits.size() == 16;
+        const std::string line = (sixteen ? "*81..10+" : "81..10+") + digits + " ";
+        const Block block(line);
+        const Word word = block.word(1);
+        const auto expected = digits.find_first_not_of("0123456789.") == std::string::npos &&
+                                      std::count(digits.begin(), digits.end(), '.') <= 1
+                                  ? byText(digits)
+                                  : std::nullopt;
+        const auto unit = _rdrord_(word, ReadMode::Unit);
+        const auto plain = _rdrord_(word, ReadMode::Plain);
+        ASSERT_EQ(unit.has_value(), expected.has_value()) << line;
+        ASSERT_EQ(plain.has_value(), expected.has_value()) << line;
+        if (expected) {
+            EXPECT_EQ(*unit, *expected / 1000.0) << line;
+            EXPECT_EQ(*plain, *expected) << line;
+        }
+    }
+}
+
+TEST(GsiWords, ABlockKeptFromLineToLineReadsEachLineAfresh) {
+    const std::string lines[] = {
+        "*110001+0000000000000102 21.324+0000000010000000 22.324+0000000009950000 331.08+0000000000023456 "
+        "87..10+0000000000001300 ",
+        "110003+00000101 22.324+10000000 ",
+        "",
+        "110001+00000001 21.324+10000000 22.324+10000000 21.324+20000000 331.08+00012345 00....+00000000 ",
+        "*",
+        "410002+00000005 42....+00000020 43....+0000101",
+    };
+    Block kept;
+    for (const std::string& line : lines) {
+        kept.assign(line);
+        const Block fresh(line);
+        EXPECT_EQ(kept.form(), fresh.form()) << line;
+        EXPECT_EQ(kept.pattern(), fresh.pattern()) << line;
+        EXPECT_EQ(kept.length(), line.size());
+        for (const char* index : {"11", "21", "22", "31", "42", "43", "87", "331", "00", ""})
+            EXPECT_EQ(_findwi_(kept, index), _findwi_(fresh, index)) << line << " / " << index;
+        for (int k = 1; k <= kBlockWords; ++k) {
+            EXPECT_EQ(kept.word(k).text, fresh.word(k).text) << line << " / " << k;
+            EXPECT_EQ(kept.word(k).complete, fresh.word(k).complete) << line << " / " << k;
+        }
+    }
+    // What the first line held is gone from the second.
+    kept.assign(lines[0]);
+    kept.assign(lines[1]);
+    EXPECT_EQ(_findwi_(kept, "21"), 0);
+    EXPECT_EQ(_findwi_(kept, "331"), 0);
+    EXPECT_EQ(_findwi_(kept, "22"), 2);
+    EXPECT_TRUE(kept.word(3).blank());
+}
+
+TEST(GsiWords, WrittenValuesReadBackAtTheirUnit) {
+    // Every unit with a scale, both forms, values rounded at the last digit; and the
+    // widest values that still fit beside the first that do not.
+    std::mt19937_64 random(11);
+    for (int unit : {0, 1, 2, 3, 4, 5, 6, 7, 8}) {
+        const double scale = *unitScale(static_cast<char>('0' + unit));
+        for (const WordForm form : {WordForm::Gsi8, WordForm::Gsi16}) {
+            const double limit = form == WordForm::Gsi8 ? 1e8 : 1e16;
+            for (int i = 0; i < 300; ++i) {
+                const double value = (static_cast<double>(random() % 100000000) / 1000.0) * (i % 2 ? 1 : -1);
+                std::string word(wordWidth(form), ' ');
+                ASSERT_EQ(form == WordForm::Gsi8 ? _wgr_word_(word, 81, unit, value)
+                                                 : _wgr_word_24_(word, 81, unit, value),
+                          0);
+                const double scaled = std::round(std::fabs(value) * scale);
+                if (scaled >= limit) {
+                    EXPECT_EQ(word.substr(7, dataWidth(form)), std::string(dataWidth(form), '*')) << value;
+                    continue;
+                }
+                const Block block((form == WordForm::Gsi16 ? "*" : "") + word);
+                const auto back = _rdrord_(block.word(1), ReadMode::Unit);
+                ASSERT_TRUE(back.has_value()) << word;
+                EXPECT_EQ(*back, (value <= 0 ? -scaled : scaled) / scale) << word;
+            }
+        }
+    }
+    std::string word(16, ' ');
+    _wgr_word_(word, 81, 0, 99999.9994);
+    EXPECT_EQ(word, "81...0+99999999 ");
+    _wgr_word_(word, 81, 0, -99999.9996);
+    EXPECT_EQ(word, "81...0-******** ");
+    std::string wide(24, ' ');
+    _wgr_word_24_(wide, 83, 6, 999999999999.999);
+    EXPECT_EQ(wide, "83...6+9999999999999990 ");
+    _wgr_word_24_(wide, 83, 6, 1e12);
+    EXPECT_EQ(wide, "83...6+**************** ");
 }
 
 TEST(GsiWords, FindingWordsAndPatternSlots) {
