@@ -274,10 +274,15 @@ void putRight(char* out, std::size_t width, std::string_view text, char blank) {
 
 // `value` in out[0, width), zero-filled; the caller keeps it below 10^width.
 void putDigits(char* out, std::size_t width, std::uint64_t value) {
-    for (std::size_t i = width; i-- > 0;) {
-        out[i] = static_cast<char>('0' + value % 10);
-        value /= 10;
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                     "8081828384858687888990919293949596979899";
+    for (; width >= 2; value /= 100) {
+        width -= 2;
+        std::memcpy(out + width, kPairs + 2 * (value % 100), 2);
     }
+    if (width == 1)
+        out[0] = static_cast<char>('0' + value % 10);
 }
 
 // Word index in columns 1-2, zero-filled.
