@@ -173,6 +173,7 @@ StartupFiles loadStartupFiles(const StartupFilesRequest& request) {
             });
         if (out.symbolFile.state != StartupFileState::Loaded)
             out.symbols = {};
+        out.symbols.loaded = out.symbolFile.state == StartupFileState::Loaded;
     }
 
     if (request.ownStrokeFont) {
@@ -181,6 +182,7 @@ StartupFiles loadStartupFiles(const StartupFilesRequest& request) {
                        [&](const std::string& line) { return addFontVertexLine(line, out.font); });
         if (out.fontFile.state != StartupFileState::Loaded)
             out.font = {};
+        out.font.loaded = out.fontFile.state == StartupFileState::Loaded;
     }
 
     // The bitmap-symbol list is read whenever it is named: its pictures are drawn for

@@ -33,13 +33,17 @@ struct VectorVertex {
 };
 using VectorVertices = std::vector<VectorVertex>;
 
+// The two sets keep the layout the drawing layer's symbol and font types have, with the
+// flag it clears when a symbol or text is drawn while its setting is off.
 struct SymbolVertices {
+    bool loaded = false;
     std::unordered_map<std::string, VectorVertices> byName; // names upper-cased
     // The vertices of a symbol by its name (blanks around it ignored, any case).
     const VectorVertices* find(std::string_view name) const;
 };
 
 struct StrokeFontVertices {
+    bool loaded = false;
     std::array<VectorVertices, 256> characters; // by Windows-1252 code
 };
 

@@ -113,6 +113,8 @@ TEST_F(StartupFilesLoad, ReadsTheFilesWhereTheProjectKeepsThem) {
     const StartupFiles files = loadStartupFiles(request);
     EXPECT_TRUE(files.messages.empty());
     ASSERT_TRUE(files.symbolsLoaded());
+    EXPECT_TRUE(files.symbols.loaded);
+    EXPECT_TRUE(files.font.loaded);
     EXPECT_EQ(files.symbolFile.path, project() + "/STD.SYM");
     EXPECT_EQ(files.symbolFile.count, 3u);
     ASSERT_NE(files.symbols.find("kbr"), nullptr);
@@ -177,6 +179,8 @@ TEST_F(StartupFilesLoad, SettingsOffMissingAndBrokenFiles) {
     EXPECT_EQ(broken.fontFile.state, StartupFileState::Unreadable);
     EXPECT_FALSE(broken.symbolsLoaded());
     EXPECT_FALSE(broken.fontLoaded());
+    EXPECT_FALSE(broken.symbols.loaded);
+    EXPECT_FALSE(broken.font.loaded);
     ASSERT_EQ(broken.messages.size(), 2u);
     EXPECT_EQ(broken.messages[0], "Fejl ved filen: " + project() + "/andet.sym");
     EXPECT_EQ(broken.messages[1], "Fejl ved filen: " + program() + "/kuz.fon");
