@@ -37,12 +37,14 @@ std::string existingOr(const std::string& path) {
 }
 
 std::string inProject(const std::string& projectFolder, std::string_view nameText) {
-    return existingOr(platform::joinPath(platform::pathFromText(projectFolder), platform::pathFromText(nameText)));
+    return existingOr(platform::joinPath(platform::pathFromText(projectFolder),
+                                         platform::pathFromText(nameText)));
 }
 
 // Reads the vertex lines of `path` into the report; false when the file is missing.
 template <typename AddLine>
-void readVertexFile(StartupFileReport& report, std::vector<std::string>& messages, AddLine addLine) {
+void readVertexFile(StartupFileReport& report, std::vector<std::string>& messages,
+                    AddLine addLine) {
     if (!platform::fileExists(report.path)) {
         report.state = StartupFileState::Missing;
         return;
@@ -69,8 +71,8 @@ const VectorVertices* SymbolVertices::find(std::string_view name) const {
     return it == byName.end() ? nullptr : &it->second;
 }
 
-bool parseVectorVertexLine(std::string_view line, std::string& number, std::string& code, double& value1,
-                           double& value2) {
+bool parseVectorVertexLine(std::string_view line, std::string& number, std::string& code,
+                           double& value1, double& value2) {
     int pos = 1, status = 0;
     if (base::nextInteger(line, pos, status) != 6 || status != base::tokenFound)
         return false;
@@ -100,7 +102,8 @@ bool parseVectorVertexLine(std::string_view line, std::string& number, std::stri
     return true;
 }
 
-bool addSymbolVertexLine(std::string_view line, std::string_view axisOrder, SymbolVertices& symbols) {
+bool addSymbolVertexLine(std::string_view line, std::string_view axisOrder,
+                         SymbolVertices& symbols) {
     std::string number, code;
     double v1 = 0, v2 = 0;
     if (!parseVectorVertexLine(line, number, code, v1, v2))
@@ -126,7 +129,8 @@ bool addFontVertexLine(std::string_view line, StrokeFontVertices& font) {
     return true;
 }
 
-StartupFilesRequest startupFilesRequest(const base::ProjectSettings& project, const base::EditorSettings& editor) {
+StartupFilesRequest startupFilesRequest(const base::ProjectSettings& project,
+                                        const base::EditorSettings& editor) {
     StartupFilesRequest r;
     r.projectFolder = project.projectFolder;
     r.programFolder = project.programFolder;
@@ -138,7 +142,8 @@ StartupFilesRequest startupFilesRequest(const base::ProjectSettings& project, co
     return r;
 }
 
-std::string startupFilePath(std::string_view nameText, int fileKind, const std::string& projectFolder) {
+std::string startupFilePath(std::string_view nameText, int fileKind,
+                            const std::string& projectFolder) {
     const std::string name = base::trimBlanks(nameText);
     if (name.empty())
         return {};
@@ -153,7 +158,8 @@ std::string startupFilePath(std::string_view nameText, int fileKind, const std::
         return inProject(projectFolder, name);
     const std::string qualified = base::qualifyFileName(name, fileKind);
     if (qualified != name) {
-        const std::string inKind = hasDrive(qualified) ? std::string() : existingOr(platform::pathFromText(qualified));
+        const std::string inKind =
+            hasDrive(qualified) ? std::string() : existingOr(platform::pathFromText(qualified));
         if (!inKind.empty() && platform::fileExists(inKind))
             return inKind;
     }

@@ -50,13 +50,14 @@ struct StrokeFontVertices {
 // The vertex lines: "6", a point number (13 characters kept), a code (10 characters kept)
 // and two values of which at least one reads as a number (a missing one counts 0). False
 // for every other line.
-bool parseVectorVertexLine(std::string_view line, std::string& number, std::string& code, double& value1,
-                           double& value2);
+bool parseVectorVertexLine(std::string_view line, std::string& number, std::string& code,
+                           double& value1, double& value2);
 
 // One line of the symbol file into `symbols`: the values become model axes by the axis
 // order ("EN": first -value1, second value2; "NE": -value2, value1; any other: value2,
 // value1). False when the line is no vertex line.
-bool addSymbolVertexLine(std::string_view line, std::string_view axisOrder, SymbolVertices& symbols);
+bool addSymbolVertexLine(std::string_view line, std::string_view axisOrder,
+                         SymbolVertices& symbols);
 // One line of the stroke font: the values always exchanged (value2, value1).
 bool addFontVertexLine(std::string_view line, StrokeFontVertices& font);
 
@@ -71,7 +72,7 @@ enum class StartupFileState {
 
 struct StartupFileReport {
     StartupFileState state = StartupFileState::Off;
-    std::string path; // file-system name where it was looked for (empty when not named)
+    std::string path;      // file-system name where it was looked for (empty when not named)
     std::size_t count = 0; // vertex lines, or names of the bitmap-symbol list
 };
 
@@ -86,7 +87,8 @@ struct StartupFilesRequest {
     std::string axisOrder = "NW";
 };
 // The request of the project's settings.
-StartupFilesRequest startupFilesRequest(const base::ProjectSettings& project, const base::EditorSettings& editor);
+StartupFilesRequest startupFilesRequest(const base::ProjectSettings& project,
+                                        const base::EditorSettings& editor);
 
 struct StartupFiles {
     SymbolVertices symbols;
@@ -110,7 +112,8 @@ struct StartupFiles {
 // file's ".sym" is a code-table file), else in the project folder. Letter case on disk is
 // ignored. Empty for a blank name.
 // The result is a file-system name; the texts are Windows-1252.
-std::string startupFilePath(std::string_view nameText, int fileKind, const std::string& projectFolder);
+std::string startupFilePath(std::string_view nameText, int fileKind,
+                            const std::string& projectFolder);
 
 // Reads the files the request wants. Nothing is shown; see `messages`.
 StartupFiles loadStartupFiles(const StartupFilesRequest& request);

@@ -25,10 +25,12 @@ int addOutlinePoints(Model& model, const std::vector<OutlinePoint>& outline, dou
     if (outline.empty())
         return 0;
     const std::vector<char> digits = outlineDigits(outline);
-    const std::string origin = defaultOrigin(model, model.settings.originMode, model.settings.specialOriginText);
+    const std::string origin =
+        defaultOrigin(model, model.settings.originMode, model.settings.specialOriginText);
     for (std::size_t i = 0; i < outline.size(); ++i) {
         const WorldPoint w = model.view.screenToWorld(outline[i].column, outline[i].row);
-        model.newPointNr = nextPointNumber(model, model.pointTail ? model.pointTail->pktnr.view() : std::string_view());
+        model.newPointNr = nextPointNumber(model, model.pointTail ? model.pointTail->pktnr.view()
+                                                                  : std::string_view());
         model.newPointCode = makePointCode(model.codes(), model.activeCode, digits[i], '0');
         model.newPointOrigin = origin;
         model.newXp = w.x;
@@ -53,8 +55,9 @@ std::vector<VectorTarget> explodeTargets(const Model& model) {
     return targets;
 }
 
-int explodeTextsAndSymbols(Model& model, const std::function<std::vector<OutlinePoint>(const VectorTarget&)>& outlineOf,
-                           double height) {
+int explodeTextsAndSymbols(
+    Model& model, const std::function<std::vector<OutlinePoint>(const VectorTarget&)>& outlineOf,
+    double height) {
     int made = 0;
     for (const VectorTarget& target : explodeTargets(model))
         made += addOutlinePoints(model, outlineOf(target), height);

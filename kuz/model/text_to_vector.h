@@ -46,7 +46,8 @@ std::vector<VectorTarget> explodeTargets(const Model& model);
 // on it, redraws without showing and reads the outline back) becomes line objects. The
 // targets are taken before the first new point is made, so the new points are never
 // exploded themselves. Returns the number of points made.
-int explodeTextsAndSymbols(Model& model, const std::function<std::vector<OutlinePoint>(const VectorTarget&)>& outlineOf,
-                           double height);
+int explodeTextsAndSymbols(
+    Model& model, const std::function<std::vector<OutlinePoint>(const VectorTarget&)>& outlineOf,
+    double height);
 
 } // namespace zov::kuz

@@ -29,11 +29,11 @@ TEST(StartupFilesTest, VertexLines) {
     const Case cases[] = {
         {"6 1 KBR 0.5 -1.25", true, "1", "KBR", 0.5, -1.25},
         {"   6,31,kbr,2,3", true, "31", "kbr", 2, 3}, // commas separate, case kept by the reader
-        {"6 1 KBR 0.5", true, "1", "KBR", 0.5, 0},   // a missing value is an offset of 0
+        {"6 1 KBR 0.5", true, "1", "KBR", 0.5, 0},    // a missing value is an offset of 0
         {"6 1 KBR x 2", true, "1", "KBR", 0, 2},
-        {"6 1 KBR x y", false, "", "", 0, 0},         // neither value is a number
+        {"6 1 KBR x y", false, "", "", 0, 0}, // neither value is a number
         {"6 1 KBR", false, "", "", 0, 0},
-        {"5 1 KBR 1 2", false, "", "", 0, 0},         // not a vertex record
+        {"5 1 KBR 1 2", false, "", "", 0, 0}, // not a vertex record
         {"61 1 KBR 1 2", false, "", "", 0, 0},
         {"", false, "", "", 0, 0},
         // The point number keeps 13 characters (its last one is the pen), the code 10.
@@ -95,7 +95,9 @@ protected:
     void TearDown() override { base::settings() = saved; }
     std::string project() const { return folder.file("sag"); }
     std::string program() const { return folder.file("bin"); }
-    std::vector<std::string> shownErrors() const { return ui.port.texts(platform::UiCallKind::ShowError); }
+    std::vector<std::string> shownErrors() const {
+        return ui.port.texts(platform::UiCallKind::ShowError);
+    }
 
     base::ProjectSettings saved;
     TempFolder folder;
@@ -106,8 +108,9 @@ protected:
 TEST_F(StartupFilesLoad, ReadsTheFilesWhereTheProjectKeepsThem) {
     // Made on Windows: the names on disk are upper case, a line of another record and a
     // header in between.
-    writeBytes(project() + "/STD.SYM",
-               " 8 2==> symboler\r\n6 1 KBR -0.5 -0.5\r\n6 1 KBR 0.5 0.5\r\n10 tekst\r\n6 3 BRND 1 0\r\n");
+    writeBytes(
+        project() + "/STD.SYM",
+        " 8 2==> symboler\r\n6 1 KBR -0.5 -0.5\r\n6 1 KBR 0.5 0.5\r\n10 tekst\r\n6 3 BRND 1 0\r\n");
     writeBytes(program() + "/KUZ.FON", "6 1 A 0 0\r\n6 1 A 0.5 1\r\n6 9 A 1 0\r\n6 1 b 0 0\r\n");
     request.symbolFile = " std.sym ";
     const StartupFiles files = loadStartupFiles(request);
@@ -193,8 +196,9 @@ TEST_F(StartupFilesLoad, BitmapSymbolListKeepsTheNumbersOfItsPictures) {
     writeBytes(project() + "/symboler/brønd.png", "x");
     writeBytes(project() + "/skilt.png", "x");
     // The list is a project file: Windows-1252 names.
-    writeBytes(project() + "/symboler/liste.txt", std::string("brønd.png\r\n\r\nmangler.png\r\nskilt.png\r\n"_cp) +
-                                                      project() + std::string("/symboler/brønd.png\r\n"_cp));
+    writeBytes(project() + "/symboler/liste.txt",
+               std::string("brønd.png\r\n\r\nmangler.png\r\nskilt.png\r\n"_cp) + project() +
+                   std::string("/symboler/brønd.png\r\n"_cp));
     request.symbolListFile = project() + "/symboler/liste.txt";
     // The list does not depend on the vector settings.
     request.ownSymbols = false;
@@ -202,8 +206,8 @@ TEST_F(StartupFilesLoad, BitmapSymbolListKeepsTheNumbersOfItsPictures) {
     EXPECT_EQ(files.symbolList.state, StartupFileState::Loaded);
     ASSERT_EQ(files.symbolPictures.size(), 4u);
     EXPECT_EQ(files.symbolPictures[0], project() + "/symboler/brønd.png"); // beside the list
-    EXPECT_EQ(files.symbolPictures[1], project() + "/mangler.png");       // keeps its number 2
-    EXPECT_EQ(files.symbolPictures[2], project() + "/skilt.png");         // in the project folder
+    EXPECT_EQ(files.symbolPictures[1], project() + "/mangler.png");        // keeps its number 2
+    EXPECT_EQ(files.symbolPictures[2], project() + "/skilt.png");          // in the project folder
     EXPECT_EQ(files.symbolPictures[3], project() + "/symboler/brønd.png");
     EXPECT_TRUE(files.messages.empty());
 

@@ -57,7 +57,11 @@ TEST(TextToVectorTest, DigitsOfTheOutline) {
                   {Step::CurveTo, true}}),
          "1161228"},
         // An open figure before a new one ends with 9; the last point is 8 even when open.
-        {outline({{Step::MoveTo, false}, {Step::LineTo, false}, {Step::MoveTo, false}, {Step::LineTo, false}}), "1918"},
+        {outline({{Step::MoveTo, false},
+                  {Step::LineTo, false},
+                  {Step::MoveTo, false},
+                  {Step::LineTo, false}}),
+         "1918"},
         {outline({{Step::MoveTo, false}}), "8"},
         {{}, ""},
     };
@@ -92,21 +96,24 @@ TEST_F(TextToVectorModel, OutlinePointsBecomeNumberedVerticesAfterTheLastPoint) 
     ASSERT_EQ(addOutlinePoints(m, path, 12.5), 5);
     EXPECT_TRUE(m.dataChanged);
     EXPECT_EQ(m.pointCount, 6);
-    const std::string origin = defaultOrigin(m, m.settings.originMode, m.settings.specialOriginText);
+    const std::string origin =
+        defaultOrigin(m, m.settings.originMode, m.settings.specialOriginText);
     struct Expected {
         const char* number;
         int gkod;
         double x, y;
     };
     const Expected expected[] = {
-        {"100", 1, 75, 25}, {"101", 1, 70, 25}, {"102", 6, 70, 30}, {"103", 1, 50, 50}, {"104", 8, 49, 50},
+        {"100", 1, 75, 25}, {"101", 1, 70, 25}, {"102", 6, 70, 30},
+        {"103", 1, 50, 50}, {"104", 8, 49, 50},
     };
     const punkttype* p = m.pointHead->next;
     for (const Expected& e : expected) {
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->pktnr.view(), e.number);
         EXPECT_EQ(p->gkod, e.gkod) << e.number;
-        EXPECT_EQ(p->pkode.view(), makePointCode(m.codes(), "100", static_cast<char>('0' + e.gkod), '0'));
+        EXPECT_EQ(p->pkode.view(),
+                  makePointCode(m.codes(), "100", static_cast<char>('0' + e.gkod), '0'));
         EXPECT_EQ(p->oprind.view(), origin);
         EXPECT_NEAR(p->xp, e.x, 1e-9) << e.number;
         EXPECT_NEAR(p->yp, e.y, 1e-9) << e.number;
@@ -123,7 +130,8 @@ TEST_F(TextToVectorModel, OutlinePointsBecomeNumberedVerticesAfterTheLastPoint) 
     EXPECT_FALSE(m.dataChanged);
     Model empty;
     empty.activeCode = "100";
-    ASSERT_EQ(addOutlinePoints(empty, {{0, 0, Step::MoveTo, false}, {1, 1, Step::LineTo, false}}, 0), 2);
+    ASSERT_EQ(
+        addOutlinePoints(empty, {{0, 0, Step::MoveTo, false}, {1, 1, Step::LineTo, false}}, 0), 2);
     EXPECT_EQ(empty.pointHead->pktnr.view(), "1");
     EXPECT_EQ(empty.pointTail->pktnr.view(), "2");
 }
@@ -147,10 +155,12 @@ TEST_F(TextToVectorModel, SplitTakesSelectedTextsThenSelectedSinglePoints) {
     const int made = explodeTextsAndSymbols(
         m,
         [&](const VectorTarget& t) {
-            seen.push_back(t.text ? "text " + t.text->txt : "point " + std::string(t.point->pktnr.view()));
+            seen.push_back(t.text ? "text " + t.text->txt
+                                  : "point " + std::string(t.point->pktnr.view()));
             // Each target's outline: a triangle, selected like nothing else.
-            return std::vector<OutlinePoint>{
-                {100, 100, Step::MoveTo, false}, {200, 100, Step::LineTo, false}, {150, 50, Step::LineTo, true}};
+            return std::vector<OutlinePoint>{{100, 100, Step::MoveTo, false},
+                                             {200, 100, Step::LineTo, false},
+                                             {150, 50, Step::LineTo, true}};
         },
         0);
     EXPECT_EQ(seen, (std::vector<std::string>{"text A", "text C", "point 1"}));

@@ -17,7 +17,9 @@ namespace {
 using testing::TempFolder;
 using testing::writeBytes;
 
-bool haveGdalinfo() { return std::system("command -v gdalinfo >/dev/null 2>&1") == 0; }
+bool haveGdalinfo() {
+    return std::system("command -v gdalinfo >/dev/null 2>&1") == 0;
+}
 
 std::string run(const std::string& command) {
     std::string out;
@@ -130,7 +132,8 @@ TEST(WorldFileTest, LeftEdgeHandedToTheWriterByAxisOrder) {
     // A picture without pixels or width has no world file.
     TempFolder folder;
     EXPECT_FALSE(writeWorldFileOfBox(folder.file("tom.bmp"), 0, 10, box, "NW"));
-    EXPECT_FALSE(writeWorldFileOfBox(folder.file("tom.bmp"), 10, 10, view_type{5, 0, 5, 1, 0}, "NW"));
+    EXPECT_FALSE(
+        writeWorldFileOfBox(folder.file("tom.bmp"), 10, 10, view_type{5, 0, 5, 1, 0}, "NW"));
 }
 
 } // namespace
