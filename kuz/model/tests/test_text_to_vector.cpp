@@ -1,8 +1,11 @@
 // Texts and symbols turned into line objects: digits of the outline, the new points and
 // the targets of "Spl&it".
 
+#include "kuz/model/catalogue_loader.h"
+#include "kuz/model/catalogue_writer.h"
 #include "kuz/model/model.h"
 #include "kuz/model/point_numbering.h"
+#include "kuz/model/tests/scripted_ui.h"
 #include "kuz/model/text_to_vector.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +173,59 @@ TEST_F(TextToVectorModel, SplitTakesSelectedTextsThenSelectedSinglePoints) {
     EXPECT_TRUE(single->selected);
     EXPECT_EQ(single->slettet, 0);
     EXPECT_EQ(m.textCount, 2);
+}
+
+} // namespace
+} // namespace zov::kuz
+
+namespace zov::kuz {
+namespace {
+
+// A small catalogue: a text is exploded, saved and read back as line objects.
+TEST(TextToVectorCatalogueTest, ExplodedTextIsSavedAsOneAreaObject) {
+    testing::ScriptedUi ui;
+    const std::string catalogue =
+        " 8 1==> ZOV Grafisk Editor            , Katalog oprettet: 2026.12.01, 9:05\r\n"
+        "10 TXT         6170010.000   512010.000   0   250  1 Skel\r\n"
+        " 6 101          1010        6170100.000    512100.000        12.500 OPG        - -\r\n";
+    Model m;
+    LoadOptions o;
+    o.showWait = false;
+    ASSERT_TRUE(loadCatalogueText(m, catalogue, "lille.pkt", o));
+    ASSERT_NE(m.textHead, nullptr);
+    m.setSelected(m.textHead, true);
+    m.view.current() = {512000, 6170000, 512100, 6170100, 0};
+    m.view.scaleBasisX = 1000;
+    m.view.scaleBasisY = 1000;
+    m.view.initTrans();
+    m.activeCode = "100";
+    // An "O": an outer and an inner ring.
+    const std::vector<OutlinePoint> ring{
+        {100, 100, Step::MoveTo, false}, {200, 100, Step::LineTo, false},
+        {200, 200, Step::LineTo, false}, {100, 200, Step::LineTo, true},
+        {130, 130, Step::MoveTo, false}, {170, 130, Step::LineTo, false},
+        {170, 170, Step::LineTo, false}, {130, 170, Step::LineTo, true}};
+    ASSERT_EQ(explodeTextsAndSymbols(
+                  m, [&](const VectorTarget&) { return ring; }, 7.25),
+              8);
+
+    Model back;
+    ASSERT_TRUE(loadCatalogueText(back, formatCatalogue(m, false), "lille.pkt", o));
+    ASSERT_EQ(back.pointCount, 9);
+    std::string digits, numbers;
+    const punkttype* p = back.pointHead->next;
+    for (; p; p = p->next) {
+        digits += static_cast<char>('0' + p->gkod);
+        numbers += std::string(p->pktnr.view()) + " ";
+        EXPECT_NEAR(p->zp, 7.25, 1e-9);
+    }
+    EXPECT_EQ(digits, "11161118");
+    EXPECT_EQ(numbers, "102 103 104 105 106 107 108 109 ");
+    const punkttype* first = back.pointHead->next;
+    const WorldPoint w = m.view.screenToWorld(100, 100);
+    EXPECT_NEAR(first->xp, w.x, 1e-3);
+    EXPECT_NEAR(first->yp, w.y, 1e-3);
+    EXPECT_EQ(back.textCount, 1);
 }
 
 } // namespace
