@@ -41,7 +41,7 @@ std::string inProject(const std::string& projectFolder, std::string_view nameTex
                                          platform::pathFromText(nameText)));
 }
 
-// Reads the vertex lines of `path` into the report; false when the file is missing.
+// Reads the vertex lines of the report's file; its state tells what became of it.
 template <typename AddLine>
 void readVertexFile(StartupFileReport& report, std::vector<std::string>& messages,
                     AddLine addLine) {
