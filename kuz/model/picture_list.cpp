@@ -242,6 +242,18 @@ bool writeWorldFile(const std::string& pictureFile, int pixelWidth, int pixelHei
     return platform::writeFileAtomically(worldFileName(pictureFile), out);
 }
 
+double worldFileLeft(const view_type& box, std::string_view axisOrder) {
+    // The orders that keep the easting negated in xp ("EN", "NE") hand it over as it is;
+    // "NW" hands over xp, which writeWorldFile negates.
+    return axisOrder == "NW" ? box.xmax : -box.xmax;
+}
+
+bool writeWorldFileOfBox(const std::string& pictureFile, int pixelWidth, int pixelHeight, const view_type& box,
+                         std::string_view axisOrder) {
+    return writeWorldFile(pictureFile, pixelWidth, pixelHeight, box.xmax - box.xmin, box.ymax,
+                          worldFileLeft(box, axisOrder), axisOrder);
+}
+
 std::optional<WorldFile> readWorldFile(const std::string& pictureFile) {
     std::ifstream in(worldFileName(pictureFile), std::ios::binary);
     if (!in)

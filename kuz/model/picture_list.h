@@ -4,6 +4,8 @@
 // the world file of a placed picture. The pictures' bitmaps belong to the drawing
 // layer, which loads them through the hooks.
 
+#include "kuz/model/records.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -51,10 +53,19 @@ struct WorldFile {
 };
 
 // Writes the world file of a picture of wp by hp pixels that spans `worldWidth` map
-// units from `left` (a value of the axis order's own first map axis: negated into the
-// world's easting for the order "NW") and `top`: square pixels, rows running down.
+// units from `left` and `top`: square pixels, rows running down. The world file's first
+// axis is the map's rightward one, -xp, in every axis order (that is how pictures are
+// placed when they are loaded). `left` is the left edge in the axis order's own first
+// coordinate: for "NW" the model's xp (negated here), for "EN" and "NE" the easting -xp;
+// worldFileLeft gives it for a model box.
 bool writeWorldFile(const std::string& pictureFile, int pixelWidth, int pixelHeight, double worldWidth, double top,
                     double left, std::string_view axisOrder);
+// The `left` of writeWorldFile for a picture of the model box (its left edge is xmax).
+double worldFileLeft(const view_type& box, std::string_view axisOrder);
+// The world file of a picture that shows the model box in wp by hp pixels (the picture
+// export of the redraw, a saved map section), in every axis order.
+bool writeWorldFileOfBox(const std::string& pictureFile, int pixelWidth, int pixelHeight, const view_type& box,
+                         std::string_view axisOrder);
 // The world file of a picture; nothing when there is none or it cannot be read.
 std::optional<WorldFile> readWorldFile(const std::string& pictureFile);
 

@@ -181,5 +181,43 @@ TEST(TerrainTest, CurvesThroughArcAndSplineVertices) {
     EXPECT_TRUE(splineThroughVertices(m, wave, 5, -1).empty());
 }
 
+
+TEST(TerrainTest, SplineTangentsByTheNeighbouringSlopes) {
+    Model m;
+    // Steps of 5 on segments of 10: each segment gives its middle. The middle of a cubic
+    // segment is p0 + 5 t0 + 25 c2 + 125 c3 with c2 = (3 D - 2 t0 - t1) / 10 and
+    // c3 = (t0 + t1 - 2 D) / 100, D the chord's direction.
+    struct Case {
+        const char* what;
+        std::vector<CurveVertex> input;
+        std::vector<std::pair<double, double>> expected;
+    };
+    const Case cases[] = {
+        // A right-angled corner at (20, 0) between straight runs: both slope differences
+        // are 0 there, so its tangent is the mean of the two slopes after it, (0, 1).
+        // Tangents: (1, 0) at (10, 0); (0, 1) at (20, 0) and (20, 10). The segment into the
+        // corner bulges below: x = 10 + 5 + 2.5 - 1.25, y = 0 - 2.5 + 1.25. The last
+        // segment ends in a 9: no curve, the vertex itself.
+        {"corner",
+         {{1, 0, 0, 0}, {2, 10, 0, 0}, {2, 20, 0, 0}, {2, 20, 10, 0}, {9, 20, 20, 0}},
+         {{0, 0}, {5, 0}, {10, 0}, {16.25, -1.25}, {20, 0}, {20, 5}, {20, 10}, {20, 20}}},
+        // Slopes (1, 0), (0.6, 0.8), (0, 1), (-0.8, 0.6). At (16, 8) the differences weigh
+        // the neighbours: x (0.8 * 0.6 + 0.4 * 0) / 1.2 = 0.4, y (0.4 * 0.8 + 0.8 * 1) / 1.2
+        // = 0.9333...; at (10, 0) the tangent is (1, 0). The middle of the curved segment:
+        // x = 10 + 5 - 1.5 + 0.25, y = 0 + 3.6667 - 0.8333.
+        {"weighted",
+         {{1, 0, 0, 0}, {1, 10, 0, 0}, {2, 16, 8, 0}, {1, 16, 18, 0}, {9, 8, 24, 0}},
+         {{0, 0}, {5, 0}, {10, 0}, {13.75, 2.8333333333333}, {16, 8}, {16, 13}, {16, 18}, {8, 24}}},
+    };
+    for (const Case& c : cases) {
+        const auto out = splineThroughVertices(m, c.input, 2, 100);
+        ASSERT_EQ(out.size(), c.expected.size()) << c.what;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            EXPECT_NEAR(out[i].x, c.expected[i].first, 1e-9) << c.what << " vertex " << i;
+            EXPECT_NEAR(out[i].y, c.expected[i].second, 1e-9) << c.what << " vertex " << i;
+        }
+    }
+}
+
 } // namespace
 } // namespace zov::kuz
