@@ -518,10 +518,9 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, c
         lastBlock = -1;
         lastMatch = true;
         vertices.clear();
-        long visited = 0;
         for (punkttype* p = model.pointHead; p; p = p->next) {
-            // A right click asks to stop; looked at every few thousand points.
-            if ((++visited & 4095) == 0 && aborted()) {
+            // A right click asks to stop: looked at between objects, so none is left half drawn.
+            if (Model::endsObject(previousGeometry) && aborted()) {
                 stopped = true;
                 break;
             }
@@ -650,9 +649,8 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, c
     drawPictures(true);
 
     if (s.showTexts) {
-        long visited = 0;
         for (txt_type* t = model.textHead; t; t = t->next) {
-            if ((++visited & 1023) == 0 && aborted())
+            if (aborted())
                 break;
             if (t->slettet != 0 || !t->vis || (printer && t->plotramme != out.plotFramePass))
                 continue;
@@ -691,9 +689,8 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, c
     }
     if (!printer) {
         if (s.selectionMarks && model.selectedCount > 0) {
-            long visited = 0;
             for (const punkttype* p = model.pointHead; p; p = p->next) {
-                if ((++visited & 4095) == 0 && aborted())
+                if (aborted())
                     break;
                 if (p->selected && p->inside) {
                     double x, y;
