@@ -120,7 +120,7 @@ void drawArrow(QImage& image, QPointF a, QPointF b, QColor colour, double width,
 // The running direction of lines and areas: an arrow on every segment after a line
 // vertex, one on an area's closing segment, and a dot on each first vertex.
 void drawDirectionArrows(const Model& model, QImage& image, const DrawContext& ctx, const RedrawSettings& s,
-                         int lineWidthScale) {
+                         int lineWidthScale, bool antiAlias, const std::function<QColor(const punkttype&)>& lineColour) {
     const ViewState& view = model.view;
     int previous = 0;
     QPointF last, first;
@@ -136,11 +136,11 @@ void drawDirectionArrows(const Model& model, QImage& image, const DrawContext& c
             plot_point(ctx, px.x, px.y, true, 3, 255);
             first = here;
         } else if (previous == 1) {
-            const QColor colour = drawColour(s, s.dimUnselected && !p->selected ? 9 : p->pcolor);
+            const QColor colour = lineColour(*p);
             const double width = s.lineWidthFactor * lineWidthScale;
-            drawArrow(image, last, here, colour, width, s.antiAlias);
+            drawArrow(image, last, here, colour, width, antiAlias);
             if (p->gkod == 8)
-                drawArrow(image, here, first, colour, width, s.antiAlias);
+                drawArrow(image, here, first, colour, width, antiAlias);
         }
         previous = p->gkod;
         last = here;
@@ -605,7 +605,8 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, c
         }
 
     if (s.labelKind == "L")
-        drawDirectionArrows(model, image, ctx, s, lineWidthScale);
+        drawDirectionArrows(model, image, ctx, s, lineWidthScale, antiAlias,
+                            [&](const punkttype& p) { return colourOf(coloursOf(p).line); });
 
     // Point labels: number, code, origin, height or running count, bottom-left on the point.
     if (s.labelKind != "I" && !s.labelKind.empty()) {
