@@ -612,7 +612,7 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, c
     if (s.labelKind != "I" && !s.labelKind.empty()) {
         DrawContext label = ctx;
         label.labelFont = s.labelFont;
-        if (printer && out.pixelsPerInch > 0)
+        if (printer && out.pixelsPerInch > 0 && s.labelFont.pointSizeF() > 0)
             label.labelFont.setPixelSize(std::max(
                 1, static_cast<int>(std::lround(s.labelFont.pointSizeF() * out.pixelsPerInch / 72))));
         label.labelColour = mono ? QColor(Qt::black) : s.labelColour;

@@ -243,6 +243,28 @@ TEST(RedrawHooksTest, LabelsStandAboveRightOfTheirPoints) {
     EXPECT_GT(width(2), width(0) + 10);
 }
 
+TEST(RedrawHooksTest, PrinterLabelsTakeTheirSizeInPointsFromThePrinter) {
+    const auto labelHeight = [](double pixelsPerInch) {
+        Model m;
+        addPoint(m, "1", "100", '0', -50, 50);
+        m.view.views[1] = kView;
+        RedrawSettings s = settings();
+        s.labelKind = "P";
+        s.labelFont = QFont("DejaVu Sans", 8);
+        RedrawOutput printer;
+        printer.updateType = 1;
+        printer.pixelsPerInch = pixelsPerInch;
+        QImage page(200, 200, QImage::Format_RGB32);
+        plotpunkter(m, page, s, printer);
+        const Box b = boxOf(page, green);
+        return b.bottom - b.top;
+    };
+    // 8 points at 288 dots an inch: 32 pixels of font height, digits of some 23.
+    EXPECT_GT(labelHeight(288), 18);
+    EXPECT_LT(labelHeight(288), 34);
+    EXPECT_GT(labelHeight(288), labelHeight(144) * 3 / 2);
+}
+
 TEST(RedrawHooksTest, VertexMarkersInTheirColourOverTheLines) {
     Model m;
     addPoint(m, "1", "100", '1', -90, 50);
