@@ -15,6 +15,7 @@
 #include "kuz/model/render/primitives.h"
 #include "kuz/model/terrain.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPolygonF>
 
@@ -618,6 +619,13 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, c
         label.labelColour = mono ? QColor(Qt::black) : s.labelColour;
         label.labelRotation = s.labelRotation;
         label.labelAtBottomLeft = true;
+        // Labels that cannot reach the canvas however they are turned are not drawn.
+        const QFontMetricsF metrics(label.labelFont);
+        const double reach = metrics.height() + metrics.maxWidth() * 15;
+        const auto reachesCanvas = [&](const PixelPoint& px) {
+            return px.x > ctx.originX - reach && px.x < image.width() + reach && px.y > ctx.originY - reach &&
+                   px.y < image.height() + reach;
+        };
         long running = 0;
         for (const punkttype* p = model.pointHead; p; p = p->next) {
             if (p->slettet != 0)
@@ -629,6 +637,8 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, c
             if (!drawnPosition(model, *p, x, y))
                 continue;
             const PixelPoint px = view.worldToScreen(x, y);
+            if (!reachesCanvas(px))
+                continue;
             const bool hidden = p->pktnr.view().starts_with('-');
             if (s.labelKind == "P") {
                 if (!hidden && !p->orto)
