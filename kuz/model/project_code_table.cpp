@@ -52,6 +52,23 @@ CodeEntry ProjectCodeTable::entry(int index) const {
     e.geomType = t.geomType;
     e.snapActive = t.snapActive;
     e.antal = t.antal;
+    e.symb = t.symb;
+    e.symbType = t.symbType;
+    e.symbSize = t.symbSize;
+    e.symbFontNr = t.symbFontNr;
+    e.symbColor = t.symbColor;
+    e.lineColor1 = t.lineColor1;
+    e.lineWidth1 = t.lineWidth1;
+    e.lineStyle1 = t.lineStyle1;
+    e.shapeLineColor = t.shapeLineColor;
+    e.shapeLineWidth = t.shapeLineWidth;
+    e.shapeLineStyle = t.shapeLineStyle;
+    e.shapeFillColor = t.shapeFillColor;
+    e.shapeFillStyle = t.shapeFillStyle;
+    e.textColor = t.textColor;
+    e.textOutline = t.textOutline;
+    e.textOutLineColor = t.textOutLineColor;
+    e.priority = t.priority;
     return e;
 }
 

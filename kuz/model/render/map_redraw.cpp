@@ -8,12 +8,14 @@
 #include "kuz/model/picture_list.h"
 #include "kuz/model/render/bitmap_files.h"
 #include "kuz/model/render/ez_line.h"
+#include "kuz/model/render/outline_builder.h"
 #include "kuz/model/render/outline_fill.h"
 #include "kuz/model/render/picture_effects.h"
 #include "kuz/model/render/picture_slots.h"
 #include "kuz/model/render/primitives.h"
 #include "kuz/model/terrain.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPolygonF>
 
@@ -21,6 +23,7 @@
 #include "platform/ui_port.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <cmath>
 
@@ -92,12 +95,6 @@ void computeBlocks(Model& model) {
         t->bloknr = box.quadCellCode(t->xp, t->yp);
 }
 
-struct ObjectStyle {
-    QColor colour;
-    double width = 1;
-    PenStyle style = PenStyle::Solid;
-};
-
 // An arrow on the segment a-b pointing at its middle: 18 pixels long, 10 wide, drawn
 // only when 22 pixels of the half segment are left behind it.
 void drawArrow(QImage& image, QPointF a, QPointF b, QColor colour, double width, bool antiAlias) {
@@ -124,7 +121,7 @@ void drawArrow(QImage& image, QPointF a, QPointF b, QColor colour, double width,
 // The running direction of lines and areas: an arrow on every segment after a line
 // vertex, one on an area's closing segment, and a dot on each first vertex.
 void drawDirectionArrows(const Model& model, QImage& image, const DrawContext& ctx, const RedrawSettings& s,
-                         int lineWidthScale) {
+                         int lineWidthScale, bool antiAlias, const std::function<QColor(const punkttype&)>& lineColour) {
     const ViewState& view = model.view;
     int previous = 0;
     QPointF last, first;
@@ -140,11 +137,11 @@ void drawDirectionArrows(const Model& model, QImage& image, const DrawContext& c
             plot_point(ctx, px.x, px.y, true, 3, 255);
             first = here;
         } else if (previous == 1) {
-            const QColor colour = drawColour(s, s.dimUnselected && !p->selected ? 9 : p->pcolor);
+            const QColor colour = lineColour(*p);
             const double width = s.lineWidthFactor * lineWidthScale;
-            drawArrow(image, last, here, colour, width, s.antiAlias);
+            drawArrow(image, last, here, colour, width, antiAlias);
             if (p->gkod == 8)
-                drawArrow(image, here, first, colour, width, s.antiAlias);
+                drawArrow(image, here, first, colour, width, antiAlias);
         }
         previous = p->gkod;
         last = here;
@@ -176,46 +173,33 @@ void drawPlotFrame(const Model& model, QImage& image, const RedrawSettings& s, b
     }
 }
 
+// A height label: the height with the label decimals, "-" for heights below -999.9.
+std::string heightLabel(double z, int decimals) {
+    if (!(z >= -999.9))
+        return "-";
+    char buffer[64];
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, z, std::chars_format::fixed, std::clamp(decimals, 0, 9));
+    return ec == std::errc() ? std::string(buffer, end) : std::string("-");
+}
+
 } // namespace
 
 void koordkryds(const Model& model, QImage& image, const RedrawSettings& s, double pixelsPerMetre) {
-    const ViewState& view = model.view;
-    if (!s.gridShown || !(s.gridSpacing > 0) || !netDrawable(view, s.gridSpacing))
+    if (!s.gridShown)
         return;
-    const QColor colour = drawColour(s, s.gridColourIndex);
-    DrawContext ctx;
-    ctx.canvas = &image;
-    ctx.width = image.width();
-    ctx.height = image.height();
-    const WorldPoint a = view.screenToWorld(0, 0), b = view.screenToWorld(image.width(), image.height());
-    const double r = std::hypot(b.x - a.x, b.y - a.y);
-    const double cx = view.viewCentreX, cy = view.viewCentreY, g = s.gridSpacing;
-    const double x0 = std::floor((cx - r) / g) * g - g, y0 = std::floor((cy - r) / g) * g - g;
-    const auto pixel = [&](double x, double y) {
-        const PixelPoint p = view.worldToScreen(x, y);
-        return QPointF(p.x, p.y);
-    };
-    const long n = static_cast<long>(std::ceil((2 * r + 2 * g) / g)) + 1;
-    if (n > 20000)
-        return;
-    for (long i = 0; i <= n; ++i) {
-        const double v = x0 + static_cast<double>(i) * g;
-        const double w = y0 + static_cast<double>(i) * g;
-        if (s.gridAsLines) {
-            thin_line(ctx, pixel(v, y0), pixel(v, cy + r), colour);
-            thin_line(ctx, pixel(x0, w), pixel(cx + r, w), colour);
-        } else {
-            for (long j = 0; j <= n; ++j) {
-                const QPointF p = pixel(v, y0 + static_cast<double>(j) * g);
-                if (p.x() < 0 || p.y() < 0 || p.x() >= image.width() || p.y() >= image.height())
-                    continue;
-                const double arm = view.cmToPixelsX(0.1);
-                thin_line(ctx, p - QPointF(arm, 0), p + QPointF(arm + 1, 0), colour);
-                thin_line(ctx, p - QPointF(0, arm), p + QPointF(0, arm + 1), colour);
-            }
-        }
-    }
-    (void)pixelsPerMetre;
+    NetStyle net;
+    net.asLines = s.gridAsLines;
+    net.numbers = s.gridNumbers;
+    net.spacing = s.gridSpacing;
+    const bool mono = base::colourTables().monochrome;
+    net.colour = mono ? QColor(Qt::black) : drawColour(s, s.gridColourIndex);
+    net.labelColour = mono ? QColor(Qt::black) : drawColour(s, 8);
+    net.font = s.textFont;
+    net.axisOrder = s.axisOrder.empty() ? model.settings.axisOrder : s.axisOrder;
+    net.pixelsPerMetre = pixelsPerMetre;
+    net.highDpi = s.highDpi;
+    drawCoordinateNet(model.view, image, net);
 }
 
 RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, MiniViews* miniViews) {
@@ -229,9 +213,12 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, c
         return result;
     const bool printer = out.updateType == 1;
     const bool picture = out.updateType == 2;
+    base::ColourTables& colourTables = base::colourTables();
+    // A two-colour printer: everything black on white paper, without grey edges.
+    const bool mono = colourTables.monochrome;
     if (image.format() != QImage::Format_RGB32)
         image = image.convertToFormat(QImage::Format_RGB32);
-    image.fill(s.background);
+    image.fill(mono ? QColor(Qt::white) : s.background);
     ViewState& view = model.view;
     view_type& cur = view.current();
     if (picture) {
@@ -259,8 +246,11 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, c
     }
     const int lineWidthScale = printer || picture ? std::max(out.lineWidthScale, 1) : 1;
     const bool culling = s.blockCulling && !view.rotated() && !printer;
+    const bool antiAlias = s.antiAlias && !mono;
     view.initTrans();
 
+    const auto colourOf = [&s, mono](int index) { return mono ? QColor(Qt::black) : drawColour(s, index); };
+    const CodeLookup& codes = model.codes();
     DrawContext ctx;
     ctx.canvas = &image;
     ctx.width = image.width();
@@ -271,7 +261,38 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, c
     ctx.lineWidthScale = lineWidthScale;
     ctx.lineWidthFactor = s.lineWidthFactor;
     ctx.viewRotation = cur.rot;
-    ctx.colourOfIndex = [&s](int i) { return drawColour(s, i); };
+    ctx.colourOfIndex = colourOf;
+    ctx.monochrome = mono;
+    ctx.labelBackgroundTransparent = s.labelBackgroundTransparent;
+    ctx.labelBackground = s.labelBackground;
+    ctx.worldToPixel = [&view](double x, double y) {
+        const PixelPoint p = view.worldToScreen(x, y);
+        return QPointF(p.x, p.y);
+    };
+    ctx.axisOrder = s.axisOrder.empty() ? model.settings.axisOrder : s.axisOrder;
+    ctx.symbols = s.symbols;
+    ctx.useSymbolFile = s.useSymbolFile;
+    ctx.strokeFont = s.strokeFont;
+    ctx.useStrokeFont = s.useStrokeFont;
+    ctx.symbolFont = s.symbolFont;
+    ctx.fontNameByNumber = [&codes](int number) { return codes.fontNameByNumber(number); };
+    ctx.symbolPictures = s.symbolPictures;
+    ctx.printing = printer;
+
+    // The code table as this redraw sees it: one copy of each entry instead of one a point.
+    const int codeCount = codes.codeCount();
+    std::vector<CodeEntry> entries;
+    entries.reserve(static_cast<std::size_t>(codeCount) + 1);
+    for (int i = 0; i <= codeCount; ++i)
+        entries.push_back(codes.entry(i));
+    const auto entryOf = [&](int index) -> const CodeEntry* {
+        return index > 0 && index <= codeCount ? &entries[static_cast<std::size_t>(index)] : nullptr;
+    };
+    std::vector<SymbolLook> symbolLooks(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        symbolLooks[i] = {entries[i].symb, entries[i].symbType, entries[i].symbSize, entries[i].symbFontNr,
+                          entries[i].symbColor};
+    const auto aborted = [&s] { return s.abortRequest && s.abortRequest->load(std::memory_order_relaxed); };
 
     // Pictures under the data.
     const auto drawPictures = [&](bool onTop) {
@@ -323,6 +344,11 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, c
     }
     if (model.blocksStale)
         computeBlocks(model);
+    const auto inScale = [&](int index) {
+        const CodeEntry* e = entryOf(index);
+        return !s.scaleDependent || codeCount == 0 || !e ||
+               (e->minScale < result.currentScale && result.currentScale < e->maxScale);
+    };
 
     EZLine ez;
     std::vector<CurveVertex> vertices;
@@ -330,79 +356,149 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, c
     int objectCounter = 0;
     int lastBlock = -1;
     bool lastMatch = true;
-    const CodeLookup& codes = model.codes();
-    const auto styleOf = [&](const punkttype& p) {
-        ObjectStyle st;
-        const int index = s.dimUnselected && !p.selected ? 9 : p.pcolor;
-        st.colour = drawColour(s, index);
-        st.width = s.lineWidthFactor * lineWidthScale * (s.lineWidths ? std::max(p.pwidth, 0) : 1);
-        st.style = s.lineTypes ? penStyleOf(p.pStyle) : PenStyle::Solid;
-        return st;
+    // The colours of an object: its code's, or the point's own without a table entry;
+    // all dimmed for an unselected object while dimming is on.
+    struct Colours {
+        int current, symbol, line, shapeLine, shapeFill;
     };
+    const auto coloursOf = [&](const punkttype& p) {
+        if (s.dimUnselected && !p.selected)
+            return Colours{9, 9, 9, 9, 9};
+        if (const CodeEntry* e = entryOf(p.codeTableIdx))
+            return Colours{p.pcolor, e->symbColor, e->lineColor1, e->shapeLineColor, e->shapeFillColor};
+        return Colours{p.pcolor, p.pcolor, p.pcolor, p.pcolor, p.pcolor};
+    };
+    const double basicWidth = s.lineWidthFactor * lineWidthScale;
     const auto drawObject = [&](const punkttype& last, bool area) {
         if (vertices.empty())
             return;
-        bool curved = false;
-        for (const CurveVertex& v : vertices)
-            curved = curved || v.gkod == 2 || v.gkod == 3;
-        const std::vector<CurveVertex> dense = curved ? splineThroughVertices(model, vertices, 5, 1.0) : vertices;
+        // The pixel outline, part by part (a 6 ends a part of a multi-part area).
         PixelOutline outline;
-        std::vector<QPointF> points;
-        for (const CurveVertex& v : dense) {
-            const PixelPoint px = view.worldToScreen(v.x, v.y);
-            if (outline.points.size() >= 2 && outline.points.back() == QPoint(px.x, px.y))
+        std::vector<CurveVertex> part;
+        bool multiPart = false;
+        for (const CurveVertex& v : vertices)
+            multiPart = multiPart || (v.gkod == 6 && &v != &vertices.back());
+        outline.multiPart = multiPart;
+        std::size_t partStart = 0;
+        for (std::size_t k = 0; k < vertices.size(); ++k) {
+            part.push_back(vertices[k]);
+            const bool partEnd = k + 1 == vertices.size() || vertices[k].gkod == 6;
+            if (!partEnd)
                 continue;
-            outline.add(QPoint(px.x, px.y));
-            points.emplace_back(px.x, px.y);
-        }
-        if (area && !points.empty() && points.front() != points.back()) {
-            outline.add(outline.points.front());
-            points.push_back(points.front());
+            const PixelPoint first = view.worldToScreen(part.front().x, part.front().y);
+            outline.addScreenPixel(QPoint(first.x, first.y));
+            show_spline(view, part, s.splinesShown, outline);
+            if (area && outline.points.size() > partStart && outline.points.back() != outline.points[partStart])
+                outline.addScreenPixel(outline.points[partStart]);
+            if (multiPart)
+                outline.partCounts.push_back(static_cast<int>(outline.points.size() - partStart));
+            partStart = outline.points.size();
+            part.clear();
         }
         // Not on the canvas: not handed to the drawing calls.
-        if (!(outline.right > 0 && outline.left < image.width() && outline.bottom > 0 && outline.top < image.height()))
+        if (outline.points.empty() ||
+            !(outline.right > ctx.originX && outline.left < image.width() && outline.bottom > ctx.originY &&
+              outline.top < image.height()))
             return;
-        const ObjectStyle st = styleOf(last);
-        if (area && s.areaFill) {
-            if (s.fillTransparency > 0) {
-                PaintPolyGon(image, outline, st.colour, s.fillTransparency);
+        std::vector<QPointF> points(outline.points.begin(), outline.points.end());
+        const Colours colours = coloursOf(last);
+        const CodeEntry* e = entryOf(last.codeTableIdx);
+        const QColor lineColour = colourOf(area ? colours.shapeLine : colours.line);
+        double width = basicWidth;
+        PenStyle style = PenStyle::Solid;
+        if (area) {
+            if (s.lineWidths)
+                width = (e ? e->shapeLineWidth : std::max(last.pwidth, 0)) * basicWidth;
+            if (e && e->shapeLineWidth == 0)
+                width = 0; // a fill without a border
+            if (s.lineTypes)
+                style = penStyleOf(e ? e->shapeLineStyle : last.pStyle);
+        } else {
+            if (s.lineWidths)
+                width = (e ? e->lineWidth1 : std::max(last.pwidth, 0)) * basicWidth;
+            if (s.lineTypes)
+                style = penStyleOf(e ? e->lineStyle1 : last.pStyle);
+        }
+        const auto drawLines = [&] {
+            if (width <= 0 || style == PenStyle::Clear)
+                return;
+            if (multiPart) {
+                ez.SetProp(lineColour, width, 1.0, 0, antiAlias, false, style, PenMode::Copy);
+                ez.PolyPolyLine(points, outline.partCounts, image);
+            } else if (antiAlias) {
+                ez.SetProp(lineColour, width, 1.0, 0, true, false, style, PenMode::Copy);
+                ez.PolyLine(points, image);
+            } else if (style == PenStyle::Dash || style == PenStyle::Dot) {
+                for (std::size_t k = 1; k < points.size(); ++k)
+                    DrawDottedLine(image, outline.points[k - 1], style == PenStyle::Dash ? 1 : 2, outline.points[k],
+                                   lineColour, static_cast<int>(std::lround(width)), 1);
             } else {
-                QPainter painter(&image);
-                painter.setPen(Qt::NoPen);
-                painter.setBrush(st.colour);
-                painter.drawPolygon(QPolygonF(QList<QPointF>(points.begin(), points.end())), Qt::OddEvenFill);
+                ez.SetProp(lineColour, width, 1.0, 0, false, false, style, PenMode::Copy);
+                ez.PolyLine(points, image);
+            }
+        };
+        if (area && s.areaFill) {
+            // The code's fill style: 0 the menu's, 1 to 4 solid or hatched, 5 to 8 blended,
+            // 9 none.
+            const int fillStyle = e ? e->shapeFillStyle : 0;
+            Qt::BrushStyle brush = Qt::SolidPattern;
+            int transparency = s.fillTransparency;
+            switch (fillStyle) {
+            case 1: transparency = 0; break;
+            case 2: brush = Qt::DiagCrossPattern; transparency = 0; break;
+            case 3: brush = Qt::CrossPattern; transparency = 0; break;
+            case 4: brush = Qt::BDiagPattern; transparency = 0; break;
+            case 5: transparency = 20; break;
+            case 6: transparency = 60; break;
+            case 7: transparency = 75; break;
+            case 8: transparency = 90; break;
+            default: break;
+            }
+            const QColor fill = colourOf(colours.shapeFill);
+            if (fillStyle != 9) {
+                if (transparency > 0 && !printer && !mono) {
+                    PaintPolyGon(image, outline, fill, transparency);
+                } else {
+                    QPainter painter(&image);
+                    painter.setPen(Qt::NoPen);
+                    painter.setBrush(QBrush(fill, brush));
+                    QPainterPath path;
+                    path.setFillRule(Qt::OddEvenFill);
+                    std::size_t at = 0;
+                    const std::vector<int> counts =
+                        multiPart ? outline.partCounts : std::vector<int>{static_cast<int>(points.size())};
+                    for (const int n : counts) {
+                        if (n > 0)
+                            path.addPolygon(QPolygonF(QList<QPointF>(points.begin() + static_cast<long>(at),
+                                                                      points.begin() + static_cast<long>(at) + n)));
+                        at += static_cast<std::size_t>(std::max(n, 0));
+                    }
+                    painter.drawPath(path);
+                }
             }
         }
-        if (st.width <= 0)
-            return;
-        if (s.antiAlias) {
-            ez.SetProp(st.colour, st.width, 1.0, 0, true, false, st.style, PenMode::Copy);
-            ez.PolyLine(points, image);
-        } else if (st.style == PenStyle::Dash || st.style == PenStyle::Dot) {
-            for (std::size_t k = 1; k < points.size(); ++k)
-                DrawDottedLine(image, points[k - 1].toPoint(), st.style == PenStyle::Dash ? 1 : 2, points[k].toPoint(),
-                               st.colour, static_cast<int>(std::lround(st.width)), 1);
-        } else {
-            ez.SetProp(st.colour, st.width, 1.0, 0, false, false, st.style, PenMode::Copy);
-            ez.PolyLine(points, image);
-        }
+        drawLines();
     };
 
     // Priority passes: pass i draws the codes of priority i. Passes without any point
     // change nothing, so only the priorities in use are walked.
-    const auto priorityOf = [&](const punkttype& p) {
-        return s.priorityOfCode && p.codeTableIdx > 0 ? s.priorityOfCode(p.codeTableIdx) : 0;
+    const auto priorityOfIndex = [&](int index) {
+        if (index <= 0)
+            return 0;
+        if (s.priorityOfCode)
+            return s.priorityOfCode(index);
+        const CodeEntry* e = entryOf(index);
+        return e ? e->priority : 0;
     };
     std::vector<int> passes{0};
     if (s.priorityDisplay) {
         int highest = 0;
-        if (s.priorityOfCode)
-            for (int i = 1; i <= codes.codeCount(); ++i)
-                highest = std::max(highest, s.priorityOfCode(i));
+        for (int i = 1; i <= codeCount; ++i)
+            highest = std::max(highest, priorityOfIndex(i));
         highest = std::min(highest, 1000);
         std::vector<char> used(static_cast<std::size_t>(highest) + 1, 0);
         for (punkttype* p = model.pointHead; p; p = p->next) {
-            const int pr = priorityOf(*p);
+            const int pr = priorityOfIndex(p->codeTableIdx);
             if (pr >= 0 && pr <= highest)
                 used[static_cast<std::size_t>(pr)] = 1;
             else
@@ -414,14 +510,22 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, c
                 passes.push_back(i);
     }
     bool firstPoint = true;
+    bool stopped = false;
     for (const int pass : passes) {
+        if (stopped)
+            break;
         if (model.pointHead)
             model.pointHead->prev = nullptr;
         lastBlock = -1;
         lastMatch = true;
         vertices.clear();
         for (punkttype* p = model.pointHead; p; p = p->next) {
-            if (s.priorityDisplay && priorityOf(*p) != pass)
+            // A right click asks to stop: looked at between objects, so none is left half drawn.
+            if (Model::endsObject(previousGeometry) && aborted()) {
+                stopped = true;
+                break;
+            }
+            if (s.priorityDisplay && priorityOfIndex(p->codeTableIdx) != pass)
                 continue;
             if (printer && p->plotramme != out.plotFramePass) {
                 p->scaleOK = p->inside = false;
@@ -445,11 +549,8 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, c
                 }
                 passesBlock = lastMatch;
             }
-            const bool inScale = !s.scaleDependent || (p->codeTableIdx == 0) ||
-                                 (codes.entry(p->codeTableIdx).minScale < result.currentScale &&
-                                  result.currentScale < codes.entry(p->codeTableIdx).maxScale);
             double x = 0, y = 0;
-            if (!passesBlock || !p->vis || !inScale || !drawnPosition(model, *p, x, y)) {
+            if (!passesBlock || !p->vis || !inScale(p->codeTableIdx) || !drawnPosition(model, *p, x, y)) {
                 p->scaleOK = p->inside = false;
                 continue;
             }
@@ -464,7 +565,18 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, c
             const PixelPoint px = view.worldToScreen(x, y);
             if (s.showLines) {
                 if (g == 0) {
-                    plot_point(ctx, px.x, px.y, false, 0, s.dimUnselected && !p->selected ? 9 : p->pcolor);
+                    const Colours colours = coloursOf(*p);
+                    if (s.showSymbols) {
+                        // The symbol of an ortho point stands where the point is drawn.
+                        punkttype placed = *p;
+                        placed.xp = x;
+                        placed.yp = y;
+                        const CodeEntry* e = entryOf(p->codeTableIdx);
+                        plot_symb(ctx, placed, e ? &symbolLooks[static_cast<std::size_t>(p->codeTableIdx)] : nullptr,
+                                  colours.symbol, px.x, px.y);
+                    } else {
+                        plot_point(ctx, px.x, px.y, false, 0, colours.symbol);
+                    }
                 } else {
                     if (previousGeometry == 0 || previousGeometry == 7 || previousGeometry == 8 ||
                         previousGeometry == 9 || vertices.empty())
@@ -479,50 +591,152 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, c
             } else if (!out.plotFramePass) {
                 plot_point(ctx, px.x, px.y, true, 0, 0);
             }
-            if (s.vertexMarkers && g != 0)
-                plot_point(ctx, px.x, px.y, true, 0, 1);
             previousGeometry = g;
         }
     }
 
+    // Vertex markers over the lines.
+    if (s.vertexMarkers)
+        for (const punkttype* p = model.pointHead; p; p = p->next) {
+            double x, y;
+            if (p->gkod == 0 || !p->scaleOK || p->slettet != 0 || !drawnPosition(model, *p, x, y))
+                continue;
+            const PixelPoint px = view.worldToScreen(x, y);
+            plot_point(ctx, px.x, px.y, s.vertexMarkersSolid, 0, s.vertexMarkerColourIndex);
+        }
+
     if (s.labelKind == "L")
-        drawDirectionArrows(model, image, ctx, s, lineWidthScale);
+        drawDirectionArrows(model, image, ctx, s, lineWidthScale, antiAlias,
+                            [&](const punkttype& p) { return colourOf(coloursOf(p).line); });
+
+    // Point labels: number, code, origin, height or running count, bottom-left on the point.
+    if (s.labelKind != "I" && !s.labelKind.empty()) {
+        DrawContext label = ctx;
+        label.labelFont = s.labelFont;
+        if (printer && out.pixelsPerInch > 0 && s.labelFont.pointSizeF() > 0)
+            label.labelFont.setPixelSize(std::max(
+                1, static_cast<int>(std::lround(s.labelFont.pointSizeF() * out.pixelsPerInch / 72))));
+        label.labelColour = mono ? QColor(Qt::black) : s.labelColour;
+        label.labelRotation = s.labelRotation;
+        label.labelAtBottomLeft = true;
+        // Labels that cannot reach the canvas however they are turned are not drawn.
+        const QFontMetricsF metrics(label.labelFont);
+        const double reach = metrics.height() + metrics.maxWidth() * 15;
+        const auto reachesCanvas = [&](const PixelPoint& px) {
+            return px.x > ctx.originX - reach && px.x < image.width() + reach && px.y > ctx.originY - reach &&
+                   px.y < image.height() + reach;
+        };
+        long running = 0;
+        for (const punkttype* p = model.pointHead; p; p = p->next) {
+            if (p->slettet != 0)
+                continue;
+            ++running;
+            if (!p->inside || p->plotramme || (s.labelsOnSelectedOnly && !p->selected))
+                continue;
+            double x, y;
+            if (!drawnPosition(model, *p, x, y))
+                continue;
+            const PixelPoint px = view.worldToScreen(x, y);
+            if (!reachesCanvas(px))
+                continue;
+            const bool hidden = p->pktnr.view().starts_with('-');
+            if (s.labelKind == "P") {
+                if (!hidden && !p->orto)
+                    plotpnr(label, px.x, px.y, *p);
+            } else if (s.labelKind == "K") {
+                if (!hidden)
+                    plotkod(label, px.x, px.y, p->pkode.str());
+            } else if (s.labelKind == "O") {
+                if (!hidden)
+                    plotkod(label, px.x, px.y, p->oprind.str());
+            } else if (s.labelKind == "Z") {
+                outtextxy(label, px.x, px.y, " " + heightLabel(p->zp, s.labelHeightDecimals));
+            } else if (s.labelKind == "L") {
+                outtextxy(label, px.x, px.y, " " + std::to_string(running));
+            }
+        }
+    }
 
     drawPictures(true);
 
     if (s.showTexts) {
         for (txt_type* t = model.textHead; t; t = t->next) {
+            if (aborted())
+                break;
             if (t->slettet != 0 || !t->vis || (printer && t->plotramme != out.plotFramePass))
                 continue;
+            model.dataExtents.extend(t->xp, t->yp, t->zp);
             if (culling && !quadCodesMatch(viewBlock, t->bloknr))
                 continue;
+            t->scaleOK = inScale(t->codeTableIdx);
+            if (!t->scaleOK)
+                continue;
             const PixelPoint px = view.worldToScreen(t->xp, t->yp);
+            const CodeEntry* e = entryOf(t->codeTableIdx);
+            const bool dim = s.dimUnselected && !t->selected;
             TextStyle style;
             style.size = t->size;
-            style.boxKind = t->textboks;
-            style.colourIndex = s.dimUnselected && !t->selected ? 9 : t->pcolor;
-            style.fontName = t->font.empty() ? s.textFont : t->font;
+            style.boxKind = e ? e->textboks : t->textboks;
+            if (e) {
+                style.boxLineWidth = e->shapeLineWidth;
+                style.boxLineColour = colourOf(dim ? 9 : e->shapeLineColor);
+                style.boxFillColour = colourOf(dim ? 9 : e->shapeFillColor);
+                style.outline = s.textOutlines && e->textOutline == 1;
+                style.outlineColour = colourOf(e->textOutLineColor);
+            }
+            const int textColour = dim ? 9 : e ? e->textColor : t->pcolor;
+            style.colourIndex = textColour;
+            style.fontName = e ? codes.fontNameByNumber(e->textFontNr) : t->font.empty() ? s.textFont : t->font;
             style.justification = t->just;
             style.rotation = t->rot;
+            style.hasWorld = true;
+            style.xp = t->xp;
+            style.yp = t->yp;
             if (!plottxt(ctx, style, t->txt, QPointF(px.x, px.y), t->txtExtend) || s.vertexMarkers)
-                plot_point(ctx, px.x, px.y, false, 0, t->pcolor);
+                plot_point(ctx, px.x, px.y, false, 0, textColour);
             if (!printer && t->selected && s.selectionMarks)
-                show_selected(ctx, px.x, px.y, s.selectionColour, true);
+                show_selected(ctx, px.x, px.y, mono ? QColor(Qt::black) : s.rubberColour, true);
         }
     }
-    if (!printer && s.selectionMarks && model.selectedCount > 0)
-        for (const punkttype* p = model.pointHead; p; p = p->next)
-            if (p->selected && p->inside) {
-                double x, y;
-                if (drawnPosition(model, *p, x, y)) {
-                    const PixelPoint px = view.worldToScreen(x, y);
-                    show_selected(ctx, px.x, px.y, s.selectionColour, true);
+    if (!printer) {
+        if (s.selectionMarks && model.selectedCount > 0) {
+            for (const punkttype* p = model.pointHead; p; p = p->next) {
+                if (aborted())
+                    break;
+                if (p->selected && p->inside) {
+                    double x, y;
+                    if (drawnPosition(model, *p, x, y)) {
+                        const PixelPoint px = view.worldToScreen(x, y);
+                        show_selected(ctx, px.x, px.y, s.selectionColour, s.selectionBrushSolid);
+                    }
                 }
             }
-    if (s.plotFrameSet && !picture)
-        drawPlotFrame(model, image, s, printer, lineWidthScale);
+        }
+        // The drawing in progress lives only while drawing or measuring.
+        if (s.mode != 2 && s.mode != 201)
+            model.clearDrawVertices();
+        mark_sel_line(model, image, std::max(1, static_cast<int>(std::lround(s.lineWidthFactor))), s.rubberColour,
+                      s.splinesShown);
+    }
+    if (s.plotFrameSet) {
+        if (!picture)
+            drawPlotFrame(model, image, s, printer, lineWidthScale);
+        if (!s.hideFurniture) {
+            const QColor pen = colourOf(0);
+            if (s.furniture.northArrowShown)
+                tegnpil(view, image, s.furniture, pen);
+            if (s.furniture.legendShown)
+                tegnSignatur(view, image, s.furniture, pen);
+            if (s.furniture.scaleBarShown)
+                tegnMaalestok(view, image, s.furniture, pen, colourOf(8), s.textFont, result.pixelsPerMetre);
+        }
+    }
     if (!out.plotFramePass)
         koordkryds(model, image, s, result.pixelsPerMetre);
+    if (printer)
+        colourTables.monochrome = false; // set by the print job for this page only
+    if (s.abortRequest)
+        s.abortRequest->store(false);
     model.blocksStale = false;
     if (miniViews && out.updateType == 0 && view.curView >= 1 && view.curView <= 4)
         miniViews->bitmaps[static_cast<std::size_t>(view.curView)] = image.copy();

@@ -7,9 +7,13 @@
 #include <QColor>
 #include <QImage>
 
+#include "kuz/model/render/map_furniture.h"
 #include "kuz/model/view_transform.h"
 
+#include <QFont>
+
 #include <array>
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,6 +23,10 @@ class Model;
 }
 
 namespace zov::kuz::render {
+
+class SymbolPictures;
+struct StrokeFont;
+struct VectorSymbols;
 
 struct RedrawSettings {
     QColor background = Qt::white;
@@ -30,8 +38,14 @@ struct RedrawSettings {
     bool antiAlias = true;
     bool lineWidths = false;       // the code's line widths
     bool lineTypes = false;        // the code's line styles
+    bool showSymbols = true;       // single points with their code's symbol
+    bool splinesShown = true;      // spline vertices smoothed
+    bool textOutlines = false;     // the codes' text outlines
     bool vertexMarkers = false;
+    int vertexMarkerColourIndex = 1;
+    bool vertexMarkersSolid = true;
     bool selectionMarks = true;
+    bool selectionBrushSolid = true; // the selection squares of points: white inside
     bool dimUnselected = false;
     bool scaleDependent = false;
     bool blockCulling = false;     // skip far objects by their block codes
@@ -39,6 +53,29 @@ struct RedrawSettings {
     double lineWidthFactor = 1;
     std::string textFont = "Arial";
     QColor selectionColour = Qt::red;
+    QColor rubberColour = Qt::red;  // selected texts and the drawing in progress
+    // The mouse mode: drawing (2) and measuring (201) keep the drawing in progress.
+    int mode = 0;
+    // Symbols: the symbol file and the stroke font (each used only while its setting is
+    // on), the bitmap symbols of the symbol picture list, the font of font number 0.
+    VectorSymbols* symbols = nullptr;
+    bool useSymbolFile = false;
+    StrokeFont* strokeFont = nullptr;
+    bool useStrokeFont = false;
+    SymbolPictures* symbolPictures = nullptr;
+    std::string symbolFont = "Arial";
+    // Point labels: the point-label font with its colour and rotation (180 upright), the
+    // label background, the decimals of height labels.
+    QFont labelFont = QFont("Arial", 8);
+    QColor labelColour = Qt::black;
+    double labelRotation = 180;
+    bool labelBackgroundTransparent = true;
+    QColor labelBackground = Qt::white;
+    int labelHeightDecimals = 2;
+    // A right click during the redraw sets it: the walks of the points, the texts and
+    // the selected points stop, the remaining layers are still drawn, and the request is
+    // cleared as the redraw ends.
+    std::atomic<bool>* abortRequest = nullptr;
     // The coordinate net.
     bool gridShown = false;
     bool gridAsLines = true;
@@ -49,8 +86,8 @@ struct RedrawSettings {
     std::function<QColor(int)> colourOfIndex;
     // "Vis data kodeprioriteret": one pass a priority, 0 up to the largest (at most 1000).
     bool priorityDisplay = false;
-    // The drawing priority of a code-table entry (by codeTableIdx); without it every
-    // code has priority 0.
+    // The drawing priority of a code-table entry (by codeTableIdx); without it the
+    // entry's own priority.
     std::function<int(int)> priorityOfCode;
     // Point labels: "L" (running numbers) also draws the direction arrows.
     std::string labelKind = "I";
@@ -58,6 +95,11 @@ struct RedrawSettings {
     // The plot or print frame placed on the map: four world corners.
     bool plotFrameSet = false;
     std::array<WorldPoint, 4> plotFrame{};
+    // The north arrow, legend mark and scale bar placed with the frame, unless hidden.
+    PlotFrame furniture;
+    bool hideFurniture = false;
+    std::string axisOrder;        // empty: the model's
+    bool highDpi = false;         // fat fine dots of the net
 };
 
 // Where a redraw draws (its update type) and what the print and picture jobs set.
@@ -67,6 +109,7 @@ struct RedrawOutput {
     int lineWidthScale = 1;
     bool plotFramePass = false;  // printer: only the objects flagged plotramme
     double pixelsPerCmX = 0, pixelsPerCmY = 0; // printer resolution (0 keeps the view's)
+    double pixelsPerInch = 0;    // printer: the point-label font's size in points becomes pixels
 };
 
 struct RedrawResult {

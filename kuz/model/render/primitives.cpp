@@ -316,8 +316,10 @@ bool plottxt(const DrawContext& ctx, const TextStyle& style, const std::string& 
     const TextLayout layout = layoutText(style.justification, text, metrics);
     // Escapement round(rotation + 180) degrees, counter-clockwise on the screen.
     const double turn = static_cast<double>(std::lround(rotation + 180) % 360);
+    if (ctx.monochrome)
+        font.setStyleStrategy(QFont::NoAntialias);
     QPainter painter(ctx.canvas);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, !ctx.monochrome);
     painter.translate(anchor);
     painter.rotate(-turn);
     if (layout.hasBox) {
@@ -439,11 +441,14 @@ void plot_symb(const DrawContext& ctx, const punkttype& point, const SymbolLook*
     const std::optional<FontSymbol> symbol = fontSymbol(ctx, point, *look, x, y);
     if (!symbol)
         return;
+    QFont font = symbol->font;
+    if (ctx.monochrome)
+        font.setStyleStrategy(QFont::NoAntialias);
     QPainter painter(ctx.canvas);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, !ctx.monochrome);
     painter.translate(symbol->origin);
     painter.rotate(-point.iRot / 10.0);
-    painter.setFont(symbol->font);
+    painter.setFont(font);
     painter.setPen(ctx.colour(colourIndex));
     painter.drawText(symbol->baseline, symbol->name);
 }
@@ -452,13 +457,23 @@ void outtextxy(const DrawContext& ctx, int x, int y, const std::string& text) {
     if (!ctx.canvas)
         return;
     const QString s = qs(text);
-    const QFontMetricsF metrics(ctx.labelFont);
+    QFont font = ctx.labelFont;
+    if (ctx.monochrome)
+        font.setStyleStrategy(QFont::NoAntialias);
+    const QFontMetricsF metrics(font);
     QPainter painter(ctx.canvas);
+    painter.setRenderHint(QPainter::TextAntialiasing, !ctx.monochrome);
+    painter.translate(x, y);
+    double top = 0;
+    if (ctx.labelAtBottomLeft) {
+        painter.rotate(-static_cast<double>(std::lround(ctx.labelRotation + 180) % 360));
+        top = -metrics.height();
+    }
     if (!ctx.labelBackgroundTransparent)
-        painter.fillRect(QRectF(x, y, metrics.horizontalAdvance(s), metrics.height()), ctx.labelBackground);
-    painter.setFont(ctx.labelFont);
+        painter.fillRect(QRectF(0, top, metrics.horizontalAdvance(s), metrics.height()), ctx.labelBackground);
+    painter.setFont(font);
     painter.setPen(ctx.labelColour);
-    painter.drawText(QPointF(x, y + metrics.ascent()), s);
+    painter.drawText(QPointF(0, top + metrics.ascent()), s);
 }
 
 void plotpnr(const DrawContext& ctx, int x, int y, const punkttype& point) {

@@ -42,6 +42,12 @@ struct DrawContext {
     // Labels of points (numbers, codes): the point-label font and its colour.
     QFont labelFont = QFont("Arial", 8);
     QColor labelColour = Qt::black;
+    // The redraw's labels: bottom-left on the pixel, turned by the label rotation
+    // (escapement round(rotation + 180) degrees; 180 upright). Otherwise top-left.
+    bool labelAtBottomLeft = false;
+    double labelRotation = 180;
+    // A two-colour printer: glyphs without grey edges.
+    bool monochrome = false;
     // Model position to pixel (the view's worldToScreen); vector symbols and the stroke
     // font need it.
     std::function<QPointF(double x, double y)> worldToPixel;

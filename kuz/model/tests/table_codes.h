@@ -41,8 +41,8 @@ inline CodeEntry entry(std::string kode, std::string beskriv, int color = 1, int
     CodeEntry e;
     e.kode = std::move(kode);
     e.beskriv = std::move(beskriv);
-    e.color = color;
-    e.lineWidth = width;
+    e.color = e.symbColor = e.lineColor1 = e.shapeLineColor = e.shapeFillColor = e.textColor = color;
+    e.lineWidth = e.lineWidth1 = e.shapeLineWidth = width;
     return e;
 }
 

@@ -186,3 +186,60 @@ TEST(CodeVisibilityTest, Groups) {
 
 } // namespace
 } // namespace zov::kuz
+
+namespace zov::kuz {
+namespace {
+
+// The look the redraw reads comes from the code table file's line, priority included.
+TEST(CodeVisibilityTest, TheProjectCodeTableGivesTheLookOfItsObjects) {
+    base::CodeTable written;
+    base::table_type e = base::codeTableTemplate();
+    e.kode = "205";
+    e.symb = "12";
+    e.symbType = 2;
+    e.symbSize = 2.5;
+    e.symbFontNr = 3;
+    e.symbColor_org = 4;
+    e.lineColor1_org = 5;
+    e.lineWidth1 = 2;
+    e.lineStyle1 = 1;
+    e.shapeLineColor_org = 6;
+    e.shapeLineWidth = 0;
+    e.shapeLineStyle = 3;
+    e.shapeFillColor_org = 7;
+    e.shapeFillStyle = 5;
+    e.textColor_org = 10;
+    e.textOutline = 1;
+    e.textOutLineColor_org = 11;
+    e.priority = 12;
+    ASSERT_TRUE(base::insertCodeEntry(e, written));
+    base::CodeTable table;
+    ASSERT_EQ(base::readCodeTableLines(base::formatCodeTableLines(written, true, "2026.01.01"), table), 0);
+    base::ProjectSettings settings;
+    settings.codeSystemType = 1;
+    settings.codeLength = 3;
+    ProjectCodeTable codes(table, settings);
+    const int index = codes.findCode("205");
+    ASSERT_GT(index, 0);
+    const CodeEntry c = codes.entry(index);
+    EXPECT_EQ(base::trimBlanks(c.symb), "12");
+    EXPECT_EQ(c.symbType, 2);
+    EXPECT_NEAR(c.symbSize, 2.5, 1e-9); // drawn in whole hundredths
+    EXPECT_EQ(c.symbFontNr, 3);
+    EXPECT_EQ(c.symbColor, 4);
+    EXPECT_EQ(c.lineColor1, 5);
+    EXPECT_EQ(c.lineWidth1, 2);
+    EXPECT_EQ(c.lineStyle1, 1);
+    EXPECT_EQ(c.shapeLineColor, 6);
+    EXPECT_EQ(c.shapeLineWidth, 0);
+    EXPECT_EQ(c.shapeLineStyle, 3);
+    EXPECT_EQ(c.shapeFillColor, 7);
+    EXPECT_EQ(c.shapeFillStyle, 5);
+    EXPECT_EQ(c.textColor, 10);
+    EXPECT_EQ(c.textOutline, 1);
+    EXPECT_EQ(c.textOutLineColor, 11);
+    EXPECT_EQ(c.priority, 12);
+}
+
+} // namespace
+} // namespace zov::kuz

@@ -59,7 +59,9 @@ RedrawSettings settings() {
 }
 
 TEST(RedrawPassesTest, HigherPrioritiesAreDrawnLaterAndThoseAboveTheCapNever) {
-    testing::TableCodes table({testing::entry("200", "Hus"), testing::entry("300", "Have"), testing::entry("400", "Høj")});
+    // The squares take their fill colours from their codes.
+    testing::TableCodes table(
+        {testing::entry("200", "Hus", 2), testing::entry("300", "Have", 3), testing::entry("400", "Høj", 4)});
     Model m;
     m.setCodeLookup(&table);
     // List order: the red square first, the green one over it, a blue one far above the cap.

@@ -2,8 +2,20 @@
 // (not installed):
 //
 //   kuz_render_tool IN.pkt OUT.png [--size WxH] [--axis EN|NE|NW] [--net SPACING]
+//                   [--codes TABLE.kod] [--code-system 1-4] [--labels P|K|O|Z|L|I]
+//
+// The code table gives the objects their symbols, colours and fills (without one every
+// object is drawn in colour 1 with a plain marker); the points are labelled with their
+// numbers unless --labels says otherwise. demo.kod beside this file is a code table for
+// the demo project.
 
+#include "base/core/code_table.h"
+#include "base/core/colour_tables.h"
+#include "base/core/project_settings.h"
+#include "base/core/text_file.h"
 #include "kuz/model/catalogue_loader.h"
+#include "kuz/model/code_visibility.h"
+#include "kuz/model/project_code_table.h"
 #include "kuz/model/model.h"
 #include "kuz/model/picture_list.h"
 #include "kuz/model/render/bitmap_files.h"
@@ -20,7 +32,8 @@
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::cerr << "usage: kuz_render_tool IN.pkt OUT.png [--size WxH] [--axis EN|NE|NW] [--net SPACING]\n";
+        std::cerr << "usage: kuz_render_tool IN.pkt OUT.png [--size WxH] [--axis EN|NE|NW] [--net SPACING]"
+                     " [--codes TABLE.kod] [--code-system 1-4] [--labels P|K|O|Z|L|I]\n";
         return 2;
     }
     // No screen is needed: draw off screen unless told otherwise.
@@ -30,6 +43,14 @@ int main(int argc, char** argv) {
     int width = 1200, height = 1200;
     zov::kuz::Model model;
     zov::kuz::render::RedrawSettings settings;
+    settings.labelKind = "P";
+    settings.symbolFont = "DejaVu Sans";
+    settings.textFont = "DejaVu Sans";
+    settings.labelFont = QFont("DejaVu Sans");
+    settings.labelFont.setPixelSize(10);
+    settings.areaFill = true;
+    std::string codeFile;
+    int codeSystem = 0;
     for (int i = 3; i + 1 < argc; i += 2) {
         const std::string option = argv[i], value = argv[i + 1];
         if (option == "--size") {
@@ -45,21 +66,55 @@ int main(int argc, char** argv) {
         } else if (option == "--net") {
             std::from_chars(value.data(), value.data() + value.size(), settings.gridSpacing);
             settings.gridShown = true;
+        } else if (option == "--codes") {
+            codeFile = value;
+        } else if (option == "--code-system") {
+            std::from_chars(value.data(), value.data() + value.size(), codeSystem);
+            if (codeSystem < 1 || codeSystem > 4) {
+                std::cerr << "--code-system 1-4\n";
+                return 2;
+            }
+        } else if (option == "--labels") {
+            if (value != "P" && value != "K" && value != "O" && value != "Z" && value != "L" && value != "I") {
+                std::cerr << "--labels P|K|O|Z|L|I\n";
+                return 2;
+            }
+            settings.labelKind = value;
         }
     }
     if (width < 16 || height < 16 || width > 20000 || height > 20000) {
         std::cerr << "size out of range\n";
         return 2;
     }
+    // The code table before the catalogue, so that its points get their entries.
+    zov::base::CodeTable table;
+    zov::base::ProjectSettings codeSettings;
+    if (codeSystem != 0)
+        model.codes().setCodeSystemType(codeSystem);
+    codeSettings.codeSystemType = model.codes().codeSystemType();
+    zov::kuz::ProjectCodeTable codes(table, codeSettings);
+    if (!codeFile.empty()) {
+        const auto lines = zov::base::readTextLines(codeFile);
+        if (!lines) {
+            std::cerr << "cannot read " << codeFile << "\n";
+            return 1;
+        }
+        zov::base::readCodeTableLines(*lines, table);
+        model.setCodeLookup(&codes);
+    }
     zov::kuz::LoadOptions options;
     options.showWait = false;
     if (!zov::kuz::loadCatalogue(model, argv[1], options))
         return 1;
+    if (!codeFile.empty())
+        zov::kuz::applyCodeTable(model);
     std::filesystem::path list(argv[1]);
     list.replace_extension(".lis");
     std::error_code ec;
     if (std::filesystem::exists(list, ec))
         zov::kuz::getPictlist(model, list.string(), zov::kuz::render::pictureListHooks());
+    // The map's background is white: black and white swap for index 15, not for 0.
+    zov::base::colourTables().backgroundColorIndex = 15;
     QImage image(width, height, QImage::Format_RGB32);
     const auto result = zov::kuz::render::plotpunkter(model, image, settings);
     if (!zov::kuz::render::saveBitmapFile(argv[2], image)) {
