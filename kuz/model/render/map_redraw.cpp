@@ -777,8 +777,7 @@ std::optional<std::string> plotToPicture(Model& model, const RedrawSettings& s, 
             saved = saveBitmapFile(*file, rotateBitmap(image, true, s.background, job.rotation));
         } else {
             saved = saveBitmapFile(*file, image) &&
-                    writeWorldFile(*file, image.width(), image.height(), area.xmax - area.xmin, area.ymax, -area.xmax,
-                                   model.settings.axisOrder);
+                    writeWorldFileOfBox(*file, image.width(), image.height(), area, model.settings.axisOrder);
         }
         if (saved) {
             platform::ui().setStatus(2, *file + " gemt...");

@@ -191,34 +191,44 @@ TEST(RedrawPassesTest, PrinterPassesDrawTheirOwnObjectsAtThePageOffset) {
 }
 
 TEST(RedrawPassesTest, PictureOfThePlotFrameWithItsWorldFile) {
-    testing::ScriptedUi ui;
-    testing::TempFolder folder;
-    Model m;
-    m.settings.axisOrder = "EN";
-    addPoint(m, "1", "100", '0', -30, 40, 2);
-    m.view.views[1] = {-100, 0, 0, 100, 0};
-    RedrawSettings s = settings();
-    s.plotFrameSet = true;
-    s.plotFrame = {WorldPoint{-80, 80}, WorldPoint{-20, 80}, WorldPoint{-80, 20}, WorldPoint{-20, 20}};
-    const std::string file = folder.file("billede.png");
-    ui.port.answerFile(file);
-    PictureExport job;
-    job.width = 120;
-    job.height = 120;
-    const auto saved = plotToPicture(m, s, job);
-    ASSERT_TRUE(saved);
-    EXPECT_EQ(*saved, file);
-    EXPECT_EQ(m.view.curView, 1);
-    const QImage back(QString::fromStdString(file));
-    ASSERT_EQ(back.width(), 120);
-    // 60 m over 120 pixels: (-30, 40) at column (30 - 20) / 0.5, row (80 - 40) / 0.5.
-    EXPECT_EQ(back.pixel(20 - 2, 80 - 2), red);
-    const auto world = readWorldFile(file);
-    ASSERT_TRUE(world);
-    EXPECT_DOUBLE_EQ(world->pixelWidth, 0.5);
-    EXPECT_DOUBLE_EQ(world->x, 20.25);
-    EXPECT_DOUBLE_EQ(world->y, 79.75);
-    EXPECT_EQ(ui.port.texts(UiCallKind::SetStatus).back(), file + " gemt...");
+    // The world file places the picture back where it was taken, in every axis order.
+    for (const char* order : {"EN", "NE", "NW"}) {
+        SCOPED_TRACE(order);
+        testing::ScriptedUi ui;
+        testing::TempFolder folder;
+        Model m;
+        m.settings.axisOrder = order;
+        addPoint(m, "1", "100", '0', -30, 40, 2);
+        m.view.views[1] = {-100, 0, 0, 100, 0};
+        RedrawSettings s = settings();
+        s.plotFrameSet = true;
+        s.plotFrame = {WorldPoint{-80, 80}, WorldPoint{-20, 80}, WorldPoint{-80, 20}, WorldPoint{-20, 20}};
+        const std::string file = folder.file("billede.png");
+        ui.port.answerFile(file);
+        PictureExport job;
+        job.width = 120;
+        job.height = 120;
+        const auto saved = plotToPicture(m, s, job);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(*saved, file);
+        EXPECT_EQ(m.view.curView, 1);
+        const QImage back(QString::fromStdString(file));
+        ASSERT_EQ(back.width(), 120);
+        // 60 m over 120 pixels: (-30, 40) at column (30 - 20) / 0.5, row (80 - 40) / 0.5.
+        EXPECT_EQ(back.pixel(20 - 2, 80 - 2), red);
+        const auto world = readWorldFile(file);
+        ASSERT_TRUE(world);
+        EXPECT_DOUBLE_EQ(world->pixelWidth, 0.5);
+        EXPECT_DOUBLE_EQ(world->x, 20.25);
+        EXPECT_DOUBLE_EQ(world->y, 79.75);
+        double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+        ASSERT_TRUE(placementFromWorldFile(*world, back.width(), back.height(), xmin, ymin, xmax, ymax));
+        EXPECT_NEAR(xmin, -80, 1e-9);
+        EXPECT_NEAR(xmax, -20, 1e-9);
+        EXPECT_NEAR(ymin, 20, 1e-9);
+        EXPECT_NEAR(ymax, 80, 1e-9);
+        EXPECT_EQ(ui.port.texts(UiCallKind::SetStatus).back(), file + " gemt...");
+    }
 }
 
 } // namespace

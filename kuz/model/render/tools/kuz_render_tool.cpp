@@ -6,8 +6,8 @@
 //
 // The code table gives the objects their symbols, colours and fills (without one every
 // object is drawn in colour 1 with a plain marker); the points are labelled with their
-// numbers unless --labels says otherwise. demo.kod beside this file is a code table for
-// the demo project.
+// numbers unless --labels says otherwise. data/demo/demo.kod is the demo project's code
+// table.
 
 #include "base/core/code_table.h"
 #include "base/core/colour_tables.h"
