@@ -20,7 +20,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <type_traits>
 #include <vector>
+
+#include <sys/mman.h>
 
 namespace zov::zovconv::dsfl {
 
@@ -70,17 +76,57 @@ template <std::size_t N> struct FixedText {
 // What every pass needs of a point or text record, worked out once, in catalogue
 // order (the code system's sub-line state follows the codes in that order).
 struct CatalogueRecord {
-    int code = 0;
     FixedText<12> number;   // records 6
     FixedText<10> pointCode;
     FixedText<10> key;
     double first = kMissingReal, second = kMissingReal, height = kMissingReal;
-    bool rejected = false;  // by the filter
+    std::int32_t entry = -1;
+    std::uint32_t side = 0;  // records 10 and 90-92: their row of the side table
+    std::uint8_t code = 0;
+    std::int8_t digit = 0;
+    bool rejected = false;   // by the filter
     bool codeMissing = false;
-    std::int32_t error = 0; // of the code system
-    std::int32_t digit = 0;
-    int entry = -1;
-    std::uint32_t side = 0; // records 10 and 90-92: their row of the side table
+    bool codeError = false;  // the code does not fit the code system
+};
+
+static_assert(std::is_trivially_destructible_v<CatalogueRecord>);
+
+// The records of a catalogue in blocks that never move: a large catalogue is touched
+// once as it is read, not copied over and over as one growing array would be. A
+// block is 2 MiB, asked for as one huge page where the system offers them: one page
+// fault a block instead of 512, which on a virtual machine costs more than the
+// reading of the records that fill it.
+class RecordTable {
+public:
+    CatalogueRecord& emplace_back() {
+        if (m_size == m_blocks.size() * kBlock)
+            m_blocks.push_back(newBlock());
+        return (*this)[m_size++];
+    }
+    std::size_t size() const { return m_size; }
+    CatalogueRecord& operator[](std::size_t i) { return m_blocks[i / kBlock].get()[i % kBlock]; }
+    const CatalogueRecord& operator[](std::size_t i) const { return m_blocks[i / kBlock].get()[i % kBlock]; }
+
+private:
+    static constexpr std::size_t kBlockBytes = std::size_t{2} << 20;
+    static constexpr std::size_t kBlock = kBlockBytes / sizeof(CatalogueRecord);
+    struct Free {
+        void operator()(CatalogueRecord* block) const { std::free(block); }
+    };
+    using Block = std::unique_ptr<CatalogueRecord, Free>;
+    static Block newBlock() {
+        void* memory = std::aligned_alloc(kBlockBytes, kBlockBytes);
+        if (!memory)
+            throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+        ::madvise(memory, kBlockBytes, MADV_HUGEPAGE);
+#endif
+        auto* records = static_cast<CatalogueRecord*>(memory);
+        std::uninitialized_value_construct_n(records, kBlock);
+        return Block(records);
+    }
+    std::vector<Block> m_blocks;
+    std::size_t m_size = 0;
 };
 
 // The parts of the rarer records that points do not have.
@@ -192,7 +238,7 @@ private:
     double m_origin1 = 0.0, m_origin2 = 0.0;
     std::vector<Entry> m_entries;
     CodeSystem m_system;
-    std::vector<CatalogueRecord> m_records;
+    RecordTable m_records;
     std::vector<SideRecord> m_sides;
     // Scratch of the catalogue reading, kept so that their buffers serve every record.
     std::string m_readLine, m_readNumber, m_readCode, m_readKey, m_readOrigin;
@@ -282,7 +328,7 @@ void Exporter::loadCatalogue() {
         if (code != 6 && code != 10 && (code < 90 || code > 92))
             continue;
         CatalogueRecord& record = m_records.emplace_back();
-        record.code = code;
+        record.code = static_cast<std::uint8_t>(code);
         SideRecord* side = nullptr;
         if (code != 6) {
             record.side = static_cast<std::uint32_t>(m_sides.size());
@@ -332,9 +378,12 @@ void Exporter::analyse(CatalogueRecord& record, SideRecord* side) {
         if (record.rejected)
             return keep();
     }
-    _findkod_(code, key, record.digit, record.error, m_system);
+    std::int32_t digit = 0, error = 0;
+    _findkod_(code, key, digit, error, m_system);
+    record.digit = static_cast<std::int8_t>(digit);
+    record.codeError = error != 0;
     keep();
-    if (record.code == 10 || record.error == 0)
+    if (record.code == 10 || !record.codeError)
         record.entry = findEntry(record.key);
 }
 
@@ -348,7 +397,8 @@ int Exporter::findEntry(std::string_view key) const {
 bool Exporter::extentsPass() {
     double lo1 = 99999999.0, lo2 = 99999999.0, lo3 = 99999999.0;
     double hi1 = -99999999.0, hi2 = -99999999.0, hi3 = -99999999.0;
-    for (const CatalogueRecord& record : m_records) {
+    for (std::size_t i = 0; i < m_records.size(); ++i) {
+        const CatalogueRecord& record = m_records[i];
         if (record.code != 6 && record.code != 10)
             continue;
         const double first = record.first, second = record.second, height = record.height;
@@ -487,7 +537,7 @@ bool Exporter::areaAhead(std::size_t from) const {
             return false;
         if (record.code != 6)
             continue;
-        if (record.rejected || record.codeMissing || record.error != 0 || record.entry < 0)
+        if (record.rejected || record.codeMissing || record.codeError || record.entry < 0)
             continue;
         const std::string_view key = record.key;
         const std::int32_t digit = record.digit;
@@ -519,7 +569,7 @@ bool Exporter::readAhead(std::size_t& index, bool& endOfCatalogue) {
             return true;
         }
         const std::int32_t digit = record.digit;
-        if (record.error != 0) {
+        if (record.codeError) {
             report(std::string(texts::kRecordNumber) + counter8(m_pointCounter) + std::string(texts::kPointNumber) +
                    fixedText(p.number, 12) + std::string(texts::kCodeWord) + fixedText(p.pointCode, 10) +
                    std::string(texts::kWrongLength));
@@ -563,7 +613,7 @@ Exporter::PassEnd Exporter::pointRecord(std::size_t& index) {
     }
     const std::string_view key = record.key;
     const std::int32_t digit = record.digit;
-    if (record.error != 0) {
+    if (record.codeError) {
         report(std::string(texts::kRecordNumber) + counter8(m_pointCounter) + std::string(texts::kPointNumber) +
                fixedText(m_current.number, 12) + std::string(texts::kCodeWord) + fixedText(m_current.code, 10) +
                std::string(texts::kWrongLength));
@@ -779,7 +829,8 @@ void Exporter::textPasses() {
         if (found < 0)
             return;
         const Entry& entry = m_entries[static_cast<std::size_t>(found)];
-        for (const CatalogueRecord& record : m_records) {
+        for (std::size_t i = 0; i < m_records.size(); ++i) {
+            const CatalogueRecord& record = m_records[i];
             if (record.code != 6)
                 continue;
             const CatalogueRecord& p = record;
