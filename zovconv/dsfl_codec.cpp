@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace zov::zovconv::dsfl {
 
@@ -30,21 +31,26 @@ Token nextToken(std::string_view line, int column) {
     Token token;
     const int width = std::min<int>(kLineWidth, static_cast<int>(line.size()));
     int c = std::max(column, 1);
-    while (c <= width && at(line, c) != '%')
-        ++c;
     if (c > width)
         return token;
+    // Most of a line is data: the next "%" is looked for in one sweep.
+    const char* const text = line.data();
+    const void* percent = std::memchr(text + (c - 1), '%', static_cast<std::size_t>(width - c + 1));
+    if (!percent)
+        return token;
+    c = static_cast<int>(static_cast<const char*>(percent) - text) + 1;
     token.found = true;
     ++c;
-    while (c <= width && at(line, c) == ' ')
+    while (c <= width && text[c - 1] == ' ')
         ++c;
+    const int begin = c;
     while (c <= width) {
-        const char ch = at(line, c);
+        const char ch = text[c - 1];
         if (ch == ' ' || ch == ',' || ch == '%')
             break;
-        token.text.push_back(ch);
         ++c;
     }
+    token.text.assign(text + (begin - 1), static_cast<std::size_t>(c - begin));
     token.column = c >= kLineWidth || c > width ? -1 : c;
     return token;
 }
