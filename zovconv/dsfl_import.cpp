@@ -86,7 +86,7 @@ private:
     Resume lineRecord(const Token& token, char letter, int endDigit);
     Resume directionRecord(const Token& token);
     Resume descriptionRecord(const Token& token, bool newRowBefore);
-    std::string fieldText(int& column) const;
+    std::string_view fieldText(int& column) const;
 
     // Codes.
     void readTable();
@@ -96,7 +96,7 @@ private:
     void addMissing(const std::string& entry, std::string_view compareWith);
     std::string formCode(std::string_view rowCode, int digit);
     // The code of a class and a geometry digit by the code system (not type "2"),
-    // kept for the class last asked: every vertex of a figure asks the same few.
+    // kept by class: every vertex of every figure of a class asks the same few.
     const std::string& classCode(std::string_view rowCode, int digit);
     std::string vertexCode(int digit);
 
@@ -154,9 +154,13 @@ private:
     std::string m_vertexCode = std::string(10, ' ');
     std::string m_lastNumber = std::string(12, ' ');
     std::string m_lastCode = std::string(10, ' ');
-    std::string m_classCodeBase;
-    std::array<std::string, 11> m_classCodes;
-    std::array<bool, 11> m_classCodeKnown{};
+    struct ClassCodes {
+        std::string base;
+        std::array<std::string, 11> codes;  // by digit; 10: a digit outside 0-9
+        std::array<bool, 11> known{};
+    };
+    std::vector<ClassCodes> m_classCodes;
+    std::size_t m_lastClass = 0;
     // Buffers reused line after line and point after point.
     std::string m_physical;
     std::string m_writeNumber, m_writeCode;
@@ -281,10 +285,20 @@ std::string Importer::formCode(std::string_view rowCode, int digit) {
 }
 
 const std::string& Importer::classCode(std::string_view rowCode, int digit) {
-    if (rowCode != m_classCodeBase) {
-        m_classCodeBase.assign(rowCode);
-        m_classCodeKnown.fill(false);
+    constexpr std::size_t kKeptClasses = 64;
+    if (m_lastClass >= m_classCodes.size() || m_classCodes[m_lastClass].base != rowCode) {
+        const auto found = std::find_if(m_classCodes.begin(), m_classCodes.end(),
+                                        [&](const ClassCodes& c) { return c.base == rowCode; });
+        if (found != m_classCodes.end()) {
+            m_lastClass = static_cast<std::size_t>(found - m_classCodes.begin());
+        } else {
+            if (m_classCodes.size() == kKeptClasses)
+                m_classCodes.pop_back();
+            m_classCodes.push_back({std::string(rowCode), {}, {}});
+            m_lastClass = m_classCodes.size() - 1;
+        }
     }
+    ClassCodes& kept = m_classCodes[m_lastClass];
     const auto compose = [&](std::string& out) {
         std::string result(10, ' ');
         std::int32_t status = 0;
@@ -293,11 +307,11 @@ const std::string& Importer::classCode(std::string_view rowCode, int digit) {
     };
     // Every digit outside 0-9 composes the same code (an asterisk for the digit).
     const auto d = digit >= 0 && digit <= 9 ? static_cast<std::size_t>(digit) : 10;
-    if (!m_classCodeKnown[d]) {
-        compose(m_classCodes[d]);
-        m_classCodeKnown[d] = true;
+    if (!kept.known[d]) {
+        compose(kept.codes[d]);
+        kept.known[d] = true;
     }
-    return m_classCodes[d];
+    return kept.codes[d];
 }
 
 Resume Importer::codeRecord(const Token& token) {
@@ -345,15 +359,16 @@ Resume Importer::subcodeRecord(const Token& token) {
     return Resume::at(token.column);
 }
 
-std::string Importer::fieldText(int& column) const {
+std::string_view Importer::fieldText(int& column) const {
     if (column < 1)
         return {};
     const auto percent = m_line.find('%', static_cast<std::size_t>(column - 1));
     const std::size_t end = percent == std::string::npos ? m_line.size() : percent;
-    std::string text = m_line.substr(static_cast<std::size_t>(column - 1), end - static_cast<std::size_t>(column - 1));
+    const std::string_view text =
+        std::string_view(m_line).substr(static_cast<std::size_t>(column - 1), end - static_cast<std::size_t>(column - 1));
     column = percent == std::string::npos ? -1 : static_cast<int>(percent) + 1;
     const auto first = text.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : text.substr(first);
+    return first == std::string_view::npos ? std::string_view() : text.substr(first);
 }
 
 Resume Importer::dataRecord(const Token& token) {
@@ -382,7 +397,7 @@ Resume Importer::dataRecord(const Token& token) {
         }
     }
     int column = token.column;
-    const std::string text = fieldText(column);
+    const std::string text(fieldText(column));
     if (m_options.carryFields && m_catalogueOpen)
         _wdfelt_(kCatalogueChannel, "%D" + name + " " + text.substr(0, std::min<std::size_t>(67, text.size())));
     std::string pending = text;
@@ -402,11 +417,11 @@ Resume Importer::dataRecord(const Token& token) {
 Resume Importer::fieldRecord(const Token& token, char letter) {
     const std::string name = fixedText(token.text.substr(1), 10);
     int column = token.column;
-    const std::string text = fieldText(column);
+    const std::string_view text = fieldText(column);
     if (m_options.carryFields) {
         if (m_catalogueOpen)
             _wnfelt_(kCatalogueChannel, std::string(1, '%') + letter + name + " " +
-                                            text.substr(0, std::min<std::size_t>(67, text.size())));
+                                            std::string(text.substr(0, std::min<std::size_t>(67, text.size()))));
         if (letter == 'N' && isBlank(name)) {
             std::int32_t value = kMissingInteger;
             int cursor = 1, status = 0;
