@@ -91,21 +91,22 @@ std::optional<double> parseNumber(std::string_view text) {
 Field nextField(std::string_view line, int column) {
     Field field;
     const int width = static_cast<int>(line.size());
+    const char* const text = line.data();  // text[c - 1] is column c
     int c = std::max(column, 1);
-    while (c <= width && isSeparator(at(line, c)))
+    while (c <= width && isSeparator(text[c - 1]))
         ++c;
     if (c > width) {
         field.start = field.next = c;
         return field;
     }
     field.start = c;
-    if (at(line, c) == '%') {
+    if (text[c - 1] == '%') {
         field.kind = FieldKind::Other;
         field.next = c;
         return field;
     }
     int end = c;
-    while (end <= width && !isSeparator(at(line, end)) && at(line, end) != '%')
+    while (end <= width && !isSeparator(text[end - 1]) && text[end - 1] != '%')
         ++end;
     field.next = end;
     field.text = line.substr(static_cast<std::size_t>(c - 1), static_cast<std::size_t>(end - c));
