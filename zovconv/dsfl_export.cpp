@@ -55,8 +55,13 @@ struct Entry {
     bool text = false;
 };
 
+// The texts of the object pass are views of the catalogue table, which stays in place
+// for the whole run.
+constexpr std::string_view kBlankNumber = "            ";
+static_assert(kBlankNumber.size() == 12);
+
 struct Point {
-    std::string number, code;
+    std::string_view number, code;
     double first = kMissingReal, second = kMissingReal, height = kMissingReal;
 };
 
@@ -251,7 +256,7 @@ private:
 
     // Object state.
     int m_prevState = 6;
-    std::string m_prevKey;
+    std::string_view m_prevKey;
     std::vector<double> m_buffer;
     std::string m_prefix = std::string(6, ' ');
     int m_action = 0;
@@ -263,13 +268,13 @@ private:
     std::int32_t m_lastAccuracy = 0;
     bool m_pendingCell = false;
     std::string m_savedCell;
-    std::string m_remembered = std::string(12, ' ');
-    std::string m_lastRead = std::string(12, ' ');
+    std::string_view m_remembered = kBlankNumber;
+    std::string_view m_lastRead = kBlankNumber;
     std::int64_t m_pointCounter = 0;
     std::int64_t m_handled = 0;
     Point m_current;
     int m_entry = -1;
-    std::string m_key;
+    std::string_view m_key;
     int m_digit = 0;
 };
 
