@@ -24,6 +24,7 @@
 #include <memory>
 #include <new>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include <sys/mman.h>
@@ -209,6 +210,7 @@ private:
     bool readCodeTable();
     void loadCatalogue();
     void analyse(CatalogueRecord& record, SideRecord* side);
+    void splitCode(std::string& code, std::string& key, std::int32_t& digit, std::int32_t& error);
     bool extentsPass();
     bool answerFile();
 
@@ -245,6 +247,13 @@ private:
     CodeSystem m_system;
     RecordTable m_records;
     std::vector<SideRecord> m_sides;
+    // Codes already split, by the code as read. Only for code systems whose split
+    // depends on the code alone (type "2" carries a sub-line state from code to code).
+    struct SplitCode {
+        std::string code, key;  // the code as the split leaves it (left-justified)
+        std::int32_t digit = 0, error = 0;
+    };
+    std::unordered_map<std::string, SplitCode> m_splitCodes;
     // Scratch of the catalogue reading, kept so that their buffers serve every record.
     std::string m_readLine, m_readNumber, m_readCode, m_readKey, m_readOrigin;
     std::string m_out;
@@ -384,12 +393,31 @@ void Exporter::analyse(CatalogueRecord& record, SideRecord* side) {
             return keep();
     }
     std::int32_t digit = 0, error = 0;
-    _findkod_(code, key, digit, error, m_system);
+    splitCode(code, key, digit, error);
     record.digit = static_cast<std::int8_t>(digit);
     record.codeError = error != 0;
     keep();
     if (record.code == 10 || !record.codeError)
         record.entry = findEntry(record.key);
+}
+
+void Exporter::splitCode(std::string& code, std::string& key, std::int32_t& digit, std::int32_t& error) {
+    constexpr std::size_t kKeptCodes = 4096;
+    if (m_system.type == '2') {
+        _findkod_(code, key, digit, error, m_system);
+        return;
+    }
+    if (const auto kept = m_splitCodes.find(code); kept != m_splitCodes.end()) {
+        code = kept->second.code;
+        key = kept->second.key;
+        digit = kept->second.digit;
+        error = kept->second.error;
+        return;
+    }
+    std::string read = code;
+    _findkod_(code, key, digit, error, m_system);
+    if (m_splitCodes.size() < kKeptCodes)
+        m_splitCodes.emplace(std::move(read), SplitCode{code, key, digit, error});
 }
 
 int Exporter::findEntry(std::string_view key) const {
