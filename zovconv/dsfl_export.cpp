@@ -158,6 +158,13 @@ class Exporter {
 public:
     explicit Exporter(const ExportOptions& options) : m_options(options) {}
     std::int64_t run();
+    // Hands the collected lines to the DSFL channel; the run's last step.
+    void flush() {
+        if (m_outLines && !writeLine(kDsflChannel, m_out))
+            _skrerr_();
+        m_out.clear();
+        m_outLines = 0;
+    }
 
 private:
     // Output. Lines are collected and handed to the channel many at a time: joined by
@@ -179,14 +186,6 @@ private:
             flush();
     }
     void emit80(std::string_view line) { emit(line, 80); }
-public:
-    void flush() {
-        if (m_outLines && !writeLine(kDsflChannel, m_out))
-            _skrerr_();
-        m_out.clear();
-        m_outLines = 0;
-    }
-private:
     void listing(std::string_view text, int mode = 0) { _wrres_(text, mode, listingState().pageLength); }
     void echo(std::string_view line) { listing(" " + std::string(line)); }
     void header(std::string_view line) {
