@@ -978,7 +978,9 @@ std::int64_t Exporter::run() {
     emit("%D");
     emit("%S");
     codeList();
-    const std::string end = fixedText(" " + formatI(m_handled, 5) + std::string(texts::kPointsRead) +
+    // A count of more than five digits widens its field instead of becoming asterisks.
+    const int countWidth = std::max(5, static_cast<int>(std::to_string(m_handled).size()));
+    const std::string end = fixedText(" " + formatI(m_handled, countWidth) + std::string(texts::kPointsRead) +
                                           std::string(m_options.catalogue),
                                       80);
     listing(end);

@@ -305,6 +305,16 @@ TEST_F(Zov2Dsfl, LargeCatalogueKeepsEveryObjectInOrder) {
     EXPECT_EQ(objects(), expected);
 }
 
+TEST_F(Zov2Dsfl, EndLineCountBeyondFiveDigitsIsWritten) {
+    std::string catalogue;
+    for (int i = 1; i <= 100000; ++i)
+        catalogue += pointRecord(std::to_string(i), "TRE0", std::to_string(i) + ".000", "1.000");
+    write("in.pkt", catalogue);
+    const HostResult r = run();
+    ASSERT_EQ(r.errors, std::vector<std::string>{});
+    EXPECT_EQ(r.messages, std::vector<std::string>{" 100000 punkter læst fra in.pkt"});
+}
+
 TEST_F(Zov2Dsfl, TextsRotationsSizesAndDx) {
     args.textSizes = "1";
     write("in.pkt", "10 TXT  5.00  6.00  90.0  300  7 Vej\r\n"
