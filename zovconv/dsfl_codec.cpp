@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace zov::zovconv::dsfl {
 
@@ -30,21 +31,26 @@ Token nextToken(std::string_view line, int column) {
     Token token;
     const int width = std::min<int>(kLineWidth, static_cast<int>(line.size()));
     int c = std::max(column, 1);
-    while (c <= width && at(line, c) != '%')
-        ++c;
     if (c > width)
         return token;
+    // Most of a line is data: the next "%" is looked for in one sweep.
+    const char* const text = line.data();
+    const void* percent = std::memchr(text + (c - 1), '%', static_cast<std::size_t>(width - c + 1));
+    if (!percent)
+        return token;
+    c = static_cast<int>(static_cast<const char*>(percent) - text) + 1;
     token.found = true;
     ++c;
-    while (c <= width && at(line, c) == ' ')
+    while (c <= width && text[c - 1] == ' ')
         ++c;
+    const int begin = c;
     while (c <= width) {
-        const char ch = at(line, c);
+        const char ch = text[c - 1];
         if (ch == ' ' || ch == ',' || ch == '%')
             break;
-        token.text.push_back(ch);
         ++c;
     }
+    token.text.assign(text + (begin - 1), static_cast<std::size_t>(c - begin));
     token.column = c >= kLineWidth || c > width ? -1 : c;
     return token;
 }
@@ -85,21 +91,22 @@ std::optional<double> parseNumber(std::string_view text) {
 Field nextField(std::string_view line, int column) {
     Field field;
     const int width = static_cast<int>(line.size());
+    const char* const text = line.data();  // text[c - 1] is column c
     int c = std::max(column, 1);
-    while (c <= width && isSeparator(at(line, c)))
+    while (c <= width && isSeparator(text[c - 1]))
         ++c;
     if (c > width) {
         field.start = field.next = c;
         return field;
     }
     field.start = c;
-    if (at(line, c) == '%') {
+    if (text[c - 1] == '%') {
         field.kind = FieldKind::Other;
         field.next = c;
         return field;
     }
     int end = c;
-    while (end <= width && !isSeparator(at(line, end)) && at(line, end) != '%')
+    while (end <= width && !isSeparator(text[end - 1]) && text[end - 1] != '%')
         ++end;
     field.next = end;
     field.text = line.substr(static_cast<std::size_t>(c - 1), static_cast<std::size_t>(end - c));

@@ -18,9 +18,16 @@
 #include "zovconv/dsfl_texts.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <deque>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <unordered_map>
 #include <vector>
+
+#include <sys/mman.h>
 
 namespace zov::zovconv::dsfl {
 
@@ -35,6 +42,7 @@ constexpr int kAnswerChannel = 33;
 constexpr int kListingChannel = 34;
 constexpr std::size_t kBufferValues = 20000;
 constexpr int kRunPointLimit = 20000;
+constexpr std::size_t kOutputChunk = 1 << 16;
 
 struct Entry {
     std::string code;    // 10
@@ -43,29 +51,94 @@ struct Entry {
     std::int32_t accuracy = 0;
     std::string cell;    // 6
     std::string remark;  // 40
+    std::string classLine;  // its %K%U line, 80 columns
     bool used = false;
     bool text = false;
 };
 
+// The texts of the object pass are views of the catalogue table, which stays in place
+// for the whole run.
+constexpr std::string_view kBlankNumber = "            ";
+static_assert(kBlankNumber.size() == 12);
+
 struct Point {
-    std::string number, code;
+    std::string_view number, code;
     double first = kMissingReal, second = kMissingReal, height = kMissingReal;
+};
+
+// A fixed-width text kept inside its record, so that a catalogue of many points is a
+// few large blocks rather than several small allocations a point.
+template <std::size_t N> struct FixedText {
+    std::array<char, N> bytes;
+    FixedText() { bytes.fill(' '); }
+    void set(std::string_view text) {
+        bytes.fill(' ');
+        std::copy_n(text.begin(), std::min(text.size(), N), bytes.begin());
+    }
+    std::string_view view() const { return {bytes.data(), N}; }
+    operator std::string_view() const { return view(); }
 };
 
 // What every pass needs of a point or text record, worked out once, in catalogue
 // order (the code system's sub-line state follows the codes in that order).
 struct CatalogueRecord {
-    int code = 0;
-    std::string line;
-    Point point;            // records 6; records 10: code and position
-    bool rejected = false;  // by the filter
+    FixedText<12> number;   // records 6
+    FixedText<10> pointCode;
+    FixedText<10> key;
+    double first = kMissingReal, second = kMissingReal, height = kMissingReal;
+    std::int32_t entry = -1;
+    std::uint32_t side = 0;  // records 10 and 90-92: their row of the side table
+    std::uint8_t code = 0;
+    std::int8_t digit = 0;
+    bool rejected = false;   // by the filter
     bool codeMissing = false;
-    std::int32_t error = 0; // of the code system
-    std::string key;
-    std::int32_t digit = 0;
-    int entry = -1;
-    // Records 10.
-    double rotation = 0.0, size = 0.0;
+    bool codeError = false;  // the code does not fit the code system
+};
+
+static_assert(std::is_trivially_destructible_v<CatalogueRecord>);
+
+// The records of a catalogue in blocks that never move: a large catalogue is touched
+// once as it is read, not copied over and over as one growing array would be. A
+// block is 2 MiB, asked for as one huge page where the system offers them: one page
+// fault a block instead of 512, which on a virtual machine costs more than the
+// reading of the records that fill it.
+class RecordTable {
+public:
+    CatalogueRecord& emplace_back() {
+        if (m_size == m_blocks.size() * kBlock)
+            m_blocks.push_back(newBlock());
+        return (*this)[m_size++];
+    }
+    std::size_t size() const { return m_size; }
+    CatalogueRecord& operator[](std::size_t i) { return m_blocks[i / kBlock].get()[i % kBlock]; }
+    const CatalogueRecord& operator[](std::size_t i) const { return m_blocks[i / kBlock].get()[i % kBlock]; }
+
+private:
+    static constexpr std::size_t kBlockBytes = std::size_t{2} << 20;
+    static constexpr std::size_t kBlock = kBlockBytes / sizeof(CatalogueRecord);
+    struct Free {
+        void operator()(CatalogueRecord* block) const { std::free(block); }
+    };
+    using Block = std::unique_ptr<CatalogueRecord, Free>;
+    static Block newBlock() {
+        void* memory = std::aligned_alloc(kBlockBytes, kBlockBytes);
+        if (!memory)
+            throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+        ::madvise(memory, kBlockBytes, MADV_HUGEPAGE);
+#endif
+        auto* records = static_cast<CatalogueRecord*>(memory);
+        std::uninitialized_value_construct_n(records, kBlock);
+        return Block(records);
+    }
+    std::vector<Block> m_blocks;
+    std::size_t m_size = 0;
+};
+
+// The parts of the rarer records that points do not have.
+struct SideRecord {
+    std::string line;  // records 90-92, without trailing blanks
+    double rotation = 0.0, size = 0.0;  // records 10
     std::int32_t justification = 0;
     std::string text;
 };
@@ -85,14 +158,34 @@ class Exporter {
 public:
     explicit Exporter(const ExportOptions& options) : m_options(options) {}
     std::int64_t run();
+    // Hands the collected lines to the DSFL channel; the run's last step.
+    void flush() {
+        if (m_outLines && !writeLine(kDsflChannel, m_out))
+            _skrerr_();
+        m_out.clear();
+        m_outLines = 0;
+    }
 
 private:
-    // Output.
-    void emit(std::string_view line) {
-        if (m_dsflOpen && !writeLine(kDsflChannel, line))
-            _skrerr_();
+    // Output. Lines are collected and handed to the channel many at a time: joined by
+    // the line end of our text files, the channel's writer ending the last.
+    void emit(std::string_view line, std::size_t width = 0) {
+        if (!m_dsflOpen)
+            return;
+        if (m_outLines)
+            m_out.append("\r\n");
+        ++m_outLines;
+        if (width == 0) {
+            m_out.append(line);
+        } else {
+            m_out.append(line.substr(0, std::min(line.size(), width)));
+            if (line.size() < width)
+                m_out.append(width - line.size(), ' ');
+        }
+        if (m_out.size() >= kOutputChunk)
+            flush();
     }
-    void emit80(std::string_view line) { emit(fixedText(line, 80)); }
+    void emit80(std::string_view line) { emit(line, 80); }
     void listing(std::string_view text, int mode = 0) { _wrres_(text, mode, listingState().pageLength); }
     void echo(std::string_view line) { listing(" " + std::string(line)); }
     void header(std::string_view line) {
@@ -105,12 +198,18 @@ private:
         listing(fixedText(text, 80), mode);
     }
     std::string f12(double value) const { return formatF(value, 12, m_d); }
+    void appendF12(std::string& out, double value) const {
+        char field[12];
+        std::fill_n(field, 12, ' ');
+        formatFTo(field, 12, value, m_d);
+        out.append(field, 12);
+    }
 
     // Set-up.
     bool readCodeTable();
     void loadCatalogue();
-    Point readPoint(const CatalogueRecord& record) const;
-    void analyse(CatalogueRecord& record);
+    void analyse(CatalogueRecord& record, SideRecord* side);
+    void splitCode(std::string& code, std::string& key, std::int32_t& digit, std::int32_t& error);
     bool extentsPass();
     bool answerFile();
 
@@ -144,14 +243,28 @@ private:
     int m_h = 3;
     double m_origin1 = 0.0, m_origin2 = 0.0;
     std::vector<Entry> m_entries;
-    std::deque<CatalogueRecord> m_records;
+    CodeSystem m_system;
+    RecordTable m_records;
+    std::vector<SideRecord> m_sides;
+    // Codes already split, by the code as read. Only for code systems whose split
+    // depends on the code alone (type "2" carries a sub-line state from code to code).
+    struct SplitCode {
+        std::string code, key;  // the code as the split leaves it (left-justified)
+        std::int32_t digit = 0, error = 0;
+    };
+    std::unordered_map<std::string, SplitCode> m_splitCodes;
+    // Scratch of the catalogue reading, kept so that their buffers serve every record.
+    std::string m_readLine, m_readNumber, m_readCode, m_readKey, m_readOrigin;
+    std::string m_out;
+    std::size_t m_outLines = 0;
+    std::string m_lineBuffer;
     bool m_readError = false;
     bool m_dsflOpen = false;
     bool m_stopped = false;
 
     // Object state.
     int m_prevState = 6;
-    std::string m_prevKey;
+    std::string_view m_prevKey;
     std::vector<double> m_buffer;
     std::string m_prefix = std::string(6, ' ');
     int m_action = 0;
@@ -163,13 +276,13 @@ private:
     std::int32_t m_lastAccuracy = 0;
     bool m_pendingCell = false;
     std::string m_savedCell;
-    std::string m_remembered = std::string(12, ' ');
-    std::string m_lastRead = std::string(12, ' ');
+    std::string_view m_remembered = kBlankNumber;
+    std::string_view m_lastRead = kBlankNumber;
     std::int64_t m_pointCounter = 0;
     std::int64_t m_handled = 0;
     Point m_current;
     int m_entry = -1;
-    std::string m_key;
+    std::string_view m_key;
     int m_digit = 0;
 };
 
@@ -205,15 +318,19 @@ bool Exporter::readCodeTable() {
         entry.accuracy = codeTableLayout().keyLines ? 0 : row.accu;
         entry.cell = text(row.cell, 6);
         entry.remark = text(row.remark, 40);
+        std::string line = "%K" + trimmed(entry.k) + "%U" + trimmed(entry.u);
+        if (!isBlank(entry.remark))
+            line += " %B " + entry.remark;
+        entry.classLine = fixedText(line, 80);
         m_entries.push_back(std::move(entry));
     }
 }
 
 void Exporter::loadCatalogue() {
+    m_system = currentCodeSystem();
     for (;;) {
-        CatalogueRecord record;
-        int status = 0;
-        _rdrec_(kCatalogueChannel, record.line, record.code, status, 132);
+        int code = 0, status = 0;
+        _rdrec_(kCatalogueChannel, m_readLine, code, status, 132);
         if (status == 2)
             return;
         if (status != 0) {
@@ -221,57 +338,85 @@ void Exporter::loadCatalogue() {
             return;
         }
         // Only points, texts and carried lines take part in the passes.
-        if (record.code != 6 && record.code != 10 && (record.code < 90 || record.code > 92))
+        if (code != 6 && code != 10 && (code < 90 || code > 92))
             continue;
-        analyse(record);
-        if (record.code == 6 || record.code == 10)
-            std::string().swap(record.line);
-        m_records.push_back(std::move(record));
+        CatalogueRecord& record = m_records.emplace_back();
+        record.code = static_cast<std::uint8_t>(code);
+        SideRecord* side = nullptr;
+        if (code != 6) {
+            record.side = static_cast<std::uint32_t>(m_sides.size());
+            side = &m_sides.emplace_back();
+        }
+        analyse(record, side);
     }
 }
 
-void Exporter::analyse(CatalogueRecord& record) {
-    if (record.code == 6) {
-        record.point = readPoint(record);
-        std::int32_t reject = 0;
-        _filter_(record.point.number, record.point.code, reject);
-        record.rejected = reject != 0;
-        if (record.rejected)
-            return;
-        record.codeMissing = isBlank(record.point.code) || record.point.code[0] == runState().filler().front();
-        if (record.codeMissing)
-            return;
-    } else if (record.code == 10) {
-        int cursor = 1;
-        Point& p = record.point;
-        _rtext_(record.line, cursor, p.code, p.first, p.second, record.rotation, record.size, record.justification,
-                record.text);
-        if (runState().northFirst)
-            _ombytr_(p.first, p.second);
-        std::int32_t reject = 0;
-        _filter_("IGRTABEL", p.code, reject);
-        record.rejected = reject != 0;
-        if (record.rejected)
-            return;
-    } else {
+void Exporter::analyse(CatalogueRecord& record, SideRecord* side) {
+    if (record.code >= 90) {
+        side->line = trimRight(m_readLine);
         return;
     }
-    record.key.assign(10, ' ');
-    _findkod_(record.point.code, record.key, record.digit, record.error);
-    if (record.code == 10 || record.error == 0)
+    std::string& number = m_readNumber;
+    std::string& code = m_readCode;
+    std::string& key = m_readKey;
+    number.assign(12, ' ');
+    code.clear();
+    key.assign(10, ' ');
+    const auto keep = [&] {
+        record.number.set(number);
+        record.pointCode.set(code);
+        record.key.set(key);
+    };
+    int cursor = 1;
+    std::int32_t reject = 0;
+    if (record.code == 6) {
+        // The padding behind the last field changes no field; the reader is spared it.
+        _rpkt_(trimRight(m_readLine), cursor, number, code, record.first, record.second, record.height, m_readOrigin);
+        // The reader exchanges the axes of a north-first system; the file keeps the
+        // order of the catalogue record.
+        if (runState().northFirst)
+            _ombytr_(record.first, record.second);
+        _filter_(number, code, reject);
+        record.rejected = reject != 0;
+        record.codeMissing = !record.rejected && (isBlank(code) || code[0] == runState().filler().front());
+        if (record.rejected || record.codeMissing)
+            return keep();
+    } else {
+        _rtext_(m_readLine, cursor, code, record.first, record.second, side->rotation, side->size, side->justification,
+                side->text);
+        if (runState().northFirst)
+            _ombytr_(record.first, record.second);
+        _filter_("IGRTABEL", code, reject);
+        record.rejected = reject != 0;
+        if (record.rejected)
+            return keep();
+    }
+    std::int32_t digit = 0, error = 0;
+    splitCode(code, key, digit, error);
+    record.digit = static_cast<std::int8_t>(digit);
+    record.codeError = error != 0;
+    keep();
+    if (record.code == 10 || !record.codeError)
         record.entry = findEntry(record.key);
 }
 
-Point Exporter::readPoint(const CatalogueRecord& record) const {
-    Point p;
-    std::string origin;
-    int cursor = 1;
-    _rpkt_(record.line, cursor, p.number, p.code, p.first, p.second, p.height, origin);
-    // The reader exchanges the axes of a north-first system; the file keeps the
-    // order of the catalogue record.
-    if (runState().northFirst)
-        _ombytr_(p.first, p.second);
-    return p;
+void Exporter::splitCode(std::string& code, std::string& key, std::int32_t& digit, std::int32_t& error) {
+    constexpr std::size_t kKeptCodes = 4096;
+    if (m_system.type == '2') {
+        _findkod_(code, key, digit, error, m_system);
+        return;
+    }
+    if (const auto kept = m_splitCodes.find(code); kept != m_splitCodes.end()) {
+        code = kept->second.code;
+        key = kept->second.key;
+        digit = kept->second.digit;
+        error = kept->second.error;
+        return;
+    }
+    std::string read = code;
+    _findkod_(code, key, digit, error, m_system);
+    if (m_splitCodes.size() < kKeptCodes)
+        m_splitCodes.emplace(std::move(read), SplitCode{code, key, digit, error});
 }
 
 int Exporter::findEntry(std::string_view key) const {
@@ -284,11 +429,11 @@ int Exporter::findEntry(std::string_view key) const {
 bool Exporter::extentsPass() {
     double lo1 = 99999999.0, lo2 = 99999999.0, lo3 = 99999999.0;
     double hi1 = -99999999.0, hi2 = -99999999.0, hi3 = -99999999.0;
-    for (const CatalogueRecord& record : m_records) {
+    for (std::size_t i = 0; i < m_records.size(); ++i) {
+        const CatalogueRecord& record = m_records[i];
         if (record.code != 6 && record.code != 10)
             continue;
-        const Point& p = record.point;
-        const double first = p.first, second = p.second, height = p.height;
+        const double first = record.first, second = record.second, height = record.height;
         if (record.rejected || _miss_real_(first) || _miss_real_(second))
             continue;
         hi1 = std::max(hi1, first);
@@ -363,11 +508,13 @@ void Exporter::addko() {
 }
 
 void Exporter::skrst() {
+    std::string& line = m_lineBuffer;
     for (std::size_t at = 0; at < m_buffer.size(); at += 6) {
-        std::string line = m_prefix + "  ";
-        m_prefix = std::string(6, ' ');
+        line.assign(m_prefix);
+        line.append("  ");
+        m_prefix.assign(6, ' ');
         for (std::size_t i = at; i < std::min(at + 6, m_buffer.size()); ++i)
-            line += f12(_miss_real_(m_buffer[i]) ? kMissingReal : m_buffer[i]);
+            appendF12(line, _miss_real_(m_buffer[i]) ? kMissingReal : m_buffer[i]);
         emit80(line);
     }
     m_buffer.clear();
@@ -393,10 +540,7 @@ void Exporter::dankl() {
     cellLine(entry);
     if (entry.accuracy != m_lastAccuracy)
         emit80("%N " + formatI(entry.accuracy, 3));
-    std::string line = "%K" + trimmed(entry.k) + "%U" + trimmed(entry.u);
-    if (!isBlank(entry.remark))
-        line += " %B " + entry.remark;
-    emit80(line);
+    emit(entry.classLine);
     m_lastCode = entry.code;
     m_lastAccuracy = entry.accuracy;
 }
@@ -411,7 +555,7 @@ void Exporter::danst() {
         m_prefix = "%P1K  ";
         return;
     }
-    m_prefix = std::string(kLines[m_action - 2]);
+    m_prefix.assign(kLines[m_action - 2]);
     if (m_area && !m_options.closeAreas)
         m_prefix[1] = 'F';
 }
@@ -425,9 +569,9 @@ bool Exporter::areaAhead(std::size_t from) const {
             return false;
         if (record.code != 6)
             continue;
-        if (record.rejected || record.codeMissing || record.error != 0 || record.entry < 0)
+        if (record.rejected || record.codeMissing || record.codeError || record.entry < 0)
             continue;
-        const std::string& key = record.key;
+        const std::string_view key = record.key;
         const std::int32_t digit = record.digit;
         if (i != from && !textEquals(key, m_key))
             return false;
@@ -450,16 +594,16 @@ bool Exporter::readAhead(std::size_t& index, bool& endOfCatalogue) {
         }
         if (record.code != 6)
             continue;
-        const Point& p = record.point;
-        m_lastRead = p.number;
+        const CatalogueRecord& p = record;
+        m_lastRead = p.number.view();
         if (record.rejected) {
             index = i;
             return true;
         }
         const std::int32_t digit = record.digit;
-        if (record.error != 0) {
+        if (record.codeError) {
             report(std::string(texts::kRecordNumber) + counter8(m_pointCounter) + std::string(texts::kPointNumber) +
-                   fixedText(p.number, 12) + std::string(texts::kCodeWord) + fixedText(p.code, 10) +
+                   fixedText(p.number, 12) + std::string(texts::kCodeWord) + fixedText(p.pointCode, 10) +
                    std::string(texts::kWrongLength));
             index = i;
             return true;
@@ -485,7 +629,11 @@ bool Exporter::readAhead(std::size_t& index, bool& endOfCatalogue) {
 Exporter::PassEnd Exporter::pointRecord(std::size_t& index) {
     ++m_pointCounter;
     const CatalogueRecord& record = m_records[index];
-    m_current = record.point;
+    m_current.number = record.number.view();
+    m_current.code = record.pointCode.view();
+    m_current.first = record.first;
+    m_current.second = record.second;
+    m_current.height = record.height;
     m_lastRead = m_current.number;
     if (record.rejected)
         return PassEnd::No;
@@ -495,9 +643,9 @@ Exporter::PassEnd Exporter::pointRecord(std::size_t& index) {
         report(std::string(texts::kRecordError) + counter8(m_pointCounter) + std::string(texts::kCodeMissing));
         return PassEnd::No;
     }
-    const std::string key = record.key;
+    const std::string_view key = record.key;
     const std::int32_t digit = record.digit;
-    if (record.error != 0) {
+    if (record.codeError) {
         report(std::string(texts::kRecordNumber) + counter8(m_pointCounter) + std::string(texts::kPointNumber) +
                fixedText(m_current.number, 12) + std::string(texts::kCodeWord) + fixedText(m_current.code, 10) +
                std::string(texts::kWrongLength));
@@ -637,12 +785,13 @@ Exporter::PassEnd Exporter::pointRecord(std::size_t& index) {
 
 void Exporter::textRecord(const CatalogueRecord& record) {
     skrst();
-    const double first = record.point.first, second = record.point.second;
-    const double rotation = record.rotation, size = record.size;
-    const std::int32_t justification = record.justification;
-    const std::string& text = record.text;
+    const SideRecord& side = m_sides[record.side];
+    const double first = record.first, second = record.second;
+    const double rotation = side.rotation, size = side.size;
+    const std::int32_t justification = side.justification;
+    const std::string& text = side.text;
     if (!record.rejected) {
-        const std::string& key = record.key;
+        const std::string_view key = record.key;
         const int found = record.entry;
         if (found < 0) {
             report(std::string(texts::kRecordNumber) + counter8(m_pointCounter) + std::string(texts::kTextWord) +
@@ -679,7 +828,7 @@ void Exporter::textRecord(const CatalogueRecord& record) {
 void Exporter::carriedLine(const CatalogueRecord& record) {
     skrst();
     if (m_options.carriedLines) {
-        const std::string_view line = trimRight(record.line);
+        const std::string_view line = m_sides[record.side].line;
         const auto first = line.find_first_not_of(' ');
         emit(first == std::string_view::npos ? std::string_view() : line.substr(first));
     }
@@ -712,10 +861,11 @@ void Exporter::textPasses() {
         if (found < 0)
             return;
         const Entry& entry = m_entries[static_cast<std::size_t>(found)];
-        for (const CatalogueRecord& record : m_records) {
+        for (std::size_t i = 0; i < m_records.size(); ++i) {
+            const CatalogueRecord& record = m_records[i];
             if (record.code != 6)
                 continue;
-            const Point& p = record.point;
+            const CatalogueRecord& p = record;
             // The run's filter holds here too, and a point without a position (or
             // without a height, for a height text) gives no text.
             if (record.rejected || _miss_real_(p.first) || _miss_real_(p.second) || (heights && _miss_real_(p.height)))
@@ -828,7 +978,9 @@ std::int64_t Exporter::run() {
     emit("%D");
     emit("%S");
     codeList();
-    const std::string end = fixedText(" " + formatI(m_handled, 5) + std::string(texts::kPointsRead) +
+    // A count of more than five digits widens its field instead of becoming asterisks.
+    const int countWidth = std::max(5, static_cast<int>(std::to_string(m_handled).size()));
+    const std::string end = fixedText(" " + formatI(m_handled, countWidth) + std::string(texts::kPointsRead) +
                                           std::string(m_options.catalogue),
                                       80);
     listing(end);
@@ -840,7 +992,9 @@ std::int64_t Exporter::run() {
 
 std::int64_t exportDsfl(const ExportOptions& options) {
     Exporter exporter(options);
-    return exporter.run();
+    const std::int64_t handled = exporter.run();
+    exporter.flush();
+    return handled;
 }
 
 } // namespace zov::zovconv::dsfl

@@ -86,7 +86,7 @@ private:
     Resume lineRecord(const Token& token, char letter, int endDigit);
     Resume directionRecord(const Token& token);
     Resume descriptionRecord(const Token& token, bool newRowBefore);
-    std::string fieldText(int& column) const;
+    std::string_view fieldText(int& column) const;
 
     // Codes.
     void readTable();
@@ -94,7 +94,10 @@ private:
     int addRow(std::string_view k, std::string_view u, std::int32_t accuracy, bool text);
     void flushRow();
     void addMissing(const std::string& entry, std::string_view compareWith);
-    std::string formCode(std::string_view rowCode, int digit) const;
+    std::string formCode(std::string_view rowCode, int digit);
+    // The code of a class and a geometry digit by the code system (not type "2"),
+    // kept by class: every vertex of every figure of a class asks the same few.
+    const std::string& classCode(std::string_view rowCode, int digit);
     std::string vertexCode(int digit);
 
     // Geometry.
@@ -151,6 +154,16 @@ private:
     std::string m_vertexCode = std::string(10, ' ');
     std::string m_lastNumber = std::string(12, ' ');
     std::string m_lastCode = std::string(10, ' ');
+    struct ClassCodes {
+        std::string base;
+        std::array<std::string, 11> codes;  // by digit; 10: a digit outside 0-9
+        std::array<bool, 11> known{};
+    };
+    std::vector<ClassCodes> m_classCodes;
+    std::size_t m_lastClass = 0;
+    // Buffers reused line after line and point after point.
+    std::string m_physical;
+    std::string m_writeNumber, m_writeCode;
     bool m_arc = false;
     bool m_arcUsable = false;
     double m_radius = 0.0;
@@ -162,7 +175,7 @@ private:
 };
 
 Importer::Read Importer::nextLine() {
-    std::string physical;
+    std::string& physical = m_physical;
     const int status = readLine(kDsflChannel, physical);
     if (status == kLineEnd || !isChannelOpen(kDsflChannel))
         return Read::End;
@@ -173,7 +186,9 @@ Importer::Read Importer::nextLine() {
     ++m_lineNumber;
     if (physical.size() > static_cast<std::size_t>(kLineWidth) && !isBlank(std::string_view(physical).substr(kLineWidth)))
         _wrerr_(std::string(texts::kArcLinePrefix) + std::to_string(m_lineNumber) + std::string(texts::kLineTooLong));
-    m_line = importLine(physical);
+    // Cut after column 80 and blank-padded to 80, in the line's own buffer.
+    m_line.assign(physical, 0, std::min<std::size_t>(physical.size(), kLineWidth));
+    m_line.resize(kLineWidth, ' ');
     return Read::Line;
 }
 
@@ -263,13 +278,40 @@ void Importer::addMissing(const std::string& entry, std::string_view compareWith
     m_missing.push_back(fixedText(entry, 12));
 }
 
-std::string Importer::formCode(std::string_view rowCode, int digit) const {
+std::string Importer::formCode(std::string_view rowCode, int digit) {
     if (m_system.type == '2')
         return fixedText(withoutBlanks(rowCode), 10);
-    std::string result(10, ' ');
-    std::int32_t status = 0;
-    _dankod_(result, rowCode, digit, status, m_system);
-    return fixedText(leftJustified(result), 10);
+    return classCode(rowCode, digit);
+}
+
+const std::string& Importer::classCode(std::string_view rowCode, int digit) {
+    constexpr std::size_t kKeptClasses = 64;
+    if (m_lastClass >= m_classCodes.size() || m_classCodes[m_lastClass].base != rowCode) {
+        const auto found = std::find_if(m_classCodes.begin(), m_classCodes.end(),
+                                        [&](const ClassCodes& c) { return c.base == rowCode; });
+        if (found != m_classCodes.end()) {
+            m_lastClass = static_cast<std::size_t>(found - m_classCodes.begin());
+        } else {
+            if (m_classCodes.size() == kKeptClasses)
+                m_classCodes.pop_back();
+            m_classCodes.push_back({std::string(rowCode), {}, {}});
+            m_lastClass = m_classCodes.size() - 1;
+        }
+    }
+    ClassCodes& kept = m_classCodes[m_lastClass];
+    const auto compose = [&](std::string& out) {
+        std::string result(10, ' ');
+        std::int32_t status = 0;
+        _dankod_(result, rowCode, digit, status, m_system);
+        out = fixedText(leftJustified(result), 10);
+    };
+    // Every digit outside 0-9 composes the same code (an asterisk for the digit).
+    const auto d = digit >= 0 && digit <= 9 ? static_cast<std::size_t>(digit) : 10;
+    if (!kept.known[d]) {
+        compose(kept.codes[d]);
+        kept.known[d] = true;
+    }
+    return kept.codes[d];
 }
 
 Resume Importer::codeRecord(const Token& token) {
@@ -317,15 +359,16 @@ Resume Importer::subcodeRecord(const Token& token) {
     return Resume::at(token.column);
 }
 
-std::string Importer::fieldText(int& column) const {
+std::string_view Importer::fieldText(int& column) const {
     if (column < 1)
         return {};
     const auto percent = m_line.find('%', static_cast<std::size_t>(column - 1));
     const std::size_t end = percent == std::string::npos ? m_line.size() : percent;
-    std::string text = m_line.substr(static_cast<std::size_t>(column - 1), end - static_cast<std::size_t>(column - 1));
+    const std::string_view text =
+        std::string_view(m_line).substr(static_cast<std::size_t>(column - 1), end - static_cast<std::size_t>(column - 1));
     column = percent == std::string::npos ? -1 : static_cast<int>(percent) + 1;
     const auto first = text.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : text.substr(first);
+    return first == std::string_view::npos ? std::string_view() : text.substr(first);
 }
 
 Resume Importer::dataRecord(const Token& token) {
@@ -354,7 +397,7 @@ Resume Importer::dataRecord(const Token& token) {
         }
     }
     int column = token.column;
-    const std::string text = fieldText(column);
+    const std::string text(fieldText(column));
     if (m_options.carryFields && m_catalogueOpen)
         _wdfelt_(kCatalogueChannel, "%D" + name + " " + text.substr(0, std::min<std::size_t>(67, text.size())));
     std::string pending = text;
@@ -374,11 +417,11 @@ Resume Importer::dataRecord(const Token& token) {
 Resume Importer::fieldRecord(const Token& token, char letter) {
     const std::string name = fixedText(token.text.substr(1), 10);
     int column = token.column;
-    const std::string text = fieldText(column);
+    const std::string_view text = fieldText(column);
     if (m_options.carryFields) {
         if (m_catalogueOpen)
             _wnfelt_(kCatalogueChannel, std::string(1, '%') + letter + name + " " +
-                                            text.substr(0, std::min<std::size_t>(67, text.size())));
+                                            std::string(text.substr(0, std::min<std::size_t>(67, text.size()))));
         if (letter == 'N' && isBlank(name)) {
             std::int32_t value = kMissingInteger;
             int cursor = 1, status = 0;
@@ -443,15 +486,23 @@ Resume Importer::directionRecord(const Token& token) {
 void Importer::writePoint(std::string_view code, const std::array<double, 3>& slots, bool countIt) {
     if (countIt) {
         ++m_points;
-        std::string number = formatI(m_points + m_options.numberOffset, 7);
-        number = withoutBlanks(number);
-        m_lastNumber = fixedText(m_prefix + number, 12);
+        char digits[7];
+        formatITo(digits, 7, m_points + m_options.numberOffset);
+        m_lastNumber.assign(m_prefix);
+        for (const char c : digits)
+            if (c != ' ')
+                m_lastNumber.push_back(c);
+        m_lastNumber.resize(12, ' ');
     }
-    m_lastCode = fixedText(code, 10);
+    // The code may be the last code itself (an arc's middle point).
+    m_lastCode.assign(code.data(), std::min<std::size_t>(code.size(), 10));
+    m_lastCode.resize(10, ' ');
     if (!m_catalogueOpen)
         return;
-    std::string number = m_lastNumber;
-    std::string pointCode = m_lastCode;
+    std::string& number = m_writeNumber;
+    std::string& pointCode = m_writeCode;
+    number = m_lastNumber;
+    pointCode = m_lastCode;
     double first = slots[0], second = slots[1];
     if (runState().northFirst)
         std::swap(first, second);
@@ -514,12 +565,8 @@ Importer::Group Importer::readGroup(int& column, bool marks, bool stripQuotes) {
 }
 
 std::string Importer::vertexCode(int digit) {
-    if (m_system.type != '2') {
-        std::string result(10, ' ');
-        std::int32_t status = 0;
-        _dankod_(result, m_objectCode, digit, status, m_system);
-        return fixedText(leftJustified(result), 10);
-    }
+    if (m_system.type != '2')
+        return classCode(m_objectCode, digit);
     std::string code = withoutBlanks(m_objectCode);
     const auto add = [&](std::string_view piece) {
         for (char c : piece)

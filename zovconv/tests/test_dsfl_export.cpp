@@ -276,6 +276,45 @@ TEST_F(Zov2Dsfl, LongObjectsAreSplitAfter20000Points) {
     EXPECT_EQ(lines[heads[1] - 3].size(), 80u);
 }
 
+TEST_F(Zov2Dsfl, LargeCatalogueKeepsEveryObjectInOrder) {
+    // Far more records than the few objects of the other cases: lines and single
+    // points alternating, every object written in catalogue order.
+    constexpr int kTriples = 15000;
+    const auto value = [](int whole) {
+        const std::string text = std::to_string(whole) + ".000";
+        return std::string(12 - text.size(), ' ') + text;
+    };
+    std::string catalogue;
+    std::vector<std::string> expected;
+    for (int i = 0; i < kTriples; ++i) {
+        const std::string x = std::to_string(i) + ".000";
+        catalogue += pointRecord(std::to_string(3 * i + 1), "VEJ1", x, "1.000") +
+                     pointRecord(std::to_string(3 * i + 2), "VEJ9", x, "2.000") +
+                     pointRecord(std::to_string(3 * i + 3), "TRE0", x, "3.000");
+        expected.push_back(l80("%KVE%U12 %B Vejkant"));
+        expected.push_back(l80("%L1KR   " + value(i) + value(1) + value(i) + value(2)));
+        expected.push_back(l80("%KTR%U5"));
+        expected.push_back(l80("%P1K    " + value(i) + value(3)));
+    }
+    expected.push_back("%D");
+    expected.push_back("%S");
+    write("in.pkt", catalogue);
+    const HostResult r = run();
+    ASSERT_EQ(r.errors, std::vector<std::string>{});
+    EXPECT_EQ(r.messages, std::vector<std::string>{" 45000 punkter læst fra in.pkt"});
+    EXPECT_EQ(objects(), expected);
+}
+
+TEST_F(Zov2Dsfl, EndLineCountBeyondFiveDigitsIsWritten) {
+    std::string catalogue;
+    for (int i = 1; i <= 100000; ++i)
+        catalogue += pointRecord(std::to_string(i), "TRE0", std::to_string(i) + ".000", "1.000");
+    write("in.pkt", catalogue);
+    const HostResult r = run();
+    ASSERT_EQ(r.errors, std::vector<std::string>{});
+    EXPECT_EQ(r.messages, std::vector<std::string>{" 100000 punkter læst fra in.pkt"});
+}
+
 TEST_F(Zov2Dsfl, TextsRotationsSizesAndDx) {
     args.textSizes = "1";
     write("in.pkt", "10 TXT  5.00  6.00  90.0  300  7 Vej\r\n"
