@@ -129,6 +129,8 @@ GeoImport::GeoImport(int catalogueChannel, const ConversionTable& table, const L
         std::vector<LabelCode>& codes = m_rowLabels.emplace_back();
         for (const std::string& label : row.labels)
             codes.push_back(labelCode(label));
+        if (codes.size() < m_rowsOfLength.size())
+            m_rowsOfLength[codes.size()] |= std::uint64_t{1} << (m_rowLabels.size() - 1);
     }
 }
 
@@ -184,12 +186,11 @@ bool GeoImport::followed() {
 void GeoImport::noteCompleteRows() {
     // A row the entries complete stays complete while the group grows, so the last
     // one in the table wins, as when every row is compared anew.
-    for (std::size_t r = m_rowLabels.size(); r-- > 0;) {
-        if ((m_rowsFollowed >> r & 1) && m_rowLabels[r].size() == m_entries.size()) {
-            m_complete = std::max(m_complete, static_cast<int>(r + 1));
-            return;
-        }
-    }
+    const std::size_t length = m_entries.size();
+    if (length >= m_rowsOfLength.size())
+        return;
+    if (const std::uint64_t complete = m_rowsFollowed & m_rowsOfLength[length])
+        m_complete = std::max(m_complete, 64 - std::countl_zero(complete));
 }
 
 void GeoImport::clearGroup() {

@@ -13,6 +13,7 @@
 #include "zovconv/geo_builder.h"
 #include "zovconv/geo_labels.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -95,6 +96,8 @@ private:
     const ConversionTable& m_table;
     const LabelTexts& m_labelTexts;
     std::vector<std::vector<LabelCode>> m_rowLabels; // the table's rows as label codes
+    // Bit r set in entry n for a row r of n labels.
+    std::array<std::uint64_t, kMaxRowLabels + 1> m_rowsOfLength{};
     RecordBuilder m_builder;
     std::vector<Entry> m_entries;
     std::string m_text; // the group text: its lines, each behind a blank (two at the start)

@@ -208,20 +208,19 @@ LabelPositions::LabelPositions(std::string_view group) : m_group(group) {
     m_behind.fill(std::string_view::npos);
     // A label starts the text or follows a blank: one or two digits, no leading zero
     // but in "0" itself, then "=". The first such place of a label is the one found.
-    for (std::size_t at = 0; at < group.size(); ++at) {
-        if (at > 0 && group[at - 1] != ' ')
-            continue;
+    for (std::size_t at = 0; at < group.size();) {
         std::size_t end = at;
         int label = 0;
         while (end < group.size() && end - at < 3 && isDigit(group[end]))
             label = 10 * label + (group[end++] - '0');
         const std::size_t digits = end - at;
-        if (digits == 0 || digits > 2 || end >= group.size() || group[end] != '=')
-            continue;
-        if (digits == 2 && group[at] == '0')
-            continue;
-        if (m_behind[static_cast<std::size_t>(label)] == std::string_view::npos)
+        if (digits > 0 && digits <= 2 && end < group.size() && group[end] == '=' && (digits == 1 || group[at] != '0') &&
+            m_behind[static_cast<std::size_t>(label)] == std::string_view::npos)
             m_behind[static_cast<std::size_t>(label)] = end + 1;
+        const std::size_t blank = group.find(' ', at);
+        if (blank == std::string_view::npos)
+            break;
+        at = blank + 1;
     }
 }
 
