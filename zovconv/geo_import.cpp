@@ -75,8 +75,10 @@ bool labelIs(std::string_view label, char first, char second) {
 void Normaliser::add(std::string_view raw, int lineNumber, LabelLineReceiver& out) {
     const auto equals = raw.find('=');
     if (equals != std::string_view::npos && raw.find('=', equals + 1) == std::string_view::npos) {
-        const std::string_view pair = trimmed(raw);
-        const std::string_view label = pair.substr(0, pair.find('='));
+        // The pair is the line without its outer blanks; its label what stands before "=".
+        const auto first = raw.find_first_not_of(' ');
+        const std::string_view pair = trimRight(raw.substr(first));
+        const std::string_view label = pair.substr(0, equals - first);
         if (labelIs(label, '2', '1'))
             return;
         const int slot = labelIs(label, '4') ? 0 : labelIs(label, '5') ? 1 : labelIs(label, '6') ? 2 : -1;
@@ -230,23 +232,36 @@ void GeoImport::skipped(std::string_view text, int lineNumber) {
 void GeoImport::group(std::string_view line, int lineNumber) {
     if (isBlank(line))
         return;
+    // One pass keeps the bytes a label line keeps and finds its first "=" and its
+    // outer blanks.
     m_kept.assign(line);
-    for (char& c : m_kept)
+    std::size_t equals = std::string_view::npos;
+    std::size_t first = std::string_view::npos;
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < m_kept.size(); ++i) {
+        char& c = m_kept[i];
         if (!kept(c))
             c = ' ';
+        if (c == ' ')
+            continue;
+        if (first == std::string_view::npos)
+            first = i;
+        last = i;
+        if (c == '=' && equals == std::string_view::npos)
+            equals = i;
+    }
     const std::string_view text = m_kept;
-    const auto equals = text.find('=');
-    if (equals == std::string::npos) {
+    if (equals == std::string_view::npos) {
         // ">" closes a label file the instrument loads; it carries nothing.
         if (trimmed(line) != ">")
             skipped(line, lineNumber);
         return;
     }
     const LabelCode label = labelCode(trimmed(text.substr(equals < 2 ? 0 : equals - 2, equals < 2 ? equals : 2)));
-    const std::string_view entry = trimmed(text);
+    const std::string_view entry = text.substr(first, last + 1 - first);
     for (;;) {
         const std::size_t groupLength = m_text.size();
-        m_text += m_text.empty() ? "  " : " ";
+        m_text.append(m_text.empty() ? 2 : 1, ' ');
         m_text += entry;
         m_entries.push_back(Entry{label, m_text.size() - entry.size(), entry.size(), lineNumber});
         if (followed()) {
