@@ -6,7 +6,7 @@
 namespace zov::zovconv {
 
 CatalogueSink::CatalogueSink(int channel, std::size_t holdBack)
-    : m_channel(channel), m_holdBack(holdBack == 0 ? 1 : holdBack) {}
+    : m_channel(channel), m_holdBack(holdBack == 0 ? 1 : holdBack), m_slots(m_holdBack + 1) {}
 
 CatalogueSink::~CatalogueSink() {
     // A run that ends early keeps what it converted.
@@ -16,52 +16,53 @@ CatalogueSink::~CatalogueSink() {
     }
 }
 
-void CatalogueSink::add(int recordCode, std::function<bool()> write) {
-    m_pending.push_back({recordCode, std::move(write), {}, {}});
-    while (m_pending.size() > m_holdBack) {
-        commit(m_pending.front());
-        m_pending.pop_front();
-    }
+CatalogueSink::Slot& CatalogueSink::freeSlot(int recordCode, const RecordExtras* extras) {
+    // The ring holds one slot beyond the hold-back, so there is always a free one here.
+    Slot& slot = slotAt(m_count);
+    slot.code = recordCode;
+    slot.hasExtras = extras != nullptr;
+    if (extras)
+        slot.extras = *extras;
+    return slot;
 }
 
-void CatalogueSink::add(int recordCode, const RecordExtras& extras, std::function<void()> write) {
-    m_pending.push_back({recordCode, {}, std::move(write), extras});
-    while (m_pending.size() > m_holdBack) {
-        commit(m_pending.front());
-        m_pending.pop_front();
-    }
+void CatalogueSink::commitOverflow() {
+    while (m_count > m_holdBack)
+        commitFirst();
 }
 
 int CatalogueSink::lastRecordCode() const {
-    return m_pending.empty() ? 0 : m_pending.back().code;
+    return m_count == 0 ? 0 : slotAt(m_count - 1).code;
 }
 
 bool CatalogueSink::giveBack() {
-    if (m_pending.empty() || m_pending.back().code == kHeader)
+    if (m_count == 0 || slotAt(m_count - 1).code == kHeader)
         return false;
-    m_pending.pop_back();
+    slotAt(m_count - 1).write.reset();
+    --m_count;
     return true;
 }
 
 void CatalogueSink::flush() {
-    while (!m_pending.empty()) {
-        commit(m_pending.front());
-        m_pending.pop_front();
-    }
+    while (m_count > 0)
+        commitFirst();
 }
 
-void CatalogueSink::commit(Pending& pending) {
-    if (!complib::isChannelOpen(m_channel))
-        return;
-    if (pending.writeWithExtras) {
-        complib::RunState& state = complib::runState();
-        state.extraReals = pending.extras.reals;
-        state.extraIntegers = pending.extras.integers;
-        pending.writeWithExtras();
-        return;
+void CatalogueSink::commitFirst() {
+    Slot& slot = slotAt(0);
+    if (complib::isChannelOpen(m_channel)) {
+        if (slot.hasExtras) {
+            complib::RunState& state = complib::runState();
+            state.extraReals = slot.extras.reals;
+            state.extraIntegers = slot.extras.integers;
+        }
+        // A write that throws leaves its record held, as it was.
+        if (!slot.write())
+            m_failed = true;
     }
-    if (!pending.write())
-        m_failed = true;
+    slot.write.reset();
+    m_first = (m_first + 1) % m_slots.size();
+    --m_count;
 }
 
 } // namespace zov::zovconv

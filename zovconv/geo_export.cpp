@@ -3,13 +3,12 @@
 #include "complib/files.h"
 #include "complib/messages.h"
 #include "complib/missing_values.h"
-#include "complib/point_filter.h"
-#include "complib/record_readers.h"
 #include "complib/text.h"
-#include "complib/tokens.h"
+#include "zovconv/catalogue_points.h"
 #include "zovconv/converter_texts.h"
 #include "zovconv/geo_labels.h"
 #include "zovconv/geo_texts.h"
+#include "zovconv/raw_fields.h"
 
 namespace zov::zovconv::geo {
 
@@ -34,42 +33,21 @@ std::int64_t exportPoints(int catalogueChannel, int outputChannel) {
         if (writing && !writeLine(outputChannel, line))
             _skrerr_();
     };
-    std::string line;
-    for (int lineNumber = 1;; ++lineNumber) {
-        int code = 0;
-        int status = 0;
-        _rdrec_(catalogueChannel, line, code, status, 80);
-        if (status == kLineError && isChannelOpen(catalogueChannel)) {
-            // A read error repeats; the points read so far are kept.
-            _wrerr_(std::string(texts::kLinePrefix) + std::to_string(lineNumber) +
-                    std::string(texts::kGeoCatalogueReadError));
-            break;
-        }
-        if (status != kLineRead)
-            break;
-        if (code != 6)
-            continue;
-        std::string number;
-        std::string pointCode;
-        std::string origin;
-        double first = kMissingReal;
-        double second = kMissingReal;
-        double height = kMissingReal;
-        int cursor = 1;
-        _rpkt_(line, cursor, number, pointCode, first, second, height, origin);
-        std::int32_t reject = 0;
-        _filter_(number, pointCode, reject);
-        if (reject != 0)
-            continue;
+    CataloguePoints points(catalogueChannel, CataloguePoints::Filter::Applied);
+    CataloguePoint p;
+    while (points.next(p)) {
         ++count;
         bool tooWide = false;
-        for (const std::string& label : pointLabelLines(number, pointCode, first, second, height)) {
+        for (const std::string& label : pointLabelLines(p.number, p.code, p.first, p.second, p.height)) {
             tooWide = tooWide || label.find("=****************") != std::string::npos;
             write(label);
         }
         if (tooWide)
-            _wrerr_(std::string(texts::kGeoValueTooWide) + std::string(trimRight(number)));
+            _wrerr_(std::string(texts::kGeoValueTooWide) + std::string(trimRight(p.number)));
     }
+    // The points read before an unreadable line are kept.
+    if (points.readFailed())
+        _wrerr_(lineMessage(points.lineNumber(), texts::kGeoCatalogueReadError));
     write(">");
     return count;
 }

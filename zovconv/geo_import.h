@@ -13,6 +13,8 @@
 #include "zovconv/geo_builder.h"
 #include "zovconv/geo_labels.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,10 +26,22 @@ struct LabelLine {
     int lineNumber;   // raw line it came from
 };
 
+// Takes the label lines of the normalisation one at a time; a line's text is valid
+// only during the call.
+class LabelLineReceiver {
+public:
+    virtual void labelLine(std::string_view text, int lineNumber) = 0;
+
+protected:
+    ~LabelLineReceiver() = default;
+};
+
 // The normalisation of a raw file, fed one raw line at a time; the label lines it
-// gives are appended to `out` (lines still held at the end of the file are lost).
+// gives go to `out` (lines still held at the end of the file are lost).
 class Normaliser {
 public:
+    void add(std::string_view rawLine, int lineNumber, LabelLineReceiver& out);
+    // The same, appending to `out`.
     void add(std::string_view rawLine, int lineNumber, std::vector<LabelLine>& out);
 
 private:
@@ -37,17 +51,20 @@ private:
         bool holds = false;
     };
     Held m_held[3]; // labels 4, 5 and 6
+    std::string m_token; // a token of a line of several pairs, upper-cased
 };
 
 class GeoImport {
 public:
+    // `table` is complete when the import is made and outlives it.
     GeoImport(int catalogueChannel, const ConversionTable& table, const LabelTexts& labelTexts);
 
     void writeHeader(std::string_view rawFileName) { m_builder.writeHeader(rawFileName); }
     // Reads the raw file open on `channel` to its end and converts it.
     void convert(int channel);
     // The grouping pass, one normalised line at a time; `endGroups` at the end.
-    void group(const LabelLine& line);
+    void group(const LabelLine& line) { group(line.text, line.lineNumber); }
+    void group(std::string_view text, int lineNumber);
     void endGroups();
     void finish() { m_builder.finish(); }
 
@@ -55,22 +72,38 @@ public:
     std::int64_t unidentified() const { return m_builder.unidentified(); }
 
 private:
+    // A label of one or two characters as one number, for comparing labels quickly;
+    // 0 for none, and a longer label (which no line has) matches nothing.
+    using LabelCode = std::uint32_t;
+    static LabelCode labelCode(std::string_view label);
+
     struct Entry {
-        std::string label; // without blanks; empty for a line whose "=" stands first
-        std::string line;
+        LabelCode label;       // 0 for a line whose "=" stands first
+        std::size_t offset;    // the line's place in m_text
+        std::size_t length;
         int lineNumber;
     };
-    bool followed(const std::vector<Entry>& entries) const;
-    int completeRow(const std::vector<Entry>& entries) const; // index + 1, 0 for none
+    // Narrows the rows that the entries so far begin to those that the entry just
+    // added continues; false when none is left (the group does not go on).
+    bool followed();
+    // The last row (index + 1) that the entries complete, kept since the group began.
+    void noteCompleteRows();
     void buildGroup(int row);
     void commentGroup();
-    void skipped(const LabelLine& line);
+    void clearGroup();
+    void skipped(std::string_view text, int lineNumber);
 
     const ConversionTable& m_table;
     const LabelTexts& m_labelTexts;
+    std::vector<std::vector<LabelCode>> m_rowLabels; // the table's rows as label codes
+    // Bit r set in entry n for a row r of n labels.
+    std::array<std::uint64_t, kMaxRowLabels + 1> m_rowsOfLength{};
     RecordBuilder m_builder;
     std::vector<Entry> m_entries;
-    std::string m_text;
+    std::string m_text; // the group text: its lines, each behind a blank (two at the start)
+    std::string m_kept; // the line being grouped, with the bytes it keeps
+    // Rows (bit r for row r) whose labels begin with the labels of m_entries.
+    std::uint64_t m_rowsFollowed = ~std::uint64_t{0};
     int m_complete = 0;
     int m_reportedSkips = 0;
 };

@@ -52,13 +52,17 @@ void noteOnce(std::vector<int>& list, int label) {
         list.push_back(label);
 }
 
+int readText(std::string_view group, std::size_t start, std::string& value, std::size_t width, bool* cut);
+int readWhole(std::string_view group, std::size_t start, std::int32_t& value);
+int readReal(std::string_view group, std::size_t start, double& value);
+
 // A text field from the first present label of `labels`.
-std::string textField(std::string_view group, std::initializer_list<int> labels, std::size_t width,
+std::string textField(const LabelPositions& group, std::initializer_list<int> labels, std::size_t width,
                       GroupFaults& faults) {
     std::string value;
     for (const int label : labels) {
         bool cut = false;
-        if (_rdaobs_(group, label, value, width, &cut) == kValueRead) {
+        if (readText(group.group(), group.of(label), value, width, &cut) == kValueRead) {
             if (cut)
                 noteOnce(faults.cut, label);
             return value;
@@ -68,11 +72,11 @@ std::string textField(std::string_view group, std::initializer_list<int> labels,
 }
 
 // A real field: the next label is tried when one is absent or empty.
-double realField(std::string_view group, std::initializer_list<int> labels, GroupFaults& faults,
+double realField(const LabelPositions& group, std::initializer_list<int> labels, GroupFaults& faults,
                  int* status = nullptr) {
     double value = kMissing;
     for (const int label : labels) {
-        const int s = _rdrobs_(group, label, value);
+        const int s = readReal(group.group(), group.of(label), value);
         if (status)
             *status = s;
         if (s == kValueUnreadable)
@@ -83,32 +87,18 @@ double realField(std::string_view group, std::initializer_list<int> labels, Grou
     return value;
 }
 
-std::int32_t wholeField(std::string_view group, int label, GroupFaults& faults) {
+std::int32_t wholeField(const LabelPositions& group, int label, GroupFaults& faults) {
     std::int32_t value = kMissingWhole;
-    if (_rdiobs_(group, label, value) == kValueUnreadable)
+    if (readWhole(group.group(), group.of(label), value) == kValueUnreadable)
         noteOnce(faults.unreadable, label);
     return value;
 }
 
-} // namespace
+// The value readers from the position behind their label (npos: the label is absent).
 
-std::size_t findLabel(std::string_view group, int label) {
-    // The label text "<label>=" without a heap string: this runs for every field.
-    char buffer[16];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer - 1, label).ptr;
-    *end = '=';
-    const std::string_view text(buffer, static_cast<std::size_t>(end - buffer + 1));
-    for (std::size_t at = group.find(text); at != std::string_view::npos; at = group.find(text, at + 1)) {
-        if (at == 0 || group[at - 1] == ' ')
-            return at + text.size();
-    }
-    return std::string_view::npos;
-}
-
-int _rdaobs_(std::string_view group, int label, std::string& value, std::size_t width, bool* cut) {
+int readText(std::string_view group, std::size_t start, std::string& value, std::size_t width, bool* cut) {
     if (cut)
         *cut = false;
-    const std::size_t start = findLabel(group, label);
     if (start == std::string_view::npos) {
         value = missingText(width);
         return kValueAbsent;
@@ -131,12 +121,12 @@ int _rdaobs_(std::string_view group, int label, std::string& value, std::size_t 
     const std::string_view raw = trimRight(group.substr(start, end - start));
     if (cut && raw.size() > width)
         *cut = true;
-    value = fixedText(raw, width);
+    value.assign(raw.substr(0, std::min(raw.size(), width)));
+    value.resize(width, ' ');
     return kValueRead;
 }
 
-int _rdiobs_(std::string_view group, int label, std::int32_t& value) {
-    std::size_t at = findLabel(group, label);
+int readWhole(std::string_view group, std::size_t at, std::int32_t& value) {
     if (at == std::string_view::npos) {
         value = kMissingWhole;
         return kValueAbsent;
@@ -163,9 +153,8 @@ int _rdiobs_(std::string_view group, int label, std::int32_t& value) {
     return kValueRead;
 }
 
-int _rdrobs_(std::string_view group, int label, double& value) {
+int readReal(std::string_view group, std::size_t at, double& value) {
     value = kMissing;
-    std::size_t at = findLabel(group, label);
     if (at == std::string_view::npos)
         return kValueAbsent;
     if (at < group.size() && group[at] == '?')
@@ -178,22 +167,84 @@ int _rdrobs_(std::string_view group, int label, double& value) {
     const std::string_view token = tokenAt(group, at);
     if (token.empty())
         return kValueAbsent;
-    const auto point = token.find('.');
-    const std::string_view whole = token.substr(0, std::min(point, token.size()));
-    const std::string_view decimals = point == std::string_view::npos ? std::string_view{} : token.substr(point + 1);
-    if (whole.size() + decimals.size() == 0 || !std::all_of(whole.begin(), whole.end(), isDigit) ||
-        !std::all_of(decimals.begin(), decimals.end(), isDigit) || whole.size() > 15) {
-        return kValueUnreadable;
+    // Digits with at most one "." among them, and at most 15 in front of it.
+    std::size_t point = std::string_view::npos;
+    for (std::size_t i = 0; i < token.size(); ++i) {
+        if (isDigit(token[i]))
+            continue;
+        if (token[i] != '.' || point != std::string_view::npos)
+            return kValueUnreadable;
+        point = i;
     }
+    const std::size_t whole = std::min(point, token.size());
+    if (token.size() == 1 && point == 0)
+        return kValueUnreadable; // "." alone
+    if (whole > 15)
+        return kValueUnreadable;
+    // from_chars rounds the decimal text correctly, with or without digits on either
+    // side of the point.
     double n = 0;
-    const std::string digits = std::string(whole.empty() ? "0" : whole) + "." + std::string(decimals) + "0";
-    std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    std::from_chars(token.data(), token.data() + token.size(), n);
     value = negative ? -n : n;
     return kValueRead;
 }
 
-AdministrationFields _rdadm_(std::string_view group, GroupFaults& faults) {
+} // namespace
+
+std::size_t findLabel(std::string_view group, int label) {
+    // The label text "<label>=" without a heap string: this runs for every field.
+    char buffer[16];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer - 1, label).ptr;
+    *end = '=';
+    const std::string_view text(buffer, static_cast<std::size_t>(end - buffer + 1));
+    for (std::size_t at = group.find(text); at != std::string_view::npos; at = group.find(text, at + 1)) {
+        if (at == 0 || group[at - 1] == ' ')
+            return at + text.size();
+    }
+    return std::string_view::npos;
+}
+
+LabelPositions::LabelPositions(std::string_view group) : m_group(group) {
+    m_behind.fill(std::string_view::npos);
+    // A label starts the text or follows a blank: one or two digits, no leading zero
+    // but in "0" itself, then "=". The first such place of a label is the one found.
+    for (std::size_t at = 0; at < group.size();) {
+        std::size_t end = at;
+        int label = 0;
+        while (end < group.size() && end - at < 3 && isDigit(group[end]))
+            label = 10 * label + (group[end++] - '0');
+        const std::size_t digits = end - at;
+        if (digits > 0 && digits <= 2 && end < group.size() && group[end] == '=' && (digits == 1 || group[at] != '0') &&
+            m_behind[static_cast<std::size_t>(label)] == std::string_view::npos)
+            m_behind[static_cast<std::size_t>(label)] = end + 1;
+        const std::size_t blank = group.find(' ', at);
+        if (blank == std::string_view::npos)
+            break;
+        at = blank + 1;
+    }
+}
+
+std::size_t LabelPositions::of(int label) const {
+    if (label >= 0 && label < kIndexed)
+        return m_behind[static_cast<std::size_t>(label)];
+    return findLabel(m_group, label);
+}
+
+int _rdaobs_(std::string_view group, int label, std::string& value, std::size_t width, bool* cut) {
+    return readText(group, findLabel(group, label), value, width, cut);
+}
+
+int _rdiobs_(std::string_view group, int label, std::int32_t& value) {
+    return readWhole(group, findLabel(group, label), value);
+}
+
+int _rdrobs_(std::string_view group, int label, double& value) {
+    return readReal(group, findLabel(group, label), value);
+}
+
+AdministrationFields _rdadm_(std::string_view text, GroupFaults& faults) {
     AdministrationFields f;
+    const LabelPositions group(text);
     f.jobNumber = textField(group, {50, 54, 15}, 10, faults);
     f.operatorName = textField(group, {53}, 10, faults);
     f.date = textField(group, {51}, 9, faults);
@@ -204,16 +255,18 @@ AdministrationFields _rdadm_(std::string_view group, GroupFaults& faults) {
     return f;
 }
 
-StationFields _rdsta_(std::string_view group, GroupFaults& faults) {
+StationFields _rdsta_(std::string_view text, GroupFaults& faults) {
     StationFields f;
+    const LabelPositions group(text);
     f.number = textField(group, {5, 2}, 12, faults);
     f.code = textField(group, {4}, 10, faults);
     f.instrumentHeight = realField(group, {3}, faults);
     return f;
 }
 
-DetailFields _rddet_(std::string_view group, GroupFaults& faults) {
+DetailFields _rddet_(std::string_view text, GroupFaults& faults) {
     DetailFields f;
+    const LabelPositions group(text);
     f.number = textField(group, {5, 62}, 12, faults);
     f.code = textField(group, {4}, 10, faults);
     f.values[0] = realField(group, {7, 21}, faults);
@@ -228,8 +281,9 @@ DetailFields _rddet_(std::string_view group, GroupFaults& faults) {
     return f;
 }
 
-OrthogonalFields _rdort_(std::string_view group, GroupFaults& faults) {
+OrthogonalFields _rdort_(std::string_view text, GroupFaults& faults) {
     OrthogonalFields f;
+    const LabelPositions group(text);
     f.number = textField(group, {5}, 12, faults);
     f.code = textField(group, {4}, 10, faults);
     f.values[0] = realField(group, {72}, faults);
@@ -238,8 +292,9 @@ OrthogonalFields _rdort_(std::string_view group, GroupFaults& faults) {
     return f;
 }
 
-PointFields _rdpkt_(std::string_view group, GroupFaults& faults) {
+PointFields _rdpkt_(std::string_view text, GroupFaults& faults) {
     PointFields f;
+    const LabelPositions group(text);
     f.number = textField(group, {5, 2}, 12, faults);
     f.code = textField(group, {4}, 10, faults);
     f.first = realField(group, {38, 41}, faults);

@@ -29,6 +29,21 @@ enum ValueStatus : int {
 // Position just behind the label text "<label>=" in `group`, or npos.
 std::size_t findLabel(std::string_view group, int label);
 
+// The positions of `findLabel` for every label of a group text, found in one pass
+// over it, for readers that take many labels from the same group.
+class LabelPositions {
+public:
+    explicit LabelPositions(std::string_view group);
+    std::string_view group() const { return m_group; }
+    // As findLabel(group(), label).
+    std::size_t of(int label) const;
+
+private:
+    static constexpr int kIndexed = 100; // labels 0 to 99; others are searched for
+    std::string_view m_group;
+    std::array<std::size_t, kIndexed> m_behind;
+};
+
 // Text value: `value` becomes the value cut or blank-padded to `width`; without the
 // label it is the filler's first character and blanks. `cut` is set when the value
 // was longer than `width`.

@@ -4,10 +4,8 @@
 #include "complib/fortran_format.h"
 #include "complib/messages.h"
 #include "complib/missing_values.h"
-#include "complib/point_filter.h"
-#include "complib/record_readers.h"
 #include "complib/text.h"
-#include "complib/tokens.h"
+#include "zovconv/catalogue_points.h"
 #include "zovconv/instrument_texts.h"
 
 #include <algorithm>
@@ -89,39 +87,24 @@ std::int64_t exportPoints(int catalogueChannel, int sdrChannel, Layout layout) {
     write(kStartLine);
     write(headerRecord(layout));
     std::int64_t count = 0;
-    std::string line;
-    for (;;) {
-        int code = 0;
-        int status = 0;
-        _rdrec_(catalogueChannel, line, code, status, 80);
-        if (status != kLineRead) {
-            // A catalogue that is not open reads as empty.
-            if (status == kLineError && isChannelOpen(catalogueChannel))
-                _wrerr_(texts::kCatalogueReadError);
-            break;
-        }
-        if (code != 6)
-            continue;
-        std::string number, pointCode, origin;
-        double x = kMissingReal, y = kMissingReal, z = kMissingReal;
-        int cursor = 1;
-        _rpkt_(line, cursor, number, pointCode, x, y, z, origin);
-        std::int32_t reject = 0;
-        _filter_(number, pointCode, reject);
-        if (reject != 0)
-            continue;
+    CataloguePoints points(catalogueChannel, CataloguePoints::Filter::Applied);
+    CataloguePoint p;
+    while (points.next(p)) {
         ++count;
-        if (_miss_real_(x) || _miss_real_(y))
+        if (_miss_real_(p.first) || _miss_real_(p.second))
             continue;
         bool tooWide = false;
-        const std::string record = coordinateRecord(layout, number, pointCode, x, y, z, &tooWide);
-        const std::string bare = bareNumber(number);
+        const std::string record = coordinateRecord(layout, p.number, p.code, p.first, p.second, p.height, &tooWide);
+        const std::string bare = bareNumber(p.number);
         if (layout == Layout::Sdr2 && bare.size() > 4)
             _wrerr_(std::string(texts::kSdr2NumberCut) + bare);
         if (tooWide)
             _wrerr_(std::string(texts::kSdrValueTooWide) + bare);
         write(record);
     }
+    // A catalogue that is not open reads as empty.
+    if (points.readFailed())
+        _wrerr_(texts::kCatalogueReadError);
     write(kEndLine);
     return count;
 }

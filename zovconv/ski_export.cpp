@@ -4,9 +4,8 @@
 #include "complib/fortran_format.h"
 #include "complib/messages.h"
 #include "complib/missing_values.h"
-#include "complib/record_readers.h"
 #include "complib/text.h"
-#include "complib/tokens.h"
+#include "zovconv/catalogue_points.h"
 #include "zovconv/instrument_texts.h"
 #include "zovconv/ski_import.h"
 
@@ -116,33 +115,22 @@ std::int64_t exportPoints(int catalogueChannel, int skiChannel, CoordinateForm f
         at = end + 2;
     }
     std::int64_t count = 0;
-    std::string line;
-    for (;;) {
-        int code = 0;
-        int status = 0;
-        _rdrec_(catalogueChannel, line, code, status, 80);
-        if (status != kLineRead) {
-            if (status == kLineError && isChannelOpen(catalogueChannel))
-                _wrerr_(texts::kCatalogueReadError);
-            break;
-        }
-        if (code != 6)
-            continue;
-        std::string number, pointCode, origin;
-        double x = kMissingReal, y = kMissingReal, z = kMissingReal;
-        int cursor = 1;
-        _rpkt_(line, cursor, number, pointCode, x, y, z, origin);
+    CataloguePoints points(catalogueChannel, CataloguePoints::Filter::NotApplied);
+    CataloguePoint p;
+    while (points.next(p)) {
         ++count;
-        const std::string text = pointLine(form, number, x, y, z);
+        const std::string text = pointLine(form, p.number, p.first, p.second, p.height);
         if (text.empty())
             continue;
         if (text.find('*') != std::string::npos) {
-            std::string bare = number;
+            std::string bare = p.number;
             _stgbln_(bare);
             _wrerr_(std::string(texts::kSkiValueTooWide) + std::string(trimRight(bare)));
         }
         write(text);
     }
+    if (points.readFailed())
+        _wrerr_(texts::kCatalogueReadError);
     return count;
 }
 

@@ -11,8 +11,8 @@
 #include "zovconv/instrument_texts.h"
 #include "zovconv/raw_fields.h"
 
+#include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace zov::zovconv::ski {
 
@@ -29,19 +29,21 @@ bool startsWith(std::string_view line, std::string_view prefix) {
     return line.substr(0, prefix.size()) == prefix;
 }
 
-// The real tokens of `text` in order, up to the first that is not a number.
-std::vector<double> realTokens(std::string_view text) {
-    std::vector<double> values;
+// The real tokens of `text` in order, up to the first that is not a number; at most
+// `values.size()` are read, which is all a point line's class can use. Returns how
+// many were read.
+template <std::size_t N> std::size_t realTokens(std::string_view text, std::array<double, N>& values) {
     int cursor = 1;
-    for (;;) {
+    std::size_t count = 0;
+    while (count < N) {
         double value = kMissingReal;
         int status = 0;
         _rdrtas_(text, value, cursor, status);
         if (status != 0)
             break;
-        values.push_back(value);
+        values[count++] = value;
     }
-    return values;
+    return count;
 }
 
 // Degrees, minutes and seconds packed; "S" or "W" after them makes the value negative.
@@ -79,12 +81,20 @@ double gridValue(std::string_view line, int leftmost, int first, int last) {
     return realField(line, start, last);
 }
 
+// The first token of `text` (separators blank, comma, TAB), upper-cased and cut or
+// blank-padded to `width`; blanks when there is none.
 std::string tokenOf(std::string_view text, std::size_t width) {
-    std::string token;
-    int cursor = 1;
-    int status = 0;
-    _rdatas_(text, token, cursor, status, width);
-    return fixedText(status == -1 ? std::string() : token, width);
+    std::string field(width, ' ');
+    const std::string_view token = nthToken(text, 0);
+    for (std::size_t i = 0; i < std::min(token.size(), width); ++i)
+        field[i] = upperDanish(token[i]);
+    return field;
+}
+
+// 1-based column of the last non-blank character; 1 for a blank line.
+int lastNonBlank(std::string_view line) {
+    const auto at = line.find_last_not_of(' ');
+    return at == std::string_view::npos ? 1 : static_cast<int>(at + 1);
 }
 
 } // namespace
@@ -138,7 +148,11 @@ void SkiImport::note(std::string_view text) {
 
 void SkiImport::convertLine(std::string_view raw, int lineNumber) {
     m_lineNumber = lineNumber;
-    const std::string line = paddedLine(raw, kLineLength);
+    // The line is read in its first 80 columns, padded with blanks; the buffer is
+    // reused from line to line.
+    m_line.assign(raw.substr(0, std::min(raw.size(), kLineLength)));
+    m_line.resize(kLineLength, ' ');
+    const std::string_view line = m_line;
     if (isBlank(line))
         return;
     const std::string_view key = columns(line, 1, 2);
@@ -187,9 +201,12 @@ void SkiImport::headerLine(std::string_view line) {
 void SkiImport::pointLine(std::string_view line) {
     if (const std::string text = cutNote(nthToken(columns(line, 3, 18), 0), 12, true); !text.empty())
         note(text);
-    Point p{tokenOf(columns(line, 3, 18), 12), m_code, kMissingReal, kMissingReal, kMissingReal, RecordExtras{}, false};
-    int first = 1, last = 1;
-    _chrnbl_(line, first, last);
+    Point& p = m_point;
+    p.number = tokenOf(columns(line, 3, 18), 12);
+    p.code = m_code;
+    p.x = p.y = p.z = kMissingReal;
+    p.extras = RecordExtras{};
+    const int last = lastNonBlank(line);
     std::int32_t pointClass = -999;
     if (last >= 4)
         pointClass = integerField(line, last - 1, last);
@@ -200,14 +217,15 @@ void SkiImport::pointLine(std::string_view line) {
     const bool plane = digit != 9;
     const int end = last - 2;
     if (pointClass >= 11 && pointClass <= 19) {
-        const std::vector<double> values = realTokens(columns(line, 19, end));
-        if (values.size() == 3) {
+        std::array<double, 4> values{};
+        const std::size_t count = realTokens(columns(line, 19, end), values);
+        if (count == 3) {
             p.x = values[0];
             p.y = values[1];
             p.z = values[2];
-        } else if (!plane && values.size() == 1) {
+        } else if (!plane && count == 1) {
             p.z = values[0];
-        } else if (!height && values.size() == 2) {
+        } else if (!height && count == 2) {
             p.x = values[0];
             p.y = values[1];
         } else {
@@ -236,7 +254,6 @@ void SkiImport::pointLine(std::string_view line) {
             p.z = gridValue(line, 49, 56, end);
     }
     p.geographic = m_geographicDecimals;
-    m_point = p;
     writePoint();
     m_pointWritten = true;
     ++m_count;
@@ -246,9 +263,14 @@ void SkiImport::writePoint() {
     const int channel = m_channel;
     m_sink.add(6, m_point.extras,
                [channel, p = m_point, plain = m_coordinateDecimals, origin = runState().originText]() mutable {
+                   // Entry 49 holds the run's own decimals between records, so only a
+                   // geographic point has to change it and put it back.
+                   if (!p.geographic) {
+                       _wpkt_(channel, p.number, p.code, p.x, p.y, p.z, origin);
+                       return;
+                   }
                    Parameters& parameters = runState().parameters;
-                   parameters.setText(kCoordinateDecimalsEntry,
-                                      p.geographic ? parameters.text(kGeographicDecimalsEntry) : plain);
+                   parameters.setText(kCoordinateDecimalsEntry, parameters.text(kGeographicDecimalsEntry));
                    _wpkt_(channel, p.number, p.code, p.x, p.y, p.z, origin);
                    parameters.setText(kCoordinateDecimalsEntry, plain);
                });

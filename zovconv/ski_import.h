@@ -75,6 +75,7 @@ private:
     bool m_geographicDecimals = false;
     std::string m_coordinateDecimals; // entry 49 as the run began
     Point m_point;
+    std::string m_line; // the line being read, padded to its 80 columns
     bool m_pointWritten = false;
     // True while the last record of the catalogue is the point in m_point.
     bool m_pointIsLast = false;

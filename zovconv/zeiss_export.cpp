@@ -4,10 +4,8 @@
 #include "complib/fortran_format.h"
 #include "complib/messages.h"
 #include "complib/missing_values.h"
-#include "complib/point_filter.h"
-#include "complib/record_readers.h"
 #include "complib/text.h"
-#include "complib/tokens.h"
+#include "zovconv/catalogue_points.h"
 #include "zovconv/instrument_texts.h"
 
 namespace zov::zovconv::zeiss {
@@ -41,40 +39,25 @@ std::string pointLine(std::int64_t runningNumber, std::string_view pointNumber, 
 std::int64_t exportPoints(int catalogueChannel, int zeissChannel) {
     const bool writing = isChannelOpen(zeissChannel);
     std::int64_t count = 0;
-    std::string line;
-    for (;;) {
-        int code = 0;
-        int status = 0;
-        _rdrec_(catalogueChannel, line, code, status, 80);
-        if (status != kLineRead) {
-            if (status == kLineError && isChannelOpen(catalogueChannel))
-                _wrerr_(texts::kCatalogueReadError);
-            break;
-        }
-        if (code != 6)
-            continue;
-        std::string number, pointCode, origin;
-        double first = kMissingReal, second = kMissingReal, height = kMissingReal;
-        int cursor = 1;
-        _rpkt_(line, cursor, number, pointCode, first, second, height, origin);
-        std::int32_t reject = 0;
-        _filter_(number, pointCode, reject);
-        if (reject != 0)
-            continue;
+    CataloguePoints points(catalogueChannel, CataloguePoints::Filter::Applied);
+    CataloguePoint p;
+    while (points.next(p)) {
         ++count;
-        if (_miss_real_(first) || _miss_real_(second))
+        if (_miss_real_(p.first) || _miss_real_(p.second))
             continue;
-        const std::string text = pointLine(count, number, pointCode, first, second, height);
-        std::string bare = number;
+        const std::string text = pointLine(count, p.number, p.code, p.first, p.second, p.height);
+        std::string bare = p.number;
         _stgbln_(bare);
         bare = std::string(trimRight(bare));
-        if (trimRight(pointCode).size() > 9)
-            _wrerr_(std::string(texts::kZeissCodeCut) + std::string(trimRight(pointCode)));
+        if (trimRight(p.code).size() > 9)
+            _wrerr_(std::string(texts::kZeissCodeCut) + std::string(trimRight(p.code)));
         if (text.find('*') != std::string::npos)
             _wrerr_(std::string(texts::kZeissValueTooWide) + bare);
         if (writing && !writeLine(zeissChannel, text))
             _skrerr_();
     }
+    if (points.readFailed())
+        _wrerr_(texts::kCatalogueReadError);
     // An older file ends here even when no line was written.
     if (writing)
         endFile(zeissChannel);

@@ -177,6 +177,26 @@ TEST_F(GeoLabels, ConversionRowsAndLabelTexts) {
     EXPECT_EQ(labelTexts.textOf("99"), std::string(20, ' '));
 }
 
+// The positions found in one pass are those the search finds, label by label, in
+// texts full of near-labels ("05=", "115=", "5==", labels glued to values).
+TEST_F(GeoLabels, LabelPositionsAreThoseOfTheSearch) {
+    std::vector<std::string> groups = {"", "=", "5=", "  5=1 4=K 7=1.5", "15=3 5=4", "05=1 5=2", "5==1", "0=0 00=1",
+                                       "99=9 100=1 7=", "5=1 5=2", " 37=1 7=2", "12345678901234567890=1"};
+    std::mt19937 random(20261216);
+    const std::string alphabet = "0123456789= -.";
+    for (int i = 0; i < 2000; ++i) {
+        std::string group;
+        for (std::size_t n = random() % 40; n > 0; --n)
+            group.push_back(alphabet[random() % alphabet.size()]);
+        groups.push_back(group);
+    }
+    for (const std::string& group : groups) {
+        const LabelPositions positions(group);
+        for (int label = -1; label <= 120; ++label)
+            ASSERT_EQ(positions.of(label), findLabel(group, label)) << "\"" << group << "\" label " << label;
+    }
+}
+
 TEST_F(GeoLabels, NormalisationMovesCodeNumberAndTargetHeight) {
     Normaliser n;
     const char* raw[] = {"5=P1", "4=K", "4=K2", "6=1.5", "21=X", "7=1", "8=2", "5=p2 4=k 21=y", "text only", "4=LOST"};
