@@ -3,10 +3,10 @@
 #include "complib/files.h"
 #include "complib/messages.h"
 #include "complib/missing_values.h"
-#include "complib/point_filter.h"
 #include "complib/record_readers.h"
 #include "complib/tokens.h"
 #include "complib/text.h"
+#include "zovconv/catalogue_points.h"
 #include "zovconv/converter_texts.h"
 
 #include <algorithm>
@@ -64,32 +64,14 @@ std::int64_t exportPoints(int catalogueChannel, int gsiChannel, WordForm form) {
     std::int64_t count = 0;
     const bool writing = isChannelOpen(gsiChannel);
     // Kept from point to point, so the loop allocates nothing once they have grown.
-    std::string line;
-    std::string number;
-    std::string pointCode;
-    std::string origin;
+    CataloguePoints points(catalogueChannel, CataloguePoints::Filter::Applied);
+    CataloguePoint point;
     std::string block;
-    for (;;) {
-        int code = 0;
-        int status = 0;
-        _rdrec_(catalogueChannel, line, code, status, 80);
-        if (status != kLineRead)
-            break;
-        if (code != 6)
-            continue;
-        double first = kMissingReal;
-        double second = kMissingReal;
-        double height = kMissingReal;
-        int cursor = 1;
-        // The reader gives easting first in every axis order.
-        _rpkt_(line, cursor, number, pointCode, first, second, height, origin);
-        std::int32_t reject = 0;
-        _filter_(number, pointCode, reject);
-        if (reject != 0)
-            continue;
+    while (points.next(point)) {
+        const std::string& number = point.number;
         ++count;
         bool tooWide = false;
-        pointBlockLine(block, form, count, number, first, second, height, &tooWide);
+        pointBlockLine(block, form, count, number, point.first, point.second, point.height, &tooWide);
         // The number as the messages name it: without blanks on either side.
         const std::string_view bare = trimRight(std::string_view(number).substr(
             std::min(number.size(), number.find_first_not_of(' '))));
