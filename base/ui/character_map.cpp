@@ -33,10 +33,24 @@ CharacterMap::CharacterMap(QLineEdit* symbolField, QWidget* parent)
         if (const QTableWidgetItem* item = m_grid->item(row, column))
             m_field->setText(item->text());
     });
+    connect(m_field, &QLineEdit::textChanged, this, &CharacterMap::followField);
+    followField();
 }
 
 void CharacterMap::setMapFont(const QFont& font) { m_grid->setFont(font); }
 
 QFont CharacterMap::mapFont() const { return m_grid->font(); }
+
+void CharacterMap::followField() {
+    const std::string shown = platform::fromQString(m_field->text());
+    const auto code = shown.size() == 1 ? static_cast<unsigned char>(shown[0]) : 0;
+    if (code < 32) {
+        m_grid->clearSelection();
+        m_grid->setCurrentCell(-1, -1);
+        return;
+    }
+    m_grid->setCurrentCell(rowOf(code), columnOf(code));
+    m_grid->scrollToItem(m_grid->currentItem());
+}
 
 } // namespace zov::base
