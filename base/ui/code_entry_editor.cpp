@@ -10,6 +10,7 @@
 #include "base/ui/material_editor.h"
 #include "base/ui/symbology_previews.h"
 #include "base/ui/bitmap_symbol_strip.h"
+#include "base/ui/bm_spin_edit.h"
 #include "base/ui/character_map.h"
 #include "base/ui/windows_colour.h"
 #include "platform/qt/qt_text.h"
@@ -17,12 +18,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -83,6 +86,8 @@ TredKodfrm::TredKodfrm(QWidget* parent, table_type& entry) : QDialog(parent), m_
     setWindowTitle(QStringLiteral("Ret symbologi - Kode: ") + text(entry.kode));
     auto* layout = new QVBoxLayout(this);
     m_tabs = new QTabWidget(this);
+    // All tabs in sight: the window is made wide enough for them.
+    m_tabs->tabBar()->setUsesScrollButtons(false);
     layout->addWidget(m_tabs);
     const auto newPage = [this](const QString& caption) {
         auto* page = new QWidget(m_tabs);
@@ -134,17 +139,23 @@ TredKodfrm::TredKodfrm(QWidget* parent, table_type& entry) : QDialog(parent), m_
     addList(linie, linieForm, "Linie/Linietype", "Linietype", lineTypes, clampedIndex(entry.lineStyle1, 6));
 
     auto [flade, fladeForm] = newPage(QStringLiteral("&Flade"));
-    fladeForm->addRow(new QLabel(QStringLiteral("Kant"), flade));
-    addColour(flade, fladeForm, "Kant/Farve", entry.shapeLineColor_org);
-    addField(flade, fladeForm, "Kant/Liniebredde", "Liniebredde", integerText(entry.shapeLineWidth));
-    m_edgePreview = addWidthPreview(flade, fladeForm, field("Kant/Liniebredde"));
-    addList(flade, fladeForm, "Kant/Linietype", "Linietype", edgeTypes, clampedIndex(entry.shapeLineStyle, 6));
-    fladeForm->addRow(new QLabel(QStringLiteral("Udfyldning"), flade));
-    addColour(flade, fladeForm, "Udfyldning/Farve", entry.shapeFillColor_org);
-    addList(flade, fladeForm, "Mønster", "Mønster", fillPatterns, clampedIndex(entry.shapeFillStyle, 10));
-    m_fillPreview = new FillPatternPreview(flade);
+    const auto group = [&](const QString& caption) {
+        auto* box = new QGroupBox(caption, flade);
+        auto* form = new QFormLayout(box);
+        fladeForm->addRow(box);
+        return std::pair{box, form};
+    };
+    auto [edge, edgeForm] = group(QStringLiteral("Kant"));
+    addColour(edge, edgeForm, "Kant/Farve", entry.shapeLineColor_org);
+    addField(edge, edgeForm, "Kant/Liniebredde", "Liniebredde", integerText(entry.shapeLineWidth));
+    m_edgePreview = addWidthPreview(edge, edgeForm, field("Kant/Liniebredde"));
+    addList(edge, edgeForm, "Kant/Linietype", "Linietype", edgeTypes, clampedIndex(entry.shapeLineStyle, 6));
+    auto [fill, fillForm] = group(QStringLiteral("Udfyldning"));
+    addColour(fill, fillForm, "Udfyldning/Farve", entry.shapeFillColor_org);
+    addList(fill, fillForm, "Mønster", "Mønster", fillPatterns, clampedIndex(entry.shapeFillStyle, 10));
+    m_fillPreview = new FillPatternPreview(fill);
     m_fillPreview->setPattern(list("Mønster")->currentIndex());
-    fladeForm->addRow(QString(), m_fillPreview);
+    fillForm->addRow(QString(), m_fillPreview);
     connect(list("Mønster"), &QComboBox::currentIndexChanged, m_fillPreview, &FillPatternPreview::setPattern);
 
     auto [tekst, tekstForm] = newPage(QStringLiteral("&Tekst"));
@@ -233,7 +244,8 @@ QLineEdit* TredKodfrm::addColour(QWidget* page, QFormLayout* form, const QString
     form->addRow(key == QStringLiteral("Kant farve") ? key : QStringLiteral("Farve"), row);
     m_fields[key] = edit;
     const auto paint = [edit, swatch] {
-        swatch->setStyleSheet(QStringLiteral("background-color: %1;")
+        // A border of its own makes the style paint the colour flat, not shaded as a button.
+        swatch->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid #808080;")
                                   .arg(toQColor(indexToDrawColor(mapColorIndex(integerOf(edit->text())))).name()));
     };
     const auto choose = [this, edit] {
@@ -471,9 +483,24 @@ void TredKodfrm::setMaterialTableFile(const std::string& path) {
             if (type->itemText(t).startsWith(platform::toQString(trimBlanks(material.mat_type)) + QLatin1Char(' ')))
                 type->setCurrentIndex(t);
         form->addRow(QStringLiteral("Geometritype"), type);
-        form->addRow(QStringLiteral("Farve"), new QLineEdit(colourFieldText(material.mat_color), m_page3D));
+        auto* colourRow = new QHBoxLayout;
+        colourRow->addWidget(new QLineEdit(colourFieldText(material.mat_color), m_page3D), 1);
+        auto* swatch = new QToolButton(m_page3D);
+        swatch->setObjectName(QStringLiteral("3D swatch"));
+        swatch->setFixedSize(40, 22);
+        swatch->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid #808080;")
+                                  .arg(toQColor(static_cast<int>(material.mat_color & 0xFFFFFF)).name()));
+        colourRow->addWidget(swatch);
+        form->addRow(QStringLiteral("Farve"), colourRow);
         form->addRow(QStringLiteral("Tekstur/3D-symbol"), new QLineEdit(platform::toQString(material.mat_filename), m_page3D));
-        form->addRow(QStringLiteral("Skalering/Størrelse"), new QLineEdit(realText(material.mat_scale, 2), m_page3D));
+        auto* scale = new TBMSpinEdit(m_page3D);
+        scale->setObjectName(QStringLiteral("3D scale"));
+        scale->setMinValue(0);
+        scale->setMaxValue(0);
+        scale->setLoading(true);
+        scale->setValue(material.mat_scale);
+        scale->setLoading(false);
+        form->addRow(QStringLiteral("Skalering/Størrelse"), scale);
         auto* slider = new QSlider(Qt::Horizontal, m_page3D);
         slider->setRange(0, 100);
         slider->setValue(static_cast<int>(std::lround(material.mat_direction[0] * 100)));

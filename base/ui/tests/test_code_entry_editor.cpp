@@ -8,6 +8,7 @@
 #include "base/ui/code_entry_editor.h"
 #include "base/ui/pen_style.h"
 #include "base/ui/bitmap_symbol_strip.h"
+#include "base/ui/bm_spin_edit.h"
 #include "base/ui/character_map.h"
 #include "platform/fake_ui_port.h"
 #include "base/ui/font_table_editor.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSlider>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -166,6 +168,8 @@ void TestCodeEntryEditor::materialTabOnlyForAKnownCode() {
     material.mat_type = "SPHERE";
     material.mat_code = "4711";
     material.mat_direction = {1.0f, 0.0f, 0.0f};
+    material.mat_color = 0x000000FF;
+    material.mat_scale = 2.5f;
     const std::string file = m_dir.filePath(QStringLiteral("kuz3d.kod")).toStdString();
     QVERIFY(writeTextLines(file, {"3D kodetabel", formatMaterialLine(material)}));
 
@@ -177,6 +181,16 @@ void TestCodeEntryEditor::materialTabOnlyForAKnownCode() {
     QCOMPARE(form.tabs()->tabText(7), QStringLiteral("3D"));
     QVERIFY(!page->isEnabled());
     QCOMPARE(page->findChild<QComboBox*>()->currentText(), QStringLiteral("SPHERE - Punkt/kugle"));
+    // The colour with its swatch, the scale in the spin edit, transparency 1 as "Transparent".
+    QVERIFY(page->findChild<QToolButton*>(QStringLiteral("3D swatch"))->styleSheet().contains(QStringLiteral("#ff0000")));
+    QCOMPARE(page->findChild<TBMSpinEdit*>(QStringLiteral("3D scale"))->Value(), 2.5);
+    QCOMPARE(page->findChild<QSlider*>()->value(), 100);
+    for (QCheckBox* box : page->findChildren<QCheckBox*>())
+        QCOMPARE(box->isChecked(), box->text() != QStringLiteral("Cubemap"));
+    bool colourShown = false;
+    for (QLineEdit* edit : page->findChildren<QLineEdit*>())
+        colourShown |= edit->text() == QStringLiteral("$000000FF");
+    QVERIFY(colourShown);
 
     entry.kode = "100";
     TredKodfrm other(nullptr, entry);
