@@ -6,6 +6,7 @@
 #include "base/core/text.h"
 #include "base/core/text_file.h"
 #include "base/ui/colour_table_editor.h"
+#include "base/ui/error_box.h"
 #include "base/ui/font_table_editor.h"
 #include "base/ui/material_editor.h"
 #include "base/ui/symbology_previews.h"
@@ -39,6 +40,15 @@ namespace zov::base {
 table_type& codeEntryBuffer() {
     static table_type buffer = codeTableTemplate();
     return buffer;
+}
+
+std::string codeRefusal(const std::string& code) {
+    const std::string trimmed = trimBlanks(code);
+    if (trimmed.empty())
+        return "Koden mangler !";
+    if (trimmed.size() > storedCodeLength)
+        return "Koden: " + trimmed + " er for lang (h\xF8jst 6 tegn).";
+    return {};
 }
 
 namespace {
@@ -81,7 +91,8 @@ int clampedIndex(int value, int count) { return value >= 0 && value < count ? va
 
 } // namespace
 
-TredKodfrm::TredKodfrm(QWidget* parent, table_type& entry) : QDialog(parent), m_entry(entry) {
+TredKodfrm::TredKodfrm(QWidget* parent, table_type& entry)
+    : QDialog(parent), m_entry(entry), m_openedCode(trimBlanks(entry.kode)) {
     setObjectName(QStringLiteral("TredKodfrm"));
     setWindowTitle(QStringLiteral("Ret symbologi - Kode: ") + text(entry.kode));
     auto* layout = new QVBoxLayout(this);
@@ -537,6 +548,16 @@ bool TredKodfrm::eventFilter(QObject* watched, QEvent* event) {
 
 void TredKodfrm::done(int result) {
     if (result == Accepted) {
+        // A changed code must fit the code table file; an entry read with a longer code
+        // can still have its symbology edited.
+        const std::string code = trimBlanks(platform::fromQString(field("Kode")->text()));
+        if (const std::string refusal = codeRefusal(code); !refusal.empty() && code != m_openedCode) {
+            showError(refusal);
+            m_tabs->setCurrentIndex(KodeTab);
+            field("Kode")->setFocus();
+            field("Kode")->selectAll();
+            return;
+        }
         table_type& e = m_entry;
         e.kode = cut(field("Kode"), 10);
         e.beskriv = cut(field("Beskrivelse"), 20);

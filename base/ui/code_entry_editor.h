@@ -36,6 +36,13 @@ class TextPreview;
 // The program-wide buffer of the code-table entry editor.
 table_type& codeEntryBuffer();
 
+// The code table file keeps a code in 6 columns: a longer code would be cut on saving and
+// could then merge with another code.
+inline constexpr std::size_t storedCodeLength = 6;
+// The refusal of a new code the table cannot keep: empty, or longer than it stores. Empty
+// when the code is fine.
+std::string codeRefusal(const std::string& code);
+
 class TredKodfrm : public QDialog {
     Q_OBJECT
 
@@ -92,6 +99,7 @@ private:
     void refreshPreviews();
 
     table_type& m_entry;
+    std::string m_openedCode;
     QTabWidget* m_tabs;
     QWidget* m_page3D = nullptr;
     QFormLayout* m_punktForm = nullptr;

@@ -413,6 +413,10 @@ void TshCodeFrm::insertCode() {
             showError("Koden: " + code + " findes allerede i kodetabel.");
             return;
         }
+        if (const std::string refusal = codeRefusal(code); !refusal.empty()) {
+            showError(refusal);
+            return;
+        }
         insertEntry(codeTable().at(0), code);
         return;
     }
@@ -430,6 +434,10 @@ void TshCodeFrm::copyCode() {
     findCode(code, found);
     if (found) {
         showError("Koden: " + code + " findes i kodetabel.");
+        return;
+    }
+    if (const std::string refusal = codeRefusal(code); !refusal.empty()) {
+        showError(refusal);
         return;
     }
     const int row = m_grid->currentRow();

@@ -53,6 +53,7 @@ private slots:
     void opensOnTheEntry();
     void okWritesTheTabs();
     void bitmapSymbols();
+    void aLongCodeReadIsKept();
     void cancelLeavesTheBuffer();
     void materialTabOnlyForAKnownCode();
     void previewsFollowTheFields();
@@ -107,6 +108,20 @@ void TestCodeEntryEditor::okWritesTheTabs() {
     code->setFocus();
     QTest::keyClicks(code, QStringLiteral("12,345678901"));
     QCOMPARE(code->text(), QStringLiteral("12.345678901"));
+    // The code table file keeps 6 characters of a code: a longer new code is refused and
+    // the editor stays open; so is an empty one.
+    {
+        zov::platform::FakeUiPort port;
+        zov::platform::ScopedUiPort scoped(port);
+        form.accept();
+        code->setText(QStringLiteral("   "));
+        form.accept();
+        QCOMPARE(port.texts(zov::platform::UiCallKind::ShowError),
+                 (std::vector<std::string>{"Koden: 12.345678901 er for lang (h\xF8jst 6 tegn).", "Koden mangler !"}));
+        QVERIFY(form.isVisible());
+        QCOMPARE(entry.kode, std::string("4711"));
+    }
+    code->setText(QStringLiteral(" 12.345 "));
     form.field("Beskrivelse")->setText(QStringLiteral("  Skelpunkt med en lang beskrivelse  "));
     form.field("Størrelse")->setText(QStringLiteral("stor"));
     form.field("Prioritet")->setText(QStringLiteral("4"));
@@ -118,7 +133,7 @@ void TestCodeEntryEditor::okWritesTheTabs() {
     form.field("TH")->setText(QStringLiteral("1.25"));
     form.field("Acc")->setText(QStringLiteral("x"));
     form.accept();
-    QCOMPARE(entry.kode, std::string("12.3456789")); // 10 characters
+    QCOMPARE(entry.kode, std::string("12.345"));
     QCOMPARE(entry.beskriv, std::string("Skelpunkt med en lan")); // 20 characters
     QVERIFY(qAbs(entry.symbSize - undefinedReal) < 1e-6);
     QCOMPARE(entry.accu, undefinedInteger);
@@ -151,6 +166,18 @@ void TestCodeEntryEditor::bitmapSymbols() {
     form.accept();
     QCOMPARE(entry.symbFontNr, 0);
     QCOMPARE(entry.textOutline, 1);
+}
+
+// An entry read with a code longer than the file keeps can still have its symbology edited.
+void TestCodeEntryEditor::aLongCodeReadIsKept() {
+    table_type entry = sampleEntry();
+    entry.kode = "4711001";
+    TredKodfrm form(nullptr, entry);
+    form.field("Størrelse")->setText(QStringLiteral("3"));
+    form.accept();
+    QCOMPARE(form.result(), int(QDialog::Accepted));
+    QCOMPARE(entry.kode, std::string("4711001"));
+    QCOMPARE(entry.symbSize, 3.0);
 }
 
 void TestCodeEntryEditor::cancelLeavesTheBuffer() {
