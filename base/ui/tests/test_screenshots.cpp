@@ -39,6 +39,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QTabWidget>
+#include <QScrollBar>
+#include <QTreeView>
 #include <QPixmap>
 #include <QTemporaryDir>
 
@@ -185,7 +187,21 @@ void TestScreenshots::smallWindows() {
 void TestScreenshots::projectWindows() {
     QDir().mkpath(m_dir.path() + QStringLiteral("/sag12"));
     Topenproj chooser(nullptr, m_dir.path() + QStringLiteral("/sag12"));
-    snapShown(chooser, QStringLiteral("Topenproj"));
+    chooser.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+    // The folder tree is read in the background; the picture shows the chosen folder.
+    auto* tree = chooser.findChild<QTreeView*>(QStringLiteral("folders"));
+    QVERIFY(tree);
+    const auto folderInSight = [tree] {
+        const QModelIndex current = tree->currentIndex();
+        const QRect shown = tree->visualRect(current);
+        return current.data().toString() == QStringLiteral("sag12") && tree->verticalScrollBar()->value() > 0 &&
+               !shown.isEmpty() && tree->viewport()->rect().contains(shown) &&
+               tree->indexAt(shown.center()) == current;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(folderInSight(), 5000);
+    snap(&chooser, QStringLiteral("Topenproj"));
+    chooser.close();
     TzovInitParF init(nullptr, m_dir.path() + QStringLiteral("/sag12"),
                       {{"MATR", "Matrikul\xE6rt arbejde", "/srv/zov/matr"}, {"NIV", "Nivellement", "/srv/zov/niv"}});
     snapShown(init, QStringLiteral("TzovInitParF"));
