@@ -57,6 +57,7 @@ BitmapSymbolStrip::BitmapSymbolStrip(QLineEdit* symbolField, QWidget* parent)
 
 void BitmapSymbolStrip::setSymbols(const QList<QPixmap>& symbols) {
     m_list->clear();
+    m_symbols = symbols;
     for (int i = 0; i < symbols.size(); ++i) {
         auto* item = new QListWidgetItem(QIcon(symbols[i]), QString(), m_list);
         item->setToolTip(QString::number(i));
@@ -64,9 +65,14 @@ void BitmapSymbolStrip::setSymbols(const QList<QPixmap>& symbols) {
     m_list->setVisible(!symbols.isEmpty());
     m_empty->setVisible(symbols.isEmpty());
     followField();
+    emit symbolsChanged();
 }
 
 int BitmapSymbolStrip::symbolCount() const { return m_list->count(); }
+
+QPixmap BitmapSymbolStrip::symbol(int index) const {
+    return index >= 0 && index < m_symbols.size() ? m_symbols[index] : QPixmap();
+}
 
 int BitmapSymbolStrip::currentSymbol() const { return m_list->currentRow(); }
 

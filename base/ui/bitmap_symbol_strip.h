@@ -21,6 +21,8 @@ public:
 
     void setSymbols(const QList<QPixmap>& symbols);
     int symbolCount() const;
+    // The picture of a symbol; a null picture for a number outside the list.
+    QPixmap symbol(int index) const;
     // The symbol scrolled to and marked.
     int currentSymbol() const;
     // Scrolls to the field's number; a number that does not parse becomes "1".
@@ -34,10 +36,14 @@ public:
     QListWidget* list() const { return m_list; }
     QLabel* emptyNote() const { return m_empty; }
 
+signals:
+    void symbolsChanged();
+
 private:
     void scrollTo(int index);
 
     QLineEdit* m_field;
+    QList<QPixmap> m_symbols;
     QListWidget* m_list;
     QLabel* m_empty;
 };

@@ -17,6 +17,8 @@ public:
 
     void setMapFont(const QFont& font);
     QFont mapFont() const;
+    // Marks the cell of the field's character (none for a character outside the map).
+    void followField();
     QTableWidget* grid() const { return m_grid; }
     // The cell of a Windows-1252 character code.
     static int rowOf(unsigned char code) { return (code - 32) / columns; }

@@ -6,10 +6,12 @@
 #include "base/core/text.h"
 #include "base/core/text_file.h"
 #include "base/ui/colour_table_editor.h"
+#include "base/ui/error_box.h"
 #include "base/ui/font_table_editor.h"
 #include "base/ui/material_editor.h"
 #include "base/ui/symbology_previews.h"
 #include "base/ui/bitmap_symbol_strip.h"
+#include "base/ui/bm_spin_edit.h"
 #include "base/ui/character_map.h"
 #include "base/ui/windows_colour.h"
 #include "platform/qt/qt_text.h"
@@ -17,23 +19,36 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace zov::base {
 
 table_type& codeEntryBuffer() {
     static table_type buffer = codeTableTemplate();
     return buffer;
+}
+
+std::string codeRefusal(const std::string& code) {
+    const std::string trimmed = trimBlanks(code);
+    if (trimmed.empty())
+        return "Koden mangler !";
+    if (trimmed.size() > storedCodeLength)
+        return "Koden: " + trimmed + " er for lang (h\xF8jst 6 tegn).";
+    return {};
 }
 
 namespace {
@@ -76,11 +91,14 @@ int clampedIndex(int value, int count) { return value >= 0 && value < count ? va
 
 } // namespace
 
-TredKodfrm::TredKodfrm(QWidget* parent, table_type& entry) : QDialog(parent), m_entry(entry) {
+TredKodfrm::TredKodfrm(QWidget* parent, table_type& entry)
+    : QDialog(parent), m_entry(entry), m_openedCode(trimBlanks(entry.kode)) {
     setObjectName(QStringLiteral("TredKodfrm"));
     setWindowTitle(QStringLiteral("Ret symbologi - Kode: ") + text(entry.kode));
     auto* layout = new QVBoxLayout(this);
     m_tabs = new QTabWidget(this);
+    // All tabs in sight: the window is made wide enough for them.
+    m_tabs->tabBar()->setUsesScrollButtons(false);
     layout->addWidget(m_tabs);
     const auto newPage = [this](const QString& caption) {
         auto* page = new QWidget(m_tabs);
@@ -103,36 +121,27 @@ TredKodfrm::TredKodfrm(QWidget* parent, table_type& entry) : QDialog(parent), m_
     addField(kode, kodeForm, "Prioritet", "Prioritet", integerText(entry.priority));
 
     auto [punkt, punktForm] = newPage(QStringLiteral("&Punkt"));
+    m_punktForm = punktForm;
     addList(punkt, punktForm, "Symbol type", "Symbol type", {"Punkt", "Font", "Bitmap"}, clampedIndex(entry.symbType, 3));
     addField(punkt, punktForm, "Symbol", "Symbol", text(entry.symb));
-    auto* fontRow = new QHBoxLayout;
-    auto* symbolFont = new QLineEdit(integerText(entry.symbFontNr), punkt);
-    symbolFont->setObjectName(QStringLiteral("Symbol font"));
+    QLineEdit* symbolFont = addFontNumber(punkt, punktForm, "Symbol font", entry.symbFontNr, m_symbolFontName);
+    m_symbolFontRow = punktForm->itemAt(punktForm->rowCount() - 1, QFormLayout::FieldRole)->layout();
     symbolFont->setToolTip(QStringLiteral("Skrifttype Nummer"));
-    m_fields[QStringLiteral("Symbol font")] = symbolFont;
-    auto* fontButton = new QToolButton(punkt);
-    fontButton->setObjectName(QStringLiteral("symbolFontButton"));
-    fontButton->setText(QStringLiteral("..."));
-    fontButton->setToolTip(QStringLiteral("Vælg skrifttype for symbol"));
-    m_symbolFontName = new QLabel(punkt);
-    m_symbolFontName->setObjectName(QStringLiteral("symbolFontName"));
-    fontRow->addWidget(symbolFont);
-    fontRow->addWidget(fontButton);
-    fontRow->addWidget(m_symbolFontName, 1);
-    punktForm->addRow(QStringLiteral("Font"), fontRow);
     m_characterMap = new CharacterMap(field("Symbol"), punkt);
     punktForm->addRow(m_characterMap);
-    connect(fontButton, &QToolButton::clicked, this, [this, symbolFont] { chooseSymbolFont(symbolFont); });
-    connect(symbolFont, &QLineEdit::textChanged, this, &TredKodfrm::showSymbolFont);
     addField(punkt, punktForm, "Størrelse", "Størrelse", realText(entry.symbSize, 2),
              QStringLiteral("Symbol Størrelse ( > 0.00)"));
     connect(field("Størrelse"), &QLineEdit::textChanged, this, &TredKodfrm::markSymbolSize);
     addColour(punkt, punktForm, "Punkt/Farve", entry.symbColor_org);
-    auto* bitmap = addCheck(punkt, punktForm, "Bitmap", "Bitmap", entry.symbFontNr == 99);
+    m_symbolPreview = new SymbolPreview(punkt);
+    punktForm->addRow(QString(), m_symbolPreview);
+    auto* bitmap = addCheck(punkt, punktForm, "Bitmap", "Bitmap", entry.symbType == 2);
     m_symbolStrip = new BitmapSymbolStrip(field("Symbol"), punkt);
     punktForm->addRow(m_symbolStrip);
     connect(field("Symbol"), &QLineEdit::textEdited, m_symbolStrip, &BitmapSymbolStrip::followField);
-    connect(bitmap, &QCheckBox::clicked, this, &TredKodfrm::applyBitmapState);
+    connect(m_symbolStrip, &BitmapSymbolStrip::symbolsChanged, this, &TredKodfrm::refreshPreviews);
+    connect(bitmap, &QCheckBox::clicked, this, &TredKodfrm::bitmapClicked);
+    connect(list("Symbol type"), &QComboBox::currentIndexChanged, this, &TredKodfrm::symbolTypeChosen);
 
     auto [linie, linieForm] = newPage(QStringLiteral("&Linie"));
     addColour(linie, linieForm, "Linie/Farve", entry.lineColor1_org);
@@ -141,27 +150,35 @@ TredKodfrm::TredKodfrm(QWidget* parent, table_type& entry) : QDialog(parent), m_
     addList(linie, linieForm, "Linie/Linietype", "Linietype", lineTypes, clampedIndex(entry.lineStyle1, 6));
 
     auto [flade, fladeForm] = newPage(QStringLiteral("&Flade"));
-    fladeForm->addRow(new QLabel(QStringLiteral("Kant"), flade));
-    addColour(flade, fladeForm, "Kant/Farve", entry.shapeLineColor_org);
-    addField(flade, fladeForm, "Kant/Liniebredde", "Liniebredde", integerText(entry.shapeLineWidth));
-    m_edgePreview = addWidthPreview(flade, fladeForm, field("Kant/Liniebredde"));
-    addList(flade, fladeForm, "Kant/Linietype", "Linietype", edgeTypes, clampedIndex(entry.shapeLineStyle, 6));
-    fladeForm->addRow(new QLabel(QStringLiteral("Udfyldning"), flade));
-    addColour(flade, fladeForm, "Udfyldning/Farve", entry.shapeFillColor_org);
-    addList(flade, fladeForm, "Mønster", "Mønster", fillPatterns, clampedIndex(entry.shapeFillStyle, 10));
-    m_fillPreview = new FillPatternPreview(flade);
+    const auto group = [&](const QString& caption) {
+        auto* box = new QGroupBox(caption, flade);
+        auto* form = new QFormLayout(box);
+        fladeForm->addRow(box);
+        return std::pair{box, form};
+    };
+    auto [edge, edgeForm] = group(QStringLiteral("Kant"));
+    addColour(edge, edgeForm, "Kant/Farve", entry.shapeLineColor_org);
+    addField(edge, edgeForm, "Kant/Liniebredde", "Liniebredde", integerText(entry.shapeLineWidth));
+    m_edgePreview = addWidthPreview(edge, edgeForm, field("Kant/Liniebredde"));
+    addList(edge, edgeForm, "Kant/Linietype", "Linietype", edgeTypes, clampedIndex(entry.shapeLineStyle, 6));
+    auto [fill, fillForm] = group(QStringLiteral("Udfyldning"));
+    addColour(fill, fillForm, "Udfyldning/Farve", entry.shapeFillColor_org);
+    addList(fill, fillForm, "Mønster", "Mønster", fillPatterns, clampedIndex(entry.shapeFillStyle, 10));
+    m_fillPreview = new FillPatternPreview(fill);
     m_fillPreview->setPattern(list("Mønster")->currentIndex());
-    fladeForm->addRow(QString(), m_fillPreview);
+    fillForm->addRow(QString(), m_fillPreview);
     connect(list("Mønster"), &QComboBox::currentIndexChanged, m_fillPreview, &FillPatternPreview::setPattern);
 
     auto [tekst, tekstForm] = newPage(QStringLiteral("&Tekst"));
     addColour(tekst, tekstForm, "Tekst/Farve", entry.textColor_org);
-    addField(tekst, tekstForm, "Tekst font", "Font", integerText(entry.textFontNr));
+    addFontNumber(tekst, tekstForm, "Tekst font", entry.textFontNr, m_textFontName);
     addList(tekst, tekstForm, "Tekstboks", "Tekstboks", {"0 - Ingen", "1 - Rektangel", "2 - Rektangel - afrundet"},
             clampedIndex(entry.textboks, 3))
         ->setToolTip(QStringLiteral("Vises kun for tekstjust: 0,2,6,8,12,14"));
     addCheck(tekst, tekstForm, "Kant", "Kant", entry.textOutline == 1, QStringLiteral("Fremhæv kant"));
     addColour(tekst, tekstForm, "Kant farve", entry.textOutLineColor_org);
+    m_textPreview = new TextPreview(tekst);
+    tekstForm->addRow(QString(), m_textPreview);
 
     auto [cad, cadForm] = newPage(QStringLiteral("&CAD"));
     addField(cad, cadForm, "Level", "Level", integerText(entry.level));
@@ -189,9 +206,16 @@ TredKodfrm::TredKodfrm(QWidget* parent, table_type& entry) : QDialog(parent), m_
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
 
-    applyBitmapState();
-    showSymbolFont();
+    // Opening shows the entry as it is: the symbol type only decides what is shown.
+    applySymbolType();
+    showFontNames();
     markSymbolSize();
+    for (const auto& [key, edit] : m_fields)
+        connect(edit, &QLineEdit::textChanged, this, &TredKodfrm::refreshPreviews);
+    for (const auto& [key, box] : m_lists)
+        connect(box, &QComboBox::currentIndexChanged, this, &TredKodfrm::refreshPreviews);
+    connect(check("Kant"), &QCheckBox::toggled, this, &TredKodfrm::refreshPreviews);
+    refreshPreviews();
     m_tabs->setCurrentIndex(KodeTab);
 }
 
@@ -227,10 +251,12 @@ QLineEdit* TredKodfrm::addColour(QWidget* page, QFormLayout* form, const QString
     row->addWidget(edit);
     row->addWidget(swatch);
     row->addWidget(more);
-    form->addRow(QStringLiteral("Farve"), row);
+    // Every colour is captioned "Farve" but the text's edge colour.
+    form->addRow(key == QStringLiteral("Kant farve") ? key : QStringLiteral("Farve"), row);
     m_fields[key] = edit;
     const auto paint = [edit, swatch] {
-        swatch->setStyleSheet(QStringLiteral("background-color: %1;")
+        // A border of its own makes the style paint the colour flat, not shaded as a button.
+        swatch->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid #808080;")
                                   .arg(toQColor(indexToDrawColor(mapColorIndex(integerOf(edit->text())))).name()));
     };
     const auto choose = [this, edit] {
@@ -289,35 +315,114 @@ QCheckBox* TredKodfrm::check(const QString& name) const {
 
 void TredKodfrm::setStartTab(Tab tab) { m_tabs->setCurrentIndex(tab); }
 
+QLineEdit* TredKodfrm::addFontNumber(QWidget* page, QFormLayout* form, const QString& key, int number,
+                                     QLabel*& name) {
+    auto* row = new QHBoxLayout;
+    auto* edit = new QLineEdit(integerText(number), page);
+    edit->setObjectName(key);
+    m_fields[key] = edit;
+    auto* button = new QToolButton(page);
+    button->setObjectName(key + QStringLiteral(" button"));
+    button->setText(QStringLiteral("..."));
+    button->setToolTip(QStringLiteral("Vælg skrifttype for symbol"));
+    name = new QLabel(page);
+    name->setObjectName(key + QStringLiteral(" name"));
+    row->addWidget(edit);
+    row->addWidget(button);
+    row->addWidget(name, 1);
+    form->addRow(QStringLiteral("Font"), row);
+    connect(button, &QToolButton::clicked, this, [this, edit] { chooseFont(edit); });
+    connect(edit, &QLineEdit::textChanged, this, &TredKodfrm::showFontNames);
+    return edit;
+}
+
+namespace {
+
+// The font of a font number among the first 20 entries of the font table.
+std::optional<QFont> fontOfNumber(const QString& shown) {
+    const std::string number = trimBlanks(platform::fromQString(shown));
+    const ColourTables& tables = colourTables();
+    for (int i = 1; i <= maxFonts && !number.empty(); ++i)
+        if (trimBlanks(tables.fontNumbers[i]) == number)
+            return TedtFntF::fontOfName(platform::toQString(trimBlanks(tables.fontNames[i])));
+    return std::nullopt;
+}
+
+} // namespace
+
+// The values the "Bitmap" box sets: bitmap symbols are font 99 and start at symbol 0; back
+// to font symbols, font 99 becomes 0. A font number the user chose is left alone.
 void TredKodfrm::applyBitmapState() {
-    const bool bitmap = check("Bitmap")->isChecked();
     QLineEdit* font = field("Symbol font");
-    if (bitmap) {
+    if (check("Bitmap")->isChecked()) {
         font->setText(QStringLiteral("99"));
         field("Symbol")->setText(QStringLiteral("0"));
     } else if (integerOf(font->text()) == 99) {
         font->setText(QStringLiteral("0"));
     }
-    font->setEnabled(!bitmap);
-    findChild<QToolButton*>(QStringLiteral("symbolFontButton"))->setEnabled(!bitmap);
-    m_characterMap->setEnabled(!bitmap);
+}
+
+// The box and the symbol type say the same: ticking it chooses "Bitmap", clearing it
+// takes a bitmap symbol back to a font symbol.
+void TredKodfrm::bitmapClicked() {
+    applyBitmapState();
+    QComboBox* type = list("Symbol type");
+    m_syncingSymbolType = true;
+    if (check("Bitmap")->isChecked())
+        type->setCurrentIndex(2);
+    else if (type->currentIndex() == 2)
+        type->setCurrentIndex(1);
+    m_syncingSymbolType = false;
+    applySymbolType();
+}
+
+void TredKodfrm::symbolTypeChosen() {
+    if (m_syncingSymbolType)
+        return;
+    QCheckBox* bitmap = check("Bitmap");
+    const bool isBitmap = list("Symbol type")->currentIndex() == 2;
+    if (bitmap->isChecked() != isBitmap) {
+        bitmap->setChecked(isBitmap);
+        applyBitmapState();
+    }
+    applySymbolType();
+}
+
+// "Punkt" shows only the colour; "Font" the font number, its chooser, the character map
+// and the symbol character; "Bitmap" the symbol number and the strip of bitmap symbols.
+void TredKodfrm::applySymbolType() {
+    const int type = list("Symbol type")->currentIndex();
+    const bool font = type == 1;
+    const bool bitmap = type == 2;
+    m_punktForm->setRowVisible(field("Symbol"), font || bitmap);
+    m_punktForm->setRowVisible(m_symbolFontRow, font);
+    m_punktForm->setRowVisible(m_characterMap, font);
+    m_punktForm->setRowVisible(check("Bitmap"), font || bitmap);
+    m_punktForm->setRowVisible(m_symbolStrip, bitmap);
+    const bool fontControls = font && !check("Bitmap")->isChecked();
+    field("Symbol font")->setEnabled(fontControls);
+    findChild<QToolButton*>(QStringLiteral("Symbol font button"))->setEnabled(fontControls);
+    m_characterMap->setEnabled(fontControls);
     m_symbolStrip->setEnabled(bitmap);
     m_symbolStrip->followField();
+    refreshPreviews();
 }
 
-void TredKodfrm::showSymbolFont() {
-    const std::string number = trimBlanks(platform::fromQString(field("Symbol font")->text()));
-    const ColourTables& tables = colourTables();
-    for (int i = 1; i <= maxFonts; ++i)
-        if (!number.empty() && trimBlanks(tables.fontNumbers[i]) == number) {
-            m_symbolFontName->setText(platform::toQString(trimBlanks(tables.fontNames[i])));
-            m_characterMap->setMapFont(QFont(m_symbolFontName->text()));
-            return;
-        }
-    m_symbolFontName->setText(QStringLiteral("Symbol-font ikke fundet - vælg ny"));
+void TredKodfrm::showFontNames() {
+    const auto show = [](QLabel* label, QLineEdit* number) {
+        if (const auto font = fontOfNumber(number->text()))
+            label->setText(TedtFntF::nameOfFont(*font));
+        else
+            label->setText(QStringLiteral("Symbol-font ikke fundet - vælg ny"));
+    };
+    show(m_symbolFontName, field("Symbol font"));
+    if (const auto font = fontOfNumber(field("Symbol font")->text()))
+        m_characterMap->setMapFont(*font);
+    if (m_textFontName)
+        show(m_textFontName, field("Tekst font"));
 }
 
-void TredKodfrm::chooseSymbolFont(QLineEdit* target) {
+void TredKodfrm::chooseFont(QLineEdit* target) {
     TedtFntF editor(this);
     editor.setWindowTitle(QStringLiteral("Vælg symbol font"));
     editor.setEditButtonsVisible(false);
@@ -330,6 +435,34 @@ void TredKodfrm::chooseSymbolFont(QLineEdit* target) {
     const int row = editor.currentRow();
     if (row >= 0 && !editor.rows()[row].first.empty())
         target->setText(platform::toQString(editor.rows()[row].first));
+    showFontNames();
+}
+
+void TredKodfrm::refreshPreviews() {
+    // Called while the tabs are still being built: wait for the last preview.
+    if (!m_textPreview)
+        return;
+    const auto colour = [this](const char* key) { return drawColourOfIndex(integerOf(field(key)->text())); };
+    m_linePreview->setLineColour(colour("Linie/Farve"));
+    m_edgePreview->setLineColour(colour("Kant/Farve"));
+    m_fillPreview->setColours(colour("Udfyldning/Farve"), colour("Kant/Farve"));
+
+    const int type = list("Symbol type")->currentIndex();
+    const QString symbol = field("Symbol")->text();
+    const QFont symbolFont = fontOfNumber(field("Symbol font")->text()).value_or(font());
+    const QPixmap picture = type == 2 ? m_symbolStrip->symbol(integerOf(symbol)) : QPixmap();
+    m_symbolPreview->setSymbol(static_cast<SymbolPreview::Kind>(std::clamp(type, 0, 2)), symbol, symbolFont, picture);
+    m_symbolPreview->setColour(colour("Punkt/Farve"));
+
+    QString sample = field("Beskrivelse")->text().trimmed();
+    if (sample.isEmpty())
+        sample = field("Kode")->text().trimmed();
+    m_textPreview->setSampleText(sample);
+    m_textPreview->setTextFont(fontOfNumber(field("Tekst font")->text()).value_or(font()));
+    m_textPreview->setTextColour(colour("Tekst/Farve"));
+    m_textPreview->setOutline(check("Kant")->isChecked(), colour("Kant farve"));
+    // A text box is drawn with the area's line and fill colours, as on the map.
+    m_textPreview->setBox(list("Tekstboks")->currentIndex(), colour("Kant/Farve"), colour("Udfyldning/Farve"));
 }
 
 void TredKodfrm::markSymbolSize() {
@@ -361,9 +494,24 @@ void TredKodfrm::setMaterialTableFile(const std::string& path) {
             if (type->itemText(t).startsWith(platform::toQString(trimBlanks(material.mat_type)) + QLatin1Char(' ')))
                 type->setCurrentIndex(t);
         form->addRow(QStringLiteral("Geometritype"), type);
-        form->addRow(QStringLiteral("Farve"), new QLineEdit(colourFieldText(material.mat_color), m_page3D));
+        auto* colourRow = new QHBoxLayout;
+        colourRow->addWidget(new QLineEdit(colourFieldText(material.mat_color), m_page3D), 1);
+        auto* swatch = new QToolButton(m_page3D);
+        swatch->setObjectName(QStringLiteral("3D swatch"));
+        swatch->setFixedSize(40, 22);
+        swatch->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid #808080;")
+                                  .arg(toQColor(static_cast<int>(material.mat_color & 0xFFFFFF)).name()));
+        colourRow->addWidget(swatch);
+        form->addRow(QStringLiteral("Farve"), colourRow);
         form->addRow(QStringLiteral("Tekstur/3D-symbol"), new QLineEdit(platform::toQString(material.mat_filename), m_page3D));
-        form->addRow(QStringLiteral("Skalering/Størrelse"), new QLineEdit(realText(material.mat_scale, 2), m_page3D));
+        auto* scale = new TBMSpinEdit(m_page3D);
+        scale->setObjectName(QStringLiteral("3D scale"));
+        scale->setMinValue(0);
+        scale->setMaxValue(0);
+        scale->setLoading(true);
+        scale->setValue(material.mat_scale);
+        scale->setLoading(false);
+        form->addRow(QStringLiteral("Skalering/Størrelse"), scale);
         auto* slider = new QSlider(Qt::Horizontal, m_page3D);
         slider->setRange(0, 100);
         slider->setValue(static_cast<int>(std::lround(material.mat_direction[0] * 100)));
@@ -400,6 +548,16 @@ bool TredKodfrm::eventFilter(QObject* watched, QEvent* event) {
 
 void TredKodfrm::done(int result) {
     if (result == Accepted) {
+        // A changed code must fit the code table file; an entry read with a longer code
+        // can still have its symbology edited.
+        const std::string code = trimBlanks(platform::fromQString(field("Kode")->text()));
+        if (const std::string refusal = codeRefusal(code); !refusal.empty() && code != m_openedCode) {
+            showError(refusal);
+            m_tabs->setCurrentIndex(KodeTab);
+            field("Kode")->setFocus();
+            field("Kode")->selectAll();
+            return;
+        }
         table_type& e = m_entry;
         e.kode = cut(field("Kode"), 10);
         e.beskriv = cut(field("Beskrivelse"), 20);

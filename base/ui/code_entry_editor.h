@@ -17,6 +17,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
+class QLayout;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
@@ -28,9 +30,18 @@ class BitmapSymbolStrip;
 class CharacterMap;
 class FillPatternPreview;
 class LineWidthPreview;
+class SymbolPreview;
+class TextPreview;
 
 // The program-wide buffer of the code-table entry editor.
 table_type& codeEntryBuffer();
+
+// The code table file keeps a code in 6 columns: a longer code would be cut on saving and
+// could then merge with another code.
+inline constexpr std::size_t storedCodeLength = 6;
+// The refusal of a new code the table cannot keep: empty, or longer than it stores. Empty
+// when the code is fine.
+std::string codeRefusal(const std::string& code);
 
 class TredKodfrm : public QDialog {
     Q_OBJECT
@@ -53,11 +64,14 @@ public:
     QCheckBox* check(const QString& name) const;
     QTabWidget* tabs() const { return m_tabs; }
     QLabel* symbolFontName() const { return m_symbolFontName; }
+    QLabel* textFontName() const { return m_textFontName; }
     LineWidthPreview* linePreview() const { return m_linePreview; }
     LineWidthPreview* edgePreview() const { return m_edgePreview; }
     FillPatternPreview* fillPreview() const { return m_fillPreview; }
     BitmapSymbolStrip* symbolStrip() const { return m_symbolStrip; }
     CharacterMap* characterMap() const { return m_characterMap; }
+    SymbolPreview* symbolPreview() const { return m_symbolPreview; }
+    TextPreview* textPreview() const { return m_textPreview; }
 
 public slots:
     void done(int result) override;
@@ -74,15 +88,25 @@ private:
     QCheckBox* addCheck(QWidget* page, QFormLayout* form, const QString& key, const QString& caption, bool on,
                         const QString& hint = {});
     LineWidthPreview* addWidthPreview(QWidget* page, QFormLayout* form, QLineEdit* widthField);
+    QLineEdit* addFontNumber(QWidget* page, QFormLayout* form, const QString& key, int number, QLabel*& name);
     void applyBitmapState();
-    void showSymbolFont();
-    void chooseSymbolFont(QLineEdit* target);
+    void bitmapClicked();
+    void symbolTypeChosen();
+    void applySymbolType();
+    void showFontNames();
+    void chooseFont(QLineEdit* target);
     void markSymbolSize();
+    void refreshPreviews();
 
     table_type& m_entry;
+    std::string m_openedCode;
     QTabWidget* m_tabs;
     QWidget* m_page3D = nullptr;
+    QFormLayout* m_punktForm = nullptr;
+    QLayout* m_symbolFontRow = nullptr;
     QLabel* m_symbolFontName = nullptr;
+    QLabel* m_textFontName = nullptr;
+    bool m_syncingSymbolType = false;
     std::map<QString, QLineEdit*> m_fields;
     std::map<QString, QComboBox*> m_lists;
     std::map<QString, QCheckBox*> m_checks;
@@ -92,6 +116,8 @@ private:
     FillPatternPreview* m_fillPreview = nullptr;
     BitmapSymbolStrip* m_symbolStrip = nullptr;
     CharacterMap* m_characterMap = nullptr;
+    SymbolPreview* m_symbolPreview = nullptr;
+    TextPreview* m_textPreview = nullptr;
 };
 
 } // namespace zov::base

@@ -149,7 +149,8 @@ TshCodeFrm::TshCodeFrm(QWidget* parent, Mode mode) : QDialog(parent), m_mode(mod
     buttons->addStretch();
     addButton(QStringLiteral("&Luk"), {}, [this] { close(); });
     layout->addLayout(buttons);
-    resize(640, 460);
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    resize(720, 460);
     fill();
 }
 
@@ -237,11 +238,32 @@ void TshCodeFrm::fill() {
     for (QAction* action : m_menu->actions())
         if (action->text() == QStringLiteral("&Kopiér") || action->text() == QStringLiteral("S&let"))
             action->setEnabled(!used);
+    applyCellSizes();
+}
+
+void TshCodeFrm::applyCellSizes() {
+    // The column shares are 1/20 five times, 1/10 three times and 1/2: together 21/20 of
+    // the grid. They are scaled to fill it exactly, so "Antal" is never cut off.
     const int width = m_grid->viewport()->width();
-    const int fractions[ColumnCount] = {20, 20, 20, 20, 20, 10, 10, 2, 10};
-    for (int column = 0; column < ColumnCount; ++column)
-        m_grid->setColumnWidth(column, width / fractions[column]);
+    const int twentieths[ColumnCount] = {1, 1, 1, 1, 1, 2, 2, 10, 2};
+    int used = 0;
+    for (int column = 0; column < ColumnCount - 1; ++column) {
+        const int share = width * twentieths[column] / 21;
+        m_grid->setColumnWidth(column, share);
+        used += share;
+    }
+    m_grid->setColumnWidth(ColumnCount - 1, std::max(0, width - used));
     m_grid->verticalHeader()->setDefaultSectionSize(std::max(18, m_grid->viewport()->height() / 15));
+}
+
+void TshCodeFrm::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    applyCellSizes();
+}
+
+void TshCodeFrm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    applyCellSizes();
 }
 
 std::vector<int> TshCodeFrm::selectedRows() const {
@@ -391,6 +413,10 @@ void TshCodeFrm::insertCode() {
             showError("Koden: " + code + " findes allerede i kodetabel.");
             return;
         }
+        if (const std::string refusal = codeRefusal(code); !refusal.empty()) {
+            showError(refusal);
+            return;
+        }
         insertEntry(codeTable().at(0), code);
         return;
     }
@@ -408,6 +434,10 @@ void TshCodeFrm::copyCode() {
     findCode(code, found);
     if (found) {
         showError("Koden: " + code + " findes i kodetabel.");
+        return;
+    }
+    if (const std::string refusal = codeRefusal(code); !refusal.empty()) {
+        showError(refusal);
         return;
     }
     const int row = m_grid->currentRow();

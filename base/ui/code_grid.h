@@ -72,7 +72,13 @@ public:
     void saveTable();
     void applyToDrawing();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // Columns and rows in their shares of the grid.
+    void applyCellSizes();
     std::vector<int> selectedRows() const;
     void insertEntry(const table_type& entry, const std::string& code);
     std::string codeTableFile() const;

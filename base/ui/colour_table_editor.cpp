@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -24,6 +25,8 @@ TedtcolF::TedtcolF(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Redigér farver"));
     auto* layout = new QVBoxLayout(this);
     m_tabs = new QTabWidget(this);
+    // All nine tabs in sight: the window is made wide enough for them.
+    m_tabs->tabBar()->setUsesScrollButtons(false);
     for (int tab = 0; tab < tabCount; ++tab) {
         auto* page = new QWidget(m_tabs);
         auto* grid = new QGridLayout(page);
@@ -83,9 +86,12 @@ void TedtcolF::showEvent(QShowEvent* event) {
 
 void TedtcolF::paintSquare(int index, const QColor& colour) {
     m_colours[index] = colour;
-    const QColor text = colour.lightness() < 128 ? Qt::white : Qt::black;
+    // The number in white on dark colours, by their brightness to the eye.
+    const int brightness = (299 * colour.red() + 587 * colour.green() + 114 * colour.blue()) / 1000;
+    const QColor text = brightness < 140 ? Qt::white : Qt::black;
     m_squares[index]->setStyleSheet(
-        QStringLiteral("background-color: %1; color: %2;").arg(colour.name(), text.name()));
+        // A border of its own makes the style paint the colour flat, not shaded as a button.
+        QStringLiteral("background-color: %1; color: %2; border: 1px solid #808080;").arg(colour.name(), text.name()));
 }
 
 void TedtcolF::loadTab(int tab) {

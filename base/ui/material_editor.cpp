@@ -165,7 +165,7 @@ Tred3DKodfrm::Tred3DKodfrm(QWidget* parent, table_data_3d& entry) : QDialog(pare
 
 void Tred3DKodfrm::paintSwatch() {
     const auto colour = parseColourField(m_colour->text());
-    m_swatch->setStyleSheet(colour ? QStringLiteral("background-color: %1;")
+    m_swatch->setStyleSheet(colour ? QStringLiteral("background-color: %1; border: 1px solid #808080;")
                                          .arg(toQColor(static_cast<int>(*colour & 0xFFFFFF)).name())
                                    : QString());
 }

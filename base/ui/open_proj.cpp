@@ -36,6 +36,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -133,6 +134,12 @@ Topenproj::Topenproj(QWidget* parent, const QString& startFolder) : QDialog(pare
     m_tree->setToolTip(QStringLiteral("Vælg med dobbelt-klik"));
     m_tree->setMinimumSize(380, 260);
     connect(m_tree, &QTreeView::activated, this, [this](const QModelIndex& index) { setFolder(m_model->filePath(index)); });
+    // The model reads folders in the background: the chosen folder is brought into view
+    // again as its parents arrive.
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, [this] {
+        // After the view has taken in the new rows.
+        QTimer::singleShot(0, this, [this] { showInTree(m_model->index(m_folder)); });
+    });
     connect(m_tree, &QTreeView::clicked, this, [this](const QModelIndex& index) { setFolder(m_model->filePath(index)); });
     layout->addWidget(m_tree, 1);
 
@@ -216,12 +223,21 @@ void Topenproj::setCatalogueVisible(bool visible) {
 
 QString Topenproj::catalogue() const { return m_catalogue->currentText(); }
 
+void Topenproj::showInTree(const QModelIndex& index) {
+    if (!index.isValid())
+        return;
+    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+        m_tree->expand(parent);
+    if (m_tree->currentIndex() != index)
+        m_tree->setCurrentIndex(index);
+    m_tree->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
 void Topenproj::setFolder(const QString& folder) {
     m_folder = withoutTrailingSeparator(QDir::cleanPath(folder));
     const QModelIndex index = m_model->index(m_folder);
     if (index.isValid()) {
-        m_tree->setCurrentIndex(index);
-        m_tree->scrollTo(index);
+        showInTree(index);
     }
     checkFolder();
 }

@@ -65,6 +65,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Expands the tree down to a folder and brings it into view.
+    void showInTree(const QModelIndex& index);
     void checkFolder();
     void historyEntered();
     void browseCatalogue();

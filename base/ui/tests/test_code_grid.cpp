@@ -66,6 +66,7 @@ private slots:
     void symbologyAppliesTheEditor();
     void copyAsksForTheNewCode();
     void fullTableRefusesInsert();
+    void newCodesMustFitTheFile();
     void emptyTableIsReported();
 
 private:
@@ -234,6 +235,36 @@ void TestCodeGrid::copyAsksForTheNewCode() {
     QVERIFY(found);
     QCOMPARE(codeTable().at(index).beskriv, std::string("Vej")); // copied from the selected row
     QCOMPARE(grid.grid()->currentRow(), index - 1);
+}
+
+// The code table file keeps 6 characters of a code: a longer new code, typed or taken
+// from the data, is refused and the table is unchanged.
+void TestCodeGrid::newCodesMustFitTheFile() {
+    QString refusal;
+    {
+        TshCodeFrm grid(nullptr, TshCodeFrm::Mode::CodeTable);
+        grid.grid()->setCurrentCell(0, TshCodeFrm::Kode);
+        User user({[](QWidget* window) {
+                       qobject_cast<TinputFrm*>(window)->answerBox()->setEditText(QStringLiteral("1000001"));
+                       click(QStringLiteral("&OK"))(window);
+                   },
+                   message(&refusal, QStringLiteral("OK"))});
+        grid.copyCode();
+        QVERIFY(user.done());
+    }
+    QCOMPARE(refusal, QStringLiteral("Koden: 1000001 er for lang (højst 6 tegn)."));
+    QCOMPARE(codeTable().codeCount, 3);
+
+    CodeGridHost host;
+    host.usedCodes = [] { return std::vector<table_type>{entry("9990001", "", false)}; };
+    setCodeGridHost(host);
+    TshCodeFrm used(nullptr, TshCodeFrm::Mode::UsedCodes);
+    used.grid()->setCurrentCell(0, TshCodeFrm::Kode);
+    User user({message(&refusal, QStringLiteral("OK"))});
+    used.insertCode();
+    QVERIFY(user.done());
+    QCOMPARE(refusal, QStringLiteral("Koden: 9990001 er for lang (højst 6 tegn)."));
+    QCOMPARE(codeTable().codeCount, 3);
 }
 
 void TestCodeGrid::fullTableRefusesInsert() {

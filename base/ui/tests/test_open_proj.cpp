@@ -79,6 +79,7 @@ private slots:
     void initialiseAnsweredNoWritesNothing();
     void initialiseFromATemplate();
     void initialiseTemplateFolderMissing();
+    void initialiseFromAGarbledZovinit();
     void programFolderCannotBeInitialised();
     void historyAndOk();
     void newFolder();
@@ -235,6 +236,33 @@ void TestOpenProj::initialiseTemplateFolderMissing() {
     QVERIFY(user.done());
     QCOMPARE(error, QStringLiteral("Mappen \r\n/ikke/her\r\n findes ikke."));
     QVERIFY(filesIn(path("ny")).isEmpty());
+}
+
+// A zovinit.par of garbage (control bytes, a line of one word, a line of 5000 characters)
+// offers what it holds and copies nothing: a template without a folder is reported as
+// missing.
+void TestOpenProj::initialiseFromAGarbledZovinit() {
+    QByteArray garbage("\x01\x02\xff\xfe\r\nXX");
+    garbage += '\0';
+    garbage += "\x07 \"\r\nENE\r\n" + QByteArray(5000, 'z') + "\r\n";
+    writeFile(path("prog/zovinit.par"), garbage);
+    Topenproj chooser(nullptr, path("ny"));
+    QString error;
+    int offered = -1;
+    User user({[&offered](QWidget* window) {
+                   auto* form = qobject_cast<TzovInitParF*>(window);
+                   offered = form ? form->list()->count() : -1;
+                   if (form)
+                       form->list()->setCurrentRow(1); // "ENE": no description, no folder
+                   click(QStringLiteral("&OK"))(window);
+               },
+               messageStep(&error, QStringLiteral("OK"))});
+    chooser.initialise();
+    QVERIFY(user.done());
+    QCOMPARE(offered, 3);
+    QCOMPARE(error, QStringLiteral("Mappen \r\n\r\n findes ikke."));
+    QVERIFY(filesIn(path("ny")).isEmpty());
+    QCOMPARE(chooser.statusLine()->text(), QStringLiteral("ZOV Parameterfiler findes ikke i mappe!"));
 }
 
 void TestOpenProj::programFolderCannotBeInitialised() {

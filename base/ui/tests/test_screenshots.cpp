@@ -2,14 +2,19 @@
 // (screenshots/<platform>/<window>.png) so a reviewer can look at each one. Run off screen
 // and, where xvfb-run exists, on a real X server. Each picture must come out with the
 // window's size and not be blank.
+#include "base/core/code_table.h"
 #include "base/core/colour_tables.h"
+#include "base/core/material_line.h"
+#include "base/core/text_file.h"
 #include "base/core/project_settings.h"
 #include "base/ui/about_box_editor.h"
 #include "base/ui/accept_form.h"
 #include "base/ui/accept_point_form.h"
 #include "base/ui/base_ui_port.h"
 #include "base/ui/bm_spin_edit.h"
+#include "base/ui/bitmap_symbol_strip.h"
 #include "base/ui/code_entry_editor.h"
+#include "base/ui/code_grid.h"
 #include "base/ui/colour_table_editor.h"
 #include "base/ui/conf_form.h"
 #include "base/ui/error_box.h"
@@ -30,7 +35,12 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPainter>
+#include <QTabWidget>
+#include <QScrollBar>
+#include <QTreeView>
 #include <QPixmap>
 #include <QTemporaryDir>
 
@@ -89,6 +99,8 @@ private slots:
     void smallWindows();
     void projectWindows();
     void editors();
+    void codeEntryEditorTabs();
+    void codeGrid();
     void fileDialog();
 
 private:
@@ -107,6 +119,10 @@ void TestScreenshots::initTestCase() {
     colourTables().fontNames[1] = "ARIAL";
     colourTables().fontNumbers[2] = "2";
     colourTables().fontNames[2] = "Courier New Italic";
+    colourTables().fontNumbers[3] = "3";
+    colourTables().fontNames[3] = "DejaVu Sans";
+    // A project's map is white.
+    colourTables().backgroundColorIndex = 15;
 }
 
 void TestScreenshots::portDialogs() {
@@ -171,7 +187,21 @@ void TestScreenshots::smallWindows() {
 void TestScreenshots::projectWindows() {
     QDir().mkpath(m_dir.path() + QStringLiteral("/sag12"));
     Topenproj chooser(nullptr, m_dir.path() + QStringLiteral("/sag12"));
-    snapShown(chooser, QStringLiteral("Topenproj"));
+    chooser.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+    // The folder tree is read in the background; the picture shows the chosen folder.
+    auto* tree = chooser.findChild<QTreeView*>(QStringLiteral("folders"));
+    QVERIFY(tree);
+    const auto folderInSight = [tree] {
+        const QModelIndex current = tree->currentIndex();
+        const QRect shown = tree->visualRect(current);
+        return current.data().toString() == QStringLiteral("sag12") && tree->verticalScrollBar()->value() > 0 &&
+               !shown.isEmpty() && tree->viewport()->rect().contains(shown) &&
+               tree->indexAt(shown.center()) == current;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(folderInSight(), 5000);
+    snap(&chooser, QStringLiteral("Topenproj"));
+    chooser.close();
     TzovInitParF init(nullptr, m_dir.path() + QStringLiteral("/sag12"),
                       {{"MATR", "Matrikul\xE6rt arbejde", "/srv/zov/matr"}, {"NIV", "Nivellement", "/srv/zov/niv"}});
     snapShown(init, QStringLiteral("TzovInitParF"));
@@ -199,6 +229,146 @@ void TestScreenshots::editors() {
     material.mat_color = 0x0000A0FF;
     Tred3DKodfrm material3d(nullptr, material);
     snapShown(material3d, QStringLiteral("Tred3DKodfrm"));
+}
+
+namespace {
+
+// A code-table entry with colours of its own on every tab.
+table_type colouredEntry() {
+    table_type entry = codeTableTemplate();
+    entry.kode = "4711";
+    entry.beskriv = "Skelpunkt";
+    entry.geomType = 1;
+    entry.symbType = 1;
+    entry.symb = "X";
+    entry.symbFontNr = 3;
+    entry.symbSize = 2.5;
+    entry.symbColor_org = 3;
+    entry.lineColor1_org = 1;
+    entry.lineWidth1 = 3;
+    entry.shapeLineColor_org = 2;
+    entry.shapeLineWidth = 2;
+    entry.shapeFillColor_org = 14;
+    entry.shapeFillStyle = 2;
+    entry.textColor_org = 10;
+    entry.textFontNr = 1;
+    entry.textboks = 1;
+    entry.textOutline = 1;
+    entry.textOutLineColor_org = 4;
+    return entry;
+}
+
+// Eight bitmap symbols: circles, squares and triangles in a few colours.
+QList<QPixmap> sampleSymbols() {
+    QList<QPixmap> symbols;
+    const QColor colours[] = {Qt::red, Qt::blue, Qt::darkGreen, Qt::black};
+    for (int i = 0; i < 8; ++i) {
+        QPixmap picture(64, 64);
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(colours[i % 4], 4));
+        if (i % 3 == 0)
+            painter.drawEllipse(12, 12, 40, 40);
+        else if (i % 3 == 1)
+            painter.drawRect(12, 12, 40, 40);
+        else
+            painter.drawPolygon(QPolygon({QPoint(32, 10), QPoint(54, 52), QPoint(10, 52)}));
+        symbols << picture;
+    }
+    return symbols;
+}
+
+} // namespace
+
+// Every tab of the entry editor, the point tab once for each symbol type.
+void TestScreenshots::codeEntryEditorTabs() {
+    table_data_3d material;
+    material.mat_type = "SPHERE";
+    material.mat_code = "4711";
+    material.mat_color = 0x0000A0FF;
+    material.mat_filename = "kugle.png";
+    material.mat_direction = {0.35f, 0.0f, 1.0f};
+    material.mat_pickable = true;
+    const std::string materials = (m_dir.path() + QStringLiteral("/kuz3d.kod")).toStdString();
+    QVERIFY(writeTextLines(materials, {"3D kodetabel", formatMaterialLine(material)}));
+
+    table_type entry = colouredEntry();
+    TredKodfrm editor(nullptr, entry);
+    editor.setMaterialTableFile(materials);
+    editor.symbolStrip()->setSymbols(sampleSymbols());
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    const std::pair<TredKodfrm::Tab, const char*> tabs[] = {
+        {TredKodfrm::PunktTab, "TredKodfrm-Punkt-Font"}, {TredKodfrm::LinieTab, "TredKodfrm-Linie"},
+        {TredKodfrm::FladeTab, "TredKodfrm-Flade"},      {TredKodfrm::TekstTab, "TredKodfrm-Tekst"},
+        {TredKodfrm::CadTab, "TredKodfrm-CAD"},          {TredKodfrm::DsflTab, "TredKodfrm-DSFL"},
+        {TredKodfrm::Tab3D, "TredKodfrm-3D"}};
+    for (const auto& [tab, name] : tabs) {
+        editor.setStartTab(tab);
+        snap(&editor, QString::fromLatin1(name));
+    }
+    editor.setStartTab(TredKodfrm::PunktTab);
+    editor.list(QStringLiteral("Symbol type"))->setCurrentIndex(2);
+    editor.field(QStringLiteral("Symbol"))->setText(QStringLiteral("4"));
+    editor.symbolStrip()->followField();
+    snap(&editor, QStringLiteral("TredKodfrm-Punkt-Bitmap"));
+    editor.list(QStringLiteral("Symbol type"))->setCurrentIndex(0);
+    snap(&editor, QStringLiteral("TredKodfrm-Punkt-Punkt"));
+    editor.close();
+}
+
+// The code grid of the code table and of the codes in the data, with their samples.
+void TestScreenshots::codeGrid() {
+    CodeTable& table = codeTable();
+    table = CodeTable();
+    const auto add = [&table](const char* code, const char* description, int colour, int fill, bool visible) {
+        table_type e = colouredEntry();
+        e.kode = code;
+        e.beskriv = description;
+        e.symbColor = e.lineColor1 = e.shapeLineColor = colour;
+        e.shapeFillColor = fill;
+        e.vis = visible;
+        e.priority = table.codeCount + 1;
+        table.entries.push_back(e);
+        ++table.codeCount;
+    };
+    add("100", "Skel", 3, 21, true);
+    add("200", "Bygning", 1, 17, true);
+    add("300", "Vej", 8, 9, false);
+    add("410", "Fort\xF8" "v", 2, 16, true);
+    add("520", "S\xF8", 10, 17, true);
+    table.entries[2].snapActive = 0;
+    activeCode() = "200";
+    settings().codeTableFileName = "sag12.kod";
+    {
+        TshCodeFrm grid(nullptr, TshCodeFrm::Mode::CodeTable);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.fill();
+        grid.grid()->selectRow(3);
+        snap(&grid, QStringLiteral("TshCodeFrm-Kodetabel"));
+    }
+    CodeGridHost host;
+    host.usedCodes = [] {
+        std::vector<table_type> used;
+        for (const auto& [code, count] : {std::pair{"100", 412}, {"200", 37}, {"999", 5}}) {
+            table_type e = codeTableTemplate();
+            e.kode = code;
+            e.antal = count;
+            used.push_back(e);
+        }
+        return used;
+    };
+    setCodeGridHost(host);
+    {
+        TshCodeFrm grid(nullptr, TshCodeFrm::Mode::UsedCodes);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.fill();
+        snap(&grid, QStringLiteral("TshCodeFrm-Koder-i-data"));
+    }
+    setCodeGridHost({});
 }
 
 void TestScreenshots::fileDialog() {
