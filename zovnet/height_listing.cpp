@@ -9,6 +9,7 @@
 #include "complib/result_listing.h"
 #include "complib/run_state.h"
 #include "platform/cp1252.h"
+#include "zovnet/listing_output.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,27 +22,9 @@ namespace {
 using namespace zov::platform::literals;
 namespace cl = zov::complib;
 
+using namespace listing;
+
 const cl::Parameters& parameters() { return cl::runState().parameters; }
-int pageLength() { return cl::listingState().pageLength; }
-void write(std::string_view text, int spacing = 0) { cl::_wrres_(text, spacing, pageLength()); }
-void writeWith(std::string_view text, int length) { cl::_wrres_(text, 0, length); }
-void blank() { write(" "); }
-
-void place(std::string& line, int from, int to, std::string_view text) {
-    const std::size_t width = static_cast<std::size_t>(to - from + 1);
-    if (line.size() < static_cast<std::size_t>(to))
-        line.resize(static_cast<std::size_t>(to), ' ');
-    line.replace(static_cast<std::size_t>(from - 1), width, padded(text, width));
-}
-
-std::string trimmed(std::string_view text) {
-    std::size_t end = text.size();
-    while (end > 0 && text[end - 1] == ' ')
-        --end;
-    return std::string(text.substr(0, end));
-}
-
-bool wide() { return trimmed(parameters().text(9)) == "132"; }
 
 std::string_view numberText(const std::string& number) {
     const std::size_t end = number.find_last_not_of(' ');
@@ -54,18 +37,6 @@ bool numberBefore(const HeightPoint& a, const HeightPoint& b) {
     if (ta.size() != tb.size())
         return ta.size() < tb.size();
     return std::string_view(a.pktnr) < std::string_view(b.pktnr);
-}
-
-void header() {
-    const cl::Parameters& p = parameters();
-    std::string line(" Koordinatsystem : ");
-    line += padded(p.text(2), 8);
-    line += " Højdesystem: "_cp;
-    line += padded(p.text(114), 10);
-    writeWith(line, 1);
-    write(" Gradsystem      : " + padded(p.text(1), 10));
-    write(" ---------------------------------------------", 1);
-    cl::_wrkata_();
 }
 
 void newPointHeading(std::string_view title) {
@@ -96,7 +67,7 @@ void newPoints(const HeightNetwork& h, int from, int to, std::string_view contin
 
 void statistics(const NetworkRecords& net, const HeightNetwork& h, int overdetermined) {
     const cl::Parameters& p = parameters();
-    writeWith(" ", pageLength() - 20);
+    pageGuard(20);
     write(" Statistik:  Højde udjævning"_cp);
     write(" ---------------------------");
     blank();
@@ -110,13 +81,12 @@ void statistics(const NetworkRecords& net, const HeightNetwork& h, int overdeter
     write(" Middelfejl geo. nivell. " + cl::formatF(p.real(18), 5, 2) + " mm/km");
     write(" Middelfejl refrak. koef. " + cl::formatF(kRefractionStandardError, 6, 3) + " ");
     blank();
-    const auto count = [](std::string_view label, long long n) { write(std::string(label) + cl::formatI(n, 5)); };
-    count(" Antal opstillinger         ", static_cast<long long>(net.stations.size()));
-    count(" Antal zenitvinkler         ", h.nzen);
-    count(" Antal kotedifferencer      ", h.nhdif);
-    count(" Antal faste punkter        ", h.nfix);
-    count(" Antal punkter i udjævning  "_cp, h.npkt());
-    count(" Antal overbestemte punkter ", overdetermined);
+    countLine(" Antal opstillinger         ", static_cast<long long>(net.stations.size()));
+    countLine(" Antal zenitvinkler         ", h.nzen);
+    countLine(" Antal kotedifferencer      ", h.nhdif);
+    countLine(" Antal faste punkter        ", h.nfix);
+    countLine(" Antal punkter i udjævning  "_cp, h.npkt());
+    countLine(" Antal overbestemte punkter ", overdetermined);
 }
 
 void observationHeadings() {
@@ -170,9 +140,6 @@ bool differs(const AprioriErrors& a, const AprioriErrors& b) {
            std::abs(a.levellingMm - b.levellingMm) > 0.001 + 1e-9;
 }
 
-double inAngleUnit(double radians) { return isMissing(radians) ? kMissing : cl::_frrad_(radians); }
-double scaled(double value, double factor) { return isMissing(value) ? kMissing : value * factor; }
-
 void observationLine(std::string_view number, std::string_view code, const double (&v)[8], std::string_view remark) {
     std::string line;
     if (wide()) {
@@ -194,9 +161,7 @@ void observations(const NetworkRecords& net) {
     for (std::size_t i = 0; i < net.stations.size(); ++i) {
         const Station& st = net.stations[i];
         if (i == 0 || cl::listingState().lineCount - 1 > pageLength() - 10) {
-            writeWith(" Observationer", 0);
-            write(" -------------");
-            blank();
+            observationsTitle();
             observationHeadings();
         }
         blank();
@@ -267,37 +232,23 @@ void _hudskr_(const NetworkRecords& net, HeightNetwork& h, int channel) {
     }
     if (!cl::runState().listingOpen)
         return;
-    cl::listingState().pageCount = 0;
-    cl::listingState().lineCount = 2;
-    header();
-    if (net.settings.planning) {
-        write(" Simuleret udjævning (planlægningsnet)"_cp);
-        write(" ", 1);
-    }
+    sectionStart(net.settings.planning);
     if (h.free) {
         write(" Frit net");
     } else {
         write(" Fastholdte koordinater");
         blank();
-        std::string heading(80, ' ');
-        place(heading, 4, 15, p.text(37));
-        place(heading, 17, 26, p.text(38));
-        place(heading, 28, 39, p.text(39));
-        place(heading, 42, 53, p.text(40));
-        place(heading, 56, 65, p.text(41));
-        write(heading);
+        pointHeading(true);
         for (int i = h.nny; i < h.npkt(); ++i) {
             const HeightPoint& pt = h.points[i];
-            std::string line;
-            cl::_rwpktq_(line, pt.pktnr, pt.pktkode, pt.x, pt.y, pt.z);
-            write(line);
+            pointLine(pt.pktnr, pt.pktkode, pt.x, pt.y, pt.z);
         }
     }
     blank();
     newPointHeading(" Nye punkter");
     newPoints(h, 0, overdetermined, " Nye punkter (fortsat)");
     if (overdetermined < h.nny) {
-        writeWith(" ", pageLength() - 10);
+        pageGuard(10);
         newPointHeading(" Nye punkter (ikke overbestemte)");
         newPoints(h, overdetermined, h.nny, " Nye punkter (ikke overbest., fortsat)");
     }

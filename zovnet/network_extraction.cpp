@@ -17,6 +17,7 @@
 #include "zovnet/network_model.h"
 
 #include <array>
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -90,6 +91,55 @@ bool fail(std::string_view first, std::string_view second) {
     return false;
 }
 
+// Reads the records of the next `catalogues` catalogues of `kind` that the control file
+// names, passing over one that cannot be opened. `started` is told of each catalogue
+// opened; `record(code, line)` takes every record and returns false, after its messages,
+// to end the reading. `failure` is the last message of a reading that fails.
+template <typename Record>
+bool readCatalogues(ControlFile& control, int catalogues, int kind, std::string_view failure, Record&& record,
+                    const std::function<void()>& started = {}) {
+    std::string name, line;
+    for (int c = 0; c < catalogues; ++c) {
+        if (!control.next(name))
+            return fail({}, failure);
+        if (!openCatalogue(name, kind))
+            continue;
+        if (started)
+            started();
+        for (;;) {
+            int code = 0, status = 0;
+            cl::_rdrec_(kCatalogueChannel, line, code, status, kLineLength);
+            if (status == cl::kLineError)
+                return fail("Fejl i format af fil !", failure);
+            if (status != 0)
+                break;
+            if (!record(code, line))
+                return false;
+        }
+        cl::closeChannel(kCatalogueChannel);
+    }
+    return true;
+}
+
+// Opens the output catalogue, lets `records` write to it, gives the run's last message
+// and closes it. One that cannot be opened is not written; the last message comes all
+// the same.
+template <typename Records>
+void writeCatalogue(const std::string& output, int kind, std::string_view lastMessage, Records&& records) {
+    int status = kind;
+    cl::_opfile_(kOutputChannel, output, cl::kModeOpenOrCreate, status);
+    const bool open = status == cl::kOpened && cl::isChannelOpen(kOutputChannel);
+    if (open) {
+        cl::_wfilhead_(kOutputChannel);
+        records();
+    }
+    cl::_wrmsg_(lastMessage);
+    if (open) {
+        cl::endFile(kOutputChannel);
+        cl::closeChannel(kOutputChannel);
+    }
+}
+
 // One point record as read, to be written later.
 struct PointRecord {
     std::string number, code, origin;
@@ -114,79 +164,54 @@ private:
 
 // FIXUD's observation side: the point numbers of every station, sight and levelling.
 bool collectNumbers(ControlFile& control, int catalogues, NumberList& numbers) {
-    std::string name, line;
     int stations = 0;
     int observations = 0;
-    for (int c = 0; c < catalogues; ++c) {
-        if (!control.next(name))
-            return fail({}, observationFailure());
-        if (!openCatalogue(name, cl::kKindObservations))
-            continue;
-        bool inStation = false;
-        for (;;) {
-            int code = 0, status = 0;
-            cl::_rdrec_(kCatalogueChannel, line, code, status, kLineLength);
-            if (status == cl::kLineError)
-                return fail("Fejl i format af fil !", observationFailure());
-            if (status != 0)
-                break;
-            int cursor = 1;
-            std::string number, pointCode;
-            if (code == 2) {
-                if (++stations >= 4000)
-                    return fail("Der er for mange opstillinger i katalog !", observationFailure());
-                double ih = kMissing;
-                std::array<std::int32_t, 4> integers{};
-                cl::_rsta_(line, cursor, number, pointCode, ih, integers);
+    // Sights before a catalogue's first station belong to no station.
+    bool inStation = false;
+    const auto record = [&](int code, const std::string& line) {
+        int cursor = 1;
+        std::string number, pointCode;
+        if (code == 2) {
+            if (++stations >= 4000)
+                return fail("Der er for mange opstillinger i katalog !", observationFailure());
+            double ih = kMissing;
+            std::array<std::int32_t, 4> integers{};
+            cl::_rsta_(line, cursor, number, pointCode, ih, integers);
+            numbers.add(number);
+            inStation = true;
+        } else if (code == 3 || code == 4) {
+            if (++observations >= kMaxExtractedObservations)
+                return fail("Der er for mange obs. i katalog !", observationFailure());
+            std::array<double, 4> values{};
+            cl::_rken_(line, cursor, number, pointCode, values);
+            if (inStation)
                 numbers.add(number);
-                inStation = true;
-            } else if (code == 3 || code == 4) {
-                if (++observations >= kMaxExtractedObservations)
-                    return fail("Der er for mange obs. i katalog !", observationFailure());
-                std::array<double, 4> values{};
-                cl::_rken_(line, cursor, number, pointCode, values);
-                if (inStation)
-                    numbers.add(number);
-            } else if (code == 7) {
-                double dh = kMissing, distance = kMissing;
-                cl::_rniv_(line, cursor, number, pointCode, dh, distance);
-                if (inStation)
-                    numbers.add(number);
-            }
+        } else if (code == 7) {
+            double dh = kMissing, distance = kMissing;
+            cl::_rniv_(line, cursor, number, pointCode, dh, distance);
+            if (inStation)
+                numbers.add(number);
         }
-        cl::closeChannel(kCatalogueChannel);
-    }
-    return true;
+        return true;
+    };
+    return readCatalogues(control, catalogues, cl::kKindObservations, observationFailure(), record,
+                          [&] { inStation = false; });
 }
 
 bool collectPoints(ControlFile& control, int catalogues, const NumberList& numbers, std::vector<PointRecord>& out) {
-    std::string name, line;
-    for (int c = 0; c < catalogues; ++c) {
-        if (!control.next(name))
-            return fail({}, pointFailure());
-        if (!openCatalogue(name, cl::kKindPoints))
-            continue;
-        for (;;) {
-            int code = 0, status = 0;
-            cl::_rdrec_(kCatalogueChannel, line, code, status, kLineLength);
-            if (status == cl::kLineError)
-                return fail("Fejl i format af fil !", pointFailure());
-            if (status != 0)
-                break;
-            if (code != 6)
-                continue;
-            PointRecord r;
-            int cursor = 1;
-            cl::_rpkt_(line, cursor, r.number, r.code, r.x, r.y, r.z, r.origin);
-            if (!numbers.contains(r.number))
-                continue;
-            r.extraReals = cl::runState().extraReals;
-            r.extraIntegers = cl::runState().extraIntegers;
-            out.push_back(std::move(r));
-        }
-        cl::closeChannel(kCatalogueChannel);
-    }
-    return true;
+    return readCatalogues(control, catalogues, cl::kKindPoints, pointFailure(), [&](int code, const std::string& line) {
+        if (code != 6)
+            return true;
+        PointRecord r;
+        int cursor = 1;
+        cl::_rpkt_(line, cursor, r.number, r.code, r.x, r.y, r.z, r.origin);
+        if (!numbers.contains(r.number))
+            return true;
+        r.extraReals = cl::runState().extraReals;
+        r.extraIntegers = cl::runState().extraIntegers;
+        out.push_back(std::move(r));
+        return true;
+    });
 }
 
 // OBSUD's tables.
@@ -206,101 +231,76 @@ struct GivenPoint {
 };
 
 bool readGivenPoints(ControlFile& control, int catalogues, std::vector<GivenPoint>& given) {
-    std::string name, line;
-    for (int c = 0; c < catalogues; ++c) {
-        if (!control.next(name))
-            return fail({}, pointFailure());
-        if (!openCatalogue(name, cl::kKindFixedPoints))
-            continue;
-        for (;;) {
-            int code = 0, status = 0;
-            cl::_rdrec_(kCatalogueChannel, line, code, status, kLineLength);
-            if (status == cl::kLineError)
-                return fail("Fejl i format af fil !", pointFailure());
-            if (status != 0)
-                break;
-            if (code != 6)
-                continue;
-            GivenPoint p;
-            std::string origin;
-            double x = kMissing, y = kMissing, z = kMissing;
-            int cursor = 1;
-            cl::_rpkt_(line, cursor, p.number, p.code, x, y, z, origin);
-            std::int32_t reject = 0;
-            cl::_filter_(p.number, p.code, reject);
-            if (reject != 0)
-                continue;
-            // The limit counts the points kept: a full table may end in other lines.
-            if (static_cast<int>(given.size()) >= kMaxGivenPoints)
-                return fail("Der er for mange punkter i katalog !", pointFailure());
-            given.push_back(std::move(p));
-        }
-        cl::closeChannel(kCatalogueChannel);
-    }
-    return true;
+    const auto record = [&](int code, const std::string& line) {
+        if (code != 6)
+            return true;
+        GivenPoint p;
+        std::string origin;
+        double x = kMissing, y = kMissing, z = kMissing;
+        int cursor = 1;
+        cl::_rpkt_(line, cursor, p.number, p.code, x, y, z, origin);
+        std::int32_t reject = 0;
+        cl::_filter_(p.number, p.code, reject);
+        if (reject != 0)
+            return true;
+        // The limit counts the points kept: a full table may end in other lines.
+        if (static_cast<int>(given.size()) >= kMaxGivenPoints)
+            return fail("Der er for mange punkter i katalog !", pointFailure());
+        given.push_back(std::move(p));
+        return true;
+    };
+    return readCatalogues(control, catalogues, cl::kKindFixedPoints, pointFailure(), record);
 }
 
 bool readStations(ControlFile& control, int catalogues, std::vector<ExtractedStation>& stations) {
-    std::string name, line;
     bool skipping = false;
+    // A station's sights may go on in the next catalogue.
     bool inStation = false;
     int total = 0;
-    for (int c = 0; c < catalogues; ++c) {
-        if (!control.next(name))
-            return fail({}, observationFailure());
-        if (!openCatalogue(name, cl::kKindObservations))
-            continue;
-        for (;;) {
-            int code = 0, status = 0;
-            cl::_rdrec_(kCatalogueChannel, line, code, status, kLineLength);
-            if (status == cl::kLineError)
-                return fail("Fejl i format af fil !", observationFailure());
-            if (status != 0)
-                break;
-            if (skipping && code != 2)
-                continue;
-            int cursor = 1;
-            if (code == 2) {
-                if (static_cast<int>(stations.size()) + 1 >= 4000)
-                    return fail("Der er for mange opstillinger i katalog !", observationFailure());
-                ExtractedStation st;
-                cl::_rsta_(line, cursor, st.number, st.code, st.ih, st.integers);
-                std::string code10 = st.code;
-                std::int32_t reject = 0;
-                cl::_filter_(st.number, code10, reject);
-                skipping = reject != 0;
-                if (skipping)
-                    continue;
-                stations.push_back(std::move(st));
-                inStation = true;
-            } else if (code == 3 || code == 4) {
-                if (++total > kMaxPlaneObservations) {
-                    std::string text = "Der er for mange sigter ! (max. antal = ";
-                    text += cl::formatI(kMaxPlaneObservations, 5);
-                    text += ")";
-                    return fail(text, observationFailure());
-                }
-                ExtractedStation::Observation o;
-                std::array<double, 6> v{};
-                cl::_rdet_(line, cursor, o.number, o.code, v);
-                o.values = {v[0], v[1], v[2], v[3] < 0.00001 ? kMissing : v[3]};
-                std::int32_t reject = 0;
-                cl::_filter_(o.number, o.code, reject);
-                if (reject != 0) {
-                    --total;
-                    continue;
-                }
-                // A record 3 carries no eccentricities; those of a record 4 are not
-                // part of a reduced observation, and dropping them changes the sight.
-                if (code == 4 && ((!isMissing(v[4]) && v[4] != 0.0) || (!isMissing(v[5]) && v[5] != 0.0)))
-                    cl::_wrerr_(" Advarsel: Excentriciteter udeladt ifm. pkt: " + padded(o.number, kPointNumberLength));
-                if (inStation)
-                    stations.back().observations.push_back(std::move(o));
+    const auto record = [&](int code, const std::string& line) {
+        if (skipping && code != 2)
+            return true;
+        int cursor = 1;
+        if (code == 2) {
+            if (static_cast<int>(stations.size()) + 1 >= 4000)
+                return fail("Der er for mange opstillinger i katalog !", observationFailure());
+            ExtractedStation st;
+            cl::_rsta_(line, cursor, st.number, st.code, st.ih, st.integers);
+            std::string code10 = st.code;
+            std::int32_t reject = 0;
+            cl::_filter_(st.number, code10, reject);
+            skipping = reject != 0;
+            if (skipping)
+                return true;
+            stations.push_back(std::move(st));
+            inStation = true;
+        } else if (code == 3 || code == 4) {
+            if (++total > kMaxPlaneObservations) {
+                std::string text = "Der er for mange sigter ! (max. antal = ";
+                text += cl::formatI(kMaxPlaneObservations, 5);
+                text += ")";
+                return fail(text, observationFailure());
             }
+            ExtractedStation::Observation o;
+            std::array<double, 6> v{};
+            cl::_rdet_(line, cursor, o.number, o.code, v);
+            o.values = {v[0], v[1], v[2], v[3] < 0.00001 ? kMissing : v[3]};
+            std::int32_t reject = 0;
+            cl::_filter_(o.number, o.code, reject);
+            if (reject != 0) {
+                --total;
+                return true;
+            }
+            // A record 3 carries no eccentricities; those of a record 4 are not
+            // part of a reduced observation, and dropping them changes the sight.
+            if (code == 4 && ((!isMissing(v[4]) && v[4] != 0.0) || (!isMissing(v[5]) && v[5] != 0.0)))
+                cl::_wrerr_(" Advarsel: Excentriciteter udeladt ifm. pkt: " + padded(o.number, kPointNumberLength));
+            if (inStation)
+                stations.back().observations.push_back(std::move(o));
         }
-        cl::closeChannel(kCatalogueChannel);
-    }
-    return true;
+        return true;
+    };
+    return readCatalogues(control, catalogues, cl::kKindObservations, observationFailure(), record);
 }
 
 } // namespace
@@ -318,22 +318,13 @@ void fixud(const ExtractionArguments& a) {
     std::vector<PointRecord> records;
     if (!collectPoints(control, a.pointCatalogues, numbers, records))
         return;
-    int status = cl::kKindFixedPoints;
-    cl::_opfile_(kOutputChannel, a.output, cl::kModeOpenOrCreate, status);
-    const bool open = status == cl::kOpened && cl::isChannelOpen(kOutputChannel);
-    if (open) {
-        cl::_wfilhead_(kOutputChannel);
+    writeCatalogue(a.output, cl::kKindFixedPoints, " ... Slut ...", [&] {
         for (PointRecord& r : records) {
             cl::runState().extraReals = r.extraReals;
             cl::runState().extraIntegers = r.extraIntegers;
             cl::_wpkt_(kOutputChannel, r.number, r.code, r.x, r.y, r.z, r.origin);
         }
-    }
-    cl::_wrmsg_(" ... Slut ...");
-    if (open) {
-        cl::endFile(kOutputChannel);
-        cl::closeChannel(kOutputChannel);
-    }
+    });
 }
 
 void obsud(const ExtractionArguments& a) {
@@ -377,22 +368,13 @@ void obsud(const ExtractionArguments& a) {
         });
     }
 
-    int status = cl::kKindObservations;
-    cl::_opfile_(kOutputChannel, a.output, cl::kModeOpenOrCreate, status);
-    const bool open = status == cl::kOpened && cl::isChannelOpen(kOutputChannel);
-    if (open) {
-        cl::_wfilhead_(kOutputChannel);
+    writeCatalogue(a.output, cl::kKindObservations, " ... SLUT ...", [&] {
         for (const ExtractedStation& st : stations) {
             cl::_wsta_(kOutputChannel, st.number, st.code, st.ih, st.integers);
             for (const auto& o : st.observations)
                 cl::_wken_(kOutputChannel, o.number, o.code, o.values);
         }
-    }
-    cl::_wrmsg_(" ... SLUT ...");
-    if (open) {
-        cl::endFile(kOutputChannel);
-        cl::closeChannel(kOutputChannel);
-    }
+    });
 }
 
 } // namespace zov::zovnet

@@ -8,8 +8,10 @@
 #include "complib/listing_lines.h"
 #include "complib/result_listing.h"
 #include "complib/run_state.h"
+#include "complib/text.h"
 #include "platform/cp1252.h"
 #include "zovnet/distance_reduction.h"
+#include "zovnet/listing_output.h"
 
 #include <cmath>
 #include <string>
@@ -21,63 +23,13 @@ namespace {
 using namespace zov::platform::literals;
 namespace cl = zov::complib;
 
+using namespace listing;
+
 const cl::Parameters& parameters() { return cl::runState().parameters; }
 
-int pageLength() { return cl::listingState().pageLength; }
-
-void write(std::string_view text, int spacing = 0) { cl::_wrres_(text, spacing, pageLength()); }
-void blank(int spacing = 0) { write(" ", spacing); }
-void newPage(std::string_view text) { cl::_wrres_(text, 0, 1); }
-// A blank line that starts a new page when fewer than about `lines` lines remain.
-void pageGuard(int lines) { cl::_wrres_(std::string_view(" "), 0, pageLength() - lines); }
-
-// `text` cut or padded into columns `from` to `to` (from 1) of `line`.
-void place(std::string& line, int from, int to, std::string_view text) {
-    const std::size_t width = static_cast<std::size_t>(to - from + 1);
-    if (line.size() < static_cast<std::size_t>(to))
-        line.resize(static_cast<std::size_t>(to), ' ');
-    line.replace(static_cast<std::size_t>(from - 1), width, padded(text, width));
-}
-
-std::string firstChars(std::string_view text, std::size_t n) { return padded(text, n); }
-
-std::string trimmed(std::string_view text) {
-    std::size_t end = text.size();
-    while (end > 0 && text[end - 1] == ' ')
-        --end;
-    return std::string(text.substr(0, end));
-}
-
 bool projectedSystem() {
-    const std::string name = trimmed(parameters().text(2));
+    const std::string_view name = cl::trimRight(parameters().text(2));
     return name != "LOK" && name != "SITE";
-}
-
-// The paper width of the tables: 132, or 80 (also for 72, which has no table of its own).
-bool wide() { return trimmed(parameters().text(9)) == "132"; }
-
-void header() {
-    const cl::Parameters& p = parameters();
-    std::string line(" Koordinatsystem : ");
-    line += firstChars(p.text(2), 8);
-    line += " Højdesystem: "_cp;
-    line += firstChars(p.text(114), 10);
-    newPage(line);
-    write(" Gradsystem      : " + firstChars(p.text(1), 10));
-    write(" ---------------------------------------------", 1);
-    cl::_wrkata_();
-}
-
-void pointHeading(bool withHeight) {
-    const cl::Parameters& p = parameters();
-    std::string line(80, ' ');
-    place(line, 4, 15, p.text(37));
-    place(line, 17, 26, p.text(38));
-    place(line, 28, 39, p.text(39));
-    place(line, 42, 53, p.text(40));
-    if (withHeight)
-        place(line, 56, 65, p.text(41));
-    write(line);
 }
 
 void fixedPoints(const NetworkRecords& net) {
@@ -90,9 +42,7 @@ void fixedPoints(const NetworkRecords& net) {
     pointHeading(true);
     for (int i = net.nny; i < net.npktber; ++i) {
         const NetworkPoint& pt = net.points[static_cast<std::size_t>(i)];
-        std::string line;
-        cl::_rwpktq_(line, pt.pktnr, pt.pktkode, pt.x, pt.y, pt.z);
-        write(line);
+        pointLine(pt.pktnr, pt.pktkode, pt.x, pt.y, pt.z);
     }
 }
 
@@ -142,17 +92,16 @@ void statistics(const NetworkRecords& net) {
     write(" Middelfejl cen. afstand " + cl::formatF(p.real(15), 6, 2) + " cm");
     write(" Middelfejl koordinatobs." + cl::formatF(p.real(64), 7, 4) + " m ");
     blank();
-    const auto count = [](std::string_view label, long long n) { write(std::string(label) + cl::formatI(n, 5)); };
-    count(" Antal opstillinger         ", static_cast<long long>(net.stations.size()));
-    count(" Antal retninger            ", c.nretn);
-    count(" Antal afstande             ", c.nafst);
-    count(" Antal målte retninger      "_cp, c.nmretn);
-    count(" Antal målte afstande       "_cp, c.nmafst);
-    count(" Antal koordinatobs.        ", static_cast<long long>(net.coordinateObservations.size()));
-    count(" Antal faste punkter        ", net.npktber - net.nny);
-    count(" Antal punkter i udjævning  "_cp, net.nny);
-    count(" Antal overbestemte punkter ", net.npkt);
-    count(" Antal polære punkter       "_cp, net.nny - net.npkt);
+    countLine(" Antal opstillinger         ", static_cast<long long>(net.stations.size()));
+    countLine(" Antal retninger            ", c.nretn);
+    countLine(" Antal afstande             ", c.nafst);
+    countLine(" Antal målte retninger      "_cp, c.nmretn);
+    countLine(" Antal målte afstande       "_cp, c.nmafst);
+    countLine(" Antal koordinatobs.        ", static_cast<long long>(net.coordinateObservations.size()));
+    countLine(" Antal faste punkter        ", net.npktber - net.nny);
+    countLine(" Antal punkter i udjævning  "_cp, net.nny);
+    countLine(" Antal overbestemte punkter ", net.npkt);
+    countLine(" Antal polære punkter       "_cp, net.nny - net.npkt);
     // Without an over-determined point the ratio has no value: its field stays blank.
     std::string ratio(7, ' ');
     if (net.npkt > 0)
@@ -173,11 +122,8 @@ void coordinateObservations(const NetworkRecords& net) {
     write(" ---------------------- ");
     blank();
     pointHeading(false);
-    for (const CoordinateObservation& k : net.coordinateObservations) {
-        std::string line;
-        cl::_rwpktq_(line, k.kobsnr, k.code, k.kobsx, k.kobsy, kMissing);
-        write(line);
-    }
+    for (const CoordinateObservation& k : net.coordinateObservations)
+        pointLine(k.kobsnr, k.code, k.kobsx, k.kobsy, kMissing);
 }
 
 void observationHeadings() {
@@ -233,9 +179,6 @@ bool differs(const AprioriErrors& a, const AprioriErrors& b) {
            std::abs(a.distanceCentringCm - b.distanceCentringCm) > 0.001;
 }
 
-double inAngleUnit(double radians) { return isMissing(radians) ? kMissing : cl::_frrad_(radians); }
-double scaled(double value, double factor) { return isMissing(value) ? kMissing : value * factor; }
-
 void observations(const NetworkRecords& net) {
     const cl::Parameters& p = parameters();
     const PointIndex index(net, net.npktber);
@@ -244,9 +187,7 @@ void observations(const NetworkRecords& net) {
     for (std::size_t i = 0; i < net.stations.size(); ++i) {
         const Station& st = net.stations[i];
         if (i == 0 || cl::listingState().lineCount - 1 > pageLength() - 10) {
-            newPage(" Observationer");
-            write(" -------------");
-            blank();
+            observationsTitle();
             observationHeadings();
         }
         blank();
@@ -303,13 +244,7 @@ void observations(const NetworkRecords& net) {
 } // namespace
 
 void _net5_(const NetworkRecords& net) {
-    cl::listingState().pageCount = 0;
-    cl::listingState().lineCount = 2;
-    header();
-    if (net.settings.planning) {
-        write(" Simuleret udjævning (planlægningsnet)"_cp);
-        blank(1);
-    }
+    sectionStart(net.settings.planning);
     fixedPoints(net);
     newPoints(net, 0, net.npkt, " Nye punkter", " Nye punkter (fortsat)");
     if (net.npkt != net.nny)

@@ -317,23 +317,17 @@ ZOV_EXPORT void POLYALM(std::int32_t* fixedCatalogues, const char* folder, const
                         const char* observations, const char* points, const char* listing, int folderLength,
                         int controlLength, int observationsLength, int pointsLength, int listingLength) {
     runExport([&] {
-        const ProgramEntry& entry = program("POLYALM");
-        startProgram(entry, kTraverseListingUnit, textArgument(folder, folderLength));
         const TraverseArguments arguments{integerArgument(fixedCatalogues), textArgument(folder, folderLength),
                                           textArgument(control, controlLength),
                                           textArgument(observations, observationsLength),
                                           textArgument(points, pointsLength), textArgument(listing, listingLength)};
-        Traverse traverse;
-        const FrontEnd front = readTraverse(arguments, traverse);
-        if (front == FrontEnd::Fatal)
-            return;
-        if (front == FrontEnd::Ready) {
+        runTraverseProgram("POLYALM", arguments, [&](Traverse& traverse) {
             PolyalmRun run(traverse);
             if (!run.compute())
-                return;
+                return false;
             openTraverseOutputs(arguments, traverse);
             run.list();
-        }
-        sendEndMessage(entry);
+            return true;
+        });
     });
 }

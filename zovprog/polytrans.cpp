@@ -310,25 +310,19 @@ ZOV_EXPORT void POLYTRANS(std::int32_t* fixedCatalogues, const char* folder, con
                           const char* observations, const char* points, const char* listing, int folderLength,
                           int controlLength, int observationsLength, int pointsLength, int listingLength) {
     runExport([&] {
-        const ProgramEntry& entry = program("POLYTRANS");
-        startProgram(entry, kTraverseListingUnit, textArgument(folder, folderLength));
         const TraverseArguments arguments{integerArgument(fixedCatalogues), textArgument(folder, folderLength),
                                           textArgument(control, controlLength),
                                           textArgument(observations, observationsLength),
                                           textArgument(points, pointsLength), textArgument(listing, listingLength)};
-        Traverse traverse;
-        const FrontEnd front = readTraverse(arguments, traverse);
-        if (front == FrontEnd::Fatal)
-            return;
-        if (front == FrontEnd::Ready) {
+        runTraverseProgram("POLYTRANS", arguments, [&](Traverse& traverse) {
             PolytransRun run(traverse);
             if (!run.computeLocal())
-                return;
+                return false;
             openTraverseOutputs(arguments, traverse);
             run.fitAndList();
             run.move();
             run.output(traverse);
-        }
-        sendEndMessage(entry);
+            return true;
+        });
     });
 }

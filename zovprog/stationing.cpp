@@ -115,6 +115,16 @@ bool readStationingInput(const StationingArguments& arguments, int controlLines,
     return true;
 }
 
+void runStationingProgram(std::string_view exportName, std::string_view folder, const StationingArguments& arguments,
+                          int controlLines, int catalogueKind, const std::function<void(StationingInput&)>& run) {
+    const ProgramEntry& entry = program(exportName);
+    startProgram(entry, kStationingListingUnit, folder);
+    StationingInput input;
+    if (readStationingInput(arguments, controlLines, catalogueKind, input))
+        run(input);
+    sendEndMessage(entry);
+}
+
 void listStationingHeading(bool beginsPage) {
     if (beginsPage) {
         listingState().lineCount = 2;

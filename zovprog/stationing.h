@@ -6,6 +6,7 @@
 #include "zovprog/setting_out_input.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -55,6 +56,10 @@ struct StationingInput {
 // has something to list.
 bool readStationingInput(const StationingArguments& arguments, int controlLines, int catalogueKind,
                          StationingInput& input);
+// The run of a stationing export: the program's start in `folder`, the shared start
+// and, when it could read the input, `run`; then the program's end message.
+void runStationingProgram(std::string_view exportName, std::string_view folder, const StationingArguments& arguments,
+                          int controlLines, int catalogueKind, const std::function<void(StationingInput&)>& run);
 
 // The listing heading: the title line (`beginsPage` starts the first page with it), an
 // empty line, the column heading, an empty line.

@@ -177,24 +177,22 @@ ZOV_EXPORT void SUB9C(std::int32_t* /*unused*/, std::int32_t* catalogues, const 
                       int controlLength, int nameListLength, int pointsLength, int codeTableLength, int listingLength,
                       int folderLength) {
     runExport([&] {
-        const ProgramEntry& entry = program("SUB9C");
-        startProgram(entry, kStationingListingUnit, textArgument(folder, folderLength));
         const StationingArguments arguments{integerArgument(catalogues),
                                             textArgument(control, controlLength),
                                             textArgument(nameList, nameListLength),
                                             textArgument(points, pointsLength),
                                             textArgument(codeTable, codeTableLength),
                                             textArgument(listing, listingLength)};
-        StationingInput input;
-        if (readStationingInput(arguments, kControlLines, kKindFixedPoints, input)) {
+        const auto stationing = [&](StationingInput& input) {
             Sub9cRun run(input);
-            if (run.feasible()) {
-                openListing(kStationingListingUnit, arguments.listing);
-                run.chainOrder();
-                listStationingHeading(true);
-                run.run();
-            }
-        }
-        sendEndMessage(entry);
+            if (!run.feasible())
+                return;
+            openListing(kStationingListingUnit, arguments.listing);
+            run.chainOrder();
+            listStationingHeading(true);
+            run.run();
+        };
+        runStationingProgram("SUB9C", textArgument(folder, folderLength), arguments, kControlLines, kKindFixedPoints,
+                             stationing);
     });
 }

@@ -112,24 +112,22 @@ ZOV_EXPORT void SUB9D(std::int32_t* /*unused*/, std::int32_t* catalogues, const 
                       int controlLength, int nameListLength, int pointsLength, int codeTableLength, int listingLength,
                       int folderLength) {
     runExport([&] {
-        const ProgramEntry& entry = program("SUB9D");
-        startProgram(entry, kStationingListingUnit, textArgument(folder, folderLength));
         const StationingArguments arguments{integerArgument(catalogues),
                                             textArgument(control, controlLength),
                                             textArgument(nameList, nameListLength),
                                             textArgument(points, pointsLength),
                                             textArgument(codeTable, codeTableLength),
                                             textArgument(listing, listingLength)};
-        StationingInput input;
-        if (readStationingInput(arguments, kControlLines, kKindPoints, input)) {
+        const auto stationing = [&](StationingInput& input) {
             Sub9dRun run(input);
-            if (run.feasible()) {
-                openListing(kStationingListingUnit, arguments.listing);
-                writeListingHead();
-                listStationingHeading(false);
-                run.run();
-            }
-        }
-        sendEndMessage(entry);
+            if (!run.feasible())
+                return;
+            openListing(kStationingListingUnit, arguments.listing);
+            writeListingHead();
+            listStationingHeading(false);
+            run.run();
+        };
+        runStationingProgram("SUB9D", textArgument(folder, folderLength), arguments, kControlLines, kKindPoints,
+                             stationing);
     });
 }

@@ -264,6 +264,19 @@ void openTraverseOutputs(const TraverseArguments& arguments, Traverse& traverse)
     openListing(kTraverseListingUnit, arguments.listing);
 }
 
+void runTraverseProgram(std::string_view exportName, const TraverseArguments& arguments,
+                        const std::function<bool(Traverse&)>& compute) {
+    const ProgramEntry& entry = program(exportName);
+    startProgram(entry, kTraverseListingUnit, arguments.folder);
+    Traverse traverse;
+    const FrontEnd front = readTraverse(arguments, traverse);
+    if (front == FrontEnd::Fatal)
+        return;
+    if (front == FrontEnd::Ready && !compute(traverse))
+        return;
+    sendEndMessage(entry);
+}
+
 void writeTraverseListingHead() {
     const Parameters& p = runState().parameters;
     listingState().lineCount = 2;

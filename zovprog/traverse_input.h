@@ -5,6 +5,7 @@
 // station has what the computation needs.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,11 @@ enum class FrontEnd {
 FrontEnd readTraverse(const TraverseArguments& arguments, Traverse& traverse);
 // Opens the point catalogue (with its header) and the result listing.
 void openTraverseOutputs(const TraverseArguments& arguments, Traverse& traverse);
+// The run of either traverse export: the program's start, the front end and, for a
+// ready traverse, `compute`, which answers false when it ended the run at once. A run
+// not ended at once ends with the program's end message.
+void runTraverseProgram(std::string_view exportName, const TraverseArguments& arguments,
+                        const std::function<bool(Traverse&)>& compute);
 
 // The head of the traverse listings: a blank line beginning the first page, system,
 // angle unit, unit line, 29 hyphens and the catalogue overview.

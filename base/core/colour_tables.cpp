@@ -54,6 +54,34 @@ std::string hex8(int value) {
     return s;
 }
 
+// A table of code pairs from a file, at most `maxCodePairs`: each line's first token and
+// what `second` takes from the rest of the line (`pos` just after the token). A line
+// without a token is passed over; a missing file leaves the table empty, one that
+// cannot be read is reported.
+template <typename Second>
+void readCodePairs(const std::string& path, std::vector<std::pair<std::string, std::string>>& table,
+                   Second second) {
+    table.clear();
+    if (!zov::platform::fileExists(path))
+        return;
+    const auto lines = readTextLines(path);
+    if (!lines) {
+        showFileError(path);
+        return;
+    }
+    for (const std::string& line : *lines) {
+        if (table.size() >= maxCodePairs)
+            break;
+        int pos = 1;
+        int status = 0;
+        std::string code = nextToken(line, pos, status);
+        if (status != tokenFound)
+            continue;
+        std::string rest = second(line, pos);
+        table.emplace_back(std::move(code), std::move(rest));
+    }
+}
+
 } // namespace
 
 int fixedColor(int index) { return index >= 0 && index < fixedColorCount ? kFixed[index] : 0; }
@@ -204,50 +232,16 @@ bool writeFontTable(const std::string& path) {
 }
 
 void readConnectionCodes(const std::string& path) {
-    ColourTables& t = colourTables();
-    t.connectionCodes.clear();
-    if (!zov::platform::fileExists(path))
-        return;
-    const auto lines = readTextLines(path);
-    if (!lines) {
-        showFileError(path);
-        return;
-    }
-    for (const std::string& line : *lines) {
-        if (t.connectionCodes.size() >= maxCodePairs)
-            break;
-        int pos = 1;
+    readCodePairs(path, colourTables().connectionCodes, [](const std::string& line, int& pos) {
         int status = 0;
-        std::string a = nextToken(line, pos, status);
-        if (status != tokenFound)
-            continue;
-        status = 0;
-        std::string b = nextToken(line, pos, status);
-        t.connectionCodes.emplace_back(std::move(a), std::move(b));
-    }
+        return nextToken(line, pos, status);
+    });
 }
 
 void readCodeInfoTable(const std::string& path) {
-    ColourTables& t = colourTables();
-    t.codeInfoTable.clear();
-    if (!zov::platform::fileExists(path))
-        return;
-    const auto lines = readTextLines(path);
-    if (!lines) {
-        showFileError(path);
-        return;
-    }
-    for (const std::string& line : *lines) {
-        if (t.codeInfoTable.size() >= maxCodePairs)
-            break;
-        int pos = 1;
-        int status = 0;
-        std::string code = nextToken(line, pos, status);
-        if (status != tokenFound)
-            continue;
-        std::string info = pos <= static_cast<int>(line.size()) ? trimBlanks(line.substr(pos)) : std::string();
-        t.codeInfoTable.emplace_back(std::move(code), std::move(info));
-    }
+    readCodePairs(path, colourTables().codeInfoTable, [](const std::string& line, int& pos) {
+        return pos <= static_cast<int>(line.size()) ? trimBlanks(line.substr(pos)) : std::string();
+    });
 }
 
 } // namespace zov::base

@@ -38,6 +38,26 @@ private:
     int m_pos = 1;
 };
 
+// The fields every list begins with, in the same order.
+template <typename T>
+void readHead(Fields& f, T& s) {
+    s.Navn = f.text();
+    s.URL = f.text();
+    s.RefSys = f.text();
+    s.ServiceName = f.text();
+    s.Layers = f.text();
+    s.Wmtver = f.text();
+}
+
+// The bounding box that ends the WMS and WCS lines.
+template <typename T>
+void readBounds(Fields& f, T& s) {
+    s.minx = f.real();
+    s.miny = f.real();
+    s.maxx = f.real();
+    s.maxy = f.real();
+}
+
 template <typename T, typename Parse>
 void parseList(const std::vector<std::string>& lines, WebServiceList<T>& list, Parse parse) {
     int index = -1;
@@ -90,12 +110,7 @@ WebServiceList<WCS_Type>& wcsServices() {
 
 void parseWmsLines(const std::vector<std::string>& lines, WebServiceList<WMS_Type>& list) {
     parseList(lines, list, [](Fields& f, WMS_Type& s) {
-        s.Navn = f.text();
-        s.URL = f.text();
-        s.RefSys = f.text();
-        s.ServiceName = f.text();
-        s.Layers = f.text();
-        s.Wmtver = f.text();
+        readHead(f, s);
         s.maxWidth = f.text();
         s.maxHeight = f.text();
         s.Transparent = f.yes();
@@ -106,22 +121,14 @@ void parseWmsLines(const std::vector<std::string>& lines, WebServiceList<WMS_Typ
         s.loginString = f.text();
         s.passwordString = f.text();
         s.useTiles = f.yes();
-        s.minx = f.real();
-        s.miny = f.real();
-        s.maxx = f.real();
-        s.maxy = f.real();
+        readBounds(f, s);
         s.sepLayers = f.yes();
     });
 }
 
 void parseWfsLines(const std::vector<std::string>& lines, WebServiceList<WFS_Type>& list) {
     parseList(lines, list, [](Fields& f, WFS_Type& s) {
-        s.Navn = f.text();
-        s.URL = f.text();
-        s.RefSys = f.text();
-        s.ServiceName = f.text();
-        s.Layers = f.text();
-        s.Wmtver = f.text();
+        readHead(f, s);
         s.Aktiv = f.yes();
         s.minScale = f.textOr("0");
         s.maxScale = f.textOr("0");
@@ -136,12 +143,7 @@ void parseWfsLines(const std::vector<std::string>& lines, WebServiceList<WFS_Typ
 
 void parseWcsLines(const std::vector<std::string>& lines, WebServiceList<WCS_Type>& list) {
     parseList(lines, list, [](Fields& f, WCS_Type& s) {
-        s.Navn = f.text();
-        s.URL = f.text();
-        s.RefSys = f.text();
-        s.ServiceName = f.text();
-        s.Layers = f.text();
-        s.Wmtver = f.text();
+        readHead(f, s);
         s.maxWidth = f.text();
         s.maxHeight = f.text();
         s.Aktiv = f.yes();
@@ -151,10 +153,7 @@ void parseWcsLines(const std::vector<std::string>& lines, WebServiceList<WCS_Typ
         s.CellSize = f.textOr("0.40");
         s.loginString = f.text();
         s.passwordString = f.text();
-        s.minx = f.real();
-        s.miny = f.real();
-        s.maxx = f.real();
-        s.maxy = f.real();
+        readBounds(f, s);
     });
 }
 

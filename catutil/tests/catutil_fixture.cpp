@@ -3,44 +3,12 @@
 #include "platform/cp1252.h"
 
 #include <cctype>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
 namespace zov::catutil::test {
-
-namespace {
-
-fs::path buildDir() {
-    if (const char* dir = std::getenv("ZOV_BUILD_DIR"))
-        return fs::path(dir);
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path();
-}
-
-} // namespace
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
 
 std::string cp(const std::string& utf8) { return zov::platform::utf8ToCp1252(utf8); }
 
@@ -91,33 +59,11 @@ void ProjectTest::writeParameters(const std::vector<std::string>& parameterLines
 HostRun ProjectTest::host(const std::vector<std::string>& arguments) const {
     const fs::path outFile = project / ".host.out";
     const fs::path errFile = project / ".host.err";
-    std::vector<std::string> all = {(buildDir() / "bin" / "zovhost").string()};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     // Relative names are the project folder's, as when the host runs in it.
-    posix_spawn_file_actions_addchdir_np(&actions, project.c_str());
-    pid_t pid = 0;
-    HostRun result;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    EXPECT_EQ(spawned, 0) << std::strerror(spawned) << " " << argv[0];
-    if (spawned == 0) {
-        int status = 0;
-        EXPECT_EQ(waitpid(pid, &status, 0), pid) << std::strerror(errno);
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    result.out = readFile(outFile);
-    result.err = readFile(errFile);
+    HostRun run = test_support::runHost(arguments, {outFile, errFile, project});
     fs::remove(outFile);
     fs::remove(errFile);
-    return result;
+    return run;
 }
 
 } // namespace zov::catutil::test

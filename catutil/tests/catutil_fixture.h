@@ -2,6 +2,8 @@
 // A fresh project folder per test and zovhost run as a separate program, so every
 // export is checked the way the host calls it.
 
+#include "tests/support/zovhost_run.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,14 +12,10 @@
 
 namespace zov::catutil::test {
 
-struct HostRun {
-    int exitCode = -1;
-    std::string out;  // "MSG: " lines, UTF-8
-    std::string err;  // "ERR: " lines, UTF-8
-};
-
-std::string readFile(const std::filesystem::path& path);
-void writeFile(const std::filesystem::path& path, const std::string& bytes);
+// The host's lines are UTF-8.
+using test_support::HostRun;
+using test_support::readFile;
+using test_support::writeFile;
 // UTF-8 to Windows-1252, for fixture texts with Danish letters.
 std::string cp(const std::string& utf8);
 // Lines joined with CRLF, each ended.

@@ -4,53 +4,29 @@
 // or silence a run without ending the host, every output file ends after its last
 // written line, and only the exports are visible.
 
+#include "tests/support/zovhost_run.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <fcntl.h>
-
-extern char** environ;
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
-// The build tree: from the environment, else from this program's place (build/tests/).
-fs::path buildDir() {
-    if (const char* dir = std::getenv("ZOV_BUILD_DIR"))
-        return fs::path(dir);
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path();
-}
+using zov::test_support::buildDir;
+using zov::test_support::readFile;
+using zov::test_support::writeFile;
+using RunResult = zov::test_support::HostRun;
 
 class FrameTest : public ::testing::Test {
 protected:
@@ -66,31 +42,7 @@ protected:
 
     // Runs zovhost without a shell; stdout and stderr go to files.
     RunResult host(const std::vector<std::string>& arguments) {
-        const fs::path outFile = project / "host.out";
-        const fs::path errFile = project / "host.err";
-        std::vector<std::string> all = {(buildDir() / "bin" / "zovhost").string()};
-        all.insert(all.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (auto& a : all)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        RunResult result;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        EXPECT_EQ(spawned, 0) << std::strerror(spawned) << " " << argv[0] << " " << outFile;
-        if (spawned == 0) {
-            int status = 0;
-            EXPECT_EQ(waitpid(pid, &status, 0), pid) << std::strerror(errno);
-            result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        result.out = readFile(outFile);
-        result.err = readFile(errFile);
-        return result;
+        return zov::test_support::runHost(arguments, {project / "host.out", project / "host.err", {}});
     }
 
     RunResult ztest(const std::string& mode, const std::string& input, const std::string& output,

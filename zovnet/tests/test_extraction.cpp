@@ -1,6 +1,8 @@
 // FIXUD and OBSUD through the user's host, as real programs, on project folders made
 // here: what each extracts, their end messages, their limits, and that a failed run
 // leaves the catalogue of an earlier run alone.
+#include "zovnet/tests/host_project.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,67 +12,16 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path buildDir() {
-    if (const char* dir = std::getenv("ZOV_BUILD_DIR"))
-        return fs::path(dir);
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path();
-}
+using namespace zovnet_test;
 
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Lines without trailing blanks; the set-up's note on a missing kelu.adm is left out.
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        while (!line.empty() && (line.back() == ' ' || line.back() == '\r'))
-            line.pop_back();
-        if (line.find("(KELU.ADM) findes ikke") == std::string::npos)
-            out.push_back(line);
-    }
-    return out;
-}
-
-class Extraction : public ::testing::Test {
+class Extraction : public HostProject {
 protected:
-    fs::path dir;
+    Extraction() : HostProject("zov_extraction_", "udtraek.sty") {}
 
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("zov_extraction_" + std::to_string(getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        file("kelu.par", "");
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    void file(const std::string& name, const std::string& bytes) const {
-        std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
-        out << bytes;
-    }
-    std::string read(const std::string& name) const { return readFile(dir / name); }
-    void control(const std::vector<std::string>& names) const {
-        std::string text;
-        for (const std::string& n : names)
-            text += n + "\r\n";
-        file("udtraek.sty", text);
-    }
     // The records of a catalogue without its two header comments.
     std::vector<std::string> records(const std::string& name) const {
         std::vector<std::string> all = lines(read(name));
@@ -85,27 +36,7 @@ protected:
                      "udtraek.sty", output});
     }
 
-    std::vector<std::string> host(const std::vector<std::string>& words) {
-        const fs::path out = dir / "host.out";
-        std::vector<std::string> arguments{(buildDir() / "bin" / "zovhost").string()};
-        arguments.insert(arguments.end(), words.begin(), words.end());
-        std::vector<char*> argv;
-        for (std::string& a : arguments)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-        pid_t pid = 0;
-        int status = -1;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0)
-            waitpid(pid, &status, 0);
-        posix_spawn_file_actions_destroy(&actions);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "zovhost did not return normally";
-        return lines(readFile(out));
-    }
+    std::vector<std::string> host(const std::vector<std::string>& words) { return lines(hostOutput(words)); }
 };
 
 const std::string kObservations = "* kommentar og nivellement foer den foerste opstilling\r\n"

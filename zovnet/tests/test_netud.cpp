@@ -4,6 +4,8 @@
 // cannot be finished leaves the files of an earlier run alone.
 //
 // ZOV_UPDATE_GOLDEN=1 writes the golden files instead of comparing them.
+#include "zovnet/tests/host_project.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -17,58 +19,21 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path buildDir() {
-    if (const char* dir = std::getenv("ZOV_BUILD_DIR"))
-        return fs::path(dir);
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path();
-}
+using namespace zovnet_test;
 
 fs::path goldenDir() {
     const char* source = std::getenv("ZOV_SOURCE_DIR");
     return fs::path(source ? source : ".") / "zovnet" / "tests" / "data";
 }
 
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeFile(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
 std::string fixed(double value, int decimals) {
     std::array<char, 64> buffer{};
     const auto r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals);
     return std::string(buffer.data(), r.ptr);
-}
-
-// The host's output lines (messages and errors, in order), each without trailing blanks.
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        while (!line.empty() && (line.back() == ' ' || line.back() == '\r'))
-            line.pop_back();
-        // The set-up creates a missing administration file and says so.
-        if (line.find("(KELU.ADM) findes ikke") == std::string::npos)
-            out.push_back(line);
-    }
-    return out;
 }
 
 // Date and time of the run are the only things that change from one run to the next.
@@ -106,70 +71,16 @@ std::string gon(double radians) {
     return fixed(g, 5);
 }
 
-class Netud : public ::testing::Test {
+class Netud : public HostProject {
 protected:
-    fs::path dir;
-
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("zov_netud_" + std::to_string(getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        file("kelu.par", "");
-    }
-    // ZOV_KEEP_TEST_DIR=1 keeps the project folder of a test for inspection.
-    void TearDown() override {
-        if (!std::getenv("ZOV_KEEP_TEST_DIR"))
-            fs::remove_all(dir);
-    }
-
-    void file(const std::string& name, const std::string& bytes) const { writeFile(dir / name, bytes); }
-    std::string read(const std::string& name) const { return readFile(dir / name); }
-    // The control file; the run works in the project folder, so the names are short.
-    void control(const std::vector<std::string>& names) const {
-        std::string text;
-        for (const std::string& n : names)
-            text += n + "\r\n";
-        file("net.sty", text);
-    }
+    Netud() : HostProject("zov_netud_", "net.sty") {}
 
     // Runs netud with the control file "net.sty" and returns the host's output.
     std::string netud(int mode, int fixedCount, int provisionalCount, int observationCount, int keep = 0,
                       const std::string& fixedFilter = "") {
-        const fs::path out = dir / "host.out";
-        std::vector<std::string> arguments{(buildDir() / "bin" / "zovhost").string(),
-                                           "netud",
-                                           std::to_string(mode),
-                                           std::to_string(fixedCount),
-                                           std::to_string(provisionalCount),
-                                           std::to_string(observationCount),
-                                           "-1",
-                                           "-1",
-                                           std::to_string(keep),
-                                           dir.string(),
-                                           "net.sty",
-                                           "net.res",
-                                           "ny.pkt",
-                                           fixedFilter,
-                                           "",
-                                           ""};
-        std::vector<char*> argv;
-        for (std::string& a : arguments)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-        pid_t pid = 0;
-        int status = -1;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0)
-            waitpid(pid, &status, 0);
-        posix_spawn_file_actions_destroy(&actions);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "zovhost did not return normally";
-        return readFile(out);
+        return hostOutput({"netud", std::to_string(mode), std::to_string(fixedCount), std::to_string(provisionalCount),
+                           std::to_string(observationCount), "-1", "-1", std::to_string(keep), dir.string(), "net.sty",
+                           "net.res", "ny.pkt", fixedFilter, "", ""});
     }
 
     // A network of three fixed points and three new points, the observations exact:

@@ -1,5 +1,7 @@
 // The exports of libzovnet.so through the user's host, as a real program: netImp
 // answers 1 whatever its argument held, and the library shows nothing but its exports.
+#include "tests/support/zovhost_run.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,11 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path buildDir() {
-    if (const char* dir = std::getenv("ZOV_BUILD_DIR"))
-        return fs::path(dir);
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path();
-}
+using zov::test_support::buildDir;
 
 struct Output {
     int exitCode = -1;

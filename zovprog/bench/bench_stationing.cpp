@@ -5,7 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "host/zovdll.h"
+#include "zovprog/bench/library_project.h"
 
 #include <cmath>
 #include <cstdint>
@@ -25,40 +25,10 @@ namespace {
 using StationingFunction = void (*)(int32_t*, int32_t*, const char*, const char*, const char*, const char*,
                                     const char*, const char*, int, int, int, int, int, int);
 
-int32_t quiet(const int32_t*, void*) {
-    return 0;
-}
+using zovprog_bench::decimal;
 
-// Digits only: the catalogue's numbers written without the locale.
-std::string decimal(double value, int decimals) {
-    char buffer[64];
-    const double scale = std::pow(10.0, decimals);
-    const long long scaled = std::llround(std::fabs(value) * scale);
-    std::snprintf(buffer, sizeof buffer, "%s%lld.%0*lld", value < 0 ? "-" : "", scaled / static_cast<long long>(scale),
-                  decimals, scaled % static_cast<long long>(scale));
-    return buffer;
-}
-
-struct Project {
-    fs::path folder;
-    void* library = nullptr;
-    Project() {
-        folder = fs::temp_directory_path() / ("zovprog_bench_stationing_" + std::to_string(getpid()));
-        fs::create_directories(folder);
-        std::ofstream(folder / "kelu.par");
-        std::ofstream(folder / "kelu.adm");
-        const fs::path self = fs::read_symlink("/proc/self/exe");
-        library = dlopen((self.parent_path().parent_path() / "lib" / "libzovprog.so").c_str(), RTLD_NOW);
-        if (!library)
-            throw std::runtime_error(dlerror());
-        zovdll_set_handlers(&quiet, &quiet, nullptr);
-        write();
-    }
-    ~Project() {
-        zovdll_set_handlers(nullptr, nullptr, nullptr);
-        fs::remove_all(folder);
-    }
-    std::string path(const char* name) const { return (folder / name).string(); }
+struct Project : zovprog_bench::LibraryProject {
+    Project() : LibraryProject("zovprog_bench_stationing_") { write(); }
 
     // A gently curving line: the fixed points every 100 m, the points every 1 m beside it.
     static double lineX(double along) { return 2000.0 + 30.0 * std::sin(along / 800.0); }

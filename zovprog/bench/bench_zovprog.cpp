@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "host/zovdll.h"
+#include "zovprog/bench/library_project.h"
 
 #include <cmath>
 #include <cstdint>
@@ -25,45 +25,14 @@ using HorudFunction = void (*)(int32_t*, int32_t*, int32_t*, int32_t*, const cha
                                const char*, int, int, int, int);
 using PlantransFunction = void (*)(int32_t*, int32_t*, int32_t*, int32_t*, const char*, const char*, int, int);
 
-int32_t quiet(const int32_t*, void*) {
-    return 0;
-}
-
-struct Project {
-    fs::path folder;
-    void* library = nullptr;
-    Project() {
-        folder = fs::temp_directory_path() / ("zovprog_bench_" + std::to_string(getpid()));
-        fs::create_directories(folder);
-        std::ofstream(folder / "kelu.par");
-        std::ofstream(folder / "kelu.adm");
-        const fs::path self = fs::read_symlink("/proc/self/exe");
-        library = dlopen((self.parent_path().parent_path() / "lib" / "libzovprog.so").c_str(), RTLD_NOW);
-        if (!library)
-            throw std::runtime_error(dlerror());
-        zovdll_set_handlers(&quiet, &quiet, nullptr);
-    }
-    ~Project() {
-        zovdll_set_handlers(nullptr, nullptr, nullptr);
-        fs::remove_all(folder);
-    }
-    std::string path(const char* name) const { return (folder / name).string(); }
-};
+using Project = zovprog_bench::LibraryProject;
 
 Project& project() {
-    static Project p;
+    static Project p("zovprog_bench_");
     return p;
 }
 
-// Digits only: the catalogue's numbers written without the locale.
-std::string decimal(double value, int decimals) {
-    char buffer[64];
-    const long long scaled = std::llround(std::fabs(value) * std::pow(10.0, decimals));
-    const long long whole = scaled / static_cast<long long>(std::pow(10.0, decimals));
-    const long long fraction = scaled % static_cast<long long>(std::pow(10.0, decimals));
-    std::snprintf(buffer, sizeof buffer, "%s%lld.%0*lld", value < 0 ? "-" : "", whole, decimals, fraction);
-    return buffer;
-}
+using zovprog_bench::decimal;
 
 void BM_HorudHundredStationsTenSets(benchmark::State& state) {
     Project& p = project();

@@ -6,10 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/cp1252.h"
+#include "tests/support/zovhost_run.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <cctype>
@@ -17,40 +16,16 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace zovprog_test {
 
 namespace fs = std::filesystem;
 
-struct HostResult {
-    int exitCode = -1;
-    std::string out; // MSG: lines
-    std::string err; // ERR: lines
-};
-
-inline std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline void writeFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
-inline fs::path buildDir() {
-    if (const char* dir = std::getenv("ZOV_BUILD_DIR"))
-        return fs::path(dir);
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path();
-}
+using HostResult = zov::test_support::HostRun;
+using zov::test_support::buildDir;
+using zov::test_support::readFile;
+using zov::test_support::writeFile;
 
 // Date and time of the run masked wherever the listing or a catalogue header shows them.
 inline std::string masked(const std::string& text) {
@@ -145,31 +120,7 @@ protected:
     }
 
     HostResult host(const std::vector<std::string>& arguments) {
-        const fs::path outFile = project / "host.out";
-        const fs::path errFile = project / "host.err";
-        std::vector<std::string> all = {(buildDir() / "bin" / "zovhost").string()};
-        all.insert(all.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (auto& a : all)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        HostResult result;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        EXPECT_EQ(spawned, 0) << std::strerror(spawned);
-        if (spawned == 0) {
-            int status = 0;
-            EXPECT_EQ(waitpid(pid, &status, 0), pid);
-            result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        result.out = readFile(outFile);
-        result.err = readFile(errFile);
-        return result;
+        return zov::test_support::runHost(arguments, {project / "host.out", project / "host.err", {}});
     }
 };
 
