@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
@@ -47,10 +49,49 @@ std::map<int, Channel>& channels() {
     return table;
 }
 
+// The channel found last: a conversion writes or reads one channel for long stretches,
+// line by line. Map nodes stay where they are until erased, and every erase forgets it.
+struct LastFound {
+    int number = 0;
+    Channel* channel = nullptr;
+};
+
+LastFound& lastFound() {
+    static LastFound last;
+    return last;
+}
+
 Channel* findChannel(int channel) {
+    LastFound& last = lastFound();
+    if (last.channel && last.number == channel)
+        return last.channel;
     auto& table = channels();
     const auto it = table.find(channel);
-    return it == table.end() ? nullptr : &it->second;
+    if (it == table.end())
+        return nullptr;
+    last = {channel, &it->second};
+    return &it->second;
+}
+
+void eraseChannel(std::map<int, Channel>::iterator it) {
+    lastFound() = {};
+    channels().erase(it);
+}
+
+// Appends `bytes` to a stream this library alone uses: straight into the stream's
+// buffer while it has room (as putc_unlocked does), through the stream otherwise.
+void put(std::FILE* file, const char* bytes, std::size_t count) {
+#ifdef __GLIBC__
+    if (file->_IO_write_ptr < file->_IO_write_end &&
+        static_cast<std::size_t>(file->_IO_write_end - file->_IO_write_ptr) >= count) {
+        std::memcpy(file->_IO_write_ptr, bytes, count);
+        file->_IO_write_ptr += count;
+        return;
+    }
+    fwrite_unlocked(bytes, 1, count, file);
+#else
+    std::fwrite(bytes, 1, count, file);
+#endif
 }
 
 // Reading and writing on one stream need a positioning call in between.
@@ -58,6 +99,27 @@ void switchTo(Channel& channel, LastOperation next) {
     if (channel.last != LastOperation::None && channel.last != next)
         std::fseek(channel.file, 0, SEEK_CUR);
     channel.last = next;
+}
+
+// The first CR or LF in [p, end), or end. Text bytes are passed eight at a time while
+// none of them is a control character below CR.
+char* lineEnd(char* p, char* const end) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    for (;;) {
+        while (end - p >= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, p, 8);
+            if (((word - kOnes * ('\r' + 1)) & ~word & kHighBits) != 0)
+                break;
+            p += 8;
+        }
+        char* const stop = end - p >= 8 ? p + 8 : end;
+        while (p < stop && *p != '\n' && *p != '\r')
+            ++p;
+        if (p < stop || p == end)
+            return p;
+    }
 }
 
 bool isRegularFile(std::FILE* file) {
@@ -416,9 +478,7 @@ int readLine(int channel, std::string& line) {
         char* const begin = file->_IO_read_ptr;
         char* const end = file->_IO_read_end;
         if (begin < end) {
-            char* stop = begin;
-            while (stop < end && *stop != '\n' && *stop != '\r')
-                ++stop;
+            char* stop = lineEnd(begin, end);
             any = true;
             line.append(begin, static_cast<std::size_t>(stop - begin));
             if (stop == end) {
@@ -475,9 +535,9 @@ bool writeLine(int channel, std::string_view line) {
         std::fwrite(line.data(), 1, line.size(), file);
         return std::ferror(file) == 0;
     }
-    std::fwrite(line.data(), 1, line.size(), file);
-    std::fputs("\r\n", file);
-    return std::ferror(file) == 0;
+    put(file, line.data(), line.size());
+    put(file, "\r\n", 2);
+    return ferror_unlocked(file) == 0;
 }
 
 std::size_t readBytes(int channel, void* buffer, std::size_t count) {
@@ -515,7 +575,7 @@ void closeChannel(int channel) {
     if (it == table.end())
         return;
     Channel open = it->second;
-    table.erase(it);
+    eraseChannel(it);
     bool ok = true;
     if (open.written) {
         if (open.carriageControl && open.carriageStarted)

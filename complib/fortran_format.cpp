@@ -109,7 +109,8 @@ void writeFixed(char* out, int width, double value, int decimals) {
     if (!std::isfinite(value) || decimals >= width)
         return;
     const auto d = static_cast<std::size_t>(decimals);
-    std::array<char, 2 * kMaxFastWidth + 2> digits{};
+    // Only the digits written below are read: no need to clear the array first.
+    std::array<char, 2 * kMaxFastWidth + 2> digits;
     std::size_t count = 0;
     std::size_t wholeEnd = 0;
     // Most values are far from a rounding tie: then |value|·10^d rounded to the nearest

@@ -4,21 +4,78 @@
 #include "complib/text.h"
 #include "complib/tokens.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace zov::complib {
 
 namespace {
 
+bool isTextSeparator(char c) {
+    return c == ' ' || c == ',' || c == '\t';
+}
+
 // The token readers' statuses are of no interest to the record readers.
+//
+// A catalogue line comes blank-padded to its record length, and the optional fields at
+// its end are mostly absent: a field whose cursor stands where only separators are left
+// gets what the token reader would give (undefined value, cursor as the reader leaves
+// it) without the padding being scanned once per field.
 struct Fields {
+    Fields(std::string_view text, int& at) : line(text), cursor(at), tokensEnd(text.size()) {
+        constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+        while (tokensEnd > 0) {
+            if (tokensEnd >= 8) {
+                std::uint64_t word = 0;
+                std::memcpy(&word, line.data() + tokensEnd - 8, 8);
+                if (word == kBlanks) {
+                    tokensEnd -= 8;
+                    continue;
+                }
+            }
+            if (!isTextSeparator(line[tokensEnd - 1]))
+                break;
+            --tokensEnd;
+        }
+    }
+
     std::string_view line;
     int& cursor;
     int status = 0;
+    std::size_t tokensEnd; // after the last byte that is not a text separator
 
-    void text(std::string& field, std::size_t width) { _rdatas_(line, field, cursor, status, width); }
-    void integer(std::int32_t& value) { _rditas_(line, value, cursor, status); }
-    void real(double& value) { _rdrtas_(line, value, cursor, status); }
+    // Text separators are integer separators as well, so this holds for every reader.
+    bool onlySeparatorsLeft() const {
+        return (cursor > 1 ? static_cast<std::size_t>(cursor - 1) : 0) >= tokensEnd;
+    }
+
+    void text(std::string& field, std::size_t width) {
+        if (onlySeparatorsLeft()) {
+            field.assign(width, ' ');
+            status = -1;
+            cursor = std::max(cursor, static_cast<int>(line.size()) + 1);
+            return;
+        }
+        _rdatas_(line, field, cursor, status, width);
+    }
+    void integer(std::int32_t& value) {
+        if (onlySeparatorsLeft()) {
+            value = kMissingInteger;
+            status = -1;
+            return;
+        }
+        _rditas_(line, value, cursor, status);
+    }
+    void real(double& value) {
+        if (onlySeparatorsLeft()) {
+            value = kMissingReal;
+            status = -1;
+            return;
+        }
+        _rdrtas_(line, value, cursor, status);
+    }
     template <std::size_t N> void reals(std::array<double, N>& values) {
         for (double& v : values)
             real(v);
@@ -111,7 +168,7 @@ void _rniv_(std::string_view line, int& cursor, std::string& number, std::string
 }
 
 void _rkom_(std::string_view line, int&, std::string& text) {
-    text = fixedText(line, 80);
+    setFixedText(text, line, 80);
 }
 
 void _rmidf_(std::string_view line, int& cursor, std::array<double, 7>& values) {
@@ -131,7 +188,7 @@ void _rtext_(std::string_view line, int& cursor, std::string& code, double& firs
     f.integer(justification);
     // The cursor stands on the separator behind the justification; the text follows it.
     const std::size_t from = static_cast<std::size_t>(std::max(cursor, 0));
-    text = fixedText(from < wide.size() ? wide.substr(from) : std::string_view{}, 80);
+    setFixedText(text, from < wide.size() ? wide.substr(from) : std::string_view{}, 80);
     if (runState().northFirst)
         std::swap(first, second);
 }

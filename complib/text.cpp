@@ -10,6 +10,11 @@ std::string fixedText(std::string_view text, std::size_t width) {
     return out;
 }
 
+void setFixedText(std::string& out, std::string_view text, std::size_t width) {
+    out.assign(text.data(), std::min(text.size(), width));
+    out.resize(width, ' ');
+}
+
 void assignText(std::string& field, std::string_view text) {
     field = fixedText(text, field.size());
 }

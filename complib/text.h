@@ -14,6 +14,8 @@ namespace zov::complib {
 
 // `text` cut or blank-padded to `width` bytes.
 std::string fixedText(std::string_view text, std::size_t width);
+// The same into `out`, reusing its capacity (`text` may view `out` itself).
+void setFixedText(std::string& out, std::string_view text, std::size_t width);
 // Overwrites `field` with `text`, keeping the field's width.
 void assignText(std::string& field, std::string_view text);
 // `text` without trailing blanks.

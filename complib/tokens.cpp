@@ -5,6 +5,8 @@
 #include "complib/text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace zov::complib {
@@ -23,13 +25,39 @@ bool isIntegerSeparator(char c) {
     return isTextSeparator(c) || c == '/';
 }
 
-// Character at 1-based column `column`, or '\0' past the end (the line ends there).
-char at(std::string_view line, int column) {
-    return column >= 1 && static_cast<std::size_t>(column) <= line.size() ? line[static_cast<std::size_t>(column - 1)] : '\0';
+// Byte at 0-based index `i`, or '\0' past the end (the line ends there).
+char at(std::string_view line, std::size_t i) {
+    return i < line.size() ? line[i] : '\0';
 }
 
-bool pastEnd(std::string_view line, int column) {
-    return column > static_cast<int>(line.size());
+// The index of the first byte from `i` on that is not a separator. Catalogue lines are
+// blank-padded to their record length, so runs of eight blanks are passed a word at a time.
+template <bool (*IsSeparator)(char)> std::size_t skipSeparators(std::string_view line, std::size_t i) {
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+    const std::size_t n = line.size();
+    while (i < n) {
+        if (n - i >= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, line.data() + i, 8);
+            if (word == kBlanks) {
+                i += 8;
+                continue;
+            }
+        }
+        if (!IsSeparator(line[i]))
+            break;
+        ++i;
+    }
+    return i;
+}
+
+// 0-based start index of a 1-based cursor (a cursor below 1 starts at the first column).
+std::size_t startIndex(int cursor) {
+    return cursor > 1 ? static_cast<std::size_t>(cursor - 1) : 0;
+}
+
+int columnOf(std::size_t index) {
+    return static_cast<int>(index + 1);
 }
 
 } // namespace
@@ -62,36 +90,37 @@ void _rdrec_(int channel, std::string& line, int& code, int& status, std::size_t
 
 void _rdatas_(std::string_view line, std::string& field, int& cursor, int& status,
               std::size_t fieldLength) {
-    field.assign(fieldLength, ' ');
     status = 0;
-    int c = std::max(cursor, 1);
-    while (!pastEnd(line, c) && isTextSeparator(at(line, c)))
-        ++c;
-    cursor = c;
-    if (pastEnd(line, c)) {
+    const std::size_t n = line.size();
+    std::size_t i = skipSeparators<isTextSeparator>(line, startIndex(cursor));
+    cursor = columnOf(i);
+    if (i >= n) {
+        field.assign(fieldLength, ' ');
         status = -1;
         return;
     }
     const std::string_view filler = runState().filler();
-    const char next = at(line, c + 1);
-    if (!filler.empty() && at(line, c) == filler.front() && (next == ' ' || next == '\0'))
+    const char next = at(line, i + 1);
+    if (!filler.empty() && line[i] == filler.front() && (next == ' ' || next == '\0'))
         status = 1;
-    int end = c;
-    while (!pastEnd(line, end) && !isTextSeparator(at(line, end)))
+    std::size_t end = i;
+    while (end < n && !isTextSeparator(line[end]))
         ++end;
-    const std::string_view token = line.substr(static_cast<std::size_t>(c - 1), static_cast<std::size_t>(end - c));
-    field = fixedText(token, fieldLength);
-    cursor = end;
-    _low2up_(field);
+    // Into the caller's string, whose capacity is reused: no temporary per field.
+    const std::size_t taken = std::min(end - i, fieldLength);
+    field.assign(line.data() + i, taken);
+    field.resize(fieldLength, ' ');
+    for (std::size_t k = 0; k < taken; ++k)
+        field[k] = upperDanish(field[k]);
+    cursor = columnOf(end);
 }
 
 void _rditas_(std::string_view line, std::int32_t& value, int& cursor, int& status) {
     value = 0;
     status = 0;
-    int c = std::max(cursor, 1);
-    while (!pastEnd(line, c) && isIntegerSeparator(at(line, c)))
-        ++c;
-    if (pastEnd(line, c)) {
+    const std::size_t n = line.size();
+    std::size_t i = skipSeparators<isIntegerSeparator>(line, startIndex(cursor));
+    if (i >= n) {
         status = -1;
         value = kMissingInteger;
         return;
@@ -99,29 +128,29 @@ void _rditas_(std::string_view line, std::int32_t& value, int& cursor, int& stat
     auto notNumber = [&] {
         status = 1;
         value = kMissingInteger;
-        while (!pastEnd(line, c) && !isIntegerSeparator(at(line, c)))
-            ++c;
-        cursor = c;
+        while (i < n && !isIntegerSeparator(line[i]))
+            ++i;
+        cursor = columnOf(i);
     };
-    const char first = at(line, c);
+    const char first = line[i];
     if (!(first == '+' || first == '-' || first == '.' || isDigit(first)))
         return notNumber();
-    cursor = c;
+    cursor = columnOf(i);
     bool negative = false;
-    if (at(line, c) == '-') {
-        if (!isDigit(at(line, c + 1)))
+    if (line[i] == '-') {
+        if (!isDigit(at(line, i + 1)))
             return notNumber();
         negative = true;
-        ++c;
+        ++i;
     }
-    if (at(line, c) == '+') {
-        if (!isDigit(at(line, c + 1)))
+    if (line[i] == '+') {
+        if (!isDigit(at(line, i + 1)))
             return notNumber();
-        ++c;
+        ++i;
     }
     std::int64_t digits = 0;
-    while (!pastEnd(line, c)) {
-        const char ch = at(line, c);
+    while (i < n) {
+        const char ch = line[i];
         if (ch == ' ' || ch == '.' || ch == ',' || ch == '*' || ch == '\t' || ch == '/')
             break;
         if (!isDigit(ch))
@@ -130,19 +159,18 @@ void _rditas_(std::string_view line, std::int32_t& value, int& cursor, int& stat
         // A number beyond 32 bits is not a number we can hold.
         if (digits > std::numeric_limits<std::int32_t>::max())
             return notNumber();
-        ++c;
+        ++i;
     }
     value = static_cast<std::int32_t>(negative ? -digits : digits);
-    cursor = c;
+    cursor = columnOf(i);
 }
 
 void _rdrtas_(std::string_view line, double& value, int& cursor, int& status) {
     value = 0;
     status = 0;
-    int c = std::max(cursor, 1);
-    while (!pastEnd(line, c) && isTextSeparator(at(line, c)))
-        ++c;
-    if (pastEnd(line, c)) {
+    const std::size_t n = line.size();
+    std::size_t i = skipSeparators<isTextSeparator>(line, startIndex(cursor));
+    if (i >= n) {
         status = -1;
         value = kMissingReal;
         return;
@@ -150,58 +178,58 @@ void _rdrtas_(std::string_view line, double& value, int& cursor, int& status) {
     auto notNumber = [&] {
         status = 1;
         value = kMissingReal;
-        while (!pastEnd(line, c) && !isTextSeparator(at(line, c)))
-            ++c;
-        cursor = c;
+        while (i < n && !isTextSeparator(line[i]))
+            ++i;
+        cursor = columnOf(i);
     };
-    const char first = at(line, c);
+    const char first = line[i];
     if (!(first == '+' || first == '-' || first == '.' || isDigit(first)))
         return notNumber();
-    cursor = c;
+    cursor = columnOf(i);
     bool negative = false;
-    if (at(line, c) == '-') {
-        const char next = at(line, c + 1);
+    if (line[i] == '-') {
+        const char next = at(line, i + 1);
         if (next == '-' || next == ' ' || next == ',' || next == '*' || next == '\t' || next == '\0')
             return notNumber();
         negative = true;
-        ++c;
+        ++i;
     }
-    if (at(line, c) == '+') {
-        const char next = at(line, c + 1);
+    if (at(line, i) == '+') {
+        const char next = at(line, i + 1);
         if (next == '+' || next == ' ' || next == ',' || next == '\t' || next == '\0')
             return notNumber();
-        ++c;
+        ++i;
     }
     double whole = 0;
-    while (!pastEnd(line, c)) {
-        const char ch = at(line, c);
+    while (i < n) {
+        const char ch = line[i];
         if (ch == ' ' || ch == '.' || ch == ',' || ch == '*' || ch == '/' || ch == '\t')
             break;
         if (!isDigit(ch))
             return notNumber();
         whole = 10 * whole + (ch - '0');
-        ++c;
+        ++i;
     }
     double fraction = 0;
-    const char stop = at(line, c);
+    const char stop = at(line, i);
     if (stop == '.' || stop == '*' || stop == '/') {
-        ++c;
+        ++i;
         double power = 1;
-        while (!pastEnd(line, c)) {
-            const char ch = at(line, c);
+        while (i < n) {
+            const char ch = line[i];
             if (ch == ' ' || ch == ',' || ch == '*' || ch == '\t')
                 break;
             if (!isDigit(ch))
                 return notNumber();
             power *= 0.1;
             fraction += (ch - '0') * power;
-            ++c;
+            ++i;
         }
     }
     value = whole + fraction + 1e-13;
     if (negative)
         value = -value;
-    cursor = c;
+    cursor = columnOf(i);
 }
 
 } // namespace zov::complib

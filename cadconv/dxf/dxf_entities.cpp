@@ -41,12 +41,29 @@ ExportState& exportState() {
     return state;
 }
 
-std::string _conv_level_() {
+namespace {
+
+std::string_view justifiedView(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    return first == std::string_view::npos ? std::string_view{} : trimRight(text.substr(first));
+}
+
+// `_conv_level_` without a string per entity: a named level views its table entry, a
+// numbered one is formatted into `field`.
+std::string_view levelName(std::array<char, 10>& field) {
     const ExportState& s = exportState();
     for (const LevelName& entry : s.levels)
         if (entry.level == s.current.level)
-            return leftJustified(entry.name);
-    return leftJustified(formatI(s.current.level, 10));
+            return justifiedView(entry.name);
+    formatITo(field.data(), 10, s.current.level);
+    return justifiedView(std::string_view(field.data(), field.size()));
+}
+
+} // namespace
+
+std::string _conv_level_() {
+    std::array<char, 10> field;
+    return std::string(levelName(field));
 }
 
 std::string_view _dxf_style_(std::int32_t style) {
@@ -59,9 +76,12 @@ void _wr_ele_hdr_(std::string_view entity) {
     const ExportState& s = exportState();
     _wr_dxf_chr_(0, entity);
     _wr_dxf_chr_(100, "AcDbEntity");
-    _wr_dxf_chr_(8, _conv_level_());
+    std::array<char, 10> level;
+    _wr_dxf_chr_(8, levelName(level));
     _wr_dxf_chr_(6, _dxf_style_(s.current.style));
-    _wr_dxf_chr_(62, leftJustified(formatI(s.current.colour, 3)));
+    std::array<char, 3> colour;
+    formatITo(colour.data(), 3, s.current.colour);
+    _wr_dxf_chr_(62, justifiedView(std::string_view(colour.data(), colour.size())));
 }
 
 void _wr_coord10_(double x, double y, double height) {

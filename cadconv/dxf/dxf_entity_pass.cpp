@@ -87,13 +87,14 @@ private:
 
     std::optional<Record> m_pushed;
     bool m_end = false;
+    std::string m_line; // the catalogue line, one buffer for the whole pass
 };
 
 // One convertible record (`_readdata_`); false at the end of the catalogue.
 bool EntityPass::readData(Record& record) {
     ExportState& s = exportState();
     for (;;) {
-        std::string line;
+        std::string& line = m_line;
         int code = 0, status = 0;
         _rdrec_(kCatalogueChannel, line, code, status, 132);
         if (status == kLineEnd)

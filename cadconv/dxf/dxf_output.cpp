@@ -22,7 +22,31 @@ std::string_view leftJustified(std::string_view text) {
 }
 
 void writeGroupCode(int groupCode) {
-    _wrdxf_(kDxfChannel, formatI(groupCode, 3));
+    char field[3];
+    formatITo(field, 3, groupCode);
+    _wrdxf_(kDxfChannel, std::string_view(field, 3));
+}
+
+using RealField = std::array<char, 64>;
+
+// `dxfReal` into `field`, without a string per value: a drawing writes several per point.
+std::string_view dxfRealIn(RealField& field, double value, int width) {
+    const std::size_t w = static_cast<std::size_t>(std::clamp(width, 1, 64));
+    formatFTo(field.data(), static_cast<int>(w), value, 6);
+    const std::string_view fixed(field.data(), w);
+    if (fixed.find('*') == std::string_view::npos)
+        return leftJustified(fixed);
+    // Too wide for the field: the shortest text that reads back as the same value.
+    // A reader takes "1e+20" as well as digits; NaN and infinity never reach here.
+    const double shown = std::isfinite(value) ? value : 0.0;
+    const auto result = std::to_chars(field.data(), field.data() + field.size(), shown);
+    return std::string_view(field.data(), static_cast<std::size_t>(result.ptr - field.data()));
+}
+
+void writeReal(int groupCode, double value, int width) {
+    writeGroupCode(groupCode);
+    RealField field;
+    _wrdxf_(kDxfChannel, dxfRealIn(field, value, width));
 }
 
 } // namespace
@@ -38,34 +62,23 @@ void _wrdxf_(int channel, std::string_view text) {
 }
 
 std::string dxfReal(double value, int width) {
-    // Formatted on the stack: a drawing writes several reals per point.
-    std::array<char, 64> field{};
-    const std::size_t w = static_cast<std::size_t>(std::clamp(width, 1, 64));
-    formatFTo(field.data(), static_cast<int>(w), value, 6);
-    const std::string_view fixed(field.data(), w);
-    if (fixed.find('*') == std::string_view::npos)
-        return std::string(leftJustified(fixed));
-    // Too wide for the field: the shortest text that reads back as the same value.
-    // A reader takes "1e+20" as well as digits; NaN and infinity never reach here.
-    std::array<char, 64> buffer{};
-    const double shown = std::isfinite(value) ? value : 0.0;
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), shown);
-    return std::string(buffer.data(), result.ptr);
+    RealField field;
+    return std::string(dxfRealIn(field, value, width));
 }
 
 void _wr_dxf_real_(int groupCode, double value) {
-    writeGroupCode(groupCode);
-    _wrdxf_(kDxfChannel, dxfReal(value, 18));
+    writeReal(groupCode, value, 18);
 }
 
 void _wr_dxf_real15_(int groupCode, double value) {
-    writeGroupCode(groupCode);
-    _wrdxf_(kDxfChannel, dxfReal(value, 15));
+    writeReal(groupCode, value, 15);
 }
 
 void _wr_dxf_int_(int groupCode, std::int32_t value) {
     writeGroupCode(groupCode);
-    _wrdxf_(kDxfChannel, leftJustified(formatI(value, 15)));
+    char field[15];
+    formatITo(field, 15, value);
+    _wrdxf_(kDxfChannel, leftJustified(std::string_view(field, 15)));
 }
 
 void _wr_dxf_chr_(int groupCode, std::string_view text) {

@@ -141,8 +141,8 @@ void readLevelTable(std::string_view name) {
 // The range pass; false after a read error (reported).
 bool findRanges(Ranges& ranges) {
     ExportState& s = exportState();
+    std::string line; // one buffer for the whole pass
     for (;;) {
-        std::string line;
         int code = 0, status = 0;
         _rdrec_(kCatalogueChannel, line, code, status, 132);
         if (status == kLineEnd)
@@ -240,8 +240,8 @@ struct TextPoint {
 template <class Write> void pointTextPass(Write&& write) {
     const ExportState& s = exportState();
     rewindChannel(kCatalogueChannel);
+    std::string line; // one buffer for the whole pass
     for (;;) {
-        std::string line;
         int code = 0, status = 0;
         _rdrec_(kCatalogueChannel, line, code, status, 80);
         if (status != 0)

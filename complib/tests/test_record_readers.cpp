@@ -44,6 +44,57 @@ TEST(RecordReaders, PointLines) {
     }
 }
 
+// A point line as the catalogue reader hands it over (blank-padded, with stray
+// separators in the padding) gives what the token readers read field by field.
+TEST(RecordReaders, PaddedPointLinesReadAsTokenByToken) {
+    RunState& s = freshRunState();
+    const std::string lines[] = {
+        "   1001 K 10.5 20.25",
+        "   1001 K 10.5 20.25 3 GPS 7.5 8.5 9.5 4 5",
+        "   1001 K 10.5 20.25 3 GPS 7.5,\t",
+        "   1001 K 10.5 20.25                   ,           \t     ",
+        "   1001 K 10.5 20.25 3 GPS 7.5 8.5 9.5 4 5/",
+        "",
+    };
+    for (const std::string& base : lines) {
+        for (const std::size_t width : {std::size_t{0}, std::size_t{80}, std::size_t{132}}) {
+            std::string line = base;
+            if (line.size() < width)
+                line.resize(width, ' ');
+            int expectedCursor = 1, status = 0;
+            std::string number, code, origin;
+            double a = 0, b = 0, h = 0;
+            std::array<double, 3> reals{};
+            std::array<std::int32_t, 2> integers{};
+            _rdatas_(line, number, expectedCursor, status, 12);
+            _rdatas_(line, code, expectedCursor, status, 10);
+            _rdrtas_(line, a, expectedCursor, status);
+            _rdrtas_(line, b, expectedCursor, status);
+            _rdrtas_(line, h, expectedCursor, status);
+            _rdatas_(line, origin, expectedCursor, status, 12);
+            for (double& v : reals)
+                _rdrtas_(line, v, expectedCursor, status);
+            for (std::int32_t& v : integers)
+                _rditas_(line, v, expectedCursor, status);
+
+            int cursor = 1;
+            std::string gotNumber = "x", gotCode = "y", gotOrigin = "z";
+            double ga = 0, gb = 0, gh = 0;
+            _rpkt_(line, cursor, gotNumber, gotCode, ga, gb, gh, gotOrigin);
+            const std::string where = "\"" + line + "\"";
+            EXPECT_EQ(cursor, expectedCursor) << where;
+            EXPECT_EQ(gotNumber, number) << where;
+            EXPECT_EQ(gotCode, code) << where;
+            EXPECT_EQ(gotOrigin, origin) << where;
+            EXPECT_EQ(ga, a) << where;
+            EXPECT_EQ(gb, b) << where;
+            EXPECT_EQ(gh, h) << where;
+            EXPECT_EQ(s.extraReals, reals) << where;
+            EXPECT_EQ(s.extraIntegers, integers) << where;
+        }
+    }
+}
+
 TEST(RecordReaders, NorthFirstSwapsPointsAndTextsOnly) {
     RunState& s = freshRunState();
     s.northFirst = true;
