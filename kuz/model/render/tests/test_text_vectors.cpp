@@ -29,6 +29,15 @@ std::string digits(const Model& m) {
     return s;
 }
 
+// A 200 by 200 canvas at 2 pixels a metre.
+DrawContext textContext(QImage& image) {
+    DrawContext ctx;
+    ctx.canvas = &image;
+    ctx.width = ctx.height = 200;
+    ctx.pixelsPerMetre = 2;
+    return ctx;
+}
+
 TEST(TextVectorsTest, FiguresBecomeLinesAndAreas) {
     Model m;
     view100(m);
@@ -54,10 +63,7 @@ TEST(TextVectorsTest, FiguresBecomeLinesAndAreas) {
 
 TEST(TextVectorsTest, TextOutlineWhereTheTextStands) {
     QImage image(200, 200, QImage::Format_RGB32);
-    DrawContext ctx;
-    ctx.canvas = &image;
-    ctx.width = ctx.height = 200;
-    ctx.pixelsPerMetre = 2;
+    const DrawContext ctx = textContext(image);
     TextStyle style;
     style.size = 1000; // 20 pixels
     style.justification = 1; // left, on the baseline
@@ -89,10 +95,7 @@ TEST(TextVectorsTest, TextOutlineWhereTheTextStands) {
 // at its world position, with the digit of its place in its figure.
 TEST(TextVectorsTest, ExplodedTextKeepsEveryOutlineVertex) {
     QImage image(200, 200, QImage::Format_RGB32);
-    DrawContext ctx;
-    ctx.canvas = &image;
-    ctx.width = ctx.height = 200;
-    ctx.pixelsPerMetre = 2;
+    const DrawContext ctx = textContext(image);
     TextStyle style;
     style.fontName = "DejaVu Sans";
     style.size = 2000; // 40 pixels
@@ -106,15 +109,14 @@ TEST(TextVectorsTest, ExplodedTextKeepsEveryOutlineVertex) {
     };
     std::vector<Expected> expected;
     const QList<QPolygonF> figures = path.toSubpathPolygons();
-    for (qsizetype fi = 0; fi < figures.size(); ++fi) {
-        QPolygonF f = figures[fi];
-        const bool closed = f.size() > 2 && f.front() == f.back();
-        if (closed)
-            f.removeLast();
-        if (f.size() < 2)
-            continue;
-        for (qsizetype k = 0; k < f.size(); ++k)
-            expected.push_back({f[k].x(), f[k].y(), k + 1 < f.size() ? '1' : closed ? '6' : '9'});
+    for (const QPolygonF& figure : figures) {
+        // A ring's last vertex repeats its first.
+        const bool ring = figure.size() > 2 && figure.first() == figure.last();
+        const qsizetype count = ring ? figure.size() - 1 : figure.size();
+        for (qsizetype k = 0; count > 1 && k < count; ++k) {
+            const char digit = k + 1 < count ? '1' : ring ? '6' : '9';
+            expected.push_back({figure.at(k).x(), figure.at(k).y(), digit});
+        }
     }
     ASSERT_GT(expected.size(), 20u);
     expected.back().digit = '8';
