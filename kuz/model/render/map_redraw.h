@@ -20,13 +20,13 @@
 
 namespace zov::kuz {
 class Model;
-}
+struct StrokeFontVertices;
+struct SymbolVertices;
+} // namespace zov::kuz
 
 namespace zov::kuz::render {
 
 class SymbolPictures;
-struct StrokeFont;
-struct VectorSymbols;
 
 struct RedrawSettings {
     QColor background = Qt::white;
@@ -58,9 +58,9 @@ struct RedrawSettings {
     int mode = 0;
     // Symbols: the symbol file and the stroke font (each used only while its setting is
     // on), the bitmap symbols of the symbol picture list, the font of font number 0.
-    VectorSymbols* symbols = nullptr;
+    SymbolVertices* symbols = nullptr;
     bool useSymbolFile = false;
-    StrokeFont* strokeFont = nullptr;
+    StrokeFontVertices* strokeFont = nullptr;
     bool useStrokeFont = false;
     SymbolPictures* symbolPictures = nullptr;
     std::string symbolFont = "Arial";

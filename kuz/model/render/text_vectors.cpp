@@ -1,7 +1,6 @@
 #include "kuz/model/render/text_vectors.h"
 
-#include "kuz/model/model.h"
-#include "kuz/model/point_numbering.h"
+#include "kuz/model/text_to_vector.h"
 #include "platform/cp1252.h"
 
 #include <QFont>
@@ -34,49 +33,20 @@ QPainterPath textOutlinePath(const DrawContext& ctx, const TextStyle& style, con
 }
 
 int Vektor_txt(Model& model, const QPainterPath& path, double height) {
-    // Flattened figures; a closed figure's repeated start is not a point of its own.
-    struct Figure {
-        QPolygonF points;
-        bool closed = false;
-    };
-    std::vector<Figure> figures;
+    // The flattened figures, each a move and its lines; a closed figure's repeated start
+    // is not a point of its own, and a figure of a single point is no line.
+    std::vector<OutlinePoint> outline;
     for (QPolygonF polygon : path.toSubpathPolygons()) {
-        Figure f;
-        if (polygon.size() > 2 && polygon.front() == polygon.back()) {
+        const bool closed = polygon.size() > 2 && polygon.front() == polygon.back();
+        if (closed)
             polygon.removeLast();
-            f.closed = true;
-        }
         if (polygon.size() < 2)
             continue;
-        f.points = std::move(polygon);
-        figures.push_back(std::move(f));
+        for (qsizetype k = 0; k < polygon.size(); ++k)
+            outline.push_back({polygon[k].x(), polygon[k].y(), k == 0 ? OutlinePoint::MoveTo : OutlinePoint::LineTo,
+                               closed && k + 1 == polygon.size()});
     }
-    const std::string origin = defaultOrigin(model, model.settings.originMode, model.settings.specialOriginText);
-    int made = 0;
-    for (std::size_t fi = 0; fi < figures.size(); ++fi) {
-        const Figure& f = figures[fi];
-        for (qsizetype k = 0; k < f.points.size(); ++k) {
-            const bool lastOfFigure = k + 1 == f.points.size();
-            char digit = lastOfFigure ? '9' : '1';
-            if (lastOfFigure && f.closed)
-                digit = '6';
-            if (lastOfFigure && fi + 1 == figures.size())
-                digit = '8';
-            const WorldPoint w = model.view.screenToWorld(f.points[k].x(), f.points[k].y());
-            model.newPointNr = nextPointNumber(model, model.pointTail ? model.pointTail->pktnr.view() : std::string_view());
-            model.newPointCode = makePointCode(model.codes(), model.activeCode, digit, '0');
-            model.newPointOrigin = origin;
-            model.newXp = w.x;
-            model.newYp = w.y;
-            model.newZp = height;
-            punkttype* after = model.pointTail;
-            model.insertPoint(after);
-            ++made;
-        }
-    }
-    if (made > 0)
-        model.pointsEdited();
-    return made;
+    return addOutlinePoints(model, outline, height);
 }
 
 } // namespace zov::kuz::render

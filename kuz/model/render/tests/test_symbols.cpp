@@ -93,9 +93,9 @@ TEST(StrokeVectorsTest, VertexLinesByAxisOrder) {
     } cases[] = {{"", 20, 10}, {"EN", -10, 20}, {"NE", -20, 10}};
     for (const Case& c : cases) {
         VectorSymbols symbols;
-        addSymbolVertex("6 11 brnd 10.0 20.0", c.order, symbols);
-        addSymbolVertex("5 11 brnd 10.0 20.0", c.order, symbols); // not a vertex line
-        addSymbolVertex("6 12 brnd x y", c.order, symbols);       // no number at all
+        EXPECT_TRUE(addSymbolVertexLine("6 11 brnd 10.0 20.0", c.order, symbols));
+        EXPECT_FALSE(addSymbolVertexLine("5 11 brnd 10.0 20.0", c.order, symbols)); // not a vertex line
+        EXPECT_FALSE(addSymbolVertexLine("6 12 brnd x y", c.order, symbols));       // no number at all
         const StrokeVertices* v = symbols.find("Brnd ");
         ASSERT_NE(v, nullptr) << c.order;
         ASSERT_EQ(v->size(), 1u);
@@ -105,8 +105,8 @@ TEST(StrokeVectorsTest, VertexLinesByAxisOrder) {
     }
     // The font keeps the character's case and ignores the axis order.
     StrokeFont font;
-    addFontVertex("6 9 xa 1.5 0.25", font);
-    addFontVertex("6 1 xA 0 0", font);
+    EXPECT_TRUE(addFontVertexLine("6 9 xa 1.5 0.25", font));
+    EXPECT_TRUE(addFontVertexLine("6 1 xA 0 0", font));
     ASSERT_EQ(font.characters['a'].size(), 1u);
     EXPECT_EQ(font.characters['a'][0].pen, '9');
     EXPECT_NEAR(font.characters['a'][0].first, 0.25, 1e-9);
@@ -123,13 +123,18 @@ TEST(StrokeVectorsTest, FilesLoadOnlyWhenPresent) {
         std::fputs("6 1 A 0 0\r\n6 9 A 0 1\r\n", f);
         std::fclose(f);
     }
-    StrokeFont font;
-    readStrokeFont((dir / "kuz.fon").string(), font);
+    // The drawing layer draws with what the start-up load gives it.
+    StartupFilesRequest request;
+    request.projectFolder = dir.string();
+    request.programFolder = dir.string();
+    request.symbolFile = "absent.sym";
+    StartupFiles files = loadStartupFiles(request);
+    const StrokeFont& font = files.font;
     EXPECT_TRUE(font.loaded);
     EXPECT_EQ(font.characters['A'].size(), 2u);
-    VectorSymbols symbols;
-    readSymbolFile((dir / "absent.sym").string(), "", symbols);
+    const VectorSymbols& symbols = files.symbols;
     EXPECT_FALSE(symbols.loaded);
+    EXPECT_TRUE(files.messages.empty()); // a missing optional file is no error
     std::filesystem::remove_all(dir);
 }
 

@@ -7,10 +7,15 @@
 // The code table gives the objects their symbols, colours and fills (without one every
 // object is drawn in colour 1 with a plain marker); the points are labelled with their
 // numbers unless --labels says otherwise. data/demo/demo.kod is the demo project's code
-// table.
+// table. The catalogue's folder is its project: the symbol file that its kelu.par names
+// (entry 80), the symbol picture list of its kuz.par and the stroke font kuz.fon beside
+// this program are loaded as the editor loads them at start-up.
 
 #include "base/core/code_table.h"
 #include "base/core/colour_tables.h"
+#include "base/core/editor_parameters.h"
+#include "base/core/program_services.h"
+#include "base/core/project_parameters.h"
 #include "base/core/project_settings.h"
 #include "base/core/text_file.h"
 #include "kuz/model/catalogue_loader.h"
@@ -18,9 +23,12 @@
 #include "kuz/model/project_code_table.h"
 #include "kuz/model/model.h"
 #include "kuz/model/picture_list.h"
+#include "kuz/model/startup_files.h"
 #include "kuz/model/render/bitmap_files.h"
 #include "kuz/model/render/map_redraw.h"
 #include "kuz/model/render/picture_slots.h"
+#include "kuz/model/render/primitives.h"
+#include "platform/paths.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -28,7 +36,49 @@
 #include <charconv>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <vector>
+
+namespace {
+
+// The lines of `name` in `folder` (any letter case on disk); nothing when it is not there.
+std::optional<std::vector<std::string>> projectFileLines(const std::filesystem::path& folder, const char* name) {
+    const auto path = zov::platform::resolveExisting((folder / name).string());
+    if (!path)
+        return std::nullopt;
+    return zov::base::readTextLines(*path);
+}
+
+// The start-up files of the catalogue's project, read as the editor reads them; what
+// cannot be used is reported once, in the loader's words.
+zov::kuz::StartupFiles loadProjectStartupFiles(const std::string& catalogue, const std::string& axisOrder) {
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::absolute(catalogue, ec).parent_path();
+    zov::base::ProjectSettings project;
+    project.projectFolder = zov::platform::pathToText(folder.string());
+    project.programFolder = zov::base::executableFolder();
+    // The tool's axis order is the map's: the symbols turn with it.
+    project.axisOrder = axisOrder;
+    if (const auto lines = projectFileLines(folder, "kelu.par")) {
+        zov::base::ProjectParameters parameters;
+        zov::base::parseProjectParameterLines(*lines, parameters);
+        project.entry80Text = parameters.value(80);
+    }
+    zov::base::EditorParameters editorParameters;
+    if (const auto lines = projectFileLines(folder, "kuz.par"))
+        zov::base::parseEditorParameterLines(*lines, editorParameters);
+    const zov::base::EditorSettings editor = zov::base::editorSettingsFrom(editorParameters);
+    zov::kuz::StartupFiles files = zov::kuz::loadStartupFiles(zov::kuz::startupFilesRequest(project, editor));
+    zov::kuz::reportStartupFiles(files);
+    if (files.symbolsLoaded())
+        std::cout << files.symbolFile.path << ": " << files.symbolFile.count << " symbol vertices\n";
+    if (files.fontLoaded())
+        std::cout << files.fontFile.path << ": " << files.fontFile.count << " font vertices\n";
+    return files;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
@@ -113,6 +163,13 @@ int main(int argc, char** argv) {
     std::error_code ec;
     if (std::filesystem::exists(list, ec))
         zov::kuz::getPictlist(model, list.string(), zov::kuz::render::pictureListHooks());
+    zov::kuz::StartupFiles startup = loadProjectStartupFiles(argv[1], model.settings.axisOrder);
+    settings.symbols = &startup.symbols;
+    settings.useSymbolFile = startup.symbolsLoaded();
+    settings.strokeFont = &startup.font;
+    settings.useStrokeFont = startup.fontLoaded();
+    zov::kuz::render::SymbolPictures symbolPictures(startup.symbolPictures);
+    settings.symbolPictures = &symbolPictures;
     // The map's background is white: black and white swap for index 15, not for 0.
     zov::base::colourTables().backgroundColorIndex = 15;
     QImage image(width, height, QImage::Format_RGB32);
