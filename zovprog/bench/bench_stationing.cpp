@@ -3,67 +3,34 @@
 // stationing 5,000 points against an alignment of 51 points; every point looks its
 // type text up in a code table of 300 codes.
 
-#include <benchmark/benchmark.h>
+#include "bench/bench_project.h"
 
-#include "host/zovdll.h"
+#include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <string>
 
 #include <dlfcn.h>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
 
 namespace {
 
 using StationingFunction = void (*)(int32_t*, int32_t*, const char*, const char*, const char*, const char*,
                                     const char*, const char*, int, int, int, int, int, int);
 
-int32_t quiet(const int32_t*, void*) {
-    return 0;
-}
+using zov::bench::decimal;
 
-// Digits only: the catalogue's numbers written without the locale.
-std::string decimal(double value, int decimals) {
-    char buffer[64];
-    const double scale = std::pow(10.0, decimals);
-    const long long scaled = std::llround(std::fabs(value) * scale);
-    std::snprintf(buffer, sizeof buffer, "%s%lld.%0*lld", value < 0 ? "-" : "", scaled / static_cast<long long>(scale),
-                  decimals, scaled % static_cast<long long>(scale));
-    return buffer;
-}
-
-struct Project {
-    fs::path folder;
-    void* library = nullptr;
-    Project() {
-        folder = fs::temp_directory_path() / ("zovprog_bench_stationing_" + std::to_string(getpid()));
-        fs::create_directories(folder);
-        std::ofstream(folder / "kelu.par");
-        std::ofstream(folder / "kelu.adm");
-        const fs::path self = fs::read_symlink("/proc/self/exe");
-        library = dlopen((self.parent_path().parent_path() / "lib" / "libzovprog.so").c_str(), RTLD_NOW);
-        if (!library)
-            throw std::runtime_error(dlerror());
-        zovdll_set_handlers(&quiet, &quiet, nullptr);
-        write();
+struct Project : zov::bench::BenchProject {
+    void* library;
+    Project() : BenchProject("zovprog_bench_stationing"), library(zov::bench::loadComputationLibrary("libzovprog.so")) {
+        writeInputs();
     }
-    ~Project() {
-        zovdll_set_handlers(nullptr, nullptr, nullptr);
-        fs::remove_all(folder);
-    }
-    std::string path(const char* name) const { return (folder / name).string(); }
 
     // A gently curving line: the fixed points every 100 m, the points every 1 m beside it.
     static double lineX(double along) { return 2000.0 + 30.0 * std::sin(along / 800.0); }
 
-    void write() const {
+    void writeInputs() const {
         {
             std::ofstream codes(path("bench.kod"), std::ios::binary);
             codes << "999 kodetabel\r\n";
@@ -107,7 +74,7 @@ void runStationing(benchmark::State& state, const char* name, const char* contro
         return;
     }
     const std::string control = p.path(controlName), names = p.path("navne.txt"), points = p.path("mange.pkt"),
-                      codes = p.path("bench.kod"), listing = p.path("stationering.res"), folder = p.folder.string();
+                      codes = p.path("bench.kod"), listing = p.path("stationering.res"), folder = p.folder().string();
     for (auto _ : state) {
         int32_t unused = 0, one = 1;
         stationing(&unused, &one, control.data(), names.data(), points.data(), codes.data(), listing.data(),

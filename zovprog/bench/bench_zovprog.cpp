@@ -2,22 +2,16 @@
 // HORUD on 100 stations of 10 sets, PLANTRANS fitting 2,500 common points and moving
 // 100,000 points.
 
-#include <benchmark/benchmark.h>
+#include "bench/bench_project.h"
 
-#include "host/zovdll.h"
+#include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <string>
 
 #include <dlfcn.h>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -25,29 +19,9 @@ using HorudFunction = void (*)(int32_t*, int32_t*, int32_t*, int32_t*, const cha
                                const char*, int, int, int, int);
 using PlantransFunction = void (*)(int32_t*, int32_t*, int32_t*, int32_t*, const char*, const char*, int, int);
 
-int32_t quiet(const int32_t*, void*) {
-    return 0;
-}
-
-struct Project {
-    fs::path folder;
-    void* library = nullptr;
-    Project() {
-        folder = fs::temp_directory_path() / ("zovprog_bench_" + std::to_string(getpid()));
-        fs::create_directories(folder);
-        std::ofstream(folder / "kelu.par");
-        std::ofstream(folder / "kelu.adm");
-        const fs::path self = fs::read_symlink("/proc/self/exe");
-        library = dlopen((self.parent_path().parent_path() / "lib" / "libzovprog.so").c_str(), RTLD_NOW);
-        if (!library)
-            throw std::runtime_error(dlerror());
-        zovdll_set_handlers(&quiet, &quiet, nullptr);
-    }
-    ~Project() {
-        zovdll_set_handlers(nullptr, nullptr, nullptr);
-        fs::remove_all(folder);
-    }
-    std::string path(const char* name) const { return (folder / name).string(); }
+struct Project : zov::bench::BenchProject {
+    void* library;
+    Project() : BenchProject("zovprog_bench"), library(zov::bench::loadComputationLibrary("libzovprog.so")) {}
 };
 
 Project& project() {
@@ -55,15 +29,7 @@ Project& project() {
     return p;
 }
 
-// Digits only: the catalogue's numbers written without the locale.
-std::string decimal(double value, int decimals) {
-    char buffer[64];
-    const long long scaled = std::llround(std::fabs(value) * std::pow(10.0, decimals));
-    const long long whole = scaled / static_cast<long long>(std::pow(10.0, decimals));
-    const long long fraction = scaled % static_cast<long long>(std::pow(10.0, decimals));
-    std::snprintf(buffer, sizeof buffer, "%s%lld.%0*lld", value < 0 ? "-" : "", whole, decimals, fraction);
-    return buffer;
-}
+using zov::bench::decimal;
 
 void BM_HorudHundredStationsTenSets(benchmark::State& state) {
     Project& p = project();
@@ -83,7 +49,7 @@ void BM_HorudHundredStationsTenSets(benchmark::State& state) {
             }
         }
     }
-    const std::string folder = p.folder.string(), in = p.path("net.obs"), out = p.path("net_ud.obs"),
+    const std::string folder = p.folder().string(), in = p.path("net.obs"), out = p.path("net_ud.obs"),
                       listing = p.path("net.res");
     auto horud = reinterpret_cast<HorudFunction>(dlsym(p.library, "HORUD"));
     for (auto _ : state) {
@@ -115,7 +81,7 @@ void BM_PlantransCommonAndMovedPoints(benchmark::State& state) {
                 << p.path("mange_ny.pkt") << "\r\n"
                 << p.path("mange.res") << "\r\n";
     }
-    const std::string folder = p.folder.string(), control = p.path("mange.txt");
+    const std::string folder = p.folder().string(), control = p.path("mange.txt");
     auto plantrans = reinterpret_cast<PlantransFunction>(dlsym(p.library, "PLANTRANS"));
     for (auto _ : state) {
         int32_t one = 1, mode = 0, scale = 0;
