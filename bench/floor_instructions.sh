@@ -22,4 +22,4 @@ binary=$1 benchmark=$2
 conversion=$(count conversion --toggle-collect='*zov::bench::FloorRatio::convert<*')
 floor=$(count floor --toggle-collect='zov::bench::bareLineRead*' --toggle-collect='zov::bench::bareWriteBytes*')
 awk -v name="$benchmark" -v c="$conversion" -v f="$floor" \
-    'BEGIN { printf "%s conversion_Ir=%d floor_Ir=%d ratio=%.2f\n", name, c, f, (f > 0 ? c / f : 0) }'
+    'BEGIN { printf "%s conversion_Ir=%s floor_Ir=%s ratio=%.2f\n", name, c, f, (f > 0 ? c / f : 0) }'
