@@ -17,7 +17,8 @@ inline double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-inline double bareLineRead(const std::string& path) {
+// The timed parts stay out of line so that callgrind counts them by name as well.
+[[gnu::noinline]] inline double bareLineRead(const std::string& path) {
     const auto start = std::chrono::steady_clock::now();
     std::ifstream in(path, std::ios::binary);
     std::string line;
@@ -25,6 +26,16 @@ inline double bareLineRead(const std::string& path) {
     while (std::getline(in, line))
         bytes += line.size();
     benchmark::DoNotOptimize(bytes);
+    return secondsSince(start);
+}
+
+[[gnu::noinline]] inline double bareWriteBytes(const std::string& path, const std::string& bytes) {
+    const auto start = std::chrono::steady_clock::now();
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (out) {
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fclose(out);
+    }
     return secondsSince(start);
 }
 
@@ -36,13 +47,7 @@ inline double bareWrite(const std::string& path) {
         bytes.assign(std::istreambuf_iterator<char>(in), {});
     }
     const std::string copy = path + ".bare";
-    const auto start = std::chrono::steady_clock::now();
-    std::FILE* out = std::fopen(copy.c_str(), "wb");
-    if (out) {
-        std::fwrite(bytes.data(), 1, bytes.size(), out);
-        std::fclose(out);
-    }
-    const double seconds = secondsSince(start);
+    const double seconds = bareWriteBytes(copy, bytes);
     std::filesystem::remove(copy);
     return seconds;
 }

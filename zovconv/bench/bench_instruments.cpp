@@ -3,30 +3,22 @@
 #include "complib/files.h"
 #include "complib/run_setup.h"
 #include "complib/run_state.h"
-#include "host/zovdll.h"
 #include "zovconv/sdr_import.h"
 #include "zovconv/ski_import.h"
 #include "zovconv/zeiss_import.h"
-#include "bench/bench_floor.h"
+#include "bench/bench_project.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace zov;
+using bench::openChannel;
 
 constexpr int kLines = 200000;
-
-std::int32_t quiet(const std::int32_t*, void*) {
-    return 0;
-}
 
 std::string at(std::string line, std::size_t column, const std::string& text) {
     if (line.size() < column - 1 + text.size())
@@ -35,18 +27,12 @@ std::string at(std::string line, std::size_t column, const std::string& text) {
     return line;
 }
 
-struct Project {
-    fs::path dir;
-    Project() {
-        dir = fs::temp_directory_path() / ("zovconv_bench_instr_" + std::to_string(getpid()));
-        fs::create_directories(dir);
-        std::ofstream(dir / "kelu.par") << "";
-        std::ofstream(dir / "kelu.adm") << " 8\r\n 8\r\n 8\r\n 8\r\n 8\r\n 8  BENCH\r\n 8\r\n 8\r\n";
-        zovdll_set_handlers(&quiet, &quiet, nullptr);
-        std::ofstream sdr(dir / "raw.sdr", std::ios::binary);
+struct Project : bench::BenchProject {
+    Project() : BenchProject("zovconv_bench_instr", bench::kConverterAdm) {
+        std::ofstream sdr(path("raw.sdr"), std::ios::binary);
         sdr << "00NMSDR33  V04-04.030000                211121\r\n";
-        std::ofstream rec(dir / "raw.rec", std::ios::binary);
-        std::ofstream ski(dir / "raw.ski", std::ios::binary);
+        std::ofstream rec(path("raw.rec"), std::ios::binary);
+        std::ofstream ski(path("raw.ski"), std::ios::binary);
         ski << "@%Unit:                m\r\n@%Coordinate type:     Grid\r\n";
         for (int i = 1; i < kLines; ++i) {
             const std::string n = std::to_string(100000 + i);
@@ -67,15 +53,6 @@ struct Project {
                 << "\r\n";
         }
     }
-    ~Project() {
-        zovdll_set_handlers(nullptr, nullptr, nullptr);
-        fs::remove_all(dir);
-    }
-    std::string path(const char* name) const { return (dir / name).string(); }
-    void open(int channel, const std::string& name, int mode) const {
-        int status = 0;
-        complib::_opfile_(channel, name, mode, status);
-    }
 };
 
 const Project& project() {
@@ -86,19 +63,18 @@ const Project& project() {
 // Runs `convert(input channel, output channel)` against the floor of its files.
 template <class Convert> void measure(benchmark::State& state, const char* raw, Convert&& convert) {
     const Project& p = project();
-    double converted = 0;
-    double bare = 0;
+    bench::FloorRatio ratio;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        complib::_getpar_(p.dir.string());
-        p.open(31, p.path(raw), complib::kModeExisting);
-        p.open(32, p.path("out.obs"), complib::kModeOpenOrCreate);
-        convert(31, 32);
-        complib::closeAllChannels();
-        converted += bench::secondsSince(start);
-        bare += bench::conversionFloor(p.path(raw), p.path("out.obs"));
+        ratio.convert([&] {
+            complib::_getpar_(p.folder().string());
+            openChannel(31, p.path(raw), complib::kModeExisting);
+            openChannel(32, p.path("out.obs"), complib::kModeOpenOrCreate);
+            convert(31, 32);
+            complib::closeAllChannels();
+        });
+        ratio.floor(p.path(raw), p.path("out.obs"));
     }
-    state.counters["floor_ratio"] = converted / bare;
+    ratio.report(state);
 }
 
 void BM_Sokkia2Zov(benchmark::State& state) {

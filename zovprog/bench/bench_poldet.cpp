@@ -1,22 +1,16 @@
 // POLDET on 1,000 stations of 100 sights each (2 to known points, 98 detail sights),
 // catalogue mode "1" with the listing, as the host calls it.
 
-#include <benchmark/benchmark.h>
+#include "bench/bench_project.h"
 
-#include "host/zovdll.h"
+#include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <string>
 
 #include <dlfcn.h>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -24,54 +18,38 @@ using PoldetFunction = void (*)(int32_t*, int32_t*, int32_t*, int32_t*, int32_t*
                                 const char*, const char*, const char*, const char*, const char*, const char*,
                                 const char*, int, int, int, int, int, int, int, int, int);
 
-int32_t quiet(const int32_t*, void*) { return 0; }
+using zov::bench::decimal;
 
-std::string number(double v, int decimals) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
-    return buffer;
-}
-
-struct Project {
-    fs::path folder = fs::temp_directory_path() / ("bench_poldet_" + std::to_string(getpid()));
-    Project() {
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        std::ofstream(folder / "kelu.adm");
-        std::ofstream(folder / "kelu.par") << "2 SITE\r\n170 NEJ\r\n";
-        std::ofstream fix(folder / "fix.fix", std::ios::binary);
-        std::ofstream obs(folder / "obs.obs", std::ios::binary);
-        const double pi = 3.14159265358979;
+struct Project : zov::bench::BenchProject {
+    Project() : BenchProject("bench_poldet", {}, "2 SITE\r\n170 NEJ\r\n") {
+        std::ofstream fix(path("fix.fix"), std::ios::binary);
+        std::ofstream obs(path("obs.obs"), std::ios::binary);
         for (int s = 0; s < 1000; ++s) {
             const double Y = 10000.0 + 100.0 * (s % 40), X = 20000.0 + 100.0 * (s / 40);
-            fix << " 6 S" << s << " ST " << number(Y, 3) << " " << number(X, 3) << " 50.000\r\n";
-            fix << " 6 A" << s << " FP " << number(Y + 30.0, 3) << " " << number(X, 3) << " 50.000\r\n";
-            fix << " 6 B" << s << " FP " << number(Y, 3) << " " << number(X + 40.0, 3) << " 50.000\r\n";
+            fix << " 6 S" << s << " ST " << decimal(Y, 3) << " " << decimal(X, 3) << " 50.000\r\n";
+            fix << " 6 A" << s << " FP " << decimal(Y + 30.0, 3) << " " << decimal(X, 3) << " 50.000\r\n";
+            fix << " 6 B" << s << " FP " << decimal(Y, 3) << " " << decimal(X + 40.0, 3) << " 50.000\r\n";
             obs << " 2 S" << s << " ST 1.500 1 1\r\n";
             obs << " 4 A" << s << " FP 100.000000 100.000000 1.500 30.00000\r\n";
             obs << " 4 B" << s << " FP 0.000000 100.000000 1.500 40.00000\r\n";
             for (int k = 0; k < 98; ++k) {
                 const double direction = std::fmod(k * 4.07, 400.0);
-                obs << " 4 P" << s << "_" << k << " K " << number(direction, 6) << " 99.500000 1.600 "
-                    << number(5.0 + 0.3 * k, 5) << "\r\n";
+                obs << " 4 P" << s << "_" << k << " K " << decimal(direction, 6) << " 99.500000 1.600 "
+                    << decimal(5.0 + 0.3 * k, 5) << "\r\n";
             }
-            (void)pi;
         }
-        std::ofstream(folder / "styr.txt") << "fix.fix\r\n";
+        write("styr.txt", "fix.fix\r\n");
     }
-    ~Project() { fs::remove_all(folder); }
 };
 
 void BM_Poldet1000Stations(benchmark::State& state) {
-    void* library = dlopen("libzovprog.so", RTLD_NOW);
-    if (!library) throw std::runtime_error(dlerror());
+    void* library = zov::bench::loadComputationLibrary("libzovprog.so");
     auto poldet = reinterpret_cast<PoldetFunction>(dlsym(library, "POLDET"));
-    zovdll_set_handlers(&quiet, &quiet, nullptr);
     Project project;
-    const std::string folder = project.folder.string();
+    const std::string folder = project.folder().string();
     for (auto _ : state) {
         state.PauseTiming();
-        std::ofstream(project.folder / "styr.txt") << "fix.fix\r\n";
+        project.write("styr.txt", "fix.fix\r\n");
         state.ResumeTiming();
         int32_t one = 1, zero = 0, mode = -1;
         const std::string control = "styr.txt", listing = "res.res", out = "ny.pkt", obs = "obs.obs", none = "-",

@@ -3,37 +3,34 @@
 // stationing 5,000 points against an alignment of 51 points; every point looks its
 // type text up in a code table of 300 codes.
 
-#include <benchmark/benchmark.h>
+#include "bench/bench_project.h"
 
-#include "zovprog/bench/library_project.h"
+#include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <string>
 
 #include <dlfcn.h>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
 
 namespace {
 
 using StationingFunction = void (*)(int32_t*, int32_t*, const char*, const char*, const char*, const char*,
                                     const char*, const char*, int, int, int, int, int, int);
 
-using zovprog_bench::decimal;
+using zov::bench::decimal;
 
-struct Project : zovprog_bench::LibraryProject {
-    Project() : LibraryProject("zovprog_bench_stationing_") { write(); }
+struct Project : zov::bench::BenchProject {
+    void* library;
+    Project() : BenchProject("zovprog_bench_stationing"), library(zov::bench::loadComputationLibrary("libzovprog.so")) {
+        writeInputs();
+    }
 
     // A gently curving line: the fixed points every 100 m, the points every 1 m beside it.
     static double lineX(double along) { return 2000.0 + 30.0 * std::sin(along / 800.0); }
 
-    void write() const {
+    void writeInputs() const {
         {
             std::ofstream codes(path("bench.kod"), std::ios::binary);
             codes << "999 kodetabel\r\n";
@@ -77,7 +74,7 @@ void runStationing(benchmark::State& state, const char* name, const char* contro
         return;
     }
     const std::string control = p.path(controlName), names = p.path("navne.txt"), points = p.path("mange.pkt"),
-                      codes = p.path("bench.kod"), listing = p.path("stationering.res"), folder = p.folder.string();
+                      codes = p.path("bench.kod"), listing = p.path("stationering.res"), folder = p.folder().string();
     for (auto _ : state) {
         int32_t unused = 0, one = 1;
         stationing(&unused, &one, control.data(), names.data(), points.data(), codes.data(), listing.data(),

@@ -2,22 +2,16 @@
 // HORUD on 100 stations of 10 sets, PLANTRANS fitting 2,500 common points and moving
 // 100,000 points.
 
-#include <benchmark/benchmark.h>
+#include "bench/bench_project.h"
 
-#include "zovprog/bench/library_project.h"
+#include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <string>
 
 #include <dlfcn.h>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -25,14 +19,17 @@ using HorudFunction = void (*)(int32_t*, int32_t*, int32_t*, int32_t*, const cha
                                const char*, int, int, int, int);
 using PlantransFunction = void (*)(int32_t*, int32_t*, int32_t*, int32_t*, const char*, const char*, int, int);
 
-using Project = zovprog_bench::LibraryProject;
+struct Project : zov::bench::BenchProject {
+    void* library;
+    Project() : BenchProject("zovprog_bench"), library(zov::bench::loadComputationLibrary("libzovprog.so")) {}
+};
 
 Project& project() {
-    static Project p("zovprog_bench_");
+    static Project p;
     return p;
 }
 
-using zovprog_bench::decimal;
+using zov::bench::decimal;
 
 void BM_HorudHundredStationsTenSets(benchmark::State& state) {
     Project& p = project();
@@ -52,7 +49,7 @@ void BM_HorudHundredStationsTenSets(benchmark::State& state) {
             }
         }
     }
-    const std::string folder = p.folder.string(), in = p.path("net.obs"), out = p.path("net_ud.obs"),
+    const std::string folder = p.folder().string(), in = p.path("net.obs"), out = p.path("net_ud.obs"),
                       listing = p.path("net.res");
     auto horud = reinterpret_cast<HorudFunction>(dlsym(p.library, "HORUD"));
     for (auto _ : state) {
@@ -84,7 +81,7 @@ void BM_PlantransCommonAndMovedPoints(benchmark::State& state) {
                 << p.path("mange_ny.pkt") << "\r\n"
                 << p.path("mange.res") << "\r\n";
     }
-    const std::string folder = p.folder.string(), control = p.path("mange.txt");
+    const std::string folder = p.folder().string(), control = p.path("mange.txt");
     auto plantrans = reinterpret_cast<PlantransFunction>(dlsym(p.library, "PLANTRANS"));
     for (auto _ : state) {
         int32_t one = 1, mode = 0, scale = 0;

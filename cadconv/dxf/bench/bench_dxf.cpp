@@ -6,40 +6,26 @@
 #include "cadconv/dxf/dxf_entity_reader.h"
 #include "cadconv/dxf/zov2dxf.h"
 #include "complib/export_frame.h"
-#include "bench/bench_floor.h"
-#include "host/zovdll.h"
+#include "bench/bench_project.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace zov::cadconv::dxf;
 
-std::int32_t quiet(const std::int32_t*, void*) {
-    return 0;
-}
-
-fs::path folder() {
-    static const fs::path dir = [] {
-        fs::path d = fs::temp_directory_path() / ("zov_bench_dxf_" + std::to_string(getpid()));
-        fs::create_directories(d);
-        std::ofstream(d / "kelu.par");
-        std::ofstream adm(d / "kelu.adm");
-        for (int k = 1; k <= 8; ++k)
-            adm << " 8  \r\n";
-        zovdll_set_handlers(&quiet, &quiet, nullptr);
-        return d;
-    }();
-    return dir;
+// Removed, with the drawings made in it, when the run ends.
+const fs::path& folder() {
+    static const zov::bench::BenchProject project("zov_bench_dxf",
+                                                  " 8  \r\n 8  \r\n 8  \r\n 8  \r\n 8  \r\n 8  \r\n 8  \r\n 8  \r\n");
+    return project.folder();
 }
 
 const fs::path& pointCatalogue() {
@@ -79,34 +65,28 @@ const fs::path& largeDrawing() {
     return file;
 }
 
-using zov::bench::secondsSince;
-
-double floorOf(const fs::path& input, const fs::path& output) {
-    return zov::bench::conversionFloor(input.string(), output.string());
-}
-
 void PointsToDxf(benchmark::State& state) {
     const std::string catalogue = pointCatalogue().string();
     const std::string drawing = (folder() / "punkter.dxf").string();
     const std::string project = folder().string();
-    double converted = 0, floor = 0;
+    zov::bench::FloorRatio ratio;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        zov::complib::runExport([&] {
-            Zov2DxfArguments a;
-            a.catalogue = catalogue;
-            a.dxfFile = drawing;
-            a.codeTable = "-";
-            a.projectFolder = project;
-            a.filterCatalogue = "-";
-            a.levelTable = "-";
-            a.headerTemplate = "-";
-            runZov2dxf(a);
+        ratio.convert([&] {
+            zov::complib::runExport([&] {
+                Zov2DxfArguments a;
+                a.catalogue = catalogue;
+                a.dxfFile = drawing;
+                a.codeTable = "-";
+                a.projectFolder = project;
+                a.filterCatalogue = "-";
+                a.levelTable = "-";
+                a.headerTemplate = "-";
+                runZov2dxf(a);
+            });
         });
-        converted += secondsSince(start);
-        floor += floorOf(catalogue, drawing);
+        ratio.floor(catalogue, drawing);
     }
-    state.counters["floor_ratio"] = converted / floor;
+    ratio.report(state);
     state.SetBytesProcessed(state.iterations() * static_cast<long>(fs::file_size(drawing)));
 }
 BENCHMARK(PointsToDxf)->Unit(benchmark::kMillisecond);
@@ -133,20 +113,20 @@ void DxfToCatalogue(benchmark::State& state) {
     const std::string drawing = largeDrawing().string();
     const std::string catalogue = (folder() / "stor.pkt").string();
     const std::string project = folder().string();
-    double converted = 0, floor = 0;
+    zov::bench::FloorRatio ratio;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        zov::complib::runExport([&] {
-            Dxf2ZovArguments a;
-            a.dxfFile = drawing;
-            a.catalogue = catalogue;
-            a.projectFolder = project;
-            runDxf2zov(a);
+        ratio.convert([&] {
+            zov::complib::runExport([&] {
+                Dxf2ZovArguments a;
+                a.dxfFile = drawing;
+                a.catalogue = catalogue;
+                a.projectFolder = project;
+                runDxf2zov(a);
+            });
         });
-        converted += secondsSince(start);
-        floor += floorOf(drawing, catalogue);
+        ratio.floor(drawing, catalogue);
     }
-    state.counters["floor_ratio"] = converted / floor;
+    ratio.report(state);
     state.SetBytesProcessed(state.iterations() * static_cast<long>(fs::file_size(drawing)));
 }
 BENCHMARK(DxfToCatalogue)->Unit(benchmark::kMillisecond);
@@ -203,10 +183,4 @@ BENCHMARK(EntitiesOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    fs::remove_all(folder());
-    return 0;
-}
+BENCHMARK_MAIN();
