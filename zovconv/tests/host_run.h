@@ -3,43 +3,24 @@
 // folder made by the test: kelu.par and kelu.adm, input files written byte for byte,
 // output files read back as CRLF records.
 
+#include "tests/support/zovhost_run.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace zov::zovconv::testing {
 
 namespace fs = std::filesystem;
 
-inline fs::path buildDir() {
-    if (const char* dir = std::getenv("ZOV_BUILD_DIR"))
-        return fs::path(dir);
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path();
-}
-
-inline std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline void writeBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using test_support::buildDir;
+inline std::string readBytes(const fs::path& path) { return test_support::readFile(path); }
+inline void writeBytes(const fs::path& path, const std::string& bytes) { test_support::writeFile(path, bytes); }
 
 // Lines of a text, split at CRLF (a last line without its end is kept).
 inline std::vector<std::string> splitCrlf(const std::string& bytes) {
@@ -97,25 +78,10 @@ protected:
 
     // Runs `zovhost EXPORT ARG...`.
     HostResult host(std::vector<std::string> arguments) const {
-        arguments.insert(arguments.begin(), (buildDir() / "bin" / "zovhost").string());
         const fs::path out = dir / ".stdout";
         const fs::path err = dir / ".stderr";
-        std::vector<char*> argv;
-        for (std::string& a : arguments)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
         HostResult result;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
+        result.exitCode = test_support::runHost(arguments, {out, err, {}}).exitCode;
         for (const std::string& line : splitLf(readBytes(out)))
             if (line.rfind("MSG: ", 0) == 0)
                 result.messages.push_back(line.substr(5));
