@@ -156,8 +156,8 @@ void layOutScaled(char* out, std::size_t w, bool negativeValue, std::uint64_t n,
     std::memset(out, ' ', static_cast<std::size_t>(p - out));
 }
 
-// Fast path of Fw.d straight into `out` (exactly `width` characters). Every field the
-// record writers lay out goes through here, so it allocates nothing.
+// Fw.d straight into `out` (exactly `width` characters). Every field the record writers
+// lay out goes through here, so up to kMaxFastWidth it allocates nothing.
 void writeFixed(char* out, int width, double value, int decimals) {
     const auto w = static_cast<std::size_t>(width);
     if (decimals < 0)
@@ -183,8 +183,15 @@ void writeFixed(char* out, int width, double value, int decimals) {
         }
     }
     std::memset(out, '*', w);
-    // Only the digits written below are read: no need to clear the array first.
-    std::array<char, 2 * kMaxFastWidth + 2> digits;
+    // Only the digits written below are read: no need to clear the array first. Fields
+    // wider than kMaxFastWidth (rare: listings of huge numbers) take a heap buffer.
+    std::array<char, 2 * kMaxFastWidth + 2> local;
+    std::string wide;
+    char* digits = local.data();
+    if (w > kMaxFastWidth) {
+        wide.resize(2 * w + 2);
+        digits = wide.data();
+    }
     std::size_t count = 0;
     std::size_t wholeEnd = 0;
     std::array<char, 400> text{};
@@ -200,11 +207,11 @@ void writeFixed(char* out, int width, double value, int decimals) {
     // A leading slot takes the carry out of the whole part; whole digits <= width and
     // decimals < width, so the digits fit twice the widest field plus one.
     digits[count++] = '0';
-    std::memcpy(digits.data() + count, text.data(), wholeLength);
+    std::memcpy(digits + count, text.data(), wholeLength);
     count += wholeLength;
     const std::size_t copied = std::min(fractionLength, d);
-    std::memcpy(digits.data() + count, fraction, copied);
-    std::memset(digits.data() + count + copied, '0', d - copied);
+    std::memcpy(digits + count, fraction, copied);
+    std::memset(digits + count + copied, '0', d - copied);
     count += d;
     bool carry = fractionLength > d && fraction[d] >= '5';
     for (std::size_t i = count; carry && i-- > 0;) {
@@ -216,20 +223,14 @@ void writeFixed(char* out, int width, double value, int decimals) {
         }
     }
     wholeEnd = 1 + wholeLength;
-    layOut(out, w, value, digits.data(), wholeEnd, count, d);
+    layOut(out, w, value, digits, wholeEnd, count, d);
 }
 
 } // namespace
 
 void formatFTo(char* out, int width, double value, int decimals) {
-    if (width <= 0)
-        return;
-    if (width <= static_cast<int>(kMaxFastWidth)) {
+    if (width > 0)
         writeFixed(out, width, value, decimals);
-        return;
-    }
-    const std::string text = formatF(value, width, decimals);
-    std::memcpy(out, text.data(), text.size());
 }
 
 void formatITo(char* out, int width, std::int64_t value) {
@@ -251,24 +252,8 @@ std::string formatF(double value, int width, int decimals) {
     if (width <= 0)
         return {};
     std::string out(static_cast<std::size_t>(width), ' ');
-    if (width <= static_cast<int>(kMaxFastWidth)) {
-        writeFixed(out.data(), width, value, decimals);
-        return out;
-    }
-    // Fields this wide are rare (listings of huge numbers); the general path.
-    if (decimals < 0)
-        decimals = 0;
-    if (!std::isfinite(value))
-        return std::string(out.size(), '*');
-    const DecimalDigits digits = roundedDigits(std::fabs(value), decimals);
-    const bool zero = digits.whole.empty() && digits.fraction.find_first_not_of('0') == std::string::npos;
-    const std::string sign = (value < 0 && !zero) ? "-" : "";
-    std::string text = sign + (digits.whole.empty() ? "0" : digits.whole) + "." + digits.fraction;
-    if (static_cast<int>(text.size()) > width && digits.whole.empty())
-        text = sign + "." + digits.fraction;
-    if (static_cast<int>(text.size()) > width)
-        return std::string(out.size(), '*');
-    return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+    writeFixed(out.data(), width, value, decimals);
+    return out;
 }
 
 std::string formatI(std::int64_t value, int width) {
