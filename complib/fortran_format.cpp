@@ -98,21 +98,76 @@ void layOut(char* out, std::size_t w, double value, const char* digits, std::siz
     std::memcpy(p, digits + wholeEnd, d);
 }
 
-// Fast path of Fw.d straight into `out` (exactly `width` characters). Every field the
-// record writers lay out goes through here, so it allocates nothing.
+constexpr std::array<std::uint64_t, 18> kIntegerPowersOfTen = {
+    1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL, 10000000ULL, 100000000ULL,
+    1000000000ULL, 10000000000ULL, 100000000000ULL, 1000000000000ULL, 10000000000000ULL,
+    100000000000000ULL, 1000000000000000ULL, 10000000000000000ULL, 100000000000000000ULL};
+
+constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
+
+// The last `count` decimal digits of `v` (leading zeros included), ending just before `end`.
+char* digitsBefore(char* end, std::uint64_t v, std::size_t count) {
+    for (; count >= 2; count -= 2) {
+        const auto pair = static_cast<std::size_t>(v % 100) * 2;
+        v /= 100;
+        end -= 2;
+        end[0] = kDigitPairs[pair];
+        end[1] = kDigitPairs[pair + 1];
+    }
+    if (count == 1)
+        *--end = static_cast<char>('0' + v % 10);
+    return end;
+}
+
+std::size_t digitCount(std::uint64_t v) {
+    std::size_t count = 1;
+    while (v >= 10) {
+        v /= 10;
+        ++count;
+    }
+    return count;
+}
+
+// Fw.d of the magnitude rounded to the integer n = |value|·10^d, laid out as layOut does.
+void layOutScaled(char* out, std::size_t w, bool negativeValue, std::uint64_t n, std::size_t d) {
+    const std::uint64_t whole = n / kIntegerPowersOfTen[d];
+    const std::size_t wholeDigits = whole == 0 ? 0 : digitCount(whole);
+    const bool negative = negativeValue && n != 0;
+    std::size_t length = (negative ? 1 : 0) + (wholeDigits == 0 ? 1 : wholeDigits) + 1 + d;
+    bool leadingZero = true;
+    if (length > w && wholeDigits == 0) {
+        --length;
+        leadingZero = false;
+    }
+    if (length > w) {
+        std::memset(out, '*', w);
+        return;
+    }
+    char* p = digitsBefore(out + w, n % kIntegerPowersOfTen[d], d);
+    *--p = '.';
+    if (wholeDigits != 0)
+        p = digitsBefore(p, whole, wholeDigits);
+    else if (leadingZero)
+        *--p = '0';
+    if (negative)
+        *--p = '-';
+    std::memset(out, ' ', static_cast<std::size_t>(p - out));
+}
+
+// Fw.d straight into `out` (exactly `width` characters). Every field the record writers
+// lay out goes through here, so up to kMaxFastWidth it allocates nothing.
 void writeFixed(char* out, int width, double value, int decimals) {
     const auto w = static_cast<std::size_t>(width);
-    std::memset(out, '*', w);
     if (decimals < 0)
         decimals = 0;
     // ".d...d" alone is wider than the field.
-    if (!std::isfinite(value) || decimals >= width)
+    if (!std::isfinite(value) || decimals >= width) {
+        std::memset(out, '*', w);
         return;
+    }
     const auto d = static_cast<std::size_t>(decimals);
-    // Only the digits written below are read: no need to clear the array first.
-    std::array<char, 2 * kMaxFastWidth + 2> digits;
-    std::size_t count = 0;
-    std::size_t wholeEnd = 0;
     // Most values are far from a rounding tie: then |value|·10^d rounded to the nearest
     // integer gives the digits of the rule, since the shortest text differs from the
     // double by far less than the 0.001 kept from the tie. Only near a tie, or for large
@@ -122,24 +177,23 @@ void writeFixed(char* out, int width, double value, int decimals) {
         const double whole = std::floor(scaled);
         const double part = scaled - whole;
         if (scaled < 1e12 && std::fabs(part - 0.5) > 1e-3) {
-            auto n = static_cast<std::uint64_t>(whole) + (part > 0.5 ? 1 : 0);
-            // The digits of n with at least d + 1 of them, after the carry slot.
-            char reversed[32];
-            std::size_t k = 0;
-            do {
-                reversed[k++] = static_cast<char>('0' + n % 10);
-                n /= 10;
-            } while (n != 0);
-            while (k < d + 1)
-                reversed[k++] = '0';
-            digits[count++] = '0';
-            while (k > 0)
-                digits[count++] = reversed[--k];
-            wholeEnd = count - d;
-            layOut(out, w, value, digits.data(), wholeEnd, count, d);
+            const auto n = static_cast<std::uint64_t>(whole) + (part > 0.5 ? 1 : 0);
+            layOutScaled(out, w, value < 0, n, d);
             return;
         }
     }
+    std::memset(out, '*', w);
+    // Only the digits written below are read: no need to clear the array first. Fields
+    // wider than kMaxFastWidth (rare: listings of huge numbers) take a heap buffer.
+    std::array<char, 2 * kMaxFastWidth + 2> local;
+    std::string wide;
+    char* digits = local.data();
+    if (w > kMaxFastWidth) {
+        wide.resize(2 * w + 2);
+        digits = wide.data();
+    }
+    std::size_t count = 0;
+    std::size_t wholeEnd = 0;
     std::array<char, 400> text{};
     const auto result = std::to_chars(text.data(), text.data() + text.size(), std::fabs(value),
                                       std::chars_format::fixed);
@@ -153,11 +207,11 @@ void writeFixed(char* out, int width, double value, int decimals) {
     // A leading slot takes the carry out of the whole part; whole digits <= width and
     // decimals < width, so the digits fit twice the widest field plus one.
     digits[count++] = '0';
-    std::memcpy(digits.data() + count, text.data(), wholeLength);
+    std::memcpy(digits + count, text.data(), wholeLength);
     count += wholeLength;
     const std::size_t copied = std::min(fractionLength, d);
-    std::memcpy(digits.data() + count, fraction, copied);
-    std::memset(digits.data() + count + copied, '0', d - copied);
+    std::memcpy(digits + count, fraction, copied);
+    std::memset(digits + count + copied, '0', d - copied);
     count += d;
     bool carry = fractionLength > d && fraction[d] >= '5';
     for (std::size_t i = count; carry && i-- > 0;) {
@@ -169,20 +223,14 @@ void writeFixed(char* out, int width, double value, int decimals) {
         }
     }
     wholeEnd = 1 + wholeLength;
-    layOut(out, w, value, digits.data(), wholeEnd, count, d);
+    layOut(out, w, value, digits, wholeEnd, count, d);
 }
 
 } // namespace
 
 void formatFTo(char* out, int width, double value, int decimals) {
-    if (width <= 0)
-        return;
-    if (width <= static_cast<int>(kMaxFastWidth)) {
+    if (width > 0)
         writeFixed(out, width, value, decimals);
-        return;
-    }
-    const std::string text = formatF(value, width, decimals);
-    std::memcpy(out, text.data(), text.size());
 }
 
 void formatITo(char* out, int width, std::int64_t value) {
@@ -204,24 +252,8 @@ std::string formatF(double value, int width, int decimals) {
     if (width <= 0)
         return {};
     std::string out(static_cast<std::size_t>(width), ' ');
-    if (width <= static_cast<int>(kMaxFastWidth)) {
-        writeFixed(out.data(), width, value, decimals);
-        return out;
-    }
-    // Fields this wide are rare (listings of huge numbers); the general path.
-    if (decimals < 0)
-        decimals = 0;
-    if (!std::isfinite(value))
-        return std::string(out.size(), '*');
-    const DecimalDigits digits = roundedDigits(std::fabs(value), decimals);
-    const bool zero = digits.whole.empty() && digits.fraction.find_first_not_of('0') == std::string::npos;
-    const std::string sign = (value < 0 && !zero) ? "-" : "";
-    std::string text = sign + (digits.whole.empty() ? "0" : digits.whole) + "." + digits.fraction;
-    if (static_cast<int>(text.size()) > width && digits.whole.empty())
-        text = sign + "." + digits.fraction;
-    if (static_cast<int>(text.size()) > width)
-        return std::string(out.size(), '*');
-    return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+    writeFixed(out.data(), width, value, decimals);
+    return out;
 }
 
 std::string formatI(std::int64_t value, int width) {

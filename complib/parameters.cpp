@@ -9,6 +9,7 @@
 #include "platform/cp1252.h"
 
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 
@@ -34,6 +35,11 @@ bool validEntry(int entry) {
 }
 
 } // namespace
+
+std::uint64_t Parameters::Stamp::next() {
+    static std::atomic<std::uint64_t> counter{0};
+    return ++counter;
+}
 
 Parameters::Parameters() {
     for (int entry = 1; entry <= kLastEntry; ++entry) {
@@ -94,21 +100,25 @@ bool Parameters::yes(int entry) const {
 }
 
 void Parameters::setText(int entry, std::string_view value) {
+    m_stamp.value = Stamp::next();
     if (validEntry(entry))
         m_values[static_cast<std::size_t>(entry)].text = fixedText(value, width(entry));
 }
 
 void Parameters::setInteger(int entry, std::int32_t value) {
+    m_stamp.value = Stamp::next();
     if (validEntry(entry))
         m_values[static_cast<std::size_t>(entry)].integer = value;
 }
 
 void Parameters::setReal(int entry, double value) {
+    m_stamp.value = Stamp::next();
     if (validEntry(entry))
         m_values[static_cast<std::size_t>(entry)].real = value;
 }
 
 void Parameters::setLogical(int entry, bool value) {
+    m_stamp.value = Stamp::next();
     if (validEntry(entry))
         m_values[static_cast<std::size_t>(entry)].logical = value;
 }

@@ -41,7 +41,23 @@ public:
     void setLogical(int entry, bool value);
     std::size_t width(int entry) const;
 
+    // Changes whenever any entry changes, and differs between any two objects, so that a
+    // reader may keep values derived from the entries until the stamp moves.
+    std::uint64_t stamp() const { return m_stamp.value; }
+
 private:
+    // A fresh number on construction, copy and every change.
+    struct Stamp {
+        static std::uint64_t next();
+        std::uint64_t value = next();
+        Stamp() = default;
+        Stamp(const Stamp&) : value(next()) {}
+        Stamp& operator=(const Stamp&) {
+            value = next();
+            return *this;
+        }
+    };
+
     struct Value {
         Kind kind = Kind::Text;
         std::string text;
@@ -50,6 +66,7 @@ private:
         bool logical = false;
     };
     std::array<Value, kLastEntry + 1> m_values;
+    Stamp m_stamp;
 };
 
 // One line per entry: "NNN Tw [text]" (field width w, trailing blanks not shown),

@@ -30,19 +30,25 @@ constexpr std::string_view kCoordinateWarning = " NB: Koordinatudskrift for bred
 constexpr std::string_view kInstrumentWarning = " NB: Instr.hd. udskrift for bred. Benyt evt. færre decimaler!"_cp;
 constexpr std::string_view kObservationWarning = " NB: Obs.udskrift for bred. Benyt evt. færre decimaler!"_cp;
 
-// A record being laid out; columns are 1-based as in the layouts.
+// A record being laid out; columns are 1-based as in the layouts. The characters live
+// on the stack; `m_end` marks the last column written, beyond which all is blank.
 class Record {
 public:
-    Record(int code, std::size_t width) : m_buffer(width, ' ') {
-        put(1, formatI(code, 2));
+    static constexpr std::size_t kMaxWidth = 132;
+
+    Record(int code, std::size_t width) : m_size(std::min(width, kMaxWidth)) {
+        std::memset(m_chars.data(), ' ', m_size);
+        formatITo(m_chars.data(), 2, code);
+        m_end = 2;
     }
 
     void put(int column, std::string_view text) {
         const auto start = static_cast<std::size_t>(column - 1);
-        if (start >= m_buffer.size())
+        if (start >= m_size)
             return;
-        const std::size_t count = std::min(text.size(), m_buffer.size() - start);
-        std::memcpy(m_buffer.data() + start, text.data(), count);
+        const std::size_t count = std::min(text.size(), m_size - start);
+        std::memcpy(m_chars.data() + start, text.data(), count);
+        reach(start + count);
     }
     // The value cut or padded to exactly `width` characters.
     void text(int column, int width, std::string_view value) {
@@ -59,28 +65,32 @@ public:
     }
     // Fw.d, or the filler when the value is missing by `missing`.
     void real(int column, int width, double value, int decimals, bool missing) {
-        if (missing)
+        if (missing) {
             filler(column, width);
-        else if (char* field = span(column, width))
+        } else if (char* field = span(column, width)) {
             formatFTo(field, width, value, decimals);
-        else
+            reach(static_cast<std::size_t>(column - 1 + width));
+        } else {
             put(column, formatF(value, width, decimals));
+        }
     }
     void real(int column, int width, double value, int decimals) {
         real(column, width, value, decimals, _miss_real_(value));
     }
     void integer(int column, int width, std::int64_t value) {
-        if (value == kMissingInteger)
+        if (value == kMissingInteger) {
             filler(column, width);
-        else if (char* field = span(column, width))
+        } else if (char* field = span(column, width)) {
             formatITo(field, width, value);
-        else
+            reach(static_cast<std::size_t>(column - 1 + width));
+        } else {
             put(column, formatI(value, width));
+        }
     }
     // Width check: three asterisks in a row within columns first..last.
     void checkWidth(int first, int last, std::string_view warning) const {
-        const std::string_view span = std::string_view(m_buffer).substr(
-            static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1));
+        const std::string_view span = view().substr(static_cast<std::size_t>(first - 1),
+                                                    static_cast<std::size_t>(last - first + 1));
         RunState& state = runState();
         if (span.find("***") != std::string_view::npos && !state.widthWarningSent) {
             state.widthWarningSent = true;
@@ -88,29 +98,41 @@ public:
         }
     }
     // Keeps columns 1..last only (the record ends there).
-    void endAfter(int last) { m_buffer.resize(std::min(m_buffer.size(), static_cast<std::size_t>(last))); }
+    void endAfter(int last) {
+        m_size = std::min(m_size, static_cast<std::size_t>(last));
+        m_end = std::min(m_end, m_size);
+    }
 
     void write(int channel, bool trimmed) const {
-        const std::string_view line = trimmed ? trimRight(m_buffer) : std::string_view(m_buffer);
-        if (!writeLine(channel, line))
+        std::size_t length = m_size;
+        if (trimmed) {
+            // Only the written columns can hold anything but blanks.
+            length = std::min(m_end, m_size);
+            while (length > 0 && m_chars[length - 1] == ' ')
+                --length;
+        }
+        if (!writeLine(channel, std::string_view(m_chars.data(), length)))
             _skrerr_();
     }
 
 private:
+    std::string_view view() const { return std::string_view(m_chars.data(), m_size); }
+    void reach(std::size_t end) { m_end = std::max(m_end, end); }
     // The field's characters when it lies wholly inside the record.
     char* span(int column, int width) {
         const auto start = static_cast<std::size_t>(column - 1);
-        return width > 0 && start + static_cast<std::size_t>(width) <= m_buffer.size() ? m_buffer.data() + start
-                                                                                      : nullptr;
+        return width > 0 && start + static_cast<std::size_t>(width) <= m_size ? m_chars.data() + start : nullptr;
     }
     void blank(int column, int width) {
         const auto start = static_cast<std::size_t>(column - 1);
-        if (width <= 0 || start >= m_buffer.size())
+        if (width <= 0 || start >= m_size)
             return;
-        std::memset(m_buffer.data() + start, ' ', std::min(static_cast<std::size_t>(width), m_buffer.size() - start));
+        std::memset(m_chars.data() + start, ' ', std::min(static_cast<std::size_t>(width), m_size - start));
     }
 
-    std::string m_buffer;
+    std::array<char, kMaxWidth> m_chars;
+    std::size_t m_size;
+    std::size_t m_end;
 };
 
 int decimals(int entry) {
@@ -134,11 +156,57 @@ void fillIfBlank(std::string& value, std::size_t fieldWidth) {
     value = runState().fillerField(std::max(value.size(), fieldWidth));
 }
 
-std::string rightJustifiedIfAsked(std::string_view value, std::size_t width) {
+// How much of records 6 and 4 is written (parameters 121 and 122).
+enum class PointForm { Plane, Spatial, WithOrigin, WithReals, Full };
+enum class DetailForm { Observation, Eccentricities, WithReals, Full };
+
+// The parameters the writers read on every record, derived again only when the
+// parameters change.
+struct WriterSettings {
+    std::uint64_t stamp = 0;
+    int coordinateDecimals = 0;
+    int heightDecimals = 0;
+    int angleDecimals = 0;
+    int distanceDecimals = 0;
+    int instrumentHeightDecimals = 0;
+    bool rightJustify = false;
+    PointForm pointForm = PointForm::Full;
+    DetailForm detailForm = DetailForm::Full;
+};
+
+const WriterSettings& settings() {
+    static WriterSettings s;
+    const Parameters& p = runState().parameters;
+    if (s.stamp == p.stamp())
+        return s;
+    s.coordinateDecimals = p.digit(kCoordinateDecimals);
+    s.heightDecimals = p.digit(kHeightDecimals);
+    s.angleDecimals = p.digit(kAngleDecimals);
+    s.distanceDecimals = p.digit(kDistanceDecimals);
+    s.instrumentHeightDecimals = p.digit(kHeightDecimalsOfInstrument);
+    s.rightJustify = p.yes(42);
+    s.pointForm = formatWordIs(121, "2D")     ? PointForm::Plane
+                  : formatWordIs(121, "3D")   ? PointForm::Spatial
+                  : formatWordIs(121, "OPR")  ? PointForm::WithOrigin
+                  : formatWordIs(121, "RVAL") ? PointForm::WithReals
+                                              : PointForm::Full;
+    s.detailForm = formatWordIs(122, "AFS")    ? DetailForm::Observation
+                   : formatWordIs(122, "FT")   ? DetailForm::Eccentricities
+                   : formatWordIs(122, "RVAL") ? DetailForm::WithReals
+                                               : DetailForm::Full;
+    s.stamp = p.stamp();
+    return s;
+}
+
+// A text field, right-justified when parameter 42 asks for it.
+void putJustifiedIfAsked(Record& r, int column, std::string_view value, std::size_t width) {
+    if (!settings().rightJustify) {
+        r.text(column, static_cast<int>(width), value);
+        return;
+    }
     std::string field = fixedText(value, width);
-    if (runState().parameters.yes(42))
-        _hjuster_(field);
-    return field;
+    _hjuster_(field);
+    r.put(column, field);
 }
 
 void writeComment(int channel, int code, std::string_view text) {
@@ -155,27 +223,28 @@ void _wpkt_(int channel, std::string& number, std::string& code, double first, d
     fillIfBlank(code, 10);
     if (runState().northFirst)
         std::swap(first, second);
+    const WriterSettings& set = settings();
     Record r(6, 128);
-    r.put(4, rightJustifiedIfAsked(number, 12));
-    r.put(17, rightJustifiedIfAsked(code, 10));
-    const int xy = decimals(kCoordinateDecimals);
+    putJustifiedIfAsked(r, 4, number, 12);
+    putJustifiedIfAsked(r, 17, code, 10);
+    const int xy = set.coordinateDecimals;
     r.real(28, 12, first, xy);
     r.real(42, 12, second, xy);
-    if (formatWordIs(121, "2D")) {
+    if (set.pointForm == PointForm::Plane) {
         r.endAfter(53);
         r.write(channel, true);
         return;
     }
-    r.real(56, 12, third, decimals(kHeightDecimals));
+    r.real(56, 12, third, set.heightDecimals);
     r.checkWidth(28, 67, kCoordinateWarning);
-    if (!formatWordIs(121, "3D")) {
+    if (set.pointForm != PointForm::Spatial) {
         r.text(69, 12, origin);
-        if (!formatWordIs(121, "OPR")) {
+        if (set.pointForm != PointForm::WithOrigin) {
             const RunState& s = runState();
             r.real(82, 10, s.extraReals[0], xy);
             r.real(93, 10, s.extraReals[1], xy);
             r.real(104, 10, s.extraReals[2], xy);
-            if (!formatWordIs(121, "RVAL")) {
+            if (set.pointForm != PointForm::WithReals) {
                 r.integer(115, 6, s.extraIntegers[0]);
                 r.integer(122, 6, s.extraIntegers[1]);
             }
@@ -283,16 +352,18 @@ namespace {
 
 // Fields 1-4 shared by records 3 and 4.
 void layObservation(Record& r, std::string_view number, std::string_view code, const double* v) {
+    const WriterSettings& set = settings();
     r.text(4, 12, number);
     r.text(17, 9, code);
-    const int angle = decimals(kAngleDecimals);
-    r.real(27, 9, v[0], angle);
-    r.real(37, 9, v[1], angle);
-    r.real(47, 6, v[2], decimals(kHeightDecimalsOfInstrument));
-    if (_miss_real_(v[3]))
-        r.put(54, runState().fillerField(8) + " ");
-    else
-        r.put(54, formatF(v[3], 9, decimals(kDistanceDecimals)));
+    r.real(27, 9, v[0], set.angleDecimals);
+    r.real(37, 9, v[1], set.angleDecimals);
+    r.real(47, 6, v[2], set.instrumentHeightDecimals);
+    if (_miss_real_(v[3])) {
+        r.text(54, 8, runState().filler());
+        r.put(62, " ");
+    } else {
+        r.real(54, 9, v[3], set.distanceDecimals, false);
+    }
     r.checkWidth(28, 62, kObservationWarning);
 }
 
@@ -306,19 +377,24 @@ void _wken_(int channel, std::string_view number, std::string_view code, const s
 
 void _wdet_(int channel, std::string_view number, std::string_view code, const std::array<double, 6>& values) {
     Record r(4, 128);
-    const std::string written = isBlank(code) ? runState().fillerField(9) : std::string(code);
-    layObservation(r, number, written, values.data());
-    if (!formatWordIs(122, "AFS")) {
-        const int distance = decimals(kDistanceDecimals);
+    std::string filled;
+    if (isBlank(code)) {
+        filled = runState().fillerField(9);
+        code = filled;
+    }
+    layObservation(r, number, code, values.data());
+    const WriterSettings& set = settings();
+    if (set.detailForm != DetailForm::Observation) {
+        const int distance = set.distanceDecimals;
         r.real(65, 7, values[4], distance);
         r.real(73, 7, values[5], distance);
-        if (!formatWordIs(122, "FT")) {
+        if (set.detailForm != DetailForm::Eccentricities) {
             const RunState& s = runState();
-            const int xy = decimals(kCoordinateDecimals);
+            const int xy = set.coordinateDecimals;
             r.real(81, 10, s.extraReals[0], xy);
             r.real(92, 10, s.extraReals[1], xy);
             r.real(103, 10, s.extraReals[2], xy);
-            if (!formatWordIs(122, "RVAL")) {
+            if (set.detailForm != DetailForm::WithReals) {
                 r.integer(114, 6, s.extraIntegers[0]);
                 r.integer(121, 6, s.extraIntegers[1]);
             }

@@ -95,6 +95,23 @@ TEST_F(Writers, PointRecordUnderEachFormatWord) {
     EXPECT_TRUE(host.errors.empty());
 }
 
+// The writers keep what they derive from the parameters between records: a changed
+// entry, and a whole new set of parameters, must both reach the next record.
+TEST_F(Writers, EveryParameterChangeReachesTheNextRecord) {
+    auto point = [&](int ch) {
+        std::string number = "1001", code = "4.2";
+        _wpkt_(ch, number, code, 6123456.789, 589012.345, 12.3, "GPS");
+    };
+    setWord(121, "2D");
+    setWord(49, "1");
+    EXPECT_EQ(line(point), at({{2, "6"}, {4, "1001"}, {17, "4.2"}, {31, "6123456.8"}, {46, "589012.3"}}));
+    Parameters copy = runState().parameters;
+    runState().parameters = Parameters();
+    EXPECT_EQ(line(point), kPoint);
+    runState().parameters = copy;
+    EXPECT_EQ(line(point).size(), 53u);
+}
+
 TEST_F(Writers, PointRecordMissingValuesBlankNamesAndNorthFirst) {
     setWord(121, "3D");
     std::string number = "            ", code = "K";
