@@ -21,9 +21,40 @@ std::string_view leftJustified(std::string_view text) {
     return first == std::string_view::npos ? std::string_view{} : text.substr(first);
 }
 
+// The drawing's lines gathered for one write: a line at a time through the channel
+// costs more than formatting it. Lines are separated by CR LF; the last one gets its
+// end from `writeLine`.
+std::string& pending() {
+    static std::string lines;
+    return lines;
+}
+
+constexpr std::size_t kFlushAt = 16 * 1024;
+
+void flushPending() {
+    std::string& lines = pending();
+    if (lines.empty())
+        return;
+    lines.resize(lines.size() - 2); // the last line end, which `writeLine` adds
+    const bool written = writeLine(kDxfChannel, lines);
+    lines.clear();
+    if (!written)
+        _skrerr_();
+}
+
+// A group code right-justified in three characters (I3), as `formatITo` writes it.
 void writeGroupCode(int groupCode) {
-    char field[3];
-    formatITo(field, 3, groupCode);
+    if (groupCode < 0 || groupCode > 999) {
+        char field[3];
+        formatITo(field, 3, groupCode);
+        _wrdxf_(kDxfChannel, std::string_view(field, 3));
+        return;
+    }
+    char field[3] = {' ', ' ', static_cast<char>('0' + groupCode % 10)};
+    if (groupCode >= 10)
+        field[1] = static_cast<char>('0' + groupCode / 10 % 10);
+    if (groupCode >= 100)
+        field[0] = static_cast<char>('0' + groupCode / 100);
     _wrdxf_(kDxfChannel, std::string_view(field, 3));
 }
 
@@ -57,8 +88,24 @@ void _wrdxf_(int channel, std::string_view text) {
     text = trimRight(text);
     if (text.empty())
         text = " ";
-    if (!writeLine(channel, text))
-        _skrerr_();
+    if (channel != kDxfChannel) {
+        if (!writeLine(channel, text))
+            _skrerr_();
+        return;
+    }
+    std::string& lines = pending();
+    lines.append(text);
+    lines.append("\r\n", 2);
+    if (lines.size() >= kFlushAt)
+        flushPending();
+}
+
+void flushDxf() {
+    flushPending();
+}
+
+void discardDxf() {
+    pending().clear();
 }
 
 std::string dxfReal(double value, int width) {

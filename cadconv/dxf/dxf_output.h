@@ -16,6 +16,12 @@ inline constexpr int kDxfChannel = 18;
 // an all-blank line is written as one blank. A failed write ends the run.
 void _wrdxf_(int channel, std::string_view text);
 
+// Lines of the drawing channel are gathered and written in blocks: `flushDxf` writes
+// what is gathered (before the file is ended or closed), `discardDxf` drops what a
+// run before left behind.
+void flushDxf();
+void discardDxf();
+
 // A real as F`width`.6, left-justified; a value too wide for the field in full.
 std::string dxfReal(double value, int width);
 

@@ -305,6 +305,7 @@ void runZov2dxf(const Zov2DxfArguments& a) {
     setProgramTitle(texts::kExportTitle);
     ExportState& s = exportState();
     s = ExportState{};
+    discardDxf();
     _dattid_();
     _getpar_(a.projectFolder);
     _inikat_();
@@ -363,6 +364,7 @@ void runZov2dxf(const Zov2DxfArguments& a) {
         heightTexts();
     _wr_sec_end_();
     _wr_dxf_chr_(0, "EOF");
+    flushDxf();
     endFile(kDxfChannel);
     _wrmsg_(formatI(s.recordCount, 6) + std::string(texts::kConverted));
     closeChannel(kCatalogueChannel);
