@@ -9,6 +9,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace zov::cadconv::dxf {
 
@@ -24,22 +25,34 @@ std::string_view leftJustified(std::string_view text) {
 // The drawing's lines gathered for one write: a line at a time through the channel
 // costs more than formatting it. Lines are separated by CR LF; the last one gets its
 // end from `writeLine`.
-std::string& pending() {
-    static std::string lines;
-    return lines;
-}
+struct Pending {
+    static constexpr std::size_t kSize = 32 * 1024;
+    static constexpr std::size_t kFlushAt = kSize - 84; // room for one more line of 80
+    char bytes[kSize];
+    std::size_t used = 0;
+};
 
-constexpr std::size_t kFlushAt = 16 * 1024;
+Pending pending;
 
 void flushPending() {
-    std::string& lines = pending();
-    if (lines.empty())
+    if (pending.used == 0)
         return;
-    lines.resize(lines.size() - 2); // the last line end, which `writeLine` adds
-    const bool written = writeLine(kDxfChannel, lines);
-    lines.clear();
+    // Without the last line end, which `writeLine` adds.
+    const bool written = writeLine(kDxfChannel, std::string_view(pending.bytes, pending.used - 2));
+    pending.used = 0;
     if (!written)
         _skrerr_();
+}
+
+// One line already cut, trimmed and not empty.
+void append(std::string_view text) {
+    char* out = pending.bytes + pending.used;
+    std::memcpy(out, text.data(), text.size());
+    out[text.size()] = '\r';
+    out[text.size() + 1] = '\n';
+    pending.used += text.size() + 2;
+    if (pending.used >= Pending::kFlushAt)
+        flushPending();
 }
 
 // A group code right-justified in three characters (I3), as `formatITo` writes it.
@@ -50,12 +63,13 @@ void writeGroupCode(int groupCode) {
         _wrdxf_(kDxfChannel, std::string_view(field, 3));
         return;
     }
+    // The last column is a digit: nothing to cut or trim.
     char field[3] = {' ', ' ', static_cast<char>('0' + groupCode % 10)};
     if (groupCode >= 10)
         field[1] = static_cast<char>('0' + groupCode / 10 % 10);
     if (groupCode >= 100)
         field[0] = static_cast<char>('0' + groupCode / 100);
-    _wrdxf_(kDxfChannel, std::string_view(field, 3));
+    append(std::string_view(field, 3));
 }
 
 using RealField = std::array<char, 64>;
@@ -85,19 +99,16 @@ void writeReal(int groupCode, double value, int width) {
 void _wrdxf_(int channel, std::string_view text) {
     if (text.size() > 80)
         text = text.substr(0, 80);
-    text = trimRight(text);
-    if (text.empty())
-        text = " ";
+    std::size_t n = text.size();
+    while (n > 0 && text[n - 1] == ' ')
+        --n;
+    text = n == 0 ? std::string_view(" ") : text.substr(0, n);
     if (channel != kDxfChannel) {
         if (!writeLine(channel, text))
             _skrerr_();
         return;
     }
-    std::string& lines = pending();
-    lines.append(text);
-    lines.append("\r\n", 2);
-    if (lines.size() >= kFlushAt)
-        flushPending();
+    append(text);
 }
 
 void flushDxf() {
@@ -105,7 +116,7 @@ void flushDxf() {
 }
 
 void discardDxf() {
-    pending().clear();
+    pending.used = 0;
 }
 
 std::string dxfReal(double value, int width) {
