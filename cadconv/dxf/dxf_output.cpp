@@ -88,10 +88,37 @@ std::string_view dxfRealIn(RealField& field, double value, int width) {
     return std::string_view(field.data(), static_cast<std::size_t>(result.ptr - field.data()));
 }
 
+// The last value written under each group code below 100, as text: a drawing repeats
+// many (text heights, angles, the zero heights of a flat drawing), and the text of a
+// value depends only on its bits and width.
+struct LastReal {
+    std::uint64_t bits = 0;
+    int width = 0; // 0: none yet
+    std::uint8_t size = 0;
+    char text[64];
+};
+
+std::array<LastReal, 100> lastReals;
+
 void writeReal(int groupCode, double value, int width) {
     writeGroupCode(groupCode);
-    RealField field;
-    _wrdxf_(kDxfChannel, dxfRealIn(field, value, width));
+    if (groupCode < 0 || groupCode >= static_cast<int>(lastReals.size())) {
+        RealField field;
+        _wrdxf_(kDxfChannel, dxfRealIn(field, value, width));
+        return;
+    }
+    LastReal& last = lastReals[static_cast<std::size_t>(groupCode)];
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    if (last.width != width || last.bits != bits) {
+        RealField field;
+        const std::string_view text = dxfRealIn(field, value, width);
+        std::memcpy(last.text, text.data(), text.size());
+        last.size = static_cast<std::uint8_t>(text.size());
+        last.bits = bits;
+        last.width = width;
+    }
+    _wrdxf_(kDxfChannel, std::string_view(last.text, last.size));
 }
 
 } // namespace
