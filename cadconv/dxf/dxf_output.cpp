@@ -55,6 +55,17 @@ void append(std::string_view text) {
         flushPending();
 }
 
+// A line as it is written: cut to 80 characters, trailing blanks removed, all blank
+// as one blank.
+std::string_view dxfLine(std::string_view text) {
+    if (text.size() > 80)
+        text = text.substr(0, 80);
+    std::size_t n = text.size();
+    while (n > 0 && text[n - 1] == ' ')
+        --n;
+    return n == 0 ? std::string_view(" ") : text.substr(0, n);
+}
+
 // A group code right-justified in three characters (I3), as `formatITo` writes it.
 void writeGroupCode(int groupCode) {
     if (groupCode < 0 || groupCode > 999) {
@@ -124,18 +135,38 @@ void writeReal(int groupCode, double value, int width) {
 } // namespace
 
 void _wrdxf_(int channel, std::string_view text) {
-    if (text.size() > 80)
-        text = text.substr(0, 80);
-    std::size_t n = text.size();
-    while (n > 0 && text[n - 1] == ' ')
-        --n;
-    text = n == 0 ? std::string_view(" ") : text.substr(0, n);
+    text = dxfLine(text);
     if (channel != kDxfChannel) {
         if (!writeLine(channel, text))
             _skrerr_();
         return;
     }
     append(text);
+}
+
+void appendDxfGroup(std::string& block, int groupCode, std::string_view text) {
+    char field[3];
+    formatITo(field, 3, groupCode);
+    block.append(dxfLine(std::string_view(field, 3)));
+    block.append("\r\n");
+    block.append(dxfLine(text));
+    block.append("\r\n");
+}
+
+void _wrdxf_block_(std::string_view block) {
+    if (block.empty())
+        return;
+    if (pending.used + block.size() > Pending::kSize)
+        flushPending();
+    if (block.size() > Pending::kSize) {
+        if (!writeLine(kDxfChannel, block.substr(0, block.size() - 2)))
+            _skrerr_();
+        return;
+    }
+    std::memcpy(pending.bytes + pending.used, block.data(), block.size());
+    pending.used += block.size();
+    if (pending.used >= Pending::kFlushAt)
+        flushPending();
 }
 
 void flushDxf() {
