@@ -73,15 +73,26 @@ std::string_view _dxf_style_(std::int32_t style) {
 }
 
 void _wr_ele_hdr_(std::string_view entity) {
-    const ExportState& s = exportState();
+    ExportState& s = exportState();
     _wr_dxf_chr_(0, entity);
-    _wr_dxf_chr_(100, "AcDbEntity");
-    std::array<char, 10> level;
-    _wr_dxf_chr_(8, levelName(level));
-    _wr_dxf_chr_(6, _dxf_style_(s.current.style));
-    std::array<char, 3> colour;
-    formatITo(colour.data(), 3, s.current.colour);
-    _wr_dxf_chr_(62, justifiedView(std::string_view(colour.data(), colour.size())));
+    // Entities in a row mostly share their symbology: its lines are laid out once.
+    ExportState::EntityStart& start = s.entityStart;
+    if (!start.valid || start.level != s.current.level || start.style != s.current.style ||
+        start.colour != s.current.colour) {
+        start.lines.clear();
+        appendDxfGroup(start.lines, 100, "AcDbEntity");
+        std::array<char, 10> level;
+        appendDxfGroup(start.lines, 8, levelName(level));
+        appendDxfGroup(start.lines, 6, _dxf_style_(s.current.style));
+        std::array<char, 3> colour;
+        formatITo(colour.data(), 3, s.current.colour);
+        appendDxfGroup(start.lines, 62, justifiedView(std::string_view(colour.data(), colour.size())));
+        start.level = s.current.level;
+        start.style = s.current.style;
+        start.colour = s.current.colour;
+        start.valid = true;
+    }
+    _wrdxf_block_(start.lines);
 }
 
 void _wr_coord10_(double x, double y, double height) {

@@ -15,6 +15,7 @@
 #include "complib/run_state.h"
 #include "complib/text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -76,6 +77,7 @@ int slotOfKey(const std::string& key) {
 
 class EntityPass {
 public:
+    explicit EntityPass(std::vector<PointLabel>* labels) : m_labels(labels) {}
     void run();
 
 private:
@@ -84,11 +86,52 @@ private:
     bool string(Record& record);
     bool arc(Record& record);
     void writeString(const std::vector<Vertex>& vertices, bool closed, int slot);
+    void keepLabel(std::string_view line, const std::string& number, const Vertex& point, bool passes);
 
     std::optional<Record> m_pushed;
     bool m_end = false;
     std::string m_line; // the catalogue line, one buffer for the whole pass
+    std::vector<PointLabel>* m_labels = nullptr;
 };
+
+Vertex turned(Vertex point) {
+    point.x = finiteOrMissing(point.x);
+    point.y = finiteOrMissing(point.y);
+    point.height = finiteOrMissing(point.height);
+    if (exportState().turn) {
+        const double x = point.x;
+        point.x = -point.y;
+        point.y = x;
+    }
+    return point;
+}
+
+// The label of a point record as its first 80 columns give it. Columns past 80 are
+// blank on almost every line: then the fields already read are those of the 80.
+void EntityPass::keepLabel(std::string_view line, const std::string& number, const Vertex& point, bool passes) {
+    if (!m_labels)
+        return;
+    const std::string_view first = line.substr(0, std::min<std::size_t>(line.size(), 80));
+    if (line.size() <= 80 || line.find_first_not_of(' ', 80) == std::string_view::npos) {
+        if (passes)
+            m_labels->push_back({number, point.x, point.y, point.height});
+        return;
+    }
+    PointLabel label;
+    std::string pointCode, origin;
+    Vertex read;
+    int cursor = 1;
+    _rpkt_(first, cursor, label.number, pointCode, read.x, read.y, read.height, origin);
+    std::int32_t reject = 0;
+    _filter_(label.number, pointCode, reject);
+    if (reject != 0)
+        return;
+    read = turned(read);
+    label.x = read.x;
+    label.y = read.y;
+    label.height = read.height;
+    m_labels->push_back(std::move(label));
+}
 
 // One convertible record (`_readdata_`); false at the end of the catalogue.
 bool EntityPass::readData(Record& record) {
@@ -113,6 +156,7 @@ bool EntityPass::readData(Record& record) {
             _rpkt_(line, cursor, number, pointCode, record.point.x, record.point.y, record.point.height, origin);
             std::int32_t reject = 0;
             _filter_(number, pointCode, reject);
+            keepLabel(line, number, turned(record.point), reject == 0);
             if (reject != 0)
                 continue;
         } else {
@@ -332,8 +376,8 @@ void EntityPass::run() {
 
 } // namespace
 
-void _readone_() {
-    EntityPass pass;
+void _readone_(std::vector<PointLabel>* labels) {
+    EntityPass pass(labels);
     pass.run();
 }
 

@@ -10,11 +10,24 @@
 // of the catalogue, or interrupted by a point of another digit of the same key, is
 // written as an open string; arc points that define no circle are written as a line.
 
+#include <string>
+#include <vector>
+
 namespace zov::cadconv::dxf {
 
 inline constexpr int kCatalogueChannel = 17;
 
-// Runs the pass from the current position of the catalogue to its end.
-void _readone_();
+// A point record that passes the filter, as the number and height texts after the
+// entities label it: read from the first 80 columns, coordinates turned like the
+// entities'.
+struct PointLabel {
+    std::string number;
+    double x = 0, y = 0, height = 0;
+};
+
+// Runs the pass from the current position of the catalogue to its end. With `labels`,
+// every point record that passes the filter is also kept there, in file order, so the
+// catalogue is not read again for its texts.
+void _readone_(std::vector<PointLabel>* labels = nullptr);
 
 } // namespace zov::cadconv::dxf

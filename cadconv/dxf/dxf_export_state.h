@@ -45,6 +45,14 @@ struct ExportState {
     double textRotationDegrees = 0;
     std::int32_t recordCount = 0;
 
+    // The lines after the entity name in the common start of an entity, for the
+    // symbology they were laid out for (level, style, colour).
+    struct EntityStart {
+        bool valid = false;
+        std::int32_t level = 0, style = 0, colour = 0;
+        std::string lines;
+    } entityStart;
+
     ExportState();
 };
 

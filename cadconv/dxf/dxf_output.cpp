@@ -9,6 +9,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace zov::cadconv::dxf {
 
@@ -21,10 +22,65 @@ std::string_view leftJustified(std::string_view text) {
     return first == std::string_view::npos ? std::string_view{} : text.substr(first);
 }
 
+// The drawing's lines gathered for one write: a line at a time through the channel
+// costs more than formatting it. Lines are separated by CR LF; the last one gets its
+// end from `writeLine`.
+struct Pending {
+    static constexpr std::size_t kSize = 32 * 1024;
+    static constexpr std::size_t kFlushAt = kSize - 84; // room for one more line of 80
+    char bytes[kSize];
+    std::size_t used = 0;
+};
+
+Pending pending;
+
+void flushPending() {
+    if (pending.used == 0)
+        return;
+    // Without the last line end, which `writeLine` adds.
+    const bool written = writeLine(kDxfChannel, std::string_view(pending.bytes, pending.used - 2));
+    pending.used = 0;
+    if (!written)
+        _skrerr_();
+}
+
+// One line already cut, trimmed and not empty.
+void append(std::string_view text) {
+    char* out = pending.bytes + pending.used;
+    std::memcpy(out, text.data(), text.size());
+    out[text.size()] = '\r';
+    out[text.size() + 1] = '\n';
+    pending.used += text.size() + 2;
+    if (pending.used >= Pending::kFlushAt)
+        flushPending();
+}
+
+// A line as it is written: cut to 80 characters, trailing blanks removed, all blank
+// as one blank.
+std::string_view dxfLine(std::string_view text) {
+    if (text.size() > 80)
+        text = text.substr(0, 80);
+    std::size_t n = text.size();
+    while (n > 0 && text[n - 1] == ' ')
+        --n;
+    return n == 0 ? std::string_view(" ") : text.substr(0, n);
+}
+
+// A group code right-justified in three characters (I3), as `formatITo` writes it.
 void writeGroupCode(int groupCode) {
-    char field[3];
-    formatITo(field, 3, groupCode);
-    _wrdxf_(kDxfChannel, std::string_view(field, 3));
+    if (groupCode < 0 || groupCode > 999) {
+        char field[3];
+        formatITo(field, 3, groupCode);
+        _wrdxf_(kDxfChannel, std::string_view(field, 3));
+        return;
+    }
+    // The last column is a digit: nothing to cut or trim.
+    char field[3] = {' ', ' ', static_cast<char>('0' + groupCode % 10)};
+    if (groupCode >= 10)
+        field[1] = static_cast<char>('0' + groupCode / 10 % 10);
+    if (groupCode >= 100)
+        field[0] = static_cast<char>('0' + groupCode / 100);
+    append(std::string_view(field, 3));
 }
 
 using RealField = std::array<char, 64>;
@@ -43,22 +99,82 @@ std::string_view dxfRealIn(RealField& field, double value, int width) {
     return std::string_view(field.data(), static_cast<std::size_t>(result.ptr - field.data()));
 }
 
+// The last value written under each group code below 100, as text: a drawing repeats
+// many (text heights, angles, the zero heights of a flat drawing), and the text of a
+// value depends only on its bits and width.
+struct LastReal {
+    std::uint64_t bits = 0;
+    int width = 0; // 0: none yet
+    std::uint8_t size = 0;
+    char text[64];
+};
+
+std::array<LastReal, 100> lastReals;
+
 void writeReal(int groupCode, double value, int width) {
     writeGroupCode(groupCode);
-    RealField field;
-    _wrdxf_(kDxfChannel, dxfRealIn(field, value, width));
+    if (groupCode < 0 || groupCode >= static_cast<int>(lastReals.size())) {
+        RealField field;
+        _wrdxf_(kDxfChannel, dxfRealIn(field, value, width));
+        return;
+    }
+    LastReal& last = lastReals[static_cast<std::size_t>(groupCode)];
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    if (last.width != width || last.bits != bits) {
+        RealField field;
+        const std::string_view text = dxfRealIn(field, value, width);
+        std::memcpy(last.text, text.data(), text.size());
+        last.size = static_cast<std::uint8_t>(text.size());
+        last.bits = bits;
+        last.width = width;
+    }
+    _wrdxf_(kDxfChannel, std::string_view(last.text, last.size));
 }
 
 } // namespace
 
 void _wrdxf_(int channel, std::string_view text) {
-    if (text.size() > 80)
-        text = text.substr(0, 80);
-    text = trimRight(text);
-    if (text.empty())
-        text = " ";
-    if (!writeLine(channel, text))
-        _skrerr_();
+    text = dxfLine(text);
+    if (channel != kDxfChannel) {
+        if (!writeLine(channel, text))
+            _skrerr_();
+        return;
+    }
+    append(text);
+}
+
+void appendDxfGroup(std::string& block, int groupCode, std::string_view text) {
+    char field[3];
+    formatITo(field, 3, groupCode);
+    block.append(dxfLine(std::string_view(field, 3)));
+    block.append("\r\n");
+    block.append(dxfLine(text));
+    block.append("\r\n");
+}
+
+void _wrdxf_block_(std::string_view block) {
+    if (block.empty())
+        return;
+    if (pending.used + block.size() > Pending::kSize)
+        flushPending();
+    if (block.size() > Pending::kSize) {
+        if (!writeLine(kDxfChannel, block.substr(0, block.size() - 2)))
+            _skrerr_();
+        return;
+    }
+    std::memcpy(pending.bytes + pending.used, block.data(), block.size());
+    pending.used += block.size();
+    if (pending.used >= Pending::kFlushAt)
+        flushPending();
+}
+
+void flushDxf() {
+    flushPending();
+}
+
+void discardDxf() {
+    pending.used = 0;
 }
 
 std::string dxfReal(double value, int width) {

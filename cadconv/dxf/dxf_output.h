@@ -16,6 +16,17 @@ inline constexpr int kDxfChannel = 18;
 // an all-blank line is written as one blank. A failed write ends the run.
 void _wrdxf_(int channel, std::string_view text);
 
+// Lines of the drawing channel are gathered and written in blocks: `flushDxf` writes
+// what is gathered (before the file is ended or closed), `discardDxf` drops what a
+// run before left behind.
+void flushDxf();
+void discardDxf();
+
+// Lines laid out in memory as `_wrdxf_` writes them, each ended by CR LF, for a block
+// that repeats (the common start of entities); `_wrdxf_block_` writes such a block.
+void appendDxfGroup(std::string& block, int groupCode, std::string_view text);
+void _wrdxf_block_(std::string_view block);
+
 // A real as F`width`.6, left-justified; a value too wide for the field in full.
 std::string dxfReal(double value, int width);
 

@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace zov::cadconv::dxf {
 
@@ -230,73 +231,35 @@ bool writeHeader(std::string_view templateName, const Ranges& ranges) {
     return true;
 }
 
-struct TextPoint {
-    std::string number;
-    double x = 0, y = 0, height = kMissingReal;
-};
-
-// Reads the catalogue from its start and calls `write` for every point record that
-// passes the filter.
-template <class Write> void pointTextPass(Write&& write) {
-    const ExportState& s = exportState();
-    rewindChannel(kCatalogueChannel);
-    std::string line; // one buffer for the whole pass
-    for (;;) {
-        int code = 0, status = 0;
-        _rdrec_(kCatalogueChannel, line, code, status, 80);
-        if (status != 0)
-            return;
-        if (code != 6)
-            continue;
-        TextPoint p;
-        std::string pointCode, origin;
-        int cursor = 1;
-        _rpkt_(line, cursor, p.number, pointCode, p.x, p.y, p.height, origin);
-        std::int32_t reject = 0;
-        _filter_(p.number, pointCode, reject);
-        if (reject != 0)
-            continue;
-        p.x = finiteOrMissing(p.x);
-        p.y = finiteOrMissing(p.y);
-        p.height = finiteOrMissing(p.height);
-        if (s.turn) {
-            const double old = p.x;
-            p.x = -p.y;
-            p.y = old;
-        }
-        write(p);
-    }
-}
-
-void writePointText(const TextPoint& p, const std::string& text) {
+void writePointText(const PointLabel& p, const std::string& text) {
     ExportState& s = exportState();
     s.text = text;
     s.textRotationDegrees = 0;
     _wdxf_text_(p.x, p.y, p.height);
 }
 
-void numberTexts() {
+void numberTexts(const std::vector<PointLabel>& labels) {
     ExportState& s = exportState();
     s.current = s.slots[kSlotNumber];
-    pointTextPass([](const TextPoint& p) {
+    for (const PointLabel& p : labels) {
         if (textEquals(p.number, "-"))
-            return;
+            continue;
         writePointText(p, " " + std::string(trimRight(p.number)));
-    });
+    }
 }
 
-void heightTexts() {
+void heightTexts(const std::vector<PointLabel>& labels) {
     ExportState& s = exportState();
     s.current = s.slots[kSlotHeight];
     const int decimals = runState().parameters.digit(123);
-    pointTextPass([decimals](const TextPoint& p) {
+    for (const PointLabel& p : labels) {
         const float missing = -999.999F;
         if (std::fabs(static_cast<float>(p.height) - missing) <= 0.01F)
-            return;
+            continue;
         const std::string value = formatF(p.height, 12, decimals);
         const auto first = value.find_first_not_of(' ');
         writePointText(p, " " + value.substr(first == std::string::npos ? value.size() : first));
-    });
+    }
 }
 
 } // namespace
@@ -305,6 +268,7 @@ void runZov2dxf(const Zov2DxfArguments& a) {
     setProgramTitle(texts::kExportTitle);
     ExportState& s = exportState();
     s = ExportState{};
+    discardDxf();
     _dattid_();
     _getpar_(a.projectFolder);
     _inikat_();
@@ -356,13 +320,19 @@ void runZov2dxf(const Zov2DxfArguments& a) {
     }
     _wr_sec_hdr_("ENTITIES");
     rewindChannel(kCatalogueChannel);
-    _readone_();
-    if (s.noCodeTable || !isBlank(s.slots[kSlotNumber].key))
-        numberTexts();
-    if (!s.noCodeTable && !isBlank(s.slots[kSlotHeight].key))
-        heightTexts();
+    // The number and height texts follow the entities; their points are kept from the
+    // entity pass instead of reading the catalogue again.
+    const bool numbers = s.noCodeTable || !isBlank(s.slots[kSlotNumber].key);
+    const bool heights = !s.noCodeTable && !isBlank(s.slots[kSlotHeight].key);
+    std::vector<PointLabel> labels;
+    _readone_(numbers || heights ? &labels : nullptr);
+    if (numbers)
+        numberTexts(labels);
+    if (heights)
+        heightTexts(labels);
     _wr_sec_end_();
     _wr_dxf_chr_(0, "EOF");
+    flushDxf();
     endFile(kDxfChannel);
     _wrmsg_(formatI(s.recordCount, 6) + std::string(texts::kConverted));
     closeChannel(kCatalogueChannel);

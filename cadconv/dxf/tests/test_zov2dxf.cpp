@@ -167,6 +167,29 @@ TEST_F(Zov2Dxf, ScaleTurnAndWideNumbers) {
         << bytes;
 }
 
+// The number and height texts come after every entity, in catalogue order, and see a
+// point record as its first 80 columns give it: a height past column 80 belongs to the
+// POINT but gets no height text.
+TEST_F(Zov2Dxf, NumberAndHeightTextsFollowTheEntities) {
+    std::string longLine = " 6 3 VEJ 300.0 400.0";
+    longLine += std::string(84 - longLine.size(), ' ') + "9.5\r\n";
+    writeFile(project / "ind.pkt", pointLine(1, "VEJ", 100, 200, 5) + pointLine(2, "VEJ", 110, 210, -999.999) +
+                                       longLine);
+    writeFile(project / "qyv.kod", "999   Kodetabel\r\n" + codeRow("VEJ", 1, 1, 0, 0, "1.00") +
+                                       codeRow("PKT", 6, 2, 0, 1, "1.50") + codeRow("KOT", 8, 4, 0, 1, "1.00"));
+    const RunResult r = zov2dxf(1, 0, 0, "ind.pkt", "ud.dxf", "qyv.kod");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string bytes = readFile(project / "ud.dxf");
+    EXPECT_NE(bytes.find(" 10\r\n300.000000\r\n 20\r\n400.000000\r\n 30\r\n9.500000\r\n"), std::string::npos)
+        << bytes;
+    std::vector<std::string> texts;
+    const auto l = lines(bytes);
+    for (std::size_t i = 0; i + 1 < l.size(); ++i)
+        if (l[i] == "  1")
+            texts.push_back(l[i + 1]);
+    EXPECT_EQ(texts, (std::vector<std::string>{" 1", " 2", " 3", " 5.000"})) << bytes;
+}
+
 TEST_F(Zov2Dxf, EmptyCatalogueGivesAValidEmptyDrawing) {
     writeFile(project / "ind.pkt", " 8  Tom\r\n");
     writeFile(project / "hoved.dxf", templateText());
