@@ -2,6 +2,8 @@
 // A project folder per test and the real host: zovhost loads libzovdxf.so and calls
 // the exports as the outside host does. Peers (ezdxf, ogrinfo) run as programs.
 
+#include "tests/support/zovhost_run.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -29,23 +31,9 @@ struct RunResult {
     std::string err;
 };
 
-inline std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline void writeFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-inline fs::path buildDir() {
-    if (const char* dir = std::getenv("ZOV_BUILD_DIR"))
-        return fs::path(dir);
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path();
-}
+using test_support::buildDir;
+using test_support::readFile;
+using test_support::writeFile;
 
 // Runs a program without a shell; standard output and error go to files of `folder`.
 inline RunResult runProgram(const fs::path& folder, std::vector<std::string> argv) {
