@@ -333,6 +333,8 @@ public:
 private:
     bool parsePoint(std::string_view line, int record, int pos);
     bool parsePointFields(int record);
+    void orthoPoint(punkttype& p, double station, double offset);
+    void storePoint(punkttype& p, int record);
     bool parseText(std::string_view line);
     void parseComment(std::string_view line);
     void keep(int record, std::string_view line) { m_model.addInfoLineVerbatim(record, line); }
@@ -400,6 +402,25 @@ void Parser::parse(std::string_view line) {
 
 // A point (6) or an orthogonal point (5). A line whose coordinates cannot be read is no
 // point; it is kept as it stands, so that saving writes it back.
+// An orthogonal point carries its station and offset as they stand, on the current base.
+void Parser::orthoPoint(punkttype& p, double station, double offset) {
+    p.yp = station;
+    p.xp = offset;
+    p.zp = undefinedReal;
+    p.oprind = " ";
+    p.orto = true;
+    m_model.addOrthoBase(p.pktnr, m_base1, m_base2);
+}
+
+void Parser::storePoint(punkttype& p, int record) {
+    p.selected = m_append;
+    p.info = pendingInfo();
+    m_model.closeInfoBlock();
+    if (record == base::recordPoint && !m_append)
+        m_model.dataExtents.extend(p.xp, p.yp, p.zp);
+    m_model.appendLoadedPoint(p);
+}
+
 bool Parser::parsePoint(std::string_view line, int record, int pos) {
     int status = 0;
     punkttype p;
@@ -440,19 +461,9 @@ bool Parser::parsePoint(std::string_view line, int record, int pos) {
         p.grp = status == base::tokenFound ? group : 0;
         p.orto = false;
     } else {
-        p.yp = c1;
-        p.xp = c2;
-        p.zp = undefinedReal;
-        p.oprind = " ";
-        p.orto = true;
-        m_model.addOrthoBase(p.pktnr, m_base1, m_base2);
+        orthoPoint(p, c1, c2);
     }
-    p.selected = m_append;
-    p.info = pendingInfo();
-    m_model.closeInfoBlock();
-    if (record == base::recordPoint && !m_append)
-        m_model.dataExtents.extend(p.xp, p.yp, p.zp);
-    m_model.appendLoadedPoint(p);
+    storePoint(p, record);
     return true;
 }
 
@@ -486,19 +497,9 @@ bool Parser::parsePointFields(int record) {
         p.grp = Fields::integer(f[8], value) ? value : 0;
         p.orto = false;
     } else {
-        p.yp = c1;
-        p.xp = c2;
-        p.zp = undefinedReal;
-        p.oprind = " ";
-        p.orto = true;
-        m_model.addOrthoBase(p.pktnr, m_base1, m_base2);
+        orthoPoint(p, c1, c2);
     }
-    p.selected = m_append;
-    p.info = pendingInfo();
-    m_model.closeInfoBlock();
-    if (record == base::recordPoint && !m_append)
-        m_model.dataExtents.extend(p.xp, p.yp, p.zp);
-    m_model.appendLoadedPoint(p);
+    storePoint(p, record);
     return true;
 }
 
