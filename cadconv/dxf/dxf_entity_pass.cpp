@@ -1,5 +1,6 @@
 #include "cadconv/dxf/dxf_entity_pass.h"
 
+#include "cadconv/dxf/dxf_catalogue_records.h"
 #include "cadconv/dxf/dxf_entities.h"
 #include "cadconv/dxf/dxf_export_state.h"
 #include "cadconv/dxf/dxf_texts.h"
@@ -77,21 +78,25 @@ int slotOfKey(const std::string& key) {
 
 class EntityPass {
 public:
-    explicit EntityPass(std::vector<PointLabel>* labels) : m_labels(labels) {}
+    EntityPass(std::vector<PointLabel>* labels, const KeptRecords* kept) : m_labels(labels), m_kept(kept) {}
     void run();
 
 private:
     bool next(Record& record);
+    bool nextRecord(CatalogueRecord& read);
     bool readData(Record& record);
     bool string(Record& record);
     bool arc(Record& record);
     void writeString(const std::vector<Vertex>& vertices, bool closed, int slot);
-    void keepLabel(std::string_view line, const std::string& number, const Vertex& point, bool passes);
+    void keepLabel(const CatalogueRecord& read, const Vertex& point);
 
     std::optional<Record> m_pushed;
     bool m_end = false;
     std::string m_line; // the catalogue line, one buffer for the whole pass
     std::vector<PointLabel>* m_labels = nullptr;
+    const KeptRecords* m_kept = nullptr;  // null: the catalogue is read again
+    std::size_t m_nextKept = 0;
+    CatalogueRecord m_read;  // one record's buffers for the whole pass
 };
 
 Vertex turned(Vertex point) {
@@ -106,67 +111,63 @@ Vertex turned(Vertex point) {
     return point;
 }
 
-// The label of a point record as its first 80 columns give it. Columns past 80 are
-// blank on almost every line: then the fields already read are those of the 80.
-void EntityPass::keepLabel(std::string_view line, const std::string& number, const Vertex& point, bool passes) {
+// The label of a point record as its first 80 columns give it.
+void EntityPass::keepLabel(const CatalogueRecord& read, const Vertex& point) {
     if (!m_labels)
         return;
-    const std::string_view first = line.substr(0, std::min<std::size_t>(line.size(), 80));
-    if (line.size() <= 80 || line.find_first_not_of(' ', 80) == std::string_view::npos) {
-        if (passes)
-            m_labels->push_back({number, point.x, point.y, point.height});
-        return;
+    if (read.label == CatalogueRecord::Label::Own)
+        m_labels->push_back(read.ownLabel);
+    else if (read.label == CatalogueRecord::Label::AsRecord && read.passes)
+        m_labels->push_back({read.number, point.x, point.y, point.height});
+}
+
+// The next record 6 or 10, from those kept or from the catalogue; false at its end.
+bool EntityPass::nextRecord(CatalogueRecord& read) {
+    if (m_kept) {
+        if (m_nextKept == m_kept->size())
+            return false;
+        m_kept->get(m_nextKept++, read);
+        return true;
     }
-    PointLabel label;
-    std::string pointCode, origin;
-    Vertex read;
-    int cursor = 1;
-    _rpkt_(first, cursor, label.number, pointCode, read.x, read.y, read.height, origin);
-    std::int32_t reject = 0;
-    _filter_(label.number, pointCode, reject);
-    if (reject != 0)
-        return;
-    read = turned(read);
-    label.x = read.x;
-    label.y = read.y;
-    label.height = read.height;
-    m_labels->push_back(std::move(label));
+    for (;;) {
+        int code = 0, status = 0;
+        _rdrec_(kCatalogueChannel, m_line, code, status, 132);
+        if (status == kLineEnd)
+            return false;
+        if (status != 0) {
+            listing(std::string(texts::kLineError) + formatI(exportState().recordCount, 5));
+            return false;
+        }
+        if (code != 6 && code != 10)
+            continue;
+        readCatalogueRecord(m_line, code, m_labels != nullptr, read);
+        return true;
+    }
 }
 
 // One convertible record (`_readdata_`); false at the end of the catalogue.
 bool EntityPass::readData(Record& record) {
     ExportState& s = exportState();
     for (;;) {
-        std::string& line = m_line;
-        int code = 0, status = 0;
-        _rdrec_(kCatalogueChannel, line, code, status, 132);
-        if (status == kLineEnd)
+        CatalogueRecord& read = m_read;
+        if (!nextRecord(read))
             return false;
-        if (status != 0) {
-            listing(std::string(texts::kLineError) + formatI(s.recordCount, 5));
-            return false;
-        }
-        if (code != 6 && code != 10)
-            continue;
         record = Record{};
-        std::string pointCode(10, ' ');
-        int cursor = 1;
-        if (code == 6) {
-            std::string number, origin;
-            _rpkt_(line, cursor, number, pointCode, record.point.x, record.point.y, record.point.height, origin);
-            std::int32_t reject = 0;
-            _filter_(number, pointCode, reject);
-            keepLabel(line, number, turned(record.point), reject == 0);
-            if (reject != 0)
+        std::string& pointCode = read.code;
+        if (read.point) {
+            record.point.x = read.x;
+            record.point.y = read.y;
+            record.point.height = read.third;
+            keepLabel(read, turned(record.point));
+            if (!read.passes)
                 continue;
         } else {
-            double size = 0;
-            std::int32_t justification = 0;
-            _rtext_(line, cursor, pointCode, record.point.x, record.point.y, record.rotation, size, justification,
-                    record.text);
+            record.point.x = read.x;
+            record.point.y = read.y;
+            record.text = read.text;
             record.isText = true;
             record.point.height = kMissingReal;
-            record.rotation -= 180.0;
+            record.rotation = read.third - 180.0;
             if (record.rotation < 0)
                 record.rotation += 360.0;
         }
@@ -376,8 +377,8 @@ void EntityPass::run() {
 
 } // namespace
 
-void _readone_(std::vector<PointLabel>* labels) {
-    EntityPass pass(labels);
+void _readone_(std::vector<PointLabel>* labels, const KeptRecords* kept) {
+    EntityPass pass(labels, kept);
     pass.run();
 }
 

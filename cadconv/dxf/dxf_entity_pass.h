@@ -25,9 +25,12 @@ struct PointLabel {
     double x = 0, y = 0, height = 0;
 };
 
-// Runs the pass from the current position of the catalogue to its end. With `labels`,
-// every point record that passes the filter is also kept there, in file order, so the
-// catalogue is not read again for its texts.
-void _readone_(std::vector<PointLabel>* labels = nullptr);
+class KeptRecords;
+
+// Runs the pass over the records `kept` holds, or without them from the current
+// position of the catalogue to its end. With `labels`, every point record that passes
+// the filter is also kept there, in file order, so the catalogue is not read again for
+// its texts.
+void _readone_(std::vector<PointLabel>* labels = nullptr, const KeptRecords* kept = nullptr);
 
 } // namespace zov::cadconv::dxf

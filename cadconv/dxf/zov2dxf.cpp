@@ -1,5 +1,6 @@
 #include "cadconv/dxf/zov2dxf.h"
 
+#include "cadconv/dxf/dxf_catalogue_records.h"
 #include "cadconv/dxf/dxf_entities.h"
 #include "cadconv/dxf/dxf_entity_pass.h"
 #include "cadconv/dxf/dxf_export_state.h"
@@ -139,10 +140,12 @@ void readLevelTable(std::string_view name) {
     closeChannel(kTableChannel);
 }
 
-// The range pass; false after a read error (reported).
-bool findRanges(Ranges& ranges) {
+// The range pass; false after a read error (reported). The records read stay in
+// `kept` for the entity pass while it holds them; their labels only when `withLabels`.
+bool findRanges(Ranges& ranges, KeptRecords& kept, bool withLabels) {
     ExportState& s = exportState();
     std::string line; // one buffer for the whole pass
+    CatalogueRecord record;
     for (;;) {
         int code = 0, status = 0;
         _rdrec_(kCatalogueChannel, line, code, status, 132);
@@ -154,24 +157,16 @@ bool findRanges(Ranges& ranges) {
         }
         if (code != 6 && code != 10)
             continue;
-        int cursor = 1;
-        double x = 0, y = 0, height = kMissingReal;
-        bool point = code == 6;
+        readCatalogueRecord(line, code, withLabels && kept.holding(), record);
+        kept.keep(record);
+        double x = record.x, y = record.y, height = kMissingReal;
+        const bool point = record.point;
         if (point) {
-            std::string number, pointCode, origin;
-            _rpkt_(line, cursor, number, pointCode, x, y, height, origin);
-            height = finiteOrMissing(height);
+            height = finiteOrMissing(record.third);
             if (!_miss_real_(height))
                 s.hasHeights = true;
-            std::int32_t reject = 0;
-            _filter_(number, pointCode, reject);
-            if (reject != 0)
+            if (!record.passes)
                 continue;
-        } else {
-            std::string textCode, text;
-            double rotation = 0, size = 0;
-            std::int32_t justification = 0;
-            _rtext_(line, cursor, textCode, x, y, rotation, size, justification, text);
         }
         x = finiteOrMissing(x);
         y = finiteOrMissing(y);
@@ -304,10 +299,16 @@ void runZov2dxf(const Zov2DxfArguments& a) {
         readLevelTable(a.levelTable);
     }
 
+    // The number and height texts follow the entities; their points are kept from the
+    // entity pass instead of reading the catalogue again.
+    const bool numbers = s.noCodeTable || !isBlank(s.slots[kSlotNumber].key);
+    const bool heights = !s.noCodeTable && !isBlank(s.slots[kSlotHeight].key);
+
     // The ranges are found before the drawing is opened, so a catalogue that cannot be
     // read leaves an existing drawing as it was.
     Ranges ranges;
-    if (!findRanges(ranges))
+    KeptRecords kept;
+    if (!findRanges(ranges, kept, numbers || heights))
         return;
     if (!openFile(kDxfChannel, a.dxfFile, kModeOpenOrCreate, kKindNone)) {
         _wrerr_(cannotOpen(a.dxfFile));
@@ -320,12 +321,8 @@ void runZov2dxf(const Zov2DxfArguments& a) {
     }
     _wr_sec_hdr_("ENTITIES");
     rewindChannel(kCatalogueChannel);
-    // The number and height texts follow the entities; their points are kept from the
-    // entity pass instead of reading the catalogue again.
-    const bool numbers = s.noCodeTable || !isBlank(s.slots[kSlotNumber].key);
-    const bool heights = !s.noCodeTable && !isBlank(s.slots[kSlotHeight].key);
     std::vector<PointLabel> labels;
-    _readone_(numbers || heights ? &labels : nullptr);
+    _readone_(numbers || heights ? &labels : nullptr, kept.holding() ? &kept : nullptr);
     if (numbers)
         numberTexts(labels);
     if (heights)

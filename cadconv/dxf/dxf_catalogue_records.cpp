@@ -1,0 +1,160 @@
+#include "cadconv/dxf/dxf_catalogue_records.h"
+
+#include "cadconv/dxf/dxf_export_state.h"
+#include "complib/missing_values.h"
+#include "complib/point_filter.h"
+#include "complib/record_readers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace zov::cadconv::dxf {
+
+using namespace zov::complib;
+
+namespace {
+
+std::size_t& limitBytes() {
+    static std::size_t bytes = KeptRecords::kDefaultLimit;
+    return bytes;
+}
+
+double finiteOrMissing(double value) {
+    return std::isfinite(value) ? value : kMissingReal;
+}
+
+// Whether the line holds only blanks from index `from` on: eight columns at a time, as
+// every line comes padded to 132.
+bool blankFrom(std::string_view line, std::size_t from) {
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+    std::size_t i = from;
+    for (; i + 8 <= line.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, line.data() + i, sizeof word);
+        if (word != kBlanks)
+            return false;
+    }
+    for (; i < line.size(); ++i)
+        if (line[i] != ' ')
+            return false;
+    return true;
+}
+
+// The label from the first 80 columns when the line goes on past them; the filter
+// judges it again, as its number or code may be cut.
+CatalogueRecord::Label labelOf(std::string_view line, PointLabel& label) {
+    if (line.size() <= 80 || blankFrom(line, 80))
+        return CatalogueRecord::Label::AsRecord;
+    std::string pointCode, origin;
+    double x = 0, y = 0, height = 0;
+    int cursor = 1;
+    _rpkt_(line.substr(0, 80), cursor, label.number, pointCode, x, y, height, origin);
+    std::int32_t reject = 0;
+    _filter_(label.number, pointCode, reject);
+    if (reject != 0)
+        return CatalogueRecord::Label::None;
+    x = finiteOrMissing(x);
+    y = finiteOrMissing(y);
+    label.height = finiteOrMissing(height);
+    label.x = exportState().turn ? -y : x;
+    label.y = exportState().turn ? x : y;
+    return CatalogueRecord::Label::Own;
+}
+
+} // namespace
+
+void readCatalogueRecord(std::string_view line, int kind, bool withLabel, CatalogueRecord& record) {
+    int cursor = 1;
+    record.point = kind == 6;
+    record.label = CatalogueRecord::Label::AsRecord;
+    if (record.point) {
+        std::string origin;
+        _rpkt_(line, cursor, record.number, record.code, record.x, record.y, record.third, origin);
+        std::int32_t reject = 0;
+        _filter_(record.number, record.code, reject);
+        record.passes = reject == 0;
+        if (withLabel)
+            record.label = labelOf(line, record.ownLabel);
+        return;
+    }
+    double size = 0;
+    std::int32_t justification = 0;
+    _rtext_(line, cursor, record.code, record.x, record.y, record.third, size, justification, record.text);
+    record.passes = true;
+}
+
+void KeptRecords::setLimit(std::size_t bytes) {
+    // Offsets into the kept texts are 32 bits wide.
+    limitBytes() = std::min<std::size_t>(bytes, std::numeric_limits<std::uint32_t>::max() / 2);
+}
+
+std::size_t KeptRecords::limit() {
+    return limitBytes();
+}
+
+std::size_t KeptRecords::bytes() const {
+    return m_entries.capacity() * sizeof(Entry) + m_chars.capacity() + m_labels.capacity() * sizeof(PointLabel);
+}
+
+void KeptRecords::drop() {
+    m_holding = false;
+    std::vector<Entry>().swap(m_entries);
+    std::string().swap(m_chars);
+    std::vector<PointLabel>().swap(m_labels);
+}
+
+bool KeptRecords::keep(const CatalogueRecord& record) {
+    if (!m_holding)
+        return false;
+    const std::string_view text = record.point ? std::string_view{} : std::string_view(record.text);
+    constexpr std::size_t kWidest = std::numeric_limits<std::uint8_t>::max();
+    if (record.number.size() > kWidest || record.code.size() > kWidest || text.size() > kWidest) {
+        drop();
+        return false;
+    }
+    Entry entry{};
+    entry.x = record.x;
+    entry.y = record.y;
+    entry.third = record.third;
+    entry.charsAt = static_cast<std::uint32_t>(m_chars.size());
+    entry.numberSize = static_cast<std::uint8_t>(record.number.size());
+    entry.codeSize = static_cast<std::uint8_t>(record.code.size());
+    entry.textSize = static_cast<std::uint8_t>(text.size());
+    entry.point = record.point;
+    entry.passes = record.passes;
+    entry.label = record.label;
+    m_chars.append(record.number).append(record.code).append(text);
+    if (record.label == CatalogueRecord::Label::Own) {
+        entry.labelAt = static_cast<std::uint32_t>(m_labels.size());
+        m_labels.push_back(record.ownLabel);
+    }
+    m_entries.push_back(entry);
+    if (bytes() > limit()) {
+        drop();
+        return false;
+    }
+    return true;
+}
+
+void KeptRecords::get(std::size_t index, CatalogueRecord& record) const {
+    const Entry& entry = m_entries[index];
+    const std::string_view chars(m_chars);
+    std::size_t at = entry.charsAt;
+    record.point = entry.point;
+    record.number.assign(chars.substr(at, entry.numberSize));
+    at += entry.numberSize;
+    record.code.assign(chars.substr(at, entry.codeSize));
+    at += entry.codeSize;
+    record.text.assign(chars.substr(at, entry.textSize));
+    record.x = entry.x;
+    record.y = entry.y;
+    record.third = entry.third;
+    record.passes = entry.passes;
+    record.label = entry.label;
+    if (entry.label == CatalogueRecord::Label::Own)
+        record.ownLabel = m_labels[entry.labelAt];
+}
+
+} // namespace zov::cadconv::dxf

@@ -1,0 +1,74 @@
+#pragma once
+// The point (6) and text (10) records of the catalogue as the export's passes take
+// them apart. The range pass reads the catalogue first and keeps its records in memory,
+// so the entity pass walks them instead of reading and splitting every line again.
+// The records kept are bounded: past the bound they are dropped and the entity pass
+// reads the catalogue again as before, so a catalogue of any size still converts.
+
+#include "cadconv/dxf/dxf_entity_pass.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zov::cadconv::dxf {
+
+// One record 6 or 10 as read: coordinates as the record readers give them (not turned,
+// not checked), texts at the readers' widths.
+struct CatalogueRecord {
+    bool point = false;
+    std::string number;   // point number, 12 characters (points)
+    std::string code;     // 10 characters, as the point filter left it
+    std::string text;     // 80 characters (texts)
+    double x = 0, y = 0;
+    double third = 0;     // height of a point, rotation of a text
+    bool passes = true;   // the point passes the filter; texts are not filtered
+
+    // The label a point gets in the number and height texts, which see its first 80
+    // columns only. Almost every line ends by column 80: then the label is the record.
+    enum class Label : std::uint8_t { AsRecord, Own, None };
+    Label label = Label::AsRecord;
+    PointLabel ownLabel;  // Own: read from the first 80 columns, turned
+};
+
+// Takes apart the line `_rdrec_` left (132 columns) of record kind 6 or 10. With
+// `withLabel`, a point with fields past column 80 gets its own label.
+void readCatalogueRecord(std::string_view line, int kind, bool withLabel, CatalogueRecord& record);
+
+// The records kept between the range pass and the entity pass, compactly.
+class KeptRecords {
+public:
+    static constexpr std::size_t kDefaultLimit = 64u << 20;
+
+    // The bound of every later run (bytes); tests set a small one to reach the
+    // re-reading of the catalogue.
+    static void setLimit(std::size_t bytes);
+    static std::size_t limit();
+
+    // Keeps the record; false, with everything dropped, once the bound is passed.
+    bool keep(const CatalogueRecord& record);
+    bool holding() const { return m_holding; }
+    std::size_t size() const { return m_entries.size(); }
+    void get(std::size_t index, CatalogueRecord& record) const;
+
+private:
+    struct Entry {
+        double x, y, third;
+        std::uint32_t charsAt;   // number, code and text, one after the other
+        std::uint32_t labelAt;   // into m_labels when the label is its own
+        std::uint8_t numberSize, codeSize, textSize;
+        bool point, passes;
+        CatalogueRecord::Label label;
+    };
+    std::size_t bytes() const;
+    void drop();
+
+    std::vector<Entry> m_entries;
+    std::string m_chars;
+    std::vector<PointLabel> m_labels;
+    bool m_holding = true;
+};
+
+} // namespace zov::cadconv::dxf
