@@ -65,6 +65,21 @@ CatalogueRecord::Label labelOf(std::string_view line, PointLabel& label) {
 
 } // namespace
 
+RecordView viewOf(const CatalogueRecord& record) {
+    RecordView view;
+    view.point = record.point;
+    view.number = record.number;
+    view.code = record.code;
+    view.text = record.text;
+    view.x = record.x;
+    view.y = record.y;
+    view.third = record.third;
+    view.passes = record.passes;
+    view.label = record.label;
+    view.ownLabel = &record.ownLabel;
+    return view;
+}
+
 void readCatalogueRecord(std::string_view line, int kind, bool withLabel, CatalogueRecord& record) {
     int cursor = 1;
     record.point = kind == 6;
@@ -138,23 +153,22 @@ bool KeptRecords::keep(const CatalogueRecord& record) {
     return true;
 }
 
-void KeptRecords::get(std::size_t index, CatalogueRecord& record) const {
+RecordView KeptRecords::at(std::size_t index) const {
     const Entry& entry = m_entries[index];
     const std::string_view chars(m_chars);
-    std::size_t at = entry.charsAt;
-    record.point = entry.point;
-    record.number.assign(chars.substr(at, entry.numberSize));
-    at += entry.numberSize;
-    record.code.assign(chars.substr(at, entry.codeSize));
-    at += entry.codeSize;
-    record.text.assign(chars.substr(at, entry.textSize));
-    record.x = entry.x;
-    record.y = entry.y;
-    record.third = entry.third;
-    record.passes = entry.passes;
-    record.label = entry.label;
+    RecordView view;
+    view.point = entry.point;
+    view.number = chars.substr(entry.charsAt, entry.numberSize);
+    view.code = chars.substr(entry.charsAt + entry.numberSize, entry.codeSize);
+    view.text = chars.substr(entry.charsAt + entry.numberSize + entry.codeSize, entry.textSize);
+    view.x = entry.x;
+    view.y = entry.y;
+    view.third = entry.third;
+    view.passes = entry.passes;
+    view.label = entry.label;
     if (entry.label == CatalogueRecord::Label::Own)
-        record.ownLabel = m_labels[entry.labelAt];
+        view.ownLabel = &m_labels[entry.labelAt];
+    return view;
 }
 
 } // namespace zov::cadconv::dxf

@@ -33,6 +33,19 @@ struct CatalogueRecord {
     PointLabel ownLabel;  // Own: read from the first 80 columns, turned
 };
 
+// A record as the entity pass reads it, from a CatalogueRecord or from those kept;
+// valid while its source is unchanged.
+struct RecordView {
+    bool point = false;
+    std::string_view number, code, text;
+    double x = 0, y = 0, third = 0;
+    bool passes = true;
+    CatalogueRecord::Label label = CatalogueRecord::Label::AsRecord;
+    const PointLabel* ownLabel = nullptr;  // for Label::Own
+};
+
+RecordView viewOf(const CatalogueRecord& record);
+
 // Takes apart the line `_rdrec_` left (132 columns) of record kind 6 or 10. With
 // `withLabel`, a point with fields past column 80 gets its own label.
 void readCatalogueRecord(std::string_view line, int kind, bool withLabel, CatalogueRecord& record);
@@ -51,7 +64,7 @@ public:
     bool keep(const CatalogueRecord& record);
     bool holding() const { return m_holding; }
     std::size_t size() const { return m_entries.size(); }
-    void get(std::size_t index, CatalogueRecord& record) const;
+    RecordView at(std::size_t index) const;
 
 private:
     struct Entry {

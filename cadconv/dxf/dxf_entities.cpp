@@ -105,13 +105,13 @@ void _wr_coord11_(double x, double y, double height) {
 
 void _wdxf_symbol_(double x, double y, double height) {
     _wr_ele_hdr_("POINT");
-    _wr_dxf_chr_(100, "AcDbPoint");
+    _wrdxf_block_("100\r\nAcDbPoint\r\n");
     _wr_coord10_(x, y, height);
 }
 
 void _wr_line_(const Vertex& a, const Vertex& b) {
     _wr_ele_hdr_("LINE");
-    _wr_dxf_chr_(100, "AcDbLine");
+    _wrdxf_block_("100\r\nAcDbLine\r\n");
     _wr_coord10_(a.x, a.y, a.height);
     _wr_coord11_(b.x, b.y, b.height);
 }
@@ -129,36 +129,34 @@ void _wdxf_str_(const std::vector<Vertex>& vertices, bool closed) {
     }
     const bool heights = exportState().hasHeights;
     _wr_ele_hdr_("POLYLINE");
-    _wr_dxf_chr_(100, heights ? "AcDb3dPolyline" : "AcDb2dPolyline");
-    _wr_dxf_chr_(66, "1");
-    _wr_dxf_chr_(10, "0.0");
-    _wr_dxf_chr_(20, "0.0");
-    _wr_dxf_chr_(30, "0.0");
-    _wr_dxf_chr_(70, heights ? (closed ? "9" : "8") : (closed ? "1" : "0"));
+    _wrdxf_block_(heights ? "100\r\nAcDb3dPolyline\r\n" : "100\r\nAcDb2dPolyline\r\n");
+    _wrdxf_block_(" 66\r\n1\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n0.0\r\n");
+    _wrdxf_block_(heights ? (closed ? " 70\r\n9\r\n" : " 70\r\n8\r\n") : (closed ? " 70\r\n1\r\n" : " 70\r\n0\r\n"));
+    const std::string_view vertexClass = heights ? "100\r\nAcDbVertex\r\n100\r\nAcDb3dPolylineVertex\r\n"
+                                                 : "100\r\nAcDbVertex\r\n100\r\nAcDb2dVertex\r\n";
     for (const Vertex& v : vertices) {
         _wr_ele_hdr_("VERTEX");
-        _wr_dxf_chr_(100, "AcDbVertex");
-        _wr_dxf_chr_(100, heights ? "AcDb3dPolylineVertex" : "AcDb2dVertex");
+        _wrdxf_block_(vertexClass);
         _wr_coord10_(v.x, v.y, v.height);
         if (heights && !_miss_real_(v.height))
-            _wr_dxf_chr_(70, "32");
+            _wrdxf_block_(" 70\r\n32\r\n");
     }
-    _wr_dxf_chr_(0, "SEQEND");
+    _wrdxf_block_("  0\r\nSEQEND\r\n");
 }
 
 void _wdxf_cir_(double x, double y, double height, double radius) {
     _wr_ele_hdr_("CIRCLE");
-    _wr_dxf_chr_(100, "AcDbCircle");
+    _wrdxf_block_("100\r\nAcDbCircle\r\n");
     _wr_coord10_(x, y, height);
     _wr_dxf_real15_(40, radius * exportState().scale);
 }
 
 void _wdxf_arc_(double x, double y, double height, double radius, double start, double end) {
     _wr_ele_hdr_("ARC");
-    _wr_dxf_chr_(100, "AcDbCircle");
+    _wrdxf_block_("100\r\nAcDbCircle\r\n");
     _wr_coord10_(x, y, height);
     _wr_dxf_real15_(40, radius * exportState().scale);
-    _wr_dxf_chr_(100, "AcDbArc");
+    _wrdxf_block_("100\r\nAcDbArc\r\n");
     _wr_dxf_real15_(50, start * kDegreesPerRadian);
     _wr_dxf_real15_(51, end * kDegreesPerRadian);
 }
@@ -166,12 +164,12 @@ void _wdxf_arc_(double x, double y, double height, double radius, double start, 
 void _wdxf_text_(double x, double y, double height) {
     const ExportState& s = exportState();
     _wr_ele_hdr_("TEXT");
-    _wr_dxf_chr_(100, "AcDbText");
+    _wrdxf_block_("100\r\nAcDbText\r\n");
     _wr_coord10_(x, y, height);
     _wr_dxf_real15_(40, s.current.textHeight * 0.01);
     _wr_dxf_chr_(1, trimRight(s.text));
     _wr_dxf_real15_(50, s.textRotationDegrees);
-    _wr_dxf_chr_(7, "STANDARD");
+    _wrdxf_block_("  7\r\nSTANDARD\r\n");
 }
 
 void _wr_levtab_() {

@@ -83,12 +83,12 @@ public:
 
 private:
     bool next(Record& record);
-    bool nextRecord(CatalogueRecord& read);
+    bool nextRecord(RecordView& read);
     bool readData(Record& record);
     bool string(Record& record);
     bool arc(Record& record);
     void writeString(const std::vector<Vertex>& vertices, bool closed, int slot);
-    void keepLabel(const CatalogueRecord& read, const Vertex& point);
+    void keepLabel(const RecordView& read, const Vertex& point);
 
     std::optional<Record> m_pushed;
     bool m_end = false;
@@ -96,7 +96,7 @@ private:
     std::vector<PointLabel>* m_labels = nullptr;
     const KeptRecords* m_kept = nullptr;  // null: the catalogue is read again
     std::size_t m_nextKept = 0;
-    CatalogueRecord m_read;  // one record's buffers for the whole pass
+    CatalogueRecord m_read;  // the catalogue's record, one set of buffers for the whole pass
 };
 
 Vertex turned(Vertex point) {
@@ -112,21 +112,21 @@ Vertex turned(Vertex point) {
 }
 
 // The label of a point record as its first 80 columns give it.
-void EntityPass::keepLabel(const CatalogueRecord& read, const Vertex& point) {
+void EntityPass::keepLabel(const RecordView& read, const Vertex& point) {
     if (!m_labels)
         return;
     if (read.label == CatalogueRecord::Label::Own)
-        m_labels->push_back(read.ownLabel);
+        m_labels->push_back(*read.ownLabel);
     else if (read.label == CatalogueRecord::Label::AsRecord && read.passes)
-        m_labels->push_back({read.number, point.x, point.y, point.height});
+        m_labels->push_back({std::string(read.number), point.x, point.y, point.height});
 }
 
 // The next record 6 or 10, from those kept or from the catalogue; false at its end.
-bool EntityPass::nextRecord(CatalogueRecord& read) {
+bool EntityPass::nextRecord(RecordView& read) {
     if (m_kept) {
         if (m_nextKept == m_kept->size())
             return false;
-        m_kept->get(m_nextKept++, read);
+        read = m_kept->at(m_nextKept++);
         return true;
     }
     for (;;) {
@@ -140,7 +140,8 @@ bool EntityPass::nextRecord(CatalogueRecord& read) {
         }
         if (code != 6 && code != 10)
             continue;
-        readCatalogueRecord(m_line, code, m_labels != nullptr, read);
+        readCatalogueRecord(m_line, code, m_labels != nullptr, m_read);
+        read = viewOf(m_read);
         return true;
     }
 }
@@ -149,11 +150,10 @@ bool EntityPass::nextRecord(CatalogueRecord& read) {
 bool EntityPass::readData(Record& record) {
     ExportState& s = exportState();
     for (;;) {
-        CatalogueRecord& read = m_read;
+        RecordView read;
         if (!nextRecord(read))
             return false;
         record = Record{};
-        std::string& pointCode = read.code;
         if (read.point) {
             record.point.x = read.x;
             record.point.y = read.y;
@@ -164,7 +164,7 @@ bool EntityPass::readData(Record& record) {
         } else {
             record.point.x = read.x;
             record.point.y = read.y;
-            record.text = read.text;
+            record.text.assign(read.text);
             record.isText = true;
             record.point.height = kMissingReal;
             record.rotation = read.third - 180.0;
@@ -186,6 +186,7 @@ bool EntityPass::readData(Record& record) {
             record.digit = 0;
             return true;
         }
+        std::string pointCode(read.code);
         const std::string_view filler = runState().filler();
         if (!filler.empty() && pointCode[0] == filler[0]) {
             listing(lineLabel(place) + std::string(texts::kNoCode));

@@ -44,15 +44,32 @@ void flushPending() {
         _skrerr_();
 }
 
-// One line already cut, trimmed and not empty.
-void append(std::string_view text) {
-    char* out = pending.bytes + pending.used;
-    std::memcpy(out, text.data(), text.size());
-    out[text.size()] = '\r';
-    out[text.size() + 1] = '\n';
-    pending.used += text.size() + 2;
+// Room for `size` more bytes, the block written out first when it lacks it; `size` is
+// at most a few lines.
+char* room(std::size_t size) {
+    if (pending.used + size > Pending::kSize)
+        flushPending();
+    return pending.bytes + pending.used;
+}
+
+// Ends the bytes laid out from `room` at `end`.
+void commit(const char* end) {
+    pending.used = static_cast<std::size_t>(end - pending.bytes);
     if (pending.used >= Pending::kFlushAt)
         flushPending();
+}
+
+char* putLine(char* out, std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    out += text.size();
+    out[0] = '\r';
+    out[1] = '\n';
+    return out + 2;
+}
+
+// One line already cut, trimmed and not empty.
+void append(std::string_view text) {
+    commit(putLine(room(text.size() + 2), text));
 }
 
 // A line as it is written: cut to 80 characters, trailing blanks removed, all blank
@@ -66,21 +83,41 @@ std::string_view dxfLine(std::string_view text) {
     return n == 0 ? std::string_view(" ") : text.substr(0, n);
 }
 
-// A group code right-justified in three characters (I3), as `formatITo` writes it.
+// A group code right-justified in three characters (I3), as `formatITo` writes it,
+// with its line end: five bytes at `out`. The last column is a digit: nothing to cut
+// or trim.
+char* putGroupCode(char* out, int groupCode) {
+    out[0] = groupCode >= 100 ? static_cast<char>('0' + groupCode / 100) : ' ';
+    out[1] = groupCode >= 10 ? static_cast<char>('0' + groupCode / 10 % 10) : ' ';
+    out[2] = static_cast<char>('0' + groupCode % 10);
+    out[3] = '\r';
+    out[4] = '\n';
+    return out + 5;
+}
+
+bool plainGroupCode(int groupCode) {
+    return groupCode >= 0 && groupCode <= 999;
+}
+
 void writeGroupCode(int groupCode) {
-    if (groupCode < 0 || groupCode > 999) {
+    if (!plainGroupCode(groupCode)) {
         char field[3];
         formatITo(field, 3, groupCode);
         _wrdxf_(kDxfChannel, std::string_view(field, 3));
         return;
     }
-    // The last column is a digit: nothing to cut or trim.
-    char field[3] = {' ', ' ', static_cast<char>('0' + groupCode % 10)};
-    if (groupCode >= 10)
-        field[1] = static_cast<char>('0' + groupCode / 10 % 10);
-    if (groupCode >= 100)
-        field[0] = static_cast<char>('0' + groupCode / 100);
-    append(std::string_view(field, 3));
+    commit(putGroupCode(room(5), groupCode));
+}
+
+// A group code line and a value line already cut and trimmed, laid out together.
+void writeGroup(int groupCode, std::string_view value) {
+    if (!plainGroupCode(groupCode)) {
+        writeGroupCode(groupCode);
+        append(value);
+        return;
+    }
+    char* out = room(5 + value.size() + 2);
+    commit(putLine(putGroupCode(out, groupCode), value));
 }
 
 using RealField = std::array<char, 64>;
@@ -101,21 +138,21 @@ std::string_view dxfRealIn(RealField& field, double value, int width) {
 
 // The last value written under each group code below 100, as text: a drawing repeats
 // many (text heights, angles, the zero heights of a flat drawing), and the text of a
-// value depends only on its bits and width.
+// value depends only on its bits and width. Kept with its group-code line, so that a
+// repeated value is one copy.
 struct LastReal {
     std::uint64_t bits = 0;
     int width = 0; // 0: none yet
     std::uint8_t size = 0;
-    char text[64];
+    char lines[5 + 64 + 2] = {};
 };
 
 std::array<LastReal, 100> lastReals;
 
 void writeReal(int groupCode, double value, int width) {
-    writeGroupCode(groupCode);
     if (groupCode < 0 || groupCode >= static_cast<int>(lastReals.size())) {
         RealField field;
-        _wrdxf_(kDxfChannel, dxfRealIn(field, value, width));
+        writeGroup(groupCode, dxfLine(dxfRealIn(field, value, width)));
         return;
     }
     LastReal& last = lastReals[static_cast<std::size_t>(groupCode)];
@@ -123,13 +160,17 @@ void writeReal(int groupCode, double value, int width) {
     std::memcpy(&bits, &value, sizeof bits);
     if (last.width != width || last.bits != bits) {
         RealField field;
-        const std::string_view text = dxfRealIn(field, value, width);
-        std::memcpy(last.text, text.data(), text.size());
-        last.size = static_cast<std::uint8_t>(text.size());
+        const std::string_view text = dxfLine(dxfRealIn(field, value, width));
+        const char* end = putLine(putGroupCode(last.lines, groupCode), text);
+        last.size = static_cast<std::uint8_t>(end - last.lines);
         last.bits = bits;
         last.width = width;
     }
-    _wrdxf_(kDxfChannel, std::string_view(last.text, last.size));
+    // The whole array in one fixed-size copy, cheaper than a copy of the bytes in use;
+    // the bytes past them are overwritten by the next line.
+    char* out = room(sizeof last.lines);
+    std::memcpy(out, last.lines, sizeof last.lines);
+    commit(out + last.size);
 }
 
 } // namespace
@@ -191,15 +232,13 @@ void _wr_dxf_real15_(int groupCode, double value) {
 }
 
 void _wr_dxf_int_(int groupCode, std::int32_t value) {
-    writeGroupCode(groupCode);
     char field[15];
     formatITo(field, 15, value);
-    _wrdxf_(kDxfChannel, leftJustified(std::string_view(field, 15)));
+    writeGroup(groupCode, dxfLine(leftJustified(std::string_view(field, 15))));
 }
 
 void _wr_dxf_chr_(int groupCode, std::string_view text) {
-    writeGroupCode(groupCode);
-    _wrdxf_(kDxfChannel, text);
+    writeGroup(groupCode, dxfLine(text));
 }
 
 void _wr_sec_hdr_(std::string_view name) {
