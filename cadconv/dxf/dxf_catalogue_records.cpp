@@ -80,6 +80,22 @@ RecordView viewOf(const CatalogueRecord& record) {
     return view;
 }
 
+bool labelOf(const RecordView& record, LabelView& label) {
+    if (!record.point)
+        return false;
+    if (record.label == CatalogueRecord::Label::Own) {
+        const PointLabel& own = *record.ownLabel;
+        label = {own.number, own.x, own.y, own.height};
+        return true;
+    }
+    if (record.label == CatalogueRecord::Label::None || !record.passes)
+        return false;
+    const double x = finiteOrMissing(record.x), y = finiteOrMissing(record.y);
+    const bool turn = exportState().turn;
+    label = {record.number, turn ? -y : x, turn ? x : y, finiteOrMissing(record.third)};
+    return true;
+}
+
 void readCatalogueRecord(std::string_view line, int kind, bool withLabel, CatalogueRecord& record) {
     int cursor = 1;
     record.point = kind == 6;

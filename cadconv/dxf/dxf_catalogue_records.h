@@ -46,6 +46,16 @@ struct RecordView {
 
 RecordView viewOf(const CatalogueRecord& record);
 
+// A point as the number and height texts label it: coordinates turned like the
+// entities', the number valid while its record is.
+struct LabelView {
+    std::string_view number;
+    double x = 0, y = 0, height = 0;
+};
+
+// The label of `record`; false when it gets none (a text, or a point the filter rejects).
+bool labelOf(const RecordView& record, LabelView& label);
+
 // Takes apart the line `_rdrec_` left (132 columns) of record kind 6 or 10. With
 // `withLabel`, a point with fields past column 80 gets its own label.
 void readCatalogueRecord(std::string_view line, int kind, bool withLabel, CatalogueRecord& record);

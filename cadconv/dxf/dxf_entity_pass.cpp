@@ -88,7 +88,7 @@ private:
     bool string(Record& record);
     bool arc(Record& record);
     void writeString(const std::vector<Vertex>& vertices, bool closed, int slot);
-    void keepLabel(const RecordView& read, const Vertex& point);
+    void keepLabel(const RecordView& read);
 
     std::optional<Record> m_pushed;
     bool m_end = false;
@@ -99,26 +99,11 @@ private:
     CatalogueRecord m_read;  // the catalogue's record, one set of buffers for the whole pass
 };
 
-Vertex turned(Vertex point) {
-    point.x = finiteOrMissing(point.x);
-    point.y = finiteOrMissing(point.y);
-    point.height = finiteOrMissing(point.height);
-    if (exportState().turn) {
-        const double x = point.x;
-        point.x = -point.y;
-        point.y = x;
-    }
-    return point;
-}
-
 // The label of a point record as its first 80 columns give it.
-void EntityPass::keepLabel(const RecordView& read, const Vertex& point) {
-    if (!m_labels)
-        return;
-    if (read.label == CatalogueRecord::Label::Own)
-        m_labels->push_back(*read.ownLabel);
-    else if (read.label == CatalogueRecord::Label::AsRecord && read.passes)
-        m_labels->push_back({std::string(read.number), point.x, point.y, point.height});
+void EntityPass::keepLabel(const RecordView& read) {
+    LabelView label;
+    if (m_labels && labelOf(read, label))
+        m_labels->push_back({std::string(label.number), label.x, label.y, label.height});
 }
 
 // The next record 6 or 10, from those kept or from the catalogue; false at its end.
@@ -158,7 +143,7 @@ bool EntityPass::readData(Record& record) {
             record.point.x = read.x;
             record.point.y = read.y;
             record.point.height = read.third;
-            keepLabel(read, turned(record.point));
+            keepLabel(read);
             if (!read.passes)
                 continue;
         } else {

@@ -226,35 +226,60 @@ bool writeHeader(std::string_view templateName, const Ranges& ranges) {
     return true;
 }
 
-void writePointText(const PointLabel& p, const std::string& text) {
+// The labelled points of the number and height texts, in catalogue order: from the
+// records kept, or as the entity pass gathered them while reading the catalogue.
+class Labels {
+public:
+    Labels(const KeptRecords* kept, const std::vector<PointLabel>& gathered) : m_kept(kept), m_gathered(gathered) {}
+
+    template <class Visit> void forEach(Visit visit) const {
+        if (!m_kept) {
+            for (const PointLabel& p : m_gathered)
+                visit(LabelView{p.number, p.x, p.y, p.height});
+            return;
+        }
+        LabelView label;
+        for (std::size_t i = 0; i < m_kept->size(); ++i)
+            if (labelOf(m_kept->at(i), label))
+                visit(label);
+    }
+
+private:
+    const KeptRecords* m_kept;
+    const std::vector<PointLabel>& m_gathered;
+};
+
+void writePointText(const LabelView& p, std::string_view text) {
     ExportState& s = exportState();
     s.text = text;
     s.textRotationDegrees = 0;
     _wdxf_text_(p.x, p.y, p.height);
 }
 
-void numberTexts(const std::vector<PointLabel>& labels) {
+void numberTexts(const Labels& labels) {
     ExportState& s = exportState();
     s.current = s.slots[kSlotNumber];
-    for (const PointLabel& p : labels) {
+    std::string text;
+    labels.forEach([&](const LabelView& p) {
         if (textEquals(p.number, "-"))
-            continue;
-        writePointText(p, " " + std::string(trimRight(p.number)));
-    }
+            return;
+        text.assign(1, ' ').append(trimRight(p.number));
+        writePointText(p, text);
+    });
 }
 
-void heightTexts(const std::vector<PointLabel>& labels) {
+void heightTexts(const Labels& labels) {
     ExportState& s = exportState();
     s.current = s.slots[kSlotHeight];
     const int decimals = runState().parameters.digit(123);
-    for (const PointLabel& p : labels) {
+    labels.forEach([&](const LabelView& p) {
         const float missing = -999.999F;
         if (std::fabs(static_cast<float>(p.height) - missing) <= 0.01F)
-            continue;
+            return;
         const std::string value = formatF(p.height, 12, decimals);
         const auto first = value.find_first_not_of(' ');
         writePointText(p, " " + value.substr(first == std::string::npos ? value.size() : first));
-    }
+    });
 }
 
 } // namespace
@@ -299,8 +324,8 @@ void runZov2dxf(const Zov2DxfArguments& a) {
         readLevelTable(a.levelTable);
     }
 
-    // The number and height texts follow the entities; their points are kept from the
-    // entity pass instead of reading the catalogue again.
+    // The number and height texts follow the entities; their points come from the
+    // records kept, or from the entity pass, instead of reading the catalogue again.
     const bool numbers = s.noCodeTable || !isBlank(s.slots[kSlotNumber].key);
     const bool heights = !s.noCodeTable && !isBlank(s.slots[kSlotHeight].key);
 
@@ -321,8 +346,11 @@ void runZov2dxf(const Zov2DxfArguments& a) {
     }
     _wr_sec_hdr_("ENTITIES");
     rewindChannel(kCatalogueChannel);
-    std::vector<PointLabel> labels;
-    _readone_(numbers || heights ? &labels : nullptr, kept.holding() ? &kept : nullptr);
+    // Without the records kept, the entity pass gathers the labels as it reads.
+    std::vector<PointLabel> gathered;
+    const KeptRecords* records = kept.holding() ? &kept : nullptr;
+    _readone_((numbers || heights) && !records ? &gathered : nullptr, records);
+    const Labels labels(records, gathered);
     if (numbers)
         numberTexts(labels);
     if (heights)

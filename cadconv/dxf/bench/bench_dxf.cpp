@@ -87,6 +87,7 @@ void PointsToDxf(benchmark::State& state) {
         ratio.floor(catalogue, drawing);
     }
     ratio.report(state);
+    ratio.reportSides(state);
     state.SetBytesProcessed(state.iterations() * static_cast<long>(fs::file_size(drawing)));
 }
 BENCHMARK(PointsToDxf)->Unit(benchmark::kMillisecond);
