@@ -125,43 +125,88 @@ std::size_t KeptRecords::limit() {
     return limitBytes();
 }
 
+KeptRecords::Storage& KeptRecords::storage() {
+    static Storage kept;
+    return kept;
+}
+
+KeptRecords::KeptRecords() {
+    Storage& kept = storage();
+    for (std::vector<Entry>& block : kept.blocks)
+        block.clear();
+    kept.texts.clear();
+    kept.labels.clear();
+}
+
+KeptRecords::~KeptRecords() {
+    release();
+}
+
 std::size_t KeptRecords::bytes() const {
-    return m_entries.capacity() * sizeof(Entry) + m_chars.capacity() + m_labels.capacity() * sizeof(PointLabel);
+    const Storage& kept = storage();
+    return m_blocksInUse * kBlockBytes + kept.texts.size() + kept.labels.size() * sizeof(PointLabel);
+}
+
+// Leaves at most kRetainedBytes for the next run, empty.
+void KeptRecords::release() {
+    Storage& kept = storage();
+    const std::size_t blocks = kRetainedBytes / 2 / kBlockBytes;
+    if (kept.blocks.size() > blocks)
+        kept.blocks.resize(blocks);
+    for (std::vector<Entry>& block : kept.blocks)
+        block.clear();
+    if (kept.texts.capacity() > kRetainedBytes / 4)
+        std::string().swap(kept.texts);
+    kept.texts.clear();
+    if (kept.labels.capacity() * sizeof(PointLabel) > kRetainedBytes / 4)
+        std::vector<PointLabel>().swap(kept.labels);
+    kept.labels.clear();
 }
 
 void KeptRecords::drop() {
     m_holding = false;
-    std::vector<Entry>().swap(m_entries);
-    std::string().swap(m_chars);
-    std::vector<PointLabel>().swap(m_labels);
+    m_size = 0;
+    m_blocksInUse = 0;
+    release();
 }
 
 bool KeptRecords::keep(const CatalogueRecord& record) {
     if (!m_holding)
         return false;
     const std::string_view text = record.point ? std::string_view{} : std::string_view(record.text);
-    constexpr std::size_t kWidest = std::numeric_limits<std::uint8_t>::max();
-    if (record.number.size() > kWidest || record.code.size() > kWidest || text.size() > kWidest) {
+    if (record.number.size() > kNumberWidth || record.code.size() > kCodeWidth ||
+        text.size() > std::numeric_limits<std::uint8_t>::max()) {
         drop();
         return false;
     }
-    Entry entry{};
+    Storage& kept = storage();
+    if (m_size == m_blocksInUse * kBlockEntries) {
+        if (m_blocksInUse == kept.blocks.size())
+            kept.blocks.emplace_back().reserve(kBlockEntries);
+        ++m_blocksInUse;
+    }
+    Entry entry;
     entry.x = record.x;
     entry.y = record.y;
     entry.third = record.third;
-    entry.charsAt = static_cast<std::uint32_t>(m_chars.size());
+    entry.extraAt = 0;
+    std::memcpy(entry.number, record.number.data(), record.number.size());
+    std::memcpy(entry.code, record.code.data(), record.code.size());
     entry.numberSize = static_cast<std::uint8_t>(record.number.size());
     entry.codeSize = static_cast<std::uint8_t>(record.code.size());
     entry.textSize = static_cast<std::uint8_t>(text.size());
     entry.point = record.point;
     entry.passes = record.passes;
     entry.label = record.label;
-    m_chars.append(record.number).append(record.code).append(text);
-    if (record.label == CatalogueRecord::Label::Own) {
-        entry.labelAt = static_cast<std::uint32_t>(m_labels.size());
-        m_labels.push_back(record.ownLabel);
+    if (!text.empty()) {
+        entry.extraAt = static_cast<std::uint32_t>(kept.texts.size());
+        kept.texts.append(text);
+    } else if (record.point && record.label == CatalogueRecord::Label::Own) {
+        entry.extraAt = static_cast<std::uint32_t>(kept.labels.size());
+        kept.labels.push_back(record.ownLabel);
     }
-    m_entries.push_back(entry);
+    kept.blocks[m_blocksInUse - 1].push_back(entry);
+    ++m_size;
     if (bytes() > limit()) {
         drop();
         return false;
@@ -170,20 +215,21 @@ bool KeptRecords::keep(const CatalogueRecord& record) {
 }
 
 RecordView KeptRecords::at(std::size_t index) const {
-    const Entry& entry = m_entries[index];
-    const std::string_view chars(m_chars);
+    const Storage& kept = storage();
+    const Entry& entry = kept.blocks[index / kBlockEntries][index % kBlockEntries];
     RecordView view;
     view.point = entry.point;
-    view.number = chars.substr(entry.charsAt, entry.numberSize);
-    view.code = chars.substr(entry.charsAt + entry.numberSize, entry.codeSize);
-    view.text = chars.substr(entry.charsAt + entry.numberSize + entry.codeSize, entry.textSize);
+    view.number = std::string_view(entry.number, entry.numberSize);
+    view.code = std::string_view(entry.code, entry.codeSize);
+    if (entry.textSize != 0)
+        view.text = std::string_view(kept.texts).substr(entry.extraAt, entry.textSize);
     view.x = entry.x;
     view.y = entry.y;
     view.third = entry.third;
     view.passes = entry.passes;
     view.label = entry.label;
-    if (entry.label == CatalogueRecord::Label::Own)
-        view.ownLabel = &m_labels[entry.labelAt];
+    if (entry.point && entry.label == CatalogueRecord::Label::Own)
+        view.ownLabel = &kept.labels[entry.extraAt];
     return view;
 }
 

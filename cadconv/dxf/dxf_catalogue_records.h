@@ -60,37 +60,58 @@ bool labelOf(const RecordView& record, LabelView& label);
 // `withLabel`, a point with fields past column 80 gets its own label.
 void readCatalogueRecord(std::string_view line, int kind, bool withLabel, CatalogueRecord& record);
 
-// The records kept between the range pass and the entity pass, compactly.
+// The records kept between the range pass and the entity pass, compactly, in blocks
+// that are never moved. One run keeps records at a time. The blocks stay, up to a
+// bound, for the next run: memory the process has not touched before costs more to
+// take in than the records cost to read.
 class KeptRecords {
 public:
     static constexpr std::size_t kDefaultLimit = 64u << 20;
+    static constexpr std::size_t kRetainedBytes = 16u << 20;
 
     // The bound of every later run (bytes); tests set a small one to reach the
     // re-reading of the catalogue.
     static void setLimit(std::size_t bytes);
     static std::size_t limit();
 
+    KeptRecords();
+    ~KeptRecords();
+    KeptRecords(const KeptRecords&) = delete;
+    KeptRecords& operator=(const KeptRecords&) = delete;
+
     // Keeps the record; false, with everything dropped, once the bound is passed.
     bool keep(const CatalogueRecord& record);
     bool holding() const { return m_holding; }
-    std::size_t size() const { return m_entries.size(); }
+    std::size_t size() const { return m_size; }
     RecordView at(std::size_t index) const;
 
 private:
+    static constexpr std::size_t kNumberWidth = 12, kCodeWidth = 10;
     struct Entry {
         double x, y, third;
-        std::uint32_t charsAt;   // number, code and text, one after the other
-        std::uint32_t labelAt;   // into m_labels when the label is its own
+        std::uint32_t extraAt;  // the text, or the own label, in texts or labels
+        char number[kNumberWidth];
+        char code[kCodeWidth];
         std::uint8_t numberSize, codeSize, textSize;
         bool point, passes;
         CatalogueRecord::Label label;
     };
+    static constexpr std::size_t kBlockEntries = 1u << 14;
+    static constexpr std::size_t kBlockBytes = kBlockEntries * sizeof(Entry);
+
+    struct Storage {
+        std::vector<std::vector<Entry>> blocks;  // each reserved to kBlockEntries
+        std::string texts;
+        std::vector<PointLabel> labels;
+    };
+    static Storage& storage();
+
     std::size_t bytes() const;
+    void release();
     void drop();
 
-    std::vector<Entry> m_entries;
-    std::string m_chars;
-    std::vector<PointLabel> m_labels;
+    std::size_t m_size = 0;
+    std::size_t m_blocksInUse = 0;
     bool m_holding = true;
 };
 
