@@ -36,9 +36,8 @@ ExportState::ExportState() {
         slot.key = std::string(10, ' ');
 }
 
-ExportState& exportState() {
-    static ExportState state;
-    return state;
+namespace detail {
+ExportState theExportState;
 }
 
 namespace {
@@ -74,7 +73,6 @@ std::string_view _dxf_style_(std::int32_t style) {
 
 void _wr_ele_hdr_(std::string_view entity) {
     ExportState& s = exportState();
-    _wr_dxf_chr_(0, entity);
     // Entities in a row mostly share their symbology: its lines are laid out once.
     ExportState::EntityStart& start = s.entityStart;
     if (!start.valid || start.level != s.current.level || start.style != s.current.style ||
@@ -92,7 +90,7 @@ void _wr_ele_hdr_(std::string_view entity) {
         start.colour = s.current.colour;
         start.valid = true;
     }
-    _wrdxf_block_(start.lines);
+    writeEntityStart(entity, start.lines);
 }
 
 void _wr_coord10_(double x, double y, double height) {

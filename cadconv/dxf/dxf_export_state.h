@@ -56,6 +56,13 @@ struct ExportState {
     ExportState();
 };
 
-ExportState& exportState();
+namespace detail {
+extern ExportState theExportState;
+}
+
+// Read by every writer of every entity: no call, no guard.
+inline ExportState& exportState() {
+    return detail::theExportState;
+}
 
 } // namespace zov::cadconv::dxf

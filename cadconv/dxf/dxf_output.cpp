@@ -122,8 +122,49 @@ void writeGroup(int groupCode, std::string_view value) {
 
 using RealField = std::array<char, 64>;
 
+constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
+
+// A real with six decimals as Fw.6 writes it, left-justified, for the values of a
+// drawing: |value|·10^6 below 10^12 and not within 10^-3 of a rounding tie. Then the
+// product rounded to the nearest integer has the digits of the exact decimal, as its
+// own error (below 2^-13) cannot cross the tie. False for every other value.
+bool sixDecimals(RealField& field, double value, int width, std::string_view& text) {
+    const double scaled = std::fabs(value) * 1e6;
+    if (!(scaled < 1e12))
+        return false;
+    const double whole = std::floor(scaled);
+    const double part = scaled - whole;
+    if (std::fabs(part - 0.5) <= 1e-3)
+        return false;
+    const std::uint64_t n = static_cast<std::uint64_t>(whole) + (part > 0.5 ? 1 : 0);
+    char* const end = field.data() + field.size();
+    char* p = end;
+    std::uint64_t fraction = n % 1000000;
+    for (int pair = 0; pair < 3; ++pair) {
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * (fraction % 100), 2);
+        fraction /= 100;
+    }
+    *--p = '.';
+    std::uint64_t integer = n / 1000000;
+    do {
+        *--p = static_cast<char>('0' + integer % 10);
+        integer /= 10;
+    } while (integer != 0);
+    if (value < 0 && n != 0)
+        *--p = '-';
+    if (end - p > width)
+        return false;
+    text = std::string_view(p, static_cast<std::size_t>(end - p));
+    return true;
+}
+
 // `dxfReal` into `field`, without a string per value: a drawing writes several per point.
 std::string_view dxfRealIn(RealField& field, double value, int width) {
+    if (std::string_view text; sixDecimals(field, value, width, text))
+        return text;
     const std::size_t w = static_cast<std::size_t>(std::clamp(width, 1, 64));
     formatFTo(field.data(), static_cast<int>(w), value, 6);
     const std::string_view fixed(field.data(), w);
@@ -208,6 +249,19 @@ void _wrdxf_block_(std::string_view block) {
     pending.used += block.size();
     if (pending.used >= Pending::kFlushAt)
         flushPending();
+}
+
+void writeEntityStart(std::string_view entity, std::string_view block) {
+    const std::string_view name = dxfLine(entity);
+    if (block.size() > Pending::kSize / 2) {
+        writeGroup(0, name);
+        _wrdxf_block_(block);
+        return;
+    }
+    char* out = room(5 + name.size() + 2 + block.size());
+    out = putLine(putGroupCode(out, 0), name);
+    std::memcpy(out, block.data(), block.size());
+    commit(out + block.size());
 }
 
 void flushDxf() {
