@@ -139,25 +139,35 @@ bool sixDecimals(RealField& field, double value, int width, std::string_view& te
     if (std::fabs(part - 0.5) <= 1e-3)
         return false;
     const std::uint64_t n = static_cast<std::uint64_t>(whole) + (part > 0.5 ? 1 : 0);
-    char* const end = field.data() + field.size();
-    char* p = end;
-    std::uint64_t fraction = n % 1000000;
-    for (int pair = 0; pair < 3; ++pair) {
-        p -= 2;
-        std::memcpy(p, kDigitPairs + 2 * (fraction % 100), 2);
-        fraction /= 100;
-    }
-    *--p = '.';
-    std::uint64_t integer = n / 1000000;
-    do {
-        *--p = static_cast<char>('0' + integer % 10);
-        integer /= 10;
-    } while (integer != 0);
-    if (value < 0 && n != 0)
-        *--p = '-';
-    if (end - p > width)
+    if (n >= 1000000000000ULL)
         return false;
-    text = std::string_view(p, static_cast<std::size_t>(end - p));
+    // Six digits either side of the point, laid out a pair at a time.
+    const auto integer = static_cast<std::uint32_t>(n / 1000000);
+    const auto fraction = static_cast<std::uint32_t>(n % 1000000);
+    char digits[24] = {};  // 13 in use; the rest lets one fixed-size copy take them
+    auto pair = [](char* at, std::uint32_t twoDigits) { std::memcpy(at, kDigitPairs + 2 * twoDigits, 2); };
+    pair(digits, integer / 10000);
+    pair(digits + 2, integer / 100 % 100);
+    pair(digits + 4, integer % 100);
+    digits[6] = '.';
+    pair(digits + 7, fraction / 10000);
+    pair(digits + 9, fraction / 100 % 100);
+    pair(digits + 11, fraction % 100);
+    const std::size_t shown = integer >= 100000 ? 6
+                              : integer >= 10000 ? 5
+                              : integer >= 1000  ? 4
+                              : integer >= 100   ? 3
+                              : integer >= 10    ? 2
+                                                 : 1;
+    const bool negative = value < 0 && n != 0;
+    const std::size_t length = (negative ? 1 : 0) + shown + 7;
+    if (length > static_cast<std::size_t>(width))
+        return false;
+    char* p = field.data();
+    if (negative)
+        *p++ = '-';
+    std::memcpy(p, digits + 6 - shown, 16);  // what it copies past the digits is never read
+    text = std::string_view(field.data(), length);
     return true;
 }
 
