@@ -1,5 +1,7 @@
 #include "zovconv/gsi_words.h"
 
+#include "complib/digit_words.h"
+
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -14,35 +16,7 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Eight digit characters at `p` as their number, eight at a time (false when any of
-// them is no digit): the data fields are runs of 8 or 16 digits.
-bool eightDigits(const char* p, std::uint64_t& value) {
-    if constexpr (std::endian::native != std::endian::little) {
-        std::uint64_t v = 0;
-        for (int i = 0; i < 8; ++i) {
-            if (!isDigit(p[i]))
-                return false;
-            v = v * 10 + static_cast<std::uint64_t>(p[i] - '0');
-        }
-        value = v;
-        return true;
-    } else {
-        std::uint64_t v = 0;
-        std::memcpy(&v, p, 8);
-        // Every byte 0x30-0x39: its high nibble 3, and adding 6 does not carry into it.
-        if (((v & 0xF0F0F0F0F0F0F0F0U) | (((v + 0x0606060606060606U) & 0xF0F0F0F0F0F0F0F0U) >> 4)) !=
-            0x3333333333333333U)
-            return false;
-        // The first character is the lowest byte: pairs, then fours, then all eight.
-        v -= 0x3030303030303030U;
-        v = v * 10 + (v >> 8);
-        v = ((v & 0x000000FF000000FFU) * (100 + (1000000ULL << 32)) +
-             ((v >> 16) & 0x000000FF000000FFU) * (1 + (10000ULL << 32))) >>
-            32;
-        value = v;
-        return true;
-    }
-}
+using complib::digit_words::eightDigits;
 
 // Digits with at most one decimal point, at least one digit.
 std::optional<double> decimalNumber(std::string_view digits) {
