@@ -246,11 +246,26 @@ void putRight(char* out, std::size_t width, std::string_view text, char blank) {
     std::memcpy(out + (width - text.size()), text.data(), text.size());
 }
 
+constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                          "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                          "8081828384858687888990919293949596979899";
+
+// Eight digits of `value` (below 10^8) in out[0, 8), in 32-bit steps.
+void putEightDigits(char* out, std::uint32_t value) {
+    const std::uint32_t high = value / 10000;
+    const std::uint32_t low = value % 10000;
+    std::memcpy(out, kPairs + 2 * (high / 100), 2);
+    std::memcpy(out + 2, kPairs + 2 * (high % 100), 2);
+    std::memcpy(out + 4, kPairs + 2 * (low / 100), 2);
+    std::memcpy(out + 6, kPairs + 2 * (low % 100), 2);
+}
+
 // `value` in out[0, width), zero-filled; the caller keeps it below 10^width.
 void putDigits(char* out, std::size_t width, std::uint64_t value) {
-    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                                     "8081828384858687888990919293949596979899";
+    for (; width >= 8; value /= 100000000) {
+        width -= 8;
+        putEightDigits(out + width, static_cast<std::uint32_t>(value % 100000000));
+    }
     for (; width >= 2; value /= 100) {
         width -= 2;
         std::memcpy(out + width, kPairs + 2 * (value % 100), 2);
