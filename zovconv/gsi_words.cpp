@@ -286,6 +286,16 @@ constexpr double dataLimit(std::size_t digits) {
     return digits == 8 ? 1e8 : 1e16;
 }
 
+// std::round of a magnitude, without the library call below 2^52, where the whole part
+// and the remainder are exact.
+double roundMagnitude(double x) {
+    if (x < 4503599627370496.0) {
+        const auto whole = static_cast<double>(static_cast<std::uint64_t>(x));
+        return whole + (x - whole >= 0.5 ? 1.0 : 0.0);
+    }
+    return std::round(x);
+}
+
 int checked(int wordIndex, int number) {
     if (wordIndex < 1 || wordIndex > 99)
         return 2;
@@ -326,7 +336,7 @@ int putDataWord(char* w, WordForm form, int wordIndex, int unit, double value) {
     w[2] = w[3] = w[4] = '.';
     w[5] = static_cast<char>('0' + unit);
     w[6] = value <= 0 ? '-' : '+';
-    const double scaled = std::round(std::fabs(value) * *scale);
+    const double scaled = roundMagnitude(std::fabs(value) * *scale);
     if (!std::isfinite(scaled) || scaled >= dataLimit(data))
         std::memset(w + 7, '*', data);
     else
