@@ -49,27 +49,33 @@ std::map<int, Channel>& channels() {
     return table;
 }
 
-// The channel found last: a conversion writes or reads one channel for long stretches,
-// line by line. Map nodes stay where they are until erased, and every erase forgets it.
+// The two channels found last: a conversion reads one channel and writes another line
+// by line for long stretches. Map nodes stay where they are until erased, and every
+// erase forgets them.
 struct LastFound {
     int number = 0;
     Channel* channel = nullptr;
 };
 
-LastFound& lastFound() {
-    static LastFound last;
+std::array<LastFound, 2>& lastFound() {
+    static std::array<LastFound, 2> last;
     return last;
 }
 
 Channel* findChannel(int channel) {
-    LastFound& last = lastFound();
-    if (last.channel && last.number == channel)
-        return last.channel;
+    std::array<LastFound, 2>& last = lastFound();
+    if (last[0].channel && last[0].number == channel)
+        return last[0].channel;
+    if (last[1].channel && last[1].number == channel) {
+        std::swap(last[0], last[1]);
+        return last[0].channel;
+    }
     auto& table = channels();
     const auto it = table.find(channel);
     if (it == table.end())
         return nullptr;
-    last = {channel, &it->second};
+    last[1] = last[0];
+    last[0] = {channel, &it->second};
     return &it->second;
 }
 
@@ -488,6 +494,10 @@ int readLine(int channel, std::string& line) {
             file->_IO_read_ptr = stop + 1;
             if (*stop == '\n')
                 return kLineRead;
+            if (stop + 1 < end && stop[1] == '\n') { // CR LF within the buffer
+                file->_IO_read_ptr = stop + 2;
+                return kLineRead;
+            }
             const int next = getc_unlocked(file);
             if (next != '\n' && next != EOF)
                 ungetc(next, file);

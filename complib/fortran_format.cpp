@@ -1,6 +1,7 @@
 #include "complib/fortran_format.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <algorithm>
 #include <cmath>
@@ -98,10 +99,11 @@ void layOut(char* out, std::size_t w, double value, const char* digits, std::siz
     std::memcpy(p, digits + wholeEnd, d);
 }
 
-constexpr std::array<std::uint64_t, 18> kIntegerPowersOfTen = {
+constexpr std::array<std::uint64_t, 20> kIntegerPowersOfTen = {
     1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL, 10000000ULL, 100000000ULL,
     1000000000ULL, 10000000000ULL, 100000000000ULL, 1000000000000ULL, 10000000000000ULL,
-    100000000000000ULL, 1000000000000000ULL, 10000000000000000ULL, 100000000000000000ULL};
+    100000000000000ULL, 1000000000000000ULL, 10000000000000000ULL, 100000000000000000ULL,
+    1000000000000000000ULL, 10000000000000000000ULL};
 
 constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
                                "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
@@ -122,17 +124,36 @@ char* digitsBefore(char* end, std::uint64_t v, std::size_t count) {
 }
 
 std::size_t digitCount(std::uint64_t v) {
-    std::size_t count = 1;
-    while (v >= 10) {
-        v /= 10;
-        ++count;
+    // log10 from the bit width (1233/4096 just above log10 2), then one comparison.
+    const auto estimate = static_cast<std::size_t>(std::bit_width(v | 1) * 1233) >> 12;
+    return estimate + (v >= kIntegerPowersOfTen[estimate] ? 1 : 0);
+}
+
+// n split at 10^d, with constant divisors for the usual decimals.
+template <std::size_t D> void splitAt(std::uint64_t n, std::uint64_t& whole, std::uint64_t& fraction) {
+    whole = n / kIntegerPowersOfTen[D];
+    fraction = n % kIntegerPowersOfTen[D];
+}
+
+void splitAtDecimals(std::uint64_t n, std::size_t d, std::uint64_t& whole, std::uint64_t& fraction) {
+    switch (d) {
+    case 0: whole = n; fraction = 0; return;
+    case 1: return splitAt<1>(n, whole, fraction);
+    case 2: return splitAt<2>(n, whole, fraction);
+    case 3: return splitAt<3>(n, whole, fraction);
+    case 4: return splitAt<4>(n, whole, fraction);
+    case 5: return splitAt<5>(n, whole, fraction);
+    case 6: return splitAt<6>(n, whole, fraction);
+    default:
+        whole = n / kIntegerPowersOfTen[d];
+        fraction = n % kIntegerPowersOfTen[d];
     }
-    return count;
 }
 
 // Fw.d of the magnitude rounded to the integer n = |value|·10^d, laid out as layOut does.
 void layOutScaled(char* out, std::size_t w, bool negativeValue, std::uint64_t n, std::size_t d) {
-    const std::uint64_t whole = n / kIntegerPowersOfTen[d];
+    std::uint64_t whole = 0, fraction = 0;
+    splitAtDecimals(n, d, whole, fraction);
     const std::size_t wholeDigits = whole == 0 ? 0 : digitCount(whole);
     const bool negative = negativeValue && n != 0;
     std::size_t length = (negative ? 1 : 0) + (wholeDigits == 0 ? 1 : wholeDigits) + 1 + d;
@@ -145,7 +166,7 @@ void layOutScaled(char* out, std::size_t w, bool negativeValue, std::uint64_t n,
         std::memset(out, '*', w);
         return;
     }
-    char* p = digitsBefore(out + w, n % kIntegerPowersOfTen[d], d);
+    char* p = digitsBefore(out + w, fraction, d);
     *--p = '.';
     if (wholeDigits != 0)
         p = digitsBefore(p, whole, wholeDigits);
@@ -174,10 +195,11 @@ void writeFixed(char* out, int width, double value, int decimals) {
     // values, the shortest text is written out and rounded in decimal.
     if (d < kPowersOfTen.size()) {
         const double scaled = std::fabs(value) * kPowersOfTen[d];
-        const double whole = std::floor(scaled);
-        const double part = scaled - whole;
+        // Below 1e12 the integer conversion is the floor, exactly.
+        const std::uint64_t whole = scaled < 1e12 ? static_cast<std::uint64_t>(scaled) : 0;
+        const double part = scaled - static_cast<double>(whole);
         if (scaled < 1e12 && std::fabs(part - 0.5) > 1e-3) {
-            const auto n = static_cast<std::uint64_t>(whole) + (part > 0.5 ? 1 : 0);
+            const auto n = whole + (part > 0.5 ? 1 : 0);
             layOutScaled(out, w, value < 0, n, d);
             return;
         }

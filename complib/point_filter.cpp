@@ -21,7 +21,17 @@ std::size_t significantLength(std::string_view text) {
     return pos == std::string_view::npos ? 1 : pos + 1;
 }
 
-bool filterOn() { return !textEquals(runState().parameters.text(kSwitchEntry), kNoWord); }
+// Asked once per catalogue point: the answer is kept while the parameters stay unchanged.
+bool filterOn() {
+    static std::uint64_t stamp = 0;
+    static bool on = false;
+    const Parameters& parameters = runState().parameters;
+    if (parameters.stamp() != stamp) {
+        on = !textEquals(parameters.text(kSwitchEntry), kNoWord);
+        stamp = parameters.stamp();
+    }
+    return on;
+}
 
 void setSwitch(std::string_view word) { runState().parameters.setText(kSwitchEntry, word); }
 

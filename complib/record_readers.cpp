@@ -25,6 +25,8 @@ bool isTextSeparator(char c) {
 // it) without the padding being scanned once per field.
 struct Fields {
     Fields(std::string_view text, int& at) : line(text), cursor(at), tokensEnd(text.size()) {
+        const std::string_view filler = runState().filler();
+        fillerFirst = filler.empty() ? -1 : static_cast<unsigned char>(filler.front());
         constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
         while (tokensEnd > 0) {
             if (tokensEnd >= 8) {
@@ -45,6 +47,7 @@ struct Fields {
     int& cursor;
     int status = 0;
     std::size_t tokensEnd; // after the last byte that is not a text separator
+    int fillerFirst = -1;  // the filler's first character, looked up once per line
 
     // Text separators are integer separators as well, so this holds for every reader.
     bool onlySeparatorsLeft() const {
@@ -58,7 +61,7 @@ struct Fields {
             cursor = std::max(cursor, static_cast<int>(line.size()) + 1);
             return;
         }
-        _rdatas_(line, field, cursor, status, width);
+        readTextToken(line, field, cursor, status, width, fillerFirst);
     }
     void integer(std::int32_t& value) {
         if (onlySeparatorsLeft()) {
@@ -88,6 +91,13 @@ std::string_view columns(std::string_view line, std::size_t count) {
 
 void readExtras(Fields& fields) {
     RunState& state = runState();
+    // Mostly absent: then all of them are undefined at once.
+    if (fields.onlySeparatorsLeft()) {
+        state.extraReals.fill(kMissingReal);
+        state.extraIntegers.fill(kMissingInteger);
+        fields.status = -1;
+        return;
+    }
     for (double& v : state.extraReals)
         fields.real(v);
     for (std::int32_t& v : state.extraIntegers)

@@ -32,15 +32,6 @@ bool textEquals(std::string_view a, std::string_view b) {
     return trimRight(a) == trimRight(b);
 }
 
-char upperDanish(char c) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b >= 'a' && b <= 'z')
-        return static_cast<char>(b - 32);
-    if (b == 0xE5 || b == 0xE6 || b == 0xF8) // å æ ø
-        return static_cast<char>(b - 32);
-    return c;
-}
-
 void _chrnbl_(std::string_view text, int& first, int& last) {
     first = 1;
     last = 1;

@@ -25,7 +25,13 @@ bool isBlank(std::string_view text);
 // Equal when the shorter text, blank-padded, equals the longer.
 bool textEquals(std::string_view a, std::string_view b);
 // Windows-1252 upper case of a-z and the Danish letters (å æ ø); other bytes unchanged.
-char upperDanish(char c);
+// Inline: the token readers call it for every byte of a text field.
+inline char upperDanish(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    if ((b >= 'a' && b <= 'z') || b == 0xE5 || b == 0xE6 || b == 0xF8) // å æ ø
+        return static_cast<char>(b - 32);
+    return c;
+}
 
 // First and last non-blank positions (1-based); both 1 for a blank or empty text.
 void _chrnbl_(std::string_view text, int& first, int& last);

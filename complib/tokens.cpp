@@ -1,10 +1,13 @@
 #include "complib/tokens.h"
 
+#include "complib/digit_words.h"
 #include "complib/files.h"
 #include "complib/run_state.h"
 #include "complib/text.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -13,8 +16,12 @@ namespace zov::complib {
 
 namespace {
 
+using digit_words::digitsValue;
+using digit_words::leadingDigits;
+using digit_words::wordAt;
+
 bool isDigit(char c) {
-    return c >= '0' && c <= '9';
+    return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0' < 10U;
 }
 
 bool isTextSeparator(char c) {
@@ -30,24 +37,58 @@ char at(std::string_view line, std::size_t i) {
     return i < line.size() ? line[i] : '\0';
 }
 
-// The index of the first byte from `i` on that is not a separator. Catalogue lines are
-// blank-padded to their record length, so runs of eight blanks are passed a word at a time.
-template <bool (*IsSeparator)(char)> std::size_t skipSeparators(std::string_view line, std::size_t i) {
-    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+// Catalogue lines are blank-padded and their fields spaced by runs of blanks, so
+// separators are looked for eight bytes at a time.
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7FULL;
+
+// The high bit of each byte of `word` that is not `c`; exact per byte, as no carry
+// crosses from one byte into the next.
+std::uint64_t bytesOtherThan(std::uint64_t word, unsigned char c) {
+    const std::uint64_t v = word ^ (kOnes * c);
+    return (((v & kLowBits) + kLowBits) | v) & kHighBits;
+}
+
+template <bool IntegerSeparators> bool isSeparator(char c) {
+    return IntegerSeparators ? isIntegerSeparator(c) : isTextSeparator(c);
+}
+
+// The high bit of each byte of `word` that is no separator.
+template <bool IntegerSeparators> std::uint64_t nonSeparatorBytes(std::uint64_t word) {
+    std::uint64_t bytes = bytesOtherThan(word, ' ') & bytesOtherThan(word, ',') & bytesOtherThan(word, '\t');
+    if constexpr (IntegerSeparators)
+        bytes &= bytesOtherThan(word, '/');
+    return bytes;
+}
+
+std::size_t firstMarkedByte(std::uint64_t bytes) {
+    return static_cast<std::size_t>(std::countr_zero(bytes)) / 8;
+}
+
+// The index of the first byte from `i` on that is not a separator, or the line's length.
+template <bool IntegerSeparators> [[gnu::always_inline]] inline std::size_t skipSeparators(std::string_view line, std::size_t i) {
     const std::size_t n = line.size();
-    while (i < n) {
-        if (n - i >= 8) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, line.data() + i, 8);
-            if (word == kBlanks) {
-                i += 8;
-                continue;
-            }
-        }
-        if (!IsSeparator(line[i]))
-            break;
-        ++i;
+    for (; i < n && n - i >= 8; i += 8) {
+        const std::uint64_t bytes = nonSeparatorBytes<IntegerSeparators>(wordAt(line.data() + i));
+        if (bytes != 0)
+            return i + firstMarkedByte(bytes);
     }
+    while (i < n && isSeparator<IntegerSeparators>(line[i]))
+        ++i;
+    return i;
+}
+
+// The index of the first separator from `i` on, or the line's length.
+template <bool IntegerSeparators> [[gnu::always_inline]] inline std::size_t findSeparator(std::string_view line, std::size_t i) {
+    const std::size_t n = line.size();
+    for (; i < n && n - i >= 8; i += 8) {
+        const std::uint64_t bytes = ~nonSeparatorBytes<IntegerSeparators>(wordAt(line.data() + i)) & kHighBits;
+        if (bytes != 0)
+            return i + firstMarkedByte(bytes);
+    }
+    while (i < n && !isSeparator<IntegerSeparators>(line[i]))
+        ++i;
     return i;
 }
 
@@ -60,6 +101,25 @@ int columnOf(std::size_t index) {
     return static_cast<int>(index + 1);
 }
 
+// The decimal digits' place values as the real reader has always found them: 0.1
+// multiplied into 1 once per digit. A table gives the same doubles without the chain.
+constexpr std::size_t kPlaceValues = 32;
+const std::array<double, kPlaceValues> placeValues = [] {
+    std::array<double, kPlaceValues> values{};
+    double power = 1;
+    for (double& v : values) {
+        power *= 0.1;
+        v = power;
+    }
+    return values;
+}();
+
+constexpr std::uint64_t kPowersOfTen[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// Below this a whole part is summed in an integer: 10 * value + digit then stays under
+// 2^53, where the double sum is exact too and so the same.
+constexpr std::uint64_t kExactWhole = (std::uint64_t{1} << 53) / 10 - 1;
+
 } // namespace
 
 void _rdrec_(int channel, std::string& line, int& code, int& status, std::size_t lineLength) {
@@ -71,8 +131,10 @@ void _rdrec_(int channel, std::string& line, int& code, int& status, std::size_t
         return;
     }
     status = 0;
-    line.assign(physical, 0, std::min(physical.size(), lineLength));
-    line.resize(lineLength, ' ');
+    const std::size_t kept = std::min(physical.size(), lineLength);
+    line.resize(lineLength);
+    std::memcpy(line.data(), physical.data(), kept);
+    std::memset(line.data() + kept, ' ', lineLength - kept);
     // The code is read from the first 80 columns; the blanks that would pad a shorter
     // line change no token, so the line itself is searched.
     const std::string_view work = std::string_view(physical).substr(0, std::min<std::size_t>(physical.size(), 80));
@@ -82,36 +144,40 @@ void _rdrec_(int channel, std::string& line, int& code, int& status, std::size_t
     _rditas_(work, value, cursor, tokenStatus);
     code = value;
     const std::size_t blankTo = std::min<std::size_t>(static_cast<std::size_t>(std::min(cursor, 80)), line.size());
-    for (std::size_t i = 0; i < blankTo; ++i)
-        line[i] = ' ';
+    std::memset(line.data(), ' ', blankTo);
     if (tokenStatus != 0)
         code = 8;
 }
 
 void _rdatas_(std::string_view line, std::string& field, int& cursor, int& status,
               std::size_t fieldLength) {
+    const std::string_view filler = runState().filler();
+    readTextToken(line, field, cursor, status, fieldLength,
+                  filler.empty() ? -1 : static_cast<unsigned char>(filler.front()));
+}
+
+void readTextToken(std::string_view line, std::string& field, int& cursor, int& status, std::size_t fieldLength,
+                   int fillerFirst) {
     status = 0;
     const std::size_t n = line.size();
-    std::size_t i = skipSeparators<isTextSeparator>(line, startIndex(cursor));
+    std::size_t i = skipSeparators<false>(line, startIndex(cursor));
     cursor = columnOf(i);
     if (i >= n) {
         field.assign(fieldLength, ' ');
         status = -1;
         return;
     }
-    const std::string_view filler = runState().filler();
     const char next = at(line, i + 1);
-    if (!filler.empty() && line[i] == filler.front() && (next == ' ' || next == '\0'))
+    if (static_cast<unsigned char>(line[i]) == fillerFirst && (next == ' ' || next == '\0'))
         status = 1;
-    std::size_t end = i;
-    while (end < n && !isTextSeparator(line[end]))
-        ++end;
+    const std::size_t end = findSeparator<false>(line, i);
     // Into the caller's string, whose capacity is reused: no temporary per field.
     const std::size_t taken = std::min(end - i, fieldLength);
-    field.assign(line.data() + i, taken);
-    field.resize(fieldLength, ' ');
+    field.resize(fieldLength);
+    char* out = field.data();
     for (std::size_t k = 0; k < taken; ++k)
-        field[k] = upperDanish(field[k]);
+        out[k] = upperDanish(line[i + k]);
+    std::memset(out + taken, ' ', fieldLength - taken);
     cursor = columnOf(end);
 }
 
@@ -119,7 +185,7 @@ void _rditas_(std::string_view line, std::int32_t& value, int& cursor, int& stat
     value = 0;
     status = 0;
     const std::size_t n = line.size();
-    std::size_t i = skipSeparators<isIntegerSeparator>(line, startIndex(cursor));
+    std::size_t i = skipSeparators<true>(line, startIndex(cursor));
     if (i >= n) {
         status = -1;
         value = kMissingInteger;
@@ -128,8 +194,7 @@ void _rditas_(std::string_view line, std::int32_t& value, int& cursor, int& stat
     auto notNumber = [&] {
         status = 1;
         value = kMissingInteger;
-        while (i < n && !isIntegerSeparator(line[i]))
-            ++i;
+        i = findSeparator<true>(line, i);
         cursor = columnOf(i);
     };
     const char first = line[i];
@@ -169,7 +234,7 @@ void _rdrtas_(std::string_view line, double& value, int& cursor, int& status) {
     value = 0;
     status = 0;
     const std::size_t n = line.size();
-    std::size_t i = skipSeparators<isTextSeparator>(line, startIndex(cursor));
+    std::size_t i = skipSeparators<false>(line, startIndex(cursor));
     if (i >= n) {
         status = -1;
         value = kMissingReal;
@@ -178,8 +243,7 @@ void _rdrtas_(std::string_view line, double& value, int& cursor, int& status) {
     auto notNumber = [&] {
         status = 1;
         value = kMissingReal;
-        while (i < n && !isTextSeparator(line[i]))
-            ++i;
+        i = findSeparator<false>(line, i);
         cursor = columnOf(i);
     };
     const char first = line[i];
@@ -200,28 +264,63 @@ void _rdrtas_(std::string_view line, double& value, int& cursor, int& status) {
             return notNumber();
         ++i;
     }
+    // The whole part: up to 15 digits as an integer, eight at a time while the line has
+    // room for a word; the digit loop takes over at the end of a line or past 15 digits.
+    std::uint64_t exactWhole = 0;
     double whole = 0;
+    bool beyondExact = false;
+    std::size_t wholeDigits = 0;
+    while (n - i >= 8 && wholeDigits <= 7) {
+        const std::uint64_t word = wordAt(line.data() + i);
+        const std::size_t count = leadingDigits(word);
+        exactWhole = exactWhole * kPowersOfTen[count] + digitsValue(word, count);
+        wholeDigits += count;
+        i += count;
+        if (count < 8)
+            break;
+    }
     while (i < n) {
         const char ch = line[i];
         if (ch == ' ' || ch == '.' || ch == ',' || ch == '*' || ch == '/' || ch == '\t')
             break;
         if (!isDigit(ch))
             return notNumber();
-        whole = 10 * whole + (ch - '0');
+        if (!beyondExact && exactWhole > kExactWhole) {
+            whole = static_cast<double>(exactWhole);
+            beyondExact = true;
+        }
+        if (beyondExact)
+            whole = 10 * whole + (ch - '0');
+        else
+            exactWhole = 10 * exactWhole + static_cast<std::uint64_t>(ch - '0');
         ++i;
     }
+    if (!beyondExact)
+        whole = static_cast<double>(exactWhole);
     double fraction = 0;
     const char stop = at(line, i);
     if (stop == '.' || stop == '*' || stop == '/') {
         ++i;
         double power = 1;
-        while (i < n) {
+        std::size_t place = 0;
+        // Up to seven decimals from one word (then the loop sees the byte behind them);
+        // each still summed at its place, in order, as the loop would.
+        if (n - i >= 8) {
+            const std::uint64_t word = wordAt(line.data() + i);
+            const std::size_t count = std::min<std::size_t>(leadingDigits(word), 7);
+            for (; place < count; ++place) {
+                power = placeValues[place];
+                fraction += static_cast<int>((word >> (8 * place)) & 0x0F) * power;
+            }
+            i += count;
+        }
+        for (; i < n; ++place) {
             const char ch = line[i];
             if (ch == ' ' || ch == ',' || ch == '*' || ch == '\t')
                 break;
             if (!isDigit(ch))
                 return notNumber();
-            power *= 0.1;
+            power = place < kPlaceValues ? placeValues[place] : power * 0.1;
             fraction += (ch - '0') * power;
             ++i;
         }

@@ -24,6 +24,10 @@ void _rdrec_(int channel, std::string& line, int& code, int& status, std::size_t
 // `fieldLength`. The line's length is `line.size()`.
 void _rdatas_(std::string_view line, std::string& field, int& cursor, int& status,
               std::size_t fieldLength);
+// `_rdatas_` with the filler's first character given (−1: no filler), for the record
+// readers, which take several fields of one line under the same parameters.
+void readTextToken(std::string_view line, std::string& field, int& cursor, int& status, std::size_t fieldLength,
+                   int fillerFirst);
 // Next integer token (separators blank, comma, "/", TAB); −999 when absent or not a number.
 void _rditas_(std::string_view line, std::int32_t& value, int& cursor, int& status);
 // Next real token (separators blank, comma, TAB; "." "*" or "/" as the decimal mark;

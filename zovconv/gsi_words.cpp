@@ -1,5 +1,7 @@
 #include "zovconv/gsi_words.h"
 
+#include "complib/digit_words.h"
+
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -14,35 +16,7 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Eight digit characters at `p` as their number, eight at a time (false when any of
-// them is no digit): the data fields are runs of 8 or 16 digits.
-bool eightDigits(const char* p, std::uint64_t& value) {
-    if constexpr (std::endian::native != std::endian::little) {
-        std::uint64_t v = 0;
-        for (int i = 0; i < 8; ++i) {
-            if (!isDigit(p[i]))
-                return false;
-            v = v * 10 + static_cast<std::uint64_t>(p[i] - '0');
-        }
-        value = v;
-        return true;
-    } else {
-        std::uint64_t v = 0;
-        std::memcpy(&v, p, 8);
-        // Every byte 0x30-0x39: its high nibble 3, and adding 6 does not carry into it.
-        if (((v & 0xF0F0F0F0F0F0F0F0U) | (((v + 0x0606060606060606U) & 0xF0F0F0F0F0F0F0F0U) >> 4)) !=
-            0x3333333333333333U)
-            return false;
-        // The first character is the lowest byte: pairs, then fours, then all eight.
-        v -= 0x3030303030303030U;
-        v = v * 10 + (v >> 8);
-        v = ((v & 0x000000FF000000FFU) * (100 + (1000000ULL << 32)) +
-             ((v >> 16) & 0x000000FF000000FFU) * (1 + (10000ULL << 32))) >>
-            32;
-        value = v;
-        return true;
-    }
-}
+using complib::digit_words::eightDigits;
 
 // Digits with at most one decimal point, at least one digit.
 std::optional<double> decimalNumber(std::string_view digits) {
@@ -272,11 +246,26 @@ void putRight(char* out, std::size_t width, std::string_view text, char blank) {
     std::memcpy(out + (width - text.size()), text.data(), text.size());
 }
 
+constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                          "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                          "8081828384858687888990919293949596979899";
+
+// Eight digits of `value` (below 10^8) in out[0, 8), in 32-bit steps.
+void putEightDigits(char* out, std::uint32_t value) {
+    const std::uint32_t high = value / 10000;
+    const std::uint32_t low = value % 10000;
+    std::memcpy(out, kPairs + 2 * (high / 100), 2);
+    std::memcpy(out + 2, kPairs + 2 * (high % 100), 2);
+    std::memcpy(out + 4, kPairs + 2 * (low / 100), 2);
+    std::memcpy(out + 6, kPairs + 2 * (low % 100), 2);
+}
+
 // `value` in out[0, width), zero-filled; the caller keeps it below 10^width.
 void putDigits(char* out, std::size_t width, std::uint64_t value) {
-    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                                     "8081828384858687888990919293949596979899";
+    for (; width >= 8; value /= 100000000) {
+        width -= 8;
+        putEightDigits(out + width, static_cast<std::uint32_t>(value % 100000000));
+    }
     for (; width >= 2; value /= 100) {
         width -= 2;
         std::memcpy(out + width, kPairs + 2 * (value % 100), 2);
@@ -295,6 +284,16 @@ void putIndex(char* w, int wordIndex) {
 // limit up does not fit.
 constexpr double dataLimit(std::size_t digits) {
     return digits == 8 ? 1e8 : 1e16;
+}
+
+// std::round of a magnitude, without the library call below 2^52, where the whole part
+// and the remainder are exact.
+double roundMagnitude(double x) {
+    if (x < 4503599627370496.0) {
+        const auto whole = static_cast<double>(static_cast<std::uint64_t>(x));
+        return whole + (x - whole >= 0.5 ? 1.0 : 0.0);
+    }
+    return std::round(x);
 }
 
 int checked(int wordIndex, int number) {
@@ -337,7 +336,7 @@ int putDataWord(char* w, WordForm form, int wordIndex, int unit, double value) {
     w[2] = w[3] = w[4] = '.';
     w[5] = static_cast<char>('0' + unit);
     w[6] = value <= 0 ? '-' : '+';
-    const double scaled = std::round(std::fabs(value) * *scale);
+    const double scaled = roundMagnitude(std::fabs(value) * *scale);
     if (!std::isfinite(scaled) || scaled >= dataLimit(data))
         std::memset(w + 7, '*', data);
     else

@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <random>
+#include <string>
+
 using namespace zov::complib;
 
 namespace {
@@ -58,6 +64,68 @@ TEST(FortranFormat, RoundDecimalHalfAwayFromZero) {
     EXPECT_EQ(roundDecimal(-0.5, 0), -1.0);
     EXPECT_EQ(roundDecimal(2.675, 2), 2.68);
     EXPECT_EQ(roundDecimal(0.49999999999999994, 0), 0.0);
+}
+
+// Fw.d by the rule's own words, on strings: the shortest decimal text, rounded half away
+// from zero, laid out right-justified. The formatter proper takes integer shortcuts for
+// most values and must agree with this everywhere.
+std::string fixedByTheRule(double value, int width, int decimals) {
+    const auto w = static_cast<std::size_t>(width);
+    const auto d = static_cast<std::size_t>(std::max(decimals, 0));
+    if (!std::isfinite(value))
+        return std::string(w, '*');
+    std::array<char, 400> text{};
+    const auto end = std::to_chars(text.data(), text.data() + text.size(), std::fabs(value), std::chars_format::fixed).ptr;
+    std::string digits(text.data(), end);
+    const auto point = digits.find('.');
+    std::string whole = digits.substr(0, point);
+    std::string fraction = point == std::string::npos ? "" : digits.substr(point + 1);
+    const bool up = fraction.size() > d && fraction[d] >= '5';
+    fraction.resize(d, '0');
+    std::string all = "0" + whole + fraction;
+    for (std::size_t i = all.size(); up && i-- > 0;) {
+        if (all[i] != '9') {
+            ++all[i];
+            break;
+        }
+        all[i] = '0';
+    }
+    whole = all.substr(0, all.size() - d);
+    fraction = all.substr(all.size() - d);
+    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
+    const bool zero = whole.empty() && fraction.find_first_not_of('0') == std::string::npos;
+    std::string shown = (value < 0 && !zero ? "-" : "") + (whole.empty() ? "0" : whole) + "." + fraction;
+    if (shown.size() > w && whole.empty())
+        shown.erase(shown.find('0'), 1);
+    if (shown.size() > w)
+        return std::string(w, '*');
+    return std::string(w - shown.size(), ' ') + shown;
+}
+
+TEST(FortranFormat, AgreesWithTheRuleOnRandomValues) {
+    std::mt19937_64 random(1216);
+    for (int round = 0; round < 400000; ++round) {
+        const int decimals = static_cast<int>(random() % 10);
+        const int width = 1 + static_cast<int>(random() % 24);
+        double value = 0;
+        switch (random() % 4) {
+        case 0: // coordinates and heights as catalogues hold them
+            value = static_cast<double>(random() % 10000000000) / 1000.0;
+            break;
+        case 1: // ties and near-ties at the rounding place
+            value = (static_cast<double>(random() % 2000000) + 0.5) / std::pow(10.0, decimals);
+            break;
+        case 2: // any magnitude
+            value = std::ldexp(static_cast<double>(random() % (1ULL << 53)), static_cast<int>(random() % 120) - 90);
+            break;
+        default:
+            value = std::nextafter(static_cast<double>(random() % 100000) / 100.0, random() % 2 ? 1e300 : -1e300);
+        }
+        if (random() % 2)
+            value = -value;
+        ASSERT_EQ(formatF(value, width, decimals), fixedByTheRule(value, width, decimals))
+            << std::hexfloat << value << std::defaultfloat << " F" << width << "." << decimals;
+    }
 }
 
 } // namespace

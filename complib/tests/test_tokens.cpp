@@ -4,11 +4,18 @@
 // buffers).
 
 #include "capture.h"
+#include "complib/missing_values.h"
+#include "complib/run_state.h"
+#include "complib/text.h"
 #include "complib/tokens.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <memory>
+#include <random>
 
 using namespace zov::complib;
 using namespace zov::complib::testing;
@@ -185,6 +192,231 @@ TEST(TokenReaders, Texts) {
         EXPECT_EQ(field, c.field) << c.line;
         EXPECT_EQ(status, c.status) << c.line;
         EXPECT_EQ(cursor, c.cursorAfter) << c.line;
+    }
+}
+
+// The token readers written the plain way, a byte at a time and the real summed in
+// doubles digit by digit: the readers proper pass blanks by the word, sum whole parts in
+// integers and take place values from a table, and must agree with these on every line,
+// to the bit of every value.
+namespace plain {
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isText(char c) {
+    return c == ' ' || c == ',' || c == '\t';
+}
+bool isInteger(char c) {
+    return isText(c) || c == '/';
+}
+char at(std::string_view line, std::size_t i) {
+    return i < line.size() ? line[i] : '\0';
+}
+std::size_t start(int cursor) {
+    return cursor > 1 ? static_cast<std::size_t>(cursor - 1) : 0;
+}
+
+void text(std::string_view line, std::string& field, int& cursor, int& status, std::size_t width) {
+    status = 0;
+    const std::size_t n = line.size();
+    std::size_t i = start(cursor);
+    while (i < n && isText(line[i]))
+        ++i;
+    cursor = static_cast<int>(i + 1);
+    if (i >= n) {
+        field.assign(width, ' ');
+        status = -1;
+        return;
+    }
+    const std::string_view filler = runState().filler();
+    const char next = at(line, i + 1);
+    if (!filler.empty() && line[i] == filler.front() && (next == ' ' || next == '\0'))
+        status = 1;
+    std::size_t end = i;
+    while (end < n && !isText(line[end]))
+        ++end;
+    field.assign(line.substr(i, std::min(end - i, width)));
+    for (char& c : field)
+        c = upperDanish(c);
+    field.resize(width, ' ');
+    cursor = static_cast<int>(end + 1);
+}
+
+void integer(std::string_view line, std::int32_t& value, int& cursor, int& status) {
+    value = 0;
+    status = 0;
+    const std::size_t n = line.size();
+    std::size_t i = start(cursor);
+    while (i < n && isInteger(line[i]))
+        ++i;
+    if (i >= n) {
+        status = -1;
+        value = kMissingInteger;
+        return;
+    }
+    auto notNumber = [&] {
+        status = 1;
+        value = kMissingInteger;
+        while (i < n && !isInteger(line[i]))
+            ++i;
+        cursor = static_cast<int>(i + 1);
+    };
+    if (!(line[i] == '+' || line[i] == '-' || line[i] == '.' || isDigit(line[i])))
+        return notNumber();
+    cursor = static_cast<int>(i + 1);
+    bool negative = false;
+    if (line[i] == '-') {
+        if (!isDigit(at(line, i + 1)))
+            return notNumber();
+        negative = true;
+        ++i;
+    }
+    if (line[i] == '+') {
+        if (!isDigit(at(line, i + 1)))
+            return notNumber();
+        ++i;
+    }
+    std::int64_t digits = 0;
+    for (; i < n; ++i) {
+        const char ch = line[i];
+        if (ch == ' ' || ch == '.' || ch == ',' || ch == '*' || ch == '\t' || ch == '/')
+            break;
+        if (!isDigit(ch))
+            return notNumber();
+        digits = 10 * digits + (ch - '0');
+        if (digits > std::numeric_limits<std::int32_t>::max())
+            return notNumber();
+    }
+    value = static_cast<std::int32_t>(negative ? -digits : digits);
+    cursor = static_cast<int>(i + 1);
+}
+
+void real(std::string_view line, double& value, int& cursor, int& status) {
+    value = 0;
+    status = 0;
+    const std::size_t n = line.size();
+    std::size_t i = start(cursor);
+    while (i < n && isText(line[i]))
+        ++i;
+    if (i >= n) {
+        status = -1;
+        value = kMissingReal;
+        return;
+    }
+    auto notNumber = [&] {
+        status = 1;
+        value = kMissingReal;
+        while (i < n && !isText(line[i]))
+            ++i;
+        cursor = static_cast<int>(i + 1);
+    };
+    if (!(line[i] == '+' || line[i] == '-' || line[i] == '.' || isDigit(line[i])))
+        return notNumber();
+    cursor = static_cast<int>(i + 1);
+    bool negative = false;
+    if (line[i] == '-') {
+        const char next = at(line, i + 1);
+        if (next == '-' || next == ' ' || next == ',' || next == '*' || next == '\t' || next == '\0')
+            return notNumber();
+        negative = true;
+        ++i;
+    }
+    if (at(line, i) == '+') {
+        const char next = at(line, i + 1);
+        if (next == '+' || next == ' ' || next == ',' || next == '\t' || next == '\0')
+            return notNumber();
+        ++i;
+    }
+    double whole = 0;
+    for (; i < n; ++i) {
+        const char ch = line[i];
+        if (ch == ' ' || ch == '.' || ch == ',' || ch == '*' || ch == '/' || ch == '\t')
+            break;
+        if (!isDigit(ch))
+            return notNumber();
+        whole = 10 * whole + (ch - '0');
+    }
+    double fraction = 0;
+    const char stop = at(line, i);
+    if (stop == '.' || stop == '*' || stop == '/') {
+        ++i;
+        double power = 1;
+        for (; i < n; ++i) {
+            const char ch = line[i];
+            if (ch == ' ' || ch == ',' || ch == '*' || ch == '\t')
+                break;
+            if (!isDigit(ch))
+                return notNumber();
+            power *= 0.1;
+            fraction += (ch - '0') * power;
+        }
+    }
+    value = whole + fraction + 1e-13;
+    if (negative)
+        value = -value;
+    cursor = static_cast<int>(i + 1);
+}
+
+} // namespace plain
+
+// Lines built from the bytes that steer the readers, with blank runs of every length
+// across word boundaries, long digit runs past 2^53 and past the place-value table, and
+// cursors before, inside and beyond the line.
+TEST(TokenReaders, AgreeWithThePlainReadersOnRandomLines) {
+    freshRunState();
+    std::mt19937_64 random(20261216);
+    const std::string steering = " ,\t/*.+-0123456789aZ\xE6\xE5\xF8#";
+    auto piece = [&](std::string& line) {
+        switch (random() % 7) {
+        case 0:
+            line.append(random() % 20, ' ');
+            break;
+        case 1:
+            for (std::size_t k = random() % 45; k > 0; --k)
+                line += static_cast<char>('0' + random() % 10);
+            break;
+        case 2:
+            line += std::to_string(random() % 100000000) + "." + std::to_string(random() % 100000);
+            break;
+        case 3: // places so small that only a fraction of zeros shows them
+            line += "0." + std::string(random() % 50, '0') + std::to_string(random() % 1000);
+            break;
+        default:
+            line += steering[random() % steering.size()];
+        }
+    };
+    std::string line, expectedText, actualText;
+    for (int round = 0; round < 200000; ++round) {
+        line.clear();
+        for (std::size_t k = random() % 14; k > 0; --k)
+            piece(line);
+        const ExactLine exact(line);
+        const int start = static_cast<int>(random() % (line.size() + 4)) - 1;
+        int expectedCursor = start, actualCursor = start, expectedStatus = 7, actualStatus = 7;
+
+        double expectedReal = 0, actualReal = 0;
+        plain::real(exact.view(), expectedReal, expectedCursor, expectedStatus);
+        _rdrtas_(exact.view(), actualReal, actualCursor, actualStatus);
+        ASSERT_EQ(std::memcmp(&expectedReal, &actualReal, sizeof(double)), 0) << '"' << line << "\" from " << start;
+        ASSERT_EQ(expectedCursor, actualCursor) << '"' << line << "\" from " << start;
+        ASSERT_EQ(expectedStatus, actualStatus) << '"' << line << "\" from " << start;
+
+        expectedCursor = actualCursor = start;
+        std::int32_t expectedInteger = 0, actualInteger = 0;
+        plain::integer(exact.view(), expectedInteger, expectedCursor, expectedStatus);
+        _rditas_(exact.view(), actualInteger, actualCursor, actualStatus);
+        ASSERT_EQ(expectedInteger, actualInteger) << '"' << line << "\" from " << start;
+        ASSERT_EQ(expectedCursor, actualCursor) << '"' << line << "\" from " << start;
+        ASSERT_EQ(expectedStatus, actualStatus) << '"' << line << "\" from " << start;
+
+        expectedCursor = actualCursor = start;
+        const std::size_t width = random() % 14;
+        plain::text(exact.view(), expectedText, expectedCursor, expectedStatus, width);
+        _rdatas_(exact.view(), actualText, actualCursor, actualStatus, width);
+        ASSERT_EQ(expectedText, actualText) << '"' << line << "\" from " << start;
+        ASSERT_EQ(expectedCursor, actualCursor) << '"' << line << "\" from " << start;
+        ASSERT_EQ(expectedStatus, actualStatus) << '"' << line << "\" from " << start;
     }
 }
 

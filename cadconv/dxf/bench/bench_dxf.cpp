@@ -128,6 +128,7 @@ void DxfToCatalogue(benchmark::State& state) {
         ratio.floor(drawing, catalogue);
     }
     ratio.report(state);
+    ratio.reportSides(state);
     state.SetBytesProcessed(state.iterations() * static_cast<long>(fs::file_size(drawing)));
 }
 BENCHMARK(DxfToCatalogue)->Unit(benchmark::kMillisecond);

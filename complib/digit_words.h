@@ -1,0 +1,57 @@
+#pragma once
+// Decimal digits eight bytes at a time. Catalogue lines and instrument records are
+// mostly runs of digits and blanks; reading them a word at a time instead of a byte at a
+// time is what keeps the readers near the speed of the disk.
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace zov::complib::digit_words {
+
+// Eight bytes from `p`, the first in the lowest byte on every machine.
+inline std::uint64_t wordAt(const char* p) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    if constexpr (std::endian::native == std::endian::big)
+        word = __builtin_bswap64(word);
+    return word;
+}
+
+// How many of the word's bytes, from the first, are digits (0-8).
+inline std::size_t leadingDigits(std::uint64_t word) {
+    // A digit byte XOR '0' is 0-9: a zero high nibble, and a low nibble that does not
+    // carry when 6 is added. The nibble sums stay inside their byte.
+    const std::uint64_t t = word ^ 0x3030303030303030U;
+    const std::uint64_t notDigit =
+        (t & 0xF0F0F0F0F0F0F0F0U) | (((t & 0x0F0F0F0F0F0F0F0FU) + 0x0606060606060606U) & 0xF0F0F0F0F0F0F0F0U);
+    // The high bit of each byte that is not zero, exact per byte.
+    const std::uint64_t marked = (((notDigit & 0x7F7F7F7F7F7F7F7FU) + 0x7F7F7F7F7F7F7F7FU) | notDigit) & 0x8080808080808080U;
+    return marked == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(marked)) / 8;
+}
+
+// The number written by the word's first `count` bytes (0-8), which are digits.
+inline std::uint64_t digitsValue(std::uint64_t word, std::size_t count) {
+    if (count == 0)
+        return 0;
+    // The digits moved to the top, so the bytes behind them fall off and zeros lead;
+    // then pairs, fours and all eight are summed with the first digit the highest.
+    std::uint64_t v = (word & 0x0F0F0F0F0F0F0F0FU) << (8 * (8 - count));
+    v = (v * 10) + (v >> 8);
+    v = (((v & 0x000000FF000000FFU) * (100 + (1000000ULL << 32))) +
+         (((v >> 16) & 0x000000FF000000FFU) * (1 + (10000ULL << 32)))) >>
+        32;
+    return v;
+}
+
+// Eight digits at `p` as their number; false when any of them is no digit.
+inline bool eightDigits(const char* p, std::uint64_t& value) {
+    const std::uint64_t word = wordAt(p);
+    if (leadingDigits(word) != 8)
+        return false;
+    value = digitsValue(word, 8);
+    return true;
+}
+
+} // namespace zov::complib::digit_words
