@@ -26,7 +26,9 @@ std::string_view leftJustified(std::string_view text) {
 // costs more than formatting it. Lines are separated by CR LF; the last one gets its
 // end from `writeLine`.
 struct Pending {
-    static constexpr std::size_t kSize = 32 * 1024;
+    // Larger than the channel's own buffer, so that most of a block goes to the file
+    // without being copied once more.
+    static constexpr std::size_t kSize = 256 * 1024;
     static constexpr std::size_t kFlushAt = kSize - 84; // room for one more line of 80
     char bytes[kSize];
     std::size_t used = 0;
@@ -200,8 +202,18 @@ struct LastReal {
 
 std::array<LastReal, 100> lastReals;
 
+// A value not written under its group code just before: laid out once.
+[[gnu::noinline]] void layOutReal(LastReal& last, int groupCode, double value, int width, std::uint64_t bits) {
+    RealField field;
+    const std::string_view text = dxfLine(dxfRealIn(field, value, width));
+    const char* end = putLine(putGroupCode(last.lines, groupCode), text);
+    last.size = static_cast<std::uint8_t>(end - last.lines);
+    last.bits = bits;
+    last.width = width;
+}
+
 void writeReal(int groupCode, double value, int width) {
-    if (groupCode < 0 || groupCode >= static_cast<int>(lastReals.size())) {
+    if (groupCode < 0 || groupCode >= static_cast<int>(lastReals.size())) [[unlikely]] {
         RealField field;
         writeGroup(groupCode, dxfLine(dxfRealIn(field, value, width)));
         return;
@@ -209,14 +221,8 @@ void writeReal(int groupCode, double value, int width) {
     LastReal& last = lastReals[static_cast<std::size_t>(groupCode)];
     std::uint64_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
-    if (last.width != width || last.bits != bits) {
-        RealField field;
-        const std::string_view text = dxfLine(dxfRealIn(field, value, width));
-        const char* end = putLine(putGroupCode(last.lines, groupCode), text);
-        last.size = static_cast<std::uint8_t>(end - last.lines);
-        last.bits = bits;
-        last.width = width;
-    }
+    if (last.width != width || last.bits != bits)
+        layOutReal(last, groupCode, value, width, bits);
     // The whole array in one fixed-size copy, cheaper than a copy of the bytes in use;
     // the bytes past them are overwritten by the next line.
     char* out = room(sizeof last.lines);
