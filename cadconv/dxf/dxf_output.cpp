@@ -136,11 +136,12 @@ bool sixDecimals(RealField& field, double value, int width, std::string_view& te
     const double scaled = std::fabs(value) * 1e6;
     if (!(scaled < 1e12))
         return false;
-    const double whole = std::floor(scaled);
-    const double part = scaled - whole;
+    // Truncation is the floor of a product that is not negative and below 2^63.
+    const auto truncated = static_cast<std::uint64_t>(scaled);
+    const double part = scaled - static_cast<double>(truncated);
     if (std::fabs(part - 0.5) <= 1e-3)
         return false;
-    const std::uint64_t n = static_cast<std::uint64_t>(whole) + (part > 0.5 ? 1 : 0);
+    const std::uint64_t n = truncated + (part > 0.5 ? 1 : 0);
     if (n >= 1000000000000ULL)
         return false;
     // Six digits either side of the point, laid out a pair at a time.
