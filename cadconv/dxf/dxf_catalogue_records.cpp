@@ -144,7 +144,8 @@ KeptRecords::~KeptRecords() {
 
 std::size_t KeptRecords::bytes() const {
     const Storage& kept = storage();
-    return m_blocksInUse * kBlockBytes + kept.texts.size() + kept.labels.size() * sizeof(PointLabel);
+    // The records kept; the block being filled may hold up to kBlockBytes more.
+    return m_size * sizeof(Entry) + kept.texts.size() + kept.labels.size() * sizeof(PointLabel);
 }
 
 // Leaves at most kRetainedBytes for the next run, empty.

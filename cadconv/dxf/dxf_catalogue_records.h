@@ -69,8 +69,8 @@ public:
     static constexpr std::size_t kDefaultLimit = 64u << 20;
     static constexpr std::size_t kRetainedBytes = 16u << 20;
 
-    // The bound of every later run (bytes); tests set a small one to reach the
-    // re-reading of the catalogue.
+    // The bound of every later run on the bytes of the records kept; tests set a small
+    // one to reach the re-reading of the catalogue.
     static void setLimit(std::size_t bytes);
     static std::size_t limit();
 
