@@ -71,7 +71,7 @@ std::string_view _dxf_style_(std::int32_t style) {
     return style >= 0 && style <= 8 ? names[static_cast<std::size_t>(style)] : names[0];
 }
 
-void _wr_ele_hdr_(std::string_view entity) {
+void _wr_ele_hdr_(std::string_view entity, std::string_view subclass) {
     ExportState& s = exportState();
     // Entities in a row mostly share their symbology: its lines are laid out once.
     ExportState::EntityStart& start = s.entityStart;
@@ -90,7 +90,7 @@ void _wr_ele_hdr_(std::string_view entity) {
         start.colour = s.current.colour;
         start.valid = true;
     }
-    writeEntityStart(entity, start.lines);
+    writeEntityStart(entity, start.lines, subclass);
 }
 
 void _wr_coord10_(double x, double y, double height) {
@@ -102,14 +102,12 @@ void _wr_coord11_(double x, double y, double height) {
 }
 
 void _wdxf_symbol_(double x, double y, double height) {
-    _wr_ele_hdr_("POINT");
-    _wrdxf_block_("100\r\nAcDbPoint\r\n");
+    _wr_ele_hdr_("POINT", "100\r\nAcDbPoint\r\n");
     _wr_coord10_(x, y, height);
 }
 
 void _wr_line_(const Vertex& a, const Vertex& b) {
-    _wr_ele_hdr_("LINE");
-    _wrdxf_block_("100\r\nAcDbLine\r\n");
+    _wr_ele_hdr_("LINE", "100\r\nAcDbLine\r\n");
     _wr_coord10_(a.x, a.y, a.height);
     _wr_coord11_(b.x, b.y, b.height);
 }
@@ -143,15 +141,13 @@ void _wdxf_str_(const std::vector<Vertex>& vertices, bool closed) {
 }
 
 void _wdxf_cir_(double x, double y, double height, double radius) {
-    _wr_ele_hdr_("CIRCLE");
-    _wrdxf_block_("100\r\nAcDbCircle\r\n");
+    _wr_ele_hdr_("CIRCLE", "100\r\nAcDbCircle\r\n");
     _wr_coord10_(x, y, height);
     _wr_dxf_real15_(40, radius * exportState().scale);
 }
 
 void _wdxf_arc_(double x, double y, double height, double radius, double start, double end) {
-    _wr_ele_hdr_("ARC");
-    _wrdxf_block_("100\r\nAcDbCircle\r\n");
+    _wr_ele_hdr_("ARC", "100\r\nAcDbCircle\r\n");
     _wr_coord10_(x, y, height);
     _wr_dxf_real15_(40, radius * exportState().scale);
     _wrdxf_block_("100\r\nAcDbArc\r\n");
@@ -161,8 +157,7 @@ void _wdxf_arc_(double x, double y, double height, double radius, double start, 
 
 void _wdxf_text_(double x, double y, double height) {
     const ExportState& s = exportState();
-    _wr_ele_hdr_("TEXT");
-    _wrdxf_block_("100\r\nAcDbText\r\n");
+    _wr_ele_hdr_("TEXT", "100\r\nAcDbText\r\n");
     _wr_coord10_(x, y, height);
     _wr_dxf_real15_(40, s.current.textHeight * 0.01);
     _wr_dxf_chr_(1, trimRight(s.text));

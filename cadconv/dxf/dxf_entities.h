@@ -21,7 +21,9 @@ std::string _conv_level_();
 // Line type of a style 0-8; any other style is written CONTINUOUS.
 std::string_view _dxf_style_(std::int32_t style);
 
-void _wr_ele_hdr_(std::string_view entity);
+// The common start of an entity; `subclass`, lines laid out as the writer lays them
+// out (each ended by CR LF), follows it in the same copy.
+void _wr_ele_hdr_(std::string_view entity, std::string_view subclass = {});
 void _wr_coord10_(double x, double y, double height);
 void _wr_coord11_(double x, double y, double height);
 void _wdxf_symbol_(double x, double y, double height);

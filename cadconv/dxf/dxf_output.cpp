@@ -268,17 +268,22 @@ void _wrdxf_block_(std::string_view block) {
         flushPending();
 }
 
-void writeEntityStart(std::string_view entity, std::string_view block) {
+void writeEntityStart(std::string_view entity, std::string_view block, std::string_view more) {
     const std::string_view name = dxfLine(entity);
-    if (block.size() > Pending::kSize / 2) {
+    if (block.size() + more.size() > Pending::kSize / 2) {
         writeGroup(0, name);
         _wrdxf_block_(block);
+        _wrdxf_block_(more);
         return;
     }
-    char* out = room(5 + name.size() + 2 + block.size());
+    char* out = room(5 + name.size() + 2 + block.size() + more.size());
     out = putLine(putGroupCode(out, 0), name);
-    std::memcpy(out, block.data(), block.size());
-    commit(out + block.size());
+    for (const std::string_view lines : {block, more}) {
+        if (!lines.empty())
+            std::memcpy(out, lines.data(), lines.size());
+        out += lines.size();
+    }
+    commit(out);
 }
 
 void flushDxf() {

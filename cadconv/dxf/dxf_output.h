@@ -27,8 +27,8 @@ void discardDxf();
 void appendDxfGroup(std::string& block, int groupCode, std::string_view text);
 void _wrdxf_block_(std::string_view block);
 
-// The group-0 lines that name an entity, then such a block, in one copy.
-void writeEntityStart(std::string_view entity, std::string_view block);
+// The group-0 lines that name an entity, then two such blocks, in one copy.
+void writeEntityStart(std::string_view entity, std::string_view block, std::string_view more = {});
 
 // A real as F`width`.6, left-justified; a value too wide for the field in full.
 std::string dxfReal(double value, int width);
