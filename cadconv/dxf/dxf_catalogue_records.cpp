@@ -112,7 +112,8 @@ void readCatalogueRecord(std::string_view line, int kind, bool withLabel, Catalo
     }
     double size = 0;
     std::int32_t justification = 0;
-    _rtext_(line, cursor, record.code, record.x, record.y, record.third, size, justification, record.text);
+    _rtext_(line, cursor, record.code, record.x, record.y, record.third, size, justification,
+            record.text);
     record.passes = true;
 }
 

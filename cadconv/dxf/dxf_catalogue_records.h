@@ -19,18 +19,18 @@ namespace zov::cadconv::dxf {
 // not checked), texts at the readers' widths.
 struct CatalogueRecord {
     bool point = false;
-    std::string number;   // point number, 12 characters (points)
-    std::string code;     // 10 characters, as the point filter left it
-    std::string text;     // 80 characters (texts)
+    std::string number; // point number, 12 characters (points)
+    std::string code;   // 10 characters, as the point filter left it
+    std::string text;   // 80 characters (texts)
     double x = 0, y = 0;
-    double third = 0;     // height of a point, rotation of a text
-    bool passes = true;   // the point passes the filter; texts are not filtered
+    double third = 0;   // height of a point, rotation of a text
+    bool passes = true; // the point passes the filter; texts are not filtered
 
     // The label a point gets in the number and height texts, which see its first 80
     // columns only. Almost every line ends by column 80: then the label is the record.
     enum class Label : std::uint8_t { AsRecord, Own, None };
     Label label = Label::AsRecord;
-    PointLabel ownLabel;  // Own: read from the first 80 columns, turned
+    PointLabel ownLabel; // Own: read from the first 80 columns, turned
 };
 
 // A record as the entity pass reads it, from a CatalogueRecord or from those kept;
@@ -41,7 +41,7 @@ struct RecordView {
     double x = 0, y = 0, third = 0;
     bool passes = true;
     CatalogueRecord::Label label = CatalogueRecord::Label::AsRecord;
-    const PointLabel* ownLabel = nullptr;  // for Label::Own
+    const PointLabel* ownLabel = nullptr; // for Label::Own
 };
 
 RecordView viewOf(const CatalogueRecord& record);
@@ -62,8 +62,8 @@ void readCatalogueRecord(std::string_view line, int kind, bool withLabel, Catalo
 
 // The records kept between the range pass and the entity pass, compactly, in blocks
 // that are never moved. One run keeps records at a time. The blocks stay, up to a
-// bound, for the next run: memory the process has not touched before costs more to
-// take in than the records cost to read.
+// bound, for the next run: memory the process has not touched yet costs a page fault
+// per page, on some machines more than reading the records again.
 class KeptRecords {
 public:
     static constexpr std::size_t kDefaultLimit = 64u << 20;
@@ -89,7 +89,7 @@ private:
     static constexpr std::size_t kNumberWidth = 12, kCodeWidth = 10;
     struct Entry {
         double x, y, third;
-        std::uint32_t extraAt;  // the text, or the own label, in texts or labels
+        std::uint32_t extraAt; // the text, or the own label, in texts or labels
         char number[kNumberWidth];
         char code[kCodeWidth];
         std::uint8_t numberSize, codeSize, textSize;
@@ -100,7 +100,7 @@ private:
     static constexpr std::size_t kBlockBytes = kBlockEntries * sizeof(Entry);
 
     struct Storage {
-        std::vector<std::vector<Entry>> blocks;  // each reserved to kBlockEntries
+        std::vector<std::vector<Entry>> blocks; // each reserved to kBlockEntries
         std::string texts;
         std::vector<PointLabel> labels;
     };

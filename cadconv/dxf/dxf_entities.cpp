@@ -127,9 +127,11 @@ void _wdxf_str_(const std::vector<Vertex>& vertices, bool closed) {
     _wr_ele_hdr_("POLYLINE");
     _wrdxf_block_(heights ? "100\r\nAcDb3dPolyline\r\n" : "100\r\nAcDb2dPolyline\r\n");
     _wrdxf_block_(" 66\r\n1\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n0.0\r\n");
-    _wrdxf_block_(heights ? (closed ? " 70\r\n9\r\n" : " 70\r\n8\r\n") : (closed ? " 70\r\n1\r\n" : " 70\r\n0\r\n"));
-    const std::string_view vertexClass = heights ? "100\r\nAcDbVertex\r\n100\r\nAcDb3dPolylineVertex\r\n"
-                                                 : "100\r\nAcDbVertex\r\n100\r\nAcDb2dVertex\r\n";
+    _wrdxf_block_(heights ? (closed ? " 70\r\n9\r\n" : " 70\r\n8\r\n")
+                          : (closed ? " 70\r\n1\r\n" : " 70\r\n0\r\n"));
+    const std::string_view vertexClass =
+        heights ? "100\r\nAcDbVertex\r\n100\r\nAcDb3dPolylineVertex\r\n"
+                : "100\r\nAcDbVertex\r\n100\r\nAcDb2dVertex\r\n";
     for (const Vertex& v : vertices) {
         _wr_ele_hdr_("VERTEX");
         _wrdxf_block_(vertexClass);

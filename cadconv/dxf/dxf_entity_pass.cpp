@@ -78,7 +78,8 @@ int slotOfKey(const std::string& key) {
 
 class EntityPass {
 public:
-    EntityPass(std::vector<PointLabel>* labels, const KeptRecords* kept) : m_labels(labels), m_kept(kept) {}
+    EntityPass(std::vector<PointLabel>* labels, const KeptRecords* kept)
+        : m_labels(labels), m_kept(kept) {}
     void run();
 
 private:
@@ -94,9 +95,9 @@ private:
     bool m_end = false;
     std::string m_line; // the catalogue line, one buffer for the whole pass
     std::vector<PointLabel>* m_labels = nullptr;
-    const KeptRecords* m_kept = nullptr;  // null: the catalogue is read again
+    const KeptRecords* m_kept = nullptr; // null: the catalogue is read again
     std::size_t m_nextKept = 0;
-    CatalogueRecord m_read;  // the catalogue's record, one set of buffers for the whole pass
+    CatalogueRecord m_read; // the catalogue's record, one set of buffers for the whole pass
 };
 
 // The label of a point record as its first 80 columns give it.

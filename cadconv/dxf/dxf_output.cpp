@@ -124,9 +124,10 @@ void writeGroup(int groupCode, std::string_view value) {
 
 using RealField = std::array<char, 64>;
 
-constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                               "8081828384858687888990919293949596979899";
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 
 // A real with six decimals as Fw.6 writes it, left-justified, for the values of a
 // drawing: |value|·10^6 below 10^12 and not within 10^-3 of a rounding tie. Then the
@@ -147,8 +148,10 @@ bool sixDecimals(RealField& field, double value, int width, std::string_view& te
     // Six digits either side of the point, laid out a pair at a time.
     const auto integer = static_cast<std::uint32_t>(n / 1000000);
     const auto fraction = static_cast<std::uint32_t>(n % 1000000);
-    char digits[24] = {};  // 13 in use; the rest lets one fixed-size copy take them
-    auto pair = [](char* at, std::uint32_t twoDigits) { std::memcpy(at, kDigitPairs + 2 * twoDigits, 2); };
+    char digits[24] = {}; // 13 in use; the rest lets one fixed-size copy take them
+    auto pair = [](char* at, std::uint32_t twoDigits) {
+        std::memcpy(at, kDigitPairs + 2 * twoDigits, 2);
+    };
     pair(digits, integer / 10000);
     pair(digits + 2, integer / 100 % 100);
     pair(digits + 4, integer % 100);
@@ -156,7 +159,7 @@ bool sixDecimals(RealField& field, double value, int width, std::string_view& te
     pair(digits + 7, fraction / 10000);
     pair(digits + 9, fraction / 100 % 100);
     pair(digits + 11, fraction % 100);
-    const std::size_t shown = integer >= 100000 ? 6
+    const std::size_t shown = integer >= 100000  ? 6
                               : integer >= 10000 ? 5
                               : integer >= 1000  ? 4
                               : integer >= 100   ? 3
@@ -169,7 +172,7 @@ bool sixDecimals(RealField& field, double value, int width, std::string_view& te
     char* p = field.data();
     if (negative)
         *p++ = '-';
-    std::memcpy(p, digits + 6 - shown, 16);  // what it copies past the digits is never read
+    std::memcpy(p, digits + 6 - shown, 16); // what it copies past the digits is never read
     text = std::string_view(field.data(), length);
     return true;
 }
@@ -204,7 +207,8 @@ struct LastReal {
 std::array<LastReal, 100> lastReals;
 
 // A value not written under its group code just before: laid out once.
-[[gnu::noinline]] void layOutReal(LastReal& last, int groupCode, double value, int width, std::uint64_t bits) {
+[[gnu::noinline]] void layOutReal(LastReal& last, int groupCode, double value, int width,
+                                  std::uint64_t bits) {
     RealField field;
     const std::string_view text = dxfLine(dxfRealIn(field, value, width));
     const char* end = putLine(putGroupCode(last.lines, groupCode), text);

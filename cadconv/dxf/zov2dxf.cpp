@@ -230,7 +230,8 @@ bool writeHeader(std::string_view templateName, const Ranges& ranges) {
 // records kept, or as the entity pass gathered them while reading the catalogue.
 class Labels {
 public:
-    Labels(const KeptRecords* kept, const std::vector<PointLabel>& gathered) : m_kept(kept), m_gathered(gathered) {}
+    Labels(const KeptRecords* kept, const std::vector<PointLabel>& gathered)
+        : m_kept(kept), m_gathered(gathered) {}
 
     template <class Visit> void forEach(Visit visit) const {
         if (!m_kept) {

@@ -23,14 +23,38 @@ std::string asFortranWrites(double value, int width) {
 }
 
 TEST(DxfReal, SixDecimalsAsTheFortranField) {
-    std::vector<double> values = {0.0,         -0.0,       1e-7,         -1e-7,       4e-7,         -4e-7,
-                                  5e-7,        -5e-7,      0.0000015,    2.5e-6,      12.345,       -12.345,
-                                  0.5,         590099.0,   6100000.5,    999999.9999995, 999999.9999996,
-                                  1234567.1234565, -98765.4321005, 1e11,   999999999999.0, 1e12, -1e12,
-                                  123456789012.345, 1e15,  -1e17,        1.0000005,   2.0000005};
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  1e-7,
+                                  -1e-7,
+                                  4e-7,
+                                  -4e-7,
+                                  5e-7,
+                                  -5e-7,
+                                  0.0000015,
+                                  2.5e-6,
+                                  12.345,
+                                  -12.345,
+                                  0.5,
+                                  590099.0,
+                                  6100000.5,
+                                  999999.9999995,
+                                  999999.9999996,
+                                  1234567.1234565,
+                                  -98765.4321005,
+                                  1e11,
+                                  999999999999.0,
+                                  1e12,
+                                  -1e12,
+                                  123456789012.345,
+                                  1e15,
+                                  -1e17,
+                                  1.0000005,
+                                  2.0000005};
     std::mt19937_64 random(20261216);
     for (int i = 0; i < 20000; ++i) {
-        const double magnitude = std::pow(10.0, std::uniform_real_distribution<double>(-8, 13)(random));
+        const double magnitude =
+            std::pow(10.0, std::uniform_real_distribution<double>(-8, 13)(random));
         const double value = (random() & 1 ? -1 : 1) * magnitude;
         values.push_back(value);
         // A tie of the sixth decimal and its neighbours.
@@ -43,7 +67,7 @@ TEST(DxfReal, SixDecimalsAsTheFortranField) {
         for (const double value : values) {
             const std::string expected = asFortranWrites(value, width);
             if (expected.find('*') != std::string::npos)
-                continue;  // too wide for the field: written in full instead
+                continue; // too wide for the field: written in full instead
             ASSERT_EQ(dxfReal(value, width), expected) << value << " F" << width << ".6";
         }
     }

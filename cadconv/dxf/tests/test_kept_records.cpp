@@ -44,7 +44,9 @@ std::int32_t collectError(const std::int32_t line[ZOVDLL_LINE_LENGTH], void* use
 
 std::string codeRow(const std::string& code, int level, int colour, const std::string& height) {
     std::string row(85, ' ');
-    auto put = [&](std::size_t column, const std::string& text) { row.replace(column - 1, text.size(), text); };
+    auto put = [&](std::size_t column, const std::string& text) {
+        row.replace(column - 1, text.size(), text);
+    };
     put(1, code);
     put(5, " 1");
     put(17, "  0");
@@ -68,13 +70,15 @@ std::string point(int number, const std::string& code, const std::string& coordi
 std::string catalogue() {
     std::string c = " 8  Blandet\r\n";
     int n = 0;
-    auto add = [&](const std::string& code, const std::string& coordinates) { c += point(++n, code, coordinates); };
+    auto add = [&](const std::string& code, const std::string& coordinates) {
+        c += point(++n, code, coordinates);
+    };
     for (int round = 0; round < 12; ++round) {
         const std::string x = std::to_string(1000 + round * 10);
         add("VEJ", x + ".5 2000.25 12.5");
         add("HUS1", x + " 2010 3"), add("HUS1", x + " 2020 3"), add("HUS8", x + " 2030");
         add("BUE3", "10 0 1"), add("BUE1", "0 10 1"), add(round % 2 ? "BUE8" : "BUE9", "-10 0 1");
-        add("BUE3", "1 1"), add("BUE1", "2 2"), add("BUE1", "3 3");  // degenerate
+        add("BUE3", "1 1"), add("BUE1", "2 2"), add("BUE1", "3 3"); // degenerate
         c += "10 TXT " + x + " 2040 270 1000 2 Storegade " + std::to_string(round) + "\r\n";
         add("VEJ7", x + " 2050 1");
         add("VEJ1", x + " 2060 -999.999"), add("VEJ2", x + " 2070 4"), add("VEJ9", x + " 2080 5");
@@ -83,7 +87,7 @@ std::string catalogue() {
         c += " 8  kommentar\r\n";
         add("ABCDEFGHIJKL", x + " 2100 1");
     }
-    add("HUS1", "1 1 1"), add("HUS1", "2 2 2");  // open at the end
+    add("HUS1", "1 1 1"), add("HUS1", "2 2 2"); // open at the end
     return c;
 }
 
@@ -101,13 +105,16 @@ protected:
             adm += " 8  " + std::string(k == 6 ? "TEST" : "") + "\r\n";
         writeFile(project / "kelu.adm", adm);
         writeFile(project / "ind.pkt", catalogue());
-        writeFile(project / "qyv.kod", "999   Kodetabel\r\n" + codeRow("VEJ", 1, 1, "   1.00") + codeRow("HUS", 2, 3, "   1.00") +
-                                           codeRow("BUE", 3, 5, "   1.00") + codeRow("TXT", 4, 7, "   2.50") +
-                                           codeRow("PKT", 6, 2, "   1.50") + codeRow("KOT", 8, 4, "   1.00"));
+        writeFile(project / "qyv.kod",
+                  "999   Kodetabel\r\n" + codeRow("VEJ", 1, 1, "   1.00") +
+                      codeRow("HUS", 2, 3, "   1.00") + codeRow("BUE", 3, 5, "   1.00") +
+                      codeRow("TXT", 4, 7, "   2.50") + codeRow("PKT", 6, 2, "   1.50") +
+                      codeRow("KOT", 8, 4, "   1.00"));
         writeFile(project / "level.tab", "1 VEJ\r\n2 HUS\r\n3 BUE\r\n4 TXT\r\n6 PKT\r\n");
-        writeFile(project / "hoved.dxf", "  0\nSECTION\n  2\nHEADER\n  9\n$EXTMIN\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
-                                         "  9\n$EXTMAX\n 10\n0.0\n 20\n0.0\n 30\n0.0\n  0\nENDSEC\n"
-                                         "  0\nSECTION\n  2\nTABLES\n");
+        writeFile(project / "hoved.dxf",
+                  "  0\nSECTION\n  2\nHEADER\n  9\n$EXTMIN\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
+                  "  9\n$EXTMAX\n 10\n0.0\n 20\n0.0\n 30\n0.0\n  0\nENDSEC\n"
+                  "  0\nSECTION\n  2\nTABLES\n");
         writeFile(project / "filter.pkt", "47 1>150\r\n48 BUE>VEJ\r\n");
     }
     void TearDown() override {
@@ -123,8 +130,9 @@ protected:
         KeptRecords::setLimit(limit);
         const std::string folder = project.string();
         const auto file = [&](const char* name) { return (project / name).string(); };
-        const std::string catalogue = file("ind.pkt"), drawing = file("ud.dxf"), codes = file("qyv.kod"),
-                          levels = file("level.tab"), header = file("hoved.dxf"), filters = file("filter.pkt");
+        const std::string catalogue = file("ind.pkt"), drawing = file("ud.dxf"),
+                          codes = file("qyv.kod"), levels = file("level.tab"),
+                          header = file("hoved.dxf"), filters = file("filter.pkt");
         fs::remove(drawing);
         Run run;
         zovdll_set_handlers(&collectMessage, &collectError, &run.lines);
