@@ -19,12 +19,12 @@ std::string leftJustified(std::string_view text) {
     return first == std::string_view::npos ? std::string() : std::string(trimRight(text.substr(first)));
 }
 
-void writeCoordinates(int base, double x, double y, double height) {
+void writeCoordinates(DxfLines& out, int base, double x, double y, double height) {
     const ExportState& s = exportState();
-    _wr_dxf_real_(base, x * s.scale);
-    _wr_dxf_real_(base + 10, y * s.scale);
+    out.real(base, x * s.scale, 18);
+    out.real(base + 10, y * s.scale, 18);
     const bool withHeight = s.hasHeights && !_miss_real_(height);
-    _wr_dxf_real_(base + 20, withHeight ? height * s.scale : 0.0);
+    out.real(base + 20, withHeight ? height * s.scale : 0.0, 18);
 }
 
 constexpr double kDegreesPerRadian = 180.0 / kPi;
@@ -71,9 +71,12 @@ std::string_view _dxf_style_(std::int32_t style) {
     return style >= 0 && style <= 8 ? names[static_cast<std::size_t>(style)] : names[0];
 }
 
-void _wr_ele_hdr_(std::string_view entity, std::string_view subclass) {
+namespace {
+
+// The lines after the entity name in the common start of an entity, for the current
+// symbology. Entities in a row mostly share their symbology: its lines are laid out once.
+const std::string& symbologyLines() {
     ExportState& s = exportState();
-    // Entities in a row mostly share their symbology: its lines are laid out once.
     ExportState::EntityStart& start = s.entityStart;
     if (!start.valid || start.level != s.current.level || start.style != s.current.style ||
         start.colour != s.current.colour) {
@@ -90,26 +93,46 @@ void _wr_ele_hdr_(std::string_view entity, std::string_view subclass) {
         start.colour = s.current.colour;
         start.valid = true;
     }
-    writeEntityStart(entity, start.lines, subclass);
+    return start.lines;
+}
+
+// The common start of an entity: `name` its group-0 lines and `subclass` the lines
+// after the symbology, both laid out.
+void startEntity(DxfLines& out, std::string_view name, std::string_view subclass) {
+    out.prelaid(name);
+    out.prelaid(symbologyLines());
+    out.prelaid(subclass);
+}
+
+} // namespace
+
+void _wr_ele_hdr_(std::string_view entity, std::string_view subclass) {
+    DxfLines out;
+    out.text(0, entity);
+    startEntity(out, {}, subclass);
 }
 
 void _wr_coord10_(double x, double y, double height) {
-    writeCoordinates(10, x, y, height);
+    DxfLines out;
+    writeCoordinates(out, 10, x, y, height);
 }
 
 void _wr_coord11_(double x, double y, double height) {
-    writeCoordinates(11, x, y, height);
+    DxfLines out;
+    writeCoordinates(out, 11, x, y, height);
 }
 
 void _wdxf_symbol_(double x, double y, double height) {
-    _wr_ele_hdr_("POINT", "100\r\nAcDbPoint\r\n");
-    _wr_coord10_(x, y, height);
+    DxfLines out;
+    startEntity(out, "  0\r\nPOINT\r\n", "100\r\nAcDbPoint\r\n");
+    writeCoordinates(out, 10, x, y, height);
 }
 
 void _wr_line_(const Vertex& a, const Vertex& b) {
-    _wr_ele_hdr_("LINE", "100\r\nAcDbLine\r\n");
-    _wr_coord10_(a.x, a.y, a.height);
-    _wr_coord11_(b.x, b.y, b.height);
+    DxfLines out;
+    startEntity(out, "  0\r\nLINE\r\n", "100\r\nAcDbLine\r\n");
+    writeCoordinates(out, 10, a.x, a.y, a.height);
+    writeCoordinates(out, 11, b.x, b.y, b.height);
 }
 
 void _wdxf_str_(const std::vector<Vertex>& vertices, bool closed) {
@@ -124,47 +147,47 @@ void _wdxf_str_(const std::vector<Vertex>& vertices, bool closed) {
         return;
     }
     const bool heights = exportState().hasHeights;
-    _wr_ele_hdr_("POLYLINE");
-    _wrdxf_block_(heights ? "100\r\nAcDb3dPolyline\r\n" : "100\r\nAcDb2dPolyline\r\n");
-    _wrdxf_block_(" 66\r\n1\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n0.0\r\n");
-    _wrdxf_block_(heights ? (closed ? " 70\r\n9\r\n" : " 70\r\n8\r\n")
-                          : (closed ? " 70\r\n1\r\n" : " 70\r\n0\r\n"));
-    const std::string_view vertexClass =
-        heights ? "100\r\nAcDbVertex\r\n100\r\nAcDb3dPolylineVertex\r\n"
-                : "100\r\nAcDbVertex\r\n100\r\nAcDb2dVertex\r\n";
+    DxfLines out;
+    startEntity(out, "  0\r\nPOLYLINE\r\n", heights ? "100\r\nAcDb3dPolyline\r\n" : "100\r\nAcDb2dPolyline\r\n");
+    out.prelaid(" 66\r\n1\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n0.0\r\n");
+    out.prelaid(heights ? (closed ? " 70\r\n9\r\n" : " 70\r\n8\r\n") : (closed ? " 70\r\n1\r\n" : " 70\r\n0\r\n"));
+    const std::string_view vertexClass = heights ? "100\r\nAcDbVertex\r\n100\r\nAcDb3dPolylineVertex\r\n"
+                                                 : "100\r\nAcDbVertex\r\n100\r\nAcDb2dVertex\r\n";
     for (const Vertex& v : vertices) {
-        _wr_ele_hdr_("VERTEX");
-        _wrdxf_block_(vertexClass);
-        _wr_coord10_(v.x, v.y, v.height);
+        startEntity(out, "  0\r\nVERTEX\r\n", vertexClass);
+        writeCoordinates(out, 10, v.x, v.y, v.height);
         if (heights && !_miss_real_(v.height))
-            _wrdxf_block_(" 70\r\n32\r\n");
+            out.prelaid(" 70\r\n32\r\n");
     }
-    _wrdxf_block_("  0\r\nSEQEND\r\n");
+    out.prelaid("  0\r\nSEQEND\r\n");
 }
 
 void _wdxf_cir_(double x, double y, double height, double radius) {
-    _wr_ele_hdr_("CIRCLE", "100\r\nAcDbCircle\r\n");
-    _wr_coord10_(x, y, height);
-    _wr_dxf_real15_(40, radius * exportState().scale);
+    DxfLines out;
+    startEntity(out, "  0\r\nCIRCLE\r\n", "100\r\nAcDbCircle\r\n");
+    writeCoordinates(out, 10, x, y, height);
+    out.real(40, radius * exportState().scale, 15);
 }
 
 void _wdxf_arc_(double x, double y, double height, double radius, double start, double end) {
-    _wr_ele_hdr_("ARC", "100\r\nAcDbCircle\r\n");
-    _wr_coord10_(x, y, height);
-    _wr_dxf_real15_(40, radius * exportState().scale);
-    _wrdxf_block_("100\r\nAcDbArc\r\n");
-    _wr_dxf_real15_(50, start * kDegreesPerRadian);
-    _wr_dxf_real15_(51, end * kDegreesPerRadian);
+    DxfLines out;
+    startEntity(out, "  0\r\nARC\r\n", "100\r\nAcDbCircle\r\n");
+    writeCoordinates(out, 10, x, y, height);
+    out.real(40, radius * exportState().scale, 15);
+    out.prelaid("100\r\nAcDbArc\r\n");
+    out.real(50, start * kDegreesPerRadian, 15);
+    out.real(51, end * kDegreesPerRadian, 15);
 }
 
 void _wdxf_text_(double x, double y, double height) {
     const ExportState& s = exportState();
-    _wr_ele_hdr_("TEXT", "100\r\nAcDbText\r\n");
-    _wr_coord10_(x, y, height);
-    _wr_dxf_real15_(40, s.current.textHeight * 0.01);
-    _wr_dxf_chr_(1, trimRight(s.text));
-    _wr_dxf_real15_(50, s.textRotationDegrees);
-    _wrdxf_block_("  7\r\nSTANDARD\r\n");
+    DxfLines out;
+    startEntity(out, "  0\r\nTEXT\r\n", "100\r\nAcDbText\r\n");
+    writeCoordinates(out, 10, x, y, height);
+    out.real(40, s.current.textHeight * 0.01, 15);
+    out.text(1, trimRight(s.text));
+    out.real(50, s.textRotationDegrees, 15);
+    out.prelaid("  7\r\nSTANDARD\r\n");
 }
 
 void _wr_levtab_() {

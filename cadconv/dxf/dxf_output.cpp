@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <exception>
 
 namespace zov::cadconv::dxf {
 
@@ -235,7 +236,68 @@ void writeReal(int groupCode, double value, int width) {
     commit(out + last.size);
 }
 
+// Room for the lines of an entity of usual size; more is taken as they need it.
+constexpr std::size_t kEntityRoom = 1024;
+
 } // namespace
+
+DxfLines::DxfLines() {
+    m_out = room(kEntityRoom);
+    m_end = m_out + kEntityRoom;
+}
+
+DxfLines::~DxfLines() {
+    // Only where the lines end is recorded: writing them out, which may end the run with
+    // an exception, is left to the next writer.
+    if (std::uncaught_exceptions() == 0)
+        pending.used = static_cast<std::size_t>(m_out - pending.bytes);
+}
+
+void DxfLines::more(std::size_t size) {
+    commit(m_out);
+    const std::size_t wanted = std::max(size, kEntityRoom);
+    m_out = room(wanted);
+    m_end = m_out + wanted;
+}
+
+void DxfLines::prelaidApart(std::string_view lines) {
+    commit(m_out);
+    _wrdxf_block_(lines);
+    m_out = room(kEntityRoom);
+    m_end = m_out + kEntityRoom;
+}
+
+void DxfLines::real(int groupCode, double value, int width) {
+    if (groupCode < 0 || groupCode >= static_cast<int>(lastReals.size())) [[unlikely]] {
+        RealField field;
+        text(groupCode, dxfRealIn(field, value, width));
+        return;
+    }
+    LastReal& last = lastReals[static_cast<std::size_t>(groupCode)];
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    if (last.width != width || last.bits != bits)
+        layOutReal(last, groupCode, value, width, bits);
+    if (sizeof last.lines > static_cast<std::size_t>(m_end - m_out))
+        more(sizeof last.lines);
+    std::memcpy(m_out, last.lines, sizeof last.lines);
+    m_out += last.size;
+}
+
+void DxfLines::text(int groupCode, std::string_view value) {
+    value = dxfLine(value);
+    if (!plainGroupCode(groupCode)) [[unlikely]] {
+        commit(m_out);
+        writeGroup(groupCode, value);
+        m_out = room(kEntityRoom);
+        m_end = m_out + kEntityRoom;
+        return;
+    }
+    const std::size_t size = 5 + value.size() + 2;
+    if (size > static_cast<std::size_t>(m_end - m_out))
+        more(size);
+    m_out = putLine(putGroupCode(m_out, groupCode), value);
+}
 
 void _wrdxf_(int channel, std::string_view text) {
     text = dxfLine(text);
@@ -270,24 +332,6 @@ void _wrdxf_block_(std::string_view block) {
     pending.used += block.size();
     if (pending.used >= Pending::kFlushAt)
         flushPending();
-}
-
-void writeEntityStart(std::string_view entity, std::string_view block, std::string_view more) {
-    const std::string_view name = dxfLine(entity);
-    if (block.size() + more.size() > Pending::kSize / 2) {
-        writeGroup(0, name);
-        _wrdxf_block_(block);
-        _wrdxf_block_(more);
-        return;
-    }
-    char* out = room(5 + name.size() + 2 + block.size() + more.size());
-    out = putLine(putGroupCode(out, 0), name);
-    for (const std::string_view lines : {block, more}) {
-        if (!lines.empty())
-            std::memcpy(out, lines.data(), lines.size());
-        out += lines.size();
-    }
-    commit(out);
 }
 
 void flushDxf() {

@@ -5,6 +5,7 @@
 // asterisks: a value too wide for its Fortran field is written in full instead.
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -27,8 +28,36 @@ void discardDxf();
 void appendDxfGroup(std::string& block, int groupCode, std::string_view text);
 void _wrdxf_block_(std::string_view block);
 
-// The group-0 lines that name an entity, then two such blocks, in one copy.
-void writeEntityStart(std::string_view entity, std::string_view block, std::string_view more = {});
+
+// The lines of one entity laid out straight into the drawing's gathered block, as the
+// writers below lay them out: room is taken once for an entity of usual size and again
+// only when the lines run past it. While one is alive nothing else writes the drawing.
+class DxfLines {
+public:
+    DxfLines();
+    ~DxfLines();  // the lines become part of the drawing, unless the run is ending
+    DxfLines(const DxfLines&) = delete;
+    DxfLines& operator=(const DxfLines&) = delete;
+
+    // Lines already laid out, each ended by CR LF.
+    void prelaid(std::string_view lines) {
+        if (lines.size() > static_cast<std::size_t>(m_end - m_out)) {
+            prelaidApart(lines);
+            return;
+        }
+        if (!lines.empty())
+            std::memcpy(m_out, lines.data(), lines.size());
+        m_out += lines.size();
+    }
+    void real(int groupCode, double value, int width);  // as _wr_dxf_real_ (18), _wr_dxf_real15_ (15)
+    void text(int groupCode, std::string_view text);    // as _wr_dxf_chr_
+
+private:
+    void more(std::size_t size);
+    void prelaidApart(std::string_view lines);
+    char* m_out;
+    char* m_end;
+};
 
 // A real as F`width`.6, left-justified; a value too wide for the field in full.
 std::string dxfReal(double value, int width);
