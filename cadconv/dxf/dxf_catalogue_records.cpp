@@ -216,6 +216,24 @@ bool KeptRecords::keep(const CatalogueRecord& record) {
     return true;
 }
 
+bool KeptRecords::labelAt(std::size_t index, LabelView& label) const {
+    const Storage& kept = storage();
+    const Entry& entry = kept.blocks[index / kBlockEntries][index % kBlockEntries];
+    if (!entry.point)
+        return false;
+    RecordView view;
+    view.point = true;
+    view.number = std::string_view(entry.number, entry.numberSize);
+    view.x = entry.x;
+    view.y = entry.y;
+    view.third = entry.third;
+    view.passes = entry.passes;
+    view.label = entry.label;
+    if (entry.label == CatalogueRecord::Label::Own)
+        view.ownLabel = &kept.labels[entry.extraAt];
+    return labelOf(view, label);
+}
+
 RecordView KeptRecords::at(std::size_t index) const {
     const Storage& kept = storage();
     const Entry& entry = kept.blocks[index / kBlockEntries][index % kBlockEntries];

@@ -84,6 +84,8 @@ public:
     bool holding() const { return m_holding; }
     std::size_t size() const { return m_size; }
     RecordView at(std::size_t index) const;
+    // labelOf(at(index), label), without the rest of the record.
+    bool labelAt(std::size_t index, LabelView& label) const;
 
 private:
     static constexpr std::size_t kNumberWidth = 12, kCodeWidth = 10;

@@ -241,7 +241,7 @@ public:
         }
         LabelView label;
         for (std::size_t i = 0; i < m_kept->size(); ++i)
-            if (labelOf(m_kept->at(i), label))
+            if (m_kept->labelAt(i, label))
                 visit(label);
     }
 
