@@ -268,7 +268,26 @@ void DxfLines::prelaidApart(std::string_view lines) {
 }
 
 void DxfLines::real(int groupCode, double value, int width) {
+    // A value repeated under its group code with room left is a copy and nothing else;
+    // all the rest is left to realApart.
     if (groupCode < 0 || groupCode >= static_cast<int>(lastReals.size())) [[unlikely]] {
+        realApart(groupCode, value, width);
+        return;
+    }
+    const LastReal& last = lastReals[static_cast<std::size_t>(groupCode)];
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    if (last.width != width || last.bits != bits || sizeof last.lines > static_cast<std::size_t>(m_end - m_out))
+        [[unlikely]] {
+        realApart(groupCode, value, width);
+        return;
+    }
+    std::memcpy(m_out, last.lines, sizeof last.lines);
+    m_out += last.size;
+}
+
+void DxfLines::realApart(int groupCode, double value, int width) {
+    if (groupCode < 0 || groupCode >= static_cast<int>(lastReals.size())) {
         RealField field;
         text(groupCode, dxfRealIn(field, value, width));
         return;

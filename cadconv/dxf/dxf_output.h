@@ -55,6 +55,7 @@ public:
 private:
     void more(std::size_t size);
     void prelaidApart(std::string_view lines);
+    void realApart(int groupCode, double value, int width);
     char* m_out;
     char* m_end;
 };
