@@ -131,41 +131,43 @@ constexpr char kDigitPairs[] =
     "8081828384858687888990919293949596979899";
 
 // A real with six decimals as Fw.6 writes it, left-justified, for the values of a
-// drawing: |value|·10^6 below 10^12 and not within 10^-3 of a rounding tie. Then the
-// product rounded to the nearest integer has the digits of the exact decimal, as its
-// own error (below 2^-13) cannot cross the tie. False for every other value.
+// drawing: |value| below 8·10^6 (Danish northings included) and |value|·10^6 not within
+// 10^-2 of a rounding tie. Then the product rounded to the nearest integer has the
+// digits of the decimal the field rounds: the product's own error and the distance from
+// the double to its shortest decimal are each below 5·10^-4 there, too little to cross
+// the tie. False for every other value, which the general formatter takes.
 bool sixDecimals(RealField& field, double value, int width, std::string_view& text) {
     const double scaled = std::fabs(value) * 1e6;
-    if (!(scaled < 1e12))
+    if (!(scaled < 8e12))
         return false;
     // Truncation is the floor of a product that is not negative and below 2^63.
     const auto truncated = static_cast<std::uint64_t>(scaled);
     const double part = scaled - static_cast<double>(truncated);
-    if (std::fabs(part - 0.5) <= 1e-3)
+    if (std::fabs(part - 0.5) <= 1e-2)
         return false;
     const std::uint64_t n = truncated + (part > 0.5 ? 1 : 0);
-    if (n >= 1000000000000ULL)
-        return false;
-    // Six digits either side of the point, laid out a pair at a time.
+    // Up to seven digits before the point and six after, laid out a pair at a time.
     const auto integer = static_cast<std::uint32_t>(n / 1000000);
     const auto fraction = static_cast<std::uint32_t>(n % 1000000);
-    char digits[24] = {}; // 13 in use; the rest lets one fixed-size copy take them
+    char digits[32] = {}; // 15 in use; the rest lets one fixed-size copy take them
     auto pair = [](char* at, std::uint32_t twoDigits) {
         std::memcpy(at, kDigitPairs + 2 * twoDigits, 2);
     };
-    pair(digits, integer / 10000);
-    pair(digits + 2, integer / 100 % 100);
-    pair(digits + 4, integer % 100);
-    digits[6] = '.';
-    pair(digits + 7, fraction / 10000);
-    pair(digits + 9, fraction / 100 % 100);
-    pair(digits + 11, fraction % 100);
-    const std::size_t shown = integer >= 100000  ? 6
-                              : integer >= 10000 ? 5
-                              : integer >= 1000  ? 4
-                              : integer >= 100   ? 3
-                              : integer >= 10    ? 2
-                                                 : 1;
+    pair(digits, integer / 1000000);
+    pair(digits + 2, integer / 10000 % 100);
+    pair(digits + 4, integer / 100 % 100);
+    pair(digits + 6, integer % 100);
+    digits[8] = '.';
+    pair(digits + 9, fraction / 10000);
+    pair(digits + 11, fraction / 100 % 100);
+    pair(digits + 13, fraction % 100);
+    const std::size_t shown = integer >= 1000000  ? 7
+                              : integer >= 100000 ? 6
+                              : integer >= 10000  ? 5
+                              : integer >= 1000   ? 4
+                              : integer >= 100    ? 3
+                              : integer >= 10     ? 2
+                                                  : 1;
     const bool negative = value < 0 && n != 0;
     const std::size_t length = (negative ? 1 : 0) + shown + 7;
     if (length > static_cast<std::size_t>(width))
@@ -173,7 +175,7 @@ bool sixDecimals(RealField& field, double value, int width, std::string_view& te
     char* p = field.data();
     if (negative)
         *p++ = '-';
-    std::memcpy(p, digits + 6 - shown, 16); // what it copies past the digits is never read
+    std::memcpy(p, digits + 8 - shown, 16); // what it copies past the digits is never read
     text = std::string_view(field.data(), length);
     return true;
 }

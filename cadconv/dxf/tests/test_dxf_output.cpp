@@ -63,6 +63,19 @@ TEST(DxfReal, SixDecimalsAsTheFortranField) {
         values.push_back(std::nextafter(tie, 0.0));
         values.push_back(std::nextafter(tie, 1e300));
     }
+    // Coordinates of a Danish drawing: northings about 6.1 million, up to the largest
+    // values laid out directly, in millimetres and any fraction.
+    for (int i = 0; i < 20000; ++i) {
+        const double northing = std::uniform_real_distribution<double>(5e6, 8.1e6)(random);
+        values.push_back(northing);
+        values.push_back(std::round(northing * 1000) / 1000);
+        const double tie = (std::floor(northing * 1e6) + 0.5) / 1e6;
+        values.push_back(tie);
+        values.push_back(std::nextafter(tie, 0.0));
+        values.push_back(-std::nextafter(tie, 1e300));
+    }
+    for (const double edge : {7999999.9999995, 7999999.9999994, 8000000.0000005, 6123456.7895, 6123456.7894999})
+        values.push_back(edge);
     for (const int width : {8, 15, 18}) {
         for (const double value : values) {
             const std::string expected = asFortranWrites(value, width);
