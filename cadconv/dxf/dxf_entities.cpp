@@ -148,11 +148,14 @@ void _wdxf_str_(const std::vector<Vertex>& vertices, bool closed) {
     }
     const bool heights = exportState().hasHeights;
     DxfLines out;
-    startEntity(out, "  0\r\nPOLYLINE\r\n", heights ? "100\r\nAcDb3dPolyline\r\n" : "100\r\nAcDb2dPolyline\r\n");
+    startEntity(out, "  0\r\nPOLYLINE\r\n",
+                heights ? "100\r\nAcDb3dPolyline\r\n" : "100\r\nAcDb2dPolyline\r\n");
     out.prelaid(" 66\r\n1\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n0.0\r\n");
-    out.prelaid(heights ? (closed ? " 70\r\n9\r\n" : " 70\r\n8\r\n") : (closed ? " 70\r\n1\r\n" : " 70\r\n0\r\n"));
-    const std::string_view vertexClass = heights ? "100\r\nAcDbVertex\r\n100\r\nAcDb3dPolylineVertex\r\n"
-                                                 : "100\r\nAcDbVertex\r\n100\r\nAcDb2dVertex\r\n";
+    out.prelaid(heights ? (closed ? " 70\r\n9\r\n" : " 70\r\n8\r\n")
+                        : (closed ? " 70\r\n1\r\n" : " 70\r\n0\r\n"));
+    const std::string_view vertexClass =
+        heights ? "100\r\nAcDbVertex\r\n100\r\nAcDb3dPolylineVertex\r\n"
+                : "100\r\nAcDbVertex\r\n100\r\nAcDb2dVertex\r\n";
     for (const Vertex& v : vertices) {
         startEntity(out, "  0\r\nVERTEX\r\n", vertexClass);
         writeCoordinates(out, 10, v.x, v.y, v.height);

@@ -98,6 +98,8 @@ private:
     const KeptRecords* m_kept = nullptr; // null: the catalogue is read again
     std::size_t m_nextKept = 0;
     CatalogueRecord m_read; // the catalogue's record, one set of buffers for the whole pass
+    std::string m_slotKey;  // the key last looked up, and its slot
+    int m_slot = kSlotDefault;
 };
 
 // The label of a point record as its first 80 columns give it.
@@ -194,7 +196,12 @@ bool EntityPass::readData(Record& record) {
         record.number = place;
         record.digit = digit;
         record.key = key;
-        record.slot = slotOfKey(key);
+        // Records in a row mostly share their key: its slot is looked up once.
+        if (key != m_slotKey) {
+            m_slotKey = key;
+            m_slot = slotOfKey(key);
+        }
+        record.slot = m_slot;
         return true;
     }
 }

@@ -279,8 +279,8 @@ void DxfLines::real(int groupCode, double value, int width) {
     const LastReal& last = lastReals[static_cast<std::size_t>(groupCode)];
     std::uint64_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
-    if (last.width != width || last.bits != bits || sizeof last.lines > static_cast<std::size_t>(m_end - m_out))
-        [[unlikely]] {
+    if (last.width != width || last.bits != bits ||
+        sizeof last.lines > static_cast<std::size_t>(m_end - m_out)) [[unlikely]] {
         realApart(groupCode, value, width);
         return;
     }

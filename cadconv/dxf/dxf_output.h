@@ -28,14 +28,13 @@ void discardDxf();
 void appendDxfGroup(std::string& block, int groupCode, std::string_view text);
 void _wrdxf_block_(std::string_view block);
 
-
 // The lines of one entity laid out straight into the drawing's gathered block, as the
 // writers below lay them out: room is taken once for an entity of usual size and again
 // only when the lines run past it. While one is alive nothing else writes the drawing.
 class DxfLines {
 public:
     DxfLines();
-    ~DxfLines();  // the lines become part of the drawing, unless the run is ending
+    ~DxfLines(); // the lines become part of the drawing, unless the run is ending
     DxfLines(const DxfLines&) = delete;
     DxfLines& operator=(const DxfLines&) = delete;
 
@@ -49,8 +48,9 @@ public:
             std::memcpy(m_out, lines.data(), lines.size());
         m_out += lines.size();
     }
-    void real(int groupCode, double value, int width);  // as _wr_dxf_real_ (18), _wr_dxf_real15_ (15)
-    void text(int groupCode, std::string_view text);    // as _wr_dxf_chr_
+    void real(int groupCode, double value,
+              int width);                            // as _wr_dxf_real_ (18), _wr_dxf_real15_ (15)
+    void text(int groupCode, std::string_view text); // as _wr_dxf_chr_
 
 private:
     void more(std::size_t size);

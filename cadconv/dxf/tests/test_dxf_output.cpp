@@ -74,7 +74,8 @@ TEST(DxfReal, SixDecimalsAsTheFortranField) {
         values.push_back(std::nextafter(tie, 0.0));
         values.push_back(-std::nextafter(tie, 1e300));
     }
-    for (const double edge : {7999999.9999995, 7999999.9999994, 8000000.0000005, 6123456.7895, 6123456.7894999})
+    for (const double edge :
+         {7999999.9999995, 7999999.9999994, 8000000.0000005, 6123456.7895, 6123456.7894999})
         values.push_back(edge);
     for (const int width : {8, 15, 18}) {
         for (const double value : values) {
