@@ -100,6 +100,12 @@ private:
     CatalogueRecord m_read; // the catalogue's record, one set of buffers for the whole pass
     std::string m_slotKey;  // the key last looked up, and its slot
     int m_slot = kSlotDefault;
+    struct {
+        std::string code;       // the code last split, as read
+        std::string justified;  // as the split left it
+        std::string key;
+        std::int32_t digit = 0, error = 0;
+    } m_split;
 };
 
 // The label of a point record as its first 80 columns give it.
@@ -180,9 +186,16 @@ bool EntityPass::readData(Record& record) {
             listing(lineLabel(place) + std::string(texts::kNoCode));
             pointCode = fixedText("***", 10);
         }
-        std::int32_t digit = 0, error = 0;
-        std::string key = std::string(10, ' ');
-        _findkod_(pointCode, key, digit, error);
+        // Records in a row mostly share their code: it is split once.
+        if (pointCode != m_split.code) {
+            m_split.code = pointCode;
+            m_split.key.assign(10, ' ');
+            _findkod_(pointCode, m_split.key, m_split.digit, m_split.error);
+            m_split.justified = pointCode;
+        }
+        pointCode = m_split.justified;
+        std::int32_t digit = m_split.digit, error = m_split.error;
+        std::string key = m_split.key;
         if (error != 0) {
             listing(lineLabel(place) + std::string(texts::kWrongCodeLength) + fixedText(pointCode, 10));
             key = fixedText("***", 10);
