@@ -50,16 +50,14 @@ std::uint64_t bytesOtherThan(std::uint64_t word, unsigned char c) {
     return (((v & kLowBits) + kLowBits) | v) & kHighBits;
 }
 
-template <bool IntegerSeparators> bool isSeparator(char c) {
-    return IntegerSeparators ? isIntegerSeparator(c) : isTextSeparator(c);
+// The high bit of each byte of `word` from 0x30 up: digits, letters and the Danish
+// letters, never a separator (every separator lies below 0x30).
+std::uint64_t bytesFrom0x30(std::uint64_t word) {
+    return (((word & kLowBits) + kOnes * (0x80 - 0x30)) | word) & kHighBits;
 }
 
-// The high bit of each byte of `word` that is no separator.
-template <bool IntegerSeparators> std::uint64_t nonSeparatorBytes(std::uint64_t word) {
-    std::uint64_t bytes = bytesOtherThan(word, ' ') & bytesOtherThan(word, ',') & bytesOtherThan(word, '\t');
-    if constexpr (IntegerSeparators)
-        bytes &= bytesOtherThan(word, '/');
-    return bytes;
+template <bool IntegerSeparators> bool isSeparator(char c) {
+    return IntegerSeparators ? isIntegerSeparator(c) : isTextSeparator(c);
 }
 
 std::size_t firstMarkedByte(std::uint64_t bytes) {
@@ -67,29 +65,43 @@ std::size_t firstMarkedByte(std::uint64_t bytes) {
 }
 
 // The index of the first byte from `i` on that is not a separator, or the line's length.
+// Blanks are passed a word at a time; a comma or TAB among them is passed by itself.
 template <bool IntegerSeparators> [[gnu::always_inline]] inline std::size_t skipSeparators(std::string_view line, std::size_t i) {
     const std::size_t n = line.size();
-    for (; i < n && n - i >= 8; i += 8) {
-        const std::uint64_t bytes = nonSeparatorBytes<IntegerSeparators>(wordAt(line.data() + i));
-        if (bytes != 0)
-            return i + firstMarkedByte(bytes);
-    }
-    while (i < n && isSeparator<IntegerSeparators>(line[i]))
+    for (;;) {
+        for (; i < n && n - i >= 8; i += 8) {
+            const std::uint64_t notBlank = bytesOtherThan(wordAt(line.data() + i), ' ');
+            if (notBlank != 0) {
+                i += firstMarkedByte(notBlank);
+                break;
+            }
+        }
+        while (i < n && line[i] == ' ')
+            ++i;
+        if (i >= n || !isSeparator<IntegerSeparators>(line[i]))
+            return i;
         ++i;
-    return i;
+    }
 }
 
-// The index of the first separator from `i` on, or the line's length.
+// The index of the first separator from `i` on, or the line's length. Bytes from 0x30 up
+// are passed a word at a time; any other byte is looked at by itself.
 template <bool IntegerSeparators> [[gnu::always_inline]] inline std::size_t findSeparator(std::string_view line, std::size_t i) {
     const std::size_t n = line.size();
-    for (; i < n && n - i >= 8; i += 8) {
-        const std::uint64_t bytes = ~nonSeparatorBytes<IntegerSeparators>(wordAt(line.data() + i)) & kHighBits;
-        if (bytes != 0)
-            return i + firstMarkedByte(bytes);
-    }
-    while (i < n && !isSeparator<IntegerSeparators>(line[i]))
+    for (;;) {
+        for (; i < n && n - i >= 8; i += 8) {
+            const std::uint64_t below = ~bytesFrom0x30(wordAt(line.data() + i)) & kHighBits;
+            if (below != 0) {
+                i += firstMarkedByte(below);
+                break;
+            }
+        }
+        while (i < n && static_cast<unsigned char>(line[i]) >= 0x30)
+            ++i;
+        if (i >= n || isSeparator<IntegerSeparators>(line[i]))
+            return i;
         ++i;
-    return i;
+    }
 }
 
 // 0-based start index of a 1-based cursor (a cursor below 1 starts at the first column).
