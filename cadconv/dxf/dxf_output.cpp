@@ -29,7 +29,7 @@ std::string_view leftJustified(std::string_view text) {
 struct Pending {
     // Larger than the channel's own buffer, so that most of a block goes to the file
     // without being copied once more.
-    static constexpr std::size_t kSize = 256 * 1024;
+    static constexpr std::size_t kSize = 1024 * 1024;
     static constexpr std::size_t kFlushAt = kSize - 84; // room for one more line of 80
     char bytes[kSize];
     std::size_t used = 0;
