@@ -192,8 +192,15 @@ bool KeptRecords::keep(const CatalogueRecord& record) {
     entry.y = record.y;
     entry.third = record.third;
     entry.extraAt = 0;
-    std::memcpy(entry.number, record.number.data(), record.number.size());
-    std::memcpy(entry.code, record.code.data(), record.code.size());
+    // The readers give both at their full width: then one fixed-size copy each.
+    if (record.number.size() == kNumberWidth)
+        std::memcpy(entry.number, record.number.data(), kNumberWidth);
+    else
+        std::memcpy(entry.number, record.number.data(), record.number.size());
+    if (record.code.size() == kCodeWidth)
+        std::memcpy(entry.code, record.code.data(), kCodeWidth);
+    else
+        std::memcpy(entry.code, record.code.data(), record.code.size());
     entry.numberSize = static_cast<std::uint8_t>(record.number.size());
     entry.codeSize = static_cast<std::uint8_t>(record.code.size());
     entry.textSize = static_cast<std::uint8_t>(text.size());

@@ -44,6 +44,18 @@ struct Record {
     double rotation = 0;
 };
 
+// A record as Record{} leaves it, without a new one per record.
+void reset(Record& record) {
+    record.point = Vertex{};
+    record.digit = 0;
+    record.key.assign(10, ' ');
+    record.slot = kSlotDefault;
+    record.number = 0;
+    record.isText = false;
+    record.text.clear();
+    record.rotation = 0;
+}
+
 double finiteOrMissing(double value) {
     return std::isfinite(value) ? value : kMissingReal;
 }
@@ -59,10 +71,14 @@ void listing(const std::string& text) {
 void useSlot(int slot) {
     ExportState& s = exportState();
     if (s.noCodeTable) {
-        s.current = Symbology{};
-        s.current.level = 1;
-        s.current.colour = 7;
-        s.current.style = 0;
+        static const Symbology untabled = [] {
+            Symbology symbology;
+            symbology.level = 1;
+            symbology.colour = 7;
+            symbology.style = 0;
+            return symbology;
+        }();
+        s.current = untabled;
         return;
     }
     s.current = s.slots[static_cast<std::size_t>(slot)];
@@ -147,7 +163,7 @@ bool EntityPass::readData(Record& record) {
         RecordView read;
         if (!nextRecord(read))
             return false;
-        record = Record{};
+        reset(record);
         if (read.point) {
             record.point.x = read.x;
             record.point.y = read.y;
