@@ -48,9 +48,10 @@ public:
             std::memcpy(m_out, lines.data(), lines.size());
         m_out += lines.size();
     }
-    void real(int groupCode, double value,
-              int width);                            // as _wr_dxf_real_ (18), _wr_dxf_real15_ (15)
-    void text(int groupCode, std::string_view text); // as _wr_dxf_chr_
+    // As _wr_dxf_real_ (width 18) and _wr_dxf_real15_ (15) write them.
+    void real(int groupCode, double value, int width);
+    // As _wr_dxf_chr_ writes it.
+    void text(int groupCode, std::string_view text);
 
 private:
     void more(std::size_t size);
