@@ -196,7 +196,8 @@ void writeFixed(char* out, int width, double value, int decimals) {
     if (d < kPowersOfTen.size()) {
         const double scaled = std::fabs(value) * kPowersOfTen[d];
         // Below 1e12 the integer conversion is the floor, exactly.
-        const std::uint64_t whole = scaled < 1e12 ? static_cast<std::uint64_t>(scaled) : 0;
+        // Through a signed integer: one conversion instruction, and exact below 1e12.
+        const auto whole = scaled < 1e12 ? static_cast<std::uint64_t>(static_cast<std::int64_t>(scaled)) : 0;
         const double part = scaled - static_cast<double>(whole);
         if (scaled < 1e12 && std::fabs(part - 0.5) > 1e-3) {
             const auto n = whole + (part > 0.5 ? 1 : 0);

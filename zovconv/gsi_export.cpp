@@ -45,7 +45,8 @@ void pointBlockLine(std::string& line, WordForm form, std::int64_t blockNumber, 
             value = withoutHundredKilometres(value);
         char* const w = words + slot * width;
         putDataWord(w, form, index, unit, value);
-        if (tooWide && std::memchr(w, '*', width) != nullptr)
+        // A value too wide fills the data field, behind index, unit and sign, with stars.
+        if (tooWide && w[7] == '*')
             *tooWide = true;
     };
     data(1, 81, 0, east, eight);

@@ -290,7 +290,7 @@ constexpr double dataLimit(std::size_t digits) {
 // and the remainder are exact.
 double roundMagnitude(double x) {
     if (x < 4503599627370496.0) {
-        const auto whole = static_cast<double>(static_cast<std::uint64_t>(x));
+        const auto whole = static_cast<double>(static_cast<std::int64_t>(x)); // one conversion instruction
         return whole + (x - whole >= 0.5 ? 1.0 : 0.0);
     }
     return std::round(x);
@@ -340,7 +340,7 @@ int putDataWord(char* w, WordForm form, int wordIndex, int unit, double value) {
     if (!std::isfinite(scaled) || scaled >= dataLimit(data))
         std::memset(w + 7, '*', data);
     else
-        putDigits(w + 7, data, static_cast<std::uint64_t>(scaled));
+        putDigits(w + 7, data, static_cast<std::uint64_t>(static_cast<std::int64_t>(scaled))); // below 2^63
     w[7 + data] = ' ';
     return 0;
 }

@@ -44,6 +44,18 @@ TEST(GsiWords, PointBlocksOfBothFormsAreTheGoldenLines) {
     // Block numbers past 9999 start again; the point number stays.
     EXPECT_EQ(pointBlockLine(WordForm::Gsi8, 10001, "ABCDEFGHIJ", 0.001, 1, 1).substr(0, 16), "110001+CDEFGHIJ ");
     EXPECT_EQ(pointBlockLine(WordForm::Gsi16, 3, "ABCDEFGHIJ", 1, 1, 1).substr(0, 25), "*110003+000000ABCDEFGHIJ ");
+    // A value too wide for its word is flagged, whichever word it is; the point number is not.
+    struct Wide {
+        WordForm form;
+        double height;
+        bool tooWide;
+    };
+    for (const Wide& c : {Wide{WordForm::Gsi8, 9999.999, false}, Wide{WordForm::Gsi8, 10000.0, true},
+                          Wide{WordForm::Gsi8, -10000.0, true}, Wide{WordForm::Gsi16, 10000.0, false}}) {
+        bool tooWide = false;
+        pointBlockLine(c.form, 1, "123456789012", 512345.678, 6123456.789, c.height, &tooWide);
+        EXPECT_EQ(tooWide, c.tooWide) << c.height;
+    }
 }
 
 TEST(GsiWords, WriterStatusesAndOverflow) {
