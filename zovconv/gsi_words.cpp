@@ -318,8 +318,9 @@ int putFirstWord(char* w, WordForm form, int wordIndex, int blockNumber, std::st
     putDigits(w + 2, 4, static_cast<std::uint64_t>(blockNumber));
     w[6] = '+';
     putRight(w + 7, data, bare, '0');
-    // Blanks inside the number are zero-filled too.
-    std::replace(w + 7, w + 7 + data, ' ', '0');
+    // Blanks inside the number are zero-filled too (the fill before it is zeros already).
+    const std::size_t shown = std::min(bare.size(), data);
+    std::replace(w + 7 + (data - shown), w + 7 + data, ' ', '0');
     w[7 + data] = ' ';
     return 0;
 }
