@@ -9,7 +9,7 @@
 #include "cadconv/dxf/zov2dxf.h"
 #include "complib/export_frame.h"
 #include "host/zovdll.h"
-#include "tests/support/zovhost_run.h"
+#include "dxf_host_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +17,13 @@
 #include <filesystem>
 #include <string>
 
-#include <unistd.h>
-
 namespace {
 
 namespace fs = std::filesystem;
 using namespace zov::cadconv::dxf;
 using zov::test_support::readFile;
 using zov::test_support::writeFile;
+using zov::cadconv::dxf::testing::ProjectTest;
 
 // The lines the run sends, each marked as message or error, in order.
 std::int32_t collect(const std::int32_t line[ZOVDLL_LINE_LENGTH], void* user, char kind) {
@@ -42,25 +41,9 @@ std::int32_t collectError(const std::int32_t line[ZOVDLL_LINE_LENGTH], void* use
     return collect(line, user, 'E');
 }
 
+// A code table row of solid lines in font 1.
 std::string codeRow(const std::string& code, int level, int colour, const std::string& height) {
-    std::string row(85, ' ');
-    auto put = [&](std::size_t column, const std::string& text) {
-        row.replace(column - 1, text.size(), text);
-    };
-    put(1, code);
-    put(5, " 1");
-    put(17, "  0");
-    put(21, (level < 10 ? " " : "") + std::to_string(level));
-    put(24, "  " + std::to_string(colour));
-    put(28, "0");
-    put(30, " 0");
-    put(33, "  1");
-    put(37, "-");
-    put(44, height);
-    put(52, height);
-    put(60, "-");
-    put(80, "-");
-    return row + "\r\n";
+    return zov::cadconv::dxf::testing::codeRow(code, level, colour, 0, 1, height);
 }
 
 std::string point(int number, const std::string& code, const std::string& coordinates) {
@@ -91,19 +74,10 @@ std::string catalogue() {
     return c;
 }
 
-class KeptRecordsTest : public ::testing::Test {
+class KeptRecordsTest : public ProjectTest {
 protected:
-    fs::path project;
-
     void SetUp() override {
-        project = fs::temp_directory_path() / ("zk" + std::to_string(getpid()));
-        fs::remove_all(project);
-        fs::create_directories(project);
-        writeFile(project / "kelu.par", "");
-        std::string adm;
-        for (int k = 1; k <= 8; ++k)
-            adm += " 8  " + std::string(k == 6 ? "TEST" : "") + "\r\n";
-        writeFile(project / "kelu.adm", adm);
+        ProjectTest::SetUp();
         writeFile(project / "ind.pkt", catalogue());
         writeFile(project / "qyv.kod",
                   "999   Kodetabel\r\n" + codeRow("VEJ", 1, 1, "   1.00") +
@@ -119,7 +93,7 @@ protected:
     }
     void TearDown() override {
         KeptRecords::setLimit(KeptRecords::kDefaultLimit);
-        fs::remove_all(project);
+        ProjectTest::TearDown();
     }
 
     struct Run {
