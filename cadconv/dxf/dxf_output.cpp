@@ -209,6 +209,16 @@ struct LastReal {
 
 std::array<LastReal, 100> lastReals;
 
+bool keptGroupCode(int groupCode) {
+    return groupCode >= 0 && groupCode < static_cast<int>(lastReals.size());
+}
+
+std::uint64_t bitsOf(double value) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
 // A value not written under its group code just before: laid out once.
 [[gnu::noinline]] void layOutReal(LastReal& last, int groupCode, double value, int width,
                                   std::uint64_t bits) {
@@ -220,17 +230,22 @@ std::array<LastReal, 100> lastReals;
     last.width = width;
 }
 
+// The lines of `value` under a kept group code, laid out anew only when they changed.
+const LastReal& realLines(int groupCode, double value, int width) {
+    LastReal& last = lastReals[static_cast<std::size_t>(groupCode)];
+    const std::uint64_t bits = bitsOf(value);
+    if (last.width != width || last.bits != bits)
+        layOutReal(last, groupCode, value, width, bits);
+    return last;
+}
+
 void writeReal(int groupCode, double value, int width) {
-    if (groupCode < 0 || groupCode >= static_cast<int>(lastReals.size())) [[unlikely]] {
+    if (!keptGroupCode(groupCode)) [[unlikely]] {
         RealField field;
         writeGroup(groupCode, dxfLine(dxfRealIn(field, value, width)));
         return;
     }
-    LastReal& last = lastReals[static_cast<std::size_t>(groupCode)];
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    if (last.width != width || last.bits != bits)
-        layOutReal(last, groupCode, value, width, bits);
+    const LastReal& last = realLines(groupCode, value, width);
     // The whole array in one fixed-size copy, cheaper than a copy of the bytes in use;
     // the bytes past them are overwritten by the next line.
     char* out = room(sizeof last.lines);
@@ -244,8 +259,7 @@ constexpr std::size_t kEntityRoom = 1024;
 } // namespace
 
 DxfLines::DxfLines() {
-    m_out = room(kEntityRoom);
-    m_end = m_out + kEntityRoom;
+    reserve(kEntityRoom);
 }
 
 DxfLines::~DxfLines() {
@@ -255,31 +269,31 @@ DxfLines::~DxfLines() {
         pending.used = static_cast<std::size_t>(m_out - pending.bytes);
 }
 
+void DxfLines::reserve(std::size_t size) {
+    m_out = room(size);
+    m_end = m_out + size;
+}
+
 void DxfLines::more(std::size_t size) {
     commit(m_out);
-    const std::size_t wanted = std::max(size, kEntityRoom);
-    m_out = room(wanted);
-    m_end = m_out + wanted;
+    reserve(std::max(size, kEntityRoom));
 }
 
 void DxfLines::prelaidApart(std::string_view lines) {
     commit(m_out);
     _wrdxf_block_(lines);
-    m_out = room(kEntityRoom);
-    m_end = m_out + kEntityRoom;
+    reserve(kEntityRoom);
 }
 
 void DxfLines::real(int groupCode, double value, int width) {
     // A value repeated under its group code with room left is a copy and nothing else;
     // all the rest is left to realApart.
-    if (groupCode < 0 || groupCode >= static_cast<int>(lastReals.size())) [[unlikely]] {
+    if (!keptGroupCode(groupCode)) [[unlikely]] {
         realApart(groupCode, value, width);
         return;
     }
     const LastReal& last = lastReals[static_cast<std::size_t>(groupCode)];
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    if (last.width != width || last.bits != bits ||
+    if (last.width != width || last.bits != bitsOf(value) ||
         sizeof last.lines > static_cast<std::size_t>(m_end - m_out)) [[unlikely]] {
         realApart(groupCode, value, width);
         return;
@@ -289,16 +303,12 @@ void DxfLines::real(int groupCode, double value, int width) {
 }
 
 void DxfLines::realApart(int groupCode, double value, int width) {
-    if (groupCode < 0 || groupCode >= static_cast<int>(lastReals.size())) {
+    if (!keptGroupCode(groupCode)) {
         RealField field;
         text(groupCode, dxfRealIn(field, value, width));
         return;
     }
-    LastReal& last = lastReals[static_cast<std::size_t>(groupCode)];
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    if (last.width != width || last.bits != bits)
-        layOutReal(last, groupCode, value, width, bits);
+    const LastReal& last = realLines(groupCode, value, width);
     if (sizeof last.lines > static_cast<std::size_t>(m_end - m_out))
         more(sizeof last.lines);
     std::memcpy(m_out, last.lines, sizeof last.lines);
@@ -310,8 +320,7 @@ void DxfLines::text(int groupCode, std::string_view value) {
     if (!plainGroupCode(groupCode)) [[unlikely]] {
         commit(m_out);
         writeGroup(groupCode, value);
-        m_out = room(kEntityRoom);
-        m_end = m_out + kEntityRoom;
+        reserve(kEntityRoom);
         return;
     }
     const std::size_t size = 5 + value.size() + 2;
@@ -342,17 +351,15 @@ void appendDxfGroup(std::string& block, int groupCode, std::string_view text) {
 void _wrdxf_block_(std::string_view block) {
     if (block.empty())
         return;
-    if (pending.used + block.size() > Pending::kSize)
-        flushPending();
     if (block.size() > Pending::kSize) {
+        flushPending();
         if (!writeLine(kDxfChannel, block.substr(0, block.size() - 2)))
             _skrerr_();
         return;
     }
-    std::memcpy(pending.bytes + pending.used, block.data(), block.size());
-    pending.used += block.size();
-    if (pending.used >= Pending::kFlushAt)
-        flushPending();
+    char* out = room(block.size());
+    std::memcpy(out, block.data(), block.size());
+    commit(out + block.size());
 }
 
 void flushDxf() {

@@ -54,6 +54,7 @@ public:
     void text(int groupCode, std::string_view text);
 
 private:
+    void reserve(std::size_t size);
     void more(std::size_t size);
     void prelaidApart(std::string_view lines);
     void realApart(int groupCode, double value, int width);
