@@ -24,9 +24,8 @@ bool isTextSeparator(char c) {
 // gets what the token reader would give (undefined value, cursor as the reader leaves
 // it) without the padding being scanned once per field.
 struct Fields {
-    Fields(std::string_view text, int& at) : line(text), cursor(at), tokensEnd(text.size()) {
-        const std::string_view filler = runState().filler();
-        fillerFirst = filler.empty() ? -1 : static_cast<unsigned char>(filler.front());
+    Fields(std::string_view text, int& at)
+        : line(text), cursor(at), tokensEnd(text.size()), filler(fillerFirst()) {
         constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
         while (tokensEnd > 0) {
             if (tokensEnd >= 8) {
@@ -47,7 +46,7 @@ struct Fields {
     int& cursor;
     int status = 0;
     std::size_t tokensEnd; // after the last byte that is not a text separator
-    int fillerFirst = -1;  // the filler's first character, looked up once per line
+    int filler;            // the filler's first character, looked up once per line
 
     // Text separators are integer separators as well, so this holds for every reader.
     bool onlySeparatorsLeft() const {
@@ -61,7 +60,7 @@ struct Fields {
             cursor = std::max(cursor, static_cast<int>(line.size()) + 1);
             return;
         }
-        readTextToken(line, field, cursor, status, width, fillerFirst);
+        readTextToken(line, field, cursor, status, width, filler);
     }
     void integer(std::int32_t& value) {
         if (onlySeparatorsLeft()) {

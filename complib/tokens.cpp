@@ -161,11 +161,14 @@ void _rdrec_(int channel, std::string& line, int& code, int& status, std::size_t
         code = 8;
 }
 
+int fillerFirst() {
+    const std::string_view filler = runState().filler();
+    return filler.empty() ? -1 : static_cast<unsigned char>(filler.front());
+}
+
 void _rdatas_(std::string_view line, std::string& field, int& cursor, int& status,
               std::size_t fieldLength) {
-    const std::string_view filler = runState().filler();
-    readTextToken(line, field, cursor, status, fieldLength,
-                  filler.empty() ? -1 : static_cast<unsigned char>(filler.front()));
+    readTextToken(line, field, cursor, status, fieldLength, fillerFirst());
 }
 
 void readTextToken(std::string_view line, std::string& field, int& cursor, int& status, std::size_t fieldLength,

@@ -28,6 +28,8 @@ void _rdatas_(std::string_view line, std::string& field, int& cursor, int& statu
 // readers, which take several fields of one line under the same parameters.
 void readTextToken(std::string_view line, std::string& field, int& cursor, int& status, std::size_t fieldLength,
                    int fillerFirst);
+// The filler's first character as `readTextToken` takes it.
+int fillerFirst();
 // Next integer token (separators blank, comma, "/", TAB); −999 when absent or not a number.
 void _rditas_(std::string_view line, std::int32_t& value, int& cursor, int& status);
 // Next real token (separators blank, comma, TAB; "." "*" or "/" as the decimal mark;
