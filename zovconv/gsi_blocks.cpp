@@ -49,6 +49,19 @@ void textOf(const Block& block, std::uint32_t index, std::string& target, std::s
         target = wordText(block.word(k), width, faults);
 }
 
+// The code (word 71) and its attributes (72-74), each the missing code where its word
+// is absent.
+void codesOf(const Block& block, const std::string& missingCode, std::string& code,
+             std::array<std::string, 3>& attributes, LineFaults& faults) {
+    code = missingCode;
+    for (std::string& a : attributes)
+        a = missingCode;
+    textOf(block, slotKey("71"), code, 10, faults);
+    textOf(block, slotKey("72"), attributes[0], 10, faults);
+    textOf(block, slotKey("73"), attributes[1], 10, faults);
+    textOf(block, slotKey("74"), attributes[2], 10, faults);
+}
+
 // A signed whole number in a part of a word.
 double partNumber(std::string_view part, const Word& word, LineFaults& faults) {
     if (const auto value = wholeNumber(part); value && word.complete)
@@ -98,17 +111,11 @@ std::int32_t wordInteger(const Word& word, LineFaults& faults) {
 void _rddetw_(const Block& block, std::string_view missing, DetailBlock& out, LineFaults& faults) {
     const MissingTexts& texts = missingTexts(missing);
     out.pointNumber = texts.number;
-    out.code = texts.code;
-    for (std::string& a : out.attributes)
-        a = texts.code;
     textOf(block, slotKey("11"), out.pointNumber, 12, faults);
     valueOf(block, slotKey("21"), out.direction, faults);
     valueOf(block, slotKey("22"), out.zenith, faults);
     valueOf(block, slotKey("31"), out.distance, faults);
-    textOf(block, slotKey("71"), out.code, 10, faults);
-    textOf(block, slotKey("72"), out.attributes[0], 10, faults);
-    textOf(block, slotKey("73"), out.attributes[1], 10, faults);
-    textOf(block, slotKey("74"), out.attributes[2], 10, faults);
+    codesOf(block, texts.code, out.code, out.attributes, faults);
     if (const int k = _findwi_(block, "87")) {
         const double plain = wordValue(block.word(k), ReadMode::Plain, faults);
         // The instrument writes −1 for "no target height".
@@ -135,18 +142,12 @@ void _rddetw_(const Block& block, std::string_view missing, DetailBlock& out, Li
 void _rdpktw_(const Block& block, std::string_view missing, PointBlock& out, LineFaults& faults) {
     const MissingTexts& texts = missingTexts(missing);
     out.pointNumber = texts.number;
-    out.code = texts.code;
-    for (std::string& a : out.attributes)
-        a = texts.code;
     out.word37 = kMissing;
     textOf(block, slotKey("11"), out.pointNumber, 12, faults);
     valueOf(block, slotKey("81"), out.east, faults);
     valueOf(block, slotKey("82"), out.north, faults);
     valueOf(block, slotKey("83"), out.height, faults);
-    textOf(block, slotKey("71"), out.code, 10, faults);
-    textOf(block, slotKey("72"), out.attributes[0], 10, faults);
-    textOf(block, slotKey("73"), out.attributes[1], 10, faults);
-    textOf(block, slotKey("74"), out.attributes[2], 10, faults);
+    codesOf(block, texts.code, out.code, out.attributes, faults);
     valueOf(block, slotKey("37"), out.word37, faults);
 }
 
