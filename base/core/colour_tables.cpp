@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 
 #include <charconv>
+#include <optional>
 
 namespace zov::base {
 
@@ -54,6 +55,17 @@ std::string hex8(int value) {
     return s;
 }
 
+// The lines of a table file; none when it is missing (passed over quietly) or cannot be
+// read (reported).
+std::optional<std::vector<std::string>> tableLines(const std::string& path) {
+    if (!zov::platform::fileExists(path))
+        return std::nullopt;
+    auto lines = readTextLines(path);
+    if (!lines)
+        showFileError(path);
+    return lines;
+}
+
 // A table of code pairs from a file, at most `maxCodePairs`: each line's first token and
 // what `second` takes from the rest of the line (`pos` just after the token). A line
 // without a token is passed over; a missing file leaves the table empty, one that
@@ -62,13 +74,9 @@ template <typename Second>
 void readCodePairs(const std::string& path, std::vector<std::pair<std::string, std::string>>& table,
                    Second second) {
     table.clear();
-    if (!zov::platform::fileExists(path))
+    const auto lines = tableLines(path);
+    if (!lines)
         return;
-    const auto lines = readTextLines(path);
-    if (!lines) {
-        showFileError(path);
-        return;
-    }
     for (const std::string& line : *lines) {
         if (table.size() >= maxCodePairs)
             break;
@@ -193,13 +201,9 @@ void readFontTable(const std::string& path) {
     }
     t.fontCount = 0;
     t.fontTableRead = false;
-    if (!zov::platform::fileExists(path))
+    const auto lines = tableLines(path);
+    if (!lines)
         return;
-    const auto lines = readTextLines(path);
-    if (!lines) {
-        showFileError(path);
-        return;
-    }
     int k = 0;
     for (const std::string& line : *lines) {
         if (k >= maxFonts)
