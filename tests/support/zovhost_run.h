@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -44,48 +45,58 @@ inline fs::path buildDir() {
 }
 
 struct HostRun {
+    bool started = false;
     int exitCode = -1; // -1: not started, or ended by a signal
     std::string out;   // "MSG: " lines (and the "ERR: " lines when they share the file)
     std::string err;   // "ERR: " lines
 };
 
-// Where a run of the host writes and where it works.
+// Where a run of a program writes and where it works.
 struct HostFiles {
-    fs::path out;
+    fs::path out;         // empty: standard output stays the test's own (and so do the errors)
     fs::path err;         // empty: the errors go to `out`, in order with the messages
     fs::path workingDir;  // empty: the test's own
 };
+
+// Runs the program `arguments[0]` (a path) without a shell, standard output and error
+// going to the files given, and reads them back.
+inline HostRun runProgram(std::vector<std::string> arguments, const HostFiles& files) {
+    std::vector<char*> argv;
+    for (auto& a : arguments)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!files.out.empty())
+        posix_spawn_file_actions_addopen(&actions, 1, files.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!files.err.empty())
+        posix_spawn_file_actions_addopen(&actions, 2, files.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    else if (!files.out.empty())
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (!files.workingDir.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, files.workingDir.c_str());
+    pid_t pid = 0;
+    HostRun result;
+    result.started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    if (result.started) {
+        int status = 0;
+        if (waitpid(pid, &status, 0) == pid)
+            result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    if (!files.out.empty())
+        result.out = readFile(files.out);
+    if (!files.err.empty())
+        result.err = readFile(files.err);
+    return result;
+}
 
 // Runs zovhost with `arguments`, standard output and error going to the files given.
 inline HostRun runHost(const std::vector<std::string>& arguments, const HostFiles& files) {
     std::vector<std::string> all = {(buildDir() / "bin" / "zovhost").string()};
     all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, files.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (files.err.empty())
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    else
-        posix_spawn_file_actions_addopen(&actions, 2, files.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (!files.workingDir.empty())
-        posix_spawn_file_actions_addchdir_np(&actions, files.workingDir.c_str());
-    pid_t pid = 0;
-    HostRun result;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    EXPECT_EQ(spawned, 0) << std::strerror(spawned) << " " << argv[0];
-    if (spawned == 0) {
-        int status = 0;
-        EXPECT_EQ(waitpid(pid, &status, 0), pid) << std::strerror(errno);
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    result.out = readFile(files.out);
-    if (!files.err.empty())
-        result.err = readFile(files.err);
+    const HostRun result = runProgram(std::move(all), files);
+    EXPECT_TRUE(result.started) << "zovhost did not start";
     return result;
 }
 

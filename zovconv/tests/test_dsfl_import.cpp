@@ -241,23 +241,10 @@ TEST_F(Dsfl2Zov, MissingDsflFileTouchesNothing) {
 
 // Runs a shapelib tool; false when it is missing or fails.
 bool tool(const std::vector<std::string>& arguments, const fs::path& output = {}) {
-    std::vector<char*> argv;
-    std::vector<std::string> copy = arguments;
-    for (std::string& a : copy)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (!output.empty())
-        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    if (!started)
-        return false;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    // Only the tool's output is read: its complaints are not mixed into it.
+    const fs::path errors = output.empty() ? fs::path() : fs::path("/dev/null");
+    const zov::test_support::HostRun run = zov::test_support::runProgram(arguments, {output, errors, {}});
+    return run.started && run.exitCode == 0;
 }
 
 TEST_F(Dsfl2Zov, AttributeDatabaseLink) {

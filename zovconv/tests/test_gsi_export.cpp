@@ -46,19 +46,11 @@ TEST(Zovconv, OnlyTheBuiltExportsAreVisible) {
     if (!fs::exists("/usr/bin/nm"))
         GTEST_SKIP() << "nm is not installed";
     const fs::path out = fs::temp_directory_path() / ("zovconv_nm_" + std::to_string(getpid()));
-    const std::string command = "/usr/bin/nm";
-    std::vector<char*> argv{const_cast<char*>(command.c_str()), const_cast<char*>("-D"),
-                            const_cast<char*>("--defined-only"), const_cast<char*>(library.c_str()), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    posix_spawn_file_actions_destroy(&actions);
+    const zov::test_support::HostRun nm =
+        zov::test_support::runProgram({"/usr/bin/nm", "-D", "--defined-only", library.string()}, {out, "/dev/null", {}});
+    ASSERT_TRUE(nm.started);
     std::vector<std::string> names;
-    for (const std::string& line : splitLf(readBytes(out)))
+    for (const std::string& line : splitLf(nm.out))
         names.push_back(line.substr(line.find_last_of(' ') + 1));
     fs::remove(out);
     // The exports built are those of the library's version script, whichever
