@@ -21,10 +21,6 @@ std::size_t& limitBytes() {
     return bytes;
 }
 
-double finiteOrMissing(double value) {
-    return std::isfinite(value) ? value : kMissingReal;
-}
-
 // Whether the line holds only blanks from index `from` on: eight columns at a time, as
 // every line comes padded to 132.
 bool blankFrom(std::string_view line, std::size_t from) {
@@ -55,11 +51,11 @@ CatalogueRecord::Label labelOf(std::string_view line, PointLabel& label) {
     _filter_(label.number, pointCode, reject);
     if (reject != 0)
         return CatalogueRecord::Label::None;
-    x = finiteOrMissing(x);
-    y = finiteOrMissing(y);
+    label.x = finiteOrMissing(x);
+    label.y = finiteOrMissing(y);
     label.height = finiteOrMissing(height);
-    label.x = exportState().turn ? -y : x;
-    label.y = exportState().turn ? x : y;
+    if (exportState().turn)
+        turnLeft(label.x, label.y);
     return CatalogueRecord::Label::Own;
 }
 
@@ -90,9 +86,10 @@ bool labelOf(const RecordView& record, LabelView& label) {
     }
     if (record.label == CatalogueRecord::Label::None || !record.passes)
         return false;
-    const double x = finiteOrMissing(record.x), y = finiteOrMissing(record.y);
-    const bool turn = exportState().turn;
-    label = {record.number, turn ? -y : x, turn ? x : y, finiteOrMissing(record.third)};
+    double x = finiteOrMissing(record.x), y = finiteOrMissing(record.y);
+    if (exportState().turn)
+        turnLeft(x, y);
+    label = {record.number, x, y, finiteOrMissing(record.third)};
     return true;
 }
 

@@ -56,10 +56,6 @@ void reset(Record& record) {
     record.rotation = 0;
 }
 
-double finiteOrMissing(double value) {
-    return std::isfinite(value) ? value : kMissingReal;
-}
-
 std::string lineLabel(int number) {
     return "Linie " + formatI(number, 5);
 }
@@ -184,11 +180,8 @@ bool EntityPass::readData(Record& record) {
         record.point.x = finiteOrMissing(record.point.x);
         record.point.y = finiteOrMissing(record.point.y);
         record.point.height = finiteOrMissing(record.point.height);
-        if (s.turn) {
-            const double x = record.point.x;
-            record.point.x = -record.point.y;
-            record.point.y = x;
-        }
+        if (s.turn)
+            turnLeft(record.point.x, record.point.y);
         const int place = s.recordCount + 1;
         if (s.noCodeTable) {
             s.recordCount = place;

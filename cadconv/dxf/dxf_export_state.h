@@ -3,7 +3,10 @@
 // symbology table loaded from the code table, the level table, the current
 // symbology and text that every entity writer reads. Set afresh by each call.
 
+#include "complib/missing_values.h"
+
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -63,6 +66,18 @@ extern ExportState theExportState;
 // Read by every writer of every entity: no call, no guard.
 inline ExportState& exportState() {
     return detail::theExportState;
+}
+
+// A coordinate as the export takes it: an infinity or NaN read from the catalogue is missing.
+inline double finiteOrMissing(double value) {
+    return std::isfinite(value) ? value : complib::kMissingReal;
+}
+
+// A point's x and y turned a quarter left, as the run's turn switch asks for.
+inline void turnLeft(double& x, double& y) {
+    const double oldX = x;
+    x = -y;
+    y = oldX;
 }
 
 } // namespace zov::cadconv::dxf

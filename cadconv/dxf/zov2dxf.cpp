@@ -46,10 +46,6 @@ bool openFile(int channel, std::string_view name, int mode, int kind) {
     return status == kOpened && isChannelOpen(channel);
 }
 
-double finiteOrMissing(double value) {
-    return std::isfinite(value) ? value : kMissingReal;
-}
-
 int specialSlot(const std::string& code) {
     if (textEquals(code, "***"))
         return kSlotDefault;
@@ -172,11 +168,8 @@ bool findRanges(Ranges& ranges, KeptRecords& kept, bool withLabels) {
         y = finiteOrMissing(y);
         if (_miss_real_(x) || _miss_real_(y))
             continue;
-        if (s.turn) {
-            const double old = x;
-            x = -y;
-            y = old;
-        }
+        if (s.turn)
+            turnLeft(x, y);
         ranges.minX = std::min(ranges.minX, x);
         ranges.maxX = std::max(ranges.maxX, x);
         ranges.minY = std::min(ranges.minY, y);
