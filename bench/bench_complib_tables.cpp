@@ -29,7 +29,8 @@ void fillReferenceTable(int count) {
 void BM_ReferenceLookups(benchmark::State& state) {
     fillReferenceTable(kReferenceCapacity);
     std::vector<std::string> wanted;
-    for (int i = 0; i < 100000; ++i) wanted.push_back(number(1 + (i * 7919) % kReferenceCapacity));
+    for (int i = 0; i < 100000; ++i)
+        wanted.push_back(number(1 + (i * 7919) % kReferenceCapacity));
     for (auto _ : state) {
         std::int64_t sum = 0;
         for (const std::string& n : wanted) {

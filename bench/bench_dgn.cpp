@@ -24,7 +24,9 @@ using namespace zov::cadconv;
 namespace {
 
 std::string benchFile(const char* name) {
-    return (std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()))).string();
+    return (std::filesystem::temp_directory_path() /
+            (std::string(name) + "-" + std::to_string(::getpid())))
+        .string();
 }
 
 MstCodeTable table() {
@@ -50,7 +52,8 @@ std::vector<PassRecord> points(const MstCodeTable& t) {
     return r;
 }
 
-DgnWordStream convert(const MstCodeTable& t, const DgnCellLibrary& cells, const std::vector<PassRecord>& records) {
+DgnWordStream convert(const MstCodeTable& t, const DgnCellLibrary& cells,
+                      const std::vector<PassRecord>& records) {
     DgnWordStream out;
     DgnElementCounts counts;
     std::vector<bool> used(1);
@@ -81,7 +84,8 @@ void BM_BareWriteOfTheSameBytes(benchmark::State& state) {
     const std::string path = benchFile("bench-bare.dgn");
     for (auto _ : state) {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
         out.close();
         benchmark::DoNotOptimize(out.good());
     }
@@ -106,7 +110,8 @@ const std::string& largeDesignFile() {
         const std::size_t megabytes = mb ? std::strtoul(mb, nullptr, 10) : 50;
         while (out.words().size() * 2 < megabytes * 1024 * 1024) {
             for (std::size_t i = 0; i < v.size(); ++i)
-                v[i] = {1000.0 * static_cast<double>(k + i), 5000.0 + static_cast<double>(i % 3), 0};
+                v[i] = {1000.0 * static_cast<double>(k + i), 5000.0 + static_cast<double>(i % 3),
+                        0};
             w.symbology.level = 1 + static_cast<int>(k % 60);
             w.lineString(v);
             ++k;
@@ -143,7 +148,8 @@ void BM_LargeDesignFileRead(benchmark::State& state) {
         benchmark::DoNotOptimize(sink.sum);
         state.counters["points"] = static_cast<double>(sink.points);
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }
 BENCHMARK(BM_LargeDesignFileRead)->Unit(benchmark::kMillisecond);
 
@@ -156,24 +162,29 @@ void BM_BareReadOfTheSameBytes(benchmark::State& state) {
             sum += static_cast<std::uint64_t>((*bytes)[i] | ((*bytes)[i + 1] << 8));
         benchmark::DoNotOptimize(sum);
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }
 BENCHMARK(BM_BareReadOfTheSameBytes)->Unit(benchmark::kMillisecond);
 
 extern "C" {
-void ZOV2MST(std::int32_t*, std::int32_t*, const char*, const char*, const char*, const char*, const char*,
-             const char*, const char*, const char*, const char*, const char*, int, int, int, int, int, int, int,
-             int, int, int);
-void MST2ZOV(std::int32_t*, std::int32_t*, const char*, const char*, const char*, const char*, const char*,
-             const char*, const char*, const char*, const char*, int, int, int, int, int, int, int, int, int);
+void ZOV2MST(std::int32_t*, std::int32_t*, const char*, const char*, const char*, const char*,
+             const char*, const char*, const char*, const char*, const char*, const char*, int, int,
+             int, int, int, int, int, int, int, int);
+void MST2ZOV(std::int32_t*, std::int32_t*, const char*, const char*, const char*, const char*,
+             const char*, const char*, const char*, const char*, const char*, int, int, int, int,
+             int, int, int, int, int);
 }
 
-std::int32_t quiet(const std::int32_t*, void*) { return 0; }
+std::int32_t quiet(const std::int32_t*, void*) {
+    return 0;
+}
 
 // A project folder with a code table and a catalogue of 100,000 points.
 const std::filesystem::path& project() {
     static const std::filesystem::path dir = [] {
-        const auto d = std::filesystem::temp_directory_path() / ("bench-dgn-" + std::to_string(::getpid()));
+        const auto d =
+            std::filesystem::temp_directory_path() / ("bench-dgn-" + std::to_string(::getpid()));
         std::filesystem::create_directories(d);
         std::ofstream(d / "kelu.par").flush();
         std::ofstream kod(d / "bench.kod", std::ios::binary);
@@ -182,7 +193,8 @@ const std::filesystem::path& project() {
         char line[128];
         for (int i = 0; i < 100000; ++i) {
             std::snprintf(line, sizeof line, " 6 %-12d %-10s %12.3f %12.3f %8.3f TEST\r\n", i + 1,
-                          i % 50 == 49 ? "SKL9" : "SKL1", 600000.0 + i * 0.01, 6100000.0 + (i % 7) * 0.1, 10.0);
+                          i % 50 == 49 ? "SKL9" : "SKL1", 600000.0 + i * 0.01,
+                          6100000.0 + (i % 7) * 0.1, 10.0);
             pkt << line;
         }
         zovdll_set_handlers(quiet, quiet, nullptr);
@@ -193,14 +205,15 @@ const std::filesystem::path& project() {
 
 void callZov2Mst() {
     const auto& d = project();
-    const std::string folder = d.string(), pkt = (d / "bench.pkt").string(), dgn = (d / "bench.dgn").string(),
-                      kod = (d / "bench.kod").string(), res = (d / "bench.res").string(), cel = "-",
+    const std::string folder = d.string(), pkt = (d / "bench.pkt").string(),
+                      dgn = (d / "bench.dgn").string(), kod = (d / "bench.kod").string(),
+                      res = (d / "bench.res").string(), cel = "-",
                       seed = "/usr/share/gdal/seed_2d.dgn", zero = "0", filter = "-";
     std::int32_t unused = 0, noFilter = 0;
     auto n = [](const std::string& s) { return static_cast<int>(s.size()); };
-    ZOV2MST(&unused, &noFilter, folder.data(), pkt.data(), dgn.data(), kod.data(), res.data(), cel.data(),
-            seed.data(), zero.data(), zero.data(), filter.data(), n(folder), n(pkt), n(dgn), n(kod), n(res), n(cel),
-            n(seed), n(zero), n(zero), n(filter));
+    ZOV2MST(&unused, &noFilter, folder.data(), pkt.data(), dgn.data(), kod.data(), res.data(),
+            cel.data(), seed.data(), zero.data(), zero.data(), filter.data(), n(folder), n(pkt),
+            n(dgn), n(kod), n(res), n(cel), n(seed), n(zero), n(zero), n(filter));
 }
 
 void BM_Zov2MstExport100kPoints(benchmark::State& state) {
@@ -216,11 +229,13 @@ BENCHMARK(BM_Zov2MstExport100kPoints)->Unit(benchmark::kMillisecond);
 
 void BM_BareWriteOfTheExportsBytes(benchmark::State& state) {
     callZov2Mst();
-    const auto bytes = DgnReader::loadFile((project() / "bench.dgn").string()).value_or(std::vector<std::uint8_t>{});
+    const auto bytes = DgnReader::loadFile((project() / "bench.dgn").string())
+                           .value_or(std::vector<std::uint8_t>{});
     const std::string path = (project() / "bare.dgn").string();
     for (auto _ : state) {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
         out.close();
         benchmark::DoNotOptimize(out.good());
     }
@@ -232,16 +247,18 @@ void BM_Mst2ZovExportLargeFile(benchmark::State& state) {
     const auto& d = project();
     const std::string design = largeDesignFile();
     const std::string folder = d.string(), prefix = "-", pkt = (d / "large.pkt").string(),
-                      kod = (d / "large.kod").string(), res = (d / "large.res").string(), zero = "0";
+                      kod = (d / "large.kod").string(), res = (d / "large.res").string(),
+                      zero = "0";
     auto n = [](const std::string& s) { return static_cast<int>(s.size()); };
     for (auto _ : state) {
         std::int32_t first = 1, build = 1;
-        MST2ZOV(&first, &build, prefix.data(), folder.data(), design.data(), pkt.data(), kod.data(), res.data(),
-                zero.data(), zero.data(), zero.data(), n(prefix), n(folder), n(design), n(pkt), n(kod), n(res),
-                n(zero), n(zero), n(zero));
+        MST2ZOV(&first, &build, prefix.data(), folder.data(), design.data(), pkt.data(), kod.data(),
+                res.data(), zero.data(), zero.data(), zero.data(), n(prefix), n(folder), n(design),
+                n(pkt), n(kod), n(res), n(zero), n(zero), n(zero));
     }
     std::filesystem::remove(d / "large.pkt");
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(design)));
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<std::int64_t>(std::filesystem::file_size(design)));
 }
 BENCHMARK(BM_Mst2ZovExportLargeFile)->Unit(benchmark::kMillisecond);
 

@@ -30,7 +30,8 @@ constexpr int pointTotal = 1000000;
 const std::string& cataloguePath() {
     static const std::string path = [] {
         const std::string p = (std::filesystem::temp_directory_path() /
-                               ("bench_kuz_model_" + std::to_string(::getpid()) + ".pkt")).string();
+                               ("bench_kuz_model_" + std::to_string(::getpid()) + ".pkt"))
+                                  .string();
         Model m;
         std::mt19937 rng(1);
         std::uniform_real_distribution<double> u(0, 10000);
@@ -61,7 +62,8 @@ struct Cleanup {
 double bareReadMs = 0;
 
 double msSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
 }
 
 // The limit: std::getline and std::from_chars of the three coordinates of every line.
@@ -82,7 +84,8 @@ void BM_BareLineRead(benchmark::State& state) {
                 std::size_t b = at[k];
                 while (b < line.size() && line[b] == ' ')
                     ++b;
-                std::from_chars(line.data() + b, line.data() + std::min(line.size(), at[k] + 12), v[k]);
+                std::from_chars(line.data() + b, line.data() + std::min(line.size(), at[k] + 12),
+                                v[k]);
             }
             sum += v[0] + v[1] + v[2];
         }
@@ -113,7 +116,9 @@ long statusKb(const char* field) {
     return 0;
 }
 
-long peakResidentKb() { return statusKb("VmHWM:"); }
+long peakResidentKb() {
+    return statusKb("VmHWM:");
+}
 
 // Starts a new peak of the resident memory (Linux 4.0 and later).
 bool resetPeakResident() {
@@ -154,7 +159,8 @@ void BM_LoadCatalogue(benchmark::State& state) {
     state.counters["record_bytes"] = sizeof(punkttype);
     state.counters["peak_rss_MB"] = peakResidentKb() / 1024.0;
     if (peakReset)
-        state.counters["load_peak_bytes_per_point"] = static_cast<double>(loadPeakKb) * 1024.0 / pointTotal;
+        state.counters["load_peak_bytes_per_point"] =
+            static_cast<double>(loadPeakKb) * 1024.0 / pointTotal;
     state.counters["first_load_ms"] = firstLoadMs;
     if (bareReadMs > 0) {
         state.counters["x_bare_read"] = meanMs / bareReadMs;
@@ -206,7 +212,8 @@ void BM_PickPoint(benchmark::State& state) {
         const PixelPoint p{px(rng), px(rng)};
         found += findPointAtPixel(m, m.view, 5, p, nullptr, &index) != nullptr;
     }
-    state.counters["hit_ratio"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+    state.counters["hit_ratio"] =
+        static_cast<double>(found) / static_cast<double>(state.iterations());
 }
 
 // An edit (an inserted vertex) before every pick: the index is rebuilt each time.
@@ -227,7 +234,8 @@ void BM_PickAfterEdit(benchmark::State& state) {
         m.newXp = 5000;
         m.newYp = 5000;
         m.insertPoint(at);
-        benchmark::DoNotOptimize(findPointAtPixel(m, m.view, 5, PixelPoint{px(rng), px(rng)}, nullptr, &index));
+        benchmark::DoNotOptimize(
+            findPointAtPixel(m, m.view, 5, PixelPoint{px(rng), px(rng)}, nullptr, &index));
     }
 }
 

@@ -176,7 +176,9 @@ NetworkRecords heightGrid(int side) {
     };
     auto height = [](int r, int c) { return 40.0 + 0.02 * r * spacing + 5.0 * std::sin(0.3 * c); };
     NetworkRecords net;
-    auto corner = [&](int r, int c) { return (r == 0 || r == side - 1) && (c == 0 || c == side - 1); };
+    auto corner = [&](int r, int c) {
+        return (r == 0 || r == side - 1) && (c == 0 || c == side - 1);
+    };
     for (const bool fixed : {true, false})
         for (int r = 0; r < side; ++r)
             for (int c = 0; c < side; ++c) {

@@ -32,8 +32,10 @@ inline std::int32_t quietHandler(const std::int32_t*, void*) {
 // kelu.par and kelu.adm a run reads; removed again, with the handlers, on destruction.
 class BenchProject {
 public:
-    explicit BenchProject(std::string_view stem, std::string_view adm = {}, std::string_view par = {})
-        : folder_(std::filesystem::temp_directory_path() / (std::string(stem) + "_" + std::to_string(getpid()))) {
+    explicit BenchProject(std::string_view stem, std::string_view adm = {},
+                          std::string_view par = {})
+        : folder_(std::filesystem::temp_directory_path() /
+                  (std::string(stem) + "_" + std::to_string(getpid()))) {
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         write("kelu.par", par);
@@ -51,7 +53,8 @@ public:
     const std::filesystem::path& folder() const { return folder_; }
     std::string path(std::string_view name) const { return (folder_ / name).string(); }
     void write(std::string_view name, std::string_view bytes) const {
-        std::ofstream(folder_ / name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(folder_ / name, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
 
 private:
@@ -59,7 +62,8 @@ private:
 };
 
 // The administration file the converter benchmarks run with: eight entries, a title in the sixth.
-inline constexpr std::string_view kConverterAdm = " 8\r\n 8\r\n 8\r\n 8\r\n 8\r\n 8  BENCH\r\n 8\r\n 8\r\n";
+inline constexpr std::string_view kConverterAdm =
+    " 8\r\n 8\r\n 8\r\n 8\r\n 8\r\n 8  BENCH\r\n 8\r\n 8\r\n";
 
 // Opens `path` on `channel` as a program does; the benchmarks' inputs are known to exist.
 inline void openChannel(int channel, const std::string& path, int mode) {
@@ -82,8 +86,9 @@ inline std::string decimal(double value, int decimals) {
     char buffer[64];
     const double scale = std::pow(10.0, decimals);
     const long long scaled = std::llround(std::fabs(value) * scale);
-    std::snprintf(buffer, sizeof buffer, "%s%lld.%0*lld", value < 0 ? "-" : "", scaled / static_cast<long long>(scale),
-                  decimals, scaled % static_cast<long long>(scale));
+    std::snprintf(buffer, sizeof buffer, "%s%lld.%0*lld", value < 0 ? "-" : "",
+                  scaled / static_cast<long long>(scale), decimals,
+                  scaled % static_cast<long long>(scale));
     return buffer;
 }
 
@@ -97,16 +102,22 @@ public:
         conversion();
         converted_ += secondsSince(start);
     }
-    void floor(const std::string& input, const std::string& output) { floor_ += conversionFloor(input, output); }
+    void floor(const std::string& input, const std::string& output) {
+        floor_ += conversionFloor(input, output);
+    }
 
     double convertedSeconds() const { return converted_; }
     double floorSeconds() const { return floor_; }
 
-    void report(benchmark::State& state) const { state.counters["floor_ratio"] = converted_ / floor_; }
+    void report(benchmark::State& state) const {
+        state.counters["floor_ratio"] = converted_ / floor_;
+    }
     // The two sides apart, per iteration, to tell a slower conversion from a slower disk.
     void reportSides(benchmark::State& state) const {
-        state.counters["convert_ms"] = benchmark::Counter(1000 * converted_, benchmark::Counter::kAvgIterations);
-        state.counters["floor_ms"] = benchmark::Counter(1000 * floor_, benchmark::Counter::kAvgIterations);
+        state.counters["convert_ms"] =
+            benchmark::Counter(1000 * converted_, benchmark::Counter::kAvgIterations);
+        state.counters["floor_ms"] =
+            benchmark::Counter(1000 * floor_, benchmark::Counter::kAvgIterations);
     }
 
 private:

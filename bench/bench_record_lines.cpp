@@ -22,7 +22,8 @@ const std::vector<std::string>& pointLines() {
         std::vector<std::string> out;
         out.reserve(kLines);
         std::mt19937 random(1);
-        std::uniform_real_distribution<double> east(574000, 577000), north(6222000, 6226000), height(20, 60);
+        std::uniform_real_distribution<double> east(574000, 577000), north(6222000, 6226000),
+            height(20, 60);
         const char* codes[] = {"SKEL", "BYG", "VEJ", "FIKS", "HEGN"};
         for (int i = 0; i < kLines; ++i) {
             PointRecord p;
@@ -114,9 +115,12 @@ void BM_ToCharsLimit(benchmark::State& state) {
     for (auto _ : state) {
         for (const auto& p : records) {
             char* out = buffer;
-            out = std::to_chars(out, buffer + sizeof buffer, p.first, std::chars_format::fixed, 3).ptr;
-            out = std::to_chars(out, buffer + sizeof buffer, p.second, std::chars_format::fixed, 3).ptr;
-            out = std::to_chars(out, buffer + sizeof buffer, p.height, std::chars_format::fixed, 3).ptr;
+            out = std::to_chars(out, buffer + sizeof buffer, p.first, std::chars_format::fixed, 3)
+                      .ptr;
+            out = std::to_chars(out, buffer + sizeof buffer, p.second, std::chars_format::fixed, 3)
+                      .ptr;
+            out = std::to_chars(out, buffer + sizeof buffer, p.height, std::chars_format::fixed, 3)
+                      .ptr;
             out = std::to_chars(out, buffer + sizeof buffer, p.rotation).ptr;
             out = std::to_chars(out, buffer + sizeof buffer, p.group).ptr;
             benchmark::DoNotOptimize(out);

@@ -54,7 +54,8 @@ DgnCellLibrary::DgnCellLibrary(std::vector<std::uint8_t> bytes) {
             cell.position = e.position;
             cell.header = e;
             m_cells.push_back(std::move(cell));
-            m_names.push_back(std::string(trimmed(rad50Decode(e.word(17)) + rad50Decode(e.word(18)))));
+            m_names.push_back(
+                std::string(trimmed(rad50Decode(e.word(17)) + rad50Decode(e.word(18)))));
             continue;
         }
         if (e.type == dgntype::Line && !lineSeen) {
@@ -84,7 +85,11 @@ bool DgnCellLibrary::place(int index, const CellPlacement& p, DgnElementWriter& 
     const Cell& cell = m_cells[static_cast<std::size_t>(index)];
     const bool file3d = writer.settings().is3d;
     const std::size_t lv = m_is3d ? 6 : 4; // library words per vertex
-    const Transform t{std::cos(p.rotation), std::sin(p.rotation), p.scaleX / 100.0, p.scaleY / 100.0, p.at,
+    const Transform t{std::cos(p.rotation),
+                      std::sin(p.rotation),
+                      p.scaleX / 100.0,
+                      p.scaleY / 100.0,
+                      p.at,
                       m_is3d};
     const int S = symbologyWord(p.symbology);
     const double rotationUnits = p.rotation * kAngleUnitsPerRadian;
@@ -104,7 +109,8 @@ bool DgnCellLibrary::place(int index, const CellPlacement& p, DgnElementWriter& 
         auto vertex = [&](std::size_t w, std::vector<double>& out) -> bool {
             if (!m.has(w, lv))
                 return false;
-            const double X = static_cast<double>(m.longAt(w)), Y = static_cast<double>(m.longAt(w + 2));
+            const double X = static_cast<double>(m.longAt(w)),
+                         Y = static_cast<double>(m.longAt(w + 2));
             const double Z = m_is3d ? static_cast<double>(m.longAt(w + 4)) : 0.0;
             out.insert(out.end(), {t.x(X, Y), t.y(X, Y), t.z(Z)});
             return true;
@@ -150,7 +156,8 @@ bool DgnCellLibrary::place(int index, const CellPlacement& p, DgnElementWriter& 
             const std::size_t axes = isArc ? 23 : 19;
             const std::size_t rotationWord = axes + 8;
             const std::size_t origin = m_is3d ? axes + 16 : axes + 10;
-            if (!m.has(axes, 8) || !m.has(origin, m_is3d ? 12 : 8) || !m.has(rotationWord, m_is3d ? 8 : 2)) {
+            if (!m.has(axes, 8) || !m.has(origin, m_is3d ? 12 : 8) ||
+                !m.has(rotationWord, m_is3d ? 8 : 2)) {
                 bad = true;
                 break;
             }
@@ -161,9 +168,10 @@ bool DgnCellLibrary::place(int index, const CellPlacement& p, DgnElementWriter& 
             double ownTurn = 0;
             if (m_is3d) {
                 const double s = 1.0 / 2147483648.0;
-                ownTurn = quaternionTurn({m.longAt(rotationWord) * s, m.longAt(rotationWord + 2) * s,
-                                          m.longAt(rotationWord + 4) * s, m.longAt(rotationWord + 6) * s})
-                              .angle;
+                ownTurn =
+                    quaternionTurn({m.longAt(rotationWord) * s, m.longAt(rotationWord + 2) * s,
+                                    m.longAt(rotationWord + 4) * s, m.longAt(rotationWord + 6) * s})
+                        .angle;
             } else {
                 ownTurn = static_cast<double>(m.longAt(rotationWord)) / kAngleUnitsPerRadian;
             }
@@ -191,18 +199,20 @@ bool DgnCellLibrary::place(int index, const CellPlacement& p, DgnElementWriter& 
         }
         case dgntype::Text: {
             if (m_is3d != file3d) {
-                problem = "Cellen " + fixedName(index) + " indeholder ulovligt element type: " +
-                          msg::rightAligned(m.type, 3);
+                problem = "Cellen " + fixedName(index) +
+                          " indeholder ulovligt element type: " + msg::rightAligned(m.type, 3);
                 bad = true;
                 break;
             }
             const std::size_t origin = file3d ? 32 : 26;
             const std::size_t countWord = file3d ? 38 : 30;
-            if (!m.has(19, countWord - 18) || !m.has(countWord + 1, ((m.word(countWord) & 0xFF) + 1) / 2)) {
+            if (!m.has(19, countWord - 18) ||
+                !m.has(countWord + 1, ((m.word(countWord) & 0xFF) + 1) / 2)) {
                 bad = true;
                 break;
             }
-            const double X0 = static_cast<double>(m.longAt(origin)), Y0 = static_cast<double>(m.longAt(origin + 2));
+            const double X0 = static_cast<double>(m.longAt(origin)),
+                         Y0 = static_cast<double>(m.longAt(origin + 2));
             const double X = t.x(X0, Y0), Y = t.y(X0, Y0);
             const double Z = file3d ? static_cast<double>(m.longAt(origin + 4)) + p.at.z : 0.0;
             const double lengthMultiplier = static_cast<double>(m.longAt(20)) * t.sx;
@@ -212,10 +222,11 @@ bool DgnCellLibrary::place(int index, const CellPlacement& p, DgnElementWriter& 
             geometry.longValue(heightMultiplier);
             if (file3d) {
                 const double s = 1.0 / 2147483648.0;
-                const double own = quaternionTurn({m.longAt(24) * s, m.longAt(26) * s, m.longAt(28) * s,
-                                                   m.longAt(30) * s})
+                const double own = quaternionTurn({m.longAt(24) * s, m.longAt(26) * s,
+                                                   m.longAt(28) * s, m.longAt(30) * s})
                                        .angle;
-                const Quaternion q = rotationQuaternion(normalizeAngle(own + p.rotation) + std::numbers::pi / 2);
+                const Quaternion q =
+                    rotationQuaternion(normalizeAngle(own + p.rotation) + std::numbers::pi / 2);
                 for (const double c : {q.w, q.x, q.y, q.z})
                     geometry.longValue(std::clamp(c * -2147483648.0, -2147483648.0, 2147483647.0));
             } else {
@@ -231,15 +242,16 @@ bool DgnCellLibrary::place(int index, const CellPlacement& p, DgnElementWriter& 
             // The text box reaches at most its character count times the
             // character size plus one height from its origin.
             const double chars = m.word(countWord) & 0xFF;
-            const double reach = (chars * std::fabs(lengthMultiplier) + std::fabs(heightMultiplier)) * 6.0 / 1000.0;
+            const double reach =
+                (chars * std::fabs(lengthMultiplier) + std::fabs(heightMultiplier)) * 6.0 / 1000.0;
             r.add(X - reach, Y - reach, Z - 1000);
             r.add(X + reach, Y + reach, Z + 1000);
             geometryEnd = m.size();
             break;
         }
         default:
-            problem = "Cellen " + fixedName(index) + " indeholder ulovligt element type: " +
-                      msg::rightAligned(m.type, 3);
+            problem = "Cellen " + fixedName(index) +
+                      " indeholder ulovligt element type: " + msg::rightAligned(m.type, 3);
             bad = true;
         }
         if (bad) {
@@ -305,14 +317,16 @@ bool DgnCellLibrary::place(int index, const CellPlacement& p, DgnElementWriter& 
     }
     const auto& lr = lib.range;
     if (file3d) {
-        for (const double v : {double(lr[0]), double(lr[1]), double(lr[2]), double(lr[3]), double(lr[4]), double(lr[5])})
+        for (const double v : {double(lr[0]), double(lr[1]), double(lr[2]), double(lr[3]),
+                               double(lr[4]), double(lr[5])})
             b.longValue(v);
     } else {
         for (const double v : {double(lr[0]), double(lr[1]), double(lr[3]), double(lr[4])})
             b.longValue(v);
     }
     const double K = kCellMatrixScale;
-    const double t11 = t.c * K * t.sx, t12 = t.s * K * t.sx, t21 = -t.s * K * t.sy, t22 = t.c * K * t.sy;
+    const double t11 = t.c * K * t.sx, t12 = t.s * K * t.sx, t21 = -t.s * K * t.sy,
+                 t22 = t.c * K * t.sy;
     if (file3d) {
         for (const double v : {t11, t12, 0.0, t21, t22, 0.0, 0.0, 0.0, K})
             b.longValue(v);

@@ -21,9 +21,9 @@ inline constexpr std::size_t kMaxCells = 500;
 inline constexpr double kCellMatrixScale = 214748.95846755145;
 
 struct CellPlacement {
-    Point3 at;              // insertion point, UOR
-    double rotation = 0;    // radians, counter-clockwise
-    double scaleX = 100;    // percent of the library cell
+    Point3 at;           // insertion point, UOR
+    double rotation = 0; // radians, counter-clockwise
+    double scaleX = 100; // percent of the library cell
     double scaleY = 100;
     int level = 1;          // level of the code row (header mask and members)
     DgnSymbology symbology; // colour, weight and style of the record

@@ -9,14 +9,15 @@ namespace zov::cadconv {
 
 using namespace zov::platform::literals;
 
-DgnCodeDeriver::DgnCodeDeriver(MstCodeTable& table, const CodeSystemSettings& settings, bool buildMode,
-                               std::function<void(const MstCodeRow&)> newRow,
+DgnCodeDeriver::DgnCodeDeriver(MstCodeTable& table, const CodeSystemSettings& settings,
+                               bool buildMode, std::function<void(const MstCodeRow&)> newRow,
                                std::function<void(const std::string&)> listing)
     : m_table(table), m_settings(settings), m_build(buildMode), m_newRow(std::move(newRow)),
       m_listing(std::move(listing)) {}
 
 bool DgnCodeDeriver::isMissing(const std::string& code) const {
-    return !code.empty() && !m_settings.missingFiller.empty() && code[0] == m_settings.missingFiller[0];
+    return !code.empty() && !m_settings.missingFiller.empty() &&
+           code[0] == m_settings.missingFiller[0];
 }
 
 int DgnCodeDeriver::findRow(const ElementSymbologyKey& e, bool byCell) const {
@@ -29,8 +30,8 @@ int DgnCodeDeriver::findRow(const ElementSymbologyKey& e, bool byCell) const {
                 return static_cast<int>(i);
             continue;
         }
-        if (r.style == e.style && r.level == e.level && r.colour == e.colour && r.weight == e.weight &&
-            r.font == e.font && (r.cellName == cell || r.cellName == "-"))
+        if (r.style == e.style && r.level == e.level && r.colour == e.colour &&
+            r.weight == e.weight && r.font == e.font && (r.cellName == cell || r.cellName == "-"))
             return static_cast<int>(i);
     }
     return -1;
@@ -38,11 +39,14 @@ int DgnCodeDeriver::findRow(const ElementSymbologyKey& e, bool byCell) const {
 
 int DgnCodeDeriver::makeRow(const ElementSymbologyKey& e) {
     const int n = static_cast<int>(m_table.rows().size()) + 1;
-    const int number = m_settings.codeLength == 1 ? n : m_settings.codeLength == 2 ? n + 10 : n + 100;
+    const int number = m_settings.codeLength == 1   ? n
+                       : m_settings.codeLength == 2 ? n + 10
+                                                    : n + 100;
     const std::string digits = msg::rightAligned(number, 0);
     // A number wider than the code key (or than three digits) could not be
     // told apart from its geometry digit: the table is full.
-    const std::size_t keyWidth = m_settings.codeLength >= 3 ? 3 : static_cast<std::size_t>(m_settings.codeLength);
+    const std::size_t keyWidth =
+        m_settings.codeLength >= 3 ? 3 : static_cast<std::size_t>(m_settings.codeLength);
     if (n > static_cast<int>(kMaxCodeRows) || digits.size() > keyWidth)
         return -1;
     MstCodeRow row;
@@ -118,10 +122,11 @@ std::string DgnCodeDeriver::code(const ElementSymbologyKey& e, int& kind, int re
         if (!m_settings.filterOn && !m_build) {
             std::string cell = e.cellName.substr(0, 6);
             cell.resize(6, ' ');
-            m_listing("Linie " + msg::rightAligned(recordCount, 6) + ": Ingen kode," + " LV=" +
-                      msg::rightAligned(e.level, 2) + " CO=" + msg::rightAligned(e.colour, 2) + " LC=" +
-                      msg::rightAligned(e.style, 2) + " WT=" + msg::rightAligned(e.weight, 2) + " FT=" +
-                      msg::rightAligned(e.font, 3) + " AC=" + cell);
+            m_listing(
+                "Linie " + msg::rightAligned(recordCount, 6) + ": Ingen kode," +
+                " LV=" + msg::rightAligned(e.level, 2) + " CO=" + msg::rightAligned(e.colour, 2) +
+                " LC=" + msg::rightAligned(e.style, 2) + " WT=" + msg::rightAligned(e.weight, 2) +
+                " FT=" + msg::rightAligned(e.font, 3) + " AC=" + cell);
         }
         return missing;
     }

@@ -24,10 +24,10 @@ struct ElementSymbologyKey {
 };
 
 struct CodeSystemSettings {
-    int type = 1;                               // kelu.par entry 70
-    int codeLength = 3;                         // entry 11
+    int type = 1;                                     // kelu.par entry 70
+    int codeLength = 3;                               // entry 11
     std::string missingFiller = std::string(20, '-'); // entry 3
-    bool filterOn = false;                      // entry 79 (silences the "Ingen kode" lines)
+    bool filterOn = false;                            // entry 79 (silences the "Ingen kode" lines)
 };
 
 class DgnCodeDeriver {
@@ -36,7 +36,8 @@ public:
     // code-table file at once); `listing` gets the lines for symbologies
     // without a row.
     DgnCodeDeriver(MstCodeTable& table, const CodeSystemSettings& settings, bool buildMode,
-                   std::function<void(const MstCodeRow&)> newRow, std::function<void(const std::string&)> listing);
+                   std::function<void(const MstCodeRow&)> newRow,
+                   std::function<void(const std::string&)> listing);
 
     // The code (at most 10 characters) of an element for vertex kind `kind`;
     // kinds 10 and 17 look up by cell name and become 0 and 7. `recordCount`

@@ -24,7 +24,8 @@ void MstCodeTable::addLine(const CodeTableLine& line,
     const std::string_view code = trimmed(line.code);
     if (code == "999")
         return;
-    const bool special = code == "***" || code == "PKT" || code == "KOT" || code == "KOD" || code == "OPR";
+    const bool special =
+        code == "***" || code == "PKT" || code == "KOT" || code == "KOD" || code == "OPR";
     if (!special && accepts && !accepts(code))
         return;
     if (m_rows.size() >= kMaxCodeRows)
@@ -117,7 +118,8 @@ std::size_t MstCodeTable::themeIndex(std::string_view theme) const {
 
 std::string themeFileName(std::string_view administrationLine6, std::string_view theme) {
     const auto last = administrationLine6.find_last_not_of(' ');
-    std::string name(last == std::string_view::npos ? std::string_view{} : administrationLine6.substr(0, last + 1));
+    std::string name(last == std::string_view::npos ? std::string_view{}
+                                                    : administrationLine6.substr(0, last + 1));
     name += '.';
     name += trimmed(theme);
     if (name.size() > 255)

@@ -60,7 +60,8 @@ public:
     // Adds a code-table line. `accepts` is the code filter for ordinary codes
     // (the special codes are always loaded). Lines of the code "999" and lines
     // past 999 rows are passed over.
-    void addLine(const CodeTableLine& line, const std::function<bool(std::string_view code)>& accepts);
+    void addLine(const CodeTableLine& line,
+                 const std::function<bool(std::string_view code)>& accepts);
     // Ends loading: a table without a "***" row gets the default row.
     void finish();
     // Appends a row as it is (the design-file-to-catalogue export grows its

@@ -35,7 +35,9 @@ bool fitsLong(double x) {
     return t >= -2147483648.0 && t <= 2147483647.0;
 }
 
-std::int32_t truncateToLong(double x) { return static_cast<std::int32_t>(std::trunc(x)); }
+std::int32_t truncateToLong(double x) {
+    return static_cast<std::int32_t>(std::trunc(x));
+}
 
 std::optional<std::array<Word, 4>> toVaxD(double x) {
     if (!std::isfinite(x))

@@ -54,9 +54,11 @@ private:
 
 // Per-axis low and high of what an element covers, in UOR.
 struct DgnRange {
-    double low[3] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
+    double low[3] = {std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::infinity(),
                      std::numeric_limits<double>::infinity()};
-    double high[3] = {-std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+    double high[3] = {-std::numeric_limits<double>::infinity(),
+                      -std::numeric_limits<double>::infinity(),
                       -std::numeric_limits<double>::infinity()};
     void add(double x, double y, double z) {
         const double v[3] = {x, y, z};

@@ -4,7 +4,6 @@
 #include "cadconv/dgn_messages.h"
 #include "platform/cp1252.h"
 
-
 namespace zov::cadconv {
 
 using namespace zov::platform::literals;
@@ -37,9 +36,11 @@ std::vector<std::string> DgnElementCounts::summaryLines() const {
     };
     std::vector<std::string> lines{" Microstation element oversigt", ""};
     for (const Row& row : rows)
-        lines.push_back(rightAligned(count(row.first) + count(row.second), 6) + std::string(row.label));
+        lines.push_back(rightAligned(count(row.first) + count(row.second), 6) +
+                        std::string(row.label));
     lines.emplace_back();
-    lines.push_back(std::string(" Der er konverteret "_cp) + rightAligned(records, 8) + " ZOV Poster");
+    lines.push_back(std::string(" Der er konverteret "_cp) + rightAligned(records, 8) +
+                    " ZOV Poster");
     return lines;
 }
 

@@ -13,11 +13,15 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr double kRadiansPerAngleUnit = kPi / 180.0 / 360000.0;
 
-bool orientationTurnsTexts(int axisOrientation) { return axisOrientation == 1 || axisOrientation == 3; }
+bool orientationTurnsTexts(int axisOrientation) {
+    return axisOrientation == 1 || axisOrientation == 3;
+}
 
 } // namespace
 
-double cellRotation(double t11, double t12) { return normalizeAngle(std::atan2(t12, t11)); }
+double cellRotation(double t11, double t12) {
+    return normalizeAngle(std::atan2(t12, t11));
+}
 
 DgnElementDecoder::DgnElementDecoder(const DgnDecoderSettings& settings, DgnElementSink& sink,
                                      std::function<bool(int, char)> isSymbol)
@@ -52,7 +56,9 @@ bool DgnElementDecoder::finalVertexOfMember(const DgnElement& e) {
     return m_remainingMembers < 1;
 }
 
-void DgnElementDecoder::corrupt(const DgnElement& e) { m_sink.listing(msg::corruptElement(e.type, e.position)); }
+void DgnElementDecoder::corrupt(const DgnElement& e) {
+    m_sink.listing(msg::corruptElement(e.type, e.position));
+}
 
 void DgnElementDecoder::decode(const DgnElement& e) {
     if (!e.complex)
@@ -174,7 +180,9 @@ void DgnElementDecoder::curve(const DgnElement& e) {
         corrupt(e);
         return;
     }
-    auto at = [&](std::size_t k, double& x, double& y, double& z) { vertexAt(e, 20 + (k - 1) * v, x, y, z); };
+    auto at = [&](std::size_t k, double& x, double& y, double& z) {
+        vertexAt(e, 20 + (k - 1) * v, x, y, z);
+    };
     double x = 0, y = 0, z = 0;
     if (n <= 5) {
         if (e.complex && n >= 3) {
@@ -190,7 +198,8 @@ void DgnElementDecoder::curve(const DgnElement& e) {
     if (n == 6) {
         // Two curve points: two more points at a tenth of the chord along the
         // end tangents keep the curve's shape.
-        double x2 = 0, y2 = 0, z2 = 0, x3 = 0, y3 = 0, z3 = 0, x4 = 0, y4 = 0, z4 = 0, x5 = 0, y5 = 0, z5 = 0;
+        double x2 = 0, y2 = 0, z2 = 0, x3 = 0, y3 = 0, z3 = 0, x4 = 0, y4 = 0, z4 = 0, x5 = 0,
+               y5 = 0, z5 = 0;
         at(2, x2, y2, z2);
         at(3, x3, y3, z3);
         at(4, x4, y4, z4);
@@ -240,7 +249,8 @@ void DgnElementDecoder::arc(const DgnElement& e) {
     }
     double start = static_cast<double>(e.longAt(19)) * kRadiansPerAngleUnit;
     const Word s1 = e.word(21), s2 = e.word(22);
-    double sweep = (s1 >= 32768 ? -((s1 - 32768) * 65536.0 + s2) : (s1 * 65536.0 + s2)) * kRadiansPerAngleUnit;
+    double sweep =
+        (s1 >= 32768 ? -((s1 - 32768) * 65536.0 + s2) : (s1 * 65536.0 + s2)) * kRadiansPerAngleUnit;
     const double r = e.realAt(23);
     const double xc = e.realAt(centre), yc = e.realAt(centre + 4);
     const double zc = is3d ? e.realAt(centre + 8) : 0.0;
@@ -257,8 +267,8 @@ void DgnElementDecoder::arc(const DgnElement& e) {
     bool mirrored = false;
     if (is3d) {
         const double s = 1.0 / 2147483648.0;
-        const QuaternionTurn turn = quaternionTurn({e.longAt(31) * s, e.longAt(33) * s, e.longAt(35) * s,
-                                                    e.longAt(37) * s});
+        const QuaternionTurn turn = quaternionTurn(
+            {e.longAt(31) * s, e.longAt(33) * s, e.longAt(35) * s, e.longAt(37) * s});
         rot = turn.angle;
         mirrored = turn.zAxisZ < 0;
     } else {
@@ -312,7 +322,8 @@ void DgnElementDecoder::cell(const DgnElement& e) {
         return;
     const double bearing = base - alpha;
     const double f = m_settings.uorPerMetre;
-    hand(e, x + f * std::sin(bearing), y + f * std::cos(bearing), z, vertexkind::CellDirection, name);
+    hand(e, x + f * std::sin(bearing), y + f * std::cos(bearing), z, vertexkind::CellDirection,
+         name);
 }
 
 void DgnElementDecoder::text(const DgnElement& e) {
@@ -330,7 +341,9 @@ void DgnElementDecoder::text(const DgnElement& e) {
     double angle = 0;
     if (is3d) {
         const double s = 1.0 / 2147483648.0;
-        angle = quaternionTurn({e.longAt(24) * s, e.longAt(26) * s, e.longAt(28) * s, e.longAt(30) * s}).angle;
+        angle =
+            quaternionTurn({e.longAt(24) * s, e.longAt(26) * s, e.longAt(28) * s, e.longAt(30) * s})
+                .angle;
     } else {
         angle = normalizeAngle(static_cast<double>(e.longAt(24)) * kRadiansPerAngleUnit);
     }
@@ -367,9 +380,11 @@ void DgnElementDecoder::text(const DgnElement& e) {
         // The export turns a symbol to pi/2 - b for a direction point at
         // bearing b (pi - b with turned axes); unturned symbols had none.
         const double unturned = turned ? 0.0 : 3 * kPi / 2;
-        if (m_settings.directionPoints && std::fabs(std::remainder(angle - unturned, 2 * kPi)) > 0.001) {
+        if (m_settings.directionPoints &&
+            std::fabs(std::remainder(angle - unturned, 2 * kPi)) > 0.001) {
             const double bearing = (turned ? kPi : kPi / 2) - angle;
-            hand(e, x + f * std::sin(bearing), y + f * std::cos(bearing), z, vertexkind::Direction, chars, font);
+            hand(e, x + f * std::sin(bearing), y + f * std::cos(bearing), z, vertexkind::Direction,
+                 chars, font);
         }
         return;
     }

@@ -62,11 +62,11 @@ public:
 struct DgnDecoderSettings {
     bool is3d = false;
     double uorPerMetre = 1000.0;
-    bool convertTexts = true;     // kelu.par entry 94
-    bool directionPoints = true;  // entry 95
-    bool symbolAtCentre = false;  // entry 125 is "1"
-    int axisOrientation = 2;      // entry 116
-    bool cellsAsOrigins = true;   // cell switch 0
+    bool convertTexts = true;    // kelu.par entry 94
+    bool directionPoints = true; // entry 95
+    bool symbolAtCentre = false; // entry 125 is "1"
+    int axisOrientation = 2;     // entry 116
+    bool cellsAsOrigins = true;  // cell switch 0
 };
 
 class DgnElementDecoder {

@@ -38,8 +38,12 @@ std::string convert(std::string_view text, int mode, bool toCatalogue) {
 
 } // namespace
 
-std::string designLettersToCatalogue(std::string_view text, int mode) { return convert(text, mode, true); }
+std::string designLettersToCatalogue(std::string_view text, int mode) {
+    return convert(text, mode, true);
+}
 
-std::string catalogueLettersToDesign(std::string_view text, int mode) { return convert(text, mode, false); }
+std::string catalogueLettersToDesign(std::string_view text, int mode) {
+    return convert(text, mode, false);
+}
 
 } // namespace zov::cadconv

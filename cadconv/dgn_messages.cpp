@@ -17,30 +17,36 @@ std::string rightAligned(long long value, std::size_t width) {
 }
 
 namespace {
-std::string number(long long value) { return rightAligned(value, 0); }
+std::string number(long long value) {
+    return rightAligned(value, 0);
+}
 } // namespace
 
 std::string unsupportedElement(int type) {
-    return "Microstation element type: " + rightAligned(type, 3) + std::string(" kan ikke oversættes !"_cp);
+    return "Microstation element type: " + rightAligned(type, 3) +
+           std::string(" kan ikke oversættes !"_cp);
 }
 
 std::string corruptElement(int type, std::size_t wordPosition) {
     return "Microstation element type: " + rightAligned(type, 3) + " ved ord " +
-           number(static_cast<long long>(wordPosition)) + std::string(" er ødelagt og springes over !"_cp);
+           number(static_cast<long long>(wordPosition)) +
+           std::string(" er ødelagt og springes over !"_cp);
 }
 
 std::string elementTooLong(int type, std::size_t wordPosition) {
     return "Microstation element type: " + rightAligned(type, 3) + " ved ord " +
-           number(static_cast<long long>(wordPosition)) + std::string(" er for langt og springes over !"_cp);
+           number(static_cast<long long>(wordPosition)) +
+           std::string(" er for langt og springes over !"_cp);
 }
 
 std::string fileCutOff(std::size_t wordPosition) {
-    return "Design-filen slutter midt i elementet ved ord " + number(static_cast<long long>(wordPosition)) +
-           " !";
+    return "Design-filen slutter midt i elementet ved ord " +
+           number(static_cast<long long>(wordPosition)) + " !";
 }
 
 std::string textCutOff(std::size_t wordPosition) {
-    return "Tekst ved ord " + number(static_cast<long long>(wordPosition)) + " er afkortet til 80 tegn !";
+    return "Tekst ved ord " + number(static_cast<long long>(wordPosition)) +
+           " er afkortet til 80 tegn !";
 }
 
 std::string notDesignFile(std::string_view name) {
@@ -56,15 +62,18 @@ std::string cannotOpen(std::string_view name) {
 namespace zov::cadconv::msg {
 
 std::string cannotWrite(int line) {
-    return "Linie " + rightAligned(line, 6) + std::string(": Koordinater uden for design-filens område !"_cp);
+    return "Linie " + rightAligned(line, 6) +
+           std::string(": Koordinater uden for design-filens område !"_cp);
 }
 
 std::string arcWithoutCircle(int line) {
-    return "Linie " + rightAligned(line, 6) + ": Buepunkterne bestemmer ingen cirkel - skrevet som linie !";
+    return "Linie " + rightAligned(line, 6) +
+           ": Buepunkterne bestemmer ingen cirkel - skrevet som linie !";
 }
 
 std::string cellMissing(std::string_view name) {
-    return "Cellen " + std::string(name) + " findes ikke i celle-biblioteket - punktet skrives som punkt !";
+    return "Cellen " + std::string(name) +
+           " findes ikke i celle-biblioteket - punktet skrives som punkt !";
 }
 
 } // namespace zov::cadconv::msg

@@ -63,7 +63,9 @@ using Builder = DgnElementBuilder;
 using Range = DgnRange;
 using HeaderFields = DgnHeaderFields;
 
-void writeHeader(Builder& b, const HeaderFields& h, const Range& r) { writeDgnHeader(b, h, r); }
+void writeHeader(Builder& b, const HeaderFields& h, const Range& r) {
+    writeDgnHeader(b, h, r);
+}
 
 int symbologyWord(const DgnSymbology& s) {
     return (s.colour & 255) * 256 + (s.weight & 31) * 8 + (s.style & 7);
@@ -78,7 +80,8 @@ DgnElementWriter::DgnElementWriter(const DgnWriterSettings& settings, DgnWordStr
                                    DgnElementCounts& counts)
     : m_settings(settings), m_out(&out), m_counts(&counts) {}
 
-void DgnElementWriter::appendCell(const std::vector<Word>& header, const std::vector<std::vector<Word>>& members) {
+void DgnElementWriter::appendCell(const std::vector<Word>& header,
+                                  const std::vector<std::vector<Word>>& members) {
     m_out->append(header);
     for (const auto& m : members)
         m_out->append(m);
@@ -304,8 +307,9 @@ bool DgnElementWriter::text(const Point3& at, const DgnTextLabel& label) {
     const double f = m_settings.uorPerMetre * 0.001;
     const double t = label.rotation;
     const double H = 10.0 * label.heightSize;
-    const double L = (static_cast<double>(0.992f) * static_cast<double>(n - 1) + static_cast<double>(0.661f)) *
-                     10.0 * label.widthSize;
+    const double L =
+        (static_cast<double>(0.992f) * static_cast<double>(n - 1) + static_cast<double>(0.661f)) *
+        10.0 * label.widthSize;
     double u = 0, v = 0;
     justificationOffsets(label.justification, L, H, u, v);
     const double ct = std::cos(t), st = std::sin(t);
@@ -346,7 +350,8 @@ bool DgnElementWriter::text(const Point3& at, const DgnTextLabel& label) {
     b.word(static_cast<int>(n));
     for (std::size_t i = 0; i < n; i += 2) {
         const auto lo = static_cast<unsigned char>(label.characters[i]);
-        const auto hi = static_cast<unsigned char>(i + 1 < n ? label.characters[i + 1] : label.nextCharacter);
+        const auto hi =
+            static_cast<unsigned char>(i + 1 < n ? label.characters[i + 1] : label.nextCharacter);
         b.word(lo | (hi << 8));
     }
     if (!b.ok())

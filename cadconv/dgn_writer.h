@@ -29,7 +29,9 @@ struct Point3 {
 // The word stream of one design file.
 class DgnWordStream {
 public:
-    void append(std::span<const Word> words) { m_words.insert(m_words.end(), words.begin(), words.end()); }
+    void append(std::span<const Word> words) {
+        m_words.insert(m_words.end(), words.begin(), words.end());
+    }
     // Two end-of-design words.
     void endDesign();
     const std::vector<Word>& words() const { return m_words; }
@@ -63,15 +65,16 @@ struct DgnTextLabel {
     std::string_view characters; // at most 255; trailing blanks are the caller's
     char nextCharacter = ' ';    // high byte of the last word when the count is odd
     int font = 0;
-    int justification = 2;       // IGDS code (2 left-bottom, 7 centre-centre ...)
-    double heightSize = 0;       // centimetres
-    double widthSize = 0;        // centimetres
-    double rotation = 0;         // radians, counter-clockwise from the x axis
+    int justification = 2; // IGDS code (2 left-bottom, 7 centre-centre ...)
+    double heightSize = 0; // centimetres
+    double widthSize = 0;  // centimetres
+    double rotation = 0;   // radians, counter-clockwise from the x axis
 };
 
 class DgnElementWriter {
 public:
-    DgnElementWriter(const DgnWriterSettings& settings, DgnWordStream& out, DgnElementCounts& counts);
+    DgnElementWriter(const DgnWriterSettings& settings, DgnWordStream& out,
+                     DgnElementCounts& counts);
 
     const DgnWriterSettings& settings() const { return m_settings; }
     void setOutput(DgnWordStream& out) { m_out = &out; }
@@ -115,6 +118,8 @@ private:
 };
 
 // The number of vertices of the written curve element for vertices i..k.
-inline std::size_t curveVertexCount(std::size_t i, std::size_t k) { return k - i + 5; }
+inline std::size_t curveVertexCount(std::size_t i, std::size_t k) {
+    return k - i + 5;
+}
 
 } // namespace zov::cadconv

@@ -39,11 +39,17 @@ constexpr int kCodeTable = 52;
 constexpr int kListing = 55;
 constexpr double kPi = std::numbers::pi;
 
-const Parameters& par() { return runState().parameters; }
+const Parameters& par() {
+    return runState().parameters;
+}
 
-void listing(std::string_view line) { _wrres_(line, 0, listingState().pageLength); }
+void listing(std::string_view line) {
+    _wrres_(line, 0, listingState().pageLength);
+}
 
-bool isMissing(double v) { return std::fabs(v - kMissingReal) < 0.0001; }
+bool isMissing(double v) {
+    return std::fabs(v - kMissingReal) < 0.0001;
+}
 
 struct Options {
     std::int32_t firstNumber = 1;
@@ -101,8 +107,9 @@ public:
         const int j = t.justification;
         if (j >= 0 && j <= 14 && j % 6 <= 2) {
             const int row = j % 6, column = j / 6;
-            dy = row == 0 ? static_cast<double>(0.01f) * t.heightCm
-                          : row == 1 ? static_cast<double>(0.005f) * t.heightCm : 0.0;
+            dy = row == 0   ? static_cast<double>(0.01f) * t.heightCm
+                 : row == 1 ? static_cast<double>(0.005f) * t.heightCm
+                            : 0.0;
             dx = column == 0 ? 0.0 : column == 1 ? 0.5 * box : box;
         }
         const double R = t.rotation;
@@ -159,8 +166,10 @@ private:
     }
 
     std::string pointNumber() const {
-        const std::string digits = formatI(static_cast<std::int64_t>(m_o.firstNumber) - 1 + m_count, 7);
-        std::string n = (m_o.prefix.empty() ? std::string(" ") : m_o.prefix) + std::string(trimmed(digits));
+        const std::string digits =
+            formatI(static_cast<std::int64_t>(m_o.firstNumber) - 1 + m_count, 7);
+        std::string n =
+            (m_o.prefix.empty() ? std::string(" ") : m_o.prefix) + std::string(trimmed(digits));
         return fixedText(n, 12);
     }
 
@@ -171,9 +180,10 @@ private:
     int m_textWidth = 0;
 };
 
-void convert(Options o, std::string_view folder, std::string_view prefix, std::string_view designName,
-             std::string_view catalogueName, std::string_view codeTableName, std::string_view listingName,
-             std::string_view offset1, std::string_view offset2, std::string_view cellSwitch) {
+void convert(Options o, std::string_view folder, std::string_view prefix,
+             std::string_view designName, std::string_view catalogueName,
+             std::string_view codeTableName, std::string_view listingName, std::string_view offset1,
+             std::string_view offset2, std::string_view cellSwitch) {
     setProgramTitle("Microstation --> ZOV");
     listingState().channel = kListing;
     listingState().pageCount = 0;
@@ -197,9 +207,11 @@ void convert(Options o, std::string_view folder, std::string_view prefix, std::s
     o.writeMissing = par().yes(102);
 
     // The design file first: nothing is written unless it is one.
-    const std::string name(trimmed(designName.substr(0, std::min<std::size_t>(designName.size(), 255))));
-    auto bytes = isBlank(name) || name == "-" ? std::nullopt
-                                              : DgnReader::loadFile(resolvePath(_getnavn_(name, kKindDesignFile)));
+    const std::string name(
+        trimmed(designName.substr(0, std::min<std::size_t>(designName.size(), 255))));
+    auto bytes = isBlank(name) || name == "-"
+                     ? std::nullopt
+                     : DgnReader::loadFile(resolvePath(_getnavn_(name, kKindDesignFile)));
     if (!bytes) {
         _wrerr_(msg::cannotOpen(name));
         return;
@@ -307,11 +319,13 @@ void convert(Options o, std::string_view folder, std::string_view prefix, std::s
 
 } // namespace
 
-ZOV_EXPORT void MST2ZOV(std::int32_t* firstNumber, std::int32_t* tableMode, const char* prefix, const char* folder,
-                        const char* design, const char* catalogue, const char* codeTable, const char* listingFile,
-                        const char* offset1, const char* offset2, const char* cellSwitch, int prefixLength,
-                        int folderLength, int designLength, int catalogueLength, int codeTableLength,
-                        int listingLength, int offset1Length, int offset2Length, int cellSwitchLength) {
+ZOV_EXPORT void MST2ZOV(std::int32_t* firstNumber, std::int32_t* tableMode, const char* prefix,
+                        const char* folder, const char* design, const char* catalogue,
+                        const char* codeTable, const char* listingFile, const char* offset1,
+                        const char* offset2, const char* cellSwitch, int prefixLength,
+                        int folderLength, int designLength, int catalogueLength,
+                        int codeTableLength, int listingLength, int offset1Length,
+                        int offset2Length, int cellSwitchLength) {
     runExport([&] {
         Options o;
         o.firstNumber = firstNumber ? *firstNumber : 1;

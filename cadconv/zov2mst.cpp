@@ -43,9 +43,13 @@ constexpr int kCodeTable = 52;
 constexpr int kListing = 55;
 constexpr double kPi = std::numbers::pi;
 
-const Parameters& par() { return runState().parameters; }
+const Parameters& par() {
+    return runState().parameters;
+}
 
-void listing(std::string_view line) { _wrres_(line, 0, listingState().pageLength); }
+void listing(std::string_view line) {
+    _wrres_(line, 0, listingState().pageLength);
+}
 
 // The offset in an argument text; missing when the text holds no number.
 double offsetOf(std::string_view text) {
@@ -55,7 +59,9 @@ double offsetOf(std::string_view text) {
     return value;
 }
 
-bool isMissing(double v) { return std::fabs(v - kMissingReal) < 0.0001; }
+bool isMissing(double v) {
+    return std::fabs(v - kMissingReal) < 0.0001;
+}
 
 // A file of a design-file kind: the completed, resolved path.
 std::string designPath(std::string_view name, bool creating) {
@@ -147,7 +153,8 @@ std::vector<PassRecord> readRecords(Run& run) {
         std::int32_t digit = 0, error = 0;
         _findkod_(pointCode, key, digit, error);
         if (error != 0) {
-            listing("Linie " + formatI(count, 6) + ": Forkert antal tegn i kode= " + fixedText(pointCode, 10));
+            listing("Linie " + formatI(count, 6) +
+                    ": Forkert antal tegn i kode= " + fixedText(pointCode, 10));
             pointCode = "***";
             _findkod_(pointCode, key, digit, error);
         }
@@ -212,13 +219,19 @@ void pointTexts(Run& run, DgnElementWriter& writer) {
                 continue;
             std::string text;
             switch (k) {
-            case 0: text = std::string(trimmed(number)); break;
+            case 0:
+                text = std::string(trimmed(number));
+                break;
             case 1:
                 if (!isMissing(z))
                     text = std::string(trimmed(formatF(z, 12, decimals)));
                 break;
-            case 2: text = std::string(trimmed(pointCode)); break;
-            default: text = std::string(trimmed(origin)); break;
+            case 2:
+                text = std::string(trimmed(pointCode));
+                break;
+            default:
+                text = std::string(trimmed(origin));
+                break;
             }
             if (text.empty() || text == "-")
                 continue;
@@ -347,16 +360,18 @@ void convert(std::int32_t filterSwitch, std::string_view folder, Run& run, std::
         int row, entry;
         std::string_view name;
     };
-    const Missing special[] = {{run.table.pktRow(), 96, "Punkt"}, {run.table.kotRow(), 98, "Kote"},
-                               {run.table.kodRow(), 97, "Kode"}, {run.table.oprRow(), 99, "Opr"}};
+    const Missing special[] = {{run.table.pktRow(), 96, "Punkt"},
+                               {run.table.kotRow(), 98, "Kote"},
+                               {run.table.kodRow(), 97, "Kode"},
+                               {run.table.oprRow(), 99, "Opr"}};
     const std::string_view rowName[] = {"PKT", "KOT", "KOD", "OPR"};
     bool anyRow = false;
     for (std::size_t k = 0; k < 4; ++k) {
         if (special[k].row >= 0)
             anyRow = true;
         else if (par().yes(special[k].entry))
-            listing(std::string(special[k].name) + "-tekster konverteres ikke, da " + std::string(rowName[k]) +
-                    std::string(" ikke er anført i kodetabel!"_cp));
+            listing(std::string(special[k].name) + "-tekster konverteres ikke, da " +
+                    std::string(rowName[k]) + std::string(" ikke er anført i kodetabel!"_cp));
     }
     if (anyRow) {
         DgnElementWriter writer(settings.writer, run.streams[0], run.counts);
@@ -394,12 +409,14 @@ void convert(std::int32_t filterSwitch, std::string_view folder, Run& run, std::
 
 } // namespace
 
-ZOV_EXPORT void ZOV2MST(std::int32_t* /*unused*/, std::int32_t* filter, const char* folder, const char* catalogue,
-                        const char* design, const char* codeTable, const char* listingFile, const char* cellLibrary,
-                        const char* seed, const char* offset1, const char* offset2, const char* filterCatalogue,
-                        int folderLength, int catalogueLength, int designLength, int codeTableLength,
-                        int listingLength, int cellLibraryLength, int seedLength, int offset1Length,
-                        int offset2Length, int filterCatalogueLength) {
+ZOV_EXPORT void ZOV2MST(std::int32_t* /*unused*/, std::int32_t* filter, const char* folder,
+                        const char* catalogue, const char* design, const char* codeTable,
+                        const char* listingFile, const char* cellLibrary, const char* seed,
+                        const char* offset1, const char* offset2, const char* filterCatalogue,
+                        int folderLength, int catalogueLength, int designLength,
+                        int codeTableLength, int listingLength, int cellLibraryLength,
+                        int seedLength, int offset1Length, int offset2Length,
+                        int filterCatalogueLength) {
     runExport([&] {
         Run run;
         run.catalogueName = std::string(trimRight(textArgument(catalogue, catalogueLength)));
@@ -411,7 +428,8 @@ ZOV_EXPORT void ZOV2MST(std::int32_t* /*unused*/, std::int32_t* filter, const ch
         run.listingName = std::string(trimRight(textArgument(listingFile, listingLength)));
         run.cellName = std::string(trimRight(textArgument(cellLibrary, cellLibraryLength)));
         run.seedName = std::string(trimRight(textArgument(seed, seedLength)));
-        convert(filter ? *filter : 0, textArgument(folder, folderLength), run, textArgument(offset1, offset1Length),
-                textArgument(offset2, offset2Length), textArgument(filterCatalogue, filterCatalogueLength));
+        convert(filter ? *filter : 0, textArgument(folder, folderLength), run,
+                textArgument(offset1, offset1Length), textArgument(offset2, offset2Length),
+                textArgument(filterCatalogue, filterCatalogueLength));
     });
 }

@@ -12,7 +12,9 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-bool isVertexDigit(int d) { return d == 1 || d == 2 || d == 3 || d == 8 || d == 9; }
+bool isVertexDigit(int d) {
+    return d == 1 || d == 2 || d == 3 || d == 8 || d == 9;
+}
 
 double direction(const Point3& from, const Point3& to) {
     return normalizeAngle(std::atan2(to.y - from.y, to.x - from.x));
@@ -20,7 +22,8 @@ double direction(const Point3& from, const Point3& to) {
 
 } // namespace
 
-bool circleThrough(const Point3& a, const Point3& b, const Point3& c, Point3& centre, double& radius) {
+bool circleThrough(const Point3& a, const Point3& b, const Point3& c, Point3& centre,
+                   double& radius) {
     const double bx = b.x - a.x, by = b.y - a.y, cx = c.x - a.x, cy = c.y - a.y;
     const double d = 2 * (bx * cy - by * cx);
     const double scale = std::max({std::fabs(bx), std::fabs(by), std::fabs(cx), std::fabs(cy)});
@@ -34,11 +37,13 @@ bool circleThrough(const Point3& a, const Point3& b, const Point3& c, Point3& ce
 }
 
 Zov2MstElementPass::Zov2MstElementPass(const PassSettings& settings, const MstCodeTable& table,
-                                       const DgnCellLibrary& cells, std::vector<DgnWordStream*> outputs,
-                                       std::vector<bool>& used, DgnElementCounts& counts,
+                                       const DgnCellLibrary& cells,
+                                       std::vector<DgnWordStream*> outputs, std::vector<bool>& used,
+                                       DgnElementCounts& counts,
                                        std::function<void(const std::string&)> listing)
-    : m_settings(settings), m_table(table), m_cells(cells), m_outputs(std::move(outputs)), m_used(used),
-      m_listing(std::move(listing)), m_writer(settings.writer, *m_outputs.at(0), counts) {}
+    : m_settings(settings), m_table(table), m_cells(cells), m_outputs(std::move(outputs)),
+      m_used(used), m_listing(std::move(listing)),
+      m_writer(settings.writer, *m_outputs.at(0), counts) {}
 
 const MstCodeRow& Zov2MstElementPass::rowOf(const PassRecord& r) const {
     const int i = r.row >= 0 ? r.row : m_table.defaultRow();
@@ -136,12 +141,14 @@ void Zov2MstElementPass::singlePoint(const PassRecord& r) {
         pointAt(r.p);
         return;
     }
-    const bool asCell = m_settings.symbolKind == '1' || (m_settings.symbolKind == '0' && row.font == 0);
+    const bool asCell =
+        m_settings.symbolKind == '1' || (m_settings.symbolKind == '0' && row.font == 0);
     const PassRecord* ahead = nullptr;
     const bool turnedBy = peek(m_next, ahead) && !ahead->isText && ahead->digit == 7;
     const bool turnedAxes = m_settings.axisOrientation == 1 || m_settings.axisOrientation == 3;
     // The bearing of the direction point: from the second axis toward the first.
-    const double b = turnedBy ? normalizeAngle(std::atan2(ahead->p.x - r.p.x, ahead->p.y - r.p.y)) : 0;
+    const double b =
+        turnedBy ? normalizeAngle(std::atan2(ahead->p.x - r.p.x, ahead->p.y - r.p.y)) : 0;
     if (turnedBy)
         ++m_next; // the direction point is consumed
     double rotation = turnedAxes ? 0 : 3 * kPi / 2;
@@ -282,9 +289,10 @@ void Zov2MstElementPass::string(const PassRecord& r, bool skipFirstSymbol) {
             return;
         }
         // 9 or 3: the closing test may close the figure.
-        const bool closed = m_settings.closingTest && m_vertices.size() > 2 &&
-                            std::hypot(m_vertices.front().x - m_vertices.back().x,
-                                       m_vertices.front().y - m_vertices.back().y) < m_settings.closingDistance;
+        const bool closed =
+            m_settings.closingTest && m_vertices.size() > 2 &&
+            std::hypot(m_vertices.front().x - m_vertices.back().x,
+                       m_vertices.front().y - m_vertices.back().y) < m_settings.closingDistance;
         writeFigure(closed);
         if (d == 3) {
             m_vertices.clear();
@@ -311,7 +319,8 @@ void Zov2MstElementPass::writeFigure(bool closed) {
         return;
     }
     if (m_parts.size() == 1 && m_parts[0].digit == 1) {
-        ok = closed && m_vertices.size() > 2 ? m_writer.shape(m_vertices) : m_writer.lineString(m_vertices);
+        ok = closed && m_vertices.size() > 2 ? m_writer.shape(m_vertices)
+                                             : m_writer.lineString(m_vertices);
     } else if (m_parts.size() == 1 && !closed) {
         ok = m_writer.curve(m_vertices, 1, m_vertices.size());
     } else {

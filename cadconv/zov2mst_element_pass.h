@@ -29,10 +29,10 @@ namespace zov::cadconv {
 struct PassRecord {
     bool isText = false;
     Point3 p;
-    int digit = 0;    // geometry digit; 10 for texts
-    std::string key;  // code-table key
-    int row = -1;     // code-table row of the key (the default row when unknown)
-    int line = 0;     // record number in the catalogue, for listing lines
+    int digit = 0;   // geometry digit; 10 for texts
+    std::string key; // code-table key
+    int row = -1;    // code-table row of the key (the default row when unknown)
+    int line = 0;    // record number in the catalogue, for listing lines
     // Texts: the text, its rotation in the design file (radians), its size (cm;
     // 0 takes the code row's sizes) and IGDS justification.
     std::string text;
@@ -43,20 +43,21 @@ struct PassRecord {
 
 struct PassSettings {
     DgnWriterSettings writer;
-    double closingDistance = 100;  // UOR (entry 120 times UOR per metre)
-    bool closingTest = false;      // entry 119
-    int axisOrientation = 2;       // entry 116
-    char symbolKind = '1';         // entry 206: '1' cells, '2' symbol characters, '0' by font
-    bool vertexSymbols = true;     // entry 216
-    bool symbolCentred = true;     // entry 125 is "2"
+    double closingDistance = 100; // UOR (entry 120 times UOR per metre)
+    bool closingTest = false;     // entry 119
+    int axisOrientation = 2;      // entry 116
+    char symbolKind = '1';        // entry 206: '1' cells, '2' symbol characters, '0' by font
+    bool vertexSymbols = true;    // entry 216
+    bool symbolCentred = true;    // entry 125 is "2"
 };
 
 class Zov2MstElementPass {
 public:
     // `outputs` holds one word stream per theme of the code table (index 0 the
     // main design file); `used` is set for every stream that gets an element.
-    Zov2MstElementPass(const PassSettings& settings, const MstCodeTable& table, const DgnCellLibrary& cells,
-                       std::vector<DgnWordStream*> outputs, std::vector<bool>& used, DgnElementCounts& counts,
+    Zov2MstElementPass(const PassSettings& settings, const MstCodeTable& table,
+                       const DgnCellLibrary& cells, std::vector<DgnWordStream*> outputs,
+                       std::vector<bool>& used, DgnElementCounts& counts,
                        std::function<void(const std::string&)> listing);
 
     void run(const std::vector<PassRecord>& records);
@@ -109,6 +110,7 @@ private:
 };
 
 // Whether three points define a circle; its centre and radius when they do.
-bool circleThrough(const Point3& a, const Point3& b, const Point3& c, Point3& centre, double& radius);
+bool circleThrough(const Point3& a, const Point3& b, const Point3& c, Point3& centre,
+                   double& radius);
 
 } // namespace zov::cadconv

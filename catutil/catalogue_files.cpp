@@ -36,9 +36,13 @@ bool open(int channel, std::string_view name, int mode, int kind) {
 
 } // namespace
 
-bool openInput(int channel, std::string_view name, int mode, int kind) { return open(channel, name, mode, kind); }
+bool openInput(int channel, std::string_view name, int mode, int kind) {
+    return open(channel, name, mode, kind);
+}
 
-bool openOutput(int channel, std::string_view name, int mode, int kind) { return open(channel, name, mode, kind); }
+bool openOutput(int channel, std::string_view name, int mode, int kind) {
+    return open(channel, name, mode, kind);
+}
 
 std::vector<std::string> readNames(int channel, int count, std::size_t width) {
     std::vector<std::string> names;
@@ -98,8 +102,14 @@ std::string trimmed(std::string_view text) {
     return std::string(trimRight(text.substr(first)));
 }
 
-int coordinateDecimals() { return runState().parameters.digit(7); }
-int heightDecimals() { return runState().parameters.digit(123); }
-int distanceDecimals() { return runState().parameters.digit(6); }
+int coordinateDecimals() {
+    return runState().parameters.digit(7);
+}
+int heightDecimals() {
+    return runState().parameters.digit(123);
+}
+int distanceDecimals() {
+    return runState().parameters.digit(6);
+}
 
 } // namespace zov::catutil

@@ -38,11 +38,12 @@ constexpr int kGivenLimit = 5000;
 struct UsedCode {
     std::string key;
     int count = 0;
-    int kind = 1;  // 1 point, 2 line, 3 text
+    int kind = 1; // 1 point, 2 line, 3 text
 };
 
-void runNewCodeTable(std::string_view folder, std::string_view catalogueName, std::string_view newName,
-                     std::string_view givenName, std::string_view listingName) {
+void runNewCodeTable(std::string_view folder, std::string_view catalogueName,
+                     std::string_view newName, std::string_view givenName,
+                     std::string_view listingName) {
     setProgramTitle("Opret kodetabel fra katalog");
     ListingState& ls = listingState();
     ls.channel = kListing;
@@ -164,7 +165,9 @@ void runNewCodeTable(std::string_view folder, std::string_view catalogueName, st
                 std::string(static_cast<std::size_t>(last - first + 1), '*'),
             0, pageLength);
     _wrres_(std::string_view(" "), 0, pageLength);
-    _wrres_(std::string_view(" Kode       DSFL-Kode      Kode tekst                               Antal"), 0, pageLength);
+    _wrres_(std::string_view(
+                " Kode       DSFL-Kode      Kode tekst                               Antal"),
+            0, pageLength);
     _wrres_(std::string_view(" "), 0, pageLength);
 
     static constexpr const char* kKindWords[] = {"", "PUNKT", "LINIE", "TEKST"};
@@ -221,12 +224,14 @@ void runNewCodeTable(std::string_view folder, std::string_view catalogueName, st
 
 } // namespace
 
-ZOV_EXPORT void NYKODE(const char* folder, const char* catalogue, const char* newTable, const char* givenTable,
-                       const char* listing, int folderLength, int catalogueLength, int newTableLength,
-                       int givenTableLength, int listingLength) {
+ZOV_EXPORT void NYKODE(const char* folder, const char* catalogue, const char* newTable,
+                       const char* givenTable, const char* listing, int folderLength,
+                       int catalogueLength, int newTableLength, int givenTableLength,
+                       int listingLength) {
     runExport([&] {
-        runNewCodeTable(textArgument(folder, folderLength), textArgument(catalogue, catalogueLength),
-                        textArgument(newTable, newTableLength), textArgument(givenTable, givenTableLength),
-                        textArgument(listing, listingLength));
+        runNewCodeTable(
+            textArgument(folder, folderLength), textArgument(catalogue, catalogueLength),
+            textArgument(newTable, newTableLength), textArgument(givenTable, givenTableLength),
+            textArgument(listing, listingLength));
     });
 }

@@ -60,7 +60,8 @@ void fill(std::string& line, const Column& column, std::string_view text, bool r
 }
 
 void runCoordinateList(int catalogueCount, std::string_view folder, std::string_view layoutName,
-                       std::string_view namesName, std::string_view listingName, std::string_view codeTableName) {
+                       std::string_view namesName, std::string_view listingName,
+                       std::string_view codeTableName) {
     setProgramTitle("Koordinatliste");
     RunState& state = runState();
     ListingState& ls = listingState();
@@ -88,7 +89,8 @@ void runCoordinateList(int catalogueCount, std::string_view folder, std::string_
             _rditas_(fixedText(line, 10), value, cursor, status);
         }
         // Positions outside the line leave the column out rather than overrun it.
-        column.on = values[0] == 1 && values[1] >= 1 && values[2] <= kWidth && values[1] <= values[2];
+        column.on =
+            values[0] == 1 && values[1] >= 1 && values[2] <= kWidth && values[1] <= values[2];
         column.first = values[1];
         column.last = values[2];
     }
@@ -142,12 +144,17 @@ void runCoordinateList(int catalogueCount, std::string_view folder, std::string_
 
     const bool headings = !textEquals(parameters.text(35), kNoWord);
     std::string headingLine(kWidth, ' ');
-    const std::array<std::string, kColumns> headingTexts = {
-        fixedText(parameters.text(37), 12), fixedText(parameters.text(38), 10), fixedText(parameters.text(39), 12),
-        fixedText(parameters.text(40), 12), fixedText(parameters.text(41), 10), "Oprindelse", "Kodetekst",
-        "Middelfejl"};
+    const std::array<std::string, kColumns> headingTexts = {fixedText(parameters.text(37), 12),
+                                                            fixedText(parameters.text(38), 10),
+                                                            fixedText(parameters.text(39), 12),
+                                                            fixedText(parameters.text(40), 12),
+                                                            fixedText(parameters.text(41), 10),
+                                                            "Oprindelse",
+                                                            "Kodetekst",
+                                                            "Middelfejl"};
     for (int k = 0; k < kColumns; ++k)
-        fill(headingLine, columns[static_cast<std::size_t>(k)], headingTexts[static_cast<std::size_t>(k)], false);
+        fill(headingLine, columns[static_cast<std::size_t>(k)],
+             headingTexts[static_cast<std::size_t>(k)], false);
     if (headings)
         _wrres_(std::string_view(headingLine), 0, pageLength);
 
@@ -162,7 +169,8 @@ void runCoordinateList(int catalogueCount, std::string_view folder, std::string_
         const std::string text = trimmed(formatF(value, 12, decimals));
         if (static_cast<int>(text.size()) > column.width()) {
             warning = true;
-            line.replace(static_cast<std::size_t>(column.first - 1), static_cast<std::size_t>(column.width()),
+            line.replace(static_cast<std::size_t>(column.first - 1),
+                         static_cast<std::size_t>(column.width()),
                          text.substr(0, static_cast<std::size_t>(column.width())));
             return;
         }
@@ -221,12 +229,14 @@ void runCoordinateList(int catalogueCount, std::string_view folder, std::string_
 
 } // namespace
 
-ZOV_EXPORT void PRINTPKT(std::int32_t* /*option*/, std::int32_t* catalogueCount, const char* folder, const char* layout,
-                         const char* names, const char* listing, const char* codeTable, int folderLength,
-                         int layoutLength, int namesLength, int listingLength, int codeTableLength) {
+ZOV_EXPORT void PRINTPKT(std::int32_t* /*option*/, std::int32_t* catalogueCount, const char* folder,
+                         const char* layout, const char* names, const char* listing,
+                         const char* codeTable, int folderLength, int layoutLength, int namesLength,
+                         int listingLength, int codeTableLength) {
     runExport([&] {
         runCoordinateList(catalogueCount ? *catalogueCount : 0, textArgument(folder, folderLength),
                           textArgument(layout, layoutLength), textArgument(names, namesLength),
-                          textArgument(listing, listingLength), textArgument(codeTable, codeTableLength));
+                          textArgument(listing, listingLength),
+                          textArgument(codeTable, codeTableLength));
     });
 }

@@ -36,7 +36,9 @@ constexpr int kReference = 13;
 constexpr int kControl = 14;
 constexpr int kOutput = 15;
 
-bool yes(std::string_view answer) { return trimRight(answer) == "J"; }
+bool yes(std::string_view answer) {
+    return trimRight(answer) == "J";
+}
 
 struct Drawing {
     bool arrows = false, byReference = false, bars = false, given = false;
@@ -44,8 +46,8 @@ struct Drawing {
     std::string arrowName = "DIF";
 };
 
-void plotPoint(const PointRecord& p, std::string_view number, std::string_view name, int digit, double first,
-               double second, double third) {
+void plotPoint(const PointRecord& p, std::string_view number, std::string_view name, int digit,
+               double first, double second, double third) {
     PointRecord out = p;
     out.number = fixedText(number, 12);
     out.code = plotCode(name, digit);
@@ -57,8 +59,8 @@ void plotPoint(const PointRecord& p, std::string_view number, std::string_view n
 
 // The arrow's five records from `from` to `to` of length d: the shaft and the two
 // barbs at 0.8 d, 0.1 d to each side.
-void arrow(const PointRecord& p, std::string_view name, double x, double y, double z, double ex, double ey,
-           double endHeight, double d) {
+void arrow(const PointRecord& p, std::string_view name, double x, double y, double z, double ex,
+           double ey, double endHeight, double d) {
     std::int32_t status = 0;
     const double a = _alfa_(x, y, ex, ey, status);
     const double u1 = std::cos(a), u2 = std::sin(a);
@@ -89,7 +91,8 @@ void draw(Drawing& drawing, const PointRecord& p, int references) {
         }
         std::int32_t status = 0;
         const double a = _alfa_(p.first, p.second, table.first[r], table.second[r], status);
-        const double d = drawing.planeScale * _afstan_(p.first, p.second, table.first[r], table.second[r]);
+        const double d =
+            drawing.planeScale * _afstan_(p.first, p.second, table.first[r], table.second[r]);
         const double ex = p.first + d * std::cos(a), ey = p.second + d * std::sin(a);
         if (drawing.byReference) {
             std::string code = table.codes[r], key(10, ' ');
@@ -100,14 +103,15 @@ void draw(Drawing& drawing, const PointRecord& p, int references) {
         }
         plotPoint(p, p.number, "NYT", 0, p.first, p.second, p.third);
         if (drawing.arrows)
-            arrow(p, drawing.byReference ? drawing.arrowName : "DIF", p.first, p.second, p.third, ex, ey,
-                  referenceHeight, d);
+            arrow(p, drawing.byReference ? drawing.arrowName : "DIF", p.first, p.second, p.third,
+                  ex, ey, referenceHeight, d);
     }
     if (drawing.bars && !_miss_real_(p.third) && !_miss_real_(referenceHeight)) {
         if (drawing.given)
             table.third[r] = p.third - table.third[r];
         const double dh = (table.third[r] - p.third) * drawing.heightScale;
-        arrow(p, "DIZ", p.first, p.second, p.third, p.first, p.second - dh, referenceHeight, std::fabs(dh));
+        arrow(p, "DIZ", p.first, p.second, p.third, p.first, p.second - dh, referenceHeight,
+              std::fabs(dh));
     }
 }
 
@@ -121,8 +125,9 @@ bool scaleOf(std::string_view text, double& value, std::string_view what) {
     return false;
 }
 
-void runDifferencePlot(int referenceCount, const std::string_view answers[4], std::string_view planeText,
-                       std::string_view heightText, std::string_view folder, std::string_view pointName,
+void runDifferencePlot(int referenceCount, const std::string_view answers[4],
+                       std::string_view planeText, std::string_view heightText,
+                       std::string_view folder, std::string_view pointName,
                        std::string_view controlName, std::string_view outputName) {
     setProgramTitle("Plot Differenskatalog");
     _getpar_(folder);
@@ -179,21 +184,25 @@ void runDifferencePlot(int referenceCount, const std::string_view answers[4], st
 
 } // namespace
 
-ZOV_EXPORT void zovdifplot(std::int32_t* referenceCount, const char* planeArrows, const char* codesByReference,
-                           const char* heightBars, const char* differencesGiven, const char* planeScale,
-                           const char* heightScale, const char* folder, const char* points, const char* control,
-                           const char* output, int planeArrowsLength, int codesByReferenceLength,
-                           int heightBarsLength, int differencesGivenLength, int planeScaleLength,
-                           int heightScaleLength, int folderLength, int pointsLength, int controlLength,
+ZOV_EXPORT void zovdifplot(std::int32_t* referenceCount, const char* planeArrows,
+                           const char* codesByReference, const char* heightBars,
+                           const char* differencesGiven, const char* planeScale,
+                           const char* heightScale, const char* folder, const char* points,
+                           const char* control, const char* output, int planeArrowsLength,
+                           int codesByReferenceLength, int heightBarsLength,
+                           int differencesGivenLength, int planeScaleLength, int heightScaleLength,
+                           int folderLength, int pointsLength, int controlLength,
                            int outputLength) {
     runExport([&] {
-        const std::string_view answers[4] = {textArgument(planeArrows, planeArrowsLength),
-                                             textArgument(codesByReference, codesByReferenceLength),
-                                             textArgument(heightBars, heightBarsLength),
-                                             textArgument(differencesGiven, differencesGivenLength)};
-        runDifferencePlot(referenceCount ? *referenceCount : 0, answers, textArgument(planeScale, planeScaleLength),
-                          textArgument(heightScale, heightScaleLength), textArgument(folder, folderLength),
-                          textArgument(points, pointsLength), textArgument(control, controlLength),
-                          textArgument(output, outputLength));
+        const std::string_view answers[4] = {
+            textArgument(planeArrows, planeArrowsLength),
+            textArgument(codesByReference, codesByReferenceLength),
+            textArgument(heightBars, heightBarsLength),
+            textArgument(differencesGiven, differencesGivenLength)};
+        runDifferencePlot(referenceCount ? *referenceCount : 0, answers,
+                          textArgument(planeScale, planeScaleLength),
+                          textArgument(heightScale, heightScaleLength),
+                          textArgument(folder, folderLength), textArgument(points, pointsLength),
+                          textArgument(control, controlLength), textArgument(output, outputLength));
     });
 }

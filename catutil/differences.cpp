@@ -55,14 +55,19 @@ struct Sums {
     }
 };
 
-double difference(double a, double b) { return _miss_real_(a) || _miss_real_(b) ? kMissingReal : a - b; }
+double difference(double a, double b) {
+    return _miss_real_(a) || _miss_real_(b) ? kMissingReal : a - b;
+}
 
 // Fw.d, or blanks for a missing value.
 std::string field(double value, int width, int decimals) {
-    return _miss_real_(value) ? std::string(static_cast<std::size_t>(width), ' ') : formatF(value, width, decimals);
+    return _miss_real_(value) ? std::string(static_cast<std::size_t>(width), ' ')
+                              : formatF(value, width, decimals);
 }
 
-double planeDistance(double a1, double a2, double b1, double b2) { return std::hypot(a1 - b1, a2 - b2); }
+double planeDistance(double a1, double a2, double b1, double b2) {
+    return std::hypot(a1 - b1, a2 - b2);
+}
 
 double spaceDistance(double a1, double a2, double a3, double b1, double b2, double b3) {
     if (_miss_real_(a3) || _miss_real_(b3))
@@ -74,8 +79,9 @@ void listing(std::string_view text, int mode = 0, int pageLength = 0) {
     _wrres_(text, mode, pageLength == 0 ? listingState().pageLength : pageLength);
 }
 
-void runDifferences(int listingMode, bool heights, bool byNumber, int fixedCount, std::string_view searchText,
-                    std::string_view folder, std::string_view pointName, std::string_view controlName,
+void runDifferences(int listingMode, bool heights, bool byNumber, int fixedCount,
+                    std::string_view searchText, std::string_view folder,
+                    std::string_view pointName, std::string_view controlName,
                     std::string_view differenceName, std::string_view listingName) {
     setProgramTitle("Differenser");
     ListingState& ls = listingState();
@@ -85,7 +91,8 @@ void runDifferences(int listingMode, bool heights, bool byNumber, int fixedCount
     _getpar_(folder);
     RunState& state = runState();
     const Parameters& parameters = state.parameters;
-    std::string text1 = fixedText(parameters.text(39), 12), text2 = fixedText(parameters.text(40), 12),
+    std::string text1 = fixedText(parameters.text(39), 12),
+                text2 = fixedText(parameters.text(40), 12),
                 text3 = fixedText(parameters.text(41), 10);
     _stgbln_(text1);
     _stgbln_(text2);
@@ -187,7 +194,8 @@ void runDifferences(int listingMode, bool heights, bool byNumber, int fixedCount
             points.push_back(std::move(p));
     }
 
-    const bool differencesPresent = openOutput(kDifferences, differenceName, kModeOpenOrCreate, kKindPoints);
+    const bool differencesPresent =
+        openOutput(kDifferences, differenceName, kModeOpenOrCreate, kKindPoints);
     {
         int status = kKindListing;
         _opfile_(kListing, listingName, listingMode, status);
@@ -198,7 +206,8 @@ void runDifferences(int listingMode, bool heights, bool byNumber, int fixedCount
 
     const int c = coordinateDecimals(), h = heightDecimals(), d = distanceDecimals();
     const std::string numberText = fixedText(parameters.text(37), 12);
-    const std::string raw1 = fixedText(parameters.text(39), 12), raw2 = fixedText(parameters.text(40), 12),
+    const std::string raw1 = fixedText(parameters.text(39), 12),
+                      raw2 = fixedText(parameters.text(40), 12),
                       raw3 = fixedText(parameters.text(41), 10);
 
     listing(" ", 0, 1);
@@ -256,7 +265,8 @@ void runDifferences(int listingMode, bool heights, bool byNumber, int fixedCount
         auto distanceTo = [&](int i) {
             const auto k = static_cast<std::size_t>(i);
             if (heights && !_miss_real_(p.third) && !_miss_real_(fixed.third[k]))
-                return spaceDistance(p.first, p.second, p.third, fixed.first[k], fixed.second[k], fixed.third[k]);
+                return spaceDistance(p.first, p.second, p.third, fixed.first[k], fixed.second[k],
+                                     fixed.third[k]);
             return planeDistance(p.first, p.second, fixed.first[k], fixed.second[k]);
         };
         if (byNumber) {
@@ -279,7 +289,8 @@ void runDifferences(int listingMode, bool heights, bool byNumber, int fixedCount
                 continue;
         }
         const auto k = static_cast<std::size_t>(partner);
-        const double diff[3] = {difference(p.first, fixed.first[k]), difference(p.second, fixed.second[k]),
+        const double diff[3] = {difference(p.first, fixed.first[k]),
+                                difference(p.second, fixed.second[k]),
                                 difference(p.third, fixed.third[k])};
         if (distance < search)
             for (int j = 0; j < 3; ++j)
@@ -295,7 +306,8 @@ void runDifferences(int listingMode, bool heights, bool byNumber, int fixedCount
         }
 
         // Printed in the catalogue's own order of the plane coordinates.
-        double f1 = fixed.first[k], f2 = fixed.second[k], p1 = p.first, p2 = p.second, d1 = diff[0], d2 = diff[1];
+        double f1 = fixed.first[k], f2 = fixed.second[k], p1 = p.first, p2 = p.second, d1 = diff[0],
+               d2 = diff[1];
         if (state.northFirst) {
             std::swap(f1, f2);
             std::swap(p1, p2);
@@ -344,30 +356,43 @@ void runDifferences(int listingMode, bool heights, bool byNumber, int fixedCount
     };
     // Each block is shown only when its value exists for the first coordinate; a
     // coordinate whose own count is too small gets blanks.
-    block(" Antal fundet ", [&](int j) { return formatI(sums[j].n, 12); }, true);
-    block(" Middelværdi  "_cp, [&](int j) {
-        return sums[j].n > 0 ? formatF(sums[j].s / sums[j].n, 12, d) : std::string(12, ' ');
-    }, sums[0].n > 0);
-    block(" Spredning    ", [&](int j) {
-        if (sums[j].n < 2)
-            return std::string(12, ' ');
-        const Sums& s = sums[j];
-        // Rounding can make the sum of squares a hair smaller than its mean part.
-        const double variance = std::max(0.0, (s.q - s.s * s.s / s.n) / (s.n - 1));
-        return formatF(std::sqrt(variance), 12, d);
-    }, sums[0].n > 1);
-    block(" Middelfejl   ", [&](int j) {
-        return sums[j].n > 0 ? formatF(std::sqrt(sums[j].q / sums[j].n), 12, d) : std::string(12, ' ');
-    }, sums[0].n > 0);
+    block(
+        " Antal fundet ", [&](int j) { return formatI(sums[j].n, 12); }, true);
+    block(
+        " Middelværdi  "_cp,
+        [&](int j) {
+            return sums[j].n > 0 ? formatF(sums[j].s / sums[j].n, 12, d) : std::string(12, ' ');
+        },
+        sums[0].n > 0);
+    block(
+        " Spredning    ",
+        [&](int j) {
+            if (sums[j].n < 2)
+                return std::string(12, ' ');
+            const Sums& s = sums[j];
+            // Rounding can make the sum of squares a hair smaller than its mean part.
+            const double variance = std::max(0.0, (s.q - s.s * s.s / s.n) / (s.n - 1));
+            return formatF(std::sqrt(variance), 12, d);
+        },
+        sums[0].n > 1);
+    block(
+        " Middelfejl   ",
+        [&](int j) {
+            return sums[j].n > 0 ? formatF(std::sqrt(sums[j].q / sums[j].n), 12, d)
+                                 : std::string(12, ' ');
+        },
+        sums[0].n > 0);
 
     if (pairsExist) {
         listing(" ", 0, ls.pageLength - 10);
         for (const std::string_view l :
-             {std::string_view(" Dimensioner"), std::string_view(" ----------"), std::string_view(" "),
-              " Afst1 = Skrå afstand i fixpunktkatalog"_cp, std::string_view(" Afst2 = Vandret afstand i fixpunktkatalog"),
-              " Afst3 = Skrå afstand i punktkatalog"_cp, std::string_view(" Afst4 = Vandret afstand i punktkatalog"),
-              std::string_view(" "),
-              std::string_view(" 1.Punkt      2.Punkt           Afst1       Afst2       Afst3       Afst4")})
+             {std::string_view(" Dimensioner"), std::string_view(" ----------"),
+              std::string_view(" "), " Afst1 = Skrå afstand i fixpunktkatalog"_cp,
+              std::string_view(" Afst2 = Vandret afstand i fixpunktkatalog"),
+              " Afst3 = Skrå afstand i punktkatalog"_cp,
+              std::string_view(" Afst4 = Vandret afstand i punktkatalog"), std::string_view(" "),
+              std::string_view(
+                  " 1.Punkt      2.Punkt           Afst1       Afst2       Afst3       Afst4")})
             listing(l);
         for (const Pair& pair : pairs) {
             std::int32_t fa = 0, fb = 0;
@@ -384,13 +409,16 @@ void runDifferences(int listingMode, bool heights, bool byNumber, int fixedCount
             if (fa == 0 || fb == 0 || !pa || !pb)
                 continue;
             const auto a = static_cast<std::size_t>(fa - 1), b = static_cast<std::size_t>(fb - 1);
-            const double afst1 = spaceDistance(fixed.first[a], fixed.second[a], fixed.third[a], fixed.first[b],
-                                               fixed.second[b], fixed.third[b]);
-            const double afst2 = planeDistance(fixed.first[a], fixed.second[a], fixed.first[b], fixed.second[b]);
-            const double afst3 = spaceDistance(pa->first, pa->second, pa->third, pb->first, pb->second, pb->third);
+            const double afst1 = spaceDistance(fixed.first[a], fixed.second[a], fixed.third[a],
+                                               fixed.first[b], fixed.second[b], fixed.third[b]);
+            const double afst2 =
+                planeDistance(fixed.first[a], fixed.second[a], fixed.first[b], fixed.second[b]);
+            const double afst3 =
+                spaceDistance(pa->first, pa->second, pa->third, pb->first, pb->second, pb->third);
             const double afst4 = planeDistance(pa->first, pa->second, pb->first, pb->second);
-            listing(" " + fixedText(pair.a, 12) + " " + fixedText(pair.b, 12) + field(afst1, 12, d) +
-                    field(afst2, 12, d) + field(afst3, 12, d) + field(afst4, 12, d));
+            listing(" " + fixedText(pair.a, 12) + " " + fixedText(pair.b, 12) +
+                    field(afst1, 12, d) + field(afst2, 12, d) + field(afst3, 12, d) +
+                    field(afst4, 12, d));
         }
     }
 
@@ -405,15 +433,16 @@ void runDifferences(int listingMode, bool heights, bool byNumber, int fixedCount
 } // namespace
 
 ZOV_EXPORT void DIFF(std::int32_t* listingMode, std::int32_t* heights, std::int32_t* pairing,
-                     std::int32_t* fixedCount, const char* searchDistance, const char* folder, const char* points,
-                     const char* control, const char* differences, const char* listing, int searchLength,
-                     int folderLength, int pointsLength, int controlLength, int differencesLength,
-                     int listingLength) {
+                     std::int32_t* fixedCount, const char* searchDistance, const char* folder,
+                     const char* points, const char* control, const char* differences,
+                     const char* listing, int searchLength, int folderLength, int pointsLength,
+                     int controlLength, int differencesLength, int listingLength) {
     runExport([&] {
-        runDifferences(listingMode ? *listingMode : -1, heights && *heights != 0, !pairing || *pairing == 0,
-                       fixedCount ? *fixedCount : 0, textArgument(searchDistance, searchLength),
-                       textArgument(folder, folderLength), textArgument(points, pointsLength),
-                       textArgument(control, controlLength), textArgument(differences, differencesLength),
-                       textArgument(listing, listingLength));
+        runDifferences(
+            listingMode ? *listingMode : -1, heights && *heights != 0, !pairing || *pairing == 0,
+            fixedCount ? *fixedCount : 0, textArgument(searchDistance, searchLength),
+            textArgument(folder, folderLength), textArgument(points, pointsLength),
+            textArgument(control, controlLength), textArgument(differences, differencesLength),
+            textArgument(listing, listingLength));
     });
 }

@@ -198,8 +198,9 @@ void runExtract(int catalogueCount, std::string_view folder, std::string_view na
 
 } // namespace
 
-ZOV_EXPORT void UDTRAEK(std::int32_t* catalogueCount, const char* folder, const char* names, const char* criteria,
-                        const char* output, int folderLength, int namesLength, int criteriaLength, int outputLength) {
+ZOV_EXPORT void UDTRAEK(std::int32_t* catalogueCount, const char* folder, const char* names,
+                        const char* criteria, const char* output, int folderLength, int namesLength,
+                        int criteriaLength, int outputLength) {
     runExport([&] {
         runExtract(catalogueCount ? *catalogueCount : 0, textArgument(folder, folderLength),
                    textArgument(names, namesLength), textArgument(criteria, criteriaLength),

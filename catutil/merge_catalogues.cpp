@@ -48,7 +48,8 @@ std::string rightJustified(const std::string& number) {
 }
 
 // Reads a catalogue into `table`; false after an unreadable line (reported).
-bool load(int channel, std::vector<PointRecord>& table, std::string_view which, std::string_view formatMessage) {
+bool load(int channel, std::vector<PointRecord>& table, std::string_view which,
+          std::string_view formatMessage) {
     bool fullSent = false;
     for (;;) {
         std::string line;
@@ -62,8 +63,8 @@ bool load(int channel, std::vector<PointRecord>& table, std::string_view which, 
             break;
         if (static_cast<int>(table.size()) >= kLimit) {
             if (!fullSent)
-                _wrerr_(" For mange punkter i katalog, max.: " + formatI(kLimit, 4) + " punkter i (" +
-                        std::string(which) + ")");
+                _wrerr_(" For mange punkter i katalog, max.: " + formatI(kLimit, 4) +
+                        " punkter i (" + std::string(which) + ")");
             fullSent = true;
             break;
         }
@@ -92,7 +93,8 @@ void sortByNumber(std::vector<PointRecord>& table) {
 }
 
 std::string field(double value, int width, int decimals) {
-    return _miss_real_(value) ? std::string(static_cast<std::size_t>(width), ' ') : formatF(value, width, decimals);
+    return _miss_real_(value) ? std::string(static_cast<std::size_t>(width), ' ')
+                              : formatF(value, width, decimals);
 }
 
 class Merger {
@@ -134,7 +136,9 @@ private:
             int n = 0;
             double first = kMissingReal;
             for (const Member& m : group) {
-                const double v = j == 0 ? m.point->first : j == 1 ? m.point->second : m.point->third;
+                const double v = j == 0   ? m.point->first
+                                 : j == 1 ? m.point->second
+                                          : m.point->third;
                 if (_miss_real_(v))
                     continue;
                 if (n == 0)
@@ -153,7 +157,9 @@ private:
         merged.third = result[2];
 
         auto text = [&](int entry) { return fixedText(parameters.text(entry), 10); };
-        auto mark = [](std::size_t k) { return k == 9 ? std::string("(*)") : "(" + std::to_string(k + 1) + ")"; };
+        auto mark = [](std::size_t k) {
+            return k == 9 ? std::string("(*)") : "(" + std::to_string(k + 1) + ")";
+        };
         std::string head;
         put(head, 1, " Punktnummer: ");
         put(head, 15, fixedText(group[0].point->number, 12));
@@ -238,8 +244,8 @@ private:
     }
 };
 
-void runMerge(int listingMode, int rule, std::string_view folder, std::string_view nameA, std::string_view nameB,
-              std::string_view mergedName, std::string_view listingName) {
+void runMerge(int listingMode, int rule, std::string_view folder, std::string_view nameA,
+              std::string_view nameB, std::string_view mergedName, std::string_view listingName) {
     ListingState& ls = listingState();
     ls.channel = kListing;
     ls.lineCount = 2;
@@ -295,7 +301,7 @@ void runMerge(int listingMode, int rule, std::string_view folder, std::string_vi
 
     Merger merger(rule);
     std::vector<bool> bOnly(b.size(), false);
-    std::size_t ia = 0, next = 0;  // next: the first B point not yet examined
+    std::size_t ia = 0, next = 0; // next: the first B point not yet examined
     while (ia < a.size()) {
         std::vector<Member> group{{&a[ia], label(" A    ", ia)}};
         for (++ia; ia < a.size() && a[ia].number == a[ia - 1].number; ++ia)
@@ -335,12 +341,14 @@ void runMerge(int listingMode, int rule, std::string_view folder, std::string_vi
 
 } // namespace
 
-ZOV_EXPORT void SAMMENLAEG(std::int32_t* listingMode, std::int32_t* rule, const char* folder, const char* a,
-                           const char* b, const char* merged, const char* listing, int folderLength, int aLength,
-                           int bLength, int mergedLength, int listingLength) {
+ZOV_EXPORT void SAMMENLAEG(std::int32_t* listingMode, std::int32_t* rule, const char* folder,
+                           const char* a, const char* b, const char* merged, const char* listing,
+                           int folderLength, int aLength, int bLength, int mergedLength,
+                           int listingLength) {
     runExport([&] {
-        runMerge(listingMode ? *listingMode : -1, rule ? *rule : 2, textArgument(folder, folderLength),
-                 textArgument(a, aLength), textArgument(b, bLength), textArgument(merged, mergedLength),
+        runMerge(listingMode ? *listingMode : -1, rule ? *rule : 2,
+                 textArgument(folder, folderLength), textArgument(a, aLength),
+                 textArgument(b, bLength), textArgument(merged, mergedLength),
                  textArgument(listing, listingLength));
     });
 }

@@ -38,7 +38,7 @@ constexpr int kTableLimit = 4999;
 
 struct StationEntry {
     std::string number;
-    int before = 0;  // observations read before it
+    int before = 0; // observations read before it
     int count = 0;
 };
 
@@ -48,13 +48,13 @@ struct ObservationEntry {
 };
 
 struct LineEntry {
-    int a = 0, b = 0;  // 1-based indexes into the point table
+    int a = 0, b = 0; // 1-based indexes into the point table
     int direction = 0, distance = 1;
 };
 
 struct Plot {
     int fixedCount = 0, newCount = 0;
-    std::vector<std::array<double, 3>> ellipses;  // per new point: a, b, θ
+    std::vector<std::array<double, 3>> ellipses; // per new point: a, b, θ
     std::vector<StationEntry> stations;
     std::vector<ObservationEntry> observations;
     std::vector<std::array<std::string, 2>> vectors;
@@ -63,8 +63,8 @@ struct Plot {
     int lineCounter = 0;
 };
 
-void writePlotPoint(Plot& plot, std::string_view number, std::string_view name, int digit, double first,
-                    double second, double third) {
+void writePlotPoint(Plot& plot, std::string_view number, std::string_view name, int digit,
+                    double first, double second, double third) {
     std::string n = fixedText(number, 12), code = plotCode(name, digit);
     _wpkt_(kOutput, n, code, first, second, third, plot.origin);
 }
@@ -134,7 +134,8 @@ bool loadObservations(Plot& plot, const std::string& name) {
                 return false;
             }
             if (!plot.stations.empty())
-                plot.stations.back().count = static_cast<int>(plot.observations.size()) - plot.stations.back().before;
+                plot.stations.back().count =
+                    static_cast<int>(plot.observations.size()) - plot.stations.back().before;
             StationEntry s;
             std::string code10;
             double height = 0;
@@ -171,7 +172,8 @@ bool loadObservations(Plot& plot, const std::string& name) {
     return true;
 }
 
-void ellipse(Plot& plot, double c1, double c2, const std::array<double, 3>& e, std::string_view number) {
+void ellipse(Plot& plot, double c1, double c2, const std::array<double, 3>& e,
+             std::string_view number) {
     const double a = e[0], b = e[1];
     if (_miss_real_(a) || _miss_real_(b) || _miss_real_(e[2]))
         return;
@@ -187,7 +189,8 @@ void ellipse(Plot& plot, double c1, double c2, const std::array<double, 3>& e, s
         const double sn = std::sin(phi), cs = std::cos(phi);
         const double r = plot.scale * a * b / std::sqrt(a * a * sn * sn + b * b * cs * cs);
         const double u = r * cs, v = r * sn;
-        writePlotPoint(plot, "-", "ELL", k == 36 ? 9 : 1, c1 + u * std::cos(theta) - v * std::sin(theta),
+        writePlotPoint(plot, "-", "ELL", k == 36 ? 9 : 1,
+                       c1 + u * std::cos(theta) - v * std::sin(theta),
                        c2 + u * std::sin(theta) + v * std::cos(theta), 0.0);
     }
 }
@@ -282,11 +285,14 @@ bool drawNetwork(Plot& plot) {
             };
             if (forward) {
                 if (direction)
-                    forward->direction = forward->direction == 3 ? 1 : forward->direction == 0 ? 2 : forward->direction;
+                    forward->direction = forward->direction == 3   ? 1
+                                         : forward->direction == 0 ? 2
+                                                                   : forward->direction;
                 countDistance(*forward);
             } else if (backward) {
                 if (direction)
-                    backward->direction = backward->direction == 2 || backward->direction == 1 ? 1 : 3;
+                    backward->direction =
+                        backward->direction == 2 || backward->direction == 1 ? 1 : 3;
                 countDistance(*backward);
             } else {
                 lines.push_back({si, ti, direction ? 2 : 0, distance ? 3 : 1});
@@ -295,11 +301,13 @@ bool drawNetwork(Plot& plot) {
     }
     for (int i = 0; i < plot.fixedCount; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        writePlotPoint(plot, table.pointNumbers[k], "FIX", 0, table.first[k], table.second[k], table.third[k]);
+        writePlotPoint(plot, table.pointNumbers[k], "FIX", 0, table.first[k], table.second[k],
+                       table.third[k]);
     }
     for (int i = 0; i < plot.newCount; ++i) {
         const auto k = static_cast<std::size_t>(plot.fixedCount + i);
-        writePlotPoint(plot, table.pointNumbers[k], "NYT", 0, table.first[k], table.second[k], table.third[k]);
+        writePlotPoint(plot, table.pointNumbers[k], "NYT", 0, table.first[k], table.second[k],
+                       table.third[k]);
         ellipse(plot, table.first[k], table.second[k], plot.ellipses[static_cast<std::size_t>(i)],
                 table.pointNumbers[k]);
     }
@@ -314,15 +322,16 @@ double scaleOf(std::string_view text, double fallback, std::string_view what) {
     int cursor = 1, status = 0;
     _rdrtas_(text, value, cursor, status);
     if (status != 0 || _miss_real_(value)) {
-        _wrerr_("Advarsel: " + std::string(what) + " er ikke et tal - " + trimmed(formatF(fallback, 12, 1)) +
-                " benyttes");
+        _wrerr_("Advarsel: " + std::string(what) + " er ikke et tal - " +
+                trimmed(formatF(fallback, 12, 1)) + " benyttes");
         return fallback;
     }
     return value;
 }
 
-void runNetworkPlot(int fixedCount, int newCount, int observationCount, std::string_view ellipseText,
-                    std::string_view tickText, std::string_view folder, std::string_view controlName,
+void runNetworkPlot(int fixedCount, int newCount, int observationCount,
+                    std::string_view ellipseText, std::string_view tickText,
+                    std::string_view folder, std::string_view controlName,
                     std::string_view outputName) {
     setProgramTitle("Plot Observationskatalog");
     _getpar_(folder);
@@ -336,7 +345,8 @@ void runNetworkPlot(int fixedCount, int newCount, int observationCount, std::str
     }
     const std::vector<std::string> fixedNames = readNames(kControl, std::max(fixedCount, 0), 255);
     const std::vector<std::string> newNames = readNames(kControl, std::max(newCount, 0), 255);
-    const std::vector<std::string> observationNames = readNames(kControl, std::max(observationCount, 0), 255);
+    const std::vector<std::string> observationNames =
+        readNames(kControl, std::max(observationCount, 0), 255);
     closeChannel(kControl);
 
     for (const std::string& name : fixedNames)
@@ -358,7 +368,8 @@ void runNetworkPlot(int fixedCount, int newCount, int observationCount, std::str
             return;
         }
     if (!plot.stations.empty())
-        plot.stations.back().count = static_cast<int>(plot.observations.size()) - plot.stations.back().before;
+        plot.stations.back().count =
+            static_cast<int>(plot.observations.size()) - plot.stations.back().before;
     deleteFile(controlName, kKindNone);
 
     plot.scale = scaleOf(ellipseText, 100.0, "Ellipseskala");
@@ -376,8 +387,10 @@ void runNetworkPlot(int fixedCount, int newCount, int observationCount, std::str
             if (from == 0 || to == 0)
                 continue;
             const auto f = static_cast<std::size_t>(from - 1), t = static_cast<std::size_t>(to - 1);
-            writePlotPoint(plot, table.pointNumbers[f], "VEC", 1, table.first[f], table.second[f], table.third[f]);
-            writePlotPoint(plot, table.pointNumbers[t], "VEC", 9, table.first[t], table.second[t], table.third[t]);
+            writePlotPoint(plot, table.pointNumbers[f], "VEC", 1, table.first[f], table.second[f],
+                           table.third[f]);
+            writePlotPoint(plot, table.pointNumbers[t], "VEC", 9, table.first[t], table.second[t],
+                           table.third[t]);
         }
     }
     endFile(kOutput);
@@ -385,14 +398,17 @@ void runNetworkPlot(int fixedCount, int newCount, int observationCount, std::str
 
 } // namespace
 
-ZOV_EXPORT void zovnetplot(std::int32_t* fixedCount, std::int32_t* newCount, std::int32_t* observationCount,
-                           const char* ellipseScale, const char* tickFactor, const char* folder, const char* control,
-                           const char* output, int ellipseScaleLength, int tickFactorLength, int folderLength,
-                           int controlLength, int outputLength) {
+ZOV_EXPORT void zovnetplot(std::int32_t* fixedCount, std::int32_t* newCount,
+                           std::int32_t* observationCount, const char* ellipseScale,
+                           const char* tickFactor, const char* folder, const char* control,
+                           const char* output, int ellipseScaleLength, int tickFactorLength,
+                           int folderLength, int controlLength, int outputLength) {
     runExport([&] {
         runNetworkPlot(fixedCount ? *fixedCount : 0, newCount ? *newCount : 0,
-                       observationCount ? *observationCount : 0, textArgument(ellipseScale, ellipseScaleLength),
-                       textArgument(tickFactor, tickFactorLength), textArgument(folder, folderLength),
-                       textArgument(control, controlLength), textArgument(output, outputLength));
+                       observationCount ? *observationCount : 0,
+                       textArgument(ellipseScale, ellipseScaleLength),
+                       textArgument(tickFactor, tickFactorLength),
+                       textArgument(folder, folderLength), textArgument(control, controlLength),
+                       textArgument(output, outputLength));
     });
 }

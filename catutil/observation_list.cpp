@@ -53,7 +53,8 @@ Observation reduce(std::string_view line, double instrumentHeight) {
     double slope = v[3];
     double first = kMissingReal, second = kMissingReal, height = kMissingReal;
     const double e1 = _miss_real_(v[4]) ? 0.0 : v[4], e2 = _miss_real_(v[5]) ? 0.0 : v[5];
-    _polret_(0.0, 0.0, 0.0, slope, zenith, direction, e1, e2, instrumentHeight, v[2], 0.0, first, second, height);
+    _polret_(0.0, 0.0, 0.0, slope, zenith, direction, e1, e2, instrumentHeight, v[2], 0.0, first,
+             second, height);
     o.dz = height;
     if (!_miss_real_(first) && !_miss_real_(second))
         o.horizontal = _afstan_(0.0, 0.0, first, second);
@@ -63,7 +64,8 @@ Observation reduce(std::string_view line, double instrumentHeight) {
 void print(const Station& s, int number) {
     const Parameters& parameters = runState().parameters;
     const int pageLength = listingState().pageLength;
-    const std::string numberText = fixedText(parameters.text(37), 12), codeText = fixedText(parameters.text(38), 10);
+    const std::string numberText = fixedText(parameters.text(37), 12),
+                      codeText = fixedText(parameters.text(38), 10);
     _wrres_(formatI(number, 3) + ". Opstilling: ", 0, pageLength - 10);
     _wrres_(std::string_view(" ----------------"), 1, pageLength);
     std::string head;
@@ -74,7 +76,8 @@ void print(const Station& s, int number) {
     std::string line;
     put(line, 2, fixedText(s.number, 12));
     put(line, 14, fixedText(s.code, 10));
-    put(line, 25, _miss_real_(s.instrumentHeight) ? std::string(8, ' ') : formatF(s.instrumentHeight, 8, 3));
+    put(line, 25,
+        _miss_real_(s.instrumentHeight) ? std::string(8, ' ') : formatF(s.instrumentHeight, 8, 3));
     _wrres_(line, 1, pageLength);
     _wrres_(std::string_view(" "), 0, pageLength);
     _wrres_(std::string_view(" Observationer:"), 1, pageLength - 5);
@@ -89,13 +92,15 @@ void print(const Station& s, int number) {
     _wrres_(obsHead, 0, pageLength);
     for (const Observation& o : s.observations) {
         std::string row;
-        _rwdet_(row, o.number, o.code, o.values[0], o.values[1], o.values[2], o.horizontal, o.dz, kMissingReal);
+        _rwdet_(row, o.number, o.code, o.values[0], o.values[1], o.values[2], o.horizontal, o.dz,
+                kMissingReal);
         _wrres_(row, 0, pageLength);
     }
     _wrres_(std::string_view(" "), 1, pageLength);
 }
 
-void runObservationList(std::string_view folder, std::string_view catalogueName, std::string_view listingName) {
+void runObservationList(std::string_view folder, std::string_view catalogueName,
+                        std::string_view listingName) {
     setProgramTitle("Observationsliste");
     ListingState& ls = listingState();
     ls.channel = kListing;
@@ -145,7 +150,8 @@ void runObservationList(std::string_view folder, std::string_view catalogueName,
                 continue;
             if (static_cast<int>(s.observations.size()) == kObservationLimit) {
                 if (!fullSent)
-                    _wrerr_("Der er for mange observationer i opstilling, max.: " + formatI(kObservationLimit, 4));
+                    _wrerr_("Der er for mange observationer i opstilling, max.: " +
+                            formatI(kObservationLimit, 4));
                 fullSent = true;
                 continue;
             }
@@ -162,10 +168,12 @@ void runObservationList(std::string_view folder, std::string_view catalogueName,
 
 } // namespace
 
-ZOV_EXPORT void PRINTOBS(std::int32_t* /*option*/, const char* folder, const char* observations, const char* listing,
-                         int folderLength, int observationsLength, int listingLength) {
+ZOV_EXPORT void PRINTOBS(std::int32_t* /*option*/, const char* folder, const char* observations,
+                         const char* listing, int folderLength, int observationsLength,
+                         int listingLength) {
     runExport([&] {
-        runObservationList(textArgument(folder, folderLength), textArgument(observations, observationsLength),
+        runObservationList(textArgument(folder, folderLength),
+                           textArgument(observations, observationsLength),
                            textArgument(listing, listingLength));
     });
 }

@@ -36,12 +36,18 @@ constexpr std::size_t kLineLength = 255;
 
 std::string_view titleOf(int key) {
     switch (key) {
-    case 1: return "Sortering: Punktnr (numerisk)";
-    case 2: return "Sortering: Punktnr (længde)"_cp;
-    case 3: return "Sortering: Punktkode (kodesys.)";
-    case 4: return "Sortering: Punktkode (længde)"_cp;
-    case 5: return "Sortering: Koordinater";
-    default: return {};
+    case 1:
+        return "Sortering: Punktnr (numerisk)";
+    case 2:
+        return "Sortering: Punktnr (længde)"_cp;
+    case 3:
+        return "Sortering: Punktkode (kodesys.)";
+    case 4:
+        return "Sortering: Punktkode (længde)"_cp;
+    case 5:
+        return "Sortering: Koordinater";
+    default:
+        return {};
     }
 }
 
@@ -61,8 +67,12 @@ std::string codeKey(std::string_view code10) {
     const int k = parameters.digit(11);
     std::string key;
     switch (type) {
-    case '1': key = std::string(1, at(k + 2)) + range(1, k); break;
-    case '2': key = range(1, k) + range(k + 2, k + 4); break;
+    case '1':
+        key = std::string(1, at(k + 2)) + range(1, k);
+        break;
+    case '2':
+        key = range(1, k) + range(k + 2, k + 4);
+        break;
     case '3':
     case '4': {
         const auto dot = c.find('.');
@@ -73,7 +83,9 @@ std::string codeKey(std::string_view code10) {
             key = c;
         break;
     }
-    default: key = c; break;
+    default:
+        key = c;
+        break;
     }
     key = fixedText(key, 20);
     _stgbln_(key);
@@ -96,7 +108,8 @@ template <class Less> void insertionSort(std::vector<int>& order, Less less) {
     std::stable_sort(order.begin(), order.end(), less);
 }
 
-void sortCatalogue(int key, std::string_view folder, std::string_view input, std::string_view output) {
+void sortCatalogue(int key, std::string_view folder, std::string_view input,
+                   std::string_view output) {
     if (const std::string_view title = titleOf(key); !title.empty())
         setProgramTitle(title);
     _getpar_(folder);
@@ -162,7 +175,9 @@ void sortCatalogue(int key, std::string_view folder, std::string_view input, std
     }
     case 2:
     case 4: {
-        auto text = [&](int i) -> const std::string& { return key == 2 ? points[i].number : points[i].code; };
+        auto text = [&](int i) -> const std::string& {
+            return key == 2 ? points[i].number : points[i].code;
+        };
         exchangeSort(order, [&](int a, int b) { return text(a) > text(b); });
         std::vector<int> length(points.size());
         for (std::size_t i = 0; i < points.size(); ++i)
@@ -182,7 +197,8 @@ void sortCatalogue(int key, std::string_view folder, std::string_view input, std
         exchangeSort(order, [&](int a, int b) { return value(a) > value(b); });
         break;
     }
-    default: break;
+    default:
+        break;
     }
 
     if (!openOutput(kOutput, output, kModeOpenOrCreate, kKindBackup))
@@ -197,15 +213,17 @@ void sortCatalogue(int key, std::string_view folder, std::string_view input, std
         writePoint(kOutput, points[static_cast<std::size_t>(i)]);
     endFile(kOutput);
     closeChannel(kOutput);
-    _wrmsg_(formatI(static_cast<std::int64_t>(points.size()), 5) + std::string("  punkter indlæst og sorteret ..."_cp));
+    _wrmsg_(formatI(static_cast<std::int64_t>(points.size()), 5) +
+            std::string("  punkter indlæst og sorteret ..."_cp));
 }
 
 } // namespace
 
-ZOV_EXPORT void SORT(std::int32_t* /*option*/, std::int32_t* key, const char* folder, const char* input,
-                     const char* output, int folderLength, int inputLength, int outputLength) {
+ZOV_EXPORT void SORT(std::int32_t* /*option*/, std::int32_t* key, const char* folder,
+                     const char* input, const char* output, int folderLength, int inputLength,
+                     int outputLength) {
     runExport([&] {
-        sortCatalogue(key ? *key : 0, textArgument(folder, folderLength), textArgument(input, inputLength),
-                      textArgument(output, outputLength));
+        sortCatalogue(key ? *key : 0, textArgument(folder, folderLength),
+                      textArgument(input, inputLength), textArgument(output, outputLength));
     });
 }

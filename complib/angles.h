@@ -17,10 +17,10 @@ namespace zov::complib {
 inline constexpr double kInversePi = 0.318309886183791;
 
 enum class AngleUnit {
-    Gon,                    // "400 GON"
-    Degrees,                // "360 GRAD"
-    DegreesMinutesSeconds,  // "360 GMS": D.MMSSsss packed in one number
-    Radians,                // "RAD"
+    Gon,                   // "400 GON"
+    Degrees,               // "360 GRAD"
+    DegreesMinutesSeconds, // "360 GMS": D.MMSSsss packed in one number
+    Radians,               // "RAD"
 };
 
 // The unit of a unit text compared over 10 characters, blank-padded; nothing for

@@ -24,11 +24,14 @@ int lastNonBlank(std::string_view text) {
 }
 
 void writeFirst10(std::string& target, std::string_view text) {
-    if (target.size() < kCodeWidth) target.resize(kCodeWidth, ' ');
+    if (target.size() < kCodeWidth)
+        target.resize(kCodeWidth, ' ');
     target.replace(0, kCodeWidth, first10(text));
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 } // namespace
 
@@ -46,7 +49,8 @@ void _findkod_(std::string& code, std::string& key, std::int32_t& digit, std::in
     const int L = lastNonBlank(c);
     const auto dot = c.find('.');
     std::string suffix;
-    if (dot != std::string::npos && static_cast<int>(dot) + 1 < L) suffix = c.substr(dot + 1, L - dot - 1);
+    if (dot != std::string::npos && static_cast<int>(dot) + 1 < L)
+        suffix = c.substr(dot + 1, L - dot - 1);
     suffix.resize(5, ' ');
     const bool blankSuffix = suffix.find_first_not_of(' ') == std::string::npos;
     const int suffixLength = blankSuffix ? 0 : lastNonBlank(suffix);
@@ -54,9 +58,11 @@ void _findkod_(std::string& code, std::string& key, std::int32_t& digit, std::in
     switch (system.type) {
     case '1': {
         const int n = system.length;
-        int at = 0;  // position of the digit, 0 for none
-        if (L == n + 1) at = L;
-        else if (L == n + 2) at = L - 1;
+        int at = 0; // position of the digit, 0 for none
+        if (L == n + 1)
+            at = L;
+        else if (L == n + 2)
+            at = L - 1;
         else if (L != n) {
             error = 1;
             return;
@@ -85,8 +91,12 @@ void _findkod_(std::string& code, std::string& key, std::int32_t& digit, std::in
         } else if (suffixLength == 4) {
             std::int32_t& toggle = codeSuffixToggle();
             switch (suffix[3]) {
-            case '4': digit = 1; break;
-            case '6': digit = 8; break;
+            case '4':
+                digit = 1;
+                break;
+            case '6':
+                digit = 8;
+                break;
             case '9':
                 digit = 2;
                 toggle = 1;
@@ -99,7 +109,8 @@ void _findkod_(std::string& code, std::string& key, std::int32_t& digit, std::in
                     digit = 2;
                 }
                 break;
-            default: digit = 0;
+            default:
+                digit = 0;
             }
         }
         return;
@@ -111,34 +122,40 @@ void _findkod_(std::string& code, std::string& key, std::int32_t& digit, std::in
             return;
         }
         writeFirst10(key, c.substr(0, dot));
-        if (blankSuffix) return;
+        if (blankSuffix)
+            return;
         if (!isDigit(suffix[0])) {
             error = 1;
             return;
         }
         digit = suffix[0] - '0';
-        if (system.type == '4' && digit == 9 && suffixLength == 2 && suffix[1] == '9') digit = 8;
+        if (system.type == '4' && digit == 9 && suffixLength == 2 && suffix[1] == '9')
+            digit = 8;
         return;
     }
-    default: return;
+    default:
+        return;
     }
 }
 
 void _dankod_(std::string& result, std::string_view base, std::int32_t digit, std::int32_t& status,
               const CodeSystem& system) {
     status = 0;
-    if (system.type != '1' && system.type != '3' && system.type != '4') return;
+    if (system.type != '1' && system.type != '3' && system.type != '4')
+        return;
     const char d = digit >= 0 && digit <= 9 ? static_cast<char>('0' + digit) : '*';
     const std::string b10 = first10(base);
     const auto first = b10.find_first_not_of(' ');
-    std::string text = first == std::string::npos ? std::string(" ")
-                                                  : b10.substr(first, b10.find_last_not_of(' ') - first + 1);
+    std::string text = first == std::string::npos
+                           ? std::string(" ")
+                           : b10.substr(first, b10.find_last_not_of(' ') - first + 1);
     if (system.type == '1') {
         text += d;
     } else {
         text += '.';
         text += d;
-        if (system.type == '4') text += d == '8' ? '9' : d == '9' ? '8' : '0';
+        if (system.type == '4')
+            text += d == '8' ? '9' : d == '9' ? '8' : '0';
     }
     writeFirst10(result, text);
 }
@@ -161,7 +178,8 @@ void _findkod_(std::string& code, std::string& key, std::int32_t& digit, std::in
     _findkod_(code, key, digit, error, currentCodeSystem());
 }
 
-void _dankod_(std::string& result, std::string_view base, std::int32_t digit, std::int32_t& status) {
+void _dankod_(std::string& result, std::string_view base, std::int32_t digit,
+              std::int32_t& status) {
     _dankod_(result, base, digit, status, currentCodeSystem());
 }
 

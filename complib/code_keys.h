@@ -11,8 +11,8 @@
 namespace zov::complib {
 
 struct CodeSystem {
-    char type = '1';  // "1" key + digit, "2" base.KKKd, "3" key.d, "4" key.dd
-    int length = 3;   // N of type "1": the key's length
+    char type = '1'; // "1" key + digit, "2" base.KKKd, "3" key.d, "4" key.dd
+    int length = 3;  // N of type "1": the key's length
 };
 
 // The run's code system from parameter entries 70 and 11.

@@ -21,26 +21,58 @@ struct Columns {
 };
 
 // Columns of the fixed layouts, by field number.
-constexpr std::array<Columns, kCodeFields + 1> kVersion1 = {{{0, 0}, {1, 3}, {5, 14}, {17, 19}, {21, 22},
-                                                               {24, 26}, {28, 28}, {30, 31}, {33, 35}, {37, 42},
-                                                               {44, 50}, {52, 58}, {60, 78}, {80, 82}}};
-constexpr std::array<Columns, kCodeFields + 1> kVersion6 = {{{0, 0}, {1, 6}, {8, 17}, {20, 22}, {24, 25},
-                                                               {27, 29}, {31, 31}, {33, 34}, {36, 38}, {40, 45},
-                                                               {47, 53}, {55, 61}, {63, 81}, {83, 85}}};
+constexpr std::array<Columns, kCodeFields + 1> kVersion1 = {{{0, 0},
+                                                             {1, 3},
+                                                             {5, 14},
+                                                             {17, 19},
+                                                             {21, 22},
+                                                             {24, 26},
+                                                             {28, 28},
+                                                             {30, 31},
+                                                             {33, 35},
+                                                             {37, 42},
+                                                             {44, 50},
+                                                             {52, 58},
+                                                             {60, 78},
+                                                             {80, 82}}};
+constexpr std::array<Columns, kCodeFields + 1> kVersion6 = {{{0, 0},
+                                                             {1, 6},
+                                                             {8, 17},
+                                                             {20, 22},
+                                                             {24, 25},
+                                                             {27, 29},
+                                                             {31, 31},
+                                                             {33, 34},
+                                                             {36, 38},
+                                                             {40, 45},
+                                                             {47, 53},
+                                                             {55, 61},
+                                                             {63, 81},
+                                                             {83, 85}}};
 
 struct Key {
     std::string_view name;
     int field;
 };
-constexpr std::array<Key, 11> kKeys = {{{"TYP", 1}, {"DSF", 2}, {"LVL", 4}, {"COL", 5}, {"STY", 6}, {"WGT", 7},
-                                        {"FON", 8}, {"CEL", 9}, {"TXT", 10}, {"BEM", 12}, {"TEM", 13}}};
+constexpr std::array<Key, 11> kKeys = {{{"TYP", 1},
+                                        {"DSF", 2},
+                                        {"LVL", 4},
+                                        {"COL", 5},
+                                        {"STY", 6},
+                                        {"WGT", 7},
+                                        {"FON", 8},
+                                        {"CEL", 9},
+                                        {"TXT", 10},
+                                        {"BEM", 12},
+                                        {"TEM", 13}}};
 
 // The text of a field: the row's columns start..end (width 0 when end < start).
 std::string fieldText(std::string_view row, int field) {
     const CodeTableLayout& layout = codeTableLayout();
     const int start = layout.start[static_cast<std::size_t>(field)];
     const int width = layout.end[static_cast<std::size_t>(field)] - start + 1;
-    if (width <= 0 || start < 1) return {};
+    if (width <= 0 || start < 1)
+        return {};
     const std::string padded = fixedText(row, kCodeRowWidth);
     return padded.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(width));
 }
@@ -64,18 +96,23 @@ std::int32_t hundredths(std::string_view text) {
     double value = kMissingReal;
     int cursor = 1, status = 0;
     _rdrtas_(text, value, cursor, status);
-    if (status != 0) return 100;
+    if (status != 0)
+        return 100;
     const double scaled = std::trunc(value * 100.0);
-    if (!(std::fabs(scaled) < 2147483647.0)) return 100;
+    if (!(std::fabs(scaled) < 2147483647.0))
+        return 100;
     return static_cast<std::int32_t>(scaled);
 }
 
-bool present(int field) { return codeTableLayout().present[static_cast<std::size_t>(field)]; }
+bool present(int field) {
+    return codeTableLayout().present[static_cast<std::size_t>(field)];
+}
 
 // Writes `text` (or "-" when it is blank) into line columns start.. of width.
 void putText(std::string& line, int start, int width, std::string_view text) {
     std::string field = fixedText(text, static_cast<std::size_t>(width));
-    if (isBlank(field)) field = fixedText("-", static_cast<std::size_t>(width));
+    if (isBlank(field))
+        field = fixedText("-", static_cast<std::size_t>(width));
     line.replace(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(width), field);
 }
 
@@ -91,7 +128,8 @@ CodeTableLayout& codeTableLayout() {
 }
 
 bool _get_col_(int field, std::string_view keyLine) {
-    if (field < 1 || field > kCodeFields) return false;
+    if (field < 1 || field > kCodeFields)
+        return false;
     const std::string line = fixedText(keyLine, kCodeRowWidth);
     CodeTableLayout& layout = codeTableLayout();
     const std::size_t f = static_cast<std::size_t>(field);
@@ -101,7 +139,8 @@ bool _get_col_(int field, std::string_view keyLine) {
     layout.end[f] = end;
     const bool usable = start >= 1 && start <= end && end <= static_cast<int>(kCodeRowWidth);
     layout.present[f] = usable;
-    if (!usable) layout.start[f] = layout.end[f] = 0;
+    if (!usable)
+        layout.start[f] = layout.end[f] = 0;
     return usable;
 }
 
@@ -116,11 +155,14 @@ void _init_code_tab_(int channel) {
     while (readLine(channel, physical) == kLineRead) {
         ++lineNumber;
         const std::string line = fixedText(physical, kCodeRowWidth);
-        if (line.find("V6") != std::string::npos) layout.version = 6;
-        if (line[0] != '!') continue;
+        if (line.find("V6") != std::string::npos)
+            layout.version = 6;
+        if (line[0] != '!')
+            continue;
         layout.keyLines = true;
         for (const Key& key : kKeys) {
-            if (line.compare(1, 3, key.name) != 0) continue;
+            if (line.compare(1, 3, key.name) != 0)
+                continue;
             if (!_get_col_(key.field, line)) {
                 _wrerr_(std::string(" Fejl i kodetabel, linie: "_cp) + formatI(lineNumber, 5) +
                         std::string(" ,værdi: "_cp) + std::string(trimRight(line.substr(0, 25))));
@@ -129,7 +171,8 @@ void _init_code_tab_(int channel) {
     }
     rewindChannel(channel);
 
-    if (layout.keyLines) return;
+    if (layout.keyLines)
+        return;
     const auto& columns = layout.version == 6 ? kVersion6 : kVersion1;
     for (int f = 1; f <= kCodeFields; ++f) {
         layout.start[static_cast<std::size_t>(f)] = columns[static_cast<std::size_t>(f)].start;
@@ -172,21 +215,28 @@ void _rcode_(std::string_view rowText, CodeRow& out, std::int32_t& status) {
         }
     }
     const auto zeroWhenMissing = [&](int field, std::int32_t& value) {
-        if (!present(field)) return;
+        if (!present(field))
+            return;
         value = firstInteger(fieldText(row, field));
-        if (value == kMissingInteger) value = 0;
+        if (value == kMissingInteger)
+            value = 0;
     };
     zeroWhenMissing(3, out.accu);
     zeroWhenMissing(4, out.level);
     zeroWhenMissing(5, out.colour);
     zeroWhenMissing(6, out.lineStyle);
-    if (present(7)) out.lineWidth = firstInteger(fieldText(row, 7));
+    if (present(7))
+        out.lineWidth = firstInteger(fieldText(row, 7));
     zeroWhenMissing(8, out.font);
-    if (present(9)) out.cell = firstTextToken(fieldText(row, 9), 6);
-    if (present(10)) out.textHeight = hundredths(fieldText(row, 10));
+    if (present(9))
+        out.cell = firstTextToken(fieldText(row, 9), 6);
+    if (present(10))
+        out.textHeight = hundredths(fieldText(row, 10));
     out.textWidth = present(11) ? hundredths(fieldText(row, 11)) : out.textHeight;
-    if (present(12)) out.remark = fixedText(fieldText(row, 12), 40);
-    if (present(13)) out.theme = firstTextToken(fieldText(row, 13), 3);
+    if (present(12))
+        out.remark = fixedText(fieldText(row, 12), 40);
+    if (present(13))
+        out.theme = firstTextToken(fieldText(row, 13), 3);
 }
 
 std::string codeRowLine(const CodeRow& row) {
@@ -209,7 +259,8 @@ std::string codeRowLine(const CodeRow& row) {
 }
 
 void _wcode_(int channel, const CodeRow& row) {
-    if (!writeLine(channel, codeRowLine(row))) _skrerr_();
+    if (!writeLine(channel, codeRowLine(row)))
+        _skrerr_();
 }
 
 } // namespace zov::complib

@@ -37,7 +37,7 @@ struct CodeRow {
     std::string dsflSecond = std::string(7, ' ');
     std::int32_t accu = 0, level = 0, colour = 0, lineStyle = 0, lineWidth = 0, font = 0;
     std::string cell = std::string(6, ' ');
-    std::int32_t textHeight = 0, textWidth = 0;  // hundredths
+    std::int32_t textHeight = 0, textWidth = 0; // hundredths
     std::string remark = std::string(40, ' ');
     std::string theme = std::string(3, ' ');
 };

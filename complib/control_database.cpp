@@ -20,13 +20,16 @@ constexpr int kDescriptorSize = 32;
 constexpr int kDbChannel = 12;
 
 bool readAt(std::FILE* f, std::int64_t offset, char* into, std::size_t count) {
-    if (fseeko(f, static_cast<off_t>(offset), SEEK_SET) != 0) return false;
+    if (fseeko(f, static_cast<off_t>(offset), SEEK_SET) != 0)
+        return false;
     return std::fread(into, 1, count, f) == count;
 }
 
 bool writeAt(std::FILE* f, std::int64_t offset, const char* from, std::size_t count) {
-    if (fseeko(f, static_cast<off_t>(offset), SEEK_SET) != 0) return false;
-    if (std::fwrite(from, 1, count, f) != count) return false;
+    if (fseeko(f, static_cast<off_t>(offset), SEEK_SET) != 0)
+        return false;
+    if (std::fwrite(from, 1, count, f) != count)
+        return false;
     return std::fflush(f) == 0;
 }
 
@@ -43,35 +46,45 @@ void resetState(ControlDatabase& db) {
 // Reads and checks the header; false leaves the table unusable.
 bool readHeader(ControlDatabase& db, std::int64_t fileSize) {
     unsigned char head[32];
-    if (!readAt(db.file, 0, reinterpret_cast<char*>(head), sizeof head)) return false;
+    if (!readAt(db.file, 0, reinterpret_cast<char*>(head), sizeof head))
+        return false;
     const std::uint32_t records = le32(head + 4);
     const int header = static_cast<std::int16_t>(head[8] | (head[9] << 8));
     const int record = head[10] | (head[11] << 8);
     const int fields = header / kDescriptorSize - 1;
-    if (records > 0x7FFFFFFFu || header < kDescriptorSize + 1 || fields < 1 || fields > kDbMaxFields) return false;
-    if (header > fileSize) return false;
+    if (records > 0x7FFFFFFFu || header < kDescriptorSize + 1 || fields < 1 ||
+        fields > kDbMaxFields)
+        return false;
+    if (header > fileSize)
+        return false;
 
     int offset = 0;
     db.fieldCount = fields;
     for (int k = 0; k < fields; ++k) {
         unsigned char d[kDescriptorSize];
-        if (!readAt(db.file, kDescriptorSize * (k + 1), reinterpret_cast<char*>(d), sizeof d)) return false;
-        if (d[0] == 0x0D) {  // the descriptors' terminator: the header holds fewer fields
-            if (k == 0) return false;
+        if (!readAt(db.file, kDescriptorSize * (k + 1), reinterpret_cast<char*>(d), sizeof d))
+            return false;
+        if (d[0] == 0x0D) { // the descriptors' terminator: the header holds fewer fields
+            if (k == 0)
+                return false;
             db.fieldCount = k;
             break;
         }
         DbField& field = db.fields[static_cast<std::size_t>(k)];
-        for (int i = 0; i < 10; ++i) field.name[static_cast<std::size_t>(i)] = d[i] == 0 ? ' ' : static_cast<char>(d[i]);
+        for (int i = 0; i < 10; ++i)
+            field.name[static_cast<std::size_t>(i)] = d[i] == 0 ? ' ' : static_cast<char>(d[i]);
         field.type = static_cast<char>(d[11]);
         field.length = static_cast<signed char>(d[16]);
         field.decimals = static_cast<signed char>(d[17]);
-        if (field.length < 1 || field.length > kDbValueWidth) return false;
+        if (field.length < 1 || field.length > kDbValueWidth)
+            return false;
         field.offset = offset;
         offset += field.length;
     }
-    if (record < 1 + offset) return false;
-    if (static_cast<std::int64_t>(header) + static_cast<std::int64_t>(records) * record > fileSize) return false;
+    if (record < 1 + offset)
+        return false;
+    if (static_cast<std::int64_t>(header) + static_cast<std::int64_t>(records) * record > fileSize)
+        return false;
     db.recordCount = records;
     db.headerLength = header;
     db.recordLength = record;
@@ -82,13 +95,16 @@ bool readHeader(ControlDatabase& db, std::int64_t fileSize) {
 DbField* findField(std::string_view name) {
     ControlDatabase& db = controlDatabase();
     const auto first = name.find_first_not_of(' ');
-    if (first == std::string_view::npos) return nullptr;
+    if (first == std::string_view::npos)
+        return nullptr;
     const auto last = name.find_last_not_of(' ');
-    if (last >= 10) return nullptr;
+    if (last >= 10)
+        return nullptr;
     const std::string_view part = name.substr(first, last - first + 1);
     for (int k = 0; k < db.fieldCount; ++k) {
         DbField& field = db.fields[static_cast<std::size_t>(k)];
-        if (std::string_view(field.name).substr(first, part.size()) == part) return &field;
+        if (std::string_view(field.name).substr(first, part.size()) == part)
+            return &field;
     }
     return nullptr;
 }
@@ -106,7 +122,8 @@ std::int64_t fieldPosition(const DbField& field, std::int64_t record) {
 // Reads the field of a record into its value buffer (blank beyond the field).
 bool readField(DbField& field, std::int64_t record) {
     std::string bytes(static_cast<std::size_t>(field.length), ' ');
-    if (!readAt(controlDatabase().file, fieldPosition(field, record), bytes.data(), bytes.size())) return false;
+    if (!readAt(controlDatabase().file, fieldPosition(field, record), bytes.data(), bytes.size()))
+        return false;
     field.value.assign(kDbValueWidth, ' ');
     field.value.replace(0, bytes.size(), bytes);
     return true;
@@ -127,7 +144,8 @@ void _open_db_(std::string_view fileName, std::int32_t& status) {
         return;
     }
     db.fileName.assign(fileName);
-    while (!db.fileName.empty() && db.fileName.back() == ' ') db.fileName.pop_back();
+    while (!db.fileName.empty() && db.fileName.back() == ' ')
+        db.fileName.pop_back();
     db.openFlag = false;
     resetState(db);
 
@@ -163,15 +181,20 @@ void _open_db_(std::string_view fileName, std::int32_t& status) {
     status = 0;
 }
 
-void _seek_db_(std::string_view fieldName, std::string_view value, std::int32_t start, std::int32_t& found) {
+void _seek_db_(std::string_view fieldName, std::string_view value, std::int32_t start,
+               std::int32_t& found) {
     found = 0;
     DbField* field = controlDatabase().file ? findField(fieldName) : nullptr;
-    if (field == nullptr) return;
+    if (field == nullptr)
+        return;
     const std::string wanted = padded(value, std::max<std::size_t>(value.size(), kDbValueWidth));
     const bool tooLong = wanted.find_first_not_of(' ', kDbValueWidth) != std::string::npos;
-    if (tooLong) return;
-    for (std::int64_t r = std::max<std::int32_t>(start, 1); r <= controlDatabase().recordCount; ++r) {
-        if (!readField(*field, r)) return;
+    if (tooLong)
+        return;
+    for (std::int64_t r = std::max<std::int32_t>(start, 1); r <= controlDatabase().recordCount;
+         ++r) {
+        if (!readField(*field, r))
+            return;
         if (field->value == std::string_view(wanted).substr(0, kDbValueWidth)) {
             found = static_cast<std::int32_t>(r);
             return;
@@ -185,39 +208,49 @@ void _read_db_(std::string_view fieldName, std::int32_t record, std::string& val
         value.assign(value.size(), ' ');
         return;
     }
-    if (!validRecord(record) || !readField(*field, record)) return;
+    if (!validRecord(record) || !readField(*field, record))
+        return;
     value = padded(field->value, value.size());
 }
 
 void _write_db_(std::string_view fieldName, std::int32_t record, std::string_view value) {
     DbField* field = controlDatabase().file ? findField(fieldName) : nullptr;
-    if (field == nullptr || !validRecord(record)) return;
+    if (field == nullptr || !validRecord(record))
+        return;
     field->value = padded(value, kDbValueWidth);
     std::string bytes = field->value.substr(0, static_cast<std::size_t>(field->length));
-    if (field->type == 'N' || field->type == 'F') _hjuster_(bytes);
+    if (field->type == 'N' || field->type == 'F')
+        _hjuster_(bytes);
     field->value.replace(0, bytes.size(), bytes);
     writeAt(controlDatabase().file, fieldPosition(*field, record), bytes.data(), bytes.size());
 }
 
 void _append_db_() {
     ControlDatabase& db = controlDatabase();
-    if (db.file == nullptr || db.recordCount >= 0x7FFFFFFF) return;
+    if (db.file == nullptr || db.recordCount >= 0x7FFFFFFF)
+        return;
     const std::int64_t count = db.recordCount + 1;
-    const unsigned char le[4] = {static_cast<unsigned char>(count), static_cast<unsigned char>(count >> 8),
-                                 static_cast<unsigned char>(count >> 16), static_cast<unsigned char>(count >> 24)};
-    if (!writeAt(db.file, 4, reinterpret_cast<const char*>(le), 4)) return;
+    const unsigned char le[4] = {
+        static_cast<unsigned char>(count), static_cast<unsigned char>(count >> 8),
+        static_cast<unsigned char>(count >> 16), static_cast<unsigned char>(count >> 24)};
+    if (!writeAt(db.file, 4, reinterpret_cast<const char*>(le), 4))
+        return;
     db.recordCount = count;
     // The whole record is written blank, the deletion flag included.
     const std::string blank(static_cast<std::size_t>(db.recordLength), ' ');
-    if (!writeAt(db.file, db.headerLength + (count - 1) * db.recordLength, blank.data(), blank.size())) return;
-    for (int k = 0; k < db.fieldCount; ++k) db.fields[static_cast<std::size_t>(k)].value.assign(kDbValueWidth, ' ');
+    if (!writeAt(db.file, db.headerLength + (count - 1) * db.recordLength, blank.data(),
+                 blank.size()))
+        return;
+    for (int k = 0; k < db.fieldCount; ++k)
+        db.fields[static_cast<std::size_t>(k)].value.assign(kDbValueWidth, ' ');
     const char endMark = 26;
     writeAt(db.file, db.headerLength + count * db.recordLength, &endMark, 1);
 }
 
 void _close_db_() {
     ControlDatabase& db = controlDatabase();
-    if (db.file == nullptr) return;
+    if (db.file == nullptr)
+        return;
     std::fclose(db.file);
     db.file = nullptr;
 }

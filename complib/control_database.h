@@ -15,11 +15,11 @@ inline constexpr int kDbMaxFields = 30;
 inline constexpr int kDbValueWidth = 80;
 
 struct DbField {
-    std::string name = std::string(10, ' ');  // as stored, NUL padding read as blanks
+    std::string name = std::string(10, ' '); // as stored, NUL padding read as blanks
     char type = ' ';
     int length = 0;
     int decimals = 0;
-    int offset = 0;  // within a record, after the deletion flag
+    int offset = 0; // within a record, after the deletion flag
     std::string value = std::string(kDbValueWidth, ' ');
 };
 
@@ -32,7 +32,7 @@ struct ControlDatabase {
     int recordLength = 0;
     int fieldCount = 0;
     std::array<DbField, kDbMaxFields> fields;
-    bool openFlag = false;  // set by a successful open; not cleared by close
+    bool openFlag = false; // set by a successful open; not cleared by close
 };
 
 ControlDatabase& controlDatabase();
@@ -47,7 +47,8 @@ void _open_db_(std::string_view fileName, std::int32_t& status);
 
 // The first record from `start` on whose field equals `value` (blank-padded,
 // exact case); 0 when none.
-void _seek_db_(std::string_view fieldName, std::string_view value, std::int32_t start, std::int32_t& found);
+void _seek_db_(std::string_view fieldName, std::string_view value, std::int32_t start,
+               std::int32_t& found);
 
 // The field of a record into `value`, cut or blank-padded to value's length. An
 // unknown field gives blanks; a record outside the table leaves value unchanged.

@@ -25,9 +25,11 @@ inline std::size_t leadingDigits(std::uint64_t word) {
     // carry when 6 is added. The nibble sums stay inside their byte.
     const std::uint64_t t = word ^ 0x3030303030303030U;
     const std::uint64_t notDigit =
-        (t & 0xF0F0F0F0F0F0F0F0U) | (((t & 0x0F0F0F0F0F0F0F0FU) + 0x0606060606060606U) & 0xF0F0F0F0F0F0F0F0U);
+        (t & 0xF0F0F0F0F0F0F0F0U) |
+        (((t & 0x0F0F0F0F0F0F0F0FU) + 0x0606060606060606U) & 0xF0F0F0F0F0F0F0F0U);
     // The high bit of each byte that is not zero, exact per byte.
-    const std::uint64_t marked = (((notDigit & 0x7F7F7F7F7F7F7F7FU) + 0x7F7F7F7F7F7F7F7FU) | notDigit) & 0x8080808080808080U;
+    const std::uint64_t marked =
+        (((notDigit & 0x7F7F7F7F7F7F7F7FU) + 0x7F7F7F7F7F7F7F7FU) | notDigit) & 0x8080808080808080U;
     return marked == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(marked)) / 8;
 }
 

@@ -266,8 +266,9 @@ std::string resolvePath(std::string_view name, bool creating) {
         resolving = false;
         std::string newName = part;
         if (last && creating && isFixedParameterFileName(part))
-            std::transform(newName.begin(), newName.end(), newName.begin(),
-                           [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
+            std::transform(newName.begin(), newName.end(), newName.begin(), [](char c) {
+                return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+            });
         current = joinPath(current, newName);
     }
     return current;
@@ -282,7 +283,8 @@ std::string _getnavn_(std::string_view name, int kind) {
     // A name with a folder stays as it is ("/" is our folder separator as well).
     if (bare.find_first_of("\\:/") != std::string_view::npos)
         return std::string(bare);
-    const std::string_view extension = bare.size() > 4 ? bare.substr(bare.size() - 4) : std::string_view{};
+    const std::string_view extension =
+        bare.size() > 4 ? bare.substr(bare.size() - 4) : std::string_view{};
     if (extension == ".ADM" || extension == ".PAR" || extension == ".PRJ" || extension == ".HLP")
         return std::string(bare);
 
@@ -309,7 +311,8 @@ std::string _getnavn_(std::string_view name, int kind) {
     int folder = 0;
     if (!extension.empty()) {
         for (const Row& row : rows) {
-            bool match = std::find(row.fixed.begin(), row.fixed.end(), extension) != row.fixed.end();
+            bool match =
+                std::find(row.fixed.begin(), row.fixed.end(), extension) != row.fixed.end();
             if (!match && row.slot > 0 && !isBlank(p.text(149 + row.slot)))
                 match = slot(row.slot) == extension;
             if (match)
@@ -331,17 +334,28 @@ std::string _getnavn_(std::string_view name, int kind) {
 std::string_view fileKindLabel(int kind) {
     using namespace platform::literals;
     switch (kind) {
-    case 1: return "Parameterfil";
-    case 2: return "Kodetabel";
-    case 3: return "Sikkerhedskopi";
-    case 4: return "Resultatkatalog";
-    case 5: return "Plotfil";
-    case 6: return "Rådata fil"_cp;
-    case 7: return "Observationskatalog";
-    case 8: return "Punktkatalog";
-    case 9: return "Fikspunktkatalog";
-    case 10: return "IGS fil";
-    default: return {};
+    case 1:
+        return "Parameterfil";
+    case 2:
+        return "Kodetabel";
+    case 3:
+        return "Sikkerhedskopi";
+    case 4:
+        return "Resultatkatalog";
+    case 5:
+        return "Plotfil";
+    case 6:
+        return "Rådata fil"_cp;
+    case 7:
+        return "Observationskatalog";
+    case 8:
+        return "Punktkatalog";
+    case 9:
+        return "Fikspunktkatalog";
+    case 10:
+        return "IGS fil";
+    default:
+        return {};
     }
 }
 
@@ -376,9 +390,11 @@ int _opfile_(int channel, std::string_view name, int mode, int& kindStatus) {
     // whatever the host's current folder is. The overview keeps the name as completed.
     std::string location = completed;
     const std::string& project = runState().projectFolder;
-    if (!project.empty() && work.find_first_of("\\:/") == std::string::npos && !isBlank(completed)) {
+    if (!project.empty() && work.find_first_of("\\:/") == std::string::npos &&
+        !isBlank(completed)) {
         const std::string lead = std::string(trimRight(completed));
-        const bool absolute = lead.front() == '/' || lead.front() == '\\' || lead.find(':') != std::string::npos;
+        const bool absolute =
+            lead.front() == '/' || lead.front() == '\\' || lead.find(':') != std::string::npos;
         if (!absolute)
             location = joinPath(project, lead);
     }

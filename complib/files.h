@@ -35,11 +35,11 @@ enum FileKind : int {
 
 // Status returned in the kind argument of `_opfile_`.
 enum OpenStatus : int {
-    kOpened = 0,        // opened, or the name "-" (nothing opened)
-    kExistsKept = 1,    // exists and was not overwritten (mode 0)
-    kAlreadyOpen = 2,   // open on another channel of this library
-    kMissing = 3,       // does not exist (modes 1-999)
-    kCannotOpen = 4,    // cannot be examined or opened
+    kOpened = 0,      // opened, or the name "-" (nothing opened)
+    kExistsKept = 1,  // exists and was not overwritten (mode 0)
+    kAlreadyOpen = 2, // open on another channel of this library
+    kMissing = 3,     // does not exist (modes 1-999)
+    kCannotOpen = 4,  // cannot be examined or opened
 };
 
 // Open modes.

@@ -1,9 +1,9 @@
 #include "complib/fortran_format.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <system_error>
@@ -13,8 +13,9 @@ namespace zov::complib {
 namespace {
 
 constexpr std::size_t kMaxFastWidth = 64;
-constexpr std::array<double, 18> kPowersOfTen = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
-                                                 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
+constexpr std::array<double, 18> kPowersOfTen = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,
+                                                 1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
 
 // Magnitude of `value` rounded to `decimals` decimals, as whole-part and fraction digits.
 struct DecimalDigits {
@@ -28,10 +29,13 @@ DecimalDigits roundedDigits(double magnitude, int decimals) {
     std::array<char, 400> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
                                       std::chars_format::fixed);
-    std::string_view text(buffer.data(), result.ec == std::errc{} ? static_cast<std::size_t>(result.ptr - buffer.data()) : 0);
+    std::string_view text(buffer.data(), result.ec == std::errc{}
+                                             ? static_cast<std::size_t>(result.ptr - buffer.data())
+                                             : 0);
     const auto point = text.find('.');
     std::string whole(text.substr(0, point));
-    std::string fraction = point == std::string_view::npos ? std::string() : std::string(text.substr(point + 1));
+    std::string fraction =
+        point == std::string_view::npos ? std::string() : std::string(text.substr(point + 1));
 
     const auto d = static_cast<std::size_t>(decimals);
     bool carry = false;
@@ -65,8 +69,8 @@ DecimalDigits roundedDigits(double magnitude, int decimals) {
 
 // Lays out the rounded digits digits[0, count) (a carry slot first; whole digits up to
 // wholeEnd, then d decimals) right-justified in out[0, w).
-void layOut(char* out, std::size_t w, double value, const char* digits, std::size_t wholeEnd, std::size_t count,
-            std::size_t d) {
+void layOut(char* out, std::size_t w, double value, const char* digits, std::size_t wholeEnd,
+            std::size_t count, std::size_t d) {
     std::size_t wholeStart = 0;
     while (wholeStart < wholeEnd && digits[wholeStart] == '0')
         ++wholeStart;
@@ -99,15 +103,31 @@ void layOut(char* out, std::size_t w, double value, const char* digits, std::siz
     std::memcpy(p, digits + wholeEnd, d);
 }
 
-constexpr std::array<std::uint64_t, 20> kIntegerPowersOfTen = {
-    1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL, 10000000ULL, 100000000ULL,
-    1000000000ULL, 10000000000ULL, 100000000000ULL, 1000000000000ULL, 10000000000000ULL,
-    100000000000000ULL, 1000000000000000ULL, 10000000000000000ULL, 100000000000000000ULL,
-    1000000000000000000ULL, 10000000000000000000ULL};
+constexpr std::array<std::uint64_t, 20> kIntegerPowersOfTen = {1ULL,
+                                                               10ULL,
+                                                               100ULL,
+                                                               1000ULL,
+                                                               10000ULL,
+                                                               100000ULL,
+                                                               1000000ULL,
+                                                               10000000ULL,
+                                                               100000000ULL,
+                                                               1000000000ULL,
+                                                               10000000000ULL,
+                                                               100000000000ULL,
+                                                               1000000000000ULL,
+                                                               10000000000000ULL,
+                                                               100000000000000ULL,
+                                                               1000000000000000ULL,
+                                                               10000000000000000ULL,
+                                                               100000000000000000ULL,
+                                                               1000000000000000000ULL,
+                                                               10000000000000000000ULL};
 
-constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                               "8081828384858687888990919293949596979899";
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 
 // The last `count` decimal digits of `v` (leading zeros included), ending just before `end`.
 char* digitsBefore(char* end, std::uint64_t v, std::size_t count) {
@@ -130,20 +150,31 @@ std::size_t digitCount(std::uint64_t v) {
 }
 
 // n split at 10^d, with constant divisors for the usual decimals.
-template <std::size_t D> void splitAt(std::uint64_t n, std::uint64_t& whole, std::uint64_t& fraction) {
+template <std::size_t D>
+void splitAt(std::uint64_t n, std::uint64_t& whole, std::uint64_t& fraction) {
     whole = n / kIntegerPowersOfTen[D];
     fraction = n % kIntegerPowersOfTen[D];
 }
 
-void splitAtDecimals(std::uint64_t n, std::size_t d, std::uint64_t& whole, std::uint64_t& fraction) {
+void splitAtDecimals(std::uint64_t n, std::size_t d, std::uint64_t& whole,
+                     std::uint64_t& fraction) {
     switch (d) {
-    case 0: whole = n; fraction = 0; return;
-    case 1: return splitAt<1>(n, whole, fraction);
-    case 2: return splitAt<2>(n, whole, fraction);
-    case 3: return splitAt<3>(n, whole, fraction);
-    case 4: return splitAt<4>(n, whole, fraction);
-    case 5: return splitAt<5>(n, whole, fraction);
-    case 6: return splitAt<6>(n, whole, fraction);
+    case 0:
+        whole = n;
+        fraction = 0;
+        return;
+    case 1:
+        return splitAt<1>(n, whole, fraction);
+    case 2:
+        return splitAt<2>(n, whole, fraction);
+    case 3:
+        return splitAt<3>(n, whole, fraction);
+    case 4:
+        return splitAt<4>(n, whole, fraction);
+    case 5:
+        return splitAt<5>(n, whole, fraction);
+    case 6:
+        return splitAt<6>(n, whole, fraction);
     default:
         whole = n / kIntegerPowersOfTen[d];
         fraction = n % kIntegerPowersOfTen[d];
@@ -197,7 +228,8 @@ void writeFixed(char* out, int width, double value, int decimals) {
         const double scaled = std::fabs(value) * kPowersOfTen[d];
         // Below 1e12 the integer conversion is the floor, exactly.
         // Through a signed integer: one conversion instruction, and exact below 1e12.
-        const auto whole = scaled < 1e12 ? static_cast<std::uint64_t>(static_cast<std::int64_t>(scaled)) : 0;
+        const auto whole =
+            scaled < 1e12 ? static_cast<std::uint64_t>(static_cast<std::int64_t>(scaled)) : 0;
         const double part = scaled - static_cast<double>(whole);
         if (scaled < 1e12 && std::fabs(part - 0.5) > 1e-3) {
             const auto n = whole + (part > 0.5 ? 1 : 0);
@@ -220,7 +252,8 @@ void writeFixed(char* out, int width, double value, int decimals) {
     std::array<char, 400> text{};
     const auto result = std::to_chars(text.data(), text.data() + text.size(), std::fabs(value),
                                       std::chars_format::fixed);
-    const std::size_t n = result.ec == std::errc{} ? static_cast<std::size_t>(result.ptr - text.data()) : 0;
+    const std::size_t n =
+        result.ec == std::errc{} ? static_cast<std::size_t>(result.ptr - text.data()) : 0;
     const auto* point = static_cast<const char*>(std::memchr(text.data(), '.', n));
     const std::size_t wholeLength = point ? static_cast<std::size_t>(point - text.data()) : n;
     const char* fraction = point ? point + 1 : text.data() + n;

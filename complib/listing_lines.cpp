@@ -23,12 +23,18 @@ enum Decimals : int { H = -1, A = -2, D = -3, C = -4, Z = -5 };
 int decimals(int d) {
     const Parameters& p = runState().parameters;
     switch (d) {
-    case H: return p.digit(4);
-    case A: return p.digit(5);
-    case D: return p.digit(6);
-    case C: return p.digit(7);
-    case Z: return p.digit(123);
-    default: return d;
+    case H:
+        return p.digit(4);
+    case A:
+        return p.digit(5);
+    case D:
+        return p.digit(6);
+    case C:
+        return p.digit(7);
+    case Z:
+        return p.digit(123);
+    default:
+        return d;
     }
 }
 
@@ -40,8 +46,10 @@ class Row {
 public:
     // Blanks the line over `width` characters (at least its own length when
     // `wholeLine`), lengthening it to `width` when shorter.
-    Row(std::string& line, std::size_t width, Missing test, bool wholeLine = false) : m_line(line), m_test(test) {
-        if (m_line.size() < width) m_line.resize(width, ' ');
+    Row(std::string& line, std::size_t width, Missing test, bool wholeLine = false)
+        : m_line(line), m_test(test) {
+        if (m_line.size() < width)
+            m_line.resize(width, ' ');
         const std::size_t blank = wholeLine ? m_line.size() : width;
         m_line.replace(0, blank, blank, ' ');
         m_justify = runState().parameters.yes(42);
@@ -50,13 +58,15 @@ public:
     // A text in columns from..to; `justify` right-justifies it when entry 42 is yes.
     void text(int from, int to, std::string_view value, bool justify = true) {
         std::string field = fixedText(value, static_cast<std::size_t>(to - from + 1));
-        if (justify && m_justify) _hjuster_(field);
+        if (justify && m_justify)
+            _hjuster_(field);
         m_line.replace(static_cast<std::size_t>(from - 1), field.size(), field);
     }
 
     // Fw.d of the value from column `from`, blank when missing.
     void number(int from, int w, int d, double value) {
-        if (missing(value, m_test)) return;
+        if (missing(value, m_test))
+            return;
         const std::string field = formatF(value, w, decimals(d));
         m_line.replace(static_cast<std::size_t>(from - 1), field.size(), field);
     }
@@ -74,12 +84,15 @@ std::pair<double, double> printed(double first, double second) {
     return runState().northFirst ? std::pair{second, first} : std::pair{first, second};
 }
 
-std::string_view prefix(std::string_view text, std::size_t n) { return text.substr(0, std::min(n, text.size())); }
+std::string_view prefix(std::string_view text, std::size_t n) {
+    return text.substr(0, std::min(n, text.size()));
+}
 
 } // namespace
 
-void _wa132_(std::string& line, std::string_view number, std::string_view code, double first, double second,
-             double v1, double a1, double v2, double a2, double f1, double f2, double perp) {
+void _wa132_(std::string& line, std::string_view number, std::string_view code, double first,
+             double second, double v1, double a1, double v2, double a2, double f1, double f2,
+             double perp) {
     Row row(line, 132, Missing::Wide);
     row.text(2, 13, number);
     row.text(15, 24, code);
@@ -95,8 +108,9 @@ void _wa132_(std::string& line, std::string_view number, std::string_view code, 
     row.text(120, 131, number);
 }
 
-void _wa132z_(std::string& line, std::string_view number, std::string_view code, double first, double second,
-              double height, double v1, double z1, double sa1, double v2, double z2, double sa2) {
+void _wa132z_(std::string& line, std::string_view number, std::string_view code, double first,
+              double second, double height, double v1, double z1, double sa1, double v2, double z2,
+              double sa2) {
     Row row(line, 132, Missing::Wide);
     row.text(2, 13, number);
     row.text(15, 24, code);
@@ -111,8 +125,8 @@ void _wa132z_(std::string& line, std::string_view number, std::string_view code,
     row.number(110, 9, D, sa2);
 }
 
-void _wa132oz_(std::string& line, std::string_view number, std::string_view code, double first, double second,
-               double height, double foot, double perp, double setDown) {
+void _wa132oz_(std::string& line, std::string_view number, std::string_view code, double first,
+               double second, double height, double foot, double perp, double setDown) {
     Row row(line, 132, Missing::Wide);
     row.text(2, 13, number);
     row.text(15, 24, code);
@@ -124,8 +138,8 @@ void _wa132oz_(std::string& line, std::string_view number, std::string_view code
     row.number(87, 9, D, setDown);
 }
 
-void _wa80_(std::string& line, std::string_view number, double v1, double a1, double v2, double a2, double f1,
-            double f2, double perp) {
+void _wa80_(std::string& line, std::string_view number, double v1, double a1, double v2, double a2,
+            double f1, double f2, double perp) {
     Row row(line, 80, Missing::Wide);
     row.text(2, 13, number);
     row.number(14, 9, A, v1);
@@ -137,8 +151,8 @@ void _wa80_(std::string& line, std::string_view number, double v1, double a1, do
     row.number(70, 10, D, perp);
 }
 
-void _wa80z_(std::string& line, std::string_view number, std::string_view code, double v1, double z1, double sa1,
-             double v2, double z2, double sa2) {
+void _wa80z_(std::string& line, std::string_view number, std::string_view code, double v1,
+             double z1, double sa1, double v2, double z2, double sa2) {
     Row row(line, 80, Missing::Wide);
     row.text(2, 13, number);
     row.text(15, 24, code);
@@ -150,8 +164,8 @@ void _wa80z_(std::string& line, std::string_view number, std::string_view code, 
     row.number(70, 9, D, sa2);
 }
 
-void _wa80oz_(std::string& line, std::string_view number, std::string_view code, double foot, double perp,
-              double setDown) {
+void _wa80oz_(std::string& line, std::string_view number, std::string_view code, double foot,
+              double perp, double setDown) {
     Row row(line, 80, Missing::Wide);
     row.text(2, 13, number);
     row.text(15, 24, code);
@@ -160,8 +174,8 @@ void _wa80oz_(std::string& line, std::string_view number, std::string_view code,
     row.number(48, 9, D, setDown);
 }
 
-void _wnpkt_(std::string& line, std::string_view number, double first, double second, double errorFirst,
-             double errorSecond, double pointError) {
+void _wnpkt_(std::string& line, std::string_view number, double first, double second,
+             double errorFirst, double errorSecond, double pointError) {
     Row row(line, 80, Missing::Narrow);
     row.text(2, 13, number);
     const auto [c1, c2] = printed(first, second);
@@ -187,8 +201,8 @@ void _whpkt_(std::string& line, std::string_view number, double first, double se
     row.number(51, 8, 4, heightError);
 }
 
-void _wnu132_(std::string& line, std::string_view station, std::string_view target, const double (&v)[8],
-              std::string_view remark) {
+void _wnu132_(std::string& line, std::string_view station, std::string_view target,
+              const double (&v)[8], std::string_view remark) {
     Row row(line, 132, Missing::Narrow);
     row.text(2, 13, station);
     row.text(14, 23, prefix(target, 10));
@@ -216,8 +230,8 @@ void _wnu80_(std::string& line, std::string_view station, const double (&v)[7]) 
     row.number(75, 5, 1, v[6]);
 }
 
-void _whu132_(std::string& line, std::string_view station, std::string_view target, const double (&v)[8],
-              std::string_view remark) {
+void _whu132_(std::string& line, std::string_view station, std::string_view target,
+              const double (&v)[8], std::string_view remark) {
     Row row(line, 132, Missing::Wide);
     row.text(2, 13, station);
     row.text(14, 23, prefix(target, 10));
@@ -262,8 +276,8 @@ void _wnyhed_(std::string& line) {
     row.text(63, 71, "    M-P  ", false);
 }
 
-void _rwpktq_(std::string& line, std::string_view number, std::string_view code, double first, double second,
-              double height) {
+void _rwpktq_(std::string& line, std::string_view number, std::string_view code, double first,
+              double second, double height) {
     std::string work(80, ' ');
     Row row(work, 80, Missing::Narrow);
     row.text(4, 15, number);
@@ -275,9 +289,9 @@ void _rwpktq_(std::string& line, std::string_view number, std::string_view code,
     line = fixedText(work, line.empty() ? work.size() : line.size());
 }
 
-void _rwobs_(std::string& line, std::string_view number, std::string_view code, double direction, double zenith,
-             double distance, double targetHeight, double eccentricity1, double eccentricity2, double first,
-             double second, double height) {
+void _rwobs_(std::string& line, std::string_view number, std::string_view code, double direction,
+             double zenith, double distance, double targetHeight, double eccentricity1,
+             double eccentricity2, double first, double second, double height) {
     const std::string& variantWord = runState().parameters.text(8);
     const char variant = variantWord.empty() ? '1' : variantWord[0];
     const std::size_t width = variant == '5' ? 90 : variant == '6' ? 102 : 80;
@@ -293,7 +307,9 @@ void _rwobs_(std::string& line, std::string_view number, std::string_view code, 
         row.number(65, 7, D, eccentricity1);
         row.number(74, 7, D, eccentricity2);
         break;
-    case '3': row.number(58, 5, H, targetHeight); break;
+    case '3':
+        row.number(58, 5, H, targetHeight);
+        break;
     case '4':
         row.number(58, 5, H, targetHeight);
         row.number(65, 7, D, eccentricity1);
@@ -309,12 +325,13 @@ void _rwobs_(std::string& line, std::string_view number, std::string_view code, 
         row.number(79, 12, C, c2);
         row.number(93, 10, Z, height);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
-void _rwpobs_(std::string& line, std::string_view number, std::string_view code, double direction, double zenith,
-              double targetHeight, double distance) {
+void _rwpobs_(std::string& line, std::string_view number, std::string_view code, double direction,
+              double zenith, double targetHeight, double distance) {
     Row row(line, 59, Missing::Wide, true);
     row.text(2, 13, number);
     row.text(14, 23, code);
@@ -324,8 +341,8 @@ void _rwpobs_(std::string& line, std::string_view number, std::string_view code,
     row.number(52, 8, D, distance);
 }
 
-void _rwken_(std::string& line, std::string_view number, std::string_view code, double direction, double zenith,
-             double targetHeight, double distance) {
+void _rwken_(std::string& line, std::string_view number, std::string_view code, double direction,
+             double zenith, double targetHeight, double distance) {
     Row row(line, 63, Missing::Narrow, true);
     row.text(4, 15, number);
     row.text(17, 26, code);
@@ -335,8 +352,9 @@ void _rwken_(std::string& line, std::string_view number, std::string_view code, 
     row.number(55, 9, D, distance);
 }
 
-void _rwdet_(std::string& line, std::string_view number, std::string_view code, double direction, double zenith,
-             double targetHeight, double slopeDistance, double eccentricity1, double eccentricity2) {
+void _rwdet_(std::string& line, std::string_view number, std::string_view code, double direction,
+             double zenith, double targetHeight, double slopeDistance, double eccentricity1,
+             double eccentricity2) {
     Row row(line, 80, Missing::Wide, true);
     row.text(4, 15, number);
     row.text(17, 26, code);

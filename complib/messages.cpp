@@ -61,13 +61,26 @@ void setRunDateTime(const std::tm& local) {
 void _dkdoswin_(std::string& text) {
     for (char& c : text) {
         switch (static_cast<unsigned char>(c)) {
-        case 0x91: c = static_cast<char>(0xE6); break; // æ
-        case 0x9B: c = static_cast<char>(0xF8); break; // ø
-        case 0x86: c = static_cast<char>(0xE5); break; // å
-        case 0x92: c = static_cast<char>(0xC6); break; // Æ
-        case 0x9D: c = static_cast<char>(0xD8); break; // Ø
-        case 0x8F: c = static_cast<char>(0xC5); break; // Å
-        default: break;
+        case 0x91:
+            c = static_cast<char>(0xE6);
+            break; // æ
+        case 0x9B:
+            c = static_cast<char>(0xF8);
+            break; // ø
+        case 0x86:
+            c = static_cast<char>(0xE5);
+            break; // å
+        case 0x92:
+            c = static_cast<char>(0xC6);
+            break; // Æ
+        case 0x9D:
+            c = static_cast<char>(0xD8);
+            break; // Ø
+        case 0x8F:
+            c = static_cast<char>(0xC5);
+            break; // Å
+        default:
+            break;
         }
     }
 }

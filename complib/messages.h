@@ -32,7 +32,9 @@ void _dkdoswin_(std::string& text);
 // `_rdchar_` always reports "no answer" (status 4) and leaves the answer as it was.
 inline void _wrchar_(std::string_view, int = 0) {}
 inline void _wrques_(std::string_view, int = 0) {}
-inline void _rdchar_(std::string&, int, int, int& status) { status = 4; }
+inline void _rdchar_(std::string&, int, int, int& status) {
+    status = 4;
+}
 inline void _velkom_(std::string_view = {}) {}
 inline void _comini_() {}
 inline void _clrsp_() {}

@@ -53,7 +53,8 @@ struct Tables {
         ph.first[k] = e.ph1[0];
         ph.second[k] = e.ph1[1];
         ph.third[k] = e.ph1[2];
-        for (int t = 0; t < 3; ++t) net.work[t][k] = e.work[t];
+        for (int t = 0; t < 3; ++t)
+            net.work[t][k] = e.work[t];
         net.marker[k] = e.marker;
         if (whole) {
             ref.origins[k] = e.origin;
@@ -72,7 +73,8 @@ struct Tables {
         std::swap(ph.first[a], ph.first[b]);
         std::swap(ph.second[a], ph.second[b]);
         std::swap(ph.third[a], ph.third[b]);
-        for (int t = 0; t < 3; ++t) std::swap(net.work[t][a], net.work[t][b]);
+        for (int t = 0; t < 3; ++t)
+            std::swap(net.work[t][a], net.work[t][b]);
         std::swap(net.marker[a], net.marker[b]);
         std::swap(net.nameLength[a], net.nameLength[b]);
     }
@@ -82,7 +84,8 @@ struct Tables {
         const std::string& x = ref.pointNumbers[i - 1];
         const std::string& y = ref.pointNumbers[j - 1];
         // std::string compares as unsigned char: ASCII order.
-        if (x.size() == 12 && y.size() == 12) return std::memcmp(x.data(), y.data(), 12) > 0;
+        if (x.size() == 12 && y.size() == 12)
+            return std::memcmp(x.data(), y.data(), 12) > 0;
         std::string px = x, py = y;
         px.resize(12, ' ');
         py.resize(12, ' ');
@@ -93,7 +96,8 @@ struct Tables {
     void sortRange(int from, int to) {
         for (int i = from; i <= to; ++i)
             for (int j = i + 1; j <= to; ++j)
-                if (greater(i, j)) exchange(i, j);
+                if (greater(i, j))
+                    exchange(i, j);
         for (int k = from + 1; k <= to; ++k) {
             const Entry held = load(k);
             int place = k;
@@ -101,7 +105,8 @@ struct Tables {
                 store(place, load(place - 1));
                 --place;
             }
-            if (place != k) store(place, held);
+            if (place != k)
+                store(place, held);
         }
     }
 };
@@ -109,16 +114,20 @@ struct Tables {
 int lastNonBlank(const std::string& text) {
     const auto end = std::min<std::size_t>(text.size(), 12);
     for (std::size_t i = end; i > 0; --i)
-        if (text[i - 1] != ' ') return static_cast<int>(i);
+        if (text[i - 1] != ' ')
+            return static_cast<int>(i);
     return 1;
 }
 
-bool validEntry(std::int32_t i) { return i >= 1 && i <= kNetworkCapacity; }
+bool validEntry(std::int32_t i) {
+    return i >= 1 && i <= kNetworkCapacity;
+}
 
 } // namespace
 
 void _movpkt_(std::int32_t to, std::int32_t from) {
-    if (!validEntry(to) || !validEntry(from) || to == from) return;
+    if (!validEntry(to) || !validEntry(from) || to == from)
+        return;
     Tables t;
     t.store(to, t.load(from));
 }
@@ -127,7 +136,8 @@ void _sortp_(std::int32_t) {
     Tables t;
     const int n = std::clamp<int>(t.net.pointCount(), 0, kNetworkCapacity);
     const int f = std::clamp<int>(t.net.firstGroupSize(), 0, n);
-    for (int i = 1; i <= n; ++i) t.net.nameLength[i - 1] = lastNonBlank(t.ref.pointNumbers[i - 1]);
+    for (int i = 1; i <= n; ++i)
+        t.net.nameLength[i - 1] = lastNonBlank(t.ref.pointNumbers[i - 1]);
 
     t.sortRange(1, f);
     // Marked points go to the end of the first group, in the order they are met.
@@ -140,7 +150,8 @@ void _sortp_(std::int32_t) {
         }
         Entry held = t.load(position);
         held.marker = 2;
-        for (int k = position; k < f; ++k) t.store(k, t.load(k + 1));
+        for (int k = position; k < f; ++k)
+            t.store(k, t.load(k + 1));
         t.store(f, held);
         ++moved;
     }
@@ -149,15 +160,19 @@ void _sortp_(std::int32_t) {
 }
 
 void _ofasny_(std::int32_t n, std::int32_t m) {
-    if (n < 0 || m < 0 || n + m > kNetworkCapacity) return;
+    if (n < 0 || m < 0 || n + m > kNetworkCapacity)
+        return;
     Tables t;
     // The first group is taken aside first: with m < n its place is overwritten
     // before it would have been read.
     std::vector<Entry> firstGroup;
     firstGroup.reserve(static_cast<std::size_t>(n));
-    for (int i = 1; i <= n; ++i) firstGroup.push_back(t.load(i));
-    for (int i = 1; i <= n; ++i) t.store(m + i, firstGroup[static_cast<std::size_t>(i - 1)], false);
-    for (int k = 1; k <= m; ++k) t.store(k, t.load(n + k), false);
+    for (int i = 1; i <= n; ++i)
+        firstGroup.push_back(t.load(i));
+    for (int i = 1; i <= n; ++i)
+        t.store(m + i, firstGroup[static_cast<std::size_t>(i - 1)], false);
+    for (int k = 1; k <= m; ++k)
+        t.store(k, t.load(n + k), false);
 }
 
 } // namespace zov::complib

@@ -16,12 +16,14 @@ inline constexpr int kNetworkCapacity = 5000;
 // _neti1_, _neti2_ and _netr8_; with the reference points (_ref1_, _ref2_) and the
 // first three work tables of _ph1_ they form one entry per point.
 struct NetworkTables {
-    std::array<std::int32_t, 3> neti1Head{};            // the third is F, the first group's size
-    std::array<std::int32_t, kNetworkCapacity> marker{};  // 1: moved behind the first group by _sortp_
+    std::array<std::int32_t, 3> neti1Head{}; // the third is F, the first group's size
+    std::array<std::int32_t, kNetworkCapacity>
+        marker{}; // 1: moved behind the first group by _sortp_
     std::array<std::int32_t, kNetworkCapacity> nameLength{};
     std::array<std::array<std::int32_t, kNetworkCapacity>, 4> neti2Tables{};
-    std::array<std::int32_t, 4> neti2Values{};  // the second: unmarked first-group points; the third: N
-    std::array<std::array<double, kNetworkCapacity>, 3> work{};  // _netr8_
+    std::array<std::int32_t, 4>
+        neti2Values{}; // the second: unmarked first-group points; the third: N
+    std::array<std::array<double, kNetworkCapacity>, 3> work{}; // _netr8_
 
     std::int32_t& firstGroupSize() { return neti1Head[2]; }
     std::int32_t& unmarkedCount() { return neti2Values[1]; }

@@ -10,7 +10,8 @@ class Table {
 public:
     std::array<EntryRule, 227> rules{};
 
-    void word(int entry, int width, Check check, std::string_view def, std::vector<std::string_view> words = {}) {
+    void word(int entry, int width, Check check, std::string_view def,
+              std::vector<std::string_view> words = {}) {
         EntryRule& r = rules[static_cast<std::size_t>(entry)];
         r.form = Form::Word;
         r.width = width;
@@ -212,7 +213,8 @@ std::array<EntryRule, 227> build() {
     t.digitFree(147, free, "1");
     t.digitFree(148, free, "1");
     t.word(149, 10, free, "VGA");
-    const std::string_view extensions[] = {"", "", "TMP", "RES", "PLT", "GEO", "OBS", "PKT", "FIX", "DGN"};
+    const std::string_view extensions[] = {"",    "",    "TMP", "RES", "PLT",
+                                           "GEO", "OBS", "PKT", "FIX", "DGN"};
     for (int e = 150; e <= 159; ++e)
         t.word(e, 3, free, extensions[e - 150]);
     t.word(160, 255, free, "QYV.KOD");
@@ -234,7 +236,8 @@ std::array<EntryRule, 227> build() {
     t.special(179, Form::Logical, 0, "", 1);
     t.real(180, req, 0, 0, 0);
     t.word(181, 3, free, "NEJ");
-    const double layout[] = {1, 1, 1, 1, 1, 0, 1, 0, 2, 15, 26, 39, 52, 0, 62, 0, 13, 24, 37, 50, 59, 0, 79, 0};
+    const double layout[] = {1,  1, 1,  1, 1,  0,  1,  0,  2,  15, 26, 39,
+                             52, 0, 62, 0, 13, 24, 37, 50, 59, 0,  79, 0};
     for (int e = 182; e <= 205; ++e)
         t.integer(e, any, 0, 0, layout[e - 182]);
     t.digit(206, '0', '2', "1");

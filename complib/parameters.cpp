@@ -176,20 +176,30 @@ namespace {
 // Reads one entry's value from the line as `_rdrec_` left it; false when it is bad.
 class EntryReader {
 public:
-    EntryReader(Parameters& parameters, std::string& line) : m_parameters(parameters), m_line(line) {}
+    EntryReader(Parameters& parameters, std::string& line)
+        : m_parameters(parameters), m_line(line) {}
 
     bool read(int entry) {
         const EntryRule& rule = ruleOf(entry);
         switch (rule.form) {
-        case Form::Word: return readWord(entry, rule);
-        case Form::Digit: return readDigit(entry, rule);
-        case Form::YesNo: return readYesNo(entry, rule);
-        case Form::Integer: return readInteger(entry, rule);
-        case Form::Real: return readReal(entry, rule);
-        case Form::Columns: return readColumns(entry, rule);
-        case Form::AngleUnit: return readAngleUnit(entry);
-        case Form::PlotterType: return readPlotterType(entry);
-        case Form::Logical: return readLogical(entry);
+        case Form::Word:
+            return readWord(entry, rule);
+        case Form::Digit:
+            return readDigit(entry, rule);
+        case Form::YesNo:
+            return readYesNo(entry, rule);
+        case Form::Integer:
+            return readInteger(entry, rule);
+        case Form::Real:
+            return readReal(entry, rule);
+        case Form::Columns:
+            return readColumns(entry, rule);
+        case Form::AngleUnit:
+            return readAngleUnit(entry);
+        case Form::PlotterType:
+            return readPlotterType(entry);
+        case Form::Logical:
+            return readLogical(entry);
         }
         return true;
     }
@@ -225,7 +235,8 @@ private:
             return false;
         case Check::FillerStart: {
             const char first = value.empty() ? ' ' : value.front();
-            const bool good = present && first != ' ' && first != ',' && !(first >= '0' && first <= '9');
+            const bool good =
+                present && first != ' ' && first != ',' && !(first >= '0' && first <= '9');
             // A rejected filler would blank missing fields and shift those after them
             // on reading back: keep the filler in force.
             if (!good)
@@ -233,9 +244,11 @@ private:
             return good;
         }
         case Check::CharOrder:
-            return present && value >= fixedText("1", value.size()) && value <= fixedText("4", value.size());
+            return present && value >= fixedText("1", value.size()) &&
+                   value <= fixedText("4", value.size());
         case Check::FallbackOne:
-            if (present && (textEquals(value, "1") || textEquals(value, "2") || textEquals(value, "3")))
+            if (present &&
+                (textEquals(value, "1") || textEquals(value, "2") || textEquals(value, "3")))
                 return true;
             m_parameters.setText(entry, "1");
             return false;
@@ -302,7 +315,8 @@ private:
 
     bool readColumns(int entry, const EntryRule& rule) {
         const auto from = static_cast<std::size_t>(rule.column - 1);
-        std::string value = fixedText(from < m_line.size() ? std::string_view(m_line).substr(from) : std::string_view{},
+        std::string value = fixedText(from < m_line.size() ? std::string_view(m_line).substr(from)
+                                                           : std::string_view{},
                                       static_cast<std::size_t>(rule.width));
         if (rule.shiftLeft)
             _stgbln_(value);

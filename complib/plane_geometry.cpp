@@ -10,18 +10,21 @@ namespace {
 // The smaller angle between two directions, folded onto [0, π/2].
 double directionGap(double alpha1, double alpha2, double halfPi, double pi) {
     double d = std::fabs(alpha1 - alpha2);
-    if (d > halfPi) d = std::fabs(d - pi);
+    if (d > halfPi)
+        d = std::fabs(d - pi);
     return d;
 }
 } // namespace
 
-void _intll_(const FourCoordinates& a, const FourCoordinates& b, double& crossFirst, double& crossSecond,
-             std::int32_t& status) {
+void _intll_(const FourCoordinates& a, const FourCoordinates& b, double& crossFirst,
+             double& crossSecond, std::int32_t& status) {
     status = 0;
     const double alpha1 = _alfa_(a[0], b[0], a[1], b[1], status);
-    if (status != 0) return;
+    if (status != 0)
+        return;
     const double alpha2 = _alfa_(a[2], b[2], a[3], b[3], status);
-    if (status != 0) return;
+    if (status != 0)
+        return;
     if (directionGap(alpha1, alpha2, kPi / 2.0, kPi) < 1e-6) {
         status = 2;
         return;
@@ -47,9 +50,11 @@ void _projp_(FourCoordinates& a, FourCoordinates& b, double& footFirst, double& 
 void _circle_(FourCoordinates& a, FourCoordinates& b, double& centreFirst, double& centreSecond,
               double& radius, std::int32_t& status) {
     const double alpha1 = _alfa_(a[0], b[0], a[1], b[1], status);
-    if (status != 0) return;
+    if (status != 0)
+        return;
     const double alpha2 = _alfa_(a[1], b[1], a[2], b[2], status);
-    if (status != 0) return;
+    if (status != 0)
+        return;
     if (directionGap(alpha1, alpha2, 1.570796326794895, 3.14159265358979) < 1e-5f) {
         status = 2;
         return;

@@ -13,8 +13,8 @@ using FourCoordinates = std::array<double, 4>;
 // chord coincide (outputs and arrays untouched); 2 the points lie on a line.
 // On success element 1 of both arrays holds the midpoint of chord 1-2 and
 // element 4 that of chord 2-3.
-void _circle_(FourCoordinates& first, FourCoordinates& second, double& centreFirst, double& centreSecond,
-              double& radius, std::int32_t& status);
+void _circle_(FourCoordinates& first, FourCoordinates& second, double& centreFirst,
+              double& centreSecond, double& radius, std::int32_t& status);
 
 // Intersection of line 1-2 with line 3-4 (it may lie outside both segments).
 // Status 1 when a line's two points coincide, 2 when the lines are parallel;
@@ -25,6 +25,7 @@ void _intll_(const FourCoordinates& first, const FourCoordinates& second, double
 // Foot of the perpendicular from point 3 onto the line through points 1 and 2;
 // element 4 receives point 3 moved by the line's direction turned a quarter turn.
 // When points 1 and 2 coincide the line is that point, and the foot is point 1.
-void _projp_(FourCoordinates& first, FourCoordinates& second, double& footFirst, double& footSecond);
+void _projp_(FourCoordinates& first, FourCoordinates& second, double& footFirst,
+             double& footSecond);
 
 } // namespace zov::complib

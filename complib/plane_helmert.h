@@ -49,8 +49,10 @@ struct HelmertFit {
 // when their source points coincide, or when n exceeds the source tables.
 HelmertFit fitPlaneHelmert(PointWorkTables& tables, int n, bool fixedScale);
 
-inline constexpr std::string_view kTooFewHelmertPoints = "Der er < 2 punkter til tranformations beregning";
-inline constexpr std::string_view kTooManyHelmertPoints = "Der er > 2500 punkter til tranformations beregning";
+inline constexpr std::string_view kTooFewHelmertPoints =
+    "Der er < 2 punkter til tranformations beregning";
+inline constexpr std::string_view kTooManyHelmertPoints =
+    "Der er > 2500 punkter til tranformations beregning";
 
 // The fit on the library's work tables with the arguments of the computation
 // programs. `fixedScale` is the program's fixed-scale switch (JA fixes the scale
@@ -58,7 +60,8 @@ inline constexpr std::string_view kTooManyHelmertPoints = "Der er > 2500 punkter
 // coinciding source points, or more than the tables hold) the fit fails whatever
 // the mode: the message goes to the host, the mode comes back 1, t1, t2 and
 // `spare` become undefined and the other results keep their values.
-void _planh_(std::int32_t& n, double& a, double& b, double& t1, double& t2, double& spare, double& rotation,
-             double& meanError, double& scale, std::int32_t& mode, bool fixedScale);
+void _planh_(std::int32_t& n, double& a, double& b, double& t1, double& t2, double& spare,
+             double& rotation, double& meanError, double& scale, std::int32_t& mode,
+             bool fixedScale);
 
 } // namespace zov::complib

@@ -33,16 +33,22 @@ bool filterOn() {
     return on;
 }
 
-void setSwitch(std::string_view word) { runState().parameters.setText(kSwitchEntry, word); }
+void setSwitch(std::string_view word) {
+    runState().parameters.setText(kSwitchEntry, word);
+}
 
-bool inAnyRange(std::string_view value, const std::array<FilterRange, kFilterRanges>& ranges, int count) {
+bool inAnyRange(std::string_view value, const std::array<FilterRange, kFilterRanges>& ranges,
+                int count) {
     for (int i = 0; i < count; ++i)
-        if (inFilterRange(value, ranges[static_cast<std::size_t>(i)])) return true;
+        if (inFilterRange(value, ranges[static_cast<std::size_t>(i)]))
+            return true;
     return false;
 }
 
 std::string tooManyMessage() {
-    return fixedText("FEJL: For mange punkter i katalog (max. " + formatI(kFilterRanges, 5) + " punkter i alt)", 60);
+    return fixedText("FEJL: For mange punkter i katalog (max. " + formatI(kFilterRanges, 5) +
+                         " punkter i alt)",
+                     60);
 }
 
 // Splits the rest of a record 47 or 48 at its first ">"; false when it holds no bound
@@ -50,18 +56,21 @@ std::string tooManyMessage() {
 bool parseRange(std::string rest, std::size_t width, FilterRange& range) {
     _stgbln_(rest);
     const std::string_view text = trimRight(rest);
-    if (text.empty()) return false;
+    if (text.empty())
+        return false;
     const auto gt = text.find('>');
     const std::string_view lower = gt == std::string_view::npos ? text : text.substr(0, gt);
     const std::string_view upper = gt == std::string_view::npos ? text : text.substr(gt + 1);
-    if (trimRight(lower).size() > width || trimRight(upper).size() > width) return false;
+    if (trimRight(lower).size() > width || trimRight(upper).size() > width)
+        return false;
     range.from = fixedText(lower, width);
     range.to = fixedText(upper, width);
     return true;
 }
 
-void writeRanges(int channel, std::string_view record, const std::array<FilterRange, kFilterRanges>& ranges,
-                 int count, bool stopOnFailure, std::int32_t& status) {
+void writeRanges(int channel, std::string_view record,
+                 const std::array<FilterRange, kFilterRanges>& ranges, int count,
+                 bool stopOnFailure, std::int32_t& status) {
     for (int i = 0; i < count; ++i) {
         const FilterRange& r = ranges[static_cast<std::size_t>(i)];
         std::string line(record);
@@ -78,7 +87,8 @@ void writeRanges(int channel, std::string_view record, const std::array<FilterRa
         if (!writeLine(channel, trimRight(line))) {
             _skrerr_();
             status = 1;
-            if (stopOnFailure) return;
+            if (stopOnFailure)
+                return;
         }
     }
 }
@@ -95,24 +105,31 @@ bool inFilterRange(std::string_view value, const FilterRange& range) {
     const std::string v = fixedText(value, width);
     const std::string& from = range.from;
     const std::string to = fixedText(range.to, width);
-    if (from == to && v == from) return true;
-    const std::size_t lv = significantLength(v), lf = significantLength(from), lt = significantLength(to);
-    if (lf < lv && lv < lt) return true;
-    if (lv == lf) return lf == lt ? v >= from && v <= to : v >= from;
-    if (lv == lt) return v <= to;
+    if (from == to && v == from)
+        return true;
+    const std::size_t lv = significantLength(v), lf = significantLength(from),
+                      lt = significantLength(to);
+    if (lf < lv && lv < lt)
+        return true;
+    if (lv == lf)
+        return lf == lt ? v >= from && v <= to : v >= from;
+    if (lv == lt)
+        return v <= to;
     return false;
 }
 
 void _filter_(std::string_view pointNumber, std::string& code, std::int32_t& reject) {
     reject = 0;
-    if (!filterOn()) return;
+    if (!filterOn())
+        return;
     const FilterRanges& ranges = filterRanges();
     const std::string combination = fixedText(runState().parameters.text(kCombinationEntry), 6);
     const bool both = combination == fixedText("OG", 6);
     const bool either = combination == fixedText("ELLER", 6);
 
-    const bool numberPasses = ranges.numberCount == 0 || textEquals(fixedText(pointNumber, 12), "IGRTABEL") ||
-                              inAnyRange(fixedText(pointNumber, 12), ranges.numbers, ranges.numberCount);
+    const bool numberPasses =
+        ranges.numberCount == 0 || textEquals(fixedText(pointNumber, 12), "IGRTABEL") ||
+        inAnyRange(fixedText(pointNumber, 12), ranges.numbers, ranges.numberCount);
     bool codePasses = true;
     if (numberPasses || !both) {
         if (ranges.codeCount > 0) {
@@ -123,15 +140,18 @@ void _filter_(std::string_view pointNumber, std::string& code, std::int32_t& rej
             codePasses = error == 0 && inAnyRange(key, ranges.codes, ranges.codeCount);
         }
     }
-    if (both && !(numberPasses && codePasses)) reject = -1;
-    if (either && !numberPasses && !codePasses) reject = -1;
+    if (both && !(numberPasses && codePasses))
+        reject = -1;
+    if (either && !numberPasses && !codePasses)
+        reject = -1;
 }
 
 void _setfil2_(std::string_view fileName, std::int32_t& status) {
     status = 0;
     const std::string_view name = trimRight(fileName);
     // "-", and any name the file opener takes as "no file", leaves the filter as it is.
-    if (!name.empty() && name.front() == '-') return;
+    if (!name.empty() && name.front() == '-')
+        return;
     FilterRanges& ranges = filterRanges();
     ranges.numberCount = ranges.codeCount = 0;
 
@@ -147,13 +167,15 @@ void _setfil2_(std::string_view fileName, std::int32_t& status) {
     for (;;) {
         int code = 0, readStatus = 0;
         _rdrec_(kFilterChannel, line, code, readStatus, 80);
-        if (readStatus == kLineEnd) break;
+        if (readStatus == kLineEnd)
+            break;
         if (readStatus != kLineRead) {
             _wrerr_("Fejl i format af katalog");
             status = 2;
             break;
         }
-        if (code != 47 && code != 48) continue;
+        if (code != 47 && code != 48)
+            continue;
         const bool numbers = code == 47;
         int& count = numbers ? ranges.numberCount : ranges.codeCount;
         if (count == kFilterRanges) {
@@ -175,17 +197,20 @@ void _setfil2_(std::string_view fileName, std::int32_t& status) {
 
 void _setfil_(std::int32_t& status) {
     status = 0;
-    if (!filterOn()) return;
+    if (!filterOn())
+        return;
     FilterRanges& ranges = filterRanges();
     ranges.numberCount = ranges.codeCount = 0;
 }
 
 void _wr_filter_(int channel, std::int32_t& status) {
     status = 0;
-    if (!filterOn()) return;
+    if (!filterOn())
+        return;
     const FilterRanges& ranges = filterRanges();
     writeRanges(channel, "47 ", ranges.numbers, ranges.numberCount, true, status);
-    if (status != 0) return;
+    if (status != 0)
+        return;
     writeRanges(channel, "48 ", ranges.codes, ranges.codeCount, false, status);
 }
 

@@ -16,13 +16,13 @@ inline constexpr int kFilterRanges = 20;
 inline constexpr int kFilterChannel = 14;
 
 struct FilterRange {
-    std::string from, to;  // as written in the filter catalogue, blank-padded
+    std::string from, to; // as written in the filter catalogue, blank-padded
 };
 
 // _filt1_ and _filt2_.
 struct FilterRanges {
-    std::array<FilterRange, kFilterRanges> numbers;  // 12 characters
-    std::array<FilterRange, kFilterRanges> codes;    // 10 characters
+    std::array<FilterRange, kFilterRanges> numbers; // 12 characters
+    std::array<FilterRange, kFilterRanges> codes;   // 10 characters
     int numberCount = 0;
     int codeCount = 0;
 };

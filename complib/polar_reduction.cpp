@@ -7,10 +7,11 @@
 
 namespace zov::complib {
 
-void _polret_(double stationFirst, double stationSecond, double stationHeight, double& slopeDistance,
-              double& zenithAngle, double direction, double lengthEccentricity, double crossEccentricity,
-              double instrumentHeight, double targetHeight, double orientation, double& targetFirst,
-              double& targetSecond, double& targetHeightOut, const PolarSettings& settings) {
+void _polret_(double stationFirst, double stationSecond, double stationHeight,
+              double& slopeDistance, double& zenithAngle, double direction,
+              double lengthEccentricity, double crossEccentricity, double instrumentHeight,
+              double targetHeight, double orientation, double& targetFirst, double& targetSecond,
+              double& targetHeightOut, const PolarSettings& settings) {
     if (_miss_real_(slopeDistance)) {
         targetFirst = targetSecond = targetHeightOut = kMissingReal;
         return;
@@ -33,7 +34,8 @@ void _polret_(double stationFirst, double stationSecond, double stationHeight, d
             else if (settings.missingHeightUndefined)
                 undefined = true;
         }
-        if (undefined) height = kMissingReal;
+        if (undefined)
+            height = kMissingReal;
     }
     const bool heightGiven = !_miss_real_(height);
 
@@ -42,11 +44,13 @@ void _polret_(double stationFirst, double stationSecond, double stationHeight, d
                                 : 0.0;
     double horizontal = slopeDistance;
     if (zenithGiven) {
-        if (zenithAngle > kPi) zenithAngle = kTwoPi - zenithAngle;
+        if (zenithAngle > kPi)
+            zenithAngle = kTwoPi - zenithAngle;
         slopeDistance = slopeDistance * std::sin(zenithAngle);
         horizontal = slopeDistance - seaLevel * slopeDistance;
     }
-    if (heightGiven && settings.earthCurvature) height += horizontal * horizontal * 0.5 / settings.earthRadius;
+    if (heightGiven && settings.earthCurvature)
+        height += horizontal * horizontal * 0.5 / settings.earthRadius;
     targetHeightOut = height;
 
     // An undefined orientation would place the point at a bearing of −999.999.
@@ -64,13 +68,14 @@ PolarSettings currentPolarSettings() {
     return PolarSettings{p.real(19), p.yes(170), p.yes(215)};
 }
 
-void _polret_(double stationFirst, double stationSecond, double stationHeight, double& slopeDistance,
-              double& zenithAngle, double direction, double lengthEccentricity, double crossEccentricity,
-              double instrumentHeight, double targetHeight, double orientation, double& targetFirst,
-              double& targetSecond, double& targetHeightOut) {
-    _polret_(stationFirst, stationSecond, stationHeight, slopeDistance, zenithAngle, direction, lengthEccentricity,
-             crossEccentricity, instrumentHeight, targetHeight, orientation, targetFirst, targetSecond,
-             targetHeightOut, currentPolarSettings());
+void _polret_(double stationFirst, double stationSecond, double stationHeight,
+              double& slopeDistance, double& zenithAngle, double direction,
+              double lengthEccentricity, double crossEccentricity, double instrumentHeight,
+              double targetHeight, double orientation, double& targetFirst, double& targetSecond,
+              double& targetHeightOut) {
+    _polret_(stationFirst, stationSecond, stationHeight, slopeDistance, zenithAngle, direction,
+             lengthEccentricity, crossEccentricity, instrumentHeight, targetHeight, orientation,
+             targetFirst, targetSecond, targetHeightOut, currentPolarSettings());
 }
 
 } // namespace zov::complib

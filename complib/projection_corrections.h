@@ -13,33 +13,35 @@
 namespace zov::complib {
 
 enum class ProjectionVariant {
-    Standard,  // zovprog and the other libraries
-    Network,   // zovnet: NTM and SWEREF99 get a curvature coefficient
-    Plot,      // zovkuz: knows neither SBBKP, NTM nor SWEREF99
+    Standard, // zovprog and the other libraries
+    Network,  // zovnet: NTM and SWEREF99 get a curvature coefficient
+    Plot,     // zovkuz: knows neither SBBKP, NTM nor SWEREF99
 };
 
 #ifndef ZOV_PROJECTION_VARIANT
 #define ZOV_PROJECTION_VARIANT Standard
 #endif
-inline constexpr ProjectionVariant kBuildProjectionVariant = ProjectionVariant::ZOV_PROJECTION_VARIANT;
+inline constexpr ProjectionVariant kBuildProjectionVariant =
+    ProjectionVariant::ZOV_PROJECTION_VARIANT;
 
 struct ProjectionConstants {
-    double falseCross = 0.0;   // y0: the cross coordinate on the central meridian
-    double curvature = 0.0;    // q: about 1/(2R²)
-    double scaleOffset = 0.0;  // c: 1 − the scale on the central meridian
+    double falseCross = 0.0;  // y0: the cross coordinate on the central meridian
+    double curvature = 0.0;   // q: about 1/(2R²)
+    double scaleOffset = 0.0; // c: 1 − the scale on the central meridian
 };
 
 // What the corrections read from the run's parameters.
 struct ProjectionSettings {
-    std::string_view systemName;        // entry 2, compared over 20 characters (Windows-1252)
-    double localScaleFactor = 1.0;      // entry 71, used for "LOK"
-    bool directionCorrection = true;    // entry 74 holds JA
+    std::string_view systemName;     // entry 2, compared over 20 characters (Windows-1252)
+    double localScaleFactor = 1.0;   // entry 71, used for "LOK"
+    bool directionCorrection = true; // entry 74 holds JA
 };
 
 ProjectionConstants getmkpar(ProjectionVariant variant, std::string_view systemName);
-double mkorr(ProjectionVariant variant, double cross1, double cross2, const ProjectionSettings& settings);
-double rmkorr(ProjectionVariant variant, double a1, double b1, double a2, double b2, double direction,
-              const ProjectionSettings& settings);
+double mkorr(ProjectionVariant variant, double cross1, double cross2,
+             const ProjectionSettings& settings);
+double rmkorr(ProjectionVariant variant, double a1, double b1, double a2, double b2,
+              double direction, const ProjectionSettings& settings);
 
 // The run's settings: entries 2, 71 and 74.
 ProjectionSettings currentProjectionSettings();
@@ -62,8 +64,12 @@ inline double _rmkorr_(double a1, double b1, double a2, double b2, double direct
     return rmkorr(kBuildProjectionVariant, a1, b1, a2, b2, direction, settings);
 }
 
-inline ProjectionConstants _getmkpar_() { return _getmkpar_(currentProjectionSettings().systemName); }
-inline double _mkorr_(double cross1, double cross2) { return _mkorr_(cross1, cross2, currentProjectionSettings()); }
+inline ProjectionConstants _getmkpar_() {
+    return _getmkpar_(currentProjectionSettings().systemName);
+}
+inline double _mkorr_(double cross1, double cross2) {
+    return _mkorr_(cross1, cross2, currentProjectionSettings());
+}
 inline double _rmkorr_(double a1, double b1, double a2, double b2, double direction) {
     return _rmkorr_(a1, b1, a2, b2, direction, currentProjectionSettings());
 }

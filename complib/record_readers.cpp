@@ -202,8 +202,8 @@ void _rtext_(std::string_view line, int& cursor, std::string& code, double& firs
         std::swap(first, second);
 }
 
-void _rna2000_(std::string_view line, int& cursor, std::string& number, std::array<double, 5>& values,
-               std::string& text) {
+void _rna2000_(std::string_view line, int& cursor, std::string& number,
+               std::array<double, 5>& values, std::string& text) {
     Fields f{columns(line, 80), cursor};
     f.text(number, 12);
     f.reals(values);

@@ -44,8 +44,8 @@ void _rmidf_(std::string_view line, int& cursor, std::array<double, 7>& values);
 void _rtext_(std::string_view line, int& cursor, std::string& code, double& first, double& second,
              double& rotation, double& size, std::int32_t& justification, std::string& text);
 // Record 11 (80 columns): five values and a text of 10.
-void _rna2000_(std::string_view line, int& cursor, std::string& number, std::array<double, 5>& values,
-               std::string& text);
+void _rna2000_(std::string_view line, int& cursor, std::string& number,
+               std::array<double, 5>& values, std::string& text);
 // Record 60.
 void _rvector_(std::string_view line, int& cursor, std::string& fromNumber, std::string& toNumber,
                std::array<double, 6>& values);

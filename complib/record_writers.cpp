@@ -26,9 +26,12 @@ constexpr int kDistanceDecimals = 48;
 constexpr int kCoordinateDecimals = 49;
 constexpr int kHeightDecimals = 124;
 
-constexpr std::string_view kCoordinateWarning = " NB: Koordinatudskrift for bred. Benyt evt. færre decimaler!"_cp;
-constexpr std::string_view kInstrumentWarning = " NB: Instr.hd. udskrift for bred. Benyt evt. færre decimaler!"_cp;
-constexpr std::string_view kObservationWarning = " NB: Obs.udskrift for bred. Benyt evt. færre decimaler!"_cp;
+constexpr std::string_view kCoordinateWarning =
+    " NB: Koordinatudskrift for bred. Benyt evt. færre decimaler!"_cp;
+constexpr std::string_view kInstrumentWarning =
+    " NB: Instr.hd. udskrift for bred. Benyt evt. færre decimaler!"_cp;
+constexpr std::string_view kObservationWarning =
+    " NB: Obs.udskrift for bred. Benyt evt. færre decimaler!"_cp;
 
 // A record being laid out; columns are 1-based as in the layouts. The characters live
 // on the stack; `m_end` marks the last column written, beyond which all is blank.
@@ -60,9 +63,7 @@ public:
         put(column, value);
         blank(column + static_cast<int>(value.size()), width - static_cast<int>(value.size()));
     }
-    void filler(int column, int width) {
-        text(column, width, runState().filler());
-    }
+    void filler(int column, int width) { text(column, width, runState().filler()); }
     // Fw.d, or the filler when the value is missing by `missing`.
     void real(int column, int width, double value, int decimals, bool missing) {
         if (missing) {
@@ -121,13 +122,16 @@ private:
     // The field's characters when it lies wholly inside the record.
     char* span(int column, int width) {
         const auto start = static_cast<std::size_t>(column - 1);
-        return width > 0 && start + static_cast<std::size_t>(width) <= m_size ? m_chars.data() + start : nullptr;
+        return width > 0 && start + static_cast<std::size_t>(width) <= m_size
+                   ? m_chars.data() + start
+                   : nullptr;
     }
     void blank(int column, int width) {
         const auto start = static_cast<std::size_t>(column - 1);
         if (width <= 0 || start >= m_size)
             return;
-        std::memset(m_chars.data() + start, ' ', std::min(static_cast<std::size_t>(width), m_size - start));
+        std::memset(m_chars.data() + start, ' ',
+                    std::min(static_cast<std::size_t>(width), m_size - start));
     }
 
     std::array<char, kMaxWidth> m_chars;
@@ -321,11 +325,12 @@ void _wakom_(int channel) {
 
 void _wfilhead_(int channel) {
     RunState& s = runState();
-    const std::string first = "1==> " + fixedText(s.title, 30) + ", " + "Katalog oprettet: " +
-                              fixedText(s.date, 8) + "," + fixedText(s.time, 8);
-    const std::string second = "2==> Opgave: " + fixedText(s.administrationLines[5], 20) + ", Jnr.: " +
-                               fixedText(s.administrationLines[6], 8) + ", Init.: " +
-                               fixedText(s.administrationLines[7], 8);
+    const std::string first = "1==> " + fixedText(s.title, 30) + ", " +
+                              "Katalog oprettet: " + fixedText(s.date, 8) + "," +
+                              fixedText(s.time, 8);
+    const std::string second = "2==> Opgave: " + fixedText(s.administrationLines[5], 20) +
+                               ", Jnr.: " + fixedText(s.administrationLines[6], 8) +
+                               ", Init.: " + fixedText(s.administrationLines[7], 8);
     _wkom_(channel, first);
     _wkom_(channel, second);
     s.widthWarningSent = false;
@@ -369,13 +374,15 @@ void layObservation(Record& r, std::string_view number, std::string_view code, c
 
 } // namespace
 
-void _wken_(int channel, std::string_view number, std::string_view code, const std::array<double, 4>& values) {
+void _wken_(int channel, std::string_view number, std::string_view code,
+            const std::array<double, 4>& values) {
     Record r(3, 80);
     layObservation(r, number, code, values.data());
     r.write(channel, false);
 }
 
-void _wdet_(int channel, std::string_view number, std::string_view code, const std::array<double, 6>& values) {
+void _wdet_(int channel, std::string_view number, std::string_view code,
+            const std::array<double, 6>& values) {
     Record r(4, 128);
     std::string filled;
     if (isBlank(code)) {
@@ -403,7 +410,8 @@ void _wdet_(int channel, std::string_view number, std::string_view code, const s
     r.write(channel, true);
 }
 
-void _wort_(int channel, std::string_view number, std::string_view code, const std::array<double, 3>& values) {
+void _wort_(int channel, std::string_view number, std::string_view code,
+            const std::array<double, 3>& values) {
     Record r(5, 80);
     r.text(4, 12, number);
     r.text(17, 10, code);
@@ -414,7 +422,8 @@ void _wort_(int channel, std::string_view number, std::string_view code, const s
     r.write(channel, false);
 }
 
-void _wniv_(int channel, std::string_view number, std::string_view code, double height, double distance) {
+void _wniv_(int channel, std::string_view number, std::string_view code, double height,
+            double distance) {
     Record r(7, 80);
     r.text(4, 12, number);
     r.text(17, 10, code);

@@ -37,13 +37,17 @@ void _wfilhead_(int channel);
 void _wsta_(int channel, std::string_view number, std::string_view code, double instrumentHeight,
             const std::array<std::int32_t, 4>& integers);
 // Record 3: direction, zenith angle, target height, distance.
-void _wken_(int channel, std::string_view number, std::string_view code, const std::array<double, 4>& values);
+void _wken_(int channel, std::string_view number, std::string_view code,
+            const std::array<double, 4>& values);
 // Record 4: direction, zenith angle, target height, slope distance, two eccentricities.
-void _wdet_(int channel, std::string_view number, std::string_view code, const std::array<double, 6>& values);
+void _wdet_(int channel, std::string_view number, std::string_view code,
+            const std::array<double, 6>& values);
 // Record 5.
-void _wort_(int channel, std::string_view number, std::string_view code, const std::array<double, 3>& values);
+void _wort_(int channel, std::string_view number, std::string_view code,
+            const std::array<double, 3>& values);
 // Record 7: height value and distance.
-void _wniv_(int channel, std::string_view number, std::string_view code, double height, double distance);
+void _wniv_(int channel, std::string_view number, std::string_view code, double height,
+            double distance);
 // Record 9.
 void _wmidf_(int channel, const std::array<double, 7>& values);
 // Record 11: five values, a text, two further values (left blank when missing).

@@ -21,7 +21,9 @@ namespace {
 
 using namespace zov::platform::literals;
 
-int searchLimit(std::int32_t n) { return std::clamp<int>(n, 0, kReferenceCapacity); }
+int searchLimit(std::int32_t n) {
+    return std::clamp<int>(n, 0, kReferenceCapacity);
+}
 
 // The first of entries 1..n equal to the 12-character number, 0 when none. The
 // look-up runs once per observation in the network programs, so the 12 bytes are
@@ -37,14 +39,16 @@ int findEntry(const std::string& number12, std::int32_t n) {
     for (int i = 0; i < limit; ++i) {
         const std::string& entry = table.pointNumbers[static_cast<std::size_t>(i)];
         if (entry.size() != 12) {
-            if (fixedText(entry, 12) == number12) return i + 1;
+            if (fixedText(entry, 12) == number12)
+                return i + 1;
             continue;
         }
         std::uint64_t h = 0;
         std::uint32_t t = 0;
         std::memcpy(&h, entry.data(), 8);
         std::memcpy(&t, entry.data() + 8, 4);
-        if (h == head && t == tail) return i + 1;
+        if (h == head && t == tail)
+            return i + 1;
     }
     return 0;
 }
@@ -58,7 +62,8 @@ void _lref_(int channel, std::int32_t& count) {
     for (;;) {
         int code = 0, status = 0;
         _rdrec_(channel, line, code, status, 80);
-        if (status == kLineEnd) return;
+        if (status == kLineEnd)
+            return;
         if (status != kLineRead) {
             _wrerr_("Fejl i format af katalog !");
             return;
@@ -67,7 +72,8 @@ void _lref_(int channel, std::int32_t& count) {
             _wrerr_("Der er indlæst for mange punkter !"_cp);
             return;
         }
-        if (code != 6) continue;
+        if (code != 6)
+            continue;
         const std::size_t k = static_cast<std::size_t>(count);
         int cursor = 1;
         _rpkt_(line, cursor, table.pointNumbers[k], table.codes[k], table.first[k], table.second[k],
@@ -77,7 +83,8 @@ void _lref_(int channel, std::int32_t& count) {
         table.origins[k] = fixedText(table.origins[k], 12);
         std::int32_t reject = 0;
         _filter_(table.pointNumbers[k], table.codes[k], reject);
-        if (reject == 0) ++count;
+        if (reject == 0)
+            ++count;
     }
 }
 
@@ -95,7 +102,8 @@ void _fpunkt_(std::string_view pointNumber, std::int32_t n, std::string_view mes
     }
     status = 2;
     const std::string text = fixedText(message, 40);
-    if (text.compare(0, 5, "INGEN") == 0) return;
+    if (text.compare(0, 5, "INGEN") == 0)
+        return;
     _wrerr_(std::string(trimRight(text)) + ", punktnr : " + number);
 }
 
@@ -109,15 +117,20 @@ void _appfil_(int channel) {
     for (;;) {
         int code = 0, status = 0;
         _rdrec_(channel, line, code, status, 80);
-        if (status == kLineEnd) break;
-        if (status != kLineRead) return;
+        if (status == kLineEnd)
+            break;
+        if (status != kLineRead)
+            return;
     }
     // The next write goes to the end; a last line without its end would be joined to it.
-    if (!seekChannel(channel, 0)) return;
+    if (!seekChannel(channel, 0))
+        return;
     std::array<char, 65536> buffer{};
     char last = '\n';
-    for (std::size_t n; (n = readBytes(channel, buffer.data(), buffer.size())) > 0;) last = buffer[n - 1];
-    if (last != '\n' && last != '\r') writeBytes(channel, "\r\n", 2);
+    for (std::size_t n; (n = readBytes(channel, buffer.data(), buffer.size())) > 0;)
+        last = buffer[n - 1];
+    if (last != '\n' && last != '\r')
+        writeBytes(channel, "\r\n", 2);
 }
 
 } // namespace zov::complib

@@ -20,7 +20,7 @@ struct ListingState {
     int channel = 0;
     int pageCount = 0;
     int lineCount = 1;
-    int pageLength = 55;  // entry 10, set by `_filhead_`
+    int pageLength = 55; // entry 10, set by `_filhead_`
 };
 
 ListingState& listingState();

@@ -17,8 +17,8 @@ namespace {
 
 // The coordinate systems whose catalogues hold north before east.
 bool isNorthFirst(std::string_view system) {
-    static constexpr std::array<std::string_view, 7> names = {"UTM", "NTM", "DKS", "KP2000J",
-                                                              "KP2000S", "KP2000B", "NE"};
+    static constexpr std::array<std::string_view, 7> names = {
+        "UTM", "NTM", "DKS", "KP2000J", "KP2000S", "KP2000B", "NE"};
     for (const std::string_view name : names)
         if (fixedText(system, 20) == fixedText(name, 20))
             return true;

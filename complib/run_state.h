@@ -47,19 +47,19 @@ struct OpenedFile {
 struct RunState {
     // Administration (`_adm1_`-`_adm4_`).
     int projectTextLength = 4;
-    int networkSwitch = 0;     // set to 1 by parameter entry 23
-    bool listingOpen = false;  // set by the export when its listing opened
+    int networkSwitch = 0;              // set to 1 by parameter entry 23
+    bool listingOpen = false;           // set by the export when its listing opened
     std::string administrationFileName; // folder + "/KELU.ADM"
     std::string parameterFileName;      // folder + "/KELU.PAR"
     // The project folder given to `_getpar_` (empty: the current folder). Bare file
     // names of the run are found there, whatever the host's current folder is.
     std::string projectFolder;
     std::array<std::string, 8> administrationLines; // 80 characters each
-    std::string date;         // "YYYYMMDD"
-    std::string time;         // "HHMM" and four blanks
-    std::string projectText;  // 80 characters, administration line 6
-    std::string originText;   // 12 characters
-    std::array<std::string, 3> settingOutWords; // "NEJ" each, for the setting-out programs
+    std::string date;                               // "YYYYMMDD"
+    std::string time;                               // "HHMM" and four blanks
+    std::string projectText;                        // 80 characters, administration line 6
+    std::string originText;                         // 12 characters
+    std::array<std::string, 3> settingOutWords;     // "NEJ" each, for the setting-out programs
 
     // `_qvm10_` and the write-failure report.
     bool northFirst = false;
@@ -72,7 +72,7 @@ struct RunState {
     std::array<std::int32_t, 2> extraIntegers{kMissingInteger, kMissingInteger};
 
     // `_res1_`, `_res7_`, `_res8_`.
-    std::string title;                    // 80 characters, set by the export
+    std::string title;                      // 80 characters, set by the export
     std::vector<std::string> listingHeader; // header lines built by the listing set-up
     std::vector<OpenedFile> openedFiles;    // at most 10
     std::string sortWord;                   // "NEJ"

@@ -66,7 +66,8 @@ std::size_t firstMarkedByte(std::uint64_t bytes) {
 
 // The index of the first byte from `i` on that is not a separator, or the line's length.
 // Blanks are passed a word at a time; a comma or TAB among them is passed by itself.
-template <bool IntegerSeparators> [[gnu::always_inline]] inline std::size_t skipSeparators(std::string_view line, std::size_t i) {
+template <bool IntegerSeparators>
+[[gnu::always_inline]] inline std::size_t skipSeparators(std::string_view line, std::size_t i) {
     const std::size_t n = line.size();
     for (;;) {
         for (; i < n && n - i >= 8; i += 8) {
@@ -86,7 +87,8 @@ template <bool IntegerSeparators> [[gnu::always_inline]] inline std::size_t skip
 
 // The index of the first separator from `i` on, or the line's length. Bytes from 0x30 up
 // are passed a word at a time; any other byte is looked at by itself.
-template <bool IntegerSeparators> [[gnu::always_inline]] inline std::size_t findSeparator(std::string_view line, std::size_t i) {
+template <bool IntegerSeparators>
+[[gnu::always_inline]] inline std::size_t findSeparator(std::string_view line, std::size_t i) {
     const std::size_t n = line.size();
     for (;;) {
         for (; i < n && n - i >= 8; i += 8) {
@@ -126,7 +128,8 @@ const std::array<double, kPlaceValues> placeValues = [] {
     return values;
 }();
 
-constexpr std::uint64_t kPowersOfTen[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+constexpr std::uint64_t kPowersOfTen[9] = {1,      10,      100,      1000,     10000,
+                                           100000, 1000000, 10000000, 100000000};
 
 // Below this a whole part is summed in an integer: 10 * value + digit then stays under
 // 2^53, where the double sum is exact too and so the same.
@@ -149,13 +152,15 @@ void _rdrec_(int channel, std::string& line, int& code, int& status, std::size_t
     std::memset(line.data() + kept, ' ', lineLength - kept);
     // The code is read from the first 80 columns; the blanks that would pad a shorter
     // line change no token, so the line itself is searched.
-    const std::string_view work = std::string_view(physical).substr(0, std::min<std::size_t>(physical.size(), 80));
+    const std::string_view work =
+        std::string_view(physical).substr(0, std::min<std::size_t>(physical.size(), 80));
     int cursor = 1;
     int tokenStatus = 0;
     std::int32_t value = 0;
     _rditas_(work, value, cursor, tokenStatus);
     code = value;
-    const std::size_t blankTo = std::min<std::size_t>(static_cast<std::size_t>(std::min(cursor, 80)), line.size());
+    const std::size_t blankTo =
+        std::min<std::size_t>(static_cast<std::size_t>(std::min(cursor, 80)), line.size());
     std::memset(line.data(), ' ', blankTo);
     if (tokenStatus != 0)
         code = 8;
@@ -171,8 +176,8 @@ void _rdatas_(std::string_view line, std::string& field, int& cursor, int& statu
     readTextToken(line, field, cursor, status, fieldLength, fillerFirst());
 }
 
-void readTextToken(std::string_view line, std::string& field, int& cursor, int& status, std::size_t fieldLength,
-                   int fillerFirst) {
+void readTextToken(std::string_view line, std::string& field, int& cursor, int& status,
+                   std::size_t fieldLength, int fillerFirst) {
     status = 0;
     const std::size_t n = line.size();
     std::size_t i = skipSeparators<false>(line, startIndex(cursor));
@@ -268,7 +273,8 @@ void _rdrtas_(std::string_view line, double& value, int& cursor, int& status) {
     bool negative = false;
     if (line[i] == '-') {
         const char next = at(line, i + 1);
-        if (next == '-' || next == ' ' || next == ',' || next == '*' || next == '\t' || next == '\0')
+        if (next == '-' || next == ' ' || next == ',' || next == '*' || next == '\t' ||
+            next == '\0')
             return notNumber();
         negative = true;
         ++i;

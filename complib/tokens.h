@@ -26,8 +26,8 @@ void _rdatas_(std::string_view line, std::string& field, int& cursor, int& statu
               std::size_t fieldLength);
 // `_rdatas_` with the filler's first character given (−1: no filler), for the record
 // readers, which take several fields of one line under the same parameters.
-void readTextToken(std::string_view line, std::string& field, int& cursor, int& status, std::size_t fieldLength,
-                   int fillerFirst);
+void readTextToken(std::string_view line, std::string& field, int& cursor, int& status,
+                   std::size_t fieldLength, int fillerFirst);
 // The filler's first character as `readTextToken` takes it.
 int fillerFirst();
 // Next integer token (separators blank, comma, "/", TAB); −999 when absent or not a number.

@@ -19,8 +19,10 @@ void callWith(void* function, void* const* pointers, const int* lengths, std::in
     reinterpret_cast<Signature>(function)(pointers[P]..., lengths[L]...);
 }
 
-template <std::size_t P, std::size_t L> void call(void* function, void* const* pointers, const int* lengths) {
-    callWith(function, pointers, lengths, std::make_index_sequence<P>{}, std::make_index_sequence<L>{});
+template <std::size_t P, std::size_t L>
+void call(void* function, void* const* pointers, const int* lengths) {
+    callWith(function, pointers, lengths, std::make_index_sequence<P>{},
+             std::make_index_sequence<L>{});
 }
 
 template <std::size_t P, std::size_t... L> constexpr auto lengthRow(std::index_sequence<L...>) {
@@ -35,7 +37,8 @@ constexpr auto kCallers = table(std::make_index_sequence<kMaxPointerArguments + 
 
 } // namespace
 
-bool callExport(void* function, const std::vector<void*>& pointers, const std::vector<int>& lengths) {
+bool callExport(void* function, const std::vector<void*>& pointers,
+                const std::vector<int>& lengths) {
     if (!function || pointers.size() > kMaxPointerArguments || lengths.size() > kMaxLengthArguments)
         return false;
     kCallers[pointers.size()][lengths.size()](function, pointers.data(), lengths.data());

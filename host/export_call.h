@@ -10,6 +10,7 @@ inline constexpr std::size_t kMaxPointerArguments = 24;
 inline constexpr std::size_t kMaxLengthArguments = 12;
 
 // False when the counts exceed the supported arity (nothing is called then).
-bool callExport(void* function, const std::vector<void*>& pointers, const std::vector<int>& lengths);
+bool callExport(void* function, const std::vector<void*>& pointers,
+                const std::vector<int>& lengths);
 
 } // namespace zov::host

@@ -164,8 +164,9 @@ int main(int argc, char** argv) {
             bool lossy = false;
             std::string& text = texts.emplace_back(zov::platform::utf8ToCp1252(given, &lossy));
             if (lossy)
-                std::fprintf(stderr, "zovhost: %s har tegn uden for Windows-1252; de er erstattet med '?'\n",
-                             where.c_str());
+                std::fprintf(
+                    stderr, "zovhost: %s har tegn uden for Windows-1252; de er erstattet med '?'\n",
+                    where.c_str());
             pointers.push_back(text.data());
             lengths.push_back(static_cast<int>(text.size()));
             break;
@@ -177,7 +178,8 @@ int main(int argc, char** argv) {
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         const char* why = dlerror();
-        return usageError("kan ikke indlæse biblioteket " + path + (why ? std::string(": ") + why : std::string()));
+        return usageError("kan ikke indlæse biblioteket " + path +
+                          (why ? std::string(": ") + why : std::string()));
     }
     dlerror();
     void* function = dlsym(library, entry->name.c_str());

@@ -33,7 +33,8 @@ mode_t currentUmask() {
         const auto digits = line.find_first_of("01234567", 6);
         unsigned value = 0;
         if (digits != std::string::npos &&
-            std::from_chars(line.data() + digits, line.data() + line.size(), value, 8).ec == std::errc())
+            std::from_chars(line.data() + digits, line.data() + line.size(), value, 8).ec ==
+                std::errc())
             return static_cast<mode_t>(value & 0777);
     }
     return 022;
@@ -92,12 +93,14 @@ void syncFolder(const std::string& folder) {
 
 AtomicFileWriter::AtomicFileWriter(std::string_view path) : m_requested(path), m_target(path) {}
 
-AtomicFileWriter::~AtomicFileWriter() { discard(); }
+AtomicFileWriter::~AtomicFileWriter() {
+    discard();
+}
 
 bool AtomicFileWriter::fail(int errnum) {
     m_errno = errnum == 0 ? EIO : errnum;
-    m_error = std::string("Filen "_cp) + pathToText(m_target) + std::string(" kan ikke gemmes ! ("_cp) +
-              systemErrorText(m_errno) + ")";
+    m_error = std::string("Filen "_cp) + pathToText(m_target) +
+              std::string(" kan ikke gemmes ! ("_cp) + systemErrorText(m_errno) + ")";
     removeTemporary();
     return false;
 }
@@ -150,7 +153,8 @@ bool AtomicFileWriter::commit() {
 
     struct stat st {};
     if (::stat(m_target.c_str(), &st) == 0) {
-        if ((st.st_uid != ::geteuid() || st.st_gid != ::getegid()) && ::fchown(m_fd, st.st_uid, st.st_gid) != 0) {
+        if ((st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
+            ::fchown(m_fd, st.st_uid, st.st_gid) != 0) {
             // Another owner cannot be kept by an ordinary user; the file becomes ours.
         }
         if (::fchmod(m_fd, st.st_mode & 07777) != 0)
@@ -172,7 +176,9 @@ bool AtomicFileWriter::commit() {
     return true;
 }
 
-void AtomicFileWriter::discard() { removeTemporary(); }
+void AtomicFileWriter::discard() {
+    removeTemporary();
+}
 
 bool writeFileAtomically(std::string_view path, std::string_view bytes, std::string* error) {
     AtomicFileWriter writer(path);

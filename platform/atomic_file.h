@@ -14,7 +14,8 @@ namespace zov::platform {
 // written through it, so the link stays; a target the user may not write is refused as
 // writing it in place would be. False on failure, with a Danish message naming
 // the file and the system's reason in `error` ("Filen <path> kan ikke gemmes ! (...)").
-bool writeFileAtomically(std::string_view path, std::string_view bytes, std::string* error = nullptr);
+bool writeFileAtomically(std::string_view path, std::string_view bytes,
+                         std::string* error = nullptr);
 
 // The same for a file written in pieces: open, append, then commit. Destroying the
 // writer before a successful commit discards everything and leaves the target as it was.

@@ -11,18 +11,30 @@ namespace {
 
 const char* kindName(UiCallKind kind) {
     switch (kind) {
-    case UiCallKind::ShowError: return "showError";
-    case UiCallKind::ShowInfo: return "showInfo";
-    case UiCallKind::Accept: return "accept";
-    case UiCallKind::Confirm: return "confirm";
-    case UiCallKind::PromptText: return "promptText";
-    case UiCallKind::PromptInteger: return "promptInteger";
-    case UiCallKind::PromptReal: return "promptReal";
-    case UiCallKind::Choose: return "choose";
-    case UiCallKind::SelectFile: return "selectFile";
-    case UiCallKind::BeginWait: return "beginWait";
-    case UiCallKind::EndWait: return "endWait";
-    case UiCallKind::SetStatus: return "setStatus";
+    case UiCallKind::ShowError:
+        return "showError";
+    case UiCallKind::ShowInfo:
+        return "showInfo";
+    case UiCallKind::Accept:
+        return "accept";
+    case UiCallKind::Confirm:
+        return "confirm";
+    case UiCallKind::PromptText:
+        return "promptText";
+    case UiCallKind::PromptInteger:
+        return "promptInteger";
+    case UiCallKind::PromptReal:
+        return "promptReal";
+    case UiCallKind::Choose:
+        return "choose";
+    case UiCallKind::SelectFile:
+        return "selectFile";
+    case UiCallKind::BeginWait:
+        return "beginWait";
+    case UiCallKind::EndWait:
+        return "endWait";
+    case UiCallKind::SetStatus:
+        return "setStatus";
     }
     return "?";
 }
@@ -128,7 +140,9 @@ template <class T> std::optional<T> FakeUiPort::take(const char* question) {
     return value;
 }
 
-void FakeUiPort::showError(std::string_view text) { record(UiCallKind::ShowError, text); }
+void FakeUiPort::showError(std::string_view text) {
+    record(UiCallKind::ShowError, text);
+}
 
 bool FakeUiPort::showErrorOfferingSilence(std::string_view text) {
     record(UiCallKind::ShowError, text).silenceOffered = true;
@@ -164,17 +178,20 @@ std::optional<std::string> FakeUiPort::promptText(std::string_view caption, std:
     return answer->value;
 }
 
-std::optional<int> FakeUiPort::promptInteger(std::string_view caption, std::string_view label, int initial) {
+std::optional<int> FakeUiPort::promptInteger(std::string_view caption, std::string_view label,
+                                             int initial) {
     record(UiCallKind::PromptInteger, label, caption).initial = numberText(initial);
     return take<int>(kindName(UiCallKind::PromptInteger));
 }
 
-std::optional<double> FakeUiPort::promptReal(std::string_view caption, std::string_view label, double initial) {
+std::optional<double> FakeUiPort::promptReal(std::string_view caption, std::string_view label,
+                                             double initial) {
     record(UiCallKind::PromptReal, label, caption).initial = numberText(initial);
     return take<double>(kindName(UiCallKind::PromptReal));
 }
 
-std::optional<int> FakeUiPort::choose(std::string_view caption, const std::vector<std::string>& items, int initial) {
+std::optional<int> FakeUiPort::choose(std::string_view caption,
+                                      const std::vector<std::string>& items, int initial) {
     UiCall& call = record(UiCallKind::Choose, {}, caption);
     call.items = items;
     call.initial = numberText(initial);
@@ -182,8 +199,8 @@ std::optional<int> FakeUiPort::choose(std::string_view caption, const std::vecto
     if (!answer)
         return std::nullopt;
     if (answer->index < 0 || answer->index >= static_cast<int>(items.size())) {
-        fault("scripted choice " + numberText(answer->index) + " is outside the " + numberText(items.size()) +
-              " items");
+        fault("scripted choice " + numberText(answer->index) + " is outside the " +
+              numberText(items.size()) + " items");
         return std::nullopt;
     }
     return answer->index;
@@ -211,7 +228,9 @@ void FakeUiPort::endWait() {
     --m_waitDepth;
 }
 
-void FakeUiPort::processEvents() { ++m_processEvents; }
+void FakeUiPort::processEvents() {
+    ++m_processEvents;
+}
 
 void FakeUiPort::setStatus(int panel, std::string_view text) {
     record(UiCallKind::SetStatus, text).panel = panel;

@@ -74,7 +74,9 @@ public:
     void clear();
 
     // Called with each scripting fault as well (a test installs e.g. ADD_FAILURE here).
-    void setFailureHandler(std::function<void(const std::string&)> handler) { m_onFailure = std::move(handler); }
+    void setFailureHandler(std::function<void(const std::string&)> handler) {
+        m_onFailure = std::move(handler);
+    }
 
     void showError(std::string_view text) override;
     bool showErrorOfferingSilence(std::string_view text) override;
@@ -83,9 +85,12 @@ public:
     ConfirmAnswer confirm(std::string_view text) override;
     std::optional<std::string> promptText(std::string_view caption, std::string_view label,
                                           std::string_view initial) override;
-    std::optional<int> promptInteger(std::string_view caption, std::string_view label, int initial) override;
-    std::optional<double> promptReal(std::string_view caption, std::string_view label, double initial) override;
-    std::optional<int> choose(std::string_view caption, const std::vector<std::string>& items, int initial) override;
+    std::optional<int> promptInteger(std::string_view caption, std::string_view label,
+                                     int initial) override;
+    std::optional<double> promptReal(std::string_view caption, std::string_view label,
+                                     double initial) override;
+    std::optional<int> choose(std::string_view caption, const std::vector<std::string>& items,
+                              int initial) override;
     std::optional<std::string> selectFile(const FileRequest& request) override;
     void beginWait(std::string_view text) override;
     void endWait() override;
@@ -106,7 +111,8 @@ private:
     struct Choice {
         int index;
     };
-    using Answer = std::variant<Cancel, bool, ConfirmAnswer, Text, int, double, Choice, File, Silence>;
+    using Answer =
+        std::variant<Cancel, bool, ConfirmAnswer, Text, int, double, Choice, File, Silence>;
 
     template <class T> std::optional<T> take(const char* question);
     void fault(std::string message);

@@ -22,8 +22,8 @@ void appendFixedText(std::string& out, double value, int width, int decimals) {
     decimals = std::clamp(decimals, 0, 100);
     // The widest fixed text of a double: sign, 309 integer digits, point, decimals.
     std::array<char, 1 + 309 + 1 + 100 + 8> buffer;
-    const auto result =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals);
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::fixed, decimals);
     // The buffer holds every double at every allowed precision, so this cannot fail.
     appendPadded(out, buffer.data(), result.ptr, width);
 }
@@ -56,7 +56,8 @@ std::optional<double> parseRealText(std::string_view text) {
     if (text.empty())
         return std::nullopt;
     double value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    const auto result =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
     if (result.ec != std::errc() || result.ptr != text.data() + text.size())
         return std::nullopt;
     return value;

@@ -13,7 +13,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool isSeparator(char c) { return c == '/' || c == '\\'; }
+bool isSeparator(char c) {
+    return c == '/' || c == '\\';
+}
 
 bool isValidUtf8(std::string_view s) {
     std::size_t i = 0;
@@ -32,11 +34,16 @@ char32_t foldCase(char32_t cp) {
     if (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7)
         return cp + 0x20;
     switch (cp) {
-    case 0x0160: return 0x0161; // Š
-    case 0x0152: return 0x0153; // Œ
-    case 0x017D: return 0x017E; // Ž
-    case 0x0178: return 0x00FF; // Ÿ
-    default: return cp;
+    case 0x0160:
+        return 0x0161; // Š
+    case 0x0152:
+        return 0x0153; // Œ
+    case 0x017D:
+        return 0x017E; // Ž
+    case 0x0178:
+        return 0x00FF; // Ÿ
+    default:
+        return cp;
     }
 }
 
@@ -148,7 +155,9 @@ std::optional<std::string> resolveExisting(std::string_view path) {
     return current;
 }
 
-std::string pathFromText(std::string_view cp1252) { return cp1252ToUtf8(normalizeSeparators(cp1252)); }
+std::string pathFromText(std::string_view cp1252) {
+    return cp1252ToUtf8(normalizeSeparators(cp1252));
+}
 
 std::string pathToText(std::string_view path) {
     if (isValidUtf8(path))

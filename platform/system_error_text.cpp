@@ -8,7 +8,9 @@ namespace zov::platform {
 
 namespace {
 // strerror_r comes in a GNU and a POSIX form; these overloads take either.
-[[maybe_unused]] const char* pickMessage(const char* gnuResult, const char*) { return gnuResult; }
+[[maybe_unused]] const char* pickMessage(const char* gnuResult, const char*) {
+    return gnuResult;
+}
 [[maybe_unused]] const char* pickMessage(int posixResult, const char* buffer) {
     return posixResult == 0 ? buffer : "";
 }

@@ -31,11 +31,13 @@ std::string folderBase() {
     return "/tmp";
 }
 
-std::string folderPath() { return joinPath(folderBase(), "zov-" + std::to_string(geteuid())); }
+std::string folderPath() {
+    return joinPath(folderBase(), "zov-" + std::to_string(geteuid()));
+}
 
 std::string unsafeFolderMessage(const std::string& path, std::string_view reason) {
-    return std::string("Den midlertidige mappe "_cp) + pathToText(path) + std::string(" kan ikke bruges: "_cp) +
-           std::string(reason);
+    return std::string("Den midlertidige mappe "_cp) + pathToText(path) +
+           std::string(" kan ikke bruges: "_cp) + std::string(reason);
 }
 
 // Creates the folder when missing and opens it without following a link; -1 when it is
@@ -81,8 +83,9 @@ int openCheckedFolder(std::string* pathOut, std::string* error) {
 }
 
 bool isPlainName(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
-           name.find('\\') == std::string_view::npos && name.find('\0') == std::string_view::npos;
+    return !name.empty() && name != "." && name != ".." &&
+           name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos;
 }
 
 std::string badNameMessage(std::string_view name) {
@@ -141,7 +144,8 @@ bool tempFileExists(std::string_view name) {
         return false;
     struct stat st {};
     const std::string fileName(name);
-    const bool exists = ::fstatat(dirFd, fileName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+    const bool exists =
+        ::fstatat(dirFd, fileName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
     ::close(dirFd);
     return exists;
 }

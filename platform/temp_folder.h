@@ -26,7 +26,8 @@ std::optional<std::string> tempFilePath(std::string_view name, std::string* erro
 // Opens `name` inside the private folder with `flags` (as for open(2)) plus O_NOFOLLOW
 // and O_CLOEXEC; `mode` applies when the file is created. Returns the descriptor, or -1
 // with errno and `error` set: a link in place of the file is refused (ELOOP).
-int openInTempFolder(std::string_view name, int flags, mode_t mode = 0600, std::string* error = nullptr);
+int openInTempFolder(std::string_view name, int flags, mode_t mode = 0600,
+                     std::string* error = nullptr);
 
 // Whether a regular file `name` exists in the private folder (a link does not count).
 bool tempFileExists(std::string_view name);

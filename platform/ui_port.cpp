@@ -22,11 +22,16 @@ public:
         print("", text);
         return ConfirmAnswer::Cancel;
     }
-    std::optional<std::string> promptText(std::string_view, std::string_view, std::string_view) override {
+    std::optional<std::string> promptText(std::string_view, std::string_view,
+                                          std::string_view) override {
         return std::nullopt;
     }
-    std::optional<int> promptInteger(std::string_view, std::string_view, int) override { return std::nullopt; }
-    std::optional<double> promptReal(std::string_view, std::string_view, double) override { return std::nullopt; }
+    std::optional<int> promptInteger(std::string_view, std::string_view, int) override {
+        return std::nullopt;
+    }
+    std::optional<double> promptReal(std::string_view, std::string_view, double) override {
+        return std::nullopt;
+    }
     std::optional<int> choose(std::string_view, const std::vector<std::string>&, int) override {
         return std::nullopt;
     }
@@ -52,7 +57,9 @@ UiPort* current = nullptr;
 
 } // namespace
 
-UiPort& ui() { return current ? *current : consolePort(); }
+UiPort& ui() {
+    return current ? *current : consolePort();
+}
 
 UiPort* setUi(UiPort* port) {
     UiPort* previous = current;

@@ -54,8 +54,8 @@ public:
     virtual std::optional<double> promptReal(std::string_view caption, std::string_view label,
                                              double initial) = 0;
     // A choice among items ("Valg"): the index chosen, nothing on cancel.
-    virtual std::optional<int> choose(std::string_view caption, const std::vector<std::string>& items,
-                                      int initial) = 0;
+    virtual std::optional<int> choose(std::string_view caption,
+                                      const std::vector<std::string>& items, int initial) = 0;
     // A file dialog: the chosen path (a file-system name), nothing on cancel.
     virtual std::optional<std::string> selectFile(const FileRequest& request) = 0;
     // A wait window shown from begin to end; `processEvents` keeps the window alive in long scans.

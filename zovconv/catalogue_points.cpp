@@ -28,7 +28,8 @@ bool CataloguePoints::next(CataloguePoint& point) {
             continue;
         point.first = point.second = point.height = kMissingReal;
         int cursor = 1;
-        _rpkt_(m_line, cursor, point.number, point.code, point.first, point.second, point.height, m_origin);
+        _rpkt_(m_line, cursor, point.number, point.code, point.first, point.second, point.height,
+               m_origin);
         if (m_filtered) {
             std::int32_t reject = 0;
             _filter_(point.number, point.code, reject);

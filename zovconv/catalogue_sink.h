@@ -78,7 +78,8 @@ private:
         template <bool IgnoreResult, class G> void emplace(G&& g) {
             using Target = std::decay_t<G>;
             reset();
-            if constexpr (sizeof(Target) <= kInlineSize && alignof(Target) <= alignof(std::max_align_t)) {
+            if constexpr (sizeof(Target) <= kInlineSize &&
+                          alignof(Target) <= alignof(std::max_align_t)) {
                 m_target = ::new (static_cast<void*>(m_storage)) Target(std::forward<G>(g));
                 m_destroy = [](void* target) { static_cast<Target*>(target)->~Target(); };
             } else {
@@ -126,7 +127,9 @@ private:
     // Commits and releases the oldest record.
     void commitFirst();
     Slot& slotAt(std::size_t index) { return m_slots[(m_first + index) % m_slots.size()]; }
-    const Slot& slotAt(std::size_t index) const { return m_slots[(m_first + index) % m_slots.size()]; }
+    const Slot& slotAt(std::size_t index) const {
+        return m_slots[(m_first + index) % m_slots.size()];
+    }
 
     int m_channel;
     std::size_t m_holdBack;

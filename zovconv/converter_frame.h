@@ -42,16 +42,16 @@ enum class Converter {
 
 // Where the count line of a converter goes at the end of its run.
 enum class CountLineRoute {
-    Host,    // "<I6> poster konverteret ..." through _wrmsg_
-    Own,     // the converter sends end lines of its own (the DSFL converters)
+    Host, // "<I6> poster konverteret ..." through _wrmsg_
+    Own,  // the converter sends end lines of its own (the DSFL converters)
 };
 
 struct ConverterTraits {
     std::string_view exportName;
-    std::string_view title;        // run title, Windows-1252
-    std::string_view countText;    // text after the count, Windows-1252
-    bool dateBeforeSetUp = false;  // takes date and time before the set-up
-    bool titleAfterSetUp = false;  // sets its title after the set-up
+    std::string_view title;           // run title, Windows-1252
+    std::string_view countText;       // text after the count, Windows-1252
+    bool dateBeforeSetUp = false;     // takes date and time before the set-up
+    bool titleAfterSetUp = false;     // sets its title after the set-up
     bool readsPointCatalogue = false; // calls the filter set-up
     CountLineRoute countLine = CountLineRoute::Host;
 };
@@ -100,7 +100,8 @@ bool inputOpened(int status, std::string_view name);
 // A file the run writes: status 1 (kept), 2 and 4 are reported likewise.
 bool outputOpened(int status, std::string_view name);
 
-template <class Body> void runConverter(Converter converter, std::string_view folder, Body&& body) noexcept {
+template <class Body>
+void runConverter(Converter converter, std::string_view folder, Body&& body) noexcept {
     complib::runExport([&] {
         ConverterRun run(converter, folder);
         if (body(run) == Ending::CountLine && run.traits().countLine == CountLineRoute::Host)

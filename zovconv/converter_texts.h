@@ -21,13 +21,15 @@ inline constexpr std::string_view kFileBusy = " er allerede åben !"_cp;
 inline constexpr std::string_view kFileCannotOpen = " kan ikke åbnes !"_cp;
 
 // GSI export.
-inline constexpr std::string_view kPointNumberCut = "NB: Punktnummer afkortet til 8 tegn i GSI-8: "_cp;
+inline constexpr std::string_view kPointNumberCut =
+    "NB: Punktnummer afkortet til 8 tegn i GSI-8: "_cp;
 inline constexpr std::string_view kValueTooWide = "NB: Værdi for stor til GSI-8, punkt: "_cp;
 
 // GSI import.
 inline constexpr std::string_view kRawFileComment = "3==> Leica/WILD rådata-fil: "_cp;
 inline constexpr std::string_view kUnidentified = "Denne linie i input er ikke identificeret";
-inline constexpr std::string_view kSomeUnidentified = "En eller flere poster er ikke identificeret !";
+inline constexpr std::string_view kSomeUnidentified =
+    "En eller flere poster er ikke identificeret !";
 inline constexpr std::string_view kTooManyLabels = "Der er for mange labels i labels-fil !";
 inline constexpr std::string_view kLabelTypePrefix = "Label type: ";
 inline constexpr std::string_view kLabelTypeSuffix = " ikke fundet";
@@ -45,12 +47,17 @@ inline constexpr std::string_view kLabelTypeUnreadable = ": label type er ikke e
 inline constexpr std::string_view kUnidentifiedLine = ": linien er ikke identificeret";
 inline constexpr std::string_view kWordsUnreadable = ": ord kan ikke læses:"_cp;
 inline constexpr std::string_view kTextCut = ": tekst afkortet i ord "_cp;
-inline constexpr std::string_view kNothingToRewrite = ": ingen observation at tilføje til - linien er sprunget over"_cp;
-inline constexpr std::string_view kNothingToGiveBack = ": ingen post at fjerne - linien er sprunget over"_cp;
-inline constexpr std::string_view kNoLevelRecord = ": ingen nivellementspost at tilføje til - linien er sprunget over"_cp;
-inline constexpr std::string_view kCodeListFull = ": kodelisten er fuld (20 koder), kode ikke tilføjet: "_cp;
+inline constexpr std::string_view kNothingToRewrite =
+    ": ingen observation at tilføje til - linien er sprunget over"_cp;
+inline constexpr std::string_view kNothingToGiveBack =
+    ": ingen post at fjerne - linien er sprunget over"_cp;
+inline constexpr std::string_view kNoLevelRecord =
+    ": ingen nivellementspost at tilføje til - linien er sprunget over"_cp;
+inline constexpr std::string_view kCodeListFull =
+    ": kodelisten er fuld (20 koder), kode ikke tilføjet: "_cp;
 inline constexpr std::string_view kEmptyCodeList = ": kodelisten er tom - skrevet uden kode"_cp;
 inline constexpr std::string_view kUnknownReading = ": ukendt aflæsningstype i ord 3"_cp;
-inline constexpr std::string_view kReadError = ": læsefejl i rådata-fil - konverteringen er stoppet"_cp;
+inline constexpr std::string_view kReadError =
+    ": læsefejl i rådata-fil - konverteringen er stoppet"_cp;
 
 } // namespace zov::zovconv::texts

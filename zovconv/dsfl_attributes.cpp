@@ -45,12 +45,15 @@ void AttributeLink::setUp(char* name, int length) {
     m_keys = 0;
     for (auto* list : {&m_keyFields, &m_dsflNames, &m_values})
         list->fill(std::string(10, ' '));
-    const std::string_view given = name && length > 0 ? std::string_view(name, static_cast<std::size_t>(length)) : "";
+    const std::string_view given =
+        name && length > 0 ? std::string_view(name, static_cast<std::size_t>(length)) : "";
     const std::string_view trimmedName = trimRight(given);
     // The databases are looked for in the folder of the name the host gives.
     const auto slash = trimmedName.find_last_of("\\/");
-    const std::string folder(slash == std::string_view::npos ? std::string_view() : trimmedName.substr(0, slash + 1));
-    const std::string_view base = slash == std::string_view::npos ? trimmedName : trimmedName.substr(slash + 1);
+    const std::string folder(slash == std::string_view::npos ? std::string_view()
+                                                             : trimmedName.substr(0, slash + 1));
+    const std::string_view base =
+        slash == std::string_view::npos ? trimmedName : trimmedName.substr(slash + 1);
 
     std::int32_t status = 0;
     _open_db_(folder + "zovctrl.dbf", status);
@@ -70,13 +73,16 @@ void AttributeLink::setUp(char* name, int length) {
 
     std::int32_t found = 0;
     _seek_db_("DBFILE", key, 1, found);
-    const std::int32_t from = found != 0 ? found : static_cast<std::int32_t>(controlDatabase().recordCount);
+    const std::int32_t from =
+        found != 0 ? found : static_cast<std::int32_t>(controlDatabase().recordCount);
     std::string entity = readField("ENTITY", from, 8);
     const std::string type = readField("DBTYPE", from, 3);
     const std::string keyCount = readField("NUMKEYS", from, 8);
     for (int j = 0; j < 3; ++j) {
-        m_keyFields[static_cast<std::size_t>(j)] = readField("KEY" + std::to_string(j + 1), from, 10);
-        m_dsflNames[static_cast<std::size_t>(j)] = readField("DSFL" + std::to_string(j + 1), from, 10);
+        m_keyFields[static_cast<std::size_t>(j)] =
+            readField("KEY" + std::to_string(j + 1), from, 10);
+        m_dsflNames[static_cast<std::size_t>(j)] =
+            readField("DSFL" + std::to_string(j + 1), from, 10);
     }
     if (found == 0) {
         // A new database gets the next entity number and the key layout of the last
@@ -95,8 +101,10 @@ void AttributeLink::setUp(char* name, int length) {
         _write_db_("DBIDX", record, key);
         _write_db_("NUMKEYS", record, keyCount);
         for (int j = 0; j < 3; ++j) {
-            _write_db_("KEY" + std::to_string(j + 1), record, m_keyFields[static_cast<std::size_t>(j)]);
-            _write_db_("DSFL" + std::to_string(j + 1), record, m_dsflNames[static_cast<std::size_t>(j)]);
+            _write_db_("KEY" + std::to_string(j + 1), record,
+                       m_keyFields[static_cast<std::size_t>(j)]);
+            _write_db_("DSFL" + std::to_string(j + 1), record,
+                       m_dsflNames[static_cast<std::size_t>(j)]);
         }
     }
     std::int32_t keys = 0;
@@ -127,12 +135,14 @@ void AttributeLink::clearKeys() {
 
 bool AttributeLink::attributeStep(std::string_view lastFieldName, double slot1, double slot2,
                                   std::int32_t& linkCount, std::string& originText) {
-    if (!m_inUse || m_keys == 0 || !textEquals(lastFieldName, m_dsflNames[static_cast<std::size_t>(m_keys - 1)]))
+    if (!m_inUse || m_keys == 0 ||
+        !textEquals(lastFieldName, m_dsflNames[static_cast<std::size_t>(m_keys - 1)]))
         return false;
     _append_db_();
     const auto record = static_cast<std::int32_t>(controlDatabase().recordCount);
     for (int j = 0; j < m_keys; ++j)
-        _write_db_(trimRight(m_keyFields[static_cast<std::size_t>(j)]), record, m_values[static_cast<std::size_t>(j)]);
+        _write_db_(trimRight(m_keyFields[static_cast<std::size_t>(j)]), record,
+                   m_values[static_cast<std::size_t>(j)]);
     ++linkCount;
     _write_db_("MSLINK", record, formatI(linkCount, 8));
     const int decimals = runState().parameters.digit(49);

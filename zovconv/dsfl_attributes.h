@@ -22,8 +22,8 @@ public:
     void clearKeys();
     // A %T record after the data field of the last key: appends the attribute record.
     // Returns true with the origin text of the link point ("<entity>+<link>").
-    bool attributeStep(std::string_view lastFieldName, double slot1, double slot2, std::int32_t& linkCount,
-                       std::string& originText);
+    bool attributeStep(std::string_view lastFieldName, double slot1, double slot2,
+                       std::int32_t& linkCount, std::string& originText);
     void close();
 
 private:

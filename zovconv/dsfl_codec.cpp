@@ -16,7 +16,9 @@ bool isSeparator(char c) {
 }
 
 char at(std::string_view line, int column) {
-    return column >= 1 && column <= static_cast<int>(line.size()) ? line[static_cast<std::size_t>(column - 1)] : ' ';
+    return column >= 1 && column <= static_cast<int>(line.size())
+               ? line[static_cast<std::size_t>(column - 1)]
+               : ' ';
 }
 
 } // namespace
@@ -91,7 +93,7 @@ std::optional<double> parseNumber(std::string_view text) {
 Field nextField(std::string_view line, int column) {
     Field field;
     const int width = static_cast<int>(line.size());
-    const char* const text = line.data();  // text[c - 1] is column c
+    const char* const text = line.data(); // text[c - 1] is column c
     int c = std::max(column, 1);
     while (c <= width && isSeparator(text[c - 1]))
         ++c;
@@ -113,7 +115,8 @@ Field nextField(std::string_view line, int column) {
     if (const auto number = parseNumber(field.text)) {
         field.kind = FieldKind::Number;
         field.value = *number;
-    } else if (field.text.find_first_not_of('-') == std::string_view::npos && at(line, end) == ' ') {
+    } else if (field.text.find_first_not_of('-') == std::string_view::npos &&
+               at(line, end) == ' ') {
         field.kind = FieldKind::Missing;
     } else {
         field.kind = FieldKind::Other;
@@ -126,7 +129,8 @@ CoordinateOrder::CoordinateOrder() = default;
 bool CoordinateOrder::set(std::string_view orderText) {
     int pY = 0, pX = 0, pZ = 0;
     for (int i = 0; i < 3 && i < static_cast<int>(orderText.size()); ++i) {
-        const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(orderText[static_cast<std::size_t>(i)])));
+        const char c = static_cast<char>(
+            std::toupper(static_cast<unsigned char>(orderText[static_cast<std::size_t>(i)])));
         if (c == 'Y' || c == 'N')
             pY = i + 1;
         else if (c == 'X' || c == 'E')
@@ -216,7 +220,9 @@ constexpr std::array<int, 9> kCatalogueOfDsfl{0, 6, 12, 1, 7, 13, 2, 8, 14};
 }
 
 int catalogueJustification(int dsflDigit) {
-    return dsflDigit >= 1 && dsflDigit <= 9 ? kCatalogueOfDsfl[static_cast<std::size_t>(dsflDigit - 1)] : 0;
+    return dsflDigit >= 1 && dsflDigit <= 9
+               ? kCatalogueOfDsfl[static_cast<std::size_t>(dsflDigit - 1)]
+               : 0;
 }
 
 int dsflJustification(int catalogueValue) {

@@ -21,8 +21,8 @@ std::string importLine(std::string_view physical);
 
 // One record token of a line.
 struct Token {
-    std::string text;  // the token proper, without the "%"
-    int column = -1;   // column (1-based) of the character that ended it; -1: none further
+    std::string text; // the token proper, without the "%"
+    int column = -1;  // column (1-based) of the character that ended it; -1: none further
     bool found = false;
 };
 
@@ -36,8 +36,8 @@ struct Field {
     FieldKind kind = FieldKind::None;
     double value = 0.0;
     std::string_view text;
-    int start = 0;  // column of its first character
-    int next = 0;   // column just behind it
+    int start = 0; // column of its first character
+    int next = 0;  // column just behind it
 };
 // The next field of `line` from `column` on; None at the end of the line. A field that
 // begins with "%" is Other and is not consumed (next = start).
@@ -49,7 +49,7 @@ std::optional<double> parseNumber(std::string_view text);
 // The coordinate order of %H3.
 class CoordinateOrder {
 public:
-    CoordinateOrder();  // no %H3 yet: the values keep the file order, two a group
+    CoordinateOrder(); // no %H3 yet: the values keep the file order, two a group
     // Sets the order from the %H3 text; false when the text is in error ("X"/"E"
     // missing while "Y"/"N" or "Z"/"H" is missing too).
     bool set(std::string_view orderText);
@@ -65,8 +65,8 @@ private:
 // Per-file state of the coordinates: order, origin by slot, markers by position.
 struct CoordinateFrame {
     CoordinateOrder order;
-    std::array<double, 3> origin{0.0, 0.0, 0.0};          // by slot
-    std::array<double, 3> marker{kMissing, kMissing, kMissing};  // by position
+    std::array<double, 3> origin{0.0, 0.0, 0.0};                // by slot
+    std::array<double, 3> marker{kMissing, kMissing, kMissing}; // by position
     // The k-th value of a group as it goes into its slot: missing at the marker,
     // else with the slot's origin added.
     double slotValue(int k, double value) const;

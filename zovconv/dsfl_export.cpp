@@ -45,13 +45,13 @@ constexpr int kRunPointLimit = 20000;
 constexpr std::size_t kOutputChunk = 1 << 16;
 
 struct Entry {
-    std::string code;    // 10
-    std::string k;       // 2
-    std::string u;       // 7
+    std::string code; // 10
+    std::string k;    // 2
+    std::string u;    // 7
     std::int32_t accuracy = 0;
-    std::string cell;    // 6
-    std::string remark;  // 40
-    std::string classLine;  // its %K%U line, 80 columns
+    std::string cell;      // 6
+    std::string remark;    // 40
+    std::string classLine; // its %K%U line, 80 columns
     bool used = false;
     bool text = false;
 };
@@ -82,17 +82,17 @@ template <std::size_t N> struct FixedText {
 // What every pass needs of a point or text record, worked out once, in catalogue
 // order (the code system's sub-line state follows the codes in that order).
 struct CatalogueRecord {
-    FixedText<12> number;   // records 6
+    FixedText<12> number; // records 6
     FixedText<10> pointCode;
     FixedText<10> key;
     double first = kMissingReal, second = kMissingReal, height = kMissingReal;
     std::int32_t entry = -1;
-    std::uint32_t side = 0;  // records 10 and 90-92: their row of the side table
+    std::uint32_t side = 0; // records 10 and 90-92: their row of the side table
     std::uint8_t code = 0;
     std::int8_t digit = 0;
-    bool rejected = false;   // by the filter
+    bool rejected = false; // by the filter
     bool codeMissing = false;
-    bool codeError = false;  // the code does not fit the code system
+    bool codeError = false; // the code does not fit the code system
 };
 
 static_assert(std::is_trivially_destructible_v<CatalogueRecord>);
@@ -111,7 +111,9 @@ public:
     }
     std::size_t size() const { return m_size; }
     CatalogueRecord& operator[](std::size_t i) { return m_blocks[i / kBlock].get()[i % kBlock]; }
-    const CatalogueRecord& operator[](std::size_t i) const { return m_blocks[i / kBlock].get()[i % kBlock]; }
+    const CatalogueRecord& operator[](std::size_t i) const {
+        return m_blocks[i / kBlock].get()[i % kBlock];
+    }
 
 private:
     static constexpr std::size_t kBlockBytes = std::size_t{2} << 20;
@@ -137,8 +139,8 @@ private:
 
 // The parts of the rarer records that points do not have.
 struct SideRecord {
-    std::string line;  // records 90-92, without trailing blanks
-    double rotation = 0.0, size = 0.0;  // records 10
+    std::string line;                  // records 90-92, without trailing blanks
+    double rotation = 0.0, size = 0.0; // records 10
     std::int32_t justification = 0;
     std::string text;
 };
@@ -186,7 +188,9 @@ private:
             flush();
     }
     void emit80(std::string_view line) { emit(line, 80); }
-    void listing(std::string_view text, int mode = 0) { _wrres_(text, mode, listingState().pageLength); }
+    void listing(std::string_view text, int mode = 0) {
+        _wrres_(text, mode, listingState().pageLength);
+    }
     void echo(std::string_view line) { listing(" " + std::string(line)); }
     void header(std::string_view line) {
         const std::string full = fixedText(line, 80);
@@ -249,7 +253,7 @@ private:
     // Codes already split, by the code as read. Only for code systems whose split
     // depends on the code alone (type "2" carries a sub-line state from code to code).
     struct SplitCode {
-        std::string code, key;  // the code as the split leaves it (left-justified)
+        std::string code, key; // the code as the split leaves it (left-justified)
         std::int32_t digit = 0, error = 0;
     };
     std::unordered_map<std::string, SplitCode> m_splitCodes;
@@ -371,19 +375,21 @@ void Exporter::analyse(CatalogueRecord& record, SideRecord* side) {
     std::int32_t reject = 0;
     if (record.code == 6) {
         // The padding behind the last field changes no field; the reader is spared it.
-        _rpkt_(trimRight(m_readLine), cursor, number, code, record.first, record.second, record.height, m_readOrigin);
+        _rpkt_(trimRight(m_readLine), cursor, number, code, record.first, record.second,
+               record.height, m_readOrigin);
         // The reader exchanges the axes of a north-first system; the file keeps the
         // order of the catalogue record.
         if (runState().northFirst)
             _ombytr_(record.first, record.second);
         _filter_(number, code, reject);
         record.rejected = reject != 0;
-        record.codeMissing = !record.rejected && (isBlank(code) || code[0] == runState().filler().front());
+        record.codeMissing =
+            !record.rejected && (isBlank(code) || code[0] == runState().filler().front());
         if (record.rejected || record.codeMissing)
             return keep();
     } else {
-        _rtext_(m_readLine, cursor, code, record.first, record.second, side->rotation, side->size, side->justification,
-                side->text);
+        _rtext_(m_readLine, cursor, code, record.first, record.second, side->rotation, side->size,
+                side->justification, side->text);
         if (runState().northFirst)
             _ombytr_(record.first, record.second);
         _filter_("IGRTABEL", code, reject);
@@ -400,7 +406,8 @@ void Exporter::analyse(CatalogueRecord& record, SideRecord* side) {
         record.entry = findEntry(record.key);
 }
 
-void Exporter::splitCode(std::string& code, std::string& key, std::int32_t& digit, std::int32_t& error) {
+void Exporter::splitCode(std::string& code, std::string& key, std::int32_t& digit,
+                         std::int32_t& error) {
     constexpr std::size_t kKeptCodes = 4096;
     if (m_system.type == '2') {
         _findkod_(code, key, digit, error, m_system);
@@ -500,7 +507,9 @@ void Exporter::addko() {
     const std::size_t need = m_options.heights ? 3 : 2;
     if (m_buffer.size() + need > kBufferValues)
         skrst();
-    const auto reduce = [](double value, double origin) { return _miss_real_(value) ? kMissingReal : value - origin; };
+    const auto reduce = [](double value, double origin) {
+        return _miss_real_(value) ? kMissingReal : value - origin;
+    };
     m_buffer.push_back(reduce(m_current.first, m_origin1));
     m_buffer.push_back(reduce(m_current.second, m_origin2));
     if (m_options.heights)
@@ -546,7 +555,8 @@ void Exporter::dankl() {
 }
 
 void Exporter::danst() {
-    static constexpr std::string_view kLines[] = {"%L1KR ", "%L1KS ", "%L1KC ", "%L3KR ", "%L3KS ", "%L3KC "};
+    static constexpr std::string_view kLines[] = {"%L1KR ", "%L1KS ", "%L1KC ",
+                                                  "%L3KR ", "%L3KS ", "%L3KC "};
     if (m_action <= 0 || m_action > 7) {
         _wrerr_(texts::kWrongOrder);
         return;
@@ -602,15 +612,17 @@ bool Exporter::readAhead(std::size_t& index, bool& endOfCatalogue) {
         }
         const std::int32_t digit = record.digit;
         if (record.codeError) {
-            report(std::string(texts::kRecordNumber) + counter8(m_pointCounter) + std::string(texts::kPointNumber) +
-                   fixedText(p.number, 12) + std::string(texts::kCodeWord) + fixedText(p.pointCode, 10) +
+            report(std::string(texts::kRecordNumber) + counter8(m_pointCounter) +
+                   std::string(texts::kPointNumber) + fixedText(p.number, 12) +
+                   std::string(texts::kCodeWord) + fixedText(p.pointCode, 10) +
                    std::string(texts::kWrongLength));
             index = i;
             return true;
         }
         if (digit == 7) {
             std::int32_t status = 0;
-            const double bearing = _alfa_(m_current.first, m_current.second, p.first, p.second, status);
+            const double bearing =
+                _alfa_(m_current.first, m_current.second, p.first, p.second, status);
             int gon = static_cast<int>(std::trunc(bearing * 200.0 / kPi));
             gon = std::clamp(gon, 0, 399);
             skrst();
@@ -640,14 +652,16 @@ Exporter::PassEnd Exporter::pointRecord(std::size_t& index) {
     if (m_pointCounter == 1)
         m_remembered = m_current.number;
     if (record.codeMissing) {
-        report(std::string(texts::kRecordError) + counter8(m_pointCounter) + std::string(texts::kCodeMissing));
+        report(std::string(texts::kRecordError) + counter8(m_pointCounter) +
+               std::string(texts::kCodeMissing));
         return PassEnd::No;
     }
     const std::string_view key = record.key;
     const std::int32_t digit = record.digit;
     if (record.codeError) {
-        report(std::string(texts::kRecordNumber) + counter8(m_pointCounter) + std::string(texts::kPointNumber) +
-               fixedText(m_current.number, 12) + std::string(texts::kCodeWord) + fixedText(m_current.code, 10) +
+        report(std::string(texts::kRecordNumber) + counter8(m_pointCounter) +
+               std::string(texts::kPointNumber) + fixedText(m_current.number, 12) +
+               std::string(texts::kCodeWord) + fixedText(m_current.code, 10) +
                std::string(texts::kWrongLength));
         return PassEnd::No;
     }
@@ -657,9 +671,9 @@ Exporter::PassEnd Exporter::pointRecord(std::size_t& index) {
     }
     m_entry = record.entry;
     if (m_entry < 0) {
-        report(std::string(texts::kRecordNumber) + counter8(m_pointCounter) + std::string(texts::kPointNumberShort) +
-               fixedText(m_current.number, 12) + std::string(texts::kCodeWord) + fixedText(key, 10) +
-               std::string(texts::kNotFound));
+        report(std::string(texts::kRecordNumber) + counter8(m_pointCounter) +
+               std::string(texts::kPointNumberShort) + fixedText(m_current.number, 12) +
+               std::string(texts::kCodeWord) + fixedText(key, 10) + std::string(texts::kNotFound));
         return PassEnd::No;
     }
     m_entries[static_cast<std::size_t>(m_entry)].used = true;
@@ -667,8 +681,8 @@ Exporter::PassEnd Exporter::pointRecord(std::size_t& index) {
     m_digit = digit;
     if (digit == 6 || digit == 7) {
         // No object rule takes these digits; the point is named and left out.
-        report(std::string(texts::kRecordNumber) + counter8(m_pointCounter) + std::string(texts::kDigitUnknown) +
-               fixedText(key, 10));
+        report(std::string(texts::kRecordNumber) + counter8(m_pointCounter) +
+               std::string(texts::kDigitUnknown) + fixedText(key, 10));
         return PassEnd::No;
     }
     int state = digit + 1;
@@ -696,7 +710,8 @@ Exporter::PassEnd Exporter::pointRecord(std::size_t& index) {
     const auto objectEndError = [&](std::string_view what, bool write) {
         if (write)
             skrst();
-        report(std::string(texts::kRecordNumber) + counter8(m_pointCounter) + std::string(what) + fixedText(key, 10),
+        report(std::string(texts::kRecordNumber) + counter8(m_pointCounter) + std::string(what) +
+                   fixedText(key, 10),
                1);
     };
     const int prev = m_prevState;
@@ -794,8 +809,9 @@ void Exporter::textRecord(const CatalogueRecord& record) {
         const std::string_view key = record.key;
         const int found = record.entry;
         if (found < 0) {
-            report(std::string(texts::kRecordNumber) + counter8(m_pointCounter) + std::string(texts::kTextWord) +
-                   std::string(texts::kCodeWord) + fixedText(key, 10) + std::string(texts::kNotFound));
+            report(std::string(texts::kRecordNumber) + counter8(m_pointCounter) +
+                   std::string(texts::kTextWord) + std::string(texts::kCodeWord) +
+                   fixedText(key, 10) + std::string(texts::kNotFound));
         } else {
             Entry& entry = m_entries[static_cast<std::size_t>(found)];
             entry.used = entry.text = true;
@@ -803,7 +819,8 @@ void Exporter::textRecord(const CatalogueRecord& record) {
             const bool dx = entry.k == "DX";
             if (!dx)
                 emit("%VV " + formatI(rotationValue(rotation), 3));
-            std::string line = "%D" + trimmed(entry.u) + " \"" + std::string(trimRight(text)) + "\"";
+            std::string line =
+                "%D" + trimmed(entry.u) + " \"" + std::string(trimRight(text)) + "\"";
             if (!isBlank(entry.remark))
                 line += " %B " + entry.remark;
             emit(line);
@@ -813,8 +830,8 @@ void Exporter::textRecord(const CatalogueRecord& record) {
                 emit("%TT6 " + value);
             }
             if (!dx) {
-                std::string position = "%T" + std::to_string(dsflJustification(justification)) + "     " +
-                                       f12(first - m_origin1) + f12(second - m_origin2);
+                std::string position = "%T" + std::to_string(dsflJustification(justification)) +
+                                       "     " + f12(first - m_origin1) + f12(second - m_origin2);
                 if (m_options.heights)
                     position += f12(kMissingReal);
                 emit(position);
@@ -868,11 +885,14 @@ void Exporter::textPasses() {
             const CatalogueRecord& p = record;
             // The run's filter holds here too, and a point without a position (or
             // without a height, for a height text) gives no text.
-            if (record.rejected || _miss_real_(p.first) || _miss_real_(p.second) || (heights && _miss_real_(p.height)))
+            if (record.rejected || _miss_real_(p.first) || _miss_real_(p.second) ||
+                (heights && _miss_real_(p.height)))
                 continue;
-            const std::string value = heights ? trimmed(formatF(p.height, 12, m_h)) : fixedText(p.number, 12);
+            const std::string value =
+                heights ? trimmed(formatF(p.height, 12, m_h)) : fixedText(p.number, 12);
             emit("%D" + trimmed(entry.u) + " " + value + "   %B   " + entry.remark);
-            std::string position = "%T7     " + f12(p.first - m_origin1) + f12(p.second - m_origin2);
+            std::string position =
+                "%T7     " + f12(p.first - m_origin1) + f12(p.second - m_origin2);
             if (m_options.heights)
                 position += f12(kMissingReal);
             emit(position);
@@ -940,7 +960,8 @@ std::int64_t Exporter::run() {
     _opfile_(kListingChannel, m_options.listing, kModeOpenOrCreate, status);
     runState().listingOpen = status == kOpened && isChannelOpen(kListingChannel);
 
-    const std::string heading = fixedText(std::string(texts::kOverview) + std::string(fixedText(m_options.dsflFile, 56)), 80);
+    const std::string heading = fixedText(
+        std::string(texts::kOverview) + std::string(fixedText(m_options.dsflFile, 56)), 80);
     _wrres_(std::string(trimRight(heading)), 0, 1);
     std::string stars = heading;
     int first = 1, last = 1;
@@ -967,10 +988,13 @@ std::int64_t Exporter::run() {
         return 0;
 
     // %H1 holds at most 76 characters of its text.
-    header("%H1 " + std::string(m_options.h1.substr(0, std::min<std::size_t>(m_options.h1.size(), 76))));
+    header("%H1 " +
+           std::string(m_options.h1.substr(0, std::min<std::size_t>(m_options.h1.size(), 76))));
     if (m_options.heights)
-        header("%H2 " + std::string(m_options.h2.substr(0, std::min<std::size_t>(m_options.h2.size(), 76))));
-    header("%H3 " + std::string(m_options.h3.substr(0, std::min<std::size_t>(m_options.h3.size(), 76))));
+        header("%H2 " +
+               std::string(m_options.h2.substr(0, std::min<std::size_t>(m_options.h2.size(), 76))));
+    header("%H3 " +
+           std::string(m_options.h3.substr(0, std::min<std::size_t>(m_options.h3.size(), 76))));
     if (!extentsPass() || !answerFile())
         return m_handled;
     objectPass();
@@ -980,9 +1004,10 @@ std::int64_t Exporter::run() {
     codeList();
     // A count of more than five digits widens its field instead of becoming asterisks.
     const int countWidth = std::max(5, static_cast<int>(std::to_string(m_handled).size()));
-    const std::string end = fixedText(" " + formatI(m_handled, countWidth) + std::string(texts::kPointsRead) +
-                                          std::string(m_options.catalogue),
-                                      80);
+    const std::string end =
+        fixedText(" " + formatI(m_handled, countWidth) + std::string(texts::kPointsRead) +
+                      std::string(m_options.catalogue),
+                  80);
     listing(end);
     _wrmsg_(end);
     return m_handled;

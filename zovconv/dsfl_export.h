@@ -12,16 +12,16 @@
 namespace zov::zovconv::dsfl {
 
 struct ExportOptions {
-    bool filter = false;            // argument 2 is 1
-    bool heights = false;           // three values a point, %H2, height extents
-    bool carriedLines = false;      // copy records 90-92
-    bool closeAreas = false;        // areas as lines closed by their first point
-    bool pointNumberTexts = false;  // argument 6
-    bool cells = false;             // argument 7
-    bool heightTexts = false;       // argument 8
-    bool textSizes = false;         // argument 9 is 1
-    std::int32_t scale = 0;         // argument 10
-    std::string_view originSecond, originFirst;  // arguments 11 and 12
+    bool filter = false;                        // argument 2 is 1
+    bool heights = false;                       // three values a point, %H2, height extents
+    bool carriedLines = false;                  // copy records 90-92
+    bool closeAreas = false;                    // areas as lines closed by their first point
+    bool pointNumberTexts = false;              // argument 6
+    bool cells = false;                         // argument 7
+    bool heightTexts = false;                   // argument 8
+    bool textSizes = false;                     // argument 9 is 1
+    std::int32_t scale = 0;                     // argument 10
+    std::string_view originSecond, originFirst; // arguments 11 and 12
     std::string_view h1, h3, h2;
     std::string_view dsflFile, catalogue, codeTable, answerFile, listing, filterCatalogue;
 };

@@ -36,9 +36,9 @@ constexpr std::size_t kTableRows = 999;
 constexpr std::size_t kCodeColumnWidth = 3;
 
 struct Row {
-    std::string code;  // 10
-    std::string k;     // 2
-    std::string u;     // 7
+    std::string code; // 10
+    std::string k;    // 2
+    std::string u;    // 7
     std::int32_t textHeight = 0;
 };
 
@@ -59,7 +59,9 @@ std::string leftJustified(std::string text) {
 struct Resume {
     enum Kind { Column, NextLine, End } kind = Column;
     int column = -1;
-    static Resume at(int column) { return column < 0 ? Resume{NextLine, -1} : Resume{Column, column}; }
+    static Resume at(int column) {
+        return column < 0 ? Resume{NextLine, -1} : Resume{Column, column};
+    }
 };
 
 class Importer {
@@ -156,7 +158,7 @@ private:
     std::string m_lastCode = std::string(10, ' ');
     struct ClassCodes {
         std::string base;
-        std::array<std::string, 11> codes;  // by digit; 10: a digit outside 0-9
+        std::array<std::string, 11> codes; // by digit; 10: a digit outside 0-9
         std::array<bool, 11> known{};
     };
     std::vector<ClassCodes> m_classCodes;
@@ -184,8 +186,10 @@ Importer::Read Importer::nextLine() {
         return Read::Error;
     }
     ++m_lineNumber;
-    if (physical.size() > static_cast<std::size_t>(kLineWidth) && !isBlank(std::string_view(physical).substr(kLineWidth)))
-        _wrerr_(std::string(texts::kArcLinePrefix) + std::to_string(m_lineNumber) + std::string(texts::kLineTooLong));
+    if (physical.size() > static_cast<std::size_t>(kLineWidth) &&
+        !isBlank(std::string_view(physical).substr(kLineWidth)))
+        _wrerr_(std::string(texts::kArcLinePrefix) + std::to_string(m_lineNumber) +
+                std::string(texts::kLineTooLong));
     // Cut after column 80 and blank-padded to 80, in the line's own buffer.
     m_line.assign(physical, 0, std::min<std::size_t>(physical.size(), kLineWidth));
     m_line.resize(kLineWidth, ' ');
@@ -217,10 +221,12 @@ void Importer::readTable() {
             continue;
         }
         const auto text = [](std::string_view field, std::size_t width) {
-            return trimRight(field) == "-" || trimRight(field) == " -" ? std::string(width, ' ')
-                                                                       : fixedText(leftJustified(std::string(field)), width);
+            return trimRight(field) == "-" || trimRight(field) == " -"
+                       ? std::string(width, ' ')
+                       : fixedText(leftJustified(std::string(field)), width);
         };
-        m_rows.push_back({fixedText(row.code, 10), text(row.dsflFirst, 2), text(row.dsflSecond, 7), row.textHeight});
+        m_rows.push_back({fixedText(row.code, 10), text(row.dsflFirst, 2), text(row.dsflSecond, 7),
+                          row.textHeight});
     }
 }
 
@@ -252,7 +258,9 @@ int Importer::addRow(std::string_view k, std::string_view u, std::int32_t accura
     // The table's code column holds three characters: a longer code would be cut and
     // collide with another, so the class is refused instead.
     if (code.size() > kCodeColumnWidth || m_rows.size() >= kTableRows) {
-        _wrerr_(std::string(m_rows.size() >= kTableRows ? texts::kTableFull : texts::kNewCodeTooLong) + code);
+        _wrerr_(
+            std::string(m_rows.size() >= kTableRows ? texts::kTableFull : texts::kNewCodeTooLong) +
+            code);
         return -1;
     }
     flushRow();
@@ -364,8 +372,8 @@ std::string_view Importer::fieldText(int& column) const {
         return {};
     const auto percent = m_line.find('%', static_cast<std::size_t>(column - 1));
     const std::size_t end = percent == std::string::npos ? m_line.size() : percent;
-    const std::string_view text =
-        std::string_view(m_line).substr(static_cast<std::size_t>(column - 1), end - static_cast<std::size_t>(column - 1));
+    const std::string_view text = std::string_view(m_line).substr(
+        static_cast<std::size_t>(column - 1), end - static_cast<std::size_t>(column - 1));
     column = percent == std::string::npos ? -1 : static_cast<int>(percent) + 1;
     const auto first = text.find_first_not_of(' ');
     return first == std::string_view::npos ? std::string_view() : text.substr(first);
@@ -385,7 +393,8 @@ Resume Importer::dataRecord(const Token& token) {
             }
     if (!found) {
         int added = -1;
-        if (m_options.newTable && (added = addRow("D", name.substr(0, 7), m_lastObjectAccuracy, true)) >= 0) {
+        if (m_options.newTable &&
+            (added = addRow("D", name.substr(0, 7), m_lastObjectAccuracy, true)) >= 0) {
             m_textCode = formCode(m_rows[static_cast<std::size_t>(added)].code, 0);
             m_newRow = true;
         } else if (isBlank(name) && !m_options.newTable) {
@@ -399,7 +408,8 @@ Resume Importer::dataRecord(const Token& token) {
     int column = token.column;
     const std::string text(fieldText(column));
     if (m_options.carryFields && m_catalogueOpen)
-        _wdfelt_(kCatalogueChannel, "%D" + name + " " + text.substr(0, std::min<std::size_t>(67, text.size())));
+        _wdfelt_(kCatalogueChannel,
+                 "%D" + name + " " + text.substr(0, std::min<std::size_t>(67, text.size())));
     std::string pending = text;
     if (const auto q = pending.find('"'); q != std::string::npos) {
         if (q == 0)
@@ -420,8 +430,9 @@ Resume Importer::fieldRecord(const Token& token, char letter) {
     const std::string_view text = fieldText(column);
     if (m_options.carryFields) {
         if (m_catalogueOpen)
-            _wnfelt_(kCatalogueChannel, std::string(1, '%') + letter + name + " " +
-                                            std::string(text.substr(0, std::min<std::size_t>(67, text.size()))));
+            _wnfelt_(kCatalogueChannel,
+                     std::string(1, '%') + letter + name + " " +
+                         std::string(text.substr(0, std::min<std::size_t>(67, text.size()))));
         if (letter == 'N' && isBlank(name)) {
             std::int32_t value = kMissingInteger;
             int cursor = 1, status = 0;
@@ -434,7 +445,9 @@ Resume Importer::fieldRecord(const Token& token, char letter) {
 
 Resume Importer::descriptionRecord(const Token& token, bool newRowBefore) {
     if (newRowBefore && m_pendingRow) {
-        const std::string rest = token.column < 1 ? std::string() : m_line.substr(static_cast<std::size_t>(token.column - 1));
+        const std::string rest = token.column < 1
+                                     ? std::string()
+                                     : m_line.substr(static_cast<std::size_t>(token.column - 1));
         m_pendingRow->remark = fixedText(leftJustified(fixedText(rest, 20)), 40);
         flushRow();
     }
@@ -447,13 +460,14 @@ Resume Importer::header(const Token& token) {
     const std::string name = token.text.substr(1);
     int column = token.column;
     if (name == "1" || name == "2")
-        return Resume{Resume::NextLine, -1};  // free text to the end of the line
+        return Resume{Resume::NextLine, -1}; // free text to the end of the line
     if (name == "3") {
         std::string order;
         int cursor = std::max(column, 1);
         int status = 0;
         if (column > 0)
-            _rdatas_(m_line.substr(0, m_line.find('%', static_cast<std::size_t>(column - 1))), order, cursor, status, 3);
+            _rdatas_(m_line.substr(0, m_line.find('%', static_cast<std::size_t>(column - 1))),
+                     order, cursor, status, 3);
         if (!m_frame.order.set(column > 0 && status == 0 ? order : std::string()))
             _wrerr_(texts::kOrderError);
     } else if (name == "6" || name == "7" || name == "8" || name == "9") {
@@ -526,7 +540,8 @@ Importer::Group Importer::readGroup(int& column, bool marks, bool stripQuotes) {
             continue;
         }
         if (field.kind == FieldKind::Number || field.kind == FieldKind::Missing) {
-            const double value = field.kind == FieldKind::Number ? m_frame.slotValue(k, field.value) : kMissing;
+            const double value =
+                field.kind == FieldKind::Number ? m_frame.slotValue(k, field.value) : kMissing;
             group.slots[static_cast<std::size_t>(m_frame.order.slotOf(k) - 1)] = value;
             column = field.next;
             ++k;
@@ -555,8 +570,8 @@ Importer::Group Importer::readGroup(int& column, bool marks, bool stripQuotes) {
         // A field that is neither a number nor the next record ends the record; it is
         // named, so that no coordinates go missing unseen.
         if (!field.text.empty() && field.text[0] != '%')
-            _wrerr_(std::string(texts::kArcLinePrefix) + std::to_string(m_lineNumber) + std::string(texts::kBadField) +
-                    std::string(field.text.substr(0, 20)));
+            _wrerr_(std::string(texts::kArcLinePrefix) + std::to_string(m_lineNumber) +
+                    std::string(texts::kBadField) + std::string(field.text.substr(0, 20)));
         group.end = GroupEnd::Field;
         group.fieldColumn = field.start;
         return group;
@@ -610,7 +625,8 @@ void Importer::arcMiddlePoint(const std::array<double, 3>& end) {
     double ratio = r > 0.0 ? d / (2.0 * r) : 2.0;
     if (ratio > 1.0 && ratio < 1.0 + 1e-9)
         ratio = 1.0;
-    if (_miss_real_(u1) || _miss_real_(v1) || _miss_real_(u2) || _miss_real_(v2) || !(ratio <= 1.0) || d == 0.0) {
+    if (_miss_real_(u1) || _miss_real_(v1) || _miss_real_(u2) || _miss_real_(v2) ||
+        !(ratio <= 1.0) || d == 0.0) {
         arcError(texts::kArcUnusable);
         return;
     }
@@ -626,8 +642,8 @@ void Importer::arcMiddlePoint(const std::array<double, 3>& end) {
     if (delta >= kPi)
         delta = 2.0 * kPi - delta;
     const double base = m_radius >= 0.0 ? b1 : b2;
-    const std::array<double, 3> middle{cv + r * std::sin(base + delta / 2.0), cu + r * std::cos(base + delta / 2.0),
-                                       m_arcStart[2]};
+    const std::array<double, 3> middle{cv + r * std::sin(base + delta / 2.0),
+                                       cu + r * std::cos(base + delta / 2.0), m_arcStart[2]};
     writePoint(m_lastCode, middle, false);
 }
 
@@ -644,9 +660,11 @@ Resume Importer::pointRecord(const Token& token) {
         if (group.end == GroupEnd::Field)
             return Resume::at(group.fieldColumn);
         writePoint(formCode(m_objectCode, 0), group.slots, true);
-        if (m_options.directionPoints && m_direction && (m_system.type == '1' || m_system.type == '3')) {
+        if (m_options.directionPoints && m_direction &&
+            (m_system.type == '1' || m_system.type == '3')) {
             const std::array<double, 3> direction{group.slots[0] + std::sin(*m_direction),
-                                                  group.slots[1] + std::cos(*m_direction), group.slots[2]};
+                                                  group.slots[1] + std::cos(*m_direction),
+                                                  group.slots[2]};
             writePoint(formCode(m_objectCode, 7), direction, true);
         }
     }
@@ -664,7 +682,7 @@ Resume Importer::lineRecord(const Token& token, char letter, int endDigit) {
         else if (kind == 'C')
             m_digit = 3;
         else if (m_digit == 8 || m_digit == 9)
-            m_digit = 1;  // an unknown segment kind starts a straight line
+            m_digit = 1; // an unknown segment kind starts a straight line
         if (!m_spline && (m_previousDigit == 9 || m_previousDigit == 8))
             m_lineNumberOfFigure = m_lineNumberOfFigure >= 399 ? 301 : m_lineNumberOfFigure + 1;
     };
@@ -701,8 +719,8 @@ Resume Importer::lineRecord(const Token& token, char letter, int endDigit) {
             continue;
         }
         const Token next = nextToken(m_line, group.fieldColumn);
-        const bool sameFigure = next.found && next.text.size() >= 2 && next.text[0] == letter && next.text[1] != '1' &&
-                                next.text[1] != '2' && next.text[1] != '4';
+        const bool sameFigure = next.found && next.text.size() >= 2 && next.text[0] == letter &&
+                                next.text[1] != '1' && next.text[1] != '2' && next.text[1] != '4';
         if (!sameFigure) {
             endFigure();
             return Resume::at(group.fieldColumn);
@@ -730,7 +748,8 @@ Resume Importer::lineRecord(const Token& token, char letter, int endDigit) {
 // The attribute record of a keyed text, and its link point in the catalogue.
 void Importer::attributeStep() {
     std::string origin;
-    if (!m_link.attributeStep(m_fieldName, m_textPosition[0], m_textPosition[1], m_linkCount, origin) ||
+    if (!m_link.attributeStep(m_fieldName, m_textPosition[0], m_textPosition[1], m_linkCount,
+                              origin) ||
         !m_catalogueOpen)
         return;
     std::string number = fixedText(runState().filler(), 12);
@@ -765,7 +784,8 @@ Resume Importer::textRecord(const Token& token) {
             break;
         }
         column = field.next;
-        position[static_cast<std::size_t>(k)] = field.value + m_frame.origin[static_cast<std::size_t>(k)];
+        position[static_cast<std::size_t>(k)] =
+            field.value + m_frame.origin[static_cast<std::size_t>(k)];
     }
     if (read)
         m_textPosition = position;
@@ -776,8 +796,8 @@ Resume Importer::textRecord(const Token& token) {
             double first = position[0], second = position[1];
             if (runState().northFirst)
                 std::swap(first, second);
-            _wtext_(kCatalogueChannel, code, first, second, textRotationDegrees(m_direction), m_textSize,
-                    catalogueJustification(text[1] - '0'), m_pendingText);
+            _wtext_(kCatalogueChannel, code, first, second, textRotationDegrees(m_direction),
+                    m_textSize, catalogueJustification(text[1] - '0'), m_pendingText);
         }
     }
     attributeStep();
@@ -789,21 +809,35 @@ Resume Importer::textRecord(const Token& token) {
 Resume Importer::dispatch(const Token& token, bool newRowBefore) {
     const char letter = token.text[0];
     switch (letter) {
-    case 'H': return header(token);
-    case 'R': return fieldRecord(token, 'R');
-    case 'K': return codeRecord(token);
-    case 'U': return subcodeRecord(token);
-    case 'D': return dataRecord(token);
-    case 'T': return textRecord(token);
-    case 'P': return pointRecord(token);
-    case 'L': return lineRecord(token, 'L', 9);
-    case 'F': return lineRecord(token, 'F', 8);
-    case 'V': return directionRecord(token);
-    case 'B': return descriptionRecord(token, newRowBefore);
-    case 'N': return fieldRecord(token, 'N');
-    case 'S': return Resume{Resume::End, -1};
+    case 'H':
+        return header(token);
+    case 'R':
+        return fieldRecord(token, 'R');
+    case 'K':
+        return codeRecord(token);
+    case 'U':
+        return subcodeRecord(token);
+    case 'D':
+        return dataRecord(token);
+    case 'T':
+        return textRecord(token);
+    case 'P':
+        return pointRecord(token);
+    case 'L':
+        return lineRecord(token, 'L', 9);
+    case 'F':
+        return lineRecord(token, 'F', 8);
+    case 'V':
+        return directionRecord(token);
+    case 'B':
+        return descriptionRecord(token, newRowBefore);
+    case 'N':
+        return fieldRecord(token, 'N');
+    case 'S':
+        return Resume{Resume::End, -1};
     default:
-        _wrerr_(std::string(texts::kUnknownLetterPrefix) + letter + std::string(texts::kUnknownLetterSuffix));
+        _wrerr_(std::string(texts::kUnknownLetterPrefix) + letter +
+                std::string(texts::kUnknownLetterSuffix));
         return Resume{Resume::End, -1};
     }
 }

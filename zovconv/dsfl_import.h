@@ -16,7 +16,7 @@ struct ImportOptions {
     bool carryFields = false;
     bool attributeDatabase = false;
     std::int32_t numberOffset = 0;
-    std::int32_t* attributeCount = nullptr;  // out; may be null
+    std::int32_t* attributeCount = nullptr; // out; may be null
     bool newTable = false;
     bool textSizeFromFile = false;
     std::int32_t scale = 0;

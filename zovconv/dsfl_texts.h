@@ -56,13 +56,17 @@ inline constexpr std::string_view kTableHead5 =
     "999 vv vvvvvvv  hhh hh hhh h hh hhh vvvvvv hhhh.hh hhhh.hh vvvvvvvvvvvvvvvvvvv vv";
 // New codes that the code column of the table cannot hold, and a full table.
 inline constexpr std::string_view kNewCodeTooLong = "Ny kode for lang til kodetabellens kodefelt: ";
-inline constexpr std::string_view kTableFull = "Kodetabellen er fuld (999 koder), kode ikke tilføjet: "_cp;
+inline constexpr std::string_view kTableFull =
+    "Kodetabellen er fuld (999 koder), kode ikke tilføjet: "_cp;
 // An arc whose radius does not fit its chord: no middle point.
 inline constexpr std::string_view kArcLinePrefix = "Linie ";
-inline constexpr std::string_view kArcUnusable = ": bue med radius 0 eller korde over 2 x radius - midtpunkt udeladt";
-inline constexpr std::string_view kArcWithoutEnds = ": bue uden start- eller slutpunkt - midtpunkt udeladt";
+inline constexpr std::string_view kArcUnusable =
+    ": bue med radius 0 eller korde over 2 x radius - midtpunkt udeladt";
+inline constexpr std::string_view kArcWithoutEnds =
+    ": bue uden start- eller slutpunkt - midtpunkt udeladt";
 inline constexpr std::string_view kBadField = ": felt er ikke et tal - posten slutter her: ";
-inline constexpr std::string_view kLineTooLong = ": linien er over 80 tegn - resten er ikke læst"_cp;
+inline constexpr std::string_view kLineTooLong =
+    ": linien er over 80 tegn - resten er ikke læst"_cp;
 // Attribute database.
 inline constexpr std::string_view kControlMissing = "ZOV kontrol database ikke fundet";
 inline constexpr std::string_view kDatabaseMissing = "Database ikke fundet";

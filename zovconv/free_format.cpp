@@ -8,9 +8,9 @@
 #include "complib/run_state.h"
 #include "complib/text.h"
 #include "complib/tokens.h"
+#include "platform/paths.h"
 #include "zovconv/converter_texts.h"
 #include "zovconv/geo_texts.h"
-#include "platform/paths.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -52,7 +52,8 @@ std::vector<Token> tokensOf(std::string_view line) {
 
 namespace {
 
-constexpr std::array<std::string_view, kFieldCount> kFieldTokens = {"PKT", "KOD", "K1", "K2", "K3", "OPR"};
+constexpr std::array<std::string_view, kFieldCount> kFieldTokens = {"PKT", "KOD", "K1",
+                                                                    "K2",  "K3",  "OPR"};
 constexpr std::array<std::size_t, kFieldCount> kTextWidths = {12, 10, 0, 0, 0, 12};
 
 } // namespace
@@ -79,7 +80,8 @@ bool _decran_(std::string_view rest, int& first, int& last) {
         if (status != 0)
             return false;
         // Nothing may follow the number inside the range.
-        return isBlank(text.substr(std::min<std::size_t>(static_cast<std::size_t>(cursor - 1), text.size())));
+        return isBlank(
+            text.substr(std::min<std::size_t>(static_cast<std::size_t>(cursor - 1), text.size())));
     };
     std::int32_t a = 0;
     std::int32_t b = 0;
@@ -169,12 +171,14 @@ double FreeFormatImport::realField(std::string_view line, int index) {
     int cursor = 1;
     int status = 0;
     _rdrtas_(token, value, cursor, status);
-    if (status != 0 && !(token.size() == 1 && !runState().filler().empty() && token.front() == runState().filler().front()))
+    if (status != 0 && !(token.size() == 1 && !runState().filler().empty() &&
+                         token.front() == runState().filler().front()))
         note(std::string(texts::kFreeNumberUnreadable) + token);
     return value;
 }
 
-bool FreeFormatImport::convertLine(std::string_view physical, int lineNumber, std::string_view fileName) {
+bool FreeFormatImport::convertLine(std::string_view physical, int lineNumber,
+                                   std::string_view fileName) {
     m_lineNumber = lineNumber;
     m_fileName = std::string(trimRight(fileName));
     const std::string_view line = physical.substr(0, std::min(physical.size(), kLineWidth));
@@ -218,13 +222,24 @@ bool FreeFormatImport::recordLine(std::string_view line, std::string_view wide) 
     _rditas_(line, code, cursor, status);
     if (status != 0)
         return writeLine(m_channel, fixedText(line, kLineWidth)) || !isChannelOpen(m_channel);
-    if (!isBlank(code == 10 ? m_rest.substr(std::min(m_rest.size(), kTextLineWidth - kLineWidth)) : m_rest))
+    if (!isBlank(code == 10 ? m_rest.substr(std::min(m_rest.size(), kTextLineWidth - kLineWidth))
+                            : m_rest))
         note(texts::kFreeLineTooLong);
     std::string number, pointCode, text;
     switch (code) {
     case 8:
-    case 80: case 81: case 82: case 83: case 84: case 85: case 86: case 87: case 88: case 89: {
-        std::string rest(line.substr(std::min<std::size_t>(static_cast<std::size_t>(cursor - 1), line.size())));
+    case 80:
+    case 81:
+    case 82:
+    case 83:
+    case 84:
+    case 85:
+    case 86:
+    case 87:
+    case 88:
+    case 89: {
+        std::string rest(
+            line.substr(std::min<std::size_t>(static_cast<std::size_t>(cursor - 1), line.size())));
         rest.erase(0, std::min(rest.find_first_not_of(' '), rest.size()));
         _wkom_(m_channel, rest);
         return true;
@@ -240,7 +255,8 @@ bool FreeFormatImport::recordLine(std::string_view line, std::string_view wide) 
         double height = 0;
         std::array<std::int32_t, 4> integers{};
         _rsta_(line, cursor, number, pointCode, height, integers);
-        if (!writeLine(m_channel, fixedText(" 8  " + std::string(texts::kStationSeparatorDashes), kLineWidth)) &&
+        if (!writeLine(m_channel, fixedText(" 8  " + std::string(texts::kStationSeparatorDashes),
+                                            kLineWidth)) &&
             isChannelOpen(m_channel))
             return false;
         _wsta_(m_channel, number, pointCode, height, integers);
@@ -299,7 +315,8 @@ bool FreeFormatImport::recordLine(std::string_view line, std::string_view wide) 
         return true;
     }
     default:
-        _wrerr_(std::string(texts::kFreeRecordTypePrefix) + formatI(code, 2) + std::string(texts::kFreeRecordTypeSuffix));
+        _wrerr_(std::string(texts::kFreeRecordTypePrefix) + formatI(code, 2) +
+                std::string(texts::kFreeRecordTypeSuffix));
         --m_count;
         return true;
     }
@@ -318,8 +335,8 @@ std::string openedPath(std::string_view name) {
     std::string location = _getnavn_(work, kKindNone);
     const std::string& project = runState().projectFolder;
     const std::string lead(trimRight(location));
-    if (!project.empty() && work.find_first_of("\\:/") == std::string::npos && !lead.empty() && lead.front() != '/' &&
-        lead.front() != '\\' && lead.find(':') == std::string::npos)
+    if (!project.empty() && work.find_first_of("\\:/") == std::string::npos && !lead.empty() &&
+        lead.front() != '/' && lead.front() != '\\' && lead.find(':') == std::string::npos)
         location = zov::platform::joinPath(project, lead);
     return resolvePath(location);
 }
@@ -327,7 +344,8 @@ std::string openedPath(std::string_view name) {
 } // namespace
 
 Ending convertFiles(ConverterRun& run, std::int32_t files, bool layoutOn, std::string_view layout,
-                    std::string_view controlName, std::string_view catalogueName, int catalogueChannel) {
+                    std::string_view controlName, std::string_view catalogueName,
+                    int catalogueChannel) {
     if (files < 1 || files > kMaxDataFiles) {
         _wrerr_(std::string(texts::kFreeFileCount) + std::to_string(files));
         return Ending::Quiet;
@@ -356,22 +374,24 @@ Ending convertFiles(ConverterRun& run, std::int32_t files, bool layoutOn, std::s
     std::error_code ignored;
     std::filesystem::remove(openedPath(controlName), ignored);
 
-    if (!outputOpened(run.open(catalogueChannel, catalogueName, kModeOpenOrCreate, kKindPoints), catalogueName))
+    if (!outputOpened(run.open(catalogueChannel, catalogueName, kModeOpenOrCreate, kKindPoints),
+                      catalogueName))
         return Ending::Quiet;
     FreeFormatImport import(catalogueChannel);
     if (layoutOn)
         import.parseLayout(layout.substr(0, std::min<std::size_t>(layout.size(), 80)), false);
     _wfilhead_(catalogueChannel);
     for (const std::string& name : names)
-        _wkom_(catalogueChannel,
-               std::string(texts::kFreeDataFileComment) + name.substr(0, std::min<std::size_t>(name.size(), 65)));
+        _wkom_(catalogueChannel, std::string(texts::kFreeDataFileComment) +
+                                     name.substr(0, std::min<std::size_t>(name.size(), 65)));
     for (std::size_t f = 0; f < channels.size(); ++f) {
         std::string line;
         for (int number = 1;; ++number) {
             const int status = readLine(channels[f], line);
             if (status == kLineError && isChannelOpen(channels[f]))
-                _wrerr_(std::string(texts::kLinePrefix) + std::to_string(number) + std::string(texts::kFreeInFile) +
-                        std::string(trimRight(names[f])) + std::string(texts::kFreeReadError));
+                _wrerr_(std::string(texts::kLinePrefix) + std::to_string(number) +
+                        std::string(texts::kFreeInFile) + std::string(trimRight(names[f])) +
+                        std::string(texts::kFreeReadError));
             if (status != kLineRead)
                 break;
             if (!import.convertLine(line, number, names[f]))

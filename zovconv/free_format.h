@@ -71,13 +71,14 @@ private:
     std::int64_t m_running = 0;
     int m_lineNumber = 0;
     std::string m_fileName;
-    std::string_view m_rest; // the current line beyond column 80
+    std::string_view m_rest;     // the current line beyond column 80
     std::vector<Token> m_tokens; // of the current point line in token mode
 };
 
 // The body of FRI2ZOV: reads the control file and removes it, converts the data files
 // it names in their order into the catalogue opened on `catalogueChannel`.
-Ending convertFiles(ConverterRun& run, std::int32_t fileCount, bool layoutOn, std::string_view layout,
-                    std::string_view controlName, std::string_view catalogueName, int catalogueChannel);
+Ending convertFiles(ConverterRun& run, std::int32_t fileCount, bool layoutOn,
+                    std::string_view layout, std::string_view controlName,
+                    std::string_view catalogueName, int catalogueChannel);
 
 } // namespace zov::zovconv::freeformat

@@ -73,7 +73,8 @@ RecordBuilder::RecordBuilder(int catalogueChannel)
 
 void RecordBuilder::writeHeader(std::string_view rawFileName) {
     const int channel = m_channel;
-    const std::string text = std::string(texts::kGeoRawFileComment) + std::string(trimRight(rawFileName));
+    const std::string text =
+        std::string(texts::kGeoRawFileComment) + std::string(trimRight(rawFileName));
     m_sink.add(CatalogueSink::kHeader, [channel, text] {
         _wfilhead_(channel);
         _wkom_(channel, text);
@@ -93,20 +94,34 @@ void RecordBuilder::build(int rowKind, std::string_view group, int lineNumber) {
     m_lineNumber = lineNumber;
     m_faults.clear();
     switch (rowKind) {
-    case kRowAdministration: administration(group); break;
-    case kRowStation: station(group); break;
+    case kRowAdministration:
+        administration(group);
+        break;
+    case kRowStation:
+        station(group);
+        break;
     case kRowDetail:
-    case kRowDetail4: detail(group); break;
-    case kRowOrthogonal: orthogonal(group); break;
-    case kRowPoint: point(group); break;
+    case kRowDetail4:
+        detail(group);
+        break;
+    case kRowOrthogonal:
+        orthogonal(group);
+        break;
+    case kRowPoint:
+        point(group);
+        break;
     case kRowComment: {
         const std::string text = _rdinfo_(group, m_faults);
         comments(8, text);
         ++m_count;
         break;
     }
-    case kRowInfo: info(group); break;
-    default: unidentifiedGroup(group); break;
+    case kRowInfo:
+        info(group);
+        break;
+    default:
+        unidentifiedGroup(group);
+        break;
     }
     for (const int label : m_faults.unreadable)
         note(std::string(texts::kGeoNumberUnreadable) + std::to_string(label));
@@ -122,8 +137,8 @@ void RecordBuilder::labelComment(std::string_view text) {
 
 void RecordBuilder::writeAdministration() {
     const int channel = m_channel;
-    m_sink.add(1, [=, job = m_job, op = m_operator, date = m_date, time = m_time, instrument = m_instrument,
-                   temperature = m_temperature, pressure = m_pressure] {
+    m_sink.add(1, [=, job = m_job, op = m_operator, date = m_date, time = m_time,
+                   instrument = m_instrument, temperature = m_temperature, pressure = m_pressure] {
         _wakom_(channel);
         _wadm_(channel, job, op, date, time, temperature, pressure, instrument);
         return true;
@@ -131,12 +146,13 @@ void RecordBuilder::writeAdministration() {
     m_lastIsObservation = false;
 }
 
-void RecordBuilder::writeDetail(std::string_view number, std::string_view code, const std::array<double, 6>& values,
-                                bool isTheObservation) {
+void RecordBuilder::writeDetail(std::string_view number, std::string_view code,
+                                const std::array<double, 6>& values, bool isTheObservation) {
     const int channel = m_channel;
-    m_sink.add(4, RecordExtras{}, [channel, number = std::string(number), code = std::string(code), values] {
-        _wdet_(channel, number, code, values);
-    });
+    m_sink.add(4, RecordExtras{},
+               [channel, number = std::string(number), code = std::string(code), values] {
+                   _wdet_(channel, number, code, values);
+               });
     m_lastIsObservation = isTheObservation;
 }
 
@@ -260,8 +276,10 @@ void RecordBuilder::point(std::string_view group) {
     m_code = f.code;
     const int channel = m_channel;
     m_sink.add(6, RecordExtras{},
-               [channel, number = f.number, code = f.code, first = f.first, second = f.second, height = f.height,
-                origin = runState().originText]() mutable { _wpkt_(channel, number, code, first, second, height, origin); });
+               [channel, number = f.number, code = f.code, first = f.first, second = f.second,
+                height = f.height, origin = runState().originText]() mutable {
+                   _wpkt_(channel, number, code, first, second, height, origin);
+               });
     m_lastIsObservation = false;
     ++m_count;
 }
@@ -283,9 +301,15 @@ void RecordBuilder::info(std::string_view group) {
         return value;
     };
     switch (f.number) {
-    case 1: m_date = fixedText(f.text, 9); break;
-    case 2: m_job = fixedText(f.text, 10); break;
-    case 3: m_pressure = firstWhole(); break;
+    case 1:
+        m_date = fixedText(f.text, 9);
+        break;
+    case 2:
+        m_job = fixedText(f.text, 10);
+        break;
+    case 3:
+        m_pressure = firstWhole();
+        break;
     case 4:
         m_temperature = firstWhole();
         writeAdministration();
@@ -305,7 +329,9 @@ void RecordBuilder::info(std::string_view group) {
         m_values[5] = firstReal();
         replaceObservation();
         break;
-    case 8: m_operator = fixedText(f.text, 10); break;
+    case 8:
+        m_operator = fixedText(f.text, 10);
+        break;
     case 9:
         // The instrument's "delete the last measurement".
         if (counted(m_sink.lastRecordCode()) && m_sink.giveBack()) {
@@ -329,7 +355,9 @@ void RecordBuilder::info(std::string_view group) {
             ++m_count;
         }
         break;
-    default: infoComment(group); break;
+    default:
+        infoComment(group);
+        break;
     }
 }
 
@@ -337,9 +365,10 @@ void RecordBuilder::infoComment(std::string_view group) {
     int first = 1;
     int last = 1;
     _chrnbl_(group, first, last);
-    const std::string_view text =
-        isBlank(group) ? std::string_view{}
-                       : group.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1));
+    const std::string_view text = isBlank(group)
+                                      ? std::string_view{}
+                                      : group.substr(static_cast<std::size_t>(first - 1),
+                                                     static_cast<std::size_t>(last - first + 1));
     comments(kInfoCommentRecord, " " + fixedText("INFO", 20) + ":" + std::string(text));
     ++m_unidentified;
     ++m_count;

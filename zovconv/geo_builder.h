@@ -61,8 +61,8 @@ private:
 
     // Records.
     void writeAdministration();
-    void writeDetail(std::string_view number, std::string_view code, const std::array<double, 6>& values,
-                     bool isTheObservation);
+    void writeDetail(std::string_view number, std::string_view code,
+                     const std::array<double, 6>& values, bool isTheObservation);
     void comments(int code, std::string_view first, std::string_view rest = {});
     void directLine(int code, std::string line);
     // Replaces the last record by the current observation, when it is that observation.

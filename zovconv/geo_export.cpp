@@ -14,8 +14,8 @@ namespace zov::zovconv::geo {
 
 using namespace complib;
 
-std::vector<std::string> pointLabelLines(std::string_view number, std::string_view code, double first,
-                                         double second, double height) {
+std::vector<std::string> pointLabelLines(std::string_view number, std::string_view code,
+                                         double first, double second, double height) {
     std::vector<std::string> lines{_wg_char_(5, number), _wg_char_(4, code)};
     if (!_miss_real_(first))
         lines.push_back(_wg_real_(38, first));
@@ -38,7 +38,8 @@ std::int64_t exportPoints(int catalogueChannel, int outputChannel) {
     while (points.next(p)) {
         ++count;
         bool tooWide = false;
-        for (const std::string& label : pointLabelLines(p.number, p.code, p.first, p.second, p.height)) {
+        for (const std::string& label :
+             pointLabelLines(p.number, p.code, p.first, p.second, p.height)) {
             tooWide = tooWide || label.find("=****************") != std::string::npos;
             write(label);
         }

@@ -15,8 +15,8 @@
 namespace zov::zovconv::geo {
 
 // The label lines of one point; missing values leave out their line.
-std::vector<std::string> pointLabelLines(std::string_view number, std::string_view code, double first,
-                                         double second, double height);
+std::vector<std::string> pointLabelLines(std::string_view number, std::string_view code,
+                                         double first, double second, double height);
 
 // Converts the point catalogue open on `catalogueChannel` to label lines on
 // `outputChannel`; returns the number of points written.

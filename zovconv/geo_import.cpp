@@ -42,8 +42,20 @@ constexpr bool keptByte(unsigned char b) {
     if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9'))
         return true;
     switch (b) {
-    case 0xE6: case 0xC6: case 0xF8: case 0xD8: case 0xE5: case 0xC5: // æ Æ ø Ø å Å
-    case ' ': case '.': case '-': case '+': case ',': case '=': case '/': case '?':
+    case 0xE6:
+    case 0xC6:
+    case 0xF8:
+    case 0xD8:
+    case 0xE5:
+    case 0xC5: // æ Æ ø Ø å Å
+    case ' ':
+    case '.':
+    case '-':
+    case '+':
+    case ',':
+    case '=':
+    case '/':
+    case '?':
         return true;
     default:
         return false;
@@ -81,7 +93,10 @@ void Normaliser::add(std::string_view raw, int lineNumber, LabelLineReceiver& ou
         const std::string_view label = pair.substr(0, equals - first);
         if (labelIs(label, '2', '1'))
             return;
-        const int slot = labelIs(label, '4') ? 0 : labelIs(label, '5') ? 1 : labelIs(label, '6') ? 2 : -1;
+        const int slot = labelIs(label, '4')   ? 0
+                         : labelIs(label, '5') ? 1
+                         : labelIs(label, '6') ? 2
+                                               : -1;
         if (slot >= 0) {
             Held& held = m_held[slot];
             held.text.assign(pair);
@@ -89,7 +104,8 @@ void Normaliser::add(std::string_view raw, int lineNumber, LabelLineReceiver& ou
             held.holds = true;
             return;
         }
-        if (labelIs(label, '7') || labelIs(label, '3') || labelIs(label, '3', '7') || labelIs(label, '3', '8')) {
+        if (labelIs(label, '7') || labelIs(label, '3') || labelIs(label, '3', '7') ||
+            labelIs(label, '3', '8')) {
             for (Held& held : m_held) {
                 if (held.holds)
                     out.labelLine(held.text, held.lineNumber);
@@ -120,12 +136,15 @@ void Normaliser::add(std::string_view raw, int lineNumber, std::vector<LabelLine
     struct Append final : LabelLineReceiver {
         std::vector<LabelLine>& lines;
         explicit Append(std::vector<LabelLine>& l) : lines(l) {}
-        void labelLine(std::string_view text, int number) override { lines.push_back({std::string(text), number}); }
+        void labelLine(std::string_view text, int number) override {
+            lines.push_back({std::string(text), number});
+        }
     } append(out);
     add(raw, lineNumber, append);
 }
 
-GeoImport::GeoImport(int catalogueChannel, const ConversionTable& table, const LabelTexts& labelTexts)
+GeoImport::GeoImport(int catalogueChannel, const ConversionTable& table,
+                     const LabelTexts& labelTexts)
     : m_table(table), m_labelTexts(labelTexts), m_builder(catalogueChannel) {
     for (const ConversionRow& row : table.rows()) {
         std::vector<LabelCode>& codes = m_rowLabels.emplace_back();
@@ -159,7 +178,8 @@ void GeoImport::convert(int channel) {
             break;
         if (status == kLineError) {
             if (isChannelOpen(channel))
-                _wrerr_(std::string(texts::kLinePrefix) + std::to_string(number) + std::string(texts::kReadError));
+                _wrerr_(std::string(texts::kLinePrefix) + std::to_string(number) +
+                        std::string(texts::kReadError));
             break;
         }
         normaliser.add(line, number, grouping);
@@ -174,7 +194,8 @@ bool GeoImport::followed() {
     const std::size_t position = m_entries.size() - 1;
     std::uint64_t rowsLeft = 0;
     if (label != 0) {
-        for (std::uint64_t rows = m_rowsFollowed & rowMask(m_rowLabels.size()); rows != 0; rows &= rows - 1) {
+        for (std::uint64_t rows = m_rowsFollowed & rowMask(m_rowLabels.size()); rows != 0;
+             rows &= rows - 1) {
             const auto r = static_cast<std::size_t>(std::countr_zero(rows));
             const std::vector<LabelCode>& labels = m_rowLabels[r];
             if (labels.size() > position && labels[position] == label)
@@ -211,12 +232,15 @@ void GeoImport::buildGroup(int row) {
 void GeoImport::commentGroup() {
     for (const Entry& entry : m_entries) {
         const std::string_view line = std::string_view(m_text).substr(entry.offset, entry.length);
-        const char characters[2] = {static_cast<char>(entry.label >> 8 & 0xFF), static_cast<char>(entry.label & 0xFF)};
+        const char characters[2] = {static_cast<char>(entry.label >> 8 & 0xFF),
+                                    static_cast<char>(entry.label & 0xFF)};
         const std::string_view label(characters, std::min<std::size_t>(entry.label >> 16, 2));
         const std::string text = m_labelTexts.textOf(label) + " ";
         // A long line goes on in further comments, so none of it is lost.
         std::string_view rest = line;
-        std::string first = text + std::string(rest.substr(0, std::min<std::size_t>(rest.size(), 76 - text.size())));
+        std::string first =
+            text +
+            std::string(rest.substr(0, std::min<std::size_t>(rest.size(), 76 - text.size())));
         rest.remove_prefix(std::min<std::size_t>(rest.size(), 76 - text.size()));
         m_builder.labelComment(first + std::string(rest));
     }
@@ -225,8 +249,8 @@ void GeoImport::commentGroup() {
 
 void GeoImport::skipped(std::string_view text, int lineNumber) {
     if (++m_reportedSkips <= kSkipsReported)
-        _wrerr_(std::string(texts::kLinePrefix) + std::to_string(lineNumber) + std::string(texts::kGeoNotALabelLine) +
-                std::string(text.substr(0, 20)));
+        _wrerr_(std::string(texts::kLinePrefix) + std::to_string(lineNumber) +
+                std::string(texts::kGeoNotALabelLine) + std::string(text.substr(0, 20)));
 }
 
 void GeoImport::group(std::string_view line, int lineNumber) {
@@ -257,7 +281,8 @@ void GeoImport::group(std::string_view line, int lineNumber) {
             skipped(line, lineNumber);
         return;
     }
-    const LabelCode label = labelCode(trimmed(text.substr(equals < 2 ? 0 : equals - 2, equals < 2 ? equals : 2)));
+    const LabelCode label =
+        labelCode(trimmed(text.substr(equals < 2 ? 0 : equals - 2, equals < 2 ? equals : 2)));
     const std::string_view entry = text.substr(first, last + 1 - first);
     for (;;) {
         const std::size_t groupLength = m_text.size();

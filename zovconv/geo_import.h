@@ -50,7 +50,7 @@ private:
         int lineNumber = 0;
         bool holds = false;
     };
-    Held m_held[3]; // labels 4, 5 and 6
+    Held m_held[3];      // labels 4, 5 and 6
     std::string m_token; // a token of a line of several pairs, upper-cased
 };
 
@@ -78,8 +78,8 @@ private:
     static LabelCode labelCode(std::string_view label);
 
     struct Entry {
-        LabelCode label;       // 0 for a line whose "=" stands first
-        std::size_t offset;    // the line's place in m_text
+        LabelCode label;    // 0 for a line whose "=" stands first
+        std::size_t offset; // the line's place in m_text
         std::size_t length;
         int lineNumber;
     };

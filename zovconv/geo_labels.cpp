@@ -52,13 +52,14 @@ void noteOnce(std::vector<int>& list, int label) {
         list.push_back(label);
 }
 
-int readText(std::string_view group, std::size_t start, std::string& value, std::size_t width, bool* cut);
+int readText(std::string_view group, std::size_t start, std::string& value, std::size_t width,
+             bool* cut);
 int readWhole(std::string_view group, std::size_t start, std::int32_t& value);
 int readReal(std::string_view group, std::size_t start, double& value);
 
 // A text field from the first present label of `labels`.
-std::string textField(const LabelPositions& group, std::initializer_list<int> labels, std::size_t width,
-                      GroupFaults& faults) {
+std::string textField(const LabelPositions& group, std::initializer_list<int> labels,
+                      std::size_t width, GroupFaults& faults) {
     std::string value;
     for (const int label : labels) {
         bool cut = false;
@@ -72,8 +73,8 @@ std::string textField(const LabelPositions& group, std::initializer_list<int> la
 }
 
 // A real field: the next label is tried when one is absent or empty.
-double realField(const LabelPositions& group, std::initializer_list<int> labels, GroupFaults& faults,
-                 int* status = nullptr) {
+double realField(const LabelPositions& group, std::initializer_list<int> labels,
+                 GroupFaults& faults, int* status = nullptr) {
     double value = kMissing;
     for (const int label : labels) {
         const int s = readReal(group.group(), group.of(label), value);
@@ -96,7 +97,8 @@ std::int32_t wholeField(const LabelPositions& group, int label, GroupFaults& fau
 
 // The value readers from the position behind their label (npos: the label is absent).
 
-int readText(std::string_view group, std::size_t start, std::string& value, std::size_t width, bool* cut) {
+int readText(std::string_view group, std::size_t start, std::string& value, std::size_t width,
+             bool* cut) {
     if (cut)
         *cut = false;
     if (start == std::string_view::npos) {
@@ -197,7 +199,8 @@ std::size_t findLabel(std::string_view group, int label) {
     const auto end = std::to_chars(buffer, buffer + sizeof buffer - 1, label).ptr;
     *end = '=';
     const std::string_view text(buffer, static_cast<std::size_t>(end - buffer + 1));
-    for (std::size_t at = group.find(text); at != std::string_view::npos; at = group.find(text, at + 1)) {
+    for (std::size_t at = group.find(text); at != std::string_view::npos;
+         at = group.find(text, at + 1)) {
         if (at == 0 || group[at - 1] == ' ')
             return at + text.size();
     }
@@ -214,7 +217,8 @@ LabelPositions::LabelPositions(std::string_view group) : m_group(group) {
         while (end < group.size() && end - at < 3 && isDigit(group[end]))
             label = 10 * label + (group[end++] - '0');
         const std::size_t digits = end - at;
-        if (digits > 0 && digits <= 2 && end < group.size() && group[end] == '=' && (digits == 1 || group[at] != '0') &&
+        if (digits > 0 && digits <= 2 && end < group.size() && group[end] == '=' &&
+            (digits == 1 || group[at] != '0') &&
             m_behind[static_cast<std::size_t>(label)] == std::string_view::npos)
             m_behind[static_cast<std::size_t>(label)] = end + 1;
         const std::size_t blank = group.find(' ', at);
@@ -327,7 +331,8 @@ InfoFields _rdgeo_info_(std::string_view group, GroupFaults& faults) {
         return f;
     }
     const std::size_t at = findLabel(group, 0);
-    const std::size_t from = at == std::string_view::npos ? std::min<std::size_t>(1, group.size()) : at;
+    const std::size_t from =
+        at == std::string_view::npos ? std::min<std::size_t>(1, group.size()) : at;
     f.text = fixedText(group.substr(from), 76);
     return f;
 }
@@ -336,9 +341,10 @@ std::string _wg_char_(int label, std::string_view text) {
     int first = 1;
     int last = 1;
     _chrnbl_(text, first, last);
-    std::string value = isBlank(text) ? std::string(" ")
-                                      : std::string(text.substr(static_cast<std::size_t>(first - 1),
-                                                                static_cast<std::size_t>(last - first + 1)));
+    std::string value = isBlank(text)
+                            ? std::string(" ")
+                            : std::string(text.substr(static_cast<std::size_t>(first - 1),
+                                                      static_cast<std::size_t>(last - first + 1)));
     return labelText(label) + value;
 }
 
@@ -361,9 +367,11 @@ void ConversionTable::read(int channel) {
 void ConversionTable::readRowLine(std::string_view fullLine, int lineNumber) {
     const std::string_view line = fullLine.substr(0, std::min<std::size_t>(fullLine.size(), 80));
     // Blank lines separate nothing and take no place in the table.
-    if (isBlank(line) || std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t' || c == ','; }))
+    if (isBlank(line) || std::all_of(line.begin(), line.end(),
+                                     [](char c) { return c == ' ' || c == '\t' || c == ','; }))
         return;
-    const std::string prefix = std::string(texts::kGeoConversionLinePrefix) + std::to_string(lineNumber);
+    const std::string prefix =
+        std::string(texts::kGeoConversionLinePrefix) + std::to_string(lineNumber);
     int cursor = 1;
     int status = 0;
     std::int32_t kind = -999;
@@ -374,7 +382,8 @@ void ConversionTable::readRowLine(std::string_view fullLine, int lineNumber) {
         kind = -999;
     }
     if (kind > kMaxRowKind) {
-        _wrerr_(std::string(texts::kLabelTypePrefix) + formatI(kind, 3) + std::string(texts::kLabelTypeSuffix));
+        _wrerr_(std::string(texts::kLabelTypePrefix) + formatI(kind, 3) +
+                std::string(texts::kLabelTypeSuffix));
         return;
     }
     if (m_rows.size() >= kMaxConversionRows) {

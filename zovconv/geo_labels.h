@@ -47,7 +47,8 @@ private:
 // Text value: `value` becomes the value cut or blank-padded to `width`; without the
 // label it is the filler's first character and blanks. `cut` is set when the value
 // was longer than `width`.
-int _rdaobs_(std::string_view group, int label, std::string& value, std::size_t width, bool* cut = nullptr);
+int _rdaobs_(std::string_view group, int label, std::string& value, std::size_t width,
+             bool* cut = nullptr);
 // Whole number (a "." ends it: 12.7 reads as 12); −999 when absent or unreadable.
 int _rdiobs_(std::string_view group, int label, std::int32_t& value);
 // Real; −999.999 when absent, "?" or unreadable.

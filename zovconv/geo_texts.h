@@ -18,17 +18,22 @@ inline constexpr std::string_view kGeoMerged = " NB: Observationer flettet !";
 inline constexpr std::string_view kGeoUnidentifiedCount = " post(er) ikke identificeret !";
 inline constexpr std::string_view kGeoConversionLinePrefix = "Konverterings-fil linie ";
 inline constexpr std::string_view kGeoRowKindUnreadable = ": rækketype er ikke et heltal"_cp;
-inline constexpr std::string_view kGeoLongLabel = ": label med mere end 2 tegn kan ikke genkendes: ";
+inline constexpr std::string_view kGeoLongLabel =
+    ": label med mere end 2 tegn kan ikke genkendes: ";
 inline constexpr std::string_view kGeoNotALabelLine = ": ingen label (\"=\") - sprunget over: ";
 inline constexpr std::string_view kGeoNumberUnreadable = ": tal kan ikke læses i label "_cp;
 inline constexpr std::string_view kGeoTextCut = ": tekst afkortet i label ";
 inline constexpr std::string_view kGeoNothingToReplace =
     ": ingen observation at rette - INFO-gruppen er sprunget over";
-inline constexpr std::string_view kGeoNothingToTakeBack = ": ingen post at fjerne - INFO 9 er sprunget over";
-inline constexpr std::string_view kGeoCatalogueReadError = ": læsefejl i punktkatalog - konverteringen er stoppet"_cp;
-inline constexpr std::string_view kGeoTooManyRowLabels = ": mere end 20 labels - resten er sprunget over";
+inline constexpr std::string_view kGeoNothingToTakeBack =
+    ": ingen post at fjerne - INFO 9 er sprunget over";
+inline constexpr std::string_view kGeoCatalogueReadError =
+    ": læsefejl i punktkatalog - konverteringen er stoppet"_cp;
+inline constexpr std::string_view kGeoTooManyRowLabels =
+    ": mere end 20 labels - resten er sprunget over";
 inline constexpr std::string_view kGeoValueTooWide = "NB: Værdi for stor til 16 tegn, punkt: "_cp;
-inline constexpr std::string_view kStationSeparatorDashes = "-------------------------------------------------------";
+inline constexpr std::string_view kStationSeparatorDashes =
+    "-------------------------------------------------------";
 
 // Free format.
 inline constexpr std::string_view kFreeControlMissing = "TMP fil kan ikke findes !";
@@ -37,11 +42,13 @@ inline constexpr std::string_view kFreeRecordTypeSuffix = " ikke fundet";
 inline constexpr std::string_view kFreeDataFileComment = "3==> Data fil: ";
 inline constexpr std::string_view kFreeFileCount = "Antal datafiler skal være 1 til 5, ikke "_cp;
 inline constexpr std::string_view kFreeNameMissing = "TMP fil mangler navnet på datafil "_cp;
-inline constexpr std::string_view kFreeLineTooLong = ": linien er for lang - resten er ikke læst"_cp;
+inline constexpr std::string_view kFreeLineTooLong =
+    ": linien er for lang - resten er ikke læst"_cp;
 inline constexpr std::string_view kFreeNumberUnreadable = ": tal kan ikke læses: "_cp;
 inline constexpr std::string_view kFreeTextCut = ": tekst afkortet: ";
 inline constexpr std::string_view kFreeInFile = " i ";
-inline constexpr std::string_view kFreeTooManyLayoutTokens = "Layout: mere end 10 felter - resten er sprunget over: "_cp;
+inline constexpr std::string_view kFreeTooManyLayoutTokens =
+    "Layout: mere end 10 felter - resten er sprunget over: "_cp;
 inline constexpr std::string_view kFreeReadError = ": læsefejl - resten af filen er ikke læst"_cp;
 inline constexpr std::string_view kFreeBadRange = "Layout: kolonneinterval kan ikke læses: "_cp;
 

@@ -3,7 +3,6 @@
 #include "complib/run_state.h"
 #include "complib/text.h"
 
-
 namespace zov::zovconv::gsi {
 
 namespace {
@@ -119,9 +118,8 @@ void _rddetw_(const Block& block, std::string_view missing, DetailBlock& out, Li
     if (const int k = _findwi_(block, "87")) {
         const double plain = wordValue(block.word(k), ReadMode::Plain, faults);
         // The instrument writes −1 for "no target height".
-        out.targetHeight = plain == kMissing || (plain > -1.5 && plain < -0.5)
-                               ? kMissing
-                               : plain * 0.001;
+        out.targetHeight =
+            plain == kMissing || (plain > -1.5 && plain < -0.5) ? kMissing : plain * 0.001;
     }
     if (const int k = _findwi_(block, "51")) {
         const Word w = block.word(k);

@@ -20,17 +20,20 @@ struct LineFaults {
     void addUnreadable(const Word& word);
     void addCut(const Word& word);
     bool any() const { return !unreadable.empty() || !cut.empty(); }
-    void clear() { unreadable.clear(); cut.clear(); }
+    void clear() {
+        unreadable.clear();
+        cut.clear();
+    }
 };
 
 // Readers of one word that note faults: text of `width`, value by mode, integer.
 std::string wordText(const Word& word, std::size_t width, LineFaults& faults);
 double wordValue(const Word& word, ReadMode mode, LineFaults& faults); // −999.999 when absent
-std::int32_t wordInteger(const Word& word, LineFaults& faults);          // −999 when absent
+std::int32_t wordInteger(const Word& word, LineFaults& faults);        // −999 when absent
 
 struct DetailBlock {
-    std::string pointNumber; // 12
-    std::string code;        // 10
+    std::string pointNumber;               // 12
+    std::string code;                      // 10
     std::array<std::string, 3> attributes; // words 72, 73, 74, 10 each
     double direction = 0, zenith = 0, distance = 0;
     double ppm = 0, prism = 0, targetHeight = 0;

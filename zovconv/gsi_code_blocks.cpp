@@ -77,7 +77,8 @@ std::string leftJustified(std::string text) {
 
 } // namespace
 
-void GsiImport::appendCode(std::array<std::string, kMaxCodes>& list, std::size_t& count, std::string_view code) {
+void GsiImport::appendCode(std::array<std::string, kMaxCodes>& list, std::size_t& count,
+                           std::string_view code) {
     if (count >= kMaxCodes) {
         note(std::string(texts::kCodeListFull) + std::string(trimRight(code)));
         return;
@@ -153,11 +154,12 @@ void GsiImport::infoCode(int info) {
             _wakom_(channel);
             return true;
         });
-        m_sink.add(1, [channel, job = s.jobNumber, op = s.operatorName, date = s.date, time = s.time,
-                       t = s.temperature, p = s.pressure, instrument = s.instrument] {
-            _wadm_(channel, job, op, date, time, t, p, instrument);
-            return true;
-        });
+        m_sink.add(1,
+                   [channel, job = s.jobNumber, op = s.operatorName, date = s.date, time = s.time,
+                    t = s.temperature, p = s.pressure, instrument = s.instrument] {
+                       _wadm_(channel, job, op, date, time, t, p, instrument);
+                       return true;
+                   });
     };
     // Instrument height from a word: thousandths unless its text holds a point.
     auto instrumentHeight = [&](int k) {
@@ -167,8 +169,8 @@ void GsiImport::infoCode(int info) {
         return hasPoint(text(k, 16)) ? v : thousandth(v);
     };
     auto fourWords = [&] {
-        std::string line = formatI(info, 2) + " ==> " + text(2, 16) + " " + text(3, 16) + " " + text(4, 16) + " " +
-                           text(5, 16);
+        std::string line = formatI(info, 2) + " ==> " + text(2, 16) + " " + text(3, 16) + " " +
+                           text(4, 16) + " " + text(5, 16);
         comment(fixedText(line, 80));
     };
 
@@ -282,7 +284,8 @@ void GsiImport::infoCode(int info) {
     }
     case 26: {
         const double v = plain(2);
-        const std::int64_t whole = std::fabs(v) < 9.0e15 ? static_cast<std::int64_t>(v) : 999999999999LL;
+        const std::int64_t whole =
+            std::fabs(v) < 9.0e15 ? static_cast<std::int64_t>(v) : 999999999999LL;
         directLine(info, "26  " + formatI(whole, 9));
         ++s.counter;
         break;
@@ -344,11 +347,13 @@ void GsiImport::atmosphericCorrection() {
     const std::int32_t p = integer(3);
     if (t > -99 && t < 99 && p > 700 && p < 1300) {
         // The constants are those of the single-precision formula.
-        const double x = std::trunc(7.5 * t / (static_cast<double>(237.3F) + t) + static_cast<double>(0.7857F));
+        const double x =
+            std::trunc(7.5 * t / (static_cast<double>(237.3F) + t) + static_cast<double>(0.7857F));
         const double b = 1.0 + static_cast<double>(0.003661F) * t;
         const double k = x < 0 ? 0.0 : std::pow(10.0, x);
-        const double ppm = std::trunc((static_cast<double>(281.8F) - static_cast<double>(0.29065F) * p / b) +
-                                      static_cast<double>(0.0248F) / b * k);
+        const double ppm =
+            std::trunc((static_cast<double>(281.8F) - static_cast<double>(0.29065F) * p / b) +
+                       static_cast<double>(0.0248F) / b * k);
         s.scale = 1.0 + ppm * 0.000001;
         comment("Temperatur (C): " + formatI(t, 3) + ",  Tryk (mb): " + formatI(p, 4));
         return;
@@ -374,7 +379,8 @@ void GsiImport::extraCode() {
                 std::string third = std::string(trimRight(text(3, 10)));
                 if (third.empty())
                     third = "0";
-                s.mainCodes[0] = leftJustified(fixedText(std::string(trimRight(t)) + "." + third, 10));
+                s.mainCodes[0] =
+                    leftJustified(fixedText(std::string(trimRight(t)) + "." + third, 10));
             }
         }
     }

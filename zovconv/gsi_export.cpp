@@ -4,8 +4,8 @@
 #include "complib/messages.h"
 #include "complib/missing_values.h"
 #include "complib/record_readers.h"
-#include "complib/tokens.h"
 #include "complib/text.h"
+#include "complib/tokens.h"
 #include "zovconv/catalogue_points.h"
 #include "zovconv/converter_texts.h"
 
@@ -25,8 +25,9 @@ double withoutHundredKilometres(double value) {
 
 } // namespace
 
-void pointBlockLine(std::string& line, WordForm form, std::int64_t blockNumber, std::string_view pointNumber,
-                    double east, double north, double height, bool* tooWide) {
+void pointBlockLine(std::string& line, WordForm form, std::int64_t blockNumber,
+                    std::string_view pointNumber, double east, double north, double height,
+                    bool* tooWide) {
     const bool eight = form == WordForm::Gsi8;
     const std::size_t width = wordWidth(form);
     // The line is laid out in place: "*" for GSI-16, then four words.
@@ -53,8 +54,8 @@ void pointBlockLine(std::string& line, WordForm form, std::int64_t blockNumber, 
     data(3, 83, 6, height, false);
 }
 
-std::string pointBlockLine(WordForm form, std::int64_t blockNumber, std::string_view pointNumber, double east,
-                           double north, double height, bool* tooWide) {
+std::string pointBlockLine(WordForm form, std::int64_t blockNumber, std::string_view pointNumber,
+                           double east, double north, double height, bool* tooWide) {
     std::string line;
     pointBlockLine(line, form, blockNumber, pointNumber, east, north, height, tooWide);
     return line;
@@ -71,7 +72,8 @@ std::int64_t exportPoints(int catalogueChannel, int gsiChannel, WordForm form) {
         const std::string& number = point.number;
         ++count;
         bool tooWide = false;
-        pointBlockLine(block, form, count, number, point.first, point.second, point.height, &tooWide);
+        pointBlockLine(block, form, count, number, point.first, point.second, point.height,
+                       &tooWide);
         // The number as the messages name it: without blanks on either side.
         const std::string_view bare = trimRight(std::string_view(number).substr(
             std::min(number.size(), number.find_first_not_of(' '))));

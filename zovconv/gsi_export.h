@@ -18,11 +18,12 @@ namespace zov::zovconv::gsi {
 // The block line of one point; a missing value leaves its word blank. `blockNumber`
 // counts from 1; past 9999 it starts again at 0, so no point loses its number.
 // `tooWide` is set when a GSI-8 value does not fit its eight digits.
-std::string pointBlockLine(WordForm form, std::int64_t blockNumber, std::string_view pointNumber, double east,
-                           double north, double height, bool* tooWide = nullptr);
+std::string pointBlockLine(WordForm form, std::int64_t blockNumber, std::string_view pointNumber,
+                           double east, double north, double height, bool* tooWide = nullptr);
 // The same into `line`, which keeps its storage from point to point.
-void pointBlockLine(std::string& line, WordForm form, std::int64_t blockNumber, std::string_view pointNumber,
-                    double east, double north, double height, bool* tooWide = nullptr);
+void pointBlockLine(std::string& line, WordForm form, std::int64_t blockNumber,
+                    std::string_view pointNumber, double east, double north, double height,
+                    bool* tooWide = nullptr);
 
 // Converts the point catalogue open on `catalogueChannel` to GSI lines on
 // `gsiChannel`; returns the number of points written.

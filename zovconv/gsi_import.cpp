@@ -92,7 +92,8 @@ void GsiImport::convert(int channel) {
         if (status == kLineError) {
             // A channel that is not open reads as the end of the file.
             if (isChannelOpen(channel))
-                _wrerr_(std::string(texts::kLinePrefix) + std::to_string(number) + std::string(texts::kReadError));
+                _wrerr_(std::string(texts::kLinePrefix) + std::to_string(number) +
+                        std::string(texts::kReadError));
             break;
         }
         if (!convertLine(line, number) || m_sink.writeFailed())
@@ -123,21 +124,37 @@ bool GsiImport::convertLine(std::string_view line, int lineNumber) {
 
     const int type = m_labels.typeOf(m_current);
     switch (type) {
-    case 2: stationBlock(); break;
+    case 2:
+        stationBlock();
+        break;
     case 3:
-    case 4: observationBlock(); break;
-    case 6: pointBlock(); break;
-    case 10: codeBlock(); break;
-    case 11: levelReading(); break;
-    case 12: freeStation(); break;
+    case 4:
+        observationBlock();
+        break;
+    case 6:
+        pointBlock();
+        break;
+    case 10:
+        codeBlock();
+        break;
+    case 11:
+        levelReading();
+        break;
+    case 12:
+        freeStation();
+        break;
     case 13:
     case 14:
     case 15:
     case 16:
     case 17:
     case 18:
-    case 19: specialBlock(type); break;
-    default: unidentifiedLine(line); break;
+    case 19:
+        specialBlock(type);
+        break;
+    default:
+        unidentifiedLine(line);
+        break;
     }
 
     if (m_faults.any() || !m_notes.empty()) {
@@ -195,8 +212,8 @@ void GsiImport::comment(std::string_view text) {
 
 void GsiImport::station(double instrumentHeight) {
     const int channel = m_channel;
-    m_sink.add(2, [channel, number = m_state.pointNumber, code = m_state.stationCode, instrumentHeight,
-                   integers = m_state.stationIntegers] {
+    m_sink.add(2, [channel, number = m_state.pointNumber, code = m_state.stationCode,
+                   instrumentHeight, integers = m_state.stationIntegers] {
         _wsta_(channel, number, code, instrumentHeight, integers);
         return true;
     });
@@ -205,25 +222,30 @@ void GsiImport::station(double instrumentHeight) {
 void GsiImport::observation(std::string_view code) {
     const int channel = m_channel;
     const ImportState& s = m_state;
-    const std::array<double, 6> values{s.direction, s.zenith, s.targetHeight, s.distance, s.eccentricity1,
-                                       s.eccentricity2};
+    const std::array<double, 6> values{s.direction, s.zenith,        s.targetHeight,
+                                       s.distance,  s.eccentricity1, s.eccentricity2};
     m_sink.add(4, s.extras, [channel, number = s.pointNumber, code = std::string(code), values] {
         _wdet_(channel, number, code, values);
     });
 }
 
-void GsiImport::point(std::string_view number, std::string_view code, double east, double north, double height) {
+void GsiImport::point(std::string_view number, std::string_view code, double east, double north,
+                      double height) {
     const int channel = m_channel;
     m_sink.add(6, m_state.extras,
-               [channel, number = std::string(number), code = std::string(code), east, north, height,
-                origin = runState().originText]() mutable { _wpkt_(channel, number, code, east, north, height, origin); });
+               [channel, number = std::string(number), code = std::string(code), east, north,
+                height, origin = runState().originText]() mutable {
+                   _wpkt_(channel, number, code, east, north, height, origin);
+               });
 }
 
 void GsiImport::level(double supplement1, double supplement2) {
     const int channel = m_channel;
     const ImportState& s = m_state;
-    const std::array<double, 5> values{s.backsight, s.foresight, s.intermediate, s.distance, s.height};
-    m_sink.add(11, [channel, number = s.pointNumber, values, text = s.levelText, supplement1, supplement2] {
+    const std::array<double, 5> values{s.backsight, s.foresight, s.intermediate, s.distance,
+                                       s.height};
+    m_sink.add(11, [channel, number = s.pointNumber, values, text = s.levelText, supplement1,
+                    supplement2] {
         _wna2000_(channel, number, values, text, supplement1, supplement2);
         return true;
     });

@@ -28,9 +28,9 @@ inline constexpr std::size_t kMaxCodes = 20;
 
 // The conversion state of one run.
 struct ImportState {
-    std::string missing;      // missing-value text, 20 characters
-    std::string pointNumber;  // 12
-    std::string stationCode;  // 10
+    std::string missing;     // missing-value text, 20 characters
+    std::string pointNumber; // 12
+    std::string stationCode; // 10
     // Last observation, as written (direction reduced, distance scaled).
     double direction, zenith, distance, targetHeight, eccentricity1, eccentricity2;
     double prism, ppm, instrumentHeight;
@@ -45,8 +45,8 @@ struct ImportState {
     bool pendingReference = false;
     double referenceDirection = 0;
     double pendingExtra;
-    double east, north, height;           // stored coordinates
-    double blockEast, blockNorth;         // E and N of the special blocks 15 and 16
+    double east, north, height;   // stored coordinates
+    double blockEast, blockNorth; // E and N of the special blocks 15 and 16
     std::array<std::int32_t, 4> stationIntegers{-999, -999, -999, -999};
     std::string jobNumber, operatorName, date, time, instrument;
     std::int32_t temperature = -999, pressure = -999;
@@ -94,7 +94,8 @@ private:
     void comment(std::string_view text);
     void station(double instrumentHeight);
     void observation(std::string_view code);
-    void point(std::string_view number, std::string_view code, double east, double north, double height);
+    void point(std::string_view number, std::string_view code, double east, double north,
+               double height);
     void level(double supplement1, double supplement2);
     void directLine(int code, std::string line);
     // Replaces the last record by the last observation with code 1, when the last
@@ -114,7 +115,8 @@ private:
     void infoCode(int info);
     void atmosphericCorrection();
     void extraCode();
-    void appendCode(std::array<std::string, kMaxCodes>& list, std::size_t& count, std::string_view code);
+    void appendCode(std::array<std::string, kMaxCodes>& list, std::size_t& count,
+                    std::string_view code);
     void levelReading();
 
     std::string_view activeCode(std::size_t i) const;

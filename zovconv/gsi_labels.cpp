@@ -34,7 +34,8 @@ void LabelTable::readLabelsLine(std::string_view line, int lineNumber) {
         return;
     }
     if (type > kMaxLabelType) {
-        _wrerr_(std::string(texts::kLabelTypePrefix) + formatI(type, 3) + std::string(texts::kLabelTypeSuffix));
+        _wrerr_(std::string(texts::kLabelTypePrefix) + formatI(type, 3) +
+                std::string(texts::kLabelTypeSuffix));
         return;
     }
     if (++m_accepted > kMaxLabels) {

@@ -27,7 +27,8 @@ std::optional<double> decimalNumber(std::string_view digits) {
     if (digits.size() <= 19) {
         std::uint64_t whole = 0;
         std::size_t i = 0;
-        for (std::uint64_t eight = 0; i + 8 <= digits.size() && eightDigits(digits.data() + i, eight); i += 8)
+        for (std::uint64_t eight = 0;
+             i + 8 <= digits.size() && eightDigits(digits.data() + i, eight); i += 8)
             whole = whole * 100000000U + eight;
         for (; i < digits.size(); ++i) {
             const unsigned digit = static_cast<unsigned char>(digits[i]) - unsigned{'0'};
@@ -246,9 +247,10 @@ void putRight(char* out, std::size_t width, std::string_view text, char blank) {
     std::memcpy(out + (width - text.size()), text.data(), text.size());
 }
 
-constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                          "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                          "8081828384858687888990919293949596979899";
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 
 // Eight digits of `value` (below 10^8) in out[0, 8), in 32-bit steps.
 void putEightDigits(char* out, std::uint32_t value) {
@@ -290,7 +292,8 @@ constexpr double dataLimit(std::size_t digits) {
 // and the remainder are exact.
 double roundMagnitude(double x) {
     if (x < 4503599627370496.0) {
-        const auto whole = static_cast<double>(static_cast<std::int64_t>(x)); // one conversion instruction
+        const auto whole =
+            static_cast<double>(static_cast<std::int64_t>(x)); // one conversion instruction
         return whole + (x - whole >= 0.5 ? 1.0 : 0.0);
     }
     return std::round(x);
@@ -306,14 +309,16 @@ int checked(int wordIndex, int number) {
 
 } // namespace
 
-int putFirstWord(char* w, WordForm form, int wordIndex, int blockNumber, std::string_view pointNumber) {
+int putFirstWord(char* w, WordForm form, int wordIndex, int blockNumber,
+                 std::string_view pointNumber) {
     if (const int status = checked(wordIndex, blockNumber))
         return status;
     const std::size_t data = dataWidth(form);
     const auto first = pointNumber.find_first_not_of(' ');
     const std::string_view bare =
-        first == std::string_view::npos ? std::string_view{}
-                                        : pointNumber.substr(first, pointNumber.find_last_not_of(' ') - first + 1);
+        first == std::string_view::npos
+            ? std::string_view{}
+            : pointNumber.substr(first, pointNumber.find_last_not_of(' ') - first + 1);
     putIndex(w, wordIndex);
     putDigits(w + 2, 4, static_cast<std::uint64_t>(blockNumber));
     w[6] = '+';
@@ -341,14 +346,16 @@ int putDataWord(char* w, WordForm form, int wordIndex, int unit, double value) {
     if (!std::isfinite(scaled) || scaled >= dataLimit(data))
         std::memset(w + 7, '*', data);
     else
-        putDigits(w + 7, data, static_cast<std::uint64_t>(static_cast<std::int64_t>(scaled))); // below 2^63
+        putDigits(w + 7, data,
+                  static_cast<std::uint64_t>(static_cast<std::int64_t>(scaled))); // below 2^63
     w[7 + data] = ' ';
     return 0;
 }
 
 namespace {
 
-int firstWord(std::string& word, WordForm form, int wordIndex, int blockNumber, std::string_view pointNumber) {
+int firstWord(std::string& word, WordForm form, int wordIndex, int blockNumber,
+              std::string_view pointNumber) {
     if (word.size() != wordWidth(form))
         return 1;
     char w[kMaxWord];

@@ -62,7 +62,9 @@ public:
     // The three characters of the word-index pattern of word k: "00 " becomes blank,
     // a "." in the third place becomes a blank, and so does the third character of
     // word 1.
-    std::string_view slot(int k) const { return pattern().substr(3 * static_cast<std::size_t>(k - 1), 3); }
+    std::string_view slot(int k) const {
+        return pattern().substr(3 * static_cast<std::size_t>(k - 1), 3);
+    }
     // The ten slots in a row (30 characters).
     std::string_view pattern() const { return {m_pattern.data(), m_pattern.size()}; }
     std::string_view text() const { return m_text; }
@@ -94,7 +96,9 @@ private:
 constexpr std::uint32_t slotKey(std::string_view index) {
     std::uint32_t key = 0;
     for (std::size_t i = 0; i < 3; ++i)
-        key |= static_cast<std::uint32_t>(static_cast<unsigned char>(i < index.size() ? index[i] : ' ')) << (8 * i);
+        key |= static_cast<std::uint32_t>(
+                   static_cast<unsigned char>(i < index.size() ? index[i] : ' '))
+               << (8 * i);
     return key;
 }
 
@@ -129,7 +133,8 @@ int _wgrw_1_24_(std::string& word, int wordIndex, int blockNumber, std::string_v
 int _wgr_word_24_(std::string& word, int wordIndex, int unit, double value);
 // The same writers into wordWidth(form) characters at `out`, for a line laid out in
 // place; the same statuses, nothing written unless 0.
-int putFirstWord(char* out, WordForm form, int wordIndex, int blockNumber, std::string_view pointNumber);
+int putFirstWord(char* out, WordForm form, int wordIndex, int blockNumber,
+                 std::string_view pointNumber);
 int putDataWord(char* out, WordForm form, int wordIndex, int unit, double value);
 
 } // namespace zov::zovconv::gsi

@@ -12,7 +12,8 @@ using namespace platform::literals;
 
 // Sokkia SDR import.
 inline constexpr std::string_view kSdrRawFileComment = "3==> Sokkia rådata-fil: "_cp;
-inline constexpr std::string_view kSdrUnidentifiedQjx = "Denne linie i input er ikke identificeret (QJX)";
+inline constexpr std::string_view kSdrUnidentifiedQjx =
+    "Denne linie i input er ikke identificeret (QJX)";
 inline constexpr std::string_view kAntennaHeight = "Antennehd.: ";
 inline constexpr std::string_view kAntennaRadius = "Antennerad.: ";
 inline constexpr std::string_view kAntennaOffset = "; Antenne offset:";
@@ -20,12 +21,14 @@ inline constexpr std::string_view kNoRecordCode = ": ingen posttype i kolonne 1-
 inline constexpr std::string_view kUnknownRecordCode = ": ukendt posttype ";
 inline constexpr std::string_view kNoteNotApplied =
     ": noten kan ikke rette posten - en anden linie er skrevet efter den"_cp;
-inline constexpr std::string_view kNoteWithoutValue = ": noten har intet tal - den er sprunget over";
+inline constexpr std::string_view kNoteWithoutValue =
+    ": noten har intet tal - den er sprunget over";
 inline constexpr std::string_view kNoteValueUndefined =
     ": noten lægger til en udefineret værdi - den er sprunget over"_cp;
 inline constexpr std::string_view kNumberCut = ": punktnummer afkortet til 12 tegn: ";
 inline constexpr std::string_view kCodeCut = ": kode afkortet til 10 tegn: ";
-inline constexpr std::string_view kValueUnreadable = ": tallet kan ikke læses - den hidtidige værdi gælder"_cp;
+inline constexpr std::string_view kValueUnreadable =
+    ": tallet kan ikke læses - den hidtidige værdi gælder"_cp;
 
 // Zeiss REC import.
 inline constexpr std::string_view kSightsWithoutStation =
@@ -44,20 +47,25 @@ inline constexpr std::string_view kSkiAccuracyUnreadable =
     ": nøjagtighedslinien skal have 7 tal - linien er sprunget over"_cp;
 inline constexpr std::string_view kSkiNegativeVariance =
     ": negativt diagonalelement - nøjagtigheden er udefineret"_cp;
-inline constexpr std::string_view kSkiNoVector = ": ingen vektorlinie (@-) før - linien er sprunget over";
+inline constexpr std::string_view kSkiNoVector =
+    ": ingen vektorlinie (@-) før - linien er sprunget over";
 
 // Exports that read a point catalogue.
-inline constexpr std::string_view kCatalogueReadError = "Læsefejl i punktkataloget - konverteringen er stoppet"_cp;
+inline constexpr std::string_view kCatalogueReadError =
+    "Læsefejl i punktkataloget - konverteringen er stoppet"_cp;
 
 // Zeiss REC 500 export.
 inline constexpr std::string_view kZeissCodeCut = "NB: Kode afkortet til 9 tegn i REC 500: ";
-inline constexpr std::string_view kZeissValueTooWide = "NB: Værdi for stor til REC 500-feltet, punkt: "_cp;
+inline constexpr std::string_view kZeissValueTooWide =
+    "NB: Værdi for stor til REC 500-feltet, punkt: "_cp;
 
 // Leica SKI export.
-inline constexpr std::string_view kSkiValueTooWide = "NB: Værdi for stor til SKI-feltet, punkt: "_cp;
+inline constexpr std::string_view kSkiValueTooWide =
+    "NB: Værdi for stor til SKI-feltet, punkt: "_cp;
 
 // Sokkia SDR export.
 inline constexpr std::string_view kSdr2NumberCut = "NB: Punktnummer afkortet til 4 tegn i SDR2: ";
-inline constexpr std::string_view kSdrValueTooWide = "NB: Værdi for stor til SDR-feltet, punkt: "_cp;
+inline constexpr std::string_view kSdrValueTooWide =
+    "NB: Værdi for stor til SDR-feltet, punkt: "_cp;
 
 } // namespace zov::zovconv::texts

@@ -47,8 +47,8 @@ std::string zeroFilled(double value, int width) {
     return (negative ? std::string("-") : std::string()) + std::string(zeros, '0') + digits;
 }
 
-std::string coordinateRecord(Layout layout, std::string_view pointNumber, std::string_view code, double x, double y,
-                             double z, bool* tooWide) {
+std::string coordinateRecord(Layout layout, std::string_view pointNumber, std::string_view code,
+                             double x, double y, double z, bool* tooWide) {
     const bool sdr2 = layout == Layout::Sdr2;
     const int width = sdr2 ? 10 : 16;
     const std::string number = bareNumber(pointNumber);
@@ -60,7 +60,8 @@ std::string coordinateRecord(Layout layout, std::string_view pointNumber, std::s
         std::replace(last4.begin(), last4.end(), ' ', '0');
         line += last4;
     } else {
-        line += std::string(16 - std::min<std::size_t>(number.size(), 16), ' ') + number.substr(0, 16);
+        line +=
+            std::string(16 - std::min<std::size_t>(number.size(), 16), ' ') + number.substr(0, 16);
     }
     auto field = [&](double value) {
         const std::string text = zeroFilled(value, width);
@@ -94,7 +95,8 @@ std::int64_t exportPoints(int catalogueChannel, int sdrChannel, Layout layout) {
         if (_miss_real_(p.first) || _miss_real_(p.second))
             continue;
         bool tooWide = false;
-        const std::string record = coordinateRecord(layout, p.number, p.code, p.first, p.second, p.height, &tooWide);
+        const std::string record =
+            coordinateRecord(layout, p.number, p.code, p.first, p.second, p.height, &tooWide);
         const std::string bare = bareNumber(p.number);
         if (layout == Layout::Sdr2 && bare.size() > 4)
             _wrerr_(std::string(texts::kSdr2NumberCut) + bare);

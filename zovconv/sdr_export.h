@@ -24,8 +24,8 @@ std::string zeroFilled(double value, int width);
 
 // The coordinate record of one point (54 characters in SDR2, 84 in SDR33). A missing
 // height leaves its field blank. `tooWide` is set when a value did not fit its field.
-std::string coordinateRecord(Layout layout, std::string_view pointNumber, std::string_view code, double x, double y,
-                             double z, bool* tooWide = nullptr);
+std::string coordinateRecord(Layout layout, std::string_view pointNumber, std::string_view code,
+                             double x, double y, double z, bool* tooWide = nullptr);
 
 // Converts the point catalogue open on `catalogueChannel` to SDR lines on
 // `sdrChannel`; returns the number of points read (those without both plane

@@ -148,29 +148,45 @@ bool SdrImport::convertLine(std::string_view raw, int lineNumber) {
         unknown(line, texts::kNoRecordCode);
     } else {
         switch (code) {
-        case 0: headerRecord(line); break;
+        case 0:
+            headerRecord(line);
+            break;
         case 1:
             m_instrument = std::string(columns(line, 5, 16));
             ++m_count;
             break;
-        case 2: stationRecord(line); break;
-        case 3: m_targetHeight = real(line, m_layout == Layout::Sdr2 ? kSdr2.targetHeight : kSdr33.targetHeight); break;
+        case 2:
+            stationRecord(line);
+            break;
+        case 3:
+            m_targetHeight =
+                real(line, m_layout == Layout::Sdr2 ? kSdr2.targetHeight : kSdr33.targetHeight);
+            break;
         case 4:
         case 6:
             lineComment(line);
             ++m_count;
             break;
-        case 5: administrationRecord(line); break;
-        case 7: unconverted(line, texts::kSdrUnidentifiedQjx); break;
-        case 8: pointRecord(line); break;
+        case 5:
+            administrationRecord(line);
+            break;
+        case 7:
+            unconverted(line, texts::kSdrUnidentifiedQjx);
+            break;
+        case 8:
+            pointRecord(line);
+            break;
         case 9:
             if (derivation != "MC")
                 observationRecord(line);
             break;
-        case 10: m_job = std::string(columns(line, 5, 14)); break;
+        case 10:
+            m_job = std::string(columns(line, 5, 14));
+            break;
         case 11:
         case 12:
-        case 14: break;
+        case 14:
+            break;
         case 13:
             if (derivation == "NM")
                 noteRecord(line);
@@ -178,8 +194,12 @@ bool SdrImport::convertLine(std::string_view raw, int lineNumber) {
                 unconverted(line, {});
             break;
         case 52:
-        case 53: geographicPoint(line, false); break;
-        case 54: geographicPoint(line, true); break;
+        case 53:
+            geographicPoint(line, false);
+            break;
+        case 54:
+            geographicPoint(line, true);
+            break;
         case 57: {
             const double height = realField(line, 5, 20);
             if (_miss_real_(height))
@@ -231,7 +251,8 @@ void SdrImport::lineComment(std::string_view line) {
 void SdrImport::station() {
     const int channel = m_channel;
     m_sink.add(2, [channel, number = m_pointNumber, code = m_code, height = m_instrumentHeight] {
-        _wsta_(channel, number, code, height, {kMissingInteger, kMissingInteger, kMissingInteger, kMissingInteger});
+        _wsta_(channel, number, code, height,
+               {kMissingInteger, kMissingInteger, kMissingInteger, kMissingInteger});
         return true;
     });
     m_correctable = 2;
@@ -240,7 +261,7 @@ void SdrImport::station() {
 
 void SdrImport::observation() {
     const int channel = m_channel;
-    const std::array<double, 6> values{m_direction, m_zenith,     m_targetHeight,
+    const std::array<double, 6> values{m_direction,     m_zenith,     m_targetHeight,
                                        m_slopeDistance, kMissingReal, kMissingReal};
     m_sink.add(4, RecordExtras{}, [channel, number = m_pointNumber, code = m_code, values] {
         _wdet_(channel, number, code, values);
@@ -257,7 +278,8 @@ void SdrImport::point(double x, double y, double z, bool geographic) {
                    Parameters& parameters = runState().parameters;
                    const std::string coordinateDecimals = parameters.text(kCoordinateDecimalsEntry);
                    if (geographic)
-                       parameters.setText(kCoordinateDecimalsEntry, parameters.text(kGeographicDecimalsEntry));
+                       parameters.setText(kCoordinateDecimalsEntry,
+                                          parameters.text(kGeographicDecimalsEntry));
                    _wpkt_(channel, number, code, x, y, z, origin);
                    parameters.setText(kCoordinateDecimalsEntry, coordinateDecimals);
                });
@@ -302,7 +324,8 @@ std::string SdrImport::sdr2Number(std::string_view line, int first, int last) co
     return fixedText(trimRight(field), 12);
 }
 
-void SdrImport::checkCut(std::string_view line, int first, int last, std::size_t width, bool pointNumber) {
+void SdrImport::checkCut(std::string_view line, int first, int last, std::size_t width,
+                         bool pointNumber) {
     const std::string text = cutNote(columns(line, first, last), width, pointNumber);
     if (!text.empty())
         note(text);
@@ -314,8 +337,9 @@ std::string SdrImport::codeOrFiller(std::string code) const {
 
 void SdrImport::stationRecord(std::string_view line) {
     const LayoutColumns& c = m_layout == Layout::Sdr2 ? kSdr2 : kSdr33;
-    m_pointNumber = m_layout == Layout::Sdr2 ? sdr2Number(line, c.stationNumber.first, c.stationNumber.last)
-                                            : stripped(line, c.stationNumber, 12);
+    m_pointNumber = m_layout == Layout::Sdr2
+                        ? sdr2Number(line, c.stationNumber.first, c.stationNumber.last)
+                        : stripped(line, c.stationNumber, 12);
     m_instrumentHeight = real(line, c.instrumentHeight);
     m_code = codeOrFiller(stripped(line, c.stationCode, 10));
     checkCut(line, c.stationNumber.first, c.stationNumber.last, 12, true);
@@ -336,8 +360,8 @@ void SdrImport::administrationRecord(std::string_view line) {
         _wakom_(channel);
         return true;
     });
-    m_sink.add(1, [channel, job = m_job, op = m_operator, date = m_date, time = m_time, t = m_temperature,
-                   p = m_pressure, instrument = m_instrument] {
+    m_sink.add(1, [channel, job = m_job, op = m_operator, date = m_date, time = m_time,
+                   t = m_temperature, p = m_pressure, instrument = m_instrument] {
         _wadm_(channel, job, op, date, time, t, p, instrument);
         return true;
     });
@@ -347,8 +371,9 @@ void SdrImport::administrationRecord(std::string_view line) {
 
 void SdrImport::pointRecord(std::string_view line) {
     const LayoutColumns& c = m_layout == Layout::Sdr2 ? kSdr2 : kSdr33;
-    m_pointNumber = m_layout == Layout::Sdr2 ? sdr2Number(line, c.pointNumber.first, c.pointNumber.last)
-                                            : stripped(line, c.pointNumber, 12);
+    m_pointNumber = m_layout == Layout::Sdr2
+                        ? sdr2Number(line, c.pointNumber.first, c.pointNumber.last)
+                        : stripped(line, c.pointNumber, 12);
     m_code = codeOrFiller(stripped(line, c.pointCode, 10));
     checkCut(line, c.pointNumber.first, c.pointNumber.last, 12, true);
     checkCut(line, c.pointCode.first, c.pointCode.last, 10, false);
@@ -366,14 +391,16 @@ void SdrImport::geographicPoint(std::string_view line, bool antenna) {
     double z = realField(line, 53, 68);
     if (antenna && !_miss_real_(z))
         z = z - m_antennaHeight - m_antennaOffset;
-    point(_miss_real_(v1) ? kMissingReal : v1 * 10000.0, _miss_real_(v2) ? kMissingReal : v2 * 10000.0, z, true);
+    point(_miss_real_(v1) ? kMissingReal : v1 * 10000.0,
+          _miss_real_(v2) ? kMissingReal : v2 * 10000.0, z, true);
     ++m_count;
 }
 
 void SdrImport::observationRecord(std::string_view line) {
     const LayoutColumns& c = m_layout == Layout::Sdr2 ? kSdr2 : kSdr33;
-    m_pointNumber = m_layout == Layout::Sdr2 ? sdr2Number(line, c.targetNumber.first, c.targetNumber.last)
-                                            : stripped(line, c.targetNumber, 12);
+    m_pointNumber = m_layout == Layout::Sdr2
+                        ? sdr2Number(line, c.targetNumber.first, c.targetNumber.last)
+                        : stripped(line, c.targetNumber, 12);
     m_slopeDistance = real(line, c.slopeDistance);
     m_zenith = real(line, c.zenith);
     m_direction = real(line, c.direction);
@@ -388,8 +415,8 @@ void SdrImport::observationRecord(std::string_view line) {
 
 void SdrImport::antennaComments() {
     comment(std::string(texts::kAntennaHeight) + formatF(m_antennaHeight, 12, 4));
-    comment(std::string(texts::kAntennaRadius) + formatF(m_antennaRadius, 12, 4) + std::string(texts::kAntennaOffset) +
-            formatF(m_antennaOffset, 12, 4));
+    comment(std::string(texts::kAntennaRadius) + formatF(m_antennaRadius, 12, 4) +
+            std::string(texts::kAntennaOffset) + formatF(m_antennaOffset, 12, 4));
 }
 
 void SdrImport::unconverted(std::string_view line, std::string_view heading) {
@@ -480,7 +507,9 @@ void SdrImport::noteRecord(std::string_view line) {
             rewrite(2);
         break;
     case 'P':
-        if (const std::string text = cutNote(nthToken(std::string_view(noteText).substr(1), 0), 12, true); !text.empty())
+        if (const std::string text =
+                cutNote(nthToken(std::string_view(noteText).substr(1), 0), 12, true);
+            !text.empty())
             note(text);
         m_pointNumber = noteToken(noteText, 12);
         rewrite(m_lastWritten == Written::Station ? 2 : 4);
@@ -501,7 +530,9 @@ void SdrImport::noteRecord(std::string_view line) {
             rewrite(4);
         break;
     case 'T':
-        if (const std::string text = cutNote(nthToken(std::string_view(noteText).substr(1), 0), 10, false); !text.empty())
+        if (const std::string text =
+                cutNote(nthToken(std::string_view(noteText).substr(1), 0), 10, false);
+            !text.empty())
             note(text);
         m_code = noteToken(noteText, 10);
         if (m_lastWritten == Written::Observation)
@@ -512,7 +543,8 @@ void SdrImport::noteRecord(std::string_view line) {
         comment(printable(fixedText(std::string_view(noteText).substr(1), 75)));
         ++m_count;
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

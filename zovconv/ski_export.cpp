@@ -65,15 +65,18 @@ std::string headerLines(CoordinateForm form) {
                                                                     : "Geodetic";
     return "@%Unit:                m\r\n"
            "@%Coordinate type:     " +
-           std::string(type) + "\r\n" + "@%Reference ellipsoid: " + std::string(kEllipsoid) + "\r\n" +
-           "@%Projection set:      " + std::string(kProjection) + "\r\n";
+           std::string(type) + "\r\n" + "@%Reference ellipsoid: " + std::string(kEllipsoid) +
+           "\r\n" + "@%Projection set:      " + std::string(kProjection) + "\r\n";
 }
 
-std::string pointLine(CoordinateForm form, std::string_view pointNumber, double x, double y, double z) {
+std::string pointLine(CoordinateForm form, std::string_view pointNumber, double x, double y,
+                      double z) {
     const bool hasX = !_miss_real_(x), hasY = !_miss_real_(y), hasZ = !_miss_real_(z);
     if (!hasZ && (!hasX || !hasY))
         return {};
-    int pointClass = form == CoordinateForm::Cartesian ? 10 : form == CoordinateForm::Grid ? 30 : 20;
+    int pointClass = form == CoordinateForm::Cartesian ? 10
+                     : form == CoordinateForm::Grid    ? 30
+                                                       : 20;
     pointClass += !hasZ ? 3 : (hasX || hasY) ? 5 : 9;
     std::string line(78, ' ');
     put(line, 1, "@#");
@@ -96,7 +99,8 @@ std::string pointLine(CoordinateForm form, std::string_view pointNumber, double 
         if (hasZ)
             put(line, 57, formatF(z, 10, 4));
         break;
-    case CoordinateForm::Other: break;
+    case CoordinateForm::Other:
+        break;
     }
     put(line, 77, formatI(pointClass, 2));
     return std::string(trimRight(line));

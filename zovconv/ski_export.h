@@ -27,7 +27,8 @@ std::string headerLines(CoordinateForm form);
 
 // The point line, written up to its last non-blank character; empty when the point
 // is left out (no height and a plane coordinate missing).
-std::string pointLine(CoordinateForm form, std::string_view pointNumber, double x, double y, double z);
+std::string pointLine(CoordinateForm form, std::string_view pointNumber, double x, double y,
+                      double z);
 
 // Converts the point catalogue open on `catalogueChannel`; returns the number of
 // points read.

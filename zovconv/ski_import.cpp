@@ -32,7 +32,8 @@ bool startsWith(std::string_view line, std::string_view prefix) {
 // The real tokens of `text` in order, up to the first that is not a number; at most
 // `values.size()` are read, which is all a point line's class can use. Returns how
 // many were read.
-template <std::size_t N> std::size_t realTokens(std::string_view text, std::array<double, N>& values) {
+template <std::size_t N>
+std::size_t realTokens(std::string_view text, std::array<double, N>& values) {
     int cursor = 1;
     std::size_t count = 0;
     while (count < N) {
@@ -72,7 +73,9 @@ double packedAngle(std::string_view text, bool& readable) {
 // `first` (but not before `leftmost`) is read from its start.
 double gridValue(std::string_view line, int leftmost, int first, int last) {
     auto at = [&](int column) {
-        return column >= 1 && column <= static_cast<int>(line.size()) ? line[static_cast<std::size_t>(column - 1)] : ' ';
+        return column >= 1 && column <= static_cast<int>(line.size())
+                   ? line[static_cast<std::size_t>(column - 1)]
+                   : ' ';
     };
     int start = first;
     if (at(first) != ' ')
@@ -108,8 +111,9 @@ void _conv_gms_(double value, std::int32_t& degrees, std::int32_t& minutes, doub
 }
 
 SkiImport::SkiImport(int catalogueChannel, FileKind kind)
-    : m_channel(catalogueChannel), m_kind(kind), m_sink(catalogueChannel), m_code(fixedText("GPS", 10)),
-      m_projection(10, ' '), m_ellipsoid(10, ' '), m_coordinateType(10, ' '),
+    : m_channel(catalogueChannel), m_kind(kind), m_sink(catalogueChannel),
+      m_code(fixedText("GPS", 10)), m_projection(10, ' '), m_ellipsoid(10, ' '),
+      m_coordinateType(10, ' '),
       m_coordinateDecimals(runState().parameters.text(kCoordinateDecimalsEntry)) {}
 
 void SkiImport::writeHeader() {
@@ -194,12 +198,14 @@ void SkiImport::headerLine(std::string_view line) {
         m_ellipsoid = value(23);
     } else if (startsWith(line, "@%Projection set:")) {
         m_projection = value(18);
-        comment(fixedText(std::string(texts::kCoordinateSystem) + m_projection + "Datum: " + m_ellipsoid, 80));
+        comment(fixedText(
+            std::string(texts::kCoordinateSystem) + m_projection + "Datum: " + m_ellipsoid, 80));
     }
 }
 
 void SkiImport::pointLine(std::string_view line) {
-    if (const std::string text = cutNote(nthToken(columns(line, 3, 18), 0), 12, true); !text.empty())
+    if (const std::string text = cutNote(nthToken(columns(line, 3, 18), 0), 12, true);
+        !text.empty())
         note(text);
     Point& p = m_point;
     p.number = tokenOf(columns(line, 3, 18), 12);
@@ -262,7 +268,8 @@ void SkiImport::pointLine(std::string_view line) {
 void SkiImport::writePoint() {
     const int channel = m_channel;
     m_sink.add(6, m_point.extras,
-               [channel, p = m_point, plain = m_coordinateDecimals, origin = runState().originText]() mutable {
+               [channel, p = m_point, plain = m_coordinateDecimals,
+                origin = runState().originText]() mutable {
                    // Entry 49 holds the run's own decimals between records, so only a
                    // geographic point has to change it and put it back.
                    if (!p.geographic) {
@@ -270,7 +277,8 @@ void SkiImport::writePoint() {
                        return;
                    }
                    Parameters& parameters = runState().parameters;
-                   parameters.setText(kCoordinateDecimalsEntry, parameters.text(kGeographicDecimalsEntry));
+                   parameters.setText(kCoordinateDecimalsEntry,
+                                      parameters.text(kGeographicDecimalsEntry));
                    _wpkt_(channel, p.number, p.code, p.x, p.y, p.z, origin);
                    parameters.setText(kCoordinateDecimalsEntry, plain);
                });
@@ -328,7 +336,8 @@ void SkiImport::accuracyLine(std::string_view line) {
 
 void SkiImport::vectorLine(std::string_view line, char key) {
     if (key == '+' || key == '-')
-        if (const std::string text = cutNote(nthToken(columns(line, 3, 18), 0), 12, true); !text.empty())
+        if (const std::string text = cutNote(nthToken(columns(line, 3, 18), 0), 12, true);
+            !text.empty())
             note(text);
     if (key == '+') {
         m_from = tokenOf(columns(line, 3, 18), 12);

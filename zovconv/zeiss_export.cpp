@@ -20,8 +20,8 @@ void put(std::string& line, int column, std::string_view text) {
 
 } // namespace
 
-std::string pointLine(std::int64_t runningNumber, std::string_view pointNumber, std::string_view code, double first,
-                      double second, double height) {
+std::string pointLine(std::int64_t runningNumber, std::string_view pointNumber,
+                      std::string_view code, double first, double second, double height) {
     std::string line(80, ' ');
     put(line, 1, formatI(runningNumber, 7));
     put(line, 9, fixedText(pointNumber, 12));

@@ -11,8 +11,8 @@
 namespace zov::zovconv::zeiss {
 
 // The line of one point; a missing height leaves "Z " and a blank field.
-std::string pointLine(std::int64_t runningNumber, std::string_view pointNumber, std::string_view code, double first,
-                      double second, double height);
+std::string pointLine(std::int64_t runningNumber, std::string_view pointNumber,
+                      std::string_view code, double first, double second, double height);
 
 // Converts the point catalogue open on `catalogueChannel` to REC 500 lines on
 // `zeissChannel`; returns the number of points read. A point without both plane

@@ -368,14 +368,16 @@ void ZeissImport::comment(std::string_view text) {
 void ZeissImport::station() {
     const int channel = m_channel;
     m_sink.add(2, [channel, number = m_number, code = m_code, height = m_instrumentHeight] {
-        _wsta_(channel, number, code, height, {kMissingInteger, kMissingInteger, kMissingInteger, kMissingInteger});
+        _wsta_(channel, number, code, height,
+               {kMissingInteger, kMissingInteger, kMissingInteger, kMissingInteger});
         return true;
     });
 }
 
 void ZeissImport::observation(const Sight& s) {
     const int channel = m_channel;
-    const std::array<double, 6> values{s.direction, s.zenith, s.targetHeight, s.distance, m_offset1, m_offset2};
+    const std::array<double, 6> values{s.direction, s.zenith,  s.targetHeight,
+                                       s.distance,  m_offset1, m_offset2};
     m_sink.add(4, RecordExtras{}, [channel, number = s.number, code = s.code, values] {
         _wdet_(channel, number, code, values);
     });
@@ -385,7 +387,9 @@ void ZeissImport::point(double first, double second, double height) {
     const int channel = m_channel;
     m_sink.add(6, RecordExtras{},
                [channel, number = m_number, code = m_code, first, second, height,
-                origin = runState().originText]() mutable { _wpkt_(channel, number, code, first, second, height, origin); });
+                origin = runState().originText]() mutable {
+                   _wpkt_(channel, number, code, first, second, height, origin);
+               });
 }
 
 } // namespace zov::zovconv::zeiss

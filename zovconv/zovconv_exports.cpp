@@ -25,8 +25,9 @@ constexpr int kLabelsChannel = 22;
 
 } // namespace
 
-ZOV_EXPORT void ZOV2LEICA(std::int32_t* wordLength, const char* folder, const char* catalogue, const char* gsiFile,
-                          int folderLength, int catalogueLength, int gsiFileLength) {
+ZOV_EXPORT void ZOV2LEICA(std::int32_t* wordLength, const char* folder, const char* catalogue,
+                          const char* gsiFile, int folderLength, int catalogueLength,
+                          int gsiFileLength) {
     const auto catalogueName = textArgument(catalogue, catalogueLength);
     const auto gsiName = textArgument(gsiFile, gsiFileLength);
     runConverter(Converter::Zov2Leica, textArgument(folder, folderLength), [&](ConverterRun& run) {
@@ -38,15 +39,16 @@ ZOV_EXPORT void ZOV2LEICA(std::int32_t* wordLength, const char* folder, const ch
                                    zov::complib::kKindRawData),
                           gsiName))
             return Ending::Quiet;
-        const auto form = integerArgument(wordLength) == 1 ? gsi::WordForm::Gsi16 : gsi::WordForm::Gsi8;
+        const auto form =
+            integerArgument(wordLength) == 1 ? gsi::WordForm::Gsi16 : gsi::WordForm::Gsi8;
         run.setCount(gsi::exportPoints(kInputChannel, kOutputChannel, form));
         return Ending::CountLine;
     });
 }
 
-ZOV_EXPORT void LEICA2ZOV(std::int32_t* openMode, const char* rawFile, const char* catalogue, const char* labelsFile,
-                          const char* folder, int rawFileLength, int catalogueLength, int labelsFileLength,
-                          int folderLength) {
+ZOV_EXPORT void LEICA2ZOV(std::int32_t* openMode, const char* rawFile, const char* catalogue,
+                          const char* labelsFile, const char* folder, int rawFileLength,
+                          int catalogueLength, int labelsFileLength, int folderLength) {
     const auto rawName = textArgument(rawFile, rawFileLength);
     const auto catalogueName = textArgument(catalogue, catalogueLength);
     const auto labelsName = textArgument(labelsFile, labelsFileLength);
@@ -56,9 +58,11 @@ ZOV_EXPORT void LEICA2ZOV(std::int32_t* openMode, const char* rawFile, const cha
         // existing catalogue as it was.
         if (!inputOpened(run.open(kInputChannel, rawName, kModeExisting, kKindRawData), rawName))
             return Ending::Quiet;
-        if (!inputOpened(run.open(kLabelsChannel, labelsName, kModeExisting, kKindCodeTable), labelsName))
+        if (!inputOpened(run.open(kLabelsChannel, labelsName, kModeExisting, kKindCodeTable),
+                         labelsName))
             return Ending::Quiet;
-        if (!outputOpened(run.open(kOutputChannel, catalogueName, integerArgument(openMode), kKindObservations),
+        if (!outputOpened(run.open(kOutputChannel, catalogueName, integerArgument(openMode),
+                                   kKindObservations),
                           catalogueName))
             return Ending::Quiet;
         gsi::LabelTable labels;

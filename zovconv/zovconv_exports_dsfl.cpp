@@ -13,14 +13,16 @@ using zov::complib::textArgument;
 using namespace zov::zovconv;
 
 ZOV_EXPORT void ZOV2DSFL(std::int32_t* /*unused*/, std::int32_t* filter, std::int32_t* heights,
-                         std::int32_t* carried, float* closing, std::int32_t* pointNumbers, float* cells,
-                         std::int32_t* heightTexts, std::int32_t* textSizes, std::int32_t* scale,
-                         const char* origin2, const char* origin1, const char* h1, const char* h3, const char* h2,
-                         const char* folder, const char* dsflFile, const char* catalogue, const char* codeTable,
-                         const char* answerFile, const char* listing, const char* filterCatalogue, int origin2Length,
-                         int origin1Length, int h1Length, int h3Length, int h2Length, int folderLength,
-                         int dsflFileLength, int catalogueLength, int codeTableLength, int answerFileLength,
-                         int listingLength, int filterCatalogueLength) {
+                         std::int32_t* carried, float* closing, std::int32_t* pointNumbers,
+                         float* cells, std::int32_t* heightTexts, std::int32_t* textSizes,
+                         std::int32_t* scale, const char* origin2, const char* origin1,
+                         const char* h1, const char* h3, const char* h2, const char* folder,
+                         const char* dsflFile, const char* catalogue, const char* codeTable,
+                         const char* answerFile, const char* listing, const char* filterCatalogue,
+                         int origin2Length, int origin1Length, int h1Length, int h3Length,
+                         int h2Length, int folderLength, int dsflFileLength, int catalogueLength,
+                         int codeTableLength, int answerFileLength, int listingLength,
+                         int filterCatalogueLength) {
     dsfl::ExportOptions options;
     options.filter = integerArgument(filter) == 1;
     options.heights = integerArgument(heights) != 0;
@@ -49,12 +51,14 @@ ZOV_EXPORT void ZOV2DSFL(std::int32_t* /*unused*/, std::int32_t* filter, std::in
 }
 
 ZOV_EXPORT void DSFL2ZOV(std::int32_t* listingMode, float* directionPoints, float* carryFields,
-                         float* attributeDatabase, std::int32_t* numberOffset, std::int32_t* attributeCount,
-                         std::int32_t* newTable, std::int32_t* textSizeFromFile, std::int32_t* scale,
-                         const char* folder, const char* dsflFile, const char* codeTable, const char* catalogue,
-                         const char* listing, char* databaseName, const char* prefix, int folderLength,
-                         int dsflFileLength, int codeTableLength, int catalogueLength, int listingLength,
-                         int databaseNameLength, int prefixLength) {
+                         float* attributeDatabase, std::int32_t* numberOffset,
+                         std::int32_t* attributeCount, std::int32_t* newTable,
+                         std::int32_t* textSizeFromFile, std::int32_t* scale, const char* folder,
+                         const char* dsflFile, const char* codeTable, const char* catalogue,
+                         const char* listing, char* databaseName, const char* prefix,
+                         int folderLength, int dsflFileLength, int codeTableLength,
+                         int catalogueLength, int listingLength, int databaseNameLength,
+                         int prefixLength) {
     // The count is the export's answer: it starts at 0 whatever the host passed.
     if (attributeCount)
         *attributeCount = 0;

@@ -8,11 +8,11 @@
 #include "complib/text.h"
 #include "zovconv/converter_frame.h"
 #include "zovconv/converter_texts.h"
+#include "zovconv/free_format.h"
 #include "zovconv/geo_export.h"
 #include "zovconv/geo_import.h"
 #include "zovconv/geo_labels.h"
 #include "zovconv/geo_texts.h"
-#include "zovconv/free_format.h"
 
 #include <cstdint>
 
@@ -29,9 +29,9 @@ constexpr int kLabelTextsChannel = 33;
 
 } // namespace
 
-ZOV_EXPORT void GEO2ZOV(std::int32_t* openMode, const char* rawFile, const char* catalogue, const char* conversionFile,
-                        const char* folder, int rawFileLength, int catalogueLength, int conversionFileLength,
-                        int folderLength) {
+ZOV_EXPORT void GEO2ZOV(std::int32_t* openMode, const char* rawFile, const char* catalogue,
+                        const char* conversionFile, const char* folder, int rawFileLength,
+                        int catalogueLength, int conversionFileLength, int folderLength) {
     const auto rawName = textArgument(rawFile, rawFileLength);
     const auto catalogueName = textArgument(catalogue, catalogueLength);
     const auto conversionName = textArgument(conversionFile, conversionFileLength);
@@ -41,16 +41,20 @@ ZOV_EXPORT void GEO2ZOV(std::int32_t* openMode, const char* rawFile, const char*
         // existing catalogue as it was.
         if (!inputOpened(run.open(kInputChannel, rawName, kModeExisting, kKindRawData), rawName))
             return Ending::Quiet;
-        if (!inputOpened(run.open(kConversionChannel, conversionName, kModeExisting, kKindCodeTable), conversionName))
+        if (!inputOpened(
+                run.open(kConversionChannel, conversionName, kModeExisting, kKindCodeTable),
+                conversionName))
             return Ending::Quiet;
-        const int labelTextsStatus = run.open(kLabelTextsChannel, texts::kGeoLabelTexts, kModeExisting, kKindCodeTable);
+        const int labelTextsStatus =
+            run.open(kLabelTextsChannel, texts::kGeoLabelTexts, kModeExisting, kKindCodeTable);
         if (labelTextsStatus == kMissing) {
             _wrerr_(texts::kGeoLabelTextsMissing);
             return Ending::Quiet;
         }
         if (!inputOpened(labelTextsStatus, texts::kGeoLabelTexts))
             return Ending::Quiet;
-        if (!outputOpened(run.open(kOutputChannel, catalogueName, integerArgument(openMode), kKindObservations),
+        if (!outputOpened(run.open(kOutputChannel, catalogueName, integerArgument(openMode),
+                                   kKindObservations),
                           catalogueName))
             return Ending::Quiet;
         geo::ConversionTable table;
@@ -68,15 +72,17 @@ ZOV_EXPORT void GEO2ZOV(std::int32_t* openMode, const char* rawFile, const char*
     });
 }
 
-ZOV_EXPORT void ZOV2GEO(const char* folder, const char* catalogue, const char* outputFile, int folderLength,
-                        int catalogueLength, int outputFileLength) {
+ZOV_EXPORT void ZOV2GEO(const char* folder, const char* catalogue, const char* outputFile,
+                        int folderLength, int catalogueLength, int outputFileLength) {
     const auto catalogueName = textArgument(catalogue, catalogueLength);
     const auto outputName = textArgument(outputFile, outputFileLength);
     runConverter(Converter::Zov2Geo, textArgument(folder, folderLength), [&](ConverterRun& run) {
         using namespace zov::complib;
-        if (!inputOpened(run.open(kInputChannel, catalogueName, kModeExisting, kKindPoints), catalogueName))
+        if (!inputOpened(run.open(kInputChannel, catalogueName, kModeExisting, kKindPoints),
+                         catalogueName))
             return Ending::Quiet;
-        if (!outputOpened(run.open(kOutputChannel, outputName, kModeOpenOrCreate, kKindRawData), outputName))
+        if (!outputOpened(run.open(kOutputChannel, outputName, kModeOpenOrCreate, kKindRawData),
+                          outputName))
             return Ending::Quiet;
         run.setCount(geo::exportPoints(kInputChannel, kOutputChannel));
         return Ending::CountLine;
@@ -84,13 +90,15 @@ ZOV_EXPORT void ZOV2GEO(const char* folder, const char* catalogue, const char* o
 }
 
 ZOV_EXPORT void FRI2ZOV(std::int32_t* fileCount, std::int32_t* layoutSwitch, const char* folder,
-                        const char* layoutText, const char* controlFile, const char* catalogue, int folderLength,
-                        int layoutTextLength, int controlFileLength, int catalogueLength) {
+                        const char* layoutText, const char* controlFile, const char* catalogue,
+                        int folderLength, int layoutTextLength, int controlFileLength,
+                        int catalogueLength) {
     const auto layout = textArgument(layoutText, layoutTextLength);
     const auto controlName = textArgument(controlFile, controlFileLength);
     const auto catalogueName = textArgument(catalogue, catalogueLength);
     runConverter(Converter::Fri2Zov, textArgument(folder, folderLength), [&](ConverterRun& run) {
-        return freeformat::convertFiles(run, integerArgument(fileCount), integerArgument(layoutSwitch) == 1, layout,
-                                        controlName, catalogueName, kOutputChannel);
+        return freeformat::convertFiles(run, integerArgument(fileCount),
+                                        integerArgument(layoutSwitch) == 1, layout, controlName,
+                                        catalogueName, kOutputChannel);
     });
 }

@@ -25,7 +25,8 @@ void importSki(Converter converter, ski::FileKind kind, const char* skiFile, con
         // as it was.
         if (!inputOpened(run.open(kInputChannel, skiName, kModeExisting, kKindRawData), skiName))
             return Ending::Quiet;
-        if (!outputOpened(run.open(kOutputChannel, catalogueName, kModeOpenOrCreate, kKindPoints), catalogueName))
+        if (!outputOpened(run.open(kOutputChannel, catalogueName, kModeOpenOrCreate, kKindPoints),
+                          catalogueName))
             return Ending::Quiet;
         ski::SkiImport import(kOutputChannel, kind);
         import.writeHeader();
@@ -41,26 +42,28 @@ void giveBack(char* buffer, int length, std::string_view text) {
     if (!buffer)
         return;
     for (int i = 0; i < length; ++i)
-        buffer[i] = static_cast<std::size_t>(i) < text.size() ? text[static_cast<std::size_t>(i)] : ' ';
+        buffer[i] =
+            static_cast<std::size_t>(i) < text.size() ? text[static_cast<std::size_t>(i)] : ' ';
 }
 
 } // namespace
 
-ZOV_EXPORT void SUB3SKIA(const char* skiFile, const char* catalogue, const char* folder, int skiFileLength,
-                         int catalogueLength, int folderLength) {
-    importSki(Converter::Sub3SkiA, ski::FileKind::Coordinates, skiFile, catalogue, folder, skiFileLength,
-              catalogueLength, folderLength);
+ZOV_EXPORT void SUB3SKIA(const char* skiFile, const char* catalogue, const char* folder,
+                         int skiFileLength, int catalogueLength, int folderLength) {
+    importSki(Converter::Sub3SkiA, ski::FileKind::Coordinates, skiFile, catalogue, folder,
+              skiFileLength, catalogueLength, folderLength);
 }
 
-ZOV_EXPORT void SUB3SKIB(const char* skiFile, const char* catalogue, const char* folder, int skiFileLength,
-                         int catalogueLength, int folderLength) {
-    importSki(Converter::Sub3SkiB, ski::FileKind::Vectors, skiFile, catalogue, folder, skiFileLength,
-              catalogueLength, folderLength);
+ZOV_EXPORT void SUB3SKIB(const char* skiFile, const char* catalogue, const char* folder,
+                         int skiFileLength, int catalogueLength, int folderLength) {
+    importSki(Converter::Sub3SkiB, ski::FileKind::Vectors, skiFile, catalogue, folder,
+              skiFileLength, catalogueLength, folderLength);
 }
 
 ZOV_EXPORT void SUB3SKIC(char* ellipsoid, char* projection, const char* form, const char* skiFile,
-                         const char* catalogue, const char* folder, int ellipsoidLength, int projectionLength,
-                         int formLength, int skiFileLength, int catalogueLength, int folderLength) {
+                         const char* catalogue, const char* folder, int ellipsoidLength,
+                         int projectionLength, int formLength, int skiFileLength,
+                         int catalogueLength, int folderLength) {
     const auto skiName = textArgument(skiFile, skiFileLength);
     const auto catalogueName = textArgument(catalogue, catalogueLength);
     const auto coordinateForm = ski::coordinateForm(textArgument(form, formLength));
@@ -69,9 +72,11 @@ ZOV_EXPORT void SUB3SKIC(char* ellipsoid, char* projection, const char* form, co
     giveBack(projection, projectionLength, ski::kProjection);
     runConverter(Converter::Sub3SkiC, textArgument(folder, folderLength), [&](ConverterRun& run) {
         using namespace zov::complib;
-        if (!inputOpened(run.open(kInputChannel, catalogueName, kModeExisting, kKindPoints), catalogueName))
+        if (!inputOpened(run.open(kInputChannel, catalogueName, kModeExisting, kKindPoints),
+                         catalogueName))
             return Ending::Quiet;
-        if (!outputOpened(run.open(kOutputChannel, skiName, kModeOpenOrCreate, kKindRawData), skiName))
+        if (!outputOpened(run.open(kOutputChannel, skiName, kModeOpenOrCreate, kKindRawData),
+                          skiName))
             return Ending::Quiet;
         run.setCount(ski::exportPoints(kInputChannel, kOutputChannel, coordinateForm));
         return Ending::CountLine;

@@ -21,8 +21,9 @@ constexpr int kOutputChannel = 21;
 
 } // namespace
 
-ZOV_EXPORT void SOKKIA2ZOV(std::int32_t* openMode, const char* rawFile, const char* catalogue, const char* folder,
-                           std::int32_t* commentSwitch, int rawFileLength, int catalogueLength, int folderLength) {
+ZOV_EXPORT void SOKKIA2ZOV(std::int32_t* openMode, const char* rawFile, const char* catalogue,
+                           const char* folder, std::int32_t* commentSwitch, int rawFileLength,
+                           int catalogueLength, int folderLength) {
     const auto rawName = textArgument(rawFile, rawFileLength);
     const auto catalogueName = textArgument(catalogue, catalogueLength);
     runConverter(Converter::Sokkia2Zov, textArgument(folder, folderLength), [&](ConverterRun& run) {
@@ -31,7 +32,8 @@ ZOV_EXPORT void SOKKIA2ZOV(std::int32_t* openMode, const char* rawFile, const ch
         // as it was.
         if (!inputOpened(run.open(kInputChannel, rawName, kModeExisting, kKindRawData), rawName))
             return Ending::Quiet;
-        if (!outputOpened(run.open(kOutputChannel, catalogueName, integerArgument(openMode), kKindObservations),
+        if (!outputOpened(run.open(kOutputChannel, catalogueName, integerArgument(openMode),
+                                   kKindObservations),
                           catalogueName))
             return Ending::Quiet;
         sdr::SdrImport import(kOutputChannel, integerArgument(commentSwitch) == 1);
@@ -45,15 +47,18 @@ ZOV_EXPORT void SOKKIA2ZOV(std::int32_t* openMode, const char* rawFile, const ch
     });
 }
 
-ZOV_EXPORT void ZOV2SOKKIA(std::int32_t* layout, const char* folder, const char* catalogue, const char* sdrFile,
-                           int folderLength, int catalogueLength, int sdrFileLength) {
+ZOV_EXPORT void ZOV2SOKKIA(std::int32_t* layout, const char* folder, const char* catalogue,
+                           const char* sdrFile, int folderLength, int catalogueLength,
+                           int sdrFileLength) {
     const auto catalogueName = textArgument(catalogue, catalogueLength);
     const auto sdrName = textArgument(sdrFile, sdrFileLength);
     runConverter(Converter::Zov2Sokkia, textArgument(folder, folderLength), [&](ConverterRun& run) {
         using namespace zov::complib;
-        if (!inputOpened(run.open(kInputChannel, catalogueName, kModeExisting, kKindPoints), catalogueName))
+        if (!inputOpened(run.open(kInputChannel, catalogueName, kModeExisting, kKindPoints),
+                         catalogueName))
             return Ending::Quiet;
-        if (!outputOpened(run.open(kOutputChannel, sdrName, kModeOpenOrCreate, kKindRawData), sdrName))
+        if (!outputOpened(run.open(kOutputChannel, sdrName, kModeOpenOrCreate, kKindRawData),
+                          sdrName))
             return Ending::Quiet;
         const auto form = integerArgument(layout) == 0 ? sdr::Layout::Sdr2 : sdr::Layout::Sdr33;
         run.setCount(sdr::exportPoints(kInputChannel, kOutputChannel, form));

@@ -18,9 +18,9 @@ constexpr int kOutputChannel = 21;
 
 } // namespace
 
-ZOV_EXPORT void ZEISS2ZOV(std::int32_t* openMode, std::int32_t* header, std::int32_t* content, const char* rawFile,
-                          const char* catalogue, const char* folder, int rawFileLength, int catalogueLength,
-                          int folderLength) {
+ZOV_EXPORT void ZEISS2ZOV(std::int32_t* openMode, std::int32_t* header, std::int32_t* content,
+                          const char* rawFile, const char* catalogue, const char* folder,
+                          int rawFileLength, int catalogueLength, int folderLength) {
     const auto rawName = textArgument(rawFile, rawFileLength);
     const auto catalogueName = textArgument(catalogue, catalogueLength);
     runConverter(Converter::Zeiss2Zov, textArgument(folder, folderLength), [&](ConverterRun& run) {
@@ -29,7 +29,8 @@ ZOV_EXPORT void ZEISS2ZOV(std::int32_t* openMode, std::int32_t* header, std::int
         // as it was.
         if (!inputOpened(run.open(kInputChannel, rawName, kModeExisting, kKindRawData), rawName))
             return Ending::Quiet;
-        if (!outputOpened(run.open(kOutputChannel, catalogueName, integerArgument(openMode), kKindObservations),
+        if (!outputOpened(run.open(kOutputChannel, catalogueName, integerArgument(openMode),
+                                   kKindObservations),
                           catalogueName))
             return Ending::Quiet;
         const std::int32_t selector = integerArgument(content);
@@ -46,15 +47,17 @@ ZOV_EXPORT void ZEISS2ZOV(std::int32_t* openMode, std::int32_t* header, std::int
     });
 }
 
-ZOV_EXPORT void ZOV2ZEISS(const char* folder, const char* catalogue, const char* zeissFile, int folderLength,
-                          int catalogueLength, int zeissFileLength) {
+ZOV_EXPORT void ZOV2ZEISS(const char* folder, const char* catalogue, const char* zeissFile,
+                          int folderLength, int catalogueLength, int zeissFileLength) {
     const auto catalogueName = textArgument(catalogue, catalogueLength);
     const auto zeissName = textArgument(zeissFile, zeissFileLength);
     runConverter(Converter::Zov2Zeiss, textArgument(folder, folderLength), [&](ConverterRun& run) {
         using namespace zov::complib;
-        if (!inputOpened(run.open(kInputChannel, catalogueName, kModeExisting, kKindPoints), catalogueName))
+        if (!inputOpened(run.open(kInputChannel, catalogueName, kModeExisting, kKindPoints),
+                         catalogueName))
             return Ending::Quiet;
-        if (!outputOpened(run.open(kOutputChannel, zeissName, kModeOpenOrCreate, kKindRawData), zeissName))
+        if (!outputOpened(run.open(kOutputChannel, zeissName, kModeOpenOrCreate, kKindRawData),
+                          zeissName))
             return Ending::Quiet;
         run.setCount(zeiss::exportPoints(kInputChannel, kOutputChannel));
         return Ending::CountLine;

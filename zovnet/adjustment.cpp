@@ -40,7 +40,7 @@ constexpr double kUselessStandardError = 100.0;
 constexpr double kSameCoordinates = 1e-13;
 
 struct Pass {
-    bool equations = true; // form N (and, unless planning, n and Σ P·l²)
+    bool equations = true;  // form N (and, unless planning, n and Σ P·l²)
     bool residuals = false; // store the residuals of every sight
 };
 
@@ -227,9 +227,12 @@ bool PlaneAdjustment::formStation(std::size_t si, const Pass& pass) {
     const NetworkSettings& s = net.settings;
     const double sigmaDirection = st.apriori.directionSmallUnits / s.smallAngleUnitsPerRadian;
     const double varianceDirection = sigmaDirection * sigmaDirection;
-    const double varianceDirectionCentring = st.apriori.directionCentringCm * st.apriori.directionCentringCm * 1e-4;
-    const double varianceDistance = (st.apriori.distancePpm * 1e-6) * (st.apriori.distancePpm * 1e-6);
-    const double varianceDistanceCentring = st.apriori.distanceCentringCm * st.apriori.distanceCentringCm * 1e-4;
+    const double varianceDirectionCentring =
+        st.apriori.directionCentringCm * st.apriori.directionCentringCm * 1e-4;
+    const double varianceDistance =
+        (st.apriori.distancePpm * 1e-6) * (st.apriori.distancePpm * 1e-6);
+    const double varianceDistanceCentring =
+        st.apriori.distanceCentringCm * st.apriori.distanceCentringCm * 1e-4;
     const ProjectionCorrections defaultProjection;
     const ProjectionCorrections& projection = s.projection ? *s.projection : defaultProjection;
     auto reduced = [&](std::size_t j) {
@@ -279,7 +282,8 @@ bool PlaneAdjustment::formStation(std::size_t si, const Pass& pass) {
             const double a = -dy[j] / s2[j];
             const double b = dx[j] / s2[j];
             if (pass.equations) {
-                const Term terms[4] = {{targetSlot, a}, {targetSlot + 1, b}, {stationSlot, -a}, {stationSlot + 1, -b}};
+                const Term terms[4] = {
+                    {targetSlot, a}, {targetSlot + 1, b}, {stationSlot, -a}, {stationSlot + 1, -b}};
                 addObservation(terms, 4, weight[k], l[k]);
                 g.resize(2 * m_localPoints.size(), 0.0);
                 for (const Term& t : terms)
@@ -316,7 +320,8 @@ bool PlaneAdjustment::formStation(std::size_t si, const Pass& pass) {
             const int targetSlot = slotOf(targets[j]);
             const double a = dx[j] / s2[j];
             const double b = dy[j] / s2[j];
-            const Term terms[4] = {{targetSlot, -a}, {targetSlot + 1, -b}, {stationSlot, a}, {stationSlot + 1, b}};
+            const Term terms[4] = {
+                {targetSlot, -a}, {targetSlot + 1, -b}, {stationSlot, a}, {stationSlot + 1, b}};
             addObservation(terms, 4, weight, l);
             ++net.counters.nafst;
             net.counters.nmafst += st.nrep2;
@@ -609,11 +614,13 @@ void PlaneAdjustment::standardisedResiduals() {
             // The distance residual is kept in metres; its weight is relative.
             const int t = m_targetPoint[si][j];
             const int s = m_stationPoint[si];
-            const double length = (t >= 0 && s >= 0)
-                                      ? std::hypot(net.points[t].x - net.points[s].x, net.points[t].y - net.points[s].y)
-                                      : 0.0;
+            const double length = (t >= 0 && s >= 0) ? std::hypot(net.points[t].x - net.points[s].x,
+                                                                  net.points[t].y - net.points[s].y)
+                                                     : 0.0;
             sight.distanceStandardisedResidual =
-                length > 0.0 ? standardised(sight.distanceResidual / length, m_distanceRootWeight[si][j]) : kMissing;
+                length > 0.0
+                    ? standardised(sight.distanceResidual / length, m_distanceRootWeight[si][j])
+                    : kMissing;
             if (isMissing(sight.distanceResidual))
                 sight.distanceStandardisedResidual = kMissing;
         }
@@ -644,8 +651,8 @@ void PlaneAdjustment::finish(const Pass& pass) {
         undetermined = factor.singularCount;
     }
     const AdjustmentCounters& c = net.counters;
-    net.redundancy = 2 * c.coordinateObservationsUsed + c.nafst + c.nretn - (2 * net.nny - undetermined) -
-                     c.orientations + (net.lfrit ? 3 : 0);
+    net.redundancy = 2 * c.coordinateObservationsUsed + c.nafst + c.nretn -
+                     (2 * net.nny - undetermined) - c.orientations + (net.lfrit ? 3 : 0);
     if (net.settings.planning) {
         net.sigma0 = 1.0;
     } else {

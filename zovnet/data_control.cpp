@@ -137,7 +137,8 @@ void _net1_(NetworkRecords& net) {
         if (net.nforel == 0 && !net.stations.empty()) {
             // No coordinates at all: the first station's point defines a local system,
             // and the network is adjusted as a free one.
-            NetworkPoint origin = addedPoint(net.stations.front().opstnr, net.stations.front().opstkode, 0);
+            NetworkPoint origin =
+                addedPoint(net.stations.front().opstnr, net.stations.front().opstkode, 0);
             origin.x = origin.y = origin.z = 1000.0;
             net.points.assign(1, origin);
             net.nforel = 1;

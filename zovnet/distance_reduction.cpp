@@ -9,7 +9,8 @@
 
 namespace zov::zovnet {
 
-ReducedDistance _getafs_(const NetworkRecords& net, double slopeDistance, double& zenith, int first, int second) {
+ReducedDistance _getafs_(const NetworkRecords& net, double slopeDistance, double& zenith, int first,
+                         int second) {
     if (isMissing(zenith))
         zenith = std::numbers::pi / 2.0;
     const NetworkSettings& settings = net.settings;
@@ -17,8 +18,9 @@ ReducedDistance _getafs_(const NetworkRecords& net, double slopeDistance, double
     const NetworkPoint& b = net.points[second];
     ReducedDistance r;
     if (settings.projectionCorrection && settings.projection) {
-        r.klinie = settings.projection->firstCoordinateAcrossAxis() ? settings.projection->lineScale(a.x, b.x)
-                                                                    : settings.projection->lineScale(a.y, b.y);
+        r.klinie = settings.projection->firstCoordinateAcrossAxis()
+                       ? settings.projection->lineScale(a.x, b.x)
+                       : settings.projection->lineScale(a.y, b.y);
     }
     const double horizontal = std::abs(std::sin(zenith)) * slopeDistance * r.klinie;
     if (settings.heightReduction) {

@@ -15,6 +15,7 @@ struct ReducedDistance {
 // (parameter 72). A missing zenith angle counts as horizontal and is replaced by
 // π/2 in `zenith`. A line with an end without height uses the network's mean height
 // (`hmfaktor`).
-ReducedDistance _getafs_(const NetworkRecords& net, double slopeDistance, double& zenith, int first, int second);
+ReducedDistance _getafs_(const NetworkRecords& net, double slopeDistance, double& zenith, int first,
+                         int second);
 
 } // namespace zov::zovnet

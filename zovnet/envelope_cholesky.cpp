@@ -68,7 +68,8 @@ CholeskyFactor factoriseEnvelope(EnvelopeMatrix& m, int lastUnknown) {
         double& diagonal = a[m.ifra[r]];
         const double original = diagonal;
         const double pivot = original - sumOfSquaresLeftOfDiagonal(m, r, r - 1);
-        if (!(original > 0.0) || !(pivot > kRelativePivotTolerance * original) || !std::isfinite(pivot)) {
+        if (!(original > 0.0) || !(pivot > kRelativePivotTolerance * original) ||
+            !std::isfinite(pivot)) {
             // Decouple the unknown: no row refers to it and it refers to none.
             f.singular[r] = 1;
             ++f.singularCount;

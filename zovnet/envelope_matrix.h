@@ -9,10 +9,10 @@
 namespace zov::zovnet {
 
 struct EnvelopeMatrix {
-    int unknowns = 0; // 2·nny, plus 3 datum rows in a free network
-    int q0 = 0;       // the right-hand-side row
-    std::vector<int> ifra; // first (diagonal) position of each row, rows 1 .. q0+1
-    std::vector<int> itil; // last position of each row
+    int unknowns = 0;         // 2·nny, plus 3 datum rows in a free network
+    int q0 = 0;               // the right-hand-side row
+    std::vector<int> ifra;    // first (diagonal) position of each row, rows 1 .. q0+1
+    std::vector<int> itil;    // last position of each row
     std::vector<double> mrum; // the matrix space, positions 1 .. size
     std::int64_t size = 0;
 

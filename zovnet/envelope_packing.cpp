@@ -162,7 +162,8 @@ void _net3_(NetworkRecords& net, EnvelopeMatrix& matrix, const PackingOptions& o
     // Pairs of rows in the order of decreasing size, the lower position first.
     std::vector<int> byWidth(nny);
     std::iota(byWidth.begin(), byWidth.end(), 1);
-    std::stable_sort(byWidth.begin(), byWidth.end(), [&](int a, int b) { return bredde[a] > bredde[b]; });
+    std::stable_sort(byWidth.begin(), byWidth.end(),
+                     [&](int a, int b) { return bredde[a] > bredde[b]; });
     for (int p : byWidth) {
         const int first = (bredde[p] - 1) / 2;
         const int second = (bredde[p] + 1) / 2;

@@ -7,8 +7,9 @@
 namespace {
 
 zov::zovnet::ExtractionArguments extractionArguments(const std::int32_t* observationCount,
-                                                     const std::int32_t* pointCount, const char* folder,
-                                                     const char* controlFile, const char* output, int folderLength,
+                                                     const std::int32_t* pointCount,
+                                                     const char* folder, const char* controlFile,
+                                                     const char* output, int folderLength,
                                                      int controlFileLength, int outputLength) {
     using namespace zov::complib;
     zov::zovnet::ExtractionArguments a;
@@ -28,20 +29,22 @@ zov::zovnet::ExtractionArguments extractionArguments(const std::int32_t* observa
 
 // Copies the point records that the observations use into a fixed-point catalogue.
 ZOV_EXPORT void FIXUD(std::int32_t* observationCount, std::int32_t* pointCount, const char* folder,
-                      const char* controlFile, const char* output, int folderLength, int controlFileLength,
-                      int outputLength) {
+                      const char* controlFile, const char* output, int folderLength,
+                      int controlFileLength, int outputLength) {
     zov::complib::runExport([&] {
-        zov::zovnet::fixud(extractionArguments(observationCount, pointCount, folder, controlFile, output,
-                                               folderLength, controlFileLength, outputLength));
+        zov::zovnet::fixud(extractionArguments(observationCount, pointCount, folder, controlFile,
+                                               output, folderLength, controlFileLength,
+                                               outputLength));
     });
 }
 
 // Extracts the network's stations and observations into an observation catalogue.
 ZOV_EXPORT void OBSUD(std::int32_t* observationCount, std::int32_t* pointCount, const char* folder,
-                      const char* controlFile, const char* output, int folderLength, int controlFileLength,
-                      int outputLength) {
+                      const char* controlFile, const char* output, int folderLength,
+                      int controlFileLength, int outputLength) {
     zov::complib::runExport([&] {
-        zov::zovnet::obsud(extractionArguments(observationCount, pointCount, folder, controlFile, output,
-                                               folderLength, controlFileLength, outputLength));
+        zov::zovnet::obsud(extractionArguments(observationCount, pointCount, folder, controlFile,
+                                               output, folderLength, controlFileLength,
+                                               outputLength));
     });
 }

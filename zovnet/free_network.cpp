@@ -20,7 +20,8 @@ void FullInversion::loadDense(const EnvelopeMatrix& m, SystemKind kind) {
     const std::size_t n = m_n;
     m_a.assign(n * n, 0.0);
     for (int r = 1; r <= m_n; ++r) {
-        const int length = kind == SystemKind::Plane ? m.itil[r] - m.ifra[r] + 1 : m.ifra[r + 1] - m.ifra[r];
+        const int length =
+            kind == SystemKind::Plane ? m.itil[r] - m.ifra[r] + 1 : m.ifra[r + 1] - m.ifra[r];
         for (int k = 0; k < length; ++k) {
             const int c = r - k;
             const double value = m.mrum[m.ifra[r] + k];

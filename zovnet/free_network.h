@@ -29,7 +29,9 @@ public:
 
     int dimension() const { return m_n; }
     // Element (u, v) of the inverse, unknowns from 1.
-    double inverse(int u, int v) const { return m_a[static_cast<std::size_t>(u - 1) * m_n + (v - 1)]; }
+    double inverse(int u, int v) const {
+        return m_a[static_cast<std::size_t>(u - 1) * m_n + (v - 1)];
+    }
     bool singular(int u) const { return m_singular[u - 1] != 0; }
     int singularCount() const { return m_singularCount; }
 

@@ -24,11 +24,14 @@ namespace cl = zov::complib;
 
 using namespace listing;
 
-const cl::Parameters& parameters() { return cl::runState().parameters; }
+const cl::Parameters& parameters() {
+    return cl::runState().parameters;
+}
 
 std::string_view numberText(const std::string& number) {
     const std::size_t end = number.find_last_not_of(' ');
-    return end == std::string::npos ? std::string_view(" ") : std::string_view(number).substr(0, end + 1);
+    return end == std::string::npos ? std::string_view(" ")
+                                    : std::string_view(number).substr(0, end + 1);
 }
 
 bool numberBefore(const HeightPoint& a, const HeightPoint& b) {
@@ -72,7 +75,8 @@ void statistics(const NetworkRecords& net, const HeightNetwork& h, int overdeter
     write(" ---------------------------");
     blank();
     write(std::string(" Middelfejl på vægtenheden = "_cp) + cl::formatF(h.m0, 9, 3));
-    write(" Middel jordradius        = " + cl::formatI(static_cast<long long>(std::trunc(p.real(19))), 9) + " m");
+    write(" Middel jordradius        = " +
+          cl::formatI(static_cast<long long>(std::trunc(p.real(19))), 9) + " m");
     write(" Refraktions koefficient   = " + cl::formatF(p.real(20), 9, 3));
     blank();
     write(" Standard middelfejl:");
@@ -140,7 +144,8 @@ bool differs(const AprioriErrors& a, const AprioriErrors& b) {
            std::abs(a.levellingMm - b.levellingMm) > 0.001 + 1e-9;
 }
 
-void observationLine(std::string_view number, std::string_view code, const double (&v)[8], std::string_view remark) {
+void observationLine(std::string_view number, std::string_view code, const double (&v)[8],
+                     std::string_view remark) {
     std::string line;
     if (wide()) {
         cl::_whu132_(line, number, code, v, remark);
@@ -173,9 +178,9 @@ void observations(const NetworkRecords& net) {
             blank();
         }
         previous = st.apriori;
-        write(" Opstillingspunkt: " + padded(st.opstnr, kPointNumberLength) + " (Instr.hd.:" +
-              cl::formatF(st.ih, 6, 3) + ", rep.zen.:" + cl::formatI(st.nrep3, 3) + ", rep.geo.:" +
-              cl::formatI(st.nrep4, 3) + ")");
+        write(" Opstillingspunkt: " + padded(st.opstnr, kPointNumberLength) +
+              " (Instr.hd.:" + cl::formatF(st.ih, 6, 3) + ", rep.zen.:" + cl::formatI(st.nrep3, 3) +
+              ", rep.geo.:" + cl::formatI(st.nrep4, 3) + ")");
         blank();
         for (const Sight& s : st.sights) {
             if (isMissing(s.zenit) || isMissing(s.prhd))
@@ -183,8 +188,14 @@ void observations(const NetworkRecords& net) {
             std::string remark(11, ' ');
             if (!isMissing(s.zenithStandardisedResidual) && s.zenithStandardisedResidual > 3.0)
                 remark.replace(0, 5, "PVz>3");
-            const double values[8] = {s.prhd, inAngleUnit(s.zenit), scaled(s.zenithResidual, small),
-                                      s.zenithStandardisedResidual, kMissing, kMissing, kMissing, s.afst};
+            const double values[8] = {s.prhd,
+                                      inAngleUnit(s.zenit),
+                                      scaled(s.zenithResidual, small),
+                                      s.zenithStandardisedResidual,
+                                      kMissing,
+                                      kMissing,
+                                      kMissing,
+                                      s.afst};
             observationLine(s.sigtnr, padded(s.sigtkode, kPointCodeLength), values, remark);
         }
         for (const Levelling& lv : st.levellings) {
@@ -193,8 +204,14 @@ void observations(const NetworkRecords& net) {
             std::string remark(11, ' ');
             if (!isMissing(lv.standardisedResidual) && lv.standardisedResidual > 3.0)
                 remark.replace(5, 5, "PVg>3");
-            const double values[8] = {kMissing, kMissing, kMissing, kMissing, lv.dh, scaled(lv.residual, -1000.0),
-                                      lv.standardisedResidual, lv.distance};
+            const double values[8] = {kMissing,
+                                      kMissing,
+                                      kMissing,
+                                      kMissing,
+                                      lv.dh,
+                                      scaled(lv.residual, -1000.0),
+                                      lv.standardisedResidual,
+                                      lv.distance};
             observationLine(lv.nivnr, lv.code, values, remark);
         }
     }
@@ -208,7 +225,8 @@ int sortHeightPoints(HeightNetwork& h) {
     const auto newEnd = h.points.begin() + h.nny;
     std::stable_sort(h.points.begin(), newEnd, numberBefore);
     std::stable_sort(newEnd, h.points.end(), numberBefore);
-    const auto once = std::stable_partition(h.points.begin(), newEnd, [](const HeightPoint& p) { return p.count != 1; });
+    const auto once = std::stable_partition(h.points.begin(), newEnd,
+                                            [](const HeightPoint& p) { return p.count != 1; });
     const int overdetermined = static_cast<int>(once - h.points.begin());
     for (auto it = once; it != newEnd; ++it)
         it->count = 2;

@@ -37,7 +37,9 @@ constexpr double kShortestSight = 1e-6;
 // Convergence: every correction (fixed network), or their mean (free network).
 constexpr double kHeightConvergence = 0.001;
 
-bool hasPlane(const HeightPoint& p) { return !isMissing(p.x) && !isMissing(p.y); }
+bool hasPlane(const HeightPoint& p) {
+    return !isMissing(p.x) && !isMissing(p.y);
+}
 
 // Point look-up that keeps "first entry wins" while points are appended.
 class HeightIndex {
@@ -56,7 +58,9 @@ private:
     std::unordered_map<std::string, int> m_first;
 };
 
-bool zenithUsable(const Sight& s) { return !isMissing(s.zenit) && !isMissing(s.prhd); }
+bool zenithUsable(const Sight& s) {
+    return !isMissing(s.zenit) && !isMissing(s.prhd);
+}
 
 HeightPoint fromNetworkPoint(const NetworkPoint& p) {
     HeightPoint h;
@@ -103,7 +107,8 @@ bool buildPointTable(const NetworkRecords& net, HeightNetwork& h, bool warn) {
     const int handedOver = h.npkt();
     if (warn)
         for (const HeightPoint& p : planeOnly)
-            net.report(std::string(" Advarsel: Fikspunkt uden kote beregnes som nyt punkt: "_cp) + p.pktnr);
+            net.report(std::string(" Advarsel: Fikspunkt uden kote beregnes som nyt punkt: "_cp) +
+                       p.pktnr);
 
     if (net.stations.empty()) {
         net.report(messages::noObservations());
@@ -128,10 +133,12 @@ bool buildPointTable(const NetworkRecords& net, HeightNetwork& h, bool warn) {
         return true;
     };
     for (const Station& st : net.stations) {
-        if (!use(padded(st.opstnr, kPointNumberLength), st.opstkode.substr(0, kPointCodeLength), true))
+        if (!use(padded(st.opstnr, kPointNumberLength), st.opstkode.substr(0, kPointCodeLength),
+                 true))
             return false;
         for (const Sight& s : st.sights)
-            if (zenithUsable(s) && !use(padded(s.sigtnr, kPointNumberLength), s.sigtkode.substr(0, kPointCodeLength), false))
+            if (zenithUsable(s) && !use(padded(s.sigtnr, kPointNumberLength),
+                                        s.sigtkode.substr(0, kPointCodeLength), false))
                 return false;
         for (const Levelling& l : st.levellings)
             if (!use(padded(l.nivnr, kPointNumberLength), l.code, false))
@@ -274,7 +281,8 @@ bool HeightAdjustment::form(bool final) {
             const HeightPoint& target = h.points[tp];
             double hd = 0.0, g2 = 0.0;
             if (hasPlane(station) && hasPlane(target)) {
-                g2 = std::pow(100.0 * (target.x - station.x), 2) + std::pow(100.0 * (target.y - station.y), 2);
+                g2 = std::pow(100.0 * (target.x - station.x), 2) +
+                     std::pow(100.0 * (target.y - station.y), 2);
                 hd = std::sqrt(g2) / scaleOf(station, target);
             } else if (!isMissing(o.afst)) {
                 hd = 100.0 * std::abs(std::sin(o.zenit)) * o.afst;
@@ -341,7 +349,8 @@ bool HeightAdjustment::form(bool final) {
                 } else {
                     for (const Sight& o : st.sights) {
                         if (o.sigtnr == lv.nivnr && !isMissing(o.afst)) {
-                            d = isMissing(o.zenit) ? 100.0 * o.afst : 100.0 * std::abs(std::sin(o.zenit)) * o.afst;
+                            d = isMissing(o.zenit) ? 100.0 * o.afst
+                                                   : 100.0 * std::abs(std::sin(o.zenit)) * o.afst;
                             break;
                         }
                     }
@@ -616,7 +625,8 @@ void _forhoj_(const NetworkRecords& net, HeightNetwork& h) {
             for (std::size_t si = 0; si < net.stations.size(); ++si) {
                 const Station& st = net.stations[si];
                 const int sp = stationPoint[si];
-                if (isMissing(st.ih) || sp < 0 || !h.points[sp].hasHeight || isMissing(h.points[sp].z))
+                if (isMissing(st.ih) || sp < 0 || !h.points[sp].hasHeight ||
+                    isMissing(h.points[sp].z))
                     continue;
                 const double height = h.points[sp].z;
                 for (const Sight& o : st.sights) {
@@ -656,7 +666,8 @@ void _forhoj_(const NetworkRecords& net, HeightNetwork& h) {
             continue;
         (void)any;
         // Phase 3: the next point without a height starts from the mean height.
-        auto it = std::find_if(h.points.begin(), h.points.end(), [](const HeightPoint& p) { return !p.hasHeight; });
+        auto it = std::find_if(h.points.begin(), h.points.end(),
+                               [](const HeightPoint& p) { return !p.hasHeight; });
         if (it == h.points.end())
             return;
         it->z = h.hmid;

@@ -44,9 +44,9 @@ struct HeightPoint {
     int count = 0;
     HeightSource source = HeightSource::Given;
     bool hasHeight = false;
-    int unknown = 0;            // 1 .. nny for a new point, 0 for a fixed point
+    int unknown = 0;             // 1 .. nny for a new point, 0 for a fixed point
     bool planeOnlyFixed = false; // a fixed point without height, adjusted as a new one
-    bool undetermined = false;  // no usable observation determines its height
+    bool undetermined = false;   // no usable observation determines its height
 };
 
 struct HeightNetwork {

@@ -16,19 +16,31 @@ namespace cl = zov::complib;
 
 namespace {
 
-const cl::Parameters& parameters() { return cl::runState().parameters; }
+const cl::Parameters& parameters() {
+    return cl::runState().parameters;
+}
 
 } // namespace
 
-int pageLength() { return cl::listingState().pageLength; }
+int pageLength() {
+    return cl::listingState().pageLength;
+}
 
-void write(std::string_view text, int spacing) { cl::_wrres_(text, spacing, pageLength()); }
+void write(std::string_view text, int spacing) {
+    cl::_wrres_(text, spacing, pageLength());
+}
 
-void blank(int spacing) { write(" ", spacing); }
+void blank(int spacing) {
+    write(" ", spacing);
+}
 
-void newPage(std::string_view text) { cl::_wrres_(text, 0, 1); }
+void newPage(std::string_view text) {
+    cl::_wrres_(text, 0, 1);
+}
 
-void pageGuard(int lines) { cl::_wrres_(std::string_view(" "), 0, pageLength() - lines); }
+void pageGuard(int lines) {
+    cl::_wrres_(std::string_view(" "), 0, pageLength() - lines);
+}
 
 void place(std::string& line, int from, int to, std::string_view text) {
     const std::size_t width = static_cast<std::size_t>(to - from + 1);
@@ -37,11 +49,17 @@ void place(std::string& line, int from, int to, std::string_view text) {
     line.replace(static_cast<std::size_t>(from - 1), width, padded(text, width));
 }
 
-bool wide() { return cl::trimRight(parameters().text(9)) == "132"; }
+bool wide() {
+    return cl::trimRight(parameters().text(9)) == "132";
+}
 
-double inAngleUnit(double radians) { return isMissing(radians) ? kMissing : cl::_frrad_(radians); }
+double inAngleUnit(double radians) {
+    return isMissing(radians) ? kMissing : cl::_frrad_(radians);
+}
 
-double scaled(double value, double factor) { return isMissing(value) ? kMissing : value * factor; }
+double scaled(double value, double factor) {
+    return isMissing(value) ? kMissing : value * factor;
+}
 
 void sectionStart(bool planning) {
     const cl::Parameters& p = parameters();
@@ -61,7 +79,9 @@ void sectionStart(bool planning) {
     }
 }
 
-void countLine(std::string_view label, long long count) { write(std::string(label) + cl::formatI(count, 5)); }
+void countLine(std::string_view label, long long count) {
+    write(std::string(label) + cl::formatI(count, 5));
+}
 
 void pointHeading(bool withHeight) {
     const cl::Parameters& p = parameters();

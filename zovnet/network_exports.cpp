@@ -16,11 +16,12 @@ ZOV_EXPORT void netImp(std::int32_t* present) {
 // Adjusts a survey network from the catalogues its control file names; see
 // network_run.h for the run and its options.
 ZOV_EXPORT void netud(std::int32_t* mode, std::int32_t* fixedCount, std::int32_t* provisionalCount,
-                      std::int32_t* observationCount, std::int32_t* catalogueMode, std::int32_t* listingMode,
-                      std::int32_t* keepNotOverdetermined, const char* folder, const char* controlFile,
-                      const char* listing, const char* catalogue, const char* fixedFilter,
-                      const char* provisionalFilter, const char* observationFilter, int folderLength,
-                      int controlFileLength, int listingLength, int catalogueLength, int fixedFilterLength,
+                      std::int32_t* observationCount, std::int32_t* catalogueMode,
+                      std::int32_t* listingMode, std::int32_t* keepNotOverdetermined,
+                      const char* folder, const char* controlFile, const char* listing,
+                      const char* catalogue, const char* fixedFilter, const char* provisionalFilter,
+                      const char* observationFilter, int folderLength, int controlFileLength,
+                      int listingLength, int catalogueLength, int fixedFilterLength,
                       int provisionalFilterLength, int observationFilterLength) {
     using namespace zov::complib;
     runExport([&] {

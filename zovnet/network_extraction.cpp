@@ -45,8 +45,12 @@ std::string trimmed(std::string_view text) {
     return std::string(text.substr(0, end));
 }
 
-std::string_view observationFailure() { return "Fejl ved indlæsning af observationer !"_cp; }
-std::string_view pointFailure() { return "Fejl ved indlæsning af fastholdte punkter !"_cp; }
+std::string_view observationFailure() {
+    return "Fejl ved indlæsning af observationer !"_cp;
+}
+std::string_view pointFailure() {
+    return "Fejl ved indlæsning af fastholdte punkter !"_cp;
+}
 
 // The control file of a run and the names it still has to give.
 class ControlFile {
@@ -96,8 +100,8 @@ bool fail(std::string_view first, std::string_view second) {
 // opened; `record(code, line)` takes every record and returns false, after its messages,
 // to end the reading. `failure` is the last message of a reading that fails.
 template <typename Record>
-bool readCatalogues(ControlFile& control, int catalogues, int kind, std::string_view failure, Record&& record,
-                    const std::function<void()>& started = {}) {
+bool readCatalogues(ControlFile& control, int catalogues, int kind, std::string_view failure,
+                    Record&& record, const std::function<void()>& started = {}) {
     std::string name, line;
     for (int c = 0; c < catalogues; ++c) {
         if (!control.next(name))
@@ -125,7 +129,8 @@ bool readCatalogues(ControlFile& control, int catalogues, int kind, std::string_
 // and closes it. One that cannot be opened is not written; the last message comes all
 // the same.
 template <typename Records>
-void writeCatalogue(const std::string& output, int kind, std::string_view lastMessage, Records&& records) {
+void writeCatalogue(const std::string& output, int kind, std::string_view lastMessage,
+                    Records&& records) {
     int status = kind;
     cl::_opfile_(kOutputChannel, output, cl::kModeOpenOrCreate, status);
     const bool open = status == cl::kOpened && cl::isChannelOpen(kOutputChannel);
@@ -198,20 +203,22 @@ bool collectNumbers(ControlFile& control, int catalogues, NumberList& numbers) {
                           [&] { inStation = false; });
 }
 
-bool collectPoints(ControlFile& control, int catalogues, const NumberList& numbers, std::vector<PointRecord>& out) {
-    return readCatalogues(control, catalogues, cl::kKindPoints, pointFailure(), [&](int code, const std::string& line) {
-        if (code != 6)
-            return true;
-        PointRecord r;
-        int cursor = 1;
-        cl::_rpkt_(line, cursor, r.number, r.code, r.x, r.y, r.z, r.origin);
-        if (!numbers.contains(r.number))
-            return true;
-        r.extraReals = cl::runState().extraReals;
-        r.extraIntegers = cl::runState().extraIntegers;
-        out.push_back(std::move(r));
-        return true;
-    });
+bool collectPoints(ControlFile& control, int catalogues, const NumberList& numbers,
+                   std::vector<PointRecord>& out) {
+    return readCatalogues(control, catalogues, cl::kKindPoints, pointFailure(),
+                          [&](int code, const std::string& line) {
+                              if (code != 6)
+                                  return true;
+                              PointRecord r;
+                              int cursor = 1;
+                              cl::_rpkt_(line, cursor, r.number, r.code, r.x, r.y, r.z, r.origin);
+                              if (!numbers.contains(r.number))
+                                  return true;
+                              r.extraReals = cl::runState().extraReals;
+                              r.extraIntegers = cl::runState().extraIntegers;
+                              out.push_back(std::move(r));
+                              return true;
+                          });
 }
 
 // OBSUD's tables.
@@ -293,8 +300,10 @@ bool readStations(ControlFile& control, int catalogues, std::vector<ExtractedSta
             }
             // A record 3 carries no eccentricities; those of a record 4 are not
             // part of a reduced observation, and dropping them changes the sight.
-            if (code == 4 && ((!isMissing(v[4]) && v[4] != 0.0) || (!isMissing(v[5]) && v[5] != 0.0)))
-                cl::_wrerr_(" Advarsel: Excentriciteter udeladt ifm. pkt: " + padded(o.number, kPointNumberLength));
+            if (code == 4 &&
+                ((!isMissing(v[4]) && v[4] != 0.0) || (!isMissing(v[5]) && v[5] != 0.0)))
+                cl::_wrerr_(" Advarsel: Excentriciteter udeladt ifm. pkt: " +
+                            padded(o.number, kPointNumberLength));
             if (inStation)
                 stations.back().observations.push_back(std::move(o));
         }

@@ -25,7 +25,9 @@ namespace cl = zov::complib;
 
 using namespace listing;
 
-const cl::Parameters& parameters() { return cl::runState().parameters; }
+const cl::Parameters& parameters() {
+    return cl::runState().parameters;
+}
 
 bool projectedSystem() {
     const std::string_view name = cl::trimRight(parameters().text(2));
@@ -54,7 +56,8 @@ void newPointHeading(std::string_view title) {
     write(line);
 }
 
-void newPoints(const NetworkRecords& net, int from, int to, std::string_view title, std::string_view continued) {
+void newPoints(const NetworkRecords& net, int from, int to, std::string_view title,
+               std::string_view continued) {
     pageGuard(10);
     newPointHeading(title);
     for (int i = from; i < to; ++i) {
@@ -65,7 +68,8 @@ void newPoints(const NetworkRecords& net, int from, int to, std::string_view tit
             newPointHeading(continued);
         }
         const NetworkPoint& pt = net.points[static_cast<std::size_t>(i)];
-        const double mp = isMissing(pt.mx) || isMissing(pt.my) ? kMissing : std::hypot(pt.mx, pt.my);
+        const double mp =
+            isMissing(pt.mx) || isMissing(pt.my) ? kMissing : std::hypot(pt.mx, pt.my);
         std::string line;
         cl::_wnpkt_(line, pt.pktnr, pt.x, pt.y, pt.mx, pt.my, mp);
         write(line);
@@ -97,7 +101,8 @@ void statistics(const NetworkRecords& net) {
     countLine(" Antal afstande             ", c.nafst);
     countLine(" Antal målte retninger      "_cp, c.nmretn);
     countLine(" Antal målte afstande       "_cp, c.nmafst);
-    countLine(" Antal koordinatobs.        ", static_cast<long long>(net.coordinateObservations.size()));
+    countLine(" Antal koordinatobs.        ",
+              static_cast<long long>(net.coordinateObservations.size()));
     countLine(" Antal faste punkter        ", net.npktber - net.nny);
     countLine(" Antal punkter i udjævning  "_cp, net.nny);
     countLine(" Antal overbestemte punkter ", net.npkt);
@@ -105,12 +110,15 @@ void statistics(const NetworkRecords& net) {
     // Without an over-determined point the ratio has no value: its field stays blank.
     std::string ratio(7, ' ');
     if (net.npkt > 0)
-        ratio = cl::formatF(static_cast<double>(c.nmafst + c.nmretn - net.nny + net.npkt) / net.npkt, 7, 2);
+        ratio = cl::formatF(
+            static_cast<double>(c.nmafst + c.nmretn - net.nny + net.npkt) / net.npkt, 7, 2);
     write(" Antal obs./overbestemt pkt." + ratio);
     write(" Middel afstandskorrektion  " + cl::formatF(net.kmiddel, 12, 10));
     write(" Middel kote                " + cl::formatF(net.hmiddel, 9, 3) + " m");
-    write(" Middel jordradius          " + cl::formatI(static_cast<long long>(p.real(19)), 9) + " m");
-    write(yesLine(std::abs(net.hmiddel) > 0.01 && p.yes(72), "Afstande", "reduceret for højde over geoide"_cp));
+    write(" Middel jordradius          " + cl::formatI(static_cast<long long>(p.real(19)), 9) +
+          " m");
+    write(yesLine(std::abs(net.hmiddel) > 0.01 && p.yes(72), "Afstande",
+                  "reduceret for højde over geoide"_cp));
     write(yesLine(p.yes(73) && projectedSystem(), "Afstande", "korrigeret for systemprojektion"));
     write(yesLine(p.yes(74) && projectedSystem(), "Retninger", "korrigeret for systemprojektion"));
 }
@@ -200,8 +208,8 @@ void observations(const NetworkRecords& net) {
             blank();
         }
         previous = st.apriori;
-        write(" Opstillingspunkt: " + padded(st.opstnr, kPointNumberLength) + " (rep.hor.:" + cl::formatI(st.nrep1, 3) +
-              ", rep.afs.:" + cl::formatI(st.nrep2, 3) + ")");
+        write(" Opstillingspunkt: " + padded(st.opstnr, kPointNumberLength) + " (rep.hor.:" +
+              cl::formatI(st.nrep1, 3) + ", rep.afs.:" + cl::formatI(st.nrep2, 3) + ")");
         blank();
         const int stationIndex = index.find(st.opstnr);
         for (const Sight& s : st.sights) {
@@ -219,21 +227,34 @@ void observations(const NetworkRecords& net) {
                 distanceStandardised = s.distanceStandardisedResidual;
             }
             const double direction = inAngleUnit(s.retn);
-            const double directionResidual = scaled(s.directionResidual, net.settings.smallAngleUnitsPerRadian);
+            const double directionResidual =
+                scaled(s.directionResidual, net.settings.smallAngleUnitsPerRadian);
             const double zenith = inAngleUnit(s.zenit);
             std::string line;
             if (wideTable) {
                 std::string remark(11, ' ');
-                if (!isMissing(s.directionStandardisedResidual) && s.directionStandardisedResidual > 3.0)
+                if (!isMissing(s.directionStandardisedResidual) &&
+                    s.directionStandardisedResidual > 3.0)
                     remark.replace(0, 5, "PVh>3");
                 if (!isMissing(distanceStandardised) && distanceStandardised > 3.0)
                     remark.replace(5, 5, "PVa>3");
-                const double values[8] = {direction, directionResidual, s.directionStandardisedResidual, zenith,
-                                          s.afst, corrected, distanceResidual, distanceStandardised};
+                const double values[8] = {direction,
+                                          directionResidual,
+                                          s.directionStandardisedResidual,
+                                          zenith,
+                                          s.afst,
+                                          corrected,
+                                          distanceResidual,
+                                          distanceStandardised};
                 cl::_wnu132_(line, s.sigtnr, s.sigtkode, values, remark);
             } else {
-                const double values[7] = {direction, directionResidual, s.directionStandardisedResidual, zenith,
-                                          s.afst, distanceResidual, distanceStandardised};
+                const double values[7] = {direction,
+                                          directionResidual,
+                                          s.directionStandardisedResidual,
+                                          zenith,
+                                          s.afst,
+                                          distanceResidual,
+                                          distanceStandardised};
                 cl::_wnu80_(line, s.sigtnr, values);
             }
             write(line);
@@ -248,7 +269,8 @@ void _net5_(const NetworkRecords& net) {
     fixedPoints(net);
     newPoints(net, 0, net.npkt, " Nye punkter", " Nye punkter (fortsat)");
     if (net.npkt != net.nny)
-        newPoints(net, net.npkt, net.nny, " Nye punkter (ikke overbestemte)", " Nye punkter (ikke overbest., fortsat)");
+        newPoints(net, net.npkt, net.nny, " Nye punkter (ikke overbestemte)",
+                  " Nye punkter (ikke overbest., fortsat)");
     statistics(net);
     coordinateObservations(net);
     observations(net);

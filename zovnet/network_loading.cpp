@@ -36,9 +36,15 @@ struct Group {
     int limit;
 };
 
-std::string_view fixedFailure() { return "Fejl ved indlæsning af fastholdte punkter !"_cp; }
-std::string_view provisionalFailure() { return "Fejl ved indlæsning af foreløbige koord. !"_cp; }
-std::string_view observationFailure() { return "Fejl ved indlæsning af observationer !"_cp; }
+std::string_view fixedFailure() {
+    return "Fejl ved indlæsning af fastholdte punkter !"_cp;
+}
+std::string_view provisionalFailure() {
+    return "Fejl ved indlæsning af foreløbige koord. !"_cp;
+}
+std::string_view observationFailure() {
+    return "Fejl ved indlæsning af observationer !"_cp;
+}
 
 bool fail(std::string_view first, std::string_view second, int channel) {
     cl::closeChannel(channel);
@@ -66,7 +72,8 @@ void setFilter(const std::string& name) {
 }
 
 // Loads one group of points into net.points from `first` on; returns the count or -1.
-int loadPoints(const std::vector<std::string>& catalogues, const Group& group, NetworkRecords& net) {
+int loadPoints(const std::vector<std::string>& catalogues, const Group& group,
+               NetworkRecords& net) {
     const std::size_t first = net.points.size();
     std::unordered_map<std::string, std::size_t> seen; // first entry of each number
     std::string line;
@@ -183,7 +190,8 @@ bool loadObservations(const LoadRequest& request, NetworkRecords& net) {
                     net.stations.back().levellings.empty())
                     net.stations.pop_back();
                 if (static_cast<int>(net.stations.size()) >= kMaxStations)
-                    return fail("Der er for mange opstillinger i katalog !", failure, kObservationCatalogueChannel);
+                    return fail("Der er for mange opstillinger i katalog !", failure,
+                                kObservationCatalogueChannel);
                 if (isMissing(st.ih))
                     st.ih = 0.0;
                 st.nrep1 = std::max(1, reps[0]);
@@ -218,7 +226,8 @@ bool loadObservations(const LoadRequest& request, NetworkRecords& net) {
                 if (!net.stations.empty())
                     net.stations.back().sights.push_back(std::move(s));
             } else if (code == 6 && request.mode == static_cast<int>(NetworkMode::Plane)) {
-                if (static_cast<int>(net.coordinateObservations.size()) >= kMaxCoordinateObservations)
+                if (static_cast<int>(net.coordinateObservations.size()) >=
+                    kMaxCoordinateObservations)
                     continue;
                 CoordinateObservation k;
                 double height = kMissing;
@@ -275,8 +284,9 @@ bool loadNetwork(const LoadRequest& request, NetworkRecords& net) {
     net.nfast = static_cast<int>(net.points.size());
 
     setFilter(request.provisionalFilter);
-    const int nforel = loadPoints(request.provisionalCatalogues,
-                                  Group{provisionalFailure(), cl::kKindPoints, kMaxProvisionalPoints}, net);
+    const int nforel =
+        loadPoints(request.provisionalCatalogues,
+                   Group{provisionalFailure(), cl::kKindPoints, kMaxProvisionalPoints}, net);
     if (nforel < 0)
         return false;
     net.nforel = nforel;

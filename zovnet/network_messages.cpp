@@ -64,7 +64,9 @@ std::string pointUndetermined(std::string_view point) {
     return line;
 }
 
-std::string_view tooManyNewPointsFreeNetwork() { return "For mange nye punkter (frit net)!"_cp; }
+std::string_view tooManyNewPointsFreeNetwork() {
+    return "For mange nye punkter (frit net)!"_cp;
+}
 
 std::string_view mixedDirectionsWithoutOrientation() {
     return "NB: ingen rene afstandsobs. i en opst. med blandede retnings- og afstandsobs.!"_cp;
@@ -78,7 +80,9 @@ std::string_view planningNetworkWithoutCoordinates() {
     return "Der er ikke opgivet foreløbige koord. til alle punkter i nettet. Planlægningsnet !"_cp;
 }
 
-std::string_view noNewPoints() { return "Der er ingen nye punkter i nettet !"_cp; }
+std::string_view noNewPoints() {
+    return "Der er ingen nye punkter i nettet !"_cp;
+}
 
 std::string tooManyNewPoints(int limit) {
     std::string line("Der er for mange nye punkter i nettet ! Max. "_cp);
@@ -87,7 +91,8 @@ std::string tooManyNewPoints(int limit) {
     return line;
 }
 
-std::string sideShotNotDetermined(std::string_view station, std::string_view point, std::string_view what) {
+std::string sideShotNotDetermined(std::string_view station, std::string_view point,
+                                  std::string_view what) {
     std::string line(" Opst.: ");
     line += station;
     line += ", Punkt: ";

@@ -25,7 +25,8 @@ std::string_view noNewPoints();
 std::string tooManyNewPoints(int limit);
 // A new point seen by one sight only that this sight cannot place; `what` is the
 // missing part: "afst.", "retn." or "udgangsretn.".
-std::string sideShotNotDetermined(std::string_view station, std::string_view point, std::string_view what);
+std::string sideShotNotDetermined(std::string_view station, std::string_view point,
+                                  std::string_view what);
 std::string_view mixedDirectionsWithoutOrientation();
 
 } // namespace zov::zovnet::messages

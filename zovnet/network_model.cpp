@@ -10,13 +10,18 @@ std::string padded(std::string_view text, std::size_t length) {
     return out;
 }
 
-double ProjectionCorrections::lineScale(double, double) const { return 1.0; }
+double ProjectionCorrections::lineScale(double, double) const {
+    return 1.0;
+}
 
-double ProjectionCorrections::reduceDirection(double, double, double, double, double direction) const {
+double ProjectionCorrections::reduceDirection(double, double, double, double,
+                                              double direction) const {
     return direction;
 }
 
-bool ProjectionCorrections::firstCoordinateAcrossAxis() const { return false; }
+bool ProjectionCorrections::firstCoordinateAcrossAxis() const {
+    return false;
+}
 
 int findPoint(const NetworkRecords& net, std::string_view number, int count) {
     const int n = std::min<int>(count, static_cast<int>(net.points.size()));
@@ -37,8 +42,9 @@ PointIndex::PointIndex(const NetworkRecords& net, int count) {
 }
 
 int PointIndex::find(std::string_view number) const {
-    auto it = std::lower_bound(m_sorted.begin(), m_sorted.end(), number,
-                               [](const auto& entry, std::string_view key) { return entry.first < key; });
+    auto it =
+        std::lower_bound(m_sorted.begin(), m_sorted.end(), number,
+                         [](const auto& entry, std::string_view key) { return entry.first < key; });
     if (it == m_sorted.end() || it->first != number)
         return -1;
     return it->second;

@@ -50,11 +50,11 @@ struct NetworkPoint {
     double x = kMissing;
     double y = kMissing;
     double z = kMissing;
-    int nbrug = 0;  // 2 per station on the point, 1 per sight to it
-    int metode = 0; // how the provisional coordinates were found, see ProvisionalMethod
-    bool kendt = false; // both plane coordinates known
-    double mx = kMissing; // standard error of x, metres
-    double my = kMissing; // standard error of y, metres
+    int nbrug = 0;         // 2 per station on the point, 1 per sight to it
+    int metode = 0;        // how the provisional coordinates were found, see ProvisionalMethod
+    bool kendt = false;    // both plane coordinates known
+    double mx = kMissing;  // standard error of x, metres
+    double my = kMissing;  // standard error of y, metres
     double pr1 = kMissing; // error ellipse: minor semi-axis, metres
     double pr2 = kMissing; // major semi-axis, metres
     double pr3 = kMissing; // bearing of the major axis, gon in [0, 200)
@@ -77,9 +77,9 @@ struct Sight {
     double afst = kMissing;  // slope distance, metres
 
     // Results of the adjustment's last pass (missing when the sight has none).
-    double directionResidual = kMissing;          // radians
+    double directionResidual = kMissing; // radians
     double directionStandardisedResidual = kMissing;
-    double distanceResidual = kMissing;           // metres
+    double distanceResidual = kMissing; // metres
     double distanceStandardisedResidual = kMissing;
 
     // Results of the height network's last pass (missing when the zenith angle has none).
@@ -140,7 +140,8 @@ public:
     // Scale factor of a line from its two end coordinates across the projection axis.
     virtual double lineScale(double across1, double across2) const;
     // A measured direction (radians) from point 1 to point 2 reduced to the chord.
-    virtual double reduceDirection(double x1, double y1, double x2, double y2, double direction) const;
+    virtual double reduceDirection(double x1, double y1, double x2, double y2,
+                                   double direction) const;
     // True when the first coordinate `x` runs across the projection axis (the
     // transverse-Mercator systems), false when the second does.
     virtual bool firstCoordinateAcrossAxis() const;
@@ -151,16 +152,16 @@ struct NetworkSettings {
     // 10⁻⁴ of the project's angle unit per radian: 2·10⁶/π for gon, and seconds per
     // radian for the degree units (small differences are always given in seconds there).
     double smallAngleUnitsPerRadian = 2.0e6 / 3.14159265358979323846;
-    double minimumOrientationDistance = 0.0; // parameter 180, metres
-    int iterationLimit = 99;                 // parameter 166
-    bool keepNotOverdetermined = false;      // option 7 of netud (`ikkeoverb` "JA ")
-    bool planning = false;                   // parameter 23 "JA": simulated network
-    bool fullInversion = false;              // parameter 167 "JA" (`lpar167`)
-    bool heightReduction = true;             // parameter 72
-    bool projectionCorrection = true;        // parameter 73
-    double earthRadius = 6378388.0;          // parameter 19, metres
-    double refraction = 0.15;                // parameter 20, coefficient k
-    double coordinateSigma = 0.01;           // parameter 64, metres
+    double minimumOrientationDistance = 0.0;           // parameter 180, metres
+    int iterationLimit = 99;                           // parameter 166
+    bool keepNotOverdetermined = false;                // option 7 of netud (`ikkeoverb` "JA ")
+    bool planning = false;                             // parameter 23 "JA": simulated network
+    bool fullInversion = false;                        // parameter 167 "JA" (`lpar167`)
+    bool heightReduction = true;                       // parameter 72
+    bool projectionCorrection = true;                  // parameter 73
+    double earthRadius = 6378388.0;                    // parameter 19, metres
+    double refraction = 0.15;                          // parameter 20, coefficient k
+    double coordinateSigma = 0.01;                     // parameter 64, metres
     const ProjectionCorrections* projection = nullptr; // null: plane local system
     // Cofactors of free networks and of `fullInversion` by the dense Gauss–Jordan
     // inversion (n³ work) instead of the inverse within the envelope of the factor;
@@ -173,11 +174,11 @@ using MessageSink = std::function<void(std::string_view line)>;
 
 // Adjustment statistics left for the listing.
 struct AdjustmentCounters {
-    int nretn = 0;    // directions used
-    int nafsopst = 0; // stations without an orientation
-    int nafst = 0;    // distances used
-    int nmretn = 0;   // measured directions (repetitions counted)
-    int nmafst = 0;   // measured distances (repetitions counted)
+    int nretn = 0;        // directions used
+    int nafsopst = 0;     // stations without an orientation
+    int nafst = 0;        // distances used
+    int nmretn = 0;       // measured directions (repetitions counted)
+    int nmafst = 0;       // measured distances (repetitions counted)
     int orientations = 0; // oriented stations that contributed directions
     int coordinateObservationsUsed = 0;
 };
@@ -194,10 +195,10 @@ struct NetworkRecords {
     std::vector<Station> stations;
     std::vector<CoordinateObservation> coordinateObservations;
 
-    bool lfrit = false; // free network: no fixed points
+    bool lfrit = false;       // free network: no fixed points
     bool localSystem = false; // no given coordinates at all: the first station defines them
-    bool lplan = false; // the plane part is active: the adjustment orders the new points
-    bool lstop = false; // a stage found that the run cannot go on
+    bool lplan = false;       // the plane part is active: the adjustment orders the new points
+    bool lstop = false;       // a stage found that the run cannot go on
 
     NetworkSettings settings;
     MessageSink wrerr; // may be empty: messages are then dropped

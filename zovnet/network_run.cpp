@@ -50,7 +50,8 @@ public:
     double lineScale(double across1, double across2) const override {
         return cl::_mkorr_(across1, across2, m_settings);
     }
-    double reduceDirection(double x1, double y1, double x2, double y2, double direction) const override {
+    double reduceDirection(double x1, double y1, double x2, double y2,
+                           double direction) const override {
         return cl::_rmkorr_(x1, x2, y1, y2, direction, m_settings);
     }
     bool firstCoordinateAcrossAxis() const override { return m_firstAcross; }
@@ -74,7 +75,9 @@ std::string trimmed(std::string_view text) {
     return std::string(text.substr(0, end));
 }
 
-std::string field255(std::string_view text) { return trimmed(text.substr(0, std::min<std::size_t>(text.size(), 255))); }
+std::string field255(std::string_view text) {
+    return trimmed(text.substr(0, std::min<std::size_t>(text.size(), 255)));
+}
 
 // The names of the three groups of catalogues from the control file; false (after
 // the error line) when it cannot be opened or holds fewer names than asked for.
@@ -105,9 +108,12 @@ bool readControlFile(const NetudArguments& a, LoadRequest& request) {
 
 std::string_view title(int mode) {
     switch (mode) {
-    case 1: return "Højdeudjævning"_cp;
-    case 2: return "Kombineret udjævning"_cp;
-    default: return "Netudjævning"_cp;
+    case 1:
+        return "Højdeudjævning"_cp;
+    case 2:
+        return "Kombineret udjævning"_cp;
+    default:
+        return "Netudjævning"_cp;
     }
 }
 
@@ -122,7 +128,8 @@ struct Outputs {
             return;
         catalogueTried = true;
         int status = cl::kKindPoints;
-        cl::_opfile_(kNewPointChannel, field255(arguments->catalogue), arguments->catalogueOpenMode, status);
+        cl::_opfile_(kNewPointChannel, field255(arguments->catalogue), arguments->catalogueOpenMode,
+                     status);
         lnykat = status == cl::kOpened && cl::isChannelOpen(kNewPointChannel);
         if (lnykat)
             cl::_wfilhead_(kNewPointChannel);
@@ -133,7 +140,8 @@ struct Outputs {
             return;
         listingTried = true;
         int status = cl::kKindListing;
-        cl::_opfile_(kListingChannel, field255(arguments->listing), arguments->listingOpenMode, status);
+        cl::_opfile_(kListingChannel, field255(arguments->listing), arguments->listingOpenMode,
+                     status);
         cl::runState().listingOpen = status == cl::kOpened && cl::isChannelOpen(kListingChannel);
     }
 
@@ -204,7 +212,8 @@ void writeCombinedNewPoints(const NetworkRecords& net, const HeightNetwork& h) {
     const std::string origin = cl::runState().originText;
     // The plane records hold the new points after the fixed ones now.
     NetworkRecords planeOrder;
-    planeOrder.points.assign(net.points.begin() + net.nfast, net.points.begin() + net.nfast + net.nforel);
+    planeOrder.points.assign(net.points.begin() + net.nfast,
+                             net.points.begin() + net.nfast + net.nforel);
     planeOrder.nny = net.nforel;
     const auto heightError = [&](const std::string& number) {
         const int i = findHeightPoint(h, number);
@@ -277,9 +286,15 @@ NetworkSettings networkSettings(bool keepNotOverdetermined) {
     NetworkSettings s;
     const auto unit = cl::angleUnitFromText(p.text(1)).value_or(cl::AngleUnit::Gon);
     switch (unit) {
-    case cl::AngleUnit::Gon: s.smallAngleUnitsPerRadian = 2.0e6 / std::numbers::pi; break;
-    case cl::AngleUnit::Radians: s.smallAngleUnitsPerRadian = 1.0e4; break;
-    default: s.smallAngleUnitsPerRadian = 648000.0 / std::numbers::pi; break; // seconds
+    case cl::AngleUnit::Gon:
+        s.smallAngleUnitsPerRadian = 2.0e6 / std::numbers::pi;
+        break;
+    case cl::AngleUnit::Radians:
+        s.smallAngleUnitsPerRadian = 1.0e4;
+        break;
+    default:
+        s.smallAngleUnitsPerRadian = 648000.0 / std::numbers::pi;
+        break; // seconds
     }
     s.minimumOrientationDistance = p.real(180);
     s.iterationLimit = iterationLimit(p.text(166));

@@ -10,16 +10,16 @@
 namespace zov::zovnet {
 
 struct NetudArguments {
-    int mode = 0;                 // 0 plane, 1 height, 2 combined, any other: load only
-    int fixedCatalogues = 0;      // names in the control file, group by group
+    int mode = 0;            // 0 plane, 1 height, 2 combined, any other: load only
+    int fixedCatalogues = 0; // names in the control file, group by group
     int provisionalCatalogues = 0;
     int observationCatalogues = 0;
-    int catalogueOpenMode = 0;    // open mode of the catalogue of new points
-    int listingOpenMode = 0;      // open mode of the result listing
+    int catalogueOpenMode = 0;     // open mode of the catalogue of new points
+    int listingOpenMode = 0;       // open mode of the result listing
     int keepNotOverdetermined = 0; // 1: new points seen once stay in the computation
     std::string folder;
     std::string controlFile;
-    std::string listing;          // cut at 255 characters
+    std::string listing; // cut at 255 characters
     std::string catalogue;
     std::string fixedFilter;
     std::string provisionalFilter;

@@ -9,7 +9,8 @@ namespace {
 
 std::string_view trimmed(const std::string& number) {
     const std::size_t end = number.find_last_not_of(' ');
-    return end == std::string::npos ? std::string_view() : std::string_view(number).substr(0, end + 1);
+    return end == std::string::npos ? std::string_view()
+                                    : std::string_view(number).substr(0, end + 1);
 }
 
 bool numberBefore(const NetworkPoint& a, const NetworkPoint& b) {
@@ -20,7 +21,9 @@ bool numberBefore(const NetworkPoint& a, const NetworkPoint& b) {
     return ta < tb;
 }
 
-double finiteOrMissing(double value) { return std::isfinite(value) ? value : kMissing; }
+double finiteOrMissing(double value) {
+    return std::isfinite(value) ? value : kMissing;
+}
 
 } // namespace
 
@@ -35,7 +38,8 @@ void sortNewPoints(NetworkRecords& net) {
         it->nbrug = 2;
 }
 
-std::vector<NewPointRecord> newPointRecords(const NetworkRecords& net, const NewPointRecordOptions& options) {
+std::vector<NewPointRecord> newPointRecords(const NetworkRecords& net,
+                                            const NewPointRecordOptions& options) {
     std::vector<NewPointRecord> records;
     records.reserve(net.nny);
     const std::string filler = padded(options.missingFiller, kPointCodeLength);

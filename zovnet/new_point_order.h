@@ -34,6 +34,7 @@ struct NewPointRecordOptions {
 
 // The records of the new points in table order; values that are not finite are
 // written as missing, never as numbers.
-std::vector<NewPointRecord> newPointRecords(const NetworkRecords& net, const NewPointRecordOptions& options);
+std::vector<NewPointRecord> newPointRecords(const NetworkRecords& net,
+                                            const NewPointRecordOptions& options);
 
 } // namespace zov::zovnet

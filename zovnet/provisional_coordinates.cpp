@@ -32,8 +32,7 @@ struct DistanceAndZenith {
 
 class ProvisionalCoordinates {
 public:
-    explicit ProvisionalCoordinates(NetworkRecords& net)
-        : m_net(net), m_index(net, net.npktber) {}
+    explicit ProvisionalCoordinates(NetworkRecords& net) : m_net(net), m_index(net, net.npktber) {}
 
     void run();
 
@@ -64,7 +63,8 @@ void ProvisionalCoordinates::place(int i, double x, double y, ProvisionalMethod 
 // The sight's own distance and zenith angle, or, when it has no distance, those of
 // the first station that measured the same line: another setup on this station's
 // point sighting the target, or a setup on the target sighting back.
-DistanceAndZenith ProvisionalCoordinates::distanceOf(const Station& station, const Sight& sight) const {
+DistanceAndZenith ProvisionalCoordinates::distanceOf(const Station& station,
+                                                     const Sight& sight) const {
     if (!isMissing(sight.afst))
         return {sight.afst, sight.zenit};
     for (const Station& other : m_net.stations) {
@@ -304,7 +304,8 @@ bool ProvisionalCoordinates::forwardIntersectionSweep() {
             const int sp = m_index.find(station.opstnr);
             if (!known(sp))
                 continue;
-            if (std::string_view(station.opstnr).substr(0, 11) == std::string_view(taken).substr(0, 11))
+            if (std::string_view(station.opstnr).substr(0, 11) ==
+                std::string_view(taken).substr(0, 11))
                 continue;
             const Sight* toQ = nullptr;
             const Sight* toR = nullptr;

@@ -21,12 +21,17 @@ using namespace zov::platform::literals;
 
 namespace {
 
-bool present(double v) { return !_miss_real_(v); }
-double radians(double angle) { return present(angle) ? _torad_(angle) : kNoValue; }
+bool present(double v) {
+    return !_miss_real_(v);
+}
+double radians(double angle) {
+    return present(angle) ? _torad_(angle) : kNoValue;
+}
 
 PointExtras extrasOf(const DetailSight& d) {
     PointExtras e = d.extras;
-    if (present(d.thirdExtra)) e.reals[2] = d.thirdExtra;
+    if (present(d.thirdExtra))
+        e.reals[2] = d.thirdExtra;
     return e;
 }
 
@@ -42,7 +47,8 @@ void writePoint(int unit, const DetailSight& d, double first, double second, dou
 } // namespace
 
 std::string originText(std::int32_t originNumber) {
-    if (originNumber != kNoInteger) return formatI(originNumber, 10) + "  ";
+    if (originNumber != kNoInteger)
+        return formatI(originNumber, 10) + "  ";
     return fixedText(runState().originText, 12);
 }
 
@@ -54,10 +60,12 @@ DetailResult computeDetailPoints(PolarStation& s, PointTable& table, char mode, 
     std::vector<const KeptLine*> pending; // kept lines waiting for the end of a pair
     auto writeKept = [&](std::size_t position) {
         for (const KeptLine& k : s.kept)
-            if (k.position == position) pending.push_back(&k);
+            if (k.position == position)
+                pending.push_back(&k);
     };
     auto flushKept = [&] {
-        for (const KeptLine* k : pending) writeLine(unit, trimRight(k->text));
+        for (const KeptLine* k : pending)
+            writeLine(unit, trimRight(k->text));
         pending.clear();
     };
     if (modeOne) {
@@ -65,7 +73,8 @@ DetailResult computeDetailPoints(PolarStation& s, PointTable& table, char mode, 
         flushKept();
     }
     double stationFirst = s.first, stationSecond = s.second, orientation = s.orientation;
-    if (throughHelmert) stationFirst = stationSecond = orientation = 0.0;
+    if (throughHelmert)
+        stationFirst = stationSecond = orientation = 0.0;
     const bool stationPlaced = present(stationFirst) && present(stationSecond);
 
     int t = 0;
@@ -73,7 +82,8 @@ DetailResult computeDetailPoints(PolarStation& s, PointTable& table, char mode, 
     for (std::size_t j = 0; j < s.details.size(); ++j) {
         DetailSight& d = s.details[j];
         double slope = d.slopeDistance;
-        if (scale != '1' && present(slope) && present(s.scaleUsed)) slope *= s.scaleUsed;
+        if (scale != '1' && present(slope) && present(s.scaleUsed))
+            slope *= s.scaleUsed;
         double zenith = radians(d.zenith);
         const double direction = radians(d.direction);
         double targetHeight = d.targetHeight;
@@ -88,17 +98,21 @@ DetailResult computeDetailPoints(PolarStation& s, PointTable& table, char mode, 
             prevSecond = s.details[j - 1].measuredSecond;
             prevHeight = s.details[j - 1].measuredHeight;
         }
-        if (present(slope) && present(d.addition)) slope += d.addition;
+        if (present(slope) && present(d.addition))
+            slope += d.addition;
         if (throughHelmert) {
             slope = d.slopeDistance;
-            if (present(slope) && present(d.addition)) slope += d.addition;
-            if (scale == '1' && present(slope) && present(s.scaleUsed) && s.scaleUsed != 0.0) slope /= s.scaleUsed;
+            if (present(slope) && present(d.addition))
+                slope += d.addition;
+            if (scale == '1' && present(slope) && present(s.scaleUsed) && s.scaleUsed != 0.0)
+                slope /= s.scaleUsed;
         }
         double second = kNoValue, first = kNoValue, height = kNoValue;
         _polret_(stationSecond, stationFirst, s.height, slope, zenith, direction, d.along, d.across,
                  s.instrumentHeight, targetHeight, orientation, second, first, height);
         // An unplaced station gives no plan position, only what the height allows.
-        if (!stationPlaced) first = second = kNoValue;
+        if (!stationPlaced)
+            first = second = kNoValue;
         if (throughHelmert && present(first) && present(second)) {
             const double X = s.a * second - s.b * first + s.c;
             const double Y = s.b * second + s.a * first + s.d;
@@ -133,8 +147,10 @@ DetailResult computeDetailPoints(PolarStation& s, PointTable& table, char mode, 
                         wHeight = heights ? prevHeight + extension / L * dH : kNoValue;
                         write = true;
                     } else {
-                        _wrerr_(" Punkterne i parret " + std::string(trimRight(s.details[j - 1].number)) + " og " +
-                                std::string(trimRight(d.number)) + " falder sammen, punktet udregnes ikke !");
+                        _wrerr_(" Punkterne i parret " +
+                                std::string(trimRight(s.details[j - 1].number)) + " og " +
+                                std::string(trimRight(d.number)) +
+                                " falder sammen, punktet udregnes ikke !");
                     }
                 }
             }
@@ -148,18 +164,22 @@ DetailResult computeDetailPoints(PolarStation& s, PointTable& table, char mode, 
             writeKept(j + 1);
             flushKept();
         } else {
-            if (!table.add(d.number, d.code, first, second, height, originText(d.origin), extrasOf(d)))
+            if (!table.add(d.number, d.code, first, second, height, originText(d.origin),
+                           extrasOf(d)))
                 result.tableFull = true;
             else if (computed)
                 ++result.computed;
             d.first = firstOfPair ? kNoValue : first;
             d.second = firstOfPair ? kNoValue : second;
             d.height = firstOfPair ? kNoValue : height;
-            if (result.tableFull) break;
+            if (result.tableFull)
+                break;
         }
     }
-    if (modeOne) flushKept();
-    if (s.placed()) ++result.computed;
+    if (modeOne)
+        flushKept();
+    if (s.placed())
+        ++result.computed;
     return result;
 }
 

@@ -30,16 +30,16 @@ bool _matinv_(const std::array<double, 9>& a, std::array<double, 9>& b, int n);
 // ends: |sin z|·s, times the projection scale in scale mode "4", reduced to sea level
 // from the mean of the known heights when entry 170 holds JA. A missing zenith angle
 // becomes π/2 (and comes back so).
-double _getvafs_(double slopeDistance, double& zenithRadians, double first1, double second1, double height1,
-                 double first2, double second2, double height2);
+double _getvafs_(double slopeDistance, double& zenithRadians, double first1, double second1,
+                 double height1, double first2, double second2, double height2);
 
 struct FreeStationResult {
     std::int32_t status = 1;          // 0 solved
     double meanErrorUnit = -999.999;  // m0; missing without redundancy (f = 3)
     double meanErrorFirst = -999.999; // metres
     double meanErrorSecond = -999.999;
-    double orientation = 0;           // radians
-    int equations = 0;                // f
+    double orientation = 0; // radians
+    int equations = 0;      // f
     int solutions = 0;
 };
 

@@ -47,7 +47,8 @@ struct InputLine {
 class HorudRun {
 public:
     HorudRun(bool setTables, bool repetitionsFixed, bool doubleSights)
-        : m_setTables(setTables), m_repetitionsFixed(repetitionsFixed), m_doubleSights(doubleSights) {}
+        : m_setTables(setTables), m_repetitionsFixed(repetitionsFixed),
+          m_doubleSights(doubleSights) {}
 
     // False after a fatal read error.
     bool run() {
@@ -93,8 +94,9 @@ private:
             return false;
         }
         const bool checked = read.code == 2 ? numericFieldsValid(read.text, 2, 1)
-                             : (read.code == 3 || read.code == 4) ? numericFieldsValid(read.text, 2, 4)
-                                                                  : true;
+                             : (read.code == 3 || read.code == 4)
+                                 ? numericFieldsValid(read.text, 2, 4)
+                                 : true;
         if (!checked) {
             reportBadLine(kFormatError, m_lineNumber, withRecordCode(read.text, read.code));
             return false;
@@ -174,7 +176,8 @@ private:
         const StationResult result = adjustStation(sights);
         const std::string station12 = fixedText(number, 12);
         if (result.kind == StationResult::Kind::OutOfOrder) {
-            _wrerr_(std::string("Der er fejl i rækkefølge af observationer, opstilling: "_cp) + station12);
+            _wrerr_(std::string("Der er fejl i rækkefølge af observationer, opstilling: "_cp) +
+                    station12);
             m_kept = std::move(kept);
             return true;
         }
@@ -183,10 +186,12 @@ private:
         if (result.tooManySets)
             _wrerr_("Der er for mange satser i opstilling: " + station12);
         for (std::size_t k = 0; k < result.faceWarnings.size(); ++k)
-            _wrerr_("Advarsel: Forskel mellem de 2 hovedstillinger er > 1 gon, opst.: " + station12);
+            _wrerr_("Advarsel: Forskel mellem de 2 hovedstillinger er > 1 gon, opst.: " +
+                    station12);
 
         const TargetResult& last = result.results.back();
-        std::array<std::int32_t, 4> written = {last.directions, last.distances, last.zeniths, counts[3]};
+        std::array<std::int32_t, 4> written = {last.directions, last.distances, last.zeniths,
+                                               counts[3]};
         if (m_repetitionsFixed)
             written = {1, 1, 1, 1};
         _wsta_(kOutputUnit, number, code, instrumentHeight, written);
@@ -206,9 +211,11 @@ private:
 
 } // namespace
 
-ZOV_EXPORT void HORUD(std::int32_t* /*unused*/, std::int32_t* setListing, std::int32_t* repetitionsFixed,
-                      std::int32_t* doubleSights, const char* folder, const char* input, const char* output,
-                      const char* listing, int folderLength, int inputLength, int outputLength, int listingLength) {
+ZOV_EXPORT void HORUD(std::int32_t* /*unused*/, std::int32_t* setListing,
+                      std::int32_t* repetitionsFixed, std::int32_t* doubleSights,
+                      const char* folder, const char* input, const char* output,
+                      const char* listing, int folderLength, int inputLength, int outputLength,
+                      int listingLength) {
     runExport([&] {
         const ProgramEntry& entry = program("HORUD");
         startProgram(entry, kListingUnit, textArgument(folder, folderLength));
@@ -221,12 +228,13 @@ ZOV_EXPORT void HORUD(std::int32_t* /*unused*/, std::int32_t* setListing, std::i
 
         const std::string_view inputName = textArgument(input, inputLength);
         if (openFile(kInputUnit, inputName, kModeExisting, kKindObservations) != kOpened) {
-            _wrerr_("Filen " + std::string(trimRight(inputName)) + std::string(" kan ikke åbnes !"_cp));
+            _wrerr_("Filen " + std::string(trimRight(inputName)) +
+                    std::string(" kan ikke åbnes !"_cp));
             return;
         }
-        const bool outputOpen =
-            openFile(kOutputUnit, textArgument(output, outputLength), kModeOpenOrCreate, kKindObservations) == kOpened &&
-            isChannelOpen(kOutputUnit);
+        const bool outputOpen = openFile(kOutputUnit, textArgument(output, outputLength),
+                                         kModeOpenOrCreate, kKindObservations) == kOpened &&
+                                isChannelOpen(kOutputUnit);
         openListing(kListingUnit, textArgument(listing, listingLength));
         if (outputOpen)
             _wfilhead_(kOutputUnit);

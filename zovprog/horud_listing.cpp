@@ -31,7 +31,8 @@ double units(double radians) {
 
 // An Fw.d field, blank for a missing value.
 std::string field(double value, int width, int decimals) {
-    return present(value) ? formatF(value, width, decimals) : std::string(static_cast<std::size_t>(width), ' ');
+    return present(value) ? formatF(value, width, decimals)
+                          : std::string(static_cast<std::size_t>(width), ' ');
 }
 
 std::string caption(int entry) {
@@ -82,7 +83,8 @@ void observationHeads(bool twoFace) {
 void resultRows(const StationResult& r) {
     for (const TargetResult& t : r.results) {
         std::string line;
-        _rwken_(line, t.number, t.code, units(t.direction), units(t.zenith), t.targetHeight, t.distance);
+        _rwken_(line, t.number, t.code, units(t.direction), units(t.zenith), t.targetHeight,
+                t.distance);
         listLine(line);
     }
 }
@@ -100,7 +102,8 @@ double directionDifference(double a, double b) {
 void setTable(const ListedStation& station, const StationResult& r, int s) {
     const int T = r.targets;
     listLine(std::string(129, '-'), 1, pageLength() - 10);
-    listLine(" Opstilling: " + fixedText(station.number, 12) + "   -  " + formatI(s + 1, 2) + ". sats");
+    listLine(" Opstilling: " + fixedText(station.number, 12) + "   -  " + formatI(s + 1, 2) +
+             ". sats");
     listLine(" " + std::string(40, '-'));
     blank();
     std::string groups(1, ' ');
@@ -164,10 +167,14 @@ void setTable(const ListedStation& station, const StationResult& r, int s) {
         putAt(line, 66, field(units(first.zenith), 13, 4));
         putAt(line, 79, field(units(cell.zenith), 11, 4));
         const bool zenithBoth = present(cell.zenith) && present(target.zenith);
-        putAt(line, 92, field(zenithBoth ? smallDifferenceUnits(cell.zenith - target.zenith) : kMissingReal, 6, 0));
+        putAt(line, 92,
+              field(zenithBoth ? smallDifferenceUnits(cell.zenith - target.zenith) : kMissingReal,
+                    6, 0));
         putAt(line, 98, field(cell.distance, 13, 4));
         const bool distanceBoth = present(cell.distance) && present(target.distance);
-        putAt(line, 111, field(distanceBoth ? 1000.0 * (cell.distance - target.distance) : kMissingReal, 9, 0));
+        putAt(
+            line, 111,
+            field(distanceBoth ? 1000.0 * (cell.distance - target.distance) : kMissingReal, 9, 0));
         putAt(line, 123, fixedText(first.number, 9));
         listLine(line);
     }
@@ -197,13 +204,18 @@ void setTable(const ListedStation& station, const StationResult& r, int s) {
         putAt(line, 2, fixedText(partner.number, 12));
         putAt(line, 14, field(units(partner.direction), 10, 4));
         const bool both = present(first.direction) && present(cell.mean);
-        putAt(line, 24,
-              field(both ? 2.0 * smallDifferenceUnits(directionDifference(first.direction, cell.mean)) : kMissingReal,
-                    12, 0));
+        putAt(
+            line, 24,
+            field(both ? 2.0 * smallDifferenceUnits(directionDifference(first.direction, cell.mean))
+                       : kMissingReal,
+                  12, 0));
         if (present(partner.direction))
             putAt(line, 66, field(units(partner.zenith), 13, 4));
         const bool zenithBoth = present(first.zenith) && present(cell.zenith);
-        putAt(line, 79, field(zenithBoth ? 2.0 * smallDifferenceUnits(first.zenith - cell.zenith) : kMissingReal, 9, 0));
+        putAt(line, 79,
+              field(zenithBoth ? 2.0 * smallDifferenceUnits(first.zenith - cell.zenith)
+                               : kMissingReal,
+                    9, 0));
         putAt(line, 123, fixedText(partner.number, 9));
         listLine(line);
     }
@@ -233,7 +245,8 @@ void listHorudStation(const ListedStation& station, bool setTables) {
         observationHeads(false);
         for (const Sight& s : *station.sights) {
             std::string line;
-            _rwken_(line, s.number, s.code, units(s.direction), units(s.zenith), s.targetHeight, s.distance);
+            _rwken_(line, s.number, s.code, units(s.direction), units(s.zenith), s.targetHeight,
+                    s.distance);
             listLine(line);
         }
         blank();
@@ -247,7 +260,8 @@ void listHorudStation(const ListedStation& station, bool setTables) {
     listLine(" " + std::string(40, '*'));
     blank();
     if (r.hasStandardError)
-        listLine(" Retningsmiddelfejl: " + formatF(smallDifferenceUnits(r.standardError), 6, 1) + " cc");
+        listLine(" Retningsmiddelfejl: " + formatF(smallDifferenceUnits(r.standardError), 6, 1) +
+                 " cc");
     if (r.sightsPerSet == 2) {
         listLine(" Advarsel: Kun sigte til 1 punkt !");
         _wrerr_(" Advarsel: Kun sigte til 1 punkt !");

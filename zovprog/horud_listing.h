@@ -12,7 +12,7 @@ namespace zov::zovprog {
 void listHorudOptions(bool repetitionsFixed, bool doubleSights);
 
 struct ListedStation {
-    std::string number; // 12 characters
+    std::string number;                         // 12 characters
     const std::vector<Sight>* sights = nullptr; // as read (one-face listing)
     const StationResult* result = nullptr;
 };

@@ -59,13 +59,15 @@ int distanceDecimals() {
 
 // Fw.d, or the filler for a missing value.
 std::string fieldOrFiller(double value, int width, int decimals) {
-    return present(value) ? formatF(value, width, decimals) : runState().fillerField(static_cast<std::size_t>(width));
+    return present(value) ? formatF(value, width, decimals)
+                          : runState().fillerField(static_cast<std::size_t>(width));
 }
 
 class NivredRun {
 public:
     NivredRun(int minimumLength, std::string heightSystem, bool outputOpen)
-        : m_minimumLength(minimumLength), m_heightSystem(std::move(heightSystem)), m_outputOpen(outputOpen) {}
+        : m_minimumLength(minimumLength), m_heightSystem(std::move(heightSystem)),
+          m_outputOpen(outputOpen) {}
 
     // False after a fatal read error.
     bool run() {
@@ -236,7 +238,8 @@ private:
         listLine(" ");
     }
 
-    void addSection(const std::string& from, const std::string& to, double difference, double distance) {
+    void addSection(const std::string& from, const std::string& to, double difference,
+                    double distance) {
         if (m_sections.size() >= kTableSize) {
             if (!m_sectionLimitReported)
                 _wrerr_("Der er for mange strækninger i nivellementslinien (max. 1000) !"_cp);
@@ -251,7 +254,8 @@ private:
             return;
         const std::string code = runState().fillerField(10);
         _wkom_(kOutputUnit, std::string(51, '-'));
-        _wsta_(kOutputUnit, s.from, code, kMissingReal, {kMissingInteger, kMissingInteger, kMissingInteger, kMissingInteger});
+        _wsta_(kOutputUnit, s.from, code, kMissingReal,
+               {kMissingInteger, kMissingInteger, kMissingInteger, kMissingInteger});
         _wniv_(kOutputUnit, s.to, code, s.difference, s.distance);
     }
 
@@ -366,28 +370,29 @@ private:
 
 } // namespace
 
-ZOV_EXPORT void NIVRED(std::int32_t* /*unused*/, std::int32_t* minimumLength, const char* heightSystem,
-                       const char* folder, const char* input, const char* output, const char* listing,
-                       int heightSystemLength, int folderLength, int inputLength, int outputLength,
-                       int listingLength) {
+ZOV_EXPORT void NIVRED(std::int32_t* /*unused*/, std::int32_t* minimumLength,
+                       const char* heightSystem, const char* folder, const char* input,
+                       const char* output, const char* listing, int heightSystemLength,
+                       int folderLength, int inputLength, int outputLength, int listingLength) {
     runExport([&] {
         const ProgramEntry& entry = program("NIVRED");
         startProgram(entry, kListingUnit, textArgument(folder, folderLength));
         _inikat_();
         const std::string_view inputName = textArgument(input, inputLength);
         if (openFile(kInputUnit, inputName, kModeExisting, kKindObservations) != kOpened) {
-            _wrerr_("Filen " + std::string(trimRight(inputName)) + std::string(" kan ikke åbnes !"_cp));
+            _wrerr_("Filen " + std::string(trimRight(inputName)) +
+                    std::string(" kan ikke åbnes !"_cp));
             return;
         }
-        const bool outputOpen =
-            openFile(kOutputUnit, textArgument(output, outputLength), kModeOpenOrCreate, kKindObservations) == kOpened &&
-            isChannelOpen(kOutputUnit);
+        const bool outputOpen = openFile(kOutputUnit, textArgument(output, outputLength),
+                                         kModeOpenOrCreate, kKindObservations) == kOpened &&
+                                isChannelOpen(kOutputUnit);
         openListing(kListingUnit, textArgument(listing, listingLength));
         if (outputOpen)
             _wfilhead_(kOutputUnit);
 
-        NivredRun run(integerArgument(minimumLength), fixedText(textArgument(heightSystem, heightSystemLength), 6),
-                      outputOpen);
+        NivredRun run(integerArgument(minimumLength),
+                      fixedText(textArgument(heightSystem, heightSystemLength), 6), outputOpen);
         if (!run.run())
             return; // fatal read error: no end message
         sendEndMessage(entry);

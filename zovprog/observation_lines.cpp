@@ -27,14 +27,17 @@ bool numericFieldsValid(std::string_view line, int texts, int reals) {
     const char missingMark = filler.empty() ? '-' : filler.front();
     for (int k = 0; k < reals; ++k) {
         int start = cursor < 1 ? 1 : cursor;
-        while (static_cast<std::size_t>(start) <= line.size() && isSeparator(line[static_cast<std::size_t>(start - 1)]))
+        while (static_cast<std::size_t>(start) <= line.size() &&
+               isSeparator(line[static_cast<std::size_t>(start - 1)]))
             ++start;
         double value = 0;
         _rdrtas_(line, value, cursor, status);
         if (status == -1)
             return true;
         if (status == 1) {
-            const char first = static_cast<std::size_t>(start) <= line.size() ? line[static_cast<std::size_t>(start - 1)] : ' ';
+            const char first = static_cast<std::size_t>(start) <= line.size()
+                                   ? line[static_cast<std::size_t>(start - 1)]
+                                   : ' ';
             if (first != missingMark)
                 return false;
         }

@@ -51,7 +51,8 @@ struct Transformation {
 };
 
 std::string coordinate(double value) {
-    return present(value) ? formatF(value, 12, runState().parameters.digit(7)) : std::string(12, ' ');
+    return present(value) ? formatF(value, 12, runState().parameters.digit(7))
+                          : std::string(12, ' ');
 }
 
 std::string residual(double value) {
@@ -61,12 +62,13 @@ std::string residual(double value) {
 class PlantransRun {
 public:
     PlantransRun(int pointCatalogues, int fixedCatalogues, int fixedMode, bool fixedScale)
-        : m_pointCatalogues(pointCatalogues), m_fixedCatalogues(fixedCatalogues), m_fixedMode(fixedMode),
-          m_fixedScale(fixedScale) {}
+        : m_pointCatalogues(pointCatalogues), m_fixedCatalogues(fixedCatalogues),
+          m_fixedMode(fixedMode), m_fixedScale(fixedScale) {}
 
     // The names of the control file; false (with a message) when it cannot be read.
     bool readControlFile(std::string_view name) {
-        if (openFile(kControlUnit, name, kModeExisting, kKindNone) != kOpened || !isChannelOpen(kControlUnit)) {
+        if (openFile(kControlUnit, name, kModeExisting, kKindNone) != kOpened ||
+            !isChannelOpen(kControlUnit)) {
             _wrerr_("Filen " + std::string(trimRight(name)) + std::string(" kan ikke åbnes !"_cp));
             return false;
         }
@@ -75,7 +77,8 @@ public:
         for (int k = 0; k < count; ++k) {
             std::string line;
             if (readLine(kControlUnit, line) != kLineRead) {
-                _wrerr_(std::string(" Styrefilen har for få linier: "_cp) + std::to_string(count) + " navne forventes");
+                _wrerr_(std::string(" Styrefilen har for få linier: "_cp) + std::to_string(count) +
+                        " navne forventes");
                 closeChannel(kControlUnit);
                 return false;
             }
@@ -83,7 +86,8 @@ public:
         }
         closeChannel(kControlUnit);
         m_pointNames.assign(names.begin(), names.begin() + m_pointCatalogues);
-        m_fixedNames.assign(names.begin() + m_pointCatalogues, names.begin() + m_pointCatalogues + m_fixedCatalogues);
+        m_fixedNames.assign(names.begin() + m_pointCatalogues,
+                            names.begin() + m_pointCatalogues + m_fixedCatalogues);
         m_newName = names[static_cast<std::size_t>(count - 2)];
         m_listingName = names[static_cast<std::size_t>(count - 1)];
         return true;
@@ -104,18 +108,22 @@ public:
             const std::string& name = m_pointNames[static_cast<std::size_t>(k)];
             const bool opened = openFile(unit, name, kModeExisting, kKindPoints) == kOpened;
             if (!opened && !isBlank(name) && name.front() != '-')
-                _wrerr_("Filen " + std::string(trimRight(name)) + std::string(" kan ikke åbnes !"_cp));
+                _wrerr_("Filen " + std::string(trimRight(name)) +
+                        std::string(" kan ikke åbnes !"_cp));
         }
         m_fixedCount = 0;
         for (const std::string& name : m_fixedNames) {
-            if (openFile(kFixedUnit, name, kModeExisting, kKindFixedPoints) == kOpened && isChannelOpen(kFixedUnit))
+            if (openFile(kFixedUnit, name, kModeExisting, kKindFixedPoints) == kOpened &&
+                isChannelOpen(kFixedUnit))
                 _lref_(kFixedUnit, m_fixedCount);
             else if (!isBlank(name) && name.front() != '-')
-                _wrerr_("Filen " + std::string(trimRight(name)) + std::string(" kan ikke åbnes !"_cp));
+                _wrerr_("Filen " + std::string(trimRight(name)) +
+                        std::string(" kan ikke åbnes !"_cp));
             closeChannel(kFixedUnit);
         }
-        m_newOpen = openFile(kNewCatalogueUnit, m_newName, kModeOpenOrCreate, kKindBackup) == kOpened &&
-                    isChannelOpen(kNewCatalogueUnit);
+        m_newOpen =
+            openFile(kNewCatalogueUnit, m_newName, kModeOpenOrCreate, kKindBackup) == kOpened &&
+            isChannelOpen(kNewCatalogueUnit);
         openListing(kListingUnit, m_listingName);
 
         if (!findCommonPoints())
@@ -126,7 +134,8 @@ public:
         std::int32_t n = m_common;
         std::int32_t mode = 6;
         double spare = 0;
-        _planh_(n, m_t.a, m_t.b, m_t.c, m_t.d, spare, m_rotation, m_sigma, m_scale, mode, m_fixedScale);
+        _planh_(n, m_t.a, m_t.b, m_t.c, m_t.d, spare, m_rotation, m_sigma, m_scale, mode,
+                m_fixedScale);
         if (mode != 0) {
             _wrerr_("Fejl i transformation !");
             return;
@@ -173,15 +182,15 @@ private:
                     continue;
                 if (m_common >= kMaxCommon) {
                     if (!limitSent)
-                        _wrerr_(fixedText(std::string("Der er for mange fælles punkter: > "_cp) + formatI(kMaxCommon, 6) +
-                                              " punkter.",
+                        _wrerr_(fixedText(std::string("Der er for mange fælles punkter: > "_cp) +
+                                              formatI(kMaxCommon, 6) + " punkter.",
                                           80));
                     limitSent = true;
                     break;
                 }
                 if (++seen[fixedText(number, 12)] == 2)
-                    _wrerr_(std::string(" Advarsel: Fællespunkt "_cp) + std::string(trimRight(number)) +
-                            " findes flere gange");
+                    _wrerr_(std::string(" Advarsel: Fællespunkt "_cp) +
+                            std::string(trimRight(number)) + " findes flere gange");
                 const std::size_t i = static_cast<std::size_t>(m_common);
                 const std::size_t f = static_cast<std::size_t>(found->second);
                 w.pointNumbers[i] = fixedText(number, 12);
@@ -200,10 +209,11 @@ private:
         return true;
     }
 
-    std::string letterLine(std::string_view head, double coefficient, std::string_view middle, double second,
-                           std::string_view last, double third) {
-        return std::string(head) + formatF(coefficient, 18, 9) + std::string(middle) + formatF(std::fabs(second), 18, 9) +
-               std::string(last) + formatF(std::fabs(third), 18, 9);
+    std::string letterLine(std::string_view head, double coefficient, std::string_view middle,
+                           double second, std::string_view last, double third) {
+        return std::string(head) + formatF(coefficient, 18, 9) + std::string(middle) +
+               formatF(std::fabs(second), 18, 9) + std::string(last) +
+               formatF(std::fabs(third), 18, 9);
     }
 
     void listEquations() {
@@ -257,8 +267,8 @@ private:
 
     // One row: number, source pair, target pair and, when asked, the residual pair; the
     // pairs in catalogue column order.
-    std::string row(std::string_view number, double A, double B, double TA, double TB, bool withResiduals, double vA,
-                    double vB) {
+    std::string row(std::string_view number, double A, double B, double TA, double TB,
+                    bool withResiduals, double vA, double vB) {
         if (runState().northFirst) {
             std::swap(A, B);
             std::swap(TA, TB);
@@ -301,7 +311,8 @@ private:
             const std::size_t k = static_cast<std::size_t>(i);
             const double A = w.sourceSecond[k], B = w.sourceFirst[k];
             const double FA = w.second[k], FB = w.first[k];
-            listLine(row(w.pointNumbers[k], A, B, FA, FB, true, FA - m_t.first(A, B), FB - m_t.second(A, B)));
+            listLine(row(w.pointNumbers[k], A, B, FA, FB, true, FA - m_t.first(A, B),
+                         FB - m_t.second(A, B)));
         }
     }
 
@@ -333,7 +344,8 @@ private:
                 // The fixed points carry no extra values of their own.
                 clearExtraValues();
                 std::string number = fixed.pointNumbers[f], code = fixed.codes[f];
-                _wpkt_(kNewCatalogueUnit, number, code, fixed.first[f], fixed.second[f], fixed.third[f], fixed.origins[f]);
+                _wpkt_(kNewCatalogueUnit, number, code, fixed.first[f], fixed.second[f],
+                       fixed.third[f], fixed.origins[f]);
             }
         }
 
@@ -359,13 +371,15 @@ private:
                     int cursor = 1;
                     std::string number, pointCode, origin;
                     double A = 0, B = 0, H = 0;
-                    _rpkt_(std::string_view(line).substr(0, 80), cursor, number, pointCode, A, B, H, origin);
+                    _rpkt_(std::string_view(line).substr(0, 80), cursor, number, pointCode, A, B, H,
+                           origin);
                     std::int32_t reject = 0;
                     _filter_(number, pointCode, reject);
                     if (reject != 0 || !present(A) || !present(B))
                         continue;
                     const double TA = m_t.first(A, B), TB = m_t.second(A, B);
-                    const bool isCommon = m_fixedMode != 2 && common.count(fixedText(number, 12)) != 0;
+                    const bool isCommon =
+                        m_fixedMode != 2 && common.count(fixedText(number, 12)) != 0;
                     const std::string listedNumber = number;
                     if (!isCommon && m_newOpen)
                         _wpkt_(kNewCatalogueUnit, number, pointCode, TA, TB, H, origin);
@@ -378,8 +392,8 @@ private:
                     _rtext_(line, cursor, textCode, A, B, rotation, size, justification, text);
                     if (!present(A) || !present(B))
                         continue;
-                    _wtext_(kNewCatalogueUnit, textCode, m_t.first(A, B), m_t.second(A, B), rotation, size,
-                            justification, text);
+                    _wtext_(kNewCatalogueUnit, textCode, m_t.first(A, B), m_t.second(A, B),
+                            rotation, size, justification, text);
                 }
             }
         }
@@ -400,9 +414,9 @@ private:
 
 } // namespace
 
-ZOV_EXPORT void PLANTRANS(std::int32_t* pointCatalogues, std::int32_t* fixedCatalogues, std::int32_t* fixedMode,
-                          std::int32_t* scaleFixed, const char* folder, const char* control, int folderLength,
-                          int controlLength) {
+ZOV_EXPORT void PLANTRANS(std::int32_t* pointCatalogues, std::int32_t* fixedCatalogues,
+                          std::int32_t* fixedMode, std::int32_t* scaleFixed, const char* folder,
+                          const char* control, int folderLength, int controlLength) {
     runExport([&] {
         const ProgramEntry& entry = program("PLANTRANS");
         startProgram(entry, kListingUnit, textArgument(folder, folderLength));
@@ -413,7 +427,8 @@ ZOV_EXPORT void PLANTRANS(std::int32_t* pointCatalogues, std::int32_t* fixedCata
             sendEndMessage(entry);
             return;
         }
-        PlantransRun run(points, fixed, integerArgument(fixedMode), integerArgument(scaleFixed) != 0);
+        PlantransRun run(points, fixed, integerArgument(fixedMode),
+                         integerArgument(scaleFixed) != 0);
         if (run.readControlFile(textArgument(control, controlLength)))
             run.run();
         // The units are closed before the end message.

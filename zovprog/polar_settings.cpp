@@ -19,7 +19,9 @@ char firstCharacter(int entry) {
 }
 } // namespace
 
-char scaleMode() { return firstCharacter(43); }
+char scaleMode() {
+    return firstCharacter(43);
+}
 
 char catalogueMode() {
     const char c = firstCharacter(45);
@@ -28,11 +30,12 @@ char catalogueMode() {
 
 bool crossIsFirst() {
     static constexpr std::string_view kSystems[] = {
-        "UTM", "SBF", "KP2000J", "FÆRØ"_cp, "F54", "F89", "DKTM1", "DKTM2", "DKTM3", "DKTM4",
-        "SBBKP", "NTM", "SWEREF99", "KP2000S", "KP2000B"};
+        "UTM",   "SBF",   "KP2000J", "FÆRØ"_cp, "F54",      "F89",     "DKTM1",  "DKTM2",
+        "DKTM3", "DKTM4", "SBBKP",   "NTM",     "SWEREF99", "KP2000S", "KP2000B"};
     const std::string& name = runState().parameters.text(2);
     for (std::string_view s : kSystems)
-        if (textEquals(name, s)) return true;
+        if (textEquals(name, s))
+            return true;
     return false;
 }
 

@@ -10,10 +10,12 @@ namespace zov::zovprog {
 using namespace zov::complib;
 using namespace zov::platform::literals;
 
-bool PointTable::add(const std::string& number, const std::string& code, double first, double second, double height,
-                     const std::string& origin, const PointExtras& extra) {
+bool PointTable::add(const std::string& number, const std::string& code, double first,
+                     double second, double height, const std::string& origin,
+                     const PointExtras& extra) {
     if (count >= kReferenceCapacity) {
-        if (!fullReported) _wrerr_("Der er indlæst for mange punkter !"_cp);
+        if (!fullReported)
+            _wrerr_("Der er indlæst for mange punkter !"_cp);
         fullReported = true;
         return false;
     }
@@ -25,7 +27,8 @@ bool PointTable::add(const std::string& number, const std::string& code, double 
     ref.first[i] = first;
     ref.second[i] = second;
     ref.third[i] = height;
-    if (extras.size() <= i) extras.resize(i + 1);
+    if (extras.size() <= i)
+        extras.resize(i + 1);
     extras[i] = extra;
     ++count;
     index.emplace(ref.pointNumbers[i], count); // the first entry of a number wins
@@ -37,7 +40,8 @@ void PointTable::reindex() {
     const ReferencePoints& ref = referencePoints();
     for (std::int32_t i = 0; i < count; ++i)
         index.emplace(fixedText(ref.pointNumbers[static_cast<std::size_t>(i)], 12), i + 1);
-    if (extras.size() < static_cast<std::size_t>(count)) extras.resize(static_cast<std::size_t>(count));
+    if (extras.size() < static_cast<std::size_t>(count))
+        extras.resize(static_cast<std::size_t>(count));
 }
 
 std::int32_t PointTable::find(const std::string& number, std::int32_t n) const {

@@ -18,10 +18,11 @@ inline constexpr std::int32_t kNoInteger = -999;
 // A sight to a known point. Angles as read (the run's unit); the slope distance with
 // the eccentricity along the line applied, the direction with the one across.
 struct KnownSight {
-    std::string number, code;              // 12 and 10 characters
+    std::string number, code;                                      // 12 and 10 characters
     double first = kNoValue, second = kNoValue, height = kNoValue; // the known point (Y, X, H)
-    double direction = kNoValue, zenith = kNoValue, slopeDistance = kNoValue, targetHeight = kNoValue;
-    double addition = kNoValue;            // addition constant of the sight
+    double direction = kNoValue, zenith = kNoValue, slopeDistance = kNoValue,
+           targetHeight = kNoValue;
+    double addition = kNoValue; // addition constant of the sight
     // The sight reduced from a station at the origin with orientation 0.
     double localSecond = kNoValue, localFirst = kNoValue, localHeight = kNoValue;
     // Deviations: direction (radians), transverse, distance, height (metres).
@@ -34,12 +35,13 @@ struct KnownSight {
 // A sight to a point to be computed.
 struct DetailSight {
     std::string number, code;
-    double direction = kNoValue, zenith = kNoValue, targetHeight = kNoValue, slopeDistance = kNoValue;
+    double direction = kNoValue, zenith = kNoValue, targetHeight = kNoValue,
+           slopeDistance = kNoValue;
     double along = kNoValue, across = kNoValue; // eccentricities
     bool inRange = false;                       // between STARTDP and SLUTDP
     double addition = kNoValue;                 // addition constant
     double thirdExtra = kNoValue;               // replacement of the third extra value (code 25)
-    std::int32_t origin = kNoInteger;          // origin number (code 26)
+    std::int32_t origin = kNoInteger;           // origin number (code 26)
     PointExtras extras;                         // the record's extra values
     // The computed point (missing for the first sight of a pair, and without data).
     double first = kNoValue, second = kNoValue, height = kNoValue;
@@ -49,7 +51,7 @@ struct DetailSight {
 
 // A comment or marker line of the station, kept to be written among its points.
 struct KeptLine {
-    std::string text;        // 80 characters, the code in columns 1-2
+    std::string text;         // 80 characters, the code in columns 1-2
     std::size_t position = 0; // detail sights read before it
 };
 
@@ -66,8 +68,9 @@ struct PolarStation {
     bool local = false;           // given local coordinates
     bool heightCorrected = false; // the instrument height corrected from the known heights
     double first = kNoValue, second = kNoValue, height = kNoValue;
-    double helmertError = kNoValue, unitError = kNoValue, firstError = kNoValue, secondError = kNoValue;
-    double orientation = 0;       // mean orientation, radians
+    double helmertError = kNoValue, unitError = kNoValue, firstError = kNoValue,
+           secondError = kNoValue;
+    double orientation = 0; // mean orientation, radians
     double scaleUsed = kNoValue, scaleComputed = kNoValue;
     double a = kNoValue, b = kNoValue, c = kNoValue, d = kNoValue; // Helmert parameters
     double helmertScale = kNoValue;
@@ -85,8 +88,8 @@ struct PointTable {
     std::unordered_map<std::string, std::int32_t> index; // number → first entry (1-based)
 
     // Appends an entry; false (reported once) when the table is full.
-    bool add(const std::string& number, const std::string& code, double first, double second, double height,
-             const std::string& origin, const PointExtras& extra);
+    bool add(const std::string& number, const std::string& code, double first, double second,
+             double height, const std::string& origin, const PointExtras& extra);
     // Rebuilds the index after entries were loaded into the table directly.
     void reindex();
     // Entry (1-based) of the first point with this number among the first n; 0 when none.

@@ -49,7 +49,9 @@ constexpr std::size_t kMaxKept = 500;
 
 constexpr std::string_view kFormatError = "Fejl i format af observationsfil !";
 
-bool present(double v) { return !_miss_real_(v); }
+bool present(double v) {
+    return !_miss_real_(v);
+}
 
 struct Record {
     int code = 0;
@@ -57,12 +59,15 @@ struct Record {
     int number = 0;   // line number in the file
 };
 
-bool contains(const std::string& line, std::string_view word) { return line.find(word) != std::string::npos; }
+bool contains(const std::string& line, std::string_view word) {
+    return line.find(word) != std::string::npos;
+}
 
 struct Arguments {
-    std::int32_t fixedCatalogues = 0, append = 0, listingMode = -1, heightCorrection = 0, unknownStations = 0;
-    std::string_view folder, control, listing, newCatalogue, observations, fixedFilter, observationFilter, order,
-        local;
+    std::int32_t fixedCatalogues = 0, append = 0, listingMode = -1, heightCorrection = 0,
+                 unknownStations = 0;
+    std::string_view folder, control, listing, newCatalogue, observations, fixedFilter,
+        observationFilter, order, local;
 };
 
 class PoldetRun {
@@ -78,10 +83,12 @@ public:
         m_local = fixedText(m_args.local, 128);
         const std::string order = fixedText(m_args.order, 128);
 
-        const bool controlOpen = openFile(kControlUnit, m_args.control, kModeExisting, kKindNone) == kOpened &&
-                                 isChannelOpen(kControlUnit);
+        const bool controlOpen =
+            openFile(kControlUnit, m_args.control, kModeExisting, kKindNone) == kOpened &&
+            isChannelOpen(kControlUnit);
         if (!controlOpen && m_args.fixedCatalogues > 0)
-            _wrerr_("Filen " + std::string(trimRight(m_args.control)) + std::string(" kan ikke åbnes !"_cp));
+            _wrerr_("Filen " + std::string(trimRight(m_args.control)) +
+                    std::string(" kan ikke åbnes !"_cp));
         // Each filter starts empty: a "-" keeps no ranges of an earlier run or of the
         // fixed points for the observations.
         std::int32_t filterStatus = 0;
@@ -92,11 +99,12 @@ public:
         _setfil_(filterStatus);
         _setfil2_(observationFilter, filterStatus);
 
-        const bool observationsOpen =
-            openFile(kObservationUnit, m_args.observations, kModeExisting, kKindObservations) == kOpened &&
-            isChannelOpen(kObservationUnit);
+        const bool observationsOpen = openFile(kObservationUnit, m_args.observations, kModeExisting,
+                                               kKindObservations) == kOpened &&
+                                      isChannelOpen(kObservationUnit);
         if (!observationsOpen)
-            _wrerr_("Filen " + std::string(trimRight(m_args.observations)) + std::string(" kan ikke åbnes !"_cp));
+            _wrerr_("Filen " + std::string(trimRight(m_args.observations)) +
+                    std::string(" kan ikke åbnes !"_cp));
         // The observations are read and checked before any output is opened, so a field
         // book that cannot be read leaves an existing catalogue and listing as they were.
         if (observationsOpen && readObservations()) {
@@ -105,14 +113,15 @@ public:
             stationOrder(order);
             stations();
         }
-                finish(controlOpen);
+        finish(controlOpen);
     }
 
 private:
     void openOutputs() {
         const bool append = m_args.append == 2000;
-        m_newOpen = openFile(kNewUnit, m_args.newCatalogue, kModeOpenOrCreate, kKindPoints) == kOpened &&
-                    isChannelOpen(kNewUnit);
+        m_newOpen =
+            openFile(kNewUnit, m_args.newCatalogue, kModeOpenOrCreate, kKindPoints) == kOpened &&
+            isChannelOpen(kNewUnit);
         if (append && m_newOpen) {
             if (m_mode == '1') {
                 _appfil_(kNewUnit);
@@ -127,20 +136,24 @@ private:
         const std::string_view listing = trimRight(m_args.listing);
         if (!listing.empty() && listing.front() != '-') {
             // The listing switch only for a listing that opened: a failed open writes nothing.
-            if (openFile(kListingUnit, m_args.listing, m_args.listingMode, kKindListing) == kOpened &&
+            if (openFile(kListingUnit, m_args.listing, m_args.listingMode, kKindListing) ==
+                    kOpened &&
                 isChannelOpen(kListingUnit))
                 runState().listingOpen = true;
-            if (!m_loaded && m_newOpen) _wfilhead_(kNewUnit);
+            if (!m_loaded && m_newOpen)
+                _wfilhead_(kNewUnit);
         }
     }
 
     // The comment and marker lines before the first station go to the new catalogue and
     // set the pair range and the addition constant, unless the catalogue was loaded.
     void copyLeadingLines() {
-        if (m_loaded) return;
+        if (m_loaded)
+            return;
         for (const std::size_t i : m_leading) {
             const Record& r = m_records[i];
-            if (m_newOpen) writeLine(kNewUnit, withRecordCode(r.line, r.code));
+            if (m_newOpen)
+                writeLine(kNewUnit, withRecordCode(r.line, r.code));
             interpretMarker(r);
         }
     }
@@ -148,10 +161,13 @@ private:
     void loadFixedPoints(bool controlOpen) {
         for (std::int32_t k = 0; k < m_args.fixedCatalogues && controlOpen; ++k) {
             std::string name;
-            if (readLine(kControlUnit, name) != kLineRead) break;
+            if (readLine(kControlUnit, name) != kLineRead)
+                break;
             name = fixedText(name, 255);
-            if (isBlank(name)) continue;
-            if (openFile(kFixedUnit, name, kModeExisting, kKindFixedPoints) == kOpened && isChannelOpen(kFixedUnit))
+            if (isBlank(name))
+                continue;
+            if (openFile(kFixedUnit, name, kModeExisting, kKindFixedPoints) == kOpened &&
+                isChannelOpen(kFixedUnit))
                 _lref_(kFixedUnit, m_table.count);
             closeChannel(kFixedUnit);
         }
@@ -165,23 +181,27 @@ private:
             std::string line;
             int code = 0, status = 0;
             _rdrec_(kNewUnit, line, code, status, kLineLength);
-            if (status == kLineEnd) break;
+            if (status == kLineEnd)
+                break;
             if (status != kLineRead) {
                 _wrerr_("Fejl i format af katalog !");
                 break;
             }
-            if (code != 6) continue;
+            if (code != 6)
+                continue;
             int cursor = 1;
             std::string number, pointCode, origin;
             double first = kNoValue, second = kNoValue, height = kNoValue;
             _rpkt_(line, cursor, number, pointCode, first, second, height, origin);
             std::int32_t reject = 0;
             _filter_(number, pointCode, reject);
-            if (reject != 0) continue;
+            if (reject != 0)
+                continue;
             PointExtras e;
             e.reals = runState().extraReals;
             e.integers = runState().extraIntegers;
-            if (!m_table.add(number, pointCode, first, second, height, origin, e)) break;
+            if (!m_table.add(number, pointCode, first, second, height, origin, e))
+                break;
         }
     }
 
@@ -193,13 +213,14 @@ private:
             int status = 0;
             _rdrec_(kObservationUnit, r.line, r.code, status, kLineLength);
             ++lineNumber;
-            if (status == kLineEnd) break;
+            if (status == kLineEnd)
+                break;
             r.number = lineNumber;
             if (status != kLineRead) {
                 reportBadLine(kFormatError, lineNumber, {});
                 return false;
             }
-            const bool valid = r.code == 2                       ? numericFieldsValid(r.line, 2, 1)
+            const bool valid = r.code == 2                    ? numericFieldsValid(r.line, 2, 1)
                                : (r.code == 3 || r.code == 4) ? numericFieldsValid(r.line, 2, 6)
                                                               : true;
             if (!valid) {
@@ -227,8 +248,10 @@ private:
     void interpretMarker(const Record& r) {
         const bool start = r.code == 22 || contains(r.line, "STARTDP");
         const bool end = r.code == 23 || contains(r.line, "SLUTDP");
-        if (start) m_range = true;
-        if (end) m_range = false;
+        if (start)
+            m_range = true;
+        if (end)
+            m_range = false;
         int cursor = 3, status = 0;
         if (r.code == 22 || r.code == 23) {
             double value = kNoValue;
@@ -247,7 +270,8 @@ private:
 
     void stationOrder(const std::string& order) {
         if (isBlank(order)) {
-            for (std::size_t k = 1; k <= m_stationAt.size(); ++k) m_order.push_back(static_cast<std::int32_t>(k));
+            for (std::size_t k = 1; k <= m_stationAt.size(); ++k)
+                m_order.push_back(static_cast<std::int32_t>(k));
             return;
         }
         int cursor = 1;
@@ -255,7 +279,8 @@ private:
             std::int32_t value = kNoInteger;
             int status = 0;
             _rditas_(order, value, cursor, status);
-            if (status == -1) break;
+            if (status == -1)
+                break;
             m_order.push_back(value);
         }
     }
@@ -267,17 +292,22 @@ private:
         options.localValues = m_local;
         for (const std::int32_t ordinal : m_order) {
             // An ordinal that is no station's ends the run.
-            if (ordinal < 1 || static_cast<std::size_t>(ordinal) > m_stationAt.size()) return;
+            if (ordinal < 1 || static_cast<std::size_t>(ordinal) > m_stationAt.size())
+                return;
             PolarStation station;
-            if (!readStation(static_cast<std::size_t>(ordinal - 1), station)) return;
+            if (!readStation(static_cast<std::size_t>(ordinal - 1), station))
+                return;
             options.searchCount = m_mode == '3' ? m_table.fixedCount : m_table.count;
             const PlacementResult placed = placeStation(station, m_table, options);
-            if (placed == PlacementResult::EndRun) return;
-            if (placed == PlacementResult::Dropped) continue;
+            if (placed == PlacementResult::EndRun)
+                return;
+            if (placed == PlacementResult::Dropped)
+                continue;
             const DetailResult details = computeDetailPoints(station, m_table, m_mode, kNewUnit);
             m_newPoints += details.computed;
             _udskriv_(station, m_table.count);
-            if (details.tableFull) return;
+            if (details.tableFull)
+                return;
         }
     }
 
@@ -290,7 +320,8 @@ private:
             _rsta_(r.line, cursor, s.number, s.code, s.instrumentHeight, counts);
             s.number = fixedText(s.number, 12);
             s.code = fixedText(s.code, 10);
-            if (s.instrumentHeight < -99.0) s.instrumentHeight = kNoValue;
+            if (s.instrumentHeight < -99.0)
+                s.instrumentHeight = kNoValue;
             // A count that is missing (or no count) means one repetition.
             s.directionRepetitions = counts[0] >= 1 ? counts[0] : 1;
             s.distanceRepetitions = counts[1] >= 1 ? counts[1] : 1;
@@ -301,7 +332,14 @@ private:
         for (++at; at < m_records.size() && m_records[at].code != 2 && !tooMany; ++at) {
             const Record& r = m_records[at];
             switch (r.code) {
-            case 1: case 8: case 20: case 21: case 22: case 23: case 25: case 26:
+            case 1:
+            case 8:
+            case 20:
+            case 21:
+            case 22:
+            case 23:
+            case 25:
+            case 26:
                 if (m_mode == '1' && s.kept.size() < kMaxKept) {
                     KeptLine k;
                     k.text = fixedText(withRecordCode(r.line, r.code), 80);
@@ -310,7 +348,8 @@ private:
                     interpretMarker(r);
                 }
                 break;
-            case 3: case 4: {
+            case 3:
+            case 4: {
                 int cursor = 1;
                 std::string number, code;
                 std::array<double, 6> v{};
@@ -319,12 +358,15 @@ private:
                 code = fixedText(code, 10);
                 std::int32_t reject = 0;
                 _filter_(number, code, reject);
-                if (reject != 0) break;
-                if (v[2] < -99.0) v[2] = kNoValue;
+                if (reject != 0)
+                    break;
+                if (v[2] < -99.0)
+                    v[2] = kNoValue;
                 const std::int32_t found = m_table.find(number, n);
                 if (found == 0) {
                     if (s.details.size() == kMaxDetails) {
-                        _wrerr_("Der er for mange sigter ! (max. antal = " + formatI(kMaxDetails, 5) + ")");
+                        _wrerr_("Der er for mange sigter ! (max. antal = " +
+                                formatI(kMaxDetails, 5) + ")");
                         tooMany = true;
                         break;
                     }
@@ -374,22 +416,23 @@ private:
         const bool zenith = present(k.zenith);
         if (present(k.direction) && present(k.slopeDistance) && present(across) && across != 0.0) {
             // Either face: the horizontal distance from |sin z|.
-            const double hd = zenith ? k.slopeDistance * std::fabs(std::sin(_torad_(k.zenith))) : k.slopeDistance;
+            const double hd =
+                zenith ? k.slopeDistance * std::fabs(std::sin(_torad_(k.zenith))) : k.slopeDistance;
             if (hd > 0.0) {
                 const double shift = std::atan(std::fabs(across) / hd);
                 double direction = _torad_(k.direction) + (across > 0 ? shift : -shift);
                 direction = std::fmod(direction + 2 * kTwoPi, kTwoPi);
                 k.direction = _frrad_(direction);
-                _wrerr_(std::string(" Advarsel: Der er målt excentr.(tværs) i pkt: "_cp) + fixedText(k.number, 12) +
-                        ", obs. justeres.");
+                _wrerr_(std::string(" Advarsel: Der er målt excentr.(tværs) i pkt: "_cp) +
+                        fixedText(k.number, 12) + ", obs. justeres.");
             }
         }
         if (present(k.slopeDistance) && present(along) && along != 0.0) {
             const double s = zenith ? std::fabs(std::sin(_torad_(k.zenith))) : 1.0;
             if (s != 0.0) {
                 k.slopeDistance += along / s;
-                _wrerr_(std::string(" Advarsel: Der er målt excentr.(længde) i pkt: "_cp) + fixedText(k.number, 12) +
-                        ", obs. justeres.");
+                _wrerr_(std::string(" Advarsel: Der er målt excentr.(længde) i pkt: "_cp) +
+                        fixedText(k.number, 12) + ", obs. justeres.");
             }
         }
     }
@@ -397,25 +440,30 @@ private:
     void finish(bool controlOpen) {
         if (m_mode != '1') {
             if (m_newOpen) {
-                if (m_loaded) _wfilhead_(kNewUnit);
-                if (runState().parameters.yes(165)) _sort_codes_(m_table.fixedCount, m_table.count, m_table.extras);
+                if (m_loaded)
+                    _wfilhead_(kNewUnit);
+                if (runState().parameters.yes(165))
+                    _sort_codes_(m_table.fixedCount, m_table.count, m_table.extras);
                 const ReferencePoints& ref = referencePoints();
                 for (std::int32_t i = m_table.fixedCount; i < m_table.count; ++i) {
                     const std::size_t k = static_cast<std::size_t>(i);
-                    if (!present(ref.first[k]) || !present(ref.second[k])) continue;
+                    if (!present(ref.first[k]) || !present(ref.second[k]))
+                        continue;
                     if (m_table.extras.size() > k) {
                         runState().extraReals = m_table.extras[k].reals;
                         runState().extraIntegers = m_table.extras[k].integers;
                     }
                     std::string number = ref.pointNumbers[k], code = ref.codes[k];
-                    _wpkt_(kNewUnit, number, code, ref.first[k], ref.second[k], ref.third[k], ref.origins[k]);
+                    _wpkt_(kNewUnit, number, code, ref.first[k], ref.second[k], ref.third[k],
+                           ref.origins[k]);
                 }
             }
             listNewPoints(m_table.fixedCount, m_table.count);
         }
         _wrmsg_(" Der er udregnet " + formatI(m_newPoints, 6) + " punkter");
         // The control file is the host's hand-over: removed only when this run opened it.
-        if (controlOpen) closeChannelDeleting(kControlUnit);
+        if (controlOpen)
+            closeChannelDeleting(kControlUnit);
     }
 
     Arguments m_args;
@@ -435,12 +483,14 @@ private:
 
 } // namespace
 
-ZOV_EXPORT void POLDET(std::int32_t* fixedCatalogues, std::int32_t* append, std::int32_t* listingMode,
-                       std::int32_t* heightCorrection, std::int32_t* /*unused*/, std::int32_t* unknownStations,
-                       const char* folder, const char* control, const char* listing, const char* newCatalogue,
-                       const char* observations, const char* fixedFilter, const char* observationFilter,
-                       const char* order, const char* local, int folderLength, int controlLength, int listingLength,
-                       int newLength, int observationsLength, int fixedFilterLength, int observationFilterLength,
+ZOV_EXPORT void POLDET(std::int32_t* fixedCatalogues, std::int32_t* append,
+                       std::int32_t* listingMode, std::int32_t* heightCorrection,
+                       std::int32_t* /*unused*/, std::int32_t* unknownStations, const char* folder,
+                       const char* control, const char* listing, const char* newCatalogue,
+                       const char* observations, const char* fixedFilter,
+                       const char* observationFilter, const char* order, const char* local,
+                       int folderLength, int controlLength, int listingLength, int newLength,
+                       int observationsLength, int fixedFilterLength, int observationFilterLength,
                        int orderLength, int localLength) {
     runExport([&] {
         Arguments a;

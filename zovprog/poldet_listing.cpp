@@ -21,9 +21,13 @@ using namespace zov::platform::literals;
 
 namespace {
 
-bool present(double v) { return !_miss_real_(v); }
+bool present(double v) {
+    return !_miss_real_(v);
+}
 
-const Parameters& parameters() { return runState().parameters; }
+const Parameters& parameters() {
+    return runState().parameters;
+}
 
 char letter(int entry) {
     std::string caption = parameters().text(entry);
@@ -32,21 +36,34 @@ char letter(int entry) {
 }
 
 std::string number(double value, int width, int decimals) {
-    return present(value) ? formatF(value, width, decimals) : std::string(static_cast<std::size_t>(width), ' ');
+    return present(value) ? formatF(value, width, decimals)
+                          : std::string(static_cast<std::size_t>(width), ' ');
 }
 
-int coordinateDecimals() { return parameters().digit(7); }
-int heightDecimals() { return parameters().digit(123); }
-int distanceDecimals() { return parameters().digit(6); }
-int angleDecimals() { return parameters().digit(5); }
-int instrumentDecimals() { return parameters().digit(4); }
+int coordinateDecimals() {
+    return parameters().digit(7);
+}
+int heightDecimals() {
+    return parameters().digit(123);
+}
+int distanceDecimals() {
+    return parameters().digit(6);
+}
+int angleDecimals() {
+    return parameters().digit(5);
+}
+int instrumentDecimals() {
+    return parameters().digit(4);
+}
 
 char layoutDigit() {
     const std::string& digit = parameters().text(8);
     return digit.empty() ? '4' : digit.front();
 }
 
-std::string caption(int entry, std::size_t width) { return fixedText(parameters().text(entry), width); }
+std::string caption(int entry, std::size_t width) {
+    return fixedText(parameters().text(entry), width);
+}
 
 std::string stationColumn(const PolarStation& s, bool firstRow) {
     return "  " + (firstRow ? fixedText(s.number, 12) : std::string(12, ' ')) + " --> ";
@@ -55,7 +72,8 @@ std::string stationColumn(const PolarStation& s, bool firstRow) {
 void listHead() {
     const Parameters& p = parameters();
     listingState().lineCount = 2;
-    listLine(" Koordinatsystem : " + fixedText(p.text(2), 8) + std::string(" Højdesystem: "_cp) + fixedText(p.text(114), 10),
+    listLine(" Koordinatsystem : " + fixedText(p.text(2), 8) + std::string(" Højdesystem: "_cp) +
+                 fixedText(p.text(114), 10),
              0, 1);
     listLine(" Gradsystem      : " + fixedText(p.text(1), 10));
     listLine(" Mål og koordinater i meter"_cp);
@@ -63,10 +81,10 @@ void listHead() {
     _wrkata_();
 }
 
-std::string equationLine(std::string_view head, double coefficient, std::string_view middle, double second,
-                         std::string_view last, double third) {
-    return std::string(head) + formatF(coefficient, 18, 9) + std::string(middle) + formatF(std::fabs(second), 18, 9) +
-           std::string(last) + formatF(std::fabs(third), 18, 9);
+std::string equationLine(std::string_view head, double coefficient, std::string_view middle,
+                         double second, std::string_view last, double third) {
+    return std::string(head) + formatF(coefficient, 18, 9) + std::string(middle) +
+           formatF(std::fabs(second), 18, 9) + std::string(last) + formatF(std::fabs(third), 18, 9);
 }
 
 void listTransformation(PolarStation& s) {
@@ -87,10 +105,12 @@ void listTransformation(PolarStation& s) {
         const bool height = present(k.heightDeviation);
         if (coordinates) {
             double r1 = k.residualFirst, r2 = k.residualSecond;
-            if (northFirst) std::swap(r1, r2);
+            if (northFirst)
+                std::swap(r1, r2);
             row += std::string(5, ' ') + number(r1, 7, coordinateDecimals()) + std::string(6, ' ') +
                    number(r2, 7, coordinateDecimals());
-            if (height) row += std::string(6, ' ') + formatF(k.heightDeviation, 7, heightDecimals());
+            if (height)
+                row += std::string(6, ' ') + formatF(k.heightDeviation, 7, heightDecimals());
         } else if (height) {
             row += std::string(31, ' ') + formatF(k.heightDeviation, 7, heightDecimals());
         }
@@ -104,15 +124,19 @@ void listTransformation(PolarStation& s) {
     one[1] = Y;
     one[27] = X;
     one[53] = Y;
-    if (s.a < 0) one[30] = '-';
-    if (s.d < 0) one[56] = '-';
+    if (s.a < 0)
+        one[30] = '-';
+    if (s.d < 0)
+        one[56] = '-';
     listLine(one);
     std::string two = equationLine(" Xt = ", s.a, " * Xp - ", s.b, " * Yp + ", s.c);
     two[1] = X;
     two[27] = X;
     two[53] = Y;
-    if (s.b < 0) two[30] = '+';
-    if (s.c < 0) two[56] = '-';
+    if (s.b < 0)
+        two[30] = '+';
+    if (s.c < 0)
+        two[56] = '-';
     listLine(two, 1);
     listLine(" ");
     if (s.known.size() > 2) {
@@ -125,7 +149,8 @@ void listFreeStation(const PolarStation& s) {
     const Parameters& p = parameters();
     listLine(" Beregning af opstillingspkt. (udjævning)"_cp, 1);
     double c1 = s.first, c2 = s.second;
-    if (runState().northFirst) std::swap(c1, c2);
+    if (runState().northFirst)
+        std::swap(c1, c2);
     std::string line(45, ' ');
     putAt(line, 13, std::string(1, letter(39)) + "=");
     putAt(line, 15, number(c1, 12, coordinateDecimals()));
@@ -156,7 +181,8 @@ void listDeviations(PolarStation& s) {
                    number(k.transverseDeviation, 7, distanceDecimals());
             if (distance) {
                 row += std::string(5, ' ') + formatF(k.distanceDeviation, 7, distanceDecimals());
-                if (height) row += std::string(5, ' ') + formatF(k.heightDeviation, 7, heightDecimals());
+                if (height)
+                    row += std::string(5, ' ') + formatF(k.heightDeviation, 7, heightDecimals());
             }
         } else if (height) {
             row += std::string(35, ' ') + formatF(k.heightDeviation, 7, heightDecimals());
@@ -164,7 +190,9 @@ void listDeviations(PolarStation& s) {
         listLine(row);
     }
     listLine(" ");
-    if (present(s.scaleComputed)) listLine(std::string(" Beregnet målestoksfaktor : "_cp) + formatF(s.scaleComputed, 9, 6), 1);
+    if (present(s.scaleComputed))
+        listLine(std::string(" Beregnet målestoksfaktor : "_cp) + formatF(s.scaleComputed, 9, 6),
+                 1);
     const bool throughHelmert = parameters().yes(144) && s.transformed;
     const char mode = scaleMode();
     if (!throughHelmert) {
@@ -180,11 +208,13 @@ void listDeviations(PolarStation& s) {
         // An orientation a hair below the full circle is shown as 0, not as 400.0000.
         double orientation = _frrad_(s.orientation);
         const double circle = _frrad_(kTwoPi);
-        if (roundDecimal(orientation, 4) >= roundDecimal(circle, 4)) orientation -= circle;
+        if (roundDecimal(orientation, 4) >= roundDecimal(circle, 4))
+            orientation -= circle;
         listLine(" Middelretning   : " + formatF(orientation, 9, 4), 1);
     }
     if (s.transformed) {
-        if (mode == '1') listLine(" Afstande justeres ikke med målestoksfaktor"_cp, 1);
+        if (mode == '1')
+            listLine(" Afstande justeres ikke med målestoksfaktor"_cp, 1);
         listLine(fixedText(parameters().yes(144) ? " Detailpunkter beregnes gennem transformation"
                                                  : " Detailpunkter beregnes udfra vinkler/afstande",
                            80),
@@ -203,18 +233,20 @@ void listObservations(const PolarStation& s) {
         putAt(header, 28, "   Hor. ");
         putAt(header, 38, "   Zen. ");
         putAt(header, 48, "   Afst.");
-        if (digit == '6') putAt(header, 58, "Prhd.");
+        if (digit == '6')
+            putAt(header, 58, "Prhd.");
         putAt(header, 65, caption(39, 12));
         putAt(header, 79, caption(40, 12));
-        if (digit == '6') putAt(header, 93, caption(41, 10));
+        if (digit == '6')
+            putAt(header, 93, caption(41, 10));
         listLine(trimRight(header));
         std::string line;
-        _rwobs_(line, s.number, s.code, kNoValue, kNoValue, kNoValue, kNoValue, kNoValue, kNoValue, s.first, s.second,
-                s.height);
+        _rwobs_(line, s.number, s.code, kNoValue, kNoValue, kNoValue, kNoValue, kNoValue, kNoValue,
+                s.first, s.second, s.height);
         listLine(trimRight(line));
         for (const KnownSight& k : s.known) {
-            _rwobs_(line, k.number, k.code, k.direction, k.zenith, k.slopeDistance, k.targetHeight, kNoValue, kNoValue,
-                    k.first, k.second, k.height);
+            _rwobs_(line, k.number, k.code, k.direction, k.zenith, k.slopeDistance, k.targetHeight,
+                    kNoValue, kNoValue, k.first, k.second, k.height);
             listLine(trimRight(line));
         }
         if (s.details.empty()) {
@@ -223,8 +255,8 @@ void listObservations(const PolarStation& s) {
             return;
         }
         for (const DetailSight& d : s.details) {
-            _rwobs_(line, d.number, d.code, d.direction, d.zenith, d.slopeDistance, d.targetHeight, kNoValue, kNoValue,
-                    d.first, d.second, d.height);
+            _rwobs_(line, d.number, d.code, d.direction, d.zenith, d.slopeDistance, d.targetHeight,
+                    kNoValue, kNoValue, d.first, d.second, d.height);
             listLine(trimRight(line));
         }
         return;
@@ -235,7 +267,8 @@ void listObservations(const PolarStation& s) {
     putAt(header, 28, "   Hor. ");
     putAt(header, 38, "   Zen. ");
     putAt(header, 48, "   Afst.");
-    if (digit == '3' || digit == '4') putAt(header, 58, "Prhd.");
+    if (digit == '3' || digit == '4')
+        putAt(header, 58, "Prhd.");
     if (digit == '2' || digit == '4') {
         putAt(header, 65, "   Fl. ");
         putAt(header, 74, "   Ft. ");
@@ -243,13 +276,13 @@ void listObservations(const PolarStation& s) {
     listLine(trimRight(header));
     std::string line;
     for (const KnownSight& k : s.known) {
-        _rwobs_(line, k.number, k.code, k.direction, k.zenith, k.slopeDistance, k.targetHeight, kNoValue, kNoValue,
-                kNoValue, kNoValue, kNoValue);
+        _rwobs_(line, k.number, k.code, k.direction, k.zenith, k.slopeDistance, k.targetHeight,
+                kNoValue, kNoValue, kNoValue, kNoValue, kNoValue);
         listLine(trimRight(line));
     }
     for (const DetailSight& d : s.details) {
-        _rwobs_(line, d.number, d.code, d.direction, d.zenith, d.slopeDistance, d.targetHeight, d.along, d.across,
-                kNoValue, kNoValue, kNoValue);
+        _rwobs_(line, d.number, d.code, d.direction, d.zenith, d.slopeDistance, d.targetHeight,
+                d.along, d.across, kNoValue, kNoValue, kNoValue);
         listLine(trimRight(line));
     }
     if (s.known.size() + s.details.size() > 15) {
@@ -264,7 +297,8 @@ void listObservations(const PolarStation& s) {
     putAt(coordinates, 17, caption(38, 10));
     putAt(coordinates, 28, caption(39, 12));
     putAt(coordinates, 42, caption(40, 12));
-    if (digit == '3' || digit == '4') putAt(coordinates, 56, caption(41, 10));
+    if (digit == '3' || digit == '4')
+        putAt(coordinates, 56, caption(41, 10));
     listLine(trimRight(coordinates));
     line.clear();
     _rwpktq_(line, s.number, s.code, s.first, s.second, s.height);
@@ -288,9 +322,11 @@ void listObservations(const PolarStation& s) {
 } // namespace
 
 void _udskriv_(PolarStation& s, std::int32_t tableCount) {
-    if (!runState().listingOpen) return;
+    if (!runState().listingOpen)
+        return;
     listingState().lineCount = 2;
-    const std::string stationLine = fixedText(s.placed() ? " Fri opstilling:" : " Opstilling    :", 80);
+    const std::string stationLine =
+        fixedText(s.placed() ? " Fri opstilling:" : " Opstilling    :", 80);
     if (listingState().pageCount == 0) {
         listHead();
         listLine(trimRight(stationLine));
@@ -307,25 +343,32 @@ void _udskriv_(PolarStation& s, std::int32_t tableCount) {
     if (local) {
         listLine(" Der regnes lokale koordinater", 1);
     } else {
-        if (s.transformed) listTransformation(s);
-        if (s.freeStation) listFreeStation(s);
-        if (!s.local) listDeviations(s);
+        if (s.transformed)
+            listTransformation(s);
+        if (s.freeStation)
+            listFreeStation(s);
+        if (!s.local)
+            listDeviations(s);
     }
     if (present(s.instrumentHeight)) {
-        listLine(std::string(" Instrumenthøjde : "_cp) + formatF(s.instrumentHeight, 8, instrumentDecimals()));
-        if (s.heightCorrected) listLine(" NB: Målt instrumenthøjde justeret !"_cp);
+        listLine(std::string(" Instrumenthøjde : "_cp) +
+                 formatF(s.instrumentHeight, 8, instrumentDecimals()));
+        if (s.heightCorrected)
+            listLine(" NB: Målt instrumenthøjde justeret !"_cp);
     } else {
         listLine(" Instrumenthøjde ikke registreret !"_cp);
     }
     listLine(" ");
-    listLine(" Der er udregnet " + formatI(static_cast<std::int64_t>(s.details.size()), 6) + " detailpunkter.");
+    listLine(" Der er udregnet " + formatI(static_cast<std::int64_t>(s.details.size()), 6) +
+             " detailpunkter.");
     listLine(" ");
     listLine(" Observationer:", 1, pageLength() - 5);
     listObservations(s);
 }
 
 void listNewPoints(std::int32_t fixedCount, std::int32_t count) {
-    if (!runState().listingOpen) return;
+    if (!runState().listingOpen)
+        return;
     const ReferencePoints& ref = referencePoints();
     std::string header(80, ' ');
     putAt(header, 4, caption(37, 10));
@@ -346,7 +389,8 @@ void listNewPoints(std::int32_t fixedCount, std::int32_t count) {
     for (std::int32_t i = fixedCount; i < count; ++i) {
         const std::size_t k = static_cast<std::size_t>(i);
         std::string line;
-        _rwpktq_(line, ref.pointNumbers[k], ref.codes[k], ref.first[k], ref.second[k], ref.third[k]);
+        _rwpktq_(line, ref.pointNumbers[k], ref.codes[k], ref.first[k], ref.second[k],
+                 ref.third[k]);
         listLine(trimRight(line));
         if (++onPage == perPage && i + 1 < count) {
             onPage = 0;

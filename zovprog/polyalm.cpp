@@ -37,7 +37,8 @@ bool present(double value) {
 double horizontalLength(const TraverseSight& sight) {
     if (!present(sight.distance))
         return kMissingReal;
-    return present(sight.zenith) ? sight.distance * std::fabs(std::sin(sight.zenith)) : sight.distance;
+    return present(sight.zenith) ? sight.distance * std::fabs(std::sin(sight.zenith))
+                                 : sight.distance;
 }
 
 class PolyalmRun {
@@ -88,7 +89,8 @@ private:
 
     bool placeStart() {
         std::int32_t status = 0;
-        _fpunkt_(t.station(1), t.fixedCount, "Start opstilling ikke fundet", Y[at(2)], X[at(2)], Z[at(2)], status);
+        _fpunkt_(t.station(1), t.fixedCount, "Start opstilling ikke fundet", Y[at(2)], X[at(2)],
+                 Z[at(2)], status);
         return status == 0;
     }
 
@@ -127,8 +129,8 @@ private:
 
     void placeEnd() {
         std::int32_t status = 0;
-        _fpunkt_(t.station(n), t.fixedCount, "Slut opstilling ikke fundet", Y[at(n + 1)], X[at(n + 1)],
-                 Z[at(n + 1)], status);
+        _fpunkt_(t.station(n), t.fixedCount, "Slut opstilling ikke fundet", Y[at(n + 1)],
+                 X[at(n + 1)], Z[at(n + 1)], status);
         open = status != 0;
     }
 
@@ -160,9 +162,10 @@ private:
                 return false;
             }
             length[at(j + 1)] = d;
-            if (present(fore.zenith) && present(fore.instrumentHeight) && present(fore.targetHeight) &&
-                present(fore.distance))
-                rise[at(j + 1)] = fore.distance * std::cos(fore.zenith) + fore.instrumentHeight - fore.targetHeight;
+            if (present(fore.zenith) && present(fore.instrumentHeight) &&
+                present(fore.targetHeight) && present(fore.distance))
+                rise[at(j + 1)] = fore.distance * std::cos(fore.zenith) + fore.instrumentHeight -
+                                  fore.targetHeight;
             const double back = j == 1 ? 0.0 : entry(k - 1).direction;
             if (!present(fore.direction) || !present(back)) {
                 _wrerr_("Der mangler en retning i polygonen");
@@ -204,8 +207,9 @@ private:
             Y[at(k)] = Y[at(k - 1)] + length[at(k - 1)] * std::sin(bearing[at(k - 1)]);
             X[at(k)] = X[at(k - 1)] + length[at(k - 1)] * std::cos(bearing[at(k - 1)]);
             // A height follows only from a known height and a measured rise.
-            Z[at(k)] = present(Z[at(k - 1)]) && present(rise[at(k - 1)]) ? Z[at(k - 1)] + rise[at(k - 1)]
-                                                                          : kMissingReal;
+            Z[at(k)] = present(Z[at(k - 1)]) && present(rise[at(k - 1)])
+                           ? Z[at(k - 1)] + rise[at(k - 1)]
+                           : kMissingReal;
         }
     }
 
@@ -237,7 +241,8 @@ private:
         listLine(pointLine(t.station(1), t.stationCodes[0], 2));
         listLine(pointLine(entry(startSight).target, entry(startSight).targetCode, 1));
         if (!open) {
-            listLine(pointLine(t.station(n), t.stationCodes[static_cast<std::size_t>(n - 1)], n + 1));
+            listLine(
+                pointLine(t.station(n), t.stationCodes[static_cast<std::size_t>(n - 1)], n + 1));
             // Without an end orientation there is no end orientation point to show.
             if (endOriented)
                 listLine(pointLine(entry(endSight).target, entry(endSight).targetCode, n + 2));
@@ -265,7 +270,8 @@ private:
                 ih = 0.0;
             const std::string number = j == 1 ? " 1" : " " + formatI(j, 2);
             listLine(number + ". opstilling, Instr.hd.: " + formatF(ih, 5, 3));
-            listLine(traverseStationLine(t.station(j), t.stationCodes[static_cast<std::size_t>(j - 1)]));
+            listLine(
+                traverseStationLine(t.station(j), t.stationCodes[static_cast<std::size_t>(j - 1)]));
             for (const TraverseSight& sight : t.ordered)
                 if (sight.station == t.station(j))
                     listLine(traverseObservationLine(sight));
@@ -283,7 +289,9 @@ private:
         const bool angular = !open && endOriented;
         if (angular) {
             const std::string unit = fixedText(runState().parameters.text(1), 10);
-            listLine(fixedText(" Vinkelgab : " + formatF(_frrad_(misclosure), 8, 4) + " " + unit.substr(4, 6), 80));
+            listLine(fixedText(" Vinkelgab : " + formatF(_frrad_(misclosure), 8, 4) + " " +
+                                   unit.substr(4, 6),
+                               80));
         }
         if (open)
             return;
@@ -314,13 +322,14 @@ private:
 } // namespace
 
 ZOV_EXPORT void POLYALM(std::int32_t* fixedCatalogues, const char* folder, const char* control,
-                        const char* observations, const char* points, const char* listing, int folderLength,
-                        int controlLength, int observationsLength, int pointsLength, int listingLength) {
+                        const char* observations, const char* points, const char* listing,
+                        int folderLength, int controlLength, int observationsLength,
+                        int pointsLength, int listingLength) {
     runExport([&] {
-        const TraverseArguments arguments{integerArgument(fixedCatalogues), textArgument(folder, folderLength),
-                                          textArgument(control, controlLength),
-                                          textArgument(observations, observationsLength),
-                                          textArgument(points, pointsLength), textArgument(listing, listingLength)};
+        const TraverseArguments arguments{
+            integerArgument(fixedCatalogues),     textArgument(folder, folderLength),
+            textArgument(control, controlLength), textArgument(observations, observationsLength),
+            textArgument(points, pointsLength),   textArgument(listing, listingLength)};
         runTraverseProgram("POLYALM", arguments, [&](Traverse& traverse) {
             PolyalmRun run(traverse);
             if (!run.compute())

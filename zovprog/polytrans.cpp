@@ -68,7 +68,8 @@ public:
 
     // The local traverse; false when a leg lacks what it needs (reported).
     bool computeLocal() {
-        std::vector<double> length(static_cast<std::size_t>(n), 0.0), angle(static_cast<std::size_t>(n + 1), 0.0);
+        std::vector<double> length(static_cast<std::size_t>(n), 0.0),
+            angle(static_cast<std::size_t>(n + 1), 0.0);
         for (int j = 1; j <= n - 1; ++j) {
             const int k = t.firstSight(j, j + 1);
             double d = horizontalLength(entry(k).distance, entry(k).zenith);
@@ -104,13 +105,14 @@ public:
         std::vector<double> bearing(static_cast<std::size_t>(n), 0.0);
         bearing[1] = angle[1];
         for (int j = 2; j <= n - 1; ++j)
-            bearing[static_cast<std::size_t>(j)] = bearing[static_cast<std::size_t>(j - 1)] +
-                                                   angle[static_cast<std::size_t>(j)] - kPi;
+            bearing[static_cast<std::size_t>(j)] =
+                bearing[static_cast<std::size_t>(j - 1)] + angle[static_cast<std::size_t>(j)] - kPi;
 
         points.push_back({t.station(1), t.stationCodes[0], 0.0, 0.0});
         for (int j = 2; j <= n; ++j) {
             const LocalPoint& before = points.back();
-            const double d = length[static_cast<std::size_t>(j - 1)], b = bearing[static_cast<std::size_t>(j - 1)];
+            const double d = length[static_cast<std::size_t>(j - 1)],
+                         b = bearing[static_cast<std::size_t>(j - 1)];
             points.push_back({t.station(j), t.stationCodes[static_cast<std::size_t>(j - 1)],
                               before.X + d * std::cos(b), before.Y + d * std::sin(b)});
         }
@@ -128,7 +130,8 @@ public:
             if (a < 0)
                 a += kTwoPi;
             const double b = bearing[static_cast<std::size_t>(n - 1)] - kPi + a;
-            points.push_back({sight.target, sight.targetCode, end.X + d * std::cos(b), end.Y + d * std::sin(b)});
+            points.push_back(
+                {sight.target, sight.targetCode, end.X + d * std::cos(b), end.Y + d * std::sin(b)});
         }
         // The start station's sights but its last, with their horizontal lengths listed.
         for (int k = 1; k <= t.startCount - 1; ++k) {
@@ -139,8 +142,8 @@ public:
             listedDistance[static_cast<std::size_t>(k - 1)] = d;
             if (!present(d) || !present(sight.direction))
                 continue;
-            points.push_back(
-                {sight.target, sight.targetCode, d * std::cos(sight.direction), d * std::sin(sight.direction)});
+            points.push_back({sight.target, sight.targetCode, d * std::cos(sight.direction),
+                              d * std::sin(sight.direction)});
         }
         return true;
     }
@@ -216,7 +219,8 @@ public:
             if (j >= 2)
                 listLine(" ");
             listLine(" " + formatI(j, 2) + ". opstilling");
-            listLine(traverseStationLine(t.station(j), t.stationCodes[static_cast<std::size_t>(j - 1)]));
+            listLine(
+                traverseStationLine(t.station(j), t.stationCodes[static_cast<std::size_t>(j - 1)]));
             const int length = j == n ? pageLength() : 48;
             for (std::size_t k = 0; k < t.ordered.size(); ++k) {
                 if (t.ordered[k].station != t.station(j))
@@ -244,7 +248,8 @@ private:
         double Y1 = 0, X1 = 0, H1 = 0, Y2 = 0, X2 = 0, H2 = 0;
         _fpunkt_(from, t.fixedCount, "INGEN", Y1, X1, H1, status1);
         _fpunkt_(to, t.fixedCount, "INGEN", Y2, X2, H2, status2);
-        if (status1 != 0 || status2 != 0 || !present(Y1) || !present(X1) || !present(Y2) || !present(X2))
+        if (status1 != 0 || status2 != 0 || !present(Y1) || !present(X1) || !present(Y2) ||
+            !present(X2))
             return kMissingReal;
         return _afstan_(Y1, X1, Y2, X2);
     }
@@ -254,10 +259,12 @@ private:
     void listTransformation() {
         listLine(" Transformation:");
         listLine(" " + std::string(15, '-'), 1);
-        listLine(" Yt = " + formatF(s.b, 12, 4) + " * Xp " + sign(s.a) + " " + formatF(std::fabs(s.a), 12, 4) +
-                 " * Yp " + sign(s.d) + " " + formatF(std::fabs(s.d), 12, 4));
+        listLine(" Yt = " + formatF(s.b, 12, 4) + " * Xp " + sign(s.a) + " " +
+                 formatF(std::fabs(s.a), 12, 4) + " * Yp " + sign(s.d) + " " +
+                 formatF(std::fabs(s.d), 12, 4));
         listLine(" Xt = " + formatF(s.a, 12, 4) + " * Xp " + (s.b >= 0 ? "-" : "+") + " " +
-                     formatF(std::fabs(s.b), 12, 4) + " * Yp " + sign(s.c) + " " + formatF(std::fabs(s.c), 12, 4),
+                     formatF(std::fabs(s.b), 12, 4) + " * Yp " + sign(s.c) + " " +
+                     formatF(std::fabs(s.c), 12, 4),
                  1);
         listLine(std::string(" Målestoksfaktor : "_cp) + formatF(s.scale, 10, 6), 1);
 
@@ -307,13 +314,14 @@ private:
 } // namespace
 
 ZOV_EXPORT void POLYTRANS(std::int32_t* fixedCatalogues, const char* folder, const char* control,
-                          const char* observations, const char* points, const char* listing, int folderLength,
-                          int controlLength, int observationsLength, int pointsLength, int listingLength) {
+                          const char* observations, const char* points, const char* listing,
+                          int folderLength, int controlLength, int observationsLength,
+                          int pointsLength, int listingLength) {
     runExport([&] {
-        const TraverseArguments arguments{integerArgument(fixedCatalogues), textArgument(folder, folderLength),
-                                          textArgument(control, controlLength),
-                                          textArgument(observations, observationsLength),
-                                          textArgument(points, pointsLength), textArgument(listing, listingLength)};
+        const TraverseArguments arguments{
+            integerArgument(fixedCatalogues),     textArgument(folder, folderLength),
+            textArgument(control, controlLength), textArgument(observations, observationsLength),
+            textArgument(points, pointsLength),   textArgument(listing, listingLength)};
         runTraverseProgram("POLYTRANS", arguments, [&](Traverse& traverse) {
             PolytransRun run(traverse);
             if (!run.computeLocal())

@@ -114,10 +114,13 @@ AngleUnit currentUnit() {
 
 double unitsPerRadian(AngleUnit unit) {
     switch (unit) {
-    case AngleUnit::Gon: return 200.0 / kPi;
+    case AngleUnit::Gon:
+        return 200.0 / kPi;
     case AngleUnit::Degrees:
-    case AngleUnit::DegreesMinutesSeconds: return 180.0 / kPi;
-    case AngleUnit::Radians: return 1.0;
+    case AngleUnit::DegreesMinutesSeconds:
+        return 180.0 / kPi;
+    case AngleUnit::Radians:
+        return 1.0;
     }
     return 200.0 / kPi;
 }

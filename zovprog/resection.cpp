@@ -53,26 +53,33 @@ void _skr_t1_(const std::array<double, 2>& first, const std::array<double, 2>& s
     const double w1 = _torad_(directions[0]);
     const double w2 = _torad_(directions[1]);
     double beta = directions[0] > directions[1] ? w1 - w2 : w2 - w1;
-    if (beta < 0.0) beta += kTwoPi; // a unit whose values wrap before the full circle
+    if (beta < 0.0)
+        beta += kTwoPi; // a unit whose values wrap before the full circle
     double side = 1.0;
     if (directions[0] < directions[1])
         side = beta < kPi ? 1.0 : -1.0;
     else if (directions[1] < directions[0])
         side = beta < kPi ? -1.0 : 1.0;
-    if (beta > kPi) beta = kTwoPi - beta;
+    if (beta > kPi)
+        beta = kTwoPi - beta;
 
     double angle1 = kMissingReal, angle2 = kMissingReal; // at P1 and at P2
     if (have1 && have2) {
         // Both sides known: the angle at P2 without the acute-angle guess of the sine rule.
-        const double cosine = (base * base + distances[1] * distances[1] - distances[0] * distances[0]) /
-                              (2.0 * base * distances[1]);
+        const double cosine =
+            (base * base + distances[1] * distances[1] - distances[0] * distances[0]) /
+            (2.0 * base * distances[1]);
         angle2 = std::acos(std::clamp(cosine, -1.0, 1.0));
         angle1 = kPi - angle2 - beta;
     } else {
-        if (have2) angle1 = acuteAngle(std::sin(beta) * distances[1] / base);
-        if (have1) angle2 = acuteAngle(std::sin(beta) * distances[0] / base);
-        if (_miss_real_(angle2) && !_miss_real_(angle1) && angle1 > kSmall) angle2 = kPi - angle1 - beta;
-        if (_miss_real_(angle1) && !_miss_real_(angle2) && angle2 > kSmall) angle1 = kPi - angle2 - beta;
+        if (have2)
+            angle1 = acuteAngle(std::sin(beta) * distances[1] / base);
+        if (have1)
+            angle2 = acuteAngle(std::sin(beta) * distances[0] / base);
+        if (_miss_real_(angle2) && !_miss_real_(angle1) && angle1 > kSmall)
+            angle2 = kPi - angle1 - beta;
+        if (_miss_real_(angle1) && !_miss_real_(angle2) && angle2 > kSmall)
+            angle1 = kPi - angle2 - beta;
         // The side opposite the angle found is longer than the base: the other triangle,
         // with the obtuse angle, fits the observations as well.
         const double measured = have1 ? distances[0] : distances[1];
@@ -112,11 +119,14 @@ void _skr_t2_(const std::array<double, 3>& first, const std::array<double, 3>& s
             return;
         }
     }
-    for (double& d : directions) d = _torad_(d);
+    for (double& d : directions)
+        d = _torad_(d);
     directions[1] -= directions[0];
-    if (directions[1] < 0.0) directions[1] += kTwoPi;
+    if (directions[1] < 0.0)
+        directions[1] += kTwoPi;
     directions[2] -= directions[0];
-    if (directions[2] < 0.0) directions[2] += kTwoPi;
+    if (directions[2] < 0.0)
+        directions[2] += kTwoPi;
     directions[0] = 0.0;
 
     const double alpha = directions[1];

@@ -58,7 +58,8 @@ bool readNameList(int unit, std::string_view name, int count, std::vector<std::s
     for (int k = 0; k < count; ++k) {
         std::string read;
         if (readLine(unit, read) != kLineRead) {
-            _wrerr_(std::string(" Navnelisten har for få linier: "_cp) + std::to_string(count) + " navne forventes");
+            _wrerr_(std::string(" Navnelisten har for få linier: "_cp) + std::to_string(count) +
+                    " navne forventes");
             break;
         }
         names.push_back(fixedText(read, kLineLength));
@@ -67,7 +68,8 @@ bool readNameList(int unit, std::string_view name, int count, std::vector<std::s
     return true;
 }
 
-void loadReferenceCatalogues(int unit, const std::vector<std::string>& names, int kind, std::int32_t& count) {
+void loadReferenceCatalogues(int unit, const std::vector<std::string>& names, int kind,
+                             std::int32_t& count) {
     for (const std::string& name : names) {
         if (openInput(unit, name, kind))
             _lref_(unit, count);
@@ -112,7 +114,8 @@ bool readPointTable(int unit, bool filtered, PointTable& table) {
                 continue;
         }
         if (table.size() >= kSettingOutPoints) {
-            _wrerr_("Der er for mange punkter i punktkatalog ! (max. antal = " + formatI(kSettingOutPoints, 5) + ")");
+            _wrerr_("Der er for mange punkter i punktkatalog ! (max. antal = " +
+                    formatI(kSettingOutPoints, 5) + ")");
             return false;
         }
         table.numbers.push_back(number);

@@ -27,7 +27,8 @@ bool readControlLines(int unit, std::string_view name, int count, std::vector<st
 bool readNameList(int unit, std::string_view name, int count, std::vector<std::string>& names);
 
 // Loads each catalogue into the reference-point table behind `count` entries.
-void loadReferenceCatalogues(int unit, const std::vector<std::string>& names, int kind, std::int32_t& count);
+void loadReferenceCatalogues(int unit, const std::vector<std::string>& names, int kind,
+                             std::int32_t& count);
 
 struct PointTable {
     std::vector<std::string> numbers, codes; // 12 and 10 characters

@@ -201,7 +201,8 @@ StationResult adjustStation(const std::vector<Sight>& sights) {
                     pair = true;
                 } else if (std::fabs(zk - zi) < 0.005 * kPi) {
                     stopped = true;
-                } else if ((!firstFaceTwo && zk < zi - 0.25 * kPi) || (firstFaceTwo && zk > zi + 0.25 * kPi)) {
+                } else if ((!firstFaceTwo && zk < zi - 0.25 * kPi) ||
+                           (firstFaceTwo && zk > zi + 0.25 * kPi)) {
                     pair = false;
                 } else {
                     pair = true;

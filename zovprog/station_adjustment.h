@@ -19,10 +19,10 @@ struct Sight {
 
 // Pair means and reduced direction of one target in one set.
 struct SetCell {
-    double mean = 0;        // set mean direction M
-    double reduced = 0;     // reduced direction R
-    double residual = 0;    // v
-    double zenith = 0;      // pair mean zenith angle (face I)
+    double mean = 0;     // set mean direction M
+    double reduced = 0;  // reduced direction R
+    double residual = 0; // v
+    double zenith = 0;   // pair mean zenith angle (face I)
     double targetHeight = 0;
     double distance = 0;
     bool faceWarning = false;
@@ -37,17 +37,17 @@ struct TargetResult {
 struct StationResult {
     enum class Kind { TwoFace, OneFace, OutOfOrder };
     Kind kind = Kind::OneFace;
-    int sets = 0;           // S
-    int sightsPerSet = 0;   // both faces counted (two-face)
-    int targets = 0;        // T
-    int setsWithLast = 0;   // N
+    int sets = 0;         // S
+    int sightsPerSet = 0; // both faces counted (two-face)
+    int targets = 0;      // T
+    int setsWithLast = 0; // N
     bool hasStandardError = false;
-    double standardError = 0; // m0, radians
-    std::vector<Sight> pairs;                 // the pair table (two-face)
-    std::vector<std::vector<SetCell>> cells;  // [set][target]
-    std::vector<TargetResult> results;        // per target, in set order
+    double standardError = 0;                // m0, radians
+    std::vector<Sight> pairs;                // the pair table (two-face)
+    std::vector<std::vector<SetCell>> cells; // [set][target]
+    std::vector<TargetResult> results;       // per target, in set order
     bool tooManySights = false, tooManySets = false;
-    std::vector<std::string> faceWarnings;    // targets whose faces differ by more than a unit
+    std::vector<std::string> faceWarnings; // targets whose faces differ by more than a unit
 };
 
 // Double sights (option 4): a sight to the same point as the one before it, in the

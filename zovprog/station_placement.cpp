@@ -26,10 +26,16 @@ using namespace zov::platform::literals;
 
 namespace {
 
-bool present(double v) { return !_miss_real_(v); }
-double radians(double angle) { return present(angle) ? _torad_(angle) : kNoValue; }
+bool present(double v) {
+    return !_miss_real_(v);
+}
+double radians(double angle) {
+    return present(angle) ? _torad_(angle) : kNoValue;
+}
 
-bool hasPosition(const KnownSight& k) { return present(k.first) && present(k.second); }
+bool hasPosition(const KnownSight& k) {
+    return present(k.first) && present(k.second);
+}
 
 // The slope distance of a sight with its addition constant.
 double withAddition(double slope, double addition) {
@@ -40,8 +46,8 @@ void localReduction(PolarStation& s) {
     for (KnownSight& k : s.known) {
         double slope = withAddition(k.slopeDistance, k.addition);
         double zenith = radians(k.zenith);
-        _polret_(0.0, 0.0, 0.0, slope, zenith, radians(k.direction), 0.0, 0.0, s.instrumentHeight, k.targetHeight,
-                 0.0, k.localSecond, k.localFirst, k.localHeight);
+        _polret_(0.0, 0.0, 0.0, slope, zenith, radians(k.direction), 0.0, 0.0, s.instrumentHeight,
+                 k.targetHeight, 0.0, k.localSecond, k.localFirst, k.localHeight);
     }
 }
 
@@ -56,7 +62,8 @@ void localCoordinates(PolarStation& s, const PlacementOptions& o) {
             read[k] = status;
         }
         // The values are given in catalogue order.
-        if (runState().northFirst) std::swap(v[0], v[1]);
+        if (runState().northFirst)
+            std::swap(v[0], v[1]);
         if (read[0] == 0 && read[1] == 0 && present(v[0]) && present(v[1])) {
             first = v[0];
             second = v[1];
@@ -89,7 +96,8 @@ bool helmert(PolarStation& s, std::int32_t mode, double& scale) {
     double a = 0, b = 0, c = kNoValue, d = kNoValue, spare = s.height, rotation = 0, error = 0;
     scale = kNoValue;
     _planh_(n, a, b, c, d, spare, rotation, error, scale, mode, false);
-    if (mode != 0) return false;
+    if (mode != 0)
+        return false;
     s.second = c;
     s.first = d;
     if (s.transformed) {
@@ -100,7 +108,8 @@ bool helmert(PolarStation& s, std::int32_t mode, double& scale) {
         s.helmertError = error;
         const PointWorkTables& w = pointWorkTables();
         for (std::size_t i = 0; i < s.known.size() && i < kSourceTableSize; ++i) {
-            if (!hasPosition(s.known[i]) || !present(s.known[i].localFirst) || !present(s.known[i].localSecond))
+            if (!hasPosition(s.known[i]) || !present(s.known[i].localFirst) ||
+                !present(s.known[i].localSecond))
                 continue;
             s.known[i].residualSecond = w.residualFirst[i];
             s.known[i].residualFirst = w.residualSecond[i];
@@ -119,9 +128,11 @@ char firstLetter(int entry) {
 bool seedFromResections(const PolarStation& s, double& first, double& second) {
     std::vector<const KnownSight*> directions, complete;
     for (const KnownSight& k : s.known) {
-        if (!hasPosition(k) || !present(k.direction)) continue;
+        if (!hasPosition(k) || !present(k.direction))
+            continue;
         directions.push_back(&k);
-        if (present(k.slopeDistance)) complete.push_back(&k);
+        if (present(k.slopeDistance))
+            complete.push_back(&k);
     }
     std::int32_t status = 1;
     if (directions.size() >= 3) {
@@ -132,18 +143,20 @@ bool seedFromResections(const PolarStation& s, double& first, double& second) {
             w[i] = directions[i]->direction;
         }
         _skr_t2_(Y, X, w, first, second, status);
-        if (status == 0) return true;
+        if (status == 0)
+            return true;
     }
     if (directions.size() >= 2 && !complete.empty()) {
         const KnownSight* p1 = complete.front();
         const KnownSight* p2 = directions[0] == p1 ? directions[1] : directions[0];
         std::array<double, 2> d = {kNoValue, kNoValue};
         double z = radians(p1->zenith);
-        d[0] = _getvafs_(withAddition(p1->slopeDistance, p1->addition), z, p1->first, p1->second, p1->height,
-                         p1->first, p1->second, p1->height);
-        _skr_t1_({p1->first, p2->first}, {p1->second, p2->second}, {p1->direction, p2->direction}, d, first, second,
-                 status);
-        if (status == 0) return true;
+        d[0] = _getvafs_(withAddition(p1->slopeDistance, p1->addition), z, p1->first, p1->second,
+                         p1->height, p1->first, p1->second, p1->height);
+        _skr_t1_({p1->first, p2->first}, {p1->second, p2->second}, {p1->direction, p2->direction},
+                 d, first, second, status);
+        if (status == 0)
+            return true;
     }
     return false;
 }
@@ -175,7 +188,8 @@ Step place(PolarStation& s, PointTable& table, const PlacementOptions& o) {
     // The resections take the sights to known points that have a direction.
     std::vector<const KnownSight*> directed;
     for (const KnownSight& k : s.known)
-        if (present(k.direction)) directed.push_back(&k);
+        if (present(k.direction))
+            directed.push_back(&k);
     bool placed = false;
     if (nBoth == 1 && nDist == 1 && nDir == 2) {
         s.resectionTwo = true;
@@ -190,15 +204,17 @@ Step place(PolarStation& s, PointTable& table, const PlacementOptions& o) {
             known = known && hasPosition(k);
             if (present(k.slopeDistance)) {
                 double z = radians(k.zenith);
-                d[i] = _getvafs_(withAddition(k.slopeDistance, k.addition), z, k.first, k.second, k.height, k.first,
-                                 k.second, k.height);
+                d[i] = _getvafs_(withAddition(k.slopeDistance, k.addition), z, k.first, k.second,
+                                 k.height, k.first, k.second, k.height);
             }
         }
         std::int32_t status = 1;
-        if (known) _skr_t1_(Y, X, w, d, s.first, s.second, status);
+        if (known)
+            _skr_t1_(Y, X, w, d, s.first, s.second, status);
         placed = status == 0;
         // A resection that fails leaves the station to the treatment of argument 6.
-        if (!placed) s.resectionTwo = false;
+        if (!placed)
+            s.resectionTwo = false;
     } else if (nBoth == 0 && nDist == 0 && nDir == 3) {
         s.resectionThree = true;
         std::array<double, 3> Y{}, X{}, w{};
@@ -211,11 +227,14 @@ Step place(PolarStation& s, PointTable& table, const PlacementOptions& o) {
             known = known && hasPosition(k);
         }
         std::int32_t status = 1;
-        if (known) _skr_t2_(Y, X, w, s.first, s.second, status);
+        if (known)
+            _skr_t2_(Y, X, w, s.first, s.second, status);
         placed = status == 0;
-        if (!placed) s.resectionThree = false;
+        if (!placed)
+            s.resectionThree = false;
     }
-    if (!placed) s.first = s.second = kNoValue;
+    if (!placed)
+        s.first = s.second = kNoValue;
 
     if (!placed && o.unknownStations == 1) {
         s.transformed = true;
@@ -224,7 +243,8 @@ Step place(PolarStation& s, PointTable& table, const PlacementOptions& o) {
             localCoordinates(s, o);
         } else {
             double scale = kNoValue;
-            if (!helmert(s, 0, scale)) return Step::Dropped;
+            if (!helmert(s, 0, scale))
+                return Step::Dropped;
             s.helmertScale = scale;
             placed = true;
         }
@@ -236,7 +256,8 @@ Step place(PolarStation& s, PointTable& table, const PlacementOptions& o) {
         } else {
             if (nBoth >= 2) {
                 double scale = kNoValue;
-                if (!helmert(s, 5, scale)) return Step::Dropped;
+                if (!helmert(s, 5, scale))
+                    return Step::Dropped;
             }
             if (!present(s.first) || !present(s.second)) {
                 _wrerr_("Fri opstilling kan ikke beregnes");
@@ -254,11 +275,12 @@ Step place(PolarStation& s, PointTable& table, const PlacementOptions& o) {
                     (present(s.second) ? formatF(s.second, 12, decimals) : std::string(12, ' ')));
             std::vector<FreeStationSight> sights;
             for (const KnownSight& k : s.known)
-                sights.push_back({k.first, k.second, k.height, k.direction, withAddition(k.slopeDistance, k.addition),
-                                  k.zenith});
-            const FreeStationResult r =
-                _friopst_(s.first, s.second, s.height, sights, s.directionRepetitions, s.distanceRepetitions);
-            if (r.status != 0) return Step::Dropped;
+                sights.push_back({k.first, k.second, k.height, k.direction,
+                                  withAddition(k.slopeDistance, k.addition), k.zenith});
+            const FreeStationResult r = _friopst_(s.first, s.second, s.height, sights,
+                                                  s.directionRepetitions, s.distanceRepetitions);
+            if (r.status != 0)
+                return Step::Dropped;
             s.unitError = r.meanErrorUnit;
             s.firstError = r.meanErrorFirst;
             s.secondError = r.meanErrorSecond;
@@ -267,11 +289,13 @@ Step place(PolarStation& s, PointTable& table, const PlacementOptions& o) {
     }
 
     if (s.local) {
-        table.add(s.number, s.code, s.first, s.second, s.height, runState().originText, PointExtras{});
+        table.add(s.number, s.code, s.first, s.second, s.height, runState().originText,
+                  PointExtras{});
         // Local coordinates count as neither transformed nor adjusted.
         s.transformed = s.freeStation = false;
     } else if (placed) {
-        table.add(s.number, s.code, s.first, s.second, s.height, runState().originText, PointExtras{});
+        table.add(s.number, s.code, s.first, s.second, s.height, runState().originText,
+                  PointExtras{});
     }
     return Step::Orient;
 }
@@ -284,7 +308,8 @@ PlacementResult placeStation(PolarStation& s, PointTable& table, const Placement
     s.heightCorrected = false;
     s.helmertScale = kNoValue;
     const std::int32_t entriesBefore = table.count;
-    if (place(s, table, o) == Step::Dropped) return PlacementResult::Dropped;
+    if (place(s, table, o) == Step::Dropped)
+        return PlacementResult::Dropped;
     const std::int32_t stationEntry = table.count > entriesBefore ? table.count : 0;
     const bool stationKnown = present(s.first) && present(s.second);
     const Parameters& p = runState().parameters;
@@ -298,14 +323,17 @@ PlacementResult placeStation(PolarStation& s, PointTable& table, const Placement
         coincide = same != 0;
         return t - _torad_(k.direction);
     };
-    auto usable = [&](const KnownSight& k) { return stationKnown && present(k.direction) && hasPosition(k); };
+    auto usable = [&](const KnownSight& k) {
+        return stationKnown && present(k.direction) && hasPosition(k);
+    };
     for (const KnownSight& k : s.known) {
-        if (!usable(k)) continue;
+        if (!usable(k))
+            continue;
         bool coincide = false;
         const double o = rawOrientation(k, coincide);
         if (coincide) {
-            _wrerr_("Opstillingspkt (" + fixedText(s.number, 12) + ") og hovedpkt (" + fixedText(k.number, 12) +
-                    ") falder sammen");
+            _wrerr_("Opstillingspkt (" + fixedText(s.number, 12) + ") og hovedpkt (" +
+                    fixedText(k.number, 12) + ") falder sammen");
             return PlacementResult::EndRun;
         }
         const int q = wholeUnits(o);
@@ -317,9 +345,10 @@ PlacementResult placeStation(PolarStation& s, PointTable& table, const Placement
     double scaleSum = 0, scaleWeights = 0, orientSum = 0, orientWeights = 0;
     bool anyScale = false, anyOrientation = false;
     for (KnownSight& k : s.known) {
-        k.distanceDeviation = k.directionDeviation = k.transverseDeviation = k.heightDeviation = kNoValue;
-        if (stationKnown && present(k.slopeDistance) && present(k.localSecond) && present(k.localFirst) &&
-            hasPosition(k)) {
+        k.distanceDeviation = k.directionDeviation = k.transverseDeviation = k.heightDeviation =
+            kNoValue;
+        if (stationKnown && present(k.slopeDistance) && present(k.localSecond) &&
+            present(k.localFirst) && hasPosition(k)) {
             const double dc = _afstan_(s.first, s.second, k.first, k.second);
             const double dm = std::hypot(k.localSecond, k.localFirst);
             k.distanceDeviation = dc - dm;
@@ -348,7 +377,8 @@ PlacementResult placeStation(PolarStation& s, PointTable& table, const Placement
         }
     }
     s.orientation = anyOrientation && orientWeights > 0.0 ? orientSum / orientWeights : 0.0;
-    if (anyScale && scaleWeights > 0.0) s.scaleComputed = scaleSum / scaleWeights;
+    if (anyScale && scaleWeights > 0.0)
+        s.scaleComputed = scaleSum / scaleWeights;
 
     // F4: the station height from the known heights.
     double estimateSum = 0;
@@ -361,38 +391,49 @@ PlacementResult placeStation(PolarStation& s, PointTable& table, const Placement
     double delta = kNoValue;
     if (present(s.height)) {
         for (KnownSight& k : s.known)
-            if (present(k.height) && present(k.localHeight)) k.heightDeviation = s.height - (k.height - k.localHeight);
-        if (estimates > 0) delta = estimateSum / estimates - s.height;
+            if (present(k.height) && present(k.localHeight))
+                k.heightDeviation = s.height - (k.height - k.localHeight);
+        if (estimates > 0)
+            delta = estimateSum / estimates - s.height;
     } else if (estimates > 0) {
         s.height = estimateSum / estimates;
         for (KnownSight& k : s.known)
-            if (present(k.height) && present(k.localHeight)) k.heightDeviation = (k.height - k.localHeight) - s.height;
+            if (present(k.height) && present(k.localHeight))
+                k.heightDeviation = (k.height - k.localHeight) - s.height;
     }
     if (s.placed() && present(s.instrumentHeight) && stationEntry > 0)
         referencePoints().third[static_cast<std::size_t>(stationEntry - 1)] = s.height;
 
     // F5.
     for (KnownSight& k : s.known) {
-        if (!present(k.directionDeviation)) continue;
+        if (!present(k.directionDeviation))
+            continue;
         k.directionDeviation -= s.orientation;
-        if (hasPosition(k)) k.transverseDeviation = std::sin(k.directionDeviation) * _afstan_(s.first, s.second, k.first, k.second);
+        if (hasPosition(k))
+            k.transverseDeviation =
+                std::sin(k.directionDeviation) * _afstan_(s.first, s.second, k.first, k.second);
     }
 
     // G: the scale used.
     if (!p.yes(144) || !s.transformed) {
         switch (scaleMode()) {
-        case '1': s.scaleUsed = kNoValue; break;
+        case '1':
+            s.scaleUsed = kNoValue;
+            break;
         case '4': {
             const double c = crossIsFirst() ? s.first : s.second;
             s.scaleUsed = present(c) ? _mkorr_(c, c) : kNoValue;
             break;
         }
-        default: s.scaleUsed = s.scaleComputed; break;
+        default:
+            s.scaleUsed = s.scaleComputed;
+            break;
         }
     } else {
         s.scaleComputed = s.scaleUsed = s.helmertScale;
     }
-    if (s.orientation < 0.0) s.orientation += kTwoPi;
+    if (s.orientation < 0.0)
+        s.orientation += kTwoPi;
 
     // F7: only a correction that was measured against a known height.
     if (o.correctInstrumentHeight && present(s.instrumentHeight) && present(delta)) {

@@ -12,18 +12,19 @@
 namespace zov::zovprog {
 
 struct PlacementOptions {
-    std::int32_t unknownStations = 0; // argument 6: 1 Helmert, 2 free station
+    std::int32_t unknownStations = 0;     // argument 6: 1 Helmert, 2 free station
     bool correctInstrumentHeight = false; // argument 4 = 1
-    std::string localValues;          // argument 15 (128 characters)
-    std::int32_t searchCount = 0;     // entries of the point table that count as known
+    std::string localValues;              // argument 15 (128 characters)
+    std::int32_t searchCount = 0;         // entries of the point table that count as known
 };
 
 enum class PlacementResult {
-    Placed,   // go on with the detail points
-    Dropped,  // the fit or the adjustment failed: no detail points, no listing
-    EndRun,   // the station coincides with a known point
+    Placed,  // go on with the detail points
+    Dropped, // the fit or the adjustment failed: no detail points, no listing
+    EndRun,  // the station coincides with a known point
 };
 
-PlacementResult placeStation(PolarStation& station, PointTable& table, const PlacementOptions& options);
+PlacementResult placeStation(PolarStation& station, PointTable& table,
+                             const PlacementOptions& options);
 
 } // namespace zov::zovprog

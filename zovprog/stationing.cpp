@@ -115,8 +115,9 @@ bool readStationingInput(const StationingArguments& arguments, int controlLines,
     return true;
 }
 
-void runStationingProgram(std::string_view exportName, std::string_view folder, const StationingArguments& arguments,
-                          int controlLines, int catalogueKind, const std::function<void(StationingInput&)>& run) {
+void runStationingProgram(std::string_view exportName, std::string_view folder,
+                          const StationingArguments& arguments, int controlLines, int catalogueKind,
+                          const std::function<void(StationingInput&)>& run) {
     const ProgramEntry& entry = program(exportName);
     startProgram(entry, kStationingListingUnit, folder);
     StationingInput input;
@@ -138,10 +139,11 @@ void listStationingHeading(bool beginsPage) {
     listEmptyLine();
 }
 
-void listStationingLine(double station, std::string_view type, double foot, double offset, double Y, double X,
-                        double H) {
-    std::string line = " " + formatF(station, 8, 2) + " " + fixedText(type, 24) + formatF(foot, 8, 2) +
-                       formatF(offset, 8, 2) + "  " + formatF(Y, 10, 2) + formatF(X, 10, 2);
+void listStationingLine(double station, std::string_view type, double foot, double offset, double Y,
+                        double X, double H) {
+    std::string line = " " + formatF(station, 8, 2) + " " + fixedText(type, 24) +
+                       formatF(foot, 8, 2) + formatF(offset, 8, 2) + "  " + formatF(Y, 10, 2) +
+                       formatF(X, 10, 2);
     if (H > -999.0)
         line += formatF(H, 7, 2);
     listLine(line);
@@ -151,7 +153,8 @@ void listEmptyLine() {
     listLine(" ");
 }
 
-void footAndOffset(double Y0, double X0, double w, double Y, double X, double& foot, double& offset) {
+void footAndOffset(double Y0, double X0, double w, double Y, double X, double& foot,
+                   double& offset) {
     std::int32_t status = 0;
     const double d = _afstan_(Y0, X0, Y, X);
     const double u = _alfa_(X0, Y0, X, Y, status) - w;

@@ -58,21 +58,23 @@ bool readStationingInput(const StationingArguments& arguments, int controlLines,
                          StationingInput& input);
 // The run of a stationing export: the program's start in `folder`, the shared start
 // and, when it could read the input, `run`; then the program's end message.
-void runStationingProgram(std::string_view exportName, std::string_view folder, const StationingArguments& arguments,
-                          int controlLines, int catalogueKind, const std::function<void(StationingInput&)>& run);
+void runStationingProgram(std::string_view exportName, std::string_view folder,
+                          const StationingArguments& arguments, int controlLines, int catalogueKind,
+                          const std::function<void(StationingInput&)>& run);
 
 // The listing heading: the title line (`beginsPage` starts the first page with it), an
 // empty line, the column heading, an empty line.
 void listStationingHeading(bool beginsPage);
 
 // One line of the list; a height of −999.0 or less is not shown.
-void listStationingLine(double station, std::string_view type, double foot, double offset, double Y, double X,
-                        double H);
+void listStationingLine(double station, std::string_view type, double foot, double offset, double Y,
+                        double X, double H);
 // An empty line (one blank).
 void listEmptyLine();
 
 // Foot-point distance and offset of (Y, X) relative to the leg from (Y0, X0) with
 // bearing w: positive offsets lie to the right of the leg's direction.
-void footAndOffset(double Y0, double X0, double w, double Y, double X, double& foot, double& offset);
+void footAndOffset(double Y0, double X0, double w, double Y, double X, double& foot,
+                   double& offset);
 
 } // namespace zov::zovprog

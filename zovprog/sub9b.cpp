@@ -60,7 +60,8 @@ enum class Method { TwoPoint, PolarWithHeights, Orthogonal };
 
 class Sub9bRun {
 public:
-    Sub9bRun(const std::vector<std::string>& control, const PointTable& points, std::int32_t fixedCount)
+    Sub9bRun(const std::vector<std::string>& control, const PointTable& points,
+             std::int32_t fixedCount)
         : m_points(points), m_fixedCount(fixedCount) {
         m_maxDistance = realAtStart(control[0]);
         m_onePoint = optionText(control[1]);
@@ -106,7 +107,8 @@ public:
         for (int i = 1; i < m_fixedCount; ++i) {
             const auto point = [&table](int k) {
                 const std::size_t e = static_cast<std::size_t>(k - 1);
-                return FixedPoint{table.pointNumbers[e], table.first[e], table.second[e], table.third[e]};
+                return FixedPoint{table.pointNumbers[e], table.first[e], table.second[e],
+                                  table.third[e]};
             };
             pair(point(i), point(i + 1));
         }
@@ -156,8 +158,8 @@ private:
         putAt(caption, 55, fixedText(p.text(41), 10));
         listLine(caption);
         const auto pointLine = [&](std::string_view head, const FixedPoint& f) {
-            std::string line = std::string(head) + fixedText(f.number, 12) + std::string(10, ' ') + coordinate(f.Y) +
-                               coordinate(f.X);
+            std::string line = std::string(head) + fixedText(f.number, 12) + std::string(10, ' ') +
+                               coordinate(f.Y) + coordinate(f.X);
             if (!heightMissing(f.H))
                 line += formatF(f.H, 10, p.digit(123));
             return line;
@@ -167,20 +169,27 @@ private:
         listLine(" Afstand: " + formatF(d12, 12, p.digit(6)), 1);
 
         if (m_recordsOpen && m_records == "1  " && (m_orthogonal == "0  " || m_onePoint == "0  ")) {
-            const std::array<std::int32_t, 4> integers{kMissingInteger, kMissingInteger, kMissingInteger,
-                                                       kMissingInteger};
+            const std::array<std::int32_t, 4> integers{kMissingInteger, kMissingInteger,
+                                                       kMissingInteger, kMissingInteger};
             _wsta_(kObservationUnit, p1.number, fillerCode(), m_instrument, integers);
             _wdet_(kObservationUnit, p2.number, fillerCode(),
                    {0.0, _frrad_(kHalfPi), m_target, kMissingReal, kMissingReal, kMissingReal});
         }
         m_count = 0;
         switch (m_method) {
-        case Method::TwoPoint: twoPoint(); break;
-        case Method::PolarWithHeights: polarWithHeights(); break;
-        case Method::Orthogonal: orthogonal(); break;
+        case Method::TwoPoint:
+            twoPoint();
+            break;
+        case Method::PolarWithHeights:
+            polarWithHeights();
+            break;
+        case Method::Orthogonal:
+            orthogonal();
+            break;
         }
         listLine(" ", 1);
-        const std::string message = std::string(" Der er udregnet afsætningsdata for "_cp) + formatI(m_count, 4) + " punkter";
+        const std::string message = std::string(" Der er udregnet afsætningsdata for "_cp) +
+                                    formatI(m_count, 4) + " punkter";
         _wrmsg_(message);
         listLine(message, 1);
     }
@@ -216,7 +225,8 @@ private:
         return present(m_points.Y[e]) && present(m_points.X[e]);
     }
 
-    void heading(std::string_view line1, int column1, const std::vector<std::pair<int, std::string>>& line2) {
+    void heading(std::string_view line1, int column1,
+                 const std::vector<std::pair<int, std::string>>& line2) {
         if (!m_headings)
             return;
         std::string one(m_wide ? 132 : 80, ' ');
@@ -241,7 +251,8 @@ private:
             putAt(one, 93, "-- Ortogonale data --");
             listLine(one);
         } else {
-            listLine("                  -------- Polære data -------        -- Ortogonale data --"_cp);
+            listLine(
+                "                  -------- Polære data -------        -- Ortogonale data --"_cp);
         }
     }
 
@@ -252,7 +263,9 @@ private:
         for (int k = 0; k < m_points.size(); ++k) {
             if (k > 0 && listingState().lineCount > pageLength() - 12) {
                 listingState().lineCount = 2;
-                listLine(" Fixpunkter:  (" + fixedText(m_p1.number, 12) + ", " + fixedText(m_p2.number, 12) + ")", 1, 1);
+                listLine(" Fixpunkter:  (" + fixedText(m_p1.number, 12) + ", " +
+                             fixedText(m_p2.number, 12) + ")",
+                         1, 1);
                 twoPointHeadingLine();
                 twoPointHeadingsSecond();
             }
@@ -266,10 +279,11 @@ private:
             const std::size_t e = static_cast<std::size_t>(k);
             std::string line;
             if (m_wide)
-                _wa132_(line, m_points.numbers[e], m_points.codes[e], m_points.Y[e], m_points.X[e], _frrad_(v1), p.d1,
-                        _frrad_(v2), p.d2, f1, f2, perp);
+                _wa132_(line, m_points.numbers[e], m_points.codes[e], m_points.Y[e], m_points.X[e],
+                        _frrad_(v1), p.d1, _frrad_(v2), p.d2, f1, f2, perp);
             else
-                _wa80_(line, m_points.numbers[e], _frrad_(v1), p.d1, _frrad_(v2), p.d2, f1, f2, perp);
+                _wa80_(line, m_points.numbers[e], _frrad_(v1), p.d1, _frrad_(v2), p.d2, f1, f2,
+                       perp);
             listLine(line);
             if (writesDetails())
                 _wdet_(kObservationUnit, m_points.numbers[e], m_points.codes[e],
@@ -317,9 +331,9 @@ private:
 
     // Scale factor of the projection along the line from the known point to the point.
     double scaleFactor(const FixedPoint& from, std::size_t e) const {
-        static const char* const eastingSystems[] = {"UTM",  "SBF",      "KP2000J", "F\xC6R\xD8", "F54",
-                                                     "F89",  "DKTM1",    "DKTM2",   "DKTM3",      "DKTM4",
-                                                     "SBBKP", "NTM",     "SWEREF99", "KP2000S",   "KP2000B"};
+        static const char* const eastingSystems[] = {
+            "UTM",   "SBF",   "KP2000J", "F\xC6R\xD8", "F54",      "F89",     "DKTM1",  "DKTM2",
+            "DKTM3", "DKTM4", "SBBKP",   "NTM",        "SWEREF99", "KP2000S", "KP2000B"};
         const std::string system = fixedText(runState().parameters.text(2), 20);
         for (const char* name : eastingSystems)
             if (system == fixedText(name, 20))
@@ -328,7 +342,8 @@ private:
     }
 
     // Zenith angle and corrected slope distance from a known point with a height.
-    void zenithAndSlope(const FixedPoint& from, double horizontal, std::size_t e, double& zenith, double& slope) const {
+    void zenithAndSlope(const FixedPoint& from, double horizontal, std::size_t e, double& zenith,
+                        double& slope) const {
         if (heightMissing(from.H)) {
             zenith = slope = kMissingReal;
             return;
@@ -336,7 +351,8 @@ private:
         const double H = m_points.H[e];
         const double rise = (H + heightOrZero(m_target)) - (from.H + heightOrZero(m_instrument));
         const double radius = runState().parameters.real(19);
-        const double ground = horizontal / ((1.0 - ((from.H + H) / 2.0) / radius) * scaleFactor(from, e));
+        const double ground =
+            horizontal / ((1.0 - ((from.H + H) / 2.0) / radius) * scaleFactor(from, e));
         zenith = kHalfPi - std::atan((rise + 1e-10) / ground);
         slope = ground / std::fabs(std::sin(zenith) + 1e-10);
     }
@@ -360,11 +376,18 @@ private:
         if (m_headings) {
             if (m_wide)
                 heading("----------------- Polære data -------------------"_cp, 69,
-                        {{2, label(37, 12)}, {15, label(38, 10)}, {25, label(39, 12)}, {37, label(40, 12)},
-                         {51, label(41, 10) + "  "}, {69, "V1       Z1        SA1"}, {96, "V2       Z2        SA2"}});
+                        {{2, label(37, 12)},
+                         {15, label(38, 10)},
+                         {25, label(39, 12)},
+                         {37, label(40, 12)},
+                         {51, label(41, 10) + "  "},
+                         {69, "V1       Z1        SA1"},
+                         {96, "V2       Z2        SA2"}});
             else
                 heading("----------------- Polære data -------------------"_cp, 29,
-                        {{2, label(37, 12)}, {15, label(38, 10)}, {29, "V1       Z1        SA"},
+                        {{2, label(37, 12)},
+                         {15, label(38, 10)},
+                         {29, "V1       Z1        SA"},
                          {56, "V2       Z2        SA2"}});
         }
         for (int k = 0; k < m_points.size(); ++k) {
@@ -383,10 +406,11 @@ private:
             const auto unit = [](double r) { return present(r) ? _frrad_(r) : kMissingReal; };
             std::string line;
             if (m_wide)
-                _wa132z_(line, m_points.numbers[e], m_points.codes[e], m_points.Y[e], m_points.X[e], m_points.H[e],
-                         unit(v1), unit(z1), sa1, unit(v2), unit(z2), sa2);
+                _wa132z_(line, m_points.numbers[e], m_points.codes[e], m_points.Y[e], m_points.X[e],
+                         m_points.H[e], unit(v1), unit(z1), sa1, unit(v2), unit(z2), sa2);
             else
-                _wa80z_(line, m_points.numbers[e], m_points.codes[e], unit(v1), unit(z1), sa1, unit(v2), unit(z2), sa2);
+                _wa80z_(line, m_points.numbers[e], m_points.codes[e], unit(v1), unit(z1), sa1,
+                        unit(v2), unit(z2), sa2);
             listLine(line);
             if (writesDetails())
                 _wdet_(kObservationUnit, m_points.numbers[e], m_points.codes[e],
@@ -401,11 +425,20 @@ private:
         listLine(" --------------- ", 1);
         if (m_wide)
             heading("---------------- Ortogonale data ----------------", 69,
-                    {{2, label(37, 12)}, {15, label(38, 10)}, {26, label(39, 12)}, {39, label(40, 12)},
-                     {52, label(41, 10) + "  "}, {65, "  Fodp    "}, {76, "  Perp    "}, {87, "  Nedstk  "}});
+                    {{2, label(37, 12)},
+                     {15, label(38, 10)},
+                     {26, label(39, 12)},
+                     {39, label(40, 12)},
+                     {52, label(41, 10) + "  "},
+                     {65, "  Fodp    "},
+                     {76, "  Perp    "},
+                     {87, "  Nedstk  "}});
         else
             heading("---------------- Ortogonale data ----------------", 29,
-                    {{2, label(37, 12)}, {15, label(38, 10)}, {26, "  Fodp    "}, {37, "  Perp    "},
+                    {{2, label(37, 12)},
+                     {15, label(38, 10)},
+                     {26, "  Fodp    "},
+                     {37, "  Perp    "},
                      {48, "  Nedstk  "}});
         for (int k = 0; k < m_points.size(); ++k) {
             if (!located(k) || !hasHeight(k))
@@ -423,8 +456,8 @@ private:
             const double down = m_points.H[e] - m_p1.H;
             std::string line;
             if (m_wide)
-                _wa132oz_(line, m_points.numbers[e], m_points.codes[e], m_points.Y[e], m_points.X[e], m_points.H[e],
-                          foot, perp, down);
+                _wa132oz_(line, m_points.numbers[e], m_points.codes[e], m_points.Y[e],
+                          m_points.X[e], m_points.H[e], foot, perp, down);
             else
                 _wa80oz_(line, m_points.numbers[e], m_points.codes[e], foot, perp, down);
             listLine(line);
@@ -446,20 +479,22 @@ private:
 } // namespace
 
 ZOV_EXPORT void SUB9B(std::int32_t* /*unused*/, std::int32_t* fixedCatalogues, const char* control,
-                      const char* nameList, const char* points, const char* /*unusedText*/, const char* listing,
-                      const char* observations, const char* folder, int controlLength, int nameListLength,
-                      int pointsLength, int /*unusedLength*/, int listingLength, int observationsLength,
-                      int folderLength) {
+                      const char* nameList, const char* points, const char* /*unusedText*/,
+                      const char* listing, const char* observations, const char* folder,
+                      int controlLength, int nameListLength, int pointsLength, int /*unusedLength*/,
+                      int listingLength, int observationsLength, int folderLength) {
     runExport([&] {
         const ProgramEntry& entry = program("SUB9B");
         startProgram(entry, kListingUnit, textArgument(folder, folderLength));
         std::vector<std::string> lines;
         std::vector<std::string> names;
         PointTable table;
-        bool readable = readControlLines(kControlUnit, textArgument(control, controlLength), kControlLines, lines);
+        bool readable = readControlLines(kControlUnit, textArgument(control, controlLength),
+                                         kControlLines, lines);
         const int catalogues = integerArgument(fixedCatalogues);
         if (readable)
-            readable = readNameList(kNameListUnit, textArgument(nameList, nameListLength), catalogues, names);
+            readable = readNameList(kNameListUnit, textArgument(nameList, nameListLength),
+                                    catalogues, names);
         std::int32_t fixedCount = 0;
         // No filter ranges of an earlier call apply to this one.
         std::int32_t filterStatus = 0;
@@ -470,7 +505,8 @@ ZOV_EXPORT void SUB9B(std::int32_t* /*unused*/, std::int32_t* fixedCatalogues, c
         }
         if (readable) {
             const std::string_view pointName = textArgument(points, pointsLength);
-            if (openFile(kPointUnit, pointName, kModeExisting, kKindPoints) != kOpened || !isChannelOpen(kPointUnit)) {
+            if (openFile(kPointUnit, pointName, kModeExisting, kKindPoints) != kOpened ||
+                !isChannelOpen(kPointUnit)) {
                 _wrerr_(cannotOpenText(pointName));
                 readable = false;
             } else {
@@ -487,7 +523,8 @@ ZOV_EXPORT void SUB9B(std::int32_t* /*unused*/, std::int32_t* fixedCatalogues, c
             }
             openListing(kListingUnit, textArgument(listing, listingLength));
             if (run.writesRecords())
-                run.recordsOpened(openFile(kObservationUnit, textArgument(observations, observationsLength),
+                run.recordsOpened(openFile(kObservationUnit,
+                                           textArgument(observations, observationsLength),
                                            kModeOpenOrCreate, kKindObservations) == kOpened &&
                                   isChannelOpen(kObservationUnit));
             writeListingHead();

@@ -36,7 +36,8 @@ struct Place {
 
 class Sub9cRun {
 public:
-    explicit Sub9cRun(StationingInput& input) : m_in(input), m_points(input.points), m_T(referencePoints()) {
+    explicit Sub9cRun(StationingInput& input)
+        : m_in(input), m_points(input.points), m_T(referencePoints()) {
         const std::vector<std::string>& c = input.control;
         m_start = realAtStart(c[4]);
         m_keepOrder = c[5][0] == '1';
@@ -100,7 +101,8 @@ public:
             listFixed(s, i, 0.0);
             double footF = 0, offsetF = 0;
             footAndOffset(Ti.Y, Ti.X, w, F.Y, F.X, footF, offsetF);
-            listStationingLine(s, "Pkt på linie (beregn.)"_cp, footF, offsetF, F.Y, F.X, kMissingReal);
+            listStationingLine(s, "Pkt på linie (beregn.)"_cp, footF, offsetF, F.Y, F.X,
+                               kMissingReal);
             if (i > 1)
                 s -= distance(A, F);
             for (int k = 0; k < m_n; ++k) {
@@ -118,8 +120,8 @@ public:
                 }
                 m_stationed[e] = true;
                 s = k == 0 ? m_start : s + distance(point(k - 1), point(k));
-                listStationingLine(s, m_in.types.forPoint(m_points.codes[e]), along, offset, m_points.Y[e],
-                                   m_points.X[e], m_points.H[e]);
+                listStationingLine(s, m_in.types.forPoint(m_points.codes[e]), along, offset,
+                                   m_points.Y[e], m_points.X[e], m_points.H[e]);
             }
         }
         const Place Tm = fixed(m_m);
@@ -135,7 +137,8 @@ private:
     }
     // Fixed point i, from 1.
     Place fixed(int i) const {
-        return {m_T.first[static_cast<std::size_t>(i - 1)], m_T.second[static_cast<std::size_t>(i - 1)]};
+        return {m_T.first[static_cast<std::size_t>(i - 1)],
+                m_T.second[static_cast<std::size_t>(i - 1)]};
     }
     static double distance(const Place& a, const Place& b) { return _afstan_(a.Y, a.X, b.Y, b.X); }
 
@@ -157,8 +160,8 @@ private:
 
     void listFixed(double station, int i, double along) {
         const std::size_t e = static_cast<std::size_t>(i - 1);
-        listStationingLine(station, m_in.types.forFixedPoint(m_T.codes[e], m_T.pointNumbers[e]), along, 0.0,
-                           m_T.first[e], m_T.second[e], m_T.third[e]);
+        listStationingLine(station, m_in.types.forFixedPoint(m_T.codes[e], m_T.pointNumbers[e]),
+                           along, 0.0, m_T.first[e], m_T.second[e], m_T.third[e]);
     }
 
     StationingInput& m_in;
@@ -172,9 +175,10 @@ private:
 
 } // namespace
 
-ZOV_EXPORT void SUB9C(std::int32_t* /*unused*/, std::int32_t* catalogues, const char* control, const char* nameList,
-                      const char* points, const char* codeTable, const char* listing, const char* folder,
-                      int controlLength, int nameListLength, int pointsLength, int codeTableLength, int listingLength,
+ZOV_EXPORT void SUB9C(std::int32_t* /*unused*/, std::int32_t* catalogues, const char* control,
+                      const char* nameList, const char* points, const char* codeTable,
+                      const char* listing, const char* folder, int controlLength,
+                      int nameListLength, int pointsLength, int codeTableLength, int listingLength,
                       int folderLength) {
     runExport([&] {
         const StationingArguments arguments{integerArgument(catalogues),
@@ -192,7 +196,7 @@ ZOV_EXPORT void SUB9C(std::int32_t* /*unused*/, std::int32_t* catalogues, const 
             listStationingHeading(true);
             run.run();
         };
-        runStationingProgram("SUB9C", textArgument(folder, folderLength), arguments, kControlLines, kKindFixedPoints,
-                             stationing);
+        runStationingProgram("SUB9C", textArgument(folder, folderLength), arguments, kControlLines,
+                             kKindFixedPoints, stationing);
     });
 }

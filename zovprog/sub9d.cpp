@@ -34,7 +34,8 @@ constexpr double kWindow = 0.0001;
 
 class Sub9dRun {
 public:
-    explicit Sub9dRun(const StationingInput& input) : m_in(input), m_P(input.points), m_T(referencePoints()) {
+    explicit Sub9dRun(const StationingInput& input)
+        : m_in(input), m_P(input.points), m_T(referencePoints()) {
         const std::vector<std::string>& c = input.control;
         m_start = realAtStart(c[4]);
         m_limit = realAtStart(c[5]);
@@ -65,20 +66,23 @@ public:
                 for (std::size_t k = 0; k < m_P.numbers.size(); ++k) {
                     if (stationed[k])
                         continue;
-                    FourCoordinates first{Y(o - 1), Y(o), m_P.Y[k], 0.0}, second{X(o - 1), X(o), m_P.X[k], 0.0};
+                    FourCoordinates first{Y(o - 1), Y(o), m_P.Y[k], 0.0},
+                        second{X(o - 1), X(o), m_P.X[k], 0.0};
                     double fY = 0, fX = 0;
                     _projp_(first, second, fY, fX);
                     if (_afstan_(m_P.Y[k], m_P.X[k], fY, fX) > m_limit)
                         continue;
-                    if (!(std::min(Y(o) - kWindow, Y(o - 1)) < fY && fY < std::max(Y(o) + kWindow, Y(o - 1)) &&
-                          std::min(X(o) - kWindow, X(o - 1)) < fX && fX < std::max(X(o) + kWindow, X(o - 1))))
+                    if (!(std::min(Y(o) - kWindow, Y(o - 1)) < fY &&
+                          fY < std::max(Y(o) + kWindow, Y(o - 1)) &&
+                          std::min(X(o) - kWindow, X(o - 1)) < fX &&
+                          fX < std::max(X(o) + kWindow, X(o - 1))))
                         continue;
                     stationed[k] = true;
                     const double station = CH[at(o - 1)] + _afstan_(fY, fX, Y(o - 1), X(o - 1));
                     double along = 0, offset = 0;
                     footAndOffset(Y(o - 1), X(o - 1), w, m_P.Y[k], m_P.X[k], along, offset);
-                    listStationingLine(station, m_in.types.forPoint(m_P.codes[k]), along, offset, m_P.Y[k], m_P.X[k],
-                                       m_P.H[k]);
+                    listStationingLine(station, m_in.types.forPoint(m_P.codes[k]), along, offset,
+                                       m_P.Y[k], m_P.X[k], m_P.H[k]);
                 }
             }
             listAlignmentPoint(CH[at(o)], o, _afstan_(Y(o - 1), X(o - 1), Y(o), X(o)));
@@ -94,8 +98,9 @@ private:
     double X(int o) const { return m_T.second[at(o)]; }
 
     void listAlignmentPoint(double station, int o, double along) {
-        listStationingLine(station, m_in.types.forFixedPoint(m_T.codes[at(o)], m_T.pointNumbers[at(o)]), along, 0.0,
-                           Y(o), X(o), m_T.third[at(o)]);
+        listStationingLine(station,
+                           m_in.types.forFixedPoint(m_T.codes[at(o)], m_T.pointNumbers[at(o)]),
+                           along, 0.0, Y(o), X(o), m_T.third[at(o)]);
     }
 
     const StationingInput& m_in;
@@ -107,9 +112,10 @@ private:
 
 } // namespace
 
-ZOV_EXPORT void SUB9D(std::int32_t* /*unused*/, std::int32_t* catalogues, const char* control, const char* nameList,
-                      const char* points, const char* codeTable, const char* listing, const char* folder,
-                      int controlLength, int nameListLength, int pointsLength, int codeTableLength, int listingLength,
+ZOV_EXPORT void SUB9D(std::int32_t* /*unused*/, std::int32_t* catalogues, const char* control,
+                      const char* nameList, const char* points, const char* codeTable,
+                      const char* listing, const char* folder, int controlLength,
+                      int nameListLength, int pointsLength, int codeTableLength, int listingLength,
                       int folderLength) {
     runExport([&] {
         const StationingArguments arguments{integerArgument(catalogues),
@@ -127,7 +133,7 @@ ZOV_EXPORT void SUB9D(std::int32_t* /*unused*/, std::int32_t* catalogues, const 
             listStationingHeading(false);
             run.run();
         };
-        runStationingProgram("SUB9D", textArgument(folder, folderLength), arguments, kControlLines, kKindPoints,
-                             stationing);
+        runStationingProgram("SUB9D", textArgument(folder, folderLength), arguments, kControlLines,
+                             kKindPoints, stationing);
     });
 }

@@ -46,8 +46,8 @@ void loadFixedPoints(const TraverseArguments& arguments, Traverse& traverse) {
     for (int k = 0; k < arguments.fixedCatalogues; ++k) {
         std::string line;
         if (readLine(kTraverseControlUnit, line) != kLineRead) {
-            _wrerr_(std::string(" Styrefilen har for få linier: "_cp) + std::to_string(arguments.fixedCatalogues) +
-                    " navne forventes");
+            _wrerr_(std::string(" Styrefilen har for få linier: "_cp) +
+                    std::to_string(arguments.fixedCatalogues) + " navne forventes");
             break;
         }
         const std::string name = fixedText(line, kNameLength);
@@ -151,7 +151,9 @@ bool orderSights(Traverse& traverse) {
     traverse.ordered.clear();
     traverse.stationCodes.assign(static_cast<std::size_t>(n), std::string(10, ' '));
     traverse.instrumentHeights.assign(static_cast<std::size_t>(n), kMissingReal);
-    const auto is = [](const std::string& number) { return [&number](const std::string& t) { return t == number; }; };
+    const auto is = [](const std::string& number) {
+        return [&number](const std::string& t) { return t == number; };
+    };
     const auto isNot = [](const std::string& number) {
         return [&number](const std::string& t) { return t != number; };
     };
@@ -184,10 +186,12 @@ bool hasStation(const Traverse& traverse, int j) {
 // The checks in their order; the first failure is reported.
 bool checkTraverse(const Traverse& traverse) {
     const int n = traverse.size();
-    const auto notFound = [&](int j) { return "Opstilling: " + traverse.station(j) + " ikke fundet"; };
+    const auto notFound = [&](int j) {
+        return "Opstilling: " + traverse.station(j) + " ikke fundet";
+    };
     const auto sightNotFound = [&](int j, std::string_view kind, int k) {
-        return "Opstilling: " + traverse.station(j) + " " + std::string(kind) + ": " + traverse.station(k) +
-               " ikke fundet";
+        return "Opstilling: " + traverse.station(j) + " " + std::string(kind) + ": " +
+               traverse.station(k) + " ikke fundet";
     };
     std::string failure;
     if (!hasStation(traverse, 1))
@@ -231,9 +235,9 @@ FrontEnd readTraverse(const TraverseArguments& arguments, Traverse& traverse) {
     traverse = Traverse{};
     std::int32_t filterStatus = 0;
     _setfil_(filterStatus);
-    const bool observationsOpen =
-        openFile(kTraverseObservationUnit, arguments.observations, kModeExisting, kKindObservations) == kOpened &&
-        isChannelOpen(kTraverseObservationUnit);
+    const bool observationsOpen = openFile(kTraverseObservationUnit, arguments.observations,
+                                           kModeExisting, kKindObservations) == kOpened &&
+                                  isChannelOpen(kTraverseObservationUnit);
     loadFixedPoints(arguments, traverse);
     if (!observationsOpen) {
         _wrerr_(cannotOpenText(arguments.observations));
@@ -256,9 +260,9 @@ FrontEnd readTraverse(const TraverseArguments& arguments, Traverse& traverse) {
 }
 
 void openTraverseOutputs(const TraverseArguments& arguments, Traverse& traverse) {
-    traverse.pointsOpened = openFile(kTraversePointUnit, arguments.points, kModeOpenOrCreate, kKindPoints) ==
-                                kOpened &&
-                            isChannelOpen(kTraversePointUnit);
+    traverse.pointsOpened =
+        openFile(kTraversePointUnit, arguments.points, kModeOpenOrCreate, kKindPoints) == kOpened &&
+        isChannelOpen(kTraversePointUnit);
     if (traverse.pointsOpened)
         _wfilhead_(kTraversePointUnit);
     openListing(kTraverseListingUnit, arguments.listing);
@@ -313,10 +317,12 @@ std::string traverseObservationHeading() {
 }
 
 std::string traverseObservationLine(const TraverseSight& sight) {
-    const auto unit = [](double radians) { return _miss_real_(radians) ? kMissingReal : _frrad_(radians); };
+    const auto unit = [](double radians) {
+        return _miss_real_(radians) ? kMissingReal : _frrad_(radians);
+    };
     std::string line(132, ' ');
-    _rwpobs_(line, sight.target, sight.targetCode, unit(sight.direction), unit(sight.zenith), sight.targetHeight,
-             sight.distance);
+    _rwpobs_(line, sight.target, sight.targetCode, unit(sight.direction), unit(sight.zenith),
+             sight.targetHeight, sight.distance);
     return line;
 }
 
@@ -326,7 +332,8 @@ std::string traverseStationLine(std::string_view number, std::string_view code) 
     return line;
 }
 
-void writeTraversePoint(std::string number, std::string code, double first, double second, double height) {
+void writeTraversePoint(std::string number, std::string code, double first, double second,
+                        double height) {
     RunState& state = runState();
     // New points carry no extra values: those of the last fixed point read are not theirs.
     state.extraReals = {kMissingReal, kMissingReal, kMissingReal};

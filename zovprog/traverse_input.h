@@ -35,14 +35,14 @@ struct TraverseArguments {
 };
 
 struct Traverse {
-    std::vector<std::string> stations;      // E(1..n)
-    std::vector<std::string> stationCodes;  // code of E(j): that of its last ordered sight
-    std::vector<double> instrumentHeights;  // of E(j), likewise
-    std::vector<TraverseSight> sights;      // in reading order
-    std::vector<TraverseSight> ordered;     // along the traverse
-    int startCount = 0;                     // ordered sights of E(1)
-    int endCount = 0;                       // ordered sights of E(n)
-    std::int32_t fixedCount = 0;            // points in the reference table
+    std::vector<std::string> stations;     // E(1..n)
+    std::vector<std::string> stationCodes; // code of E(j): that of its last ordered sight
+    std::vector<double> instrumentHeights; // of E(j), likewise
+    std::vector<TraverseSight> sights;     // in reading order
+    std::vector<TraverseSight> ordered;    // along the traverse
+    int startCount = 0;                    // ordered sights of E(1)
+    int endCount = 0;                      // ordered sights of E(n)
+    std::int32_t fixedCount = 0;           // points in the reference table
     bool pointsOpened = false;
 
     int size() const { return static_cast<int>(stations.size()); }
@@ -86,6 +86,7 @@ std::string traverseObservationLine(const TraverseSight& sight);
 std::string traverseStationLine(std::string_view number, std::string_view code);
 
 // A new traverse point into the point catalogue, with no extra values of earlier records.
-void writeTraversePoint(std::string number, std::string code, double first, double second, double height);
+void writeTraversePoint(std::string number, std::string code, double first, double second,
+                        double height);
 
 } // namespace zov::zovprog

@@ -23,9 +23,11 @@ void parseAdminLines(const std::vector<std::string>& fileLines, ProjectAdminLine
         int status = 0;
         nextInteger(line, pos, status);
         if (status == tokenFound)
-            admin.lines[k] = trimBlanks(pos <= static_cast<int>(line.size()) ? line.substr(pos) : std::string());
+            admin.lines[k] =
+                trimBlanks(pos <= static_cast<int>(line.size()) ? line.substr(pos) : std::string());
         else
-            admin.lines[k] = trimBlanks(line); // a line without its record number keeps all its text
+            admin.lines[k] =
+                trimBlanks(line); // a line without its record number keeps all its text
     }
 }
 

@@ -40,7 +40,9 @@ table_type codeTableTemplate() {
     return t;
 }
 
-CodeTable::CodeTable() { entries.push_back(codeTableTemplate()); }
+CodeTable::CodeTable() {
+    entries.push_back(codeTableTemplate());
+}
 
 CodeTable& codeTable() {
     static CodeTable instance;
@@ -83,7 +85,9 @@ double realField(std::string_view line, int& pos, bool& ok) {
     return v;
 }
 
-std::string trimmedCode(const table_type& e) { return trimBlanks(e.kode); }
+std::string trimmedCode(const table_type& e) {
+    return trimBlanks(e.kode);
+}
 
 // Fills the derived fields of an entry read in the line layout.
 void completeLineEntry(table_type& e) {
@@ -263,10 +267,13 @@ bool parseColumnLine(std::string_view line, const Columns& c, table_type& e) {
     return true;
 }
 
-bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool startsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
 
 std::string field(const std::string& text, int width, bool cut) {
-    return cut ? padRight(text.substr(0, static_cast<std::size_t>(width)), width) : padRight(text, width);
+    return cut ? padRight(text.substr(0, static_cast<std::size_t>(width)), width)
+               : padRight(text, width);
 }
 
 } // namespace
@@ -320,9 +327,10 @@ bool parseCodeTableLine(std::string_view line, table_type& e) {
     e.symbColor_org = integerField(line, pos, ok);
     e.symbFontNr = integerField(line, pos, ok);
     e.symbSize = realField(line, pos, ok);
-    for (int* v : {&e.textColor_org, &e.textFontNr, &e.textboks, &e.shapeFillStyle, &e.shapeLineWidth,
-                   &e.shapeLineStyle, &e.shapeLineColor_org, &e.shapeFillColor_org, &e.lineColor1_org, &e.lineWidth1,
-                   &e.lineStyle1, &e.textOutline, &e.textOutLineColor_org, &e.geomType})
+    for (int* v :
+         {&e.textColor_org, &e.textFontNr, &e.textboks, &e.shapeFillStyle, &e.shapeLineWidth,
+          &e.shapeLineStyle, &e.shapeLineColor_org, &e.shapeFillColor_org, &e.lineColor1_org,
+          &e.lineWidth1, &e.lineStyle1, &e.textOutline, &e.textOutLineColor_org, &e.geomType})
         *v = integerField(line, pos, ok);
     {
         bool present = true;
@@ -419,7 +427,8 @@ int readCodeTableLines(const std::vector<std::string>& lines, CodeTable& table) 
                 continue;
         } else {
             entry = codeTableTemplate();
-            parseCodeTableLine(line, entry); // missing fields stay undefined and are completed below
+            parseCodeTableLine(line,
+                               entry); // missing fields stay undefined and are completed below
             completeLineEntry(entry);
         }
         if (table.codeCount >= maxCodeTableEntries) {
@@ -456,13 +465,15 @@ void readCodeTable(std::string_view name) {
     const int dropped = readCodeTableLines(*lines, table);
     if (dropped > 0) {
         table.completeRead = false;
-        zov::platform::ui().showError("Kodetabel: " + qualified + " har flere end " +
-                                      std::to_string(maxCodeTableEntries) + " koder. " + std::to_string(dropped) +
-                                      std::string(" koder er ikke indlæst, og tabellen gemmes ikke!"_cp));
+        zov::platform::ui().showError(
+            "Kodetabel: " + qualified + " har flere end " + std::to_string(maxCodeTableEntries) +
+            " koder. " + std::to_string(dropped) +
+            std::string(" koder er ikke indlæst, og tabellen gemmes ikke!"_cp));
     }
 }
 
-std::vector<std::string> formatCodeTableLines(const CodeTable& table, bool writeEntries, std::string_view date) {
+std::vector<std::string> formatCodeTableLines(const CodeTable& table, bool writeEntries,
+                                              std::string_view date) {
     std::vector<std::string> lines;
     lines.push_back(codeTableHeader(date));
     lines.push_back("999");
@@ -490,8 +501,9 @@ CodeTableWrite writeCodeTable(std::string_view name, bool writeEntries) {
 void sortCodeTable(int first, int last, CodeTable& table) {
     if (first < 1 || last > table.codeCount || first >= last)
         return;
-    std::sort(table.entries.begin() + first, table.entries.begin() + last + 1,
-              [](const table_type& a, const table_type& b) { return trimmedCode(a) < trimmedCode(b); });
+    std::sort(
+        table.entries.begin() + first, table.entries.begin() + last + 1,
+        [](const table_type& a, const table_type& b) { return trimmedCode(a) < trimmedCode(b); });
 }
 
 int findCode(std::string_view code, bool& found, const CodeTable& table) {
@@ -544,8 +556,9 @@ bool insertCodeEntry(const table_type& entry, CodeTable& table) {
     if (found || table.codeCount >= maxCodeTableEntries)
         return false;
     const std::string key = trimBlanks(entry.kode);
-    auto position = std::upper_bound(table.entries.begin() + 1, table.entries.begin() + 1 + table.codeCount, key,
-                                     [](const std::string& k, const table_type& e) { return k < trimmedCode(e); });
+    auto position = std::upper_bound(
+        table.entries.begin() + 1, table.entries.begin() + 1 + table.codeCount, key,
+        [](const std::string& k, const table_type& e) { return k < trimmedCode(e); });
     table.entries.insert(position, entry);
     ++table.codeCount;
     table.codeTableChanged = true;
@@ -577,7 +590,9 @@ CodeSuffix splitCodeSuffix(std::string_view codeText, int type, int length) {
     for (int i = 0; i < 10; ++i)
         padded[i] = i < static_cast<int>(codeText.size()) ? codeText[i] : ' ';
     // 1-based character of the padded code; blank beyond it.
-    const auto at = [&](int position) { return position >= 1 && position <= 10 ? padded[position - 1] : ' '; };
+    const auto at = [&](int position) {
+        return position >= 1 && position <= 10 ? padded[position - 1] : ' ';
+    };
     if (padded[0] == '-')
         return result;
     int p = 0;

@@ -37,7 +37,8 @@ struct table_type {
     int shapeFillStyle = 0, shapeLineWidth = 0, shapeLineStyle = 0;
     int shapeLineColor = 0, shapeLineColor_org = 0, shapeFillColor = 0, shapeFillColor_org = 0;
     int lineColor1 = 0, lineColor1_org = 0, lineWidth1 = 0, lineStyle1 = 0;
-    int lineColor2 = 0, lineColor2_org = 0, lineWidth2 = 0, lineStyle2 = 0, lineUse2 = 0; // not in the file
+    int lineColor2 = 0, lineColor2_org = 0, lineWidth2 = 0, lineStyle2 = 0,
+        lineUse2 = 0; // not in the file
     int textOutline = 0, textOutLineColor = 0, textOutLineColor_org = 0;
     int geomType = 0;
     std::string feature; // feature (object class) name, up to 20
@@ -83,7 +84,8 @@ enum class CodeTableWrite { Written, Refused, Failed };
 // "Fejl ved filen: <name>".
 CodeTableWrite writeCodeTable(std::string_view name, bool writeEntries);
 // The lines writeCodeTable writes, with the given date text ("YYYY.MM.DD").
-std::vector<std::string> formatCodeTableLines(const CodeTable& table, bool writeEntries, std::string_view date);
+std::vector<std::string> formatCodeTableLines(const CodeTable& table, bool writeEntries,
+                                              std::string_view date);
 
 // One line of the line layout into `entry` (fields not in the line stay undefined); false
 // when a field is missing or malformed.

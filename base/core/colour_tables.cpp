@@ -92,7 +92,9 @@ void readCodePairs(const std::string& path, std::vector<std::pair<std::string, s
 
 } // namespace
 
-int fixedColor(int index) { return index >= 0 && index < fixedColorCount ? kFixed[index] : 0; }
+int fixedColor(int index) {
+    return index >= 0 && index < fixedColorCount ? kFixed[index] : 0;
+}
 
 ColourTables& colourTables() {
     static ColourTables instance = [] {
@@ -216,7 +218,8 @@ void readFontTable(const std::string& path) {
         ++k;
         t.fontNumbers[k] = number;
         // The name is the rest after the one separating blank.
-        t.fontNames[k] = pos <= static_cast<int>(line.size()) ? trimBlanks(line.substr(pos)) : std::string();
+        t.fontNames[k] =
+            pos <= static_cast<int>(line.size()) ? trimBlanks(line.substr(pos)) : std::string();
     }
     t.fontCount = k;
     t.fontTableRead = true;

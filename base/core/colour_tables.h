@@ -26,8 +26,8 @@ struct ColourTables {
     std::array<int, colorTableSize + 1> colorTo{};
     int colorTableCount = 0;
     bool colorTableLoaded = false;
-    bool monochrome = false;       // draw everything black
-    int backgroundColorIndex = 0;  // kuz.par entry 8
+    bool monochrome = false;      // draw everything black
+    int backgroundColorIndex = 0; // kuz.par entry 8
 
     std::array<std::string, maxFonts + 1> fontNumbers; // 1 to 20
     std::array<std::string, maxFonts + 1> fontNames;

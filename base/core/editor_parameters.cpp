@@ -21,7 +21,9 @@ std::string jn(const std::string& v, bool defaultYes) {
     return isYes(v) ? "J" : "N";
 }
 
-bool flag(const std::string& v) { return trimBlanks(v) != "0"; }
+bool flag(const std::string& v) {
+    return trimBlanks(v) != "0";
+}
 
 int integer(const std::string& v, int fallback) {
     int pos = 1;
@@ -43,7 +45,8 @@ std::string text(const std::string& v, const std::string& fallback) {
 }
 
 std::string editorFile() {
-    return fileInAlternativeFolder(settings().projectFolder, settings().editorParametersFolder, "kuz.par");
+    return fileInAlternativeFolder(settings().projectFolder, settings().editorParametersFolder,
+                                   "kuz.par");
 }
 
 } // namespace
@@ -58,7 +61,8 @@ EditorSettings& editorSettings() {
     return instance;
 }
 
-bool parseEditorParameterLines(const std::vector<std::string>& lines, EditorParameters& parameters) {
+bool parseEditorParameterLines(const std::vector<std::string>& lines,
+                               EditorParameters& parameters) {
     for (const std::string& line : lines) {
         int pos = 1;
         int status = 0;

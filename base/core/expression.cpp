@@ -12,7 +12,9 @@ constexpr double kUndefinedReal = -999.999;
 
 std::string g_errorText;
 
-bool isOperator(char c) { return c == '+' || c == '-' || c == '*' || c == '/' || c == '^'; }
+bool isOperator(char c) {
+    return c == '+' || c == '-' || c == '*' || c == '/' || c == '^';
+}
 
 // Recursive descent over the cleaned text (lower case, no blanks).
 class Parser {
@@ -146,7 +148,8 @@ private:
         // A name directly followed by "(" is a function; anything else up to the next
         // operator or parenthesis is a number.
         std::size_t end = m_pos;
-        while (end < m_text.size() && !isOperator(m_text[end]) && m_text[end] != '(' && m_text[end] != ')')
+        while (end < m_text.size() && !isOperator(m_text[end]) && m_text[end] != '(' &&
+               m_text[end] != ')')
             ++end;
         if (end < m_text.size() && m_text[end] == '(') {
             const std::string name = m_text.substr(m_pos, end - m_pos);
@@ -197,7 +200,9 @@ private:
 
     // Digits, an optional "." with more digits and an optional "e" with unsigned digits.
     static double number(const std::string& token) {
-        const auto invalid = [&] { return EparserError("'" + token + "' is not a valid floating point value"); };
+        const auto invalid = [&] {
+            return EparserError("'" + token + "' is not a valid floating point value");
+        };
         std::size_t i = 0;
         std::size_t digits = 0;
         while (i < token.size() && token[i] >= '0' && token[i] <= '9') {
@@ -257,6 +262,8 @@ double evaluateExpression(std::string_view text) {
     }
 }
 
-const std::string& expressionErrorText() { return g_errorText; }
+const std::string& expressionErrorText() {
+    return g_errorText;
+}
 
 } // namespace zov::base

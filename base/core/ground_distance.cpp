@@ -49,7 +49,9 @@ constexpr std::array<ScaleModelConstants, 3> kScaleModelConstants{{
     {"S45B", 50000, 1.226e-14, 0},
 }};
 
-double axisSign(std::string_view axisOrder) { return (axisOrder == "NE" || axisOrder == "EN") ? -1.0 : 1.0; }
+double axisSign(std::string_view axisOrder) {
+    return (axisOrder == "NE" || axisOrder == "EN") ? -1.0 : 1.0;
+}
 
 const ScaleModelConstants* scaleModel(std::string_view name) {
     for (const auto& row : kScaleModelConstants)
@@ -60,7 +62,8 @@ const ScaleModelConstants* scaleModel(std::string_view name) {
 
 } // namespace
 
-double meanScaleFactor(double e1, double e2, std::string_view systemName, std::string_view axisOrder) {
+double meanScaleFactor(double e1, double e2, std::string_view systemName,
+                       std::string_view axisOrder) {
     const ScaleModelConstants* row = scaleModel(systemName);
     if (!row)
         return 1.0;
@@ -86,7 +89,9 @@ double groundDistance(double x1, double y1, double x2, double y2, std::string_vi
         if (row.name != systemName)
             continue;
         const double o = axisSign(axisOrder);
-        const auto m = [&](double e) { return row.scaleFactor / std::cos((o * e - row.falseEasting) / kEarthRadius); };
+        const auto m = [&](double e) {
+            return row.scaleFactor / std::cos((o * e - row.falseEasting) / kEarthRadius);
+        };
         return grid * 6 / (m(x1) + 4 * m((x1 + x2) / 2) + m(x2));
     }
     return grid;
@@ -96,8 +101,8 @@ double groundDistance(double x1, double y1, double x2, double y2) {
     return groundDistance(x1, y1, x2, y2, settings().coordinateSystemName, settings().axisOrder);
 }
 
-bool evaluateConversionTable(const std::vector<double>& t, double first, double second, double& firstOut,
-                             double& secondOut) {
+bool evaluateConversionTable(const std::vector<double>& t, double first, double second,
+                             double& firstOut, double& secondOut) {
     if (t.empty() || !(t[0] >= 0) || t[0] > 30 || t[0] != std::floor(t[0]))
         return false;
     const int n = static_cast<int>(t[0]);
@@ -145,19 +150,24 @@ struct Box {
 struct PairDefinition {
     Box utmBox;
     Box danishBox;
-    const char* pipeline; // UTM (ED50, as the conversion's reference points are) to the Danish system
+    const char*
+        pipeline; // UTM (ED50, as the conversion's reference points are) to the Danish system
 };
 
 // The Danish definitions start from ETRS89 geographic coordinates; the conversion's UTM is
 // the ED50 one (TC32/TC33) that the system's own tables were made for, so each pipeline
 // first undoes DK:_TC32_TD32 (ETRS89 geographic to UTM32 on ED50).
 const std::array<PairDefinition, 3> kPairs{{
-    {{5900000, 6500000, 300000, 900000}, {-100000, 500000, -100000, 500000},
+    {{5900000, 6500000, 300000, 900000},
+     {-100000, 500000, -100000, 500000},
      "+proj=pipeline +step +inv +init=DK:_TC32_TD32 +step +init=DK:S34J"},
-    {{5900000, 6400000, 400000, 1000000}, {-100000, 400000, -100000, 400000},
+    {{5900000, 6400000, 400000, 1000000},
+     {-100000, 400000, -100000, 400000},
      "+proj=pipeline +step +inv +init=DK:_TC32_TD32 +step +init=DK:S34S"},
-    {{6000000, 6200000, 400000, 600000}, {-50000, 150000, -50000, 150000},
-     "+proj=pipeline +step +inv +proj=utm +zone=33 +ellps=intl +step +proj=utm +zone=32 +ellps=intl "
+    {{6000000, 6200000, 400000, 600000},
+     {-50000, 150000, -50000, 150000},
+     "+proj=pipeline +step +inv +proj=utm +zone=33 +ellps=intl +step +proj=utm +zone=32 "
+     "+ellps=intl "
      "+step +inv +init=DK:_TC32_TD32 +step +init=DK:S45B"},
 }};
 
@@ -190,7 +200,8 @@ struct Conversions {
             std::size_t start = 0;
             while (start <= own.size()) {
                 const std::size_t end = own.find(':', start);
-                const std::string part = own.substr(start, end == std::string::npos ? std::string::npos : end - start);
+                const std::string part =
+                    own.substr(start, end == std::string::npos ? std::string::npos : end - start);
                 if (!part.empty())
                     paths.push_back(part);
                 if (end == std::string::npos)
@@ -200,7 +211,8 @@ struct Conversions {
             std::vector<const char*> pointers;
             for (const auto& p : paths)
                 pointers.push_back(p.c_str());
-            proj_context_set_search_paths(context.get(), static_cast<int>(pointers.size()), pointers.data());
+            proj_context_set_search_paths(context.get(), static_cast<int>(pointers.size()),
+                                          pointers.data());
         }
         return context.get();
     }
@@ -225,7 +237,8 @@ Conversions& conversions() {
 }
 
 bool validResult(const PJ_COORD& c) {
-    return std::isfinite(c.xy.x) && std::isfinite(c.xy.y) && c.xy.x != HUGE_VAL && c.xy.y != HUGE_VAL;
+    return std::isfinite(c.xy.x) && std::isfinite(c.xy.y) && c.xy.x != HUGE_VAL &&
+           c.xy.y != HUGE_VAL;
 }
 
 } // namespace
@@ -244,7 +257,8 @@ bool danishDefinitionsAvailable() {
     return true;
 }
 
-int convertUtmS34(double& firstOut, double& secondOut, int pair, double first, double second, int direction) {
+int convertUtmS34(double& firstOut, double& secondOut, int pair, double first, double second,
+                  int direction) {
     if (pair < 1 || pair > 3 || direction == 0)
         return conversionOutsideArea;
     const PairDefinition& definition = kPairs[pair - 1];
@@ -257,7 +271,8 @@ int convertUtmS34(double& firstOut, double& secondOut, int pair, double first, d
     PJ* pipeline = c.pipelines[pair - 1].get();
     // PROJ takes and gives (easting-like, northing-like).
     proj_errno_reset(pipeline);
-    const PJ_COORD out = proj_trans(pipeline, direction > 0 ? PJ_FWD : PJ_INV, proj_coord(second, first, 0, 0));
+    const PJ_COORD out =
+        proj_trans(pipeline, direction > 0 ? PJ_FWD : PJ_INV, proj_coord(second, first, 0, 0));
     // A point the polynomials refuse (outside their range) is outside the area too.
     if (!validResult(out) || proj_errno(pipeline))
         return conversionOutsideArea;

@@ -20,7 +20,8 @@ double groundDistance(double x1, double y1, double x2, double y2);
 
 // Mean scale factor of the quadratic model (S34J, S34S, S45B) between two first coordinates;
 // 1 for any other system.
-double meanScaleFactor(double e1, double e2, std::string_view systemName, std::string_view axisOrder);
+double meanScaleFactor(double e1, double e2, std::string_view systemName,
+                       std::string_view axisOrder);
 double meanScaleFactor(double e1, double e2);
 
 // A bivariate polynomial table as the conversion uses it (indexed from 0): T[0] the degree N;
@@ -34,13 +35,16 @@ bool evaluateConversionTable(const std::vector<double>& table, double first, dou
 enum class UtmS34Pair { Utm32S34J = 1, Utm32S34S = 2, Utm33S45B = 3 };
 
 inline constexpr int conversionOk = 0;
-inline constexpr int conversionOutsideArea = -1;   // outside the source box, or refused by the definition
-inline constexpr int conversionNotAvailable = -2;  // the Danish PROJ definitions are not on PROJ's search path
+inline constexpr int conversionOutsideArea =
+    -1; // outside the source box, or refused by the definition
+inline constexpr int conversionNotAvailable =
+    -2; // the Danish PROJ definitions are not on PROJ's search path
 
 // Converts one pair (first = northing-like, second = easting-like) from UTM to the Danish
 // system (direction > 0) or back (direction < 0) through PROJ and the Danish definitions
 // ("+init=DK:S34J", "DK:S34S", "DK:S45B"). Outputs are written only on conversionOk.
-int convertUtmS34(double& firstOut, double& secondOut, int pair, double first, double second, int direction);
+int convertUtmS34(double& firstOut, double& secondOut, int pair, double first, double second,
+                  int direction);
 
 // Folders searched before PROJ's own (for tests and for a configured folder); resets the
 // conversions so that the next call looks again.

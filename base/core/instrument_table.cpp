@@ -10,13 +10,14 @@ namespace zov::base {
 namespace {
 
 std::array<std::string zovcomm_type::*, 14> kFields{
-    &zovcomm_type::active, &zovcomm_type::besk,    &zovcomm_type::databit, &zovcomm_type::parity,
-    &zovcomm_type::stopbit, &zovcomm_type::comnr,  &zovcomm_type::baud,    &zovcomm_type::acknack,
-    &zovcomm_type::ack,    &zovcomm_type::nack,    &zovcomm_type::defext,  &zovcomm_type::cts,
-    &zovcomm_type::pads,   &zovcomm_type::ilev};
+    &zovcomm_type::active,  &zovcomm_type::besk,  &zovcomm_type::databit, &zovcomm_type::parity,
+    &zovcomm_type::stopbit, &zovcomm_type::comnr, &zovcomm_type::baud,    &zovcomm_type::acknack,
+    &zovcomm_type::ack,     &zovcomm_type::nack,  &zovcomm_type::defext,  &zovcomm_type::cts,
+    &zovcomm_type::pads,    &zovcomm_type::ilev};
 
 std::string instrumentFile() {
-    return fileInAlternativeFolder(settings().projectFolder, settings().instrumentTableFolder, "kelu2.par");
+    return fileInAlternativeFolder(settings().projectFolder, settings().instrumentTableFolder,
+                                   "kelu2.par");
 }
 
 std::string describe(const std::string& besk) {
@@ -32,7 +33,9 @@ std::string describe(const std::string& besk) {
     return padRight("\"" + text + "\"", 40);
 }
 
-std::string atLeastOne(const std::string& v) { return v.empty() ? " " : v; }
+std::string atLeastOne(const std::string& v) {
+    return v.empty() ? " " : v;
+}
 
 } // namespace
 
@@ -47,7 +50,8 @@ InstrumentTable& instrumentTable() {
 
 void defaultInstrumentTable(InstrumentTable& table) {
     for (auto& row : table.rows)
-        row = zovcomm_type{"1", "Standard", "7", "E", "1", "1", "1200", "N", "0", "0", "GEO", "J", "0", "0"};
+        row = zovcomm_type{"1", "Standard", "7", "E",   "1", "1", "1200",
+                           "N", "0",        "0", "GEO", "J", "0", "0"};
     table.rows[1].active = "2";
     table.rowsRead = 1;
 }

@@ -10,13 +10,15 @@
 namespace zov::base {
 
 struct zovcomm_type {
-    std::string active, besk, databit, parity, stopbit, comnr, baud, acknack, ack, nack, defext, cts, pads, ilev;
+    std::string active, besk, databit, parity, stopbit, comnr, baud, acknack, ack, nack, defext,
+        cts, pads, ilev;
 };
 
 inline constexpr int instrumentRowCount = 10;
 
 struct InstrumentTable {
-    std::array<zovcomm_type, instrumentRowCount + 1> rows; // 1 to 10; "2" in `active` marks the current one
+    std::array<zovcomm_type, instrumentRowCount + 1>
+        rows; // 1 to 10; "2" in `active` marks the current one
     int rowsRead = 1;
     std::string fileName;
 };

@@ -13,7 +13,9 @@ namespace zov::base {
 
 namespace {
 
-bool isFolderSeparator(char c) { return c == '\\' || c == '/'; }
+bool isFolderSeparator(char c) {
+    return c == '\\' || c == '/';
+}
 
 std::string_view withoutTrailingSeparators(std::string_view folder) {
     while (!folder.empty() && isFolderSeparator(folder.back()))
@@ -37,7 +39,8 @@ bool readColour(const std::string& token, std::uint32_t& colour) {
     const char* first = token.data() + (!token.empty() && token.front() == '+' ? 1 : 0);
     const char* last = token.data() + token.size();
     const auto r = std::from_chars(first, last, value);
-    if (first == last || r.ec != std::errc() || r.ptr != last || value < -2147483648LL || value > 0xFFFFFFFFLL)
+    if (first == last || r.ec != std::errc() || r.ptr != last || value < -2147483648LL ||
+        value > 0xFFFFFFFFLL)
         return false;
     colour = static_cast<std::uint32_t>(value);
     return true;
@@ -74,8 +77,10 @@ std::string storedFileName(std::string_view name, std::string_view libraryFolder
         return "-";
     const auto slash = trimmed.find_last_of("\\/");
     if (slash != std::string::npos && !libraryFolder.empty()) {
-        const std::string folder = danishUpperCase(trimBlanks(withoutTrailingSeparators(trimmed.substr(0, slash))));
-        const std::string library = danishUpperCase(trimBlanks(withoutTrailingSeparators(trimBlanks(libraryFolder))));
+        const std::string folder =
+            danishUpperCase(trimBlanks(withoutTrailingSeparators(trimmed.substr(0, slash))));
+        const std::string library =
+            danishUpperCase(trimBlanks(withoutTrailingSeparators(trimBlanks(libraryFolder))));
         if (folder == library)
             trimmed.erase(0, slash + 1);
     }
@@ -94,8 +99,8 @@ void appendSignificant(std::string& out, float single, int significant) {
         return;
     }
     std::array<char, 64> buffer;
-    const auto r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::scientific,
-                                 significant - 1);
+    const auto r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                 std::chars_format::scientific, significant - 1);
     std::string scientific(buffer.data(), r.ptr);
     const double rounded = platform::parseRealText(scientific).value_or(0.0);
     if (rounded == 0) {
@@ -115,11 +120,13 @@ void appendSignificant(std::string& out, float single, int significant) {
 
 } // namespace
 
-MaterialLineResult parseMaterialLine(std::string_view line, table_data_3d& entry, std::string_view libraryFolder) {
+MaterialLineResult parseMaterialLine(std::string_view line, table_data_3d& entry,
+                                     std::string_view libraryFolder) {
     std::vector<std::string> tokens;
     int pos = 1;
     int status = tokenFound;
-    for (std::string token = nextToken(line, pos, status); status == tokenFound; token = nextToken(line, pos, status))
+    for (std::string token = nextToken(line, pos, status); status == tokenFound;
+         token = nextToken(line, pos, status))
         tokens.push_back(std::move(token));
 
     // Nineteen tokens or more: ten texture values; fewer: eight.
@@ -149,7 +156,8 @@ MaterialLineResult parseMaterialLine(std::string_view line, table_data_3d& entry
             if (!readFloat(token, entry.mat_direction[static_cast<std::size_t>(field - 6)]))
                 return fail(field);
         } else if (field < pickableField) {
-            if (!token.empty() && token != "-" && !readFloat(token, entry.mat_txtCoord[static_cast<std::size_t>(field - 9)]))
+            if (!token.empty() && token != "-" &&
+                !readFloat(token, entry.mat_txtCoord[static_cast<std::size_t>(field - 9)]))
                 return fail(field);
         } else {
             entry.mat_pickable = token != "0";

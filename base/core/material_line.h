@@ -17,7 +17,7 @@ namespace zov::base {
 struct table_data_3d {
     std::string mat_type = "POLYGON";
     std::string mat_code = "100";
-    std::uint32_t mat_color = 0; // Windows colour value 0x00BBGGRR
+    std::uint32_t mat_color = 0;    // Windows colour value 0x00BBGGRR
     std::string mat_filename = "-"; // texture, model or cube-map file; "-" for none
     float mat_scale = 1.0f;
     std::array<float, 3> mat_direction{1.0f, 0.0f, 0.0f};

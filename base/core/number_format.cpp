@@ -29,10 +29,13 @@ void setFormatDecimals(const FormatDecimals& decimals) {
     g_decimals.distance = std::clamp(decimals.distance, 0, maxFormatDecimals);
 }
 
-const FormatDecimals& formatDecimals() { return g_decimals; }
+const FormatDecimals& formatDecimals() {
+    return g_decimals;
+}
 
-FormatDecimals decimalsFromEntries(std::string_view e49, std::string_view e169, std::string_view e124,
-                                   std::string_view e47, std::string_view e46, std::string_view e48) {
+FormatDecimals decimalsFromEntries(std::string_view e49, std::string_view e169,
+                                   std::string_view e124, std::string_view e47,
+                                   std::string_view e46, std::string_view e48) {
     const FormatDecimals defaults;
     FormatDecimals d;
     d.coordinate = entryDecimals(e49, defaults.coordinate);
@@ -74,12 +77,26 @@ std::string formatInteger(int i, int width) {
     return out;
 }
 
-std::string formatCoordinate(double x) { return formatReal(x, 12, g_decimals.coordinate); }
-std::string formatGeographicCoordinate(double x) { return formatReal(x, 12, g_decimals.geographic); }
-std::string formatHeight(double x) { return formatReal(x, 12, g_decimals.height); }
-std::string formatHeightOrZero(double x) { return isUndefinedReal(x) ? std::string("0.0") : formatHeight(x); }
-std::string formatAngle(double x) { return formatReal(x, 8, g_decimals.angle); }
-std::string formatInstrumentHeight(double x) { return formatReal(x, 6, g_decimals.instrumentHeight); }
-std::string formatDistance(double x) { return formatReal(x, 9, g_decimals.distance); }
+std::string formatCoordinate(double x) {
+    return formatReal(x, 12, g_decimals.coordinate);
+}
+std::string formatGeographicCoordinate(double x) {
+    return formatReal(x, 12, g_decimals.geographic);
+}
+std::string formatHeight(double x) {
+    return formatReal(x, 12, g_decimals.height);
+}
+std::string formatHeightOrZero(double x) {
+    return isUndefinedReal(x) ? std::string("0.0") : formatHeight(x);
+}
+std::string formatAngle(double x) {
+    return formatReal(x, 8, g_decimals.angle);
+}
+std::string formatInstrumentHeight(double x) {
+    return formatReal(x, 6, g_decimals.instrumentHeight);
+}
+std::string formatDistance(double x) {
+    return formatReal(x, 9, g_decimals.distance);
+}
 
 } // namespace zov::base

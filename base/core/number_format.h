@@ -28,8 +28,9 @@ const FormatDecimals& formatDecimals();
 // Decimals from the texts of kelu.par entries 49, 169, 124, 47, 46 and 48. Each text
 // must be an integer (blanks around it allowed); anything else gives that entry's
 // default, and the result is clamped to 0..12, so no entry text ever reaches a format.
-FormatDecimals decimalsFromEntries(std::string_view e49, std::string_view e169, std::string_view e124,
-                                   std::string_view e47, std::string_view e46, std::string_view e48);
+FormatDecimals decimalsFromEntries(std::string_view e49, std::string_view e169,
+                                   std::string_view e124, std::string_view e47,
+                                   std::string_view e46, std::string_view e48);
 
 inline constexpr int maxFormatDecimals = 12;
 

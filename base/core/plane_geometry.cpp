@@ -12,7 +12,9 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-bool isUndefined(double v) { return std::fabs(v - (-999.999)) < 1e-6; }
+bool isUndefined(double v) {
+    return std::fabs(v - (-999.999)) < 1e-6;
+}
 
 double cross(double px, double py, double ax, double ay, double bx, double by) {
     return (ax - px) * (by - py) - (ay - py) * (bx - px);
@@ -36,10 +38,18 @@ double bearing(double x1, double y1, double x2, double y2) {
 
 } // namespace
 
-double minReal(double a, double b) { return a < b ? a : b; }
-double maxReal(double a, double b) { return a > b ? a : b; }
-int minInteger(int a, int b) { return a < b ? a : b; }
-int maxInteger(int a, int b) { return a > b ? a : b; }
+double minReal(double a, double b) {
+    return a < b ? a : b;
+}
+double maxReal(double a, double b) {
+    return a > b ? a : b;
+}
+int minInteger(int a, int b) {
+    return a < b ? a : b;
+}
+int maxInteger(int a, int b) {
+    return a > b ? a : b;
+}
 
 double distance2D(double x1, double y1, double x2, double y2) {
     return std::sqrt(squaredDistance2D(x1, y1, x2, y2));
@@ -59,7 +69,9 @@ int signWithTolerance(double v) {
     return 0;
 }
 
-int signOf(double v) { return v < 0 ? -1 : 1; }
+int signOf(double v) {
+    return v < 0 ? -1 : 1;
+}
 
 int orientationSign(double px, double py, double ax, double ay, double bx, double by) {
     const double c = cross(px, py, ax, ay, bx, by);
@@ -246,8 +258,8 @@ void cornerChordPoints(const LinePair& l, double length, double& px, double& py,
     polarOffset(qx, qy, b2, dist);
 }
 
-void cornerFillet(const LinePair& l, double radius, double& cx, double& cy, double& t1x, double& t1y,
-                  double& t2x, double& t2y, int& status) {
+void cornerFillet(const LinePair& l, double radius, double& cx, double& cy, double& t1x,
+                  double& t1y, double& t2x, double& t2y, int& status) {
     const double length1 = distance2D(l.first[0], l.second[0], l.first[1], l.second[1]);
     const double length2 = distance2D(l.first[2], l.second[2], l.first[3], l.second[3]);
     LinePair shifted;
@@ -329,8 +341,12 @@ double radiansToAngle(double radians, std::string_view unitName) {
     return radians * halfTurnOf(unit) / kPi;
 }
 
-double angleToRadians(double value) { return angleToRadians(value, settings().angleUnitName); }
-double radiansToAngle(double radians) { return radiansToAngle(radians, settings().angleUnitName); }
+double angleToRadians(double value) {
+    return angleToRadians(value, settings().angleUnitName);
+}
+double radiansToAngle(double radians) {
+    return radiansToAngle(radians, settings().angleUnitName);
+}
 
 namespace {
 
@@ -359,9 +375,13 @@ const SineTable& sineTable() {
 
 } // namespace
 
-void buildSineTable() { (void)sineTable(); }
+void buildSineTable() {
+    (void)sineTable();
+}
 
-int sineLinearZone() { return sineTable().linearZone; }
+int sineLinearZone() {
+    return sineTable().linearZone;
+}
 
 double fastSine(double x) {
     if (!std::isfinite(x))
@@ -385,6 +405,8 @@ double fastSine(double x) {
     return sign * w;
 }
 
-double fastCosine(double x) { return fastSine(x + kPi / 2); }
+double fastCosine(double x) {
+    return fastSine(x + kPi / 2);
+}
 
 } // namespace zov::base

@@ -72,7 +72,9 @@ struct RunningFlag {
 
 } // namespace
 
-bool programRunning() { return g_programRunning; }
+bool programRunning() {
+    return g_programRunning;
+}
 
 bool runProgram(const std::string& command, bool wait) {
     if (g_programRunning) {
@@ -146,12 +148,14 @@ void closeDebugLog() {
     }
 }
 
-bool debugLogEnabled() { return g_debugFile != nullptr; }
+bool debugLogEnabled() {
+    return g_debugFile != nullptr;
+}
 
 std::string debugLogLine(int hour, int minute, int second, int millisecond, std::string_view text) {
     const auto two = [](int v) { return std::string(v < 10 ? "0" : "") + std::to_string(v); };
-    return two(hour) + ":" + two(minute) + ":" + two(second) + "." + std::to_string(millisecond) + " * " +
-           std::string(text);
+    return two(hour) + ":" + two(minute) + ":" + two(second) + "." + std::to_string(millisecond) +
+           " * " + std::string(text);
 }
 
 void writeDebugLog(std::string_view text) {
@@ -162,8 +166,10 @@ void writeDebugLog(std::string_view text) {
     std::tm local{};
     localtime_r(&t, &local);
     const int ms = static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
-    const std::string line = debugLogLine(local.tm_hour, local.tm_min, local.tm_sec, ms, text) + "\r\n";
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
+        1000);
+    const std::string line =
+        debugLogLine(local.tm_hour, local.tm_min, local.tm_sec, ms, text) + "\r\n";
     std::fwrite(line.data(), 1, line.size(), g_debugFile);
     std::fflush(g_debugFile);
 }
@@ -193,9 +199,15 @@ bool changeToStoredProject(std::string_view valueName) {
 
 } // namespace
 
-void setProjectRegistry(ProjectRegistry* registry) { g_registry = registry; }
-bool changeToLastProject() { return changeToStoredProject("Lastproj"); }
-bool changeToDefaultProject() { return changeToStoredProject("Defproj"); }
+void setProjectRegistry(ProjectRegistry* registry) {
+    g_registry = registry;
+}
+bool changeToLastProject() {
+    return changeToStoredProject("Lastproj");
+}
+bool changeToDefaultProject() {
+    return changeToStoredProject("Defproj");
+}
 
 void saveLastProject() {
     if (g_registry)
@@ -210,7 +222,8 @@ namespace {
 std::string usableFolder(const std::string& folderText) {
     const std::string folder = trimBlanks(folderText);
     const bool drive = folder.size() >= 2 && folder[1] == ':';
-    if (folder.empty() || drive || !zov::platform::folderExists(zov::platform::pathFromText(folder)))
+    if (folder.empty() || drive ||
+        !zov::platform::folderExists(zov::platform::pathFromText(folder)))
         return settings().projectFolder;
     return folder;
 }
@@ -296,7 +309,8 @@ bool copyFile(const std::string& source, const std::string& destination, std::st
     std::ifstream in(source, std::ios::binary);
     if (!in) {
         if (error)
-            *error = "Filen " + zov::platform::pathToText(source) + std::string(" kan ikke åbnes !"_cp);
+            *error =
+                "Filen " + zov::platform::pathToText(source) + std::string(" kan ikke åbnes !"_cp);
         return false;
     }
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -324,7 +338,8 @@ bool folderIsWritable(std::string_view folder) {
     if (!folderExists(folder))
         return false;
     // A fresh name of our own, so no file of the user's is ever touched.
-    std::string pattern = zov::platform::joinPath(zov::platform::pathFromText(trimBlanks(folder)), "zovchk-XXXXXX");
+    std::string pattern =
+        zov::platform::joinPath(zov::platform::pathFromText(trimBlanks(folder)), "zovchk-XXXXXX");
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     const int fd = ::mkstemp(buffer.data());
@@ -350,12 +365,15 @@ std::string executableFolder() {
     return zov::platform::pathToText(exe.parent_path().string() + "/");
 }
 
-void showMessageText(std::string_view text) { zov::platform::ui().showInfo(text); }
+void showMessageText(std::string_view text) {
+    zov::platform::ui().showInfo(text);
+}
 
 // ---- Axis order -------------------------------------------------------------------------
 
 std::string axisOrderOf(std::string_view name) {
-    for (std::string_view ne : {"NE", "UTM", "KP2000J", "KP2000S", "KP2000B", "GEO", "NTM", "SWEREF99"})
+    for (std::string_view ne :
+         {"NE", "UTM", "KP2000J", "KP2000S", "KP2000B", "GEO", "NTM", "SWEREF99"})
         if (name == ne)
             return "NE";
     for (std::string_view en : {"EN", "DKTM1", "DKTM2", "DKTM3", "DKTM4", "LOKXY", "SBF", "SBBKP"})
@@ -384,7 +402,8 @@ std::string_view untilLastNonBlank(std::string_view text) {
 void addFilterRange(char kind, std::string_view text) {
     if (trimBlanks(text).empty())
         return;
-    std::vector<Range>* list = kind == '/' ? &g_numberRanges : (kind == '0' ? &g_codeRanges : nullptr);
+    std::vector<Range>* list =
+        kind == '/' ? &g_numberRanges : (kind == '0' ? &g_codeRanges : nullptr);
     if (!list || list->size() >= maxFilterRanges)
         return;
     const std::size_t gt = text.find('>');
@@ -406,8 +425,12 @@ void clearFilterRanges() {
     g_codeRanges.clear();
 }
 
-int numberRangeCount() { return static_cast<int>(g_numberRanges.size()); }
-int codeRangeCount() { return static_cast<int>(g_codeRanges.size()); }
+int numberRangeCount() {
+    return static_cast<int>(g_numberRanges.size());
+}
+int codeRangeCount() {
+    return static_cast<int>(g_codeRanges.size());
+}
 
 bool inFilterRange(std::string_view valueText, std::string_view fromText, std::string_view toText) {
     const std::string_view v = untilLastNonBlank(valueText);

@@ -63,7 +63,8 @@ std::string qualifyFileName(std::string_view name, int kind);
 // and whether that file exists.
 std::string siblingFile(std::string_view name, std::string_view newExtension, bool& exists);
 // Copies the whole file; the destination is created or replaced atomically.
-bool copyFile(const std::string& source, const std::string& destination, std::string* error = nullptr);
+bool copyFile(const std::string& source, const std::string& destination,
+              std::string* error = nullptr);
 // The private temporary folder with a trailing separator (empty when it is refused).
 std::string tempFolder();
 // The trimmed path is not empty and names an existing folder.

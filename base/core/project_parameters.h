@@ -43,7 +43,8 @@ std::string_view defaultProjectParameter(int number);
 // Fills the entries from the lines of a kelu.par; false (entries as far as read) when a
 // non-blank line does not begin with an integer. Numbers outside 1-250 are ignored; a
 // number that occurs twice keeps its last value.
-bool parseProjectParameterLines(const std::vector<std::string>& lines, ProjectParameters& parameters);
+bool parseProjectParameterLines(const std::vector<std::string>& lines,
+                                ProjectParameters& parameters);
 // The 250 lines of a kelu.par.
 std::vector<std::string> formatProjectParameterLines(const ProjectParameters& parameters);
 

@@ -15,30 +15,30 @@ inline constexpr double realTolerance = 1e-6;
 inline constexpr int fileKindCount = 19;
 
 struct ProjectSettings {
-    std::string projectFolder;   // the project folder (no trailing separator needed)
-    std::string programFolder;   // the folder of the running program
+    std::string projectFolder; // the project folder (no trailing separator needed)
+    std::string programFolder; // the folder of the running program
 
-    std::string angleUnitName = "400 GON";  // entry 1
+    std::string angleUnitName = "400 GON";    // entry 1
     std::string coordinateSystemName = "LOK"; // entry 2
-    std::string axisOrder = "NW";            // axisOrderOf(entry 2)
-    int codeSystemType = 3;                  // entry 70
-    int codeLength = 3;                      // entry 11
+    std::string axisOrder = "NW";             // axisOrderOf(entry 2)
+    int codeSystemType = 3;                   // entry 70
+    int codeLength = 3;                       // entry 11
 
-    int listingCoordinateDecimals = 3;       // entry 7
-    int linesPerPage = 63;                   // entry 10
-    int angleDecimals = 4;                   // entry 47
-    int distanceDecimals = 3;                // entry 48
-    int coordinateDecimals = 3;              // entry 49
-    int listingHeightDecimals = 3;           // entry 123
-    int heightDecimals = 3;                  // entry 124
+    int listingCoordinateDecimals = 3; // entry 7
+    int linesPerPage = 63;             // entry 10
+    int angleDecimals = 4;             // entry 47
+    int distanceDecimals = 3;          // entry 48
+    int coordinateDecimals = 3;        // entry 49
+    int listingHeightDecimals = 3;     // entry 123
+    int heightDecimals = 3;            // entry 124
 
     // Switches of entries 28 and 79 (J/N words; anything else leaves them).
     bool entry28Switch = false;
     bool entry79Switch = true;
 
-    std::string listingHeader;               // entry 35, 3 characters
+    std::string listingHeader;                  // entry 35, 3 characters
     std::array<std::string, 5> listingCaptions; // entries 37 to 41, 12 characters each
-    std::string rightJustifyListing;         // entry 42, 1 character
+    std::string rightJustifyListing;            // entry 42, 1 character
 
     std::array<std::string, fileKindCount + 1> kindFolders;    // working folder per kind
     std::array<std::string, fileKindCount + 1> kindExtensions; // default extension per kind
@@ -55,13 +55,13 @@ struct ProjectSettings {
     // Alternative folders of kelu2.par, kelu3.par, kuz.par and kuzwms.par (entries 228,
     // 229, 230, 235); used only when not blank and the file exists there.
     std::string instrumentTableFolder, toolMenuFolder, editorParametersFolder, wmsListFolder;
-    bool useBuiltinEditor = true;   // entry 233
-    bool entry234Switch = false;    // entry 234 (yes word)
+    bool useBuiltinEditor = true;    // entry 233
+    bool entry234Switch = false;     // entry 234 (yes word)
     std::string codeTable3DFileName; // entry 237
     std::string utmZone = "32";      // entry 240
     std::string hemisphere = "n";    // entry 241
 
-    std::string currentTaskText;     // kelu.adm line 6
+    std::string currentTaskText; // kelu.adm line 6
 };
 
 // The settings of this process.

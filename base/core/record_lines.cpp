@@ -12,7 +12,8 @@ namespace {
 // A blank text field is written as dashes of its width and read back as blank.
 void readTextField(std::string_view line, int& pos, int& status, std::string& field, int width) {
     nextTokenInto(line, pos, status, field);
-    if (static_cast<int>(field.size()) == width && field.find_first_not_of('-') == std::string::npos)
+    if (static_cast<int>(field.size()) == width &&
+        field.find_first_not_of('-') == std::string::npos)
         field.clear();
 }
 
@@ -41,7 +42,9 @@ bool isKind(std::string_view line, int& pos, int& status, int kindA, int kindB, 
     return status == tokenFound && (kind == kindA || kind == kindB);
 }
 
-FormattedRecord finish(std::string&& line, unsigned problems) { return FormattedRecord{std::move(line), problems}; }
+FormattedRecord finish(std::string&& line, unsigned problems) {
+    return FormattedRecord{std::move(line), problems};
+}
 
 } // namespace
 
@@ -78,9 +81,9 @@ bool parseObservationRecord(std::string_view line, ObservationRecord& observatio
     readTextField(line, pos, status, observation.number, pointNumberColumns);
     readTextField(line, pos, status, observation.code, codeColumns);
     bool ok = true;
-    for (double* field : {&observation.horizontalAngle, &observation.zenithAngle, &observation.targetHeight,
-                          &observation.slopeDistance, &observation.firstEccentricity,
-                          &observation.secondEccentricity}) {
+    for (double* field : {&observation.horizontalAngle, &observation.zenithAngle,
+                          &observation.targetHeight, &observation.slopeDistance,
+                          &observation.firstEccentricity, &observation.secondEccentricity}) {
         *field = nextReal(line, pos, status);
         ok = ok && status == tokenFound;
     }

@@ -42,8 +42,8 @@ inline constexpr int originColumns = 10;
 int catalogueRecordType(std::string_view line);
 
 struct PointRecord {
-    std::string number; // upper-cased when read
-    std::string code;   // upper-cased when read
+    std::string number;            // upper-cased when read
+    std::string code;              // upper-cased when read
     double first = undefinedReal;  // first plane coordinate, in file order
     double second = undefinedReal; // second plane coordinate
     double height = undefinedReal;
@@ -71,7 +71,8 @@ struct StationRecord {
     std::string code;
     double instrumentHeight = undefinedReal;
     // Repetition counts of horizontal directions, distances, zenith angles, levelling.
-    std::array<int, 4> repetitions{undefinedInteger, undefinedInteger, undefinedInteger, undefinedInteger};
+    std::array<int, 4> repetitions{undefinedInteger, undefinedInteger, undefinedInteger,
+                                   undefinedInteger};
 };
 
 struct TextRecord {
@@ -105,9 +106,9 @@ bool parseTextRecord(std::string_view line, TextRecord& text);
 // whole field (the line is widened, nothing is cut), so no two points are merged, but
 // the computation side's fixed columns would misread it: the caller must tell the user.
 enum RecordLineProblem : unsigned {
-    numberTooLong = 1u << 0, // point number longer than 12
-    codeTooLong = 1u << 1,   // code longer than 10
-    originTooLong = 1u << 2, // origin longer than 10
+    numberTooLong = 1u << 0,     // point number longer than 12
+    codeTooLong = 1u << 1,       // code longer than 10
+    originTooLong = 1u << 2,     // origin longer than 10
     fieldHasSeparator = 1u << 3, // number, code or origin holds a blank, TAB, comma or quote
 };
 
@@ -125,7 +126,8 @@ struct FormattedRecord {
 
 // The same appended to out (no allocation when out has room); they return the problems.
 [[nodiscard]] unsigned appendPointRecord(std::string& out, const PointRecord& point);
-[[nodiscard]] unsigned appendObservationRecord(std::string& out, const ObservationRecord& observation);
+[[nodiscard]] unsigned appendObservationRecord(std::string& out,
+                                               const ObservationRecord& observation);
 [[nodiscard]] unsigned appendStationRecord(std::string& out, const StationRecord& station);
 [[nodiscard]] unsigned appendTextRecord(std::string& out, const TextRecord& text);
 

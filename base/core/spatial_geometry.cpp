@@ -8,17 +8,29 @@
 namespace zov::base {
 
 namespace {
-bool isUndefined(double v) { return std::fabs(v - (-999.999)) < 1e-6; }
+bool isUndefined(double v) {
+    return std::fabs(v - (-999.999)) < 1e-6;
+}
 } // namespace
 
-Vector3 operator+(const Vector3& a, const Vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vector3 operator-(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vector3 operator*(double s, const Vector3& a) { return {s * a.x, s * a.y, s * a.z}; }
-double dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vector3 operator+(const Vector3& a, const Vector3& b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+Vector3 operator-(const Vector3& a, const Vector3& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+Vector3 operator*(double s, const Vector3& a) {
+    return {s * a.x, s * a.y, s * a.z};
+}
+double dot(const Vector3& a, const Vector3& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 Vector3 cross(const Vector3& a, const Vector3& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-double norm(const Vector3& a) { return std::sqrt(dot(a, a)); }
+double norm(const Vector3& a) {
+    return std::sqrt(dot(a, a));
+}
 
 double distance3D(const Vector3& p, const Vector3& q) {
     const double dx = q.x - p.x;
@@ -37,12 +49,13 @@ Vector3 perpendicularFoot3D(const Vector3& p, const Vector3& a, const Vector3& b
     return a + (dot(p - a, d) / dd) * d;
 }
 
-bool closestPointsOfLines3D(const Vector3& a1, const Vector3& b1, const Vector3& a2, const Vector3& b2,
-                            Vector3& p1, Vector3& p2) {
+bool closestPointsOfLines3D(const Vector3& a1, const Vector3& b1, const Vector3& a2,
+                            const Vector3& b2, Vector3& p1, Vector3& p2) {
     const Vector3 d1 = b1 - a1;
     const Vector3 d2 = b2 - a2;
     const auto tiny = [](const Vector3& v) {
-        return std::fabs(v.x) < realTolerance && std::fabs(v.y) < realTolerance && std::fabs(v.z) < realTolerance;
+        return std::fabs(v.x) < realTolerance && std::fabs(v.y) < realTolerance &&
+               std::fabs(v.z) < realTolerance;
     };
     if (tiny(d1) || tiny(d2))
         return false;
@@ -67,8 +80,8 @@ PlaneCoefficients planeCoefficients(const Vector3& p1, const Vector3& p2, const 
     return {n.x, n.y, n.z, -dot(n, p1)};
 }
 
-void linePlaneIntersection(const Vector3& p1, const Vector3& p2, const Vector3& p3, const Vector3& a,
-                           const Vector3& b, Vector3& x, bool& parallel) {
+void linePlaneIntersection(const Vector3& p1, const Vector3& p2, const Vector3& p3,
+                           const Vector3& a, const Vector3& b, Vector3& x, bool& parallel) {
     const PlaneCoefficients pc = planeCoefficients(p1, p2, p3);
     const Vector3 n{pc.a, pc.b, pc.c};
     const double denominator = dot(n, b - a);
@@ -81,7 +94,8 @@ void linePlaneIntersection(const Vector3& p1, const Vector3& p2, const Vector3& 
     parallel = false;
 }
 
-bool projectOntoPlane(const Vector3& p1, const Vector3& p2, const Vector3& p3, const Vector3& q, Vector3& x) {
+bool projectOntoPlane(const Vector3& p1, const Vector3& p2, const Vector3& p3, const Vector3& q,
+                      Vector3& x) {
     const PlaneCoefficients pc = planeCoefficients(p1, p2, p3);
     const Vector3 n{pc.a, pc.b, pc.c};
     const double nn = dot(n, n);
@@ -104,7 +118,8 @@ bool insideTriangle3D(const Vector3& p, const Vector3& a, const Vector3& b, cons
     const double area = triangleArea3D(a, b, c);
     if (area <= 0.0)
         return false;
-    return (triangleArea3D(p, b, c) + triangleArea3D(p, a, c) + triangleArea3D(p, a, b)) / area < 1.001;
+    return (triangleArea3D(p, b, c) + triangleArea3D(p, a, c) + triangleArea3D(p, a, b)) / area <
+           1.001;
 }
 
 double determinant(const Matrix4& m, int n) {
@@ -171,7 +186,8 @@ Vector3 perpendicularVector3D(const Vector3& a, const Vector3& b, double angle, 
     Vector3 n1 = cross(d, helper);
     if (norm(n1) < 0.1 * length2 * norm(helper)) {
         const double ax = std::fabs(d.x), ay = std::fabs(d.y), az = std::fabs(d.z);
-        helper = (ax <= ay && ax <= az) ? Vector3{1, 0, 0} : (ay <= az ? Vector3{0, 1, 0} : Vector3{0, 0, 1});
+        helper = (ax <= ay && ax <= az) ? Vector3{1, 0, 0}
+                                        : (ay <= az ? Vector3{0, 1, 0} : Vector3{0, 0, 1});
         n1 = cross(d, helper);
     }
     const Vector3 n2 = cross(d, n1);

@@ -24,8 +24,8 @@ double distance3D(const Vector3& p, const Vector3& q);
 // Foot of the perpendicular from p onto the line a-b (a itself when a and b coincide).
 Vector3 perpendicularFoot3D(const Vector3& p, const Vector3& a, const Vector3& b);
 // The mutually closest points of two lines; false for a degenerate or parallel pair.
-bool closestPointsOfLines3D(const Vector3& a1, const Vector3& b1, const Vector3& a2, const Vector3& b2,
-                            Vector3& p1, Vector3& p2);
+bool closestPointsOfLines3D(const Vector3& a1, const Vector3& b1, const Vector3& a2,
+                            const Vector3& b2, Vector3& p1, Vector3& p2);
 
 struct PlaneCoefficients {
     double a = 0, b = 0, c = 0, d = 0; // a x + b y + c z + d = 0
@@ -33,8 +33,8 @@ struct PlaneCoefficients {
 PlaneCoefficients planeCoefficients(const Vector3& p1, const Vector3& p2, const Vector3& p3);
 // Intersection of the line a-b with the plane through p1, p2, p3; parallel set (x untouched)
 // when the line runs along the plane.
-void linePlaneIntersection(const Vector3& p1, const Vector3& p2, const Vector3& p3, const Vector3& a,
-                           const Vector3& b, Vector3& x, bool& parallel);
+void linePlaneIntersection(const Vector3& p1, const Vector3& p2, const Vector3& p3,
+                           const Vector3& a, const Vector3& b, Vector3& x, bool& parallel);
 // Projection of q onto the plane; false (x untouched) when the three points define no plane.
 bool projectOntoPlane(const Vector3& p1, const Vector3& p2, const Vector3& p3, const Vector3& q,
                       Vector3& x);

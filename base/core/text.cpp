@@ -13,13 +13,18 @@ namespace zov::base {
 
 namespace {
 
-constexpr bool isSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
+constexpr bool isSeparator(char c) {
+    return c == ' ' || c == '\t' || c == ',';
+}
 
-constexpr char upperAsciiLetter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char upperAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // Lines longer than an int can count are not project lines; reading stops at that length.
 int lineLength(std::string_view line) {
-    return static_cast<int>(std::min<std::size_t>(line.size(), std::numeric_limits<int>::max() - 1));
+    return static_cast<int>(
+        std::min<std::size_t>(line.size(), std::numeric_limits<int>::max() - 1));
 }
 
 // 0-based index of the first non-separator at or after pos.
@@ -41,7 +46,8 @@ constexpr unsigned char kUpperAe = 0xC6, kUpperOe = 0xD8, kUpperAa = 0xC5;
 
 // Replaces, in one pass, each two-byte pattern by its letter. The patterns share no
 // byte with the replacements, so this equals replacing them one after the other.
-std::string replacePairs(std::string_view text, char lead, const std::array<std::pair<char, char>, 6>& pairs) {
+std::string replacePairs(std::string_view text, char lead,
+                         const std::array<std::pair<char, char>, 6>& pairs) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -83,7 +89,8 @@ void nextTokenInto(std::string_view line, int& pos, int& status, std::string& to
     }
     // Most tokens hold no quote: copy them in one piece.
     int end = i;
-    while (end < n && !isSeparator(line[static_cast<std::size_t>(end)]) && line[static_cast<std::size_t>(end)] != '"')
+    while (end < n && !isSeparator(line[static_cast<std::size_t>(end)]) &&
+           line[static_cast<std::size_t>(end)] != '"')
         ++end;
     token.assign(line.data() + i, static_cast<std::size_t>(end - i));
     if (!keepCase)
@@ -212,9 +219,13 @@ std::string firstToken(std::string_view line) {
     return nextToken(line, pos, status);
 }
 
-bool isUndefinedReal(double x) { return std::fabs(x - undefinedReal) < 1e-6; }
+bool isUndefinedReal(double x) {
+    return std::fabs(x - undefinedReal) < 1e-6;
+}
 
-bool isZeroReal(double x) { return std::fabs(x) < 1e-6; }
+bool isZeroReal(double x) {
+    return std::fabs(x) < 1e-6;
+}
 
 std::string padLeft(std::string_view text, int n) {
     std::string out;
@@ -271,19 +282,27 @@ bool isNo(std::string_view text) {
 
 char danishUpperChar(char ch) {
     switch (static_cast<unsigned char>(ch)) {
-    case kLowerAe: return static_cast<char>(kUpperAe);
-    case kLowerOe: return static_cast<char>(kUpperOe);
-    case kLowerAa: return static_cast<char>(kUpperAa);
-    default: return upperAsciiLetter(ch);
+    case kLowerAe:
+        return static_cast<char>(kUpperAe);
+    case kLowerOe:
+        return static_cast<char>(kUpperOe);
+    case kLowerAa:
+        return static_cast<char>(kUpperAa);
+    default:
+        return upperAsciiLetter(ch);
     }
 }
 
 char danishLowerChar(char ch) {
     switch (static_cast<unsigned char>(ch)) {
-    case kUpperAe: return static_cast<char>(kLowerAe);
-    case kUpperOe: return static_cast<char>(kLowerOe);
-    case kUpperAa: return static_cast<char>(kLowerAa);
-    default: return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
+    case kUpperAe:
+        return static_cast<char>(kLowerAe);
+    case kUpperOe:
+        return static_cast<char>(kLowerOe);
+    case kUpperAa:
+        return static_cast<char>(kLowerAa);
+    default:
+        return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
     }
 }
 
@@ -306,7 +325,9 @@ std::string dateText(int year, int month, int day) {
     return out + "." + twoDigits(month, '0') + "." + twoDigits(day, '0');
 }
 
-std::string timeText(int hour, int minute) { return twoDigits(hour, ' ') + ":" + twoDigits(minute, '0'); }
+std::string timeText(int hour, int minute) {
+    return twoDigits(hour, ' ') + ":" + twoDigits(minute, '0');
+}
 
 namespace {
 std::tm localNow() {
@@ -327,11 +348,19 @@ std::string currentTimeText() {
     return timeText(t.tm_hour, t.tm_min);
 }
 
-void exchangeReals(double& a, double& b) { std::swap(a, b); }
-void exchangeIntegers(int& a, int& b) { std::swap(a, b); }
-void exchangeStrings(std::string& a, std::string& b) { a.swap(b); }
+void exchangeReals(double& a, double& b) {
+    std::swap(a, b);
+}
+void exchangeIntegers(int& a, int& b) {
+    std::swap(a, b);
+}
+void exchangeStrings(std::string& a, std::string& b) {
+    a.swap(b);
+}
 
-int countChar(std::string_view text, char c) { return static_cast<int>(std::count(text.begin(), text.end(), c)); }
+int countChar(std::string_view text, char c) {
+    return static_cast<int>(std::count(text.begin(), text.end(), c));
+}
 
 std::vector<std::string> splitToList(std::string_view text, std::string_view sep) {
     std::vector<std::string> parts;
@@ -351,8 +380,12 @@ std::vector<std::string> splitToList(std::string_view text, std::string_view sep
 std::string repairUtf8Danish(std::string_view text) {
     // The second bytes of UTF-8 æ å ø Æ Å Ø; the lead byte 0xC3 reads as "Ã".
     static constexpr std::array<std::pair<char, char>, 6> pairs = {{
-        {'\xA6', '\xE6'}, {'\xA5', '\xE5'}, {'\xB8', '\xF8'},
-        {'\x86', '\xC6'}, {'\x85', '\xC5'}, {'\x98', '\xD8'},
+        {'\xA6', '\xE6'},
+        {'\xA5', '\xE5'},
+        {'\xB8', '\xF8'},
+        {'\x86', '\xC6'},
+        {'\x85', '\xC5'},
+        {'\x98', '\xD8'},
     }};
     return replacePairs(text, '\xC3', pairs);
 }
@@ -360,8 +393,12 @@ std::string repairUtf8Danish(std::string_view text) {
 std::string repairDbfDanish(std::string_view text) {
     // "v" followed by ¶ • ? Ü Ö ò.
     static constexpr std::array<std::pair<char, char>, 6> pairs = {{
-        {'\xB6', '\xE6'}, {'\x95', '\xE5'}, {'?', '\xF8'},
-        {'\xDC', '\xC6'}, {'\xD6', '\xC5'}, {'\xF2', '\xD8'},
+        {'\xB6', '\xE6'},
+        {'\x95', '\xE5'},
+        {'?', '\xF8'},
+        {'\xDC', '\xC6'},
+        {'\xD6', '\xC5'},
+        {'\xF2', '\xD8'},
     }};
     return replacePairs(text, 'v', pairs);
 }

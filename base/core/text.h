@@ -56,7 +56,9 @@ std::string firstToken(std::string_view line);
 // Undefined: within 1e-6 of -999.999 (so -999.9985 is a number).
 bool isUndefinedReal(double x);
 bool isZeroReal(double x); // |x| < 1e-6
-inline constexpr bool isDecimalDigit(char ch) { return ch >= '0' && ch <= '9'; }
+inline constexpr bool isDecimalDigit(char ch) {
+    return ch >= '0' && ch <= '9';
+}
 
 // ---- Padding and trimming -----------------------------------------------------------
 // Right-justified in n with leading blanks; a longer text is returned whole.

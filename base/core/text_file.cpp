@@ -56,12 +56,15 @@ bool writeTextLines(const std::string& path, const std::vector<std::string>& lin
 
 std::string fileInFolder(std::string_view folder, std::string_view name) {
     const std::string folderPath = zov::platform::pathFromText(folder);
-    if (auto found = zov::platform::findFileCaseInsensitive(folderPath.empty() ? "." : folderPath, name))
+    if (auto found =
+            zov::platform::findFileCaseInsensitive(folderPath.empty() ? "." : folderPath, name))
         return *found;
     return zov::platform::joinPath(folderPath, zov::platform::pathFromText(name));
 }
 
-std::string messageName(const std::string& path) { return zov::platform::pathToText(path); }
+std::string messageName(const std::string& path) {
+    return zov::platform::pathToText(path);
+}
 
 std::string fileInAlternativeFolder(std::string_view folder, std::string_view alternativeFolder,
                                     std::string_view name) {
@@ -86,10 +89,20 @@ using namespace zov::platform::literals;
 std::string cannotOpenText(const std::string& path) {
     return "Filen " + messageName(path) + std::string(" kan ikke åbnes !"_cp);
 }
-std::string cannotSaveText(const std::string& path) { return "Filen " + messageName(path) + " kan ikke gemmes !"; }
-std::string fileErrorText(const std::string& path) { return "Fejl ved filen: " + messageName(path); }
-void showCannotOpen(const std::string& path) { zov::platform::ui().showError(cannotOpenText(path)); }
-void showCannotSave(const std::string& path) { zov::platform::ui().showError(cannotSaveText(path)); }
-void showFileError(const std::string& path) { zov::platform::ui().showError(fileErrorText(path)); }
+std::string cannotSaveText(const std::string& path) {
+    return "Filen " + messageName(path) + " kan ikke gemmes !";
+}
+std::string fileErrorText(const std::string& path) {
+    return "Fejl ved filen: " + messageName(path);
+}
+void showCannotOpen(const std::string& path) {
+    zov::platform::ui().showError(cannotOpenText(path));
+}
+void showCannotSave(const std::string& path) {
+    zov::platform::ui().showError(cannotSaveText(path));
+}
+void showFileError(const std::string& path) {
+    zov::platform::ui().showError(fileErrorText(path));
+}
 
 } // namespace zov::base

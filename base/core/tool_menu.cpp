@@ -8,7 +8,8 @@ namespace zov::base {
 
 namespace {
 std::string toolMenuFile() {
-    return fileInAlternativeFolder(settings().projectFolder, settings().toolMenuFolder, "kelu3.par");
+    return fileInAlternativeFolder(settings().projectFolder, settings().toolMenuFolder,
+                                   "kelu3.par");
 }
 } // namespace
 
@@ -24,7 +25,8 @@ void parseToolMenuLines(const std::vector<std::string>& lines, ToolMenu& menu) {
         const int item = nextInteger(line, pos, status);
         if (status != tokenFound || item < 1 || item > 2 * toolMenuEntryCount)
             continue;
-        const std::string text = trimBlanks(pos <= static_cast<int>(line.size()) ? line.substr(pos) : std::string());
+        const std::string text =
+            trimBlanks(pos <= static_cast<int>(line.size()) ? line.substr(pos) : std::string());
         if (item <= toolMenuEntryCount)
             menu.entries[item].exe = text;
         else
@@ -37,7 +39,8 @@ std::vector<std::string> formatToolMenuLines(const ToolMenu& menu) {
     for (int i = 1; i <= toolMenuEntryCount; ++i)
         lines.push_back(padLeft(std::to_string(i), 2) + " " + trimBlanks(menu.entries[i].exe));
     for (int i = 1; i <= toolMenuEntryCount; ++i)
-        lines.push_back(padLeft(std::to_string(i + toolMenuEntryCount), 2) + " " + trimBlanks(menu.entries[i].txt));
+        lines.push_back(padLeft(std::to_string(i + toolMenuEntryCount), 2) + " " +
+                        trimBlanks(menu.entries[i].txt));
     return lines;
 }
 

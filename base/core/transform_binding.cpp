@@ -10,8 +10,8 @@ namespace zov::base {
 using namespace zov::platform::literals;
 
 bool TransformLibrary::isBound() const {
-    return library.isLoaded() && initLibrary && initLibrary2 && initialiseGeoidLibrary && terminateLibrary &&
-           transform && getVersionID && getLocalGeometry;
+    return library.isLoaded() && initLibrary && initLibrary2 && initialiseGeoidLibrary &&
+           terminateLibrary && transform && getVersionID && getLocalGeometry;
 }
 
 void TransformLibrary::release() {
@@ -30,7 +30,8 @@ TransformLibrary& transformLibrary() {
     return instance;
 }
 
-void bindTransformLibrary(int& status, std::string* error, const std::vector<std::string>& searchFolders) {
+void bindTransformLibrary(int& status, std::string* error,
+                          const std::vector<std::string>& searchFolders) {
     TransformLibrary& binding = transformLibrary();
     binding.release();
     std::vector<std::string> folders;
@@ -66,6 +67,8 @@ void bindTransformLibrary(int& status, std::string* error, const std::vector<std
     status = 0;
 }
 
-std::string transformLibraryMissingText() { return std::string("KMSTrans er ikke installeret!"_cp); }
+std::string transformLibraryMissingText() {
+    return std::string("KMSTrans er ikke installeret!"_cp);
+}
 
 } // namespace zov::base

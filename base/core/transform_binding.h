@@ -19,10 +19,11 @@ using KmstrInitLibrary = std::int32_t();
 using KmstrInitLibrary2 = std::int32_t(const char* folder);
 using KmstrInitialiseGeoidLibrary = std::int32_t(const char* folder);
 using KmstrTerminateLibrary = std::int32_t();
-using KmstrTransform = std::int32_t(const char* labelIn, const char* labelOut, double x, double y, double z,
-                                    double* xOut, double* yOut, double* zOut);
+using KmstrTransform = std::int32_t(const char* labelIn, const char* labelOut, double x, double y,
+                                    double z, double* xOut, double* yOut, double* zOut);
 using KmstrGetVersionID = std::int32_t(char* buffer, std::int32_t size);
-using KmstrGetLocalGeometry = std::int32_t(const char* label, double x, double y, double* a, double* b);
+using KmstrGetLocalGeometry = std::int32_t(const char* label, double x, double y, double* a,
+                                           double* b);
 }
 
 // The file name the library is loaded by.

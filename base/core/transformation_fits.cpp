@@ -40,7 +40,8 @@ Matrix3 multiply(const Matrix3& a, const Matrix3& b) {
 }
 
 Vector3 apply(const Matrix3& m, const Vector3& v) {
-    return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z, m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
+    return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z,
+            m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
             m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
 }
 
@@ -133,8 +134,10 @@ FitStatus fitAffine2D(int n, AffineFit2D& result, const CommonPoints& p) {
     r.b0 = ct2 - r.b1 * cs1 - r.b2 * cs2;
     double sum = 0;
     for (int i = 0; i < n; ++i) {
-        const double v1 = p.targetFirst[i] - r.a1 * p.sourceFirst[i] - r.a2 * p.sourceSecond[i] - r.a0;
-        const double v2 = p.targetSecond[i] - r.b1 * p.sourceFirst[i] - r.b2 * p.sourceSecond[i] - r.b0;
+        const double v1 =
+            p.targetFirst[i] - r.a1 * p.sourceFirst[i] - r.a2 * p.sourceSecond[i] - r.a0;
+        const double v2 =
+            p.targetSecond[i] - r.b1 * p.sourceFirst[i] - r.b2 * p.sourceSecond[i] - r.b0;
         sum += v1 * v1 + v2 * v2;
     }
     r.m0 = n > 3 ? std::sqrt(sum / (2.0 * n - 6)) : sum;
@@ -175,8 +178,10 @@ FitStatus fitHelmert2D(int n, bool holdScale, HelmertFit2D& result, const Common
     r.b0 = ct2 - r.b * cs1 - r.a * cs2;
     double sum = 0;
     for (int i = 0; i < n; ++i) {
-        const double v1 = p.targetFirst[i] - r.a * p.sourceFirst[i] + r.b * p.sourceSecond[i] - r.a0;
-        const double v2 = p.targetSecond[i] - r.b * p.sourceFirst[i] - r.a * p.sourceSecond[i] - r.b0;
+        const double v1 =
+            p.targetFirst[i] - r.a * p.sourceFirst[i] + r.b * p.sourceSecond[i] - r.a0;
+        const double v2 =
+            p.targetSecond[i] - r.b * p.sourceFirst[i] - r.a * p.sourceSecond[i] - r.b0;
         sum += v1 * v1 + v2 * v2;
     }
     r.m0 = n > 2 ? std::sqrt(sum / (2.0 * n - 4)) : sum;
@@ -221,7 +226,8 @@ FitStatus fitHelmert3D(int n, bool holdScale, HelmertFit3D& result, const Common
     for (;;) {
         ++iteration;
         const Matrix3 r = rotationOf(angles);
-        const std::array<Matrix3, 3> dr{rotationOf(angles, 0), rotationOf(angles, 1), rotationOf(angles, 2)};
+        const std::array<Matrix3, 3> dr{rotationOf(angles, 0), rotationOf(angles, 1),
+                                        rotationOf(angles, 2)};
         const double s = holdScale ? 1.0 : scale;
         std::vector<std::vector<double>> normal(7, std::vector<double>(7, 0.0));
         std::vector<double> rhs(7, 0.0);
@@ -229,14 +235,18 @@ FitStatus fitHelmert3D(int n, bool holdScale, HelmertFit3D& result, const Common
         for (int i = 0; i < n; ++i) {
             const Vector3 rs = apply(r, source[i]);
             const Vector3 f = s * rs + t - target[i];
-            const std::array<Vector3, 3> da{s * apply(dr[0], source[i]), s * apply(dr[1], source[i]),
+            const std::array<Vector3, 3> da{s * apply(dr[0], source[i]),
+                                            s * apply(dr[1], source[i]),
                                             s * apply(dr[2], source[i])};
             const std::array<double, 3> fc{f.x, f.y, f.z};
             for (int k = 0; k < 3; ++k) {
                 // Unknowns: scale, angle 1-3, translation 1-3.
-                const auto comp = [k](const Vector3& v) { return k == 0 ? v.x : (k == 1 ? v.y : v.z); };
-                const std::array<double, 7> row{comp(rs), comp(da[0]), comp(da[1]), comp(da[2]),
-                                                k == 0 ? 1.0 : 0.0, k == 1 ? 1.0 : 0.0, k == 2 ? 1.0 : 0.0};
+                const auto comp = [k](const Vector3& v) {
+                    return k == 0 ? v.x : (k == 1 ? v.y : v.z);
+                };
+                const std::array<double, 7> row{
+                    comp(rs),           comp(da[0]),        comp(da[1]),       comp(da[2]),
+                    k == 0 ? 1.0 : 0.0, k == 1 ? 1.0 : 0.0, k == 2 ? 1.0 : 0.0};
                 for (int a = 0; a < 7; ++a) {
                     rhs[a] += row[a] * fc[k];
                     for (int b = 0; b < 7; ++b)
@@ -252,9 +262,9 @@ FitStatus fitHelmert3D(int n, bool holdScale, HelmertFit3D& result, const Common
         for (int k = 0; k < 3; ++k)
             angles[k] -= delta[1 + k];
         t = t - Vector3{delta[4], delta[5], delta[6]};
-        const bool large = std::fabs(delta[4]) > 1e-5 || std::fabs(delta[5]) > 1e-5 || std::fabs(delta[6]) > 1e-5 ||
-                           std::fabs(delta[1]) > 1.6e-6 || std::fabs(delta[2]) > 1.6e-6 ||
-                           std::fabs(delta[3]) > 1.6e-6;
+        const bool large = std::fabs(delta[4]) > 1e-5 || std::fabs(delta[5]) > 1e-5 ||
+                           std::fabs(delta[6]) > 1e-5 || std::fabs(delta[1]) > 1.6e-6 ||
+                           std::fabs(delta[2]) > 1.6e-6 || std::fabs(delta[3]) > 1.6e-6;
         if (iteration >= 13 || (iteration >= 5 && !large))
             break;
     }

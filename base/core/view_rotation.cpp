@@ -30,8 +30,9 @@ View3D& view3D() {
     return instance;
 }
 
-void setViewport3D(View3D& view, const std::array<int, 3>& screenSizes, const std::array<int, 3>& extra,
-                   const std::array<double, 3>& worldSizes, const std::array<int, 6>& window) {
+void setViewport3D(View3D& view, const std::array<int, 3>& screenSizes,
+                   const std::array<int, 3>& extra, const std::array<double, 3>& worldSizes,
+                   const std::array<int, 6>& window) {
     for (int i = 0; i < 3; ++i) {
         view.screenSize[i] = std::abs(screenSizes[i]);
         view.screenExtra[i] = extra[i];
@@ -42,7 +43,9 @@ void setViewport3D(View3D& view, const std::array<int, 3>& screenSizes, const st
     view.window = window;
 }
 
-void setScreenWindow3D(View3D& view, const std::array<int, 6>& window) { view.screenWindow = window; }
+void setScreenWindow3D(View3D& view, const std::array<int, 6>& window) {
+    view.screenWindow = window;
+}
 
 void resetViewMatrices3D(View3D& view) {
     for (Matrix4& m : view.rotations)

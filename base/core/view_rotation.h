@@ -23,8 +23,9 @@ struct View3D {
 // The program-wide view.
 View3D& view3D();
 
-void setViewport3D(View3D& view, const std::array<int, 3>& screenSizes, const std::array<int, 3>& extra,
-                   const std::array<double, 3>& worldSizes, const std::array<int, 6>& window);
+void setViewport3D(View3D& view, const std::array<int, 3>& screenSizes,
+                   const std::array<int, 3>& extra, const std::array<double, 3>& worldSizes,
+                   const std::array<int, 6>& window);
 void setScreenWindow3D(View3D& view, const std::array<int, 6>& window);
 void resetViewMatrices3D(View3D& view);
 // Angles in degrees.

@@ -39,8 +39,7 @@ private:
 };
 
 // The fields every list begins with, in the same order.
-template <typename T>
-void readHead(Fields& f, T& s) {
+template <typename T> void readHead(Fields& f, T& s) {
     s.Navn = f.text();
     s.URL = f.text();
     s.RefSys = f.text();
@@ -50,8 +49,7 @@ void readHead(Fields& f, T& s) {
 }
 
 // The bounding box that ends the WMS and WCS lines.
-template <typename T>
-void readBounds(Fields& f, T& s) {
+template <typename T> void readBounds(Fields& f, T& s) {
     s.minx = f.real();
     s.miny = f.real();
     s.maxx = f.real();
@@ -158,16 +156,19 @@ void parseWcsLines(const std::vector<std::string>& lines, WebServiceList<WCS_Typ
 }
 
 bool readWmsServers() {
-    const std::string path = fileInAlternativeFolder(settings().projectFolder, settings().wmsListFolder, "kuzwms.par");
+    const std::string path =
+        fileInAlternativeFolder(settings().projectFolder, settings().wmsListFolder, "kuzwms.par");
     return readList(path, wmsServices(), &parseWmsLines);
 }
 
 bool readWfsServers() {
-    return readList(fileInFolder(settings().projectFolder, "kuzwfs.par"), wfsServices(), &parseWfsLines);
+    return readList(fileInFolder(settings().projectFolder, "kuzwfs.par"), wfsServices(),
+                    &parseWfsLines);
 }
 
 bool readWcsServers() {
-    return readList(fileInFolder(settings().projectFolder, "kuzwcs.par"), wcsServices(), &parseWcsLines);
+    return readList(fileInFolder(settings().projectFolder, "kuzwcs.par"), wcsServices(),
+                    &parseWcsLines);
 }
 
 } // namespace zov::base

@@ -37,7 +37,7 @@ struct WCS_Type {
 
 template <typename T> struct WebServiceList {
     std::array<T, maxWebServices> services{};
-    int lastIndex = -1;    // index of the last service, -1 for none
+    int lastIndex = -1; // index of the last service, -1 for none
     int currentIndex = 0;
     bool loaded = false;
 };

@@ -46,22 +46,40 @@ constexpr auto columnWarningsText = "Felter for lange til kolonnerne: "_cp;
 
 std::string_view kindName(int kind) {
     switch (kind) {
-    case 1: return "administration"_cp;
-    case 2: return "station"_cp;
-    case 3: return "reduceret observation"_cp;
-    case 4: return "detailobservation"_cp;
-    case 5: return "ortogonalpunkt"_cp;
-    case 6: return "punkt"_cp;
-    case 7: return "nivellement"_cp;
-    case 8: return "kommentar"_cp;
-    case 9: return "a priori middelfejl"_cp;
-    case 10: return "tekst"_cp;
-    case 11: return "digitalniveau"_cp;
-    case 12: return "tekst med kote"_cp;
-    case 60: return "vektor"_cp;
-    case 80: return "attributtekst"_cp;
-    case 90: case 91: case 92: return "DSFL-linje"_cp;
-    default: return "anden post"_cp;
+    case 1:
+        return "administration"_cp;
+    case 2:
+        return "station"_cp;
+    case 3:
+        return "reduceret observation"_cp;
+    case 4:
+        return "detailobservation"_cp;
+    case 5:
+        return "ortogonalpunkt"_cp;
+    case 6:
+        return "punkt"_cp;
+    case 7:
+        return "nivellement"_cp;
+    case 8:
+        return "kommentar"_cp;
+    case 9:
+        return "a priori middelfejl"_cp;
+    case 10:
+        return "tekst"_cp;
+    case 11:
+        return "digitalniveau"_cp;
+    case 12:
+        return "tekst med kote"_cp;
+    case 60:
+        return "vektor"_cp;
+    case 80:
+        return "attributtekst"_cp;
+    case 90:
+    case 91:
+    case 92:
+        return "DSFL-linje"_cp;
+    default:
+        return "anden post"_cp;
     }
 }
 
@@ -91,9 +109,10 @@ bool sameReal(double a, double b, int decimals) {
 
 bool samePoint(const PointRecord& a, const PointRecord& b) {
     const FormatDecimals& d = formatDecimals();
-    return a.number == b.number && a.code == b.code && a.origin == b.origin && a.rotation == b.rotation &&
-           a.group == b.group && sameReal(a.first, b.first, d.coordinate) &&
-           sameReal(a.second, b.second, d.coordinate) && sameReal(a.height, b.height, d.height);
+    return a.number == b.number && a.code == b.code && a.origin == b.origin &&
+           a.rotation == b.rotation && a.group == b.group &&
+           sameReal(a.first, b.first, d.coordinate) && sameReal(a.second, b.second, d.coordinate) &&
+           sameReal(a.height, b.height, d.height);
 }
 
 bool sameText(const TextRecord& a, const TextRecord& b) {
@@ -224,7 +243,9 @@ CatalogueSummary summarizeCatalogue(std::string_view bytes) {
 
 std::string summaryReport(const CatalogueSummary& s, std::string_view catalogueName) {
     std::string out;
-    auto integer = [&](long long value, int width) { platform::appendIntegerText(out, value, width); };
+    auto integer = [&](long long value, int width) {
+        platform::appendIntegerText(out, value, width);
+    };
     auto real = [&](double value) { platform::appendFixedText(out, value, 0, 3); };
     auto notes = [&](const std::vector<LineNote>& list) {
         for (const auto& note : list) {

@@ -23,7 +23,7 @@ struct CatalogueSummary {
     double minFirst = 0, maxFirst = 0, minSecond = 0, maxSecond = 0;
     int pointsWithHeight = 0;
     double minHeight = 0, maxHeight = 0;
-    int roundTripLines = 0;             // point and text lines checked
+    int roundTripLines = 0;                // point and text lines checked
     std::vector<LineNote> roundTripFaults; // lines that did not come back equal
     std::vector<LineNote> columnWarnings;  // lines whose fields do not fit the columns
 };

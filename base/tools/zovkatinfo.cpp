@@ -24,7 +24,8 @@ void print(FILE* stream, std::string_view cp1252) {
 // Names from Windows projects may use "\" and another letter case than the file.
 std::string findCatalogue(std::string_view folder, std::string_view name) {
     const std::string wanted = zov::platform::normalizeSeparators(name);
-    const std::string path = !wanted.empty() && wanted.front() == '/' ? wanted : zov::platform::joinPath(folder, wanted);
+    const std::string path =
+        !wanted.empty() && wanted.front() == '/' ? wanted : zov::platform::joinPath(folder, wanted);
     return zov::platform::resolveExisting(path).value_or(path);
 }
 

@@ -43,7 +43,8 @@ TAboutBoxEditor::TAboutBoxEditor(QWidget* parent) : QDialog(parent) {
     m_link->setObjectName(QStringLiteral("link"));
     m_link->setTextFormat(Qt::RichText);
     m_link->setVisible(false);
-    connect(m_link, &QLabel::linkActivated, this, [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); });
+    connect(m_link, &QLabel::linkActivated, this,
+            [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); });
     names->addWidget(m_link);
     programLayout->addLayout(names, 1);
     layout->addWidget(programPanel);
@@ -75,8 +76,8 @@ TAboutBoxEditor::TAboutBoxEditor(QWidget* parent) : QDialog(parent) {
     fieldPanel->installEventFilter(this);
 }
 
-void TAboutBoxEditor::setFields(const QString& projectFolder, const QString& catalogue, const QString& lineCount,
-                                const QString& task) {
+void TAboutBoxEditor::setFields(const QString& projectFolder, const QString& catalogue,
+                                const QString& lineCount, const QString& task) {
     m_folder->setText(projectFolder);
     m_catalogue->setText(catalogue);
     m_lines->setText(lineCount);

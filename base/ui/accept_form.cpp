@@ -6,9 +6,12 @@
 
 namespace zov::base {
 
-bool TacceptForm::accept_win(std::string_view question) { return platform::ui().accept(question); }
+bool TacceptForm::accept_win(std::string_view question) {
+    return platform::ui().accept(question);
+}
 
-bool TacceptForm::accept_2(std::string_view line1, std::string_view line2, std::string_view question) {
+bool TacceptForm::accept_2(std::string_view line1, std::string_view line2,
+                           std::string_view question) {
     std::string text(line1);
     text += '\n';
     text += line2;

@@ -33,11 +33,21 @@ QLineEdit* readOnlyField(QWidget* parent, const QString& text, const char* name)
 }
 } // namespace
 
-bool autoAccept() { return g_autoAccept; }
-void setAutoAccept(bool on) { g_autoAccept = on; }
-bool pickAborted() { return g_pickAborted; }
-void setPickAborted(bool aborted) { g_pickAborted = aborted; }
-void setAcceptPointHost(AcceptPointHost host) { g_host = std::move(host); }
+bool autoAccept() {
+    return g_autoAccept;
+}
+void setAutoAccept(bool on) {
+    g_autoAccept = on;
+}
+bool pickAborted() {
+    return g_pickAborted;
+}
+void setPickAborted(bool aborted) {
+    g_pickAborted = aborted;
+}
+void setAcceptPointHost(AcceptPointHost host) {
+    g_host = std::move(host);
+}
 
 QPoint acceptPointPlacement(QPoint windowTopLeft, QPoint pointOnMap, QSize boxSize, int monitor,
                             const std::vector<QRect>& screens) {
@@ -72,9 +82,11 @@ TacceptPForm::TacceptPForm(QWidget* parent, std::string_view header, std::string
     }
     // The captions of the point-number and code columns (kelu.par entries 37 and 38).
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(platform::toQString(trimBlanks(settings().listingCaptions[0])), this), 0, 0);
+    grid->addWidget(
+        new QLabel(platform::toQString(trimBlanks(settings().listingCaptions[0])), this), 0, 0);
     grid->addWidget(readOnlyField(this, platform::toQString(trimBlanks(number)), "number"), 0, 1);
-    grid->addWidget(new QLabel(platform::toQString(trimBlanks(settings().listingCaptions[1])), this), 1, 0);
+    grid->addWidget(
+        new QLabel(platform::toQString(trimBlanks(settings().listingCaptions[1])), this), 1, 0);
     grid->addWidget(readOnlyField(this, platform::toQString(trimBlanks(code)), "code"), 1, 1);
     layout->addLayout(grid);
 
@@ -83,9 +95,18 @@ TacceptPForm::TacceptPForm(QWidget* parent, std::string_view header, std::string
     auto* no = new QPushButton(QStringLiteral("&Nej"), this);
     auto* abort = new QPushButton(QStringLiteral("&Afbryd"), this);
     yes->setDefault(true);
-    connect(yes, &QPushButton::clicked, this, [this] { m_answer = Yes; accept(); });
-    connect(no, &QPushButton::clicked, this, [this] { m_answer = No; reject(); });
-    connect(abort, &QPushButton::clicked, this, [this] { m_answer = Abort; reject(); });
+    connect(yes, &QPushButton::clicked, this, [this] {
+        m_answer = Yes;
+        accept();
+    });
+    connect(no, &QPushButton::clicked, this, [this] {
+        m_answer = No;
+        reject();
+    });
+    connect(abort, &QPushButton::clicked, this, [this] {
+        m_answer = Abort;
+        reject();
+    });
     buttons->addWidget(yes);
     buttons->addWidget(no);
     buttons->addWidget(abort);
@@ -93,11 +114,12 @@ TacceptPForm::TacceptPForm(QWidget* parent, std::string_view header, std::string
     yes->setFocus();
     // The pointer goes onto "&Ja", where X11 lets a program place it.
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        QTimer::singleShot(0, yes, [yes] { QCursor::setPos(yes->mapToGlobal(yes->rect().center())); });
+        QTimer::singleShot(0, yes,
+                           [yes] { QCursor::setPos(yes->mapToGlobal(yes->rect().center())); });
 }
 
-bool TacceptPForm::acceptP_win(std::string_view number, std::string_view code, std::string_view header,
-                               std::string_view supplement, int x, int y) {
+bool TacceptPForm::acceptP_win(std::string_view number, std::string_view code,
+                               std::string_view header, std::string_view supplement, int x, int y) {
     if (g_autoAccept)
         return true;
     if (g_host.showMarker)
@@ -110,8 +132,8 @@ bool TacceptPForm::acceptP_win(std::string_view number, std::string_view code, s
         }
     } hideMarker;
 
-    TacceptPForm form(g_host.mainWindow ? g_host.mainWindow : QApplication::activeWindow(), header, supplement,
-                      number, code);
+    TacceptPForm form(g_host.mainWindow ? g_host.mainWindow : QApplication::activeWindow(), header,
+                      supplement, number, code);
     form.adjustSize();
     std::vector<QRect> screens;
     for (const QScreen* screen : QGuiApplication::screens())
@@ -119,8 +141,10 @@ bool TacceptPForm::acceptP_win(std::string_view number, std::string_view code, s
     int monitor = 0;
     if (const QScreen* at = QGuiApplication::screenAt(QCursor::pos()))
         monitor = static_cast<int>(QGuiApplication::screens().indexOf(const_cast<QScreen*>(at)));
-    const QPoint windowTopLeft = g_host.mainWindow ? g_host.mainWindow->frameGeometry().topLeft() : QPoint();
-    form.move(acceptPointPlacement(windowTopLeft, QPoint(x, y), form.frameGeometry().size(), monitor, screens));
+    const QPoint windowTopLeft =
+        g_host.mainWindow ? g_host.mainWindow->frameGeometry().topLeft() : QPoint();
+    form.move(acceptPointPlacement(windowTopLeft, QPoint(x, y), form.frameGeometry().size(),
+                                   monitor, screens));
     form.exec();
     if (form.answer() == Abort)
         g_pickAborted = true;

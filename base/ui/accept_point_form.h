@@ -46,8 +46,8 @@ class TacceptPForm : public QDialog {
 public:
     enum Answer { Yes, No, Abort };
 
-    TacceptPForm(QWidget* parent, std::string_view header, std::string_view supplement, std::string_view number,
-                 std::string_view code);
+    TacceptPForm(QWidget* parent, std::string_view header, std::string_view supplement,
+                 std::string_view number, std::string_view code);
     Answer answer() const { return m_answer; }
 
     // Shows the box for a point (number and code as in the model, trimmed here) at

@@ -5,14 +5,16 @@
 #include "base/ui/radio_form.h"
 #include "platform/qt/qt_text.h"
 
-#include <QApplication>
 #include "base/ui/stock_texts.h"
+#include <QApplication>
 
 #include <charconv>
 
 namespace zov::base {
 
-BaseUiPort::BaseUiPort() { installDanishStockTexts(); }
+BaseUiPort::BaseUiPort() {
+    installDanishStockTexts();
+}
 
 std::optional<std::string> BaseUiPort::promptText(std::string_view, std::string_view label,
                                                   std::string_view initial) {
@@ -22,14 +24,16 @@ std::optional<std::string> BaseUiPort::promptText(std::string_view, std::string_
     return answer;
 }
 
-std::optional<int> BaseUiPort::promptInteger(std::string_view, std::string_view label, int initial) {
+std::optional<int> BaseUiPort::promptInteger(std::string_view, std::string_view label,
+                                             int initial) {
     int value = initial;
     if (!base::promptInteger(value, label))
         return std::nullopt;
     return value;
 }
 
-std::optional<double> BaseUiPort::promptReal(std::string_view, std::string_view label, double initial) {
+std::optional<double> BaseUiPort::promptReal(std::string_view, std::string_view label,
+                                             double initial) {
     // The shortest text that reads back as the value; the caller gave no format.
     char buffer[64];
     const auto written = std::to_chars(buffer, buffer + sizeof buffer, initial);
@@ -46,7 +50,8 @@ void BaseUiPort::showInfo(std::string_view text, std::string_view caption) {
     form.exec();
 }
 
-std::optional<int> BaseUiPort::choose(std::string_view caption, const std::vector<std::string>& items, int initial) {
+std::optional<int> BaseUiPort::choose(std::string_view caption,
+                                      const std::vector<std::string>& items, int initial) {
     TradioFrm form(QApplication::activeWindow());
     if (!caption.empty())
         form.setWindowTitle(platform::toQString(caption));

@@ -1,7 +1,8 @@
 #pragma once
 // The user-interface port of the desktop programs: the Qt port of the platform layer with
 // the base library's own prompt window (history, short or long label, expressions in
-// real answers), information window and choice window. A program installs it after creating its QApplication:
+// real answers), information window and choice window. A program installs it after creating its
+// QApplication:
 //
 //     zov::base::BaseUiPort port;
 //     zov::platform::ScopedUiPort scoped(port);
@@ -16,10 +17,13 @@ public:
 
     std::optional<std::string> promptText(std::string_view caption, std::string_view label,
                                           std::string_view initial) override;
-    std::optional<int> promptInteger(std::string_view caption, std::string_view label, int initial) override;
-    std::optional<double> promptReal(std::string_view caption, std::string_view label, double initial) override;
+    std::optional<int> promptInteger(std::string_view caption, std::string_view label,
+                                     int initial) override;
+    std::optional<double> promptReal(std::string_view caption, std::string_view label,
+                                     double initial) override;
     void showInfo(std::string_view text, std::string_view caption = {}) override;
-    std::optional<int> choose(std::string_view caption, const std::vector<std::string>& items, int initial) override;
+    std::optional<int> choose(std::string_view caption, const std::vector<std::string>& items,
+                              int initial) override;
 };
 
 } // namespace zov::base

@@ -68,13 +68,17 @@ void BitmapSymbolStrip::setSymbols(const QList<QPixmap>& symbols) {
     emit symbolsChanged();
 }
 
-int BitmapSymbolStrip::symbolCount() const { return m_list->count(); }
+int BitmapSymbolStrip::symbolCount() const {
+    return m_list->count();
+}
 
 QPixmap BitmapSymbolStrip::symbol(int index) const {
     return index >= 0 && index < m_symbols.size() ? m_symbols[index] : QPixmap();
 }
 
-int BitmapSymbolStrip::currentSymbol() const { return m_list->currentRow(); }
+int BitmapSymbolStrip::currentSymbol() const {
+    return m_list->currentRow();
+}
 
 void BitmapSymbolStrip::followField() {
     // A disabled strip leaves the field alone: it then holds a font character.
@@ -98,12 +102,17 @@ void BitmapSymbolStrip::scrollTo(int index) {
     m_list->scrollToItem(m_list->item(row), QAbstractItemView::PositionAtCenter);
 }
 
-void BitmapSymbolStrip::showFirst() { scrollTo(0); }
+void BitmapSymbolStrip::showFirst() {
+    scrollTo(0);
+}
 
-void BitmapSymbolStrip::showLast() { scrollTo(m_list->count() - 1); }
+void BitmapSymbolStrip::showLast() {
+    scrollTo(m_list->count() - 1);
+}
 
 void BitmapSymbolStrip::askIndex() {
-    const auto index = platform::ui().promptInteger("", "Indtast index", std::max(0, currentSymbol()));
+    const auto index =
+        platform::ui().promptInteger("", "Indtast index", std::max(0, currentSymbol()));
     if (index)
         scrollTo(*index);
 }

@@ -21,7 +21,9 @@ namespace {
 
 constexpr int buttonWidth = 13;
 
-bool isDecimalMark(QChar c) { return c == QLatin1Char('.') || c == QLatin1Char(','); }
+bool isDecimalMark(QChar c) {
+    return c == QLatin1Char('.') || c == QLatin1Char(',');
+}
 
 } // namespace
 
@@ -73,7 +75,8 @@ QString TBMSpinEdit::textOfValue(double value, int precision, const QString& uni
         number = formatReal(value, 0, precision);
     } else {
         char buffer[64];
-        const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 4);
+        const auto written =
+            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 4);
         number.assign(buffer, written.ptr);
     }
     QString text = QString::fromStdString(number);
@@ -127,7 +130,9 @@ TBMSpinEdit::TBMSpinEdit(QWidget* parent) : QLineEdit(parent) {
     layoutParts();
 }
 
-TBMSpinEdit::~TBMSpinEdit() { delete m_popup; }
+TBMSpinEdit::~TBMSpinEdit() {
+    delete m_popup;
+}
 
 double TBMSpinEdit::clamped(double value) const {
     if (m_min == m_max)
@@ -162,7 +167,9 @@ void TBMSpinEdit::writeValue(double value, bool keepCaret) {
     }
 }
 
-void TBMSpinEdit::setValue(double value) { writeValue(clamped(value), false); }
+void TBMSpinEdit::setValue(double value) {
+    writeValue(clamped(value), false);
+}
 
 void TBMSpinEdit::setMinValue(double value) {
     m_min = value;
@@ -204,7 +211,8 @@ void TBMSpinEdit::textChangedByUser(const QString& typed) {
     if (m_writing)
         return;
     double value = 0;
-    if (!m_unit.isEmpty() && !typed.isEmpty() && typed.back().isDigit() && valueFromText(typed, m_unit, value)) {
+    if (!m_unit.isEmpty() && !typed.isEmpty() && typed.back().isDigit() &&
+        valueFromText(typed, m_unit, value)) {
         writeValue(value, true);
         return;
     }
@@ -234,8 +242,8 @@ void TBMSpinEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const QString typed = event->text();
-    const bool control = typed.isEmpty() || typed.at(0).unicode() < 32 || typed.at(0).unicode() == 127 ||
-                         (event->modifiers() & Qt::ControlModifier);
+    const bool control = typed.isEmpty() || typed.at(0).unicode() < 32 ||
+                         typed.at(0).unicode() == 127 || (event->modifiers() & Qt::ControlModifier);
     if (!m_editorEnabled)
         return;
     if (!control) {
@@ -254,8 +262,12 @@ void TBMSpinEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
 }
 
-double TBMSpinEdit::gaugeMin() const { return GaugeMinValue == 0 && GaugeMaxValue == 0 ? m_min : GaugeMinValue; }
-double TBMSpinEdit::gaugeMax() const { return GaugeMinValue == 0 && GaugeMaxValue == 0 ? m_max : GaugeMaxValue; }
+double TBMSpinEdit::gaugeMin() const {
+    return GaugeMinValue == 0 && GaugeMaxValue == 0 ? m_min : GaugeMinValue;
+}
+double TBMSpinEdit::gaugeMax() const {
+    return GaugeMinValue == 0 && GaugeMaxValue == 0 ? m_max : GaugeMaxValue;
+}
 
 double TBMSpinEdit::snapped(double value) const {
     if (IncrementGauge > 0)
@@ -283,7 +295,8 @@ void TBMSpinEdit::resizeEvent(QResizeEvent* event) {
 void TBMSpinEdit::layoutParts() {
     const int gaugeHeight = GuageHeight + 2;
     const int panelWidth = 2 * buttonWidth;
-    m_panel->setGeometry(width() - panelWidth - 2, 2, panelWidth, std::max(4, height() - gaugeHeight - 4));
+    m_panel->setGeometry(width() - panelWidth - 2, 2, panelWidth,
+                         std::max(4, height() - gaugeHeight - 4));
     m_gauge->setGeometry(2, height() - gaugeHeight - 2, std::max(4, width() - 4), gaugeHeight);
     setTextMargins(0, 0, panelWidth + 2, gaugeHeight);
 }
@@ -323,7 +336,8 @@ int TBMDGauge::position(double value, double gaugeMin, double gaugeMax, int widt
 QColor TBMDGauge::fillColor(const QColor& begin, const QColor& end, int t) {
     t = std::clamp(t, 0, 256);
     const auto mix = [t](int a, int b) { return a + (b - a) * t / 256; };
-    return QColor(mix(begin.red(), end.red()), mix(begin.green(), end.green()), mix(begin.blue(), end.blue()));
+    return QColor(mix(begin.red(), end.red()), mix(begin.green(), end.green()),
+                  mix(begin.blue(), end.blue()));
 }
 
 void TBMDGauge::paintEvent(QPaintEvent*) {
@@ -349,7 +363,8 @@ void TBMDGauge::paintEvent(QPaintEvent*) {
         const int from = position(centre, gMin, gMax, inner);
         const double span = value >= centre ? gMax - centre : centre - gMin;
         const int t = span > 0 ? static_cast<int>(std::abs(value - centre) * 256 / span) : 0;
-        painter.fillRect(QRect(QPoint(1 + std::min(from, at), 1), QPoint(1 + std::max(from, at), area.height() - 2)),
+        painter.fillRect(QRect(QPoint(1 + std::min(from, at), 1),
+                               QPoint(1 + std::max(from, at), area.height() - 2)),
                          fillColor(m_edit->GuageBeginColor, m_edit->GuageEndColor, t));
         painter.setPen(palette().color(QPalette::Text));
         painter.drawLine(1 + from, 0, 1 + from, area.height() - 1);
@@ -366,7 +381,9 @@ void TBMDGauge::setFromX(int x) {
     m_edit->setValue(m_edit->snapped(m_edit->gaugeMin() + range * x / (width - 2)));
 }
 
-void TBMDGauge::mousePressEvent(QMouseEvent* event) { setFromX(event->position().toPoint().x()); }
+void TBMDGauge::mousePressEvent(QMouseEvent* event) {
+    setFromX(event->position().toPoint().x());
+}
 
 void TBMDGauge::mouseMoveEvent(QMouseEvent* event) {
     if (event->buttons() & Qt::LeftButton)
@@ -384,7 +401,8 @@ TPopupForm::TPopupForm(TBMSpinEdit* edit, Qt::Orientation orientation, int lengt
     m_slider = new QSlider(orientation, this);
     m_slider->setRange(0, 1000);
     m_slider->setTickInterval(50);
-    m_slider->setTickPosition(orientation == Qt::Horizontal ? QSlider::TicksAbove : QSlider::TicksLeft);
+    m_slider->setTickPosition(orientation == Qt::Horizontal ? QSlider::TicksAbove
+                                                            : QSlider::TicksLeft);
     if (orientation == Qt::Horizontal)
         m_slider->setFixedWidth(length);
     else
@@ -404,7 +422,8 @@ void TPopupForm::follow() {
     double span = m_edit->MaxValue() - m_edit->MinValue();
     if (span == 0)
         span = 100;
-    int position = static_cast<int>(std::lround((m_edit->Value() - m_edit->MinValue()) * 1000 / span));
+    int position =
+        static_cast<int>(std::lround((m_edit->Value() - m_edit->MinValue()) * 1000 / span));
     position = std::clamp(position, 0, 1000);
     if (m_slider->orientation() == Qt::Vertical)
         position = 1000 - position;

@@ -84,16 +84,16 @@ public:
     double GaugeMinValue = 0;
     double GaugeMaxValue = 0; // both 0: the gauge uses MinValue..MaxValue
     double Increment = 1;
-    double IncrementGauge = 0;     // snapping step of the gauge and the track bar; 0 none
-    double GaugeAroundCenter = 0;  // fill from here to the value, when inside the gauge range
-    int Precision = 2;             // decimals; below 0 the general format, 4 digits
+    double IncrementGauge = 0;    // snapping step of the gauge and the track bar; 0 none
+    double GaugeAroundCenter = 0; // fill from here to the value, when inside the gauge range
+    int Precision = 2;            // decimals; below 0 the general format, 4 digits
     QColor GuageBeginColor;
     QColor GuageEndColor = Qt::red;
     int GuageHeight = 5;
     int TrackBarWidth = 150;
     Qt::Orientation TrackBarOrientation = Qt::Horizontal;
     bool TrackBarEnabled = true;
-    bool Wrap = false;             // up past the end gives MinValue, down past the start MaxValue
+    bool Wrap = false; // up past the end gives MinValue, down past the start MaxValue
     bool AutoSelect = true;
 
     const QString& ValueUnit() const { return m_unit; }

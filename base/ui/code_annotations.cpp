@@ -75,17 +75,21 @@ int addCodeLegend(kuz::Model& model, kuz::Position3& pickPoint1) {
         model.activeCode = code.kode;
         switch (code.geomType) {
         case 2:
-            kuz::addFourPointLine(model, {{{x, y + a, z}, {x + a, y, z}, {x + a, y + a, z}, {x + 2 * a, y, z}}});
+            kuz::addFourPointLine(
+                model, {{{x, y + a, z}, {x + a, y, z}, {x + a, y + a, z}, {x + 2 * a, y, z}}});
             break;
         case 3:
-            kuz::addQuadArea(model,
-                             {{{x + 0.2 * a, y, z}, {x + 1.8 * a, y, z}, {x + 1.8 * a, y + a, z}, {x + 0.2 * a, y + a, z}}});
+            kuz::addQuadArea(model, {{{x + 0.2 * a, y, z},
+                                      {x + 1.8 * a, y, z},
+                                      {x + 1.8 * a, y + a, z},
+                                      {x + 0.2 * a, y + a, z}}});
             break;
         case 1:
             kuz::addCodedPoint(model, '0', "-", z, y + 0.5 * a, x + a);
             break;
         default:
-            kuz::addTriangleArea(model, {{{x + 0.5 * a, y, z}, {x + a, y + a, z}, {x + 1.5 * a, y, z}}});
+            kuz::addTriangleArea(model,
+                                 {{{x + 0.5 * a, y, z}, {x + a, y + a, z}, {x + 1.5 * a, y, z}}});
             break;
         }
         s.code = kuz::makePointCode(model.codes(), savedCode, '0', '0');

@@ -5,14 +5,14 @@
 #include "base/core/number_format.h"
 #include "base/core/text.h"
 #include "base/core/text_file.h"
+#include "base/ui/bitmap_symbol_strip.h"
+#include "base/ui/bm_spin_edit.h"
+#include "base/ui/character_map.h"
 #include "base/ui/colour_table_editor.h"
 #include "base/ui/error_box.h"
 #include "base/ui/font_table_editor.h"
 #include "base/ui/material_editor.h"
 #include "base/ui/symbology_previews.h"
-#include "base/ui/bitmap_symbol_strip.h"
-#include "base/ui/bm_spin_edit.h"
-#include "base/ui/character_map.h"
 #include "base/ui/windows_colour.h"
 #include "platform/qt/qt_text.h"
 
@@ -53,20 +53,27 @@ std::string codeRefusal(const std::string& code) {
 
 namespace {
 
-const QStringList scales = {"1",     "100",    "250",     "500",     "1000",    "2500",    "5000",
-                            "10000", "50000",  "100000",  "500000",  "1000000", "5000000", "10000000"};
+const QStringList scales = {"1",     "100",   "250",    "500",    "1000",    "2500",    "5000",
+                            "10000", "50000", "100000", "500000", "1000000", "5000000", "10000000"};
 const QStringList lineTypes = {"0 - Fuldt optrukket", "1 - streg streg",     "2 - prik prik",
                                "3 - streg prik",      "4 - streg prik prik", "5 - Ingen"};
 const QStringList edgeTypes = {"0 - Fuld",       "1 - streg streg",     "2 - prik prik",
                                "3 - streg prik", "4 - streg prik prik", "5 - Ingen"};
-const QStringList fillPatterns = {"0 - Standard",          "1 - Udfyldt",           "2 - Diagonal kryds",
-                                  "3 - Kryds",             "4 - Diagonal",          "5 - 20% gennemsigtig",
-                                  "6 - 60% gennemsigtig",  "7 - 75% gennemsigtig",  "8 - 90% gennemsigtig",
-                                  "9 - Ingen"};
+const QStringList fillPatterns = {"0 - Standard",         "1 - Udfyldt",
+                                  "2 - Diagonal kryds",   "3 - Kryds",
+                                  "4 - Diagonal",         "5 - 20% gennemsigtig",
+                                  "6 - 60% gennemsigtig", "7 - 75% gennemsigtig",
+                                  "8 - 90% gennemsigtig", "9 - Ingen"};
 
-QString text(const std::string& cp1252) { return platform::toQString(trimBlanks(cp1252)); }
-QString integerText(int value) { return QString::fromStdString(formatInteger(value, 0)); }
-QString realText(double value, int decimals) { return QString::fromStdString(formatReal(value, 0, decimals)); }
+QString text(const std::string& cp1252) {
+    return platform::toQString(trimBlanks(cp1252));
+}
+QString integerText(int value) {
+    return QString::fromStdString(formatInteger(value, 0));
+}
+QString realText(double value, int decimals) {
+    return QString::fromStdString(formatReal(value, 0, decimals));
+}
 
 std::string cut(const QLineEdit* field, std::size_t length) {
     std::string value = trimBlanks(platform::fromQString(field->text()));
@@ -87,7 +94,9 @@ double realOf(const QString& shown) {
     return nextReal(platform::fromQString(shown), pos, status);
 }
 
-int clampedIndex(int value, int count) { return value >= 0 && value < count ? value : 0; }
+int clampedIndex(int value, int count) {
+    return value >= 0 && value < count ? value : 0;
+}
 
 } // namespace
 
@@ -110,22 +119,28 @@ TredKodfrm::TredKodfrm(QWidget* parent, table_type& entry)
     auto [kode, kodeForm] = newPage(QStringLiteral("&Kode"));
     addField(kode, kodeForm, "Kode", "Kode", text(entry.kode))->installEventFilter(this);
     addField(kode, kodeForm, "Beskrivelse", "Beskrivelse", text(entry.beskriv));
-    addList(kode, kodeForm, "Min. Skala", "Min. Skala", scales, -1, true)->setEditText(realText(entry.minScale, 0));
-    addList(kode, kodeForm, "Max. Skala", "Max. Skala", scales, -1, true)->setEditText(realText(entry.maxScale, 0));
+    addList(kode, kodeForm, "Min. Skala", "Min. Skala", scales, -1, true)
+        ->setEditText(realText(entry.minScale, 0));
+    addList(kode, kodeForm, "Max. Skala", "Max. Skala", scales, -1, true)
+        ->setEditText(realText(entry.maxScale, 0));
     addList(kode, kodeForm, "Geometritype", "Geometritype", {"Ingen", "Punkt", "Linie", "Flade"},
             clampedIndex(entry.geomType, 4));
     addField(kode, kodeForm, "Tema", "Tema", text(entry.feature));
     addCheck(kode, kodeForm, "Snap aktiv", "Snap aktiv", entry.snapActive == 1,
              QStringLiteral("Der kan snappes til punkter"));
-    addCheck(kode, kodeForm, "Låst", "Låst", entry.locked == 1, QStringLiteral("Punkter kan editeres"));
+    addCheck(kode, kodeForm, "Låst", "Låst", entry.locked == 1,
+             QStringLiteral("Punkter kan editeres"));
     addField(kode, kodeForm, "Prioritet", "Prioritet", integerText(entry.priority));
 
     auto [punkt, punktForm] = newPage(QStringLiteral("&Punkt"));
     m_punktForm = punktForm;
-    addList(punkt, punktForm, "Symbol type", "Symbol type", {"Punkt", "Font", "Bitmap"}, clampedIndex(entry.symbType, 3));
+    addList(punkt, punktForm, "Symbol type", "Symbol type", {"Punkt", "Font", "Bitmap"},
+            clampedIndex(entry.symbType, 3));
     addField(punkt, punktForm, "Symbol", "Symbol", text(entry.symb));
-    QLineEdit* symbolFont = addFontNumber(punkt, punktForm, "Symbol font", entry.symbFontNr, m_symbolFontName);
-    m_symbolFontRow = punktForm->itemAt(punktForm->rowCount() - 1, QFormLayout::FieldRole)->layout();
+    QLineEdit* symbolFont =
+        addFontNumber(punkt, punktForm, "Symbol font", entry.symbFontNr, m_symbolFontName);
+    m_symbolFontRow =
+        punktForm->itemAt(punktForm->rowCount() - 1, QFormLayout::FieldRole)->layout();
     symbolFont->setToolTip(QStringLiteral("Skrifttype Nummer"));
     m_characterMap = new CharacterMap(field("Symbol"), punkt);
     punktForm->addRow(m_characterMap);
@@ -138,16 +153,19 @@ TredKodfrm::TredKodfrm(QWidget* parent, table_type& entry)
     auto* bitmap = addCheck(punkt, punktForm, "Bitmap", "Bitmap", entry.symbType == 2);
     m_symbolStrip = new BitmapSymbolStrip(field("Symbol"), punkt);
     punktForm->addRow(m_symbolStrip);
-    connect(field("Symbol"), &QLineEdit::textEdited, m_symbolStrip, &BitmapSymbolStrip::followField);
+    connect(field("Symbol"), &QLineEdit::textEdited, m_symbolStrip,
+            &BitmapSymbolStrip::followField);
     connect(m_symbolStrip, &BitmapSymbolStrip::symbolsChanged, this, &TredKodfrm::refreshPreviews);
     connect(bitmap, &QCheckBox::clicked, this, &TredKodfrm::bitmapClicked);
-    connect(list("Symbol type"), &QComboBox::currentIndexChanged, this, &TredKodfrm::symbolTypeChosen);
+    connect(list("Symbol type"), &QComboBox::currentIndexChanged, this,
+            &TredKodfrm::symbolTypeChosen);
 
     auto [linie, linieForm] = newPage(QStringLiteral("&Linie"));
     addColour(linie, linieForm, "Linie/Farve", entry.lineColor1_org);
     addField(linie, linieForm, "Linie/Liniebredde", "Liniebredde", integerText(entry.lineWidth1));
     m_linePreview = addWidthPreview(linie, linieForm, field("Linie/Liniebredde"));
-    addList(linie, linieForm, "Linie/Linietype", "Linietype", lineTypes, clampedIndex(entry.lineStyle1, 6));
+    addList(linie, linieForm, "Linie/Linietype", "Linietype", lineTypes,
+            clampedIndex(entry.lineStyle1, 6));
 
     auto [flade, fladeForm] = newPage(QStringLiteral("&Flade"));
     const auto group = [&](const QString& caption) {
@@ -160,22 +178,27 @@ TredKodfrm::TredKodfrm(QWidget* parent, table_type& entry)
     addColour(edge, edgeForm, "Kant/Farve", entry.shapeLineColor_org);
     addField(edge, edgeForm, "Kant/Liniebredde", "Liniebredde", integerText(entry.shapeLineWidth));
     m_edgePreview = addWidthPreview(edge, edgeForm, field("Kant/Liniebredde"));
-    addList(edge, edgeForm, "Kant/Linietype", "Linietype", edgeTypes, clampedIndex(entry.shapeLineStyle, 6));
+    addList(edge, edgeForm, "Kant/Linietype", "Linietype", edgeTypes,
+            clampedIndex(entry.shapeLineStyle, 6));
     auto [fill, fillForm] = group(QStringLiteral("Udfyldning"));
     addColour(fill, fillForm, "Udfyldning/Farve", entry.shapeFillColor_org);
-    addList(fill, fillForm, "Mønster", "Mønster", fillPatterns, clampedIndex(entry.shapeFillStyle, 10));
+    addList(fill, fillForm, "Mønster", "Mønster", fillPatterns,
+            clampedIndex(entry.shapeFillStyle, 10));
     m_fillPreview = new FillPatternPreview(fill);
     m_fillPreview->setPattern(list("Mønster")->currentIndex());
     fillForm->addRow(QString(), m_fillPreview);
-    connect(list("Mønster"), &QComboBox::currentIndexChanged, m_fillPreview, &FillPatternPreview::setPattern);
+    connect(list("Mønster"), &QComboBox::currentIndexChanged, m_fillPreview,
+            &FillPatternPreview::setPattern);
 
     auto [tekst, tekstForm] = newPage(QStringLiteral("&Tekst"));
     addColour(tekst, tekstForm, "Tekst/Farve", entry.textColor_org);
     addFontNumber(tekst, tekstForm, "Tekst font", entry.textFontNr, m_textFontName);
-    addList(tekst, tekstForm, "Tekstboks", "Tekstboks", {"0 - Ingen", "1 - Rektangel", "2 - Rektangel - afrundet"},
+    addList(tekst, tekstForm, "Tekstboks", "Tekstboks",
+            {"0 - Ingen", "1 - Rektangel", "2 - Rektangel - afrundet"},
             clampedIndex(entry.textboks, 3))
         ->setToolTip(QStringLiteral("Vises kun for tekstjust: 0,2,6,8,12,14"));
-    addCheck(tekst, tekstForm, "Kant", "Kant", entry.textOutline == 1, QStringLiteral("Fremhæv kant"));
+    addCheck(tekst, tekstForm, "Kant", "Kant", entry.textOutline == 1,
+             QStringLiteral("Fremhæv kant"));
     addColour(tekst, tekstForm, "Kant farve", entry.textOutLineColor_org);
     m_textPreview = new TextPreview(tekst);
     tekstForm->addRow(QString(), m_textPreview);
@@ -219,8 +242,8 @@ TredKodfrm::TredKodfrm(QWidget* parent, table_type& entry)
     m_tabs->setCurrentIndex(KodeTab);
 }
 
-QLineEdit* TredKodfrm::addField(QWidget* page, QFormLayout* form, const QString& key, const QString& caption,
-                                const QString& value, const QString& hint) {
+QLineEdit* TredKodfrm::addField(QWidget* page, QFormLayout* form, const QString& key,
+                                const QString& caption, const QString& value, const QString& hint) {
     auto* edit = new QLineEdit(value, page);
     edit->setObjectName(key);
     if (!hint.isEmpty())
@@ -230,7 +253,8 @@ QLineEdit* TredKodfrm::addField(QWidget* page, QFormLayout* form, const QString&
     return edit;
 }
 
-LineWidthPreview* TredKodfrm::addWidthPreview(QWidget* page, QFormLayout* form, QLineEdit* widthField) {
+LineWidthPreview* TredKodfrm::addWidthPreview(QWidget* page, QFormLayout* form,
+                                              QLineEdit* widthField) {
     auto* preview = new LineWidthPreview(page);
     preview->setLineWidth(integerOf(widthField->text()));
     form->addRow(QString(), preview);
@@ -256,8 +280,9 @@ QLineEdit* TredKodfrm::addColour(QWidget* page, QFormLayout* form, const QString
     m_fields[key] = edit;
     const auto paint = [edit, swatch] {
         // A border of its own makes the style paint the colour flat, not shaded as a button.
-        swatch->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid #808080;")
-                                  .arg(toQColor(indexToDrawColor(mapColorIndex(integerOf(edit->text())))).name()));
+        swatch->setStyleSheet(
+            QStringLiteral("background-color: %1; border: 1px solid #808080;")
+                .arg(toQColor(indexToDrawColor(mapColorIndex(integerOf(edit->text())))).name()));
     };
     const auto choose = [this, edit] {
         TedtcolF chooser(this);
@@ -273,8 +298,9 @@ QLineEdit* TredKodfrm::addColour(QWidget* page, QFormLayout* form, const QString
     return edit;
 }
 
-QComboBox* TredKodfrm::addList(QWidget* page, QFormLayout* form, const QString& key, const QString& caption,
-                               const QStringList& items, int index, bool editable) {
+QComboBox* TredKodfrm::addList(QWidget* page, QFormLayout* form, const QString& key,
+                               const QString& caption, const QStringList& items, int index,
+                               bool editable) {
     auto* box = new QComboBox(page);
     box->setObjectName(key);
     box->addItems(items);
@@ -286,8 +312,8 @@ QComboBox* TredKodfrm::addList(QWidget* page, QFormLayout* form, const QString& 
     return box;
 }
 
-QCheckBox* TredKodfrm::addCheck(QWidget* page, QFormLayout* form, const QString& key, const QString& caption, bool on,
-                                const QString& hint) {
+QCheckBox* TredKodfrm::addCheck(QWidget* page, QFormLayout* form, const QString& key,
+                                const QString& caption, bool on, const QString& hint) {
     auto* box = new QCheckBox(caption, page);
     box->setObjectName(key);
     box->setChecked(on);
@@ -313,10 +339,12 @@ QCheckBox* TredKodfrm::check(const QString& name) const {
     return found == m_checks.end() ? nullptr : found->second;
 }
 
-void TredKodfrm::setStartTab(Tab tab) { m_tabs->setCurrentIndex(tab); }
+void TredKodfrm::setStartTab(Tab tab) {
+    m_tabs->setCurrentIndex(tab);
+}
 
-QLineEdit* TredKodfrm::addFontNumber(QWidget* page, QFormLayout* form, const QString& key, int number,
-                                     QLabel*& name) {
+QLineEdit* TredKodfrm::addFontNumber(QWidget* page, QFormLayout* form, const QString& key,
+                                     int number, QLabel*& name) {
     auto* row = new QHBoxLayout;
     auto* edit = new QLineEdit(integerText(number), page);
     edit->setObjectName(key);
@@ -442,7 +470,9 @@ void TredKodfrm::refreshPreviews() {
     // Called while the tabs are still being built: wait for the last preview.
     if (!m_textPreview)
         return;
-    const auto colour = [this](const char* key) { return drawColourOfIndex(integerOf(field(key)->text())); };
+    const auto colour = [this](const char* key) {
+        return drawColourOfIndex(integerOf(field(key)->text()));
+    };
     m_linePreview->setLineColour(colour("Linie/Farve"));
     m_edgePreview->setLineColour(colour("Kant/Farve"));
     m_fillPreview->setColours(colour("Udfyldning/Farve"), colour("Kant/Farve"));
@@ -451,7 +481,8 @@ void TredKodfrm::refreshPreviews() {
     const QString symbol = field("Symbol")->text();
     const QFont symbolFont = fontOfNumber(field("Symbol font")->text()).value_or(font());
     const QPixmap picture = type == 2 ? m_symbolStrip->symbol(integerOf(symbol)) : QPixmap();
-    m_symbolPreview->setSymbol(static_cast<SymbolPreview::Kind>(std::clamp(type, 0, 2)), symbol, symbolFont, picture);
+    m_symbolPreview->setSymbol(static_cast<SymbolPreview::Kind>(std::clamp(type, 0, 2)), symbol,
+                               symbolFont, picture);
     m_symbolPreview->setColour(colour("Punkt/Farve"));
 
     QString sample = field("Beskrivelse")->text().trimmed();
@@ -462,7 +493,8 @@ void TredKodfrm::refreshPreviews() {
     m_textPreview->setTextColour(colour("Tekst/Farve"));
     m_textPreview->setOutline(check("Kant")->isChecked(), colour("Kant farve"));
     // A text box is drawn with the area's line and fill colours, as on the map.
-    m_textPreview->setBox(list("Tekstboks")->currentIndex(), colour("Kant/Farve"), colour("Udfyldning/Farve"));
+    m_textPreview->setBox(list("Tekstboks")->currentIndex(), colour("Kant/Farve"),
+                          colour("Udfyldning/Farve"));
 }
 
 void TredKodfrm::markSymbolSize() {
@@ -483,7 +515,8 @@ void TredKodfrm::setMaterialTableFile(const std::string& path) {
     for (std::size_t i = 1; i < lines->size(); ++i) {
         table_data_3d material;
         (void)parseMaterialLine((*lines)[i], material);
-        if (trimBlanks(material.mat_code) != danishUpperCase(code) && trimBlanks(material.mat_code) != code)
+        if (trimBlanks(material.mat_code) != danishUpperCase(code) &&
+            trimBlanks(material.mat_code) != code)
             continue;
         // The 3D material is edited in its own editor; here it is only shown.
         m_page3D = new QWidget(m_tabs);
@@ -491,7 +524,8 @@ void TredKodfrm::setMaterialTableFile(const std::string& path) {
         auto* type = new QComboBox(m_page3D);
         type->addItems(materialGeometryTypes());
         for (int t = 0; t < type->count(); ++t)
-            if (type->itemText(t).startsWith(platform::toQString(trimBlanks(material.mat_type)) + QLatin1Char(' ')))
+            if (type->itemText(t).startsWith(platform::toQString(trimBlanks(material.mat_type)) +
+                                             QLatin1Char(' ')))
                 type->setCurrentIndex(t);
         form->addRow(QStringLiteral("Geometritype"), type);
         auto* colourRow = new QHBoxLayout;
@@ -499,11 +533,13 @@ void TredKodfrm::setMaterialTableFile(const std::string& path) {
         auto* swatch = new QToolButton(m_page3D);
         swatch->setObjectName(QStringLiteral("3D swatch"));
         swatch->setFixedSize(40, 22);
-        swatch->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid #808080;")
-                                  .arg(toQColor(static_cast<int>(material.mat_color & 0xFFFFFF)).name()));
+        swatch->setStyleSheet(
+            QStringLiteral("background-color: %1; border: 1px solid #808080;")
+                .arg(toQColor(static_cast<int>(material.mat_color & 0xFFFFFF)).name()));
         colourRow->addWidget(swatch);
         form->addRow(QStringLiteral("Farve"), colourRow);
-        form->addRow(QStringLiteral("Tekstur/3D-symbol"), new QLineEdit(platform::toQString(material.mat_filename), m_page3D));
+        form->addRow(QStringLiteral("Tekstur/3D-symbol"),
+                     new QLineEdit(platform::toQString(material.mat_filename), m_page3D));
         auto* scale = new TBMSpinEdit(m_page3D);
         scale->setObjectName(QStringLiteral("3D scale"));
         scale->setMinValue(0);
@@ -517,7 +553,8 @@ void TredKodfrm::setMaterialTableFile(const std::string& path) {
         slider->setValue(static_cast<int>(std::lround(material.mat_direction[0] * 100)));
         form->addRow(QStringLiteral("Gennemsigtighed"), slider);
         auto* transparent = new QCheckBox(QStringLiteral("Transparent"), m_page3D);
-        transparent->setChecked(material.mat_direction[0] > 0.99f && material.mat_direction[0] < 1.01f);
+        transparent->setChecked(material.mat_direction[0] > 0.99f &&
+                                material.mat_direction[0] < 1.01f);
         auto* cubemap = new QCheckBox(QStringLiteral("Cubemap"), m_page3D);
         cubemap->setChecked(material.mat_direction[2] > 0.01f);
         auto* pickable = new QCheckBox(QStringLiteral("Lokalisérbar"), m_page3D);
@@ -551,7 +588,8 @@ void TredKodfrm::done(int result) {
         // A changed code must fit the code table file; an entry read with a longer code
         // can still have its symbology edited.
         const std::string code = trimBlanks(platform::fromQString(field("Kode")->text()));
-        if (const std::string refusal = codeRefusal(code); !refusal.empty() && code != m_openedCode) {
+        if (const std::string refusal = codeRefusal(code);
+            !refusal.empty() && code != m_openedCode) {
             showError(refusal);
             m_tabs->setCurrentIndex(KodeTab);
             field("Kode")->setFocus();

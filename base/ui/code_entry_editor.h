@@ -80,15 +80,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLineEdit* addField(QWidget* page, class QFormLayout* form, const QString& key, const QString& caption,
-                        const QString& text, const QString& hint = {});
+    QLineEdit* addField(QWidget* page, class QFormLayout* form, const QString& key,
+                        const QString& caption, const QString& text, const QString& hint = {});
     QLineEdit* addColour(QWidget* page, QFormLayout* form, const QString& key, int colour);
     QComboBox* addList(QWidget* page, QFormLayout* form, const QString& key, const QString& caption,
                        const QStringList& items, int index, bool editable = false);
-    QCheckBox* addCheck(QWidget* page, QFormLayout* form, const QString& key, const QString& caption, bool on,
-                        const QString& hint = {});
+    QCheckBox* addCheck(QWidget* page, QFormLayout* form, const QString& key,
+                        const QString& caption, bool on, const QString& hint = {});
     LineWidthPreview* addWidthPreview(QWidget* page, QFormLayout* form, QLineEdit* widthField);
-    QLineEdit* addFontNumber(QWidget* page, QFormLayout* form, const QString& key, int number, QLabel*& name);
+    QLineEdit* addFontNumber(QWidget* page, QFormLayout* form, const QString& key, int number,
+                             QLabel*& name);
     void applyBitmapState();
     void bitmapClicked();
     void symbolTypeChosen();

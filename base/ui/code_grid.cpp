@@ -34,7 +34,9 @@ template <class F, class... A> void call(const F& f, A&&... args) {
         f(std::forward<A>(args)...);
 }
 
-QColor drawColour(int index) { return toQColor(indexToDrawColor(index)); }
+QColor drawColour(int index) {
+    return toQColor(indexToDrawColor(index));
+}
 
 // The entry whose symbology a row shows: the table's, else the template.
 const table_type& entryOf(const std::string& code) {
@@ -48,13 +50,15 @@ class SampleDelegate final : public QStyledItemDelegate {
 public:
     explicit SampleDelegate(TshCodeFrm* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         QStyleOptionViewItem shown(option);
         const std::string code = m_grid->rowCode(index.row());
         if (trimBlanks(code) == trimBlanks(activeCode()))
             shown.font.setBold(true);
         const bool selected = option.state & QStyle::State_Selected;
-        painter->fillRect(option.rect, selected ? QColor(166, 202, 240) : option.palette.color(QPalette::Base));
+        painter->fillRect(option.rect,
+                          selected ? QColor(166, 202, 240) : option.palette.color(QPalette::Base));
         shown.state &= ~QStyle::State_Selected;
         const int column = index.column();
         if (column != TshCodeFrm::Pkt && column != TshCodeFrm::Lin && column != TshCodeFrm::Fla) {
@@ -70,7 +74,8 @@ public:
             painter->setPen(QPen(drawColour(entry.lineColor1), 1));
             painter->drawLine(cell.topLeft() + QPoint(3, 3), cell.bottomRight() - QPoint(3, 3));
         } else {
-            painter->setPen(QPen(drawColour(entry.shapeLineColor), std::max(1, entry.shapeLineWidth)));
+            painter->setPen(
+                QPen(drawColour(entry.shapeLineColor), std::max(1, entry.shapeLineWidth)));
             painter->setBrush(drawColour(entry.shapeFillColor));
             painter->drawRect(cell.adjusted(2, 2, -3, -3));
         }
@@ -83,7 +88,9 @@ private:
 
 } // namespace
 
-void setCodeGridHost(CodeGridHost host) { g_host = std::move(host); }
+void setCodeGridHost(CodeGridHost host) {
+    g_host = std::move(host);
+}
 
 std::string& activeCode() {
     static std::string code = "100";
@@ -96,10 +103,10 @@ TshCodeFrm::TshCodeFrm(QWidget* parent, Mode mode) : QDialog(parent), m_mode(mod
     auto* layout = new QVBoxLayout(this);
     m_grid = new QTableWidget(0, ColumnCount, this);
     m_grid->setObjectName(QStringLiteral("grid"));
-    m_grid->setHorizontalHeaderLabels({QStringLiteral("T"), QStringLiteral("S"), QStringLiteral("Pkt"),
-                                       QStringLiteral("Lin"), QStringLiteral("Fla"), QStringLiteral("Kode"),
-                                       QStringLiteral("Prioritet"), QStringLiteral("Beskrivelse"),
-                                       QStringLiteral("Antal")});
+    m_grid->setHorizontalHeaderLabels(
+        {QStringLiteral("T"), QStringLiteral("S"), QStringLiteral("Pkt"), QStringLiteral("Lin"),
+         QStringLiteral("Fla"), QStringLiteral("Kode"), QStringLiteral("Prioritet"),
+         QStringLiteral("Beskrivelse"), QStringLiteral("Antal")});
     m_grid->verticalHeader()->hide();
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -127,7 +134,8 @@ TshCodeFrm::TshCodeFrm(QWidget* parent, Mode mode) : QDialog(parent), m_mode(mod
             [this](const QPoint& at) { m_menu->popup(m_grid->viewport()->mapToGlobal(at)); });
 
     auto* buttons = new QHBoxLayout;
-    const auto addButton = [this, buttons](const QString& caption, const QString& hint, auto handler) {
+    const auto addButton = [this, buttons](const QString& caption, const QString& hint,
+                                           auto handler) {
         auto* b = new QPushButton(caption, this);
         b->setToolTip(hint);
         b->setAutoDefault(false);
@@ -144,7 +152,8 @@ TshCodeFrm::TshCodeFrm(QWidget* parent, Mode mode) : QDialog(parent), m_mode(mod
         call(g_host.redraw);
     });
     addButton(QStringLiteral("&Opdatér"), QStringLiteral("Genindlæs data"), [this] { fill(); });
-    addButton(QStringLiteral("&Anvend"), QStringLiteral("Opdatér kort"), [this] { applyToDrawing(); });
+    addButton(QStringLiteral("&Anvend"), QStringLiteral("Opdatér kort"),
+              [this] { applyToDrawing(); });
     addButton(QStringLiteral("&Gem"), QStringLiteral("Gem kodetabel"), [this] { saveTable(); });
     buttons->addStretch();
     addButton(QStringLiteral("&Luk"), {}, [this] { close(); });
@@ -184,7 +193,9 @@ QPushButton* TshCodeFrm::button(const QString& caption) const {
     return nullptr;
 }
 
-std::string TshCodeFrm::codeTableFile() const { return qualifyFileName(settings().codeTableFileName, 2); }
+std::string TshCodeFrm::codeTableFile() const {
+    return qualifyFileName(settings().codeTableFileName, 2);
+}
 
 std::string TshCodeFrm::rowCode(int row) const {
     const QTableWidgetItem* item = m_grid->item(row, Kode);
@@ -236,7 +247,8 @@ void TshCodeFrm::fill() {
         if (QPushButton* b = button(QString::fromUtf8(caption)))
             b->setEnabled(!used);
     for (QAction* action : m_menu->actions())
-        if (action->text() == QStringLiteral("&Kopiér") || action->text() == QStringLiteral("S&let"))
+        if (action->text() == QStringLiteral("&Kopiér") ||
+            action->text() == QStringLiteral("S&let"))
             action->setEnabled(!used);
     applyCellSizes();
 }
@@ -253,7 +265,8 @@ void TshCodeFrm::applyCellSizes() {
         used += share;
     }
     m_grid->setColumnWidth(ColumnCount - 1, std::max(0, width - used));
-    m_grid->verticalHeader()->setDefaultSectionSize(std::max(18, m_grid->viewport()->height() / 15));
+    m_grid->verticalHeader()->setDefaultSectionSize(
+        std::max(18, m_grid->viewport()->height() / 15));
 }
 
 void TshCodeFrm::resizeEvent(QResizeEvent* event) {

@@ -22,14 +22,14 @@ class QTableWidget;
 namespace zov::base {
 
 struct CodeGridHost {
-    std::function<std::vector<table_type>()> usedCodes;              // listUsedCodes, with antal
+    std::function<std::vector<table_type>()> usedCodes; // listUsedCodes, with antal
     std::function<void(const std::string& code, bool on)> setCodeVisible;
     std::function<void(bool on)> setAllCodesVisible;
-    std::function<void()> applyCodeTable;                             // to all objects
-    std::function<void()> refreshActiveCodes;                         // the main window's code list
+    std::function<void()> applyCodeTable;     // to all objects
+    std::function<void()> refreshActiveCodes; // the main window's code list
     std::function<void()> redraw;
-    std::function<void(const std::string& code)> selectByCode;        // with the count message
-    std::function<void()> releaseUsedCodes;                           // the used-code list emptied
+    std::function<void(const std::string& code)> selectByCode; // with the count message
+    std::function<void()> releaseUsedCodes;                    // the used-code list emptied
 };
 void setCodeGridHost(CodeGridHost host);
 

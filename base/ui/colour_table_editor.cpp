@@ -16,8 +16,9 @@
 namespace zov::base {
 
 namespace {
-const char* const tabCaptions[TedtcolF::tabCount] = {"0 - 29",    "30 - 59",   "60 - 89",   "90 - 119", "120 -149",
-                                                    "150 - 179", "180 - 209", "210 - 239", "240 - 255"};
+const char* const tabCaptions[TedtcolF::tabCount] = {"0 - 29",    "30 - 59",   "60 - 89",
+                                                     "90 - 119",  "120 -149",  "150 - 179",
+                                                     "180 - 209", "210 - 239", "240 - 255"};
 }
 
 TedtcolF::TedtcolF(QWidget* parent) : QDialog(parent) {
@@ -73,7 +74,9 @@ QToolButton* TedtcolF::square(int index) const {
     return index >= 0 && index <= lastIndex ? m_squares[index] : nullptr;
 }
 
-QColor TedtcolF::squareColour(int index) const { return m_colours[index]; }
+QColor TedtcolF::squareColour(int index) const {
+    return m_colours[index];
+}
 
 void TedtcolF::showEvent(QShowEvent* event) {
     m_ok->setVisible(edt);
@@ -91,7 +94,8 @@ void TedtcolF::paintSquare(int index, const QColor& colour) {
     const QColor text = brightness < 140 ? Qt::white : Qt::black;
     m_squares[index]->setStyleSheet(
         // A border of its own makes the style paint the colour flat, not shaded as a button.
-        QStringLiteral("background-color: %1; color: %2; border: 1px solid #808080;").arg(colour.name(), text.name()));
+        QStringLiteral("background-color: %1; color: %2; border: 1px solid #808080;")
+            .arg(colour.name(), text.name()));
 }
 
 void TedtcolF::loadTab(int tab) {

@@ -25,7 +25,8 @@ public:
     static constexpr int tabCount = 9;
     static constexpr int squaresPerTab = 30;
     static constexpr int lastIndex = 255;
-    using ColourChooser = std::function<std::optional<QColor>(const QColor& current, QWidget* parent)>;
+    using ColourChooser =
+        std::function<std::optional<QColor>(const QColor& current, QWidget* parent)>;
 
     explicit TedtcolF(QWidget* parent = nullptr);
 

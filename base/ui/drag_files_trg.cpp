@@ -21,7 +21,9 @@ bool carriesFiles(const QMimeData* data) {
 
 TDragFilesTrg::TDragFilesTrg(QObject* parent) : QObject(parent) {}
 
-TDragFilesTrg::~TDragFilesTrg() { detach(); }
+TDragFilesTrg::~TDragFilesTrg() {
+    detach();
+}
 
 void TDragFilesTrg::detach() {
     if (!m_target)

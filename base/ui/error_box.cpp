@@ -17,8 +17,12 @@ void showError(std::string_view text, bool offerCheckBox) {
         platform::setErrorMessagesSuppressed(true);
 }
 
-bool suppressErrorMessages() { return platform::errorMessagesSuppressed(); }
+bool suppressErrorMessages() {
+    return platform::errorMessagesSuppressed();
+}
 
-void resetErrorSuppression() { platform::setErrorMessagesSuppressed(false); }
+void resetErrorSuppression() {
+    platform::setErrorMessagesSuppressed(false);
+}
 
 } // namespace zov::base

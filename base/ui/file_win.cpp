@@ -17,9 +17,9 @@ namespace {
 std::vector<std::string> g_selectedFiles;
 
 const char* const allFiles = "Alle filer (*.*)|*.*";
-const char* const pictureFilter =
-    "Alle billeder|*.bmp;*.gif;*.jpg;*.png;*.tif|Bitmap (*.bmp)|*.bmp|Gif (*.gif)|*.gif|Jpeg (*.jpg)|*.jpg|"
-    "Png (*.png)|*.png|Tif (*.tif)|*.tif|Alle filer (*.*)|*.*";
+const char* const pictureFilter = "Alle billeder|*.bmp;*.gif;*.jpg;*.png;*.tif|Bitmap "
+                                  "(*.bmp)|*.bmp|Gif (*.gif)|*.gif|Jpeg (*.jpg)|*.jpg|"
+                                  "Png (*.png)|*.png|Tif (*.tif)|*.tif|Alle filer (*.*)|*.*";
 
 std::string captionForm(std::string_view caption, const std::string& patterns) {
     return std::string(caption) + patterns + ")|" + patterns + "|" + allFiles;
@@ -39,7 +39,8 @@ QStringList qtFilters(const std::string& filter) {
         QString caption = parts[i].trimmed();
         if (caption.endsWith(QLatin1Char(')')) && caption.contains(QLatin1Char('(')))
             caption = caption.left(caption.lastIndexOf(QLatin1Char('('))).trimmed();
-        result << platform::QtUiPort::fileDialogFilter(platform::fromQString(caption + QLatin1Char('|') + parts[i + 1]));
+        result << platform::QtUiPort::fileDialogFilter(
+            platform::fromQString(caption + QLatin1Char('|') + parts[i + 1]));
     }
     return result;
 }
@@ -67,22 +68,37 @@ std::string kindFilter(int kind) {
     case 2:
         return "Kodetabeller (*.kod)|*.kod|Parameterfiler|*." + trimBlanks(extensionText(2)) +
                ";*.par;*.tab;*.sva;*.lab|" + allFiles;
-    case 4: return captionForm("Resultatfiler (", patterns);
-    case 5: return captionForm("Plotfiler (", patterns);
-    case 6: return captionForm(std::string_view("R\xE5" "datafiler ("), patterns);
-    case 7: return captionForm("Observationsfiler (", patterns);
+    case 4:
+        return captionForm("Resultatfiler (", patterns);
+    case 5:
+        return captionForm("Plotfiler (", patterns);
+    case 6:
+        return captionForm(std::string_view("R\xE5"
+                                            "datafiler ("),
+                           patterns);
+    case 7:
+        return captionForm("Observationsfiler (", patterns);
     case 8:
-    case 16: return captionForm("Punktkataloger (", patterns);
-    case 9: return captionForm("Fikspunkt kataloger (", patterns);
-    case 10: return captionForm("CAD/GIS filer (", patterns);
+    case 16:
+        return captionForm("Punktkataloger (", patterns);
+    case 9:
+        return captionForm("Fikspunkt kataloger (", patterns);
+    case 10:
+        return captionForm("CAD/GIS filer (", patterns);
     case 11:
-    case 12: return allFiles;
-    case 13: return captionForm("DSFL filer (", patterns);
+    case 12:
+        return allFiles;
+    case 13:
+        return captionForm("DSFL filer (", patterns);
     case 14:
-    case 17: return pictureFilter;
-    case 15: return "dBase filer (*.dbf)|*.dbf";
-    case 18: return captionForm("3D-symbol filer (", patterns);
-    case 19: return "ArcGrid filer (*.asc)|*.asc|GeoTiff filer (*.tif)|*.tif|Alle filer (*.*)|*.*";
+    case 17:
+        return pictureFilter;
+    case 15:
+        return "dBase filer (*.dbf)|*.dbf";
+    case 18:
+        return captionForm("3D-symbol filer (", patterns);
+    case 19:
+        return "ArcGrid filer (*.asc)|*.asc|GeoTiff filer (*.tif)|*.tif|Alle filer (*.*)|*.*";
     default:
         return patterns.empty() ? std::string(allFiles) : captionForm("ZOV kataloger (", patterns);
     }
@@ -116,16 +132,19 @@ std::string kindFolder(int kind) {
 std::string pictureSaveName(const std::string& name, int filterIndex) {
     if (!QFileInfo(QString::fromStdString(name)).suffix().isEmpty())
         return name;
-    static const char* const extensions[] = {".bmp", ".bmp", ".gif", ".jpg", ".png", ".tif", ".bmp"};
+    static const char* const extensions[] = {".bmp", ".bmp", ".gif", ".jpg",
+                                             ".png", ".tif", ".bmp"};
     if (filterIndex < 1 || filterIndex > 7)
         return name;
     return name + extensions[filterIndex - 1];
 }
 
-const std::vector<std::string>& selectedFileList() { return g_selectedFiles; }
+const std::vector<std::string>& selectedFileList() {
+    return g_selectedFiles;
+}
 
-bool selectFile(std::string& fileName, const std::string& initialName, std::string_view title, int kind,
-                const SelectFileOptions& options) {
+bool selectFile(std::string& fileName, const std::string& initialName, std::string_view title,
+                int kind, const SelectFileOptions& options) {
     QFileDialog dialog(QApplication::activeWindow(), platform::toQString(title),
                        QString::fromStdString(kindFolder(kind)));
     dialog.setObjectName(QStringLiteral("selectFile"));
@@ -136,7 +155,8 @@ bool selectFile(std::string& fileName, const std::string& initialName, std::stri
     else if (options.multiSelect)
         dialog.setFileMode(QFileDialog::ExistingFiles);
     else
-        dialog.setFileMode(options.optionVariant == 2 ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        dialog.setFileMode(options.optionVariant == 2 ? QFileDialog::ExistingFile
+                                                      : QFileDialog::AnyFile);
     if (options.save && options.optionVariant != 2)
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
 
@@ -146,7 +166,8 @@ bool selectFile(std::string& fileName, const std::string& initialName, std::stri
     bool ownExtension = kind != 14; // a picture gets that of its filter, after the dialog
     if (options.save && filterIndex == -1) {
         ownExtension = true;
-        const std::string ext = platform::fromQString(QFileInfo(QString::fromStdString(initialName)).suffix());
+        const std::string ext =
+            platform::fromQString(QFileInfo(QString::fromStdString(initialName)).suffix());
         if (!ext.empty()) {
             filter = "Billede (*." + ext + ")|*." + ext;
             defaultExtension = ext;
@@ -161,7 +182,8 @@ bool selectFile(std::string& fileName, const std::string& initialName, std::stri
         dialog.setDefaultSuffix(platform::toQString(defaultExtension));
     if (!initialName.empty())
         dialog.selectFile(QString::fromStdString(initialName));
-    dialog.setLabelText(QFileDialog::Accept, options.save ? QStringLiteral("&Gem") : QStringLiteral("&Åbn"));
+    dialog.setLabelText(QFileDialog::Accept,
+                        options.save ? QStringLiteral("&Gem") : QStringLiteral("&Åbn"));
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Afbryd"));
     dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Filnavn:"));
     dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Filtype:"));
@@ -172,7 +194,8 @@ bool selectFile(std::string& fileName, const std::string& initialName, std::stri
     const QStringList chosen = dialog.selectedFiles();
     fileName = chosen.constFirst().toStdString();
     if (options.save && kind == 14 && options.filterIndex != -1)
-        fileName = pictureSaveName(fileName, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1);
+        fileName = pictureSaveName(
+            fileName, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1);
     if (options.multiSelect && !options.save) {
         g_selectedFiles.clear();
         for (const QString& file : chosen)

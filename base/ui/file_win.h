@@ -37,14 +37,15 @@ std::string pictureSaveName(const std::string& name, int filterIndex);
 const std::vector<std::string>& selectedFileList();
 
 struct SelectFileOptions {
-    int filterIndex = 1;     // 1-based filter preselected; -1 (save only): the extension of initialName
-    bool save = false;       // save dialog, else open dialog
+    int filterIndex = 1; // 1-based filter preselected; -1 (save only): the extension of initialName
+    bool save = false;   // save dialog, else open dialog
     bool multiSelect = false; // open only: several files, all in selectedFileList
-    int optionVariant = 0;   // 2: a save dialog asks before overwriting, an open dialog wants an existing file
+    int optionVariant =
+        0; // 2: a save dialog asks before overwriting, an open dialog wants an existing file
 };
 
 // Shows the modal dialog; true and the chosen name in `fileName` when the user confirms.
-bool selectFile(std::string& fileName, const std::string& initialName, std::string_view title, int kind,
-                const SelectFileOptions& options = {});
+bool selectFile(std::string& fileName, const std::string& initialName, std::string_view title,
+                int kind, const SelectFileOptions& options = {});
 
 } // namespace zov::base

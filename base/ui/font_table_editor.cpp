@@ -79,8 +79,10 @@ void TedtFntF::resizeEvent(QResizeEvent* event) {
 void TedtFntF::setRows(const std::vector<std::pair<std::string, std::string>>& rows) {
     m_grid->clearContents();
     for (int row = 0; row < fontRows && row < static_cast<int>(rows.size()); ++row) {
-        m_grid->setItem(row, 0, new QTableWidgetItem(platform::toQString(trimBlanks(rows[row].first))));
-        m_grid->setItem(row, 1, new QTableWidgetItem(platform::toQString(trimBlanks(rows[row].second))));
+        m_grid->setItem(row, 0,
+                        new QTableWidgetItem(platform::toQString(trimBlanks(rows[row].first))));
+        m_grid->setItem(row, 1,
+                        new QTableWidgetItem(platform::toQString(trimBlanks(rows[row].second))));
     }
 }
 
@@ -118,9 +120,13 @@ void TedtFntF::setEditButtonsVisible(bool visible) {
         button->setVisible(visible);
 }
 
-int TedtFntF::currentRow() const { return m_grid->currentRow(); }
+int TedtFntF::currentRow() const {
+    return m_grid->currentRow();
+}
 
-void TedtFntF::setCurrentRow(int row) { m_grid->setCurrentCell(row, 0); }
+void TedtFntF::setCurrentRow(int row) {
+    m_grid->setCurrentCell(row, 0);
+}
 
 QFont TedtFntF::fontOfName(const QString& name) {
     QString family = name.trimmed();
@@ -132,7 +138,9 @@ QFont TedtFntF::fontOfName(const QString& name) {
     return font;
 }
 
-QString TedtFntF::nameOfFont(const QFont& font) { return font.family() + (font.italic() ? italicMark : QString()); }
+QString TedtFntF::nameOfFont(const QFont& font) {
+    return font.family() + (font.italic() ? italicMark : QString());
+}
 
 void TedtFntF::changeFont() {
     const int row = currentRow();
@@ -153,7 +161,8 @@ void TedtFntF::newFont() {
     if (row > 0) {
         int pos = 1;
         int status = 0;
-        const int above = nextInteger(platform::fromQString(cellText(m_grid, row - 1, 0)), pos, status);
+        const int above =
+            nextInteger(platform::fromQString(cellText(m_grid, row - 1, 0)), pos, status);
         if (status == tokenFound)
             number = above + 1;
     }

@@ -9,8 +9,8 @@
 
 namespace zov::base {
 
-
-RasterReadResult readRasterGeoreference(const std::string& fileName, RasterGeoreference& georeference) {
+RasterReadResult readRasterGeoreference(const std::string& fileName,
+                                        RasterGeoreference& georeference) {
     GDALAllRegister();
     // GDAL reports through its own handler; the caller shows our message instead.
     CPLPushErrorHandler(CPLQuietErrorHandler);
@@ -32,7 +32,8 @@ RasterReadResult readRasterGeoreference(const std::string& fileName, RasterGeore
     std::array<double, 6> gt{0, 1, 0, 0, 0, 1};
     result.georeferenced = GDALGetGeoTransform(dataset.get(), gt.data()) == CE_None;
     if (gt[2] != 0 || gt[4] != 0)
-        return {false, "Rasterfilen " + messageName(fileName) + std::string(" er drejet og kan ikke placeres !")};
+        return {false, "Rasterfilen " + messageName(fileName) +
+                           std::string(" er drejet og kan ikke placeres !")};
     result.left = gt[0];
     result.pixelSize = gt[1];
     result.pixelHeight = -gt[5];

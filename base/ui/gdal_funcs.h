@@ -9,11 +9,11 @@ namespace zov::base {
 struct RasterGeoreference {
     int columns = 0;
     int rows = 0;
-    std::string projection;  // the projection definition text (WKT), empty when none
-    double pixelSize = 0;    // pixel width (geotransform element 1)
-    double pixelHeight = 0;  // pixel height, positive for a north-up raster (-element 5)
-    double left = 0;         // left edge (element 0)
-    double bottom = 0;       // lower edge: top (element 3) + rows * element 5
+    std::string projection;     // the projection definition text (WKT), empty when none
+    double pixelSize = 0;       // pixel width (geotransform element 1)
+    double pixelHeight = 0;     // pixel height, positive for a north-up raster (-element 5)
+    double left = 0;            // left edge (element 0)
+    double bottom = 0;          // lower edge: top (element 3) + rows * element 5
     bool georeferenced = false; // the file holds a geotransform
 };
 
@@ -26,6 +26,7 @@ struct RasterReadResult {
 // cannot open it ("Filen <name> kan ikke åbnes !") or when the raster is rotated, which a
 // box of left, bottom and sizes cannot place ("Rasterfilen <name> er drejet og kan ikke
 // placeres !"). Pixels need not be square: the lower edge comes from the pixel height.
-RasterReadResult readRasterGeoreference(const std::string& fileName, RasterGeoreference& georeference);
+RasterReadResult readRasterGeoreference(const std::string& fileName,
+                                        RasterGeoreference& georeference);
 
 } // namespace zov::base

@@ -18,7 +18,8 @@
 
 namespace zov::base {
 
-TinputFrm::TinputFrm(QWidget* parent, const QString& prompt, const QString& defaultText) : QDialog(parent) {
+TinputFrm::TinputFrm(QWidget* parent, const QString& prompt, const QString& defaultText)
+    : QDialog(parent) {
     setObjectName(QStringLiteral("TinputFrm"));
     setWindowTitle(QStringLiteral("Indtast"));
     auto* layout = new QVBoxLayout(this);
@@ -73,7 +74,9 @@ TinputFrm::TinputFrm(QWidget* parent, const QString& prompt, const QString& defa
     m_answer->setFocus();
 }
 
-QString TinputFrm::answer() const { return m_answer->currentText(); }
+QString TinputFrm::answer() const {
+    return m_answer->currentText();
+}
 
 bool TinputFrm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_answer->lineEdit() && event->type() == QEvent::KeyPress) {
@@ -92,7 +95,8 @@ bool TinputFrm::eventFilter(QObject* watched, QEvent* event) {
 namespace {
 
 std::optional<std::string> runPrompt(std::string_view prompt, const std::string& shown) {
-    TinputFrm form(QApplication::activeWindow(), platform::toQString(prompt), platform::toQString(shown));
+    TinputFrm form(QApplication::activeWindow(), platform::toQString(prompt),
+                   platform::toQString(shown));
     if (form.exec() != QDialog::Accepted)
         return std::nullopt;
     return platform::fromQString(form.answer());
@@ -121,8 +125,8 @@ bool promptInteger(int& value, std::string_view prompt) {
     return true;
 }
 
-bool promptRealFromText(double& value, std::string_view prompt, const std::string& shownText, int width,
-                        int decimals) {
+bool promptRealFromText(double& value, std::string_view prompt, const std::string& shownText,
+                        int width, int decimals) {
     std::string shown = shownText;
     for (;;) {
         const auto typed = runPrompt(prompt, shown);

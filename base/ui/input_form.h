@@ -58,7 +58,7 @@ bool promptInteger(int& value, std::string_view prompt);
 bool promptReal(double& value, std::string_view prompt, int width, int decimals);
 
 // The same with the initial text of the answer given (the port's prompts use it).
-bool promptRealFromText(double& value, std::string_view prompt, const std::string& shownText, int width,
-                        int decimals);
+bool promptRealFromText(double& value, std::string_view prompt, const std::string& shownText,
+                        int width, int decimals);
 
 } // namespace zov::base

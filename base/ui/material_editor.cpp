@@ -32,14 +32,14 @@ table_data_3d& materialEntryBuffer() {
 
 const QStringList& materialGeometryTypes() {
     static const QStringList types = {
-        QStringLiteral("CUBE - Punkt/kasse"),    QStringLiteral("LINE - Linie"),
-        QStringLiteral("POLYGON - Flade"),       QStringLiteral("PLANE - Flade"),
-        QStringLiteral("MESH - Flade"),          QStringLiteral("3DS - Punkt/symbol"),
-        QStringLiteral("SPHERE - Punkt/kugle"),  QStringLiteral("SLINE - Linie/spline"),
-        QStringLiteral("PIPE - Linie/rør"),      QStringLiteral("SPIPE - Linie/Spline rør"),
-        QStringLiteral("TEXT - Tekst"),          QStringLiteral("3DTEXT - 3D Tekst"),
-        QStringLiteral("POINT - Punktsky"),      QStringLiteral("MESHGRP - Flade-gruppe"),
-        QStringLiteral("ARROW - Linie/pil"),     QStringLiteral("FIRE - Punkt/Ild"),
+        QStringLiteral("CUBE - Punkt/kasse"),     QStringLiteral("LINE - Linie"),
+        QStringLiteral("POLYGON - Flade"),        QStringLiteral("PLANE - Flade"),
+        QStringLiteral("MESH - Flade"),           QStringLiteral("3DS - Punkt/symbol"),
+        QStringLiteral("SPHERE - Punkt/kugle"),   QStringLiteral("SLINE - Linie/spline"),
+        QStringLiteral("PIPE - Linie/rør"),       QStringLiteral("SPIPE - Linie/Spline rør"),
+        QStringLiteral("TEXT - Tekst"),           QStringLiteral("3DTEXT - 3D Tekst"),
+        QStringLiteral("POINT - Punktsky"),       QStringLiteral("MESHGRP - Flade-gruppe"),
+        QStringLiteral("ARROW - Linie/pil"),      QStringLiteral("FIRE - Punkt/Ild"),
         QStringLiteral("SHPLANE - Skygge flade"),
     };
     return types;
@@ -65,7 +65,8 @@ QString colourFieldText(std::uint32_t colour) {
     return QStringLiteral("$%1").arg(colour, 8, 16, QLatin1Char('0')).toUpper();
 }
 
-Tred3DKodfrm::Tred3DKodfrm(QWidget* parent, table_data_3d& entry) : QDialog(parent), m_entry(entry) {
+Tred3DKodfrm::Tred3DKodfrm(QWidget* parent, table_data_3d& entry)
+    : QDialog(parent), m_entry(entry) {
     setObjectName(QStringLiteral("Tred3DKodfrm"));
     const QString code = platform::toQString(trimBlanks(entry.mat_code));
     setWindowTitle(QStringLiteral("Ret symbologi - Kode: ") + code);
@@ -116,7 +117,8 @@ Tred3DKodfrm::Tred3DKodfrm(QWidget* parent, table_data_3d& entry) : QDialog(pare
     fileRow->addWidget(m_noFile);
     form->addRow(QStringLiteral("Tekstur/3D-symbol"), fileRow);
     connect(m_fileButton, &QToolButton::clicked, this, &Tred3DKodfrm::chooseFile);
-    connect(m_noFile, &QToolButton::clicked, this, [this] { m_file->setText(QStringLiteral("-")); });
+    connect(m_noFile, &QToolButton::clicked, this,
+            [this] { m_file->setText(QStringLiteral("-")); });
 
     m_scale = new TBMSpinEdit(page);
     m_scale->setMinValue(0);
@@ -165,14 +167,16 @@ Tred3DKodfrm::Tred3DKodfrm(QWidget* parent, table_data_3d& entry) : QDialog(pare
 
 void Tred3DKodfrm::paintSwatch() {
     const auto colour = parseColourField(m_colour->text());
-    m_swatch->setStyleSheet(colour ? QStringLiteral("background-color: %1; border: 1px solid #808080;")
-                                         .arg(toQColor(static_cast<int>(*colour & 0xFFFFFF)).name())
-                                   : QString());
+    m_swatch->setStyleSheet(colour
+                                ? QStringLiteral("background-color: %1; border: 1px solid #808080;")
+                                      .arg(toQColor(static_cast<int>(*colour & 0xFFFFFF)).name())
+                                : QString());
 }
 
 void Tred3DKodfrm::chooseColour() {
     const auto current = parseColourField(m_colour->text());
-    const QColor preset = current ? toQColor(static_cast<int>(*current & 0xFFFFFF)) : QColor(Qt::white);
+    const QColor preset =
+        current ? toQColor(static_cast<int>(*current & 0xFFFFFF)) : QColor(Qt::white);
     if (const auto chosen = m_chooser(preset, this))
         m_colour->setText(colourFieldText(static_cast<std::uint32_t>(toWindowsColour(*chosen))));
 }
@@ -182,7 +186,10 @@ void Tred3DKodfrm::chooseFile() {
     SelectFileOptions options;
     options.optionVariant = 2;
     std::string chosen;
-    if (selectFile(chosen, {}, "\xC5" "bn", kind, options))
+    if (selectFile(chosen, {},
+                   "\xC5"
+                   "bn",
+                   kind, options))
         m_file->setText(QString::fromStdString(chosen));
 }
 
@@ -217,7 +224,8 @@ void Tred3DKodfrm::done(int result) {
     m_entry.mat_code = trimBlanks(platform::fromQString(m_code->text()));
     const QString type = m_type->currentText();
     const qsizetype dash = type.indexOf(QLatin1Char('-'));
-    m_entry.mat_type = platform::fromQString(dash > 1 ? type.left(dash - 1).trimmed() : type.trimmed());
+    m_entry.mat_type =
+        platform::fromQString(dash > 1 ? type.left(dash - 1).trimmed() : type.trimmed());
     m_entry.mat_color = *colour;
     m_entry.mat_filename = platform::fromQString(m_file->text());
     double scale = 0;

@@ -36,7 +36,8 @@ class Tred3DKodfrm : public QDialog {
     Q_OBJECT
 
 public:
-    using ColourChooser = std::function<std::optional<QColor>(const QColor& current, QWidget* parent)>;
+    using ColourChooser =
+        std::function<std::optional<QColor>(const QColor& current, QWidget* parent)>;
 
     explicit Tred3DKodfrm(QWidget* parent = nullptr, table_data_3d& entry = materialEntryBuffer());
 

@@ -29,6 +29,8 @@ TnewDirForm::TnewDirForm(QWidget* parent) : QDialog(parent) {
     m_name->setFocus();
 }
 
-QString TnewDirForm::folderName() const { return m_name->text().trimmed(); }
+QString TnewDirForm::folderName() const {
+    return m_name->text().trimmed();
+}
 
 } // namespace zov::base

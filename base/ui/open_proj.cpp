@@ -35,8 +35,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -52,9 +52,9 @@ class LoadedState {
 public:
     LoadedState()
         : m_settings(settings()), m_parameters(projectParameters()), m_editor(editorParameters()),
-          m_editorSettings(editorSettings()), m_admin(projectAdminLines()), m_instruments(instrumentTable()),
-          m_tools(toolMenuEntries()), m_decimals(formatDecimals()), m_colours(colourTables()),
-          m_initLines(initLines()) {}
+          m_editorSettings(editorSettings()), m_admin(projectAdminLines()),
+          m_instruments(instrumentTable()), m_tools(toolMenuEntries()),
+          m_decimals(formatDecimals()), m_colours(colourTables()), m_initLines(initLines()) {}
     ~LoadedState() {
         settings() = m_settings;
         projectParameters() = m_parameters;
@@ -84,7 +84,8 @@ private:
 };
 
 QString withoutTrailingSeparator(QString folder) {
-    while (folder.size() > 1 && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
+    while (folder.size() > 1 &&
+           (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
         folder.chop(1);
     return folder;
 }
@@ -97,13 +98,18 @@ bool readTemplates(const std::string& folder, std::vector<initline>& templates) 
     return true;
 }
 
-std::string folderText(const QString& folder) { return platform::pathToText(withoutTrailingSeparator(folder).toStdString()); }
+std::string folderText(const QString& folder) {
+    return platform::pathToText(withoutTrailingSeparator(folder).toStdString());
+}
 
 bool isProgramFolder(const QString& folder) {
     const std::string program = platform::pathToText(
-        withoutTrailingSeparator(QString::fromStdString(platform::pathFromText(settings().programFolder))).toStdString());
+        withoutTrailingSeparator(
+            QString::fromStdString(platform::pathFromText(settings().programFolder)))
+            .toStdString());
     return danishUpperCase(folderText(QDir::cleanPath(folder))) ==
-           danishUpperCase(folderText(QDir::cleanPath(QString::fromStdString(platform::pathFromText(program)))));
+           danishUpperCase(folderText(
+               QDir::cleanPath(QString::fromStdString(platform::pathFromText(program)))));
 }
 
 } // namespace
@@ -133,14 +139,16 @@ Topenproj::Topenproj(QWidget* parent, const QString& startFolder) : QDialog(pare
     m_tree->header()->hide();
     m_tree->setToolTip(QStringLiteral("Vælg med dobbelt-klik"));
     m_tree->setMinimumSize(380, 260);
-    connect(m_tree, &QTreeView::activated, this, [this](const QModelIndex& index) { setFolder(m_model->filePath(index)); });
+    connect(m_tree, &QTreeView::activated, this,
+            [this](const QModelIndex& index) { setFolder(m_model->filePath(index)); });
     // The model reads folders in the background: the chosen folder is brought into view
     // again as its parents arrive.
     connect(m_model, &QFileSystemModel::directoryLoaded, this, [this] {
         // After the view has taken in the new rows.
         QTimer::singleShot(0, this, [this] { showInTree(m_model->index(m_folder)); });
     });
-    connect(m_tree, &QTreeView::clicked, this, [this](const QModelIndex& index) { setFolder(m_model->filePath(index)); });
+    connect(m_tree, &QTreeView::clicked, this,
+            [this](const QModelIndex& index) { setFolder(m_model->filePath(index)); });
     layout->addWidget(m_tree, 1);
 
     m_status = new QLabel(this);
@@ -200,7 +208,8 @@ Topenproj::Topenproj(QWidget* parent, const QString& startFolder) : QDialog(pare
     const platform::Settings stored;
     const int count = stored.integer(recentKey, "Num", 0);
     for (int n = 1; n <= count; ++n)
-        if (const auto file = stored.path(recentKey, "File" + std::to_string(n)); file && !file->empty())
+        if (const auto file = stored.path(recentKey, "File" + std::to_string(n));
+            file && !file->empty())
             m_catalogue->addItem(QString::fromStdString(*file));
 
     setFolder(startFolder);
@@ -212,8 +221,12 @@ void Topenproj::setTag(int tag) {
     checkFolder();
 }
 
-void Topenproj::setInitialiseVisible(bool visible) { m_initialise->setVisible(visible); }
-void Topenproj::setNewFolderVisible(bool visible) { m_newFolder->setVisible(visible); }
+void Topenproj::setInitialiseVisible(bool visible) {
+    m_initialise->setVisible(visible);
+}
+void Topenproj::setNewFolderVisible(bool visible) {
+    m_newFolder->setVisible(visible);
+}
 
 void Topenproj::setCatalogueVisible(bool visible) {
     m_catalogueLabel->setVisible(visible);
@@ -221,7 +234,9 @@ void Topenproj::setCatalogueVisible(bool visible) {
     m_browse->setVisible(visible);
 }
 
-QString Topenproj::catalogue() const { return m_catalogue->currentText(); }
+QString Topenproj::catalogue() const {
+    return m_catalogue->currentText();
+}
 
 void Topenproj::showInTree(const QModelIndex& index) {
     if (!index.isValid())
@@ -298,7 +313,10 @@ void Topenproj::browseCatalogue() {
     std::string chosen;
     SelectFileOptions options;
     options.optionVariant = 1;
-    if (selectFile(chosen, {}, "\xC5" "bn punktkatalog", 8, options))
+    if (selectFile(chosen, {},
+                   "\xC5"
+                   "bn punktkatalog",
+                   8, options))
         m_catalogue->setEditText(QString::fromStdString(chosen));
     else
         m_catalogue->setEditText(QStringLiteral("-"));
@@ -310,7 +328,8 @@ void Topenproj::createFolder() {
         return;
     const QString path = m_folder + QLatin1Char('/') + form.folderName();
     // One new folder directly in the current one: a name with a separator is refused.
-    const bool plainName = !form.folderName().contains(QLatin1Char('/')) && form.folderName() != QLatin1String("..") &&
+    const bool plainName = !form.folderName().contains(QLatin1Char('/')) &&
+                           form.folderName() != QLatin1String("..") &&
                            form.folderName() != QLatin1String(".");
     if (!plainName || !QDir(m_folder).mkdir(form.folderName())) {
         showWarning(this, QStringLiteral("Kan ikke oprette mappe") + path);
@@ -335,7 +354,8 @@ void Topenproj::initialise() {
     const std::string chosen = folderText(m_folder);
     const std::string programFolder = settings().programFolder;
     std::string source = platform::pathToText(
-        withoutTrailingSeparator(QString::fromStdString(platform::pathFromText(programFolder))).toStdString());
+        withoutTrailingSeparator(QString::fromStdString(platform::pathFromText(programFolder)))
+            .toStdString());
 
     std::vector<initline> templates;
     if (readTemplates(source, templates) && !templates.empty()) {
@@ -348,11 +368,13 @@ void Topenproj::initialise() {
             return;
         }
     }
-    const std::string shownSource = source == platform::pathToText(withoutTrailingSeparator(
-                                                   QString::fromStdString(platform::pathFromText(programFolder)))
-                                                                         .toStdString())
-                                        ? programFolder
-                                        : source;
+    const std::string shownSource =
+        source == platform::pathToText(
+                      withoutTrailingSeparator(
+                          QString::fromStdString(platform::pathFromText(programFolder)))
+                          .toStdString())
+            ? programFolder
+            : source;
     if (!TacceptForm::accept_win("Kopi\xE9r parametre fra: " + shownSource + "?"))
         return;
 

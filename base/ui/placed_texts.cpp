@@ -42,7 +42,8 @@ kuz::txt_type* placeText(kuz::Model& model, std::string_view text, bool selected
     placed->info = nullptr;
     placed->vis = true;
     placed->slettet = 0;
-    placed->bloknr = model.pointCount > quadIndexPoints ? model.dataBox.quadCellCode(placed->xp, placed->yp) : 0;
+    placed->bloknr =
+        model.pointCount > quadIndexPoints ? model.dataBox.quadCellCode(placed->xp, placed->yp) : 0;
     if (selected)
         placed->selected = true;
     return placed;
@@ -92,7 +93,9 @@ void addCoordinateLabels(kuz::Model& model, const kuz::Position3& pickPoint1) {
             t.resize(12);
         return trimBlanks(t);
     };
-    const auto value = [](double v) { return trimBlanks(formatReal(v, 12, formatDecimals().coordinate)); };
+    const auto value = [](double v) {
+        return trimBlanks(formatReal(v, 12, formatDecimals().coordinate));
+    };
     s.code = activeTextCode(model);
     s.x = pickPoint1.x;
     s.y = pickPoint1.y;
@@ -101,7 +104,8 @@ void addCoordinateLabels(kuz::Model& model, const kuz::Position3& pickPoint1) {
     s.rotation = 180;
     placeText(model, " " + title(39) + " = " + value(pickPoint1.y), false);
     s.rotation = eastFirst ? 90 : 270;
-    placeText(model, " " + title(40) + " = " + value(eastFirst ? -pickPoint1.x : pickPoint1.x), false);
+    placeText(model, " " + title(40) + " = " + value(eastFirst ? -pickPoint1.x : pickPoint1.x),
+              false);
     s.justification = justification;
     s.rotation = rotation;
     model.dataChanged = true;

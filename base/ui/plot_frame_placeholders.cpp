@@ -9,7 +9,8 @@
 
 namespace zov::base {
 
-int fillPlotFramePlaceholders(kuz::Model& model, long plotScale, std::string_view catalogueFileName) {
+int fillPlotFramePlaceholders(kuz::Model& model, long plotScale,
+                              std::string_view catalogueFileName) {
     const ProjectAdminLines& admin = projectAdminLines();
     const auto replacement = [&](const std::string& text, std::string& value) {
         if (text == "TXT_OPGAVE")
@@ -18,7 +19,8 @@ int fillPlotFramePlaceholders(kuz::Model& model, long plotScale, std::string_vie
             value = admin.lines[8];
         else if (text == "TXT_JOURNAL")
             value = admin.lines[7];
-        else if (text.size() == 10 && text.starts_with("TXT_LINIE") && text[9] >= '1' && text[9] <= '5')
+        else if (text.size() == 10 && text.starts_with("TXT_LINIE") && text[9] >= '1' &&
+                 text[9] <= '5')
             value = admin.lines[text[9] - '0'];
         else if (text == "TXT_MSTOK")
             value = "1:" + std::to_string(plotScale);

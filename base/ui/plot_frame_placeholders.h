@@ -13,6 +13,7 @@ namespace zov::base {
 
 // Replaces the placeholder texts; the number replaced. `plotScale` is the denominator of
 // the plot scale, `catalogueFileName` the name of the loaded catalogue (Windows-1252).
-int fillPlotFramePlaceholders(kuz::Model& model, long plotScale, std::string_view catalogueFileName);
+int fillPlotFramePlaceholders(kuz::Model& model, long plotScale,
+                              std::string_view catalogueFileName);
 
 } // namespace zov::base

@@ -18,22 +18,27 @@
 
 namespace zov::base {
 
-const QString Tprojfind::fileFilter = QStringLiteral(
-    "Hovedoplysninger (kelu.adm)|kelu.adm|Punktkataloger (*.pkt)|*.pkt|Observationskataloger (*.obs)|*.obs|"
-    "Resultatfiler (*.res)|*.res");
+const QString Tprojfind::fileFilter =
+    QStringLiteral("Hovedoplysninger (kelu.adm)|kelu.adm|Punktkataloger "
+                   "(*.pkt)|*.pkt|Observationskataloger (*.obs)|*.obs|"
+                   "Resultatfiler (*.res)|*.res");
 
-ProjectFileSearch::ProjectFileSearch(QObject* parent, const QString& startFolder, const QString& pattern,
-                                     const std::string& text, bool subfolders)
+ProjectFileSearch::ProjectFileSearch(QObject* parent, const QString& startFolder,
+                                     const QString& pattern, const std::string& text,
+                                     bool subfolders)
     : QObject(parent),
-      m_files(std::make_unique<QDirIterator>(startFolder, QDir::Files | QDir::Readable | QDir::NoSymLinks,
-                                             subfolders ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags)),
+      m_files(std::make_unique<QDirIterator>(
+          startFolder, QDir::Files | QDir::Readable | QDir::NoSymLinks,
+          subfolders ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags)),
       m_pattern(QRegularExpression::fromWildcard(pattern, Qt::CaseInsensitive)),
       m_text(danishUpperCase(text)) {
     m_timer.setInterval(0);
     connect(&m_timer, &QTimer::timeout, this, &ProjectFileSearch::step);
 }
 
-void ProjectFileSearch::start() { m_timer.start(); }
+void ProjectFileSearch::start() {
+    m_timer.start();
+}
 
 void ProjectFileSearch::stop() {
     if (!m_timer.isActive())
@@ -55,7 +60,8 @@ bool ProjectFileSearch::fileContains(const QString& path, const std::string& upp
         const QByteArray data = file.read(block);
         if (data.isEmpty())
             break;
-        std::string chunk = carry + danishUpperCase(std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
+        std::string chunk = carry + danishUpperCase(std::string_view(
+                                        data.constData(), static_cast<std::size_t>(data.size())));
         if (chunk.find(upperText) != std::string::npos)
             return true;
         const std::size_t keep = std::min(chunk.size(), upperText.size() - 1);
@@ -119,7 +125,8 @@ Tprojfind::Tprojfind(QWidget* parent, const QString& startFolder) : QDialog(pare
             [this](const QString& text) { m_search->setEnabled(!text.trimmed().isEmpty()); });
     connect(m_search, &QPushButton::clicked, this, &Tprojfind::startOrStop);
     connect(m_results, &QListWidget::itemClicked, this, [this] { m_go->setEnabled(true); });
-    connect(m_results, &QListWidget::currentRowChanged, this, [this](int row) { m_go->setEnabled(row >= 0); });
+    connect(m_results, &QListWidget::currentRowChanged, this,
+            [this](int row) { m_go->setEnabled(row >= 0); });
     connect(m_go, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(this, &QDialog::finished, this, [this] {
@@ -154,8 +161,9 @@ void Tprojfind::startOrStop() {
     checkStartFolder();
     m_results->clear();
     m_go->setEnabled(false);
-    m_running = new ProjectFileSearch(this, m_lastValidFolder, m_filter->currentData().toString(),
-                                      platform::fromQString(m_text->text()), m_subfolders->isChecked());
+    m_running =
+        new ProjectFileSearch(this, m_lastValidFolder, m_filter->currentData().toString(),
+                              platform::fromQString(m_text->text()), m_subfolders->isChecked());
     connect(m_running, &ProjectFileSearch::found, this,
             [this](const QString& path) { m_results->addItem(QDir::toNativeSeparators(path)); });
     connect(m_running, &ProjectFileSearch::finished, this, [this] {

@@ -27,8 +27,8 @@ class ProjectFileSearch : public QObject {
     Q_OBJECT
 
 public:
-    ProjectFileSearch(QObject* parent, const QString& startFolder, const QString& pattern, const std::string& text,
-                      bool subfolders);
+    ProjectFileSearch(QObject* parent, const QString& startFolder, const QString& pattern,
+                      const std::string& text, bool subfolders);
     void start();
     void stop();
     bool isRunning() const { return m_timer.isActive(); }

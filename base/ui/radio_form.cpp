@@ -54,6 +54,8 @@ void TradioFrm::setItemIndex(int index) {
     }
 }
 
-int TradioFrm::itemIndex() const { return m_buttons->checkedId(); }
+int TradioFrm::itemIndex() const {
+    return m_buttons->checkedId();
+}
 
 } // namespace zov::base

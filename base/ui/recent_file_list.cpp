@@ -8,7 +8,9 @@
 namespace zov::base {
 
 namespace {
-std::string fileValue(int n) { return "File" + std::to_string(n); }
+std::string fileValue(int n) {
+    return "File" + std::to_string(n);
+}
 } // namespace
 
 TRecentFileList::TRecentFileList(QObject* parent) : QObject(parent) {}
@@ -17,7 +19,9 @@ void TRecentFileList::setIniFileName(std::string_view key) {
     m_key = key.empty() ? std::string() : platform::Settings::keyPath(key);
 }
 
-std::string TRecentFileList::group() const { return m_key + "/" + m_section; }
+std::string TRecentFileList::group() const {
+    return m_key + "/" + m_section;
+}
 
 void TRecentFileList::Loaded() {
     if (m_key.empty())
@@ -54,7 +58,8 @@ void TRecentFileList::createItems() {
         auto* item = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown), m_menu);
         item->setData(m_files[i]);
         item->setEnabled(m_enabled);
-        connect(item, &QAction::triggered, this, [this, item] { emit clicked(item, item->data().toString()); });
+        connect(item, &QAction::triggered, this,
+                [this, item] { emit clicked(item, item->data().toString()); });
         m_menu->addAction(item);
         m_items.push_back(item);
     }

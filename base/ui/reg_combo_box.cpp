@@ -94,13 +94,15 @@ void TRegComboBox::Save() {
     writeHistory();
 }
 
-int TRegComboBox::completionIndex(const QStringList& entries, const QString& typed, bool caseSensitive) {
+int TRegComboBox::completionIndex(const QStringList& entries, const QString& typed,
+                                  bool caseSensitive) {
     if (typed.isEmpty())
         return -1;
     const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
     int best = -1;
     for (int i = 0; i < entries.size(); ++i)
-        if (entries[i].startsWith(typed, cs) && (best < 0 || entries[i].size() < entries[best].size()))
+        if (entries[i].startsWith(typed, cs) &&
+            (best < 0 || entries[i].size() < entries[best].size()))
             best = i;
     return best;
 }
@@ -115,7 +117,8 @@ void TRegComboBox::complete() {
     const QString completed = RegAutoFindCaseSensitive ? entry : typed + entry.mid(typed.size());
     lineEdit()->setText(completed);
     // The completed part is selected, so that further typing replaces it.
-    lineEdit()->setSelection(static_cast<int>(completed.size()), -static_cast<int>(completed.size() - typed.size()));
+    lineEdit()->setSelection(static_cast<int>(completed.size()),
+                             -static_cast<int>(completed.size() - typed.size()));
 }
 
 bool TRegComboBox::eventFilter(QObject* watched, QEvent* event) {

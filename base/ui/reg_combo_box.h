@@ -51,7 +51,8 @@ public:
 
     // The entry that completes `typed`: the shortest of those beginning with it, the first
     // of equal length winning; -1 when none does or `typed` is empty.
-    static int completionIndex(const QStringList& entries, const QString& typed, bool caseSensitive);
+    static int completionIndex(const QStringList& entries, const QString& typed,
+                               bool caseSensitive);
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;

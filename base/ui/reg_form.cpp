@@ -12,7 +12,9 @@ TRegForm::TRegForm(QWidget* owner) : QObject(owner), m_owner(owner) {
     owner->installEventFilter(this);
 }
 
-void TRegForm::setRegKey(std::string_view key) { m_key = platform::Settings::keyPath(key); }
+void TRegForm::setRegKey(std::string_view key) {
+    m_key = platform::Settings::keyPath(key);
+}
 
 void TRegForm::setRegLocation(RegLocation location) {
     if (location == m_location)
@@ -52,7 +54,8 @@ void TRegForm::Loaded() {
     const int width = settings.integer(m_key, "RCWidth", missing);
     const int height = settings.integer(m_key, "RCHeight", missing);
     const int zOrder = settings.integer(m_key, "ZOrder", missing);
-    if (left == missing || top == missing || width == missing || height == missing || zOrder == missing)
+    if (left == missing || top == missing || width == missing || height == missing ||
+        zOrder == missing)
         return;
     m_owner->move(left, top);
     if (width > 0 && height > 0)
@@ -67,8 +70,9 @@ void TRegForm::Save() {
     if (m_location != RegLocation::CurrentUser)
         return;
     // A maximised or minimised window keeps the position and size it comes back to.
-    const QRect normal = m_owner->isMaximized() || m_owner->isMinimized() ? m_owner->normalGeometry()
-                                                                          : m_owner->geometry();
+    const QRect normal = m_owner->isMaximized() || m_owner->isMinimized()
+                             ? m_owner->normalGeometry()
+                             : m_owner->geometry();
     const char state = m_owner->isMaximized() ? 2 : m_owner->isMinimized() ? 1 : 0;
     platform::Settings settings;
     settings.setInteger(m_key, "RCLeft", m_owner->pos().x());

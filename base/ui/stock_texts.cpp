@@ -7,7 +7,8 @@ namespace zov::base {
 
 const std::vector<std::pair<QString, QString>>& danishStockTexts() {
     static const std::vector<std::pair<QString, QString>> texts = {
-        {QStringLiteral("Cannot open clipboard: %s"), QStringLiteral("Kan ikke åbne udklipsholder: %s")},
+        {QStringLiteral("Cannot open clipboard: %s"),
+         QStringLiteral("Kan ikke åbne udklipsholder: %s")},
         {QStringLiteral("Warning"), QStringLiteral("Advarsel")},
         {QStringLiteral("Error"), QStringLiteral("Fejl")},
         {QStringLiteral("Information"), QStringLiteral("Info")},

@@ -50,7 +50,8 @@ bool readVertexLine(std::istream& file, bool keepCodeCase, VertexLine& out) {
 
 } // namespace
 
-bool readSymbolVertex(std::istream& file, std::string_view axisOrder, std::vector<SymbolVertex>& symbols) {
+bool readSymbolVertex(std::istream& file, std::string_view axisOrder,
+                      std::vector<SymbolVertex>& symbols) {
     VertexLine v;
     if (!readVertexLine(file, false, v))
         return false;

@@ -27,7 +27,8 @@ struct StrokeFontVertices {
 // its code (upper-cased, 10 characters) names the symbol. The values are placed by the
 // axis order: "EN" (-first, second), "NE" (-second, first), otherwise (second, first).
 // True when a vertex was read; false at the end of the file.
-bool readSymbolVertex(std::istream& file, std::string_view axisOrder, std::vector<SymbolVertex>& symbols);
+bool readSymbolVertex(std::istream& file, std::string_view axisOrder,
+                      std::vector<SymbolVertex>& symbols);
 
 // The same reading, but the code keeps its case and the values are always placed
 // (second, first); the vertex goes to the list of the code's last non-blank character.

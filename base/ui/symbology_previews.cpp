@@ -31,12 +31,15 @@ std::optional<QColor> drawColourOfIndex(int typedIndex) {
     return toQColor(colour);
 }
 
-QColor mapBackgroundColour() { return toQColor(indexToColor(colourTables().backgroundColorIndex)); }
+QColor mapBackgroundColour() {
+    return toQColor(indexToColor(colourTables().backgroundColorIndex));
+}
 
 namespace {
 
 QPen penOf(const std::optional<QColor>& colour, int width) {
-    return colour ? QPen(*colour, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin) : QPen(Qt::NoPen);
+    return colour ? QPen(*colour, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin)
+                  : QPen(Qt::NoPen);
 }
 
 } // namespace
@@ -94,7 +97,8 @@ SymbolPreview::SymbolPreview(QWidget* parent) : QWidget(parent) {
     setFixedSize(48, 48);
 }
 
-void SymbolPreview::setSymbol(Kind kind, const QString& character, const QFont& font, const QPixmap& picture) {
+void SymbolPreview::setSymbol(Kind kind, const QString& character, const QFont& font,
+                              const QPixmap& picture) {
     m_kind = kind;
     m_character = character;
     m_font = font;
@@ -115,7 +119,9 @@ void SymbolPreview::paintEvent(QPaintEvent*) {
     case Point:
         // As the tool bar's point sample: a square of the middle third.
         if (m_colour)
-            painter.fillRect(QRect(box.width() / 3, box.height() / 3, box.width() / 3, box.height() / 3), *m_colour);
+            painter.fillRect(
+                QRect(box.width() / 3, box.height() / 3, box.width() / 3, box.height() / 3),
+                *m_colour);
         break;
     case FontCharacter: {
         if (!m_colour || m_character.isEmpty())
@@ -175,10 +181,12 @@ void TextPreview::paintEvent(QPaintEvent*) {
     font.setPixelSize(std::max(8, height() / 2));
     const QFontMetrics metrics(font);
     const int textWidth = metrics.horizontalAdvance(m_text);
-    const QPointF origin((width() - textWidth) / 2.0, (height() + metrics.ascent() - metrics.descent()) / 2.0);
+    const QPointF origin((width() - textWidth) / 2.0,
+                         (height() + metrics.ascent() - metrics.descent()) / 2.0);
     if (m_box == 1 || m_box == 2) {
-        const QRectF frame = QRectF(origin.x(), origin.y() - metrics.ascent(), textWidth, metrics.height())
-                                 .adjusted(-6, -3, 6, 3);
+        const QRectF frame =
+            QRectF(origin.x(), origin.y() - metrics.ascent(), textWidth, metrics.height())
+                .adjusted(-6, -3, 6, 3);
         painter.setPen(penOf(m_boxLine, 1));
         painter.setBrush(m_boxFill ? QBrush(*m_boxFill) : QBrush(Qt::NoBrush));
         if (m_box == 2)
@@ -191,7 +199,8 @@ void TextPreview::paintEvent(QPaintEvent*) {
     path.addText(origin, font, m_text);
     // The highlighted edge: the text's outline widened and filled in the edge colour.
     if (m_outline && m_outlineColour)
-        painter.strokePath(path, QPen(*m_outlineColour, 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.strokePath(path,
+                           QPen(*m_outlineColour, 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     if (m_colour)
         painter.fillPath(path, *m_colour);
 }

@@ -71,23 +71,28 @@ bool askTextSize() {
 }
 
 bool askTextRotation() {
-    return askNumber(" Ny Tekstdrejning: ", realText(textSettings().rotation),
-                     [](std::string_view a) { return takePositiveReal(a, textSettings().rotation); });
+    return askNumber(
+        " Ny Tekstdrejning: ", realText(textSettings().rotation),
+        [](std::string_view a) { return takePositiveReal(a, textSettings().rotation); });
 }
 
 bool askPointLabelRotation() {
     return askNumber(" Ny Tekstdrejning: ", realText(editorSettings().pointLabelRotation),
-                     [](std::string_view a) { return takePositiveReal(a, editorSettings().pointLabelRotation); });
+                     [](std::string_view a) {
+                         return takePositiveReal(a, editorSettings().pointLabelRotation);
+                     });
 }
 
 bool askTextJustification() {
-    return askNumber(" Ny Justifikation: ", formatInteger(textSettings().justification, 0),
-                     [](std::string_view a) { return takeInteger(a, 0, textSettings().justification); });
+    return askNumber(
+        " Ny Justifikation: ", formatInteger(textSettings().justification, 0),
+        [](std::string_view a) { return takeInteger(a, 0, textSettings().justification); });
 }
 
 bool askLineSpacing() {
-    return askNumber(" Ny linieafstand: ", formatInteger(textSettings().lineSpacing, 0),
-                     [](std::string_view a) { return takeInteger(a, 0, textSettings().lineSpacing); });
+    return askNumber(
+        " Ny linieafstand: ", formatInteger(textSettings().lineSpacing, 0),
+        [](std::string_view a) { return takeInteger(a, 0, textSettings().lineSpacing); });
 }
 
 } // namespace zov::base

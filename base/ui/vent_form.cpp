@@ -15,11 +15,14 @@ namespace zov::base {
 
 namespace {
 // A Windows colour value (blue in the high byte) as a Qt colour.
-QColor fromWindowsColour(int value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
+QColor fromWindowsColour(int value) {
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
 constexpr int dots = 12;
 } // namespace
 
-TActivityIndicator::TActivityIndicator(QWidget* parent) : QWidget(parent), m_timer(new QTimer(this)) {
+TActivityIndicator::TActivityIndicator(QWidget* parent)
+    : QWidget(parent), m_timer(new QTimer(this)) {
     setObjectName(QStringLiteral("indicator"));
     m_timer->setInterval(80);
     connect(m_timer, &QTimer::timeout, this, [this] {
@@ -28,9 +31,15 @@ TActivityIndicator::TActivityIndicator(QWidget* parent) : QWidget(parent), m_tim
     });
 }
 
-void TActivityIndicator::start() { m_timer->start(); }
-void TActivityIndicator::stop() { m_timer->stop(); }
-bool TActivityIndicator::isAnimating() const { return m_timer->isActive(); }
+void TActivityIndicator::start() {
+    m_timer->start();
+}
+void TActivityIndicator::stop() {
+    m_timer->stop();
+}
+bool TActivityIndicator::isAnimating() const {
+    return m_timer->isActive();
+}
 
 void TActivityIndicator::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -45,7 +54,8 @@ void TActivityIndicator::paintEvent(QPaintEvent*) {
         colour.setAlphaF(1.0 - age / static_cast<double>(dots));
         painter.setBrush(colour);
         painter.setPen(Qt::NoPen);
-        painter.drawEllipse(centre + QPointF(radius * std::cos(angle), radius * std::sin(angle)), 3.0, 3.0);
+        painter.drawEllipse(centre + QPointF(radius * std::cos(angle), radius * std::sin(angle)),
+                            3.0, 3.0);
     }
 }
 
@@ -61,7 +71,8 @@ TVentFrm::TVentFrm(QWidget* parent)
     layout->addWidget(m_indicator);
     // The drawing background colour, so the window sits on the map unnoticed.
     QPalette shade = palette();
-    shade.setColor(QPalette::Window, fromWindowsColour(indexToColor(editorSettings().backgroundColorIndex)));
+    shade.setColor(QPalette::Window,
+                   fromWindowsColour(indexToColor(editorSettings().backgroundColorIndex)));
     setPalette(shade);
 }
 

@@ -11,7 +11,8 @@
 
 namespace zov::base {
 
-TzovInitParF::TzovInitParF(QWidget* parent, const QString& targetFolder, const std::vector<initline>& lines)
+TzovInitParF::TzovInitParF(QWidget* parent, const QString& targetFolder,
+                           const std::vector<initline>& lines)
     : QDialog(parent), m_lines(lines) {
     setObjectName(QStringLiteral("TzovInitParF"));
     setWindowTitle(QStringLiteral("Initialisér ZOV-mappe"));
@@ -55,6 +56,8 @@ TzovInitParF::TzovInitParF(QWidget* parent, const QString& targetFolder, const s
     resize(520, 360);
 }
 
-std::string TzovInitParF::sourceFolder() const { return platform::fromQString(m_source->text().trimmed()); }
+std::string TzovInitParF::sourceFolder() const {
+    return platform::fromQString(m_source->text().trimmed());
+}
 
 } // namespace zov::base

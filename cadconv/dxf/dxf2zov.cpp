@@ -98,14 +98,15 @@ void Converter::convert(const DxfEntity& e) {
                        type == "3DFACE" || type == "TEXT" || type == "CIRCLE" || type == "ARC" ||
                        type == "LWPOLYLINE";
     if (type == "POLYLINE")
-        return;  // the head of the vertices that follow
+        return; // the head of the vertices that follow
     if (!known) {
         ++m_skipped[type];
         return;
     }
-    const bool firstDefined = type == "LWPOLYLINE"
-                                  ? !e.vertices.empty() && e.vertices.front().hasX && e.vertices.front().hasY
-                                  : e.points[0].hasX && e.points[0].hasY;
+    const bool firstDefined =
+        type == "LWPOLYLINE"
+            ? !e.vertices.empty() && e.vertices.front().hasX && e.vertices.front().hasY
+            : e.points[0].hasX && e.points[0].hasY;
     if (!firstDefined)
         return;
     {
@@ -185,7 +186,8 @@ void runDxf2zov(const Dxf2ZovArguments& a) {
             else if (s == DxfEntityReader::Status::Truncated)
                 message = named(a.dxfFile, texts::kTruncated);
             else
-                message = named(a.dxfFile, texts::kNotDxf) + " (linie " + std::to_string(check.lineNumber()) + ")";
+                message = named(a.dxfFile, texts::kNotDxf) + " (linie " +
+                          std::to_string(check.lineNumber()) + ")";
             _wrerr_(message);
             return;
         }

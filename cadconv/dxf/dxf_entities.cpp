@@ -16,7 +16,8 @@ namespace {
 
 std::string leftJustified(std::string_view text) {
     const auto first = text.find_first_not_of(' ');
-    return first == std::string_view::npos ? std::string() : std::string(trimRight(text.substr(first)));
+    return first == std::string_view::npos ? std::string()
+                                           : std::string(trimRight(text.substr(first)));
 }
 
 void writeCoordinates(DxfLines& out, int base, double x, double y, double height) {
@@ -66,8 +67,9 @@ std::string _conv_level_() {
 }
 
 std::string_view _dxf_style_(std::int32_t style) {
-    static constexpr std::array<std::string_view, 9> names = {
-        "CONTINUOUS", "DOT", "HIDDEN", "DASHED", "DASHDOT", "PHANTOM", "DIVIDE", "CENTER", "BORDER"};
+    static constexpr std::array<std::string_view, 9> names = {"CONTINUOUS", "DOT",     "HIDDEN",
+                                                              "DASHED",     "DASHDOT", "PHANTOM",
+                                                              "DIVIDE",     "CENTER",  "BORDER"};
     return style >= 0 && style <= 8 ? names[static_cast<std::size_t>(style)] : names[0];
 }
 
@@ -87,7 +89,8 @@ const std::string& symbologyLines() {
         appendDxfGroup(start.lines, 6, _dxf_style_(s.current.style));
         std::array<char, 3> colour;
         formatITo(colour.data(), 3, s.current.colour);
-        appendDxfGroup(start.lines, 62, justifiedView(std::string_view(colour.data(), colour.size())));
+        appendDxfGroup(start.lines, 62,
+                       justifiedView(std::string_view(colour.data(), colour.size())));
         start.level = s.current.level;
         start.style = s.current.style;
         start.colour = s.current.colour;
@@ -201,8 +204,9 @@ void _wr_levtab_() {
     for (int i = 1; i <= count; ++i) {
         _wr_dxf_chr_(0, "LAYER");
         _wr_dxf_chr_(100, "AcDbLayerTableRecord");
-        _wr_dxf_chr_(2, s.levelTableLoaded ? leftJustified(s.levels[static_cast<std::size_t>(i - 1)].name)
-                                           : leftJustified(formatI(i, 2)));
+        _wr_dxf_chr_(2, s.levelTableLoaded
+                            ? leftJustified(s.levels[static_cast<std::size_t>(i - 1)].name)
+                            : leftJustified(formatI(i, 2)));
         _wr_dxf_chr_(70, "    64");
         _wr_dxf_chr_(62, "7");
         _wr_dxf_chr_(6, "CONTINUOUS");

@@ -38,7 +38,7 @@ struct Record {
     int digit = 0;
     std::string key = std::string(10, ' ');
     int slot = kSlotDefault;
-    int number = 0;  // place in the record count
+    int number = 0; // place in the record count
     bool isText = false;
     std::string text;
     double rotation = 0;
@@ -113,8 +113,8 @@ private:
     std::string m_slotKey;  // the key last looked up, and its slot
     int m_slot = kSlotDefault;
     struct {
-        std::string code;       // the code last split, as read
-        std::string justified;  // as the split left it
+        std::string code;      // the code last split, as read
+        std::string justified; // as the split left it
         std::string key;
         std::int32_t digit = 0, error = 0;
     } m_split;
@@ -206,7 +206,8 @@ bool EntityPass::readData(Record& record) {
         std::int32_t digit = m_split.digit, error = m_split.error;
         std::string key = m_split.key;
         if (error != 0) {
-            listing(lineLabel(place) + std::string(texts::kWrongCodeLength) + fixedText(pointCode, 10));
+            listing(lineLabel(place) + std::string(texts::kWrongCodeLength) +
+                    fixedText(pointCode, 10));
             key = fixedText("***", 10);
             digit = 0;
         }

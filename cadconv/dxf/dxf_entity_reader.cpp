@@ -72,9 +72,18 @@ void DxfEntityReader::apply(int code, std::string_view value) {
         }
         DxfPoint& p = e.points[static_cast<std::size_t>(code % 10)];
         switch (code / 10) {
-        case 1: p.hasX = true; p.x = v; break;
-        case 2: p.hasY = true; p.y = v; break;
-        default: p.hasZ = true; p.z = v; break;
+        case 1:
+            p.hasX = true;
+            p.x = v;
+            break;
+        case 2:
+            p.hasY = true;
+            p.y = v;
+            break;
+        default:
+            p.hasZ = true;
+            p.z = v;
+            break;
         }
     }
 }
@@ -119,7 +128,8 @@ DxfEntityReader::Status DxfEntityReader::next() {
                 m_afterVersionName = value == "$ACADVER";
             } else if (code == 1 && m_afterVersionName) {
                 m_afterVersionName = false;
-                m_utf8 = value.size() >= 6 && value.substr(0, 2) == "AC" && value.substr(2, 4) >= "1021";
+                m_utf8 =
+                    value.size() >= 6 && value.substr(0, 2) == "AC" && value.substr(2, 4) >= "1021";
             }
             continue;
         }

@@ -18,12 +18,12 @@ struct DxfPoint {
 };
 
 struct DxfEntity {
-    std::string type;   // the 0 group's value, e.g. "LINE"
-    std::string layer;  // group 8, at most 20 characters
-    std::string text;   // group 1, at most 80 characters
-    std::array<DxfPoint, 4> points;   // groups 1k, 2k, 3k
-    std::vector<DxfPoint> vertices;   // LWPOLYLINE: every 10/20 pair
-    bool hasElevation = false;        // LWPOLYLINE group 38
+    std::string type;               // the 0 group's value, e.g. "LINE"
+    std::string layer;              // group 8, at most 20 characters
+    std::string text;               // group 1, at most 80 characters
+    std::array<DxfPoint, 4> points; // groups 1k, 2k, 3k
+    std::vector<DxfPoint> vertices; // LWPOLYLINE: every 10/20 pair
+    bool hasElevation = false;      // LWPOLYLINE group 38
     double elevation = 0;
     bool closed = false;      // POLYLINE and LWPOLYLINE: bit 1 of group 70
     bool sequenceEnd = false; // VERTEX: the SEQEND of its POLYLINE follows
@@ -32,11 +32,11 @@ struct DxfEntity {
 class DxfEntityReader {
 public:
     enum class Status {
-        Entity,       // `entity()` holds the next entity
-        Done,         // the ENTITIES section ended (or the file has none)
-        NotDxf,       // a line that is no group code, or an over-long line
-        Binary,       // a binary DXF
-        Truncated,    // the file ends inside the ENTITIES section
+        Entity,    // `entity()` holds the next entity
+        Done,      // the ENTITIES section ended (or the file has none)
+        NotDxf,    // a line that is no group code, or an over-long line
+        Binary,    // a binary DXF
+        Truncated, // the file ends inside the ENTITIES section
     };
 
     // `checkOnly`: the groups are read and the structure checked, but no entity is

@@ -15,22 +15,22 @@ namespace zov::cadconv::dxf {
 
 // One slot of the symbology table.
 struct Symbology {
-    std::string key;  // code key, 10 characters; blank for an empty slot
+    std::string key; // code key, 10 characters; blank for an empty slot
     std::int32_t level = 0, colour = 0, style = 0, weight = 0, font = 0;
-    std::int32_t textHeight = 0, textWidth = 0;  // hundredths, after the text factor
+    std::int32_t textHeight = 0, textWidth = 0; // hundredths, after the text factor
 };
 
 struct LevelName {
     std::int32_t level = 0;
-    std::string name;  // upper case, at most 10 characters
+    std::string name; // upper case, at most 10 characters
 };
 
 inline constexpr int kOrdinaryRows = 994;
-inline constexpr int kSlotOperator = 995;  // "OPR"
-inline constexpr int kSlotCode = 996;      // "KOD"
-inline constexpr int kSlotHeight = 997;    // "KOT"
-inline constexpr int kSlotNumber = 998;    // "PKT"
-inline constexpr int kSlotDefault = 999;   // "***"
+inline constexpr int kSlotOperator = 995; // "OPR"
+inline constexpr int kSlotCode = 996;     // "KOD"
+inline constexpr int kSlotHeight = 997;   // "KOT"
+inline constexpr int kSlotNumber = 998;   // "PKT"
+inline constexpr int kSlotDefault = 999;  // "***"
 inline constexpr int kLevelEntries = 63;
 
 struct ExportState {
@@ -39,12 +39,12 @@ struct ExportState {
     bool noCodeTable = false;
     bool levelTableLoaded = false;
     bool hasHeights = false;
-    std::array<Symbology, kSlotDefault + 1> slots;  // 1-999; element 0 unused
+    std::array<Symbology, kSlotDefault + 1> slots; // 1-999; element 0 unused
     int rowCount = 0;
     std::vector<LevelName> levels;
 
-    Symbology current;  // level, colour, style, weight, font, text height and width
-    std::string text;   // current text, 80 characters at most
+    Symbology current; // level, colour, style, weight, font, text height and width
+    std::string text;  // current text, 80 characters at most
     double textRotationDegrees = 0;
     std::int32_t recordCount = 0;
 

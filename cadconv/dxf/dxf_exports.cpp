@@ -9,11 +9,12 @@
 using namespace zov::complib;
 using namespace zov::cadconv::dxf;
 
-ZOV_EXPORT void zov2dxf(std::int32_t* scale, std::int32_t* turn, std::int32_t* filter, std::int32_t* header,
-                        const char* catalogue, const char* dxfFile, const char* codeTable, const char* folder,
-                        const char* filterCatalogue, const char* levelTable, const char* headerTemplate,
-                        int catalogueLength, int dxfLength, int codeTableLength, int folderLength,
-                        int filterLength, int levelLength, int headerLength) {
+ZOV_EXPORT void zov2dxf(std::int32_t* scale, std::int32_t* turn, std::int32_t* filter,
+                        std::int32_t* header, const char* catalogue, const char* dxfFile,
+                        const char* codeTable, const char* folder, const char* filterCatalogue,
+                        const char* levelTable, const char* headerTemplate, int catalogueLength,
+                        int dxfLength, int codeTableLength, int folderLength, int filterLength,
+                        int levelLength, int headerLength) {
     runExport([&] {
         Zov2DxfArguments a;
         a.scale = integerArgument(scale);
@@ -31,9 +32,9 @@ ZOV_EXPORT void zov2dxf(std::int32_t* scale, std::int32_t* turn, std::int32_t* f
     });
 }
 
-ZOV_EXPORT void dxf2zov(std::int32_t* divisor, std::int32_t* turn, std::int32_t* option, const char* dxfFile,
-                        const char* catalogue, const char* folder, int dxfLength, int catalogueLength,
-                        int folderLength) {
+ZOV_EXPORT void dxf2zov(std::int32_t* divisor, std::int32_t* turn, std::int32_t* option,
+                        const char* dxfFile, const char* catalogue, const char* folder,
+                        int dxfLength, int catalogueLength, int folderLength) {
     runExport([&] {
         Dxf2ZovArguments a;
         a.divisor = integerArgument(divisor);

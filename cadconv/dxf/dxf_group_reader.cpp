@@ -49,7 +49,8 @@ bool parseDxfReal(std::string_view text, double& value) {
     if (text.empty())
         return false;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    return result.ec == std::errc() && result.ptr == text.data() + text.size() && std::isfinite(value);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size() &&
+           std::isfinite(value);
 }
 
 DxfGroupReader::DxfGroupReader(Source source) : m_source(std::move(source)), m_buffer(kChunk) {}
@@ -126,13 +127,15 @@ DxfGroupReader::Status DxfGroupReader::next() {
         // The sentinel is looked for in the first bytes, however the source hands them out.
         fill();
         while (!m_exhausted && m_length < kBinaryDxfSentinel.size()) {
-            const std::size_t more = m_source(m_buffer.data() + m_length, m_buffer.size() - m_length);
+            const std::size_t more =
+                m_source(m_buffer.data() + m_length, m_buffer.size() - m_length);
             if (more == 0)
                 m_exhausted = true;
             m_length += more;
         }
         if (m_length >= kBinaryDxfSentinel.size() &&
-            std::memcmp(m_buffer.data(), kBinaryDxfSentinel.data(), kBinaryDxfSentinel.size()) == 0) {
+            std::memcmp(m_buffer.data(), kBinaryDxfSentinel.data(), kBinaryDxfSentinel.size()) ==
+                0) {
             m_binary = true;
             return Status::BadCode;
         }
@@ -154,7 +157,8 @@ DxfGroupReader::Status DxfGroupReader::next() {
         return Status::LongLine;
     line = trimmed(line);
     // The view may point into the carry buffer, which the next read reuses.
-    if (line.data() >= m_carry.data() && line.data() < m_carry.data() + m_carry.size() + 1 && !m_carry.empty()) {
+    if (line.data() >= m_carry.data() && line.data() < m_carry.data() + m_carry.size() + 1 &&
+        !m_carry.empty()) {
         m_valueStore.assign(line);
         m_value = m_valueStore;
     } else {

@@ -24,11 +24,11 @@ public:
     using Source = std::function<std::size_t(char* buffer, std::size_t size)>;
 
     enum class Status {
-        Group,      // a pair was read
-        End,        // end of the input between pairs
-        BadCode,    // a group-code line that is no integer
-        LongLine,   // a line longer than kMaxDxfLine
-        Truncated,  // the input ends after a group-code line
+        Group,     // a pair was read
+        End,       // end of the input between pairs
+        BadCode,   // a group-code line that is no integer
+        LongLine,  // a line longer than kMaxDxfLine
+        Truncated, // the input ends after a group-code line
     };
 
     explicit DxfGroupReader(Source source);

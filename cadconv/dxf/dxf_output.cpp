@@ -141,7 +141,8 @@ bool sixDecimals(RealField& field, double value, int width, std::string_view& te
     if (!(scaled < 8e12))
         return false;
     // Truncation is the floor of a product that is not negative and below 2^63.
-    const auto truncated = static_cast<std::uint64_t>(static_cast<std::int64_t>(scaled)); // one instruction
+    const auto truncated =
+        static_cast<std::uint64_t>(static_cast<std::int64_t>(scaled)); // one instruction
     const double part = scaled - static_cast<double>(truncated);
     if (std::fabs(part - 0.5) <= 1e-2)
         return false;

@@ -65,9 +65,9 @@ private:
 // A real as F`width`.6, left-justified; a value too wide for the field in full.
 std::string dxfReal(double value, int width);
 
-void _wr_dxf_real_(int groupCode, double value);       // value F18.6
-void _wr_dxf_real15_(int groupCode, double value);     // value F15.6 (radii, angles, heights)
-void _wr_dxf_int_(int groupCode, std::int32_t value);  // value I15
+void _wr_dxf_real_(int groupCode, double value);      // value F18.6
+void _wr_dxf_real15_(int groupCode, double value);    // value F15.6 (radii, angles, heights)
+void _wr_dxf_int_(int groupCode, std::int32_t value); // value I15
 void _wr_dxf_chr_(int groupCode, std::string_view text);
 
 void _wr_sec_hdr_(std::string_view name);

@@ -22,10 +22,14 @@ inline const std::string_view kCannotOpenEnd = " kan ikke åbnes !"_cp;
 inline constexpr std::string_view kLineError = "Fejl i linie: ";
 inline constexpr std::string_view kNoCode = ": Ingen kode !";
 inline constexpr std::string_view kWrongCodeLength = ": Forkert antal tegn i kode= ";
-inline const std::string_view kArcDegenerate = ": Bue/cirkel kan ikke dannes - punkterne skrives som linie"_cp;
-inline const std::string_view kArcOpen = ": Bue/cirkel ikke afsluttet - punkterne skrives som linie"_cp;
-inline const std::string_view kTooManyCodes = "Kodetabellen har over 994 koder - de øvrige benyttes ikke"_cp;
-inline const std::string_view kTooManyLevels = "Niveautabellen har over 63 niveauer - de øvrige benyttes ikke"_cp;
+inline const std::string_view kArcDegenerate =
+    ": Bue/cirkel kan ikke dannes - punkterne skrives som linie"_cp;
+inline const std::string_view kArcOpen =
+    ": Bue/cirkel ikke afsluttet - punkterne skrives som linie"_cp;
+inline const std::string_view kTooManyCodes =
+    "Kodetabellen har over 994 koder - de øvrige benyttes ikke"_cp;
+inline const std::string_view kTooManyLevels =
+    "Niveautabellen har over 63 niveauer - de øvrige benyttes ikke"_cp;
 inline constexpr std::string_view kCodeLabel = "Kode ";
 inline const std::string_view kDivisorZero = "Divisor 0 er ikke tilladt !";
 inline const std::string_view kBadColour = ": ugyldig farve (0-256) - farve 256 benyttes"_cp;

@@ -37,7 +37,8 @@ struct Ranges {
 };
 
 std::string cannotOpen(std::string_view name) {
-    return std::string(texts::kCannotOpenStart) + std::string(trimRight(name)) + std::string(texts::kCannotOpenEnd);
+    return std::string(texts::kCannotOpenStart) + std::string(trimRight(name)) +
+           std::string(texts::kCannotOpenEnd);
 }
 
 bool openFile(int channel, std::string_view name, int mode, int kind) {
@@ -90,7 +91,8 @@ void readCodeTable() {
         target.level = row.level;
         target.colour = row.colour;
         if (row.colour < 0 || row.colour > 256) {
-            _wrerr_(std::string(texts::kCodeLabel) + std::string(trimRight(row.code)) + std::string(texts::kBadColour));
+            _wrerr_(std::string(texts::kCodeLabel) + std::string(trimRight(row.code)) +
+                    std::string(texts::kBadColour));
             target.colour = 256;
         }
         target.style = row.lineStyle;

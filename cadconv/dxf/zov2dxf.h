@@ -13,7 +13,8 @@ struct Zov2DxfArguments {
     std::int32_t turn = 0;
     std::int32_t filter = 0;
     std::int32_t header = 0;
-    std::string_view catalogue, dxfFile, codeTable, projectFolder, filterCatalogue, levelTable, headerTemplate;
+    std::string_view catalogue, dxfFile, codeTable, projectFolder, filterCatalogue, levelTable,
+        headerTemplate;
 };
 
 // The whole run; messages go to the host's channel.

@@ -15,7 +15,9 @@ namespace {
 struct NullSink : DgnElementSink {
     double sum = 0;
     void point(const DgnElement&, const DgnPointOut& p) override { sum += p.x + p.y + p.z; }
-    void text(const DgnElement&, const DgnTextOut& t) override { sum += static_cast<double>(t.text.size()); }
+    void text(const DgnElement&, const DgnTextOut& t) override {
+        sum += static_cast<double>(t.text.size());
+    }
     void listing(const std::string& line) override { sum += static_cast<double>(line.size()); }
 };
 
@@ -27,7 +29,8 @@ void decodeAll(const std::uint8_t* data, std::size_t size) {
         settings.is3d = is3d;
         settings.cellsAsOrigins = !is3d;
         NullSink sink;
-        DgnElementDecoder decoder(settings, sink, [](int font, char c) { return font == 1 && c == 'K'; });
+        DgnElementDecoder decoder(settings, sink,
+                                  [](int font, char c) { return font == 1 && c == 'K'; });
         DgnReader reader(std::vector<std::uint8_t>(data, data + size), true);
         DgnElement e;
         for (int guard = 0; guard < 100000; ++guard) {
@@ -62,15 +65,19 @@ void fuzzDgnBytes(const std::uint8_t* data, std::size_t size) {
         volatile std::uint64_t sink = 0;
         for (int guard = 0; guard < 100000; ++guard) {
             const ReadStatus s = reader.next(e);
-            if (s == ReadStatus::End || s == ReadStatus::Truncated || s == ReadStatus::NotDesignFile)
+            if (s == ReadStatus::End || s == ReadStatus::Truncated ||
+                s == ReadStatus::NotDesignFile)
                 break;
             // What the element readers ask for: vertex counts from the element
             // and positions derived from them, all through bounded accessors.
             const std::size_t n = e.word(19);
             for (std::size_t k = 0; k < n && k < 1000; ++k)
-                sink = sink ^ static_cast<std::uint64_t>(e.longAt(20 + 4 * k) ^ e.longAt(20 + 6 * k));
+                sink =
+                    sink ^ static_cast<std::uint64_t>(e.longAt(20 + 4 * k) ^ e.longAt(20 + 6 * k));
             sink = sink ^ std::bit_cast<std::uint64_t>(e.realAt(19) + e.realAt(e.word(2)));
-            sink = sink ^ static_cast<std::uint64_t>(e.longAt(static_cast<std::size_t>(e.attributeIndex) + 20)) ^
+            sink = sink ^
+                   static_cast<std::uint64_t>(
+                       e.longAt(static_cast<std::size_t>(e.attributeIndex) + 20)) ^
                    static_cast<std::uint64_t>(e.linkage[0]);
         }
     }

@@ -21,7 +21,8 @@ bool havePeer(const std::string& program) {
     return false;
 }
 
-PeerResult runPeer(const std::vector<std::string>& argv, bool withErrors, const std::string& folder) {
+PeerResult runPeer(const std::vector<std::string>& argv, bool withErrors,
+                   const std::string& folder) {
     PeerResult result;
     if (argv.empty() || !havePeer(argv.front()))
         return result;

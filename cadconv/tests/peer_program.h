@@ -12,10 +12,11 @@ struct PeerResult {
     std::string output;
 };
 
-// Looks the program up on PATH (or takes a path as given); `started` is false when it is not installed.
-// `withErrors` also collects standard error (after standard output, as written);
+// Looks the program up on PATH (or takes a path as given); `started` is false when it is not
+// installed. `withErrors` also collects standard error (after standard output, as written);
 // `folder`, when given, is the program's working folder.
-PeerResult runPeer(const std::vector<std::string>& argv, bool withErrors = false, const std::string& folder = {});
+PeerResult runPeer(const std::vector<std::string>& argv, bool withErrors = false,
+                   const std::string& folder = {});
 bool havePeer(const std::string& program);
 
 } // namespace zov::cadconv::test

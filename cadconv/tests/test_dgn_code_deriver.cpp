@@ -97,7 +97,8 @@ TEST(DgnCodeDeriver, CellNameLookupAndMissingCodes) {
 TEST(DgnCodeDeriver, BuildModeNumbersNewRows) {
     MstCodeTable t({});
     std::vector<std::string> written;
-    DgnCodeDeriver d(t, {}, true, [&](const MstCodeRow& r) { written.push_back(r.code); }, nullptr);
+    DgnCodeDeriver d(
+        t, {}, true, [&](const MstCodeRow& r) { written.push_back(r.code); }, nullptr);
     ElementSymbologyKey a;
     a.level = 3;
     ElementSymbologyKey b;

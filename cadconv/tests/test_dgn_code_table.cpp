@@ -14,7 +14,8 @@ using namespace zov::cadconv;
 
 namespace {
 
-CodeTableLine lineOf(const std::string& code, int font, int s1, int s2, const std::string& theme = "") {
+CodeTableLine lineOf(const std::string& code, int font, int s1, int s2,
+                     const std::string& theme = "") {
     CodeTableLine l;
     l.code = code;
     l.level = 10;
@@ -30,9 +31,9 @@ CodeTableLine lineOf(const std::string& code, int font, int s1, int s2, const st
 
 TEST(MstCodeTable, SizesAndDefaultRow) {
     MstCodeTable t({1.0, 0.5, false});
-    t.addLine(lineOf("HUS", 0, 0, 0), nullptr);   // cell: 0 becomes 100
-    t.addLine(lineOf("TXT", 3, 25, 1), nullptr);  // text factor 0.5: 12 and 0 -> 1
-    t.addLine(lineOf("999", 1, 1, 1), nullptr);   // comment line
+    t.addLine(lineOf("HUS", 0, 0, 0), nullptr);  // cell: 0 becomes 100
+    t.addLine(lineOf("TXT", 3, 25, 1), nullptr); // text factor 0.5: 12 and 0 -> 1
+    t.addLine(lineOf("999", 1, 1, 1), nullptr);  // comment line
     t.finish();
     ASSERT_EQ(t.rows().size(), 3u);
     EXPECT_EQ(t.row(0).size1, 100);
@@ -115,10 +116,11 @@ TEST(DgnLetters, ModesBothWays) {
         int mode;
         unsigned char catalogue, design;
     };
-    const Case cases[] = {{1, 0x92, 0xC6}, {1, 0x91, 0xE6}, {2, 0x9D, 0x5C}, {2, 0x86, 0x7D},
-                          {3, 0xC5, 0x5D}, {3, 0xF8, 0x7C}};
+    const Case cases[] = {{1, 0x92, 0xC6}, {1, 0x91, 0xE6}, {2, 0x9D, 0x5C},
+                          {2, 0x86, 0x7D}, {3, 0xC5, 0x5D}, {3, 0xF8, 0x7C}};
     for (const Case& c : cases) {
-        const std::string cat(1, static_cast<char>(c.catalogue)), dgn(1, static_cast<char>(c.design));
+        const std::string cat(1, static_cast<char>(c.catalogue)),
+            dgn(1, static_cast<char>(c.design));
         EXPECT_EQ(catalogueLettersToDesign("A" + cat, c.mode), "A" + dgn) << c.mode;
         EXPECT_EQ(designLettersToCatalogue("A" + dgn, c.mode), "A" + cat) << c.mode;
     }

@@ -52,13 +52,10 @@ TEST(DgnCodec, VaxDWords) {
         std::array<Word, 4> words;
     };
     const Case cases[] = {
-        {0.0, {0, 0, 0, 0}},
-        {1.0, {0x4080, 0, 0, 0}},
-        {-1.0, {0xC080, 0, 0, 0}},
-        {1000.0, {0x457A, 0, 0, 0}},
-        {0.4, {0, 0, 0, 0}},          // rounded to 0 first
-        {2.5, {0x4140, 0, 0, 0}},     // halves away from zero: 3
-        {-2.5, {0xC140, 0, 0, 0}},    // -3
+        {0.0, {0, 0, 0, 0}},         {1.0, {0x4080, 0, 0, 0}}, {-1.0, {0xC080, 0, 0, 0}},
+        {1000.0, {0x457A, 0, 0, 0}}, {0.4, {0, 0, 0, 0}}, // rounded to 0 first
+        {2.5, {0x4140, 0, 0, 0}},                         // halves away from zero: 3
+        {-2.5, {0xC140, 0, 0, 0}},                        // -3
     };
     for (const Case& c : cases) {
         const auto w = toVaxD(c.value);
@@ -87,8 +84,13 @@ TEST(DgnCodec, Rad50) {
         const char* text;
     };
     const Case cases[] = {
-        {0, "   "}, {1683, "ABC"}, {1 * 1600 + 27 * 40 + 28, "A$."}, {30 * 1600 + 39, "0 9"},
-        {29, "  _"}, {64000, "_  "}, {65535, "_8O"}, // 65535 = 40 x 1600 + 38 x 40 + 15
+        {0, "   "},
+        {1683, "ABC"},
+        {1 * 1600 + 27 * 40 + 28, "A$."},
+        {30 * 1600 + 39, "0 9"},
+        {29, "  _"},
+        {64000, "_  "},
+        {65535, "_8O"}, // 65535 = 40 x 1600 + 38 x 40 + 15
     };
     for (const Case& c : cases) {
         EXPECT_EQ(rad50Decode(c.word), c.text) << c.word;
@@ -107,7 +109,8 @@ TEST(DgnCodec, TextQuaternionTurnsBackExactly) {
         const double t = degrees * std::numbers::pi / 180;
         const Quaternion q = rotationQuaternion(t + std::numbers::pi / 2);
         auto stored = [](double c) { return std::trunc(c * -2147483648.0) / 2147483648.0; };
-        const QuaternionTurn turn = quaternionTurn({stored(q.w), stored(q.x), stored(q.y), stored(q.z)});
+        const QuaternionTurn turn =
+            quaternionTurn({stored(q.w), stored(q.x), stored(q.y), stored(q.z)});
         double diff = std::remainder(turn.angle - t, 2 * std::numbers::pi);
         EXPECT_NEAR(diff, 0.0, 1e-8) << degrees;
         EXPECT_NEAR(turn.zAxisZ, 1.0, 1e-8) << degrees;

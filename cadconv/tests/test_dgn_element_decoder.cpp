@@ -35,7 +35,8 @@ struct Collect : DgnElementSink {
 
 // Writes elements with the writer, then decodes them all.
 struct RoundTrip {
-    explicit RoundTrip(bool is3d = false) : writer(DgnWriterSettings{is3d, 1000, false}, out, counts) {
+    explicit RoundTrip(bool is3d = false)
+        : writer(DgnWriterSettings{is3d, 1000, false}, out, counts) {
         settings.is3d = is3d;
     }
     DgnWordStream out;
@@ -65,16 +66,35 @@ TEST(DgnElementDecoder, VertexKindsOfSimpleElements) {
     };
     const Point3 sq[] = {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}};
     const Case cases[] = {
-        {"zero-length line", [](DgnElementWriter& w) { w.line({5, 5, 0}, {5, 5, 0}); }, {0}},
-        {"line", [](DgnElementWriter& w) { w.line({0, 0, 0}, {1000, 0, 0}); }, {1, 9}},
-        {"line string of two", [&](DgnElementWriter& w) { w.lineString(std::span(sq, 2)); }, {1, 9}},
+        {"zero-length line",
+         [](DgnElementWriter& w) {
+             w.line({5, 5, 0}, {5, 5, 0});
+         },
+         {0}},
+        {"line",
+         [](DgnElementWriter& w) {
+             w.line({0, 0, 0}, {1000, 0, 0});
+         },
+         {1, 9}},
+        {"line string of two",
+         [&](DgnElementWriter& w) { w.lineString(std::span(sq, 2)); },
+         {1, 9}},
         {"line string of one", [&](DgnElementWriter& w) { w.lineString(std::span(sq, 1)); }, {}},
         {"shape of four", [&](DgnElementWriter& w) { w.shape(sq); }, {1, 1, 1, 8}},
-        {"curve of 6 words-vertices", [&](DgnElementWriter& w) { w.curve(std::span(sq, 2), 1, 2); },
+        {"curve of 6 words-vertices",
+         [&](DgnElementWriter& w) { w.curve(std::span(sq, 2), 1, 2); },
          {2, 2, 2, 9}},
         {"curve of 8", [&](DgnElementWriter& w) { w.curve(sq, 1, 4); }, {2, 2, 2, 9}},
-        {"circle", [](DgnElementWriter& w) { w.circle({0, 0, 0}, 500); }, {3, 3, 8}},
-        {"arc", [](DgnElementWriter& w) { w.arc({0, 0, 0}, 500, 0, 1); }, {3, 3, 9}},
+        {"circle",
+         [](DgnElementWriter& w) {
+             w.circle({0, 0, 0}, 500);
+         },
+         {3, 3, 8}},
+        {"arc",
+         [](DgnElementWriter& w) {
+             w.arc({0, 0, 0}, 500, 0, 1);
+         },
+         {3, 3, 9}},
     };
     for (const Case& c : cases) {
         RoundTrip t;
@@ -142,7 +162,8 @@ TEST(DgnElementDecoder, TextRotationsSurviveIn2dAnd3d) {
             const auto& got = t.decode();
             ASSERT_EQ(got.texts.size(), 1u);
             const double back = got.texts[0].rotation * 180 / kPi;
-            EXPECT_NEAR(std::remainder(back - degrees, 360.0), 0.0, 1e-5) << degrees << (is3d ? " 3D" : " 2D");
+            EXPECT_NEAR(std::remainder(back - degrees, 360.0), 0.0, 1e-5)
+                << degrees << (is3d ? " 3D" : " 2D");
             EXPECT_EQ(got.texts[0].heightCm, 25);
             EXPECT_EQ(got.texts[0].widthCm, 20);
             EXPECT_EQ(got.texts[0].text, "Skel");
@@ -198,6 +219,7 @@ TEST(DgnElementDecoder, CorruptAndUnsupportedElements) {
         decoder.decode(e);
     EXPECT_TRUE(got.points.empty());
     ASSERT_EQ(got.lines.size(), 2u);
-    EXPECT_EQ(got.lines[0], "Microstation element type:   4 ved ord 1 er \xF8""delagt og springes over !");
+    EXPECT_EQ(got.lines[0], "Microstation element type:   4 ved ord 1 er \xF8"
+                            "delagt og springes over !");
     EXPECT_EQ(got.lines[1], "Microstation element type:   7 kan ikke overs\xE6ttes !");
 }

@@ -18,7 +18,8 @@ using namespace zov::cadconv;
 namespace {
 
 std::string tempPath(const std::string& name) {
-    const auto dir = std::filesystem::temp_directory_path() / ("zov-dgn-peer-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("zov-dgn-peer-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     return (dir / name).string();
 }

@@ -69,7 +69,8 @@ TEST(DgnReader, EndsAtEndOfDesignWordEvenWithBytesAfter) {
 }
 
 TEST(DgnReader, SkipsDeletedElements) {
-    const auto words = concat({element(9, 20), element(4, 30, 0, true), element(3, 24), {0xFFFF, 0xFFFF}});
+    const auto words =
+        concat({element(9, 20), element(4, 30, 0, true), element(3, 24), {0xFFFF, 0xFFFF}});
     DgnReader reader(toBytes(words));
     EXPECT_EQ(typesOf(reader), (std::vector<int>{9, 3}));
 }
@@ -118,7 +119,7 @@ TEST(DgnReader, CorruptLengthsGiveStatusNotOverrun) {
 TEST(DgnReader, DecodesHeaderFields) {
     auto line = element(3, 24);
     line[0] = static_cast<Word>(3 * 256 + 128 + 17); // complex member on level 17
-    line[2] = 32768; // range low x = 0
+    line[2] = 32768;                                 // range low x = 0
     line[3] = 0;
     line[4] = 32767; // range low y = -1
     line[5] = 65535;

@@ -4,8 +4,8 @@
 #include "cadconv/dgn_cell_library.h"
 #include "cadconv/dgn_reader.h"
 #include "cadconv/dgn_writer.h"
-#include "dgn_test_library.h"
 #include "cadconv/tests/dgn_fuzz_entry.h"
+#include "dgn_test_library.h"
 #include "dgn_test_words.h"
 
 #include <gtest/gtest.h>
@@ -81,9 +81,15 @@ TEST(DgnReaderFuzz, MutatedSeedFilesNeverOverrun) {
             for (int k = 0; k < edits && !bytes.empty(); ++k) {
                 const std::size_t at = rng() % bytes.size();
                 switch (rng() % 4) {
-                case 0: bytes[at] = static_cast<std::uint8_t>(rng()); break;
-                case 1: bytes[at] = 0xFF; break;
-                case 2: bytes.resize(at); break;
+                case 0:
+                    bytes[at] = static_cast<std::uint8_t>(rng());
+                    break;
+                case 1:
+                    bytes[at] = 0xFF;
+                    break;
+                case 2:
+                    bytes.resize(at);
+                    break;
                 default: // a wild words-to-follow at an element-like position
                     if (at + 3 < bytes.size()) {
                         bytes[at | 1] = static_cast<std::uint8_t>(rng());

@@ -82,8 +82,8 @@ TEST(DgnWriter, LineStringShapeCurveLayouts) {
         const DgnElement e = f.element();
         EXPECT_EQ(e.type, 11);
         ASSERT_EQ(e.word(19), 8);
-        EXPECT_EQ(e.longAt(20), -20); // 3 P1 - 2 P2
-        EXPECT_EQ(e.longAt(24), -10); // 2 P1 - P2
+        EXPECT_EQ(e.longAt(20), -20);        // 3 P1 - 2 P2
+        EXPECT_EQ(e.longAt(24), -10);        // 2 P1 - P2
         EXPECT_EQ(e.longAt(20 + 6 * 4), 40); // 2 P4 - P3
         EXPECT_EQ(e.longAt(20 + 7 * 4), 50); // 3 P4 - 2 P3
         EXPECT_EQ(e.longAt(22 + 7 * 4), 5);

@@ -3,8 +3,8 @@
 // arcs and circles, cells turned toward their direction points), and must not
 // lose points: open figures at the end or broken by another record are still
 // written, degenerate arcs become a polyline with a listing line.
-#include "cadconv/zov2mst_element_pass.h"
 #include "cadconv/dgn_reader.h"
+#include "cadconv/zov2mst_element_pass.h"
 #include "dgn_test_library.h"
 #include "dgn_test_words.h"
 
@@ -92,13 +92,16 @@ TEST(Zov2MstElementPass, DigitRunsBecomeElements) {
     const Case cases[] = {
         {"1,1,9 line string", {{1, {0, 0}}, {1, {1000, 0}}, {9, {1000, 1000}}}, {4}},
         {"1,1,8 shape", {{1, {0, 0}}, {1, {1000, 0}}, {8, {1000, 1000}}}, {6}},
-        {"2,2,8 complex shape of one curve", {{2, {0, 0}}, {2, {1000, 0}}, {8, {1000, 1000}}}, {14, 11}},
+        {"2,2,8 complex shape of one curve",
+         {{2, {0, 0}}, {2, {1000, 0}}, {8, {1000, 1000}}},
+         {14, 11}},
         {"2,2,9 curve", {{2, {0, 0}}, {2, {1000, 0}}, {9, {1000, 1000}}}, {11}},
         {"1,2,9 complex chain", {{1, {0, 0}}, {2, {1000, 0}}, {9, {1000, 1000}}}, {12, 4, 11}},
         {"3,3,8 circle", {{3, {0, 0}}, {3, {1000, 1000}}, {8, {2000, 0}}}, {15}},
         {"3,3,9 arc", {{3, {0, 0}}, {3, {1000, 1000}}, {9, {2000, 0}}}, {16}},
         {"3,3,3,9 two arcs, then the arc goes on",
-         {{3, {0, 0}}, {3, {1000, 1000}}, {3, {2000, 0}}, {9, {1000, -1000}}}, {16, 16, 16}},
+         {{3, {0, 0}}, {3, {1000, 1000}}, {3, {2000, 0}}, {9, {1000, -1000}}},
+         {16, 16, 16}},
         {"open at the end of the catalogue", {{1, {0, 0}}, {1, {1000, 0}}}, {4}},
         {"single point without symbol", {{0, {5, 5}}}, {3}},
     };
@@ -203,7 +206,8 @@ TEST(Zov2MstElementPass, DegenerateArcsBecomePolylines) {
         p.run({p.rec("HUS", 3, 0, 0), p.rec("HUS", 9, 1000, 0)});
         EXPECT_EQ(p.types(), std::vector<int>{4});
         ASSERT_EQ(p.lines.size(), 1u);
-        EXPECT_EQ(p.lines[0], "Linie      2: Buepunkterne bestemmer ingen cirkel - skrevet som linie !");
+        EXPECT_EQ(p.lines[0],
+                  "Linie      2: Buepunkterne bestemmer ingen cirkel - skrevet som linie !");
     }
     {
         Pass p; // collinear

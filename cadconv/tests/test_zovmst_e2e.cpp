@@ -57,7 +57,9 @@ std::string codeRow(const std::string& code, int level, int colour, int style, i
                     const std::string& cell = "-", double size = 1.0) {
     std::string l(85, ' ');
     auto put = [&](std::size_t col, const std::string& t) { l.replace(col - 1, t.size(), t); };
-    auto right = [](const std::string& t, std::size_t w) { return std::string(w > t.size() ? w - t.size() : 0, ' ') + t; };
+    auto right = [](const std::string& t, std::size_t w) {
+        return std::string(w > t.size() ? w - t.size() : 0, ' ') + t;
+    };
     put(1, code);
     put(5, "P");
     put(8, "-");
@@ -81,8 +83,8 @@ struct Point {
 };
 
 std::string pointLine(int n, const Point& p) {
-    return " 6 " + pad(std::to_string(n), 12) + " " + pad(p.code, 10) + " " + num(p.x) + " " + num(p.y) + " " +
-           num(p.z) + " TEST";
+    return " 6 " + pad(std::to_string(n), 12) + " " + pad(p.code, 10) + " " + num(p.x) + " " +
+           num(p.y) + " " + num(p.z) + " TEST";
 }
 
 struct Record {
@@ -162,24 +164,30 @@ protected:
     }
 
     test::PeerResult toDesign(const char* seed) {
-        return host({"ZOV2MST", "0", "0", project.string(), "figurer.pkt", "figurer.dgn", "figurer.kod", "figurer.res",
-                     "-", seed, "0", "0", "-"});
+        return host({"ZOV2MST", "0", "0", project.string(), "figurer.pkt", "figurer.dgn",
+                     "figurer.kod", "figurer.res", "-", seed, "0", "0", "-"});
     }
 
     static std::vector<Point> figures() {
-        std::vector<Point> p = {{"HUS1", 1000, 2000, 10}, {"HUS1", 1010, 2000, 10}, {"HUS1", 1010, 2010, 11},
+        std::vector<Point> p = {{"HUS1", 1000, 2000, 10},
+                                {"HUS1", 1010, 2000, 10},
+                                {"HUS1", 1010, 2010, 11},
                                 {"HUS8", 1000, 2010, 11}};
         for (int i = 0; i < 199; ++i)
             p.push_back({"VEJ1", 500.0 + i, 600.0 + (i % 2), 5});
         p.push_back({"VEJ9", 699, 600, 5});
-        p.insert(p.end(), {{"BRO3", 20, 0, 1}, {"BRO3", 10, 10, 1}, {"BRO9", 0, 0, 1}, {"BRO3", 100, 100, 2},
-                           {"BRO3", 110, 110, 2}, {"BRO8", 120, 100, 2}});
+        p.insert(p.end(), {{"BRO3", 20, 0, 1},
+                           {"BRO3", 10, 10, 1},
+                           {"BRO9", 0, 0, 1},
+                           {"BRO3", 100, 100, 2},
+                           {"BRO3", 110, 110, 2},
+                           {"BRO8", 120, 100, 2}});
         return p;
     }
 
     void figureTable() {
-        codeTable({codeRow("HUS", 5, 2, 1, 3, 0), codeRow("VEJ", 7, 3, 0, 1, 0), codeRow("BRO", 12, 6, 2, 0, 0),
-                   codeRow("TXT", 20, 9, 0, 0, 3)});
+        codeTable({codeRow("HUS", 5, 2, 1, 3, 0), codeRow("VEJ", 7, 3, 0, 1, 0),
+                   codeRow("BRO", 12, 6, 2, 0, 0), codeRow("TXT", 20, 9, 0, 0, 3)});
     }
 };
 
@@ -191,9 +199,11 @@ TEST_F(ZovmstE2e, CatalogueToDesignFileReadByOgrinfo) {
     catalogue(figures(), {"10 TXT 1005.000 2005.000 0 20 2 Skel 17"});
     const auto run = toDesign(test::kSeed2d);
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("MSG: Der er l\xC3\xA6st      211 ZOV Poster"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("MSG: Der er l\xC3\xA6st      211 ZOV Poster"), std::string::npos)
+        << run.output;
 
-    const auto info = test::runPeer({"ogrinfo", "-ro", "-al", "-q", (project / "figurer.dgn").string()});
+    const auto info =
+        test::runPeer({"ogrinfo", "-ro", "-al", "-q", (project / "figurer.dgn").string()});
     ASSERT_EQ(info.exitCode, 0);
     const std::string& o = info.output;
     SCOPED_TRACE(o);
@@ -222,8 +232,9 @@ TEST_F(ZovmstE2e, CatalogueToDesignFileReadByOgrinfo) {
     EXPECT_NE(block("Type (Integer) = 15").find("Style (Integer) = 2"), std::string::npos);
     const std::string text = block("Text (String) = Skel 17");
     EXPECT_FALSE(text.empty());
-    EXPECT_NE(o.find("Level (Integer) = 20\n  GraphicGroup (Integer) = 0\n  ColorIndex (Integer) = 9"),
-              std::string::npos);
+    EXPECT_NE(
+        o.find("Level (Integer) = 20\n  GraphicGroup (Integer) = 0\n  ColorIndex (Integer) = 9"),
+        std::string::npos);
     // The listing ends with the element summary.
     const std::string res = readFile(project / "figurer.res");
     EXPECT_NE(res.find("     1 Shapes"), std::string::npos) << res;
@@ -233,41 +244,42 @@ TEST_F(ZovmstE2e, CatalogueToDesignFileReadByOgrinfo) {
 }
 
 TEST_F(ZovmstE2e, RoundTripKeepsPointsAndDigits) {
-  for (const char* orientation : {"2", "1"}) {
-    SCOPED_TRACE(std::string("axis orientation ") + orientation);
-    parameters(std::string("91 3D\r\n116 ") + orientation + "\r\n");
-    figureTable();
-    const std::vector<Point> in = figures();
-    catalogue(in, {"10 TXT 1005.000 2005.000 0 20 2 Skel 17"});
-    ASSERT_EQ(toDesign(test::kSeed3d).exitCode, 0);
-    const auto back = host({"MST2ZOV", "1", "0", "-", project.string(), "figurer.dgn", "tilbage.pkt", "figurer.kod",
-                            "tilbage.res", "0", "0", "0"});
-    ASSERT_EQ(back.exitCode, 0) << back.output;
-    EXPECT_NE(back.output.find("MSG: Der er skrevet      211 ZOV Poster"), std::string::npos) << back.output;
-    const auto records = recordsOf(readFile(project / "tilbage.pkt"));
-    ASSERT_EQ(records.size(), in.size() + 1);
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        const Record& r = records[i];
-        SCOPED_TRACE("point " + std::to_string(i + 1) + " " + in[i].code);
-        ASSERT_EQ(r.kind, 6);
-        EXPECT_EQ(r.code, in[i].code);
-        ASSERT_EQ(r.values.size(), 3u);
-        // Arc middles and circle points are placed on the arc, not where measured
-        // (a counterclockwise arc keeps its ends in order).
-        const bool onCircle = in[i].code.starts_with("BRO") && i != 204 && i != 206;
-        if (onCircle)
-            continue;
-        EXPECT_NEAR(r.values[0], in[i].x, 0.001);
-        EXPECT_NEAR(r.values[1], in[i].y, 0.001);
-        EXPECT_NEAR(r.values[2], in[i].z, 0.001);
+    for (const char* orientation : {"2", "1"}) {
+        SCOPED_TRACE(std::string("axis orientation ") + orientation);
+        parameters(std::string("91 3D\r\n116 ") + orientation + "\r\n");
+        figureTable();
+        const std::vector<Point> in = figures();
+        catalogue(in, {"10 TXT 1005.000 2005.000 0 20 2 Skel 17"});
+        ASSERT_EQ(toDesign(test::kSeed3d).exitCode, 0);
+        const auto back = host({"MST2ZOV", "1", "0", "-", project.string(), "figurer.dgn",
+                                "tilbage.pkt", "figurer.kod", "tilbage.res", "0", "0", "0"});
+        ASSERT_EQ(back.exitCode, 0) << back.output;
+        EXPECT_NE(back.output.find("MSG: Der er skrevet      211 ZOV Poster"), std::string::npos)
+            << back.output;
+        const auto records = recordsOf(readFile(project / "tilbage.pkt"));
+        ASSERT_EQ(records.size(), in.size() + 1);
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const Record& r = records[i];
+            SCOPED_TRACE("point " + std::to_string(i + 1) + " " + in[i].code);
+            ASSERT_EQ(r.kind, 6);
+            EXPECT_EQ(r.code, in[i].code);
+            ASSERT_EQ(r.values.size(), 3u);
+            // Arc middles and circle points are placed on the arc, not where measured
+            // (a counterclockwise arc keeps its ends in order).
+            const bool onCircle = in[i].code.starts_with("BRO") && i != 204 && i != 206;
+            if (onCircle)
+                continue;
+            EXPECT_NEAR(r.values[0], in[i].x, 0.001);
+            EXPECT_NEAR(r.values[1], in[i].y, 0.001);
+            EXPECT_NEAR(r.values[2], in[i].z, 0.001);
+        }
+        const Record& text = records.back();
+        EXPECT_EQ(text.kind, 10);
+        EXPECT_EQ(text.code, "TXT0");
+        EXPECT_NEAR(text.values[0], 1005, 0.001);
+        EXPECT_NEAR(text.values[2], 0, 0.5); // rotation in whole degrees
+        EXPECT_NE(text.rest.find("Skel 17"), std::string::npos);
     }
-    const Record& text = records.back();
-    EXPECT_EQ(text.kind, 10);
-    EXPECT_EQ(text.code, "TXT0");
-    EXPECT_NEAR(text.values[0], 1005, 0.001);
-    EXPECT_NEAR(text.values[2], 0, 0.5); // rotation in whole degrees
-    EXPECT_NE(text.rest.find("Skel 17"), std::string::npos);
-  }
 }
 
 TEST_F(ZovmstE2e, RecordsWithoutUsableCodesAreListed) {
@@ -277,26 +289,30 @@ TEST_F(ZovmstE2e, RecordsWithoutUsableCodesAreListed) {
     ASSERT_EQ(toDesign(test::kSeed2d).exitCode, 0);
     const std::string res = readFile(project / "figurer.res");
     EXPECT_NE(res.find("Linie      2: Ingen kode !"), std::string::npos) << res;
-    EXPECT_NE(res.find("Linie      3: Forkert antal tegn i kode= HUSXYZ1"), std::string::npos) << res;
+    EXPECT_NE(res.find("Linie      3: Forkert antal tegn i kode= HUSXYZ1"), std::string::npos)
+        << res;
     // Both are drawn with the default row, on level 63.
-    const auto info = test::runPeer({"ogrinfo", "-ro", "-al", "-q", (project / "figurer.dgn").string()});
+    const auto info =
+        test::runPeer({"ogrinfo", "-ro", "-al", "-q", (project / "figurer.dgn").string()});
     EXPECT_NE(info.output.find("Level (Integer) = 63"), std::string::npos) << info.output;
 }
 
 TEST_F(ZovmstE2e, GdalDesignFileToCatalogue) {
     if (!test::havePeer("ogr2ogr"))
         GTEST_SKIP() << "ogr2ogr is not installed";
-    writeFile(project / "in.csv", "WKT,name\n\"LINESTRING (0 0,10 0,10 10)\",a\n\"POLYGON ((0 0,4 0,4 4,0 0))\",b\n");
-    const auto made = test::runPeer({"ogr2ogr", "-f", "DGN", "-dsco", std::string("SEED=") + test::kSeed3d, "-dsco",
-                                     "3D=YES", "-dsco", "ORIGIN=0,0,0", (project / "gdal.dgn").string(),
-                                     (project / "in.csv").string()},
-                                    true);
+    writeFile(project / "in.csv",
+              "WKT,name\n\"LINESTRING (0 0,10 0,10 10)\",a\n\"POLYGON ((0 0,4 0,4 4,0 0))\",b\n");
+    const auto made = test::runPeer(
+        {"ogr2ogr", "-f", "DGN", "-dsco", std::string("SEED=") + test::kSeed3d, "-dsco", "3D=YES",
+         "-dsco", "ORIGIN=0,0,0", (project / "gdal.dgn").string(), (project / "in.csv").string()},
+        true);
     ASSERT_EQ(made.exitCode, 0) << made.output;
     parameters("91 3D\r\n");
-    const auto run = host({"MST2ZOV", "100", "1", "K", project.string(), "gdal.dgn", "gdal.pkt", "ny.kod", "gdal.res",
-                           "0", "0", "0"});
+    const auto run = host({"MST2ZOV", "100", "1", "K", project.string(), "gdal.dgn", "gdal.pkt",
+                           "ny.kod", "gdal.res", "0", "0", "0"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("MSG: Der er skrevet        6 ZOV Poster"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("MSG: Der er skrevet        6 ZOV Poster"), std::string::npos)
+        << run.output;
     const auto records = recordsOf(readFile(project / "gdal.pkt"));
     ASSERT_EQ(records.size(), 6u);
     const char* codes[] = {"1011", "1011", "1019", "1011", "1011", "1018"};
@@ -313,23 +329,34 @@ TEST_F(ZovmstE2e, GdalDesignFileToCatalogue) {
 TEST_F(ZovmstE2e, BadInputsGiveMessagesAndNoOutput) {
     parameters("");
     writeFile(project / "tekst.dgn", "Dette er ingen design-fil\r\n");
-    auto run = host({"MST2ZOV", "1", "1", "-", project.string(), "tekst.dgn", "ud.pkt", "ud.kod", "ud.res", "0", "0", "0"});
+    auto run = host({"MST2ZOV", "1", "1", "-", project.string(), "tekst.dgn", "ud.pkt", "ud.kod",
+                     "ud.res", "0", "0", "0"});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_NE(run.output.find("ERR: tekst.dgn er ikke en Microstation design-fil !"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("ERR: tekst.dgn er ikke en Microstation design-fil !"),
+              std::string::npos)
+        << run.output;
     EXPECT_EQ(run.output.find("Der er skrevet"), std::string::npos);
     EXPECT_FALSE(fs::exists(project / "ud.pkt"));
 
-    run = host({"MST2ZOV", "1", "1", "-", project.string(), "findes.ikke", "ud.pkt", "ud.kod", "ud.res", "0", "0", "0"});
-    EXPECT_NE(run.output.find("ERR: Filen findes.ikke kan ikke \xC3\xA5" "bnes !"), std::string::npos) << run.output;
+    run = host({"MST2ZOV", "1", "1", "-", project.string(), "findes.ikke", "ud.pkt", "ud.kod",
+                "ud.res", "0", "0", "0"});
+    EXPECT_NE(run.output.find("ERR: Filen findes.ikke kan ikke \xC3\xA5"
+                              "bnes !"),
+              std::string::npos)
+        << run.output;
     EXPECT_EQ(run.output.find("Der er skrevet"), std::string::npos);
 
     figureTable();
     catalogue({{"HUS1", 0, 0, 0}, {"HUS9", 1, 1, 0}});
     run = toDesign("ingen-seed.dgn");
-    EXPECT_NE(run.output.find("kan ikke \xC3\xA5" "bnes !"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("kan ikke \xC3\xA5"
+                              "bnes !"),
+              std::string::npos)
+        << run.output;
     EXPECT_FALSE(fs::exists(project / "figurer.dgn"));
     run = toDesign("tekst.dgn");
-    EXPECT_NE(run.output.find("er ikke en Microstation design-fil !"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("er ikke en Microstation design-fil !"), std::string::npos)
+        << run.output;
     EXPECT_FALSE(fs::exists(project / "figurer.dgn"));
 }
 
@@ -337,7 +364,9 @@ TEST_F(ZovmstE2e, ThemeFilesOnePerTheme) {
     parameters("101 JA\r\n");
     std::string adm;
     for (int i = 1; i <= 8; ++i)
-        adm += " 8  " + (i == 6 ? std::string("PROJ12") : std::string("Linie ") + std::to_string(i)) + "\r\n";
+        adm += " 8  " +
+               (i == 6 ? std::string("PROJ12") : std::string("Linie ") + std::to_string(i)) +
+               "\r\n";
     writeFile(project / "kelu.adm", adm);
     std::string vej = codeRow("VEJ", 7, 3, 0, 1, 0), byg = codeRow("BYG", 8, 4, 0, 1, 0),
                 hus = codeRow("HUS", 5, 2, 0, 1, 0), sti = codeRow("STI", 6, 1, 0, 1, 0);
@@ -346,8 +375,12 @@ TEST_F(ZovmstE2e, ThemeFilesOnePerTheme) {
     sti.replace(79, 3, "STI");
     codeTable({hus, vej, byg, sti});
     writeFile(project / "PROJ12.STI", "old theme file");
-    catalogue({{"HUS1", 0, 0, 0}, {"HUS9", 10, 0, 0}, {"VEJ1", 0, 10, 0}, {"VEJ9", 10, 10, 0},
-               {"BYG1", 0, 20, 0}, {"BYG9", 10, 20, 0}});
+    catalogue({{"HUS1", 0, 0, 0},
+               {"HUS9", 10, 0, 0},
+               {"VEJ1", 0, 10, 0},
+               {"VEJ9", 10, 10, 0},
+               {"BYG1", 0, 20, 0},
+               {"BYG9", 10, 20, 0}});
     const auto run = toDesign(test::kSeed2d);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     for (const char* name : {"figurer.dgn", "PROJ12.VEJ", "PROJ12.BYG"}) {
@@ -367,18 +400,22 @@ TEST_F(ZovmstE2e, CellsPlacedTurnedAndReadBack) {
     lib.cell("ABC", 0, 0, 1000, 1000);
     lib.line(0, 0, 1000, 0);
     lib.line(0, 0, 0, 1000);
-    writeFile(project / "celler.cel", std::string(reinterpret_cast<const char*>(test::toBytes(lib.words()).data()),
-                                                  lib.words().size() * 2));
+    writeFile(project / "celler.cel",
+              std::string(reinterpret_cast<const char*>(test::toBytes(lib.words()).data()),
+                          lib.words().size() * 2));
     codeTable({codeRow("TRE", 9, 4, 0, 1, 0, "ABC", 1.0)});
     // A tree turned toward its direction point due east, and one not turned.
     catalogue({{"TRE0", 100, 100, 0}, {"TRE7", 110, 100, 0}, {"TRE0", 200, 200, 0}});
-    const auto run = host({"ZOV2MST", "0", "0", project.string(), "figurer.pkt", "figurer.dgn", "figurer.kod",
-                           "figurer.res", "celler.cel", test::kSeed2d, "0", "0", "-"});
+    const auto run =
+        host({"ZOV2MST", "0", "0", project.string(), "figurer.pkt", "figurer.dgn", "figurer.kod",
+              "figurer.res", "celler.cel", test::kSeed2d, "0", "0", "-"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    const auto info = test::runPeer({"ogrinfo", "-ro", "-al", "-q", (project / "figurer.dgn").string()});
+    const auto info =
+        test::runPeer({"ogrinfo", "-ro", "-al", "-q", (project / "figurer.dgn").string()});
     // GDAL shows a cell as its members: two lines each, on the code's level.
     std::size_t members = 0;
-    for (auto at = info.output.find("Type (Integer) = 3\n  Level (Integer) = 9"); at != std::string::npos;
+    for (auto at = info.output.find("Type (Integer) = 3\n  Level (Integer) = 9");
+         at != std::string::npos;
          at = info.output.find("Type (Integer) = 3\n  Level (Integer) = 9", at + 1))
         ++members;
     EXPECT_EQ(members, 4u) << info.output;
@@ -392,8 +429,8 @@ TEST_F(ZovmstE2e, CellsPlacedTurnedAndReadBack) {
     std::from_chars(p, info.output.data() + info.output.size(), x2);
     EXPECT_LT(x2, x1);
 
-    const auto back = host({"MST2ZOV", "1", "0", "-", project.string(), "figurer.dgn", "tilbage.pkt", "figurer.kod",
-                            "tilbage.res", "0", "0", "0"});
+    const auto back = host({"MST2ZOV", "1", "0", "-", project.string(), "figurer.dgn",
+                            "tilbage.pkt", "figurer.kod", "tilbage.res", "0", "0", "0"});
     ASSERT_EQ(back.exitCode, 0) << back.output;
     const auto records = recordsOf(readFile(project / "tilbage.pkt"));
     ASSERT_EQ(records.size(), 3u) << readFile(project / "tilbage.pkt");
@@ -417,18 +454,23 @@ TEST_F(ZovmstE2e, CorruptDesignFilesGiveListingLines) {
     const Point3 v[] = {{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}};
     w.lineString(v);
     std::vector<Word> words = out.words();
-    words.insert(words.end(), {static_cast<Word>(4 * 256 + 1), 900}); // longer than any element buffer
+    words.insert(words.end(),
+                 {static_cast<Word>(4 * 256 + 1), 900}); // longer than any element buffer
     words.insert(words.end(), 900, 0);
     w.lineString(v);
     words.insert(words.end(), out.words().end() - 31, out.words().end() - 10); // cut off inside
     const auto bytes = test::toBytes(words);
-    writeFile(project / "skadet.dgn", std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    const auto run = host({"MST2ZOV", "1", "1", "-", project.string(), "skadet.dgn", "ud.pkt", "ud.kod", "ud.res",
-                           "0", "0", "0"});
+    writeFile(project / "skadet.dgn",
+              std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const auto run = host({"MST2ZOV", "1", "1", "-", project.string(), "skadet.dgn", "ud.pkt",
+                           "ud.kod", "ud.res", "0", "0", "0"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("MSG: Der er skrevet        3 ZOV Poster"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("MSG: Der er skrevet        3 ZOV Poster"), std::string::npos)
+        << run.output;
     const std::string res = readFile(project / "ud.res");
-    EXPECT_NE(res.find("Microstation element type:   4 ved ord 72 er for langt og springes over !"), std::string::npos)
+    EXPECT_NE(res.find("Microstation element type:   4 ved ord 72 er for langt og springes over !"),
+              std::string::npos)
         << res;
-    EXPECT_NE(res.find("Design-filen slutter midt i elementet ved ord 974 !"), std::string::npos) << res;
+    EXPECT_NE(res.find("Design-filen slutter midt i elementet ved ord 974 !"), std::string::npos)
+        << res;
 }

@@ -10,7 +10,9 @@ namespace fs = std::filesystem;
 
 namespace zov::catutil::test {
 
-std::string cp(const std::string& utf8) { return zov::platform::utf8ToCp1252(utf8); }
+std::string cp(const std::string& utf8) {
+    return zov::platform::utf8ToCp1252(utf8);
+}
 
 std::string crlf(const std::vector<std::string>& lines) {
     std::string all;
@@ -21,9 +23,11 @@ std::string crlf(const std::vector<std::string>& lines) {
 
 std::string maskDateTime(std::string text) {
     for (const std::string label : {"oprettet: ", "Dato    : ", "Tid     : ", "kodetabel ("}) {
-        for (std::size_t at = text.find(label); at != std::string::npos; at = text.find(label, at + 1)) {
+        for (std::size_t at = text.find(label); at != std::string::npos;
+             at = text.find(label, at + 1)) {
             std::size_t i = at + label.size();
-            while (i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == ',')) {
+            while (i < text.size() &&
+                   (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == ',')) {
                 if (text[i] != ',')
                     text[i] = '#';
                 ++i;
@@ -35,8 +39,8 @@ std::string maskDateTime(std::string text) {
 
 void ProjectTest::SetUp() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    project = fs::temp_directory_path() /
-              ("zov_catutil_" + std::to_string(getpid()) + "_" + info->test_suite_name() + "_" + info->name());
+    project = fs::temp_directory_path() / ("zov_catutil_" + std::to_string(getpid()) + "_" +
+                                           info->test_suite_name() + "_" + info->name());
     fs::remove_all(project);
     fs::create_directories(project);
     writeParameters();
@@ -71,21 +75,29 @@ HostRun ProjectTest::host(const std::vector<std::string>& arguments) const {
 namespace zov::catutil::test {
 
 std::string pointLine(const std::string& number, const std::string& code, const std::string& first,
-                      const std::string& second, const std::string& third, const std::string& origin) {
-    auto right = [](const std::string& s, std::size_t w) { return std::string(w - s.size(), ' ') + s; };
-    auto left = [](const std::string& s, std::size_t w) { return s + std::string(w - s.size(), ' '); };
-    std::string line = " 6 " + left(number, 12) + " " + left(code, 10) + " " + right(first, 12) + "  " +
-                       right(second, 12) + "  " + right(third, 12) + " " + origin;
+                      const std::string& second, const std::string& third,
+                      const std::string& origin) {
+    auto right = [](const std::string& s, std::size_t w) {
+        return std::string(w - s.size(), ' ') + s;
+    };
+    auto left = [](const std::string& s, std::size_t w) {
+        return s + std::string(w - s.size(), ' ');
+    };
+    std::string line = " 6 " + left(number, 12) + " " + left(code, 10) + " " + right(first, 12) +
+                       "  " + right(second, 12) + "  " + right(third, 12) + " " + origin;
     while (!line.empty() && line.back() == ' ')
         line.pop_back();
     return line;
 }
 
 std::string headerLines(const std::string& title) {
-    auto left = [](const std::string& s, std::size_t w) { return s.substr(0, w) + std::string(w > s.size() ? w - s.size() : 0, ' '); };
-    const std::string first = " 8  1==> " + left(title, 30) + ", Katalog oprettet: ########,####    ";
-    const std::string second = " 8  2==> Opgave: " + left("Testopgave", 20) + ", Jnr.: " + left("J-17", 8) +
-                               ", Init.: " + left("ABC", 8);
+    auto left = [](const std::string& s, std::size_t w) {
+        return s.substr(0, w) + std::string(w > s.size() ? w - s.size() : 0, ' ');
+    };
+    const std::string first =
+        " 8  1==> " + left(title, 30) + ", Katalog oprettet: ########,####    ";
+    const std::string second = " 8  2==> Opgave: " + left("Testopgave", 20) +
+                               ", Jnr.: " + left("J-17", 8) + ", Init.: " + left("ABC", 8);
     // Comment records are written 80 columns wide.
     return left(first, 80) + "\r\n" + left(second, 80) + "\r\n";
 }

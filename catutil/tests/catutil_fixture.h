@@ -43,7 +43,8 @@ namespace zov::catutil::test {
 // from column 4, code from 17, the three values right-aligned in 28-39, 42-53, 56-67,
 // the origin from 69; texts given as they are to stand.
 std::string pointLine(const std::string& number, const std::string& code, const std::string& first,
-                      const std::string& second, const std::string& third, const std::string& origin);
+                      const std::string& second, const std::string& third,
+                      const std::string& origin);
 // The two header lines of a catalogue written by an export with `title`, date masked.
 std::string headerLines(const std::string& title);
 } // namespace zov::catutil::test

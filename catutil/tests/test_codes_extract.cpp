@@ -13,44 +13,56 @@ namespace {
 class CodeTableTest : public ProjectTest {};
 
 const std::vector<std::string> kTableHead = {
-    "999   ZOV <--> DSFL <--> Intergraph kodetabel (########)", "", "999",
-    "999 %K %U       ACC LV CO LC WT FT  AC     TH      TW      BESKRIVELSE         TM", "999",
-    "999 vv vvvvvvv  hhh hh hhh h hh hhh vvvvvv hhhh.hh hhhh.hh vvvvvvvvvvvvvvvvvvv vv", "999"};
+    "999   ZOV <--> DSFL <--> Intergraph kodetabel (########)",
+    "",
+    "999",
+    "999 %K %U       ACC LV CO LC WT FT  AC     TH      TW      BESKRIVELSE         TM",
+    "999",
+    "999 vv vvvvvvv  hhh hh hhh h hh hhh vvvvvv hhhh.hh hhhh.hh vvvvvvvvvvvvvvvvvvv vv",
+    "999"};
 
 TEST_F(CodeTableTest, DefaultRowsCountPointsLinesAndTexts) {
-    writeFile(project / "k.pkt", crlf({" 6 1 200 1 1 1", " 6 2 100 1 1 1", " 6 3 200 1 1 1", "10 900 1 1 0 1 1 Tekst",
-                                       " 6 4 1007 1 1", " 6 5 3001 1 1"}));
+    writeFile(project / "k.pkt",
+              crlf({" 6 1 200 1 1 1", " 6 2 100 1 1 1", " 6 3 200 1 1 1", "10 900 1 1 0 1 1 Tekst",
+                    " 6 4 1007 1 1", " 6 5 3001 1 1"}));
     writeFile(project / "ny.kod", "an older table\r\n");
-    const HostRun r = host({"NYKODE", project.string(), path("k.pkt"), path("ny.kod"), "-", path("k.res")});
+    const HostRun r =
+        host({"NYKODE", project.string(), path("k.pkt"), path("ny.kod"), "-", path("k.res")});
     EXPECT_EQ(r.out, "MSG:      5 punkter/tekster læst\n");
     std::vector<std::string> table = kTableHead;
-    table.insert(table.end(), {"100 -  -          0  1   0 0  0   0 -         1.00    1.00 PUNKT     1",
-                               "200 -  -          0  1   0 0  0   0 -         1.00    1.00 PUNKT     2",
-                               "300 -  -          0  1   0 0  0   0 -         1.00    1.00 LINIE     1",
-                               "900 -  -          0  1   0 0  0   0 -         1.00    1.00 TEKST     1"});
+    table.insert(table.end(),
+                 {"100 -  -          0  1   0 0  0   0 -         1.00    1.00 PUNKT     1",
+                  "200 -  -          0  1   0 0  0   0 -         1.00    1.00 PUNKT     2",
+                  "300 -  -          0  1   0 0  0   0 -         1.00    1.00 LINIE     1",
+                  "900 -  -          0  1   0 0  0   0 -         1.00    1.00 TEKST     1"});
     EXPECT_EQ(maskDateTime(readFile(project / "ny.kod")), crlf(table));
     // The file name is cut to the 51 columns the line has for it.
     const std::string head = (" Punktkatalog oversigt, fil: " + path("k.pkt")).substr(0, 80);
-    EXPECT_EQ(maskDateTime(readFile(project / "k.res")),
-              listingHeader("Opret kodetabel fra katalog") +
-                  crlf({head, " " + std::string(head.size() - 1, '*'), " ",
-                        " Kode       DSFL-Kode      Kode tekst                               Antal", " ",
-                        " 100        %K    %U                                                    1",
-                        " 200        %K    %U                                                    2",
-                        " 300        %K    %U                                                    1",
-                        " 900        %D                                                          1", " ",
-                        " I alt                                                                  5"}));
+    EXPECT_EQ(
+        maskDateTime(readFile(project / "k.res")),
+        listingHeader("Opret kodetabel fra katalog") +
+            crlf({head, " " + std::string(head.size() - 1, '*'), " ",
+                  " Kode       DSFL-Kode      Kode tekst                               Antal", " ",
+                  " 100        %K    %U                                                    1",
+                  " 200        %K    %U                                                    2",
+                  " 300        %K    %U                                                    1",
+                  " 900        %D                                                          1", " ",
+                  " I alt                                                                  5"}));
 }
 
 TEST_F(CodeTableTest, RowsOfTheGivenTableReplaceDefaultsAndItsSpecialRowsFollow) {
     writeFile(project / "k.pkt", crlf({" 6 1 100 1 1 1", " 6 2 200 1 1 1"}));
-    writeFile(project / "given.kod",
-              crlf({"PKT 1  PK12345    3  2   3 1  2   4 CELL1     1.00    2.00 Punkter             ABC",
-                    "100 1  AB12345    1  5   6 0  1   2 -         1.50    1.50 Skel                -",
-                    "KOD 1  -          0  1   0 0  0   0 -         1.00    1.00 Koder               -"}));
+    writeFile(
+        project / "given.kod",
+        crlf({"PKT 1  PK12345    3  2   3 1  2   4 CELL1     1.00    2.00 Punkter             ABC",
+              "100 1  AB12345    1  5   6 0  1   2 -         1.50    1.50 Skel                -",
+              "KOD 1  -          0  1   0 0  0   0 -         1.00    1.00 Koder               -"}));
     // Columns as the table writer lays them out: remark from 60.
-    ASSERT_EQ(std::string("100 1  AB12345    1  5   6 0  1   2 -         1.50    1.50 Skel").find("Skel"), 59u);
-    const HostRun r = host({"NYKODE", project.string(), path("k.pkt"), path("ny.kod"), path("given.kod"), "-"});
+    ASSERT_EQ(
+        std::string("100 1  AB12345    1  5   6 0  1   2 -         1.50    1.50 Skel").find("Skel"),
+        59u);
+    const HostRun r =
+        host({"NYKODE", project.string(), path("k.pkt"), path("ny.kod"), path("given.kod"), "-"});
     EXPECT_EQ(r.out, "MSG:      2 punkter/tekster læst\n");
     const std::vector<std::string> lines = linesOf(readFile(project / "ny.kod"));
     ASSERT_EQ(lines.size(), 11u) << readFile(project / "ny.kod");
@@ -77,7 +89,8 @@ protected:
             text += (i < criteria.size() ? criteria[i] : std::string()) + "\n";
         writeFile(project / "krit.txt", text);
         writeFile(project / "navne.txt", path("a.pkt") + "\n" + path("b.pkt") + "\n");
-        return host({"UDTRAEK", "2", project.string(), path("navne.txt"), path("krit.txt"), path("ud.pkt")});
+        return host({"UDTRAEK", "2", project.string(), path("navne.txt"), path("krit.txt"),
+                     path("ud.pkt")});
     }
     std::string points() {
         const std::string text = readFile(project / "ud.pkt");
@@ -86,7 +99,8 @@ protected:
 };
 
 TEST_F(ExtractTest, RangesWindowPrefixShiftAndOrigin) {
-    writeFile(project / "a.pkt", crlf({" 6 99 100 1 1 1 A", " 6 100 100 2 1 1 A", " 6 180 200 3 1 1 A"}));
+    writeFile(project / "a.pkt",
+              crlf({" 6 99 100 1 1 1 A", " 6 100 100 2 1 1 A", " 6 180 200 3 1 1 A"}));
     writeFile(project / "b.pkt", crlf({" 6 250 100 4 1 ------------ A", " 6 1000 100 5 1 1 A"}));
     HostRun r = extract({"", "", "", "", "", "", "", "", "", "100>250"});
     EXPECT_EQ(r.out, "MSG: Der er skrevet i alt    3 punkter\n");

@@ -19,21 +19,25 @@ std::filesystem::path libraryFolder() {
 }
 
 TEST(CatutilExports, EachLibraryShowsItsOwnNamesOnly) {
-    const std::vector<std::string> help = {"SORT", "SAMMENLAEG", "DIFF", "NYKODE", "PRINTPKT", "PRINTOBS", "UDTRAEK"};
+    const std::vector<std::string> help = {"SORT",     "SAMMENLAEG", "DIFF",   "NYKODE",
+                                           "PRINTPKT", "PRINTOBS",   "UDTRAEK"};
     const std::vector<std::string> kuz = {"zovnetplot", "zovdifplot"};
     struct Library {
         std::string file;
         const std::vector<std::string>& own;
         const std::vector<std::string>& other;
     };
-    for (const Library& l : {Library{"libzovhelp.so", help, kuz}, Library{"libzovkuz.so", kuz, help}}) {
+    for (const Library& l :
+         {Library{"libzovhelp.so", help, kuz}, Library{"libzovkuz.so", kuz, help}}) {
         void* handle = dlopen((libraryFolder() / l.file).c_str(), RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(handle, nullptr) << dlerror();
         for (const std::string& name : l.own)
             EXPECT_NE(dlsym(handle, name.c_str()), nullptr) << l.file << " " << name;
         for (const std::string& name : l.other)
             EXPECT_EQ(dlsym(handle, name.c_str()), nullptr) << l.file << " " << name;
-        EXPECT_EQ(dlsym(handle, "_ZN3zov7complib8_getpar_ESt17basic_string_viewIcSt11char_traitsIcEE"), nullptr);
+        EXPECT_EQ(
+            dlsym(handle, "_ZN3zov7complib8_getpar_ESt17basic_string_viewIcSt11char_traitsIcEE"),
+            nullptr);
         dlclose(handle);
     }
 }

@@ -13,8 +13,8 @@ namespace {
 class MergeTest : public ProjectTest {
 protected:
     HostRun merge(int rule) {
-        return host({"SAMMENLAEG", "-1", std::to_string(rule), project.string(), path("a.pkt"), path("b.pkt"),
-                     path("m.pkt"), path("m.res")});
+        return host({"SAMMENLAEG", "-1", std::to_string(rule), project.string(), path("a.pkt"),
+                     path("b.pkt"), path("m.pkt"), path("m.res")});
     }
     std::string points() {
         const std::string text = readFile(project / "m.pkt");
@@ -24,7 +24,8 @@ protected:
 
 TEST_F(MergeTest, RuleTwoAveragesAGroupAndListsItsMembers) {
     writeFile(project / "a.pkt", crlf({" 6 12 K1 100.000 200.000 10.000 A", " 6 5 K1 1 1 1 A"}));
-    writeFile(project / "b.pkt", crlf({" 6 12 K2 100.020 200.010 ------------ B", " 6 7 K 5 5 5 B", " 6 7 K 7 7 7 B"}));
+    writeFile(project / "b.pkt", crlf({" 6 12 K2 100.020 200.010 ------------ B", " 6 7 K 5 5 5 B",
+                                       " 6 7 K 7 7 7 B"}));
     const HostRun r = merge(2);
     EXPECT_EQ(r.out, "MSG: Slut ...\n");
     EXPECT_EQ(r.err, "");
@@ -34,40 +35,64 @@ TEST_F(MergeTest, RuleTwoAveragesAGroupAndListsItsMembers) {
                   crlf({pointLine("5", "K1", "1.000", "1.000", "1.000", "A"),
                         pointLine("12", "K1", "100.010", "200.005", "10.000", "A"),
                         pointLine("7", "K", "6.000", "6.000", "6.000", "B")}));
-    EXPECT_EQ(maskDateTime(readFile(project / "m.res")),
-              listingHeader(cp("Sammenlæg punktkataloger")) +
-                  crlf({" ", " Katalog oversigt:", " Punktkatalog        : " + path("a.pkt"),
-                        " Punktkatalog        : " + path("b.pkt"), " Punktkatalog        : " + path("m.pkt"),
-                        " Resultatkatalog     : " + path("m.res"), " ", " ", " Koordinater midles automatisk", " ",
-                        " Punktnummer: 12           Punktkode: K1", " ",
-                        " Nr    Fil    rec Pktnr       Kode               Y             X          Z",
-                        " (1)    A       2 12          K1              100.000       200.000     10.000",
-                        " (2)    B       3 12          K2              100.020       200.010", " ",
-                        " Udvalgte punkter: (1) (2)", " ",
-                        " Nr         Y       Diff.         X       Diff.       Z         Diff.", " ",
-                        " (1)     100.000   -0.010      200.000   -0.005     10.000      0.000",
-                        " (2)     100.020    0.010      200.010    0.005", " ",
-                        " Nye koordinater: 12          K1              100.010       200.005      10.000", " ", " ",
-                        " Punktnummer: 7            Punktkode: K", " ",
-                        " Nr    Fil    rec Pktnr       Kode               Y             X          Z",
-                        " (1)    B       1 7           K                 5.000         5.000      5.000",
-                        " (2)    B       2 7           K                 7.000         7.000      7.000", " ",
-                        " Udvalgte punkter: (1) (2)", " ",
-                        " Nr         Y       Diff.         X       Diff.       Z         Diff.", " ",
-                        " (1)       5.000   -1.000        5.000   -1.000      5.000     -1.000",
-                        " (2)       7.000    1.000        7.000    1.000      7.000      1.000", " ",
-                        " Nye koordinater: 7           K                 6.000         6.000       6.000", " ", " "}));
+    EXPECT_EQ(
+        maskDateTime(readFile(project / "m.res")),
+        listingHeader(cp("Sammenlæg punktkataloger")) +
+            crlf({" ",
+                  " Katalog oversigt:",
+                  " Punktkatalog        : " + path("a.pkt"),
+                  " Punktkatalog        : " + path("b.pkt"),
+                  " Punktkatalog        : " + path("m.pkt"),
+                  " Resultatkatalog     : " + path("m.res"),
+                  " ",
+                  " ",
+                  " Koordinater midles automatisk",
+                  " ",
+                  " Punktnummer: 12           Punktkode: K1",
+                  " ",
+                  " Nr    Fil    rec Pktnr       Kode               Y             X          Z",
+                  " (1)    A       2 12          K1              100.000       200.000     10.000",
+                  " (2)    B       3 12          K2              100.020       200.010",
+                  " ",
+                  " Udvalgte punkter: (1) (2)",
+                  " ",
+                  " Nr         Y       Diff.         X       Diff.       Z         Diff.",
+                  " ",
+                  " (1)     100.000   -0.010      200.000   -0.005     10.000      0.000",
+                  " (2)     100.020    0.010      200.010    0.005",
+                  " ",
+                  " Nye koordinater: 12          K1              100.010       200.005      10.000",
+                  " ",
+                  " ",
+                  " Punktnummer: 7            Punktkode: K",
+                  " ",
+                  " Nr    Fil    rec Pktnr       Kode               Y             X          Z",
+                  " (1)    B       1 7           K                 5.000         5.000      5.000",
+                  " (2)    B       2 7           K                 7.000         7.000      7.000",
+                  " ",
+                  " Udvalgte punkter: (1) (2)",
+                  " ",
+                  " Nr         Y       Diff.         X       Diff.       Z         Diff.",
+                  " ",
+                  " (1)       5.000   -1.000        5.000   -1.000      5.000     -1.000",
+                  " (2)       7.000    1.000        7.000    1.000      7.000      1.000",
+                  " ",
+                  " Nye koordinater: 7           K                 6.000         6.000       6.000",
+                  " ",
+                  " "}));
 }
 
 TEST_F(MergeTest, RuleThreeTakesTheFirstValueAndFillsWhatItLacks) {
     writeFile(project / "a.pkt", crlf({" 6 12 K1 100.000 200.000 ------------ A"}));
-    writeFile(project / "b.pkt", crlf({" 6 12 K2 100.020 200.010 10.5 B", " 6 9 K 1 1 1 B", " 6 10 K 2 2 2 B"}));
+    writeFile(project / "b.pkt",
+              crlf({" 6 12 K2 100.020 200.010 10.5 B", " 6 9 K 1 1 1 B", " 6 10 K 2 2 2 B"}));
     merge(3);
     EXPECT_EQ(points(), crlf({pointLine("12", "K1", "100.000", "200.000", "10.500", "A"),
                               pointLine("9", "K", "1.000", "1.000", "1.000", "B"),
                               pointLine("10", "K", "2.000", "2.000", "2.000", "B")}));
     const std::string listing = readFile(project / "m.res");
-    EXPECT_NE(listing.find(cp(" Ved sammenfald vælges 1. koordinat fra 1. katalog")), std::string::npos);
+    EXPECT_NE(listing.find(cp(" Ved sammenfald vælges 1. koordinat fra 1. katalog")),
+              std::string::npos);
 }
 
 TEST_F(MergeTest, EmptyAMergesBAloneAndElevenEqualNumbersAreWrittenInGroupsOfTen) {
@@ -86,8 +111,8 @@ TEST_F(MergeTest, EmptyAMergesBAloneAndElevenEqualNumbersAreWrittenInGroupsOfTen
 TEST_F(MergeTest, MissingCatalogueIsReportedAndTheOutputKept) {
     writeFile(project / "a.pkt", crlf({" 6 1 K 1 1 1"}));
     writeFile(project / "m.pkt", "good\r\n");
-    const HostRun r = host({"SAMMENLAEG", "-1", "2", project.string(), path("a.pkt"), "ingen.pkt", path("m.pkt"),
-                            path("m.res")});
+    const HostRun r = host({"SAMMENLAEG", "-1", "2", project.string(), path("a.pkt"), "ingen.pkt",
+                            path("m.pkt"), path("m.res")});
     EXPECT_EQ(r.err, "ERR: Filen ingen.pkt kan ikke åbnes !\n");
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(readFile(project / "m.pkt"), "good\r\n");

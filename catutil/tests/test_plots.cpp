@@ -14,18 +14,20 @@ namespace {
 
 // An orthogonal point as the record writer lays it out: number from column 4, code
 // from 17, station, offset and third value in fields of 12 from columns 28, 41, 54.
-std::string orthoLine(const std::string& number, const std::string& code, const std::string& station,
-                      const std::string& offset) {
+std::string orthoLine(const std::string& number, const std::string& code,
+                      const std::string& station, const std::string& offset) {
     auto right = [](const std::string& s) { return std::string(12 - s.size(), ' ') + s; };
-    return " 5 " + number + std::string(12 - number.size(), ' ') + " " + code + std::string(10 - code.size(), ' ') +
-           " " + right(station) + " " + right(offset) + " " + right("0.000") + std::string(15, ' ');
+    return " 5 " + number + std::string(12 - number.size(), ' ') + " " + code +
+           std::string(10 - code.size(), ' ') + " " + right(station) + " " + right(offset) + " " +
+           right("0.000") + std::string(15, ' ');
 }
 
 class NetPlotTest : public ProjectTest {
 protected:
     HostRun netplot(const std::string& scale = "100", const std::string& tick = "1") {
         writeFile(project / "styr.txt", "fix.pkt\nny.pkt\nobs.obs\n");
-        return host({"zovnetplot", "1", "1", "1", scale, tick, project.string(), path("styr.txt"), path("plot.pkt")});
+        return host({"zovnetplot", "1", "1", "1", scale, tick, project.string(), path("styr.txt"),
+                     path("plot.pkt")});
     }
 };
 
@@ -40,9 +42,12 @@ TEST_F(NetPlotTest, OneObservedLineWithDirectionAndDistance) {
     EXPECT_EQ(readFile(project / "plot.pkt"),
               crlf({pointLine("1", "FIX0", "0.000", "0.000", "0.000", "GPS"),
                     pointLine("2", "FIX0", "100.000", "0.000", "0.000", "GPS"), "51 1", "52 2",
-                    orthoLine("1", "AFS1", "-1000.000", "0.000"), orthoLine("1", "AFS9", "-1050.000", "0.000"),
-                    orthoLine("1", "AFX1", "-1050.000", "0.000"), orthoLine("1", "AFX9", "-1100.000", "0.000"),
-                    orthoLine("1", "AFS1", "-1050.000", "-10.000"), orthoLine("1", "AFS9", "-1050.000", "10.000")}));
+                    orthoLine("1", "AFS1", "-1000.000", "0.000"),
+                    orthoLine("1", "AFS9", "-1050.000", "0.000"),
+                    orthoLine("1", "AFX1", "-1050.000", "0.000"),
+                    orthoLine("1", "AFX9", "-1100.000", "0.000"),
+                    orthoLine("1", "AFS1", "-1050.000", "-10.000"),
+                    orthoLine("1", "AFS9", "-1050.000", "10.000")}));
 }
 
 TEST_F(NetPlotTest, DirectionsFromBothEndsMakeOneLineAndAnUnobservedLineIsAfx) {
@@ -64,8 +69,8 @@ TEST_F(NetPlotTest, DirectionsFromBothEndsMakeOneLineAndAnUnobservedLineIsAfx) {
 
 TEST_F(NetPlotTest, EllipseRingReachesTheScaledSemiAxes) {
     writeFile(project / "fix.pkt", crlf({" 6 1 F 0 0 0"}));
-    writeFile(project / "ny.pkt", crlf({" 6 3 N 50 50 1 GPS 0.01 0.005 0", " 6 4 N 60 60 1 GPS 0 0.005 0",
-                                        " 6 5 N 70 70 1 GPS"}));
+    writeFile(project / "ny.pkt", crlf({" 6 3 N 50 50 1 GPS 0.01 0.005 0",
+                                        " 6 4 N 60 60 1 GPS 0 0.005 0", " 6 5 N 70 70 1 GPS"}));
     writeFile(project / "obs.obs", crlf({" 2 1 S", " 4 3 K 100.0000"}));
     const HostRun r = netplot();
     EXPECT_EQ(r.err, "ERR: Fejlellipse med halvakse 0 udeladt, punktnr : 4\n");
@@ -76,8 +81,10 @@ TEST_F(NetPlotTest, EllipseRingReachesTheScaledSemiAxes) {
     EXPECT_EQ(ring.front().substr(0, 53), " 6 -            ELL1             51.000        50.000");
     EXPECT_EQ(ring[9].substr(0, 53), " 6 -            ELL1             50.000        50.500");
     EXPECT_EQ(ring.back().substr(0, 53), " 6 -            ELL9             51.000        50.000");
-    EXPECT_EQ(lines[39].substr(0, 27), " 6 4            NYT0       ") << "no ring for a zero semi-axis";
-    EXPECT_EQ(lines[40].substr(0, 27), " 6 5            NYT0       ") << "no ring without ellipse values";
+    EXPECT_EQ(lines[39].substr(0, 27), " 6 4            NYT0       ")
+        << "no ring for a zero semi-axis";
+    EXPECT_EQ(lines[40].substr(0, 27), " 6 5            NYT0       ")
+        << "no ring without ellipse values";
 }
 
 TEST_F(NetPlotTest, ChecksComeBeforeAnythingIsWritten) {
@@ -94,7 +101,8 @@ TEST_F(NetPlotTest, ChecksComeBeforeAnythingIsWritten) {
 
     fs::remove(project / "obs.obs");
     r = netplot();
-    EXPECT_EQ(r.err, "ERR: Filen obs.obs kan ikke åbnes !\nERR: Fejl ved indlæsning af observationer !\n");
+    EXPECT_EQ(r.err,
+              "ERR: Filen obs.obs kan ikke åbnes !\nERR: Fejl ved indlæsning af observationer !\n");
     EXPECT_TRUE(fs::exists(project / "styr.txt")) << "kept after a failed reading";
 
     fs::remove(project / "styr.txt");
@@ -110,7 +118,8 @@ TEST_F(NetPlotTest, AnEmptyScaleKeepsTheDefault) {
     const HostRun r = netplot("", "x");
     EXPECT_EQ(r.err, "ERR: Advarsel: Ellipseskala er ikke et tal - 100.0 benyttes\n"
                      "ERR: Advarsel: Tværstregsfaktor er ikke et tal - 1.0 benyttes\n");
-    EXPECT_NE(readFile(project / "plot.pkt").find(orthoLine("1", "AFS9", "-1050.000", "5.000")), std::string::npos);
+    EXPECT_NE(readFile(project / "plot.pkt").find(orthoLine("1", "AFS9", "-1050.000", "5.000")),
+              std::string::npos);
 }
 
 class DifPlotTest : public ProjectTest {
@@ -120,7 +129,8 @@ protected:
         writeFile(project / "styr.txt", path("ref.pkt") + "\n");
         std::vector<std::string> args = {"zovdifplot", "1"};
         args.insert(args.end(), answers.begin(), answers.end());
-        args.insert(args.end(), {s1, s2, project.string(), path("p.pkt"), path("styr.txt"), path("plot.pkt")});
+        args.insert(args.end(),
+                    {s1, s2, project.string(), path("p.pkt"), path("styr.txt"), path("plot.pkt")});
         return host(args);
     }
 };
@@ -146,11 +156,13 @@ TEST_F(DifPlotTest, ArrowAndHeightBarOfOnePoint) {
 }
 
 TEST_F(DifPlotTest, OnlyAnExactJAnswersYesAndGivenDifferencesAccumulate) {
-    writeFile(project / "p.pkt", crlf({" 6 7 K 100.000 200.000 10.000", " 6 7 K 100.000 200.000 10.000"}));
+    writeFile(project / "p.pkt",
+              crlf({" 6 7 K 100.000 200.000 10.000", " 6 7 K 100.000 200.000 10.000"}));
     writeFile(project / "ref.pkt", crlf({" 6 7 R 0.001 0.000 0.002"}));
     HostRun r = difplot({"JA", "N", "j", "N"});
-    EXPECT_EQ(readFile(project / "plot.pkt"), crlf({pointLine("7", "NYT0", "100.000", "200.000", "10.000", ""),
-                                                    pointLine("7", "NYT0", "100.000", "200.000", "10.000", "")}));
+    EXPECT_EQ(readFile(project / "plot.pkt"),
+              crlf({pointLine("7", "NYT0", "100.000", "200.000", "10.000", ""),
+                    pointLine("7", "NYT0", "100.000", "200.000", "10.000", "")}));
     r = difplot({"J", "N", "N", "J"}, "1000");
     const std::vector<std::string> lines = linesOf(readFile(project / "plot.pkt"));
     ASSERT_EQ(lines.size(), 12u);
@@ -165,10 +177,11 @@ TEST_F(DifPlotTest, BadScaleAndMissingFilesAreReported) {
     writeFile(project / "ref.pkt", crlf({" 6 7 R 100.010 200.000 10.004"}));
     HostRun r = difplot({"J", "N", "N", "N"}, "");
     EXPECT_EQ(r.err, "ERR: Fejl: Planskala er ikke et tal - tegnes ikke\n");
-    EXPECT_EQ(readFile(project / "plot.pkt"), crlf({pointLine("7", "NYT0", "100.000", "200.000", "10.000", "")}));
+    EXPECT_EQ(readFile(project / "plot.pkt"),
+              crlf({pointLine("7", "NYT0", "100.000", "200.000", "10.000", "")}));
     writeFile(project / "styr.txt", path("ref.pkt") + "\n");
-    r = host({"zovdifplot", "1", "J", "N", "N", "N", "1", "1", project.string(), "ingen.pkt", path("styr.txt"),
-              path("plot.pkt")});
+    r = host({"zovdifplot", "1", "J", "N", "N", "N", "1", "1", project.string(), "ingen.pkt",
+              path("styr.txt"), path("plot.pkt")});
     EXPECT_EQ(r.err, "ERR: Filen ingen.pkt kan ikke åbnes !\n");
 }
 

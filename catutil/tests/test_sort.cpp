@@ -23,18 +23,19 @@ protected:
 };
 
 TEST_F(SortTest, KeyTwoSortsByLengthThenTextAndKeepsOtherRecordsFirst) {
-    writeFile(project / "ind.pkt", crlf({" 8  Fra marken",
-                                         pointLine("100", "K1", "10.000", "20.000", "1.000", "GPS"),
-                                         pointLine("20", "K1", "11.000", "21.000", "1.100", "GPS"),
-                                         "10 K1 100.0 200.0 0 1.0 1 Skel",
-                                         pointLine("3", "K2", "12.000", "22.000", "------------", "GPS"),
-                                         pointLine("21", "K1", "13.000", "23.000", "1.300", "GPS")}));
+    writeFile(project / "ind.pkt",
+              crlf({" 8  Fra marken", pointLine("100", "K1", "10.000", "20.000", "1.000", "GPS"),
+                    pointLine("20", "K1", "11.000", "21.000", "1.100", "GPS"),
+                    "10 K1 100.0 200.0 0 1.0 1 Skel",
+                    pointLine("3", "K2", "12.000", "22.000", "------------", "GPS"),
+                    pointLine("21", "K1", "13.000", "23.000", "1.300", "GPS")}));
     const HostRun r = sort(2, "ind.pkt", "ud.pkt");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "MSG:     4  punkter indlæst og sorteret ...\n");
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(maskDateTime(readFile(project / "ud.pkt")),
-              crlf({" 8  Fra marken", "10 K1 100.0 200.0 0 1.0 1 Skel"}) + headerLines(cp("Sortering: Punktnr (længde)")) +
+              crlf({" 8  Fra marken", "10 K1 100.0 200.0 0 1.0 1 Skel"}) +
+                  headerLines(cp("Sortering: Punktnr (længde)")) +
                   crlf({pointLine("3", "K2", "12.000", "22.000", "------------", "GPS"),
                         pointLine("20", "K1", "11.000", "21.000", "1.100", "GPS"),
                         pointLine("21", "K1", "13.000", "23.000", "1.300", "GPS"),
@@ -44,7 +45,7 @@ TEST_F(SortTest, KeyTwoSortsByLengthThenTextAndKeepsOtherRecordsFirst) {
 TEST_F(SortTest, EachKeyOrdersAsItsRuleSays) {
     struct Case {
         int key;
-        std::vector<std::string> in;   // number, code, first, second per point
+        std::vector<std::string> in;    // number, code, first, second per point
         std::vector<std::string> order; // numbers in output order
     };
     const std::vector<Case> cases = {
@@ -56,7 +57,9 @@ TEST_F(SortTest, EachKeyOrdersAsItsRuleSays) {
         {4, {"1 KKK 1 1", "2 B 1 1", "3 AA 1 1", "4 A 1 1"}, {"4 A", "2 B", "3 AA", "1 KKK"}},
         // Code system 1, length 3: the key is column 5, then columns 1-3, leading blanks dropped:
         // 2001 -> "200", 1001 -> "100".
-        {3, {"1 2001 1 1", "2 100 1 1", "3 1001 1 1", "4 200 1 1"}, {"2 100", "3 1001", "1 2001", "4 200"}},
+        {3,
+         {"1 2001 1 1", "2 100 1 1", "3 1001 1 1", "4 200 1 1"},
+         {"2 100", "3 1001", "1 2001", "4 200"}},
         // Keys outside 1-5 keep the input order.
         {0, {"3 A 1 1", "1 A 1 1", "2 A 1 1"}, {"3 A", "1 A", "2 A"}},
         {6, {"3 A 1 1", "1 A 1 1"}, {"3 A", "1 A"}},
@@ -86,7 +89,8 @@ TEST_F(SortTest, EachKeyOrdersAsItsRuleSays) {
 
 TEST_F(SortTest, CodeSystemThreeBuildsItsKeyFromTheFullStop) {
     writeParameters({"070 3"});
-    writeFile(project / "ind.pkt", crlf({" 6 1 ABC.1X 1 1 0", " 6 2 LBNRZ 1 1 0", " 6 3 ABC 1 1 0"}));
+    writeFile(project / "ind.pkt",
+              crlf({" 6 1 ABC.1X 1 1 0", " 6 2 LBNRZ 1 1 0", " 6 3 ABC 1 1 0"}));
     const HostRun r = sort(3, "ind.pkt", "ud.pkt");
     EXPECT_EQ(r.err, "");
     const std::string text = sortedPoints("ud.pkt");
@@ -117,7 +121,7 @@ TEST_F(SortTest, FiveThousandPointsPassAndOneMoreRecordStops) {
 TEST_F(SortTest, BadInputsReportAndLeaveTheOutputAlone) {
     const std::string good = "good output\r\n";
     struct Case {
-        std::string input;   // empty: no input file
+        std::string input; // empty: no input file
         int key;
         std::string err;
     };
@@ -133,7 +137,8 @@ TEST_F(SortTest, BadInputsReportAndLeaveTheOutputAlone) {
             in = "ind.pkt";
             writeFile(project / in, c.input);
         }
-        const HostRun r = host({"SORT", "0", std::to_string(c.key), project.string(), in, path("ud.pkt")});
+        const HostRun r =
+            host({"SORT", "0", std::to_string(c.key), project.string(), in, path("ud.pkt")});
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, c.err);
@@ -154,7 +159,8 @@ TEST_F(SortTest, EmptyAndCommentOnlyCataloguesGiveHeaderAndCountZero) {
         writeFile(project / "ind.pkt", input);
         const HostRun r = sort(2, "ind.pkt", "ud.pkt");
         EXPECT_EQ(r.out, "MSG:     0  punkter indlæst og sorteret ...\n");
-        EXPECT_EQ(maskDateTime(readFile(project / "ud.pkt")), input + headerLines(cp("Sortering: Punktnr (længde)")));
+        EXPECT_EQ(maskDateTime(readFile(project / "ud.pkt")),
+                  input + headerLines(cp("Sortering: Punktnr (længde)")));
     }
 }
 

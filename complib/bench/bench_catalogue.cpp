@@ -17,7 +17,9 @@ using namespace zov::complib;
 namespace {
 
 std::string benchFile() {
-    return (std::filesystem::temp_directory_path() / ("zov_bench_" + std::to_string(getpid()) + ".pkt")).string();
+    return (std::filesystem::temp_directory_path() /
+            ("zov_bench_" + std::to_string(getpid()) + ".pkt"))
+        .string();
 }
 
 void WritePoints(benchmark::State& state) {

@@ -52,8 +52,9 @@ struct TempFolder {
     std::filesystem::path path;
     explicit TempFolder(const std::string& tag) {
         static int counter = 0;
-        path = std::filesystem::temp_directory_path() /
-               ("zov_complib_" + std::to_string(getpid()) + "_" + tag + "_" + std::to_string(++counter));
+        path =
+            std::filesystem::temp_directory_path() / ("zov_complib_" + std::to_string(getpid()) +
+                                                      "_" + tag + "_" + std::to_string(++counter));
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);
     }

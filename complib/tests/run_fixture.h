@@ -24,13 +24,15 @@ namespace zov::complib::testing {
 // `exitCode` gets its exit status (−1 when it did not exit normally).
 inline std::string runProgram(const std::vector<std::string>& argv, int* exitCode = nullptr) {
     int fds[2];
-    if (pipe(fds) != 0) return {};
+    if (pipe(fds) != 0)
+        return {};
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(fds[1], 1);
         close(fds[0]);
         std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        for (const auto& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
         execv(args[0], args.data());
         _exit(127);
@@ -39,11 +41,13 @@ inline std::string runProgram(const std::vector<std::string>& argv, int* exitCod
     std::string out;
     std::array<char, 4096> buffer{};
     ssize_t n;
-    while ((n = read(fds[0], buffer.data(), buffer.size())) > 0) out.append(buffer.data(), static_cast<std::size_t>(n));
+    while ((n = read(fds[0], buffer.data(), buffer.size())) > 0)
+        out.append(buffer.data(), static_cast<std::size_t>(n));
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    if (exitCode) *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (exitCode)
+        *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return out;
 }
 
@@ -57,7 +61,7 @@ inline bool havePythonModule(const std::string& module) {
 class RunFixture : public ::testing::Test {
 protected:
     std::filesystem::path dir;
-    std::vector<std::string> errors;  // Windows-1252, trailing blanks trimmed
+    std::vector<std::string> errors; // Windows-1252, trailing blanks trimmed
 
     void SetUp() override {
         runState().startRun();
@@ -110,7 +114,8 @@ protected:
 private:
     static std::int32_t collect(const std::int32_t line[ZOVDLL_LINE_LENGTH], void* user) {
         std::string text;
-        for (int i = 0; i < ZOVDLL_LINE_LENGTH; ++i) text.push_back(static_cast<char>(line[i]));
+        for (int i = 0; i < ZOVDLL_LINE_LENGTH; ++i)
+            text.push_back(static_cast<char>(line[i]));
         text.erase(text.find_last_not_of(' ') + 1);
         static_cast<std::vector<std::string>*>(user)->push_back(text);
         return 0;

@@ -24,23 +24,25 @@ TEST_P(ToRadians, MatchesTheUnitTable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Units, ToRadians,
-    ::testing::Values(ToRadCase{"gon_quarter", AngleUnit::Gon, 100.0, kPi / 2},
-                      ToRadCase{"gon_negative_gets_full_circle", AngleUnit::Gon, -100.0, 3 * kPi / 2},
-                      ToRadCase{"gon_small_negative", AngleUnit::Gon, -0.0010, kTwoPi - kPi * 0.001 / 200},
-                      ToRadCase{"gon_full_circle_not_reduced", AngleUnit::Gon, 400.0, 2 * kPi},
-                      ToRadCase{"degrees", AngleUnit::Degrees, 90.0, kPi / 2},
-                      ToRadCase{"radians_unchanged", AngleUnit::Radians, 1.25, 1.25},
-                      ToRadCase{"gms_half_minutes", AngleUnit::DegreesMinutesSeconds, 10.3000, 10.5 * kPi / 180},
-                      ToRadCase{"gms_sixty_seconds", AngleUnit::DegreesMinutesSeconds, 10.5960, 11.0 * kPi / 180},
-                      ToRadCase{"gms_seconds", AngleUnit::DegreesMinutesSeconds, 10.301550,
-                                (10 + 30 / 60.0 + 15.5 / 3600) * kPi / 180}),
+    ::testing::Values(
+        ToRadCase{"gon_quarter", AngleUnit::Gon, 100.0, kPi / 2},
+        ToRadCase{"gon_negative_gets_full_circle", AngleUnit::Gon, -100.0, 3 * kPi / 2},
+        ToRadCase{"gon_small_negative", AngleUnit::Gon, -0.0010, kTwoPi - kPi * 0.001 / 200},
+        ToRadCase{"gon_full_circle_not_reduced", AngleUnit::Gon, 400.0, 2 * kPi},
+        ToRadCase{"degrees", AngleUnit::Degrees, 90.0, kPi / 2},
+        ToRadCase{"radians_unchanged", AngleUnit::Radians, 1.25, 1.25},
+        ToRadCase{"gms_half_minutes", AngleUnit::DegreesMinutesSeconds, 10.3000, 10.5 * kPi / 180},
+        ToRadCase{"gms_sixty_seconds", AngleUnit::DegreesMinutesSeconds, 10.5960, 11.0 * kPi / 180},
+        ToRadCase{"gms_seconds", AngleUnit::DegreesMinutesSeconds, 10.301550,
+                  (10 + 30 / 60.0 + 15.5 / 3600) * kPi / 180}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FromRadians, PacksDegreesMinutesSeconds) {
     EXPECT_NEAR(_frrad_(kPi / 2, AngleUnit::DegreesMinutesSeconds), 90.0, 1e-9);
     EXPECT_NEAR(_frrad_(0.5 * kPi / 180, AngleUnit::DegreesMinutesSeconds), 0.3000, 1e-9);
-    EXPECT_NEAR(_frrad_((10 + 30 / 60.0 + 15.5 / 3600) * kPi / 180, AngleUnit::DegreesMinutesSeconds), 10.301550,
-                1e-9);
+    EXPECT_NEAR(
+        _frrad_((10 + 30 / 60.0 + 15.5 / 3600) * kPi / 180, AngleUnit::DegreesMinutesSeconds),
+        10.301550, 1e-9);
     // Never rounded up into the next degree.
     const double almost = (10 + 3599.99999 / 3600) * kPi / 180;
     EXPECT_NEAR(_frrad_(almost, AngleUnit::DegreesMinutesSeconds), 10.5959999999, 1e-8);
@@ -49,7 +51,8 @@ TEST(FromRadians, PacksDegreesMinutesSeconds) {
 }
 
 TEST(FromRadians, RoundTripsEveryUnit) {
-    for (AngleUnit unit : {AngleUnit::Gon, AngleUnit::Degrees, AngleUnit::DegreesMinutesSeconds, AngleUnit::Radians})
+    for (AngleUnit unit :
+         {AngleUnit::Gon, AngleUnit::Degrees, AngleUnit::DegreesMinutesSeconds, AngleUnit::Radians})
         for (double r : {0.1, 1.0, 2.5, 6.0})
             EXPECT_NEAR(_torad_(_frrad_(r, unit), unit), r, 1e-10);
 }
@@ -61,7 +64,7 @@ TEST(UnitText, NamesTheFourUnitsAndKeepsThePreviousOtherwise) {
     EXPECT_EQ(angleUnitFromText("RAD"), AngleUnit::Radians);
     EXPECT_FALSE(angleUnitFromText("400 GONX"));
     EXPECT_NEAR(_torad_(90.0, "360 GRAD"), kPi / 2, 1e-12);
-    EXPECT_NEAR(_torad_(90.0, "400 GONX"), kPi / 2, 1e-12);  // still degrees
+    EXPECT_NEAR(_torad_(90.0, "400 GONX"), kPi / 2, 1e-12); // still degrees
     EXPECT_NEAR(_frrad_(kPi / 2, "400 GON"), 100.0, 1e-12);
 }
 
@@ -71,8 +74,12 @@ struct BearingCase {
 };
 
 TEST(Bearing, FromTheFirstAxisTowardTheSecond) {
-    const BearingCase cases[] = {{10, 0, 0, 0},          {-10, 0, kPi, 0},         {0, 10, kPi / 2, 0},
-                                 {0, -10, 3 * kPi / 2, 0}, {0.000001, 0.000001, 0, 1}, {-1, -1, 5 * kPi / 4, 0},
+    const BearingCase cases[] = {{10, 0, 0, 0},
+                                 {-10, 0, kPi, 0},
+                                 {0, 10, kPi / 2, 0},
+                                 {0, -10, 3 * kPi / 2, 0},
+                                 {0.000001, 0.000001, 0, 1},
+                                 {-1, -1, 5 * kPi / 4, 0},
                                  {1, -1, 7 * kPi / 4, 0}};
     for (const auto& c : cases) {
         std::int32_t status = -1;
@@ -127,7 +134,7 @@ namespace {
 class AnglesRun : public zov::complib::testing::RunFixture {};
 
 TEST_F(AnglesRun, TheRunsAngleUnit) {
-    EXPECT_NEAR(_torad_(100.0), kPi / 2, 1e-12);  // the set-up's "400 GON"
+    EXPECT_NEAR(_torad_(100.0), kPi / 2, 1e-12); // the set-up's "400 GON"
     runState().parameters.setText(1, "360 GMS");
     EXPECT_NEAR(_frrad_(kPi / 2), 90.0, 1e-9);
     EXPECT_NEAR(_torad_(10.3), 10.5 * kPi / 180, 1e-12);

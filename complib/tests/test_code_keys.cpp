@@ -18,7 +18,7 @@ std::string pad(std::string s, std::size_t w = 10) {
 struct SplitCase {
     char type;
     const char* code;
-    const char* key;  // nullptr: key unchanged
+    const char* key; // nullptr: key unchanged
     int digit;
     int error;
 };
@@ -39,17 +39,18 @@ TEST_P(SplitCode, KeyDigitAndError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Types, SplitCode,
-    ::testing::Values(SplitCase{'1', "ABC", "ABC", 0, 0}, SplitCase{'1', "ABC1", "ABC", 1, 0},
-                      SplitCase{'1', "ABC12", "ABC", 1, 0}, SplitCase{'1', "AB", nullptr, 0, 1},
-                      SplitCase{'1', "ABCDEF", nullptr, 0, 1}, SplitCase{'1', "ABCX", nullptr, 0, 1},
-                      SplitCase{'1', "   ABC1", "ABC", 1, 0}, SplitCase{'3', "ABC.1", "ABC", 1, 0},
-                      SplitCase{'3', "ABC", "ABC", 0, 0}, SplitCase{'3', "ABC.X", "ABC", 0, 1},
-                      SplitCase{'3', "ABC.", "ABC", 0, 0}, SplitCase{'4', "ABC.99", "ABC", 8, 0},
-                      SplitCase{'4', "ABC.98", "ABC", 9, 0}, SplitCase{'4', "ABC.10", "ABC", 1, 0},
-                      SplitCase{'2', "K.1234", "K      123", 1, 0}, SplitCase{'2', "K.123", "K      123", 1, 0},
-                      SplitCase{'2', "K.12", "K      12", 0, 0}, SplitCase{'2', "K", "K", 0, 0},
-                      SplitCase{'2', "K.1238", "K      123", 2, 0}, SplitCase{'2', "K.1236", "K      123", 8, 0},
-                      SplitCase{'7', "ABC.1", nullptr, 0, 0}));
+    ::testing::Values(
+        SplitCase{'1', "ABC", "ABC", 0, 0}, SplitCase{'1', "ABC1", "ABC", 1, 0},
+        SplitCase{'1', "ABC12", "ABC", 1, 0}, SplitCase{'1', "AB", nullptr, 0, 1},
+        SplitCase{'1', "ABCDEF", nullptr, 0, 1}, SplitCase{'1', "ABCX", nullptr, 0, 1},
+        SplitCase{'1', "   ABC1", "ABC", 1, 0}, SplitCase{'3', "ABC.1", "ABC", 1, 0},
+        SplitCase{'3', "ABC", "ABC", 0, 0}, SplitCase{'3', "ABC.X", "ABC", 0, 1},
+        SplitCase{'3', "ABC.", "ABC", 0, 0}, SplitCase{'4', "ABC.99", "ABC", 8, 0},
+        SplitCase{'4', "ABC.98", "ABC", 9, 0}, SplitCase{'4', "ABC.10", "ABC", 1, 0},
+        SplitCase{'2', "K.1234", "K      123", 1, 0}, SplitCase{'2', "K.123", "K      123", 1, 0},
+        SplitCase{'2', "K.12", "K      12", 0, 0}, SplitCase{'2', "K", "K", 0, 0},
+        SplitCase{'2', "K.1238", "K      123", 2, 0}, SplitCase{'2', "K.1236", "K      123", 8, 0},
+        SplitCase{'7', "ABC.1", nullptr, 0, 0}));
 
 TEST(SplitCodeState, LeftJustifiesEvenOnError) {
     std::string code = pad("  AB", 12), key = pad("");
@@ -81,10 +82,12 @@ struct ComposeCase {
 
 TEST(ComposeCode, Cases) {
     const ComposeCase cases[] = {
-        {'1', "ABC", 1, "ABC1"},          {'1', "ABCDEFGHIJ", 1, "ABCDEFGHIJ"}, {'1', "ABC", 12, "ABC*"},
-        {'1', "", 0, " 0"},               {'1', "  AB  ", 5, "AB5"},            {'3', "ABC", 1, "ABC.1"},
-        {'4', "ABC", 8, "ABC.89"},        {'4', "ABC", 9, "ABC.98"},            {'4', "ABC", 3, "ABC.30"},
-        {'2', "ABC", 1, "KEPT"},          {'9', "ABC", 1, "KEPT"},
+        {'1', "ABC", 1, "ABC1"},   {'1', "ABCDEFGHIJ", 1, "ABCDEFGHIJ"},
+        {'1', "ABC", 12, "ABC*"},  {'1', "", 0, " 0"},
+        {'1', "  AB  ", 5, "AB5"}, {'3', "ABC", 1, "ABC.1"},
+        {'4', "ABC", 8, "ABC.89"}, {'4', "ABC", 9, "ABC.98"},
+        {'4', "ABC", 3, "ABC.30"}, {'2', "ABC", 1, "KEPT"},
+        {'9', "ABC", 1, "KEPT"},
     };
     for (const auto& c : cases) {
         std::string result = pad("KEPT");

@@ -33,14 +33,17 @@ void writeFile(const fs::path& p, const std::string& bytes) {
 
 using zov::complib::testing::runProgram;
 
-bool havePythonDbf() { return zov::complib::testing::havePythonModule("dbf"); }
+bool havePythonDbf() {
+    return zov::complib::testing::havePythonModule("dbf");
+}
 
 class ControlDatabaseTest : public ::testing::Test {
 protected:
     fs::path dir;
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("zov_dbf_" + std::to_string(getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              ("zov_dbf_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -50,9 +53,11 @@ protected:
     }
     // A table written by python3-dbf: DBFILE C(10), NUMKEYS N(8,0), KEY1 C(8).
     fs::path pythonTable() {
-        if (!havePythonDbf()) return {};
+        if (!havePythonDbf())
+            return {};
         const fs::path p = dir / "zovctrl.dbf";
-        runProgram({"/usr/bin/python3", "-c",
+        runProgram(
+            {"/usr/bin/python3", "-c",
              "import dbf,sys\n"
              "t=dbf.Table(sys.argv[1],'DBFILE C(10); NUMKEYS N(8,0); KEY1 C(8)',dbf_type='db3')\n"
              "t.open(mode=dbf.READ_WRITE)\n"
@@ -64,11 +69,15 @@ protected:
 };
 
 // A hand-made header: n fields of the given lengths, `records` blank records.
-std::string handTable(const std::vector<int>& lengths, int records, int headerLength = -1, int recordLength = -1) {
+std::string handTable(const std::vector<int>& lengths, int records, int headerLength = -1,
+                      int recordLength = -1) {
     int sum = 1;
-    for (int l : lengths) sum += l;
-    if (recordLength < 0) recordLength = sum;
-    if (headerLength < 0) headerLength = 32 + 32 * static_cast<int>(lengths.size()) + 1;
+    for (int l : lengths)
+        sum += l;
+    if (recordLength < 0)
+        recordLength = sum;
+    if (headerLength < 0)
+        headerLength = 32 + 32 * static_cast<int>(lengths.size()) + 1;
     std::string h(32, '\0');
     h[0] = 3;
     h[4] = static_cast<char>(records);
@@ -88,7 +97,8 @@ std::string handTable(const std::vector<int>& lengths, int records, int headerLe
     h.resize(static_cast<std::size_t>(std::max<int>(headerLength, 0)), '\0');
     for (int r = 0; r < records; ++r) {
         std::string rec(static_cast<std::size_t>(recordLength), ' ');
-        for (std::size_t i = 1; i < rec.size(); ++i) rec[i] = static_cast<char>('a' + (r * 7 + i) % 26);
+        for (std::size_t i = 1; i < rec.size(); ++i)
+            rec[i] = static_cast<char>('a' + (r * 7 + i) % 26);
         h += rec;
     }
     h += '\x1A';
@@ -97,7 +107,8 @@ std::string handTable(const std::vector<int>& lengths, int records, int headerLe
 
 TEST_F(ControlDatabaseTest, ReadsAndSeeksATableOfAnotherWriter) {
     const fs::path p = pythonTable();
-    if (p.empty()) GTEST_SKIP() << "python3-dbf is not installed";
+    if (p.empty())
+        GTEST_SKIP() << "python3-dbf is not installed";
     std::int32_t status = -1;
     _open_db_(p.string(), status);
     ASSERT_EQ(status, 0);
@@ -120,12 +131,12 @@ TEST_F(ControlDatabaseTest, ReadsAndSeeksATableOfAnotherWriter) {
     _read_db_("NUMKEYS", 2, value);
     EXPECT_EQ(value, "      12    ");
     std::string shortValue(3, '#');
-    _read_db_("KEY", 2, shortValue);  // the first field whose name begins with KEY
+    _read_db_("KEY", 2, shortValue); // the first field whose name begins with KEY
     EXPECT_EQ(shortValue, "yy ");
     _read_db_("NOSUCH", 2, shortValue);
     EXPECT_EQ(shortValue, "   ");
     shortValue = "###";
-    _read_db_("KEY1", 4, shortValue);  // beyond the last record: unchanged
+    _read_db_("KEY1", 4, shortValue); // beyond the last record: unchanged
     EXPECT_EQ(shortValue, "###");
 
     std::int32_t again = -1;
@@ -135,7 +146,8 @@ TEST_F(ControlDatabaseTest, ReadsAndSeeksATableOfAnotherWriter) {
 
 TEST_F(ControlDatabaseTest, WrittenAndAppendedRecordsReadBackByPeers) {
     const fs::path p = pythonTable();
-    if (p.empty()) GTEST_SKIP() << "python3-dbf is not installed";
+    if (p.empty())
+        GTEST_SKIP() << "python3-dbf is not installed";
     std::int32_t status = -1;
     _open_db_(p.string(), status);
     ASSERT_EQ(status, 0);
@@ -153,11 +165,12 @@ TEST_F(ControlDatabaseTest, WrittenAndAppendedRecordsReadBackByPeers) {
     EXPECT_EQ(bytes.back(), '\x1A');
     EXPECT_EQ(bytes[4], 4);
 
-    const std::string listed = runProgram({"/usr/bin/python3", "-c",
-                                    "import dbf,sys\nt=dbf.Table(sys.argv[1]);t.open()\n"
-                                    "print(len(t))\n"
-                                    "for r in t: print(repr(r[0].strip()), repr(r[2].strip()))\n",
-                                    p.string()});
+    const std::string listed =
+        runProgram({"/usr/bin/python3", "-c",
+                    "import dbf,sys\nt=dbf.Table(sys.argv[1]);t.open()\n"
+                    "print(len(t))\n"
+                    "for r in t: print(repr(r[0].strip()), repr(r[2].strip()))\n",
+                    p.string()});
     EXPECT_EQ(listed, "4\n'ABC' '12.5'\n'abc' 'yy'\n'ABC' 'z'\n'NEW' ''\n");
 
     if (fs::exists("/usr/bin/dbfdump")) {
@@ -165,8 +178,9 @@ TEST_F(ControlDatabaseTest, WrittenAndAppendedRecordsReadBackByPeers) {
         EXPECT_NE(dump.find("12.5"), std::string::npos) << dump;
         EXPECT_NE(dump.find("NEW"), std::string::npos) << dump;
         int lines = 0;
-        for (char c : dump) lines += c == '\n';
-        EXPECT_EQ(lines, 5) << dump;  // the heading and four records
+        for (char c : dump)
+            lines += c == '\n';
+        EXPECT_EQ(lines, 5) << dump; // the heading and four records
     }
 }
 

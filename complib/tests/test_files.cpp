@@ -33,15 +33,15 @@ TEST_F(Files, NameCompletion) {
     EXPECT_EQ(_getnavn_("MAAL.PKT", 8), "C:\\DATA\\PKT\\MAAL.PKT");
     EXPECT_EQ(_getnavn_("MAAL.PKT", 7), "C:\\DATA\\PKT\\MAAL.PKT"); // the extension wins
     p.setText(51, "/PROJ/");
-    EXPECT_EQ(_getnavn_("MAAL.XYZ", 7), "/PROJ/MAAL.XYZ");          // folder 7 blank: folder 1
+    EXPECT_EQ(_getnavn_("MAAL.XYZ", 7), "/PROJ/MAAL.XYZ"); // folder 7 blank: folder 1
     EXPECT_EQ(_getnavn_("C:\\X\\MAAL.PKT", 8), "C:\\X\\MAAL.PKT");
     EXPECT_EQ(_getnavn_("A:MAAL.PKT", 8), "A:MAAL.PKT");
     EXPECT_EQ(_getnavn_("/abs/maal.pkt", 8), "/abs/maal.pkt");
     EXPECT_EQ(_getnavn_("KELU.PAR", 1), "KELU.PAR");
-    EXPECT_EQ(_getnavn_("maal.pkt", 7), "/PROJ/maal.pkt");          // lower case matches no extension
-    p.setText(157, "ABC");                                          // slot 8
+    EXPECT_EQ(_getnavn_("maal.pkt", 7), "/PROJ/maal.pkt"); // lower case matches no extension
+    p.setText(157, "ABC");                                 // slot 8
     EXPECT_EQ(_getnavn_("X.ABC", 0), "C:\\DATA\\PKT\\X.ABC");
-    p.setText(60, "/DGN");                                          // no closing separator
+    p.setText(60, "/DGN"); // no closing separator
     EXPECT_EQ(_getnavn_("T.DGN", 0), "/DGN\\T.DGN");
 }
 
@@ -72,7 +72,7 @@ TEST_F(Files, StatusesAndTheOverwriteRule) {
     EXPECT_TRUE(fs::exists(folder / "created.pkt"));
 
     EXPECT_EQ(open(3, folder / "created.pkt", kModeExisting, 8), kAlreadyOpen);
-    EXPECT_EQ(open(3, folder / "created.pkt", kModeNew, 8), kAlreadyOpen); // wins over status 1
+    EXPECT_EQ(open(3, folder / "created.pkt", kModeNew, 8), kAlreadyOpen);   // wins over status 1
     EXPECT_EQ(open(3, folder.path.string(), kModeExisting, 0), kCannotOpen); // a folder
     EXPECT_EQ(open(3, folder / "no/such/folder/x.pkt", kModeOpenOrCreate, 0), kCannotOpen);
 }
@@ -104,13 +104,15 @@ TEST_F(Files, SuffixesOnlyAtTheEnd) {
 
 TEST_F(Files, OpenedFileList) {
     for (int i = 0; i < 11; ++i)
-        EXPECT_EQ(open(1, folder / ("p" + std::to_string(i) + ".pkt"), kModeOpenOrCreate, 8), kOpened);
+        EXPECT_EQ(open(1, folder / ("p" + std::to_string(i) + ".pkt"), kModeOpenOrCreate, 8),
+                  kOpened);
     open(1, folder / "kelu.x", kModeOpenOrCreate, 0);
     const auto& list = runState().openedFiles;
     ASSERT_EQ(list.size(), 10u); // the eleventh is opened but not listed
     EXPECT_EQ(list[0].kind, 8);
     EXPECT_EQ(list[0].name, folder / "p0.pkt");
-    EXPECT_EQ(fileKindLabel(6), "R\xe5""data fil");
+    EXPECT_EQ(fileKindLabel(6), "R\xe5"
+                                "data fil");
 }
 
 // The host may run in any folder: a bare name belongs to the run's project folder, and
@@ -151,11 +153,17 @@ TEST_F(Files, CaseInsensitiveLookupAndLowerCaseParameterFiles) {
     closeChannel(1);
     EXPECT_TRUE(fs::exists(folder.path / "Data" / "NY.PKT"));
 
-    const std::string danish = folder.path.string() + "/S\xd8" "ER.PKT"; // "SØER.PKT" in Windows-1252
+    const std::string danish = folder.path.string() + "/S\xd8"
+                                                      "ER.PKT"; // "SØER.PKT" in Windows-1252
     EXPECT_EQ(open(1, danish, kModeOpenOrCreate, 8), kOpened);
     closeChannel(1);
-    EXPECT_TRUE(fs::exists(folder.path / "S\xc3\x98" "ER.PKT"));
-    EXPECT_EQ(open(1, folder.path.string() + "/s\xf8" "er.pkt", kModeExisting, 8), kOpened);
+    EXPECT_TRUE(fs::exists(folder.path / "S\xc3\x98"
+                                         "ER.PKT"));
+    EXPECT_EQ(open(1,
+                   folder.path.string() + "/s\xf8"
+                                          "er.pkt",
+                   kModeExisting, 8),
+              kOpened);
 }
 
 TEST_F(Files, NamesAreNeverCut) {

@@ -24,7 +24,7 @@ struct FCase {
 
 TEST(FortranFormat, FixedPoint) {
     const FCase cases[] = {
-        {2.675, 5, 2, " 2.68"},       // shortest text 2.675: half away from zero
+        {2.675, 5, 2, " 2.68"}, // shortest text 2.675: half away from zero
         {-2.675, 6, 2, " -2.68"},
         {2.665, 5, 2, " 2.67"},
         {0.125, 5, 2, " 0.13"},
@@ -33,21 +33,22 @@ TEST(FortranFormat, FixedPoint) {
         {6123456.789, 12, 9, "************"},
         {1234.4, 12, 0, "       1234."},
         {12.3, 12, 3, "      12.300"},
-        {0.5, 4, 3, ".500"},          // no room for the leading zero
+        {0.5, 4, 3, ".500"}, // no room for the leading zero
         {0.5, 5, 3, "0.500"},
         {-0.5, 5, 3, "-.500"},
         {-0.5, 4, 3, "****"},
-        {-0.0004, 6, 3, " 0.000"},    // rounds to zero: no sign
+        {-0.0004, 6, 3, " 0.000"}, // rounds to zero: no sign
         {9.9996, 6, 3, "10.000"},
         {99.96, 4, 1, "****"},
         {999.5, 5, 0, "1000."},
         {1e300, 12, 3, "************"},
-        {1.0049999, 6, 2, "  1.00"},  // just short of a tie
+        {1.0049999, 6, 2, "  1.00"}, // just short of a tie
         {0.0051, 5, 2, " 0.01"},
         {123456789012.345, 16, 2, " 123456789012.35"}, // beyond 10^12 once scaled
     };
     for (const FCase& c : cases)
-        EXPECT_EQ(formatF(c.value, c.width, c.decimals), c.expected) << c.value << " F" << c.width << "." << c.decimals;
+        EXPECT_EQ(formatF(c.value, c.width, c.decimals), c.expected)
+            << c.value << " F" << c.width << "." << c.decimals;
 }
 
 TEST(FortranFormat, IntegerAndText) {
@@ -75,7 +76,9 @@ std::string fixedByTheRule(double value, int width, int decimals) {
     if (!std::isfinite(value))
         return std::string(w, '*');
     std::array<char, 400> text{};
-    const auto end = std::to_chars(text.data(), text.data() + text.size(), std::fabs(value), std::chars_format::fixed).ptr;
+    const auto end = std::to_chars(text.data(), text.data() + text.size(), std::fabs(value),
+                                   std::chars_format::fixed)
+                         .ptr;
     std::string digits(text.data(), end);
     const auto point = digits.find('.');
     std::string whole = digits.substr(0, point);
@@ -94,7 +97,8 @@ std::string fixedByTheRule(double value, int width, int decimals) {
     fraction = all.substr(all.size() - d);
     whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
     const bool zero = whole.empty() && fraction.find_first_not_of('0') == std::string::npos;
-    std::string shown = (value < 0 && !zero ? "-" : "") + (whole.empty() ? "0" : whole) + "." + fraction;
+    std::string shown =
+        (value < 0 && !zero ? "-" : "") + (whole.empty() ? "0" : whole) + "." + fraction;
     if (shown.size() > w && whole.empty())
         shown.erase(shown.find('0'), 1);
     if (shown.size() > w)
@@ -116,10 +120,12 @@ TEST(FortranFormat, AgreesWithTheRuleOnRandomValues) {
             value = (static_cast<double>(random() % 2000000) + 0.5) / std::pow(10.0, decimals);
             break;
         case 2: // any magnitude
-            value = std::ldexp(static_cast<double>(random() % (1ULL << 53)), static_cast<int>(random() % 120) - 90);
+            value = std::ldexp(static_cast<double>(random() % (1ULL << 53)),
+                               static_cast<int>(random() % 120) - 90);
             break;
         default:
-            value = std::nextafter(static_cast<double>(random() % 100000) / 100.0, random() % 2 ? 1e300 : -1e300);
+            value = std::nextafter(static_cast<double>(random() % 100000) / 100.0,
+                                   random() % 2 ? 1e300 : -1e300);
         }
         if (random() % 2)
             value = -value;

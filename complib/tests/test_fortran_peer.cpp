@@ -26,10 +26,11 @@ TEST(FortranPeer, AgreesWithGfortran) {
     if (std::system("gfortran --version > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "gfortran is not installed";
     const Sample samples[] = {
-        {6123456.789, 12, 3}, {589012.345, 12, 3}, {-12.3456, 9, 4}, {0.5, 4, 3}, {0.5, 5, 3},
-        {-0.5, 5, 3}, {-0.5, 4, 3}, {1234.4, 12, 0}, {99.96, 4, 1}, {999.7, 5, 0},
-        {1.23456789, 10, 9}, {123456789.0, 8, 1}, {-1e-3, 8, 3}, {45.678, 9, 3}, {0.0012, 7, 4},
-        {3.14159265358979, 12, 9}, {-999.999, 10, 3}, {1e10, 12, 1}, {0.0, 6, 2}, {17.0, 3, 0},
+        {6123456.789, 12, 3}, {589012.345, 12, 3}, {-12.3456, 9, 4},    {0.5, 4, 3},
+        {0.5, 5, 3},          {-0.5, 5, 3},        {-0.5, 4, 3},        {1234.4, 12, 0},
+        {99.96, 4, 1},        {999.7, 5, 0},       {1.23456789, 10, 9}, {123456789.0, 8, 1},
+        {-1e-3, 8, 3},        {45.678, 9, 3},      {0.0012, 7, 4},      {3.14159265358979, 12, 9},
+        {-999.999, 10, 3},    {1e10, 12, 1},       {0.0, 6, 2},         {17.0, 3, 0},
     };
     TempFolder folder("gfortran");
     std::ostringstream program;
@@ -50,14 +51,16 @@ TEST(FortranPeer, AgreesWithGfortran) {
     }
     program << "end program peer\n";
     writeFile(folder / "peer.f90", program.str());
-    const std::string build = "gfortran -o " + (folder / "peer") + " " + (folder / "peer.f90") + " > /dev/null 2>&1";
+    const std::string build =
+        "gfortran -o " + (folder / "peer") + " " + (folder / "peer.f90") + " > /dev/null 2>&1";
     ASSERT_EQ(std::system(build.c_str()), 0);
     ASSERT_EQ(std::system((folder / "peer" + " > " + folder / "out.txt").c_str()), 0);
     std::istringstream lines(readFile(folder / "out.txt"));
     for (const Sample& s : samples) {
         std::string expected;
         std::getline(lines, expected);
-        EXPECT_EQ(formatF(s.value, s.width, s.decimals), expected) << s.value << " F" << s.width << "." << s.decimals;
+        EXPECT_EQ(formatF(s.value, s.width, s.decimals), expected)
+            << s.value << " F" << s.width << "." << s.decimals;
     }
 }
 

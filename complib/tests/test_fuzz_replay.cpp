@@ -34,7 +34,8 @@ TEST(FuzzReplay, CatalogueLines) {
     for (int k = 0; k < 3000; ++k) {
         std::string s(random() % 200, ' ');
         for (char& c : s)
-            c = random() % 4 == 0 ? static_cast<char>(random() % 256) : alphabet[random() % alphabet.size()];
+            c = random() % 4 == 0 ? static_cast<char>(random() % 256)
+                                  : alphabet[random() % alphabet.size()];
         run(s);
     }
     SUCCEED();

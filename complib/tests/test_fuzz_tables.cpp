@@ -20,7 +20,8 @@ protected:
     std::string noise(std::size_t maxLength, std::string_view alphabet) {
         std::string s(random() % maxLength, ' ');
         for (char& c : s)
-            c = random() % 4 == 0 ? static_cast<char>(random() % 256) : alphabet[random() % alphabet.size()];
+            c = random() % 4 == 0 ? static_cast<char>(random() % 256)
+                                  : alphabet[random() % alphabet.size()];
         return s;
     }
 };
@@ -30,11 +31,14 @@ TEST_F(FuzzTables, CodeTableRowsAndKeyLines) {
     for (int round = 0; round < 100; ++round) {
         std::string table;
         const int keyLines = static_cast<int>(random() % 4);
-        static const char* keys[] = {"!TYP", "!DSF", "!LVL", "!COL", "!STY", "!WGT", "!FON", "!CEL", "!TXT", "!BEM", "!TEM"};
+        static const char* keys[] = {"!TYP", "!DSF", "!LVL", "!COL", "!STY", "!WGT",
+                                     "!FON", "!CEL", "!TXT", "!BEM", "!TEM"};
         for (int k = 0; k < keyLines; ++k)
             table += std::string(keys[random() % 11]) + noise(12, " 0123456789-") + "\r\n";
-        if (random() % 3 == 0) table += "999   ZOV kodetabel V6 (2026.12.15) #2D\r\n";
-        for (int r = 0; r < 20; ++r) table += noise(180, alphabet) + "\r\n";
+        if (random() % 3 == 0)
+            table += "999   ZOV kodetabel V6 (2026.12.15) #2D\r\n";
+        for (int r = 0; r < 20; ++r)
+            table += noise(180, alphabet) + "\r\n";
         writeFile("fuzz.kod", table);
         open(14, "fuzz.kod", kModeExisting);
         _init_code_tab_(14);
@@ -60,7 +64,8 @@ TEST_F(FuzzTables, FilterCatalogues) {
     const std::string alphabet = " 4748>0123456789-K.,\t";
     for (int round = 0; round < 100; ++round) {
         std::string text;
-        for (int r = 0; r < 30; ++r) text += (random() % 2 ? "47 " : "48 ") + noise(100, alphabet) + "\r\n";
+        for (int r = 0; r < 30; ++r)
+            text += (random() % 2 ? "47 " : "48 ") + noise(100, alphabet) + "\r\n";
         writeFile("fuzz.flt", text);
         std::int32_t status = -1;
         _setfil2_(path("fuzz.flt"), status);
@@ -91,8 +96,10 @@ TEST_F(FuzzTables, ControlDatabaseHeaders) {
     for (int round = 0; round < 300; ++round) {
         std::string bytes = good;
         const int changes = 1 + static_cast<int>(random() % 3);
-        for (int c = 0; c < changes; ++c) bytes[random() % 97] = static_cast<char>(random() % 256);
-        if (random() % 4 == 0) bytes.resize(random() % bytes.size());
+        for (int c = 0; c < changes; ++c)
+            bytes[random() % 97] = static_cast<char>(random() % 256);
+        if (random() % 4 == 0)
+            bytes.resize(random() % bytes.size());
         writeFile("fuzz.dbf", bytes);
         std::int32_t status = -1;
         _open_db_(path("fuzz.dbf"), status);

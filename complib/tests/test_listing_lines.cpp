@@ -37,8 +37,8 @@ struct FieldCase {
 };
 
 TEST_F(ListingLines, FieldsAtTheirColumns) {
-    std::string wa80, wa132, wa132z, wa132oz, wa80z, wa80oz, wnu132, wnu80, whu132, whu80, whpkt, rwken, rwdet,
-        rwpobs, rwpktq(80, ' ');
+    std::string wa80, wa132, wa132z, wa132oz, wa80z, wa80oz, wnu132, wnu80, whu132, whu80, whpkt,
+        rwken, rwdet, rwpobs, rwpktq(80, ' ');
     _wa80_(wa80, number, 123.45678, U, -999.995, 1.5, 10, 20, -0.25);
     _wa132_(wa132, number, code, 6100000.1234, 500000, 1, 2, 3, 4, 5, 6, 7);
     _wa132z_(wa132z, number, code, 1, 2, 3.5, 4, 5, 6, 7, 8, 9);
@@ -92,7 +92,8 @@ TEST_F(ListingLines, FieldsAtTheirColumns) {
         {"rwpobs target height", rwpobs, 45, 49, " 1.50"},
         {"rwpktq near-undefined printed at 0.0001", rwpktq, 56, 65, "  -999.995"},
     };
-    for (const auto& c : cases) EXPECT_EQ(cols(c.line, c.from, c.to), c.expected) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(cols(c.line, c.from, c.to), c.expected) << c.name;
     EXPECT_EQ(wa80.size(), 80u);
     EXPECT_EQ(wa132.size(), 132u);
 }
@@ -136,8 +137,9 @@ TEST_F(ListingLines, ObservationVariants) {
         int from, to;
         const char* expected;
     } cases[] = {
-        {"1", 58, 62, "     "}, {"2", 65, 71, "  0.100"}, {"2", 58, 62, "     "}, {"3", 58, 62, " 1.50"},
-        {"4", 74, 80, "  0.200"}, {"5", 65, 76, "      10.000"}, {"9", 58, 62, "     "},
+        {"1", 58, 62, "     "}, {"2", 65, 71, "  0.100"}, {"2", 58, 62, "     "},
+        {"3", 58, 62, " 1.50"}, {"4", 74, 80, "  0.200"}, {"5", 65, 76, "      10.000"},
+        {"9", 58, 62, "     "},
     };
     for (const auto& c : cases) {
         runState().parameters.setText(8, c.variant);
@@ -154,7 +156,7 @@ TEST_F(ListingLines, PointErrorNeedsBothCoordinateErrors) {
     EXPECT_EQ(cols(line, 53, 60), "        ");
     EXPECT_EQ(cols(line, 63, 71), "         ");
     _wnpkt_(line, number, 1, 2, 0.001, 0.002, U);
-    EXPECT_EQ(cols(line, 63, 71), " -999.999");  // written whatever its own value
+    EXPECT_EQ(cols(line, 63, 71), " -999.999"); // written whatever its own value
 }
 
 TEST_F(ListingLines, OverflowAndHeading) {
@@ -164,8 +166,9 @@ TEST_F(ListingLines, OverflowAndHeading) {
     EXPECT_EQ(cols(line, 28, 39), std::string(12, '*'));
     std::string heading;
     _wnyhed_(heading);
-    const std::string expected = " " + pad("Pktnr", 12) + " " + "        Y   " + "  " + "        X   " + "  " +
-                                 "    M-Y " + "  " + "    M-X " + "  " + "    M-P  ";
+    const std::string expected = " " + pad("Pktnr", 12) + " " + "        Y   " + "  " +
+                                 "        X   " + "  " + "    M-Y " + "  " + "    M-X " + "  " +
+                                 "    M-P  ";
     EXPECT_EQ(heading, pad(expected, 80));
 }
 

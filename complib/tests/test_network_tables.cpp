@@ -32,7 +32,8 @@ protected:
         ref.second[k] = 100.0 * i + 1;
         ref.third[k] = 100.0 * i + 2;
         ph.first[k] = ph.second[k] = ph.third[k] = 10.0 * i;
-        for (auto& w : net.work) w[k] = 1000.0 * i;
+        for (auto& w : net.work)
+            w[k] = 1000.0 * i;
         net.marker[k] = marker;
     }
     std::vector<std::string> numbers(int from, int to) const {
@@ -56,7 +57,8 @@ protected:
 
 TEST_F(NetworkTablesTest, SortByLengthThenAscii) {
     const char* in[] = {"10", "9", "100", "9A", "A1"};
-    for (int i = 1; i <= 5; ++i) set(i, in[i - 1]);
+    for (int i = 1; i <= 5; ++i)
+        set(i, in[i - 1]);
     set(6, "3");
     set(7, "20");
     set(8, "1");
@@ -65,7 +67,8 @@ TEST_F(NetworkTablesTest, SortByLengthThenAscii) {
     _sortp_(1);
     EXPECT_EQ(numbers(1, 5), (std::vector<std::string>{"9", "10", "9A", "A1", "100"}));
     EXPECT_EQ(numbers(6, 8), (std::vector<std::string>{"1", "3", "20"}));
-    for (int i = 1; i <= 8; ++i) expectAligned(i);
+    for (int i = 1; i <= 8; ++i)
+        expectAligned(i);
     EXPECT_EQ(net.nameLength[4], 3);
     EXPECT_EQ(net.unmarkedCount(), 5);
 }
@@ -100,7 +103,8 @@ TEST_F(NetworkTablesTest, EmptyGroups) {
 
 TEST_F(NetworkTablesTest, RotationKeepsOriginTextsInPlace) {
     const char* in[] = {"A", "B", "C", "D", "E"};
-    for (int i = 1; i <= 5; ++i) set(i, in[i - 1]);
+    for (int i = 1; i <= 5; ++i)
+        set(i, in[i - 1]);
     set(6, "F");
     set(7, "G");
     net.nameLength[0] = 41;
@@ -115,12 +119,13 @@ TEST_F(NetworkTablesTest, RotationKeepsOriginTextsInPlace) {
 TEST_F(NetworkTablesTest, RotationWithFewerBehindUsesTheFormerEntries) {
     // m < n: every entry is read before it is overwritten.
     const char* in[] = {"A", "B", "C", "D", "E"};
-    for (int i = 1; i <= 5; ++i) set(i, in[i - 1]);
+    for (int i = 1; i <= 5; ++i)
+        set(i, in[i - 1]);
     _ofasny_(3, 2);
     EXPECT_EQ(numbers(3, 5), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_EQ(numbers(1, 2), (std::vector<std::string>{"B", "C"}));
     EXPECT_EQ(ref.first[4], 300.0);
-    _ofasny_(4000, 2000);  // leaves the tables: nothing happens
+    _ofasny_(4000, 2000); // leaves the tables: nothing happens
     EXPECT_EQ(numbers(1, 2), (std::vector<std::string>{"B", "C"}));
 }
 

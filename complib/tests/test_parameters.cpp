@@ -24,8 +24,9 @@ std::string sourceDir() {
 
 std::string badLine(int entry, const std::string& buffer) {
     std::string number = std::to_string(entry);
-    std::string text = " Fejl i parameterfil: KELU.PAR, linie: " + std::string(3 - number.size(), ' ') + number +
-                       std::string(" ,værdi: "_cp) + fixedText(buffer, 25);
+    std::string text =
+        " Fejl i parameterfil: KELU.PAR, linie: " + std::string(3 - number.size(), ' ') + number +
+        std::string(" ,værdi: "_cp) + fixedText(buffer, 25);
     return hostLine(text);
 }
 
@@ -89,11 +90,8 @@ TEST_F(ParameterFile, ValuesAndTheirReports) {
     EXPECT_EQ(p.text(129), fixedText("plot tekst", 40));
     EXPECT_EQ(p.text(222), fixedText("Vinkel", 12));
     const std::vector<std::string> expected = {
-        badLine(4, "  7"),
-        badLine(73, "   J"),
-        badLine(45, "   5"),
-        badLine(33, "   -1"),
-        badLine(10, "   15"),
+        badLine(4, "  7"),    badLine(73, "   J"),  badLine(45, "   5"),
+        badLine(33, "   -1"), badLine(10, "   15"),
     };
     EXPECT_EQ(host.errors, expected);
 }
@@ -145,7 +143,8 @@ TEST_F(ParameterFile, SpecialEntries) {
 TEST_F(ParameterFile, MissingFileIsCreatedEmptyOnce) {
     writeFile(folder / "kelu.adm", "");
     _getpar_(folder.path.string());
-    EXPECT_EQ(host.errors, std::vector<std::string>{hostLine("Fil med systemparametre (KELU.PAR) findes ikke")});
+    EXPECT_EQ(host.errors,
+              std::vector<std::string>{hostLine("Fil med systemparametre (KELU.PAR) findes ikke")});
     EXPECT_TRUE(std::filesystem::exists(folder.path / "kelu.par"));
     EXPECT_EQ(std::filesystem::file_size(folder.path / "kelu.par"), 0u);
     _getpar_(folder.path.string());
@@ -156,7 +155,8 @@ TEST_F(ParameterFile, UnreadableFileGivesTheFormatMessage) {
     writeFile(folder / "kelu.adm", "");
     std::filesystem::create_directories(folder.path / "kelu.par");
     _getpar_(folder.path.string());
-    EXPECT_EQ(host.errors, std::vector<std::string>{hostLine(" Der er fejl i parameterfil format: KELU.PAR")});
+    EXPECT_EQ(host.errors,
+              std::vector<std::string>{hostLine(" Der er fejl i parameterfil format: KELU.PAR")});
 }
 
 TEST_F(ParameterFile, GarbageAndOverlongLinesAreSafe) {

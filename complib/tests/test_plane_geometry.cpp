@@ -16,11 +16,10 @@ struct LinesCase {
 
 TEST(Intersection, Cases) {
     const LinesCase cases[] = {
-        {{0, 10, 5, 5}, {0, 0, -5, 5}, 0, 5, 0},
-        {{0, 10, 0, 10}, {0, 0, 1, 1}, 2, -1, -1},
-        {{0, 10, 10, 0}, {0, 0, 1, 1}, 2, -1, -1},   // opposite direction
-        {{0, 1, 5, 5}, {0, 0, 7, 8}, 0, 5, 0},        // outside both segments
-        {{3, 3, 0, 1}, {4, 4, 0, 1}, 1, -1, -1},      // P1 = P2
+        {{0, 10, 5, 5}, {0, 0, -5, 5}, 0, 5, 0},   {{0, 10, 0, 10}, {0, 0, 1, 1}, 2, -1, -1},
+        {{0, 10, 10, 0}, {0, 0, 1, 1}, 2, -1, -1}, // opposite direction
+        {{0, 1, 5, 5}, {0, 0, 7, 8}, 0, 5, 0},     // outside both segments
+        {{3, 3, 0, 1}, {4, 4, 0, 1}, 1, -1, -1},   // P1 = P2
     };
     for (const auto& c : cases) {
         double x = -1, y = -1;
@@ -61,7 +60,7 @@ TEST(Circle, ThroughThreePoints) {
     EXPECT_EQ(a[3], 7);
     EXPECT_EQ(b[3], 1);
 
-    FourCoordinates v{0, 10, 10, 0}, w{0, 0, 10, 0};  // a chord parallel to each axis
+    FourCoordinates v{0, 10, 10, 0}, w{0, 0, 10, 0}; // a chord parallel to each axis
     _circle_(v, w, cx, cy, r, status);
     EXPECT_EQ(status, 0);
     EXPECT_NEAR(cx, 5, 1e-12);

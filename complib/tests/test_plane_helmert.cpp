@@ -50,7 +50,9 @@ TEST_F(PlaneHelmert, WorkedExampleFreeAndFixedScale) {
     EXPECT_NEAR(f.scale, 1.0005000312, 1e-10);
     EXPECT_NEAR(f.meanError, 0.0035355, 1e-7);
     double squares = 0;
-    for (int i = 0; i < 3; ++i) squares += t.residualFirst[i] * t.residualFirst[i] + t.residualSecond[i] * t.residualSecond[i];
+    for (int i = 0; i < 3; ++i)
+        squares +=
+            t.residualFirst[i] * t.residualFirst[i] + t.residualSecond[i] * t.residualSecond[i];
     EXPECT_NEAR(squares, 0.000025, 1e-12);
     EXPECT_NEAR(t.means[0], 13.0 / 3, 1e-12);
 
@@ -80,8 +82,8 @@ TEST_F(PlaneHelmert, TooFewUsablePointsFailWithoutDividing) {
     EXPECT_FALSE(fitPlaneHelmert(t, 1, false).ok);
     point(2, kMissingReal, 0, 1, 2);
     point(3, kMissingReal, 0, 1, 2);
-    EXPECT_FALSE(fitPlaneHelmert(t, 3, false).ok);  // one common point among three
-    point(2, 0, 0, 5, 5);                            // two common points, one source place
+    EXPECT_FALSE(fitPlaneHelmert(t, 3, false).ok); // one common point among three
+    point(2, 0, 0, 5, 5);                          // two common points, one source place
     EXPECT_FALSE(fitPlaneHelmert(t, 2, false).ok);
     EXPECT_FALSE(fitPlaneHelmert(t, kSourceTableSize + 1, false).ok);
 }
@@ -119,14 +121,14 @@ TEST_F(PlanhRun, ResultsAndFailureMode) {
     _planh_(n, a, b, t1, t2, spare, rotation, meanError, scale, mode, false);
     EXPECT_EQ(mode, 1);
     EXPECT_TRUE(_miss_real_(t1) && _miss_real_(t2) && _miss_real_(spare));
-    EXPECT_NEAR(a, 1.0005, 1e-12);  // unchanged
+    EXPECT_NEAR(a, 1.0005, 1e-12); // unchanged
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "Der er < 2 punkter til tranformations beregning");
 
     t.first[1] = kMissingReal;
     t.first[2] = kMissingReal;
     n = 3;
-    mode = 0;  // a mode without the check: still no division by zero
+    mode = 0; // a mode without the check: still no division by zero
     _planh_(n, a, b, t1, t2, spare, rotation, meanError, scale, mode, false);
     EXPECT_EQ(mode, 1);
     EXPECT_EQ(errors.size(), 2u);
@@ -138,7 +140,8 @@ namespace {
 
 // An independent least-squares solution (numpy) of the same points agrees with the fit.
 TEST_F(PlanhRun, AgreesWithNumpyLeastSquares) {
-    if (!zov::complib::testing::havePythonModule("numpy")) GTEST_SKIP() << "python3-numpy is not installed";
+    if (!zov::complib::testing::havePythonModule("numpy"))
+        GTEST_SKIP() << "python3-numpy is not installed";
     PointWorkTables& t = pointWorkTables();
     t = PointWorkTables{};
     std::string points;
@@ -150,7 +153,8 @@ TEST_F(PlanhRun, AgreesWithNumpyLeastSquares) {
         t.sourceSecond[static_cast<std::size_t>(i)] = y;
         t.first[static_cast<std::size_t>(i)] = 500.0 + 0.9998 * x - 0.0213 * y + noise1;
         t.second[static_cast<std::size_t>(i)] = -300.0 + 0.0213 * x + 0.9998 * y + noise2;
-        for (double v : {x, y, t.first[static_cast<std::size_t>(i)], t.second[static_cast<std::size_t>(i)]}) {
+        for (double v :
+             {x, y, t.first[static_cast<std::size_t>(i)], t.second[static_cast<std::size_t>(i)]}) {
             char text[64];
             const auto end = std::to_chars(text, text + sizeof text, v).ptr;
             points.append(text, end);
@@ -167,7 +171,8 @@ TEST_F(PlanhRun, AgreesWithNumpyLeastSquares) {
          "v = np.array(sys.argv[1].split(), float).reshape(-1, 4)\n"
          "x, y, X, Y = v.T\n"
          "one, zero = np.ones_like(x), np.zeros_like(x)\n"
-         "A = np.vstack([np.column_stack([x, -y, one, zero]), np.column_stack([y, x, zero, one])])\n"
+         "A = np.vstack([np.column_stack([x, -y, one, zero]), np.column_stack([y, x, zero, "
+         "one])])\n"
          "p, *_ = np.linalg.lstsq(A, np.concatenate([X, Y]), rcond=None)\n"
          "r = np.concatenate([X, Y]) - A @ p\n"
          "print(*['%.12f' % q for q in p], '%.12f' % np.sqrt(r @ r / (2 * len(x) - 4)))\n",
@@ -175,7 +180,8 @@ TEST_F(PlanhRun, AgreesWithNumpyLeastSquares) {
     double expected[5] = {};
     const char* at = out.data();
     for (double& e : expected) {
-        while (at < out.data() + out.size() && *at == ' ') ++at;
+        while (at < out.data() + out.size() && *at == ' ')
+            ++at;
         const auto [next, error] = std::from_chars(at, out.data() + out.size(), e);
         ASSERT_EQ(error, std::errc()) << out;
         at = next;

@@ -18,10 +18,13 @@ std::string pad(std::string s, std::size_t w) {
 
 TEST(FilterRange, NumbersOrderAsNumbers) {
     const FilterRange range{pad("5", 12), pad("1000", 12)};
-    for (const char* in : {"23", "6", "999", "1000", "5", "0999"}) EXPECT_TRUE(inFilterRange(in, range)) << in;
-    for (const char* out : {"4", "1001", "12345", ""}) EXPECT_FALSE(inFilterRange(out, range)) << out;
-    const FilterRange blankUpper{pad("100", 12), pad(" 200", 12)};  // "47 100 > 200"
-    for (const char* in : {"100", "150", "999"}) EXPECT_TRUE(inFilterRange(in, blankUpper)) << in;
+    for (const char* in : {"23", "6", "999", "1000", "5", "0999"})
+        EXPECT_TRUE(inFilterRange(in, range)) << in;
+    for (const char* out : {"4", "1001", "12345", ""})
+        EXPECT_FALSE(inFilterRange(out, range)) << out;
+    const FilterRange blankUpper{pad("100", 12), pad(" 200", 12)}; // "47 100 > 200"
+    for (const char* in : {"100", "150", "999"})
+        EXPECT_TRUE(inFilterRange(in, blankUpper)) << in;
     EXPECT_FALSE(inFilterRange("99", blankUpper));
     const FilterRange single{pad("k10", 10), pad("k10", 10)};
     EXPECT_TRUE(inFilterRange("k10", single));
@@ -73,17 +76,17 @@ TEST_F(PointFilter, OneKindOfRange) {
     EXPECT_FALSE(passes("99", "ANY"));
     load("48 K10>K19\r\n");
     combination("ELLER");
-    EXPECT_TRUE(passes("1", "B1"));  // no point-number ranges: the number test passes
+    EXPECT_TRUE(passes("1", "B1")); // no point-number ranges: the number test passes
 }
 
 TEST_F(PointFilter, CodeKeysAreCompared) {
     load("48 K10\r\n");
-    std::string code = pad("  K101", 10);  // key K10, geometry digit 1
+    std::string code = pad("  K101", 10); // key K10, geometry digit 1
     std::int32_t reject = 0;
     _filter_(pad("1", 12), code, reject);
     EXPECT_EQ(reject, 0);
     EXPECT_EQ(code, pad("K101", 10));
-    EXPECT_FALSE(passes("1", "K1"));  // does not fit the code system: no key, no match
+    EXPECT_FALSE(passes("1", "K1")); // does not fit the code system: no key, no match
 }
 
 TEST_F(PointFilter, DashMissingFileAndConsoleSetUp) {
@@ -108,7 +111,8 @@ TEST_F(PointFilter, DashMissingFileAndConsoleSetUp) {
 
 TEST_F(PointFilter, TooManyRangesAndGarbage) {
     std::string text;
-    for (int i = 1; i <= 21; ++i) text += "47 " + std::to_string(i) + "\r\n";
+    for (int i = 1; i <= 21; ++i)
+        text += "47 " + std::to_string(i) + "\r\n";
     load(text, 2);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "FEJL: For mange punkter i katalog (max.    20 punkter i alt)");
@@ -140,8 +144,10 @@ TEST_F(PointFilter, WrittenCatalogueLoadsBack) {
     _setfil2_(path("out.flt"), loaded);
     EXPECT_EQ(loaded, 0);
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(filterRanges().numbers[static_cast<std::size_t>(i)].from, before.numbers[static_cast<std::size_t>(i)].from);
-        EXPECT_EQ(filterRanges().numbers[static_cast<std::size_t>(i)].to, before.numbers[static_cast<std::size_t>(i)].to);
+        EXPECT_EQ(filterRanges().numbers[static_cast<std::size_t>(i)].from,
+                  before.numbers[static_cast<std::size_t>(i)].from);
+        EXPECT_EQ(filterRanges().numbers[static_cast<std::size_t>(i)].to,
+                  before.numbers[static_cast<std::size_t>(i)].to);
     }
     runState().parameters.setText(79, "NEJ");
     open(21, "none.flt", kModeOpenOrCreate);

@@ -15,12 +15,12 @@ constexpr double U = kMissingReal;
 
 struct Sight {
     double station[3] = {0, 0, 0};
-    double slope = 100, zenith = kPi / 2, direction = 0, along = 0, across = 0, instrument = 1.5, target = 1.2,
-           orientation = 0;
+    double slope = 100, zenith = kPi / 2, direction = 0, along = 0, across = 0, instrument = 1.5,
+           target = 1.2, orientation = 0;
     double out[3] = {0, 0, 0};
     void run(const PolarSettings& s) {
-        _polret_(station[0], station[1], station[2], slope, zenith, direction, along, across, instrument, target,
-                 orientation, out[0], out[1], out[2], s);
+        _polret_(station[0], station[1], station[2], slope, zenith, direction, along, across,
+                 instrument, target, orientation, out[0], out[1], out[2], s);
     }
 };
 
@@ -39,7 +39,7 @@ TEST(PolarReduction, FlatAndCurvedEarth) {
     EXPECT_NEAR(c.out[0], d, 1e-9);
     EXPECT_NEAR(c.out[2], 0.3 + d * d * 0.5 / 6378388, 1e-9);
     EXPECT_NEAR(c.out[2], 0.300784, 1e-6);
-    EXPECT_NEAR(c.slope, 100, 1e-9);  // horizontal before the sea-level reduction
+    EXPECT_NEAR(c.slope, 100, 1e-9); // horizontal before the sea-level reduction
 }
 
 TEST(PolarReduction, SecondFaceIsWrittenBack) {
@@ -54,7 +54,8 @@ TEST(PolarReduction, UndefinedInputs) {
     Sight noSlope;
     noSlope.slope = U;
     noSlope.run(kCurved);
-    for (double v : noSlope.out) EXPECT_TRUE(_miss_real_(v));
+    for (double v : noSlope.out)
+        EXPECT_TRUE(_miss_real_(v));
     EXPECT_TRUE(_miss_real_(noSlope.slope));
     EXPECT_EQ(noSlope.zenith, kPi / 2);
 

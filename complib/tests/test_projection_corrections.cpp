@@ -35,7 +35,8 @@ TEST(DirectionCorrection, SwitchAndAxisGroups) {
     const double y0 = 400000;
     EXPECT_EQ(rmkorr(S, 0, 1000, y0, y0 + 1000, 1.0, system("DKTM2", false)), 1.0);
     EXPECT_EQ(rmkorr(S, 0, 1000, y0, y0, 1.0, system("DKTM2")), 1.0);
-    EXPECT_NEAR(rmkorr(S, 0, 1000, y0, y0 + 1000, 1.0, system("DKTM2")), 1.0 - 1.226e-14 * 1000 * 1000 / 3, 1e-18);
+    EXPECT_NEAR(rmkorr(S, 0, 1000, y0, y0 + 1000, 1.0, system("DKTM2")),
+                1.0 - 1.226e-14 * 1000 * 1000 / 3, 1e-18);
     EXPECT_EQ(rmkorr(S, 0, 1000, 0, 5000, 1.0, system("SBBKP")), 1.0);
     EXPECT_EQ(rmkorr(S, 0, 1000, 0, 5000, 1.0, system("LOK")), 1.0);
     EXPECT_EQ(rmkorr(S, 0, 1000, 0, 5000, 1.0, system("KK")), 1.0);
@@ -45,7 +46,8 @@ TEST(DirectionCorrection, SwitchAndAxisGroups) {
 }
 
 TEST(Variants, NetworkAndPlotLibraries) {
-    const auto N = ProjectionVariant::Network, P = ProjectionVariant::Plot, S = ProjectionVariant::Standard;
+    const auto N = ProjectionVariant::Network, P = ProjectionVariant::Plot,
+               S = ProjectionVariant::Standard;
     EXPECT_EQ(getmkpar(S, "NTM").curvature, 0.0);
     EXPECT_EQ(getmkpar(N, "NTM").falseCross, 100000);
     EXPECT_EQ(getmkpar(N, "SWEREF99").curvature, 1.226e-14);
@@ -68,7 +70,7 @@ namespace {
 class ProjectionRun : public zov::complib::testing::RunFixture {};
 
 TEST_F(ProjectionRun, TheRunsParametersChooseSystemAndSwitch) {
-    EXPECT_NEAR(_mkorr_(265000, 265000), 0.99995, 1e-12);  // the default system S34J
+    EXPECT_NEAR(_mkorr_(265000, 265000), 0.99995, 1e-12); // the default system S34J
     runState().parameters.setText(2, "LOK");
     runState().parameters.setReal(71, 0.9996);
     EXPECT_EQ(_mkorr_(0, 0), 0.9996);

@@ -70,8 +70,13 @@ protected:
 
 // The point of the record layout: number 4-15, code 17-26, coordinates right-justified
 // in 28-39 and 42-53, the height ending in column 67, the origin from column 69.
-const std::string kPoint = at({{2, "6"}, {4, "1001"}, {17, "4.2"}, {29, "6123456.789"}, {44, "589012.345"},
-                               {62, "12.300"}, {69, "GPS"}});
+const std::string kPoint = at({{2, "6"},
+                               {4, "1001"},
+                               {17, "4.2"},
+                               {29, "6123456.789"},
+                               {44, "589012.345"},
+                               {62, "12.300"},
+                               {69, "GPS"}});
 
 TEST_F(Writers, PointRecordUnderEachFormatWord) {
     auto point = [&](int ch) {
@@ -85,8 +90,8 @@ TEST_F(Writers, PointRecordUnderEachFormatWord) {
     EXPECT_EQ(line(point), kPoint.substr(0, 67));
     setWord(121, "FULDT");
     const std::string dashes10(10, '-'), dashes6(6, '-');
-    EXPECT_EQ(line(point), fixedText(kPoint, 81) + dashes10 + " " + dashes10 + " " + dashes10 + " " +
-                               dashes6 + " " + dashes6);
+    EXPECT_EQ(line(point), fixedText(kPoint, 81) + dashes10 + " " + dashes10 + " " + dashes10 +
+                               " " + dashes6 + " " + dashes6);
     EXPECT_EQ(line(point).size(), 127u);
     runState().extraReals = {1.5, M, -2.25};
     runState().extraIntegers = {5, kMissingInteger};
@@ -104,7 +109,8 @@ TEST_F(Writers, EveryParameterChangeReachesTheNextRecord) {
     };
     setWord(121, "2D");
     setWord(49, "1");
-    EXPECT_EQ(line(point), at({{2, "6"}, {4, "1001"}, {17, "4.2"}, {31, "6123456.8"}, {46, "589012.3"}}));
+    EXPECT_EQ(line(point),
+              at({{2, "6"}, {4, "1001"}, {17, "4.2"}, {31, "6123456.8"}, {46, "589012.3"}}));
     Parameters copy = runState().parameters;
     runState().parameters = Parameters();
     EXPECT_EQ(line(point), kPoint);
@@ -116,7 +122,12 @@ TEST_F(Writers, PointRecordMissingValuesBlankNamesAndNorthFirst) {
     setWord(121, "3D");
     std::string number = "            ", code = "K";
     EXPECT_EQ(line([&](int ch) { _wpkt_(ch, number, code, 1.0, 2.0, M, ""); }),
-              at({{2, "6"}, {4, "------------"}, {17, "K"}, {35, "1.000"}, {49, "2.000"}, {56, "------------"}}));
+              at({{2, "6"},
+                  {4, "------------"},
+                  {17, "K"},
+                  {35, "1.000"},
+                  {49, "2.000"},
+                  {56, "------------"}}));
     EXPECT_EQ(number, "------------"); // the caller's variable holds the filler afterwards
 
     runState().northFirst = true;
@@ -144,7 +155,9 @@ TEST_F(Writers, OverflowGivesAsterisksAndOneWarningPerRun) {
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[0].substr(27, 12), std::string(12, '*'));
     ASSERT_EQ(host.errors.size(), 1u);
-    EXPECT_EQ(host.errors[0], hostLine(std::string(" NB: Koordinatudskrift for bred. Benyt evt. færre decimaler!"_cp)));
+    EXPECT_EQ(
+        host.errors[0],
+        hostLine(std::string(" NB: Koordinatudskrift for bred. Benyt evt. færre decimaler!"_cp)));
     // A catalogue header clears the flag; so does the next run's set-up.
     lines([&](int ch) {
         _wfilhead_(ch);
@@ -152,20 +165,34 @@ TEST_F(Writers, OverflowGivesAsterisksAndOneWarningPerRun) {
         _wken_(ch, "1", "K", obs);
     });
     ASSERT_EQ(host.errors.size(), 2u);
-    EXPECT_EQ(host.errors[1], hostLine(std::string(" NB: Obs.udskrift for bred. Benyt evt. færre decimaler!"_cp)));
+    EXPECT_EQ(host.errors[1],
+              hostLine(std::string(" NB: Obs.udskrift for bred. Benyt evt. færre decimaler!"_cp)));
 }
 
 TEST_F(Writers, TextRecord) {
     std::string code = " ";
     const std::string text(90, 'T');
-    const std::string got = line([&](int ch) { _wtext_(ch, code, 10.0, 20.0, 99.5, 2.5, 1, text); });
-    EXPECT_EQ(got, at({{1, "10"}, {4, "----------"}, {21, "10.000"}, {34, "20.000"}, {41, "100"}, {51, "3"},
-                       {54, "1"}, {56, std::string(77, 'T')}}));
+    const std::string got =
+        line([&](int ch) { _wtext_(ch, code, 10.0, 20.0, 99.5, 2.5, 1, text); });
+    EXPECT_EQ(got, at({{1, "10"},
+                       {4, "----------"},
+                       {21, "10.000"},
+                       {34, "20.000"},
+                       {41, "100"},
+                       {51, "3"},
+                       {54, "1"},
+                       {56, std::string(77, 'T')}}));
     EXPECT_EQ(got.size(), 132u);
     EXPECT_EQ(code, "----------"); // replaced in the caller's variable
     code = "TXT";
     EXPECT_EQ(line([&](int ch) { _wtext_(ch, code, 10.0, 20.0, -0.5, M, kMissingInteger, ""); }),
-              at({{1, "10"}, {4, "TXT"}, {21, "10.000"}, {34, "20.000"}, {42, "-1"}, {45, "-------"}, {53, "--"}}));
+              at({{1, "10"},
+                  {4, "TXT"},
+                  {21, "10.000"},
+                  {34, "20.000"},
+                  {42, "-1"},
+                  {45, "-------"},
+                  {53, "--"}}));
 }
 
 TEST_F(Writers, CommentAdministrationAndHeaders) {
@@ -173,13 +200,22 @@ TEST_F(Writers, CommentAdministrationAndHeaders) {
     EXPECT_EQ(line([&](int ch) { _wkom_(ch, eighty); }), " 8  " + std::string(76, 'k'));
     EXPECT_EQ(line([&](int ch) { _wdfelt_(ch, "%H1 x"); }), "90  %H1 x" + std::string(71, ' '));
     EXPECT_EQ(line([&](int ch) { _wnfelt_(ch, ""); }), "91" + std::string(78, ' '));
-    EXPECT_EQ(line([&](int ch) { _wadm_(ch, "J1", "OP", "20240305", "0907", 20, kMissingInteger, "TC1800"); }),
-              at({{2, "1"}, {5, "J1"}, {17, "OP"}, {29, "20240305"}, {39, "0907"}, {50, "20"}, {54, "----"},
+    EXPECT_EQ(line([&](int ch) {
+                  _wadm_(ch, "J1", "OP", "20240305", "0907", 20, kMissingInteger, "TC1800");
+              }),
+              at({{2, "1"},
+                  {5, "J1"},
+                  {17, "OP"},
+                  {29, "20240305"},
+                  {39, "0907"},
+                  {50, "20"},
+                  {54, "----"},
                   {60, "TC1800"}},
                  80));
-    EXPECT_EQ(line([](int ch) { _wakom_(ch); }),
-              std::string(" 8  Jobnr.      Operatør    Dato      Tid      Temp  Tryk  Instrument"_cp) +
-                  std::string(7, ' '));
+    EXPECT_EQ(
+        line([](int ch) { _wakom_(ch); }),
+        std::string(" 8  Jobnr.      Operatør    Dato      Tid      Temp  Tryk  Instrument"_cp) +
+            std::string(7, ' '));
 
     RunState& s = runState();
     s.title = fixedText("Polær detailmåling"_cp, 80);
@@ -190,31 +226,55 @@ TEST_F(Writers, CommentAdministrationAndHeaders) {
     s.administrationLines[7] = fixedText("ABC", 80);
     const auto header = lines([](int ch) { _wfilhead_(ch); });
     ASSERT_EQ(header.size(), 2u);
-    EXPECT_EQ(header[0], std::string(" 8  1==> Polær detailmåling            , Katalog oprettet: 20240305,0907    "_cp) +
-                             std::string(4, ' '));
+    EXPECT_EQ(
+        header[0],
+        std::string(
+            " 8  1==> Polær detailmåling            , Katalog oprettet: 20240305,0907    "_cp) +
+            std::string(4, ' '));
     EXPECT_EQ(header[1], " 8  2==> Opgave: Skel Vestervej      , Jnr.: J-123456, Init.: ABC     " +
                              std::string(10, ' '));
 }
 
 TEST_F(Writers, StationAndObservations) {
-    EXPECT_EQ(line([](int ch) { _wsta_(ch, "100", "", 1.55, {1, kMissingInteger, 12, 100}); }),
-              at({{2, "2"}, {4, "100"}, {17, "----------"}, {30, "1.55"}, {36, "1"}, {39, "--"}, {43, "12"},
+    EXPECT_EQ(line([](int ch) {
+                  _wsta_(ch, "100", "", 1.55, {1, kMissingInteger, 12, 100});
+              }),
+              at({{2, "2"},
+                  {4, "100"},
+                  {17, "----------"},
+                  {30, "1.55"},
+                  {36, "1"},
+                  {39, "--"},
+                  {43, "12"},
                   {47, "**"}},
                  80));
     EXPECT_TRUE(host.errors.empty()); // the integers are not width-checked
-    EXPECT_EQ(line([](int ch) { _wsta_(ch, "100", "K", 1234.56, {1, 1, 1, 1}); }).substr(27, 6), "******");
+    EXPECT_EQ(line([](int ch) {
+                  _wsta_(ch, "100", "K", 1234.56, {1, 1, 1, 1});
+              }).substr(27, 6),
+              "******");
     EXPECT_EQ(host.errors.size(), 1u);
 
     const std::array<double, 4> ken{123.4567, 99.87654, 1.6, M};
-    EXPECT_EQ(line([&](int ch) { _wken_(ch, "200", "ABCDEFGHIJ", ken); }),
-              at({{2, "3"}, {4, "200"}, {17, "ABCDEFGHI"}, {27, " 123.4567"}, {37, "  99.8765"}, {49, "1.60"},
-                  {54, "-------- "}},
-                 80));
+    EXPECT_EQ(line([&](int ch) { _wken_(ch, "200", "ABCDEFGHIJ", ken); }), at({{2, "3"},
+                                                                               {4, "200"},
+                                                                               {17, "ABCDEFGHI"},
+                                                                               {27, " 123.4567"},
+                                                                               {37, "  99.8765"},
+                                                                               {49, "1.60"},
+                                                                               {54, "-------- "}},
+                                                                              80));
 
     const std::array<double, 6> det{1.0, 2.0, 3.0, 4.0, 0.5, -0.25};
-    EXPECT_EQ(line([&](int ch) { _wdet_(ch, "300", "", det); }),
-              at({{2, "4"}, {4, "300"}, {17, "---------"}, {30, "1.0000"}, {40, "2.0000"}, {49, "3.00"},
-                  {58, "4.000"}, {67, "0.500"}, {74, "-0.250"}}));
+    EXPECT_EQ(line([&](int ch) { _wdet_(ch, "300", "", det); }), at({{2, "4"},
+                                                                     {4, "300"},
+                                                                     {17, "---------"},
+                                                                     {30, "1.0000"},
+                                                                     {40, "2.0000"},
+                                                                     {49, "3.00"},
+                                                                     {58, "4.000"},
+                                                                     {67, "0.500"},
+                                                                     {74, "-0.250"}}));
     setWord(122, "AFS");
     EXPECT_EQ(line([&](int ch) { _wdet_(ch, "300", "K", det); }).size(), 62u);
     setWord(122, "FULDT");
@@ -226,22 +286,52 @@ TEST_F(Writers, StationAndObservations) {
 }
 
 TEST_F(Writers, OtherMeasurementRecords) {
-    EXPECT_EQ(line([](int ch) { _wort_(ch, "5", "K", {1.0, -2.5, M}); }),
-              at({{2, "5"}, {4, "5"}, {17, "K"}, {35, "1.000"}, {47, "-2.500"}, {54, "------------"}}, 80));
+    EXPECT_EQ(
+        line([](int ch) {
+            _wort_(ch, "5", "K", {1.0, -2.5, M});
+        }),
+        at({{2, "5"}, {4, "5"}, {17, "K"}, {35, "1.000"}, {47, "-2.500"}, {54, "------------"}},
+           80));
     EXPECT_EQ(line([](int ch) { _wniv_(ch, "7", "K", 12.3456, M); }),
               at({{2, "7"}, {4, "7"}, {17, "K"}, {30, "12.346"}, {37, "---------"}}, 80));
-    EXPECT_EQ(line([](int ch) { _wmidf_(ch, {1.0, 2.0, -999.99, 4.0, 5.0, 6.0, 7.0}); }),
-              at({{2, "9"}, {7, "1.0"}, {13, "2.00"}, {19, "-----"}, {27, "4.00"}, {35, "5.0"}, {41, "6.00"},
+    EXPECT_EQ(line([](int ch) {
+                  _wmidf_(ch, {1.0, 2.0, -999.99, 4.0, 5.0, 6.0, 7.0});
+              }),
+              at({{2, "9"},
+                  {7, "1.0"},
+                  {13, "2.00"},
+                  {19, "-----"},
+                  {27, "4.00"},
+                  {35, "5.0"},
+                  {41, "6.00"},
                   {48, "7.00"}},
                  80));
-    const std::string raw = line([](int ch) { _wna2000_(ch, "N1", {1.0, 2.0, 3.0, 4.0, 5.0}, "TXT", M, 8.0); });
-    EXPECT_EQ(raw, at({{1, "11"}, {4, "N1"}, {21, "1.000"}, {31, "2.000"}, {41, "3.000"}, {51, "4.000"},
-                       {62, "5.000"}, {68, "TXT"}, {91, "8.000"}},
+    const std::string raw = line([](int ch) {
+        _wna2000_(ch, "N1", {1.0, 2.0, 3.0, 4.0, 5.0}, "TXT", M, 8.0);
+    });
+    EXPECT_EQ(raw, at({{1, "11"},
+                       {4, "N1"},
+                       {21, "1.000"},
+                       {31, "2.000"},
+                       {41, "3.000"},
+                       {51, "4.000"},
+                       {62, "5.000"},
+                       {68, "TXT"},
+                       {91, "8.000"}},
                       128));
     EXPECT_EQ(raw.size(), 128u);
-    EXPECT_EQ(line([](int ch) { _wvector_(ch, "A", "B", {1.0, 2.0, 3.0, M, 0.001, 0.002}); }),
-              at({{1, "60"}, {4, "A"}, {17, "B"}, {35, "1.000"}, {46, "2.000"}, {57, "3.000"}, {63, "--------"},
-                  {75, "0.001"}, {84, "0.002"}}));
+    EXPECT_EQ(line([](int ch) {
+                  _wvector_(ch, "A", "B", {1.0, 2.0, 3.0, M, 0.001, 0.002});
+              }),
+              at({{1, "60"},
+                  {4, "A"},
+                  {17, "B"},
+                  {35, "1.000"},
+                  {46, "2.000"},
+                  {57, "3.000"},
+                  {63, "--------"},
+                  {75, "0.001"},
+                  {84, "0.002"}}));
 }
 
 TEST_F(Writers, AFailedWriteIsReportedOncePerRun) {

@@ -29,7 +29,8 @@ protected:
     static std::string points(int from, int to) {
         std::string text;
         for (int i = from; i <= to; ++i)
-            text += " 6 " + std::to_string(i) + " K1 " + std::to_string(i) + ".5 " + std::to_string(2 * i) + " 3\r\n";
+            text += " 6 " + std::to_string(i) + " K1 " + std::to_string(i) + ".5 " +
+                    std::to_string(2 * i) + " 3\r\n";
         return text;
     }
 };
@@ -49,7 +50,7 @@ TEST_F(ReferenceTable, AppendsAfterTheCountAndSkipsOtherRecords) {
     EXPECT_EQ(load(points(1, 3)), 3);
     EXPECT_EQ(load(" 8 comment\r\n 2 STATION\r\n" + points(10, 11), 3), 5);
     EXPECT_EQ(referencePoints().pointNumbers[3], pad("10"));
-    EXPECT_EQ(load(points(20, 20), -4), 1);  // a negative count starts the table afresh
+    EXPECT_EQ(load(points(20, 20), -4), 1); // a negative count starts the table afresh
 }
 
 TEST_F(ReferenceTable, FilteredPointsTakeNoEntry) {
@@ -64,7 +65,7 @@ TEST_F(ReferenceTable, FilteredPointsTakeNoEntry) {
 
 TEST_F(ReferenceTable, LookUps) {
     load(points(1, 3) + points(2, 2));
-    referencePoints().first[3] = -1;  // a second entry numbered 2
+    referencePoints().first[3] = -1; // a second entry numbered 2
     double x = 0, y = 0, z = 0;
     std::int32_t status = -1;
     _fpunkt_(pad("2"), 4, "Fikspunkt findes ikke", x, y, z, status);
@@ -77,7 +78,7 @@ TEST_F(ReferenceTable, LookUps) {
     _fpunkt_("9", 4, "Fikspunkt findes ikke   ", x, y, z, status);
     EXPECT_EQ(status, 2);
     EXPECT_EQ(x, 77);
-    _fpunkt_("3", 2, "INGEN besked", x, y, z, status);  // beyond the first n entries
+    _fpunkt_("3", 2, "INGEN besked", x, y, z, status); // beyond the first n entries
     EXPECT_EQ(status, 2);
     _fpunkt_("9", 4, "", x, y, z, status);
     ASSERT_EQ(errors.size(), 2u);
@@ -95,7 +96,7 @@ TEST_F(ReferenceTable, LookUps) {
     _findit_("", 4, index);
     EXPECT_EQ(index, 0);
     _fpunkt_("", 4, "INGEN", x, y, z, status);
-    EXPECT_EQ(status, 0);  // blanks compare like any other number
+    EXPECT_EQ(status, 0); // blanks compare like any other number
 }
 
 TEST_F(ReferenceTable, AppendPosition) {

@@ -24,7 +24,9 @@ protected:
         RunFixture::SetUp();
         RunState& s = runState();
         s.title = pad("Horisont udj\xE6vning", 80);
-        for (int i = 0; i < 8; ++i) s.administrationLines[static_cast<std::size_t>(i)] = pad("Adm " + std::to_string(i + 1), 80);
+        for (int i = 0; i < 8; ++i)
+            s.administrationLines[static_cast<std::size_t>(i)] =
+                pad("Adm " + std::to_string(i + 1), 80);
         s.date = "20261215";
         s.time = "2036    ";
     }
@@ -39,7 +41,8 @@ protected:
     // Writes n body lines "Linie k", the first with page length 1.
     void lines(int n, int mode = 0) {
         for (int k = 1; k <= n; ++k)
-            _wrres_(std::string_view("Linie " + std::to_string(k)), mode, k == 1 ? 1 : listingState().pageLength);
+            _wrres_(std::string_view("Linie " + std::to_string(k)), mode,
+                    k == 1 ? 1 : listingState().pageLength);
     }
     std::vector<std::string> finish() {
         closeChannel(kChannel);
@@ -47,7 +50,9 @@ protected:
     }
 };
 
-std::string dashes80() { return " " + std::string(79, '-'); }
+std::string dashes80() {
+    return " " + std::string(79, '-');
+}
 
 TEST_F(ResultListing, DefaultPagesAndHeader) {
     start();
@@ -56,7 +61,8 @@ TEST_F(ResultListing, DefaultPagesAndHeader) {
     ASSERT_EQ(r.size(), 1 + 11 + 44 + 1 + 11 + 44 + 1 + 11 + 12u);
     EXPECT_EQ(r[0], "\f");
     EXPECT_EQ(r[1], dashes80());
-    EXPECT_EQ(r[2], pad(" Horisont udj\xE6vning" + std::string(12, ' ') + "Vers: 6.2", 71) + "Side  1  ");
+    EXPECT_EQ(r[2],
+              pad(" Horisont udj\xE6vning" + std::string(12, ' ') + "Vers: 6.2", 71) + "Side  1  ");
     EXPECT_EQ(r[3], dashes80());
     EXPECT_EQ(r[4], pad(" Adm 1", 50) + "Opgave  : " + pad("Adm 6", 20));
     EXPECT_EQ(r[5], pad(" Adm 2", 50) + "Journal : " + pad("Adm 7", 20));
@@ -99,7 +105,7 @@ TEST_F(ResultListing, NoHeadersOnlyTheClosingBreak) {
     _chk_sideskift_(due, 1);
     EXPECT_EQ(due, 0);
     lines(60);
-    EXPECT_EQ(listingState().lineCount, 61 - 55);  // wrapped once, nothing written for it
+    EXPECT_EQ(listingState().lineCount, 61 - 55); // wrapped once, nothing written for it
     _close_ref_();
     const auto r = finish();
     ASSERT_EQ(r.size(), 61u);
@@ -113,13 +119,13 @@ TEST_F(ResultListing, PageBreakWords) {
     start();
     lines(45);
     auto r = finish();
-    EXPECT_EQ(r[0], dashes80());  // no break before the first header
-    EXPECT_EQ(r[55], "1");        // the carriage-control character
+    EXPECT_EQ(r[0], dashes80()); // no break before the first header
+    EXPECT_EQ(r[55], "1");       // the carriage-control character
     runState().parameters.setText(34, "3");
     start();
     lines(45);
     r = finish();
-    EXPECT_EQ(r.size(), 11 + 44 + 11 + 1u);  // no page-break records at all
+    EXPECT_EQ(r.size(), 11 + 44 + 11 + 1u); // no page-break records at all
 }
 
 TEST_F(ResultListing, NarrowAndWidePaper) {
@@ -130,7 +136,7 @@ TEST_F(ResultListing, NarrowAndWidePaper) {
     EXPECT_EQ(r[2].substr(0, 26), std::string(8, ' ') + "Horisont udj\xE6vning");
     EXPECT_EQ(r[2].substr(38, 9), "Vers: 6.2");
     EXPECT_EQ(r[4].substr(0, 13), std::string(8, ' ') + "Adm 1");
-    EXPECT_EQ(r[4].substr(57), "Opgave  : " + pad("Adm 6", 13));  // the value is cut at column 80
+    EXPECT_EQ(r[4].substr(57), "Opgave  : " + pad("Adm 6", 13)); // the value is cut at column 80
     EXPECT_EQ(r[12], std::string(8, ' ') + std::string(72, 'x'));
 
     start("132");
@@ -170,12 +176,12 @@ TEST_F(ResultListing, CatalogueOverview) {
 
     _inikat_();
     start();
-    listingState().lineCount = 40;  // fewer than 6 body lines left: the heading starts a page
+    listingState().lineCount = 40; // fewer than 6 body lines left: the heading starts a page
     _wrkata_();
     r = finish();
     EXPECT_EQ(r[0], "\f");
     EXPECT_EQ(r[12], " Katalog oversigt:");
-    EXPECT_EQ(r[13].substr(0, 24), " Resultatkatalog     : /");  // the listing itself
+    EXPECT_EQ(r[13].substr(0, 24), " Resultatkatalog     : /"); // the listing itself
     EXPECT_EQ(r.size(), 15u);
 }
 
@@ -198,7 +204,8 @@ namespace {
 // The run set-up builds the header from kelu.adm and the page settings of kelu.par.
 TEST_F(ResultListing, HeaderFromTheProjectFiles) {
     std::string adm;
-    for (int i = 1; i <= 8; ++i) adm += " 8  Linie " + std::to_string(i) + "\r\n";
+    for (int i = 1; i <= 8; ++i)
+        adm += " 8  Linie " + std::to_string(i) + "\r\n";
     writeFile("kelu.adm", adm);
     writeFile("kelu.par", " 9 72\r\n10 30\r\n");
     setProgramTitle("Koordinatliste");
@@ -214,7 +221,7 @@ TEST_F(ResultListing, HeaderFromTheProjectFiles) {
     EXPECT_EQ(r[4].substr(8, 7), "Linie 1");
     EXPECT_EQ(r[4].substr(57, 17), "Opgave  : Linie 6");
     EXPECT_EQ(r[12], std::string(8, ' ') + "Linie 1");
-    EXPECT_EQ(r[31], "\f");  // 19 body lines fill a page of 30
+    EXPECT_EQ(r[31], "\f"); // 19 body lines fill a page of 30
 }
 
 } // namespace

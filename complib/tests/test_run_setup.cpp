@@ -25,8 +25,9 @@ protected:
 
 TEST_F(RunSetup, EmptyFolderCreatesBothFilesAndTheSecondRunIsSilent) {
     _getpar_(folder.path.string());
-    EXPECT_EQ(host.errors, (std::vector<std::string>{hostLine(" Fil med adm. oplysninger (KELU.ADM) findes ikke"),
-                                                      hostLine("Fil med systemparametre (KELU.PAR) findes ikke")}));
+    EXPECT_EQ(host.errors, (std::vector<std::string>{
+                               hostLine(" Fil med adm. oplysninger (KELU.ADM) findes ikke"),
+                               hostLine("Fil med systemparametre (KELU.PAR) findes ikke")}));
     std::string adm;
     for (int k = 1; k <= 8; ++k)
         adm += hostLine(k == 6 ? " 8  TEST" : " 8") + "\r\n";
@@ -54,8 +55,8 @@ TEST_F(RunSetup, AdministrationLinesByPosition) {
 TEST_F(RunSetup, NorthFirstSystems) {
     writeFile(folder / "kelu.adm", "");
     const std::pair<const char*, bool> cases[] = {
-        {"UTM", true}, {"utm", true}, {"NE", true}, {"KP2000J", true}, {"DKS", true},
-        {"S34J", false}, {"KP2000", false}, {"UTM32", false},
+        {"UTM", true}, {"utm", true},   {"NE", true},      {"KP2000J", true},
+        {"DKS", true}, {"S34J", false}, {"KP2000", false}, {"UTM32", false},
     };
     for (const auto& [system, northFirst] : cases) {
         writeFile(folder / "kelu.par", std::string("2 ") + system + "\r\n");
@@ -131,10 +132,13 @@ TEST(Messages, LinesAndAnswers) {
     freshRunState();
     _wrmsg_("");
     _wrmsg_(std::string(100, 'a'));
-    _wrmsg_("R\xe5" "data fil");
+    _wrmsg_("R\xe5"
+            "data fil");
     EXPECT_EQ(host.messages[0], std::string(80, ' '));
     EXPECT_EQ(host.messages[1], std::string(80, 'a'));
-    EXPECT_EQ(host.messages[2], "R\xe5" "data fil" + std::string(70, ' ')); // 82, 229, 100, ...
+    EXPECT_EQ(host.messages[2], "R\xe5"
+                                "data fil" +
+                                    std::string(70, ' ')); // 82, 229, 100, ...
     host.errorAnswer = 1;
     _wrerr_("first");
     _wrerr_("second");

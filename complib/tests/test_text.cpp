@@ -32,12 +32,9 @@ TEST(TextHelpers, Justification) {
         std::string out;
     };
     const Case cases[] = {
-        {_stgbln_, "  AB ", "AB   "},
-        {_stgbln_, "AB   ", "AB   "},
-        {_stgbln_, "     ", "     "},
-        {_hjuster_, "AB   ", "   AB"},
-        {_hjuster_, "  A B  ", "    A B"},
-        {_hjuster_, "", ""},
+        {_stgbln_, "  AB ", "AB   "},      {_stgbln_, "AB   ", "AB   "},
+        {_stgbln_, "     ", "     "},      {_hjuster_, "AB   ", "   AB"},
+        {_hjuster_, "  A B  ", "    A B"}, {_hjuster_, "", ""},
     };
     for (const Case& c : cases) {
         std::string text = c.in;

@@ -26,7 +26,8 @@ namespace {
 struct ExactLine {
     std::unique_ptr<char[]> bytes;
     std::size_t size;
-    explicit ExactLine(const std::string& s) : bytes(new char[s.size() ? s.size() : 1]), size(s.size()) {
+    explicit ExactLine(const std::string& s)
+        : bytes(new char[s.size() ? s.size() : 1]), size(s.size()) {
         std::copy(s.begin(), s.end(), bytes.get());
     }
     std::string_view view() const { return {bytes.get(), size}; }
@@ -44,12 +45,12 @@ TEST(RecordReader, CodesAndBlanking) {
         std::string line;
     };
     const Expect expected[] = {
-        {6, "    1001"},          // code, blanks before and the separator behind it
-        {8, ""},                  // blank line: a comment
-        {8, "        og mere"},   // a leading word and its blank are blanked
-        {6, "  5 x"},             // 6.5: the point stops the code
+        {6, "    1001"},        // code, blanks before and the separator behind it
+        {8, ""},                // blank line: a comment
+        {8, "        og mere"}, // a leading word and its blank are blanked
+        {6, "  5 x"},           // 6.5: the point stops the code
         {-7, "   a"},
-        {8, "    "},              // a last line without its end, one word
+        {8, "    "}, // a last line without its end, one word
     };
     for (const Expect& e : expected) {
         std::string line;
@@ -98,15 +99,15 @@ struct IntCase {
 TEST(TokenReaders, Integers) {
     freshRunState();
     const IntCase cases[] = {
-        {".5", 1, 0, 0, 1},        // a point: 0, the cursor does not move
+        {".5", 1, 0, 0, 1}, // a point: 0, the cursor does not move
         {"1/2", 1, 1, 0, 2},
-        {"1/2", 2, 2, 0, 4},       // "/" is a separator for integers
+        {"1/2", 2, 2, 0, 4}, // "/" is a separator for integers
         {"12.75", 1, 12, 0, 3},
         {"12*", 1, 12, 0, 3},
-        {"  ", 1, -999, -1, 1},    // end of line: cursor as it was
+        {"  ", 1, -999, -1, 1}, // end of line: cursor as it was
         {"abc def", 1, -999, 1, 4},
         {"-x", 1, -999, 1, 3},
-        {"-", 1, -999, 1, 2},      // a lone sign at the line's end
+        {"-", 1, -999, 1, 2}, // a lone sign at the line's end
         {"+7", 1, 7, 0, 3},
         {"-12", 1, -12, 0, 4},
         {"99999999999", 1, -999, 1, 12}, // beyond 32 bits
@@ -133,17 +134,12 @@ struct RealCase {
 TEST(TokenReaders, Reals) {
     freshRunState();
     const RealCase cases[] = {
-        {"12,5", 12 + 1e-13, 0, 3},
-        {"--------", -999.999, 1, 9},
-        {"-.5", -(0.5 + 1e-13), 0, 4},
-        {"1.2.3", -999.999, 1, 6},
-        {"1E5", -999.999, 1, 4},
-        {"3/25", 3.25 + 1e-13, 0, 5},
-        {"7.", 7 + 1e-13, 0, 3},    // a number ending in the last column
-        {"-", -999.999, 1, 2},
-        {"+", -999.999, 1, 2},
-        {"", -999.999, -1, 1},
-        {"6123456.789", 6123456.789, 0, 12},
+        {"12,5", 12 + 1e-13, 0, 3},    {"--------", -999.999, 1, 9},
+        {"-.5", -(0.5 + 1e-13), 0, 4}, {"1.2.3", -999.999, 1, 6},
+        {"1E5", -999.999, 1, 4},       {"3/25", 3.25 + 1e-13, 0, 5},
+        {"7.", 7 + 1e-13, 0, 3}, // a number ending in the last column
+        {"-", -999.999, 1, 2},         {"+", -999.999, 1, 2},
+        {"", -999.999, -1, 1},         {"6123456.789", 6123456.789, 0, 12},
     };
     for (const RealCase& c : cases) {
         const ExactLine line(c.line);
@@ -176,9 +172,9 @@ TEST(TokenReaders, Texts) {
         int cursorAfter;
     };
     const Case cases[] = {
-        {"- x", 4, "-   ", 1, 2},          // the filler's first character alone
+        {"- x", 4, "-   ", 1, 2}, // the filler's first character alone
         {"-- x", 4, "--  ", 0, 3},
-        {"-", 4, "-   ", 1, 2},            // alone in the last column
+        {"-", 4, "-   ", 1, 2}, // alone in the last column
         {"abcdefghijkl", 10, "ABCDEFGHIJ", 0, 13},
         {" ,\tkbh,x", 5, "KBH  ", 0, 7},
         {"   ", 3, "   ", -1, 4},
@@ -317,7 +313,8 @@ void real(std::string_view line, double& value, int& cursor, int& status) {
     bool negative = false;
     if (line[i] == '-') {
         const char next = at(line, i + 1);
-        if (next == '-' || next == ' ' || next == ',' || next == '*' || next == '\t' || next == '\0')
+        if (next == '-' || next == ' ' || next == ',' || next == '*' || next == '\t' ||
+            next == '\0')
             return notNumber();
         negative = true;
         ++i;
@@ -398,7 +395,8 @@ TEST(TokenReaders, AgreeWithThePlainReadersOnRandomLines) {
         double expectedReal = 0, actualReal = 0;
         plain::real(exact.view(), expectedReal, expectedCursor, expectedStatus);
         _rdrtas_(exact.view(), actualReal, actualCursor, actualStatus);
-        ASSERT_EQ(std::memcmp(&expectedReal, &actualReal, sizeof(double)), 0) << '"' << line << "\" from " << start;
+        ASSERT_EQ(std::memcmp(&expectedReal, &actualReal, sizeof(double)), 0)
+            << '"' << line << "\" from " << start;
         ASSERT_EQ(expectedCursor, actualCursor) << '"' << line << "\" from " << start;
         ASSERT_EQ(expectedStatus, actualStatus) << '"' << line << "\" from " << start;
 

@@ -19,7 +19,8 @@ std::optional<HostOptions> parse(std::vector<const char*> args, std::string& err
 
 TEST(HostOptions, EverythingAfterTheExportIsAnArgument) {
     std::string error;
-    const auto o = parse({"--answer-msg", "1", "--lib-dir", "/x", "HORUD", "-1", "--list", "-"}, error);
+    const auto o =
+        parse({"--answer-msg", "1", "--lib-dir", "/x", "HORUD", "-1", "--list", "-"}, error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->messageAnswer, 1);
     EXPECT_EQ(o->libraryFolder, "/x");
@@ -49,14 +50,16 @@ TEST(HostOptions, NumbersIgnoreTheLocale) {
 // The argument words of each export as the Parts count them (texts count twice).
 TEST(ExportTable, ArgumentWordsMatchTheExports) {
     const std::vector<std::pair<std::string, int>> words = {
-        {"HORUD", 12}, {"NIVRED", 12}, {"PLANTRANS", 8}, {"POLDET", 24}, {"POLYALM", 11},
-        {"POLYTRANS", 11}, {"SUB9B", 16}, {"SUB9C", 14}, {"SUB9D", 14}, {"netImp", 1},
-        {"netud", 21}, {"ZEISS2ZOV", 9}, {"ZOV2ZEISS", 6}, {"LEICA2ZOV", 9}, {"ZOV2LEICA", 7},
-        {"SOKKIA2ZOV", 8}, {"ZOV2SOKKIA", 7}, {"SUB3SKIA", 6}, {"SUB3SKIB", 6}, {"SUB3SKIC", 12},
-        {"GEO2ZOV", 9}, {"ZOV2GEO", 6}, {"ZOV2DSFL", 34}, {"DSFL2ZOV", 23}, {"FRI2ZOV", 10},
-        {"ZOV2MST", 22}, {"MST2ZOV", 20}, {"zov2dxf", 18}, {"dxf2zov", 9}, {"SORT", 8},
-        {"SAMMENLAEG", 12}, {"DIFF", 16}, {"NYKODE", 10}, {"PRINTPKT", 12}, {"PRINTOBS", 7},
-        {"UDTRAEK", 9}, {"zovnetplot", 13}, {"zovdifplot", 21},
+        {"HORUD", 12},      {"NIVRED", 12},     {"PLANTRANS", 8},   {"POLDET", 24},
+        {"POLYALM", 11},    {"POLYTRANS", 11},  {"SUB9B", 16},      {"SUB9C", 14},
+        {"SUB9D", 14},      {"netImp", 1},      {"netud", 21},      {"ZEISS2ZOV", 9},
+        {"ZOV2ZEISS", 6},   {"LEICA2ZOV", 9},   {"ZOV2LEICA", 7},   {"SOKKIA2ZOV", 8},
+        {"ZOV2SOKKIA", 7},  {"SUB3SKIA", 6},    {"SUB3SKIB", 6},    {"SUB3SKIC", 12},
+        {"GEO2ZOV", 9},     {"ZOV2GEO", 6},     {"ZOV2DSFL", 34},   {"DSFL2ZOV", 23},
+        {"FRI2ZOV", 10},    {"ZOV2MST", 22},    {"MST2ZOV", 20},    {"zov2dxf", 18},
+        {"dxf2zov", 9},     {"SORT", 8},        {"SAMMENLAEG", 12}, {"DIFF", 16},
+        {"NYKODE", 10},     {"PRINTPKT", 12},   {"PRINTOBS", 7},    {"UDTRAEK", 9},
+        {"zovnetplot", 13}, {"zovdifplot", 21},
     };
     for (const auto& [name, count] : words) {
         const ExportEntry* entry = findExport(name);

@@ -32,8 +32,9 @@ SaveAnswer askSaveChanges(Model& model, SaveSession& session) {
     if (!model.dataChanged)
         return SaveAnswer::Continue;
     const std::string name = std::filesystem::path(model.catalogueFile).filename().string();
-    const std::string question =
-        name == untitledCatalogue ? std::string("Gem ændringer?"_cp) : std::string("Gem ændringer i "_cp) + name + "?";
+    const std::string question = name == untitledCatalogue
+                                     ? std::string("Gem ændringer?"_cp)
+                                     : std::string("Gem ændringer i "_cp) + name + "?";
     switch (ui.confirm(question)) {
     case platform::ConfirmAnswer::Cancel:
         return SaveAnswer::Cancel;

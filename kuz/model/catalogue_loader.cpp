@@ -25,9 +25,13 @@ using namespace zov::platform::literals;
 
 CatalogueText::CatalogueText(std::string text) : m_text(std::move(text)) {}
 
-CatalogueText::~CatalogueText() { release(); }
+CatalogueText::~CatalogueText() {
+    release();
+}
 
-CatalogueText::CatalogueText(CatalogueText&& other) noexcept { *this = std::move(other); }
+CatalogueText::CatalogueText(CatalogueText&& other) noexcept {
+    *this = std::move(other);
+}
 
 CatalogueText& CatalogueText::operator=(CatalogueText&& other) noexcept {
     if (this != &other) {
@@ -195,7 +199,8 @@ public:
             length = static_cast<std::size_t>(cr - begin);
         line = std::string_view(begin, length);
         const std::size_t end = m_pos + length;
-        if (end < m_text.size() && m_text[end] == '\r' && end + 1 < m_text.size() && m_text[end + 1] == '\n')
+        if (end < m_text.size() && m_text[end] == '\r' && end + 1 < m_text.size() &&
+            m_text[end + 1] == '\n')
             m_pos = end + 2;
         else
             m_pos = end + 1;
@@ -241,7 +246,9 @@ public:
         return true;
     }
     std::size_t count() const { return m_count; }
-    std::string_view operator[](std::size_t i) const { return i < m_count ? m_fields[i] : std::string_view(); }
+    std::string_view operator[](std::size_t i) const {
+        return i < m_count ? m_fields[i] : std::string_view();
+    }
 
     // The value of a real field as base::nextReal gives it; false when it is no number.
     static bool real(std::string_view field, double& value) {
@@ -319,7 +326,9 @@ private:
     std::size_t m_count = 0;
 };
 
-bool contains(std::string_view line, std::string_view what) { return line.find(what) != std::string_view::npos; }
+bool contains(std::string_view line, std::string_view what) {
+    return line.find(what) != std::string_view::npos;
+}
 
 class Parser {
 public:
@@ -338,7 +347,9 @@ private:
     bool parseText(std::string_view line);
     void parseComment(std::string_view line);
     void keep(int record, std::string_view line) { m_model.addInfoLineVerbatim(record, line); }
-    infotype* pendingInfo() const { return m_model.infoCount == 0 ? nullptr : m_model.infoBlockStart; }
+    infotype* pendingInfo() const {
+        return m_model.infoCount == 0 ? nullptr : m_model.infoBlockStart;
+    }
 
     Model& m_model;
     bool m_append;
@@ -575,7 +586,8 @@ void askCodeSystem(Model& model) {
     const bool dotted = model.pointHead->pkode.view().find('.') != std::string_view::npos;
     const int type = codes.codeSystemType();
     if ((type == 1 && dotted) || (type == 3 && !dotted)) {
-        if (platform::ui().confirm(" Kodesystemtype er evt. forkert. Ændres J/N ?"_cp) == platform::ConfirmAnswer::Yes)
+        if (platform::ui().confirm(" Kodesystemtype er evt. forkert. Ændres J/N ?"_cp) ==
+            platform::ConfirmAnswer::Yes)
             codes.setCodeSystemType(type == 1 ? 3 : 1);
     }
 }
@@ -588,7 +600,8 @@ std::string withExtension(const std::string& path, std::string_view extension) {
 
 } // namespace
 
-bool loadCatalogueText(Model& model, std::string_view bytes, const std::string& name, const LoadOptions& options) {
+bool loadCatalogueText(Model& model, std::string_view bytes, const std::string& name,
+                       const LoadOptions& options) {
     platform::UiPort& ui = platform::ui();
     model.activeGroup = 0;
     if (!options.append) {
@@ -634,8 +647,9 @@ bool loadCatalogueText(Model& model, std::string_view bytes, const std::string& 
         setDefaultExtents(model.dataExtents, model.settings.axisOrder);
     if (options.takeViews && !parser.viewsLoaded) {
         for (std::size_t i = 1; i <= 7; ++i)
-            model.view.views[i] = {model.dataExtents.xmin, model.dataExtents.ymin, model.dataExtents.xmax,
-                                   model.dataExtents.ymax, model.view.views[i].rot};
+            model.view.views[i] = {model.dataExtents.xmin, model.dataExtents.ymin,
+                                   model.dataExtents.xmax, model.dataExtents.ymax,
+                                   model.view.views[i].rot};
     }
     model.dataBox = DataBox::fromExtents(model.dataExtents);
     if (options.takeViews)
@@ -663,14 +677,17 @@ bool loadCatalogueText(Model& model, std::string_view bytes, const std::string& 
         ui.endWait();
 
     if (parser.keptUnread > 0)
-        ui.showError("Filen " + name + ": " + std::to_string(parser.keptUnread) +
-                     std::string(" linier kan ikke læses som punkter eller tekster; de gemmes uændret."_cp));
+        ui.showError(
+            "Filen " + name + ": " + std::to_string(parser.keptUnread) +
+            std::string(" linier kan ikke læses som punkter eller tekster; de gemmes uændret."_cp));
     if (capped)
-        ui.showError(std::string("Kataloget har mere end "_cp) + std::to_string(options.pointLimit) +
-                     std::string(" punkter. Kun de første "_cp) + std::to_string(options.pointLimit) +
-                     std::string(" er indlæst; resten af filen gemmes uændret."_cp));
+        ui.showError(
+            std::string("Kataloget har mere end "_cp) + std::to_string(options.pointLimit) +
+            std::string(" punkter. Kun de første "_cp) + std::to_string(options.pointLimit) +
+            std::string(" er indlæst; resten af filen gemmes uændret."_cp));
     if (model.pointHead && model.settings.axisOrder != "NE" && model.pointHead->yp > 6000000)
-        ui.showError("Koordinatsystem er tilsyneladende forkert - Ret evt. til UTM i Indstillinger");
+        ui.showError(
+            "Koordinatsystem er tilsyneladende forkert - Ret evt. til UTM i Indstillinger");
     return true;
 }
 
@@ -692,9 +709,9 @@ bool loadCatalogue(Model& model, const std::string& openFileName, const LoadOpti
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(openFileName, ec);
     if (!ec && size / pointLineBytes > 0 && options.pointLimit > 0)
-        model.preparePointStorage(
-            static_cast<std::size_t>(std::min<std::uintmax_t>(size / pointLineBytes, options.pointLimit)),
-            !options.append);
+        model.preparePointStorage(static_cast<std::size_t>(std::min<std::uintmax_t>(
+                                      size / pointLineBytes, options.pointLimit)),
+                                  !options.append);
     const auto text = readCatalogueFile(openFileName);
     if (!text) {
         model.releaseSpareRecords();
@@ -723,7 +740,8 @@ bool computeOrthoPoint(const Model& model, const punkttype& point, double& x, do
     return true;
 }
 
-void placeOnBaseLine(const punkttype& p1, const punkttype& p2, const punkttype& point, double& x, double& y) {
+void placeOnBaseLine(const punkttype& p1, const punkttype& p2, const punkttype& point, double& x,
+                     double& y) {
     const double dx = p2.xp - p1.xp;
     const double dy = p2.yp - p1.yp;
     double s = point.yp;

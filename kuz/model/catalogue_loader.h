@@ -14,9 +14,9 @@ class Model;
 struct punkttype;
 
 struct LoadOptions {
-    bool append = false;    // merge, paste, converter results
-    bool takeViews = true;  // the file's view lines set views 1 to 4
-    bool showWait = true;   // wait window while reading
+    bool append = false;   // merge, paste, converter results
+    bool takeViews = true; // the file's view lines set views 1 to 4
+    bool showWait = true;  // wait window while reading
     // The most points the model takes; the rest of the file is kept unread and is
     // written back unchanged by a full save.
     std::int32_t pointLimit = 5000000;
@@ -58,14 +58,16 @@ std::optional<CatalogueText> readCatalogueFile(const std::string& path);
 
 // The same from catalogue text already in memory (the clipboard); `name` becomes the
 // catalogue file on a replacing load.
-bool loadCatalogueText(Model& model, std::string_view bytes, const std::string& name, const LoadOptions& options);
+bool loadCatalogueText(Model& model, std::string_view bytes, const std::string& name,
+                       const LoadOptions& options);
 
 // Plane position of an orthogonal point from its base line: false when a base point is
 // missing (or deleted). A station of -1000 or below is a percentage of the base length
 // (-1050 is 50 %).
 bool computeOrthoPoint(const Model& model, const punkttype& point, double& x, double& y);
 // The placement itself, from the two base points.
-void placeOnBaseLine(const punkttype& p1, const punkttype& p2, const punkttype& point, double& x, double& y);
+void placeOnBaseLine(const punkttype& p1, const punkttype& p2, const punkttype& point, double& x,
+                     double& y);
 
 // The model position of the plane values c1, c2 of a catalogue line, and back.
 void catalogueToModel(std::string_view axisOrder, double c1, double c2, double& xp, double& yp);

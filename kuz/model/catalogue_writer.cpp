@@ -15,8 +15,8 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <stdexcept>
 #include <iterator>
+#include <stdexcept>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -64,7 +64,8 @@ public:
             return;
         }
         char digits[400];
-        const auto r = std::to_chars(digits, digits + sizeof digits, x, std::chars_format::fixed, decimals);
+        const auto r =
+            std::to_chars(digits, digits + sizeof digits, x, std::chars_format::fixed, decimals);
         const auto n = static_cast<std::size_t>(r.ptr - digits);
         if (n < static_cast<std::size_t>(width))
             fill(static_cast<std::size_t>(width) - n);
@@ -356,7 +357,9 @@ std::string formatCatalogue(const Model& model, bool selectedOnly) {
     return text;
 }
 
-std::optional<std::string> defaultSelectionFile() { return platform::tempFilePath("ZOV1.PAR"); }
+std::optional<std::string> defaultSelectionFile() {
+    return platform::tempFilePath("ZOV1.PAR");
+}
 
 std::string backupFileName(const std::string& path) {
     std::filesystem::path p(path);
@@ -471,13 +474,17 @@ bool Save_win(Model& model, SaveSession& session, bool backup) {
         return false;
     }
     platform::AtomicFileWriter writer(target);
-    const bool written = writer.open() &&
-                         writeCatalogue(model, selectedOnly, [&](std::string_view piece) { return writer.append(piece); }) &&
-                         writer.commit();
+    const bool written =
+        writer.open() &&
+        writeCatalogue(model, selectedOnly,
+                       [&](std::string_view piece) { return writer.append(piece); }) &&
+        writer.commit();
     if (!written) {
         writer.discard();
         ui.endWait();
-        ui.showError(writer.error().empty() ? "Filen " + target + std::string(" kan ikke gemmes !"_cp) : writer.error());
+        ui.showError(writer.error().empty()
+                         ? "Filen " + target + std::string(" kan ikke gemmes !"_cp)
+                         : writer.error());
         return false;
     }
     session.saveTarget = target;

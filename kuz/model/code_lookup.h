@@ -25,16 +25,16 @@ struct CodeEntry {
     int snapActive = 1;
     int antal = 0; // objects using the code (the list of used codes)
     // The look of the code's objects on the map.
-    std::string symb;       // symbol name: a character, a picture number or a symbol-file key
-    int symbType = 0;       // 0 none, 2 bitmap symbol, others a font character
-    double symbSize = 0;    // map units
-    int symbFontNr = 0;     // 0: the symbol font setting
+    std::string symb;    // symbol name: a character, a picture number or a symbol-file key
+    int symbType = 0;    // 0 none, 2 bitmap symbol, others a font character
+    double symbSize = 0; // map units
+    int symbFontNr = 0;  // 0: the symbol font setting
     int symbColor = 1;
     int lineColor1 = 1, lineWidth1 = 1, lineStyle1 = 0;
     int shapeLineColor = 1, shapeLineWidth = 1, shapeLineStyle = 0;
     int shapeFillColor = 1, shapeFillStyle = 0;
     int textColor = 1, textOutline = 0, textOutLineColor = 0;
-    int priority = 0;       // drawing pass of "Vis data kodeprioriteret"
+    int priority = 0; // drawing pass of "Vis data kodeprioriteret"
 };
 
 // Geometry digit and second suffix digit of a point code, one character each.

@@ -1,8 +1,8 @@
 #include "kuz/model/code_visibility.h"
 
-#include "kuz/model/model.h"
 #include "base/core/number_format.h"
 #include "base/core/text.h"
+#include "kuz/model/model.h"
 #include "platform/cp1252.h"
 #include "platform/ui_port.h"
 
@@ -208,11 +208,16 @@ void addRange(std::vector<FilterRange>& list, std::string_view rawText) {
 }
 } // namespace
 
-void switchCodeOff(Model& model) { switchCode(model, "Sluk kode", false); }
-void switchCodeOn(Model& model) { switchCode(model, "Tænd kode"_cp, true); }
+void switchCodeOff(Model& model) {
+    switchCode(model, "Sluk kode", false);
+}
+void switchCodeOn(Model& model) {
+    switchCode(model, "Tænd kode"_cp, true);
+}
 
 bool passesRanges(const std::vector<FilterRange>& ranges, std::string_view value) {
-    return std::any_of(ranges.begin(), ranges.end(), [&](const FilterRange& r) { return inRange(r, value); });
+    return std::any_of(ranges.begin(), ranges.end(),
+                       [&](const FilterRange& r) { return inRange(r, value); });
 }
 
 bool readFilterFile(const std::string& path, DisplayFilter& filter) {

@@ -26,8 +26,7 @@ public:
             std::memcpy(m_data, text.data(), m_length);
     }
     template <typename S>
-        requires std::convertible_to<const S&, std::string_view>
-    FixedText& operator=(const S& text) {
+    requires std::convertible_to<const S&, std::string_view> FixedText& operator=(const S& text) {
         assign(std::string_view(text));
         return *this;
     }

@@ -12,10 +12,11 @@ double netSpacingPixels(const ViewState& view, double spacing) {
 }
 
 double scaleBarUnit(double scale) {
-    static constexpr double limits[] = {15,    30,    75,     150,    300,    750,     1500,    3000,   7500,
-                                        15000, 30000, 75000,  150000, 300000, 750000,  1500000, 3000000, 7500000};
-    static constexpr double units[] = {0.25, 0.5,  1,    2.5,  5,     10,    25,    50,    100,
-                                       250,  500,  1000, 2500, 5000, 10000, 25000, 50000, 100000};
+    static constexpr double limits[] = {15,     30,     75,     150,     300,     750,
+                                        1500,   3000,   7500,   15000,   30000,   75000,
+                                        150000, 300000, 750000, 1500000, 3000000, 7500000};
+    static constexpr double units[] = {0.25, 0.5, 1,    2.5,  5,    10,    25,    50,    100,
+                                       250,  500, 1000, 2500, 5000, 10000, 25000, 50000, 100000};
     for (std::size_t i = 0; i < std::size(limits); ++i)
         if (scale < limits[i])
             return units[i];

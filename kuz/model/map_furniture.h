@@ -12,7 +12,9 @@ namespace zov::kuz {
 // Pixel length of one net spacing along x at the current view's lower left corner;
 // the net is drawn when it is at least 10 pixels (initkryds).
 double netSpacingPixels(const ViewState& view, double spacing);
-inline bool netDrawable(const ViewState& view, double spacing) { return netSpacingPixels(view, spacing) >= 10; }
+inline bool netDrawable(const ViewState& view, double spacing) {
+    return netSpacingPixels(view, spacing) >= 10;
+}
 
 // The unit of the scale bar (map units) at scale 1:S. From 1:7500000 on the steps go
 // on by 1, 2.5 and 5 (250000, 500000, 1000000 ...).

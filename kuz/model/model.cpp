@@ -1,9 +1,9 @@
 #include "kuz/model/model.h"
 
-#include "kuz/model/code_visibility.h"
-#include "kuz/model/point_numbering.h"
 #include "base/core/number_format.h"
 #include "base/core/text.h"
+#include "kuz/model/code_visibility.h"
+#include "kuz/model/point_numbering.h"
 #include "platform/cp1252.h"
 #include "platform/ui_port.h"
 
@@ -167,12 +167,13 @@ void Model::deletePoint(punkttype* p, bool suppressQuestion) {
     if (!suppressQuestion && p->slettet == 0) {
         const CodeSuffix suffix = codes().splitCodeSuffix(p->pkode);
         if ((suffix.geometry == '8' || suffix.geometry == '9') &&
-            platform::ui().confirm("Skal Geomtrikode flyttes til før-punkt"_cp) == platform::ConfirmAnswer::Yes) {
+            platform::ui().confirm("Skal Geomtrikode flyttes til før-punkt"_cp) ==
+                platform::ConfirmAnswer::Yes) {
             punkttype* before = p->prev;
             if (before && before->slettet == 0 &&
                 codes().codeTableKey(before->pkode) == codes().codeTableKey(p->pkode)) {
-                before->pkode = makePointCode(codes(), codes().codeTableKey(before->pkode), suffix.geometry,
-                                              suffix.second);
+                before->pkode = makePointCode(codes(), codes().codeTableKey(before->pkode),
+                                              suffix.geometry, suffix.second);
                 before->gkod = suffix.geometry - '0';
             }
         }
@@ -204,7 +205,8 @@ void Model::undoLastDelete() {
     dataChanged = true;
 }
 
-void Model::addOrthoBase(std::string_view orthoNr, std::string_view base1Nr, std::string_view base2Nr) {
+void Model::addOrthoBase(std::string_view orthoNr, std::string_view base1Nr,
+                         std::string_view base2Nr) {
     orthoBaseNode* n = m_orthoBases.create();
     n->orthoNr = orthoNr;
     n->base1Nr = base1Nr;

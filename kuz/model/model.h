@@ -25,16 +25,16 @@ class TerrainGrid;
 
 // Project settings the model reads (from kelu.par, kelu.adm and kuz.par).
 struct ModelSettings {
-    std::string axisOrder = "NW"; // "EN", "NE" or another order
-    std::string task;             // kelu.adm line 6
-    std::string journalNumber;    // kelu.adm line 7
-    std::string initials;         // kelu.adm line 8
-    std::string requesterId;      // kelu.adm line 5
+    std::string axisOrder = "NW";     // "EN", "NE" or another order
+    std::string task;                 // kelu.adm line 6
+    std::string journalNumber;        // kelu.adm line 7
+    std::string initials;             // kelu.adm line 8
+    std::string requesterId;          // kelu.adm line 5
     std::string coordinateSystemName; // kelu.par entry 2
-    bool saveViewExtents = true;  // "Gem vinduers udstrækning ved Gem"
-    int originMode = 0;           // origin of new points (defaultOrigin)
+    bool saveViewExtents = true;      // "Gem vinduers udstrækning ved Gem"
+    int originMode = 0;               // origin of new points (defaultOrigin)
     std::string specialOriginText;
-    std::string zone;             // UTM zone of the coordinate system
+    std::string zone; // UTM zone of the coordinate system
 };
 
 inline constexpr std::string_view untitledCatalogue = "uden_navn.pkt";

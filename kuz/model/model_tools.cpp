@@ -3,8 +3,8 @@
 #include "base/core/number_format.h"
 #include "base/core/plane_geometry.h"
 #include "base/core/project_parameters.h"
-#include "kuz/model/catalogue_loader.h"
 #include "base/core/text.h"
+#include "kuz/model/catalogue_loader.h"
 #include "kuz/model/model.h"
 #include "kuz/model/picture_list.h"
 #include "kuz/model/point_numbering.h"
@@ -31,11 +31,13 @@ std::string nextNumber(const Model& model) {
     return nextPointNumber(model, model.pointTail ? model.pointTail->pktnr.view() : "");
 }
 
-punkttype* addNumberedPoint(Model& model, const std::string& number, std::string_view code, char digit, double x,
-                            double y, double z) {
+punkttype* addNumberedPoint(Model& model, const std::string& number, std::string_view code,
+                            char digit, double x, double y, double z) {
     model.newPointNr = number;
-    model.newPointCode = makePointCode(model.codes(), code == "-" ? std::string_view(model.activeCode) : code, digit, '0');
-    model.newPointOrigin = defaultOrigin(model, model.settings.originMode, model.settings.specialOriginText);
+    model.newPointCode = makePointCode(
+        model.codes(), code == "-" ? std::string_view(model.activeCode) : code, digit, '0');
+    model.newPointOrigin =
+        defaultOrigin(model, model.settings.originMode, model.settings.specialOriginText);
     model.newXp = x;
     model.newYp = y;
     model.newZp = z;
@@ -47,7 +49,8 @@ punkttype* addNumberedPoint(Model& model, const std::string& number, std::string
     return at;
 }
 
-template <std::size_t N> void addChain(Model& model, const std::array<Position3, N>& p, const char* digits, bool close) {
+template <std::size_t N>
+void addChain(Model& model, const std::array<Position3, N>& p, const char* digits, bool close) {
     for (std::size_t i = 0; i < N; ++i)
         addNumberedPoint(model, nextNumber(model), "-", digits[i], p[i].x, p[i].y, p[i].z);
     if (close)
@@ -59,16 +62,21 @@ std::string trimmed(const std::string& s) {
     return b == std::string::npos ? std::string() : s.substr(b);
 }
 
-std::string integerText(double v) { return std::to_string(static_cast<long long>(std::llround(v))); }
+std::string integerText(double v) {
+    return std::to_string(static_cast<long long>(std::llround(v)));
+}
 
-bool yes(std::string_view question) { return platform::ui().confirm(question) == platform::ConfirmAnswer::Yes; }
+bool yes(std::string_view question) {
+    return platform::ui().confirm(question) == platform::ConfirmAnswer::Yes;
+}
 
 // A new vertex behind `after` with an undefined height.
-punkttype* insertBehind(Model& model, punkttype* after, std::string_view number, std::string_view code, double x,
-                        double y) {
+punkttype* insertBehind(Model& model, punkttype* after, std::string_view number,
+                        std::string_view code, double x, double y) {
     model.newPointNr = number;
     model.newPointCode = code;
-    model.newPointOrigin = defaultOrigin(model, model.settings.originMode, model.settings.specialOriginText);
+    model.newPointOrigin =
+        defaultOrigin(model, model.settings.originMode, model.settings.specialOriginText);
     model.newXp = x;
     model.newYp = y;
     model.newZp = undefinedReal;
@@ -113,14 +121,17 @@ bool autoComputeOrthoPoints(Model& model) {
         const char g3 = d3.geometry, s3 = d3.second;
         punkttype* last = p3; // the last vertex of what this point made
         bool completed = false;
-        if (p1 && p2 && ((g1 == '1' && g2 == '1' && g3 == '1' && s1 == '2' && s2 == '2' && s3 == '2') || g3 == '4')) {
+        if (p1 && p2 &&
+            ((g1 == '1' && g2 == '1' && g3 == '1' && s1 == '2' && s2 == '2' && s3 == '2') ||
+             g3 == '4')) {
             // Rectangle from three corners: the fourth beside P1, |P2P3| across.
             double cy, cx;
             base::stationOffsetPoint(cy, cx, p1->yp, p1->xp, p2->yp, p2->xp, 0,
                                      -std::hypot(p3->xp - p2->xp, p3->yp - p2->yp));
             for (punkttype* q : {p1, p2, p3})
                 setPointGeometry(codes, *q, 1);
-            last = insertBehind(model, p3, nextPointNumber(model, p3->pktnr.view()), keyCode(model, *p3, '8'), cx, cy);
+            last = insertBehind(model, p3, nextPointNumber(model, p3->pktnr.view()),
+                                keyCode(model, *p3, '8'), cx, cy);
             completed = true;
         } else if (p2 && g2 == '1' && g3 == '1' && s2 == '1' && s3 == '1') {
             // Rectangle on the base line P2-P3, its width surveyed with P2.
@@ -132,14 +143,18 @@ bool autoComputeOrthoPoints(Model& model) {
             setPointGeometry(codes, *p3, 1);
             const std::string first = nextPointNumber(model, p3->pktnr.view());
             punkttype* a = insertBehind(model, p3, first, keyCode(model, *p3, '1'), ax, ay);
-            last = insertBehind(model, a, nextPointNumber(model, first), keyCode(model, *p3, '8'), bx, by);
+            last = insertBehind(model, a, nextPointNumber(model, first), keyCode(model, *p3, '8'),
+                                bx, by);
             completed = true;
         } else if (p2 && g2 == '3' && g3 == '3' && (s3 == '1' || s3 == '5' || s3 == '6')) {
             // Arc from P2 to P3 with a radius, circumference or diameter.
-            const double r = s3 == '1' ? p2->rval1 : s3 == '5' ? p2->rval1 / (2 * M_PI) : p2->rval1 / 2;
+            const double r = s3 == '1'   ? p2->rval1
+                             : s3 == '5' ? p2->rval1 / (2 * M_PI)
+                                         : p2->rval1 / 2;
             const double half = std::hypot(p3->xp - p2->xp, p3->yp - p2->yp) / 2;
             if (half > std::fabs(r)) {
-                platform::ui().showError("Fejl: R for lille: (" + trimmed(std::string(p3->pktnr.view())) + ") " +
+                platform::ui().showError("Fejl: R for lille: (" +
+                                         trimmed(std::string(p3->pktnr.view())) + ") " +
                                          base::formatReal(r, 12, 3));
                 ok = false;
                 break;
@@ -148,12 +163,15 @@ bool autoComputeOrthoPoints(Model& model) {
             // choosing the side as the rectangle widths do.
             const double sagitta = std::fabs(r) - std::sqrt(r * r - half * half);
             double my, mx;
-            base::stationOffsetPoint(my, mx, p2->yp, p2->xp, p3->yp, p3->xp, half, r < 0 ? sagitta : -sagitta);
+            base::stationOffsetPoint(my, mx, p2->yp, p2->xp, p3->yp, p3->xp, half,
+                                     r < 0 ? sagitta : -sagitta);
             setPointGeometry(codes, *p2, 3);
-            insertBehind(model, p2, nextPointNumber(model, p2->pktnr.view()), keyCode(model, *p3, '3'), mx, my);
+            insertBehind(model, p2, nextPointNumber(model, p2->pktnr.view()),
+                         keyCode(model, *p3, '3'), mx, my);
             setPointGeometry(codes, *p3, s3 == '1' ? 9 : 8);
             completed = true;
-        } else if ((g3 == '3' && s3 == '2') || (p2 && g2 == '3' && g3 == '3' && s2 == '3' && (s3 == '3' || s3 == '4'))) {
+        } else if ((g3 == '3' && s3 == '2') ||
+                   (p2 && g2 == '3' && g3 == '3' && s2 == '3' && (s3 == '3' || s3 == '4'))) {
             // Circle from its centre and a diameter, a radius or the ends of a diameter.
             double cx = p3->xp, cy = p3->yp, r = p3->rval1 / 2;
             if (s3 == '3') {
@@ -173,10 +191,13 @@ bool autoComputeOrthoPoints(Model& model) {
             std::string number(p3->pktnr.view());
             for (int k = 0; k < 3; ++k) {
                 number = nextPointNumber(model, number);
-                last = insertBehind(model, last, number, makePointCode(codes, model.activeCode, digits[k], '0'), vx[k], vy[k]);
+                last = insertBehind(model, last, number,
+                                    makePointCode(codes, model.activeCode, digits[k], '0'), vx[k],
+                                    vy[k]);
             }
             completed = true;
-        } else if (p1 && p2 && g1 == '3' && g2 == '3' && g3 == '3' && s1 == '7' && s2 == '7' && s3 == '7') {
+        } else if (p1 && p2 && g1 == '3' && g2 == '3' && g3 == '3' && s1 == '7' && s2 == '7' &&
+                   s3 == '7') {
             // Circle through three points.
             setPointGeometry(codes, *p1, 3);
             setPointGeometry(codes, *p2, 3);
@@ -194,17 +215,25 @@ bool autoComputeOrthoPoints(Model& model) {
     return ok;
 }
 
-punkttype* addCodedPoint(Model& model, char digit, std::string_view code, double z, double y, double x) {
+punkttype* addCodedPoint(Model& model, char digit, std::string_view code, double z, double y,
+                         double x) {
     return addNumberedPoint(model, nextNumber(model), code, digit, x, y, z);
 }
 
-void addQuadArea(Model& model, const std::array<Position3, 4>& corners) { addChain(model, corners, "1111", true); }
+void addQuadArea(Model& model, const std::array<Position3, 4>& corners) {
+    addChain(model, corners, "1111", true);
+}
 
-void addTriangleArea(Model& model, const std::array<Position3, 3>& corners) { addChain(model, corners, "111", true); }
+void addTriangleArea(Model& model, const std::array<Position3, 3>& corners) {
+    addChain(model, corners, "111", true);
+}
 
-void addFourPointLine(Model& model, const std::array<Position3, 4>& points) { addChain(model, points, "1119", false); }
+void addFourPointLine(Model& model, const std::array<Position3, 4>& points) {
+    addChain(model, points, "1119", false);
+}
 
-long createPointNet(Model& model, double xmin, double ymin, double xmax, double ymax, double snapTolerance) {
+long createPointNet(Model& model, double xmin, double ymin, double xmax, double ymax,
+                    double snapTolerance) {
     platform::UiPort& ui = platform::ui();
     const auto d = ui.promptReal("", " Net afstand : ", 10.0);
     if (!d)
@@ -233,7 +262,8 @@ long createPointNet(Model& model, double xmin, double ymin, double xmax, double 
                         z = *t;
                 } else {
                     for (const punkttype* p = model.pointHead; p; p = p->next)
-                        if (p->slettet == 0 && !isUndefinedReal(p->zp) && std::hypot(p->xp - x, p->yp - y) <= snapTolerance) {
+                        if (p->slettet == 0 && !isUndefinedReal(p->zp) &&
+                            std::hypot(p->xp - x, p->yp - y) <= snapTolerance) {
                             z = p->zp;
                             break;
                         }
@@ -251,7 +281,8 @@ long createPointNet(Model& model, double xmin, double ymin, double xmax, double 
     return made;
 }
 
-long createSquareNet(Model& model, int sizeIndex, double xmin, double ymin, double xmax, double ymax) {
+long createSquareNet(Model& model, int sizeIndex, double xmin, double ymin, double xmax,
+                     double ymax) {
     platform::UiPort& ui = platform::ui();
     if (sizeIndex < 0 || sizeIndex >= static_cast<int>(squareNetSizes.size()))
         return 0;
@@ -262,7 +293,8 @@ long createSquareNet(Model& model, int sizeIndex, double xmin, double ymin, doub
         ui.showError("Ugyldig net afstand !");
         return 0;
     }
-    const long cells = (static_cast<long>(std::trunc(height) / size) + 2) * (static_cast<long>(std::trunc(width) / size) + 2);
+    const long cells = (static_cast<long>(std::trunc(height) / size) + 2) *
+                       (static_cast<long>(std::trunc(width) / size) + 2);
     if (!yes(" Der dannes " + std::to_string(cells) + " net-celler.  "))
         return 0;
     std::optional<std::string> listFile;
@@ -275,17 +307,21 @@ long createSquareNet(Model& model, int sizeIndex, double xmin, double ymin, doub
     }
     std::string list;
     long made = 0, vertices = 0;
-    for (double x = size * std::trunc((xmin + size) / size) - size; x <= xmax + 1e-6 + size; x += size) {
-        for (double y = size * std::trunc((ymin + 2 * size) / size) - size; y <= ymax + 1e-6 + size; y += size) {
+    for (double x = size * std::trunc((xmin + size) / size) - size; x <= xmax + 1e-6 + size;
+         x += size) {
+        for (double y = size * std::trunc((ymin + 2 * size) / size) - size; y <= ymax + 1e-6 + size;
+             y += size) {
             const std::string north = integerText((y - size) / size);
             const std::string east = integerText(-std::round(x / size));
             const std::string cellName = name + "_" + north + "_" + east;
             model.addInfoLine(80, "KN" + name + "DK: " + cellName);
             const std::string number = nextNumber(model);
-            const double corners[4][2] = {{x, y}, {x - size, y}, {x - size, y - size}, {x, y - size}};
+            const double corners[4][2] = {
+                {x, y}, {x - size, y}, {x - size, y - size}, {x, y - size}};
             const char digits[4] = {'1', '1', '1', '8'};
             for (int k = 0; k < 4; ++k) {
-                punkttype* p = addNumberedPoint(model, number, "-", digits[k], corners[k][0], corners[k][1], undefinedReal);
+                punkttype* p = addNumberedPoint(model, number, "-", digits[k], corners[k][0],
+                                                corners[k][1], undefinedReal);
                 if (k == 3)
                     model.setSelected(p, true);
                 if (++vertices % 400 == 0) {
@@ -304,9 +340,10 @@ long createSquareNet(Model& model, int sizeIndex, double xmin, double ymin, doub
             model.textTemplate.pkode = makePointCode(model.codes(), model.activeCode, '0', '0');
             model.addText();
             if (listFile)
-                list += cellName + " " + trimmed(base::formatCoordinate(-x)) + " " + trimmed(base::formatCoordinate(y)) + " " +
-                        trimmed(base::formatCoordinate(-(x - size))) + " " + trimmed(base::formatCoordinate(y - size)) +
-                        "\r\n";
+                list += cellName + " " + trimmed(base::formatCoordinate(-x)) + " " +
+                        trimmed(base::formatCoordinate(y)) + " " +
+                        trimmed(base::formatCoordinate(-(x - size))) + " " +
+                        trimmed(base::formatCoordinate(y - size)) + "\r\n";
             ++made;
         }
     }
@@ -320,10 +357,11 @@ std::string epsgCodeForSystem(std::string_view system, std::string_view zone) {
     struct Entry {
         std::string_view name, code;
     };
-    static constexpr Entry table[] = {{"DKTM1", "EPSG:4093"},   {"DKTM2", "EPSG:4094"},   {"DKTM3", "EPSG:4095"},
-                                      {"DKTM4", "EPSG:4096"},   {"S34J", "EPSG:34003"},   {"S34S", "EPSG:34005"},
-                                      {"S45B", "EPSG:45001"},   {"KP2000J", "EPSG:2196"}, {"KP2000S", "EPSG:2197"},
-                                      {"KP2000B", "EPSG:2198"}, {"GEO", "EPSG:4326"}};
+    static constexpr Entry table[] = {
+        {"DKTM1", "EPSG:4093"},   {"DKTM2", "EPSG:4094"},   {"DKTM3", "EPSG:4095"},
+        {"DKTM4", "EPSG:4096"},   {"S34J", "EPSG:34003"},   {"S34S", "EPSG:34005"},
+        {"S45B", "EPSG:45001"},   {"KP2000J", "EPSG:2196"}, {"KP2000S", "EPSG:2197"},
+        {"KP2000B", "EPSG:2198"}, {"GEO", "EPSG:4326"}};
     for (const Entry& e : table)
         if (system == e.name)
             return std::string(e.code);
@@ -428,7 +466,8 @@ std::optional<RasterPlacement> readRasterPlacement(const std::string& file) {
         if (i == 2)
             corner = upper.find("XLLCORNER") != std::string::npos;
         const auto blank = lines[i].find_first_of(" \t");
-        int pos = blank == std::string::npos ? static_cast<int>(lines[i].size()) + 1 : static_cast<int>(blank) + 1;
+        int pos = blank == std::string::npos ? static_cast<int>(lines[i].size()) + 1
+                                             : static_cast<int>(blank) + 1;
         int status = 0;
         values[i] = base::nextReal(lines[i], pos, status);
         ok = ok && status == base::tokenFound;

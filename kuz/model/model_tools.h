@@ -27,7 +27,8 @@ bool autoComputeOrthoPoints(Model& model);
 
 // A point with the code (or model.activeCode for "-") and geometry digit, the default
 // origin and the number that follows the last point, inserted behind the last point.
-punkttype* addCodedPoint(Model& model, char digit, std::string_view code, double z, double y, double x);
+punkttype* addCodedPoint(Model& model, char digit, std::string_view code, double z, double y,
+                         double x);
 // Areas of four and three corners (digit 1, then the first corner again with 8) and a
 // line of four points (1, 1, 1, 9), in the active code; numbers follow the last point.
 void addQuadArea(Model& model, const std::array<Position3, 4>& corners);
@@ -37,18 +38,20 @@ void addFourPointLine(Model& model, const std::array<Position3, 4>& points);
 // "Punkt net" over the rectangle: prompts for the spacing and asks before creating the
 // points; heights by "Snap Z" from the terrain or the first point within
 // `snapTolerance`. The number of points made.
-long createPointNet(Model& model, double xmin, double ymin, double xmax, double ymax, double snapTolerance);
+long createPointNet(Model& model, double xmin, double ymin, double xmax, double ymax,
+                    double snapTolerance);
 
 // Cell sizes and names of the national square grid, by index 0 to 4.
 struct SquareNetSize {
     double size;
     const char* name;
 };
-inline constexpr std::array<SquareNetSize, 5> squareNetSizes{{
-    {100000, "100km"}, {10000, "10km"}, {1000, "1km"}, {250, "250m"}, {100, "100m"}}};
+inline constexpr std::array<SquareNetSize, 5> squareNetSizes{
+    {{100000, "100km"}, {10000, "10km"}, {1000, "1km"}, {250, "250m"}, {100, "100m"}}};
 // The cells of the square grid over the rectangle as areas with their cell names (info
 // line and text), optionally listed in a file. The number of cells made.
-long createSquareNet(Model& model, int sizeIndex, double xmin, double ymin, double xmax, double ymax);
+long createSquareNet(Model& model, int sizeIndex, double xmin, double ymin, double xmax,
+                     double ymax);
 
 // "EPSG:..." of a coordinate system name ("-" when there is none).
 std::string epsgCodeForSystem(std::string_view system, std::string_view zone);

@@ -52,9 +52,13 @@ void* allocateLargePages(std::size_t bytes) {
     throw std::bad_alloc();
 }
 
-void releaseLargePages(void* block, std::size_t) noexcept { std::free(block); }
+void releaseLargePages(void* block, std::size_t) noexcept {
+    std::free(block);
+}
 
-bool populatePages(void*, std::size_t) noexcept { return false; }
+bool populatePages(void*, std::size_t) noexcept {
+    return false;
+}
 
 #endif
 
@@ -71,7 +75,8 @@ void PagePrefaulter::start(std::vector<Range> ranges) {
                 for (std::size_t done = 0; done < r.bytes; done += largePageBytes) {
                     if (m_stop.load(std::memory_order_relaxed))
                         return;
-                    const std::size_t n = r.bytes - done < largePageBytes ? r.bytes - done : largePageBytes;
+                    const std::size_t n =
+                        r.bytes - done < largePageBytes ? r.bytes - done : largePageBytes;
                     if (!populatePages(p + done, n))
                         return;
                 }

@@ -90,7 +90,8 @@ std::string formatPictureList(const Model& model) {
             out += ',';
             base::appendReal(out, c, 12, 3);
         }
-        for (const int v : {p.AlphaPct, p.Contrast, p.Light, int(p.Mono), int(p.TransP), int(p.onTop), int(p.Vis)}) {
+        for (const int v : {p.AlphaPct, p.Contrast, p.Light, int(p.Mono), int(p.TransP),
+                            int(p.onTop), int(p.Vis)}) {
             out += ',';
             appendInt(out, v);
         }
@@ -221,12 +222,13 @@ std::string worldFileName(const std::string& pictureFile) {
 namespace {
 std::string worldValue(double v) {
     // Map coordinates with the coordinate decimals, geographic ones with their own.
-    return trimmed(std::abs(v) >= 180 ? base::formatCoordinate(v) : base::formatGeographicCoordinate(v));
+    return trimmed(std::abs(v) >= 180 ? base::formatCoordinate(v)
+                                      : base::formatGeographicCoordinate(v));
 }
 } // namespace
 
-bool writeWorldFile(const std::string& pictureFile, int pixelWidth, int pixelHeight, double worldWidth, double top,
-                    double left, std::string_view axisOrder) {
+bool writeWorldFile(const std::string& pictureFile, int pixelWidth, int pixelHeight,
+                    double worldWidth, double top, double left, std::string_view axisOrder) {
     (void)pixelHeight; // square pixels: the height follows from the width
     if (pixelWidth <= 0 || !(worldWidth > 0))
         return false;
@@ -234,7 +236,8 @@ bool writeWorldFile(const std::string& pictureFile, int pixelWidth, int pixelHei
     // The world file names the centre of the top-left pixel, half a pixel inside the
     // picture's corner. Six decimals lose the pixel of a geographic picture: small
     // pixels get twelve.
-    std::string out = trimmed(base::formatReal(p, 0, std::abs(p) >= 0.01 ? 6 : 12)) + "\r\n0\r\n0\r\n" +
+    std::string out = trimmed(base::formatReal(p, 0, std::abs(p) >= 0.01 ? 6 : 12)) +
+                      "\r\n0\r\n0\r\n" +
                       trimmed(base::formatReal(-p, 0, std::abs(p) >= 0.01 ? 6 : 12)) + "\r\n";
     const double firstAxis = axisOrder == "NW" ? -left : left;
     out += worldValue(firstAxis + p / 2) + "\r\n";
@@ -248,8 +251,8 @@ double worldFileLeft(const view_type& box, std::string_view axisOrder) {
     return axisOrder == "NW" ? box.xmax : -box.xmax;
 }
 
-bool writeWorldFileOfBox(const std::string& pictureFile, int pixelWidth, int pixelHeight, const view_type& box,
-                         std::string_view axisOrder) {
+bool writeWorldFileOfBox(const std::string& pictureFile, int pixelWidth, int pixelHeight,
+                         const view_type& box, std::string_view axisOrder) {
     return writeWorldFile(pictureFile, pixelWidth, pixelHeight, box.xmax - box.xmin, box.ymax,
                           worldFileLeft(box, axisOrder), axisOrder);
 }
@@ -282,8 +285,8 @@ std::optional<WorldFile> readWorldFile(const std::string& pictureFile) {
     return WorldFile{v[0], v[1], v[2], v[3], v[4], v[5]};
 }
 
-bool placementFromWorldFile(const WorldFile& world, int pixelWidth, int pixelHeight, double& xmin, double& ymin,
-                            double& xmax, double& ymax) {
+bool placementFromWorldFile(const WorldFile& world, int pixelWidth, int pixelHeight, double& xmin,
+                            double& ymin, double& xmax, double& ymax) {
     const double pw = std::abs(world.pixelWidth);
     const double ph = std::abs(world.pixelHeight);
     if (!(pw > 0) || !(ph > 0) || pixelWidth <= 0 || pixelHeight <= 0)

@@ -58,20 +58,20 @@ struct WorldFile {
 // placed when they are loaded). `left` is the left edge in the axis order's own first
 // coordinate: for "NW" the model's xp (negated here), for "EN" and "NE" the easting -xp;
 // worldFileLeft gives it for a model box.
-bool writeWorldFile(const std::string& pictureFile, int pixelWidth, int pixelHeight, double worldWidth, double top,
-                    double left, std::string_view axisOrder);
+bool writeWorldFile(const std::string& pictureFile, int pixelWidth, int pixelHeight,
+                    double worldWidth, double top, double left, std::string_view axisOrder);
 // The `left` of writeWorldFile for a picture of the model box (its left edge is xmax).
 double worldFileLeft(const view_type& box, std::string_view axisOrder);
 // The world file of a picture that shows the model box in wp by hp pixels (the picture
 // export of the redraw, a saved map section), in every axis order.
-bool writeWorldFileOfBox(const std::string& pictureFile, int pixelWidth, int pixelHeight, const view_type& box,
-                         std::string_view axisOrder);
+bool writeWorldFileOfBox(const std::string& pictureFile, int pixelWidth, int pixelHeight,
+                         const view_type& box, std::string_view axisOrder);
 // The world file of a picture; nothing when there is none or it cannot be read.
 std::optional<WorldFile> readWorldFile(const std::string& pictureFile);
 
 // The model box a picture of wp by hp pixels covers by its world file (the map's
 // rightward axis is -xp). False for a world file with zero-sized pixels.
-bool placementFromWorldFile(const WorldFile& world, int pixelWidth, int pixelHeight, double& xmin, double& ymin,
-                            double& xmax, double& ymax);
+bool placementFromWorldFile(const WorldFile& world, int pixelWidth, int pixelHeight, double& xmin,
+                            double& ymin, double& xmax, double& ymax);
 
 } // namespace zov::kuz

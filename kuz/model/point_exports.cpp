@@ -46,7 +46,8 @@ bool writeWithBackup(const std::string& path, const std::string& bytes) {
     std::string error;
     if (std::filesystem::exists(path, ec)) {
         std::ifstream in(path, std::ios::binary);
-        const std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string old((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
         if (!platform::writeFileAtomically(backupFileName(path), old, &error)) {
             platform::ui().showError(error);
             return false;
@@ -74,7 +75,8 @@ std::optional<std::string> chooseFile(const std::string& caption, const std::str
 
 } // namespace
 
-std::string kmsCoordinateListText(Model& model, const std::string& requesterId, const std::string& journalNumber) {
+std::string kmsCoordinateListText(Model& model, const std::string& requesterId,
+                                  const std::string& journalNumber) {
     const int decimals = base::formatDecimals().coordinate;
     std::string out = requesterId;
     out += crlf;
@@ -112,7 +114,8 @@ std::string kmsCoordinateListText(Model& model, const std::string& requesterId, 
 
 bool exportKmsCoordinateList(Model& model) {
     platform::UiPort& ui = platform::ui();
-    const auto requester = ui.promptText("KMS", "Indtast RekvirentId", withoutBlanks(model.settings.requesterId));
+    const auto requester =
+        ui.promptText("KMS", "Indtast RekvirentId", withoutBlanks(model.settings.requesterId));
     if (!requester)
         return false;
     const auto journal = ui.promptText("KMS", "Indtast Journalnr.", model.settings.journalNumber);
@@ -120,7 +123,8 @@ bool exportKmsCoordinateList(Model& model) {
         return false;
     std::filesystem::path proposal(model.catalogueFile);
     proposal.replace_extension(".kms");
-    const auto target = chooseFile("Gem valgte i KMS Digital koordinatliste", proposal.string(), "kms");
+    const auto target =
+        chooseFile("Gem valgte i KMS Digital koordinatliste", proposal.string(), "kms");
     if (!target)
         return false;
     ui.beginWait("Gemmer...");
@@ -129,7 +133,8 @@ bool exportKmsCoordinateList(Model& model) {
     return ok;
 }
 
-std::string affixListText(const Model& model, const std::string& prefix, const std::string& postfix) {
+std::string affixListText(const Model& model, const std::string& prefix,
+                          const std::string& postfix) {
     std::string out;
     for (const txt_type* t = model.textHead; t; t = t->next) {
         if (!t->selected || t->slettet != 0)

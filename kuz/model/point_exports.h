@@ -18,8 +18,10 @@ bool saveListWithAffixes(Model& model);
 bool writePlotCatalogue(const Model& model, int saveMode, const std::string& plotCatalogueFile);
 
 // The lines themselves (CRLF line ends), for the commands above and their tests.
-std::string kmsCoordinateListText(Model& model, const std::string& requesterId, const std::string& journalNumber);
-std::string affixListText(const Model& model, const std::string& prefix, const std::string& postfix);
+std::string kmsCoordinateListText(Model& model, const std::string& requesterId,
+                                  const std::string& journalNumber);
+std::string affixListText(const Model& model, const std::string& prefix,
+                          const std::string& postfix);
 std::string plotCatalogueText(const Model& model, int saveMode);
 
 } // namespace zov::kuz

@@ -29,7 +29,8 @@ public:
     bool built() const { return m_built; }
     // Every point whose position lies in the box [x0, x1] x [y0, y1] (with the grid's
     // cell granularity: callers test exactly), in no particular order.
-    template <typename F> void forEachInBox(double x0, double y0, double x1, double y1, F&& f) const;
+    template <typename F>
+    void forEachInBox(double x0, double y0, double x1, double y1, F&& f) const;
     std::uint32_t rankOf(const punkttype* p) const;
 
 private:
@@ -43,7 +44,8 @@ private:
     std::vector<Entry> m_unplaced; // points without a finite position
 };
 
-template <typename F> void PointIndex::forEachInBox(double x0, double y0, double x1, double y1, F&& f) const {
+template <typename F>
+void PointIndex::forEachInBox(double x0, double y0, double x1, double y1, F&& f) const {
     const auto clampCell = [](double v, int n) {
         if (!(v > 0))
             return 0;
@@ -57,7 +59,8 @@ template <typename F> void PointIndex::forEachInBox(double x0, double y0, double
     const int cy1 = clampCell((y1 - m_y0) / m_cell, m_ny);
     for (int cy = cy0; cy <= cy1; ++cy)
         for (int cx = cx0; cx <= cx1; ++cx) {
-            const std::size_t c = static_cast<std::size_t>(cy) * static_cast<std::size_t>(m_nx) + static_cast<std::size_t>(cx);
+            const std::size_t c = static_cast<std::size_t>(cy) * static_cast<std::size_t>(m_nx) +
+                                  static_cast<std::size_t>(cx);
             for (std::uint32_t i = m_cellStart[c]; i < m_cellStart[c + 1]; ++i)
                 f(m_entries[i]);
         }

@@ -1,8 +1,8 @@
 #include "kuz/model/point_numbering.h"
 
-#include "kuz/model/model.h"
 #include "base/core/number_format.h"
 #include "base/core/text.h"
+#include "kuz/model/model.h"
 
 #include <charconv>
 #include <limits>
@@ -110,7 +110,8 @@ std::string makePointCode(const CodeLookup& codes, std::string_view base, char g
 
 void setPointGeometry(const CodeLookup& codes, punkttype& p, int g) {
     const char digit = static_cast<char>('0' + (g < 0 || g > 9 ? 0 : g));
-    p.pkode = makePointCode(codes, codes.codeTableKey(p.pkode), digit, codes.splitCodeSuffix(p.pkode).second);
+    p.pkode = makePointCode(codes, codes.codeTableKey(p.pkode), digit,
+                            codes.splitCodeSuffix(p.pkode).second);
     p.gkod = g;
 }
 

@@ -12,19 +12,26 @@ ProjectCodeTable::ProjectCodeTable() : ProjectCodeTable(base::codeTable(), base:
 ProjectCodeTable::ProjectCodeTable(base::CodeTable& table, base::ProjectSettings& settings)
     : m_table(table), m_settings(settings) {}
 
-int ProjectCodeTable::codeSystemType() const { return m_settings.codeSystemType; }
-void ProjectCodeTable::setCodeSystemType(int type) { m_settings.codeSystemType = type; }
+int ProjectCodeTable::codeSystemType() const {
+    return m_settings.codeSystemType;
+}
+void ProjectCodeTable::setCodeSystemType(int type) {
+    m_settings.codeSystemType = type;
+}
 
 std::string ProjectCodeTable::codeTableKey(std::string_view code) const {
     return base::codeTableKey(code, m_settings.codeSystemType, m_settings.codeLength);
 }
 
 CodeSuffix ProjectCodeTable::splitCodeSuffix(std::string_view code) const {
-    const base::CodeSuffix s = base::splitCodeSuffix(code, m_settings.codeSystemType, m_settings.codeLength);
+    const base::CodeSuffix s =
+        base::splitCodeSuffix(code, m_settings.codeSystemType, m_settings.codeLength);
     return {s.geometryDigit, s.secondDigit};
 }
 
-int ProjectCodeTable::codeCount() const { return m_table.codeCount; }
+int ProjectCodeTable::codeCount() const {
+    return m_table.codeCount;
+}
 
 int ProjectCodeTable::findCode(std::string_view key) const {
     bool found = false;
@@ -33,7 +40,8 @@ int ProjectCodeTable::findCode(std::string_view key) const {
 }
 
 bool ProjectCodeTable::valid(int index) const {
-    return index >= 0 && index <= m_table.codeCount && static_cast<std::size_t>(index) < m_table.entries.size();
+    return index >= 0 && index <= m_table.codeCount &&
+           static_cast<std::size_t>(index) < m_table.entries.size();
 }
 
 CodeEntry ProjectCodeTable::entry(int index) const {
@@ -72,14 +80,18 @@ CodeEntry ProjectCodeTable::entry(int index) const {
     return e;
 }
 
-bool ProjectCodeTable::entryVisible(int index) const { return !valid(index) || m_table.at(index).vis; }
+bool ProjectCodeTable::entryVisible(int index) const {
+    return !valid(index) || m_table.at(index).vis;
+}
 
 void ProjectCodeTable::setEntryVisible(int index, bool visible) {
     if (valid(index) && index > 0)
         m_table.entries[static_cast<std::size_t>(index)].vis = visible;
 }
 
-int ProjectCodeTable::entrySnapActive(int index) const { return m_table.at(valid(index) ? index : 0).snapActive; }
+int ProjectCodeTable::entrySnapActive(int index) const {
+    return m_table.at(valid(index) ? index : 0).snapActive;
+}
 
 std::string ProjectCodeTable::fontNameByNumber(int number) const {
     const base::ColourTables& tables = base::colourTables();

@@ -30,31 +30,31 @@ struct infotype {
 
 // One point or vertex. Kept compact (about 150 bytes): a catalogue may hold millions.
 struct punkttype {
-    double xp = 0;                 // model axes: the map's rightward axis is -xp, upward yp;
-    double yp = 0;                 // for an orthogonal point yp is the station, xp the offset
-    double zp = undefinedReal;     // height
-    double rval1 = 0;              // extra real of field codes (arc radius)
-    infotype* info = nullptr;      // first line of the info block before the point
+    double xp = 0;             // model axes: the map's rightward axis is -xp, upward yp;
+    double yp = 0;             // for an orthogonal point yp is the station, xp the offset
+    double zp = undefinedReal; // height
+    double rval1 = 0;          // extra real of field codes (arc radius)
+    infotype* info = nullptr;  // first line of the info block before the point
     punkttype* prev = nullptr;
     punkttype* next = nullptr;
-    std::int32_t gkod = 0;         // geometry digit of the code
+    std::int32_t gkod = 0; // geometry digit of the code
     std::int32_t pcolor = 1;
     std::int32_t pStyle = 0;
     std::int32_t pwidth = 1;
     std::int32_t codeTableIdx = 0; // 0 without a code table or for an unknown code
     std::int32_t objekt = 0;
-    std::int32_t bloknr = 0;       // quad-cell block code
+    std::int32_t bloknr = 0; // quad-cell block code
     std::int32_t quadniv = 0;
-    std::int32_t slettet = 0;      // 0, or the delete generation that removed the point
-    std::int32_t iRot = 0;         // symbol rotation
-    std::int32_t grp = 0;          // group number
+    std::int32_t slettet = 0; // 0, or the delete generation that removed the point
+    std::int32_t iRot = 0;    // symbol rotation
+    std::int32_t grp = 0;     // group number
     str13 pktnr;
     str10 pkode;
     str10 oprind;
     bool selected = false;
     bool vis = true;
     bool scaleOK = true;
-    bool orto = false;             // orthogonal point, placed from its base line
+    bool orto = false; // orthogonal point, placed from its base line
     bool inside = false;
     bool plotramme = false;
 };
@@ -74,7 +74,7 @@ struct txt_type {
     infotype* info = nullptr;
     txt_type* next = nullptr;
     std::int32_t pcolor = 1;
-    std::int32_t size = 100;   // hundredths of a map unit
+    std::int32_t size = 100; // hundredths of a map unit
     std::int32_t just = 0;
     std::int32_t textboks = 0;
     std::int32_t codeTableIdx = 0;
@@ -84,7 +84,7 @@ struct txt_type {
     str10 pkode;
     std::string txt;
     std::string font;
-    point4Type txtExtend{};    // pixel corners as last drawn
+    point4Type txtExtend{}; // pixel corners as last drawn
     bool selected = false;
     bool vis = true;
     bool scaleOK = true;

@@ -58,8 +58,9 @@ void ResultList::writeResultLine(std::string_view text, bool newPage) {
     store(text);
 }
 
-void ResultList::writeResultPoint(const std::optional<std::string>& text, std::string_view number, double height,
-                                  double first, double second, std::string_view axisOrder) {
+void ResultList::writeResultPoint(const std::optional<std::string>& text, std::string_view number,
+                                  double height, double first, double second,
+                                  std::string_view axisOrder) {
     if (!m_open || !m_active)
         return;
     if (axisOrder == "NE" && !base::isUndefinedReal(second))
@@ -83,7 +84,9 @@ std::string ResultList::writeResultHeader(std::string_view name) {
     return std::string(name);
 }
 
-void ResultList::writeResultRule() { writeResultLine(rule); }
+void ResultList::writeResultRule() {
+    writeResultLine(rule);
+}
 
 bool ResultList::closeResultList(std::string_view task) {
     if (!m_open)

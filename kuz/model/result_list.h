@@ -13,13 +13,13 @@ class Model;
 
 // The kelu.par settings of the list.
 struct ResultListSettings {
-    int linesPerPage = 60;          // entry 10
-    std::string pageMode = "N";     // entry 35: "J" or "S1" break pages
-    int coordinateDecimals = 3;     // entry 7
-    int heightDecimals = 3;         // entry 123
+    int linesPerPage = 60;               // entry 10
+    std::string pageMode = "N";          // entry 35: "J" or "S1" break pages
+    int coordinateDecimals = 3;          // entry 7
+    int heightDecimals = 3;              // entry 123
     std::string resultExtension = "res"; // entry 153
-    std::string angleUnit;          // entry 1
-    std::string coordinateSystem;   // entry 2
+    std::string angleUnit;               // entry 1
+    std::string coordinateSystem;        // entry 2
 };
 
 class ResultList {
@@ -40,8 +40,8 @@ public:
     void writeResultLine(std::string_view text, bool newPage = false);
     // A point: the optional text on a line of its own, then "# " + number and the
     // coordinates and height (the second negated for the axis order "NE").
-    void writeResultPoint(const std::optional<std::string>& text, std::string_view number, double height,
-                          double first, double second, std::string_view axisOrder);
+    void writeResultPoint(const std::optional<std::string>& text, std::string_view number,
+                          double height, double first, double second, std::string_view axisOrder);
     // The block header of a command; returns the function name.
     std::string writeResultHeader(std::string_view name);
     void writeResultRule();

@@ -35,8 +35,8 @@ WorldPoint footOn(const punkttype& a, const punkttype& b, double x, double y) {
 }
 
 bool withinRanges(const punkttype& a, const punkttype& b, WorldPoint f) {
-    return f.x >= std::min(a.xp, b.xp) && f.x <= std::max(a.xp, b.xp) && f.y >= std::min(a.yp, b.yp) &&
-           f.y <= std::max(a.yp, b.yp);
+    return f.x >= std::min(a.xp, b.xp) && f.x <= std::max(a.xp, b.xp) &&
+           f.y >= std::min(a.yp, b.yp) && f.y <= std::max(a.yp, b.yp);
 }
 
 // The segment's direction turned so that a text along it reads upright.
@@ -102,14 +102,15 @@ bool isSnapCandidate(Model& model, const SnapState& state, const punkttype& p, i
     if (!p.vis || !p.scaleOK || p.slettet != 0)
         return false;
     const CodeLookup& codes = model.codes();
-    const int entry = p.codeTableIdx > 0 && p.codeTableIdx <= codes.codeCount() ? p.codeTableIdx : 0;
+    const int entry =
+        p.codeTableIdx > 0 && p.codeTableIdx <= codes.codeCount() ? p.codeTableIdx : 0;
     if (codes.entrySnapActive(entry) != 1)
         return false;
     return !state.blockCulling || quadCodesMatch(p.bloknr, block);
 }
 
-SnapResult snapToPointOrLine(Model& model, SnapState& state, SnapDialogs& dialogs, PixelPoint pixel, double& x,
-                             double& y, double& z) {
+SnapResult snapToPointOrLine(Model& model, SnapState& state, SnapDialogs& dialogs, PixelPoint pixel,
+                             double& x, double& y, double& z) {
     SnapResult result;
     SnapOptions& o = state.options;
     o.snapAddOffsets = false;
@@ -147,37 +148,39 @@ SnapResult snapToPointOrLine(Model& model, SnapState& state, SnapDialogs& dialog
     const double cx = x, cy = y;
     Segment hit;
     WorldPoint foot;
-    walkCandidates(model, state, state.viewBlock, [&](punkttype* p, const punkttype* previousConst) {
-        auto* previous = const_cast<punkttype*>(previousConst);
-        if (!previous || Model::endsObject(previous->gkod))
-            objectFirst = p;
-        Segment segments[2];
-        int count = 0;
-        if (previous && previous->gkod == 1 && p->gkod != 0 && previous->bloknr == p->bloknr)
-            segments[count++] = {previous, p, previous};
-        if (p->gkod == 8 && objectFirst && objectFirst != p && previous && previous->gkod != 3 &&
-            previous->bloknr == p->bloknr)
-            segments[count++] = {p, objectFirst, previous};
-        for (int i = 0; i < count; ++i) {
-            const Segment& s = segments[i];
-            const WorldPoint f = footOn(*s.from, *s.to, cx, cy);
-            if (!insideSquare(view.worldToScreen(f.x, f.y), pixel, state.pickRadius) || !withinRanges(*s.from, *s.to, f)) {
-                lastWasDeclinedHit = false;
-                continue;
+    walkCandidates(
+        model, state, state.viewBlock, [&](punkttype* p, const punkttype* previousConst) {
+            auto* previous = const_cast<punkttype*>(previousConst);
+            if (!previous || Model::endsObject(previous->gkod))
+                objectFirst = p;
+            Segment segments[2];
+            int count = 0;
+            if (previous && previous->gkod == 1 && p->gkod != 0 && previous->bloknr == p->bloknr)
+                segments[count++] = {previous, p, previous};
+            if (p->gkod == 8 && objectFirst && objectFirst != p && previous &&
+                previous->gkod != 3 && previous->bloknr == p->bloknr)
+                segments[count++] = {p, objectFirst, previous};
+            for (int i = 0; i < count; ++i) {
+                const Segment& s = segments[i];
+                const WorldPoint f = footOn(*s.from, *s.to, cx, cy);
+                if (!insideSquare(view.worldToScreen(f.x, f.y), pixel, state.pickRadius) ||
+                    !withinRanges(*s.from, *s.to, f)) {
+                    lastWasDeclinedHit = false;
+                    continue;
+                }
+                o.snapAngle = uprightAngle(*s.from, *s.to);
+                o.snapStation = 0;
+                o.snapOffset = 0;
+                if (dialogs.acceptLine(*s.from, *s.to, o)) {
+                    hit = s;
+                    foot = f;
+                    accepted = true;
+                    return false;
+                }
+                lastWasDeclinedHit = true;
             }
-            o.snapAngle = uprightAngle(*s.from, *s.to);
-            o.snapStation = 0;
-            o.snapOffset = 0;
-            if (dialogs.acceptLine(*s.from, *s.to, o)) {
-                hit = s;
-                foot = f;
-                accepted = true;
-                return false;
-            }
-            lastWasDeclinedHit = true;
-        }
-        return true;
-    });
+            return true;
+        });
 
     if (!accepted) {
         if (!lastWasDeclinedHit && dialogs.selectLine(x, y, z))
@@ -215,7 +218,8 @@ SnapResult snapToPointOrLine(Model& model, SnapState& state, SnapDialogs& dialog
     return result;
 }
 
-FoundSnap findSnapForPoint(Model& model, const SnapState& state, const punkttype& p, bool insert, bool anyPoint) {
+FoundSnap findSnapForPoint(Model& model, const SnapState& state, const punkttype& p, bool insert,
+                           bool anyPoint) {
     FoundSnap result;
     const double lowerBound = anyPoint ? -1 : 1e-5;
     bool lastWasNear = false;
@@ -237,15 +241,19 @@ FoundSnap findSnapForPoint(Model& model, const SnapState& state, const punkttype
     for (punkttype* q = model.pointHead; q; q = q->next) {
         if (!isSnapCandidate(model, state, *q, p.bloknr))
             continue;
-        if (previous && (previous->gkod == 1 || previous->gkod == 2) && q->gkod != 0 && previous->bloknr == q->bloknr &&
-            previous != &p && q != &p) {
+        if (previous && (previous->gkod == 1 || previous->gkod == 2) && q->gkod != 0 &&
+            previous->bloknr == q->bloknr && previous != &p && q != &p) {
             const WorldPoint f = footOn(*previous, *q, p.xp, p.yp);
-            const auto d2 = [&](double x, double y) { return (x - p.xp) * (x - p.xp) + (y - p.yp) * (y - p.yp); };
+            const auto d2 = [&](double x, double y) {
+                return (x - p.xp) * (x - p.xp) + (y - p.yp) * (y - p.yp);
+            };
             if (d2(f.x, f.y) < state.snapDistance && withinRanges(*previous, *q, f) &&
-                d2(previous->xp, previous->yp) >= state.snapDistance && d2(q->xp, q->yp) >= state.snapDistance) {
+                d2(previous->xp, previous->yp) >= state.snapDistance &&
+                d2(q->xp, q->yp) >= state.snapDistance) {
                 result = {true, f.x, f.y, p.zp, nullptr};
                 if (insert)
-                    result.point = insertVertexBehind(model, const_cast<punkttype*>(previous), f.x, f.y, p.zp);
+                    result.point =
+                        insertVertexBehind(model, const_cast<punkttype*>(previous), f.x, f.y, p.zp);
                 return result;
             }
         }
@@ -278,10 +286,11 @@ const punkttype* findNearbyPoint(Model& model, const SnapState& state, const pun
     return nullptr;
 }
 
-const punkttype* findPointAtPixel(const Model& model, const ViewState& view, int pickRadius, PixelPoint pixel,
-                                  const punkttype* start, PointIndex* index) {
+const punkttype* findPointAtPixel(const Model& model, const ViewState& view, int pickRadius,
+                                  PixelPoint pixel, const punkttype* start, PointIndex* index) {
     const auto hits = [&](const punkttype& p) {
-        return p.vis && p.scaleOK && insideSquare(view.worldToScreen(p.xp, p.yp), pixel, pickRadius);
+        return p.vis && p.scaleOK &&
+               insideSquare(view.worldToScreen(p.xp, p.yp), pixel, pickRadius);
     };
     if (!index || model.pointCount <= 5000) {
         for (const punkttype* p = start ? start : model.pointHead; p; p = p->next)
@@ -295,7 +304,8 @@ const punkttype* findPointAtPixel(const Model& model, const ViewState& view, int
     double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
     for (const double dx : {-r, r})
         for (const double dy : {-r, r}) {
-            const WorldPoint w = view.screenToWorld(pixel.x - view.outputOrigin.x + dx, pixel.y - view.outputOrigin.y + dy);
+            const WorldPoint w = view.screenToWorld(pixel.x - view.outputOrigin.x + dx,
+                                                    pixel.y - view.outputOrigin.y + dy);
             x0 = std::min(x0, w.x);
             x1 = std::max(x1, w.x);
             y0 = std::min(y0, w.y);
@@ -333,22 +343,24 @@ bool insideCorners(const point4Type& c, PixelPoint p) {
 }
 } // namespace
 
-txt_type* pickText(Model& model, const ViewState& view, int pickRadius, PixelPoint pixel, std::string_view codeLabel) {
+txt_type* pickText(Model& model, const ViewState& view, int pickRadius, PixelPoint pixel,
+                   std::string_view codeLabel) {
     for (txt_type* t = model.textHead; t; t = t->next) {
         if (!t->vis || !t->scaleOK || t->slettet != 0)
             continue;
-        if (!insideCorners(t->txtExtend, pixel) && !insideSquare(view.worldToScreen(t->xp, t->yp), pixel, pickRadius))
+        if (!insideCorners(t->txtExtend, pixel) &&
+            !insideSquare(view.worldToScreen(t->xp, t->yp), pixel, pickRadius))
             continue;
-        const std::string question = " Tekst: " + t->txt + "\n" + std::string(codeLabel) + ": " + t->pkode.str() +
-                                     "\n" + std::string(" Acceptér J/N ?"_cp);
+        const std::string question = " Tekst: " + t->txt + "\n" + std::string(codeLabel) + ": " +
+                                     t->pkode.str() + "\n" + std::string(" Acceptér J/N ?"_cp);
         if (platform::ui().confirm(question) == platform::ConfirmAnswer::Yes)
             return t;
     }
     return nullptr;
 }
 
-SegmentPick pickLineSegment(Model& model, SnapState& state, SnapDialogs& dialogs, PixelPoint pixel, double x, double y,
-                            double gapLength, char gapMode, int textSize) {
+SegmentPick pickLineSegment(Model& model, SnapState& state, SnapDialogs& dialogs, PixelPoint pixel,
+                            double x, double y, double gapLength, char gapMode, int textSize) {
     SegmentPick result;
     SnapOptions& o = state.options;
     const CodeLookup& codes = model.codes();
@@ -501,7 +513,8 @@ bool findNextText(Model& model, std::string& searchText, txt_type*& textSearchCu
     return false;
 }
 
-bool findNextPointNumber(Model& model, std::string_view searchText, const punkttype*& pointSearchCursor) {
+bool findNextPointNumber(Model& model, std::string_view searchText,
+                         const punkttype*& pointSearchCursor) {
     const std::string wanted = base::trimBlanks(searchText);
     for (const punkttype* p = pointSearchCursor; p; p = p->next) {
         if (p->slettet == 0 && base::trimBlanks(p->pktnr) == wanted) {

@@ -22,8 +22,8 @@ struct SnapOptions {
     bool orthoDistanceSnap = false; // place the result at orthoDistance from the segment
     bool snapAddOffsets = false;    // add the point dialog's dx, dy, dz
     double snapOffsetX = 0, snapOffsetY = 0, snapOffsetZ = 0;
-    double snapAngle = 0;     // degrees, set before "Snap Linie" is shown
-    double snapStation = 0;   // set to 0 before "Snap Linie"
+    double snapAngle = 0;   // degrees, set before "Snap Linie" is shown
+    double snapStation = 0; // set to 0 before "Snap Linie"
     double snapOffset = 0;
     double orthoDistance = 0;
 };
@@ -33,7 +33,8 @@ class SnapDialogs {
 public:
     virtual ~SnapDialogs() = default;
     // Offers a point; true when accepted. The dialog may change the options.
-    virtual bool acceptPoint(const punkttype& candidate, PixelPoint pixel, SnapOptions& options) = 0;
+    virtual bool acceptPoint(const punkttype& candidate, PixelPoint pixel,
+                             SnapOptions& options) = 0;
     // Offers a segment between two vertices; true when accepted.
     virtual bool acceptLine(const punkttype& from, const punkttype& to, SnapOptions& options) = 0;
     // The main window's nearest-segment pick, used when no segment was hit.
@@ -44,11 +45,11 @@ public:
 };
 
 struct SnapState {
-    int pickRadius = 5;             // pixels
-    double snapDistance = 0.0001;   // the square of the snap tolerance in map units
+    int pickRadius = 5;           // pixels
+    double snapDistance = 0.0001; // the square of the snap tolerance in map units
     bool pointSnapOn = true;
     bool lineSnapOn = false;
-    bool blockCulling = false;      // skip objects whose bloknr does not match viewBlock
+    bool blockCulling = false; // skip objects whose bloknr does not match viewBlock
     int viewBlock = 0;
     SnapOptions options;
 };
@@ -63,8 +64,8 @@ struct SnapResult {
 };
 
 // A click at `pixel` (world position x, y) offered to the points, then the segments.
-SnapResult snapToPointOrLine(Model& model, SnapState& state, SnapDialogs& dialogs, PixelPoint pixel, double& x,
-                             double& y, double& z);
+SnapResult snapToPointOrLine(Model& model, SnapState& state, SnapDialogs& dialogs, PixelPoint pixel,
+                             double& x, double& y, double& z);
 
 struct FoundSnap {
     bool found = false;
@@ -73,7 +74,8 @@ struct FoundSnap {
 };
 // The snap of an existing point P: the last nearby point, else the foot on the first
 // nearby segment (inserted as a vertex with `insert`).
-FoundSnap findSnapForPoint(Model& model, const SnapState& state, const punkttype& p, bool insert, bool anyPoint);
+FoundSnap findSnapForPoint(Model& model, const SnapState& state, const punkttype& p, bool insert,
+                           bool anyPoint);
 
 // The first candidate other than P within the snap tolerance (with the same code-table
 // key as `code` for the first form).
@@ -84,12 +86,14 @@ const punkttype* findNearbyPoint(Model& model, const SnapState& state, const pun
 // The first point from `start` on (the head when null) that is shown and within scale
 // and lies in the pick square around the pixel. Models of more than 5000 points are
 // searched through `index` (updated as needed); the result is the same.
-const punkttype* findPointAtPixel(const Model& model, const ViewState& view, int pickRadius, PixelPoint pixel,
-                                  const punkttype* start, PointIndex* index = nullptr);
+const punkttype* findPointAtPixel(const Model& model, const ViewState& view, int pickRadius,
+                                  PixelPoint pixel, const punkttype* start,
+                                  PointIndex* index = nullptr);
 
 // The first shown text within scale under the cursor (its drawn corners, or its anchor
 // in the pick square) that the user accepts.
-txt_type* pickText(Model& model, const ViewState& view, int pickRadius, PixelPoint pixel, std::string_view codeLabel);
+txt_type* pickText(Model& model, const ViewState& view, int pickRadius, PixelPoint pixel,
+                   std::string_view codeLabel);
 
 struct SegmentPick {
     bool found = false;
@@ -101,8 +105,8 @@ struct SegmentPick {
 // "Snap Linie". With gap mode '1' (middle) or '2' (foot) and snapSplitLine, a gap of
 // `gapLength` (undefined: room for the segment's length text at `textSize`) is cut
 // into the line there: the line ends before it and goes on after it.
-SegmentPick pickLineSegment(Model& model, SnapState& state, SnapDialogs& dialogs, PixelPoint pixel, double x, double y,
-                            double gapLength, char gapMode, int textSize);
+SegmentPick pickLineSegment(Model& model, SnapState& state, SnapDialogs& dialogs, PixelPoint pixel,
+                            double x, double y, double gapLength, char gapMode, int textSize);
 
 // Reverses the vertex order of object pickedObjectNo; the end digits change places.
 bool reverseLineString(Model& model);
@@ -111,7 +115,8 @@ bool reverseLineString(Model& model);
 void centreViewOn(ViewState& view, double x, double y);
 bool findNextText(Model& model, std::string& searchText, txt_type*& textSearchCursor);
 // From pointSearchCursor (the caller starts it at the head; null is the end of the list).
-bool findNextPointNumber(Model& model, std::string_view searchText, const punkttype*& pointSearchCursor);
+bool findNextPointNumber(Model& model, std::string_view searchText,
+                         const punkttype*& pointSearchCursor);
 bool centreOnInfoPoint(Model& model);
 bool centreOnSelected(Model& model, int n);
 

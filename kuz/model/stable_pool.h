@@ -80,7 +80,8 @@ public:
         const std::size_t chunks = (records + ChunkSize - 1) / ChunkSize;
         while (m_chunks.size() + m_spare.size() < chunks) {
             // Taken last, so that the recycled chunks, already in memory, are used first.
-            m_spare.insert(m_spare.begin(), std::unique_ptr<T, Release>(static_cast<T*>(allocateChunk(chunkBytes))));
+            m_spare.insert(m_spare.begin(),
+                           std::unique_ptr<T, Release>(static_cast<T*>(allocateChunk(chunkBytes))));
         }
     }
     // The spare chunks, in the order records will take them.
@@ -114,7 +115,8 @@ private:
         if constexpr (hugeChunks) {
             return allocateLargePages(bytes);
         } else {
-            constexpr std::size_t align = alignof(T) < alignof(std::max_align_t) ? alignof(std::max_align_t) : alignof(T);
+            constexpr std::size_t align =
+                alignof(T) < alignof(std::max_align_t) ? alignof(std::max_align_t) : alignof(T);
             if (void* p = std::aligned_alloc(align, (bytes + align - 1) / align * align))
                 return p;
             throw std::bad_alloc();

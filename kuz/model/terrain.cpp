@@ -19,7 +19,9 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 
-bool defined(double z) { return !isUndefinedReal(z); }
+bool defined(double z) {
+    return !isUndefinedReal(z);
+}
 
 std::string trimmedNumber(const std::string& s) {
     const auto b = s.find_first_not_of(' ');
@@ -30,7 +32,7 @@ std::string trimmedNumber(const std::string& s) {
 // opposite edge a-b at q; the height is linear along a-b at q, then linear from c to q.
 double faceHeight(const TriangleFace& f, double px, double py) {
     const auto cross = [](double ux, double uy, double vx, double vy) { return ux * vy - uy * vx; };
-    const double dx = px - f.c.x, dy = py - f.c.y; // c -> p
+    const double dx = px - f.c.x, dy = py - f.c.y;       // c -> p
     const double ex = f.b.x - f.a.x, ey = f.b.y - f.a.y; // a -> b
     const double wx = f.a.x - f.c.x, wy = f.a.y - f.c.y; // c -> a
     const double de = cross(dx, dy, ex, ey);
@@ -70,8 +72,10 @@ std::optional<double> terrainHeightAt(const Model& model, double x, double y) {
         TriangleFace f;
         if (!faceFromClosingPoint(*p, f))
             continue;
-        const double xmin = std::min({f.a.x, f.b.x, f.c.x}) - 0.001, xmax = std::max({f.a.x, f.b.x, f.c.x}) + 0.001;
-        const double ymin = std::min({f.a.y, f.b.y, f.c.y}) - 0.001, ymax = std::max({f.a.y, f.b.y, f.c.y}) + 0.001;
+        const double xmin = std::min({f.a.x, f.b.x, f.c.x}) - 0.001,
+                     xmax = std::max({f.a.x, f.b.x, f.c.x}) + 0.001;
+        const double ymin = std::min({f.a.y, f.b.y, f.c.y}) - 0.001,
+                     ymax = std::max({f.a.y, f.b.y, f.c.y}) + 0.001;
         if (x < xmin || x > xmax || y < ymin || y > ymax)
             continue;
         if (!base::insideTriangle(x, y, f.a.x, f.a.y, f.b.x, f.b.y, f.c.x, f.c.y))
@@ -81,14 +85,15 @@ std::optional<double> terrainHeightAt(const Model& model, double x, double y) {
     return std::nullopt;
 }
 
-std::optional<double> interpolateZIdw(const Model& model, std::string_view excludedCode, bool firstOnly,
-                                      double halfWindow, double x, double y) {
+std::optional<double> interpolateZIdw(const Model& model, std::string_view excludedCode,
+                                      bool firstOnly, double halfWindow, double x, double y) {
     double sumW = 0, sumWz = 0;
     int used = 0;
     for (const punkttype* p = model.pointHead; p && used < 10; p = p->next) {
         if (p->slettet != 0 || !defined(p->zp))
             continue;
-        if (p->xp < x - halfWindow || p->xp > x + halfWindow || p->yp < y - halfWindow || p->yp > y + halfWindow)
+        if (p->xp < x - halfWindow || p->xp > x + halfWindow || p->yp < y - halfWindow ||
+            p->yp > y + halfWindow)
             continue;
         if (excludedCode != "-" && model.codes().codeTableKey(p->pkode.view()) == excludedCode)
             continue;
@@ -237,8 +242,8 @@ bool heightContours(Model& model) {
             zmin = std::min(zmin, p->zp);
             zmax = std::max(zmax, p->zp);
         }
-    const std::string caption = "Interval (min=" + trimmedNumber(base::formatHeight(zmin)) + ", max=" +
-                                trimmedNumber(base::formatHeight(zmax)) + ")";
+    const std::string caption = "Interval (min=" + trimmedNumber(base::formatHeight(zmin)) +
+                                ", max=" + trimmedNumber(base::formatHeight(zmax)) + ")";
     const auto interval = ui.promptReal("", caption, 1.0);
     if (!interval)
         return false;
@@ -257,11 +262,15 @@ bool heightContours(Model& model) {
         const long levelHundredths = std::lround(level * 100);
         const bool main = intervalHundredths != 0 && levelHundredths % intervalHundredths == 0;
         const std::string& code = main ? *mainCode : *subCode;
-        for (const std::vector<WorldPoint>& line : chainContourSegments(contourSegments(faces, level))) {
+        for (const std::vector<WorldPoint>& line :
+             chainContourSegments(contourSegments(faces, level))) {
             for (std::size_t i = 0; i < line.size(); ++i) {
-                model.newPointNr = nextPointNumber(model, model.pointTail ? model.pointTail->pktnr.view() : "");
-                model.newPointOrigin = defaultOrigin(model, model.settings.originMode, model.settings.specialOriginText);
-                model.newPointCode = makePointCode(model.codes(), code, i + 1 == line.size() ? '9' : '2', '0');
+                model.newPointNr =
+                    nextPointNumber(model, model.pointTail ? model.pointTail->pktnr.view() : "");
+                model.newPointOrigin = defaultOrigin(model, model.settings.originMode,
+                                                     model.settings.specialOriginText);
+                model.newPointCode =
+                    makePointCode(model.codes(), code, i + 1 == line.size() ? '9' : '2', '0');
                 model.newXp = line[i].x;
                 model.newYp = line[i].y;
                 model.newZp = level;
@@ -341,12 +350,14 @@ double lerp(double a, double b, double t) {
     return a + (b - a) * t;
 }
 
-int innerDigit(int end) { return end == 1 || end == 2 || end == 3 ? end : 1; }
+int innerDigit(int end) {
+    return end == 1 || end == 2 || end == 3 ? end : 1;
+}
 
 } // namespace
 
-std::vector<CurveVertex> splineThroughVertices(const Model& model, const std::vector<CurveVertex>& input, int n,
-                                               double s) {
+std::vector<CurveVertex>
+splineThroughVertices(const Model& model, const std::vector<CurveVertex>& input, int n, double s) {
     std::vector<CurveVertex> out;
     // A step that does not advance would never end the segment.
     if (n <= 0 || !(s > 0) || input.empty())
@@ -375,9 +386,11 @@ std::vector<CurveVertex> splineThroughVertices(const Model& model, const std::ve
             const long li = static_cast<long>(i);
             for (int axis = 0; axis < 2; ++axis) {
                 const std::vector<double>& u = axis == 0 ? ux : uy;
-                const double m1 = slope(li - 2, u), m2 = slope(li - 1, u), m3 = slope(li, u), m4 = slope(li + 1, u);
+                const double m1 = slope(li - 2, u), m2 = slope(li - 1, u), m3 = slope(li, u),
+                             m4 = slope(li + 1, u);
                 const double d1 = std::abs(m4 - m3), d2 = std::abs(m2 - m1);
-                const double t = d1 <= 1e-5 && d2 <= 1e-5 ? (m3 + m4) / 2 : (d1 * m2 + d2 * m3) / (d1 + d2);
+                const double t =
+                    d1 <= 1e-5 && d2 <= 1e-5 ? (m3 + m4) / 2 : (d1 * m2 + d2 * m3) / (d1 + d2);
                 (axis == 0 ? tx : ty)[i] = t;
             }
         }
@@ -393,10 +406,12 @@ std::vector<CurveVertex> splineThroughVertices(const Model& model, const std::ve
             double cx = 0, cy = 0, r = 0;
             int collinear = 0;
             // Relative to the first vertex: squares of national coordinates lose digits.
-            base::circleThroughPoints({0, b.x - a.x, c.x - a.x}, {0, b.y - a.y, c.y - a.y}, cx, cy, r, collinear);
+            base::circleThroughPoints({0, b.x - a.x, c.x - a.x}, {0, b.y - a.y, c.y - a.y}, cx, cy,
+                                      r, collinear);
             cx += a.x;
             cy += a.y;
-            const bool fullCircle = c.gkod == 8 || (c.gkod == 3 && k + 3 < m && input[k + 3].gkod == 8);
+            const bool fullCircle =
+                c.gkod == 8 || (c.gkod == 3 && k + 3 < m && input[k + 3].gkod == 8);
             if (collinear == 0 && fullCircle) {
                 const std::size_t closing = c.gkod == 8 ? k + 2 : k + 3;
                 for (int deg = 0; deg <= 360; deg += 2) {

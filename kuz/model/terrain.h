@@ -30,8 +30,8 @@ std::optional<double> terrainHeightAt(const Model& model, double x, double y);
 // Inverse-distance weighted height of the first 10 undeleted points with a height in
 // the window x +- a, y +- a (or the first one's height with `firstOnly`); points
 // whose code key is `excludedCode` are skipped unless it is "-".
-std::optional<double> interpolateZIdw(const Model& model, std::string_view excludedCode, bool firstOnly,
-                                      double halfWindow, double x, double y);
+std::optional<double> interpolateZIdw(const Model& model, std::string_view excludedCode,
+                                      bool firstOnly, double halfWindow, double x, double y);
 
 // One triangle face of the drawing: corners and heights.
 struct TriangleFace {
@@ -75,7 +75,7 @@ std::vector<CurveVertex> loadSplineVertices(const Model& model);
 // (digit 3) and full circles for arcs that close an area. At most maxCurveVertices
 // vertices (the rest is dropped). With model.snapToTerrain the heights come from the
 // terrain where it is defined. Empty for n <= 0 or s <= 0.
-std::vector<CurveVertex> splineThroughVertices(const Model& model, const std::vector<CurveVertex>& input, int n,
-                                               double s);
+std::vector<CurveVertex>
+splineThroughVertices(const Model& model, const std::vector<CurveVertex>& input, int n, double s);
 
 } // namespace zov::kuz

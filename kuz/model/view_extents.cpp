@@ -61,7 +61,8 @@ bool getSelectedExtents(const Model& model, DataExtents& extents) {
 bool getZRangeInBox(const Model& model, const view_type& box, double& low, double& high) {
     bool found = false;
     for (const punkttype* p = model.pointHead; p; p = p->next) {
-        if (isUndefinedReal(p->zp) || p->xp < box.xmin || p->xp > box.xmax || p->yp < box.ymin || p->yp > box.ymax)
+        if (isUndefinedReal(p->zp) || p->xp < box.xmin || p->xp > box.xmax || p->yp < box.ymin ||
+            p->yp > box.ymax)
             continue;
         low = found ? std::min(low, p->zp) : p->zp;
         high = found ? std::max(high, p->zp) : p->zp;
@@ -70,6 +71,8 @@ bool getZRangeInBox(const Model& model, const view_type& box, double& low, doubl
     return found;
 }
 
-void computeDataBox(Model& model) { model.dataBox = DataBox::fromExtents(model.dataExtents); }
+void computeDataBox(Model& model) {
+    model.dataBox = DataBox::fromExtents(model.dataExtents);
+}
 
 } // namespace zov::kuz

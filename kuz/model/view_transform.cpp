@@ -12,7 +12,9 @@ namespace zov::kuz {
 namespace {
 constexpr double realTolerance = 1e-6;
 
-double roundHalfEven(double v) { return std::nearbyint(v); } // default rounding mode: to even
+double roundHalfEven(double v) {
+    return std::nearbyint(v);
+} // default rounding mode: to even
 } // namespace
 
 void DataExtents::extend(double x, double y, double z) {
@@ -88,7 +90,9 @@ bool quadCodesMatch(int a, int c) {
     return true;
 }
 
-bool ViewState::rotated() const { return std::abs(current().rot) > realTolerance; }
+bool ViewState::rotated() const {
+    return std::abs(current().rot) > realTolerance;
+}
 
 void ViewState::initTrans() {
     const view_type& v = current();
@@ -155,8 +159,12 @@ WorldPoint ViewState::screenToWorldSnapped(double column, double row) const {
     return w;
 }
 
-int ViewState::cmToPixelsX(double cm) const { return static_cast<int>(roundHalfEven(cm * pixelsPerCmX)); }
-int ViewState::cmToPixelsY(double cm) const { return static_cast<int>(roundHalfEven(cm * pixelsPerCmY)); }
+int ViewState::cmToPixelsX(double cm) const {
+    return static_cast<int>(roundHalfEven(cm * pixelsPerCmX));
+}
+int ViewState::cmToPixelsY(double cm) const {
+    return static_cast<int>(roundHalfEven(cm * pixelsPerCmY));
+}
 
 void ViewState::squareCurrentView() {
     view_type& v = current();
@@ -210,7 +218,9 @@ void ViewState::restoreViews() {
 }
 
 void ViewState::panViewByKey(PanKey key, Modifiers modifiers) {
-    const double factor = modifiers == Modifiers::None ? 0.5 : modifiers == Modifiers::Ctrl ? 0.05 : 0.0;
+    const double factor = modifiers == Modifiers::None   ? 0.5
+                          : modifiers == Modifiers::Ctrl ? 0.05
+                                                         : 0.0;
     view_type& v = current();
     const double dx = factor * (v.xmax - v.xmin);
     const double dy = factor * (v.ymax - v.ymin);
@@ -248,13 +258,14 @@ void setDefaultExtents(DataExtents& e, std::string_view axisOrder) {
     }
 }
 
-std::string coordinateToText(int kind, double value, std::string_view axisOrder, int coordinateDecimals,
-                             int heightDecimals) {
+std::string coordinateToText(int kind, double value, std::string_view axisOrder,
+                             int coordinateDecimals, int heightDecimals) {
     if (isUndefinedReal(value))
         return "-----------";
     if (kind == 2 && (axisOrder == "EN" || axisOrder == "NE"))
         value = -value;
-    return base::trimBlanks(base::formatReal(value, 12, kind == 3 ? heightDecimals : coordinateDecimals));
+    return base::trimBlanks(
+        base::formatReal(value, 12, kind == 3 ? heightDecimals : coordinateDecimals));
 }
 
 double textToCoordinate(std::string_view textValue, int kind, std::string_view axisOrder) {

@@ -113,8 +113,8 @@ void setDefaultExtents(DataExtents& e, std::string_view axisOrder);
 
 // A coordinate for display: kind 1 plain, 2 negated for the axis orders "EN" and "NE",
 // 3 a height; "-----------" when undefined.
-std::string coordinateToText(int kind, double value, std::string_view axisOrder, int coordinateDecimals,
-                             int heightDecimals);
+std::string coordinateToText(int kind, double value, std::string_view axisOrder,
+                             int coordinateDecimals, int heightDecimals);
 // The first real of a text (undefined when there is none), negated for kind 2 in "EN"/"NE".
 double textToCoordinate(std::string_view text, int kind, std::string_view axisOrder);
 

@@ -18,7 +18,9 @@ ProcessRunner* g_runner = nullptr;
 
 } // namespace
 
-ProcessRunner& processRunner() { return g_runner ? *g_runner : g_defaultRunner; }
+ProcessRunner& processRunner() {
+    return g_runner ? *g_runner : g_defaultRunner;
+}
 
 ProcessRunner* setProcessRunner(ProcessRunner* runner) {
     ProcessRunner* previous = g_runner ? g_runner : &g_defaultRunner;

@@ -10,7 +10,9 @@ namespace zov::platform {
 
 namespace {
 
-QString toQString(const std::string& name) { return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())); }
+QString toQString(const std::string& name) {
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
 
 } // namespace
 

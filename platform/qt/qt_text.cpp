@@ -8,7 +8,8 @@ QString toQString(std::string_view cp1252) {
     QString out(static_cast<qsizetype>(cp1252.size()), Qt::Uninitialized);
     QChar* data = out.data();
     for (std::size_t i = 0; i < cp1252.size(); ++i)
-        data[i] = QChar(static_cast<char16_t>(cp1252ToUnicode(static_cast<unsigned char>(cp1252[i]))));
+        data[i] =
+            QChar(static_cast<char16_t>(cp1252ToUnicode(static_cast<unsigned char>(cp1252[i]))));
     return out;
 }
 

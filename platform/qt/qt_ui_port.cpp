@@ -29,17 +29,21 @@ namespace zov::platform {
 
 namespace {
 
-QWidget* dialogParent() { return QApplication::activeWindow(); }
+QWidget* dialogParent() {
+    return QApplication::activeWindow();
+}
 
 // The Windows programs moved the pointer onto the default button of their small dialogs.
 // Only X11 lets a program place the pointer; elsewhere the dialog stays as it is.
 void pointAtWhenShown(QAbstractButton* button) {
     if (!button || QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
-    QTimer::singleShot(0, button, [button] { QCursor::setPos(button->mapToGlobal(button->rect().center())); });
+    QTimer::singleShot(0, button,
+                       [button] { QCursor::setPos(button->mapToGlobal(button->rect().center())); });
 }
 
-void setUpBox(QMessageBox& box, const QString& caption, std::string_view text, QMessageBox::Icon icon) {
+void setUpBox(QMessageBox& box, const QString& caption, std::string_view text,
+              QMessageBox::Icon icon) {
     box.setWindowTitle(caption);
     box.setIcon(icon);
     // Messages hold "<" and ">" ("KUZ <Punktkatalog>"); they are never markup.
@@ -80,8 +84,8 @@ template <class T> std::optional<T> parseNumber(const QString& text) {
 // answer turns a typed comma into a period and is checked before the window closes.
 class PromptDialog final : public QDialog {
 public:
-    PromptDialog(QWidget* parent, const QString& caption, const QString& label, const QString& initial, bool numeric,
-                 std::function<bool(const QString&)> valid)
+    PromptDialog(QWidget* parent, const QString& caption, const QString& label,
+                 const QString& initial, bool numeric, std::function<bool(const QString&)> valid)
         : QDialog(parent), m_valid(std::move(valid)) {
         setWindowTitle(caption);
         auto* layout = new QVBoxLayout(this);
@@ -142,8 +146,12 @@ namespace {
 bool g_errorMessagesSuppressed = false;
 } // namespace
 
-bool errorMessagesSuppressed() { return g_errorMessagesSuppressed; }
-void setErrorMessagesSuppressed(bool suppressed) { g_errorMessagesSuppressed = suppressed; }
+bool errorMessagesSuppressed() {
+    return g_errorMessagesSuppressed;
+}
+void setErrorMessagesSuppressed(bool suppressed) {
+    g_errorMessagesSuppressed = suppressed;
+}
 
 QtUiPort::QtUiPort() = default;
 QtUiPort::~QtUiPort() = default;
@@ -160,16 +168,21 @@ bool QtUiPort::showErrorBox(std::string_view text, bool offerSilence) {
     if (offerSilence) {
         silence = new QCheckBox(uitext::silenceErrors, &box);
         box.setCheckBox(silence);
-        QObject::connect(silence, &QCheckBox::toggled, [](bool on) { g_errorMessagesSuppressed = on; });
+        QObject::connect(silence, &QCheckBox::toggled,
+                         [](bool on) { g_errorMessagesSuppressed = on; });
     }
     pointAtWhenShown(ok);
     box.exec();
     return silence && silence->isChecked();
 }
 
-void QtUiPort::showError(std::string_view text) { showErrorBox(text, false); }
+void QtUiPort::showError(std::string_view text) {
+    showErrorBox(text, false);
+}
 
-bool QtUiPort::showErrorOfferingSilence(std::string_view text) { return showErrorBox(text, true); }
+bool QtUiPort::showErrorOfferingSilence(std::string_view text) {
+    return showErrorBox(text, true);
+}
 
 void QtUiPort::showInfo(std::string_view text, std::string_view caption) {
     QDialog dialog(dialogParent());
@@ -221,9 +234,11 @@ ConfirmAnswer QtUiPort::confirm(std::string_view text) {
     return ConfirmAnswer::Cancel;
 }
 
-std::optional<QString> QtUiPort::promptLine(std::string_view caption, std::string_view label, const QString& initial,
-                                            bool numeric, const std::function<bool(const QString&)>& valid) {
-    PromptDialog dialog(dialogParent(), caption.empty() ? uitext::promptCaption : toQString(caption),
+std::optional<QString> QtUiPort::promptLine(std::string_view caption, std::string_view label,
+                                            const QString& initial, bool numeric,
+                                            const std::function<bool(const QString&)>& valid) {
+    PromptDialog dialog(dialogParent(),
+                        caption.empty() ? uitext::promptCaption : toQString(caption),
                         toQString(label), initial, numeric, valid);
     pointAtWhenShown(dialog.okButton());
     if (dialog.exec() != QDialog::Accepted)
@@ -243,23 +258,28 @@ std::optional<std::string> QtUiPort::promptText(std::string_view caption, std::s
     return text;
 }
 
-std::optional<int> QtUiPort::promptInteger(std::string_view caption, std::string_view label, int initial) {
-    const auto answer = promptLine(caption, label, QString::number(initial), true,
-                                   [](const QString& text) { return parseNumber<int>(text).has_value(); });
+std::optional<int> QtUiPort::promptInteger(std::string_view caption, std::string_view label,
+                                           int initial) {
+    const auto answer =
+        promptLine(caption, label, QString::number(initial), true,
+                   [](const QString& text) { return parseNumber<int>(text).has_value(); });
     if (!answer)
         return std::nullopt;
     return parseNumber<int>(*answer);
 }
 
-std::optional<double> QtUiPort::promptReal(std::string_view caption, std::string_view label, double initial) {
-    const auto answer = promptLine(caption, label, QString::fromStdString(numberText(initial)), true,
-                                   [](const QString& text) { return parseNumber<double>(text).has_value(); });
+std::optional<double> QtUiPort::promptReal(std::string_view caption, std::string_view label,
+                                           double initial) {
+    const auto answer =
+        promptLine(caption, label, QString::fromStdString(numberText(initial)), true,
+                   [](const QString& text) { return parseNumber<double>(text).has_value(); });
     if (!answer)
         return std::nullopt;
     return parseNumber<double>(*answer);
 }
 
-std::optional<int> QtUiPort::choose(std::string_view caption, const std::vector<std::string>& items, int initial) {
+std::optional<int> QtUiPort::choose(std::string_view caption, const std::vector<std::string>& items,
+                                    int initial) {
     QDialog dialog(dialogParent());
     dialog.setWindowTitle(caption.empty() ? uitext::chooseCaption : toQString(caption));
     auto* layout = new QVBoxLayout(&dialog);
@@ -308,14 +328,16 @@ QString QtUiPort::fileDialogFilter(std::string_view filter) {
         }
         if (patterns.isEmpty())
             patterns.push_back(QStringLiteral("*"));
-        entries.push_back(caption + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
+        entries.push_back(caption + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+                          QLatin1Char(')'));
     }
     return entries.join(QStringLiteral(";;"));
 }
 
 std::optional<std::string> QtUiPort::selectFile(const FileRequest& request) {
-    QFileDialog dialog(dialogParent(), toQString(request.caption),
-                       QString::fromUtf8(request.folder.data(), static_cast<qsizetype>(request.folder.size())));
+    QFileDialog dialog(
+        dialogParent(), toQString(request.caption),
+        QString::fromUtf8(request.folder.data(), static_cast<qsizetype>(request.folder.size())));
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     const QString filter = fileDialogFilter(request.filter);
@@ -325,7 +347,8 @@ std::optional<std::string> QtUiPort::selectFile(const FileRequest& request) {
         dialog.setDefaultSuffix(toQString(request.defaultExtension));
     if (!request.fileName.empty())
         dialog.selectFile(QString::fromStdString(request.fileName));
-    dialog.setLabelText(QFileDialog::Accept, request.save ? QStringLiteral("Gem") : QStringLiteral("Åbn"));
+    dialog.setLabelText(QFileDialog::Accept,
+                        request.save ? QStringLiteral("Gem") : QStringLiteral("Åbn"));
     dialog.setLabelText(QFileDialog::Reject, uitext::abort);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
@@ -335,7 +358,8 @@ std::optional<std::string> QtUiPort::selectFile(const FileRequest& request) {
 void QtUiPort::beginWait(std::string_view text) {
     ++m_waitDepth;
     if (!m_waitWindow) {
-        m_waitWindow = std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        m_waitWindow = std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::FramelessWindowHint |
+                                                              Qt::WindowStaysOnTopHint);
         m_waitWindow->setWindowTitle(uitext::infoCaption);
         auto* layout = new QVBoxLayout(m_waitWindow.get());
         auto* label = new QLabel(m_waitWindow.get());
@@ -353,8 +377,9 @@ void QtUiPort::beginWait(std::string_view text) {
     m_waitWindow->adjustSize();
     const QWidget* over = QApplication::activeWindow();
     const QRect area = over ? over->frameGeometry()
-                            : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                                : QRect());
+                            : (QGuiApplication::primaryScreen()
+                                   ? QGuiApplication::primaryScreen()->availableGeometry()
+                                   : QRect());
     if (area.isValid())
         m_waitWindow->move(area.center() - m_waitWindow->rect().center());
     m_waitWindow->show();
@@ -368,7 +393,9 @@ void QtUiPort::endWait() {
         m_waitWindow->hide();
 }
 
-void QtUiPort::processEvents() { QCoreApplication::processEvents(); }
+void QtUiPort::processEvents() {
+    QCoreApplication::processEvents();
+}
 
 void QtUiPort::setStatus(int panel, std::string_view text) {
     if (m_statusSink)

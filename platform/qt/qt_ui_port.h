@@ -46,7 +46,9 @@ public:
     ~QtUiPort() override;
 
     // Where setStatus goes (the main window's status panels); without it the texts are dropped.
-    void setStatusSink(std::function<void(int panel, const QString& text)> sink) { m_statusSink = std::move(sink); }
+    void setStatusSink(std::function<void(int panel, const QString& text)> sink) {
+        m_statusSink = std::move(sink);
+    }
 
     void showError(std::string_view text) override;
     bool showErrorOfferingSilence(std::string_view text) override;
@@ -55,9 +57,12 @@ public:
     ConfirmAnswer confirm(std::string_view text) override;
     std::optional<std::string> promptText(std::string_view caption, std::string_view label,
                                           std::string_view initial) override;
-    std::optional<int> promptInteger(std::string_view caption, std::string_view label, int initial) override;
-    std::optional<double> promptReal(std::string_view caption, std::string_view label, double initial) override;
-    std::optional<int> choose(std::string_view caption, const std::vector<std::string>& items, int initial) override;
+    std::optional<int> promptInteger(std::string_view caption, std::string_view label,
+                                     int initial) override;
+    std::optional<double> promptReal(std::string_view caption, std::string_view label,
+                                     double initial) override;
+    std::optional<int> choose(std::string_view caption, const std::vector<std::string>& items,
+                              int initial) override;
     std::optional<std::string> selectFile(const FileRequest& request) override;
     void beginWait(std::string_view text) override;
     void endWait() override;
@@ -70,8 +75,9 @@ public:
     static QString fileDialogFilter(std::string_view filter);
 
 private:
-    std::optional<QString> promptLine(std::string_view caption, std::string_view label, const QString& initial,
-                                      bool numeric, const std::function<bool(const QString&)>& valid);
+    std::optional<QString> promptLine(std::string_view caption, std::string_view label,
+                                      const QString& initial, bool numeric,
+                                      const std::function<bool(const QString&)>& valid);
     bool showErrorBox(std::string_view text, bool offerSilence);
 
     std::function<void(int, const QString&)> m_statusSink;

@@ -46,7 +46,8 @@ template <class Body> auto inGroup(QSettings& settings, std::string_view group, 
 
 Settings::Settings() : Settings(defaultFileName()) {}
 
-Settings::Settings(const std::string& fileName) : m(std::make_unique<Impl>(QString::fromStdString(fileName))) {}
+Settings::Settings(const std::string& fileName)
+    : m(std::make_unique<Impl>(QString::fromStdString(fileName))) {}
 
 Settings::~Settings() = default;
 
@@ -55,7 +56,9 @@ std::string Settings::defaultFileName() {
     return (folder + QStringLiteral("/zov/zov.ini")).toStdString();
 }
 
-std::string Settings::fileName() const { return m->settings.fileName().toStdString(); }
+std::string Settings::fileName() const {
+    return m->settings.fileName().toStdString();
+}
 
 std::string Settings::keyPath(std::string_view registryKey) {
     std::vector<std::string_view> parts;
@@ -72,12 +75,14 @@ std::string Settings::keyPath(std::string_view registryKey) {
         if (a.size() != b.size())
             return false;
         for (std::size_t i = 0; i < a.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            if (std::tolower(static_cast<unsigned char>(a[i])) !=
+                std::tolower(static_cast<unsigned char>(b[i])))
                 return false;
         return true;
     };
     std::size_t first = 0;
-    if (parts.size() >= 2 && equalsIgnoringCase(parts[0], "Software") && equalsIgnoringCase(parts[1], "zov"))
+    if (parts.size() >= 2 && equalsIgnoringCase(parts[0], "Software") &&
+        equalsIgnoringCase(parts[1], "zov"))
         first = 2;
     std::string out;
     for (std::size_t i = first; i < parts.size(); ++i) {
@@ -104,7 +109,8 @@ std::optional<std::string> Settings::text(std::string_view group, std::string_vi
     return fromQString(value.toString());
 }
 
-std::string Settings::text(std::string_view group, std::string_view name, std::string_view fallback) const {
+std::string Settings::text(std::string_view group, std::string_view name,
+                           std::string_view fallback) const {
     return text(group, name).value_or(std::string(fallback));
 }
 
@@ -162,7 +168,8 @@ bool Settings::setText(std::string_view group, std::string_view name, std::strin
 bool Settings::setPath(std::string_view group, std::string_view name, std::string_view path) {
     if (!isValidValueName(name))
         return false;
-    m->settings.setValue(fullKey(group, name), QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())));
+    m->settings.setValue(fullKey(group, name),
+                         QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())));
     return true;
 }
 
@@ -180,7 +187,8 @@ bool Settings::setBoolean(std::string_view group, std::string_view name, bool va
     return true;
 }
 
-bool Settings::setTextList(std::string_view group, std::string_view name, const std::vector<std::string>& cp1252) {
+bool Settings::setTextList(std::string_view group, std::string_view name,
+                           const std::vector<std::string>& cp1252) {
     if (!isValidValueName(name))
         return false;
     QStringList list;
@@ -194,7 +202,8 @@ bool Settings::setTextList(std::string_view group, std::string_view name, const 
 bool Settings::setBytes(std::string_view group, std::string_view name, std::string_view bytes) {
     if (!isValidValueName(name))
         return false;
-    m->settings.setValue(fullKey(group, name), QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    m->settings.setValue(fullKey(group, name),
+                         QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
     return true;
 }
 

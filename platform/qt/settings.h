@@ -43,7 +43,8 @@ public:
     // Reading: the fallback when the value is missing, or not of the kind asked for
     // (an integer that does not read as one, a boolean other than true/false/1/0).
     std::optional<std::string> text(std::string_view group, std::string_view name) const;
-    std::string text(std::string_view group, std::string_view name, std::string_view fallback) const;
+    std::string text(std::string_view group, std::string_view name,
+                     std::string_view fallback) const;
     std::optional<std::string> path(std::string_view group, std::string_view name) const;
     int integer(std::string_view group, std::string_view name, int fallback) const;
     bool boolean(std::string_view group, std::string_view name, bool fallback) const;
@@ -56,7 +57,8 @@ public:
     bool setPath(std::string_view group, std::string_view name, std::string_view path);
     bool setInteger(std::string_view group, std::string_view name, int value);
     bool setBoolean(std::string_view group, std::string_view name, bool value);
-    bool setTextList(std::string_view group, std::string_view name, const std::vector<std::string>& cp1252);
+    bool setTextList(std::string_view group, std::string_view name,
+                     const std::vector<std::string>& cp1252);
     bool setBytes(std::string_view group, std::string_view name, std::string_view bytes);
 
     bool contains(std::string_view group, std::string_view name) const;

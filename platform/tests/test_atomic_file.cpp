@@ -58,7 +58,8 @@ TEST(AtomicFile, WritesNewFileAndReplacesOldOne) {
     EXPECT_EQ(permissionsOf(target), 0604u) << "the old file's permissions are kept";
     EXPECT_TRUE(writeFileAtomically(target, "", &error));
     EXPECT_EQ(ScratchFolder::read(target), "");
-    EXPECT_EQ(names(dir.path()), std::set<std::string>{"punkter.kat"}) << "no temporary file is left";
+    EXPECT_EQ(names(dir.path()), std::set<std::string>{"punkter.kat"})
+        << "no temporary file is left";
 }
 
 TEST(AtomicFile, WritesThroughALinkAndKeepsIt) {
@@ -77,9 +78,9 @@ TEST(AtomicFile, ReportsFailureWhereNothingCanBeWritten) {
     const std::string plainFile = dir.write("plain.txt", kOld);
     std::filesystem::create_directory(dir.file("folder.kat"));
     const std::string cases[] = {
-        dir.file("missing/punkter.kat"),    // no such folder
-        plainFile + "/punkter.kat",         // the parent is a file
-        dir.file("folder.kat"),             // the target is a folder
+        dir.file("missing/punkter.kat"), // no such folder
+        plainFile + "/punkter.kat",      // the parent is a file
+        dir.file("folder.kat"),          // the target is a folder
         "",
     };
     for (const auto& target : cases) {

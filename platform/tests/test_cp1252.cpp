@@ -43,11 +43,15 @@ TEST(Cp1252, MissingCharactersBecomeQuestionMarks) {
         const char* expected;
     };
     const Case cases[] = {
-        {"\xE2\x88\x9A", "?"},         // square root sign: not in the code page
-        {"a\xF0\x9F\x98\x80" "b", "a?b"}, // emoji
-        {"\xC3", "?"},                 // truncated sequence
-        {"\xC3(", "?("},               // bad continuation
-        {"\xFF" "x", "?x"},            // invalid lead byte
+        {"\xE2\x88\x9A", "?"}, // square root sign: not in the code page
+        {"a\xF0\x9F\x98\x80"
+         "b",
+         "a?b"},         // emoji
+        {"\xC3", "?"},   // truncated sequence
+        {"\xC3(", "?("}, // bad continuation
+        {"\xFF"
+         "x",
+         "?x"}, // invalid lead byte
     };
     for (const auto& c : cases) {
         bool lossy = false;

@@ -30,7 +30,8 @@ TEST(FakeUiPort, AnswersInScriptedOrderAndRecordsEveryCall) {
         EXPECT_EQ(port.promptInteger("Indtast", "Antal", 3), 7);
         EXPECT_EQ(port.promptReal("Indtast", "Kote", -999.999), 2.5);
         EXPECT_EQ(port.choose("Valg", {"a", "b", "c"}, 0), 1);
-        EXPECT_EQ(port.selectFile(FileRequest{"Punktkatalog", "/data/proj", "", "Katalog|*.kat", "kat", false}),
+        EXPECT_EQ(port.selectFile(
+                      FileRequest{"Punktkatalog", "/data/proj", "", "Katalog|*.kat", "kat", false}),
                   "/data/proj/punkter.kat");
         EXPECT_FALSE(port.promptText("Indtast", "Navn", ""));
         port.showError("Der er ikke valgt punkter !");
@@ -55,7 +56,8 @@ TEST(FakeUiPort, AnswersInScriptedOrderAndRecordsEveryCall) {
     EXPECT_EQ(fake.calls()[4].initial, "-999.999");
     EXPECT_EQ(fake.calls()[5].items, (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(fake.calls()[6].file.defaultExtension, "kat");
-    EXPECT_EQ(fake.texts(UiCallKind::ShowError), std::vector<std::string>{"Der er ikke valgt punkter !"});
+    EXPECT_EQ(fake.texts(UiCallKind::ShowError),
+              std::vector<std::string>{"Der er ikke valgt punkter !"});
     EXPECT_EQ(fake.calls()[9].caption, "KUZ INFO");
     EXPECT_EQ(fake.processEventsCount(), 2);
     EXPECT_FALSE(fake.waiting());
@@ -72,7 +74,8 @@ TEST(FakeUiPort, UnscriptedQuestionsAreFaultsAndCancel) {
     EXPECT_FALSE(fake.accept("Slet punkt ?"));
     EXPECT_EQ(fake.confirm("Gem?"), ConfirmAnswer::Cancel);
     fake.answerInteger(5);
-    EXPECT_FALSE(fake.promptText("Indtast", "Navn", "")) << "an integer does not answer a text prompt";
+    EXPECT_FALSE(fake.promptText("Indtast", "Navn", ""))
+        << "an integer does not answer a text prompt";
     EXPECT_EQ(fake.pendingAnswers(), 1u);
     EXPECT_EQ(fake.promptInteger("Indtast", "Antal", 0), 5);
     fake.answerChoice(3);
@@ -81,7 +84,8 @@ TEST(FakeUiPort, UnscriptedQuestionsAreFaultsAndCancel) {
 
     ASSERT_EQ(fake.errors().size(), 5u);
     EXPECT_EQ(reported, fake.errors());
-    EXPECT_NE(fake.errors()[0].find("unscripted question: accept \"Slet punkt ?\""), std::string::npos);
+    EXPECT_NE(fake.errors()[0].find("unscripted question: accept \"Slet punkt ?\""),
+              std::string::npos);
     EXPECT_NE(fake.errors()[2].find("another kind"), std::string::npos);
 }
 
@@ -91,8 +95,10 @@ TEST(FakeUiPort, SilenceAnswerIsOptional) {
     EXPECT_FALSE(fake.showErrorOfferingSilence("Fejl 1"));
     fake.answerSilenceErrors(true).answerAccept(true);
     EXPECT_TRUE(fake.showErrorOfferingSilence("Fejl 2"));
-    EXPECT_FALSE(fake.showErrorOfferingSilence("Fejl 3")) << "the accept answer is not taken by an error box";
+    EXPECT_FALSE(fake.showErrorOfferingSilence("Fejl 3"))
+        << "the accept answer is not taken by an error box";
     EXPECT_TRUE(fake.accept("OK?"));
     EXPECT_TRUE(fake.calls()[0].silenceOffered);
-    EXPECT_EQ(fake.texts(UiCallKind::ShowError), (std::vector<std::string>{"Fejl 1", "Fejl 2", "Fejl 3"}));
+    EXPECT_EQ(fake.texts(UiCallKind::ShowError),
+              (std::vector<std::string>{"Fejl 1", "Fejl 2", "Fejl 3"}));
 }

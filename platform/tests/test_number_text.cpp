@@ -54,12 +54,15 @@ TEST(NumberText, FixedMatchesPrintf) {
         int decimals;
     };
     const Case cases[] = {
-        {0.0005, 8, 3},   {0.0015, 8, 3},    {2.5, 3, 0},     {3.5, 3, 0},    {-0.0004, 6, 3},
-        {-0.0, 6, 2},     {1e21, 5, 2},      {-999.999, 12, 3}, {123456789012.345, 12, 3},
-        {0.125, 1, 2},    {1.005, 0, 2},     {6224000.1234, 12, 3}, {-12.5, 4, 0},
+        {0.0005, 8, 3}, {0.0015, 8, 3},    {2.5, 3, 0},
+        {3.5, 3, 0},    {-0.0004, 6, 3},   {-0.0, 6, 2},
+        {1e21, 5, 2},   {-999.999, 12, 3}, {123456789012.345, 12, 3},
+        {0.125, 1, 2},  {1.005, 0, 2},     {6224000.1234, 12, 3},
+        {-12.5, 4, 0},
     };
     for (const auto& c : cases) {
-        const std::string format = "%" + std::to_string(c.width) + "." + std::to_string(c.decimals) + "f";
+        const std::string format =
+            "%" + std::to_string(c.width) + "." + std::to_string(c.decimals) + "f";
         EXPECT_EQ(fixedText(c.value, c.width, c.decimals), cPrintf(format.c_str(), c.value))
             << format << " of " << c.value;
     }

@@ -51,7 +51,8 @@ TEST(Paths, NormalizeAndJoin) {
         {"", "", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(joinPath(c.folder, c.name), c.joined) << '"' << c.folder << "\" + \"" << c.name << '"';
+        EXPECT_EQ(joinPath(c.folder, c.name), c.joined)
+            << '"' << c.folder << "\" + \"" << c.name << '"';
 }
 
 TEST(Paths, FindFileIgnoresCaseAndPrefersExactSpelling) {
@@ -74,16 +75,16 @@ TEST(Paths, FindFileIgnoresCaseAndPrefersExactSpelling) {
         {"kelu.par", "KELU.PAR"},
         {"KELU.PAR", "KELU.PAR"},
         {"KELU.ADM", "kelu.adm"},
-        {"qyv.kod", "qyv.kod"},          // exact spelling wins over another case
+        {"qyv.kod", "qyv.kod"}, // exact spelling wins over another case
         {"QYV.KOD", "QYV.KOD"},
-        {"Qyv.Kod", "QYV.KOD"},          // neither exact: the first in byte order
+        {"Qyv.Kod", "QYV.KOD"}, // neither exact: the first in byte order
         {"ABC.KAT", "Abc.kat"},
-        {"m\xC3\x85LING.KAT", "M\xC3\xA5ling.kat"},                     // UTF-8 Å against å
-        {std::string("MÅLING.KAT"_cp), "M\xC3\xA5ling.kat"},             // Windows-1252 name
+        {"m\xC3\x85LING.KAT", "M\xC3\xA5ling.kat"},          // UTF-8 Å against å
+        {std::string("MÅLING.KAT"_cp), "M\xC3\xA5ling.kat"}, // Windows-1252 name
         {"sub", "Sub"},
         {"kelu.pa", std::nullopt},
         {"missing.par", std::nullopt},
-        {"Sub/KELU.PAR", std::nullopt},  // one name only
+        {"Sub/KELU.PAR", std::nullopt}, // one name only
         {"", std::nullopt},
     };
     for (const auto& c : cases) {
@@ -103,7 +104,8 @@ TEST(Paths, ResolveExistingWalksEveryComponent) {
     dir.write("Projekter/Vej 12/KELU.PAR", "k");
     dir.write("Projekter/Vej 12/data/punkter.kat", "p");
 
-    EXPECT_EQ(resolveExisting(dir.path() + "\\PROJEKTER\\vej 12\\kelu.par"), dir.file("Projekter/Vej 12/KELU.PAR"));
+    EXPECT_EQ(resolveExisting(dir.path() + "\\PROJEKTER\\vej 12\\kelu.par"),
+              dir.file("Projekter/Vej 12/KELU.PAR"));
     EXPECT_EQ(resolveExisting(dir.path() + "/projekter//VEJ 12/DATA/Punkter.KAT/"),
               dir.file("Projekter/Vej 12/data/punkter.kat"));
     EXPECT_EQ(resolveExisting(dir.path() + "/projekter/./vej 12/../Vej 12/kelu.par"),
@@ -140,8 +142,10 @@ TEST(Paths, TextAndPathConversion) {
     EXPECT_EQ(pathFromText("M\xE5ling\\Vej.kat"), "M\xC3\xA5ling/Vej.kat");
     EXPECT_EQ(pathToText("M\xC3\xA5ling/Vej.kat"), "M\xE5ling/Vej.kat");
     EXPECT_EQ(pathToText("M\xE5ling"), "M\xE5ling") << "a name that is not UTF-8 is kept";
-    EXPECT_EQ(pathToText("\xE2\x82\xAC \xE2\x84\x96"), "\x80 ?") << "euro sign kept, numero sign lost";
+    EXPECT_EQ(pathToText("\xE2\x82\xAC \xE2\x84\x96"), "\x80 ?")
+        << "euro sign kept, numero sign lost";
     EXPECT_TRUE(namesEqualIgnoringCase("\xC3\xA6\xC3\xB8\xC3\xA5", std::string("ÆØÅ"_cp)));
     EXPECT_TRUE(namesEqualIgnoringCase(std::string("š"_cp), std::string("Š"_cp)));
-    EXPECT_FALSE(namesEqualIgnoringCase("a\xC3\x97", "a\xC3\xB7")) << "multiplication sign is no letter";
+    EXPECT_FALSE(namesEqualIgnoringCase("a\xC3\x97", "a\xC3\xB7"))
+        << "multiplication sign is no letter";
 }

@@ -42,7 +42,9 @@ protected:
                 ::unsetenv(name.c_str());
         }
     }
-    std::string expectedFolder() const { return m_base.path() + "/zov-" + std::to_string(::geteuid()); }
+    std::string expectedFolder() const {
+        return m_base.path() + "/zov-" + std::to_string(::geteuid());
+    }
 
     ScratchFolder m_base;
     ScratchFolder m_other;

@@ -34,7 +34,8 @@ protected:
 
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        project = fs::temp_directory_path() / ("zov_e2e_" + std::to_string(getpid()) + "_" + info->name());
+        project = fs::temp_directory_path() /
+                  ("zov_e2e_" + std::to_string(getpid()) + "_" + info->name());
         fs::remove_all(project);
         fs::create_directories(project);
     }
@@ -42,7 +43,8 @@ protected:
 
     // Runs zovhost without a shell; stdout and stderr go to files.
     RunResult host(const std::vector<std::string>& arguments) {
-        return zov::test_support::runHost(arguments, {project / "host.out", project / "host.err", {}});
+        return zov::test_support::runHost(arguments,
+                                          {project / "host.out", project / "host.err", {}});
     }
 
     RunResult ztest(const std::string& mode, const std::string& input, const std::string& output,
@@ -53,17 +55,20 @@ protected:
     }
 };
 
-const std::string kCatalogue = " 8  Punkter fra marken\r\n"
-                               " 6 1001         K1                 6123456.789    589012.345       12.300 GPS\r\n"
-                               " 6 1002         K2                 6123457.000    589013.000 ------------ GPS\r\n";
+const std::string kCatalogue =
+    " 8  Punkter fra marken\r\n"
+    " 6 1001         K1                 6123456.789    589012.345       12.300 GPS\r\n"
+    " 6 1002         K2                 6123457.000    589013.000 ------------ GPS\r\n";
 
 TEST_F(FrameTest, FirstRunCreatesTheProjectFilesAndCopiesTheRecords) {
     writeFile(project / "ind.pkt", kCatalogue);
     const std::string out = (project / "ud.pkt").string();
     const RunResult first = ztest("0", (project / "IND.PKT").string(), out, "Rådata fil");
     ASSERT_EQ(first.exitCode, 0) << first.err;
-    EXPECT_NE(first.err.find("ERR:  Fil med adm. oplysninger (KELU.ADM) findes ikke\n"), std::string::npos);
-    EXPECT_NE(first.err.find("ERR: Fil med systemparametre (KELU.PAR) findes ikke\n"), std::string::npos);
+    EXPECT_NE(first.err.find("ERR:  Fil med adm. oplysninger (KELU.ADM) findes ikke\n"),
+              std::string::npos);
+    EXPECT_NE(first.err.find("ERR: Fil med systemparametre (KELU.PAR) findes ikke\n"),
+              std::string::npos);
     EXPECT_EQ(first.out, "MSG:  Punkt 1001 kopieret\n"
                          "MSG:  Punkt 1002 kopieret\n"
                          "MSG: Rådata fil\n"
@@ -84,9 +89,10 @@ TEST_F(FrameTest, FirstRunCreatesTheProjectFilesAndCopiesTheRecords) {
     EXPECT_EQ(written.substr(9, 30), "Rammepr\xf8ve" + std::string(20, ' ')); // Windows-1252
     // Columns: number 4-15, code 17-26, coordinates 28-39 and 42-53, height 56-67, origin 69.
     EXPECT_EQ(written.substr(bodyStart),
-              " 8  Punkter fra marken" + std::string(58, ' ') + "\r\n"
-              " 6 1001         K1          6123456.789    589012.345        12.300 GPS\r\n"
-              " 6 1002         K2          6123457.000    589013.000  ------------ GPS\r\n");
+              " 8  Punkter fra marken" + std::string(58, ' ') +
+                  "\r\n"
+                  " 6 1001         K1          6123456.789    589012.345        12.300 GPS\r\n"
+                  " 6 1002         K2          6123457.000    589013.000  ------------ GPS\r\n");
 
     // The second run finds both files and says nothing about them.
     const RunResult second = ztest("0", (project / "ind.pkt").string(), out, "");
@@ -98,7 +104,8 @@ TEST_F(FrameTest, MessageAnswerOneStopsTheRunAndCutsTheOutput) {
     writeFile(project / "ind.pkt", kCatalogue);
     const fs::path out = project / "ud.pkt";
     writeFile(out, std::string(5000, 'x') + "\r\n"); // an older, longer file
-    const RunResult r = ztest("0", (project / "ind.pkt").string(), out.string(), "", {"--answer-msg", "1"});
+    const RunResult r =
+        ztest("0", (project / "ind.pkt").string(), out.string(), "", {"--answer-msg", "1"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "MSG:  Punkt 1001 kopieret\n");
     const std::string written = readFile(out);
@@ -126,9 +133,12 @@ TEST_F(FrameTest, AnExceptionIsReportedAndTheHostLives) {
     writeFile(project / "kelu.adm", "");
     writeFile(project / "kelu.par", "");
     writeFile(project / "ind.pkt", kCatalogue);
-    const RunResult r = ztest("1", (project / "ind.pkt").string(), (project / "ud.pkt").string(), "");
+    const RunResult r =
+        ztest("1", (project / "ind.pkt").string(), (project / "ud.pkt").string(), "");
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_NE(r.err.find("ERR:  Programfejl - kørslen er afbrudt: test of the frame\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("ERR:  Programfejl - kørslen er afbrudt: test of the frame\n"),
+              std::string::npos)
+        << r.err;
 }
 
 TEST_F(FrameTest, UsageErrorsExitWithTwo) {
@@ -140,7 +150,8 @@ TEST_F(FrameTest, UsageErrorsExitWithTwo) {
         {{"NOSUCH"}, "ukendt eksport: NOSUCH"},
         {{"ZTEST", "0"}, "ZTEST tager 5 argumenter, ikke 1"},
         {{"ZTEST", "x", "a", "b", "c", "d"}, "skal være et heltal"},
-        {{"--lib-dir", "/nonexistent", "ZTEST", "0", "a", "b", "c", "d"}, "kan ikke indlæse biblioteket"},
+        {{"--lib-dir", "/nonexistent", "ZTEST", "0", "a", "b", "c", "d"},
+         "kan ikke indlæse biblioteket"},
         {{"--bogus", "ZTEST"}, "ukendt tilvalg: --bogus"},
         {{"HORUD", "0"}, "HORUD tager 8 argumenter, ikke 1"},
     };
@@ -155,7 +166,8 @@ TEST_F(FrameTest, AMissingEntryPointIsAUsageErrorNeverACall) {
     // A library that lacks the export: the test library named as zovprog.
     fs::create_directories(project / "lib");
     fs::copy_file(buildDir() / "lib" / "libzovtest.so", project / "lib" / "libzovprog.so");
-    const RunResult r = host({"--lib-dir", (project / "lib").string(), "HORUD", "0", "0", "0", "0", "a", "b", "c", "d"});
+    const RunResult r = host(
+        {"--lib-dir", (project / "lib").string(), "HORUD", "0", "0", "0", "0", "a", "b", "c", "d"});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("har ingen eksport HORUD"), std::string::npos) << r.err;
 }
@@ -163,9 +175,10 @@ TEST_F(FrameTest, AMissingEntryPointIsAUsageErrorNeverACall) {
 TEST_F(FrameTest, ListNamesEveryExportWithItsArguments) {
     const RunResult r = host({"--list"});
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* name : {"HORUD (libzovprog.so)", "netud (libzovnet.so)", "ZOV2DSFL (libzovconv.so)",
-                             "zov2dxf (libzovdxf.so)", "MST2ZOV (libzovmst.so)", "UDTRAEK (libzovhelp.so)",
-                             "zovdifplot (libzovkuz.so)", "ZTEST (libzovtest.so)"})
+    for (const char* name :
+         {"HORUD (libzovprog.so)", "netud (libzovnet.so)", "ZOV2DSFL (libzovconv.so)",
+          "zov2dxf (libzovdxf.so)", "MST2ZOV (libzovmst.so)", "UDTRAEK (libzovhelp.so)",
+          "zovdifplot (libzovkuz.so)", "ZTEST (libzovtest.so)"})
         EXPECT_NE(r.out.find(name), std::string::npos) << name;
 }
 
@@ -192,9 +205,10 @@ TEST_F(FrameTest, CtypesHostAndTheDefaultHandlers) {
     writeFile(project / "host.py", script);
     const fs::path outFile = project / "py.out";
     const std::string command = "/usr/bin/python3 " + (project / "host.py").string() + " " +
-                                (buildDir() / "lib" / "libzovtest.so").string() + " " + project.string() + " " +
-                                (project / "ind.pkt").string() + " " + (project / "ud.pkt").string() +
-                                " Slut > " + outFile.string() + " 2>&1";
+                                (buildDir() / "lib" / "libzovtest.so").string() + " " +
+                                project.string() + " " + (project / "ind.pkt").string() + " " +
+                                (project / "ud.pkt").string() + " Slut > " + outFile.string() +
+                                " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << readFile(outFile);
     const std::string out = readFile(outFile);
     EXPECT_NE(out.find("MSG:  Punkt 1002 kopieret\n"), std::string::npos) << out;
@@ -205,7 +219,8 @@ TEST_F(FrameTest, CtypesHostAndTheDefaultHandlers) {
 
 TEST_F(FrameTest, OnlyTheExportIsVisible) {
     const fs::path lib = buildDir() / "lib" / "libzovtest.so";
-    const std::string command = "nm -D --defined-only " + lib.string() + " > " + (project / "nm.txt").string();
+    const std::string command =
+        "nm -D --defined-only " + lib.string() + " > " + (project / "nm.txt").string();
     if (std::system(command.c_str()) != 0)
         GTEST_SKIP() << "nm is not available";
     std::istringstream lines(readFile(project / "nm.txt"));

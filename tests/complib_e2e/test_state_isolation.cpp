@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Ztest = void (*)(std::int32_t*, const char*, const char*, const char*, const char*, int, int, int, int);
+using Ztest = void (*)(std::int32_t*, const char*, const char*, const char*, const char*, int, int,
+                       int, int);
 
 std::vector<std::string> g_messages;
 
@@ -32,8 +33,10 @@ std::int32_t record(const std::int32_t* line, void*) {
 }
 
 TEST(StateIsolation, TwoLibrariesTwoRunStates) {
-    const fs::path lib = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "lib" / "libzovtest.so";
-    const fs::path folder = fs::temp_directory_path() / ("zov_isolation_" + std::to_string(getpid()));
+    const fs::path lib =
+        fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "lib" / "libzovtest.so";
+    const fs::path folder =
+        fs::temp_directory_path() / ("zov_isolation_" + std::to_string(getpid()));
     fs::create_directories(folder);
     fs::copy_file(lib, folder / "libfirst.so", fs::copy_options::overwrite_existing);
     fs::copy_file(lib, folder / "libsecond.so", fs::copy_options::overwrite_existing);
@@ -55,7 +58,8 @@ TEST(StateIsolation, TwoLibrariesTwoRunStates) {
     runFirst(&probe, "", "", "", "", 0, 0, 0, 0);
     runSecond(&probe, "", "", "", "", 0, 0, 0, 0);
     zovdll_set_handlers(nullptr, nullptr, nullptr);
-    EXPECT_EQ(g_messages, (std::vector<std::string>{"Forrige titel: Rammepr\xf8ve", "Forrige titel:"}));
+    EXPECT_EQ(g_messages,
+              (std::vector<std::string>{"Forrige titel: Rammepr\xf8ve", "Forrige titel:"}));
 
     dlclose(second);
     dlclose(first);

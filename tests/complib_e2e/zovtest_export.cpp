@@ -26,8 +26,8 @@ namespace {
 constexpr int kInput = 12;
 constexpr int kOutput = 13;
 
-void copyCatalogue(int mode, std::string_view folder, std::string_view input, std::string_view output,
-                   std::string_view message) {
+void copyCatalogue(int mode, std::string_view folder, std::string_view input,
+                   std::string_view output, std::string_view message) {
     setProgramTitle("Rammeprøve"_cp);
     _getpar_(folder);
     _dattid_();
@@ -89,7 +89,8 @@ ZOV_EXPORT void ZTEST(std::int32_t* mode, const char* folder, const char* input,
             _wrmsg_("Forrige titel: " + std::string(trimRight(runState().title)));
             return;
         }
-        copyCatalogue(integerArgument(mode), textArgument(folder, folderLength), textArgument(input, inputLength),
-                      textArgument(output, outputLength), textArgument(message, messageLength));
+        copyCatalogue(integerArgument(mode), textArgument(folder, folderLength),
+                      textArgument(input, inputLength), textArgument(output, outputLength),
+                      textArgument(message, messageLength));
     });
 }

@@ -53,9 +53,9 @@ struct HostRun {
 
 // Where a run of a program writes and where it works.
 struct HostFiles {
-    fs::path out;         // empty: standard output stays the test's own (and so do the errors)
-    fs::path err;         // empty: the errors go to `out`, in order with the messages
-    fs::path workingDir;  // empty: the test's own
+    fs::path out;        // empty: standard output stays the test's own (and so do the errors)
+    fs::path err;        // empty: the errors go to `out`, in order with the messages
+    fs::path workingDir; // empty: the test's own
 };
 
 // Runs the program `arguments[0]` (a path) without a shell, standard output and error
@@ -68,9 +68,11 @@ inline HostRun runProgram(std::vector<std::string> arguments, const HostFiles& f
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!files.out.empty())
-        posix_spawn_file_actions_addopen(&actions, 1, files.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 1, files.out.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (!files.err.empty())
-        posix_spawn_file_actions_addopen(&actions, 2, files.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, files.err.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
     else if (!files.out.empty())
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
     if (!files.workingDir.empty())

@@ -1,12 +1,12 @@
 // DSFL conversion speed beside the bare floor of the same files in the same run
 // (bench_floor.h): ZOV2DSFL on a catalogue of 100,000 objects (single points, lines
 // and areas), and DSFL2ZOV on the DSFL file it gives.
+#include "bench/bench_project.h"
 #include "complib/files.h"
 #include "complib/run_setup.h"
 #include "complib/run_state.h"
 #include "zovconv/dsfl_export.h"
 #include "zovconv/dsfl_import.h"
-#include "bench/bench_project.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,21 +21,34 @@ using namespace zov;
 
 struct Project : bench::BenchProject {
     Project() : BenchProject("zovconv_dsfl_bench", bench::kConverterAdm) {
-        write("tab.kod", "VEJ VE 12         0  1   0 0  0   0 -         1.00    1.00 Vejkant             -\r\n"
-                         "BYG BY 1          2  1   0 0  0   0 -         1.00    1.00 -                   -\r\n"
-                         "TRE TR 5          0  1   0 0  0   0 -         1.00    1.00 -                   -\r\n");
+        write(
+            "tab.kod",
+            "VEJ VE 12         0  1   0 0  0   0 -         1.00    1.00 Vejkant             -\r\n"
+            "BYG BY 1          2  1   0 0  0   0 -         1.00    1.00 -                   -\r\n"
+            "TRE TR 5          0  1   0 0  0   0 -         1.00    1.00 -                   -\r\n");
         std::ofstream points(path("in.pkt"), std::ios::binary);
         int number = 1;
         const auto point = [&](const char* code, double x, double y) {
-            points << " 6 " << number++ << "      " << code << "      " << std::to_string(6100000.0 + x) << "   "
-                   << std::to_string(500000.0 + y) << "      12.346\r\n";
+            points << " 6 " << number++ << "      " << code << "      "
+                   << std::to_string(6100000.0 + x) << "   " << std::to_string(500000.0 + y)
+                   << "      12.346\r\n";
         };
         for (int i = 0; i < 100000; ++i) {
             const double x = i * 0.5;
             switch (i % 3) {
-            case 0: point("TRE0", x, 1.0); break;
-            case 1: point("VEJ1", x, 0.0); point("VEJ1", x + 1, 1.0); point("VEJ9", x + 2, 0.0); break;
-            default: point("BYG1", x, 0.0); point("BYG1", x + 1, 0.0); point("BYG8", x + 1, 1.0); break;
+            case 0:
+                point("TRE0", x, 1.0);
+                break;
+            case 1:
+                point("VEJ1", x, 0.0);
+                point("VEJ1", x + 1, 1.0);
+                point("VEJ9", x + 2, 0.0);
+                break;
+            default:
+                point("BYG1", x, 0.0);
+                point("BYG1", x + 1, 0.0);
+                point("BYG8", x + 1, 1.0);
+                break;
             }
         }
     }
@@ -48,7 +61,8 @@ const Project& project() {
 
 void report(benchmark::State& state, const bench::FloorRatio& ratio) {
     ratio.report(state);
-    state.counters["converted_s"] = ratio.convertedSeconds() / static_cast<double>(state.iterations());
+    state.counters["converted_s"] =
+        ratio.convertedSeconds() / static_cast<double>(state.iterations());
     state.counters["floor_s"] = ratio.floorSeconds() / static_cast<double>(state.iterations());
 }
 

@@ -1,12 +1,12 @@
 // Geodimeter and free-format import speed beside the bare floor of the same files in
 // the same run (bench_floor.h): GEO2ZOV and FRI2ZOV each on a 200,000-line file.
+#include "bench/bench_project.h"
 #include "complib/files.h"
 #include "complib/run_setup.h"
 #include "complib/run_state.h"
 #include "zovconv/free_format.h"
 #include "zovconv/geo_import.h"
 #include "zovconv/geo_labels.h"
-#include "bench/bench_project.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +28,8 @@ struct Project : bench::BenchProject {
                 raw << "2=S" << i << "\r\n3=1.550\r\n";
                 lines += 2;
             }
-            raw << "5=" << (100000 + i) << "\r\n4=KANT\r\n6=1.300\r\n7=123.4567\r\n8=99.8765\r\n9=" << (i % 500)
+            raw << "5=" << (100000 + i)
+                << "\r\n4=KANT\r\n6=1.300\r\n7=123.4567\r\n8=99.8765\r\n9=" << (i % 500)
                 << ".123\r\n";
             lines += 6;
         }
@@ -50,7 +51,8 @@ void BM_Geo2Zov(benchmark::State& state) {
         ratio.convert([&] {
             complib::_getpar_(p.folder().string());
             zovconv::geo::ConversionTable table;
-            const char* rows[] = {"2 2 3", "4 4 5 6 7 8 9", "4 5 6 7 8 9", "4 5 7 8 9", "6 4 5 38 37 39", "10 0 1"};
+            const char* rows[] = {"2 2 3",     "4 4 5 6 7 8 9",  "4 5 6 7 8 9",
+                                  "4 5 7 8 9", "6 4 5 38 37 39", "10 0 1"};
             int n = 0;
             for (const char* row : rows)
                 table.readRowLine(row, ++n);

@@ -1,12 +1,12 @@
 // Import speed of the Sokkia SDR, Zeiss REC and Leica SKI converters beside the bare
 // floor of the same files in the same run (bench_floor.h), each on a 200,000-line file.
+#include "bench/bench_project.h"
 #include "complib/files.h"
 #include "complib/run_setup.h"
 #include "complib/run_state.h"
 #include "zovconv/sdr_import.h"
 #include "zovconv/ski_import.h"
 #include "zovconv/zeiss_import.h"
-#include "bench/bench_project.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,16 +40,20 @@ struct Project : bench::BenchProject {
                 sdr << at(at(at("02TP", 5, n), 69, "1.650"), 85, "ST") << "\r\n";
                 rec << at("      1", 9, n + " ST IH=1.550") << "\r\n";
             } else {
-                sdr << at(at(at(at(at(at("09F1", 5, "1"), 21, n), 37, "25.000"), 53, "99.0000"), 69, "10.0000"), 85,
-                          "K1")
+                sdr << at(at(at(at(at(at("09F1", 5, "1"), 21, n), 37, "25.000"), 53, "99.0000"), 69,
+                             "10.0000"),
+                          85, "K1")
                     << "\r\n";
-                rec << at(at(at(at(at(at(at("      1", 9, n + " K1"), 37, "D "), 39, "25.000"), 52, "Hz "), 55,
-                                   "50.0000"),
-                                68, "V"),
-                             70, "99.5000")
+                rec << at(at(at(at(at(at(at("      1", 9, n + " K1"), 37, "D "), 39, "25.000"), 52,
+                                   "Hz "),
+                                55, "50.0000"),
+                             68, "V"),
+                          70, "99.5000")
                     << "\r\n";
             }
-            ski << at(at(at(at(at("@#", 3, n), 22, "6123456.7890"), 37, "512345.6789"), 56, "12.3456"), 77, "35")
+            ski << at(at(at(at(at("@#", 3, n), 22, "6123456.7890"), 37, "512345.6789"), 56,
+                         "12.3456"),
+                      77, "35")
                 << "\r\n";
         }
     }

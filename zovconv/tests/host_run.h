@@ -19,8 +19,12 @@ namespace zov::zovconv::testing {
 namespace fs = std::filesystem;
 
 using test_support::buildDir;
-inline std::string readBytes(const fs::path& path) { return test_support::readFile(path); }
-inline void writeBytes(const fs::path& path, const std::string& bytes) { test_support::writeFile(path, bytes); }
+inline std::string readBytes(const fs::path& path) {
+    return test_support::readFile(path);
+}
+inline void writeBytes(const fs::path& path, const std::string& bytes) {
+    test_support::writeFile(path, bytes);
+}
 
 // Lines of a text, split at CRLF (a last line without its end is kept).
 inline std::vector<std::string> splitCrlf(const std::string& bytes) {
@@ -60,21 +64,27 @@ protected:
     void SetUp() override {
         // Short names, so the messages that name a file keep it whole in 80 columns.
         static int counter = 0;
-        dir = fs::temp_directory_path() / ("zc" + std::to_string(getpid()) + "_" + std::to_string(++counter));
+        dir = fs::temp_directory_path() /
+              ("zc" + std::to_string(getpid()) + "_" + std::to_string(++counter));
         fs::remove_all(dir);
         fs::create_directories(dir);
         setParameters("");
         // Administration lines 6-8 (task, journal number, initials).
-        writeBytes(dir / "kelu.adm", " 8  \r\n 8  \r\n 8  \r\n 8  \r\n 8  \r\n 8  TEST\r\n 8  J1\r\n 8  AB\r\n");
+        writeBytes(dir / "kelu.adm",
+                   " 8  \r\n 8  \r\n 8  \r\n 8  \r\n 8  \r\n 8  TEST\r\n 8  J1\r\n 8  AB\r\n");
     }
     void TearDown() override { fs::remove_all(dir); }
 
     // kelu.par lines, e.g. "2 UTM\r\n".
     void setParameters(const std::string& lines) { writeBytes(dir / "kelu.par", lines); }
     std::string path(const std::string& name) const { return (dir / name).string(); }
-    void write(const std::string& name, const std::string& bytes) const { writeBytes(dir / name, bytes); }
+    void write(const std::string& name, const std::string& bytes) const {
+        writeBytes(dir / name, bytes);
+    }
     std::string read(const std::string& name) const { return readBytes(dir / name); }
-    std::vector<std::string> records(const std::string& name) const { return splitCrlf(read(name)); }
+    std::vector<std::string> records(const std::string& name) const {
+        return splitCrlf(read(name));
+    }
 
     // Runs `zovhost EXPORT ARG...`.
     HostResult host(std::vector<std::string> arguments) const {

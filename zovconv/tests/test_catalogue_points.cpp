@@ -5,8 +5,8 @@
 #include "complib/files.h"
 #include "complib/missing_values.h"
 #include "complib/run_setup.h"
-#include "zovconv/catalogue_points.h"
 #include "host_run.h"
+#include "zovconv/catalogue_points.h"
 
 #include <string>
 #include <vector>
@@ -16,13 +16,14 @@ namespace {
 
 constexpr int kChannel = 40;
 
-const std::string kCatalogue = " 8  header\r\n"
-                               " 6 12          K1               123.500      654.250       45.600\r\n"
-                               " 4 7           K1         100.0000  100.0000  1.50   10.000\r\n"
-                               " 6 A5          K3          ------------      654.250\r\n"
-                               " 2 ST1         K9          1.550\r\n"
-                               "text without a record code\r\n"
-                               " 6 P7          K4              1000.000     2000.000      -1.500\r\n";
+const std::string kCatalogue =
+    " 8  header\r\n"
+    " 6 12          K1               123.500      654.250       45.600\r\n"
+    " 4 7           K1         100.0000  100.0000  1.50   10.000\r\n"
+    " 6 A5          K3          ------------      654.250\r\n"
+    " 2 ST1         K9          1.550\r\n"
+    "text without a record code\r\n"
+    " 6 P7          K4              1000.000     2000.000      -1.500\r\n";
 
 class CataloguePointsTest : public ProjectFixture {
 protected:
@@ -52,7 +53,8 @@ protected:
 };
 
 TEST_F(CataloguePointsTest, OnlyPointsInCatalogueOrderWithTheirFields) {
-    for (const auto filter : {CataloguePoints::Filter::Applied, CataloguePoints::Filter::NotApplied}) {
+    for (const auto filter :
+         {CataloguePoints::Filter::Applied, CataloguePoints::Filter::NotApplied}) {
         open("");
         CataloguePoints points(kChannel, filter);
         // No filter is loaded, so the filter lets every point through.

@@ -6,8 +6,8 @@
 #include "complib/files.h"
 #include "complib/run_setup.h"
 #include "complib/run_state.h"
-#include "zovconv/catalogue_sink.h"
 #include "host_run.h"
+#include "zovconv/catalogue_sink.h"
 
 #include <array>
 #include <deque>
@@ -120,9 +120,9 @@ TEST_F(CatalogueSinkTest, RandomRunsFollowTheQueueModel) {
                 if (record % 2)
                     sink.add(record % 100, writer(record));
                 else
-                    sink.add(record % 100, RecordExtras{}, [this, record, text = std::string(40, 'p')] {
-                        written.push_back(record);
-                    });
+                    sink.add(
+                        record % 100, RecordExtras{},
+                        [this, record, text = std::string(40, 'p')] { written.push_back(record); });
                 model.push_back(record);
                 while (model.size() > holdBack) {
                     expected.push_back(model.front());

@@ -39,7 +39,7 @@ TEST(DsflTokens, Table) {
         {"%P1K  1.0,2.0", {"P1K"}},
         {"%DNAVN \"Gade\" %B tekst", {"DNAVN", "B"}},
         {"no record here", {}},
-        {"%H1 " + std::string(76, 'A') + "%KXX", {"H1"}},  // the part beyond column 80 is not read
+        {"%H1 " + std::string(76, 'A') + "%KXX", {"H1"}}, // the part beyond column 80 is not read
         {"%K,%U1", {"K", "U1"}},
     };
     for (const Case& c : cases)
@@ -66,10 +66,11 @@ TEST(DsflFields, NumbersMissingValuesAndOthers) {
         double value;
     };
     const std::vector<Case> cases = {
-        {" 12.5 ", FieldKind::Number, 12.5}, {"-3 ", FieldKind::Number, -3.0}, {"+.25 ", FieldKind::Number, 0.25},
-        {"--- ", FieldKind::Missing, 0},     {"1e5 ", FieldKind::Other, 0},    {"R ", FieldKind::Other, 0},
-        {"%K", FieldKind::Other, 0},         {"   ", FieldKind::None, 0},      {"12x ", FieldKind::Other, 0},
-        {"- ", FieldKind::Missing, 0},
+        {" 12.5 ", FieldKind::Number, 12.5}, {"-3 ", FieldKind::Number, -3.0},
+        {"+.25 ", FieldKind::Number, 0.25},  {"--- ", FieldKind::Missing, 0},
+        {"1e5 ", FieldKind::Other, 0},       {"R ", FieldKind::Other, 0},
+        {"%K", FieldKind::Other, 0},         {"   ", FieldKind::None, 0},
+        {"12x ", FieldKind::Other, 0},       {"- ", FieldKind::Missing, 0},
     };
     for (const Case& c : cases) {
         const Field f = nextField(c.text, 1);
@@ -90,9 +91,9 @@ TEST(DsflOrder, SlotsOfTheOrderTexts) {
         bool valid;
     };
     const std::vector<Case> cases = {
-        {"YX", 2, {1, 2, 3}, true},   {"XY", 2, {2, 1, 3}, true},  {"YXZ", 3, {1, 2, 3}, true},
-        {"XYZ", 3, {2, 1, 3}, true},  {"NEH", 3, {1, 2, 3}, true}, {"ZYX", 3, {2, 3, 1}, true},
-        {"Y", 2, {1, 2, 3}, false},   {"", 2, {1, 2, 3}, false},   {"xy", 2, {2, 1, 3}, true},
+        {"YX", 2, {1, 2, 3}, true},  {"XY", 2, {2, 1, 3}, true},  {"YXZ", 3, {1, 2, 3}, true},
+        {"XYZ", 3, {2, 1, 3}, true}, {"NEH", 3, {1, 2, 3}, true}, {"ZYX", 3, {2, 3, 1}, true},
+        {"Y", 2, {1, 2, 3}, false},  {"", 2, {1, 2, 3}, false},   {"xy", 2, {2, 1, 3}, true},
         {"YY", 2, {2, 1, 3}, false},
     };
     for (const Case& c : cases) {
@@ -100,14 +101,15 @@ TEST(DsflOrder, SlotsOfTheOrderTexts) {
         EXPECT_EQ(order.set(c.text), c.valid) << c.text;
         EXPECT_EQ(order.groupSize(), c.size) << c.text;
         for (int k = 1; k <= 3; ++k)
-            EXPECT_EQ(order.slotOf(k), c.slots[static_cast<std::size_t>(k - 1)]) << c.text << " " << k;
+            EXPECT_EQ(order.slotOf(k), c.slots[static_cast<std::size_t>(k - 1)])
+                << c.text << " " << k;
     }
 }
 
 TEST(DsflOrder, MarkersAndOrigin) {
     CoordinateFrame frame;
     frame.order.set("XY");
-    frame.setOrigin(1, 500000.0);  // first value of %H6: slot p_Y = 2
+    frame.setOrigin(1, 500000.0); // first value of %H6: slot p_Y = 2
     frame.setOrigin(2, 6000000.0);
     EXPECT_DOUBLE_EQ(frame.slotValue(1, 100.0), 500100.0);
     EXPECT_DOUBLE_EQ(frame.slotValue(2, 200.0), 6000200.0);

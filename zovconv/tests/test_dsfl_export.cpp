@@ -37,8 +37,10 @@ protected:
 };
 
 TEST_F(Zov2Dsfl, LineOfFourPointsGivesCodeRecordAndTwoCoordinateLines) {
-    write("in.pkt", pointRecord("1", "VEJ1", "1000.000", "2000.000") + pointRecord("2", "VEJ1", "1010.000", "2010.000") +
-                        pointRecord("3", "VEJ1", "1020.000", "2020.000") + pointRecord("4", "VEJ9", "1030.000", "2030.000"));
+    write("in.pkt", pointRecord("1", "VEJ1", "1000.000", "2000.000") +
+                        pointRecord("2", "VEJ1", "1010.000", "2010.000") +
+                        pointRecord("3", "VEJ1", "1020.000", "2020.000") +
+                        pointRecord("4", "VEJ9", "1030.000", "2030.000"));
     const HostResult r = run();
     EXPECT_EQ(r.errors, std::vector<std::string>{});
     EXPECT_EQ(r.messages, std::vector<std::string>{"     4 punkter læst fra in.pkt"});
@@ -91,8 +93,10 @@ TEST_F(Zov2Dsfl, HeightsAskedButNoneFoundIsAWarning) {
     args.heights = "1";
     write("in.pkt", pointRecord("1", "TRE0", "1000.000", "2000.000"));
     const HostResult r = run();
-    EXPECT_EQ(r.errors, std::vector<std::string>{"Advarsel: Koter valgt, men ingen fundet i data !"});
-    EXPECT_NE(read("out.res").find(" Advarsel: Koter valgt, men ingen fundet i data !"), std::string::npos);
+    EXPECT_EQ(r.errors,
+              std::vector<std::string>{"Advarsel: Koter valgt, men ingen fundet i data !"});
+    EXPECT_NE(read("out.res").find(" Advarsel: Koter valgt, men ingen fundet i data !"),
+              std::string::npos);
 }
 
 TEST_F(Zov2Dsfl, NothingPassingGivesTheInitialExtentsAndTheOriginReducesEveryValue) {
@@ -117,8 +121,8 @@ TEST_F(Zov2Dsfl, H1IsCutAt76CharactersOfItsText) {
 }
 
 TEST_F(Zov2Dsfl, AnswerFileRecordsTwoAndFour) {
-    write("ans.svr", " 3 question\r\n" + std::string(" 2") + std::string(36, ' ') + "%H42 Kommune 101" + "\r\n" +
-                         " 4\r\n 8 comment\r\n");
+    write("ans.svr", " 3 question\r\n" + std::string(" 2") + std::string(36, ' ') +
+                         "%H42 Kommune 101" + "\r\n" + " 4\r\n 8 comment\r\n");
     args.answer = "ans.svr";
     write("in.pkt", "");
     ASSERT_EQ(run().errors, std::vector<std::string>{});
@@ -132,14 +136,18 @@ TEST_F(Zov2Dsfl, AnswerFileRecordsTwoAndFour) {
 }
 
 TEST_F(Zov2Dsfl, AreasAndClosedLines) {
-    write("in.pkt", pointRecord("1", "BYG1", "0.000", "0.000") + pointRecord("2", "BYG1", "10.000", "0.000") +
+    write("in.pkt", pointRecord("1", "BYG1", "0.000", "0.000") +
+                        pointRecord("2", "BYG1", "10.000", "0.000") +
                         pointRecord("3", "BYG8", "10.000", "10.000"));
     ASSERT_EQ(run().errors, std::vector<std::string>{});
-    EXPECT_EQ(objects()[2], l80("%F1KR          0.000       0.000      10.000       0.000      10.000      10.000"));
+    EXPECT_EQ(
+        objects()[2],
+        l80("%F1KR          0.000       0.000      10.000       0.000      10.000      10.000"));
     EXPECT_EQ(objects()[0], l80("%N   2"));
     args.closing = "1";
     ASSERT_EQ(run().errors, std::vector<std::string>{});
-    EXPECT_EQ(objects()[2], "%L1KR          0.000       0.000      10.000       0.000      10.000      10.000");
+    EXPECT_EQ(objects()[2],
+              "%L1KR          0.000       0.000      10.000       0.000      10.000      10.000");
     EXPECT_EQ(objects()[3], l80("               0.000       0.000"));
 }
 
@@ -152,9 +160,11 @@ TEST_F(Zov2Dsfl, EveryAreaIsDecidedByItsOwnEnd) {
         const std::string code = area ? "BYG" : "VEJ";
         catalogue += pointRecord(std::to_string(3 * i + 1), code + "1", "0.000", "0.000");
         catalogue += pointRecord(std::to_string(3 * i + 2), code + "1", "10.000", "0.000");
-        catalogue += pointRecord(std::to_string(3 * i + 3), code + (area ? "8" : "9"), "10.000", "10.000");
+        catalogue +=
+            pointRecord(std::to_string(3 * i + 3), code + (area ? "8" : "9"), "10.000", "10.000");
         if (i % 100 == 1)
-            catalogue += "10 TXT  5.00  5.00  0.0  300  0 x\r\n" + pointRecord("9", "XXX1", "1.0", "1.0");
+            catalogue +=
+                "10 TXT  5.00  5.00  0.0  300  0 x\r\n" + pointRecord("9", "XXX1", "1.0", "1.0");
     }
     write("in.pkt", catalogue);
     run();
@@ -175,8 +185,10 @@ TEST_F(Zov2Dsfl, EveryAreaIsDecidedByItsOwnEnd) {
 }
 
 TEST_F(Zov2Dsfl, ChangeOfLineKindEndsTheRunAtThatPoint) {
-    write("in.pkt", pointRecord("1", "VEJ1", "1.000", "1.000") + pointRecord("2", "VEJ2", "2.000", "2.000") +
-                        pointRecord("3", "VEJ2", "3.000", "3.000") + pointRecord("4", "VEJ9", "4.000", "4.000"));
+    write("in.pkt", pointRecord("1", "VEJ1", "1.000", "1.000") +
+                        pointRecord("2", "VEJ2", "2.000", "2.000") +
+                        pointRecord("3", "VEJ2", "3.000", "3.000") +
+                        pointRecord("4", "VEJ9", "4.000", "4.000"));
     ASSERT_EQ(run().errors, std::vector<std::string>{});
     const std::vector<std::string> expected = {
         l80("%KVE%U12 %B Vejkant"),
@@ -189,8 +201,10 @@ TEST_F(Zov2Dsfl, ChangeOfLineKindEndsTheRunAtThatPoint) {
 }
 
 TEST_F(Zov2Dsfl, SinglePointsAndTheirDirection) {
-    write("in.pkt", pointRecord("1", "TRE0", "0.000", "0.000") + pointRecord("2", "TRE7", "0.000", "10.000") +
-                        pointRecord("3", "TRE0", "5.000", "5.000") + pointRecord("4", "SKL0", "6.000", "6.000"));
+    write("in.pkt", pointRecord("1", "TRE0", "0.000", "0.000") +
+                        pointRecord("2", "TRE7", "0.000", "10.000") +
+                        pointRecord("3", "TRE0", "5.000", "5.000") +
+                        pointRecord("4", "SKL0", "6.000", "6.000"));
     ASSERT_EQ(run().errors, std::vector<std::string>{});
     const std::vector<std::string> expected = {
         "%VV 100",
@@ -207,7 +221,8 @@ TEST_F(Zov2Dsfl, SinglePointsAndTheirDirection) {
 
 TEST_F(Zov2Dsfl, CellLinesOpenAndCloseABlock) {
     args.cells = "1";
-    write("in.pkt", pointRecord("11", "SKL0", "6.000", "6.000") + pointRecord("12", "SKL0", "7.000", "7.000") +
+    write("in.pkt", pointRecord("11", "SKL0", "6.000", "6.000") +
+                        pointRecord("12", "SKL0", "7.000", "7.000") +
                         pointRecord("13", "TRE0", "8.000", "8.000"));
     ASSERT_EQ(run().errors, std::vector<std::string>{});
     const std::vector<std::string> expected = {
@@ -226,11 +241,12 @@ TEST_F(Zov2Dsfl, CellLinesOpenAndCloseABlock) {
 }
 
 TEST_F(Zov2Dsfl, ObjectEndErrorsAndRecordErrors) {
-    write("in.pkt", "10 TXT  5.00  5.00  0.0  300  0 x\r\n" + pointRecord("1", "VEJ9", "1.0", "1.0") +
-                        pointRecord("2", "VEJ1", "1.0", "1.0") + pointRecord("3", "VEJ9", "2.0", "2.0") +
-                        pointRecord("4", "VEJ9", "3.0", "3.0") + pointRecord("5", "------", "3.0", "3.0") +
-                        pointRecord("6", "XYZ1", "3.0", "3.0") + pointRecord("7", "VEJ12345", "3.0", "3.0") +
-                        "10 ABC  5.00  5.00  0.0  300  0 y\r\n");
+    write("in.pkt",
+          "10 TXT  5.00  5.00  0.0  300  0 x\r\n" + pointRecord("1", "VEJ9", "1.0", "1.0") +
+              pointRecord("2", "VEJ1", "1.0", "1.0") + pointRecord("3", "VEJ9", "2.0", "2.0") +
+              pointRecord("4", "VEJ9", "3.0", "3.0") + pointRecord("5", "------", "3.0", "3.0") +
+              pointRecord("6", "XYZ1", "3.0", "3.0") + pointRecord("7", "VEJ12345", "3.0", "3.0") +
+              "10 ABC  5.00  5.00  0.0  300  0 y\r\n");
     const HostResult r = run();
     const std::vector<std::string> expected = {
         "Post nr.:       1 Fejl: Objektafslutning forkert, kode:VEJ",
@@ -242,23 +258,27 @@ TEST_F(Zov2Dsfl, ObjectEndErrorsAndRecordErrors) {
     };
     EXPECT_EQ(r.errors, expected);
     const std::string listing = read("out.res");
-    EXPECT_NE(listing.find("Post nr.:       1 Fejl: Objektafslutning forkert, kode:VEJ\r\n\r\n"), std::string::npos);
+    EXPECT_NE(listing.find("Post nr.:       1 Fejl: Objektafslutning forkert, kode:VEJ\r\n\r\n"),
+              std::string::npos);
     EXPECT_NE(listing.find(" %DNAVN\r\n"), std::string::npos);
     EXPECT_NE(listing.find(" %KVE  %U12     Vejkant\r\n"), std::string::npos);
 }
 
 TEST_F(Zov2Dsfl, DigitFiveStopsTheObjectPassButTheClosingRecordsFollow) {
-    write("in.pkt", pointRecord("1", "TRE0", "1.0", "1.0") + pointRecord("2", "TRE5", "2.0", "2.0") +
+    write("in.pkt", pointRecord("1", "TRE0", "1.0", "1.0") +
+                        pointRecord("2", "TRE5", "2.0", "2.0") +
                         pointRecord("3", "TRE0", "3.0", "3.0"));
     ASSERT_EQ(run().errors, std::vector<std::string>{});
-    const std::vector<std::string> expected = {l80("%KTR%U5"), l80("%P1K           1.000       1.000"), "%D", "%S"};
+    const std::vector<std::string> expected = {l80("%KTR%U5"),
+                                               l80("%P1K           1.000       1.000"), "%D", "%S"};
     EXPECT_EQ(objects(), expected);
 }
 
 TEST_F(Zov2Dsfl, LongObjectsAreSplitAfter20000Points) {
     std::string catalogue;
     for (int i = 1; i <= 25000; ++i)
-        catalogue += pointRecord(std::to_string(i), i == 25000 ? "VEJ9" : "VEJ1", std::to_string(i) + ".000", "1.000");
+        catalogue += pointRecord(std::to_string(i), i == 25000 ? "VEJ9" : "VEJ1",
+                                 std::to_string(i) + ".000", "1.000");
     write("in.pkt", catalogue);
     ASSERT_EQ(run().errors, std::vector<std::string>{});
     const auto lines = objects();
@@ -322,10 +342,24 @@ TEST_F(Zov2Dsfl, TextsRotationsSizesAndDx) {
                     "10 DXT  5.00  6.00  0.0  300  0 12A\r\n");
     ASSERT_EQ(run().errors, std::vector<std::string>{});
     const std::vector<std::string> expected = {
-        "%VV 300", "%DNAVN \"Vej\"", "%TT5   3.0", "%TT6   3.0", "%T5            5.000       6.000", "%D",
-        "%VV 300", "%DNAVN \"Vej\"", "%TT5   3.0", "%TT6   3.0", "%T9            5.000       6.000", "%D",
-        "%DHUSNR \"12A\"", "%TT5   3.0", "%TT6   3.0", "%D",
-        "%D", "%S",
+        "%VV 300",
+        "%DNAVN \"Vej\"",
+        "%TT5   3.0",
+        "%TT6   3.0",
+        "%T5            5.000       6.000",
+        "%D",
+        "%VV 300",
+        "%DNAVN \"Vej\"",
+        "%TT5   3.0",
+        "%TT6   3.0",
+        "%T9            5.000       6.000",
+        "%D",
+        "%DHUSNR \"12A\"",
+        "%TT5   3.0",
+        "%TT6   3.0",
+        "%D",
+        "%D",
+        "%S",
     };
     EXPECT_EQ(objects(), expected);
 }
@@ -336,7 +370,8 @@ TEST_F(Zov2Dsfl, PointNumberAndHeightTextsKeepTheFilterAndSkipUndefinedValues) {
     args.filter = "1";
     write("filt.pkt", "47 1>2\r\n");
     args.filterCatalogue = "filt.pkt";
-    write("in.pkt", pointRecord("1", "TRE0", "1.000", "2.000", "3.25") + pointRecord("2", "TRE0", "4.000", "5.000") +
+    write("in.pkt", pointRecord("1", "TRE0", "1.000", "2.000", "3.25") +
+                        pointRecord("2", "TRE0", "4.000", "5.000") +
                         pointRecord("3", "TRE0", "7.000", "8.000", "9.000"));
     ASSERT_EQ(run().errors, std::vector<std::string>{});
     const std::vector<std::string> expected = {
@@ -363,9 +398,11 @@ TEST_F(Zov2Dsfl, CarriedLinesAreCopiedAndEndTheObject) {
     write("in.pkt", pointRecord("1", "VEJ1", "1.0", "1.0") + "90 %DVEJNAVN \"Gaden\"\r\n" +
                         pointRecord("2", "VEJ9", "2.0", "2.0"));
     const HostResult r = run();
-    EXPECT_EQ(r.errors, std::vector<std::string>{"Post nr.:       1 Fejl: Objektafslutning forkert, kode:VEJ"});
-    const std::vector<std::string> expected = {
-        l80("%KVE%U12 %B Vejkant"), l80("%L1KR          1.000       1.000"), "%DVEJNAVN \"Gaden\"", "%D", "%S"};
+    EXPECT_EQ(r.errors, std::vector<std::string>{
+                            "Post nr.:       1 Fejl: Objektafslutning forkert, kode:VEJ"});
+    const std::vector<std::string> expected = {l80("%KVE%U12 %B Vejkant"),
+                                               l80("%L1KR          1.000       1.000"),
+                                               "%DVEJNAVN \"Gaden\"", "%D", "%S"};
     EXPECT_EQ(objects(), expected);
 }
 
@@ -375,10 +412,12 @@ TEST_F(Zov2Dsfl, ListingHeadingAndEndLine) {
     ASSERT_EQ(run().errors, std::vector<std::string>{});
     const std::string listing = read("out.res");
     const std::string heading = " DSFL Filoversigt, fil: " + std::string(56, 'd');
-    EXPECT_NE(listing.find(heading + "\r\n " + std::string(heading.size() - 1, '*') + "\r\n \r\n Hovedoplysninger\r\n"),
+    EXPECT_NE(listing.find(heading + "\r\n " + std::string(heading.size() - 1, '*') +
+                           "\r\n \r\n Hovedoplysninger\r\n"),
               std::string::npos);
     EXPECT_NE(listing.find(" %H1 Test\r\n %H3 YX\r\n"), std::string::npos);
-    EXPECT_NE(listing.find("\r\n Kode liste\r\n ----------\r\n \r\n Kode           Kode tekst\r\n \r\n %KTR  %U5\r\n"),
+    EXPECT_NE(listing.find("\r\n Kode liste\r\n ----------\r\n \r\n Kode           Kode tekst\r\n "
+                           "\r\n %KTR  %U5\r\n"),
               std::string::npos);
     EXPECT_NE(listing.find("     1 punkter l\xE6st fra in.pkt"), std::string::npos);
 }

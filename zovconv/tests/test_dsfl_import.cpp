@@ -51,27 +51,33 @@ TEST_F(Dsfl2Zov, OnlyTheEndRecord) {
     EXPECT_EQ(records("out.pkt").size(), 2u);
     EXPECT_EQ(catalogue(), std::vector<std::string>{});
     const std::string listing = read("out.res");
-    EXPECT_NE(listing.find(" DSFL Fil     : in.dsf\r\n Punktkatalog : out.pkt\r\n Kode-tabel   : tab.kod\r\n"
-                           " Resultatfil  : out.res\r\n \r\n \r\n 0 punkter konverteret\r\n 0 tekster konverteret\r\n"),
+    EXPECT_NE(listing.find(
+                  " DSFL Fil     : in.dsf\r\n Punktkatalog : out.pkt\r\n Kode-tabel   : tab.kod\r\n"
+                  " Resultatfil  : out.res\r\n \r\n \r\n 0 punkter konverteret\r\n 0 tekster "
+                  "konverteret\r\n"),
               std::string::npos);
 }
 
 TEST_F(Dsfl2Zov, PointsContinuationLinesAndLineVertices) {
-    const HostResult r = run("%H1 Kommune 101 %-tekst\r\n%H3 YX\r\n%KVE%U12\r\n%P1K 1.0 2.0 3.0 4.0\r\n   5.0,6.0\r\n"
-                             "%L1KR 10.0 10.0 20.0\r\n 20.0 30.0 30.0\r\n%KTR%U5\r\n%P1K 1 1 %KVE%U12 %P1K 2 2\r\n%S\r\n");
+    const HostResult r = run(
+        "%H1 Kommune 101 %-tekst\r\n%H3 YX\r\n%KVE%U12\r\n%P1K 1.0 2.0 3.0 4.0\r\n   5.0,6.0\r\n"
+        "%L1KR 10.0 10.0 20.0\r\n 20.0 30.0 30.0\r\n%KTR%U5\r\n%P1K 1 1 %KVE%U12 %P1K 2 "
+        "2\r\n%S\r\n");
     EXPECT_EQ(r.errors, std::vector<std::string>{});
     EXPECT_EQ(r.messages, std::vector<std::string>{"8 punkter konverteret"});
     const std::vector<std::string> expected = {
-        "1 VEJ0 1.000 2.000",    "2 VEJ0 3.000 4.000",    "3 VEJ0 5.000 6.000", "4 VEJ1 10.000 10.000",
-        "5 VEJ1 20.000 20.000",  "6 VEJ9 30.000 30.000",  "7 TRE0 1.000 1.000", "8 VEJ0 2.000 2.000",
+        "1 VEJ0 1.000 2.000",   "2 VEJ0 3.000 4.000",   "3 VEJ0 5.000 6.000",
+        "4 VEJ1 10.000 10.000", "5 VEJ1 20.000 20.000", "6 VEJ9 30.000 30.000",
+        "7 TRE0 1.000 1.000",   "8 VEJ0 2.000 2.000",
     };
     EXPECT_EQ(points(catalogue()), expected);
     EXPECT_EQ(catalogue()[0].substr(0, 16), " 6  1           ");
 }
 
 TEST_F(Dsfl2Zov, OrderOriginAndMarkers) {
-    const HostResult r = run("%H3 XY\r\n%H6 500000 6000000\r\n%H7 -1.0\r\n%KVE%U12\r\n%P1K 100.0 200.0 -1.0 5.0\r\n"
-                             "%DNAVN \"a\"\r\n%T1 100.0 200.0\r\n%H3 Q\r\n%S\r\n");
+    const HostResult r =
+        run("%H3 XY\r\n%H6 500000 6000000\r\n%H7 -1.0\r\n%KVE%U12\r\n%P1K 100.0 200.0 -1.0 5.0\r\n"
+            "%DNAVN \"a\"\r\n%T1 100.0 200.0\r\n%H3 Q\r\n%S\r\n");
     EXPECT_EQ(r.errors, std::vector<std::string>{"Fejl i %H3 - koordinatrækkefølgen"});
     const auto c = catalogue();
     ASSERT_EQ(c.size(), 3u);
@@ -84,16 +90,19 @@ TEST_F(Dsfl2Zov, OrderOriginAndMarkers) {
 }
 
 TEST_F(Dsfl2Zov, UnknownCodesAreSkippedAndListed) {
-    const HostResult r = run("%KXX\r\n%P1K 1 2\r\n%KVE%UXYZ\r\n%P1K 3 4\r\n%KVE%UXYZ\r\n%P1K 3 4\r\n%UAB%P1K 9 9\r\n"
-                             "%D\r\n%KVE%U12\r\n%P1K 5 6\r\n%DUKENDT \"t\"\r\n%T1 1 1\r\n%S\r\n");
-    EXPECT_EQ(r.errors, std::vector<std::string>{" En eller flere koder kunne ikke findes i tabel"});
+    const HostResult r =
+        run("%KXX\r\n%P1K 1 2\r\n%KVE%UXYZ\r\n%P1K 3 4\r\n%KVE%UXYZ\r\n%P1K 3 4\r\n%UAB%P1K 9 9\r\n"
+            "%D\r\n%KVE%U12\r\n%P1K 5 6\r\n%DUKENDT \"t\"\r\n%T1 1 1\r\n%S\r\n");
+    EXPECT_EQ(r.errors,
+              std::vector<std::string>{" En eller flere koder kunne ikke findes i tabel"});
     const auto c = catalogue();
     ASSERT_EQ(c.size(), 2u);
     EXPECT_EQ(points(c), std::vector<std::string>{"1 VEJ0 5.000 6.000"});
     // A text of an unknown field name is kept, with the missing-value code.
     EXPECT_EQ(fields(c[1])[1], "----------");
-    EXPECT_NE(read("out.res").find("\r\n \r\n F\xF8lgende koder findes ikke i kodetabel:\r\n \r\n %KXX\r\n"
-                                   " %KVE    %UXY\r\n %KVE    %UXY\r\n %KVE    %UAB\r\n %DUKENDT\r\n"),
+    EXPECT_NE(read("out.res").find(
+                  "\r\n \r\n F\xF8lgende koder findes ikke i kodetabel:\r\n \r\n %KXX\r\n"
+                  " %KVE    %UXY\r\n %KVE    %UXY\r\n %KVE    %UAB\r\n %DUKENDT\r\n"),
               std::string::npos);
 }
 
@@ -123,16 +132,17 @@ TEST_F(Dsfl2Zov, CodeSystemTypeTwoVertexCodes) {
     std::vector<std::string> codes;
     for (const std::string& p : points(catalogue()))
         codes.push_back(fields(p)[1]);
-    const std::vector<std::string> expected = {"VEJ.301",  "VEJ.301",  "VEJ.301", "VEJ.3028", "VEJ.3029",
-                                               "VEJ.3029", "VEJ.3028", "VEJ.303", "VEJ.303",  "VEJ.3036"};
+    const std::vector<std::string> expected = {"VEJ.301",  "VEJ.301",  "VEJ.301",  "VEJ.3028",
+                                               "VEJ.3029", "VEJ.3029", "VEJ.3028", "VEJ.303",
+                                               "VEJ.303",  "VEJ.3036"};
     EXPECT_EQ(codes, expected);
 }
 
 TEST_F(Dsfl2Zov, PartChangeWritesTheSharedVertexOnce) {
     run("%KVE%U12\r\n%L1KR 0 0 1 1 %L3KS 2 2\r\n3 3\r\n%F1KR 5 5 6 6 7 7\r\n%S\r\n");
-    const std::vector<std::string> expected = {"1 VEJ1 0.000 0.000", "2 VEJ2 1.000 1.000", "3 VEJ2 2.000 2.000",
-                                               "4 VEJ9 3.000 3.000", "5 VEJ1 5.000 5.000", "6 VEJ1 6.000 6.000",
-                                               "7 VEJ8 7.000 7.000"};
+    const std::vector<std::string> expected = {
+        "1 VEJ1 0.000 0.000", "2 VEJ2 1.000 1.000", "3 VEJ2 2.000 2.000", "4 VEJ9 3.000 3.000",
+        "5 VEJ1 5.000 5.000", "6 VEJ1 6.000 6.000", "7 VEJ8 7.000 7.000"};
     EXPECT_EQ(points(catalogue()), expected);
 }
 
@@ -161,8 +171,10 @@ TEST_F(Dsfl2Zov, ArcMiddlePointAndUnusableArcs) {
     EXPECT_NEAR(std::fabs(std::stod(middle[3])), 10.0 - std::sqrt(75.0), 0.001);
     EXPECT_EQ(middle[4], "5.000");
     r = run("%KVE%U12\r\n%L1KR 0 0 R 0 0 10 R 2 0 20\r\n%S\r\n");
-    EXPECT_EQ(r.errors, (std::vector<std::string>{"Linie 2: bue med radius 0 eller korde over 2 x radius - midtpunkt udeladt",
-                                                  "Linie 2: bue med radius 0 eller korde over 2 x radius - midtpunkt udeladt"}));
+    EXPECT_EQ(r.errors,
+              (std::vector<std::string>{
+                  "Linie 2: bue med radius 0 eller korde over 2 x radius - midtpunkt udeladt",
+                  "Linie 2: bue med radius 0 eller korde over 2 x radius - midtpunkt udeladt"}));
     c = catalogue();
     EXPECT_EQ(c.size(), 3u);
     EXPECT_EQ(read("out.pkt").find("nan"), std::string::npos);
@@ -170,10 +182,12 @@ TEST_F(Dsfl2Zov, ArcMiddlePointAndUnusableArcs) {
 
 TEST_F(Dsfl2Zov, TextsWithDirectionSizeAndJustification) {
     args.textSize = "1";
-    run("%VV 300\r\n%DNAVN \"Vej\"\r\n%TT5   3.0\r\n%TT6   3.0\r\n%T5 5.0 6.0\r\n%D\r\n%T1 7 7\r\n%S\r\n");
+    run("%VV 300\r\n%DNAVN \"Vej\"\r\n%TT5   3.0\r\n%TT6   3.0\r\n%T5 5.0 6.0\r\n%D\r\n%T1 7 "
+        "7\r\n%S\r\n");
     const auto c = catalogue();
     ASSERT_EQ(c.size(), 1u);
-    EXPECT_EQ(fields(c[0]), (std::vector<std::string>{"10", "TXT0", "5.000", "6.000", "90", "300", "7", "Vej"}));
+    EXPECT_EQ(fields(c[0]),
+              (std::vector<std::string>{"10", "TXT0", "5.000", "6.000", "90", "300", "7", "Vej"}));
 }
 
 TEST_F(Dsfl2Zov, DirectionPointsAndCarriedFields) {
@@ -192,18 +206,27 @@ TEST_F(Dsfl2Zov, NewTableMode) {
     args.newTable = "1";
     args.codeTable = "new.kod";
     args.carry = "1";
-    const HostResult r = run("%N 2\r\n%KVE%U12 %B Vejkant\r\n%P1K 1 2\r\n%KVE%U12\r\n%P1K 3 4\r\n%DNAVN \"x\" %B Navn\r\n"
+    const HostResult r = run("%N 2\r\n%KVE%U12 %B Vejkant\r\n%P1K 1 2\r\n%KVE%U12\r\n%P1K 3 "
+                             "4\r\n%DNAVN \"x\" %B Navn\r\n"
                              "%T1 1 2\r\n%D\r\n%T1 1 2\r\n%B ignored\r\n%S\r\n");
     EXPECT_EQ(r.errors, std::vector<std::string>{});
     const auto table = records("new.kod");
     ASSERT_EQ(table.size(), 9u);
     EXPECT_EQ(table[0].substr(0, 47), "999   ZOV <--> DSFL <--> Intergraph kodetabel (");
     EXPECT_EQ(table[0].size(), 56u);
-    EXPECT_EQ(table[2], "999 %K %U       ACC LV CO LC WT FT  AC     TH      TW      BESKRIVELSE         TM");
-    EXPECT_EQ(table[4], "999 vv vvvvvvv  hhh hh hhh h hh hhh vvvvvv hhhh.hh hhhh.hh vvvvvvvvvvvvvvvvvvv vv");
-    EXPECT_EQ(table[6], "101 VE 12         2  1   0 0  0   0 -         0.00    0.00 Vejkant             -     ");
-    EXPECT_EQ(table[7], "102 D  NAVN       2  1   0 0  0   1 -         1.00    1.00 Navn                -     ");
-    EXPECT_EQ(table[8], "103 D  -          2  1   0 0  0   1 -         1.00    1.00 -                   -     ");
+    EXPECT_EQ(table[2],
+              "999 %K %U       ACC LV CO LC WT FT  AC     TH      TW      BESKRIVELSE         TM");
+    EXPECT_EQ(table[4],
+              "999 vv vvvvvvv  hhh hh hhh h hh hhh vvvvvv hhhh.hh hhhh.hh vvvvvvvvvvvvvvvvvvv vv");
+    EXPECT_EQ(
+        table[6],
+        "101 VE 12         2  1   0 0  0   0 -         0.00    0.00 Vejkant             -     ");
+    EXPECT_EQ(
+        table[7],
+        "102 D  NAVN       2  1   0 0  0   1 -         1.00    1.00 Navn                -     ");
+    EXPECT_EQ(
+        table[8],
+        "103 D  -          2  1   0 0  0   1 -         1.00    1.00 -                   -     ");
     const auto c = catalogue();
     EXPECT_EQ(points(c), (std::vector<std::string>{"1 1010 1.000 2.000", "2 1010 3.000 4.000"}));
 }
@@ -213,22 +236,27 @@ TEST_F(Dsfl2Zov, NewCodesThatTheCodeColumnCannotHoldAreRefused) {
     args.newTable = "1";
     args.codeTable = "new.kod";
     const HostResult r = run("%KVE%U12\r\n%P1K 1 2\r\n%S\r\n");
-    EXPECT_EQ(r.errors, (std::vector<std::string>{"Ny kode for lang til kodetabellens kodefelt: 1001",
-                                                  " En eller flere koder kunne ikke findes i tabel"}));
+    EXPECT_EQ(r.errors,
+              (std::vector<std::string>{"Ny kode for lang til kodetabellens kodefelt: 1001",
+                                        " En eller flere koder kunne ikke findes i tabel"}));
     EXPECT_EQ(records("new.kod").size(), 6u);
     EXPECT_EQ(catalogue(), std::vector<std::string>{});
 }
 
 TEST_F(Dsfl2Zov, LinesLongerThan80ColumnsAreNamed) {
-    const HostResult r = run("%KVE%U12\r\n%P1K" + std::string(76, ' ') + "99 99\r\n%P1K 1 2\r\n%S\r\n");
-    EXPECT_EQ(r.errors, std::vector<std::string>{"Linie 2: linien er over 80 tegn - resten er ikke læst"});
+    const HostResult r =
+        run("%KVE%U12\r\n%P1K" + std::string(76, ' ') + "99 99\r\n%P1K 1 2\r\n%S\r\n");
+    EXPECT_EQ(r.errors,
+              std::vector<std::string>{"Linie 2: linien er over 80 tegn - resten er ikke læst"});
     EXPECT_EQ(points(catalogue()), std::vector<std::string>{"1 VEJ0 1.000 2.000"});
 }
 
 TEST_F(Dsfl2Zov, GarbageInANumberFieldEndsTheRecordAndIsNamed) {
     const HostResult r = run("%KVE%U12\r\n%P1K 1 2 3 4x 5 6\r\n%P1K 7 8\r\n%S\r\n");
-    EXPECT_EQ(r.errors, std::vector<std::string>{"Linie 2: felt er ikke et tal - posten slutter her: 4x"});
-    EXPECT_EQ(points(catalogue()), (std::vector<std::string>{"1 VEJ0 1.000 2.000", "2 VEJ0 7.000 8.000"}));
+    EXPECT_EQ(r.errors,
+              std::vector<std::string>{"Linie 2: felt er ikke et tal - posten slutter her: 4x"});
+    EXPECT_EQ(points(catalogue()),
+              (std::vector<std::string>{"1 VEJ0 1.000 2.000", "2 VEJ0 7.000 8.000"}));
 }
 
 TEST_F(Dsfl2Zov, MissingDsflFileTouchesNothing) {
@@ -243,7 +271,8 @@ TEST_F(Dsfl2Zov, MissingDsflFileTouchesNothing) {
 bool tool(const std::vector<std::string>& arguments, const fs::path& output = {}) {
     // Only the tool's output is read: its complaints are not mixed into it.
     const fs::path errors = output.empty() ? fs::path() : fs::path("/dev/null");
-    const zov::test_support::HostRun run = zov::test_support::runProgram(arguments, {output, errors, {}});
+    const zov::test_support::HostRun run =
+        zov::test_support::runProgram(arguments, {output, errors, {}});
     return run.started && run.exitCode == 0;
 }
 
@@ -251,19 +280,53 @@ TEST_F(Dsfl2Zov, AttributeDatabaseLink) {
     if (!fs::exists("/usr/bin/dbfcreate") || !fs::exists("/usr/bin/dbfdump"))
         GTEST_SKIP() << "shapelib tools are not installed";
     const std::string ctrl = (dir / "zovctrl").string();
-    ASSERT_TRUE(tool({"/usr/bin/dbfcreate", ctrl, "-s", "DBFILE", "8", "-s", "ENTITY", "8", "-s", "DBTYPE", "3", "-s",
-                      "NUMKEYS", "8", "-s", "KEY1", "10", "-s", "KEY2", "10", "-s", "KEY3", "10", "-s", "DSFL1", "10",
-                      "-s", "DSFL2", "10", "-s", "DSFL3", "10", "-s", "DBIDX", "8"}));
-    ASSERT_TRUE(tool({"/usr/bin/dbfadd", ctrl + ".dbf", "ANDET", "7", "A", "1", "VEJNAVN", "", "", "VEJNAVN", "", "",
-                      "ANDET"}));
+    ASSERT_TRUE(tool({"/usr/bin/dbfcreate",
+                      ctrl,
+                      "-s",
+                      "DBFILE",
+                      "8",
+                      "-s",
+                      "ENTITY",
+                      "8",
+                      "-s",
+                      "DBTYPE",
+                      "3",
+                      "-s",
+                      "NUMKEYS",
+                      "8",
+                      "-s",
+                      "KEY1",
+                      "10",
+                      "-s",
+                      "KEY2",
+                      "10",
+                      "-s",
+                      "KEY3",
+                      "10",
+                      "-s",
+                      "DSFL1",
+                      "10",
+                      "-s",
+                      "DSFL2",
+                      "10",
+                      "-s",
+                      "DSFL3",
+                      "10",
+                      "-s",
+                      "DBIDX",
+                      "8"}));
+    ASSERT_TRUE(tool({"/usr/bin/dbfadd", ctrl + ".dbf", "ANDET", "7", "A", "1", "VEJNAVN", "", "",
+                      "VEJNAVN", "", "", "ANDET"}));
     const std::string veje = (dir / "VEJE").string();
-    ASSERT_TRUE(tool({"/usr/bin/dbfcreate", veje, "-s", "VEJNAVN", "10", "-n", "MSLINK", "8", "0", "-s", "C1", "12",
-                      "-s", "C2", "12"}));
+    ASSERT_TRUE(tool({"/usr/bin/dbfcreate", veje, "-s", "VEJNAVN", "10", "-n", "MSLINK", "8", "0",
+                      "-s", "C1", "12", "-s", "C2", "12"}));
     args.database = "1";
     args.databaseName = veje + std::string(60 > veje.size() ? 60 - veje.size() : 0, ' ');
-    const HostResult r = run("%DVEJNAVN \"Storegade\"\r\n%T1 100 200\r\n%D\r\n%DVEJNAVN \"Lillevej\"\r\n%T1 300 400\r\n"
-                             "%DNAVN \"x\"\r\n%T1 1 1\r\n%S\r\n");
-    EXPECT_EQ(r.errors, std::vector<std::string>{" En eller flere koder kunne ikke findes i tabel"});
+    const HostResult r = run(
+        "%DVEJNAVN \"Storegade\"\r\n%T1 100 200\r\n%D\r\n%DVEJNAVN \"Lillevej\"\r\n%T1 300 400\r\n"
+        "%DNAVN \"x\"\r\n%T1 1 1\r\n%S\r\n");
+    EXPECT_EQ(r.errors,
+              std::vector<std::string>{" En eller flere koder kunne ikke findes i tabel"});
     ASSERT_TRUE(tool({"/usr/bin/dbfdump", veje + ".dbf"}, dir / "veje.txt"));
     const auto rows = splitLf(read("veje.txt"));
     ASSERT_EQ(rows.size(), 3u);
@@ -273,8 +336,9 @@ TEST_F(Dsfl2Zov, AttributeDatabaseLink) {
     const auto control = splitLf(read("ctrl.txt"));
     ASSERT_EQ(control.size(), 3u);
     // dbfdump shows an empty text field as (NULL).
-    EXPECT_EQ(fields(control[2]), (std::vector<std::string>{"VEJE", "8", "A", "1", "VEJNAVN", "(NULL)", "(NULL)",
-                                                            "VEJNAVN", "(NULL)", "(NULL)", "VEJE"}));
+    EXPECT_EQ(fields(control[2]),
+              (std::vector<std::string>{"VEJE", "8", "A", "1", "VEJNAVN", "(NULL)", "(NULL)",
+                                        "VEJNAVN", "(NULL)", "(NULL)", "VEJE"}));
     // One link point per attribute record, named by entity and link number.
     std::vector<std::string> links;
     for (const std::string& record : catalogue())
@@ -291,8 +355,9 @@ TEST_F(Dsfl2Zov, AttributeDatabaseLink) {
     const std::string bytes = read("VEJE.dbf");
     write("VEJE.dbf", bytes.substr(0, bytes.size() - 20));
     const HostResult truncated = run("%DVEJNAVN \"Torvet\"\r\n%T1 5 5\r\n%S\r\n");
-    EXPECT_EQ(truncated.errors, (std::vector<std::string>{"Database ikke fundet",
-                                                          " En eller flere koder kunne ikke findes i tabel"}));
+    EXPECT_EQ(truncated.errors,
+              (std::vector<std::string>{"Database ikke fundet",
+                                        " En eller flere koder kunne ikke findes i tabel"}));
     EXPECT_EQ(catalogue().size(), 1u);
 }
 
@@ -334,13 +399,14 @@ TEST_F(Dsfl2Zov, RoundTripThroughZov2Dsfl) {
             if (f[0] == "6")
                 back.push_back(f[2] + " " + f[3] + " " + f[4]);
             else if (f[0] == "10")
-                back.push_back(f[1] + " " + f[2] + " " + f[3] + " " + f[4] + " " + f[5] + " " + f[6] + " " + f[7]);
+                back.push_back(f[1] + " " + f[2] + " " + f[3] + " " + f[4] + " " + f[5] + " " +
+                               f[6] + " " + f[7]);
         }
         const std::vector<std::string> expected = {
             "VEJ1 6100000.000 500000.000", "VEJ2 6100010.000 500010.000",
-            "VEJ9 6100020.000 500000.000", "BYG1 6100100.000 500100.000", "BYG1 6100110.000 500100.000",
-            "BYG8 6100110.000 500110.000", "TRE0 6100200.500 500200.250",
-            "TXT0 6100300.000 500300.000 90 300 7 Hovedgaden"};
+            "VEJ9 6100020.000 500000.000", "BYG1 6100100.000 500100.000",
+            "BYG1 6100110.000 500100.000", "BYG8 6100110.000 500110.000",
+            "TRE0 6100200.500 500200.250", "TXT0 6100300.000 500300.000 90 300 7 Hovedgaden"};
         EXPECT_EQ(back, expected) << system;
     }
 }

@@ -25,8 +25,8 @@ protected:
             control += name + "\r\n";
         }
         write("ctl.tmp", control);
-        return host({"FRI2ZOV", std::to_string(data.size()), layoutSwitch, dir.string(), layout, "ctl.tmp",
-                     path("out.pkt")});
+        return host({"FRI2ZOV", std::to_string(data.size()), layoutSwitch, dir.string(), layout,
+                     "ctl.tmp", path("out.pkt")});
     }
     // The records after the two header comments and one comment per data file.
     std::vector<std::string> body(std::size_t files = 1) const {
@@ -70,10 +70,13 @@ TEST_F(Fri2Zov, ColumnLayout) {
         line.replace(column - 1, text.size(), text);
         return line;
     };
-    const std::string line1 = at(at(at(at("", 1, "P100"), 20, "1000.000"), 33, "2000.000"), 46, "10.000");
+    const std::string line1 =
+        at(at(at(at("", 1, "P100"), 20, "1000.000"), 33, "2000.000"), 46, "10.000");
     // Nothing in the columns of K2; text outside every range is not read.
-    const std::string line2 = at(at(at(at("", 1, "P101"), 10, "ignored"), 20, "1001.000"), 48, "11.000");
-    const HostResult r = convert({line1 + "\r\n" + line2 + "\r\n"}, "1", "PKT(1-8) K1(20-31) K2(33-44) K3(46-55)");
+    const std::string line2 =
+        at(at(at(at("", 1, "P101"), 10, "ignored"), 20, "1001.000"), 48, "11.000");
+    const HostResult r =
+        convert({line1 + "\r\n" + line2 + "\r\n"}, "1", "PKT(1-8) K1(20-31) K2(33-44) K3(46-55)");
     EXPECT_EQ(r.errors, std::vector<std::string>{});
     EXPECT_EQ(body(), (std::vector<std::string>{
                           " 6 P100         ----------     1000.000      2000.000        10.000",
@@ -102,38 +105,44 @@ TEST_F(Fri2Zov, CatalogueRecordsAreWrittenAgainAndALayoutLineSwitchesToPoints) {
                              "P7 1 2\r\n"
                              "\r\n";
     const HostResult r = convert({data}, "0", "");
-    EXPECT_EQ(r.errors, (std::vector<std::string>{"Post type: 90 ikke fundet", "Post type: -5 ikke fundet",
-                                                  "Post type: ** ikke fundet"}));
+    EXPECT_EQ(r.errors,
+              (std::vector<std::string>{"Post type: 90 ikke fundet", "Post type: -5 ikke fundet",
+                                        "Post type: ** ikke fundet"}));
     EXPECT_EQ(r.messages, std::vector<std::string>{count(15)});
-    EXPECT_EQ(body(), (std::vector<std::string>{
-                          " 1  JOB         OLE         20261215  1230       12  1013  GEO                  ",
-                          " 8  -------------------------------------------------------                     ",
-                          " 2 S1           K            1.55  1   2   3   4                                ",
-                          " 3 P1           K          100.1000   99.9000   1.50    12.300                  ",
-                          " 4 P2           K          100.1000   99.9000   1.50    12.300    0.100   0.200",
-                          " 5 P3           K                 1.000        2.000        3.000               ",
-                          " 6 P4           K              1000.500      2000.500        10.250 ORIG",
-                          " 7 P5           K             1.234    45.600                                   ",
-                          " 9    1.0   2.00    3.0   4.00    5.0   6.00   7.00                             ",
-                          "10 TXT             100.000      200.000  50       3  5 En tekst med ord",
-                          "11 P6               1.000     2.000     3.000     4.000      5.000 TXT" + std::string(58, ' '),
-                          " 8  kommentar her                                                               ",
-                          " 8  ogs\xe5 kommentar                                                              ",
-                          "INGEN KODE                                                                      ",
-                          " 6 P7           ----------        1.000         2.000  ------------",
-                          " 6 ------------ ---------- ------------  ------------  ------------",
-                      }));
+    EXPECT_EQ(
+        body(),
+        (std::vector<std::string>{
+            " 1  JOB         OLE         20261215  1230       12  1013  GEO                  ",
+            " 8  -------------------------------------------------------                     ",
+            " 2 S1           K            1.55  1   2   3   4                                ",
+            " 3 P1           K          100.1000   99.9000   1.50    12.300                  ",
+            " 4 P2           K          100.1000   99.9000   1.50    12.300    0.100   0.200",
+            " 5 P3           K                 1.000        2.000        3.000               ",
+            " 6 P4           K              1000.500      2000.500        10.250 ORIG",
+            " 7 P5           K             1.234    45.600                                   ",
+            " 9    1.0   2.00    3.0   4.00    5.0   6.00   7.00                             ",
+            "10 TXT             100.000      200.000  50       3  5 En tekst med ord",
+            "11 P6               1.000     2.000     3.000     4.000      5.000 TXT" +
+                std::string(58, ' '),
+            " 8  kommentar her                                                               ",
+            " 8  ogs\xe5 kommentar                                                              ",
+            "INGEN KODE                                                                      ",
+            " 6 P7           ----------        1.000         2.000  ------------",
+            " 6 ------------ ---------- ------------  ------------  ------------",
+        }));
 }
 
 TEST_F(Fri2Zov, ALayoutLineWithoutABlankLosesItsFirstToken) {
     const HostResult r = convert({"!PKT K1 K2\r\n5 6\r\n"}, "0", "");
     EXPECT_EQ(r.messages, std::vector<std::string>{count(1)});
-    EXPECT_EQ(body(), (std::vector<std::string>{" 6 1            ----------        5.000         6.000  ------------"}));
+    EXPECT_EQ(body(), (std::vector<std::string>{
+                          " 6 1            ----------        5.000         6.000  ------------"}));
 }
 
 TEST_F(Fri2Zov, UnreadableNumbersLongLinesAndCutTextsAreNamed) {
-    const HostResult r = convert({"ABCDEFGHIJKLMN K 1x 2 3\r\n1 K 1 2 3" + std::string(80, ' ') + "X\r\n"}, "1",
-                                 "PKT KOD K1 K2 K3");
+    const HostResult r =
+        convert({"ABCDEFGHIJKLMN K 1x 2 3\r\n1 K 1 2 3" + std::string(80, ' ') + "X\r\n"}, "1",
+                "PKT KOD K1 K2 K3");
     EXPECT_EQ(r.errors, (std::vector<std::string>{
                             "Linie 1 i data1.txt: tekst afkortet: ABCDEFGHIJKLMN",
                             "Linie 1 i data1.txt: tal kan ikke l\xc3\xa6ses: 1X",
@@ -143,17 +152,20 @@ TEST_F(Fri2Zov, UnreadableNumbersLongLinesAndCutTextsAreNamed) {
 }
 
 TEST_F(Fri2Zov, LayoutFaultsAreNamed) {
-    const HostResult r = convert({"! PKT K1(3) K2\r\n1 2 3\r\n"}, "1", "PKT K1 K2 X X X X X X X OPR");
-    EXPECT_EQ(r.errors, (std::vector<std::string>{
-                            "Layout: mere end 10 felter - resten er sprunget over: OPR",
-                            "Linie 1 i data1.txt: Layout: kolonneinterval kan ikke l\xc3\xa6ses: K1(3)",
-                        }));
+    const HostResult r =
+        convert({"! PKT K1(3) K2\r\n1 2 3\r\n"}, "1", "PKT K1 K2 X X X X X X X OPR");
+    EXPECT_EQ(r.errors,
+              (std::vector<std::string>{
+                  "Layout: mere end 10 felter - resten er sprunget over: OPR",
+                  "Linie 1 i data1.txt: Layout: kolonneinterval kan ikke l\xc3\xa6ses: K1(3)",
+              }));
     EXPECT_EQ(r.messages, std::vector<std::string>{count(1)});
 }
 
 TEST_F(Fri2Zov, MissingControlFileWritesNothing) {
     write("out.pkt", "a good catalogue\r\n");
-    const HostResult r = host({"FRI2ZOV", "1", "1", dir.string(), "PKT K1 K2", "none.tmp", path("out.pkt")});
+    const HostResult r =
+        host({"FRI2ZOV", "1", "1", dir.string(), "PKT K1 K2", "none.tmp", path("out.pkt")});
     EXPECT_EQ(r.errors, std::vector<std::string>{"TMP fil kan ikke findes !"});
     EXPECT_EQ(r.messages, std::vector<std::string>{});
     EXPECT_EQ(read("out.pkt"), "a good catalogue\r\n");
@@ -161,8 +173,10 @@ TEST_F(Fri2Zov, MissingControlFileWritesNothing) {
 
 TEST_F(Fri2Zov, FileCountsOutsideOneToFiveAndMissingNamesAreRefused) {
     write("ctl.tmp", "data1.txt\r\n");
-    HostResult r = host({"FRI2ZOV", "6", "1", dir.string(), "PKT K1 K2", "ctl.tmp", path("out.pkt")});
-    EXPECT_EQ(r.errors, std::vector<std::string>{"Antal datafiler skal v\xc3\xa6re 1 til 5, ikke 6"});
+    HostResult r =
+        host({"FRI2ZOV", "6", "1", dir.string(), "PKT K1 K2", "ctl.tmp", path("out.pkt")});
+    EXPECT_EQ(r.errors,
+              std::vector<std::string>{"Antal datafiler skal v\xc3\xa6re 1 til 5, ikke 6"});
     EXPECT_TRUE(fs::exists(dir / "ctl.tmp"));
     EXPECT_FALSE(fs::exists(dir / "out.pkt"));
     write("data1.txt", "1 2 3\r\n");
@@ -174,18 +188,20 @@ TEST_F(Fri2Zov, FileCountsOutsideOneToFiveAndMissingNamesAreRefused) {
 TEST_F(Fri2Zov, AMissingDataFileIsNamedAndTheOthersConverted) {
     write("data2.txt", "5 6 7\r\n");
     write("ctl.tmp", "data1.txt\r\ndata2.txt\r\n");
-    const HostResult r = host({"FRI2ZOV", "2", "1", dir.string(), "PKT K1 K2", "ctl.tmp", path("out.pkt")});
+    const HostResult r =
+        host({"FRI2ZOV", "2", "1", dir.string(), "PKT K1 K2", "ctl.tmp", path("out.pkt")});
     EXPECT_EQ(r.errors, std::vector<std::string>{"Fil :data1.txt findes ikke !"});
     EXPECT_EQ(r.messages, std::vector<std::string>{count(1)});
-    EXPECT_EQ(body(), (std::vector<std::string>{" 6 5            ----------        6.000         7.000  ------------"}));
+    EXPECT_EQ(body(), (std::vector<std::string>{
+                          " 6 5            ----------        6.000         7.000  ------------"}));
 }
 
 // Two calls in one process: the second layout changes only the fields it names.
 TEST_F(Fri2Zov, TheLayoutCarriesOverToTheNextCall) {
     void* library = dlopen((buildDir() / "lib" / "libzovconv.so").c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << dlerror();
-    using Export = void (*)(std::int32_t*, std::int32_t*, const char*, const char*, const char*, const char*, int, int,
-                            int, int);
+    using Export = void (*)(std::int32_t*, std::int32_t*, const char*, const char*, const char*,
+                            const char*, int, int, int, int);
     const auto fri2zov = reinterpret_cast<Export>(dlsym(library, "FRI2ZOV"));
     ASSERT_NE(fri2zov, nullptr);
     auto call = [&](const std::string& layout, const std::string& data) {
@@ -196,14 +212,17 @@ TEST_F(Fri2Zov, TheLayoutCarriesOverToTheNextCall) {
         const std::string folder = dir.string();
         const std::string control = "ctl.tmp";
         const std::string out = path("out.pkt");
-        fri2zov(&files, &on, folder.data(), layout.data(), control.data(), out.data(), static_cast<int>(folder.size()),
-                static_cast<int>(layout.size()), static_cast<int>(control.size()), static_cast<int>(out.size()));
+        fri2zov(&files, &on, folder.data(), layout.data(), control.data(), out.data(),
+                static_cast<int>(folder.size()), static_cast<int>(layout.size()),
+                static_cast<int>(control.size()), static_cast<int>(out.size()));
         return body();
     };
     EXPECT_EQ(call("PKT KOD K1 K2 K3 OPR", "1 K 10 20 30 ORG\r\n"),
-              std::vector<std::string>{" 6 1            K                10.000        20.000        30.000 ORG"});
+              std::vector<std::string>{
+                  " 6 1            K                10.000        20.000        30.000 ORG"});
     EXPECT_EQ(call("K1 PKT K2", "10 2 20 30 40 ORG2\r\n"),
-              std::vector<std::string>{" 6 2            2                10.000        20.000        40.000 ORG2"});
+              std::vector<std::string>{
+                  " 6 2            2                10.000        20.000        40.000 ORG2"});
     dlclose(library);
 }
 

@@ -23,9 +23,10 @@ TEST(FreeFormatLines, ColumnRanges) {
         int first, last;
     };
     const Case cases[] = {
-        {"(1-8)", true, 1, 8},     {"(20-31)", true, 20, 31}, {"(5-3)", true, 5, 3},   {"", true, 80, 80},
-        {"X", true, 80, 80},       {"(1-81)", false, 80, 80}, {"(0-5)", false, 80, 80}, {"(1)", false, 80, 80},
-        {"(a-5)", false, 80, 80},  {"(1-5", false, 80, 80},   {"(1-2x)", false, 80, 80},
+        {"(1-8)", true, 1, 8},    {"(20-31)", true, 20, 31}, {"(5-3)", true, 5, 3},
+        {"", true, 80, 80},       {"X", true, 80, 80},       {"(1-81)", false, 80, 80},
+        {"(0-5)", false, 80, 80}, {"(1)", false, 80, 80},    {"(a-5)", false, 80, 80},
+        {"(1-5", false, 80, 80},  {"(1-2x)", false, 80, 80},
     };
     for (const Case& c : cases) {
         int first = 80;
@@ -40,9 +41,16 @@ TEST(FreeFormatLines, MutatedLinesAreReadSafely) {
     complib::runState().startRun();
     zovdll_set_handlers(&quiet, &quiet, nullptr);
     const std::vector<std::string> seeds = {
-        "12 fs 1000.12 2000.34 10.5", " 6 P4 K 1000.5 2000.5 10.25 ORIG", " 2 S1 K 1.55 1 2 3 4",
-        "10 TXT 100.0 200.0 50.0 2.5 5 En tekst", "11 P6 1 2 3 4 5 TXT", " 8 kommentar", "! PKT(1-8) K1(20-31)",
-        "! PKT KOD K1 K2 K3 OPR", "90 x", "",
+        "12 fs 1000.12 2000.34 10.5",
+        " 6 P4 K 1000.5 2000.5 10.25 ORIG",
+        " 2 S1 K 1.55 1 2 3 4",
+        "10 TXT 100.0 200.0 50.0 2.5 5 En tekst",
+        "11 P6 1 2 3 4 5 TXT",
+        " 8 kommentar",
+        "! PKT(1-8) K1(20-31)",
+        "! PKT KOD K1 K2 K3 OPR",
+        "90 x",
+        "",
     };
     std::mt19937 random(20261217);
     const std::string alphabet = "0123456789-.!(), \t\x01\xff\xe6PKTKOD";

@@ -19,8 +19,10 @@ namespace {
 
 const std::vector<std::string> kSeeds = {
     "110001+00000100 84..10+00001000 85..10+00002000 86..10+00000010 88..10+00001550 ",
-    "110003+00000101 21.324+05000000 22.324+10000000 31..00+00012345 87..10+00001300 51....+0012+017 ",
-    "*110004+0000000000000102 21.324+0000000010000000 22.324+0000000009950000 31..00+0000000000023456 ",
+    "110003+00000101 21.324+05000000 22.324+10000000 31..00+00012345 87..10+00001300 "
+    "51....+0012+017 ",
+    "*110004+0000000000000102 21.324+0000000010000000 22.324+0000000009950000 "
+    "31..00+0000000000023456 ",
     "410002+00000005 42....+00000020 43....+00001013 ",
     "410001+?......1 ",
     "110001+00000001 32...8+00150000 333.08+00123450 390..0+00000003 391..0+00000005 ",
@@ -35,9 +37,20 @@ TEST(FuzzGsi, MutatedLinesAreReadSafely) {
     complib::runState().startRun();
     zovdll_set_handlers(&quiet, &quiet, nullptr);
     LabelTable labels;
-    const char* labelLines[] = {"2 11 84 85 86 88", "3 11 21 22 31 87 51", "4 11 21 22 31", "10 41 42 43",
-                                "10 41", "11 11 32 333 390 391", "13 11 34 35 83", "14 11 44 47", "15 11 34 35 81 82",
-                                "16 11 42 43", "17 11 81 82 83 87", "18 11 34 35", "19 11 44", "12 11 25"};
+    const char* labelLines[] = {"2 11 84 85 86 88",
+                                "3 11 21 22 31 87 51",
+                                "4 11 21 22 31",
+                                "10 41 42 43",
+                                "10 41",
+                                "11 11 32 333 390 391",
+                                "13 11 34 35 83",
+                                "14 11 44 47",
+                                "15 11 34 35 81 82",
+                                "16 11 42 43",
+                                "17 11 81 82 83 87",
+                                "18 11 34 35",
+                                "19 11 44",
+                                "12 11 25"};
     int n = 0;
     for (const char* line : labelLines)
         labels.readLabelsLine(line, ++n);
@@ -51,10 +64,18 @@ TEST(FuzzGsi, MutatedLinesAreReadSafely) {
         for (int e = 0; e < edits && !line.empty(); ++e) {
             const std::size_t at = random() % line.size();
             switch (random() % 4) {
-            case 0: line[at] = alphabet[random() % alphabet.size()]; break;
-            case 1: line.erase(at, 1 + random() % 8); break;
-            case 2: line.insert(at, 1, alphabet[random() % alphabet.size()]); break;
-            default: line.resize(at); break;
+            case 0:
+                line[at] = alphabet[random() % alphabet.size()];
+                break;
+            case 1:
+                line.erase(at, 1 + random() % 8);
+                break;
+            case 2:
+                line.insert(at, 1, alphabet[random() % alphabet.size()]);
+                break;
+            default:
+                line.resize(at);
+                break;
             }
         }
         // Each line alone, and as the next of a run with its state.

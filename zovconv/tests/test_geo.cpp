@@ -38,7 +38,8 @@ protected:
         write("raw.geo", raw);
         write("conv.lab", conversion);
         write("GEOLAB.TXT", kLabelTexts);
-        return host({"GEO2ZOV", mode, path("raw.geo"), path("out.obs"), path("conv.lab"), dir.string()});
+        return host(
+            {"GEO2ZOV", mode, path("raw.geo"), path("out.obs"), path("conv.lab"), dir.string()});
     }
     // The records after the two header comments and the raw-file comment.
     std::vector<std::string> body() const {
@@ -50,21 +51,22 @@ protected:
 };
 
 TEST_F(Geo2Zov, AdministrationStationObservationsMergeAndInfoGroups) {
-    const std::string raw = "50=JOB\r\n53=OLE\r\n51=151226\r\n52=12:30:00\r\n56=12.7\r\n74=1013\r\n55=GEO600\r\n"
-                            "2=ST1\r\n3=1.550\r\n"
-                            // Point number, code and target height come before the angle.
-                            "5=101\r\n4=KANT\r\n6=1.300\r\n7=100.1234\r\n8=99.5000\r\n9=12.345\r\n"
-                            // An angle without distance, then the same point with one.
-                            "5=102\r\n7=150.0000\r\n8=100.0000\r\n"
-                            "5=102\r\n7=151.0000\r\n8=100.0010\r\n9=20.000\r\n"
-                            // Info 11 without an open record 20: an observation numbered 10000.
-                            "0=11 1=BR\xd8ND\r\n"
-                            // Label 15 in front of label 5: the point number is that of 5.
-                            "15=X 5=103 4=K 7=1 8=2 9=3\r\n"
-                            // An observation that info 9 takes back.
-                            "5=104\r\n7=1.0\r\n8=2.0\r\n9=3.0\r\n0=9\r\n"
-                            // The target height "?" is no target height.
-                            "5=105\r\n6=?\r\n7=5.0\r\n8=6.0\r\n9=7.0\r\n";
+    const std::string raw =
+        "50=JOB\r\n53=OLE\r\n51=151226\r\n52=12:30:00\r\n56=12.7\r\n74=1013\r\n55=GEO600\r\n"
+        "2=ST1\r\n3=1.550\r\n"
+        // Point number, code and target height come before the angle.
+        "5=101\r\n4=KANT\r\n6=1.300\r\n7=100.1234\r\n8=99.5000\r\n9=12.345\r\n"
+        // An angle without distance, then the same point with one.
+        "5=102\r\n7=150.0000\r\n8=100.0000\r\n"
+        "5=102\r\n7=151.0000\r\n8=100.0010\r\n9=20.000\r\n"
+        // Info 11 without an open record 20: an observation numbered 10000.
+        "0=11 1=BR\xd8ND\r\n"
+        // Label 15 in front of label 5: the point number is that of 5.
+        "15=X 5=103 4=K 7=1 8=2 9=3\r\n"
+        // An observation that info 9 takes back.
+        "5=104\r\n7=1.0\r\n8=2.0\r\n9=3.0\r\n0=9\r\n"
+        // The target height "?" is no target height.
+        "5=105\r\n6=?\r\n7=5.0\r\n8=6.0\r\n9=7.0\r\n";
     const HostResult r = convert(raw);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.errors, std::vector<std::string>{});
@@ -72,53 +74,62 @@ TEST_F(Geo2Zov, AdministrationStationObservationsMergeAndInfoGroups) {
     const auto lines = records("out.obs");
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0].substr(0, 37), " 8  1==> Geodimeter --> ZOV          ");
-    EXPECT_EQ(lines[2], " 8  3==> GEODIMETER r\xe5""data-fil: " + path("raw.geo") +
-                            std::string(80 - 32 - path("raw.geo").size(), ' '));
-    EXPECT_EQ(body(), (std::vector<std::string>{
-                          " 8  Jobnr.      Operat\xf8r    Dato      Tid      Temp  Tryk  Instrument       ",
-                          " 1  JOB         OLE         151226    12 30 00   12  1013  GEO600               ",
-                          " 2 ST1          -            1.55 --  --  --  --                                ",
-                          " 4 101          KANT       100.1234   99.5000   1.30    12.345  ------- -------",
-                          " 8   NB: Observationer flettet !                                                ",
-                          " 4 102          KANT       150.0000  100.0010   1.30    20.000  ------- -------",
-                          " 4 10000        BR\xd8ND      150.0000  100.0010   1.30    20.000  ------- -------",
-                          " 4 103          K            1.0000    2.0000   1.30     3.000  ------- -------",
-                          " 4 105          K            5.0000    6.0000 ------     7.000  ------- -------",
-                      }));
+    EXPECT_EQ(lines[2], " 8  3==> GEODIMETER r\xe5"
+                        "data-fil: " +
+                            path("raw.geo") + std::string(80 - 32 - path("raw.geo").size(), ' '));
+    EXPECT_EQ(
+        body(),
+        (std::vector<std::string>{
+            " 8  Jobnr.      Operat\xf8r    Dato      Tid      Temp  Tryk  Instrument       ",
+            " 1  JOB         OLE         151226    12 30 00   12  1013  GEO600               ",
+            " 2 ST1          -            1.55 --  --  --  --                                ",
+            " 4 101          KANT       100.1234   99.5000   1.30    12.345  ------- -------",
+            " 8   NB: Observationer flettet !                                                ",
+            " 4 102          KANT       150.0000  100.0010   1.30    20.000  ------- -------",
+            " 4 10000        BR\xd8ND      150.0000  100.0010   1.30    20.000  ------- -------",
+            " 4 103          K            1.0000    2.0000   1.30     3.000  ------- -------",
+            " 4 105          K            5.0000    6.0000 ------     7.000  ------- -------",
+        }));
 }
 
 TEST_F(Geo2Zov, CodeAndTargetHeightEndAtAStationAndNumbersAreGiven) {
-    const std::string raw = "2=S1\r\n3=9.99\r\n4=K\r\n6=1.5\r\n7=1\r\n8=2\r\n9=3\r\n"
-                            "2=S2\r\n3=1.6\r\n5=-\r\n7=4\r\n8=5\r\n9=6\r\n5=-\r\n7=7\r\n8=8\r\n9=9\r\n";
+    const std::string raw =
+        "2=S1\r\n3=9.99\r\n4=K\r\n6=1.5\r\n7=1\r\n8=2\r\n9=3\r\n"
+        "2=S2\r\n3=1.6\r\n5=-\r\n7=4\r\n8=5\r\n9=6\r\n5=-\r\n7=7\r\n8=8\r\n9=9\r\n";
     // Without a point number: code and target height are moved in front of the angle.
     const HostResult r = convert(raw, "2 2 3\r\n4 4 6 7 8 9\r\n4 5 7 8 9\r\n");
     EXPECT_EQ(r.errors, std::vector<std::string>{});
     EXPECT_EQ(r.messages, std::vector<std::string>{count(5)});
-    EXPECT_EQ(body(), (std::vector<std::string>{
-                          " 2 S1           -          ------ --  --  --  --                                ",
-                          " 4 1            K            1.0000    2.0000   1.50     3.000  ------- -------",
-                          " 2 S2           -            1.60 --  --  --  --                                ",
-                          " 4 2            ---------    4.0000    5.0000 ------     6.000  ------- -------",
-                          " 4 3            ---------    7.0000    8.0000 ------     9.000  ------- -------",
-                      }));
+    EXPECT_EQ(
+        body(),
+        (std::vector<std::string>{
+            " 2 S1           -          ------ --  --  --  --                                ",
+            " 4 1            K            1.0000    2.0000   1.50     3.000  ------- -------",
+            " 2 S2           -            1.60 --  --  --  --                                ",
+            " 4 2            ---------    4.0000    5.0000 ------     6.000  ------- -------",
+            " 4 3            ---------    7.0000    8.0000 ------     9.000  ------- -------",
+        }));
 }
 
 TEST_F(Geo2Zov, AMergeReplacesOnlyTheObservationItMeans) {
     // Three in a row: only the first two merge. Then a comment between two
     // observations of the same point: both observations stay.
-    const std::string raw = "5=1\r\n7=10\r\n8=20\r\n5=1\r\n7=11\r\n8=21\r\n9=5\r\n5=1\r\n7=12\r\n8=22\r\n9=6\r\n"
-                            "5=2\r\n7=30\r\n8=40\r\n99=x\r\n5=2\r\n7=31\r\n8=41\r\n9=7\r\n";
+    const std::string raw =
+        "5=1\r\n7=10\r\n8=20\r\n5=1\r\n7=11\r\n8=21\r\n9=5\r\n5=1\r\n7=12\r\n8=22\r\n9=6\r\n"
+        "5=2\r\n7=30\r\n8=40\r\n99=x\r\n5=2\r\n7=31\r\n8=41\r\n9=7\r\n";
     const HostResult r = convert(raw);
     EXPECT_EQ(r.errors, std::vector<std::string>{});
     EXPECT_EQ(r.messages, std::vector<std::string>{count(5)});
-    EXPECT_EQ(body(), (std::vector<std::string>{
-                          " 8   NB: Observationer flettet !                                                ",
-                          " 4 1            ---------   10.0000   21.0000 ------     5.000  ------- -------",
-                          " 4 1            ---------   12.0000   22.0000 ------     6.000  ------- -------",
-                          " 4 2            ---------   30.0000   40.0000 ------ --------   ------- -------",
-                          " 8  Ukendt label         99=x                                                   ",
-                          " 4 2            ---------   31.0000   41.0000 ------     7.000  ------- -------",
-                      }));
+    EXPECT_EQ(
+        body(),
+        (std::vector<std::string>{
+            " 8   NB: Observationer flettet !                                                ",
+            " 4 1            ---------   10.0000   21.0000 ------     5.000  ------- -------",
+            " 4 1            ---------   12.0000   22.0000 ------     6.000  ------- -------",
+            " 4 2            ---------   30.0000   40.0000 ------ --------   ------- -------",
+            " 8  Ukendt label         99=x                                                   ",
+            " 4 2            ---------   31.0000   41.0000 ------     7.000  ------- -------",
+        }));
 }
 
 TEST_F(Geo2Zov, LinesThatFitNoRowBecomeCommentsWithTheirLabelText) {
@@ -126,25 +137,29 @@ TEST_F(Geo2Zov, LinesThatFitNoRowBecomeCommentsWithTheirLabelText) {
     const HostResult r = convert(raw, "4 5 7 8\r\n");
     EXPECT_EQ(r.errors, std::vector<std::string>{});
     EXPECT_EQ(r.messages, std::vector<std::string>{count(0)});
-    EXPECT_EQ(body(), (std::vector<std::string>{
-                          " 8  Ukendt label         99=noget                                               ",
-                          " 8  Punktnummer          5=201                                                  ",
-                          " 8  Horisontal vinkel    7=12 00                                                ",
-                          " 8                       77=to ord                                              ",
-                      }));
+    EXPECT_EQ(
+        body(),
+        (std::vector<std::string>{
+            " 8  Ukendt label         99=noget                                               ",
+            " 8  Punktnummer          5=201                                                  ",
+            " 8  Horisontal vinkel    7=12 00                                                ",
+            " 8                       77=to ord                                              ",
+        }));
 }
 
 TEST_F(Geo2Zov, AGroupPastEightyColumnsIsConvertedWhole) {
     // Nine labels of long values: the group text runs far past column 80.
-    const std::string raw = "5=SAGGIO1-100\r\n4=ABCDEFGHIJ\r\n6=1.234567890123\r\n7=123.456789012345\r\n"
-                            "8=98.7654321098765\r\n9=1234.56789012345\r\n72=0.123456789012345\r\n"
-                            "73=-0.987654321098765\r\n";
+    const std::string raw =
+        "5=SAGGIO1-100\r\n4=ABCDEFGHIJ\r\n6=1.234567890123\r\n7=123.456789012345\r\n"
+        "8=98.7654321098765\r\n9=1234.56789012345\r\n72=0.123456789012345\r\n"
+        "73=-0.987654321098765\r\n";
     const HostResult r = convert(raw, "4 4 5 6 7 8 9 72 73\r\n");
     EXPECT_EQ(r.errors, std::vector<std::string>{});
     EXPECT_EQ(r.messages, std::vector<std::string>{count(1)});
-    EXPECT_EQ(body(), (std::vector<std::string>{
-                          " 4 SAGGIO1-100  ABCDEFGHI  123.4568   98.7654   1.23  1234.568    0.123  -0.988",
-                      }));
+    EXPECT_EQ(body(),
+              (std::vector<std::string>{
+                  " 4 SAGGIO1-100  ABCDEFGHI  123.4568   98.7654   1.23  1234.568    0.123  -0.988",
+              }));
 }
 
 TEST_F(Geo2Zov, AGroupThatCompletesNoRowAtTheEndIsUnidentified) {
@@ -152,10 +167,12 @@ TEST_F(Geo2Zov, AGroupThatCompletesNoRowAtTheEndIsUnidentified) {
     const HostResult r = convert(raw, "4 4 5 7 8 9\r\n");
     EXPECT_EQ(r.messages, std::vector<std::string>{count(1)});
     EXPECT_EQ(r.errors, std::vector<std::string>{"     1 post(er) ikke identificeret !"});
-    EXPECT_EQ(body(), (std::vector<std::string>{
-                          " 8  Denne linie i input er ikke identificeret                                   ",
-                          " 8    4=K 5=1 7=2                                                               ",
-                      }));
+    EXPECT_EQ(
+        body(),
+        (std::vector<std::string>{
+            " 8  Denne linie i input er ikke identificeret                                   ",
+            " 8    4=K 5=1 7=2                                                               ",
+        }));
 }
 
 TEST_F(Geo2Zov, InfoGroupsThatWouldReplaceAnotherRecordAreNamed) {
@@ -171,18 +188,21 @@ TEST_F(Geo2Zov, InfoGroupsThatWouldReplaceAnotherRecordAreNamed) {
 }
 
 TEST_F(Geo2Zov, InfoGroupsTenAndElevenAndEccentricities) {
-    const std::string raw = "5=1\r\n4=K\r\n7=1\r\n8=2\r\n9=3\r\n0=6 1=0.25\r\n0=7 1=-0.5\r\n"
-                            "0=10\r\n1=linie 20\r\n0=11\r\n1=linie 21\r\n0=14 1=x\r\n0=5\r\n1=en kommentar\r\n";
+    const std::string raw =
+        "5=1\r\n4=K\r\n7=1\r\n8=2\r\n9=3\r\n0=6 1=0.25\r\n0=7 1=-0.5\r\n"
+        "0=10\r\n1=linie 20\r\n0=11\r\n1=linie 21\r\n0=14 1=x\r\n0=5\r\n1=en kommentar\r\n";
     const HostResult r = convert(raw);
     EXPECT_EQ(r.errors, std::vector<std::string>{"     1 post(er) ikke identificeret !"});
     EXPECT_EQ(r.messages, std::vector<std::string>{count(3)});
-    EXPECT_EQ(body(), (std::vector<std::string>{
-                          " 4 1            K            1.0000    2.0000 ------     3.000    0.250  -0.500",
-                          "20 linie 20                                                                     ",
-                          "21 linie 21                                                                     ",
-                          " 8   INFO                :0=14 1=X                                              ",
-                          " 8  en kommentar                                                                ",
-                      }));
+    EXPECT_EQ(
+        body(),
+        (std::vector<std::string>{
+            " 4 1            K            1.0000    2.0000 ------     3.000    0.250  -0.500",
+            "20 linie 20                                                                     ",
+            "21 linie 21                                                                     ",
+            " 8   INFO                :0=14 1=X                                              ",
+            " 8  en kommentar                                                                ",
+        }));
 }
 
 TEST_F(Geo2Zov, ConversionFileFaultsAreNamed) {
@@ -194,10 +214,13 @@ TEST_F(Geo2Zov, ConversionFileFaultsAreNamed) {
     ASSERT_EQ(r.errors.size(), 7u);
     EXPECT_EQ(r.errors[0], "Label type: 101 ikke fundet");
     EXPECT_EQ(r.errors[1], "Konverterings-fil linie 3: r\xc3\xa6kketype er ikke et heltal");
-    EXPECT_EQ(r.errors[2], "Konverterings-fil linie 4: label med mere end 2 tegn kan ikke genkendes: 123");
-    EXPECT_EQ(r.errors[3], "Konverterings-fil linie 5: mere end 20 labels - resten er sprunget over");
+    EXPECT_EQ(r.errors[2],
+              "Konverterings-fil linie 4: label med mere end 2 tegn kan ikke genkendes: 123");
+    EXPECT_EQ(r.errors[3],
+              "Konverterings-fil linie 5: mere end 20 labels - resten er sprunget over");
     for (int i = 4; i < 7; ++i)
-        EXPECT_EQ(r.errors[static_cast<std::size_t>(i)], "Der er for mange labels i konverterings-fil !");
+        EXPECT_EQ(r.errors[static_cast<std::size_t>(i)],
+                  "Der er for mange labels i konverterings-fil !");
     EXPECT_EQ(r.messages, std::vector<std::string>{count(0)});
 }
 
@@ -205,7 +228,8 @@ TEST_F(Geo2Zov, MissingLabelTextsEndTheRunAndKeepTheCatalogue) {
     write("raw.geo", "5=1\r\n");
     write("conv.lab", kConversion);
     write("out.obs", "a good catalogue\r\n");
-    const HostResult r = host({"GEO2ZOV", "-1", path("raw.geo"), path("out.obs"), path("conv.lab"), dir.string()});
+    const HostResult r =
+        host({"GEO2ZOV", "-1", path("raw.geo"), path("out.obs"), path("conv.lab"), dir.string()});
     EXPECT_EQ(r.errors, std::vector<std::string>{"Fil :<GEOLAB.TXT> findes ikke !"});
     EXPECT_EQ(r.messages, std::vector<std::string>{});
     EXPECT_EQ(read("out.obs"), "a good catalogue\r\n");
@@ -218,9 +242,10 @@ TEST_F(Geo2Zov, BadBytesCrOnlyEndsAndLinesWithoutLabels) {
     ASSERT_EQ(r.errors.size(), 2u);
     EXPECT_EQ(r.errors[0].rfind("Linie 6: ingen label", 0), 0u);
     EXPECT_EQ(r.errors[1].rfind("Linie 7: ingen label", 0), 0u);
-    EXPECT_EQ(body(), (std::vector<std::string>{
-                          " 4 1            K            1.0000    2.0000 ------     3.000  ------- -------",
-                      }));
+    EXPECT_EQ(body(),
+              (std::vector<std::string>{
+                  " 4 1            K            1.0000    2.0000 ------     3.000  ------- -------",
+              }));
 }
 
 TEST_F(Geo2Zov, EmptyRawFileGivesTheHeaderOnly) {
@@ -243,7 +268,8 @@ TEST_F(Zov2Geo, LabelLinesOfEveryPointThenTheEndLine) {
     const HostResult r = host({"ZOV2GEO", dir.string(), path("in.pkt"), path("out.geo")});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.messages, std::vector<std::string>{count(4)});
-    EXPECT_EQ(r.errors, std::vector<std::string>{"NB: V\xc3\xa6rdi for stor til 16 tegn, punkt: 1004"});
+    EXPECT_EQ(r.errors,
+              std::vector<std::string>{"NB: V\xc3\xa6rdi for stor til 16 tegn, punkt: 1004"});
     EXPECT_EQ(read("out.geo"), "5=1001\r\n4=4100\r\n38=612345.679\r\n37=6170123.400\r\n"
                                "5=1002\r\n4=K1\r\n38=-12.500\r\n39=-0.500\r\n"
                                "5=1003\r\n4= \r\n"

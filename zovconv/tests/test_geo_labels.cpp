@@ -93,10 +93,14 @@ TEST_F(GeoLabels, NumberValues) {
         int realStatus;
     };
     const Case reals[] = {
-        {"  3=-0.150", 3, -0.15, kValueRead},   {"  9=?", 9, -999.999, kValueQuestion},
-        {"  9=", 9, -999.999, kValueAbsent},    {"  9=- 8=1", 9, -999.999, kValueAbsent},
-        {"  8=12.", 8, 12.0, kValueRead},        {"  8=.5", 8, 0.5, kValueRead},
-        {"  8=1A.5", 8, -999.999, kValueUnreadable}, {"  8=1.2.3", 8, -999.999, kValueUnreadable},
+        {"  3=-0.150", 3, -0.15, kValueRead},
+        {"  9=?", 9, -999.999, kValueQuestion},
+        {"  9=", 9, -999.999, kValueAbsent},
+        {"  9=- 8=1", 9, -999.999, kValueAbsent},
+        {"  8=12.", 8, 12.0, kValueRead},
+        {"  8=.5", 8, 0.5, kValueRead},
+        {"  8=1A.5", 8, -999.999, kValueUnreadable},
+        {"  8=1.2.3", 8, -999.999, kValueUnreadable},
         {"  38=612345.6789", 38, 612345.6789, kValueRead},
     };
     for (const Case& c : reals) {
@@ -110,9 +114,12 @@ TEST_F(GeoLabels, NumberValues) {
         int status;
     };
     const WholeCase wholes[] = {
-        {"  56=-5", -5, kValueRead},         {"  56= 74=1", -999, kValueAbsent},
-        {"  56=12.7", 12, kValueRead},       {"  56=1x", -999, kValueUnreadable},
-        {"  56=99999999999", -999, kValueUnreadable}, {"  74=1013", -999, kValueAbsent},
+        {"  56=-5", -5, kValueRead},
+        {"  56= 74=1", -999, kValueAbsent},
+        {"  56=12.7", 12, kValueRead},
+        {"  56=1x", -999, kValueUnreadable},
+        {"  56=99999999999", -999, kValueUnreadable},
+        {"  74=1013", -999, kValueAbsent},
     };
     for (const WholeCase& c : wholes) {
         std::int32_t value = 0;
@@ -180,8 +187,18 @@ TEST_F(GeoLabels, ConversionRowsAndLabelTexts) {
 // The positions found in one pass are those the search finds, label by label, in
 // texts full of near-labels ("05=", "115=", "5==", labels glued to values).
 TEST_F(GeoLabels, LabelPositionsAreThoseOfTheSearch) {
-    std::vector<std::string> groups = {"", "=", "5=", "  5=1 4=K 7=1.5", "15=3 5=4", "05=1 5=2", "5==1", "0=0 00=1",
-                                       "99=9 100=1 7=", "5=1 5=2", " 37=1 7=2", "12345678901234567890=1"};
+    std::vector<std::string> groups = {"",
+                                       "=",
+                                       "5=",
+                                       "  5=1 4=K 7=1.5",
+                                       "15=3 5=4",
+                                       "05=1 5=2",
+                                       "5==1",
+                                       "0=0 00=1",
+                                       "99=9 100=1 7=",
+                                       "5=1 5=2",
+                                       " 37=1 7=2",
+                                       "12345678901234567890=1"};
     std::mt19937 random(20261216);
     const std::string alphabet = "0123456789= -.";
     for (int i = 0; i < 2000; ++i) {
@@ -193,13 +210,15 @@ TEST_F(GeoLabels, LabelPositionsAreThoseOfTheSearch) {
     for (const std::string& group : groups) {
         const LabelPositions positions(group);
         for (int label = -1; label <= 120; ++label)
-            ASSERT_EQ(positions.of(label), findLabel(group, label)) << "\"" << group << "\" label " << label;
+            ASSERT_EQ(positions.of(label), findLabel(group, label))
+                << "\"" << group << "\" label " << label;
     }
 }
 
 TEST_F(GeoLabels, NormalisationMovesCodeNumberAndTargetHeight) {
     Normaliser n;
-    const char* raw[] = {"5=P1", "4=K", "4=K2", "6=1.5", "21=X", "7=1", "8=2", "5=p2 4=k 21=y", "text only", "4=LOST"};
+    const char* raw[] = {"5=P1", "4=K", "4=K2",          "6=1.5",     "21=X",
+                         "7=1",  "8=2", "5=p2 4=k 21=y", "text only", "4=LOST"};
     int number = 0;
     std::vector<LabelLine> lines;
     for (const char* line : raw)
@@ -207,8 +226,8 @@ TEST_F(GeoLabels, NormalisationMovesCodeNumberAndTargetHeight) {
     std::vector<std::string> texts;
     for (const LabelLine& l : lines)
         texts.push_back(l.text);
-    EXPECT_EQ(texts, (std::vector<std::string>{"4=K2", "5=P1", "6=1.5", "7=1", "8=2", "5=P2", "4=K", "21=Y", "TEXT",
-                                               "ONLY"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"4=K2", "5=P1", "6=1.5", "7=1", "8=2", "5=P2", "4=K",
+                                               "21=Y", "TEXT", "ONLY"}));
     EXPECT_EQ(lines[0].lineNumber, 3);
 }
 
@@ -216,16 +235,31 @@ TEST_F(GeoLabels, NormalisationMovesCodeNumberAndTargetHeight) {
 TEST_F(GeoLabels, MutatedRawLinesAreReadSafely) {
     zovdll_set_handlers(&quiet, &quiet, nullptr);
     ConversionTable table;
-    const char* rows[] = {"2 2 3", "4 4 5 6 7 8 9", "4 5 7 8 9", "1 50 53 51 52 56 74 55", "5 5 4 72 73 67",
-                          "10 0 1", "10 0", "8 0", "6 4 5 38 37 39", "3 15 5"};
+    const char* rows[] = {"2 2 3",          "4 4 5 6 7 8 9", "4 5 7 8 9", "1 50 53 51 52 56 74 55",
+                          "5 5 4 72 73 67", "10 0 1",        "10 0",      "8 0",
+                          "6 4 5 38 37 39", "3 15 5"};
     int n = 0;
     for (const char* row : rows)
         table.readRowLine(row, ++n);
     LabelTexts labelTexts;
     labelTexts.addLine("7 Horisontal vinkel");
-    const std::vector<std::string> seeds = {"5=101", "4=KANT", "6=?", "7=100.1234", "8=99.5", "9=12.345",
-                                            "2=ST1", "3=1.55", "0=11 1=X", "0=9", "0=6 1=0.5", "0=10 1=A",
-                                            "50=JOB 53=OLE 56=-5", "38=1.5 37=2 39=3", "72=1 73=2 67=3", "=", "5="};
+    const std::vector<std::string> seeds = {"5=101",
+                                            "4=KANT",
+                                            "6=?",
+                                            "7=100.1234",
+                                            "8=99.5",
+                                            "9=12.345",
+                                            "2=ST1",
+                                            "3=1.55",
+                                            "0=11 1=X",
+                                            "0=9",
+                                            "0=6 1=0.5",
+                                            "0=10 1=A",
+                                            "50=JOB 53=OLE 56=-5",
+                                            "38=1.5 37=2 39=3",
+                                            "72=1 73=2 67=3",
+                                            "=",
+                                            "5="};
     std::mt19937 random(20261216);
     const std::string alphabet = "0123456789=-.? ,\t\x01\xff\xe6";
     for (int round = 0; round < 200; ++round) {
@@ -237,9 +271,17 @@ TEST_F(GeoLabels, MutatedRawLinesAreReadSafely) {
             for (int e = 0; e < edits; ++e) {
                 const std::size_t at = line.empty() ? 0 : random() % (line.size() + 1);
                 switch (random() % 3) {
-                case 0: line.insert(at, 1, alphabet[random() % alphabet.size()]); break;
-                case 1: if (at < line.size()) line.erase(at, 1); break;
-                default: if (at < line.size()) line[at] = alphabet[random() % alphabet.size()]; break;
+                case 0:
+                    line.insert(at, 1, alphabet[random() % alphabet.size()]);
+                    break;
+                case 1:
+                    if (at < line.size())
+                        line.erase(at, 1);
+                    break;
+                default:
+                    if (at < line.size())
+                        line[at] = alphabet[random() % alphabet.size()];
+                    break;
                 }
             }
             normaliser.add(line, i + 1, lines);

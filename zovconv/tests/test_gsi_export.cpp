@@ -7,10 +7,11 @@
 namespace zov::zovconv::testing {
 namespace {
 
-const std::string kCatalogue = " 8  header\r\n"
-                               " 6 1001        K1           6123456.789   512345.678      12.346\r\n"
-                               " 4 7           K1         100.0000  100.0000  1.50   10.000\r\n"
-                               " 6 1002        K1             1000.000     2000.000\r\n";
+const std::string kCatalogue =
+    " 8  header\r\n"
+    " 6 1001        K1           6123456.789   512345.678      12.346\r\n"
+    " 4 7           K1         100.0000  100.0000  1.50   10.000\r\n"
+    " 6 1002        K1             1000.000     2000.000\r\n";
 
 class Zov2Leica : public ProjectFixture {};
 
@@ -19,12 +20,13 @@ TEST_F(Zov2Leica, Gsi8AndGsi16Blocks) {
     HostResult r = host({"ZOV2LEICA", "0", dir.string(), path("in.pkt"), path("out.gsi")});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.messages, std::vector<std::string>{"     2 poster konverteret ..."});
-    EXPECT_EQ(read("out.gsi"), "110001+00001001 81...0+23456789 82...0+12345678 83...6+00123460 \r\n"
-                               "110002+00001002 81...0+01000000 82...0+02000000                 \r\n"
-                               "\x03\r\n");
+    EXPECT_EQ(read("out.gsi"),
+              "110001+00001001 81...0+23456789 82...0+12345678 83...6+00123460 \r\n"
+              "110002+00001002 81...0+01000000 82...0+02000000                 \r\n"
+              "\x03\r\n");
     r = host({"ZOV2LEICA", "1", dir.string(), path("in.pkt"), path("out.gsi")});
-    EXPECT_EQ(splitCrlf(read("out.gsi"))[0],
-              "*110001+0000000000001001 81...0+0000006123456789 82...0+0000000512345678 83...6+0000000000123460 ");
+    EXPECT_EQ(splitCrlf(read("out.gsi"))[0], "*110001+0000000000001001 81...0+0000006123456789 "
+                                             "82...0+0000000512345678 83...6+0000000000123460 ");
 }
 
 TEST_F(Zov2Leica, EmptyCatalogueGivesTheEndLineAndCountZero) {
@@ -38,7 +40,8 @@ TEST_F(Zov2Leica, EmptyCatalogueGivesTheEndLineAndCountZero) {
 TEST_F(Zov2Leica, LongPointNumbersAreNamed) {
     write("in.pkt", " 6 ABCDEFGHIJ  K1             1000.000     2000.000\r\n");
     const HostResult r = host({"ZOV2LEICA", "0", dir.string(), path("in.pkt"), path("out.gsi")});
-    EXPECT_EQ(r.errors, std::vector<std::string>{"NB: Punktnummer afkortet til 8 tegn i GSI-8: ABCDEFGHIJ"});
+    EXPECT_EQ(r.errors,
+              std::vector<std::string>{"NB: Punktnummer afkortet til 8 tegn i GSI-8: ABCDEFGHIJ"});
 }
 
 TEST(Zovconv, OnlyTheBuiltExportsAreVisible) {
@@ -46,8 +49,8 @@ TEST(Zovconv, OnlyTheBuiltExportsAreVisible) {
     if (!fs::exists("/usr/bin/nm"))
         GTEST_SKIP() << "nm is not installed";
     const fs::path out = fs::temp_directory_path() / ("zovconv_nm_" + std::to_string(getpid()));
-    const zov::test_support::HostRun nm =
-        zov::test_support::runProgram({"/usr/bin/nm", "-D", "--defined-only", library.string()}, {out, "/dev/null", {}});
+    const zov::test_support::HostRun nm = zov::test_support::runProgram(
+        {"/usr/bin/nm", "-D", "--defined-only", library.string()}, {out, "/dev/null", {}});
     ASSERT_TRUE(nm.started);
     std::vector<std::string> names;
     for (const std::string& line : splitLf(nm.out))
@@ -69,7 +72,8 @@ TEST(Zovconv, OnlyTheBuiltExportsAreVisible) {
 }
 
 // Exports then imports; returns the point records of both catalogues.
-class RoundTrip : public ProjectFixture, public ::testing::WithParamInterface<std::tuple<std::string, std::string>> {};
+class RoundTrip : public ProjectFixture,
+                  public ::testing::WithParamInterface<std::tuple<std::string, std::string>> {};
 
 TEST_P(RoundTrip, ExportThenImportGivesTheSamePoints) {
     const auto& [system, wordLength] = GetParam();
@@ -79,7 +83,8 @@ TEST_P(RoundTrip, ExportThenImportGivesTheSamePoints) {
     HostResult r = host({"ZOV2LEICA", wordLength, dir.string(), path("in.pkt"), path("out.gsi")});
     ASSERT_EQ(r.errors, std::vector<std::string>{});
     write("labels.lab", "6 11 81 82 83\r\n");
-    r = host({"LEICA2ZOV", "-1", path("out.gsi"), path("back.obs"), path("labels.lab"), dir.string()});
+    r = host(
+        {"LEICA2ZOV", "-1", path("out.gsi"), path("back.obs"), path("labels.lab"), dir.string()});
     EXPECT_EQ(r.errors, std::vector<std::string>{});
     EXPECT_EQ(r.messages, std::vector<std::string>{"     2 poster konverteret ..."});
     const auto back = splitCrlf(read("back.obs"));
@@ -95,7 +100,8 @@ TEST_P(RoundTrip, ExportThenImportGivesTheSamePoints) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AxisOrders, RoundTrip,
-                         ::testing::Combine(::testing::Values("S34J", "UTM"), ::testing::Values("0", "1")));
+                         ::testing::Combine(::testing::Values("S34J", "UTM"),
+                                            ::testing::Values("0", "1")));
 
 } // namespace
 } // namespace zov::zovconv::testing

@@ -9,30 +9,31 @@
 namespace zov::zovconv::testing {
 namespace {
 
-const std::string kLabels =
-    "2 11 84 85 86 88\r\n"
-    "3 11 21 22 31 87\r\n"
-    "4 11 21 22 31\r\n"
-    "6 11 81 82 83\r\n"
-    "6 11 81 82\r\n"
-    "10 41 42 43 44 45\r\n"
-    "10 41 42 43\r\n"
-    "10 41 42\r\n"
-    "11 11 32 331\r\n"
-    "11 11 32 332\r\n"
-    "11 11 32 333\r\n"
-    "11 11 83\r\n"
-    "12 11 25\r\n"
-    "12 11 21\r\n"
-    "13 11 34 35 83\r\n"
-    "10 41\r\n";
+const std::string kLabels = "2 11 84 85 86 88\r\n"
+                            "3 11 21 22 31 87\r\n"
+                            "4 11 21 22 31\r\n"
+                            "6 11 81 82 83\r\n"
+                            "6 11 81 82\r\n"
+                            "10 41 42 43 44 45\r\n"
+                            "10 41 42 43\r\n"
+                            "10 41 42\r\n"
+                            "11 11 32 331\r\n"
+                            "11 11 32 332\r\n"
+                            "11 11 32 333\r\n"
+                            "11 11 83\r\n"
+                            "12 11 25\r\n"
+                            "12 11 21\r\n"
+                            "13 11 34 35 83\r\n"
+                            "10 41\r\n";
 
 class Leica2Zov : public ProjectFixture {
 protected:
-    HostResult convert(const std::string& raw, const std::string& labels = kLabels, const std::string& mode = "-1") {
+    HostResult convert(const std::string& raw, const std::string& labels = kLabels,
+                       const std::string& mode = "-1") {
         write("raw.gsi", raw);
         write("labels.lab", labels);
-        return host({"LEICA2ZOV", mode, path("raw.gsi"), path("out.obs"), path("labels.lab"), dir.string()});
+        return host({"LEICA2ZOV", mode, path("raw.gsi"), path("out.obs"), path("labels.lab"),
+                     dir.string()});
     }
     // The records after the two header comments and the raw-file comment.
     std::vector<std::string> body() const {
@@ -52,7 +53,8 @@ TEST_F(Leica2Zov, StationObservationsAndPointsOfGsi8AndGsi16) {
         "110001+00000100 84..10+00001000 85..10+00002000 86..10+00000010 88..10+00001550 \r\n"
         "410002+00000200 42....+00000000 \r\n"
         "110003+00000101 21.324+05000000 22.324+10000000 31..00+00012345 87..10+00001300 \r\n"
-        "*110004+0000000000000102 21.324+0000000010000000 22.324+0000000009950000 31..00+0000000000023456 \r\n"
+        "*110004+0000000000000102 21.324+0000000010000000 22.324+0000000009950000 "
+        "31..00+0000000000023456 \r\n"
         "110005+00000103 81..10+00001234 82..10+00005678 83..10+00000012 \r\n";
     const HostResult r = convert(raw);
     EXPECT_EQ(r.exitCode, 0);
@@ -61,12 +63,18 @@ TEST_F(Leica2Zov, StationObservationsAndPointsOfGsi8AndGsi16) {
     const auto lines = records("out.obs");
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[0].substr(0, 37), " 8  1==> Leica/WILD --> ZOV          ");
-    EXPECT_EQ(lines[1], " 8  2==> Opgave: TEST                , Jnr.: J1      , Init.: AB                ");
-    EXPECT_EQ(lines[2].substr(0, 32 + path("raw.gsi").size()), " 8  3==> Leica/WILD r\xe5""data-fil: " + path("raw.gsi"));
+    EXPECT_EQ(lines[1],
+              " 8  2==> Opgave: TEST                , Jnr.: J1      , Init.: AB                ");
+    EXPECT_EQ(lines[2].substr(0, 32 + path("raw.gsi").size()), " 8  3==> Leica/WILD r\xe5"
+                                                               "data-fil: " +
+                                                                   path("raw.gsi"));
     const auto b = body();
-    EXPECT_EQ(b[0], " 2 100          ----------   1.55 --  --  --  --                                ");
-    EXPECT_EQ(b[1], " 4 101          200         50.0000  100.0000   1.30    12.345  ------- -------");
-    EXPECT_EQ(b[2], " 4 102          200        100.0000   99.5000   1.30    23.456  ------- -------");
+    EXPECT_EQ(b[0],
+              " 2 100          ----------   1.55 --  --  --  --                                ");
+    EXPECT_EQ(b[1],
+              " 4 101          200         50.0000  100.0000   1.30    12.345  ------- -------");
+    EXPECT_EQ(b[2],
+              " 4 102          200        100.0000   99.5000   1.30    23.456  ------- -------");
     EXPECT_EQ(b[3], " 6 103          200               1.234         5.678         0.012 TEST");
 }
 
@@ -115,7 +123,8 @@ TEST_F(Leica2Zov, LabelsFileLimitsAndBadLines) {
 TEST_F(Leica2Zov, MissingInputsLeaveTheCatalogueAsItWas) {
     write("out.obs", "kept\r\n");
     write("labels.lab", kLabels);
-    HostResult r = host({"LEICA2ZOV", "-1", path("none.gsi"), path("out.obs"), path("labels.lab"), dir.string()});
+    HostResult r = host(
+        {"LEICA2ZOV", "-1", path("none.gsi"), path("out.obs"), path("labels.lab"), dir.string()});
     EXPECT_EQ(r.errors, std::vector<std::string>{"Fil :" + path("none.gsi") + " findes ikke !"});
     EXPECT_TRUE(r.messages.empty());
     write("raw.gsi", "110001+00000100 \r\n");
@@ -123,8 +132,10 @@ TEST_F(Leica2Zov, MissingInputsLeaveTheCatalogueAsItWas) {
     EXPECT_EQ(r.errors, std::vector<std::string>{"Fil :" + path("none.lab") + " findes ikke !"});
     EXPECT_EQ(read("out.obs"), "kept\r\n");
     // Mode 0 keeps an existing catalogue (entry 75 "JA") and says so.
-    r = host({"LEICA2ZOV", "0", path("raw.gsi"), path("out.obs"), path("labels.lab"), dir.string()});
-    EXPECT_EQ(r.errors, std::vector<std::string>{"Fil :" + path("out.obs") + " findes allerede og er ikke overskrevet !"});
+    r = host(
+        {"LEICA2ZOV", "0", path("raw.gsi"), path("out.obs"), path("labels.lab"), dir.string()});
+    EXPECT_EQ(r.errors, std::vector<std::string>{"Fil :" + path("out.obs") +
+                                                 " findes allerede og er ikke overskrevet !"});
     EXPECT_EQ(read("out.obs"), "kept\r\n");
 }
 
@@ -137,9 +148,10 @@ TEST_F(Leica2Zov, EmptyRawFileGivesTheHeaderAndCountZero) {
 TEST_F(Leica2Zov, RewritesReplaceOnlyAnObservation) {
     // A type-13 block right after the header has no observation to extend: the header
     // stays and the line is named. After an observation it replaces that record.
-    const std::string raw = "110001+00000100 34..10+00001000 35..10+00002000 83..10+00000010 \r\n"
-                            "110003+00000101 21.324+05000000 22.324+10000000 31..00+00012345 87..10+00001300 \r\n"
-                            "110001+00000101 34..10+00001000 35..10+00002000 83..10+00000010 \r\n";
+    const std::string raw =
+        "110001+00000100 34..10+00001000 35..10+00002000 83..10+00000010 \r\n"
+        "110003+00000101 21.324+05000000 22.324+10000000 31..00+00012345 87..10+00001300 \r\n"
+        "110001+00000101 34..10+00001000 35..10+00002000 83..10+00000010 \r\n";
     setParameters("122 FULDT\r\n");
     const HostResult r = convert(raw);
     ASSERT_EQ(r.errors.size(), 1u);
@@ -149,7 +161,8 @@ TEST_F(Leica2Zov, RewritesReplaceOnlyAnObservation) {
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[2].substr(0, 9), " 8  3==> ");
     EXPECT_EQ(lines[3].substr(0, 4), " 4 1");
-    EXPECT_NE(lines[3].find("     1.000      2.000      0.010 ------ ------"), std::string::npos) << lines[3];
+    EXPECT_NE(lines[3].find("     1.000      2.000      0.010 ------ ------"), std::string::npos)
+        << lines[3];
 }
 
 TEST_F(Leica2Zov, FreeStationOffsetsAndReduction) {
@@ -169,11 +182,11 @@ TEST_F(Leica2Zov, FreeStationOffsetsAndReduction) {
 
 TEST_F(Leica2Zov, CodeBlocksInfoCodesAndGiveBack) {
     const std::string raw =
-        "410001+00000200 42....+00000012 43....+00000013 \r\n"   // main list 200 12 13
-        "410002+00000005 42....+00000020 43....+00001013 \r\n"   // INFO 5: 20 C, 1013 mb
+        "410001+00000200 42....+00000012 43....+00000013 \r\n" // main list 200 12 13
+        "410002+00000005 42....+00000020 43....+00001013 \r\n" // INFO 5: 20 C, 1013 mb
         "110003+00000101 21.324+05000000 22.324+10000000 31..00+10000000 \r\n"
-        "410004+00000004 42....+00000ABC \r\n"                   // INFO 4 comment
-        "410005+00000009 \r\n";                                   // INFO 9 removes it
+        "410004+00000004 42....+00000ABC \r\n" // INFO 4 comment
+        "410005+00000009 \r\n";                // INFO 9 removes it
     const HostResult r = convert(raw);
     EXPECT_EQ(r.errors, std::vector<std::string>{});
     EXPECT_EQ(r.messages, std::vector<std::string>{count(2)});
@@ -191,7 +204,8 @@ TEST_F(Leica2Zov, InfoCodeThresholdAndCodeListLimit) {
     setParameters("171 5\r\n");
     std::string raw = "410001+00000012 42....+00000AAA \r\n"; // INFO 12 with threshold 5
     for (int i = 0; i < 6; ++i)
-        raw += "410002+00000027 42....+0000000A 43....+0000000B 44....+0000000C 45....+0000000D \r\n";
+        raw +=
+            "410002+00000027 42....+0000000A 43....+0000000B 44....+0000000C 45....+0000000D \r\n";
     const HostResult r = convert(raw);
     const auto b = body();
     ASSERT_GE(b.size(), 1u);
@@ -203,19 +217,22 @@ TEST_F(Leica2Zov, InfoCodeThresholdAndCodeListLimit) {
 }
 
 TEST_F(Leica2Zov, DigitalLevelReadings) {
-    const std::string raw = "110001+00000001 32...8+00150000 333.08+00123450 \r\n"  // intermediate
-                            "110002+00000001 83..08+01000000 \r\n"                  // its height
-                            "110003+00000002 32...8+00200000 332.08+00234560 \r\n"  // foresight
-                            "110004+00000002 83..08+01100000 \r\n";                 // own record
+    const std::string raw = "110001+00000001 32...8+00150000 333.08+00123450 \r\n" // intermediate
+                            "110002+00000001 83..08+01000000 \r\n"                 // its height
+                            "110003+00000002 32...8+00200000 332.08+00234560 \r\n" // foresight
+                            "110004+00000002 83..08+01100000 \r\n";                // own record
     const HostResult r = convert(raw);
     EXPECT_EQ(r.errors, std::vector<std::string>{});
     const auto b = body();
     ASSERT_EQ(b.size(), 3u);
     // The intermediate sight takes the height of the line after it; the foresight keeps
     // the height it had, and its height line gives a record of its own.
-    EXPECT_EQ(b[0].substr(0, 67), "11 1             --------  --------     1.235     1.500     10.000 ");
-    EXPECT_EQ(b[1].substr(0, 67), "11 2             --------     2.346  --------     2.000     10.000 ");
-    EXPECT_EQ(b[2].substr(0, 67), "11 2             --------  --------  --------  --------     11.000 ");
+    EXPECT_EQ(b[0].substr(0, 67),
+              "11 1             --------  --------     1.235     1.500     10.000 ");
+    EXPECT_EQ(b[1].substr(0, 67),
+              "11 2             --------     2.346  --------     2.000     10.000 ");
+    EXPECT_EQ(b[2].substr(0, 67),
+              "11 2             --------  --------  --------  --------     11.000 ");
 }
 
 } // namespace

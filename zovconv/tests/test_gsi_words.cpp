@@ -24,9 +24,10 @@ TEST(GsiWords, UnitDigitsAndTheirScales) {
         char unit;
         std::optional<double> scale;
     };
-    const Row rows[] = {{'0', 1000}, {'1', 1000}, {'2', 100000}, {'3', 100000}, {'4', 100000},
-                        {'8', 100000}, {'5', 10000}, {'6', 10000}, {'7', 10000}, {'9', std::nullopt},
-                        {'.', std::nullopt}, {' ', std::nullopt}};
+    const Row rows[] = {{'0', 1000},         {'1', 1000},         {'2', 100000},
+                        {'3', 100000},       {'4', 100000},       {'8', 100000},
+                        {'5', 10000},        {'6', 10000},        {'7', 10000},
+                        {'9', std::nullopt}, {'.', std::nullopt}, {' ', std::nullopt}};
     for (const Row& row : rows)
         EXPECT_EQ(unitScale(row.unit), row.scale) << row.unit;
 }
@@ -42,16 +43,19 @@ TEST(GsiWords, PointBlocksOfBothFormsAreTheGoldenLines) {
     EXPECT_EQ(pointBlockLine(WordForm::Gsi8, 2, "12", -612.5, 300000.0, kMissing),
               "110002+00000012 81...0-00612500 82...0-00000000                 ");
     // Block numbers past 9999 start again; the point number stays.
-    EXPECT_EQ(pointBlockLine(WordForm::Gsi8, 10001, "ABCDEFGHIJ", 0.001, 1, 1).substr(0, 16), "110001+CDEFGHIJ ");
-    EXPECT_EQ(pointBlockLine(WordForm::Gsi16, 3, "ABCDEFGHIJ", 1, 1, 1).substr(0, 25), "*110003+000000ABCDEFGHIJ ");
+    EXPECT_EQ(pointBlockLine(WordForm::Gsi8, 10001, "ABCDEFGHIJ", 0.001, 1, 1).substr(0, 16),
+              "110001+CDEFGHIJ ");
+    EXPECT_EQ(pointBlockLine(WordForm::Gsi16, 3, "ABCDEFGHIJ", 1, 1, 1).substr(0, 25),
+              "*110003+000000ABCDEFGHIJ ");
     // A value too wide for its word is flagged, whichever word it is; the point number is not.
     struct Wide {
         WordForm form;
         double height;
         bool tooWide;
     };
-    for (const Wide& c : {Wide{WordForm::Gsi8, 9999.999, false}, Wide{WordForm::Gsi8, 10000.0, true},
-                          Wide{WordForm::Gsi8, -10000.0, true}, Wide{WordForm::Gsi16, 10000.0, false}}) {
+    for (const Wide& c :
+         {Wide{WordForm::Gsi8, 9999.999, false}, Wide{WordForm::Gsi8, 10000.0, true},
+          Wide{WordForm::Gsi8, -10000.0, true}, Wide{WordForm::Gsi16, 10000.0, false}}) {
         bool tooWide = false;
         pointBlockLine(c.form, 1, "123456789012", 512345.678, 6123456.789, c.height, &tooWide);
         EXPECT_EQ(tooWide, c.tooWide) << c.height;
@@ -150,8 +154,9 @@ TEST(GsiWords, DataFieldsReadExactlyAsTheirDecimalText) {
     // Whole fields of both widths, with and without a decimal point, up to sixteen nines
     // (past 2^53, where the double is the rounded one), leading zeros and letters.
     std::mt19937_64 random(8);
-    const std::string fixed[] = {"9999999999999999", "9007199254740993", "9007199254740995", "0000000000000000",
-                                 "00000001", "99999999", "1234567.", ".0000001", "0012345A", "12 45678"};
+    const std::string fixed[] = {
+        "9999999999999999", "9007199254740993", "9007199254740995", "0000000000000000", "00000001",
+        "99999999",         "1234567.",         ".0000001",         "0012345A",         "12 45678"};
     std::vector<std::string> fields(std::begin(fixed), std::end(fixed));
     for (int i = 0; i < 4000; ++i) {
         const std::size_t width = i % 2 == 0 ? 8 : 16;
@@ -186,11 +191,13 @@ TEST(GsiWords, DataFieldsReadExactlyAsTheirDecimalText) {
 
 TEST(GsiWords, ABlockKeptFromLineToLineReadsEachLineAfresh) {
     const std::string lines[] = {
-        "*110001+0000000000000102 21.324+0000000010000000 22.324+0000000009950000 331.08+0000000000023456 "
+        "*110001+0000000000000102 21.324+0000000010000000 22.324+0000000009950000 "
+        "331.08+0000000000023456 "
         "87..10+0000000000001300 ",
         "110003+00000101 22.324+10000000 ",
         "",
-        "110001+00000001 21.324+10000000 22.324+10000000 21.324+20000000 331.08+00012345 00....+00000000 ",
+        "110001+00000001 21.324+10000000 22.324+10000000 21.324+20000000 331.08+00012345 "
+        "00....+00000000 ",
         "*",
         "410002+00000005 42....+00000020 43....+0000101",
     };
@@ -226,14 +233,16 @@ TEST(GsiWords, WrittenValuesReadBackAtTheirUnit) {
         for (const WordForm form : {WordForm::Gsi8, WordForm::Gsi16}) {
             const double limit = form == WordForm::Gsi8 ? 1e8 : 1e16;
             for (int i = 0; i < 300; ++i) {
-                const double value = (static_cast<double>(random() % 100000000) / 1000.0) * (i % 2 ? 1 : -1);
+                const double value =
+                    (static_cast<double>(random() % 100000000) / 1000.0) * (i % 2 ? 1 : -1);
                 std::string word(wordWidth(form), ' ');
                 ASSERT_EQ(form == WordForm::Gsi8 ? _wgr_word_(word, 81, unit, value)
                                                  : _wgr_word_24_(word, 81, unit, value),
                           0);
                 const double scaled = std::round(std::fabs(value) * scale);
                 if (scaled >= limit) {
-                    EXPECT_EQ(word.substr(7, dataWidth(form)), std::string(dataWidth(form), '*')) << value;
+                    EXPECT_EQ(word.substr(7, dataWidth(form)), std::string(dataWidth(form), '*'))
+                        << value;
                     continue;
                 }
                 const Block block((form == WordForm::Gsi16 ? "*" : "") + word);
@@ -256,7 +265,8 @@ TEST(GsiWords, WrittenValuesReadBackAtTheirUnit) {
 }
 
 TEST(GsiWords, FindingWordsAndPatternSlots) {
-    const Block block("110001+00000001 21.324+10000000 22.324+10000000 21.324+20000000 331.08+00012345 ");
+    const Block block(
+        "110001+00000001 21.324+10000000 22.324+10000000 21.324+20000000 331.08+00012345 ");
     EXPECT_EQ(_findwi_(block, "21"), 4); // the later of two
     EXPECT_EQ(_findwi_(block, "22"), 3);
     EXPECT_EQ(_findwi_(block, "331"), 5);
@@ -279,8 +289,9 @@ TEST(GsiWords, DetailBlockReader) {
     d.direction = 1.0;
     d.targetHeight = 2.0;
     d.prism = kMissing;
-    _rddetw_(Block("110012+00001001 22.324+09912340 31..00+00012345 87..10+00001500 51....+0012+017 "),
-             missing, d, faults);
+    _rddetw_(
+        Block("110012+00001001 22.324+09912340 31..00+00012345 87..10+00001500 51....+0012+017 "),
+        missing, d, faults);
     EXPECT_EQ(d.pointNumber, "1001        ");
     EXPECT_EQ(d.code, "----------");
     EXPECT_DOUBLE_EQ(d.direction, 1.0); // no word 21: kept

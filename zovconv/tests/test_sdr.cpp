@@ -28,7 +28,8 @@ TEST_F(Zov2Sokkia, Sdr2RecordsByteForByte) {
     const HostResult r = host({"ZOV2SOKKIA", "0", dir.string(), path("in.pkt"), path("out.sdr")});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.messages, std::vector<std::string>{count(4)});
-    EXPECT_EQ(r.errors, std::vector<std::string>{"NB: Punktnummer afkortet til 4 tegn i SDR2: 12345"});
+    EXPECT_EQ(r.errors,
+              std::vector<std::string>{"NB: Punktnummer afkortet til 4 tegn i SDR2: 12345"});
     EXPECT_EQ(read("out.sdr"), "\x02\r\n"
                                "00NMSDR2     V02-08S1169 Koord. fra ZOV 213121\r\n"
                                "08KI0012000123.500000654.250000045.600K1              \r\n"
@@ -45,8 +46,12 @@ TEST_F(Zov2Sokkia, Sdr33RecordsByteForByte) {
     const auto lines = records("out.sdr");
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[1], "00NMSDR33  V04-04.030000                211121");
-    EXPECT_EQ(lines[2], "08KI              12000000000123.500000000000654.250000000000045.600K1              ");
-    EXPECT_EQ(lines[3], "08KI           12345-00000000012.500000000000000.250                K2              ");
+    EXPECT_EQ(
+        lines[2],
+        "08KI              12000000000123.500000000000654.250000000000045.600K1              ");
+    EXPECT_EQ(
+        lines[3],
+        "08KI           12345-00000000012.500000000000000.250                K2              ");
     EXPECT_EQ(lines[5], "\x03"
                         "00000");
 }
@@ -72,14 +77,16 @@ TEST_F(Zov2Sokkia, MissingCatalogueLeavesTheFileAsItWas) {
     EXPECT_EQ(read("out.sdr"), "kept\r\n");
 }
 
-class SdrRoundTrip : public ProjectFixture, public ::testing::WithParamInterface<std::tuple<std::string, std::string>> {};
+class SdrRoundTrip : public ProjectFixture,
+                     public ::testing::WithParamInterface<std::tuple<std::string, std::string>> {};
 
 TEST_P(SdrRoundTrip, ExportThenImportGivesTheSamePoints) {
     const auto& [system, layout] = GetParam();
     setParameters("2 " + system + "\r\n121 3D\r\n");
-    const std::string points = " 6 12           K1             6123.500       654.250        45.600\r\n"
-                               " 6 4711         FS             -612.345    -62345.500        -1.000\r\n"
-                               " 6 9            K2              100.000       200.000  ------------\r\n";
+    const std::string points =
+        " 6 12           K1             6123.500       654.250        45.600\r\n"
+        " 6 4711         FS             -612.345    -62345.500        -1.000\r\n"
+        " 6 9            K2              100.000       200.000  ------------\r\n";
     write("in.pkt", points);
     HostResult r = host({"ZOV2SOKKIA", layout, dir.string(), path("in.pkt"), path("out.sdr")});
     ASSERT_EQ(r.errors, std::vector<std::string>{});
@@ -92,11 +99,13 @@ TEST_P(SdrRoundTrip, ExportThenImportGivesTheSamePoints) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AxisOrdersAndLayouts, SdrRoundTrip,
-                         ::testing::Combine(::testing::Values("S34J", "UTM"), ::testing::Values("0", "1")));
+                         ::testing::Combine(::testing::Values("S34J", "UTM"),
+                                            ::testing::Values("0", "1")));
 
 class Sokkia2Zov : public ProjectFixture {
 protected:
-    HostResult convert(const std::string& raw, const std::string& keep = "1", const std::string& mode = "-1") {
+    HostResult convert(const std::string& raw, const std::string& keep = "1",
+                       const std::string& mode = "-1") {
         write("raw.sdr", raw);
         return host({"SOKKIA2ZOV", mode, path("raw.sdr"), path("out.obs"), dir.string(), keep});
     }
@@ -126,7 +135,12 @@ TEST_F(Sokkia2Zov, Sdr2StationObservationsAndNotes) {
         "\x02",
         columnsLine({{1, "03NM"}, {5, "1.500"}}),
         columnsLine({{1, "02TP0012"}, {9, "   100.000   200.000    10.000"}, {49, "STN"}}),
-        columnsLine({{1, "09F10012"}, {9, "0101"}, {13, "12.345"}, {23, "100.0000"}, {33, "50.0000"}, {43, "K1"}}),
+        columnsLine({{1, "09F10012"},
+                     {9, "0101"},
+                     {13, "12.345"},
+                     {23, "100.0000"},
+                     {33, "50.0000"},
+                     {43, "K1"}}),
         columnsLine({{1, "13NMS1.6"}}),
         columnsLine({{1, "09MC0012"}, {9, "0999"}, {13, "1.000"}}),
         columnsLine({{1, "13NMD K2"}}),
@@ -141,14 +155,20 @@ TEST_F(Sokkia2Zov, Sdr2StationObservationsAndNotes) {
     const auto lines = records("out.obs");
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[0].substr(0, 37), " 8  1==> Sokkia SDR --> ZOV          ");
-    EXPECT_EQ(lines[2], " 8  3==> Sokkia r\xe5" "data-fil: " + padded(path("raw.sdr"), 52));
+    EXPECT_EQ(lines[2], " 8  3==> Sokkia r\xe5"
+                        "data-fil: " +
+                            padded(path("raw.sdr"), 52));
     const auto b = body();
     // Empty instrument height: the target height of the 03 record.
-    EXPECT_EQ(b[0], " 2 12           STN          1.50 --  --  --  --                                ");
+    EXPECT_EQ(b[0],
+              " 2 12           STN          1.50 --  --  --  --                                ");
     // The S note replaced the observation with target height 1.6.
-    EXPECT_EQ(b[1], " 4 101          K1          50.0000  100.0000   1.60    12.345  ------- -------");
-    EXPECT_EQ(b[2], " 4 101.1        K2          50.0000  100.0000   1.60    12.345  ------- -------");
-    EXPECT_EQ(b[3], " 4 101.2        K3          50.0000  100.0000   1.60    12.345  ------- -------");
+    EXPECT_EQ(b[1],
+              " 4 101          K1          50.0000  100.0000   1.60    12.345  ------- -------");
+    EXPECT_EQ(b[2],
+              " 4 101.1        K2          50.0000  100.0000   1.60    12.345  ------- -------");
+    EXPECT_EQ(b[3],
+              " 4 101.2        K3          50.0000  100.0000   1.60    12.345  ------- -------");
     EXPECT_EQ(b[4].substr(0, 13), " 8   kontrol ");
 }
 
@@ -158,15 +178,31 @@ TEST_F(Sokkia2Zov, Sdr33LayoutPointsAdministrationAndAntenna) {
         columnsLine({{1, "01NM"}, {5, "SET530R"}}),
         columnsLine({{1, "10NM"}, {5, "JOB7"}}),
         columnsLine({{1, "05TP"}, {5, "1013.0"}, {21, "20"}}),
-        columnsLine({{1, "08KI"}, {5, "    4711"}, {21, "6123.456"}, {37, "512.345"}, {53, "45.600"}, {69, "  FS"}}),
-        columnsLine({{1, "52KI"}, {5, "G1"}, {21, "55.4012345"}, {37, "12.3456789"}, {53, "30.000"}, {69, "GPS"}}),
+        columnsLine({{1, "08KI"},
+                     {5, "    4711"},
+                     {21, "6123.456"},
+                     {37, "512.345"},
+                     {53, "45.600"},
+                     {69, "  FS"}}),
+        columnsLine({{1, "52KI"},
+                     {5, "G1"},
+                     {21, "55.4012345"},
+                     {37, "12.3456789"},
+                     {53, "30.000"},
+                     {69, "GPS"}}),
         columnsLine({{1, "57NM"}, {5, "1.5"}}),
         columnsLine({{1, "61NM"}, {78, "0.1"}, {94, "0.25"}}),
         columnsLine({{1, "54KI"}, {5, "G2"}, {21, "55.4"}, {37, "12.3"}, {53, "31.750"}}),
         columnsLine({{1, "02TP"}, {5, "100"}, {69, "1.650"}, {85, "ST"}}),
         columnsLine({{1, "13NMI1.700"}}),
         columnsLine({{1, "13NMP 101"}}),
-        columnsLine({{1, "09F1"}, {5, "100"}, {21, "200"}, {37, "25.000"}, {53, "99.0000"}, {69, "10.0000"}, {85, "K1"}}),
+        columnsLine({{1, "09F1"},
+                     {5, "100"},
+                     {21, "200"},
+                     {37, "25.000"},
+                     {53, "99.0000"},
+                     {69, "10.0000"},
+                     {85, "K1"}}),
         columnsLine({{1, "13NMA0.5"}}),
         columnsLine({{1, "13NMH-1.5"}}),
         columnsLine({{1, "13NMT kant"}}),
@@ -179,19 +215,25 @@ TEST_F(Sokkia2Zov, Sdr33LayoutPointsAdministrationAndAntenna) {
     const auto b = body();
     ASSERT_EQ(b.size(), 12u);
     EXPECT_EQ(b[0].substr(0, 50), " 8  00NMSDR33  V04-04.030000                211121");
-    EXPECT_EQ(b[2], " 1  JOB7        ----------  --------  --------   20  1013  SET530R              ");
+    EXPECT_EQ(b[2],
+              " 1  JOB7        ----------  --------  --------   20  1013  SET530R              ");
     EXPECT_EQ(b[3], " 6 4711         FS             6123.456       512.345        45.600");
     // Geographic values packed as degrees*10000 with the geographic decimals (5).
     EXPECT_EQ(b[4], " 6 G1           GPS        554012.34500  123456.78900        30.000");
-    EXPECT_EQ(b[5], " 8  Antennehd.:       1.5000                                                    ");
-    EXPECT_EQ(b[6], " 8  Antennerad.:       0.0000; Antenne offset:      0.0000                      ");
+    EXPECT_EQ(b[5],
+              " 8  Antennehd.:       1.5000                                                    ");
+    EXPECT_EQ(b[6],
+              " 8  Antennerad.:       0.0000; Antenne offset:      0.0000                      ");
     // The antenna height and offset come off the height.
     EXPECT_EQ(b[7], " 6 G2           ---------- 554000.00000  123000.00000        30.000");
     // The I and P notes rewrote the station.
-    EXPECT_EQ(b[8], " 2 101          ST           1.70 --  --  --  --                                ");
+    EXPECT_EQ(b[8],
+              " 2 101          ST           1.70 --  --  --  --                                ");
     // The observation as the A, H and T notes corrected it.
-    EXPECT_EQ(b[9], " 4 200          KANT         8.5000   99.0000 ------    25.500  ------- -------");
-    EXPECT_EQ(b[10], " 8  00NMSDR2                                                                    ");
+    EXPECT_EQ(b[9],
+              " 4 200          KANT         8.5000   99.0000 ------    25.500  ------- -------");
+    EXPECT_EQ(b[10],
+              " 8  00NMSDR2                                                                    ");
     EXPECT_EQ(b[11], " 6 7            X                 1.000         2.000  ------------");
     EXPECT_EQ(r.messages, std::vector<std::string>{count(12)});
 }
@@ -199,7 +241,8 @@ TEST_F(Sokkia2Zov, Sdr33LayoutPointsAdministrationAndAntenna) {
 TEST_F(Sokkia2Zov, UnconvertedLinesAndTheCommentSwitch) {
     // Records 11, 12 and 14 leave no trace; 07, an unlisted code and a line without a
     // code leave two comments with the switch 1 and are counted either way.
-    const std::string raw = "11NM\r\n12NM\r\n14NM\r\n07TP0012\r\n27KI 1 2 3\r\n\x01\xff\x02garbage\r\n   \r\n13XXabc\r";
+    const std::string raw =
+        "11NM\r\n12NM\r\n14NM\r\n07TP0012\r\n27KI 1 2 3\r\n\x01\xff\x02garbage\r\n   \r\n13XXabc\r";
     HostResult r = convert(raw, "1");
     EXPECT_EQ(r.messages, std::vector<std::string>{count(5)});
     ASSERT_EQ(r.errors.size(), 3u);
@@ -223,11 +266,12 @@ TEST_F(Sokkia2Zov, UnconvertedLinesAndTheCommentSwitch) {
 
 TEST_F(Sokkia2Zov, NotesCorrectOnlyTheRecordTheyMean) {
     const std::string raw = crlf({
-        columnsLine({{1, "13NMS1.4"}}),   // before any observation: sets the target height
-        columnsLine({{1, "13NMQ"}}),      // count 0: removes nothing
+        columnsLine({{1, "13NMS1.4"}}), // before any observation: sets the target height
+        columnsLine({{1, "13NMQ"}}),    // count 0: removes nothing
         columnsLine({{1, "02TP0001"}, {39, "1.600"}, {49, "ST"}}),
-        columnsLine({{1, "13NMS1.5"}}),   // after a station: only the target height
-        columnsLine({{1, "09F10001"}, {9, "0002"}, {13, "10.000"}, {23, "100.0000"}, {33, "0.0000"}}),
+        columnsLine({{1, "13NMS1.5"}}), // after a station: only the target height
+        columnsLine(
+            {{1, "09F10001"}, {9, "0002"}, {13, "10.000"}, {23, "100.0000"}, {33, "0.0000"}}),
         columnsLine({{1, "13NMX note"}}), // a comment now follows the observation
         columnsLine({{1, "13NMS1.7"}}),   // cannot correct it any more
         columnsLine({{1, "13NMA"}}),      // no value
@@ -235,27 +279,33 @@ TEST_F(Sokkia2Zov, NotesCorrectOnlyTheRecordTheyMean) {
     });
     const HostResult r = convert(raw);
     ASSERT_EQ(r.errors.size(), 2u);
-    EXPECT_EQ(r.errors[0], "Linie 7: noten kan ikke rette posten - en anden linie er skrevet efter den");
+    EXPECT_EQ(r.errors[0],
+              "Linie 7: noten kan ikke rette posten - en anden linie er skrevet efter den");
     EXPECT_EQ(r.errors[1], "Linie 8: noten har intet tal - den er sprunget over");
     EXPECT_EQ(r.messages, std::vector<std::string>{count(2)});
     const auto b = body();
     ASSERT_EQ(b.size(), 2u);
-    EXPECT_EQ(b[0], " 2 1            ST           1.60 --  --  --  --                                ");
-    EXPECT_EQ(b[1], " 4 2            ---------    0.0000  100.0000   1.50    10.000  ------- -------");
+    EXPECT_EQ(b[0],
+              " 2 1            ST           1.60 --  --  --  --                                ");
+    EXPECT_EQ(b[1],
+              " 4 2            ---------    0.0000  100.0000   1.50    10.000  ------- -------");
 }
 
 TEST_F(Sokkia2Zov, NumbersAndCodesCutToTheirFieldsAreNamed) {
     // SDR33 holds 16 characters where the catalogue keeps 12 and 10.
     const std::string raw = crlf({
         "00NMSDR33",
-        columnsLine({{1, "08KI"}, {5, "ABCDEFGHIJKLMN"}, {21, "1"}, {37, "2"}, {69, "LONGCODE12345"}}),
-        columnsLine({{1, "09F1"}, {5, "1"}, {21, "7"}, {37, "25.000"}, {53, "99.0000"}, {69, "10.0000"}}),
+        columnsLine(
+            {{1, "08KI"}, {5, "ABCDEFGHIJKLMN"}, {21, "1"}, {37, "2"}, {69, "LONGCODE12345"}}),
+        columnsLine(
+            {{1, "09F1"}, {5, "1"}, {21, "7"}, {37, "25.000"}, {53, "99.0000"}, {69, "10.0000"}}),
         "13NMTCODE45678901",
     });
     const HostResult r = convert(raw);
-    EXPECT_EQ(r.errors, (std::vector<std::string>{"Linie 2: punktnummer afkortet til 12 tegn: ABCDEFGHIJKLMN",
-                                                  "Linie 2: kode afkortet til 10 tegn: LONGCODE12345",
-                                                  "Linie 4: kode afkortet til 10 tegn: CODE45678901"}));
+    EXPECT_EQ(r.errors,
+              (std::vector<std::string>{"Linie 2: punktnummer afkortet til 12 tegn: ABCDEFGHIJKLMN",
+                                        "Linie 2: kode afkortet til 10 tegn: LONGCODE12345",
+                                        "Linie 4: kode afkortet til 10 tegn: CODE45678901"}));
     const auto b = body();
     ASSERT_EQ(b.size(), 3u);
     EXPECT_EQ(b[1].substr(0, 27), " 6 ABCDEFGHIJKL LONGCODE12 ");
@@ -265,7 +315,8 @@ TEST_F(Sokkia2Zov, NumbersAndCodesCutToTheirFieldsAreNamed) {
 
 TEST_F(Sokkia2Zov, MissingRawFileLeavesTheCatalogueAsItWas) {
     write("out.obs", "kept\r\n");
-    const HostResult r = host({"SOKKIA2ZOV", "-1", path("none.sdr"), path("out.obs"), dir.string(), "1"});
+    const HostResult r =
+        host({"SOKKIA2ZOV", "-1", path("none.sdr"), path("out.obs"), dir.string(), "1"});
     EXPECT_EQ(r.errors, std::vector<std::string>{"Fil :" + path("none.sdr") + " findes ikke !"});
     EXPECT_TRUE(r.messages.empty());
     EXPECT_EQ(read("out.obs"), "kept\r\n");

@@ -24,7 +24,8 @@ std::string crlf(std::initializer_list<std::string> lines) {
     return out;
 }
 
-const std::string kHeaderEnd = "@%Reference ellipsoid: WGS 1984\r\n@%Projection set:      undefined\r\n";
+const std::string kHeaderEnd =
+    "@%Reference ellipsoid: WGS 1984\r\n@%Projection set:      undefined\r\n";
 
 const std::string kPoints = " 6 P1          K1               612.500      512.250       45.125\r\n"
                             " 6 G1          K1         553012.345678 123456.789012      45.125\r\n"
@@ -37,7 +38,8 @@ class Sub3SkiC : public ProjectFixture {
 protected:
     HostResult run(const std::string& form) {
         write("in.pkt", kPoints);
-        return host({"SUB3SKIC", "ellipsoid", "projection", form, path("out.ski"), path("in.pkt"), dir.string()});
+        return host({"SUB3SKIC", "ellipsoid", "projection", form, path("out.ski"), path("in.pkt"),
+                     dir.string()});
     }
 };
 
@@ -45,11 +47,13 @@ TEST_F(Sub3SkiC, CartesianAndGridLinesByteForByte) {
     HostResult r = run("2");
     EXPECT_EQ(r.errors, std::vector<std::string>{});
     EXPECT_EQ(r.messages, std::vector<std::string>{count(5)});
-    EXPECT_EQ(read("out.ski"), "@%Unit:                m\r\n@%Coordinate type:     Cartesian\r\n" + kHeaderEnd +
-                                   "@#P1                     612.5000       512.2500        45.1250             15\r\n"
-                                   "@#G1                  553012.3457    123456.7890        45.1250             15\r\n"
-                                   "@#N2                                                    12.0000             19\r\n"
-                                   "@#N3                    1000.0000      2000.0000                            13\r\n");
+    EXPECT_EQ(
+        read("out.ski"),
+        "@%Unit:                m\r\n@%Coordinate type:     Cartesian\r\n" + kHeaderEnd +
+            "@#P1                     612.5000       512.2500        45.1250             15\r\n"
+            "@#G1                  553012.3457    123456.7890        45.1250             15\r\n"
+            "@#N2                                                    12.0000             19\r\n"
+            "@#N3                    1000.0000      2000.0000                            13\r\n");
     r = run("3 ");
     const auto lines = records("out.ski");
     ASSERT_EQ(lines.size(), 8u);
@@ -60,11 +64,13 @@ TEST_F(Sub3SkiC, CartesianAndGridLinesByteForByte) {
 
 TEST_F(Sub3SkiC, GeodeticAndOtherForms) {
     HostResult r = run("1");
-    EXPECT_EQ(read("out.ski"), "@%Unit:                m\r\n@%Coordinate type:     Geodetic\r\n" + kHeaderEnd +
-                                   "@#P1                0  6 12.500000 N   0  5 12.250000 E    45.1250          25\r\n"
-                                   "@#G1               55 30 12.345678 N  12 34 56.789012 E    45.1250          25\r\n"
-                                   "@#N2                                                       12.0000          29\r\n"
-                                   "@#N3                0 10  0.000000 N   0 20  0.000000 E                     23\r\n");
+    EXPECT_EQ(
+        read("out.ski"),
+        "@%Unit:                m\r\n@%Coordinate type:     Geodetic\r\n" + kHeaderEnd +
+            "@#P1                0  6 12.500000 N   0  5 12.250000 E    45.1250          25\r\n"
+            "@#G1               55 30 12.345678 N  12 34 56.789012 E    45.1250          25\r\n"
+            "@#N2                                                       12.0000          29\r\n"
+            "@#N3                0 10  0.000000 N   0 20  0.000000 E                     23\r\n");
     r = run("4");
     EXPECT_EQ(records("out.ski")[1], "@%Coordinate type:     Geodetic");
     EXPECT_EQ(records("out.ski")[4], "@#P1" + std::string(72, ' ') + "25");
@@ -85,8 +91,8 @@ TEST_F(Sub3SkiCArguments, TextsComeBackWithinTheirLengths) {
     const fs::path library = buildDir() / "lib" / "libzovconv.so";
     void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(handle, nullptr) << dlerror();
-    using Export = void (*)(char*, char*, const char*, const char*, const char*, const char*, int, int, int, int, int,
-                            int);
+    using Export = void (*)(char*, char*, const char*, const char*, const char*, const char*, int,
+                            int, int, int, int, int);
     auto sub3skic = reinterpret_cast<Export>(dlsym(handle, "SUB3SKIC"));
     ASSERT_NE(sub3skic, nullptr);
     // The host's message library comes with the export; its lines are not shown here.
@@ -102,39 +108,45 @@ TEST_F(Sub3SkiCArguments, TextsComeBackWithinTheirLengths) {
     std::fill(std::begin(projection), std::end(projection), 'x');
     // Both files "-": nothing is opened, nothing written.
     const std::string folder = dir.string();
-    sub3skic(ellipsoid, projection, "1", "-", "-", folder.c_str(), 12, 5, 1, 1, 1, static_cast<int>(folder.size()));
+    sub3skic(ellipsoid, projection, "1", "-", "-", folder.c_str(), 12, 5, 1, 1, 1,
+             static_cast<int>(folder.size()));
     EXPECT_EQ(std::string(ellipsoid, 12), "WGS 1984    ");
     EXPECT_EQ(std::string(projection, 5), "undef");
     setHandlers(nullptr, nullptr, nullptr);
     dlclose(handle);
 }
 
-class SkiRoundTrip : public ProjectFixture, public ::testing::WithParamInterface<std::tuple<std::string, std::string>> {};
+class SkiRoundTrip : public ProjectFixture,
+                     public ::testing::WithParamInterface<std::tuple<std::string, std::string>> {};
 
 TEST_P(SkiRoundTrip, ExportThenImportGivesTheSamePoints) {
     const auto& [system, form] = GetParam();
     // Geographic values carry 6 decimals of seconds; the catalogue keeps 5.
     setParameters("2 " + system + "\r\n121 3D\r\n" + (form == "1" ? "49 5\r\n" : ""));
-    const std::string points = form == "1" ? " 6 G1           GPS        553012.34568  123456.78901        45.125\r\n"
-                                             " 6 G2           GPS         12034.50000   95959.00000      1234.500\r\n"
-                                             " 6 G3           GPS        550000.00000  120000.00000  ------------\r\n"
-                                           : " 6 P1           GPS         6123456.789    512345.678      1234.567\r\n"
-                                             " 6 P2           GPS            -612.345    -62345.500        -1.000\r\n"
-                                             " 6 P3           GPS             100.000       200.000  ------------\r\n";
+    const std::string points =
+        form == "1" ? " 6 G1           GPS        553012.34568  123456.78901        45.125\r\n"
+                      " 6 G2           GPS         12034.50000   95959.00000      1234.500\r\n"
+                      " 6 G3           GPS        550000.00000  120000.00000  ------------\r\n"
+                    : " 6 P1           GPS         6123456.789    512345.678      1234.567\r\n"
+                      " 6 P2           GPS            -612.345    -62345.500        -1.000\r\n"
+                      " 6 P3           GPS             100.000       200.000  ------------\r\n";
     write("in.pkt", points);
-    HostResult r = host({"SUB3SKIC", "e", "p", form, path("out.ski"), path("in.pkt"), dir.string()});
+    HostResult r =
+        host({"SUB3SKIC", "e", "p", form, path("out.ski"), path("in.pkt"), dir.string()});
     ASSERT_EQ(r.errors, std::vector<std::string>{});
     r = host({"SUB3SKIA", path("out.ski"), path("back.pkt"), dir.string()});
     EXPECT_EQ(r.errors, std::vector<std::string>{});
     EXPECT_EQ(r.messages, std::vector<std::string>{count(3, " punkter konverteret ...")});
     const auto back = records("back.pkt");
     ASSERT_EQ(back.size(), 6u);
-    EXPECT_EQ(back[2], " 8  3==> Koordinatsystem: undefined Datum: WGS 1984" + std::string(29, ' '));
+    EXPECT_EQ(back[2],
+              " 8  3==> Koordinatsystem: undefined Datum: WGS 1984" + std::string(29, ' '));
     EXPECT_EQ(back[3] + "\r\n" + back[4] + "\r\n" + back[5] + "\r\n", points);
 }
 
 INSTANTIATE_TEST_SUITE_P(AxisOrdersAndForms, SkiRoundTrip,
-                         ::testing::Combine(::testing::Values("S34J", "UTM"), ::testing::Values("1", "2", "3")));
+                         ::testing::Combine(::testing::Values("S34J", "UTM"),
+                                            ::testing::Values("1", "2", "3")));
 
 class Sub3SkiA : public ProjectFixture {
 protected:
@@ -160,12 +172,17 @@ TEST_F(Sub3SkiA, ClassesCodesAndAccuracies) {
         columnsLine({{1, "@#P2"}, {77, "40"}}),
         columnsLine({{1, "@#P3"}, {19, "1 2 3"}, {78, "5"}}),
         "@1K7",
-        columnsLine({{1, "@#P4"}, {22, "6123456.7890"}, {37, "512345.6789"}, {56, "12.3456"}, {77, "35"}}),
+        columnsLine(
+            {{1, "@#P4"}, {22, "6123456.7890"}, {37, "512345.6789"}, {56, "12.3456"}, {77, "35"}}),
         "@&    2.0 0.0001 0 0 0.0004 0 0.0009",
         "",
         "@+P1", // a vector line: not for this export
         "XX unknown",
-        columnsLine({{1, "@#G1"}, {19, "55 30 12.345678 N"}, {38, "12 34 56.789012 E"}, {57, "45.1250"}, {77, "25"}}),
+        columnsLine({{1, "@#G1"},
+                     {19, "55 30 12.345678 N"},
+                     {38, "12 34 56.789012 E"},
+                     {57, "45.1250"},
+                     {77, "25"}}),
     });
     const HostResult r = convert(ski);
     EXPECT_EQ(r.errors, std::vector<std::string>{"Linie 12: ukendt linietype \"XX\""});
@@ -174,19 +191,24 @@ TEST_F(Sub3SkiA, ClassesCodesAndAccuracies) {
     ASSERT_EQ(b.size(), 6u);
     // The projection line came before the ellipsoid line.
     EXPECT_EQ(b[0], " 8  3==> Koordinatsystem: UTM32N    Datum:" + std::string(38, ' '));
-    EXPECT_EQ(b[1].substr(0, 68), " 6 P1           GPS             612.789       512.678        45.123 ");
-    EXPECT_EQ(b[2].substr(0, 68), " 6 P2           GPS        ------------  ------------  ------------ ");
+    EXPECT_EQ(b[1].substr(0, 68),
+              " 6 P1           GPS             612.789       512.678        45.123 ");
+    EXPECT_EQ(b[2].substr(0, 68),
+              " 6 P2           GPS        ------------  ------------  ------------ ");
     // The code line rewrote the point before it and holds for the next ones.
-    EXPECT_EQ(b[3].substr(0, 68), " 6 P3           K7         ------------  ------------  ------------ ");
-    EXPECT_EQ(b[4], " 6 P4           K7          6123456.789    512345.679        12.346 TEST              0.020      0.040      0.060");
+    EXPECT_EQ(b[3].substr(0, 68),
+              " 6 P3           K7         ------------  ------------  ------------ ");
+    EXPECT_EQ(b[4], " 6 P4           K7          6123456.789    512345.679        12.346 TEST      "
+                    "        0.020      0.040      0.060");
     // From a geodetic point on, the catalogue writes the geographic decimals.
-    EXPECT_EQ(b[5].substr(0, 68), " 6 G1           K7         553012.34568  123456.78901        45.125 ");
+    EXPECT_EQ(b[5].substr(0, 68),
+              " 6 G1           K7         553012.34568  123456.78901        45.125 ");
 }
 
 TEST_F(Sub3SkiA, LinesThatBelongToNoPointAreNamed) {
     const std::string ski = crlf({
         "@&    2.0 0.0001 0 0 0.0004 0 0.0009", // before any point
-        "@1K1",                                  // sets the code of what follows
+        "@1K1",                                 // sets the code of what follows
         columnsLine({{1, "@#P1"}, {19, "1 2 3"}, {77, "15"}}),
         "@%Projection set:      UTM32N",
         "@4K2", // the comment is the last record now
@@ -227,8 +249,12 @@ TEST_F(Sub3SkiA, VectorsFromTheirAccuracyLines) {
     EXPECT_EQ(r.messages, std::vector<std::string>{count(3, " vektorer konverteret ...")});
     const auto b = body();
     ASSERT_EQ(b.size(), 3u);
-    EXPECT_EQ(b[0], "60 P1           P2              100.123   -200.456      3.789    0.020    0.040    0.060");
-    EXPECT_EQ(b[1], "60 P1           P3                1.000      2.000      3.000    0.100    0.200    0.300");
+    EXPECT_EQ(
+        b[0],
+        "60 P1           P2              100.123   -200.456      3.789    0.020    0.040    0.060");
+    EXPECT_EQ(
+        b[1],
+        "60 P1           P3                1.000      2.000      3.000    0.100    0.200    0.300");
     EXPECT_EQ(b[2], b[1]);
 }
 

@@ -26,14 +26,23 @@ std::string crlf(std::initializer_list<std::string> lines) {
 std::string rec(const std::string& zone, const std::string& l1 = "", const std::string& v1 = "",
                 const std::string& l2 = "", const std::string& v2 = "", const std::string& l3 = "",
                 const std::string& v3 = "") {
-    return columnsLine({{1, "    1"}, {9, zone}, {37, l1}, {39, v1}, {52, l2}, {55, v2}, {68, l3}, {70, v3}});
+    return columnsLine(
+        {{1, "    1"}, {9, zone}, {37, l1}, {39, v1}, {52, l2}, {55, v2}, {68, l3}, {70, v3}});
 }
 
 // An M5 line: point number and code in columns 22-48, then labels and values.
 std::string m5(const std::string& zone, const std::string& l1 = "", const std::string& v1 = "",
                const std::string& l2 = "", const std::string& v2 = "", const std::string& v3 = "") {
-    return columnsLine({{1, "For M5|Adr 00001|"}, {22, zone}, {49, "|"}, {50, l1}, {52, v1}, {72, "|"}, {73, l2},
-                        {75, v2}, {98, v3}, {113, "|"}});
+    return columnsLine({{1, "For M5|Adr 00001|"},
+                        {22, zone},
+                        {49, "|"},
+                        {50, l1},
+                        {52, v1},
+                        {72, "|"},
+                        {73, l2},
+                        {75, v2},
+                        {98, v3},
+                        {113, "|"}});
 }
 
 class Zov2Zeiss : public ProjectFixture {};
@@ -46,22 +55,26 @@ TEST_F(Zov2Zeiss, FixedLinesByteForByte) {
                     " 6 ABCDEFGHIJKL KODE123456      100.000     200.000\r\n");
     const HostResult r = host({"ZOV2ZEISS", dir.string(), path("in.pkt"), path("out.rec")});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.errors, std::vector<std::string>{"NB: Kode afkortet til 9 tegn i REC 500: KODE123456"});
+    EXPECT_EQ(r.errors,
+              std::vector<std::string>{"NB: Kode afkortet til 9 tegn i REC 500: KODE123456"});
     EXPECT_EQ(r.messages, std::vector<std::string>{count(3)});
-    EXPECT_EQ(read("out.rec"),
-              "      1 1001         K1             Y   612345.789 X    512345.678 Z    12.346  \r\n"
-              "      3 ABCDEFGHIJKL KODE12345      Y      100.000 X       200.000 Z            \r\n");
+    EXPECT_EQ(
+        read("out.rec"),
+        "      1 1001         K1             Y   612345.789 X    512345.678 Z    12.346  \r\n"
+        "      3 ABCDEFGHIJKL KODE12345      Y      100.000 X       200.000 Z            \r\n");
 }
 
 TEST_F(Zov2Zeiss, EmptyOutputAndOverflow) {
-    write("in.pkt", " 8  only a comment\r\n 4 7           K1         100.0000  100.0000  1.50   10.000\r\n");
+    write("in.pkt",
+          " 8  only a comment\r\n 4 7           K1         100.0000  100.0000  1.50   10.000\r\n");
     write("out.rec", "an older, longer file\r\n");
     HostResult r = host({"ZOV2ZEISS", dir.string(), path("in.pkt"), path("out.rec")});
     EXPECT_EQ(r.messages, std::vector<std::string>{count(0)});
     EXPECT_EQ(read("out.rec"), "");
     write("in.pkt", " 6 9           K1        123456789.000      1.000\r\n");
     r = host({"ZOV2ZEISS", dir.string(), path("in.pkt"), path("out.rec")});
-    EXPECT_EQ(r.errors, std::vector<std::string>{"NB: Værdi for stor til REC 500-feltet, punkt: 9"});
+    EXPECT_EQ(r.errors,
+              std::vector<std::string>{"NB: Værdi for stor til REC 500-feltet, punkt: 9"});
     EXPECT_EQ(records("out.rec")[0].substr(36, 14), "Y ************");
 }
 
@@ -69,9 +82,10 @@ class ZeissRoundTrip : public ProjectFixture, public ::testing::WithParamInterfa
 
 TEST_P(ZeissRoundTrip, ExportThenImportGivesTheSamePoints) {
     setParameters("2 " + GetParam() + "\r\n121 3D\r\n");
-    const std::string points = " 6 1001         K1          6123456.789    512345.678        12.346\r\n"
-                               " 6 4711         FS             -612.345    -62345.500        -1.000\r\n"
-                               " 6 9            K2              100.000       200.000  ------------\r\n";
+    const std::string points =
+        " 6 1001         K1          6123456.789    512345.678        12.346\r\n"
+        " 6 4711         FS             -612.345    -62345.500        -1.000\r\n"
+        " 6 9            K2              100.000       200.000  ------------\r\n";
     write("in.pkt", points);
     HostResult r = host({"ZOV2ZEISS", dir.string(), path("in.pkt"), path("out.rec")});
     ASSERT_EQ(r.errors, std::vector<std::string>{});
@@ -87,9 +101,11 @@ INSTANTIATE_TEST_SUITE_P(AxisOrders, ZeissRoundTrip, ::testing::Values("S34J", "
 
 class Zeiss2Zov : public ProjectFixture {
 protected:
-    HostResult convert(const std::string& raw, const std::string& header, const std::string& content) {
+    HostResult convert(const std::string& raw, const std::string& header,
+                       const std::string& content) {
         write("raw.rec", raw);
-        return host({"ZEISS2ZOV", "-1", header, content, path("raw.rec"), path("out.obs"), dir.string()});
+        return host(
+            {"ZEISS2ZOV", "-1", header, content, path("raw.rec"), path("out.obs"), dir.string()});
     }
     // The records after the two header comments.
     std::vector<std::string> body() const {
@@ -100,46 +116,58 @@ protected:
     }
 };
 
-const std::string kHeader = crlf({"Job     JOB12", "Oper    PER", "Dato    15.12.26", "Tid     10:30",
-                                  "Temp    20", "Tryk    1013", "Instr   ELTA2"});
+const std::string kHeader = crlf({"Job     JOB12", "Oper    PER", "Dato    15.12.26",
+                                  "Tid     10:30", "Temp    20", "Tryk    1013", "Instr   ELTA2"});
 
 TEST_F(Zeiss2Zov, Rec500StationsObservationsAndComments) {
-    const std::string raw = kHeader + crlf({
-        rec("100 ST IH=1.550"),
-        rec("101 K1", "D ", "25.000", "Hz ", "50.0000", "V", "99.5000"),
-        rec("101 K1", "D ", "25.001", "Hz ", "50.0001", "V", "99.5001"), // the same sight again
-        rec("SH=1.300"),
-        rec("FL=0.100"),
-        rec("FT=0.200"),
-        rec("102 K2", "  ", "", "Hz ", "60.0000", "V", "100.0000"),
-        rec("103 K3", "E ", "30.000", "Hz ", "70.0000", "V", "0.000"),
-        rec("104 K4", "E ", "40.000", "Hz ", "80.0000", "h", "0.000"),
-        rec("105 K5", "E ", "40.000", "Hz ", "90.0000", "h", "40.000"),
-        rec("Note one"),
-        "",
-        rec("TI", "th", "1.700", "ih ", "1.480"),
-        rec("106 K6", "D ", "10.000", "Hz ", "1.0000", "V", "100.0000"),
-        rec("ST2", "ih", "1.600"),
-    });
+    const std::string raw =
+        kHeader +
+        crlf({
+            rec("100 ST IH=1.550"),
+            rec("101 K1", "D ", "25.000", "Hz ", "50.0000", "V", "99.5000"),
+            rec("101 K1", "D ", "25.001", "Hz ", "50.0001", "V", "99.5001"), // the same sight again
+            rec("SH=1.300"),
+            rec("FL=0.100"),
+            rec("FT=0.200"),
+            rec("102 K2", "  ", "", "Hz ", "60.0000", "V", "100.0000"),
+            rec("103 K3", "E ", "30.000", "Hz ", "70.0000", "V", "0.000"),
+            rec("104 K4", "E ", "40.000", "Hz ", "80.0000", "h", "0.000"),
+            rec("105 K5", "E ", "40.000", "Hz ", "90.0000", "h", "40.000"),
+            rec("Note one"),
+            "",
+            rec("TI", "th", "1.700", "ih ", "1.480"),
+            rec("106 K6", "D ", "10.000", "Hz ", "1.0000", "V", "100.0000"),
+            rec("ST2", "ih", "1.600"),
+        });
     const HostResult r = convert(raw, "1", "0");
     EXPECT_EQ(r.errors, std::vector<std::string>{});
     EXPECT_EQ(r.messages, std::vector<std::string>{count(15)});
     const auto b = body();
     ASSERT_EQ(b.size(), 12u);
-    EXPECT_EQ(b[1], " 1  JOB12       PER         15.12.26  10:30      20  1013  ELTA2                ");
-    EXPECT_EQ(b[2], " 2 100          ST           1.55 --  --  --  --                                ");
-    EXPECT_EQ(b[3], " 4 101          K1          50.0000   99.5000 ------    25.000  ------- -------");
+    EXPECT_EQ(b[1],
+              " 1  JOB12       PER         15.12.26  10:30      20  1013  ELTA2                ");
+    EXPECT_EQ(b[2],
+              " 2 100          ST           1.55 --  --  --  --                                ");
+    EXPECT_EQ(b[3],
+              " 4 101          K1          50.0000   99.5000 ------    25.000  ------- -------");
     // FL= and FT= belong to the next sight only.
-    EXPECT_EQ(b[4], " 4 102          K2          60.0000  100.0000   1.30 --------     0.100   0.200");
-    EXPECT_EQ(b[5], " 4 103          K3          70.0000  100.0000   1.30    30.000  ------- -------");
+    EXPECT_EQ(b[4],
+              " 4 102          K2          60.0000  100.0000   1.30 --------     0.100   0.200");
+    EXPECT_EQ(b[5],
+              " 4 103          K3          70.0000  100.0000   1.30    30.000  ------- -------");
     // A horizontal distance and a height difference give the sight's zenith angle.
-    EXPECT_EQ(b[6], " 4 104          K4          80.0000  100.0000   1.30    40.000  ------- -------");
-    EXPECT_EQ(b[7], " 4 105          K5          90.0000   50.0000   1.30    56.569  ------- -------");
-    EXPECT_EQ(b[8], " 8  NOTE ONE                                                                    ");
+    EXPECT_EQ(b[6],
+              " 4 104          K4          80.0000  100.0000   1.30    40.000  ------- -------");
+    EXPECT_EQ(b[7],
+              " 4 105          K5          90.0000   50.0000   1.30    56.569  ------- -------");
+    EXPECT_EQ(b[8],
+              " 8  NOTE ONE                                                                    ");
     EXPECT_EQ(b[9], " 8" + std::string(78, ' '));
     // "th" is the target height, "ih" the instrument height.
-    EXPECT_EQ(b[10], " 4 106          K6           1.0000  100.0000   1.70    10.000  ------- -------");
-    EXPECT_EQ(b[11], " 2 ST2          ----------   1.60 --  --  --  --                                ");
+    EXPECT_EQ(b[10],
+              " 4 106          K6           1.0000  100.0000   1.70    10.000  ------- -------");
+    EXPECT_EQ(b[11],
+              " 2 ST2          ----------   1.60 --  --  --  --                                ");
 }
 
 TEST_F(Zeiss2Zov, Rec500PointsWithContentOne) {
@@ -180,11 +208,16 @@ TEST_F(Zeiss2Zov, M5SightsBeforeTheFirstStationFollowIt) {
     EXPECT_EQ(r.messages, std::vector<std::string>{count(7)});
     const auto b = body();
     ASSERT_EQ(b.size(), 5u);
-    EXPECT_EQ(b[0], " 2 200          ST           1.60 --  --  --  --                                ");
-    EXPECT_EQ(b[1], " 4 201          K1          10.0000   99.0000   1.50    12.345  ------- -------");
-    EXPECT_EQ(b[2], " 4 202          K1          20.0000   98.0000   1.50    22.345  ------- -------");
-    EXPECT_EQ(b[3], " 4 203          K2          30.0000   97.0000   1.50    32.345  ------- -------");
-    EXPECT_EQ(b[4], " 2 300          ST           1.65 --  --  --  --                                ");
+    EXPECT_EQ(b[0],
+              " 2 200          ST           1.60 --  --  --  --                                ");
+    EXPECT_EQ(b[1],
+              " 4 201          K1          10.0000   99.0000   1.50    12.345  ------- -------");
+    EXPECT_EQ(b[2],
+              " 4 202          K1          20.0000   98.0000   1.50    22.345  ------- -------");
+    EXPECT_EQ(b[3],
+              " 4 203          K2          30.0000   97.0000   1.50    32.345  ------- -------");
+    EXPECT_EQ(b[4],
+              " 2 300          ST           1.65 --  --  --  --                                ");
 }
 
 TEST_F(Zeiss2Zov, M5SightsWithoutAStationAreWrittenAtTheEnd) {
@@ -193,20 +226,22 @@ TEST_F(Zeiss2Zov, M5SightsWithoutAStationAreWrittenAtTheEnd) {
         m5("202 K1", "SD", "   22.345 m", "Hz", "  20.0000 gon", "  98.0000 gon"),
     });
     const HostResult r = convert(raw, "0", "0");
-    EXPECT_EQ(r.errors, std::vector<std::string>{"2 observationer før første opstilling er skrevet uden opstilling"});
+    EXPECT_EQ(r.errors, std::vector<std::string>{
+                            "2 observationer før første opstilling er skrevet uden opstilling"});
     const auto b = body();
     ASSERT_EQ(b.size(), 2u);
     EXPECT_EQ(b[1].substr(0, 7), " 4 202 ");
 }
 
 TEST_F(Zeiss2Zov, ProjectHeaderAndAFileEndingInTheHeader) {
-    const std::string projectHeader = crlf({"Projekt           P17", "Operator          KB", "x", "Dato              151226",
-                                            "x", "x", "x"});
+    const std::string projectHeader = crlf({"Projekt           P17", "Operator          KB", "x",
+                                            "Dato              151226", "x", "x", "x"});
     HostResult r = convert(projectHeader, "1", "0");
     EXPECT_EQ(r.messages, std::vector<std::string>{count(0)});
     auto b = body();
     ASSERT_EQ(b.size(), 2u);
-    EXPECT_EQ(b[1], " 1  P17         KB          151226    --------  ---  ----  ------------         ");
+    EXPECT_EQ(b[1],
+              " 1  P17         KB          151226    --------  ---  ----  ------------         ");
 
     r = convert(crlf({"Job     JOB12", "Oper    PER"}), "1", "0");
     EXPECT_EQ(r.messages, std::vector<std::string>{count(0)});
@@ -223,16 +258,18 @@ TEST_F(Zeiss2Zov, LinesThatMatchNoRuleAreNamed) {
     });
     const HostResult r = convert(raw, "0", "0");
     EXPECT_EQ(r.messages, std::vector<std::string>{count(5)});
-    EXPECT_EQ(r.errors, (std::vector<std::string>{"Linie 2: linien er ikke identificeret",
-                                                  "Linie 3: linien er ikke identificeret",
-                                                  "Linie 5: linien er ikke identificeret",
-                                                  "En eller flere poster er ikke identificeret !"}));
+    EXPECT_EQ(r.errors,
+              (std::vector<std::string>{"Linie 2: linien er ikke identificeret",
+                                        "Linie 3: linien er ikke identificeret",
+                                        "Linie 5: linien er ikke identificeret",
+                                        "En eller flere poster er ikke identificeret !"}));
     EXPECT_EQ(body().size(), 1u);
 }
 
 TEST_F(Zeiss2Zov, MissingRawFileLeavesTheCatalogueAsItWas) {
     write("out.obs", "kept\r\n");
-    const HostResult r = host({"ZEISS2ZOV", "-1", "0", "0", path("none.rec"), path("out.obs"), dir.string()});
+    const HostResult r =
+        host({"ZEISS2ZOV", "-1", "0", "0", path("none.rec"), path("out.obs"), dir.string()});
     EXPECT_EQ(r.errors, std::vector<std::string>{"Fil :" + path("none.rec") + " findes ikke !"});
     EXPECT_TRUE(r.messages.empty());
     EXPECT_EQ(read("out.obs"), "kept\r\n");

@@ -63,7 +63,9 @@ ReferenceResult solveDense(const NetworkRecords& input) {
     for (int iteration = 0; iteration < 50; ++iteration) {
         std::vector<Eigen::VectorXd> rows;
         std::vector<double> residual, weight;
-        auto coordinate = [&](int point, int axis) { return point < net.nny ? 2 * point + axis : -1; };
+        auto coordinate = [&](int point, int axis) {
+            return point < net.nny ? 2 * point + axis : -1;
+        };
         for (std::size_t si = 0; si < net.stations.size(); ++si) {
             const Station& st = net.stations[si];
             const NetworkPoint& s = net.points[model.stationPoint[si]];
@@ -72,24 +74,32 @@ ReferenceResult solveDense(const NetworkRecords& input) {
                 const Sight& sight = st.sights[j];
                 const int ti = model.target[si][j];
                 const NetworkPoint& t = net.points[ti];
-                const double dx = t.x - s.x, dy = t.y - s.y, s2 = dx * dx + dy * dy, d = std::sqrt(s2);
+                const double dx = t.x - s.x, dy = t.y - s.y, s2 = dx * dx + dy * dy,
+                             d = std::sqrt(s2);
                 const int o = model.orientationUnknown[si];
                 if (o >= 0 && !isMissing(sight.retn)) {
                     Eigen::VectorXd row = Eigen::VectorXd::Zero(u);
-                    auto add = [&](int k, double v) { if (k >= 0) row[k] += v; };
+                    auto add = [&](int k, double v) {
+                        if (k >= 0)
+                            row[k] += v;
+                    };
                     add(coordinate(ti, 0), dy / s2);
                     add(coordinate(ti, 1), -dx / s2);
                     add(coordinate(model.stationPoint[si], 0), -dy / s2);
                     add(coordinate(model.stationPoint[si], 1), dx / s2);
                     row[o] = -1.0;
                     rows.push_back(row);
-                    residual.push_back(centredAngle(bearing(s.x, s.y, t.x, t.y) - orientation[o] - sight.retn));
+                    residual.push_back(
+                        centredAngle(bearing(s.x, s.y, t.x, t.y) - orientation[o] - sight.retn));
                     const double sc = st.apriori.directionCentringCm * 0.01 / d;
                     weight.push_back(st.nrep1 / (sr * sr + sc * sc));
                 }
                 if (!isMissing(sight.afst)) {
                     Eigen::VectorXd row = Eigen::VectorXd::Zero(u);
-                    auto add = [&](int k, double v) { if (k >= 0) row[k] += v; };
+                    auto add = [&](int k, double v) {
+                        if (k >= 0)
+                            row[k] += v;
+                    };
                     add(coordinate(ti, 0), dx / d);
                     add(coordinate(ti, 1), dy / d);
                     add(coordinate(model.stationPoint[si], 0), -dx / d);
@@ -113,7 +123,8 @@ ReferenceResult solveDense(const NetworkRecords& input) {
                 if (i < net.nny)
                     row[2 * i + axis] = 1.0;
                 rows.push_back(row);
-                residual.push_back(axis == 0 ? net.points[i].x - c.kobsx : net.points[i].y - c.kobsy);
+                residual.push_back(axis == 0 ? net.points[i].x - c.kobsx
+                                             : net.points[i].y - c.kobsy);
                 weight.push_back(wc);
             }
         }

@@ -46,8 +46,9 @@ protected:
     fs::path dir;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() / (m_prefix + std::to_string(getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              (m_prefix + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         file("kelu.par", "");
@@ -58,7 +59,9 @@ protected:
             fs::remove_all(dir);
     }
 
-    void file(const std::string& name, const std::string& bytes) const { writeFile(dir / name, bytes); }
+    void file(const std::string& name, const std::string& bytes) const {
+        writeFile(dir / name, bytes);
+    }
     std::string read(const std::string& name) const { return readFile(dir / name); }
     // The control file; the run works in the project folder, so the names are short.
     void control(const std::vector<std::string>& names) const {

@@ -89,7 +89,8 @@ NetworkRecords buildNetwork(const Simulation& sim) {
     return net;
 }
 
-Simulation randomNetwork(int newPoints, int fixedPoints, int neighbours, unsigned seed, double size) {
+Simulation randomNetwork(int newPoints, int fixedPoints, int neighbours, unsigned seed,
+                         double size) {
     Simulation sim;
     sim.seed = seed;
     std::mt19937 random(seed * 7919u + 17u);
@@ -125,7 +126,8 @@ Simulation gridNetwork(int side, double spacing, unsigned seed) {
     auto name = [](int i, int j) { return "G" + std::to_string(i) + "_" + std::to_string(j); };
     for (int i = 0; i < side; ++i)
         for (int j = 0; j < side; ++j)
-            sim.points.push_back({name(i, j), 600000.0 + i * spacing, 6200000.0 + j * spacing, false});
+            sim.points.push_back(
+                {name(i, j), 600000.0 + i * spacing, 6200000.0 + j * spacing, false});
     const int corners[4][2] = {{-1, -1}, {side, -1}, {-1, side}, {side, side}};
     const int nearest[4][2] = {{0, 0}, {side - 1, 0}, {0, side - 1}, {side - 1, side - 1}};
     for (int c = 0; c < 4; ++c)

@@ -49,7 +49,8 @@ const TruePoint& truePoint(const Simulation& simulation, const std::string& numb
 // A random network: `newPoints` and `fixedPoints` in a square of `size` metres, every
 // point a station that sights its `neighbours` nearest points with direction and
 // distance.
-Simulation randomNetwork(int newPoints, int fixedPoints, int neighbours, unsigned seed, double size = 1000.0);
+Simulation randomNetwork(int newPoints, int fixedPoints, int neighbours, unsigned seed,
+                         double size = 1000.0);
 
 // A grid of side × side new points, `spacing` metres apart, every point a station
 // sighting its eight neighbours, and four fixed points beyond the corners.

@@ -45,7 +45,8 @@ const NetworkPoint& pointNamed(const NetworkRecords& net, const std::string& num
     return net.points[i];
 }
 
-void expectMatchesReference(const AdjustedNetwork& run, const testing::ReferenceResult& reference, double coordinateTolerance) {
+void expectMatchesReference(const AdjustedNetwork& run, const testing::ReferenceResult& reference,
+                            double coordinateTolerance) {
     ASSERT_FALSE(run.net.lstop);
     EXPECT_NEAR(run.net.sigma0, reference.sigma0, 1e-6 * reference.sigma0);
     EXPECT_EQ(run.net.redundancy, reference.redundancy);
@@ -86,7 +87,8 @@ TEST(PlaneAdjustment, RecoversExactDataAndReportsZeroResiduals) {
     for (int i = 1; i < run.net.nny; ++i) {
         const std::string& a = run.net.points[i - 1].pktnr;
         const std::string& b = run.net.points[i].pktnr;
-        EXPECT_TRUE(a.find(' ') < b.find(' ') || (a.find(' ') == b.find(' ') && a < b)) << a << " " << b;
+        EXPECT_TRUE(a.find(' ') < b.find(' ') || (a.find(' ') == b.find(' ') && a < b))
+            << a << " " << b;
     }
     for (const testing::TruePoint& t : sim.points) {
         const NetworkPoint& p = pointNamed(run.net, t.number);
@@ -166,8 +168,9 @@ TEST(PlaneAdjustment, StopsAtTheIterationLimitWithAMessage) {
     const AdjustedNetwork run = adjust(net);
     EXPECT_TRUE(run.net.lstop);
     ASSERT_FALSE(run.messages.empty());
-    EXPECT_EQ(run.messages.back(),
-              std::string(" Udjævningen konvergerer ikke efter  1 iterationer ! Beregning afbrudt"_cp));
+    EXPECT_EQ(
+        run.messages.back(),
+        std::string(" Udjævningen konvergerer ikke efter  1 iterationer ! Beregning afbrudt"_cp));
 }
 
 // A new point sighted with a single direction and no distance lies anywhere on the
@@ -200,7 +203,8 @@ TEST(PlaneAdjustment, ReportsAnUndeterminedPointAndKeepsTheRest) {
     EXPECT_TRUE(isMissing(adjustedLoose.my));
     bool reported = false;
     for (const std::string& m : run.messages)
-        reported |= m == std::string(" NB: Punktet kan ikke bestemmes i udjævningen, pkt. : "_cp) + loose.pktnr;
+        reported |= m == std::string(" NB: Punktet kan ikke bestemmes i udjævningen, pkt. : "_cp) +
+                             loose.pktnr;
     EXPECT_TRUE(reported);
     for (int i = 0; i < reference.net.nny; ++i) {
         const NetworkPoint& p = reference.net.points[i];
@@ -221,8 +225,8 @@ TEST(PlaneAdjustment, TwoPointsOfASightAtOnePlaceStopTheRun) {
     const AdjustedNetwork run = adjust(net);
     EXPECT_TRUE(run.net.lstop);
     ASSERT_EQ(run.messages.size(), 1u);
-    EXPECT_EQ(run.messages[0], std::string("Samme koord. til 2 punkter: Opstilling : "_cp) + net.points[0].pktnr +
-                                   " Sigte: " + net.points[1].pktnr);
+    EXPECT_EQ(run.messages[0], std::string("Samme koord. til 2 punkter: Opstilling : "_cp) +
+                                   net.points[0].pktnr + " Sigte: " + net.points[1].pktnr);
 }
 
 // A station whose first sight has no direction contributes distances only: one

@@ -15,7 +15,9 @@ namespace {
 
 using namespace zov::platform::literals;
 
-std::string n12(const std::string& s) { return padded(s, kPointNumberLength); }
+std::string n12(const std::string& s) {
+    return padded(s, kPointNumberLength);
+}
 
 NetworkPoint point(const std::string& number, double x, double y) {
     NetworkPoint p;
@@ -62,10 +64,12 @@ std::vector<std::string> numbers(const NetworkRecords& net) {
 
 TEST(DataControl, AddsNamedPointsDropsUnusedOnesAndPutsNewPointsFirst) {
     NetworkRecords net;
-    net.points = {point("F1", 0, 0), point("UNUSED", 5, 5), point("F2", 100, 0), point("P1", 50, 50)};
+    net.points = {point("F1", 0, 0), point("UNUSED", 5, 5), point("F2", 100, 0),
+                  point("P1", 50, 50)};
     net.nfast = 3;
     net.nforel = 1;
-    net.stations = {station("F1", {{"F2", 0.0}, {"P1", 0.5}, {"P2", 1.0}}), station("F2", {{"F1", 0.0}, {"P2", 1.0}}),
+    net.stations = {station("F1", {{"F2", 0.0}, {"P1", 0.5}, {"P2", 1.0}}),
+                    station("F2", {{"F1", 0.0}, {"P2", 1.0}}),
                     station("P1", {{"F1", 0.0}, {"F2", 1.0}})};
     const Controlled c = control(net);
     ASSERT_FALSE(c.net.lstop) << (c.messages.empty() ? "" : c.messages[0]);
@@ -83,7 +87,8 @@ TEST(DataControl, SideShotsByOption7) {
     NetworkRecords net;
     net.points = {point("F1", 0, 0), point("F2", 100, 0)};
     net.nfast = 2;
-    net.stations = {station("F1", {{"F2", 0.0}, {"P1", 0.5}, {"SIDE", 1.0}}), station("F2", {{"F1", 0.0}, {"P1", 1.0}})};
+    net.stations = {station("F1", {{"F2", 0.0}, {"P1", 0.5}, {"SIDE", 1.0}}),
+                    station("F2", {{"F1", 0.0}, {"P1", 1.0}})};
     {
         const Controlled c = control(net);
         ASSERT_FALSE(c.net.lstop);
@@ -104,7 +109,8 @@ TEST(DataControl, SideShotsByOption7) {
         const Controlled c = control(kept);
         EXPECT_TRUE(c.net.lstop);
         ASSERT_EQ(c.messages.size(), 1u);
-        EXPECT_EQ(c.messages[0], " Opst.: F1          , Punkt: SIDE         er ikke bestemt, afst. mangler!");
+        EXPECT_EQ(c.messages[0],
+                  " Opst.: F1          , Punkt: SIDE         er ikke bestemt, afst. mangler!");
     }
 }
 
@@ -119,8 +125,10 @@ TEST(DataControl, StopMessages) {
         NetworkRecords net;
         net.points = {point("F1", 0, 0)};
         net.nfast = 1;
-        cases.push_back({"nothing observed", net,
-                         std::string("Der er ikke opgivet observationer. Beregning kan ikke gennemføres !"_cp)});
+        cases.push_back(
+            {"nothing observed", net,
+             std::string(
+                 "Der er ikke opgivet observationer. Beregning kan ikke gennemføres !"_cp)});
     }
     {
         NetworkRecords net;
@@ -135,8 +143,10 @@ TEST(DataControl, StopMessages) {
         net.nfast = 2;
         net.settings.planning = true;
         net.stations = {station("F1", {{"F2", 0.0}, {"NEW", 1.0}})};
-        cases.push_back({"planned network without coordinates", net,
-                         std::string("Der er ikke opgivet foreløbige koord. til alle punkter i nettet. Planlægningsnet !"_cp)});
+        cases.push_back(
+            {"planned network without coordinates", net,
+             std::string(
+                 "Der er ikke opgivet foreløbige koord. til alle punkter i nettet. Planlægningsnet !"_cp)});
     }
     {
         NetworkRecords net;
@@ -147,7 +157,8 @@ TEST(DataControl, StopMessages) {
             for (int k = 0; k < 2; ++k)
                 st.sights.push_back(station("F1", {{"N" + std::to_string(i), 0.1}}).sights[0]);
         net.stations = {st};
-        cases.push_back({"2501 new points", net, "Der er for mange nye punkter i nettet ! Max. 2500 punkter"});
+        cases.push_back(
+            {"2501 new points", net, "Der er for mange nye punkter i nettet ! Max. 2500 punkter"});
     }
     for (Case& c : cases) {
         const Controlled result = control(c.net);
@@ -159,10 +170,12 @@ TEST(DataControl, StopMessages) {
 
 TEST(DataControl, CoordinateObservationsFillOnlyMissingCoordinates) {
     NetworkRecords net;
-    net.points = {point("F1", 0, 0), point("F2", 100, 0), point("P1", 50, 50), point("P2", 70, kMissing)};
+    net.points = {point("F1", 0, 0), point("F2", 100, 0), point("P1", 50, 50),
+                  point("P2", 70, kMissing)};
     net.nfast = 2;
     net.nforel = 2;
-    net.stations = {station("F1", {{"F2", 0.0}, {"P1", 0.5}, {"P2", 1.0}}), station("F2", {{"P1", 0.0}, {"P2", 1.0}})};
+    net.stations = {station("F1", {{"F2", 0.0}, {"P1", 0.5}, {"P2", 1.0}}),
+                    station("F2", {{"P1", 0.0}, {"P2", 1.0}})};
     CoordinateObservation a, b;
     a.kobsnr = n12("P1");
     a.kobsx = 1.0, a.kobsy = 2.0;
@@ -181,7 +194,8 @@ TEST(DataControl, CoordinateObservationsFillOnlyMissingCoordinates) {
 // free network, and its directions serve as bearings.
 TEST(DataControl, LocalSystemFromTheFirstStation) {
     NetworkRecords net;
-    net.stations = {station("S1", {{"A", 0.0}, {"B", M_PI / 2}}), station("A", {{"S1", 0.0}, {"B", 1.0}})};
+    net.stations = {station("S1", {{"A", 0.0}, {"B", M_PI / 2}}),
+                    station("A", {{"S1", 0.0}, {"B", 1.0}})};
     Controlled c = control(net);
     ASSERT_FALSE(c.net.lstop);
     EXPECT_TRUE(c.net.lfrit);

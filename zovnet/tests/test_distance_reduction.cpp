@@ -45,18 +45,20 @@ TEST(DistanceReduction, Table) {
     const double R = 6378388.0;
     const double s100 = std::sin(1.2);
     const ReductionCase cases[] = {
-        {"both corrections off: horizontal distance", 1.2, 10.0, 30.0, false, false, false, 1000.0 * s100},
-        {"missing zenith counts as horizontal", kMissing, kMissing, kMissing, false, false, false, 1000.0},
-        {"second face gives the same distance", 2.0 * std::numbers::pi - 1.2, 0, 0, false, false, false,
+        {"both corrections off: horizontal distance", 1.2, 10.0, 30.0, false, false, false,
          1000.0 * s100},
-        {"height reduction from the two end heights", std::numbers::pi / 2, 100.0, 300.0, true, false, false,
-         1000.0 * (1.0 - 200.0 / R)},
-        {"an end without height uses the network mean", std::numbers::pi / 2, 100.0, kMissing, true, false, false,
-         1000.0 * (1.0 - 50.0 / R)},
-        {"projection scale across the second coordinate", std::numbers::pi / 2, 0, 0, false, true, false,
-         1000.0 * (1.0 + 1e-6 * (3000.0 + 5000.0) / 2000.0)},
-        {"projection scale across the first coordinate", std::numbers::pi / 2, 0, 0, false, true, true,
-         1000.0 * (1.0 + 1e-6 * (1000.0 + 2000.0) / 2000.0)},
+        {"missing zenith counts as horizontal", kMissing, kMissing, kMissing, false, false, false,
+         1000.0},
+        {"second face gives the same distance", 2.0 * std::numbers::pi - 1.2, 0, 0, false, false,
+         false, 1000.0 * s100},
+        {"height reduction from the two end heights", std::numbers::pi / 2, 100.0, 300.0, true,
+         false, false, 1000.0 * (1.0 - 200.0 / R)},
+        {"an end without height uses the network mean", std::numbers::pi / 2, 100.0, kMissing, true,
+         false, false, 1000.0 * (1.0 - 50.0 / R)},
+        {"projection scale across the second coordinate", std::numbers::pi / 2, 0, 0, false, true,
+         false, 1000.0 * (1.0 + 1e-6 * (3000.0 + 5000.0) / 2000.0)},
+        {"projection scale across the first coordinate", std::numbers::pi / 2, 0, 0, false, true,
+         true, 1000.0 * (1.0 + 1e-6 * (1000.0 + 2000.0) / 2000.0)},
     };
     for (const ReductionCase& c : cases) {
         NetworkRecords net = twoPoints(c.z1, c.z2);

@@ -53,7 +53,8 @@ TEST(EnvelopeCholesky, SolutionAndInverseMatchDenseAlgebra) {
     for (int r = 1; r <= n; ++r) {
         for (int c = m.firstColumn(r); c <= r; ++c) {
             const double expected = inverse(r - 1, c - 1);
-            EXPECT_NEAR(z[m.ifra[r] + (r - c)], expected, 1e-9 * std::abs(inverse(r - 1, r - 1))) << r << "," << c;
+            EXPECT_NEAR(z[m.ifra[r] + (r - c)], expected, 1e-9 * std::abs(inverse(r - 1, r - 1)))
+                << r << "," << c;
         }
     }
     std::vector<double> solved(n + 1, 0.0);
@@ -67,7 +68,8 @@ TEST(EnvelopeCholesky, SolutionAndInverseMatchDenseAlgebra) {
     }
     // The sum of squares left on the diagonal of the right-hand-side row is √(ΣPl² − nᵀN⁻¹n).
     const double expectedSquares = f.m.mrum[f.m.ifra[f.m.q0]] - b.dot(x);
-    EXPECT_NEAR(m.mrum[m.ifra[m.q0]] * m.mrum[m.ifra[m.q0]], expectedSquares, 1e-6 * f.m.mrum[f.m.ifra[f.m.q0]]);
+    EXPECT_NEAR(m.mrum[m.ifra[m.q0]] * m.mrum[m.ifra[m.q0]], expectedSquares,
+                1e-6 * f.m.mrum[f.m.ifra[f.m.q0]]);
 }
 
 // An unknown that depends on the others (here a copy of another row and column)

@@ -12,8 +12,8 @@
 namespace zov::zovnet {
 namespace {
 
-NetworkRecords network(const std::vector<std::string>& newPoints, const std::vector<std::vector<std::string>>& stations,
-                       bool free = false) {
+NetworkRecords network(const std::vector<std::string>& newPoints,
+                       const std::vector<std::vector<std::string>>& stations, bool free = false) {
     NetworkRecords net;
     for (const std::string& n : newPoints) {
         NetworkPoint p;
@@ -58,7 +58,8 @@ TEST(EnvelopePacking, OnePointGivesNineElements) {
 }
 
 TEST(EnvelopePacking, FreeNetworkAddsDatumRows) {
-    const std::vector<std::vector<std::string>> stations = {{"A", "B", "C"}, {"B", "C", "D"}, {"C", "D"}};
+    const std::vector<std::vector<std::string>> stations = {
+        {"A", "B", "C"}, {"B", "C", "D"}, {"C", "D"}};
     NetworkRecords fixedNet = network({"A", "B", "C", "D"}, stations);
     NetworkRecords freeNet = network({"A", "B", "C", "D"}, stations, true);
     EnvelopeMatrix fixedMatrix, freeMatrix;
@@ -132,7 +133,8 @@ TEST(EnvelopePacking, CuthillMcKeeNarrowsAScrambledChain) {
 
 TEST(EnvelopePacking, IsolatedPointsComeFirstAndTiesKeepTableOrder) {
     // B and D are seen only from the fixed station; A, C, E form a triangle.
-    NetworkRecords net = network({"A", "B", "C", "D", "E"}, {{"FIX", "B"}, {"FIX", "D"}, {"A", "C", "E"}});
+    NetworkRecords net =
+        network({"A", "B", "C", "D", "E"}, {{"FIX", "B"}, {"FIX", "D"}, {"A", "C", "E"}});
     EnvelopeMatrix m;
     _net3_(net, m);
     std::vector<std::string> order;

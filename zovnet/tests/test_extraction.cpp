@@ -30,13 +30,15 @@ protected:
         return all;
     }
 
-    std::vector<std::string> run(const std::string& exportName, int observationCount, int pointCount,
-                                 const std::string& output) {
-        return host({exportName, std::to_string(observationCount), std::to_string(pointCount), dir.string(),
-                     "udtraek.sty", output});
+    std::vector<std::string> run(const std::string& exportName, int observationCount,
+                                 int pointCount, const std::string& output) {
+        return host({exportName, std::to_string(observationCount), std::to_string(pointCount),
+                     dir.string(), "udtraek.sty", output});
     }
 
-    std::vector<std::string> host(const std::vector<std::string>& words) { return lines(hostOutput(words)); }
+    std::vector<std::string> host(const std::vector<std::string>& words) {
+        return lines(hostOutput(words));
+    }
 };
 
 const std::string kObservations = "* kommentar og nivellement foer den foerste opstilling\r\n"
@@ -55,8 +57,9 @@ const std::string kObservations = "* kommentar og nivellement foer den foerste o
 
 TEST_F(Extraction, FixudCopiesThePointsTheObservationsUse) {
     file("net.obs", kObservations);
-    file("a.pkt", "6 A F 1000.000 2000.000 10.000\r\n6 Q F 1.000 2.000 3.000\r\n6 L F 5.000 6.000 7.000\r\n"
-                  "6 X F 8.000 9.000 1.000\r\n");
+    file("a.pkt",
+         "6 A F 1000.000 2000.000 10.000\r\n6 Q F 1.000 2.000 3.000\r\n6 L F 5.000 6.000 7.000\r\n"
+         "6 X F 8.000 9.000 1.000\r\n");
     file("b.pkt", "6 A F 1000.000 2000.000 10.000\r\n6 C F 3000.000 4000.000 12.000\r\n");
     control({"net.obs", "a.pkt", "mangler.pkt", "b.pkt"});
     EXPECT_EQ(run("FIXUD", 1, 3, "fix.fix"), (std::vector<std::string>{"MSG:  ... Slut ..."}));
@@ -84,10 +87,15 @@ TEST_F(Extraction, FixudLimitsEndTheRunAndKeepAnEarlierCatalogue) {
     };
     const std::vector<Case> cases{
         {"3999 stations", 3999, 0, {"MSG:  ... Slut ..."}},
-        {"4000 stations", 4000, 0,
-         {"ERR: Der er for mange opstillinger i katalog !", "ERR: Fejl ved indlæsning af observationer !"}},
+        {"4000 stations",
+         4000,
+         0,
+         {"ERR: Der er for mange opstillinger i katalog !",
+          "ERR: Fejl ved indlæsning af observationer !"}},
         {"31999 sights", 1, 31999, {"MSG:  ... Slut ..."}},
-        {"32000 sights", 1, 32000,
+        {"32000 sights",
+         1,
+         32000,
          {"ERR: Der er for mange obs. i katalog !", "ERR: Fejl ved indlæsning af observationer !"}},
     };
     file("a.pkt", "6 S1 F 1.000 2.000 3.000\r\n");
@@ -133,7 +141,8 @@ TEST_F(Extraction, ObsudThinsTheDetailSights) {
         heads.push_back(r.substr(0, r.find(' ', 3)));
     // D is seen once and no station: it goes. C is seen twice, F is given, A and B
     // are stations; the levellings are not extracted.
-    EXPECT_EQ(heads, (std::vector<std::string>{" 2 A", " 3 B", " 2 B", " 3 A", " 3 C", " 2 E", " 3 C", " 3 F"}));
+    EXPECT_EQ(heads, (std::vector<std::string>{" 2 A", " 3 B", " 2 B", " 3 A", " 3 C", " 2 E",
+                                               " 3 C", " 3 F"}));
     // A zero slope distance is written as missing.
     EXPECT_NE(written.back().find("--"), std::string::npos);
 }
@@ -145,11 +154,12 @@ TEST_F(Extraction, ExtractedCataloguesFeedTheNetworkAdjustment) {
     file("alle.pkt", "6 A F 1000.000 1000.000 10.000\r\n6 B F 2000.000 1000.000 12.000\r\n"
                      "6 C F 1500.000 2000.000 11.000\r\n6 Z F 9000.000 9000.000\r\n");
     // Exact directions and distances among A, B, C and the new point N; D is a detail.
-    file("felt.obs", "2 A ST 1.500\r\n4 B K 100.0000 100.0000 1.500 1000.0000\r\n"
-                     "4 N K 92.0833 100.0000 1.500 403.1129\r\n4 C K 29.5167 100.0000 1.500 1118.0340\r\n"
-                     "4 D K 10.0000 100.0000 1.500 12.0000\r\n"
-                     "2 B ST 1.500\r\n4 A K 300.0000 100.0000 1.500 1000.0000\r\n"
-                     "4 N K 305.2929 100.0000 1.500 602.0797\r\n4 C K 370.4833 100.0000 1.500 1118.0340\r\n");
+    file("felt.obs",
+         "2 A ST 1.500\r\n4 B K 100.0000 100.0000 1.500 1000.0000\r\n"
+         "4 N K 92.0833 100.0000 1.500 403.1129\r\n4 C K 29.5167 100.0000 1.500 1118.0340\r\n"
+         "4 D K 10.0000 100.0000 1.500 12.0000\r\n"
+         "2 B ST 1.500\r\n4 A K 300.0000 100.0000 1.500 1000.0000\r\n"
+         "4 N K 305.2929 100.0000 1.500 602.0797\r\n4 C K 370.4833 100.0000 1.500 1118.0340\r\n");
     control({"felt.obs", "alle.pkt"});
     ASSERT_EQ(run("FIXUD", 1, 1, "net.fix"), (std::vector<std::string>{"MSG:  ... Slut ..."}));
     EXPECT_EQ(records("net.fix").size(), 3u);
@@ -157,8 +167,8 @@ TEST_F(Extraction, ExtractedCataloguesFeedTheNetworkAdjustment) {
     ASSERT_EQ(run("OBSUD", 1, 1, "net.obs"), (std::vector<std::string>{"MSG:  ... SLUT ..."}));
     EXPECT_EQ(read("net.obs").find(" 3 D "), std::string::npos);
     file("netud.sty", "net.fix\r\nnet.obs\r\n");
-    const auto out = host({"netud", "0", "1", "0", "1", "-1", "-1", "0", dir.string(), "netud.sty", "net.res", "ny.pkt",
-                           "", "", ""});
+    const auto out = host({"netud", "0", "1", "0", "1", "-1", "-1", "0", dir.string(), "netud.sty",
+                           "net.res", "ny.pkt", "", "", ""});
     EXPECT_EQ(out, (std::vector<std::string>{"MSG: Slut.."}));
     const auto adjusted = records("ny.pkt");
     ASSERT_EQ(adjusted.size(), 1u);
@@ -193,8 +203,9 @@ TEST_F(Extraction, ObsudLimits) {
         if (sights == 32000) {
             EXPECT_EQ(out, (std::vector<std::string>{"MSG:  ... SLUT ..."}));
         } else {
-            EXPECT_EQ(out, (std::vector<std::string>{"ERR: Der er for mange sigter ! (max. antal = 32000)",
-                                                     "ERR: Fejl ved indlæsning af observationer !"}));
+            EXPECT_EQ(out, (std::vector<std::string>{
+                               "ERR: Der er for mange sigter ! (max. antal = 32000)",
+                               "ERR: Fejl ved indlæsning af observationer !"}));
         }
     }
 }

@@ -84,10 +84,10 @@ const HeightPoint& point(const HeightNetwork& h, const std::string& number) {
 struct Observation {
     int station, target; // indices into the points
     bool zenith;
-    double value;       // elevation angle (radians) or height difference (m)
-    double horizontal;  // metres
+    double value;      // elevation angle (radians) or height difference (m)
+    double horizontal; // metres
     double i = 0.0, t = 0.0;
-    double sigma;       // a-priori standard error of the value
+    double sigma; // a-priori standard error of the value
 };
 
 double predicted(const Observation& o, const std::vector<double>& z) {
@@ -106,8 +106,8 @@ struct Reference {
 
 // Weighted Gauss–Newton with a central-difference Jacobian; fixed heights held, or
 // (free) the corrections of all points bordered by their sum.
-Reference solveDense(const std::vector<TruePoint>& pts, std::vector<double> z, const std::vector<Observation>& obs,
-                     bool free) {
+Reference solveDense(const std::vector<TruePoint>& pts, std::vector<double> z,
+                     const std::vector<Observation>& obs, bool free) {
     std::vector<int> unknown(pts.size(), -1);
     int n = 0;
     for (std::size_t p = 0; p < pts.size(); ++p)
@@ -183,9 +183,12 @@ Simulation simulate(bool fixedPoints, unsigned seed) {
     const int side = 5;
     for (int r = 0; r < side; ++r)
         for (int c = 0; c < side; ++c) {
-            const bool fixed = fixedPoints && ((r == 0 && c == 0) || (r == side - 1 && c == side - 1) || (r == 0 && c == side - 1));
-            s.pts.push_back(TruePoint{"P" + std::to_string(r * side + c + 1), 1000.0 + 400.0 * c + 30.0 * uniform(random),
-                                      5000.0 + 350.0 * r + 30.0 * uniform(random), 40.0 + 25.0 * uniform(random), fixed});
+            const bool fixed =
+                fixedPoints && ((r == 0 && c == 0) || (r == side - 1 && c == side - 1) ||
+                                (r == 0 && c == side - 1));
+            s.pts.push_back(TruePoint{
+                "P" + std::to_string(r * side + c + 1), 1000.0 + 400.0 * c + 30.0 * uniform(random),
+                5000.0 + 350.0 * r + 30.0 * uniform(random), 40.0 + 25.0 * uniform(random), fixed});
         }
     const double zenithCc = 10.0, centringCm = 1.0, levellingMm = 5.0;
     const double c = 1.0 / (2.0 * kRadius);
@@ -196,17 +199,29 @@ Simulation simulate(bool fixedPoints, unsigned seed) {
         st.nrep3 = 1 + static_cast<int>(p % 2);
         const int r = static_cast<int>(p) / side, col = static_cast<int>(p) % side;
         std::vector<int> targets;
-        if (col + 1 < side) targets.push_back(static_cast<int>(p) + 1);
-        if (col > 0) targets.push_back(static_cast<int>(p) - 1);
-        if (r + 1 < side) targets.push_back(static_cast<int>(p) + side);
-        if (r > 0) targets.push_back(static_cast<int>(p) - side);
+        if (col + 1 < side)
+            targets.push_back(static_cast<int>(p) + 1);
+        if (col > 0)
+            targets.push_back(static_cast<int>(p) - 1);
+        if (r + 1 < side)
+            targets.push_back(static_cast<int>(p) + side);
+        if (r > 0)
+            targets.push_back(static_cast<int>(p) - side);
         for (int t : targets) {
             const TruePoint& a = s.pts[p];
             const TruePoint& b = s.pts[t];
-            Observation o{static_cast<int>(p), t, true, 0.0, std::hypot(b.x - a.x, b.y - a.y), st.ih, 1.3, 0.0};
+            Observation o{static_cast<int>(p),
+                          t,
+                          true,
+                          0.0,
+                          std::hypot(b.x - a.x, b.y - a.y),
+                          st.ih,
+                          1.3,
+                          0.0};
             const double g = o.horizontal;
             const double variance = (std::pow(zenithCc / 636620.0, 2) + std::pow(0.02 * g * c, 2) +
-                                     std::pow(centringCm / 100.0 / g, 2)) / st.nrep3;
+                                     std::pow(centringCm / 100.0 / g, 2)) /
+                                    st.nrep3;
             o.sigma = std::sqrt(variance);
             std::vector<double> z;
             for (const TruePoint& tp : s.pts)
@@ -224,7 +239,13 @@ Simulation simulate(bool fixedPoints, unsigned seed) {
             const TruePoint& a = s.pts[p];
             const TruePoint& b = s.pts[p + 1];
             const double d = std::hypot(b.x - a.x, b.y - a.y);
-            Observation o{static_cast<int>(p), static_cast<int>(p) + 1, false, 0.0, d, 0.0, 0.0,
+            Observation o{static_cast<int>(p),
+                          static_cast<int>(p) + 1,
+                          false,
+                          0.0,
+                          d,
+                          0.0,
+                          0.0,
                           levellingMm / 1000.0 * std::sqrt(d / 1000.0)};
             o.value = b.z - a.z + o.sigma * normal(random);
             st.levellings.push_back(levelling(b.number, o.value, d));
@@ -271,43 +292,43 @@ TEST(HeightNetwork, FixedNetworkEqualsDenseLeastSquares) {
 // Solved by the profile factorisation and projected, or by the full inversion of the
 // bordered matrix: the same heights and standard errors, those of the dense solve.
 TEST(HeightNetwork, FreeNetworkEqualsDenseBorderedSolve) {
-  for (const bool dense : {false, true}) {
-    SCOPED_TRACE(dense ? "full inversion" : "profile factorisation");
-    Simulation s = simulate(false, 11);
-    s.net.settings.denseInversion = dense;
-    const HeightRun run = adjust(s.net);
-    ASSERT_FALSE(run.h.failed);
-    EXPECT_TRUE(run.h.free);
-    // The datum of a free network is the mean of its provisional heights; the
-    // reference starts from the same heights.
-    // Provisional heights: rebuilt as the run found them.
-    HeightNetwork start;
-    {
-        NetworkRecords copy = s.net;
-        HeightNetwork h0;
-        for (const NetworkPoint& p : copy.points) {
-            HeightPoint hp;
-            hp.pktnr = p.pktnr;
-            hp.x = p.x;
-            hp.y = p.y;
-            hp.z = p.z;
-            h0.points.push_back(hp);
+    for (const bool dense : {false, true}) {
+        SCOPED_TRACE(dense ? "full inversion" : "profile factorisation");
+        Simulation s = simulate(false, 11);
+        s.net.settings.denseInversion = dense;
+        const HeightRun run = adjust(s.net);
+        ASSERT_FALSE(run.h.failed);
+        EXPECT_TRUE(run.h.free);
+        // The datum of a free network is the mean of its provisional heights; the
+        // reference starts from the same heights.
+        // Provisional heights: rebuilt as the run found them.
+        HeightNetwork start;
+        {
+            NetworkRecords copy = s.net;
+            HeightNetwork h0;
+            for (const NetworkPoint& p : copy.points) {
+                HeightPoint hp;
+                hp.pktnr = p.pktnr;
+                hp.x = p.x;
+                hp.y = p.y;
+                hp.z = p.z;
+                h0.points.push_back(hp);
+            }
+            h0.nny = h0.npkt();
+            _forhoj_(copy, h0);
+            start = h0;
         }
-        h0.nny = h0.npkt();
-        _forhoj_(copy, h0);
-        start = h0;
+        std::vector<double> z0;
+        for (const TruePoint& t : s.pts)
+            z0.push_back(point(start, t.number).z);
+        const Reference ref = solveDense(s.pts, z0, s.obs, true);
+        EXPECT_NEAR(run.h.m0, ref.m0, 1e-4 * ref.m0);
+        for (std::size_t p = 0; p < s.pts.size(); ++p) {
+            const HeightPoint& hp = point(run.h, s.pts[p].number);
+            EXPECT_NEAR(hp.z, ref.z[p], 2e-5) << s.pts[p].number;
+            EXPECT_NEAR(hp.mh, ref.mh[p], 1e-4 * ref.mh[p]) << s.pts[p].number;
+        }
     }
-    std::vector<double> z0;
-    for (const TruePoint& t : s.pts)
-        z0.push_back(point(start, t.number).z);
-    const Reference ref = solveDense(s.pts, z0, s.obs, true);
-    EXPECT_NEAR(run.h.m0, ref.m0, 1e-4 * ref.m0);
-    for (std::size_t p = 0; p < s.pts.size(); ++p) {
-        const HeightPoint& hp = point(run.h, s.pts[p].number);
-        EXPECT_NEAR(hp.z, ref.z[p], 2e-5) << s.pts[p].number;
-        EXPECT_NEAR(hp.mh, ref.mh[p], 1e-4 * ref.mh[p]) << s.pts[p].number;
-    }
-  }
 }
 
 // One new point levelled twice from a fixed station: 1.000 and 1.002 m over 1 km.
@@ -475,7 +496,8 @@ TEST(HeightNetwork, NetworksThatCannotBeSolved) {
         const HeightRun run = adjust(net);
         EXPECT_EQ(run.h.failed, observations == 100) << observations;
         if (observations == 100) {
-            EXPECT_EQ(run.messages, std::vector<std::string>{"Der er for mange observationer i en opstilling !"});
+            EXPECT_EQ(run.messages,
+                      std::vector<std::string>{"Der er for mange observationer i en opstilling !"});
         }
     }
     {
@@ -558,7 +580,9 @@ TEST(HeightNetwork, NewPointLimit) {
         const HeightRun run = adjust(net);
         EXPECT_EQ(run.h.failed, count == 2500) << count;
         if (count == 2500) {
-            EXPECT_EQ(run.messages, std::vector<std::string>{"Der er for mange nye punkter i nettet ! Max. 2499 punkter"});
+            EXPECT_EQ(run.messages,
+                      std::vector<std::string>{
+                          "Der er for mange nye punkter i nettet ! Max. 2499 punkter"});
         } else {
             EXPECT_NEAR(point(run.h, "P2499").z, 10.0 + 249.9, 1e-6);
         }

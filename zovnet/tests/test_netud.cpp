@@ -32,14 +32,16 @@ fs::path goldenDir() {
 
 std::string fixed(double value, int decimals) {
     std::array<char, 64> buffer{};
-    const auto r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals);
+    const auto r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                 std::chars_format::fixed, decimals);
     return std::string(buffer.data(), r.ptr);
 }
 
 // Date and time of the run are the only things that change from one run to the next.
 std::string masked(std::string text) {
     const auto mask = [&](std::string_view label, std::string_view with) {
-        for (std::size_t at = text.find(label); at != std::string::npos; at = text.find(label, at + 1))
+        for (std::size_t at = text.find(label); at != std::string::npos;
+             at = text.find(label, at + 1))
             if (at + label.size() + with.size() <= text.size())
                 text.replace(at + label.size(), with.size(), with);
     };
@@ -76,11 +78,12 @@ protected:
     Netud() : HostProject("zov_netud_", "net.sty") {}
 
     // Runs netud with the control file "net.sty" and returns the host's output.
-    std::string netud(int mode, int fixedCount, int provisionalCount, int observationCount, int keep = 0,
-                      const std::string& fixedFilter = "") {
-        return hostOutput({"netud", std::to_string(mode), std::to_string(fixedCount), std::to_string(provisionalCount),
-                           std::to_string(observationCount), "-1", "-1", std::to_string(keep), dir.string(), "net.sty",
-                           "net.res", "ny.pkt", fixedFilter, "", ""});
+    std::string netud(int mode, int fixedCount, int provisionalCount, int observationCount,
+                      int keep = 0, const std::string& fixedFilter = "") {
+        return hostOutput({"netud", std::to_string(mode), std::to_string(fixedCount),
+                           std::to_string(provisionalCount), std::to_string(observationCount), "-1",
+                           "-1", std::to_string(keep), dir.string(), "net.sty", "net.res", "ny.pkt",
+                           fixedFilter, "", ""});
     }
 
     // A network of three fixed points and three new points, the observations exact:
@@ -88,7 +91,7 @@ protected:
     // changes the standard errors from station C on; a comment and a garbage line
     // stand between the records.
     void network(std::string_view width) {
-        const std::vector<Point> pts{{"A", 1000, 1000},   {"B", 2000, 1000},   {"C", 1500, 2000},
+        const std::vector<Point> pts{{"A", 1000, 1000},  {"B", 2000, 1000},  {"C", 1500, 2000},
                                      {"N1", 1500, 1300}, {"N2", 1300, 1600}, {"N3", 1700, 2300}};
         const auto at = [&](const std::string& n) {
             for (const Point& p : pts)
@@ -123,10 +126,12 @@ protected:
                 const Point b = at(t);
                 // Small fixed errors (a few cc and mm), so that the residuals mean something.
                 ++sightNumber;
-                const double directionError = ((sightNumber * 37) % 7 - 3) * 3.0e-4 * std::numbers::pi / 200.0;
+                const double directionError =
+                    ((sightNumber * 37) % 7 - 3) * 3.0e-4 * std::numbers::pi / 200.0;
                 const double distanceError = ((sightNumber * 53) % 5 - 2) * 0.001;
                 const std::string direction = gon(bearing(a, b) - orientation + directionError);
-                const std::string distance = fixed(std::hypot(b.x - a.x, b.y - a.y) + distanceError, 4);
+                const std::string distance =
+                    fixed(std::hypot(b.x - a.x, b.y - a.y) + distanceError, 4);
                 if (s.number == "B" && t == "N2") // a direction alone
                     obs += "4 " + t + " TG " + direction + " -999.999 1.500 -999.999\r\n";
                 else if (s.number == "A" && t == "N2") // no zenith angle
@@ -200,11 +205,17 @@ TEST_F(Netud, ObservationLimits) {
     };
     const std::vector<Case> cases{
         {"3999 stations", 3999, 1, {"MSG: Slut.."}},
-        {"4000 stations", 4000, 1,
-         {"ERR: Der er for mange opstillinger i katalog !", "ERR: Fejl ved indlæsning af observationer !"}},
+        {"4000 stations",
+         4000,
+         1,
+         {"ERR: Der er for mange opstillinger i katalog !",
+          "ERR: Fejl ved indlæsning af observationer !"}},
         {"32000 sights", 1, 32000, {"MSG: Slut.."}},
-        {"32001 sights", 1, 32001,
-         {"ERR: Der er for mange sigter ! (max. antal = 32000)", "ERR: Fejl ved indlæsning af observationer !"}},
+        {"32001 sights",
+         1,
+         32001,
+         {"ERR: Der er for mange sigter ! (max. antal = 32000)",
+          "ERR: Fejl ved indlæsning af observationer !"}},
     };
     control({"obs.obs"});
     for (const Case& c : cases) {
@@ -245,10 +256,14 @@ TEST_F(Netud, EccentricitiesAreWarnedAndApplied) {
     file("obs.obs", obs);
     const auto out = lines(netud(0, 1, 0, 1, 1));
     ASSERT_GE(out.size(), 3u);
-    EXPECT_EQ(out[0], "ERR:  Advarsel: Der er målt excentr.(tværs) ifm. pkt: B           , obs. justeres.");
-    EXPECT_EQ(out[1], "ERR:  Advarsel: Der er målt excentr.(længde) ifm. pkt: B           , obs. justeres.");
+    EXPECT_EQ(out[0],
+              "ERR:  Advarsel: Der er målt excentr.(tværs) ifm. pkt: B           , obs. justeres.");
+    EXPECT_EQ(
+        out[1],
+        "ERR:  Advarsel: Der er målt excentr.(længde) ifm. pkt: B           , obs. justeres.");
     EXPECT_EQ(out.back(), "MSG: Slut..");
-    EXPECT_NEAR(listedDirection(read("net.res"), "B") - before, std::atan(0.0001) * 200.0 / std::numbers::pi, 0.00011);
+    EXPECT_NEAR(listedDirection(read("net.res"), "B") - before,
+                std::atan(0.0001) * 200.0 / std::numbers::pi, 0.00011);
 }
 
 // A run that a stage stops leaves the catalogue and the listing of a good run.
@@ -257,7 +272,8 @@ TEST_F(Netud, StoppedRunKeepsTheFilesOfAnEarlierRun) {
     file("ny.pkt", "6 GOD K 1.000 2.000\r\n");
     file("net.res", "god liste\r\n");
     // A new point seen by a direction alone cannot be placed.
-    file("obs.obs", "2 A\r\n4 B K 0.0000 100.0000 0.000 1000.000\r\n4 Z K 50.0000\r\n4 C K 60.0000 100.0000 0.000 1118.034\r\n");
+    file("obs.obs", "2 A\r\n4 B K 0.0000 100.0000 0.000 1000.000\r\n4 Z K 50.0000\r\n4 C K 60.0000 "
+                    "100.0000 0.000 1118.034\r\n");
     const auto out = lines(netud(0, 1, 0, 1, 1));
     ASSERT_FALSE(out.empty());
     EXPECT_GE(out.size(), 2u);
@@ -292,18 +308,23 @@ TEST_F(Netud, BadNetworksEndCleanly) {
         std::string observations;
     };
     const std::vector<Case> cases{
-        {"only fixed points", "2 A\r\n4 B K 0.0000 100.0000 0.000 1000.000\r\n4 C K 60.0000 100.0000 0.000 1118.034\r\n"},
-        {"zero distances", "2 A\r\n4 B K 0.0000 100.0000 0.000 1000.000\r\n4 N K 30.0000 100.0000 0.000 0.000\r\n"
-                           "2 B\r\n4 A K 0.0000 100.0000 0.000 1000.000\r\n4 N K 330.0000 100.0000 0.000 0\r\n"},
-        {"unknown target by direction", "2 A\r\n4 B K 0.0000\r\n4 Z K 50.0000\r\n2 B\r\n4 A K 0.0000\r\n4 Z K 330.0000\r\n"},
-        {"two parts", "2 A\r\n4 B K 0.0000 100.0000 0.000 1000.000\r\n4 N K 30.0000 100.0000 0.000 500.000\r\n"
-                      "2 X1\r\n4 X2 K 0.0000 100.0000 0.000 100.000\r\n"},
+        {"only fixed points", "2 A\r\n4 B K 0.0000 100.0000 0.000 1000.000\r\n4 C K 60.0000 "
+                              "100.0000 0.000 1118.034\r\n"},
+        {"zero distances",
+         "2 A\r\n4 B K 0.0000 100.0000 0.000 1000.000\r\n4 N K 30.0000 100.0000 0.000 0.000\r\n"
+         "2 B\r\n4 A K 0.0000 100.0000 0.000 1000.000\r\n4 N K 330.0000 100.0000 0.000 0\r\n"},
+        {"unknown target by direction",
+         "2 A\r\n4 B K 0.0000\r\n4 Z K 50.0000\r\n2 B\r\n4 A K 0.0000\r\n4 Z K 330.0000\r\n"},
+        {"two parts",
+         "2 A\r\n4 B K 0.0000 100.0000 0.000 1000.000\r\n4 N K 30.0000 100.0000 0.000 500.000\r\n"
+         "2 X1\r\n4 X2 K 0.0000 100.0000 0.000 100.000\r\n"},
         {"no observations", "* intet\r\n"},
         {"garbage", "\x01\x02\x03 ###\r\n2\r\n4\r\n9 x y z\r\n6\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        file("fix.pkt", "6 A F 1000.000 1000.000\r\n6 B F 2000.000 1000.000\r\n6 C F 1500.000 2000.000\r\n");
+        file("fix.pkt",
+             "6 A F 1000.000 1000.000\r\n6 B F 2000.000 1000.000\r\n6 C F 1500.000 2000.000\r\n");
         file("obs.obs", c.observations);
         control({"fix.pkt", "obs.obs"});
         fs::remove(dir / "ny.pkt");
@@ -333,9 +354,10 @@ struct HeightTruth {
 
 class HeightNetud : public Netud {
 protected:
-    std::vector<HeightTruth> truth{{"A", 1000, 1000, 10.000, true},  {"B", 2000, 1000, 12.000, true},
-                                   {"10", 1500, 1300, 15.200, true}, {"9", 1300, 1600, 11.700, true},
-                                   {"A1", 0, 0, 10.500, false},      {"1", 2300, 1400, 14.100, true}};
+    std::vector<HeightTruth> truth{
+        {"A", 1000, 1000, 10.000, true},  {"B", 2000, 1000, 12.000, true},
+        {"10", 1500, 1300, 15.200, true}, {"9", 1300, 1600, 11.700, true},
+        {"A1", 0, 0, 10.500, false},      {"1", 2300, 1400, 14.100, true}};
     const HeightTruth& at(const std::string& n) const {
         for (const HeightTruth& p : truth)
             if (p.number == n)
@@ -344,25 +366,30 @@ protected:
     }
     // A zenith-angle record from `from` (instrument height i) to `to` (signal t), with
     // an error of `cc` and the slope distance when `withDistance`.
-    std::string zenith(const std::string& from, double i, const std::string& to, double t, double cc,
-                       bool secondFace = false, double horizontalWithoutPlane = 0.0) const {
+    std::string zenith(const std::string& from, double i, const std::string& to, double t,
+                       double cc, bool secondFace = false,
+                       double horizontalWithoutPlane = 0.0) const {
         const HeightTruth& a = at(from);
         const HeightTruth& b = at(to);
         const double r = 6378388.0;
-        const double hd = b.plane && a.plane ? std::hypot(b.x - a.x, b.y - a.y) : horizontalWithoutPlane;
+        const double hd =
+            b.plane && a.plane ? std::hypot(b.x - a.x, b.y - a.y) : horizontalWithoutPlane;
         const double dz = b.z + t - a.z - i;
         const double hm = a.z + i + dz / 2.0;
         const double elevation = std::atan(dz / (hd * (1.0 + hm / r))) - 0.85 * hd / (2.0 * r);
         double z = (std::numbers::pi / 2.0 - elevation) * 200.0 / std::numbers::pi + cc * 1e-4;
         if (secondFace)
             z = 400.0 - z;
-        const double direction = std::fmod(std::atan2(b.x - a.x, b.y - a.y) * 200.0 / std::numbers::pi + 400.0, 400.0);
-        return "4 " + to + " TG " + fixed(b.plane && a.plane ? direction : 0.0, 5) + " " + fixed(z, 5) + " " +
-               fixed(t, 3) + " " + fixed(std::hypot(hd, dz), 4) + "\r\n";
+        const double direction =
+            std::fmod(std::atan2(b.x - a.x, b.y - a.y) * 200.0 / std::numbers::pi + 400.0, 400.0);
+        return "4 " + to + " TG " + fixed(b.plane && a.plane ? direction : 0.0, 5) + " " +
+               fixed(z, 5) + " " + fixed(t, 3) + " " + fixed(std::hypot(hd, dz), 4) + "\r\n";
     }
-    std::string levelling(const std::string& from, const std::string& to, double errorMm, double distance) const {
+    std::string levelling(const std::string& from, const std::string& to, double errorMm,
+                          double distance) const {
         const std::string d = distance > 0 ? " " + fixed(distance, 3) : "";
-        return "7 " + to + " NIV " + fixed(at(to).z - at(from).z + errorMm / 1000.0, 5) + d + "\r\n";
+        return "7 " + to + " NIV " + fixed(at(to).z - at(from).z + errorMm / 1000.0, 5) + d +
+               "\r\n";
     }
 
     void heightNetwork(std::string_view width, const std::string& parameters = "") {
@@ -371,18 +398,21 @@ protected:
                         "6 B FIKS 2000.000 1000.000 12.000\r\n"
                         "6 Q FIKS 3000.000 3000.000\r\n"
                         "6 U FIKS 5000.000 5000.000 50.000\r\n");
-        file("forel.pkt", "6 10 NY 1500.000 1300.000\r\n6 9 NY 1300.000 1600.000\r\n6 1 NY 2300.000 1400.000\r\n");
+        file("forel.pkt", "6 10 NY 1500.000 1300.000\r\n6 9 NY 1300.000 1600.000\r\n6 1 NY "
+                          "2300.000 1400.000\r\n");
         std::string obs;
-        obs += "2 A ST 1.500 1 1 2 1\r\n" + zenith("A", 1.5, "B", 1.3, 3) + zenith("A", 1.5, "10", 1.3, -4) +
-               zenith("A", 1.5, "9", 1.3, 2) + levelling("A", "A1", 0.8, 250.0) + levelling("A", "A1", -0.6, 250.0);
+        obs += "2 A ST 1.500 1 1 2 1\r\n" + zenith("A", 1.5, "B", 1.3, 3) +
+               zenith("A", 1.5, "10", 1.3, -4) + zenith("A", 1.5, "9", 1.3, 2) +
+               levelling("A", "A1", 0.8, 250.0) + levelling("A", "A1", -0.6, 250.0);
         obs += "9 -999.999 -999.999 -999.999 -999.999 15 2 3\r\n";
-        obs += "2 B ST 1.450\r\n" + zenith("B", 1.45, "A", 1.3, -2) + zenith("B", 1.45, "10", 1.3, 5, true) +
-               zenith("B", 1.45, "9", 1.3, -3) + zenith("B", 1.45, "1", 1.3, 0) +
-               "4 10 TG 50.00000 100.00000 -999.999 500.000\r\n";
-        obs += "2 10 ST 1.550\r\n" + zenith("10", 1.55, "A", 1.3, 1) + zenith("10", 1.55, "B", 1.3, -1) +
-               zenith("10", 1.55, "9", 1.3, 4);
-        obs += "2 9 ST 1.600\r\n" + zenith("9", 1.6, "10", 1.3, -2) + zenith("9", 1.6, "A1", 1.3, 3, false, 400.0) +
-               levelling("9", "A1", 1.1, 0.0) + levelling("9", "10", -0.4, 0.0);
+        obs += "2 B ST 1.450\r\n" + zenith("B", 1.45, "A", 1.3, -2) +
+               zenith("B", 1.45, "10", 1.3, 5, true) + zenith("B", 1.45, "9", 1.3, -3) +
+               zenith("B", 1.45, "1", 1.3, 0) + "4 10 TG 50.00000 100.00000 -999.999 500.000\r\n";
+        obs += "2 10 ST 1.550\r\n" + zenith("10", 1.55, "A", 1.3, 1) +
+               zenith("10", 1.55, "B", 1.3, -1) + zenith("10", 1.55, "9", 1.3, 4);
+        obs += "2 9 ST 1.600\r\n" + zenith("9", 1.6, "10", 1.3, -2) +
+               zenith("9", 1.6, "A1", 1.3, 3, false, 400.0) + levelling("9", "A1", 1.1, 0.0) +
+               levelling("9", "10", -0.4, 0.0);
         file("obs.obs", obs);
         control({"fix.pkt", "forel.pkt", "obs.obs"});
     }
@@ -433,8 +463,9 @@ TEST_F(HeightNetud, FailedHeightRunKeepsTheFilesOfAnEarlierRun) {
     file("ny.pkt", "6 GOD K 1.000 2.000\r\n");
     file("net.res", "god liste\r\n");
     file("obs.obs", "2 A\r\n4 B K 0.0000 100.0000 1.500 1000.000\r\n");
-    EXPECT_EQ(lines(netud(1, 1, 1, 1)),
-              (std::vector<std::string>{"ERR: Der er ingen nye punkter i nettet !", "MSG: Slut.."}));
+    EXPECT_EQ(
+        lines(netud(1, 1, 1, 1)),
+        (std::vector<std::string>{"ERR: Der er ingen nye punkter i nettet !", "MSG: Slut.."}));
     EXPECT_EQ(read("ny.pkt"), "6 GOD K 1.000 2.000\r\n");
     EXPECT_EQ(read("net.res"), "god liste\r\n");
 }
@@ -443,11 +474,13 @@ TEST_F(HeightNetud, FailedHeightRunKeepsTheFilesOfAnEarlierRun) {
 // and nothing that is not a number in the catalogue.
 TEST_F(HeightNetud, BadNetworksEndCleanly) {
     const std::vector<std::pair<const char*, std::string>> cases{
-        {"zero distances", "2 A\r\n4 N K 0 100 1.5 0\r\n7 N K 1.0 0\r\n2 B\r\n4 N K 0 100 1.5 0\r\n"},
+        {"zero distances",
+         "2 A\r\n4 N K 0 100 1.5 0\r\n7 N K 1.0 0\r\n2 B\r\n4 N K 0 100 1.5 0\r\n"},
         {"two parts", "2 A\r\n7 N K 1.0 100\r\n2 X\r\n7 Y K 1.0 100\r\n"},
         {"unknown targets only", "2 N\r\n7 M K 1.0 100\r\n4 O K 0 100 1.5 100\r\n"},
         {"garbage", "\x01\x02 ###\r\n2\r\n4\r\n7\r\n7 N K x y\r\n9 x y z\r\n"},
-        {"duplicate sights", "2 A\r\n7 N K 1.0 100\r\n7 N K 1.0 100\r\n4 N K 0 99 1.5 100\r\n4 N K 0 99 1.5 100\r\n"},
+        {"duplicate sights",
+         "2 A\r\n7 N K 1.0 100\r\n7 N K 1.0 100\r\n4 N K 0 99 1.5 100\r\n4 N K 0 99 1.5 100\r\n"},
     };
     for (const auto& [name, observations] : cases) {
         SCOPED_TRACE(name);

@@ -20,14 +20,17 @@ using zov::test_support::buildDir;
 
 // The program's standard output; its complaints are not mixed into it.
 zov::test_support::HostRun run(std::vector<std::string> arguments) {
-    const fs::path outFile = fs::temp_directory_path() / ("zovnet_host_" + std::to_string(getpid()) + ".out");
-    zov::test_support::HostRun result = zov::test_support::runProgram(std::move(arguments), {outFile, "/dev/null", {}});
+    const fs::path outFile =
+        fs::temp_directory_path() / ("zovnet_host_" + std::to_string(getpid()) + ".out");
+    zov::test_support::HostRun result =
+        zov::test_support::runProgram(std::move(arguments), {outFile, "/dev/null", {}});
     fs::remove(outFile);
     return result;
 }
 
 TEST(NetworkExports, NetImpAnswersOneWhateverItsArgumentHeld) {
-    const zov::test_support::HostRun o = run({(buildDir() / "bin" / "zovhost").string(), "netImp", "7"});
+    const zov::test_support::HostRun o =
+        run({(buildDir() / "bin" / "zovhost").string(), "netImp", "7"});
     EXPECT_EQ(o.exitCode, 0);
     EXPECT_EQ(o.out, "UD: til_stede = 1\n");
 }
@@ -37,7 +40,8 @@ TEST(NetworkExports, OnlyTheExportsAreVisible) {
     ASSERT_TRUE(fs::exists(library));
     if (!fs::exists("/usr/bin/nm"))
         GTEST_SKIP() << "nm is not installed";
-    const zov::test_support::HostRun o = run({"/usr/bin/nm", "-D", "--defined-only", library.string()});
+    const zov::test_support::HostRun o =
+        run({"/usr/bin/nm", "-D", "--defined-only", library.string()});
     ASSERT_EQ(o.exitCode, 0);
     std::istringstream lines(o.out);
     std::vector<std::string> names;

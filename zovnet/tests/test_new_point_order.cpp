@@ -21,8 +21,8 @@ NetworkPoint point(const std::string& number, int usage) {
 
 TEST(NewPointOrder, ByNumberLengthThenCharactersSideShotsLast) {
     NetworkRecords net;
-    net.points = {point("4123", 3), point("LBNR512", 2), point("99", 1), point("100", 4), point("12", 5),
-                  point("FIX", 2)};
+    net.points = {point("4123", 3), point("LBNR512", 2), point("99", 1),
+                  point("100", 4),  point("12", 5),      point("FIX", 2)};
     net.nny = 5;
     net.npktber = 6;
     sortNewPoints(net);

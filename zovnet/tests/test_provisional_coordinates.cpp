@@ -139,7 +139,9 @@ TEST(ProvisionalCoordinates, UnreachablePointStopsTheRun) {
     _net2_(net);
     EXPECT_TRUE(net.lstop);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], std::string("Foreløbige koordinater kunne ikke beregnes til pkt. : "_cp) + "Q           ");
+    EXPECT_EQ(messages[0],
+              std::string("Foreløbige koordinater kunne ikke beregnes til pkt. : "_cp) +
+                  "Q           ");
 }
 
 TEST(ProvisionalCoordinates, StationAndOrientationTargetAtOnePlaceStopTheRun) {
@@ -153,7 +155,8 @@ TEST(ProvisionalCoordinates, StationAndOrientationTargetAtOnePlaceStopTheRun) {
     _net2_(net);
     EXPECT_TRUE(net.lstop);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "Samme koord. til 2 punkter: Opstilling : A            Sigte: E           ");
+    EXPECT_EQ(messages[0],
+              "Samme koord. til 2 punkter: Opstilling : A            Sigte: E           ");
 }
 
 TEST(ProvisionalCoordinates, ShortOrientationSightIsPassedOver) {

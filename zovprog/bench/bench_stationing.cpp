@@ -16,14 +16,17 @@
 
 namespace {
 
-using StationingFunction = void (*)(int32_t*, int32_t*, const char*, const char*, const char*, const char*,
-                                    const char*, const char*, int, int, int, int, int, int);
+using StationingFunction = void (*)(int32_t*, int32_t*, const char*, const char*, const char*,
+                                    const char*, const char*, const char*, int, int, int, int, int,
+                                    int);
 
 using zov::bench::decimal;
 
 struct Project : zov::bench::BenchProject {
     void* library;
-    Project() : BenchProject("zovprog_bench_stationing"), library(zov::bench::loadComputationLibrary("libzovprog.so")) {
+    Project()
+        : BenchProject("zovprog_bench_stationing"),
+          library(zov::bench::loadComputationLibrary("libzovprog.so")) {
         writeInputs();
     }
 
@@ -41,8 +44,8 @@ struct Project : zov::bench::BenchProject {
             std::ofstream fixed(path("linje.fix"), std::ios::binary);
             for (int t = 0; t <= 50; ++t) {
                 const double along = t * 100.0;
-                fixed << " 6 T" << t << "          900        " << decimal(1000.0 + along, 3) << "  "
-                      << decimal(lineX(along), 3) << "  10.000\r\n";
+                fixed << " 6 T" << t << "          900        " << decimal(1000.0 + along, 3)
+                      << "  " << decimal(lineX(along), 3) << "  10.000\r\n";
             }
         }
         {
@@ -50,13 +53,15 @@ struct Project : zov::bench::BenchProject {
             for (int k = 0; k < 5000; ++k) {
                 const double along = k + 0.5;
                 const double offset = (k % 7) * 0.3 - 0.9;
-                points << " 6 P" << k << "         " << (100 + k % 300) << "        " << decimal(1000.0 + along, 3)
-                       << "  " << decimal(lineX(along) + offset, 3) << "  11.000\r\n";
+                points << " 6 P" << k << "         " << (100 + k % 300) << "        "
+                       << decimal(1000.0 + along, 3) << "  " << decimal(lineX(along) + offset, 3)
+                       << "  11.000\r\n";
             }
         }
         std::ofstream(path("navne.txt"), std::ios::binary) << path("linje.fix") << "\r\n";
         // SUB9C: chain order (line 6 blank), offset limit 5 m; SUB9D: offset limit 5 m.
-        std::ofstream(path("styr9c.txt"), std::ios::binary) << "1000\r\n\r\n\r\n\r\n0.0\r\n\r\n5.0\r\n";
+        std::ofstream(path("styr9c.txt"), std::ios::binary)
+            << "1000\r\n\r\n\r\n\r\n0.0\r\n\r\n5.0\r\n";
         std::ofstream(path("styr9d.txt"), std::ios::binary) << "1000\r\n\r\n\r\n\r\n0.0\r\n5.0\r\n";
     }
 };
@@ -73,13 +78,15 @@ void runStationing(benchmark::State& state, const char* name, const char* contro
         state.SkipWithError("export missing");
         return;
     }
-    const std::string control = p.path(controlName), names = p.path("navne.txt"), points = p.path("mange.pkt"),
-                      codes = p.path("bench.kod"), listing = p.path("stationering.res"), folder = p.folder().string();
+    const std::string control = p.path(controlName), names = p.path("navne.txt"),
+                      points = p.path("mange.pkt"), codes = p.path("bench.kod"),
+                      listing = p.path("stationering.res"), folder = p.folder().string();
     for (auto _ : state) {
         int32_t unused = 0, one = 1;
-        stationing(&unused, &one, control.data(), names.data(), points.data(), codes.data(), listing.data(),
-                   folder.data(), static_cast<int>(control.size()), static_cast<int>(names.size()),
-                   static_cast<int>(points.size()), static_cast<int>(codes.size()), static_cast<int>(listing.size()),
+        stationing(&unused, &one, control.data(), names.data(), points.data(), codes.data(),
+                   listing.data(), folder.data(), static_cast<int>(control.size()),
+                   static_cast<int>(names.size()), static_cast<int>(points.size()),
+                   static_cast<int>(codes.size()), static_cast<int>(listing.size()),
                    static_cast<int>(folder.size()));
     }
     state.SetItemsProcessed(state.iterations() * 5000);

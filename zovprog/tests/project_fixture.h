@@ -8,10 +8,10 @@
 #include "platform/cp1252.h"
 #include "tests/support/zovhost_run.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <cctype>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,7 +32,8 @@ inline std::string masked(const std::string& text) {
     std::string s = text;
     auto mask = [&s](const std::string& label, std::size_t digits) {
         for (std::size_t at = s.find(label); at != std::string::npos; at = s.find(label, at + 1))
-            for (std::size_t k = at + label.size(); k < s.size() && k < at + label.size() + digits; ++k)
+            for (std::size_t k = at + label.size(); k < s.size() && k < at + label.size() + digits;
+                 ++k)
                 if (std::isdigit(static_cast<unsigned char>(s[k])))
                     s[k] = '#';
     };
@@ -97,8 +98,8 @@ protected:
 
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        project = fs::temp_directory_path() /
-                  ("zovprog_" + std::to_string(getpid()) + "_" + info->test_suite_name() + "_" + info->name());
+        project = fs::temp_directory_path() / ("zovprog_" + std::to_string(getpid()) + "_" +
+                                               info->test_suite_name() + "_" + info->name());
         fs::remove_all(project);
         fs::create_directories(project);
         writeFile(project / "kelu.adm", "");
@@ -109,18 +110,22 @@ protected:
     void parameters(const std::string& lines) { writeFile(project / "kelu.par", lines); }
     fs::path at(const std::string& name) const { return project / name; }
     std::string file(const std::string& name) const { return readFile(project / name); }
-    void put(const std::string& name, const std::string& bytes) const { writeFile(project / name, bytes); }
+    void put(const std::string& name, const std::string& bytes) const {
+        writeFile(project / name, bytes);
+    }
     // A file with the run's date and time and the project folder masked, for golden files.
     std::string maskedFile(const std::string& name) const {
         std::string text = masked(file(name));
         const std::string folder = project.string();
-        for (std::size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, at))
+        for (std::size_t at = text.find(folder); at != std::string::npos;
+             at = text.find(folder, at))
             text.replace(at, folder.size(), "<projekt>");
         return text;
     }
 
     HostResult host(const std::vector<std::string>& arguments) {
-        return zov::test_support::runHost(arguments, {project / "host.out", project / "host.err", {}});
+        return zov::test_support::runHost(arguments,
+                                          {project / "host.out", project / "host.err", {}});
     }
 };
 

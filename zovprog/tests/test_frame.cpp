@@ -21,8 +21,9 @@ class ProgramFrameTest : public ProjectTest {};
 
 TEST_F(ProgramFrameTest, ListingHeadFollowsThePageHeader) {
     put("ind.obs", kStation);
-    const HostResult r = host({"HORUD", "0", "0", "0", "0", project.string(), at("ind.obs").string(),
-                               at("ud.obs").string(), at("res.res").string()});
+    const HostResult r =
+        host({"HORUD", "0", "0", "0", "0", project.string(), at("ind.obs").string(),
+              at("ud.obs").string(), at("res.res").string()});
     ASSERT_EQ(r.out, "MSG: Slut ...\n");
     const std::vector<std::string> listing = lines(file("res.res"));
     std::size_t k = 0;
@@ -32,20 +33,24 @@ TEST_F(ProgramFrameTest, ListingHeadFollowsThePageHeader) {
     while (k < listing.size() && listing[k].rfind(" Koordinatsystem : ", 0) != 0)
         ++k;
     ASSERT_LT(k + 10, listing.size());
-    const std::vector<std::string> head = {" Koordinatsystem : S34J", " Gradsystem      : 400 GON",
-                                           " M\xe5l og koordinater i meter", " " + std::string(30, '-'), "",
+    const std::vector<std::string> head = {" Koordinatsystem : S34J",
+                                           " Gradsystem      : 400 GON",
+                                           " M\xe5l og koordinater i meter",
+                                           " " + std::string(30, '-'),
+                                           "",
                                            " Katalog oversigt:",
                                            " Observationskatalog : " + at("ind.obs").string(),
                                            " Observationskatalog : " + at("ud.obs").string(),
-                                           " Resultatkatalog     : " + at("res.res").string(), " "};
+                                           " Resultatkatalog     : " + at("res.res").string(),
+                                           " "};
     for (std::size_t i = 0; i < head.size(); ++i)
         EXPECT_EQ(listing[k + i], head[i]) << i;
 }
 
 TEST_F(ProgramFrameTest, DashListingWritesNoFileAndOverwriteSuffixIsCut) {
     put("ind.obs", kStation);
-    const HostResult r = host({"HORUD", "0", "0", "0", "0", project.string(), at("ind.obs").string(),
-                               at("ud.obs").string() + "/OW", "-"});
+    const HostResult r = host({"HORUD", "0", "0", "0", "0", project.string(),
+                               at("ind.obs").string(), at("ud.obs").string() + "/OW", "-"});
     EXPECT_EQ(r.out, "MSG: Slut ...\n");
     EXPECT_FALSE(fs::exists(at("-")));
     EXPECT_FALSE(fs::exists(at("ud.obs/OW")));
@@ -57,8 +62,9 @@ TEST_F(ProgramFrameTest, DashListingWritesNoFileAndOverwriteSuffixIsCut) {
 TEST_F(ProgramFrameTest, AnswerOneToTheEndMessageStopsCleanly) {
     put("ind.obs", kStation);
     put("ud.obs", std::string(30000, 'x'));
-    const HostResult r = host({"--answer-msg", "1", "NIVRED", "0", "4", "DVR90", project.string(),
-                               at("ind.obs").string(), at("ud.obs").string(), at("res.res").string()});
+    const HostResult r =
+        host({"--answer-msg", "1", "NIVRED", "0", "4", "DVR90", project.string(),
+              at("ind.obs").string(), at("ud.obs").string(), at("res.res").string()});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "MSG: Slut ...\n");
     EXPECT_EQ(file("ud.obs").find('x'), std::string::npos);
@@ -67,16 +73,19 @@ TEST_F(ProgramFrameTest, AnswerOneToTheEndMessageStopsCleanly) {
 // Two calls of the library in one process, through the same entry points the host uses.
 struct Library {
     void* handle = nullptr;
-    Library() { handle = dlopen((buildDir() / "lib" / "libzovprog.so").c_str(), RTLD_NOW | RTLD_LOCAL); }
+    Library() {
+        handle = dlopen((buildDir() / "lib" / "libzovprog.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    }
     ~Library() {
         if (handle)
             dlclose(handle);
     }
 };
 
-using HorudFunction = void (*)(int32_t*, int32_t*, int32_t*, int32_t*, const char*, const char*, const char*,
-                               const char*, int, int, int, int);
-using PlantransFunction = void (*)(int32_t*, int32_t*, int32_t*, int32_t*, const char*, const char*, int, int);
+using HorudFunction = void (*)(int32_t*, int32_t*, int32_t*, int32_t*, const char*, const char*,
+                               const char*, const char*, int, int, int, int);
+using PlantransFunction = void (*)(int32_t*, int32_t*, int32_t*, int32_t*, const char*, const char*,
+                                   int, int);
 
 int32_t quiet(const int32_t*, void*) {
     return 0;
@@ -91,12 +100,13 @@ TEST_F(ProgramFrameTest, SecondCallInTheSameProcessStartsClean) {
     ASSERT_NE(plantrans, nullptr);
     zovdll_set_handlers(&quiet, &quiet, nullptr);
     put("ind.obs", kStation);
-    const std::string folder = project.string(), in = at("ind.obs").string(), out = at("ud.obs").string();
+    const std::string folder = project.string(), in = at("ind.obs").string(),
+                      out = at("ud.obs").string();
     auto run = [&](const std::string& listing, int32_t setTables) {
         int32_t zero = 0;
         horud(&zero, &setTables, &zero, &zero, folder.data(), in.data(), out.data(), listing.data(),
-              static_cast<int>(folder.size()), static_cast<int>(in.size()), static_cast<int>(out.size()),
-              static_cast<int>(listing.size()));
+              static_cast<int>(folder.size()), static_cast<int>(in.size()),
+              static_cast<int>(out.size()), static_cast<int>(listing.size()));
     };
     const std::string first = at("en.res").string(), second = at("to.res").string();
     run(first, 1);
@@ -104,12 +114,13 @@ TEST_F(ProgramFrameTest, SecondCallInTheSameProcessStartsClean) {
     put("styr.txt", in + "\r\n" + in + "\r\n-\r\n-\r\n");
     int32_t one = 1, zero = 0;
     const std::string control = at("styr.txt").string();
-    plantrans(&one, &one, &zero, &one, folder.data(), control.data(), static_cast<int>(folder.size()),
-              static_cast<int>(control.size()));
+    plantrans(&one, &one, &zero, &one, folder.data(), control.data(),
+              static_cast<int>(folder.size()), static_cast<int>(control.size()));
     run(second, 1);
     zovdll_set_handlers(nullptr, nullptr, nullptr);
     const std::string a = file("en.res"), b = file("to.res");
-    EXPECT_EQ(masked(a).replace(masked(a).find("en.res"), 6, "xx.res"), masked(b).replace(masked(b).find("to.res"), 6, "xx.res"));
+    EXPECT_EQ(masked(a).replace(masked(a).find("en.res"), 6, "xx.res"),
+              masked(b).replace(masked(b).find("to.res"), 6, "xx.res"));
     EXPECT_NE(b.find("Side  1"), std::string::npos);
     EXPECT_EQ(b.find("Side  3"), std::string::npos);
 }

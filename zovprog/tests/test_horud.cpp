@@ -43,11 +43,12 @@ std::string gms(double degrees) {
     return buffer;
 }
 
-std::string sight(const std::string& number, const std::string& direction, const std::string& zenith,
-                  const std::string& height = "1.600", const std::string& distance = "100.000") {
+std::string sight(const std::string& number, const std::string& direction,
+                  const std::string& zenith, const std::string& height = "1.600",
+                  const std::string& distance = "100.000") {
     char buffer[128];
-    std::snprintf(buffer, sizeof buffer, " 3 %-12s P     %12s %12s %6s %10s\r\n", number.c_str(), direction.c_str(),
-                  zenith.c_str(), height.c_str(), distance.c_str());
+    std::snprintf(buffer, sizeof buffer, " 3 %-12s P     %12s %12s %6s %10s\r\n", number.c_str(),
+                  direction.c_str(), zenith.c_str(), height.c_str(), distance.c_str());
     return buffer;
 }
 
@@ -83,10 +84,12 @@ std::map<std::string, std::vector<Record3>> reduced(const std::string& catalogue
 
 class HorudTest : public ProjectTest {
 protected:
-    HostResult horud(const std::string& input, int setTables = 0, int fixedCounts = 0, int doubles = 0) {
+    HostResult horud(const std::string& input, int setTables = 0, int fixedCounts = 0,
+                     int doubles = 0) {
         put("ind.obs", input);
-        return host({"HORUD", "0", std::to_string(setTables), std::to_string(fixedCounts), std::to_string(doubles),
-                     project.string(), at("ind.obs").string(), at("ud.obs").string(), at("res.res").string()});
+        return host({"HORUD", "0", std::to_string(setTables), std::to_string(fixedCounts),
+                     std::to_string(doubles), project.string(), at("ind.obs").string(),
+                     at("ud.obs").string(), at("res.res").string()});
     }
 };
 
@@ -111,15 +114,17 @@ Synthetic makeStation(bool gmsUnit) {
     for (int set = 0; set < 3; ++set) {
         double face1[4], face2[4];
         for (int t = 0; t < 4; ++t) {
-            face1[t] = rounded(std::fmod(directions[t] + orientations[set] + (noise.uniform() - 0.5) * 0.00008, 400.0));
-            face2[t] = rounded(std::fmod(face1[t] + 200.0 + (noise.uniform() - 0.5) * 0.00008, 400.0));
+            face1[t] = rounded(std::fmod(
+                directions[t] + orientations[set] + (noise.uniform() - 0.5) * 0.00008, 400.0));
+            face2[t] =
+                rounded(std::fmod(face1[t] + 200.0 + (noise.uniform() - 0.5) * 0.00008, 400.0));
         }
         for (int t = 0; t < 4; ++t)
-            s.catalogue += sight("T" + std::to_string(t + 1), text(face1[t]), text(100.0 + t), "1.600",
-                                 fixed(100.0 + 10 * t, 3));
+            s.catalogue += sight("T" + std::to_string(t + 1), text(face1[t]), text(100.0 + t),
+                                 "1.600", fixed(100.0 + 10 * t, 3));
         for (int t = 3; t >= 0; --t)
-            s.catalogue += sight("T" + std::to_string(t + 1), text(face2[t]), text(300.0 - t), "1.600",
-                                 fixed(100.0 + 10 * t, 3));
+            s.catalogue += sight("T" + std::to_string(t + 1), text(face2[t]), text(300.0 - t),
+                                 "1.600", fixed(100.0 + 10 * t, 3));
         for (int t = 0; t < 4; ++t) {
             double f2 = face2[t] - 200.0;
             if (f2 < 0)
@@ -228,15 +233,19 @@ TEST_F(HorudTest, WrapFacesOneFaceAndDoubleSights) {
             }
         EXPECT_TRUE(found);
         if (c.doubles) {
-            EXPECT_NE(file("res.res").find(cp(" NB: Dobbelt sigter midlet inden udjævning")), std::string::npos);
+            EXPECT_NE(file("res.res").find(cp(" NB: Dobbelt sigter midlet inden udjævning")),
+                      std::string::npos);
         }
     }
 }
 
 TEST_F(HorudTest, FaceDifferenceOverOneUnitIsWarned) {
-    const HostResult r = horud(station("S9") + sight("A", "0.0000", "100.0000") + sight("B", "50.0000", "100.0000") +
-                               sight("B", "251.5000", "300.0000") + sight("A", "200.0000", "300.0000"));
-    EXPECT_NE(r.err.find("ERR: Advarsel: Forskel mellem de 2 hovedstillinger er > 1 gon, opst.: S9"), std::string::npos)
+    const HostResult r =
+        horud(station("S9") + sight("A", "0.0000", "100.0000") + sight("B", "50.0000", "100.0000") +
+              sight("B", "251.5000", "300.0000") + sight("A", "200.0000", "300.0000"));
+    EXPECT_NE(
+        r.err.find("ERR: Advarsel: Forskel mellem de 2 hovedstillinger er > 1 gon, opst.: S9"),
+        std::string::npos)
         << r.err;
     EXPECT_EQ(r.out, "MSG: Slut ...\n");
 }
@@ -245,13 +254,18 @@ TEST_F(HorudTest, FaceDifferenceOverOneUnitIsWarned) {
 // and output catalogue against golden files.
 TEST_F(HorudTest, ListingAndCatalogueMatchTheGoldenFiles) {
     const std::string input =
-        " 8  Maalt 12.3.2026\r\n" + station("100") + sight("200", "0.0010", "100.0000", "1.600", "100.000") +
+        " 8  Maalt 12.3.2026\r\n" + station("100") +
+        sight("200", "0.0010", "100.0000", "1.600", "100.000") +
         sight("300", "100.0020", "99.5000", "1.600", "200.000") + " 8  midt i sats 1\r\n" +
-        sight("300", "300.0000", "300.5010", "1.600", "200.002") + sight("200", "200.0000", "300.0000", "1.600", "100.002") +
-        sight("200", "50.0000", "100.0000", "1.600", "100.000") + sight("300", "150.0010", "99.5000", "1.600", "200.000") +
-        sight("300", "350.0000", "300.4990", "1.600", "200.002") + sight("200", "250.0010", "300.0000", "1.600", "100.002") +
-        station("101") + sight("400", "10.0000", "101.0000", "1.700", "55.000") +
-        sight("500", "210.0004", "102.0000", "1.700", "65.000") + sight("400", "10.0004", "101.0000", "1.700", "55.002");
+        sight("300", "300.0000", "300.5010", "1.600", "200.002") +
+        sight("200", "200.0000", "300.0000", "1.600", "100.002") +
+        sight("200", "50.0000", "100.0000", "1.600", "100.000") +
+        sight("300", "150.0010", "99.5000", "1.600", "200.000") +
+        sight("300", "350.0000", "300.4990", "1.600", "200.002") +
+        sight("200", "250.0010", "300.0000", "1.600", "100.002") + station("101") +
+        sight("400", "10.0000", "101.0000", "1.700", "55.000") +
+        sight("500", "210.0004", "102.0000", "1.700", "65.000") +
+        sight("400", "10.0004", "101.0000", "1.700", "55.002");
     const HostResult r = horud(input, 1, 0, 0);
     EXPECT_EQ(r.out, "MSG: Slut ...\n");
     EXPECT_EQ(r.err, "");
@@ -260,8 +274,9 @@ TEST_F(HorudTest, ListingAndCatalogueMatchTheGoldenFiles) {
 }
 
 TEST_F(HorudTest, OneTargetInTwoFacesIsWarnedAndHasNoStandardError) {
-    const HostResult r = horud(station("S") + sight("A", "0.0000", "100.0000") + sight("A", "200.0002", "300.0000") +
-                               sight("A", "0.0004", "100.0000") + sight("A", "200.0000", "300.0000"));
+    const HostResult r =
+        horud(station("S") + sight("A", "0.0000", "100.0000") + sight("A", "200.0002", "300.0000") +
+              sight("A", "0.0004", "100.0000") + sight("A", "200.0000", "300.0000"));
     EXPECT_NE(r.err.find("ERR:  Advarsel: Kun sigte til 1 punkt !"), std::string::npos) << r.err;
     const std::string listing = file("res.res");
     EXPECT_NE(listing.find(" Advarsel: Kun sigte til 1 punkt !"), std::string::npos);
@@ -270,14 +285,17 @@ TEST_F(HorudTest, OneTargetInTwoFacesIsWarnedAndHasNoStandardError) {
 }
 
 TEST_F(HorudTest, SetsOutOfOrderSkipTheStationAndKeepItsComments) {
-    const std::string bad = station("S1") + sight("A", "0.0000", "100.0000") + sight("B", "50.0000", "100.0000") +
-                            sight("B", "250.0000", "300.0000") + sight("A", "200.0000", "300.0000") +
-                            sight("B", "60.0000", "100.0000") + sight("A", "10.0000", "100.0000") +
-                            sight("A", "210.0000", "300.0000") + sight("B", "260.0000", "300.0000") +
-                            " 8  kommentar S1\r\n";
-    const std::string good = station("S2") + sight("C", "0.0000", "100.0000") + sight("C", "0.0002", "100.0000");
+    const std::string bad = station("S1") + sight("A", "0.0000", "100.0000") +
+                            sight("B", "50.0000", "100.0000") + sight("B", "250.0000", "300.0000") +
+                            sight("A", "200.0000", "300.0000") + sight("B", "60.0000", "100.0000") +
+                            sight("A", "10.0000", "100.0000") + sight("A", "210.0000", "300.0000") +
+                            sight("B", "260.0000", "300.0000") + " 8  kommentar S1\r\n";
+    const std::string good =
+        station("S2") + sight("C", "0.0000", "100.0000") + sight("C", "0.0002", "100.0000");
     const HostResult r = horud(bad + good);
-    EXPECT_NE(r.err.find("ERR: Der er fejl i rækkefølge af observationer, opstilling: S1"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("ERR: Der er fejl i rækkefølge af observationer, opstilling: S1"),
+              std::string::npos)
+        << r.err;
     EXPECT_EQ(r.out, "MSG: Slut ...\n");
     const std::vector<std::string> out = lines(file("ud.obs"));
     ASSERT_EQ(out.size(), 5u);
@@ -288,9 +306,11 @@ TEST_F(HorudTest, SetsOutOfOrderSkipTheStationAndKeepItsComments) {
 
 TEST_F(HorudTest, UnreadableLineEndsTheRunWithoutEndMessageAndNoStaleTail) {
     put("ud.obs", std::string(20000, 'x') + "\r\n");
-    const HostResult r = horud(station("S") + sight("A", "0.0000", "100.0000") + " 3 B   P   1O0.0000  100.0000\r\n");
+    const HostResult r = horud(station("S") + sight("A", "0.0000", "100.0000") +
+                               " 3 B   P   1O0.0000  100.0000\r\n");
     EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("ERR: Fejl i format af observationsfil !\nERR:  Linie 3:  3 B   P   1O0.0000  100.0000\n"),
+    EXPECT_NE(r.err.find("ERR: Fejl i format af observationsfil !\nERR:  Linie 3:  3 B   P   "
+                         "1O0.0000  100.0000\n"),
               std::string::npos)
         << r.err;
     const std::string written = file("ud.obs");
@@ -300,11 +320,13 @@ TEST_F(HorudTest, UnreadableLineEndsTheRunWithoutEndMessageAndNoStaleTail) {
 }
 
 TEST_F(HorudTest, OptionThreeWritesRepetitionsAsOne) {
-    const HostResult r = horud(station("S") + sight("A", "0.0000", "100.0000") + sight("B", "50.0000", "100.0000") +
-                                   sight("B", "250.0000", "300.0000") + sight("A", "200.0000", "300.0000"),
-                               0, 1, 0);
+    const HostResult r =
+        horud(station("S") + sight("A", "0.0000", "100.0000") + sight("B", "50.0000", "100.0000") +
+                  sight("B", "250.0000", "300.0000") + sight("A", "200.0000", "300.0000"),
+              0, 1, 0);
     EXPECT_EQ(r.out, "MSG: Slut ...\n");
-    EXPECT_EQ(lines(file("ud.obs"))[2].substr(0, 48), " 2 S            ST           1.50  1   1   1   1");
+    EXPECT_EQ(lines(file("ud.obs"))[2].substr(0, 48),
+              " 2 S            ST           1.50  1   1   1   1");
     EXPECT_NE(file("res.res").find(" Antal repetioner fastholdes til 1"), std::string::npos);
 }
 

@@ -21,10 +21,11 @@ std::string fixed(double value, int decimals) {
     return s.str();
 }
 
-std::string point(const std::string& number, const std::string& code, double first, double second, double height,
-                  int decimals) {
-    return " 6 " + number + std::string(13 - number.size(), ' ') + code + "  " + fixed(first, decimals) + "  " +
-           fixed(second, decimals) + "  " + fixed(height, 3) + "\r\n";
+std::string point(const std::string& number, const std::string& code, double first, double second,
+                  double height, int decimals) {
+    return " 6 " + number + std::string(13 - number.size(), ' ') + code + "  " +
+           fixed(first, decimals) + "  " + fixed(second, decimals) + "  " + fixed(height, 3) +
+           "\r\n";
 }
 
 // The similarity: first = a A + b B + d, second = a B - b A + c.
@@ -43,8 +44,9 @@ struct Source {
     const char* number;
     double A, B;
 };
-const Source kSources[] = {{"P1", 1000.0, 2000.0}, {"P2", 1350.25, 2100.5}, {"P3", 1180.125, 2600.75},
-                           {"P4", 900.5, 2450.0},  {"N1", 1111.111, 2222.222}, {"N2", 1500.0, 1800.0}};
+const Source kSources[] = {{"P1", 1000.0, 2000.0},     {"P2", 1350.25, 2100.5},
+                           {"P3", 1180.125, 2600.75},  {"P4", 900.5, 2450.0},
+                           {"N1", 1111.111, 2222.222}, {"N2", 1500.0, 1800.0}};
 
 class PlantransTest : public ProjectTest {
 protected:
@@ -69,9 +71,11 @@ protected:
             text += at(name).string() + "\r\n";
         put("styr.txt", text);
     }
-    HostResult plantrans(int mode, int scaleFixed, int pointCatalogues = 1, int fixedCatalogues = 1) {
+    HostResult plantrans(int mode, int scaleFixed, int pointCatalogues = 1,
+                         int fixedCatalogues = 1) {
         return host({"PLANTRANS", std::to_string(pointCatalogues), std::to_string(fixedCatalogues),
-                     std::to_string(mode), std::to_string(scaleFixed), project.string(), at("styr.txt").string()});
+                     std::to_string(mode), std::to_string(scaleFixed), project.string(),
+                     at("styr.txt").string()});
     }
 };
 
@@ -131,8 +135,12 @@ TEST_F(PlantransTest, FixedPointModesDecideWhatTheNewCatalogueHolds) {
     };
     const std::vector<Case> cases = {
         {0, {"N1", "N2"}, " Fixpunkter overføres ikke til nyt katalog."},
-        {1, {"P1", "P2", "P3", "P4", "N1", "N2"}, " Fixpunkter overføres u-transformerede til nyt katalog."},
-        {2, {"P1", "P2", "P3", "P4", "N1", "N2"}, " Fixpunkter overføres transformerede til nyt katalog."},
+        {1,
+         {"P1", "P2", "P3", "P4", "N1", "N2"},
+         " Fixpunkter overføres u-transformerede til nyt katalog."},
+        {2,
+         {"P1", "P2", "P3", "P4", "N1", "N2"},
+         " Fixpunkter overføres transformerede til nyt katalog."},
     };
     catalogues(4);
     for (const Case& c : cases) {
@@ -168,7 +176,8 @@ TEST_F(PlantransTest, FixedScaleGivesARotationAndTheNote) {
     const HostResult r = plantrans(0, 1);
     EXPECT_EQ(r.out, "MSG: Slut ...\n");
     const std::string listing = file("plan.res");
-    EXPECT_NE(listing.find(cp(" NB: Beregning er foretaget uden målestoksændring")), std::string::npos);
+    EXPECT_NE(listing.find(cp(" NB: Beregning er foretaget uden målestoksændring")),
+              std::string::npos);
     EXPECT_NE(listing.find(cp(" Målestoksfaktor :        1.000100000")), std::string::npos);
     const double a = numberAt(lineStarting(listing, " Xt = "), 7, 24);
     const double b = numberAt(lineStarting(listing, " Yt = "), 7, 24);
@@ -179,7 +188,9 @@ TEST_F(PlantransTest, FixedScaleGivesARotationAndTheNote) {
 TEST_F(PlantransTest, FewerThanTwoCommonPointsGiveBothMessages) {
     catalogues(1);
     const HostResult r = plantrans(0, 0);
-    EXPECT_EQ(r.err, "ERR: Der er < 2 punkter til tranformations beregning\nERR: Fejl i transformation !\n");
+    EXPECT_EQ(
+        r.err,
+        "ERR: Der er < 2 punkter til tranformations beregning\nERR: Fejl i transformation !\n");
     EXPECT_EQ(r.out, "MSG: Slut ...\n");
     EXPECT_EQ(file("plan.res").find("Transformations ligninger"), std::string::npos);
     EXPECT_NE(file("plan.res").find(" Katalog oversigt:"), std::string::npos);
@@ -218,15 +229,19 @@ TEST_F(PlantransTest, NorthFirstSystemSwapsTheColumnPairs) {
 TEST_F(PlantransTest, ControlFileAndCountProblemsAreReported) {
     catalogues(4);
     const HostResult tooMany = plantrans(0, 0, 4, 1);
-    EXPECT_NE(tooMany.err.find("ERR:  Der kan højst angives 3 punktkataloger og 3 fikspunktkataloger !"),
-              std::string::npos);
+    EXPECT_NE(
+        tooMany.err.find("ERR:  Der kan højst angives 3 punktkataloger og 3 fikspunktkataloger !"),
+        std::string::npos);
     control({"lokal.pkt"});
     const HostResult shortFile = plantrans(0, 0);
-    EXPECT_NE(shortFile.err.find("ERR:  Styrefilen har for få linier: 4 navne forventes"), std::string::npos)
+    EXPECT_NE(shortFile.err.find("ERR:  Styrefilen har for få linier: 4 navne forventes"),
+              std::string::npos)
         << shortFile.err;
     control({"lokal.pkt", "findes-ikke.fix", "ny.pkt", "plan.res"});
     const HostResult missing = plantrans(0, 0);
-    EXPECT_NE(missing.err.find("ERR: Filen " + at("findes").string().substr(0, 20)), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("ERR: Filen " + at("findes").string().substr(0, 20)),
+              std::string::npos)
+        << missing.err;
     EXPECT_NE(missing.err.find("ERR: Fejl i transformation !"), std::string::npos);
 }
 
@@ -250,7 +265,8 @@ TEST_F(PlantransTest, DuplicateCommonPointIsWarnedAndBothEnterTheFit) {
             inTable = true;
         if (line.find("Beregnede koordinater") != std::string::npos)
             inTable = false;
-        if (inTable && line.size() > 3 && line.rfind(" P", 0) == 0 && std::isdigit(static_cast<unsigned char>(line[2])))
+        if (inTable && line.size() > 3 && line.rfind(" P", 0) == 0 &&
+            std::isdigit(static_cast<unsigned char>(line[2])))
             ++rows;
     }
     EXPECT_EQ(rows, 5);
@@ -281,7 +297,8 @@ TEST_F(PlantransTest, MoreThan2500CommonPointsAreReportedAndTheFirst2500Used) {
     EXPECT_NE(listing.find(" Drejningsvinkel       :    37.5000"), std::string::npos);
     // The table heads come again on every page of the common points.
     std::size_t heads = 0;
-    for (std::size_t at = listing.find("Korrektioner"); at != std::string::npos; at = listing.find("Korrektioner", at + 1))
+    for (std::size_t at = listing.find("Korrektioner"); at != std::string::npos;
+         at = listing.find("Korrektioner", at + 1))
         ++heads;
     EXPECT_GT(heads, 40u);
     // Only the one point beyond the limit is no common point: it alone is written.

@@ -36,8 +36,8 @@ std::string pad(const std::string& text, std::size_t width) {
 }
 
 std::string pointLine(const Pt& p) {
-    return " 6 " + pad(p.number, 12) + " " + pad(p.code, 10) + " " + f(p.Y, 3, 12) + " " + f(p.X, 3, 12) + " " +
-           f(p.H, 3, 10) + "\r\n";
+    return " 6 " + pad(p.number, 12) + " " + pad(p.code, 10) + " " + f(p.Y, 3, 12) + " " +
+           f(p.X, 3, 12) + " " + f(p.H, 3, 10) + "\r\n";
 }
 
 double bearing(double fromY, double fromX, double toY, double toX) {
@@ -53,15 +53,18 @@ struct Sight {
     std::string along = "", across = "";
 };
 
-std::string sightLine(const Pt& s, double ih, const Pt& p, double orientation, const Sight& o = {}) {
+std::string sightLine(const Pt& s, double ih, const Pt& p, double orientation,
+                      const Sight& o = {}) {
     const double hd = std::hypot(p.Y - s.Y, p.X - s.X);
     const double dh = (p.H + o.targetHeight) - (s.H + ih);
     const double zenith = std::atan2(hd, dh) * kGon;
     const double slope = std::hypot(hd, dh) * o.distanceFactor;
-    double direction = std::fmod(bearing(s.Y, s.X, p.Y, p.X) * kGon - orientation + o.directionError + 800.0, 400.0);
+    double direction = std::fmod(
+        bearing(s.Y, s.X, p.Y, p.X) * kGon - orientation + o.directionError + 800.0, 400.0);
     std::string line = " 4 " + pad(p.number, 12) + " " + pad(p.code, 10) + " " +
-                       (o.direction ? f(direction, 6, 12) : std::string("    --------")) + " " + f(zenith, 6, 12) + " " +
-                       f(o.targetHeight, 3, 7) + " " + (o.distance ? f(slope, 5, 12) : std::string("    --------"));
+                       (o.direction ? f(direction, 6, 12) : std::string("    --------")) + " " +
+                       f(zenith, 6, 12) + " " + f(o.targetHeight, 3, 7) + " " +
+                       (o.distance ? f(slope, 5, 12) : std::string("    --------"));
     if (!o.along.empty() || !o.across.empty())
         line += " " + (o.along.empty() ? std::string("--------") : o.along) + " " +
                 (o.across.empty() ? std::string("--------") : o.across);
@@ -69,8 +72,8 @@ std::string sightLine(const Pt& s, double ih, const Pt& p, double orientation, c
 }
 
 std::string stationLine(const std::string& number, double ih, int reps = 1) {
-    return " 2 " + pad(number, 12) + " ST         " + f(ih, 3, 7) + " " + std::to_string(reps) + " " +
-           std::to_string(reps) + "\r\n";
+    return " 2 " + pad(number, 12) + " ST         " + f(ih, 3, 7) + " " + std::to_string(reps) +
+           " " + std::to_string(reps) + "\r\n";
 }
 
 // The point records of a catalogue by number (Y, X, H).
@@ -81,10 +84,12 @@ std::map<std::string, Pt> points(const std::string& catalogue) {
         in.imbue(std::locale::classic());
         int code = 0;
         in >> code;
-        if (code != 6) continue;
+        if (code != 6)
+            continue;
         Pt p;
         in >> p.number >> p.code >> p.Y >> p.X;
-        if (!(in >> p.H)) p.H = std::nan(""); // the filler of a missing height
+        if (!(in >> p.H))
+            p.H = std::nan(""); // the filler of a missing height
         out[p.number] = p;
     }
     return out;
@@ -95,17 +100,18 @@ std::vector<Pt> detailPoints(const Pt& s, int count = 10) {
     std::vector<Pt> out;
     for (int k = 0; k < count; ++k) {
         const double t = 0.3 + 0.61 * k, r = 12.0 + 9.5 * k;
-        out.push_back({"D" + std::to_string(k + 1), "K" + std::to_string(k % 3), s.Y + r * std::sin(t),
-                       s.X + r * std::cos(t), s.H - 2.0 + 0.37 * k});
+        out.push_back({"D" + std::to_string(k + 1), "K" + std::to_string(k % 3),
+                       s.Y + r * std::sin(t), s.X + r * std::cos(t), s.H - 2.0 + 0.37 * k});
     }
     return out;
 }
 
 const Pt kStation{"S1", "ST", 5123.456, 8234.567, 42.0};
-const std::vector<Pt> kFixed = {
-    {"F1", "FP", 5223.456, 8254.567, 44.100}, {"F2", "FP", 5063.456, 8334.567, 40.500},
-    {"F3", "FP", 5043.456, 8164.567, 43.000}, {"F4", "FP", 5203.000, 8120.000, 41.000},
-    {"F5", "FP", 5150.000, 8300.000, 42.500}};
+const std::vector<Pt> kFixed = {{"F1", "FP", 5223.456, 8254.567, 44.100},
+                                {"F2", "FP", 5063.456, 8334.567, 40.500},
+                                {"F3", "FP", 5043.456, 8164.567, 43.000},
+                                {"F4", "FP", 5203.000, 8120.000, 41.000},
+                                {"F5", "FP", 5150.000, 8300.000, 42.500}};
 constexpr double kOrientation = 123.4567; // gon
 
 class PoldetTest : public ProjectTest {
@@ -118,26 +124,31 @@ protected:
 
     void fixedPoints(const std::vector<Pt>& fixed) {
         std::string text;
-        for (const Pt& p : fixed) text += pointLine(p);
+        for (const Pt& p : fixed)
+            text += pointLine(p);
         put("fix.fix", text);
         put("styr.txt", "fix.fix\r\n");
     }
 
-    HostResult poldet(const std::string& observations, int unknownStations = 0, int heightCorrection = 0,
-                      const std::string& order = "", const std::string& local = "", int append = 0,
+    HostResult poldet(const std::string& observations, int unknownStations = 0,
+                      int heightCorrection = 0, const std::string& order = "",
+                      const std::string& local = "", int append = 0,
                       const std::string& listing = "res.res") {
         put("obs.obs", observations);
-        return host({"POLDET", "1", std::to_string(append), "-1", std::to_string(heightCorrection), "0",
-                     std::to_string(unknownStations), project.string(), at("styr.txt").string(), listing,
-                     "ny.pkt", "obs.obs", "-", "-", order, local});
+        return host({"POLDET", "1", std::to_string(append), "-1", std::to_string(heightCorrection),
+                     "0", std::to_string(unknownStations), project.string(),
+                     at("styr.txt").string(), listing, "ny.pkt", "obs.obs", "-", "-", order,
+                     local});
     }
 
     // A field book of one station: the sights to the named fixed points, then the detail points.
     static std::string book(const Pt& s, double ih, const std::vector<std::pair<Pt, Sight>>& known,
                             const std::vector<Pt>& details, double orientation = kOrientation) {
         std::string text = stationLine(s.number, ih);
-        for (const auto& [p, o] : known) text += sightLine(s, ih, p, orientation, o);
-        for (const Pt& p : details) text += sightLine(s, ih, p, orientation);
+        for (const auto& [p, o] : known)
+            text += sightLine(s, ih, p, orientation, o);
+        for (const Pt& p : details)
+            text += sightLine(s, ih, p, orientation);
         return text;
     }
 
@@ -171,7 +182,8 @@ TEST_F(PoldetTest, KnownStationWithTwoOrientingAndTenDetailSights) {
     EXPECT_EQ(points(file("ny.pkt")).size(), 10u);
     EXPECT_EQ(file("ny.pkt").find('x'), std::string::npos);
     EXPECT_FALSE(fs::exists(at("styr.txt"))) << "the control file is removed after the run";
-    EXPECT_NE(file("res.res").find(cp(" Middelretning   :  123.4567")), std::string::npos) << file("res.res");
+    EXPECT_NE(file("res.res").find(cp(" Middelretning   :  123.4567")), std::string::npos)
+        << file("res.res");
 }
 
 TEST_F(PoldetTest, NorthFirstSystemKeepsItsColumnOrder) {
@@ -182,13 +194,15 @@ TEST_F(PoldetTest, NorthFirstSystemKeepsItsColumnOrder) {
         return p;
     };
     std::vector<Pt> fixed;
-    for (const Pt& p : kFixed) fixed.push_back(swapped(p));
+    for (const Pt& p : kFixed)
+        fixed.push_back(swapped(p));
     fixedPoints(fixed);
     const std::vector<Pt> details = detailPoints(kStation, 3);
     const Sight dirOnly{true, false};
     const HostResult r =
-        poldet(book(kStation, 1.5, {{kFixed[0], dirOnly}, {kFixed[1], dirOnly}, {kFixed[2], dirOnly}}, details), 0, 0,
-               "", "");
+        poldet(book(kStation, 1.5,
+                    {{kFixed[0], dirOnly}, {kFixed[1], dirOnly}, {kFixed[2], dirOnly}}, details),
+               0, 0, "", "");
     ASSERT_EQ(r.exitCode, 0);
     std::vector<Pt> expected;
     for (Pt p : details) {
@@ -206,39 +220,78 @@ struct PlacementCase {
     std::vector<std::pair<int, Sight>> known; // index into kFixed
     int unknownStations;
     std::string local;
-    std::string message;  // error lines expected (the host's "ERR: " lines)
-    bool placedAtTruth;   // the station lands on its true position
-    bool heights;         // the station got a height from the known points
-    Pt localStation;      // else: where it lands
+    std::string message; // error lines expected (the host's "ERR: " lines)
+    bool placedAtTruth;  // the station lands on its true position
+    bool heights;        // the station got a height from the known points
+    Pt localStation;     // else: where it lands
 };
 
 TEST_F(PoldetTest, EveryPlacementOfAnUnknownStation) {
     fixedPoints(kFixed);
     const Sight dirOnly{true, false};
     const std::vector<PlacementCase> cases = {
-        {"three directions: three-point resection", {{0, dirOnly}, {1, dirOnly}, {2, dirOnly}}, 0, "", "", true, false, {}},
-        {"two directions, one distance: two-point resection", {{0, {}}, {1, dirOnly}}, 0, "", "", true, true, {}},
+        {"three directions: three-point resection",
+         {{0, dirOnly}, {1, dirOnly}, {2, dirOnly}},
+         0,
+         "",
+         "",
+         true,
+         false,
+         {}},
+        {"two directions, one distance: two-point resection",
+         {{0, {}}, {1, dirOnly}},
+         0,
+         "",
+         "",
+         true,
+         true,
+         {}},
         {"Helmert", {{0, {}}, {1, {}}, {2, {}}}, 1, "", "", true, true, {}},
-        {"free station", {{0, {}}, {1, {}}, {2, {}}, {3, dirOnly}}, 2, "",
-         "ERR:  Foreløbig Y =     5123.456\nERR:  Foreløbig X =     8234.567\n", true, true, {}},
+        {"free station",
+         {{0, {}}, {1, {}}, {2, {}}, {3, dirOnly}},
+         2,
+         "",
+         "ERR:  Foreløbig Y =     5123.456\nERR:  Foreløbig X =     8234.567\n",
+         true,
+         true,
+         {}},
         {"free station with one complete sight, started from the three-point resection",
-         {{0, {}}, {1, dirOnly}, {2, dirOnly}}, 2, "",
-         "ERR: Fri opstilling kan ikke beregnes\nERR:  Foreløbig Y =     5123.456\nERR:  Foreløbig X =     8234.567\n",
-         true, true, {}},
-        {"Helmert with one complete sight: local", {{0, {}}, {1, dirOnly}, {3, {false, true}}}, 1, "",
-         "ERR:  Der beregnes lokale koor.\n", false, true, {"S1", "ST", 1000.0, 1000.0, 100.0}},
-        {"free station with one complete sight: local at given values", {{0, {}}}, 2, "500.5 600.25 10",
-         "ERR:   Der beregnes lokale koor.\n", false, true, {"S1", "ST", 500.5, 600.25, 10.0}},
+         {{0, {}}, {1, dirOnly}, {2, dirOnly}},
+         2,
+         "",
+         "ERR: Fri opstilling kan ikke beregnes\nERR:  Foreløbig Y =     5123.456\nERR:  Foreløbig "
+         "X =     8234.567\n",
+         true,
+         true,
+         {}},
+        {"Helmert with one complete sight: local",
+         {{0, {}}, {1, dirOnly}, {3, {false, true}}},
+         1,
+         "",
+         "ERR:  Der beregnes lokale koor.\n",
+         false,
+         true,
+         {"S1", "ST", 1000.0, 1000.0, 100.0}},
+        {"free station with one complete sight: local at given values",
+         {{0, {}}},
+         2,
+         "500.5 600.25 10",
+         "ERR:   Der beregnes lokale koor.\n",
+         false,
+         true,
+         {"S1", "ST", 500.5, 600.25, 10.0}},
     };
     for (const PlacementCase& c : cases) {
         SCOPED_TRACE(c.name);
         parameters(std::string(kPlane) + "45 2\r\n");
         std::vector<std::pair<Pt, Sight>> known;
-        for (const auto& [i, o] : c.known) known.push_back({kFixed[static_cast<std::size_t>(i)], o});
+        for (const auto& [i, o] : c.known)
+            known.push_back({kFixed[static_cast<std::size_t>(i)], o});
         const std::vector<Pt> details = detailPoints(kStation, 3);
         fixedPoints(kFixed);
         // The two-point case and the local ones would be placed by the resections otherwise.
-        const HostResult r = poldet(book(kStation, 1.5, known, details), c.unknownStations, 0, "", c.local);
+        const HostResult r =
+            poldet(book(kStation, 1.5, known, details), c.unknownStations, 0, "", c.local);
         ASSERT_EQ(r.exitCode, 0);
         EXPECT_EQ(r.err, c.message);
         const auto got = points(file("ny.pkt"));
@@ -249,7 +302,8 @@ TEST_F(PoldetTest, EveryPlacementOfAnUnknownStation) {
             EXPECT_NEAR(got.at("S1").X, kStation.X, 0.0005);
             std::vector<Pt> expected = details;
             if (!c.heights)
-                for (Pt& p : expected) p.H = std::nan("");
+                for (Pt& p : expected)
+                    p.H = std::nan("");
             expectPoints(expected);
         } else {
             EXPECT_EQ(r.out, "MSG:  Der er udregnet      3 punkter\n");
@@ -282,7 +336,8 @@ TEST_F(PoldetTest, FreeStationAgreesWithAnIndependentLeastSquaresSolve) {
         std::string number, pointCode;
         double d = 0, z = 0, th = 0, s = 0;
         in >> code >> number >> pointCode >> d >> z >> th >> s;
-        if (code != 4) continue;
+        if (code != 4)
+            continue;
         dir[number] = d / kGon;
         dist[number] = s * std::sin(z / kGon);
     }
@@ -294,8 +349,10 @@ TEST_F(PoldetTest, FreeStationAgreesWithAnIndependentLeastSquaresSolve) {
         Eigen::Matrix3d N = Eigen::Matrix3d::Zero();
         Eigen::Vector3d g = Eigen::Vector3d::Zero();
         for (const Pt& p : kFixed) {
-            const double dY = p.Y - u[0], dX = p.X - u[1], D2 = dY * dY + dX * dX, D = std::sqrt(D2);
-            const double v = std::remainder(bearing(u[0], u[1], p.Y, p.X) - dir[p.number] - u[2], 2 * kPi);
+            const double dY = p.Y - u[0], dX = p.X - u[1], D2 = dY * dY + dX * dX,
+                         D = std::sqrt(D2);
+            const double v =
+                std::remainder(bearing(u[0], u[1], p.Y, p.X) - dir[p.number] - u[2], 2 * kPi);
             const Eigen::Vector3d a(-dX / D2, dY / D2, -1.0), b(-dY / D, -dX / D, 0.0);
             const double pr = 1.0 / (std::pow(10e-4 / kGon, 2) + std::pow(0.01 / D, 2));
             const double pd = 1.0 / (std::pow(5e-6 * D, 2) + 1e-4);
@@ -323,7 +380,8 @@ TEST_F(PoldetTest, MeanOrientationAcrossTheZeroDirection) {
                        sightLine(kStation, 1.5, kFixed[1], 0.1);
     const HostResult r = poldet(text);
     ASSERT_EQ(r.exitCode, 0);
-    EXPECT_NE(file("res.res").find(" Middelretning   :  399.9500"), std::string::npos) << file("res.res");
+    EXPECT_NE(file("res.res").find(" Middelretning   :  399.9500"), std::string::npos)
+        << file("res.res");
 }
 
 TEST_F(PoldetTest, ScaleAndInstrumentHeight) {
@@ -336,15 +394,18 @@ TEST_F(PoldetTest, ScaleAndInstrumentHeight) {
     const Sight longer{true, true, 0, 1.0002};
     const double ih = 1.5;
     std::string text = stationLine("S1", ih - 0.020);
-    for (int i = 0; i < 3; ++i) text += sightLine(kStation, ih, kFixed[static_cast<std::size_t>(i)], kOrientation, longer);
+    for (int i = 0; i < 3; ++i)
+        text += sightLine(kStation, ih, kFixed[static_cast<std::size_t>(i)], kOrientation, longer);
     const std::vector<Pt> details = detailPoints(kStation, 4);
-    for (const Pt& p : details) text += sightLine(kStation, ih, p, kOrientation, longer);
+    for (const Pt& p : details)
+        text += sightLine(kStation, ih, p, kOrientation, longer);
     HostResult r = poldet(text, 0, 1);
     ASSERT_EQ(r.exitCode, 0);
     std::vector<Pt> expected = details;
     expectPoints(expected, 0.0006);
     const std::string listing = file("res.res");
-    EXPECT_NE(listing.find(cp(" Beregnet målestoksfaktor :  0.999800")), std::string::npos) << listing;
+    EXPECT_NE(listing.find(cp(" Beregnet målestoksfaktor :  0.999800")), std::string::npos)
+        << listing;
     EXPECT_NE(listing.find(cp(" NB: Målt instrumenthøjde justeret !")), std::string::npos);
     EXPECT_NE(listing.find(cp(" Instrumenthøjde :     1.50")), std::string::npos);
 }
@@ -360,7 +421,8 @@ TEST_F(PoldetTest, PairsMarkersAdditionConstantAndOrigin) {
     std::string text = stationLine("S1", 1.5) + sightLine(kStation, 1.5, kFixed[0], kOrientation) +
                        sightLine(kStation, 1.5, kFixed[1], kOrientation) + " 26 17\r\n" +
                        sightLine(kStation, 1.5, d[0], kOrientation) + " 8 STARTDP\r\n" +
-                       sightLine(kStation, 1.5, d[1], kOrientation, pairSight) + " 8 mellem parret\r\n";
+                       sightLine(kStation, 1.5, d[1], kOrientation, pairSight) +
+                       " 8 mellem parret\r\n";
     // The second sight of the pair carries the extension length in its target-height field.
     std::string second = sightLine(kStation, 1.5, d[2], kOrientation, pairSight);
     second.replace(second.find("  0.000"), 7, "  2.500");
@@ -375,7 +437,8 @@ TEST_F(PoldetTest, PairsMarkersAdditionConstantAndOrigin) {
     {
         const double hd = std::hypot(d[3].Y - kStation.Y, d[3].X - kStation.X);
         const double dh = d[3].H + 1.6 - kStation.H - 1.5;
-        const std::string slope = f(std::hypot(hd, dh), 5, 12), less = f(std::hypot(hd, dh) - 0.034, 5, 12);
+        const std::string slope = f(std::hypot(hd, dh), 5, 12),
+                          less = f(std::hypot(hd, dh) - 0.034, 5, 12);
         line.replace(line.rfind(slope), slope.size(), less);
     }
     text += line;
@@ -385,7 +448,8 @@ TEST_F(PoldetTest, PairsMarkersAdditionConstantAndOrigin) {
     EXPECT_EQ(got.count("D2"), 0u) << "the first sight of a pair is not written";
     ASSERT_EQ(got.count("D3"), 1u);
     // D3 lies on the line D3 -> D2 extended 2.5 beyond D2.
-    const double L = std::sqrt(std::pow(d[1].Y - d[2].Y, 2) + std::pow(d[1].X - d[2].X, 2) + std::pow(d[1].H - d[2].H, 2));
+    const double L = std::sqrt(std::pow(d[1].Y - d[2].Y, 2) + std::pow(d[1].X - d[2].X, 2) +
+                               std::pow(d[1].H - d[2].H, 2));
     EXPECT_NEAR(got.at("D3").Y, d[1].Y + 2.5 / L * (d[1].Y - d[2].Y), 0.0006);
     EXPECT_NEAR(got.at("D3").X, d[1].X + 2.5 / L * (d[1].X - d[2].X), 0.0006);
     expectPoints({d[0], d[3]});
@@ -414,9 +478,10 @@ TEST_F(PoldetTest, ExtraValuesAndTheirReplacementByCode25) {
             line.insert(line.size() - 2, " -------- -------- " + extras);
             return line;
         };
-        std::string text = stationLine("S1", 1.5) + sightLine(kStation, 1.5, kFixed[0], kOrientation) +
-                           sightLine(kStation, 1.5, kFixed[1], kOrientation) + withExtras(d[0], "1.5 2.5 3.5 7 8") +
-                           " 25 9.25\r\n" + withExtras(d[1], "1 2 3 4 5");
+        std::string text =
+            stationLine("S1", 1.5) + sightLine(kStation, 1.5, kFixed[0], kOrientation) +
+            sightLine(kStation, 1.5, kFixed[1], kOrientation) +
+            withExtras(d[0], "1.5 2.5 3.5 7 8") + " 25 9.25\r\n" + withExtras(d[1], "1 2 3 4 5");
         const HostResult r = poldet(text);
         ASSERT_EQ(r.exitCode, 0);
         std::map<std::string, std::string> extras;
@@ -425,18 +490,22 @@ TEST_F(PoldetTest, ExtraValuesAndTheirReplacementByCode25) {
             int code = 0;
             std::string number, skip, rest;
             in >> code >> number;
-            if (code != 6) continue;
-            for (int k = 0; k < 5; ++k) in >> skip;
+            if (code != 6)
+                continue;
+            for (int k = 0; k < 5; ++k)
+                in >> skip;
             std::getline(in, rest);
             std::istringstream values(rest);
             values.imbue(std::locale::classic());
             std::string joined, v;
-            while (values >> v) joined += v + " ";
+            while (values >> v)
+                joined += v + " ";
             extras[number] = joined;
         }
         EXPECT_EQ(extras["D1"], "1.500 2.500 3.500 7 8 ");
         // Code 25 is read only among the lines kept in catalogue mode "1".
-        EXPECT_EQ(extras["D2"], std::string(mode) == "1" ? "1.000 2.000 9.250 4 5 " : "1.000 2.000 3.000 4 5 ");
+        EXPECT_EQ(extras["D2"],
+                  std::string(mode) == "1" ? "1.000 2.000 9.250 4 5 " : "1.000 2.000 3.000 4 5 ");
     }
 }
 
@@ -454,7 +523,8 @@ TEST_F(PoldetTest, NewPointsSortedByCodeInCatalogueModeTwo) {
     ASSERT_EQ(r.exitCode, 0);
     std::vector<std::string> order;
     for (const std::string& line : lines(file("ny.pkt")))
-        if (line.rfind(" 6 ", 0) == 0) order.push_back(line.substr(3, 2));
+        if (line.rfind(" 6 ", 0) == 0)
+            order.push_back(line.substr(3, 2));
     EXPECT_EQ(order, (std::vector<std::string>{"D3", "D2", "D4", "D1"}));
     EXPECT_NE(file("res.res").find(" Koordinatliste (Nye punkter):"), std::string::npos);
 }
@@ -466,21 +536,24 @@ TEST_F(PoldetTest, AppendInCatalogueModeTwoRewritesTheOldCatalogue) {
     parameters(std::string(kPlane) + "45 2\r\n");
     put("ny.pkt", " 8  gammel\r\n" + pointLine({"OLD1", "K9", 1.0, 2.0, 3.0}));
     const std::vector<Pt> details = detailPoints(kStation, 2);
-    const HostResult r = poldet(book(kStation, 1.5, {{kFixed[0], {}}, {kFixed[1], {}}}, details), 0, 0, "", "", 2000);
+    const HostResult r = poldet(book(kStation, 1.5, {{kFixed[0], {}}, {kFixed[1], {}}}, details), 0,
+                                0, "", "", 2000);
     ASSERT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.err, "ERR: Der tilføjes til eksisterende punktkatalog (pkt. indlæses) !\n");
     const auto got = points(file("ny.pkt"));
     EXPECT_EQ(got.size(), 3u);
     EXPECT_EQ(got.count("OLD1"), 1u);
     expectPoints(details);
-    EXPECT_EQ(file("ny.pkt").find(" 8  gammel"), std::string::npos) << "rewritten under a new header";
+    EXPECT_EQ(file("ny.pkt").find(" 8  gammel"), std::string::npos)
+        << "rewritten under a new header";
 
     // Catalogue mode "1" appends behind the old catalogue's last line.
     parameters(kPlane);
     fixedPoints(fixed);
     const std::string old = " 8  gammel\r\n" + pointLine({"OLD1", "K9", 1.0, 2.0, 3.0});
     put("ny.pkt", old);
-    const HostResult one = poldet(book(kStation, 1.5, {{kFixed[0], {}}, {kFixed[1], {}}}, details), 0, 0, "", "", 2000);
+    const HostResult one = poldet(book(kStation, 1.5, {{kFixed[0], {}}, {kFixed[1], {}}}, details),
+                                  0, 0, "", "", 2000);
     EXPECT_EQ(one.err, "ERR: Der tilføjes til eksisterende punktkatalog !\n");
     EXPECT_EQ(file("ny.pkt").rfind(old, 0), 0u);
     EXPECT_EQ(points(file("ny.pkt")).size(), 3u);
@@ -493,9 +566,11 @@ TEST_F(PoldetTest, StationOrderAndBadInput) {
     const Pt second{"S2", "ST", 5300.0, 8200.0, 40.0};
     fixed.push_back(second);
     fixedPoints(fixed);
-    std::string text = book(kStation, 1.5, {{kFixed[0], {}}, {kFixed[1], {}}}, detailPoints(kStation, 2));
+    std::string text =
+        book(kStation, 1.5, {{kFixed[0], {}}, {kFixed[1], {}}}, detailPoints(kStation, 2));
     text += stationLine("S9", 1.5); // a station without sights
-    text += book(second, 1.5, {{kFixed[0], {}}, {kFixed[4], {}}}, {{"E1", "K", 5310.0, 8210.0, 41.0}});
+    text +=
+        book(second, 1.5, {{kFixed[0], {}}, {kFixed[4], {}}}, {{"E1", "K", 5310.0, 8210.0, 41.0}});
     {
         SCOPED_TRACE("order 3 1");
         const HostResult r = poldet(text, 0, 0, "3 1");
@@ -509,7 +584,8 @@ TEST_F(PoldetTest, StationOrderAndBadInput) {
         fixedPoints(fixed);
         const HostResult r = poldet(text, 0, 0, "2");
         EXPECT_EQ(r.out, "MSG:  Der er udregnet      0 punkter\n");
-        EXPECT_NE(file("res.res").find(" Der er ingen observationer fra opstilling !"), std::string::npos);
+        EXPECT_NE(file("res.res").find(" Der er ingen observationer fra opstilling !"),
+                  std::string::npos);
     }
     {
         SCOPED_TRACE("a garbage line: the catalogue of the last run stays as it was");
@@ -540,7 +616,8 @@ TEST_F(PoldetTest, StationOrderAndBadInput) {
     {
         SCOPED_TRACE("station on its own known point");
         fixedPoints(fixed);
-        std::string same = stationLine("S1", 1.5) + sightLine(kStation, 1.5, kFixed[0], kOrientation) +
+        std::string same = stationLine("S1", 1.5) +
+                           sightLine(kStation, 1.5, kFixed[0], kOrientation) +
                            " 4 S1           ST           10.0000  100.0000  1.600  5.000\r\n";
         const HostResult r = poldet(same);
         EXPECT_EQ(r.exitCode, 0);
@@ -572,13 +649,16 @@ TEST_F(PoldetTest, ListingsPerPlacementAndLayout) {
         SCOPED_TRACE(c.name);
         parameters(std::string(kPlane) + c.parameters);
         std::vector<Pt> fixed = kFixed;
-        if (c.stationKnown) fixed.push_back(kStation);
+        if (c.stationKnown)
+            fixed.push_back(kStation);
         fixedPoints(fixed);
         std::vector<std::pair<Pt, Sight>> known;
-        for (const auto& [i, o] : c.known) known.push_back({kFixed[static_cast<std::size_t>(i)], o});
+        for (const auto& [i, o] : c.known)
+            known.push_back({kFixed[static_cast<std::size_t>(i)], o});
         // More than 15 sights put the coordinate list on a page of its own.
         const int details = std::string(c.name).find("many") != std::string::npos ? 14 : 3;
-        const HostResult r = poldet(book(kStation, 1.5, known, detailPoints(kStation, details)), c.unknownStations);
+        const HostResult r =
+            poldet(book(kStation, 1.5, known, detailPoints(kStation, details)), c.unknownStations);
         ASSERT_EQ(r.exitCode, 0);
         expectGolden(maskedFile("res.res"), std::string(c.name) + ".res");
     }

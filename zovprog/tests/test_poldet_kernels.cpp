@@ -50,7 +50,8 @@ protected:
     }
     std::string errors() const {
         std::string all;
-        for (const auto& e : host.errors) all += std::string(zov::complib::trimRight(e)) + "\n";
+        for (const auto& e : host.errors)
+            all += std::string(zov::complib::trimRight(e)) + "\n";
         return all;
     }
 };
@@ -69,17 +70,24 @@ TEST_F(Kernels, ThreePointResectionRecoversRandomStations) {
         // Keep away from the circle through the points, where no station is unique.
         const double ax = Y[0], ay = X[0], bx = Y[1], by = X[1], cx = Y[2], cy = X[2];
         const double d = 2 * (ax * (by - cy) + bx * (cy - ay) + cx * (ay - by));
-        if (std::fabs(d) < 1.0) continue;
-        const double ux = ((ax * ax + ay * ay) * (by - cy) + (bx * bx + by * by) * (cy - ay) + (cx * cx + cy * cy) * (ay - by)) / d;
-        const double uy = ((ax * ax + ay * ay) * (cx - bx) + (bx * bx + by * by) * (ax - cx) + (cx * cx + cy * cy) * (bx - ax)) / d;
+        if (std::fabs(d) < 1.0)
+            continue;
+        const double ux = ((ax * ax + ay * ay) * (by - cy) + (bx * bx + by * by) * (cy - ay) +
+                           (cx * cx + cy * cy) * (ay - by)) /
+                          d;
+        const double uy = ((ax * ax + ay * ay) * (cx - bx) + (bx * bx + by * by) * (ax - cx) +
+                           (cx * cx + cy * cy) * (bx - ax)) /
+                          d;
         const double radius = std::hypot(ax - ux, ay - uy);
-        if (std::fabs(std::hypot(sY - ux, sX - uy) - radius) < 0.05 * radius) continue;
+        if (std::fabs(std::hypot(sY - ux, sX - uy) - radius) < 0.05 * radius)
+            continue;
         if (std::hypot(sY - Y[0], sX - X[0]) < 1 || std::hypot(sY - Y[1], sX - X[1]) < 1 ||
             std::hypot(sY - Y[2], sX - X[2]) < 1)
             continue;
         const double orientation = turn(random);
         std::array<double, 3> w{};
-        for (int k = 0; k < 3; ++k) w[k] = directionGon(sY, sX, Y[k], X[k], orientation);
+        for (int k = 0; k < 3; ++k)
+            w[k] = directionGon(sY, sX, Y[k], X[k], orientation);
         const std::array<double, 3> read = w;
         double gotY = 0, gotX = 0;
         std::int32_t status = -1;
@@ -110,7 +118,8 @@ TEST_F(Kernels, ThreePointResectionRefusesWhatHasNoUniqueStation) {
     const double sY = 100 * std::sin(3.0), sX = 100 * std::cos(3.0);
     const std::array<double, 3> Y = {100 * std::sin(0.3), 100 * std::sin(1.2), 100 * std::sin(2.0)};
     const std::array<double, 3> X = {100 * std::cos(0.3), 100 * std::cos(1.2), 100 * std::cos(2.0)};
-    for (int k = 0; k < 3; ++k) w[k] = directionGon(sY, sX, Y[k], X[k], 0.0);
+    for (int k = 0; k < 3; ++k)
+        w[k] = directionGon(sY, sX, Y[k], X[k], 0.0);
     _skr_t2_(Y, X, w, y, x, status);
     EXPECT_EQ(status, 1);
     EXPECT_TRUE(host.errors.empty());
@@ -128,16 +137,19 @@ TEST_F(Kernels, TwoPointResectionFromOneOrBothDistances) {
     const double sY = 30, sX = 40;
     const double single[2][2] = {{130, 60}, {-50, 120}}; // (Y, X)
     const double obtuse[2][2] = {{130, 60}, {60, 90}};
-    const std::vector<TwoPointCase> cases = {
-        {"only d1", true, false, false}, {"only d2", false, true, false}, {"both", true, true, false},
-        {"only d1 reversed", true, false, true}, {"both reversed", true, true, true}};
+    const std::vector<TwoPointCase> cases = {{"only d1", true, false, false},
+                                             {"only d2", false, true, false},
+                                             {"both", true, true, false},
+                                             {"only d1 reversed", true, false, true},
+                                             {"both reversed", true, true, true}};
     for (const TwoPointCase& c : cases) {
         SCOPED_TRACE(c.name);
         host.errors.clear();
         const int i = c.reversed ? 1 : 0, j = c.reversed ? 0 : 1;
         const auto& P = c.d1 && c.d2 ? obtuse : single;
         const std::array<double, 2> Y = {P[i][0], P[j][0]}, X = {P[i][1], P[j][1]};
-        const std::array<double, 2> w = {directionGon(sY, sX, Y[0], X[0], 0.7), directionGon(sY, sX, Y[1], X[1], 0.7)};
+        const std::array<double, 2> w = {directionGon(sY, sX, Y[0], X[0], 0.7),
+                                         directionGon(sY, sX, Y[1], X[1], 0.7)};
         const std::array<double, 2> d = {c.d1 ? std::hypot(Y[0] - sY, X[0] - sX) : kMissingReal,
                                          c.d2 ? std::hypot(Y[1] - sY, X[1] - sX) : kMissingReal};
         double y = 0, x = 0;
@@ -154,7 +166,8 @@ TEST_F(Kernels, TwoPointResectionWarnsWhenTheTriangleIsAmbiguous) {
     // d1 = |S P1| is longer than the base P1-P2: a second triangle fits as well.
     const double sY = 0, sX = 0;
     const std::array<double, 2> Y = {0, 30}, X = {200, 180};
-    const std::array<double, 2> w = {directionGon(sY, sX, Y[0], X[0], 0), directionGon(sY, sX, Y[1], X[1], 0)};
+    const std::array<double, 2> w = {directionGon(sY, sX, Y[0], X[0], 0),
+                                     directionGon(sY, sX, Y[1], X[1], 0)};
     double y = 0, x = 0;
     std::int32_t status = -1;
     _skr_t1_(Y, X, w, {200.0, kMissingReal}, y, x, status);
@@ -163,7 +176,8 @@ TEST_F(Kernels, TwoPointResectionWarnsWhenTheTriangleIsAmbiguous) {
     // A short distance: one triangle only, no warning.
     host.errors.clear();
     const std::array<double, 2> Y2 = {0, 150}, X2 = {200, 20};
-    const std::array<double, 2> w2 = {directionGon(sY, sX, Y2[0], X2[0], 0), directionGon(sY, sX, Y2[1], X2[1], 0)};
+    const std::array<double, 2> w2 = {directionGon(sY, sX, Y2[0], X2[0], 0),
+                                      directionGon(sY, sX, Y2[1], X2[1], 0)};
     _skr_t1_(Y2, X2, w2, {kMissingReal, std::hypot(150.0, 20.0)}, y, x, status);
     EXPECT_EQ(status, 0);
     EXPECT_NEAR(y, 0, 1e-8);
@@ -195,7 +209,8 @@ TEST_F(Kernels, MatrixInversionAndSingularMatrices) {
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
             double s = 0;
-            for (int k = 0; k < 3; ++k) s += a[k * 3 + i] * b[j * 3 + k];
+            for (int k = 0; k < 3; ++k)
+                s += a[k * 3 + i] * b[j * 3 + k];
             EXPECT_NEAR(s, i == j ? 1.0 : 0.0, 1e-14);
         }
     std::array<double, 9> kept = {7, 7, 7, 7, 7, 7, 7, 7, 7};
@@ -214,7 +229,8 @@ TEST_F(Kernels, DistanceReduction) {
     p.setText(170, "JA");
     z = 0.5 * kPi;
     EXPECT_NEAR(_getvafs_(100.0, z, 0, 0, 100, 0, 0, 300), 100.0 * (1 - 200.0 / 6378388.0), 1e-12);
-    EXPECT_NEAR(_getvafs_(100.0, z, 0, 0, kMissingReal, 0, 0, 300), 100.0 * (1 - 300.0 / 6378388.0), 1e-12);
+    EXPECT_NEAR(_getvafs_(100.0, z, 0, 0, kMissingReal, 0, 0, 300), 100.0 * (1 - 300.0 / 6378388.0),
+                1e-12);
 }
 
 // A synthetic free station: known points around (500, 800) on a circle turned by
@@ -281,7 +297,8 @@ TEST_F(Kernels, FreeStationMatchesAnIndependentWeightedLeastSquaresSolve) {
             N.setZero();
             Eigen::Vector3d g = Eigen::Vector3d::Zero();
             for (const auto& k : s.sights) {
-                const double dY = k.first - u[0], dX = k.second - u[1], D2 = dY * dY + dX * dX, D = std::sqrt(D2);
+                const double dY = k.first - u[0], dX = k.second - u[1], D2 = dY * dY + dX * dX,
+                             D = std::sqrt(D2);
                 double v = bearing(u[0], u[1], k.first, k.second) - k.direction * rad - u[2];
                 v = std::remainder(v, 2 * kPi);
                 Eigen::Vector3d a(-dX / D2, dY / D2, -1.0);
@@ -305,8 +322,10 @@ TEST_F(Kernels, FreeStationMatchesAnIndependentWeightedLeastSquaresSolve) {
         // The mean errors are those of the inverse normal matrix scaled by m0.
         const Eigen::Matrix3d Q = N.inverse();
         ASSERT_GT(r.meanErrorUnit, 0);
-        EXPECT_NEAR(r.meanErrorFirst, r.meanErrorUnit * std::sqrt(Q(0, 0)), 2e-3 * r.meanErrorFirst);
-        EXPECT_NEAR(r.meanErrorSecond, r.meanErrorUnit * std::sqrt(Q(1, 1)), 2e-3 * r.meanErrorSecond);
+        EXPECT_NEAR(r.meanErrorFirst, r.meanErrorUnit * std::sqrt(Q(0, 0)),
+                    2e-3 * r.meanErrorFirst);
+        EXPECT_NEAR(r.meanErrorSecond, r.meanErrorUnit * std::sqrt(Q(1, 1)),
+                    2e-3 * r.meanErrorSecond);
     }
 }
 
@@ -318,13 +337,15 @@ TEST_F(Kernels, FreeStationRefusals) {
         EXPECT_EQ(_friopst_(y, x, 10.0, s.sights, 1, 1).status, 1);
         EXPECT_EQ(errors(), zov::platform::utf8ToCp1252(" Fejl i beregning af udjævning !\n"));
     }
-    for (const char* what : {"distances only", "first point without a direction", "start missing"}) {
+    for (const char* what :
+         {"distances only", "first point without a direction", "start missing"}) {
         SCOPED_TRACE(what);
         host.errors.clear();
         Station s = makeStation(4);
         double y = s.Y + 0.1, x = s.X;
         if (std::string(what) == "distances only")
-            for (auto& k : s.sights) k.direction = kMissingReal;
+            for (auto& k : s.sights)
+                k.direction = kMissingReal;
         else if (std::string(what) == "first point without a direction")
             s.sights[0].direction = kMissingReal;
         else
@@ -361,7 +382,8 @@ TEST_F(Kernels, FreeStationAcrossTheZeroDirection) {
     // The first point read at 399.95 gon, the next ones just past zero.
     Station s = makeStation(3);
     s.orientation = bearing(s.Y, s.X, s.sights[0].first, s.sights[0].second) + 0.05 / kGonPerRadian;
-    for (auto& k : s.sights) k.direction = directionGon(s.Y, s.X, k.first, k.second, s.orientation);
+    for (auto& k : s.sights)
+        k.direction = directionGon(s.Y, s.X, k.first, k.second, s.orientation);
     ASSERT_GT(s.sights[0].direction, 399.9);
     double y = s.Y + 0.5, x = s.X + 0.5;
     const FreeStationResult r = _friopst_(y, x, 10.0, s.sights, 1, 1);
@@ -378,9 +400,9 @@ TEST(CodeSortKeys, KeysByCodeSystem) {
         const char* key;
     };
     const Case cases[] = {
-        {"1234", '1', 3, "4123"},     {"12.5", '3', 3, "LBNR512"}, {"12", '3', 3, "12"},
-        {"4711X", '2', 2, "4711X"},   {"471122", '2', 1, "4711"},  {"---", '1', 3, "9999999999"},
-        {"AB.C", '4', 3, "AB.C"},     {"  123", '3', 3, "123"},
+        {"1234", '1', 3, "4123"},   {"12.5", '3', 3, "LBNR512"}, {"12", '3', 3, "12"},
+        {"4711X", '2', 2, "4711X"}, {"471122", '2', 1, "4711"},  {"---", '1', 3, "9999999999"},
+        {"AB.C", '4', 3, "AB.C"},   {"  123", '3', 3, "123"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -406,7 +428,8 @@ TEST(CodeSort, StableAndFixedPointsStay) {
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(table.first[i], expected[i]) << i;
         EXPECT_EQ(extras[i].integers[0], expected[i]) << i;
-        EXPECT_EQ(table.pointNumbers[i], zov::complib::fixedText("P" + std::to_string(expected[i]), 12));
+        EXPECT_EQ(table.pointNumbers[i],
+                  zov::complib::fixedText("P" + std::to_string(expected[i]), 12));
     }
 }
 

@@ -41,10 +41,14 @@ HandResult hand(const std::string& catalogue) {
     const char* order[] = {"A", "P1", "P2", "P3", "B"};
     // Bearing of each leg carried from the start orientation.
     double legBearing[4];
-    legBearing[0] = bearing(pointOf("A"), pointOf("RA")) + (obs["A"]["P1"].first - obs["A"]["RA"].first) * kGon;
+    legBearing[0] =
+        bearing(pointOf("A"), pointOf("RA")) + (obs["A"]["P1"].first - obs["A"]["RA"].first) * kGon;
     for (int j = 1; j < 4; ++j)
-        legBearing[j] = legBearing[j - 1] + kPi + (obs[order[j]][order[j + 1]].first - obs[order[j]][order[j - 1]].first) * kGon;
-    const double known = bearing(pointOf("B"), pointOf("RB")) + (obs["B"]["P3"].first - obs["B"]["RB"].first) * kGon;
+        legBearing[j] =
+            legBearing[j - 1] + kPi +
+            (obs[order[j]][order[j + 1]].first - obs[order[j]][order[j - 1]].first) * kGon;
+    const double known =
+        bearing(pointOf("B"), pointOf("RB")) + (obs["B"]["P3"].first - obs["B"]["RB"].first) * kGon;
     double w = known - (legBearing[3] + kPi);
     w = std::remainder(w, 2 * kPi);
     HandResult r;
@@ -85,8 +89,9 @@ protected:
         put("fix.fix", text);
     }
     HostResult polyalm(int fixedCatalogues = 1, const std::string& program = "POLYALM") {
-        return host({program, std::to_string(fixedCatalogues), project.string(), at("styr.txt").string(),
-                     at("poly.obs").string(), at("poly.pkt").string(), at("poly.res").string()});
+        return host({program, std::to_string(fixedCatalogues), project.string(),
+                     at("styr.txt").string(), at("poly.obs").string(), at("poly.pkt").string(),
+                     at("poly.res").string()});
     }
 };
 
@@ -102,7 +107,8 @@ TEST_F(PolyalmTest, ClosedTraverseGivesTheHandMisclosuresAndEqualShares) {
     const std::string listing = file("poly.res");
     const std::string gap = lineStarting(listing, " Vinkelgab : ");
     ASSERT_FALSE(gap.empty());
-    EXPECT_EQ(gap, " Vinkelgab : " + fixed(h.angular, 4).insert(0, 8 - fixed(h.angular, 4).size(), ' ') + " GON");
+    EXPECT_EQ(gap, " Vinkelgab : " +
+                       fixed(h.angular, 4).insert(0, 8 - fixed(h.angular, 4).size(), ' ') + " GON");
     const std::vector<std::string> all = lines(listing);
     auto gapValue = [&](const std::string& label) {
         for (const std::string& line : all)
@@ -170,7 +176,8 @@ TEST_F(PolyalmTest, TwoStationsMakeOneLegWithNoNewPoint) {
     const std::vector<std::string> all = lines(file("poly.res"));
     double gap = 0;
     for (const std::string& line : all)
-        if (line.rfind(std::string(13, ' '), 0) == 0 && line.find(" M.") != std::string::npos && line.find("Z") == std::string::npos)
+        if (line.rfind(std::string(13, ' '), 0) == 0 && line.find(" M.") != std::string::npos &&
+            line.find("Z") == std::string::npos)
             gap += std::pow(numberAt(line, 29, 34), 2);
     EXPECT_NEAR(std::sqrt(gap), d * half, 0.0011);
 }
@@ -250,9 +257,12 @@ TEST_F(PolyalmTest, FailedChecksEndTheNormalWayWithNothingComputed) {
         std::string error;
     };
     const Case cases[] = {
-        {without("P2", "P3"), "ERR: Opstilling: P2           Fremsigte: P3           ikke fundet\n"},
-        {without("P2", "P1"), "ERR: Opstilling: P2           Tilbagesigte: P1           ikke fundet\n"},
-        {without("B", "P3"), "ERR: Opstilling: B            Tilbagesigte: P3           ikke fundet\n"},
+        {without("P2", "P3"),
+         "ERR: Opstilling: P2           Fremsigte: P3           ikke fundet\n"},
+        {without("P2", "P1"),
+         "ERR: Opstilling: P2           Tilbagesigte: P1           ikke fundet\n"},
+        {without("B", "P3"),
+         "ERR: Opstilling: B            Tilbagesigte: P3           ikke fundet\n"},
         {" 2 A            ST  1.5\r\n", ""},
     };
     for (const Case& c : cases) {
@@ -281,7 +291,8 @@ TEST_F(PolyalmTest, UnreadableOrTooLongCataloguesEndAtOnce) {
     const Case cases[] = {
         {stations, "ERR: Der er for mange opstillinger ! (max. antal =   200)\n"},
         {stationRecord("A") + " 3 RA           PG  abc 100.0 1.6 50.0\r\n",
-         "ERR: Fejl i format af observationsfil !\nERR:  Linie 2:  3 RA           PG  abc 100.0 1.6 50.0\n"},
+         "ERR: Fejl i format af observationsfil !\nERR:  Linie 2:  3 RA           PG  abc 100.0 "
+         "1.6 50.0\n"},
         {tooMany, "ERR: Der er for mange sigter ! (max. antal =   200)\n"},
     };
     for (const Case& c : cases) {
@@ -302,7 +313,8 @@ TEST_F(PolyalmTest, ALegWithoutAnyDistanceStopsTheRun) {
         if (line.rfind(" 2 ", 0) == 0)
             station = line.substr(3, 2);
         std::string l = line;
-        if ((station == "P1" && l.substr(3, 3) == "P2 ") || (station == "P2" && l.substr(3, 3) == "P1 "))
+        if ((station == "P1" && l.substr(3, 3) == "P2 ") ||
+            (station == "P2" && l.substr(3, 3) == "P1 "))
             l = l.substr(0, l.rfind(' '));
         text += l + "\r\n";
     }

@@ -23,8 +23,9 @@ protected:
         put("fix.fix", text);
     }
     HostResult polytrans(int fixedCatalogues = 1) {
-        return host({"POLYTRANS", std::to_string(fixedCatalogues), project.string(), at("styr.txt").string(),
-                     at("poly.obs").string(), at("poly.pkt").string(), at("poly.res").string()});
+        return host({"POLYTRANS", std::to_string(fixedCatalogues), project.string(),
+                     at("styr.txt").string(), at("poly.obs").string(), at("poly.pkt").string(),
+                     at("poly.res").string()});
     }
 };
 
@@ -56,7 +57,8 @@ TEST_F(PolytransTest, ExactDataOnThreeKnownPointsGivesResidualsZero) {
     // A, B, the end station's sight to RB (not known) and the start sight to RA.
     int rows = 0;
     for (const std::string& line : lines(listing)) {
-        if (line.size() != 80 || (line.substr(1, 2) != "A " && line.substr(1, 2) != "B " && line.substr(1, 3) != "RA "))
+        if (line.size() != 80 ||
+            (line.substr(1, 2) != "A " && line.substr(1, 2) != "B " && line.substr(1, 3) != "RA "))
             continue;
         ++rows;
         EXPECT_NEAR(numberAt(line, 64, 71), 0.0, 0.00011) << line;
@@ -64,7 +66,8 @@ TEST_F(PolytransTest, ExactDataOnThreeKnownPointsGivesResidualsZero) {
     }
     EXPECT_EQ(rows, 3);
     // The rotation of the local system is the zero direction of A.
-    const std::string yLine = lineStarting(listing, " Yt = "), xLine = lineStarting(listing, " Xt = ");
+    const std::string yLine = lineStarting(listing, " Yt = "),
+                      xLine = lineStarting(listing, " Xt = ");
     EXPECT_NEAR(numberAt(yLine, 7, 18), std::sin(0.3), 0.0001);
     EXPECT_NEAR(numberAt(xLine, 7, 18), std::cos(0.3), 0.0001);
     EXPECT_NEAR(numberAt(yLine, 47, 58), pointOf("A").Y, 0.0001);
@@ -124,7 +127,8 @@ TEST_F(PolytransTest, OneCommonPointIsToldAndKeepsTheLocalCoordinates) {
 
 TEST_F(PolytransTest, AFailedCheckEndsTheNormalWay) {
     knownPoints({"RA", "A", "B"});
-    put("poly.obs", stationRecord("A") + stationRecord("P1") + sight(pointOf("P1"), pointOf("A"), 0.0));
+    put("poly.obs",
+        stationRecord("A") + stationRecord("P1") + sight(pointOf("P1"), pointOf("A"), 0.0));
     const HostResult r = polytrans();
     EXPECT_EQ(r.err, "ERR: Opstilling: A            ikke fundet\n");
     EXPECT_EQ(r.out, "MSG: Slut..\n");
@@ -139,7 +143,8 @@ TEST_F(PolytransTest, ALegWithoutDistanceStopsTheRunAndKeepsEarlierResults) {
             station = line.substr(3, 2);
         std::string l = line;
         // P2-P3 without distance from P2; the first backsight from P3 has none either.
-        if ((station == "P2" && l.substr(3, 3) == "P3 ") || (station == "P3" && l.substr(3, 3) == "P2 "))
+        if ((station == "P2" && l.substr(3, 3) == "P3 ") ||
+            (station == "P3" && l.substr(3, 3) == "P2 "))
             l = l.substr(0, l.rfind(' '));
         text += l + "\r\n";
     }

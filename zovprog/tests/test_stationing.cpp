@@ -7,9 +7,10 @@
 namespace zovprog_test {
 namespace {
 
-std::string pointLine(const std::string& number, const std::string& code, double Y, double X, double H) {
-    return " 6 " + pad(number, 12) + " " + pad(code, 10) + " " + fixed(Y, 3) + "  " + fixed(X, 3) + "  " +
-           fixed(H, 3) + "\r\n";
+std::string pointLine(const std::string& number, const std::string& code, double Y, double X,
+                      double H) {
+    return " 6 " + pad(number, 12) + " " + pad(code, 10) + " " + fixed(Y, 3) + "  " + fixed(X, 3) +
+           "  " + fixed(H, 3) + "\r\n";
 }
 
 // A code table in the fixed layout: the code in columns 1-3, the remark from column 60.
@@ -28,9 +29,9 @@ std::vector<Listed> listed(const std::string& listing) {
     for (const std::string& line : lines(listing)) {
         if (line.size() < 72 || line[0] != ' ' || line.substr(2, 8).find('.') == std::string::npos)
             continue;
-        out.push_back({numberAt(line, 2, 9), numberAt(line, 35, 42), numberAt(line, 43, 50), numberAt(line, 53, 62),
-                       numberAt(line, 63, 72), line.size() >= 79 ? numberAt(line, 73, 79) : -999.999,
-                       line.substr(10, 24)});
+        out.push_back({numberAt(line, 2, 9), numberAt(line, 35, 42), numberAt(line, 43, 50),
+                       numberAt(line, 53, 62), numberAt(line, 63, 72),
+                       line.size() >= 79 ? numberAt(line, 73, 79) : -999.999, line.substr(10, 24)});
     }
     return out;
 }
@@ -39,13 +40,14 @@ class StationingTest : public ProjectTest {
 protected:
     void SetUp() override {
         ProjectTest::SetUp();
-        put("kode.kod", "999 kodetabel\r\n" + codeRow("101", "Skelpunkt") + codeRow("102", "Bygning") +
-                            codeRow("900", "Fikspunkt"));
+        put("kode.kod", "999 kodetabel\r\n" + codeRow("101", "Skelpunkt") +
+                            codeRow("102", "Bygning") + codeRow("900", "Fikspunkt"));
         put("navne.txt", at("linje.fix").string() + "\r\n");
     }
     HostResult run(const std::string& program, int catalogues = 1) {
-        return host({program, "0", std::to_string(catalogues), at("styr.txt").string(), at("navne.txt").string(),
-                     at("pkt.pkt").string(), at("kode.kod").string(), at("ud.res").string(), project.string()});
+        return host({program, "0", std::to_string(catalogues), at("styr.txt").string(),
+                     at("navne.txt").string(), at("pkt.pkt").string(), at("kode.kod").string(),
+                     at("ud.res").string(), project.string()});
     }
 };
 
@@ -59,8 +61,10 @@ struct ChainPoint {
     const char* code;
     double Y, X, H;
 };
-const ChainPoint kChain[] = {{"S1", "101", 1010.0, 2001.0, 10.1}, {"S2", "101", 1040.0, 1999.0, 10.2},
-                             {"S3", "102", 1080.0, 2000.5, 10.3}, {"S4", "101", 1120.0, 2010.0, 10.6},
+const ChainPoint kChain[] = {{"S1", "101", 1010.0, 2001.0, 10.1},
+                             {"S2", "101", 1040.0, 1999.0, 10.2},
+                             {"S3", "102", 1080.0, 2000.5, 10.3},
+                             {"S4", "101", 1120.0, 2010.0, 10.6},
                              {"S5", "101", 1160.0, 2030.0, 10.8}};
 
 std::string chainCatalogue(const std::vector<int>& order) {
@@ -132,7 +136,8 @@ TEST_F(StationingTest, Sub9cChainOrderRecoversTheLineFromAShuffledCatalogue) {
 TEST_F(StationingTest, Sub9cRefusesWithFewerThanTwoFixedPoints) {
     put("pkt.pkt", chainCatalogue({0, 1, 2, 3, 4}));
     put("styr.txt", "500\r\n\r\n\r\n\r\n1000.0\r\n1\r\n5.0\r\n");
-    for (const std::string& fixedPoints : {std::string(), std::string(" 6 T1  900  1000.0  2000.0\r\n")}) {
+    for (const std::string& fixedPoints :
+         {std::string(), std::string(" 6 T1  900  1000.0  2000.0\r\n")}) {
         put("linje.fix", fixedPoints);
         put("ud.res", "earlier listing\r\n");
         const HostResult r = run("SUB9C");
@@ -150,8 +155,10 @@ const char* const kAlignment = " 6 A1           900        1000.000  2000.000  1
 TEST_F(StationingTest, Sub9dStationsPointsOnTheLegsOfTheAlignment) {
     put("linje.fix", kAlignment);
     put("pkt.pkt", " 8  punkter\r\n" + pointLine("Q1", "101", 1030.0, 2002.0, 10.2) +
-                       pointLine("Q2", "102", 1102.0, 2050.0, 11.0) + pointLine("VERTEX", "101", 1105.0, 1995.0, 10.0) +
-                       pointLine("FAR", "101", 1050.0, 2010.0, 10.0) + pointLine("ON", "101", 1050.0, 2000.0, 10.0) +
+                       pointLine("Q2", "102", 1102.0, 2050.0, 11.0) +
+                       pointLine("VERTEX", "101", 1105.0, 1995.0, 10.0) +
+                       pointLine("FAR", "101", 1050.0, 2010.0, 10.0) +
+                       pointLine("ON", "101", 1050.0, 2000.0, 10.0) +
                        pointLine("UNK", "555", 1101.0, 2090.0, 10.0));
     put("styr.txt", "500\r\n\r\n\r\n\r\n1000.0\r\n5.0\r\n");
     const HostResult r = run("SUB9D");
@@ -219,7 +226,8 @@ TEST_F(StationingTest, MissingInputsAndBadCataloguesEndWithAMessage) {
     for (const std::string& program : {std::string("SUB9C"), std::string("SUB9D")}) {
         SCOPED_TRACE(program);
         const HostResult r = run(program);
-        EXPECT_EQ(r.err, "ERR: Fejl i format af punktkatalog !\nERR:  Linie 1:  6 Q1 101 1030.0 nord\n");
+        EXPECT_EQ(r.err,
+                  "ERR: Fejl i format af punktkatalog !\nERR:  Linie 1:  6 Q1 101 1030.0 nord\n");
         EXPECT_EQ(r.out, "MSG: Slut ...\n");
         EXPECT_EQ(file("pkt.pkt"), " 6 Q1 101 1030.0 nord\r\n");
     }

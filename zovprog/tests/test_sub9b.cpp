@@ -31,12 +31,13 @@ protected:
     // The nine lines: distance, one-point switch, method, records, heights, pair mode, P1, P2.
     void control(const std::string& onePoint, const std::string& method, const std::string& records,
                  const std::string& pairMode = "1", const std::string& maxDistance = "500.0") {
-        put("styr.txt", maxDistance + "\r\n" + onePoint + "\r\n" + method + "\r\n" + records + "\r\n1.550\r\n1.700\r\n" +
-                            pairMode + "\r\nP1\r\nP2\r\n");
+        put("styr.txt", maxDistance + "\r\n" + onePoint + "\r\n" + method + "\r\n" + records +
+                            "\r\n1.550\r\n1.700\r\n" + pairMode + "\r\nP1\r\nP2\r\n");
     }
     HostResult sub9b(int catalogues = 1) {
-        return host({"SUB9B", "0", std::to_string(catalogues), at("styr.txt").string(), at("navne.txt").string(),
-                     at("pkt.pkt").string(), "-", at("ud.res").string(), at("ud.obs").string(), project.string()});
+        return host({"SUB9B", "0", std::to_string(catalogues), at("styr.txt").string(),
+                     at("navne.txt").string(), at("pkt.pkt").string(), "-", at("ud.res").string(),
+                     at("ud.obs").string(), project.string()});
     }
     // The data line of a point in the listing.
     std::string row(const std::string& number) const {
@@ -100,7 +101,8 @@ TEST_F(Sub9bTest, TwoPointAt132WritesADetailRecordPerPoint) {
 TEST_F(Sub9bTest, LongTablesBeginNewPagesAndWidth72HasNoHeadings) {
     std::string many;
     for (int k = 0; k < 80; ++k)
-        many += " 6 N" + std::to_string(k) + " SKEL 1010.0 " + std::to_string(1000 + k) + ".0 10.0\r\n";
+        many +=
+            " 6 N" + std::to_string(k) + " SKEL 1010.0 " + std::to_string(1000 + k) + ".0 10.0\r\n";
     put("pkt.pkt", many);
     control("0", "0", "0");
     sub9b();
@@ -160,14 +162,16 @@ TEST_F(Sub9bTest, OrthogonalMethodAndPointsWithoutHeights) {
     expectGolden(maskedFile("ud.res"), "sub9b_orthogonal_80.res");
 
     // Without a height for P1 neither method has a table.
-    put("fix.fix", " 6 P1           FIX        1000.000  1000.000\r\n 6 P2           FIX        1000.000  1100.000\r\n");
+    put("fix.fix", " 6 P1           FIX        1000.000  1000.000\r\n 6 P2           FIX        "
+                   "1000.000  1100.000\r\n");
     const HostResult again = sub9b();
     EXPECT_EQ(again.err, "ERR:  Der er ikke opgivet kote til 1. punkt !\n");
     EXPECT_EQ(again.out, "MSG:  Der er udregnet afsætningsdata for    0 punkter\nMSG: Slut ...\n");
 }
 
 TEST_F(Sub9bTest, PairModeTwoTakesConsecutivePairsAndDropsCoincidentOnes) {
-    put("fix.fix", std::string(kFixed) + " 6 P2B          FIX        1000.000  1100.000  12.000\r\n" +
+    put("fix.fix", std::string(kFixed) +
+                       " 6 P2B          FIX        1000.000  1100.000  12.000\r\n" +
                        " 6 P3           FIX        1100.000  1100.000  12.000\r\n");
     control("0", "0", "0", "2");
     const HostResult r = sub9b();
@@ -183,8 +187,10 @@ TEST_F(Sub9bTest, BadControlAndUnknownPointsEndWithAMessage) {
         std::string error;
     };
     const Case cases[] = {
-        {"500\r\n0\r\n0\r\n0\r\n1.5\r\n1.7\r\n1\r\nP9\r\nP2\r\n", "ERR:  Kan ikke finde pkt.: P9\n"},
-        {"500\r\n0\r\n0\r\n0\r\n1.5\r\n1.7\r\nx\r\n", "ERR:  Fejl i styrefil: linie 7 skal være 1 eller 2 !\n"},
+        {"500\r\n0\r\n0\r\n0\r\n1.5\r\n1.7\r\n1\r\nP9\r\nP2\r\n",
+         "ERR:  Kan ikke finde pkt.: P9\n"},
+        {"500\r\n0\r\n0\r\n0\r\n1.5\r\n1.7\r\nx\r\n",
+         "ERR:  Fejl i styrefil: linie 7 skal være 1 eller 2 !\n"},
     };
     const std::string before = file("pkt.pkt");
     for (const Case& c : cases) {
@@ -208,7 +214,8 @@ TEST_F(Sub9bTest, BadControlAndUnknownPointsEndWithAMessage) {
 
     fs::remove(at("styr.txt"));
     const HostResult missing = sub9b();
-    EXPECT_EQ(missing.err.rfind("ERR: Filen " + project.string().substr(0, 20), 0), 0u) << missing.err;
+    EXPECT_EQ(missing.err.rfind("ERR: Filen " + project.string().substr(0, 20), 0), 0u)
+        << missing.err;
     EXPECT_EQ(missing.out, "MSG: Slut ...\n");
     EXPECT_FALSE(fs::exists(at("styr.txt")));
 
@@ -223,7 +230,8 @@ TEST_F(Sub9bTest, BadControlAndUnknownPointsEndWithAMessage) {
 
     put("pkt.pkt", " 6 A            SKEL       1000.000  abc\r\n");
     const HostResult bad = sub9b();
-    EXPECT_EQ(bad.err, "ERR: Fejl i format af punktkatalog !\nERR:  Linie 1:  6 A            SKEL       1000.000  abc\n");
+    EXPECT_EQ(bad.err, "ERR: Fejl i format af punktkatalog !\nERR:  Linie 1:  6 A            SKEL  "
+                       "     1000.000  abc\n");
     EXPECT_EQ(bad.out, "MSG: Slut ...\n");
 }
 

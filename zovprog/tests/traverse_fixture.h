@@ -33,8 +33,9 @@ struct Known {
 
 // The truth: A oriented to RA, three new stations, B oriented to RB.
 inline const Known kPoints[] = {
-    {"RA", 1000.000, 2000.000, 10.000}, {"A", 1100.000, 1900.000, 12.000}, {"P1", 1250.000, 1950.000, 13.500},
-    {"P2", 1400.000, 1880.000, 11.250}, {"P3", 1530.000, 1990.000, 14.000}, {"B", 1700.000, 1960.000, 12.800},
+    {"RA", 1000.000, 2000.000, 10.000}, {"A", 1100.000, 1900.000, 12.000},
+    {"P1", 1250.000, 1950.000, 13.500}, {"P2", 1400.000, 1880.000, 11.250},
+    {"P3", 1530.000, 1990.000, 14.000}, {"B", 1700.000, 1960.000, 12.800},
     {"RB", 1800.000, 2100.000, 9.000},
 };
 inline const Known& pointOf(const std::string& number) {
@@ -63,14 +64,15 @@ inline constexpr double kInstrument = 1.500, kTarget = 1.600;
 
 // One sight of a station with zero direction `zero`: direction, a zenith angle from
 // the heights and the slope distance; `angleError` in gon and `lengthError` in metres.
-inline std::string sight(const Known& from, const Known& to, double zero, double angleError = 0, double lengthError = 0) {
+inline std::string sight(const Known& from, const Known& to, double zero, double angleError = 0,
+                         double lengthError = 0) {
     const double direction = wrap(bearing(from, to) - zero) / kGon + angleError;
     const double horizontal = distance(from, to) + lengthError;
     const double rise = to.H + kTarget - from.H - kInstrument;
     const double zenith = std::atan2(horizontal, rise);
     const double slope = std::hypot(horizontal, rise);
-    return " 3 " + pad(to.number, 12) + " PG        " + fixed(direction, 6) + "  " + fixed(zenith / kGon, 6) + "  " +
-           fixed(kTarget, 3) + "  " + fixed(slope, 5) + "\r\n";
+    return " 3 " + pad(to.number, 12) + " PG        " + fixed(direction, 6) + "  " +
+           fixed(zenith / kGon, 6) + "  " + fixed(kTarget, 3) + "  " + fixed(slope, 5) + "\r\n";
 }
 
 inline std::string stationRecord(const std::string& number) {
@@ -78,8 +80,8 @@ inline std::string stationRecord(const std::string& number) {
 }
 
 inline std::string knownRecord(const Known& k) {
-    return " 6 " + pad(k.number, 12) + " FIX        " + fixed(k.Y, 3) + "  " + fixed(k.X, 3) + "  " + fixed(k.H, 3) +
-           "\r\n";
+    return " 6 " + pad(k.number, 12) + " FIX        " + fixed(k.Y, 3) + "  " + fixed(k.X, 3) +
+           "  " + fixed(k.H, 3) + "\r\n";
 }
 
 // The observation catalogue of the traverse A-P1-P2-P3-B, the angle at P2 read 20 cc
@@ -96,7 +98,8 @@ inline std::string traverseCatalogue(double angleError = 0.0020, double lengthEr
         if (j > 0)
             text += sight(e, pointOf(order[j - 1]), zeros[j]);
         if (j < 4)
-            text += sight(e, pointOf(order[j + 1]), zeros[j], j == 2 ? angleError : 0, j == 3 ? lengthError : 0);
+            text += sight(e, pointOf(order[j + 1]), zeros[j], j == 2 ? angleError : 0,
+                          j == 3 ? lengthError : 0);
         if (j == 4)
             text += sight(e, pointOf("RB"), zeros[j]);
     }

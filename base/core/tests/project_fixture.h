@@ -21,7 +21,8 @@ protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         m_folder = std::filesystem::temp_directory_path() /
-                   ("zov-basecore-" + std::to_string(::getpid())) / (std::string(info->test_suite_name()) + "." + info->name());
+                   ("zov-basecore-" + std::to_string(::getpid())) /
+                   (std::string(info->test_suite_name()) + "." + info->name());
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder);
         m_savedSettings = settings();
@@ -46,7 +47,9 @@ protected:
         std::ifstream in(m_folder / name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    std::vector<std::string> errors() const { return ui.texts(zov::platform::UiCallKind::ShowError); }
+    std::vector<std::string> errors() const {
+        return ui.texts(zov::platform::UiCallKind::ShowError);
+    }
 
     zov::platform::FakeUiPort ui;
 

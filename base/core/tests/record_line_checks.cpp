@@ -12,7 +12,8 @@ namespace {
 
 bool sameReal(double a, double b, int decimals) {
     if (isUndefinedReal(a) || isUndefinedReal(b))
-        return isUndefinedReal(a) == isUndefinedReal(b) || std::fabs(a - b) <= 0.5 * std::pow(10.0, -decimals) + 1e-9;
+        return isUndefinedReal(a) == isUndefinedReal(b) ||
+               std::fabs(a - b) <= 0.5 * std::pow(10.0, -decimals) + 1e-9;
     return std::fabs(a - b) <= 0.5 * std::pow(10.0, -decimals) * (1 + 1e-9) + std::fabs(a) * 1e-15;
 }
 
@@ -49,7 +50,9 @@ std::string checkTokens(std::string_view line) {
     return {};
 }
 
-bool hasSeparatorProblem(unsigned problems) { return (problems & fieldHasSeparator) != 0; }
+bool hasSeparatorProblem(unsigned problems) {
+    return (problems & fieldHasSeparator) != 0;
+}
 
 std::string checkPoint(std::string_view line) {
     PointRecord a;
@@ -62,9 +65,9 @@ std::string checkPoint(std::string_view line) {
     if (!parsePointRecord(f.line, b))
         return "point re-read not ok: " + f.line;
     const int d = formatDecimals().coordinate;
-    if (a.number != b.number || a.code != b.code || a.origin != b.origin || a.rotation != b.rotation ||
-        a.group != b.group || !sameReal(a.first, b.first, d) || !sameReal(a.second, b.second, d) ||
-        !sameReal(a.height, b.height, formatDecimals().height))
+    if (a.number != b.number || a.code != b.code || a.origin != b.origin ||
+        a.rotation != b.rotation || a.group != b.group || !sameReal(a.first, b.first, d) ||
+        !sameReal(a.second, b.second, d) || !sameReal(a.height, b.height, formatDecimals().height))
         return "point changed on re-read: " + f.line;
     if (formatPointRecord(b).line != f.line)
         return "point line not stable: " + f.line;
@@ -105,7 +108,8 @@ std::string checkText(std::string_view line) {
     if (!parseTextRecord(f.line, b))
         return "text re-read not ok: " + f.line;
     if (a.code != b.code || a.text != b.text || a.justification != b.justification ||
-        !sameReal(a.first, b.first, formatDecimals().coordinate) || !sameReal(a.rotation, b.rotation, 0))
+        !sameReal(a.first, b.first, formatDecimals().coordinate) ||
+        !sameReal(a.rotation, b.rotation, 0))
         return "text changed on re-read: " + f.line;
     return {};
 }
@@ -115,7 +119,8 @@ std::string checkOthers(std::string_view line) {
     if (parseStationRecord(line, s) && catalogueRecordType(line) == recordStation) {
         const FormattedRecord f = formatStationRecord(s);
         StationRecord t;
-        if (!hasSeparatorProblem(f.problems) && (!parseStationRecord(f.line, t) || t.repetitions != s.repetitions))
+        if (!hasSeparatorProblem(f.problems) &&
+            (!parseStationRecord(f.line, t) || t.repetitions != s.repetitions))
             return "station changed on re-read: " + f.line;
     }
     std::string comment;

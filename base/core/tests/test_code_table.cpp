@@ -6,7 +6,6 @@
 
 #include <cctype>
 
-
 using namespace zov::base;
 using CodeTableFile = zov::base::testing::ProjectFixture;
 
@@ -133,7 +132,8 @@ TEST(CodeTableLine, FieldsSitInTheirFixedColumns) {
 }
 
 TEST(CodeTableLine, WriteAndReadGiveTheSameEntry) {
-    for (const std::string& description : {std::string("Skel"), std::string("Nittentegn-beskriv"), std::string("a b c")}) {
+    for (const std::string& description :
+         {std::string("Skel"), std::string("Nittentegn-beskriv"), std::string("a b c")}) {
         const table_type original = sampleEntry("K12", description);
         table_type back;
         EXPECT_TRUE(parseCodeTableLine(formatCodeTableLine(original), back));
@@ -177,7 +177,8 @@ TEST_F(CodeTableFile, LineLayoutTableWritesAndReadsBackIdentically) {
 }
 
 TEST_F(CodeTableFile, CompletionOfShortLines) {
-    write("q.kod", "999   ZOV kodetabel V6 (2024.01.02) #2D\r\n999\r\n\r\n- comment\r\n  555\r\n600 K 77 0 2 4 -3 0 -2 CELLX 0 0\r\n");
+    write("q.kod", "999   ZOV kodetabel V6 (2024.01.02) #2D\r\n999\r\n\r\n- comment\r\n  "
+                   "555\r\n600 K 77 0 2 4 -3 0 -2 CELLX 0 0\r\n");
     readCodeTable(path("q.kod"));
     CodeTable& t = codeTable();
     ASSERT_EQ(t.codeCount, 2);
@@ -195,9 +196,9 @@ TEST_F(CodeTableFile, CompletionOfShortLines) {
     EXPECT_EQ(bare.beskriv, "");
     const table_type& e = t.entries[findCode("600", found)];
     EXPECT_EQ(e.color_org, 4);
-    EXPECT_EQ(e.lineStyle, 1);  // -3 becomes 1
-    EXPECT_EQ(e.lineWidth, 1);  // 0 becomes 1
-    EXPECT_EQ(e.fontNr, 0);     // -2 becomes 0
+    EXPECT_EQ(e.lineStyle, 1); // -3 becomes 1
+    EXPECT_EQ(e.lineWidth, 1); // 0 becomes 1
+    EXPECT_EQ(e.fontNr, 0);    // -2 becomes 0
     EXPECT_EQ(e.shapeLineColor_org, 4);
     EXPECT_EQ(e.symb, "CELLX"); // symbol from the cell
     EXPECT_EQ(e.symbType, 0);
@@ -206,7 +207,9 @@ TEST_F(CodeTableFile, CompletionOfShortLines) {
 
 TEST_F(CodeTableFile, ColumnLayout) {
     std::string line1(100, ' ');
-    const auto put = [](std::string& l, int column, const std::string& text) { l.replace(column - 1, text.size(), text); };
+    const auto put = [](std::string& l, int column, const std::string& text) {
+        l.replace(column - 1, text.size(), text);
+    };
     put(line1, 1, "4100");
     put(line1, 24, "5");
     put(line1, 37, "Sym1");
@@ -225,7 +228,8 @@ TEST_F(CodeTableFile, ColumnLayout) {
     std::string line4(130, ' ');
     put(line4, 1, "4300");
     put(line4, 110, "%D987");
-    write("c.kod", "!TYP:001\r\n" + line1 + "\r\n" + line2 + "\r\n!DSF:110\r\n" + line3 + "\r\n" + line4 + "\r\n");
+    write("c.kod", "!TYP:001\r\n" + line1 + "\r\n" + line2 + "\r\n!DSF:110\r\n" + line3 + "\r\n" +
+                       line4 + "\r\n");
     readCodeTable(path("c.kod"));
     CodeTable& t = codeTable();
     ASSERT_EQ(t.codeCount, 3);
@@ -311,10 +315,12 @@ TEST(CodeKeys, KeysAndSuffixesOfTheFourCodeSystems) {
         char geometry, second;
     };
     const Case cases[] = {
-        {"1234", 1, 3, "123", '4', '0'}, {"12.5", 1, 3, "12", '5', '0'},  {"12345", 2, 3, "123", '4', '5'},
-        {"12.5", 2, 3, "12.", '5', '0'}, {"123", 1, 3, "123", '0', '0'},  {"4100.1", 3, 3, "4100", '1', '0'},
-        {"4100", 3, 3, "4100", '0', '0'}, {"12.99", 4, 3, "12", '8', '9'}, {"12.95", 4, 3, "12", '9', '5'},
-        {"12.9", 4, 3, "12", '9', '0'},  {"-100", 3, 3, "-100", '0', '0'}, {"12.x", 3, 3, "12", '0', '0'},
+        {"1234", 1, 3, "123", '4', '0'},  {"12.5", 1, 3, "12", '5', '0'},
+        {"12345", 2, 3, "123", '4', '5'}, {"12.5", 2, 3, "12.", '5', '0'},
+        {"123", 1, 3, "123", '0', '0'},   {"4100.1", 3, 3, "4100", '1', '0'},
+        {"4100", 3, 3, "4100", '0', '0'}, {"12.99", 4, 3, "12", '8', '9'},
+        {"12.95", 4, 3, "12", '9', '5'},  {"12.9", 4, 3, "12", '9', '0'},
+        {"-100", 3, 3, "-100", '0', '0'}, {"12.x", 3, 3, "12", '0', '0'},
         {".57", 3, 3, "", '7', '0'},
     };
     for (const Case& c : cases) {

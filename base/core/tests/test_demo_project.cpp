@@ -55,7 +55,8 @@ TEST(DemoProject, ParameterFilesAreTheWritersOutput) {
         ASSERT_TRUE(writeProjectParametersTo(folder + "/kelu.par", demoParameters()));
         ASSERT_TRUE(writeProjectAdminTo(folder + "/kelu.adm", demoAdmin()));
     }
-    EXPECT_EQ(readBytes(folder + "/kelu.par"), joined(formatProjectParameterLines(demoParameters())));
+    EXPECT_EQ(readBytes(folder + "/kelu.par"),
+              joined(formatProjectParameterLines(demoParameters())));
     EXPECT_EQ(readBytes(folder + "/kelu.adm"), joined(formatAdminLines(demoAdmin())));
 
     // And they read back as a valid project in UTM.

@@ -16,7 +16,8 @@ TEST(GroundDistance, ReductionPerSystem) {
     EXPECT_DOUBLE_EQ(groundDistance(0, 0, 3, 4, "LOK", "NW"), 5);
     EXPECT_DOUBLE_EQ(groundDistance(0, 0, 3, 4, "LOKXY", "EN"), 5);
     // UTM with both points on the central meridian (first coordinate negated for "NE").
-    EXPECT_NEAR(groundDistance(-500000, 6000000, -500000, 6001000, "UTM", "NE"), 1000 / 0.9996, 1e-9);
+    EXPECT_NEAR(groundDistance(-500000, 6000000, -500000, 6001000, "UTM", "NE"), 1000 / 0.9996,
+                1e-9);
     EXPECT_NEAR(groundDistance(500000, 6000000, 500000, 6001000, "UTM", "NW"), 1000 / 0.9996, 1e-9);
     // Away from the central meridian the scale grows: a shorter ground distance.
     EXPECT_LT(groundDistance(-700000, 6000000, -700000, 6001000, "UTM", "NE"), 1000 / 0.9996);
@@ -34,8 +35,9 @@ TEST(ConversionTable, HornerEngineOnASyntheticTable) {
     // Degree 2: first = 10 + 2u + 3u^2 + 5v + 7uv + 11v^2; second the same form in (v, u).
     // Packed in reading order (downward): T[K] holds the highest v power.
     // For N = 2, K = 6: T[1..6] = c(u0v0), c(u1v0), c(u2v0), c(u0v1), c(u1v1), c(u0v2).
-    const std::vector<double> t{2,  10, 2, 3, 5, 7, 11, 1000, // first output, reference of the first input
-                                20, 4, 6, 8, 9, 12, 2000};   // second output, reference of the second input
+    const std::vector<double> t{
+        2,  10, 2, 3, 5, 7,  11,  1000, // first output, reference of the first input
+        20, 4,  6, 8, 9, 12, 2000};     // second output, reference of the second input
     double a = 0, b = 0;
     ASSERT_TRUE(evaluateConversionTable(t, 1000, 2000, a, b));
     EXPECT_EQ(a, 10);
@@ -55,8 +57,9 @@ TEST(ConversionTable, ReferenceInputGivesTheTellingValues) {
         int degree;
         double first, ref1, second, ref2;
     };
-    for (const Telling& c : {Telling{11, 179608.42195, 6211357.565339, 259885.74773, 535887.734971},
-                             Telling{4, 52222.355954, 6109645.68068, 47875.457674, 495134.215516}}) {
+    for (const Telling& c :
+         {Telling{11, 179608.42195, 6211357.565339, 259885.74773, 535887.734971},
+          Telling{4, 52222.355954, 6109645.68068, 47875.457674, 495134.215516}}) {
         const std::size_t k = (c.degree + 1) * (c.degree + 2) / 2;
         std::vector<double> t(2 * k + 3, 1e-9);
         t[0] = c.degree;
@@ -134,7 +137,8 @@ TEST_F(DanishDefinitions, MatchTheReferenceValuesOfTheDefinitions) {
         int pair, zone;
         double lon, lat, easting, northing;
     };
-    for (const Case& c : {Case{1, 32, 9.5, 57, 263190.2497, 286078.3847}, Case{2, 32, 12.5, 55.7, 76425.6474, 143042.0038},
+    for (const Case& c : {Case{1, 32, 9.5, 57, 263190.2497, 286078.3847},
+                          Case{2, 32, 12.5, 55.7, 76425.6474, 143042.0038},
                           Case{3, 33, 15, 55, 42915.0596, 37569.1876}}) {
         // The conversion's UTM is the ED50 one its tables were made for (see the telling
         // values below); S45B goes from zone 33.
@@ -142,8 +146,9 @@ TEST_F(DanishDefinitions, MatchTheReferenceValuesOfTheDefinitions) {
         tc32Of(c.lon, c.lat, n, e);
         if (c.zone == 33) {
             PJ_CONTEXT* ctx = proj_context_create();
-            PJ* rezone = proj_create(ctx, "+proj=pipeline +step +inv +proj=utm +zone=32 +ellps=intl "
-                                          "+step +proj=utm +zone=33 +ellps=intl");
+            PJ* rezone =
+                proj_create(ctx, "+proj=pipeline +step +inv +proj=utm +zone=32 +ellps=intl "
+                                 "+step +proj=utm +zone=33 +ellps=intl");
             const PJ_COORD z = proj_trans(rezone, PJ_FWD, proj_coord(e, n, 0, 0));
             e = z.xy.x;
             n = z.xy.y;

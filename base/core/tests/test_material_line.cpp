@@ -8,8 +8,8 @@
 using namespace zov::base;
 
 TEST(MaterialLine, SeventeenFieldLineRoundTrips) {
-    const std::string line =
-        "    MESH     HUS1 $000000FF tag.bmp 1.50 0.25 0.00 1.00 0.00 0.00 1.00 0.00 1.00 1.00 0.00 1.00 0";
+    const std::string line = "    MESH     HUS1 $000000FF tag.bmp 1.50 0.25 0.00 1.00 0.00 0.00 "
+                             "1.00 0.00 1.00 1.00 0.00 1.00 0";
     table_data_3d e;
     const auto r = parseMaterialLine(line, e);
     ASSERT_TRUE(r.ok());
@@ -105,7 +105,8 @@ TEST(MaterialLine, LibraryFolderAndFileNames) {
     ASSERT_TRUE(parseMaterialLine(line, back).ok());
     EXPECT_EQ(back.mat_filename, "MIT TR\xe6.3DS");
     e.mat_filename = "D:\\Andet\\x.bmp";
-    EXPECT_NE(formatMaterialLine(e, "C:\\ZOV3D\\LIB").find(" d:\\andet\\x.bmp "), std::string::npos);
+    EXPECT_NE(formatMaterialLine(e, "C:\\ZOV3D\\LIB").find(" d:\\andet\\x.bmp "),
+              std::string::npos);
     e.mat_filename = "";
     EXPECT_NE(formatMaterialLine(e).find(" - "), std::string::npos);
 }

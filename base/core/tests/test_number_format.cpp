@@ -72,7 +72,7 @@ TEST_F(NumberFormat, EntryTextNeverReachesTheFormat) {
     EXPECT_EQ(d.coordinate, 3); // not an integer: default of entry 49
     EXPECT_EQ(d.geographic, 5); // empty: default of entry 169
     EXPECT_EQ(d.height, 3);
-    EXPECT_EQ(d.angle, 4);            // blanks around an integer are fine
+    EXPECT_EQ(d.angle, 4);             // blanks around an integer are fine
     EXPECT_EQ(d.instrumentHeight, 12); // clamped
     EXPECT_EQ(d.distance, 0);          // clamped
     setFormatDecimals(FormatDecimals{40, -1, 3, 4, 2, 3});

@@ -152,15 +152,15 @@ TEST_F(ProgramServices, QualifyFileNameByExtensionAndKind) {
     const Case cases[] = {
         {"QYV.KOD", 0, path("kod") + "\\QYV.KOD"},
         {"  data.PKT ", 2, path("pkt") + "/data.PKT"},
-        {"data.KAT", 0, path("pkt") + "/data.KAT"},          // the kind's own extension
-        {"data.pkt", 4, path("res") + "/data.pkt"},          // lower case: by the given kind
-        {"data.xyz", 0, path("main") + "/data.xyz"},         // kind 0: kind 1
-        {"data.xyz", 5, path("main") + "/data.xyz"},         // empty kind-5 folder: kind 1
+        {"data.KAT", 0, path("pkt") + "/data.KAT"},  // the kind's own extension
+        {"data.pkt", 4, path("res") + "/data.pkt"},  // lower case: by the given kind
+        {"data.xyz", 0, path("main") + "/data.xyz"}, // kind 0: kind 1
+        {"data.xyz", 5, path("main") + "/data.xyz"}, // empty kind-5 folder: kind 1
         {"kelu.PAR", 2, "kelu.PAR"},
-        {"a.b", 2, "a.b"},                                   // 4 characters or less
+        {"a.b", 2, "a.b"}, // 4 characters or less
         {"sub/x.KOD", 0, "sub/x.KOD"},
         {"c:\\x.KOD", 0, "c:\\x.KOD"},
-        {"a.DSF", 0, settings().projectFolder + "/a.DSF"},   // a drive folder does not exist here
+        {"a.DSF", 0, settings().projectFolder + "/a.DSF"}, // a drive folder does not exist here
     };
     for (const Case& c : cases)
         EXPECT_EQ(qualifyFileName(c.name, c.kind), c.expected) << c.name;
@@ -181,7 +181,8 @@ TEST_F(ProgramServices, FilesAndFolders) {
     EXPECT_TRUE(folderExists(" " + settings().projectFolder + " "));
     EXPECT_FALSE(folderExists("   "));
     EXPECT_TRUE(folderIsWritable(settings().projectFolder));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder()), {}), 2); // nothing left behind
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder()), {}),
+              2); // nothing left behind
     EXPECT_FALSE(isReadOnlyFile(path("a.pkt")));
     if (::geteuid() != 0) {
         ::chmod(path("a.pkt").c_str(), 0444);
@@ -227,7 +228,9 @@ public:
             return std::nullopt;
         return it->second;
     }
-    void setValue(std::string_view name, std::string_view value) override { values[std::string(name)] = value; }
+    void setValue(std::string_view name, std::string_view value) override {
+        values[std::string(name)] = value;
+    }
 };
 } // namespace
 

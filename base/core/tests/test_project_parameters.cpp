@@ -2,8 +2,8 @@
 
 #include "base/core/admin_lines.h"
 #include "base/core/editor_parameters.h"
-#include "base/core/instrument_table.h"
 #include "base/core/init_lines.h"
+#include "base/core/instrument_table.h"
 #include "base/core/number_format.h"
 #include "base/core/text_file.h"
 #include "base/core/tool_menu.h"
@@ -27,7 +27,7 @@ TEST_F(ParameterFiles, OnlyEntryTwoGivesTheDefaultsAndDerivedSettings) {
     EXPECT_EQ(p.value(222), "    Hor");
     EXPECT_EQ(p.value(51), "c:\\zov6\\");
     EXPECT_EQ(p.value(241), "n");
-    EXPECT_EQ(p.value(52), "");   // no default
+    EXPECT_EQ(p.value(52), ""); // no default
     EXPECT_EQ(p.value(250), "");
     EXPECT_EQ(settings().axisOrder, "NE");
     EXPECT_EQ(settings().coordinateSystemName, "UTM");
@@ -43,12 +43,14 @@ TEST_F(ParameterFiles, OnlyEntryTwoGivesTheDefaultsAndDerivedSettings) {
 }
 
 TEST_F(ParameterFiles, EveryDocumentedDefaultIsPresent) {
-    const std::vector<int> withoutDefault{52, 53, 54, 55, 56, 57, 58, 59, 60, 76, 77, 80, 84, 85, 150, 151, 163,
-                                          227, 228, 229, 230, 232, 234, 235, 236, 237, 238, 239, 242, 243, 244,
-                                          245, 246, 247, 248, 249, 250};
+    const std::vector<int> withoutDefault{52,  53,  54,  55,  56,  57,  58,  59,  60,  76,
+                                          77,  80,  84,  85,  150, 151, 163, 227, 228, 229,
+                                          230, 232, 234, 235, 236, 237, 238, 239, 242, 243,
+                                          244, 245, 246, 247, 248, 249, 250};
     int count = 0;
     for (int n = 1; n <= projectParameterCount; ++n) {
-        const bool none = std::find(withoutDefault.begin(), withoutDefault.end(), n) != withoutDefault.end();
+        const bool none =
+            std::find(withoutDefault.begin(), withoutDefault.end(), n) != withoutDefault.end();
         EXPECT_EQ(defaultProjectParameter(n).empty(), none) << n;
         count += !none;
     }
@@ -132,7 +134,7 @@ TEST_F(ParameterFiles, DecimalsReachTheFormattersOnlyAsNumbers) {
     write("kelu.par", "49 %n%s\r\n124 5\r\n");
     ASSERT_EQ(readProjectParameters(), 0);
     EXPECT_EQ(settings().coordinateDecimals, 0); // not a number: 0
-    EXPECT_EQ(formatDecimals().coordinate, 3);  // the formatter keeps its default
+    EXPECT_EQ(formatDecimals().coordinate, 3);   // the formatter keeps its default
     EXPECT_EQ(formatDecimals().height, 5);
     setFormatDecimals(FormatDecimals{});
 }
@@ -193,7 +195,8 @@ TEST_F(ParameterFiles, EditorParametersFromTheAlternativeFolderOnlyWhenThere) {
 }
 
 TEST_F(ParameterFiles, AdminLinesRoundTrip) {
-    write("kelu.adm", " 8  Linie 1\r\n 8\r\n8 tre  \r\n\r\n 8  fem\r\n 8  Opgave 17\r\n 8  J.nr. 4\r\n 8  ABC\r\n");
+    write("kelu.adm", " 8  Linie 1\r\n 8\r\n8 tre  \r\n\r\n 8  fem\r\n 8  Opgave 17\r\n 8  J.nr. "
+                      "4\r\n 8  ABC\r\n");
     ASSERT_EQ(readProjectAdmin(), 0);
     EXPECT_EQ(projectAdminLines().lines[1], "Linie 1");
     EXPECT_EQ(projectAdminLines().lines[3], "tre");
@@ -217,8 +220,10 @@ TEST_F(ParameterFiles, InstrumentDescriptionsWithBlanksSurvive) {
     instrumentTable().rows[2].baud = "9600";
     ASSERT_TRUE(writeInstrumentTable());
     const std::string written = read("kelu2.par");
-    EXPECT_NE(written.find(" 2 Standard                                 7 E 1 1   1200 N   0   0 GEO J 0   0\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        written.find(
+            " 2 Standard                                 7 E 1 1   1200 N   0   0 GEO J 0   0\r\n"),
+        std::string::npos)
         << written;
     ASSERT_EQ(readInstrumentTable(), 0);
     EXPECT_EQ(instrumentTable().rows[2].besk, "Leica TC 1700");
@@ -241,7 +246,8 @@ TEST_F(ParameterFiles, InstrumentRowsBeyondTheTenthAreIgnored) {
 }
 
 TEST_F(ParameterFiles, ToolMenuItemsAndCaptions) {
-    write("kelu3.par", " 1 /usr/bin/gedit\r\n10 Editor\r\n 5   spaced cmd  \r\n19 ignored\r\nnot a line\r\n");
+    write("kelu3.par",
+          " 1 /usr/bin/gedit\r\n10 Editor\r\n 5   spaced cmd  \r\n19 ignored\r\nnot a line\r\n");
     ASSERT_EQ(readToolMenu(), 0);
     EXPECT_EQ(toolMenuEntries().entries[1].exe, "/usr/bin/gedit");
     EXPECT_EQ(toolMenuEntries().entries[1].txt, "Editor");
@@ -257,7 +263,8 @@ TEST_F(ParameterFiles, ToolMenuItemsAndCaptions) {
 }
 
 TEST_F(ParameterFiles, InitLinesSkipTheHeader) {
-    write("zovinit.par", "kort lang sti\r\nvej Vejprojekt \"/data/mine projekter\"\r\n\r\nskel Skel c:\\zov\\skel\r\n");
+    write("zovinit.par", "kort lang sti\r\nvej Vejprojekt \"/data/mine projekter\"\r\n\r\nskel "
+                         "Skel c:\\zov\\skel\r\n");
     ASSERT_EQ(readInitLines(), 0);
     ASSERT_EQ(initLines().size(), 2u);
     EXPECT_EQ(initLines()[0].kort, "VEJ");
@@ -267,11 +274,12 @@ TEST_F(ParameterFiles, InitLinesSkipTheHeader) {
 }
 
 TEST_F(ParameterFiles, WmsListKeepsLoginAndBoxOfTheLastLine) {
-    write("kuzwms.par",
-          "Ortofoto; https://a.example/wms; EPSG:25832; ; orto; 1.1.1; 2000; 2000; 1; 0; image/png; ; ; ; ; 0; 1; 2; "
-          "3; 4; 0\r\n"
-          "Kort; https://b.example/wms; EPSG:25832; svc; lag; 1.3.0; 1024; 768; 0; 1; image/jpeg; 100; 5000; bruger; "
-          "c2VjcmV0; 1; 440000.5; 6100000; 450000; 6110000.25; 1");
+    write("kuzwms.par", "Ortofoto; https://a.example/wms; EPSG:25832; ; orto; 1.1.1; 2000; 2000; "
+                        "1; 0; image/png; ; ; ; ; 0; 1; 2; "
+                        "3; 4; 0\r\n"
+                        "Kort; https://b.example/wms; EPSG:25832; svc; lag; 1.3.0; 1024; 768; 0; "
+                        "1; image/jpeg; 100; 5000; bruger; "
+                        "c2VjcmV0; 1; 440000.5; 6100000; 450000; 6110000.25; 1");
     ASSERT_TRUE(readWmsServers());
     const auto& list = wmsServices();
     EXPECT_EQ(list.lastIndex, 1);
@@ -295,7 +303,8 @@ TEST_F(ParameterFiles, WebListsMissingEmptyAndDefaults) {
     write("kuzwfs.par", "\r\nignored; x\r\n");
     ASSERT_TRUE(readWfsServers());
     EXPECT_EQ(wfsServices().lastIndex, -1);
-    write("kuzwcs.par", "Hoejde; https://c.example/wcs; EPSG:25832; s; dhm; 1.0.0; 500; 500; 1; GTiff; ; ; ; ; ; 1; 2; 3; 4\r\n");
+    write("kuzwcs.par", "Hoejde; https://c.example/wcs; EPSG:25832; s; dhm; 1.0.0; 500; 500; 1; "
+                        "GTiff; ; ; ; ; ; 1; 2; 3; 4\r\n");
     ASSERT_TRUE(readWcsServers());
     EXPECT_EQ(wcsServices().services[0].CellSize, "0.40");
     EXPECT_TRUE(wcsServices().services[0].Aktiv);

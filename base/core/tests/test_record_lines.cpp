@@ -13,15 +13,19 @@ using namespace zov::base;
 
 namespace {
 
-const std::string kPointFull =
-    " 6 1001         SKEL         575123.456   6224012.789        34.210 GPS           0          1";
-const std::string kPointShort =
-    " 6 K17A         FIKS          -1234.500         0.000  ------------ ---------- ---- ----------";
-const std::string kDetail = " 4 2001         BYG        123.4567   99.8765   1.60    45.678  0.000 -0.125";
-const std::string kReduced = " 3 2002         VEJ          0.0000  100.0000   0.00   102.005  0.000  0.000";
+const std::string kPointFull = " 6 1001         SKEL         575123.456   6224012.789        "
+                               "34.210 GPS           0          1";
+const std::string kPointShort = " 6 K17A         FIKS          -1234.500         0.000  "
+                                "------------ ---------- ---- ----------";
+const std::string kDetail =
+    " 4 2001         BYG        123.4567   99.8765   1.60    45.678  0.000 -0.125";
+const std::string kReduced =
+    " 3 2002         VEJ          0.0000  100.0000   0.00   102.005  0.000  0.000";
 const std::string kStation = " 2 ST1          STAT         1.55  2 1 2 0";
-const std::string kText = "10 TXT          575100.000  6224000.000  50   250  3 Skelsten  ved  hegn ";
-const std::string kTextHeight = "12 TXT          575100.000  6224000.000       41.250   0   100  1 Kote";
+const std::string kText =
+    "10 TXT          575100.000  6224000.000  50   250  3 Skelsten  ved  hegn ";
+const std::string kTextHeight =
+    "12 TXT          575100.000  6224000.000       41.250   0   100  1 Kote";
 
 template <typename Record, typename Parse, typename Format>
 std::string roundTrip(const std::string& line, Parse parse, Format format) {
@@ -43,8 +47,11 @@ TEST_F(RecordLines, GoldenLinesRoundTripByteForByte) {
     for (const auto& line : {kPointFull, kPointShort})
         EXPECT_EQ((roundTrip<PointRecord>(line, parsePointRecord, formatPointRecord)), line);
     for (const auto& line : {kDetail, kReduced})
-        EXPECT_EQ((roundTrip<ObservationRecord>(line, parseObservationRecord, formatObservationRecord)), line);
-    EXPECT_EQ((roundTrip<StationRecord>(kStation, parseStationRecord, formatStationRecord)), kStation);
+        EXPECT_EQ(
+            (roundTrip<ObservationRecord>(line, parseObservationRecord, formatObservationRecord)),
+            line);
+    EXPECT_EQ((roundTrip<StationRecord>(kStation, parseStationRecord, formatStationRecord)),
+              kStation);
     for (const auto& line : {kText, kTextHeight})
         EXPECT_EQ((roundTrip<TextRecord>(line, parseTextRecord, formatTextRecord)), line);
 }
@@ -62,7 +69,10 @@ TEST_F(RecordLines, PointColumns) {
     EXPECT_EQ(p.group, 1);
     const std::string line = formatPointRecord(p).line;
     // 1-based columns of the layout.
-    auto columns = [&](int from, int to) { return line.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1)); };
+    auto columns = [&](int from, int to) {
+        return line.substr(static_cast<std::size_t>(from - 1),
+                           static_cast<std::size_t>(to - from + 1));
+    };
     EXPECT_EQ(columns(1, 3), " 6 ");
     EXPECT_EQ(columns(4, 15), "1001        ");
     EXPECT_EQ(columns(17, 26), "SKEL      ");
@@ -84,8 +94,8 @@ TEST_F(RecordLines, PointEdgeCases) {
     EXPECT_EQ(p.origin, "");
     EXPECT_EQ(p.rotation, undefinedInteger);
     EXPECT_EQ(p.group, undefinedInteger);
-    EXPECT_EQ(formatPointRecord(p).line,
-              " 6 17           FIKS            100.500       200.250  ------------ ---------- ---- ----------");
+    EXPECT_EQ(formatPointRecord(p).line, " 6 17           FIKS            100.500       200.250  "
+                                         "------------ ---------- ---- ----------");
 
     struct Case {
         const char* name;
@@ -223,7 +233,7 @@ TEST_F(RecordLines, DecimalsFromTheProject) {
     setFormatDecimals(decimalsFromEntries("2", "5", "1", "4", "2", "3"));
     PointRecord p;
     ASSERT_TRUE(parsePointRecord(kPointFull, p));
-    EXPECT_EQ(formatPointRecord(p).line,
-              " 6 1001         SKEL          575123.46    6224012.79          34.2 GPS           0          1");
+    EXPECT_EQ(formatPointRecord(p).line, " 6 1001         SKEL          575123.46    6224012.79    "
+                                         "      34.2 GPS           0          1");
     setFormatDecimals(FormatDecimals{});
 }

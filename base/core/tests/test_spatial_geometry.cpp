@@ -52,8 +52,8 @@ TEST(SpatialGeometry, SphereThroughFourPoints) {
     const double r = 4;
     Vector3 centre;
     double radius = 0;
-    ASSERT_TRUE(sphereThroughPoints(c + Vector3{r, 0, 0}, c + Vector3{0, r, 0}, c + Vector3{0, 0, r},
-                                    c + Vector3{-r, 0, 0}, centre, radius));
+    ASSERT_TRUE(sphereThroughPoints(c + Vector3{r, 0, 0}, c + Vector3{0, r, 0},
+                                    c + Vector3{0, 0, r}, c + Vector3{-r, 0, 0}, centre, radius));
     expectNear(centre, c, 1e-9);
     EXPECT_NEAR(radius, r, 1e-9);
 
@@ -80,12 +80,14 @@ TEST(SpatialGeometry, DeterminantAndRotation) {
 TEST(SpatialGeometry, PerpendicularVectorForEveryDirectionAndRotation) {
     // Directions along (1,1,1) gave the zero vector before; every direction, rotated all
     // round, must give a vector of the asked length perpendicular to it.
-    std::vector<Vector3> directions{{1, 1, 1}, {-2, -2, -2}, {1, 1, 1.0000001}, {0, 0, 1}, {3, -1, 2}};
+    std::vector<Vector3> directions{
+        {1, 1, 1}, {-2, -2, -2}, {1, 1, 1.0000001}, {0, 0, 1}, {3, -1, 2}};
     for (const Vector3& base : directions) {
         for (int step = 0; step < 24; ++step) {
             const Vector3 d = rotateAboutAxis(base, {0.6, 0.0, 0.8}, step * M_PI / 12);
             for (double angle : {0.0, 1.0, 2.5}) {
-                const Vector3 v = perpendicularVector3D({1, 2, 3}, Vector3{1, 2, 3} + d, angle, 2.5);
+                const Vector3 v =
+                    perpendicularVector3D({1, 2, 3}, Vector3{1, 2, 3} + d, angle, 2.5);
                 EXPECT_NEAR(norm(v), 2.5, 1e-9);
                 EXPECT_NEAR(dot(v, d) / norm(d), 0, 1e-9);
             }

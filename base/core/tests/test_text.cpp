@@ -211,7 +211,8 @@ TEST(TextHelpers, DanishCase) {
     EXPECT_EQ(danishLowerCase("BLÅBÆRGRØD É"_cp), "blåbærgrød É"_cp);
     for (int b = 0; b < 256; ++b) {
         const char c = static_cast<char>(b);
-        const bool isLetter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || "æøåÆØÅ"_cp.find(c) != std::string_view::npos;
+        const bool isLetter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                              "æøåÆØÅ"_cp.find(c) != std::string_view::npos;
         if (!isLetter) {
             EXPECT_EQ(danishUpperChar(c), c) << b;
             EXPECT_EQ(danishLowerChar(c), c) << b;

@@ -51,8 +51,10 @@ TEST(TransformationFits, AffineMeanErrorRules) {
     ASSERT_EQ(fitAffine2D(4, fit4, p), FitStatus::Ok);
     double sum = 0;
     for (int i = 0; i < 4; ++i) {
-        const double v1 = p.targetFirst[i] - fit4.a1 * p.sourceFirst[i] - fit4.a2 * p.sourceSecond[i] - fit4.a0;
-        const double v2 = p.targetSecond[i] - fit4.b1 * p.sourceFirst[i] - fit4.b2 * p.sourceSecond[i] - fit4.b0;
+        const double v1 =
+            p.targetFirst[i] - fit4.a1 * p.sourceFirst[i] - fit4.a2 * p.sourceSecond[i] - fit4.a0;
+        const double v2 =
+            p.targetSecond[i] - fit4.b1 * p.sourceFirst[i] - fit4.b2 * p.sourceSecond[i] - fit4.b0;
         sum += v1 * v1 + v2 * v2;
     }
     EXPECT_NEAR(fit4.m0, std::sqrt(sum / 2), 1e-12);
@@ -124,7 +126,8 @@ TEST(TransformationFits, SpatialSimilarityRecoversSevenParameters) {
     const auto rotate = [&](double x, double y, double z, double out[3]) {
         // R3(k) R2(f) R1(w)
         const double y1 = y * std::cos(w) - z * std::sin(w), z1 = y * std::sin(w) + z * std::cos(w);
-        const double x2 = x * std::cos(f) + z1 * std::sin(f), z2 = -x * std::sin(f) + z1 * std::cos(f);
+        const double x2 = x * std::cos(f) + z1 * std::sin(f),
+                     z2 = -x * std::sin(f) + z1 * std::cos(f);
         out[0] = x2 * std::cos(k) - y1 * std::sin(k);
         out[1] = x2 * std::sin(k) + y1 * std::cos(k);
         out[2] = z2;
@@ -151,9 +154,10 @@ TEST(TransformationFits, SpatialSimilarityRecoversSevenParameters) {
     // The returned columns reproduce the targets.
     for (int i = 0; i < n; ++i) {
         const Vector3 src{p.sourceFirst[i], p.sourceSecond[i], p.sourceThird[i]};
-        const Vector3 t = Vector3{fit.t1, fit.t2, fit.t3} +
-                          fit.scale * (src.x * fit.rotation[0].column + src.y * fit.rotation[1].column +
-                                       src.z * fit.rotation[2].column);
+        const Vector3 t =
+            Vector3{fit.t1, fit.t2, fit.t3} +
+            fit.scale * (src.x * fit.rotation[0].column + src.y * fit.rotation[1].column +
+                         src.z * fit.rotation[2].column);
         EXPECT_NEAR(t.x, p.targetFirst[i], 1e-6);
         EXPECT_NEAR(t.y, p.targetSecond[i], 1e-6);
         EXPECT_NEAR(t.z, p.targetThird[i], 1e-6);

@@ -37,7 +37,8 @@ TEST(CatalogueSummary, DemoProjectReadsWhole) {
 }
 
 TEST(CatalogueSummary, FaultsNamedByLineNumber) {
-    const std::string bytes = readFile(std::string(ZOV_TEST_SOURCE_DIR) + "/base/tools/tests/data/bad_lines.pkt");
+    const std::string bytes =
+        readFile(std::string(ZOV_TEST_SOURCE_DIR) + "/base/tools/tests/data/bad_lines.pkt");
     const CatalogueSummary s = summarizeCatalogue(bytes);
     EXPECT_EQ(s.lines, 10);
     std::vector<int> unreadable;

@@ -47,7 +47,8 @@ private:
             QTimer::singleShot(0, modal, [step = m_steps[m_next], modal] { step(modal); });
             ++m_next;
         } else if (modal && ++m_polls > 500) {
-            qWarning("closing a modal window nobody answered: %s", qPrintable(modal->windowTitle()));
+            qWarning("closing a modal window nobody answered: %s",
+                     qPrintable(modal->windowTitle()));
             modal->close();
             m_polls = 0;
         }

@@ -33,18 +33,30 @@ void TestBMSpinEdit::valueFromText_data() {
     QTest::addColumn<QString>("unit");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<double>("value");
-    QTest::newRow("comma and unit") << "1,5 m" << "m" << true << 1.5;
-    QTest::newRow("period and unit") << "1.5 m" << "m" << true << 1.5;
-    QTest::newRow("unit without blank") << "2.25m" << "m" << true << 2.25;
-    QTest::newRow("leading mark") << ",5" << "" << true << 0.5;
-    QTest::newRow("trailing mark") << "5." << "" << true << 5.0;
-    QTest::newRow("negative leading mark") << "-.5" << "" << true << -0.5;
-    QTest::newRow("lone minus") << "-" << "" << true << 0.0;
-    QTest::newRow("letters dropped") << "1a2" << "" << true << 12.0;
-    QTest::newRow("empty") << "" << "m" << false << 0.0;
-    QTest::newRow("no digits") << "abc" << "" << false << 0.0;
-    QTest::newRow("two marks") << "1.2.3" << "" << false << 0.0;
-    QTest::newRow("minus inside") << "1-2" << "" << false << 0.0;
+    QTest::newRow("comma and unit") << "1,5 m"
+                                    << "m" << true << 1.5;
+    QTest::newRow("period and unit") << "1.5 m"
+                                     << "m" << true << 1.5;
+    QTest::newRow("unit without blank") << "2.25m"
+                                        << "m" << true << 2.25;
+    QTest::newRow("leading mark") << ",5"
+                                  << "" << true << 0.5;
+    QTest::newRow("trailing mark") << "5."
+                                   << "" << true << 5.0;
+    QTest::newRow("negative leading mark") << "-.5"
+                                           << "" << true << -0.5;
+    QTest::newRow("lone minus") << "-"
+                                << "" << true << 0.0;
+    QTest::newRow("letters dropped") << "1a2"
+                                     << "" << true << 12.0;
+    QTest::newRow("empty") << ""
+                           << "m" << false << 0.0;
+    QTest::newRow("no digits") << "abc"
+                               << "" << false << 0.0;
+    QTest::newRow("two marks") << "1.2.3"
+                               << "" << false << 0.0;
+    QTest::newRow("minus inside") << "1-2"
+                                  << "" << false << 0.0;
 }
 
 void TestBMSpinEdit::valueFromText() {

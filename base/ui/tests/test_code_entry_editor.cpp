@@ -5,15 +5,15 @@
 #include "base/core/material_line.h"
 #include "base/core/text_file.h"
 #include "base/core/undefined_values.h"
-#include "base/ui/code_entry_editor.h"
-#include "base/ui/pen_style.h"
 #include "base/ui/bitmap_symbol_strip.h"
 #include "base/ui/bm_spin_edit.h"
 #include "base/ui/character_map.h"
-#include "platform/fake_ui_port.h"
+#include "base/ui/code_entry_editor.h"
 #include "base/ui/font_table_editor.h"
-#include "scripted_user.h"
+#include "base/ui/pen_style.h"
 #include "base/ui/symbology_previews.h"
+#include "platform/fake_ui_port.h"
+#include "scripted_user.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -117,7 +117,8 @@ void TestCodeEntryEditor::okWritesTheTabs() {
         code->setText(QStringLiteral("   "));
         form.accept();
         QCOMPARE(port.texts(zov::platform::UiCallKind::ShowError),
-                 (std::vector<std::string>{"Koden: 12.345678901 er for lang (h\xF8jst 6 tegn).", "Koden mangler !"}));
+                 (std::vector<std::string>{"Koden: 12.345678901 er for lang (h\xF8jst 6 tegn).",
+                                           "Koden mangler !"}));
         QVERIFY(form.isVisible());
         QCOMPARE(entry.kode, std::string("4711"));
     }
@@ -209,7 +210,9 @@ void TestCodeEntryEditor::materialTabOnlyForAKnownCode() {
     QVERIFY(!page->isEnabled());
     QCOMPARE(page->findChild<QComboBox*>()->currentText(), QStringLiteral("SPHERE - Punkt/kugle"));
     // The colour with its swatch, the scale in the spin edit, transparency 1 as "Transparent".
-    QVERIFY(page->findChild<QToolButton*>(QStringLiteral("3D swatch"))->styleSheet().contains(QStringLiteral("#ff0000")));
+    QVERIFY(page->findChild<QToolButton*>(QStringLiteral("3D swatch"))
+                ->styleSheet()
+                .contains(QStringLiteral("#ff0000")));
     QCOMPARE(page->findChild<TBMSpinEdit*>(QStringLiteral("3D scale"))->Value(), 2.5);
     QCOMPARE(page->findChild<QSlider*>()->value(), 100);
     for (QCheckBox* box : page->findChildren<QCheckBox*>())
@@ -293,7 +296,8 @@ void TestCodeEntryEditor::bitmapStrip() {
         symbols << p;
     }
     strip->setSymbols(symbols);
-    QCOMPARE(editor.field(QStringLiteral("Symbol"))->text(), QStringLiteral("A")); // a font character stays
+    QCOMPARE(editor.field(QStringLiteral("Symbol"))->text(),
+             QStringLiteral("A")); // a font character stays
     QVERIFY(strip->emptyNote()->isHidden());
 
     editor.check(QStringLiteral("Bitmap"))->click();
@@ -318,7 +322,8 @@ void TestCodeEntryEditor::bitmapStrip() {
                 return a;
         return static_cast<QAction*>(nullptr);
     };
-    QVERIFY(action(QStringLiteral("Første")) && action(QStringLiteral("Sidste")) && action(QStringLiteral("Index")));
+    QVERIFY(action(QStringLiteral("Første")) && action(QStringLiteral("Sidste")) &&
+            action(QStringLiteral("Index")));
     action(QStringLiteral("Sidste"))->trigger();
     QCOMPARE(strip->currentSymbol(), 11);
     action(QStringLiteral("Første"))->trigger();
@@ -330,7 +335,8 @@ void TestCodeEntryEditor::bitmapStrip() {
     QCOMPARE(strip->currentSymbol(), 5);
     action(QStringLiteral("Index"))->trigger();
     QCOMPARE(strip->currentSymbol(), 5);
-    QCOMPARE(QString::fromStdString(std::string(port.calls()[0].text)), QStringLiteral("Indtast index"));
+    QCOMPARE(QString::fromStdString(std::string(port.calls()[0].text)),
+             QStringLiteral("Indtast index"));
 }
 
 // The map shows the found symbol font; a click puts the character in the field, a
@@ -348,7 +354,8 @@ void TestCodeEntryEditor::characterMap() {
     QCOMPARE(map->mapFont().family(), QStringLiteral("DejaVu Sans"));
     QTableWidget* grid = map->grid();
     const auto clickCode = [&](unsigned char code) {
-        const QModelIndex index = grid->model()->index(CharacterMap::rowOf(code), CharacterMap::columnOf(code));
+        const QModelIndex index =
+            grid->model()->index(CharacterMap::rowOf(code), CharacterMap::columnOf(code));
         grid->scrollTo(index);
         const QRect shown = grid->visualRect(index);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, shown.center());
@@ -384,10 +391,12 @@ QColor centreOf(QWidget* preview) {
     return image.pixelColor(image.width() / 2, image.height() / 2);
 }
 
-int area(QWidget* preview) { return preview->width() * preview->height(); }
+int area(QWidget* preview) {
+    return preview->width() * preview->height();
+}
 
-const QColor red(255, 0, 0), blue(0, 0, 255), green(0, 128, 0), yellow(255, 255, 0), magenta(255, 0, 255),
-    white(255, 255, 255), black(0, 0, 0);
+const QColor red(255, 0, 0), blue(0, 0, 255), green(0, 128, 0), yellow(255, 255, 0),
+    magenta(255, 0, 255), white(255, 255, 255), black(0, 0, 0);
 
 } // namespace
 
@@ -424,10 +433,11 @@ void TestCodeEntryEditor::previewsDrawInTheEntrysColours() {
     QVERIFY(pixelsOf(editor.textPreview(), blue) > 20); // the box in the area's line colour
 
     // A changed colour redraws at once.
-    const std::array<std::pair<const char*, QWidget*>, 4> fields{{{"Linie/Farve", editor.linePreview()},
-                                                                  {"Kant/Farve", editor.edgePreview()},
-                                                                  {"Udfyldning/Farve", editor.fillPreview()},
-                                                                  {"Punkt/Farve", editor.symbolPreview()}}};
+    const std::array<std::pair<const char*, QWidget*>, 4> fields{
+        {{"Linie/Farve", editor.linePreview()},
+         {"Kant/Farve", editor.edgePreview()},
+         {"Udfyldning/Farve", editor.fillPreview()},
+         {"Punkt/Farve", editor.symbolPreview()}}};
     for (const auto& [key, preview] : fields) {
         editor.field(key)->setText(QStringLiteral("5"));
         QCOMPARE(centreOf(preview), magenta);
@@ -530,7 +540,8 @@ void TestCodeEntryEditor::symbolTypeAndBitmapBoxAgree() {
     QCOMPARE(editor.field("Symbol font")->text(), QStringLiteral("99"));
     QCOMPARE(editor.field("Symbol")->text(), QStringLiteral("0"));
     QListWidget* strip = editor.symbolStrip()->list();
-    QTest::mouseClick(strip->viewport(), Qt::LeftButton, {}, strip->visualItemRect(strip->item(5)).center());
+    QTest::mouseClick(strip->viewport(), Qt::LeftButton, {},
+                      strip->visualItemRect(strip->item(5)).center());
     QCOMPARE(editor.field("Symbol")->text(), QStringLiteral("5"));
     QCOMPARE(centreOf(editor.symbolPreview()), QColor(0, 150, 0)); // symbol 5's picture
 
@@ -541,7 +552,8 @@ void TestCodeEntryEditor::symbolTypeAndBitmapBoxAgree() {
     QVERIFY(editor.characterMap()->isEnabled() && !editor.symbolStrip()->isEnabled());
     editor.field("Symbol font")->setText(QStringLiteral("3"));
     QTableWidget* grid = editor.characterMap()->grid();
-    const QModelIndex k = grid->model()->index(CharacterMap::rowOf('k'), CharacterMap::columnOf('k'));
+    const QModelIndex k =
+        grid->model()->index(CharacterMap::rowOf('k'), CharacterMap::columnOf('k'));
     grid->scrollTo(k);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(k).center());
     QCOMPARE(editor.field("Symbol")->text(), QStringLiteral("k"));
@@ -566,7 +578,8 @@ void TestCodeEntryEditor::symbolTypeAndBitmapBoxAgree() {
     bitmap.symbolStrip()->setSymbols(symbols);
     bitmap.list("Symbol type")->setCurrentIndex(2);
     QListWidget* list = bitmap.symbolStrip()->list();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(6)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(6)).center());
     bitmap.accept();
     QCOMPARE(entry.symbType, 2);
     QCOMPARE(entry.symb, std::string("6"));

@@ -78,7 +78,8 @@ private:
 void TestCodeGrid::init() {
     resetErrorSuppression();
     m_calls.clear();
-    loadTable({entry("100", "Skel", true), entry("200", "Bygning", false), entry("300", "Vej", true)});
+    loadTable(
+        {entry("100", "Skel", true), entry("200", "Bygning", false), entry("300", "Vej", true)});
     codeTable().entries[2].snapActive = 1;
     codeTable().entries[2].priority = 7;
     CodeGridHost host;
@@ -105,7 +106,8 @@ void TestCodeGrid::codeTableMode() {
     QStringList headers;
     for (int c = 0; c < TshCodeFrm::ColumnCount; ++c)
         headers << grid.grid()->horizontalHeaderItem(c)->text();
-    QCOMPARE(headers, (QStringList{"T", "S", "Pkt", "Lin", "Fla", "Kode", "Prioritet", "Beskrivelse", "Antal"}));
+    QCOMPARE(headers, (QStringList{"T", "S", "Pkt", "Lin", "Fla", "Kode", "Prioritet",
+                                   "Beskrivelse", "Antal"}));
     QCOMPARE(cell(grid, 0, TshCodeFrm::T), QStringLiteral("\u2022"));
     QCOMPARE(cell(grid, 1, TshCodeFrm::T), QString());
     QCOMPARE(cell(grid, 1, TshCodeFrm::S), QStringLiteral("\u2022"));
@@ -245,7 +247,8 @@ void TestCodeGrid::newCodesMustFitTheFile() {
         TshCodeFrm grid(nullptr, TshCodeFrm::Mode::CodeTable);
         grid.grid()->setCurrentCell(0, TshCodeFrm::Kode);
         User user({[](QWidget* window) {
-                       qobject_cast<TinputFrm*>(window)->answerBox()->setEditText(QStringLiteral("1000001"));
+                       qobject_cast<TinputFrm*>(window)->answerBox()->setEditText(
+                           QStringLiteral("1000001"));
                        click(QStringLiteral("&OK"))(window);
                    },
                    message(&refusal, QStringLiteral("OK"))});

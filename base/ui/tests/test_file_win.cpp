@@ -22,7 +22,8 @@ using namespace zov::base::test;
 namespace {
 
 // Types a name into the file dialog and confirms it with Enter.
-User::Step typeFileName(const QString& name, QString* directory = nullptr, QString* filter = nullptr) {
+User::Step typeFileName(const QString& name, QString* directory = nullptr,
+                        QString* filter = nullptr) {
     return [=](QWidget* window) {
         auto* dialog = qobject_cast<QFileDialog*>(window);
         QVERIFY(dialog);
@@ -40,7 +41,8 @@ User::Step typeFileName(const QString& name, QString* directory = nullptr, QStri
 bool run(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
-    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
 }
 
 } // namespace
@@ -86,19 +88,32 @@ void TestFileWin::kindFilters_data() {
     QTest::addColumn<QByteArray>("filter");
     QTest::newRow("1 without extensions") << 1 << QByteArray("Alle filer (*.*)|*.*");
     QTest::newRow("2 code tables")
-        << 2 << QByteArray("Kodetabeller (*.kod)|*.kod|Parameterfiler|*.kod;*.par;*.tab;*.sva;*.lab|Alle filer (*.*)|*.*");
-    QTest::newRow("4 results") << 4 << QByteArray("Resultatfiler (*.res)|*.res|Alle filer (*.*)|*.*");
-    QTest::newRow("6 raw data") << 6 << QByteArray("R\xE5" "datafiler (*.geo;*.sdr)|*.geo;*.sdr|Alle filer (*.*)|*.*");
-    QTest::newRow("8 point catalogues") << 8 << QByteArray("Punktkataloger (*.pkt)|*.pkt|Alle filer (*.*)|*.*");
+        << 2
+        << QByteArray(
+               "Kodetabeller (*.kod)|*.kod|Parameterfiler|*.kod;*.par;*.tab;*.sva;*.lab|Alle filer "
+               "(*.*)|*.*");
+    QTest::newRow("4 results") << 4
+                               << QByteArray("Resultatfiler (*.res)|*.res|Alle filer (*.*)|*.*");
+    QTest::newRow("6 raw data") << 6
+                                << QByteArray(
+                                       "R\xE5"
+                                       "datafiler (*.geo;*.sdr)|*.geo;*.sdr|Alle filer (*.*)|*.*");
+    QTest::newRow("8 point catalogues")
+        << 8 << QByteArray("Punktkataloger (*.pkt)|*.pkt|Alle filer (*.*)|*.*");
     QTest::newRow("11 other files") << 11 << QByteArray("Alle filer (*.*)|*.*");
     QTest::newRow("13 DSFL") << 13 << QByteArray("DSFL filer (*.dsf)|*.dsf|Alle filer (*.*)|*.*");
     QTest::newRow("14 pictures")
-        << 14 << QByteArray("Alle billeder|*.bmp;*.gif;*.jpg;*.png;*.tif|Bitmap (*.bmp)|*.bmp|Gif (*.gif)|*.gif|"
-                            "Jpeg (*.jpg)|*.jpg|Png (*.png)|*.png|Tif (*.tif)|*.tif|Alle filer (*.*)|*.*");
+        << 14
+        << QByteArray(
+               "Alle billeder|*.bmp;*.gif;*.jpg;*.png;*.tif|Bitmap (*.bmp)|*.bmp|Gif (*.gif)|*.gif|"
+               "Jpeg (*.jpg)|*.jpg|Png (*.png)|*.png|Tif (*.tif)|*.tif|Alle filer (*.*)|*.*");
     QTest::newRow("15 dBase") << 15 << QByteArray("dBase filer (*.dbf)|*.dbf");
-    QTest::newRow("18 3D symbols") << 18 << QByteArray("3D-symbol filer (*.obj)|*.obj|Alle filer (*.*)|*.*");
+    QTest::newRow("18 3D symbols")
+        << 18 << QByteArray("3D-symbol filer (*.obj)|*.obj|Alle filer (*.*)|*.*");
     QTest::newRow("19 grids")
-        << 19 << QByteArray("ArcGrid filer (*.asc)|*.asc|GeoTiff filer (*.tif)|*.tif|Alle filer (*.*)|*.*");
+        << 19
+        << QByteArray(
+               "ArcGrid filer (*.asc)|*.asc|GeoTiff filer (*.tif)|*.tif|Alle filer (*.*)|*.*");
     QTest::newRow("unknown kind, general form") << 42 << QByteArray("Alle filer (*.*)|*.*");
 }
 
@@ -110,9 +125,11 @@ void TestFileWin::kindFilters() {
 
 void TestFileWin::patternsAndDefaultExtensions() {
     QCOMPARE(patternList("pkt kat"), std::string("*.pkt;*.kat"));
-    QCOMPARE(patternList("a b c d e f g h i j k"), std::string("*.a;*.b;*.c;*.d;*.e;*.f;*.g;*.h;*.i;*.j"));
+    QCOMPARE(patternList("a b c d e f g h i j k"),
+             std::string("*.a;*.b;*.c;*.d;*.e;*.f;*.g;*.h;*.i;*.j"));
     settings().kindExtensions[1] = "pkt kat";
-    QCOMPARE(kindFilter(1), std::string("ZOV kataloger (*.pkt;*.kat)|*.pkt;*.kat|Alle filer (*.*)|*.*"));
+    QCOMPARE(kindFilter(1),
+             std::string("ZOV kataloger (*.pkt;*.kat)|*.pkt;*.kat|Alle filer (*.*)|*.*"));
     QCOMPARE(kindDefaultExtension(1), std::string("pkt"));
     QCOMPARE(kindDefaultExtension(6), std::string("geo"));
     QCOMPARE(kindDefaultExtension(2), std::string());
@@ -210,7 +227,8 @@ void TestFileWin::openStartsInTheKindsFolder() {
         QVERIFY(selectFile(chosen, "", "Redig\xE9r data", 8));
     }
     QCOMPARE(directory, folder);
-    QCOMPARE(QString::fromStdString(chosen), folder + QStringLiteral("/a.pkt")); // the default extension
+    QCOMPARE(QString::fromStdString(chosen),
+             folder + QStringLiteral("/a.pkt")); // the default extension
 
     User user({typeFileName(QStringLiteral("\"a.pkt\" \"b.pkt\""))});
     SelectFileOptions options;
@@ -228,12 +246,12 @@ void TestFileWin::rasterGeoreference_data() {
     QTest::addColumn<double>("pixelHeight");
     QTest::addColumn<double>("left");
     QTest::addColumn<double>("bottom");
-    QTest::newRow("square pixels") << QStringList{"500000", "6200100", "500200", "6200000"} << 40 << 20 << 5.0
-                                   << 5.0 << 500000.0 << 6200000.0;
-    QTest::newRow("wide pixels") << QStringList{"712000", "6180030", "712100", "6180000"} << 40 << 20 << 2.5
-                                 << 1.5 << 712000.0 << 6180000.0;
-    QTest::newRow("tall pixels") << QStringList{"600000", "6100080", "600040", "6100000"} << 40 << 20 << 1.0
-                                 << 4.0 << 600000.0 << 6100000.0;
+    QTest::newRow("square pixels") << QStringList{"500000", "6200100", "500200", "6200000"} << 40
+                                   << 20 << 5.0 << 5.0 << 500000.0 << 6200000.0;
+    QTest::newRow("wide pixels") << QStringList{"712000", "6180030", "712100", "6180000"} << 40
+                                 << 20 << 2.5 << 1.5 << 712000.0 << 6180000.0;
+    QTest::newRow("tall pixels") << QStringList{"600000", "6100080", "600040", "6100000"} << 40
+                                 << 20 << 1.0 << 4.0 << 600000.0 << 6100000.0;
 }
 
 void TestFileWin::rasterGeoreference() {
@@ -248,10 +266,12 @@ void TestFileWin::rasterGeoreference() {
     QFETCH(double, bottom);
     const QString plain = m_dir.filePath(QStringLiteral("plain.tif"));
     const QString placed = m_dir.filePath(QStringLiteral("kort æ.tif"));
-    QVERIFY(run(QStringLiteral("gdal_create"), {"-q", "-of", "GTiff", "-outsize", QString::number(columns),
-                                                QString::number(rows), "-bands", "1", plain}));
-    QVERIFY(run(QStringLiteral("gdal_translate"),
-                QStringList{"-q", "-a_srs", "EPSG:25832", "-a_ullr"} + ullr + QStringList{plain, placed}));
+    QVERIFY(run(QStringLiteral("gdal_create"),
+                {"-q", "-of", "GTiff", "-outsize", QString::number(columns), QString::number(rows),
+                 "-bands", "1", plain}));
+    QVERIFY(
+        run(QStringLiteral("gdal_translate"), QStringList{"-q", "-a_srs", "EPSG:25832", "-a_ullr"} +
+                                                  ullr + QStringList{plain, placed}));
     RasterGeoreference georeference;
     const RasterReadResult result = readRasterGeoreference(placed.toStdString(), georeference);
     QVERIFY2(result.ok, result.message.c_str());
@@ -276,14 +296,16 @@ void TestFileWin::rasterRefusals() {
     }
     RasterReadResult result = readRasterGeoreference(text.toStdString(), georeference);
     QVERIFY(!result.ok);
-    QCOMPARE(QString::fromLatin1(result.message), QStringLiteral("Filen ") + text + QStringLiteral(" kan ikke ") +
-                                                         QString::fromLatin1("\xE5") + QStringLiteral("bnes !"));
+    QCOMPARE(QString::fromLatin1(result.message),
+             QStringLiteral("Filen ") + text + QStringLiteral(" kan ikke ") +
+                 QString::fromLatin1("\xE5") + QStringLiteral("bnes !"));
     QCOMPARE(georeference.columns, 77); // nothing returned for a file that did not open
 
     if (QStandardPaths::findExecutable(QStringLiteral("gdal_create")).isEmpty())
         QSKIP("gdal_create is not installed");
     const QString rotated = m_dir.filePath(QStringLiteral("drejet.tif"));
-    QVERIFY(run(QStringLiteral("gdal_create"), {"-q", "-of", "GTiff", "-outsize", "10", "10", "-bands", "1", rotated}));
+    QVERIFY(run(QStringLiteral("gdal_create"),
+                {"-q", "-of", "GTiff", "-outsize", "10", "10", "-bands", "1", rotated}));
     {
         // A world file with rotation terms places the raster turned.
         QFile world(m_dir.filePath(QStringLiteral("drejet.tfw")));
@@ -292,7 +314,8 @@ void TestFileWin::rasterRefusals() {
     }
     result = readRasterGeoreference(rotated.toStdString(), georeference);
     QVERIFY(!result.ok);
-    QVERIFY2(QString::fromStdString(result.message).contains(QStringLiteral("er drejet")), result.message.c_str());
+    QVERIFY2(QString::fromStdString(result.message).contains(QStringLiteral("er drejet")),
+             result.message.c_str());
 }
 
 QTEST_MAIN(TestFileWin)

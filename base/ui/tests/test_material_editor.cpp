@@ -98,7 +98,8 @@ void TestMaterialEditor::opensOnTheEntry() {
 void TestMaterialEditor::okWritesTheFields() {
     table_data_3d entry = sampleEntry();
     Tred3DKodfrm form(nullptr, entry);
-    form.setColourChooser([](const QColor&, QWidget*) { return std::optional<QColor>(QColor(255, 0, 0)); });
+    form.setColourChooser(
+        [](const QColor&, QWidget*) { return std::optional<QColor>(QColor(255, 0, 0)); });
     form.show();
     form.codeField()->clear();
     form.codeField()->setFocus();

@@ -70,7 +70,8 @@ protected:
         textSettings().size = 200; // a = 2.5, line step 2.5
         model.activeCode = "100";
         scoped.emplace(port);
-        folder = std::filesystem::path(std::getenv("ZOV_BUILD_DIR") ? std::getenv("ZOV_BUILD_DIR") : ".") /
+        folder = std::filesystem::path(std::getenv("ZOV_BUILD_DIR") ? std::getenv("ZOV_BUILD_DIR")
+                                                                    : ".") /
                  "model_procedures_tmp";
         std::filesystem::create_directories(folder);
         FormatDecimals d;
@@ -232,11 +233,11 @@ TEST_F(ModelProcedures, LegendOfTheCodesSwitchedOn) {
 TEST_F(ModelProcedures, RefreshingTheCodeOfThePickedObject) {
     SmallTable table;
     model.setCodeLookup(&table);
-    point("1", "1000", 0, 0, 0);                        // object 1
-    point("2", "2001", 0, 0, 0);                        // object 2 ...
-    point("3", "2002", 1, 1, 0)->vis = false;           // hidden: not counted
-    point("4", "2009", 1, 1, 0);                        // ... ends object 2
-    point("5", "1000", 3, 3, 0);                        // object 3
+    point("1", "1000", 0, 0, 0);              // object 1
+    point("2", "2001", 0, 0, 0);              // object 2 ...
+    point("3", "2002", 1, 1, 0)->vis = false; // hidden: not counted
+    point("4", "2009", 1, 1, 0);              // ... ends object 2
+    point("5", "1000", 3, 3, 0);              // object 3
     model.pickedObjectNo = 2;
     refreshObjectCode(model, "300");
     std::vector<std::string> codes;
@@ -249,7 +250,8 @@ TEST_F(ModelProcedures, RefreshingTheCodeOfThePickedObject) {
 }
 
 TEST(SymbolVertices, RecordSixLinesByAxisOrder) {
-    const std::string file = "1 header\r\n6 1 kryds 10.5 -2\r\n6 2 kryds x y\r\n5 3 kryds 1 1\r\n6 3 kryds 4 -\r\n";
+    const std::string file =
+        "1 header\r\n6 1 kryds 10.5 -2\r\n6 2 kryds x y\r\n5 3 kryds 1 1\r\n6 3 kryds 4 -\r\n";
     struct Case {
         const char* order;
         double x, y;

@@ -5,10 +5,10 @@
 // a text in project files of subfolders.
 #include "base/core/instrument_table.h"
 #include "base/core/program_services.h"
-#include "base/core/text_file.h"
-#include "base/core/tool_menu.h"
 #include "base/core/project_parameters.h"
 #include "base/core/project_settings.h"
+#include "base/core/text_file.h"
+#include "base/core/tool_menu.h"
 #include "base/ui/base_ui_port.h"
 #include "base/ui/error_box.h"
 #include "base/ui/new_dir_form.h"
@@ -46,7 +46,8 @@ void writeFile(const QString& path, const QByteArray& content) {
 }
 
 QByteArray demoFile(const char* name) {
-    QFile file(qEnvironmentVariable("ZOV_SOURCE_DIR") + QStringLiteral("/data/demo/") + QLatin1String(name));
+    QFile file(qEnvironmentVariable("ZOV_SOURCE_DIR") + QStringLiteral("/data/demo/") +
+               QLatin1String(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
@@ -93,7 +94,9 @@ private:
     std::unique_ptr<zov::platform::ScopedUiPort> m_scoped;
 };
 
-void TestOpenProj::initTestCase() { m_scoped = std::make_unique<zov::platform::ScopedUiPort>(m_port); }
+void TestOpenProj::initTestCase() {
+    m_scoped = std::make_unique<zov::platform::ScopedUiPort>(m_port);
+}
 
 void TestOpenProj::init() {
     QDir(m_root.path()).removeRecursively();
@@ -103,7 +106,8 @@ void TestOpenProj::init() {
     // The instrument table and the tool menu of a program folder, as the writers make them.
     InstrumentTable instruments;
     defaultInstrumentTable(instruments);
-    QVERIFY(writeTextLines(path("prog/kelu2.par").toStdString(), formatInstrumentLines(instruments)));
+    QVERIFY(
+        writeTextLines(path("prog/kelu2.par").toStdString(), formatInstrumentLines(instruments)));
     QVERIFY(writeTextLines(path("prog/kelu3.par").toStdString(), formatToolMenuLines(ToolMenu())));
     writeFile(path("prog/kuzwms.par"), "Kort; https://example.invalid/wms\r\n");
     writeFile(path("prog/kuzwcs.par"), "Hoejde; https://example.invalid/wcs\r\n");
@@ -130,12 +134,13 @@ void TestOpenProj::folderStatus_data() {
     QTest::addColumn<bool>("ok");
     QTest::addColumn<bool>("initialise");
     QTest::newRow("project") << "sag" << 0 << "ZOV Projektmappe" << true << true;
-    QTest::newRow("no parameter files") << "ny" << 0 << "ZOV Parameterfiler findes ikke i mappe!" << false << true;
-    QTest::newRow("no parameter files, new-folder tag") << "ny" << 1 << "ZOV Parameterfiler findes ikke i mappe!"
-                                                        << true << true;
+    QTest::newRow("no parameter files")
+        << "ny" << 0 << "ZOV Parameterfiler findes ikke i mappe!" << false << true;
+    QTest::newRow("no parameter files, new-folder tag")
+        << "ny" << 1 << "ZOV Parameterfiler findes ikke i mappe!" << true << true;
     QTest::newRow("program folder") << "prog" << 0 << "ZOV Projektmappe" << true << false;
-    QTest::newRow("missing folder") << "findes/ikke" << 1 << "ZOV Projektmappe kan ikke være readonly!" << false
-                                    << true;
+    QTest::newRow("missing folder")
+        << "findes/ikke" << 1 << "ZOV Projektmappe kan ikke være readonly!" << false << true;
 }
 
 void TestOpenProj::folderStatus() {
@@ -152,7 +157,8 @@ void TestOpenProj::folderStatus() {
     QCOMPARE(chooser.initialiseButton()->isEnabled(), initialise);
     QCOMPARE(chooser.historyBox()->currentText(), path(folder));
     if (folder == QLatin1String("sag"))
-        QCOMPARE(chooser.checkedParameters().value(2), std::string("DKTM1")); // the folder's own, in a copy
+        QCOMPARE(chooser.checkedParameters().value(2),
+                 std::string("DKTM1")); // the folder's own, in a copy
 }
 
 void TestOpenProj::readOnlyParameterFile() {
@@ -160,7 +166,8 @@ void TestOpenProj::readOnlyParameterFile() {
         QSKIP("root may write any file");
     QFile::setPermissions(path("sag/KELU.PAR"), QFileDevice::ReadOwner);
     Topenproj chooser(nullptr, path("sag"));
-    QCOMPARE(chooser.statusLine()->text(), QStringLiteral("ZOV Parameterfiler kan ikke være readonly!"));
+    QCOMPARE(chooser.statusLine()->text(),
+             QStringLiteral("ZOV Parameterfiler kan ikke være readonly!"));
     QVERIFY(!chooser.okButton()->isEnabled());
 }
 
@@ -172,13 +179,15 @@ void TestOpenProj::initialiseFromTheProgramFolder() {
         chooser.initialiseButton()->click();
         QVERIFY(user.done());
     }
-    QCOMPARE(question, QStringLiteral("Kopiér parametre fra: ") + path("prog/") + QStringLiteral("?"));
-    QCOMPARE(filesIn(path("ny")), (QStringList{"kelu.adm", "kelu.par", "kelu2.par", "kelu3.par", "kuz.par", "kuzwms.par"}));
+    QCOMPARE(question,
+             QStringLiteral("Kopiér parametre fra: ") + path("prog/") + QStringLiteral("?"));
+    QCOMPARE(filesIn(path("ny")), (QStringList{"kelu.adm", "kelu.par", "kelu2.par", "kelu3.par",
+                                               "kuz.par", "kuzwms.par"}));
     QCOMPARE(chooser.statusLine()->text(), QStringLiteral("ZOV Projektmappe"));
     QCOMPARE(chooser.checkedParameters().value(2), std::string("UTM"));
     QCOMPARE(chooser.checkedParameters().value(51), path("ny/").toStdString());
-    QCOMPARE(filesIn(path("prog")),
-             (QStringList{"kelu.adm", "kelu.par", "kelu2.par", "kelu3.par", "kuzwcs.par", "kuzwms.par"}));
+    QCOMPARE(filesIn(path("prog")), (QStringList{"kelu.adm", "kelu.par", "kelu2.par", "kelu3.par",
+                                                 "kuzwcs.par", "kuzwms.par"}));
 }
 
 void TestOpenProj::initialiseAnsweredNoWritesNothing() {
@@ -196,9 +205,9 @@ void TestOpenProj::initialiseFromATemplate() {
     QVERIFY(QFile::copy(path("prog/kelu2.par"), path("skabelon/kelu2.par")));
     QVERIFY(QFile::copy(path("prog/kelu3.par"), path("skabelon/kelu3.par")));
     writeFile(path("skabelon/kuzwfs.par"), "Skel; https://example.invalid/wfs\r\n");
-    writeFile(path("prog/zovinit.par"),
-              ("Opgavetyper\r\nMATR \"Matrikulaert arbejde\" " + path("skabelon") + "\r\nSKEL Skel /ikke/her\r\n")
-                  .toUtf8());
+    writeFile(path("prog/zovinit.par"), ("Opgavetyper\r\nMATR \"Matrikulaert arbejde\" " +
+                                         path("skabelon") + "\r\nSKEL Skel /ikke/her\r\n")
+                                            .toUtf8());
     Topenproj chooser(nullptr, path("ny"));
     QStringList tasks;
     QString description;
@@ -222,8 +231,10 @@ void TestOpenProj::initialiseFromATemplate() {
     }
     QCOMPARE(tasks, (QStringList{"MATR", "SKEL"}));
     QCOMPARE(description, QStringLiteral("Matrikulaert arbejde"));
-    QCOMPARE(question, QStringLiteral("Kopiér parametre fra: ") + path("skabelon") + QStringLiteral("?"));
-    QCOMPARE(filesIn(path("ny")), (QStringList{"kelu.adm", "kelu.par", "kelu2.par", "kelu3.par", "kuz.par", "kuzwfs.par"}));
+    QCOMPARE(question,
+             QStringLiteral("Kopiér parametre fra: ") + path("skabelon") + QStringLiteral("?"));
+    QCOMPARE(filesIn(path("ny")), (QStringList{"kelu.adm", "kelu.par", "kelu2.par", "kelu3.par",
+                                               "kuz.par", "kuzwfs.par"}));
     QCOMPARE(chooser.checkedParameters().value(2), std::string("DKTM2"));
 }
 
@@ -262,7 +273,8 @@ void TestOpenProj::initialiseFromAGarbledZovinit() {
     QCOMPARE(offered, 3);
     QCOMPARE(error, QStringLiteral("Mappen \r\n\r\n findes ikke."));
     QVERIFY(filesIn(path("ny")).isEmpty());
-    QCOMPARE(chooser.statusLine()->text(), QStringLiteral("ZOV Parameterfiler findes ikke i mappe!"));
+    QCOMPARE(chooser.statusLine()->text(),
+             QStringLiteral("ZOV Parameterfiler findes ikke i mappe!"));
 }
 
 void TestOpenProj::programFolderCannotBeInitialised() {
@@ -293,7 +305,8 @@ void TestOpenProj::historyAndOk() {
     QCOMPARE(chooser.statusLine()->text(), QStringLiteral("ZOV Projektmappe"));
     chooser.okButton()->click();
     QCOMPARE(chooser.result(), int(QDialog::Accepted));
-    QCOMPARE(zov::platform::Settings().textList("openprj", "History"), std::vector<std::string>{path("sag").toStdString()});
+    QCOMPARE(zov::platform::Settings().textList("openprj", "History"),
+             std::vector<std::string>{path("sag").toStdString()});
 }
 
 void TestOpenProj::newFolder() {
@@ -312,7 +325,8 @@ void TestOpenProj::newFolder() {
     QCOMPARE(chooser.folder(), path("ny/Sag 7 æ"));
     QString warning;
     User user({[](QWidget* window) {
-                   qobject_cast<TnewDirForm*>(window)->nameField()->setText(QStringLiteral("../ud"));
+                   qobject_cast<TnewDirForm*>(window)->nameField()->setText(
+                       QStringLiteral("../ud"));
                    click(QStringLiteral("&OK"))(window);
                },
                messageStep(&warning, QStringLiteral("OK"))});

@@ -12,8 +12,9 @@ using namespace zov::base;
 
 TEST(PlotFramePlaceholders, WholeTextsAreReplaced) {
     zov::kuz::Model model;
-    const std::vector<std::string> texts = {"TXT_OPGAVE", "TXT_DATO ", "TXT_MSTOK", "TXT_LINIE3", "TXT_LINIE6",
-                                            "TXT_SYSTEM", "TXT_FILNAVN", "TXT_DATO", "Skel"};
+    const std::vector<std::string> texts = {"TXT_OPGAVE",  "TXT_DATO ",  "TXT_MSTOK",
+                                            "TXT_LINIE3",  "TXT_LINIE6", "TXT_SYSTEM",
+                                            "TXT_FILNAVN", "TXT_DATO",   "Skel"};
     for (const auto& text : texts)
         model.addText()->txt = text;
     projectAdminLines().lines[6] = "Udstykning Nord";
@@ -24,7 +25,8 @@ TEST(PlotFramePlaceholders, WholeTextsAreReplaced) {
     std::vector<std::string> result;
     for (auto* t = model.textHead; t; t = t->next)
         result.push_back(t->txt);
-    const std::vector<std::string> expected = {"Udstykning Nord", "TXT_DATO ", "1:500",    "Linie tre", "TXT_LINIE6",
-                                               "UTM32",           "sag12.pkt", currentDateText(), "Skel"};
+    const std::vector<std::string> expected = {"Udstykning Nord", "TXT_DATO ",       "1:500",
+                                               "Linie tre",       "TXT_LINIE6",      "UTM32",
+                                               "sag12.pkt",       currentDateText(), "Skel"};
     EXPECT_EQ(result, expected);
 }

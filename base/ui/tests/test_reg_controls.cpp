@@ -24,7 +24,9 @@ namespace {
 
 const char* const historyKey = "\\Software\\zov\\kuz\\test1\\";
 
-std::vector<std::string> storedHistory() { return Settings().textList("kuz/test1", "History"); }
+std::vector<std::string> storedHistory() {
+    return Settings().textList("kuz/test1", "History");
+}
 
 void fill(TRegComboBox& box, const QStringList& items) {
     box.clear();
@@ -118,11 +120,21 @@ void TestRegControls::completion_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("selected");
-    QTest::newRow("shortest entry wins") << false << "ab" << "abx" << "x";
-    QTest::newRow("typed case kept") << false << "AB" << "ABx" << "x";
-    QTest::newRow("case-sensitive: no match") << true << "AB" << "AB" << "";
-    QTest::newRow("case-sensitive: the entry") << true << "abc" << "abcdef" << "def";
-    QTest::newRow("no entry") << false << "q" << "q" << "";
+    QTest::newRow("shortest entry wins") << false << "ab"
+                                         << "abx"
+                                         << "x";
+    QTest::newRow("typed case kept") << false << "AB"
+                                     << "ABx"
+                                     << "x";
+    QTest::newRow("case-sensitive: no match") << true << "AB"
+                                              << "AB"
+                                              << "";
+    QTest::newRow("case-sensitive: the entry") << true << "abc"
+                                               << "abcdef"
+                                               << "def";
+    QTest::newRow("no entry") << false << "q"
+                              << "q"
+                              << "";
 }
 
 void TestRegControls::completion() {
@@ -185,7 +197,8 @@ void TestRegControls::windowStateSurvivesARestart() {
     Settings settings;
     QCOMPARE(settings.integer("kuz/testform", "RCWidth", 0), 420);
     QCOMPARE(settings.integer("kuz/testform", "RCHeight", 0), 310);
-    QCOMPARE(settings.bytes("kuz/testform", "RCWindowState"), std::optional<std::string>(std::string(1, '\0')));
+    QCOMPARE(settings.bytes("kuz/testform", "RCWindowState"),
+             std::optional<std::string>(std::string(1, '\0')));
 
     QWidget window;
     auto* state = new TRegForm(&window);
@@ -243,11 +256,14 @@ void TestRegControls::recentFiles() {
     list.setIniFileName("\\Software\\zov\\kuz\\recentfiles");
     list.Loaded();
     QCOMPARE(menu.actions().size(), 1); // nothing stored: no separator
-    for (const char* file : {"/p/1.pkt", "/p/2.pkt", "/p/3.pkt", "/p/4.pkt", "/p/5.pkt", "/p/R&D 6.pkt"})
+    for (const char* file :
+         {"/p/1.pkt", "/p/2.pkt", "/p/3.pkt", "/p/4.pkt", "/p/5.pkt", "/p/R&D 6.pkt"})
         list.AddFile(QString::fromUtf8(file));
-    QCOMPARE(list.files(), (QStringList{"/p/R&D 6.pkt", "/p/5.pkt", "/p/4.pkt", "/p/3.pkt", "/p/2.pkt"}));
+    QCOMPARE(list.files(),
+             (QStringList{"/p/R&D 6.pkt", "/p/5.pkt", "/p/4.pkt", "/p/3.pkt", "/p/2.pkt"}));
     list.AddFile(QStringLiteral("/p/3.pkt"));
-    QCOMPARE(list.files(), (QStringList{"/p/3.pkt", "/p/R&D 6.pkt", "/p/5.pkt", "/p/4.pkt", "/p/2.pkt"}));
+    QCOMPARE(list.files(),
+             (QStringList{"/p/3.pkt", "/p/R&D 6.pkt", "/p/5.pkt", "/p/4.pkt", "/p/2.pkt"}));
     QCOMPARE(menu.actions().size(), 1 + 1 + 5);
     QCOMPARE(list.items()[1]->text(), QStringLiteral("&2 /p/R&&D 6.pkt"));
 
@@ -295,7 +311,8 @@ void TestRegControls::dropTargetHandsOverWholeNames() {
     QVERIFY(window.acceptDrops());
     QSignalSpy spy(&drop, &TDragFilesTrg::dropped);
 
-    const QString longName = QStringLiteral("/data/") + QString(300, QLatin1Char('x')) + QStringLiteral(".pkt");
+    const QString longName =
+        QStringLiteral("/data/") + QString(300, QLatin1Char('x')) + QStringLiteral(".pkt");
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(QStringLiteral("/data/b.pkt")), QUrl::fromLocalFile(longName),
                   QUrl::fromLocalFile(QStringLiteral("/data/a æ.pkt"))});
@@ -306,7 +323,8 @@ void TestRegControls::dropTargetHandsOverWholeNames() {
     QCoreApplication::sendEvent(&window, &event);
     QCOMPARE(spy.size(), 1);
     QCOMPARE(drop.fileCount(), 3);
-    QCOMPARE(drop.fileList(), (QStringList{"/data/b.pkt", longName, QStringLiteral("/data/a æ.pkt")}));
+    QCOMPARE(drop.fileList(),
+             (QStringList{"/data/b.pkt", longName, QStringLiteral("/data/a æ.pkt")}));
     QCOMPARE(drop.dropPoint(), QPoint(40, 30));
 
     drop.setEnabled(false);

@@ -5,14 +5,14 @@
 #include "base/core/code_table.h"
 #include "base/core/colour_tables.h"
 #include "base/core/material_line.h"
-#include "base/core/text_file.h"
 #include "base/core/project_settings.h"
+#include "base/core/text_file.h"
 #include "base/ui/about_box_editor.h"
 #include "base/ui/accept_form.h"
 #include "base/ui/accept_point_form.h"
 #include "base/ui/base_ui_port.h"
-#include "base/ui/bm_spin_edit.h"
 #include "base/ui/bitmap_symbol_strip.h"
+#include "base/ui/bm_spin_edit.h"
 #include "base/ui/code_entry_editor.h"
 #include "base/ui/code_grid.h"
 #include "base/ui/colour_table_editor.h"
@@ -32,17 +32,17 @@
 #include "base/ui/zov_init_par_form.h"
 #include "scripted_user.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
-#include <QTabWidget>
-#include <QScrollBar>
-#include <QTreeView>
 #include <QPixmap>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 using namespace zov::base;
 using namespace zov::base::test;
@@ -129,7 +129,9 @@ void TestScreenshots::portDialogs() {
     resetErrorSuppression();
     {
         User user({snapAndClick(QStringLiteral("TerrFrm"), QStringLiteral("OK"))});
-        showError("Punkt 12 uden for omr\xE5" "de !", true);
+        showError("Punkt 12 uden for omr\xE5"
+                  "de !",
+                  true);
     }
     resetErrorSuppression();
     {
@@ -153,16 +155,22 @@ void TestScreenshots::promptAndPoint() {
         promptText(answer, "", "Indtast ny kode til alle valgte punkter :");
     }
     User user({snapAndClick(QStringLiteral("TacceptPForm"), QStringLiteral("&Nej"))});
-    TacceptPForm::acceptP_win("1047", "4711", "L\xF8" "benr        7", "Skelpunkt", 300, 200);
+    TacceptPForm::acceptP_win("1047", "4711",
+                              "L\xF8"
+                              "benr        7",
+                              "Skelpunkt", 300, 200);
 }
 
 void TestScreenshots::smallWindows() {
     {
         User user({snapAndClick(QStringLiteral("TinfoFrm"), QStringLiteral("&OK"))});
-        TinfoFrm::info_win("### Snap funktion ###\nPunkter snappes til n\xE6rmeste linie.\n12 linier snappet !", true);
+        TinfoFrm::info_win(
+            "### Snap funktion ###\nPunkter snappes til n\xE6rmeste linie.\n12 linier snappet !",
+            true);
     }
     TradioFrm radio;
-    radio.setItems({QStringLiteral("Hent som punkt(er)"), QStringLiteral("Hent som tekst og placér")});
+    radio.setItems(
+        {QStringLiteral("Hent som punkt(er)"), QStringLiteral("Hent som tekst og placér")});
     radio.setItemIndex(0);
     snapShown(radio, QStringLiteral("TradioFrm"));
     TVentFrm wait;
@@ -170,8 +178,8 @@ void TestScreenshots::smallWindows() {
     TSplashScreen splash;
     snapShown(splash, QStringLiteral("TSplashScreen"));
     TAboutBoxEditor about;
-    about.setFields(QStringLiteral("/home/landmaaler/sag12"), QStringLiteral("sag12.pkt"), QStringLiteral("1200"),
-                    QStringLiteral("Skelafsætning"));
+    about.setFields(QStringLiteral("/home/landmaaler/sag12"), QStringLiteral("sag12.pkt"),
+                    QStringLiteral("1200"), QStringLiteral("Skelafsætning"));
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
     snap(&about, QStringLiteral("TAboutBoxEditor"));
@@ -195,15 +203,16 @@ void TestScreenshots::projectWindows() {
     const auto folderInSight = [tree] {
         const QModelIndex current = tree->currentIndex();
         const QRect shown = tree->visualRect(current);
-        return current.data().toString() == QStringLiteral("sag12") && tree->verticalScrollBar()->value() > 0 &&
-               !shown.isEmpty() && tree->viewport()->rect().contains(shown) &&
-               tree->indexAt(shown.center()) == current;
+        return current.data().toString() == QStringLiteral("sag12") &&
+               tree->verticalScrollBar()->value() > 0 && !shown.isEmpty() &&
+               tree->viewport()->rect().contains(shown) && tree->indexAt(shown.center()) == current;
     };
     QTRY_VERIFY_WITH_TIMEOUT(folderInSight(), 5000);
     snap(&chooser, QStringLiteral("Topenproj"));
     chooser.close();
     TzovInitParF init(nullptr, m_dir.path() + QStringLiteral("/sag12"),
-                      {{"MATR", "Matrikul\xE6rt arbejde", "/srv/zov/matr"}, {"NIV", "Nivellement", "/srv/zov/niv"}});
+                      {{"MATR", "Matrikul\xE6rt arbejde", "/srv/zov/matr"},
+                       {"NIV", "Nivellement", "/srv/zov/niv"}});
     snapShown(init, QStringLiteral("TzovInitParF"));
     TnewDirForm newDir;
     snapShown(newDir, QStringLiteral("TnewDirForm"));
@@ -300,9 +309,12 @@ void TestScreenshots::codeEntryEditorTabs() {
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     const std::pair<TredKodfrm::Tab, const char*> tabs[] = {
-        {TredKodfrm::PunktTab, "TredKodfrm-Punkt-Font"}, {TredKodfrm::LinieTab, "TredKodfrm-Linie"},
-        {TredKodfrm::FladeTab, "TredKodfrm-Flade"},      {TredKodfrm::TekstTab, "TredKodfrm-Tekst"},
-        {TredKodfrm::CadTab, "TredKodfrm-CAD"},          {TredKodfrm::DsflTab, "TredKodfrm-DSFL"},
+        {TredKodfrm::PunktTab, "TredKodfrm-Punkt-Font"},
+        {TredKodfrm::LinieTab, "TredKodfrm-Linie"},
+        {TredKodfrm::FladeTab, "TredKodfrm-Flade"},
+        {TredKodfrm::TekstTab, "TredKodfrm-Tekst"},
+        {TredKodfrm::CadTab, "TredKodfrm-CAD"},
+        {TredKodfrm::DsflTab, "TredKodfrm-DSFL"},
         {TredKodfrm::Tab3D, "TredKodfrm-3D"}};
     for (const auto& [tab, name] : tabs) {
         editor.setStartTab(tab);
@@ -322,7 +334,8 @@ void TestScreenshots::codeEntryEditorTabs() {
 void TestScreenshots::codeGrid() {
     CodeTable& table = codeTable();
     table = CodeTable();
-    const auto add = [&table](const char* code, const char* description, int colour, int fill, bool visible) {
+    const auto add = [&table](const char* code, const char* description, int colour, int fill,
+                              bool visible) {
         table_type e = colouredEntry();
         e.kode = code;
         e.beskriv = description;
@@ -336,7 +349,10 @@ void TestScreenshots::codeGrid() {
     add("100", "Skel", 3, 21, true);
     add("200", "Bygning", 1, 17, true);
     add("300", "Vej", 8, 9, false);
-    add("410", "Fort\xF8" "v", 2, 16, true);
+    add("410",
+        "Fort\xF8"
+        "v",
+        2, 16, true);
     add("520", "S\xF8", 10, 17, true);
     table.entries[2].snapActive = 0;
     activeCode() = "200";

@@ -203,7 +203,9 @@ void TestSharedDialogs::errorTickSilencesUntilReset() {
             QVERIFY(suppressErrorMessages()); // at once, not only when the box closes
             click(QStringLiteral("OK"))(window);
         }});
-        showError("Punkt 12 uden for omr\xE5" "de !", true);
+        showError("Punkt 12 uden for omr\xE5"
+                  "de !",
+                  true);
         QVERIFY(user.done());
     }
     QCOMPARE(caption, QStringLiteral("ZOV Fejl !"));
@@ -309,7 +311,8 @@ void TestSharedDialogs::acceptPointPlacement_data() {
     QTest::newRow("beside the point") << QPoint(300, 400) << 0 << QPoint(420, 380);
     QTest::newRow("never above the screen") << QPoint(300, 10) << 0 << QPoint(420, 0);
     QTest::newRow("first monitor: ends at its edge") << QPoint(1700, 400) << 0 << QPoint(1720, 380);
-    QTest::newRow("second monitor: ends at the far edge") << QPoint(3100, 400) << 1 << QPoint(3000, 380);
+    QTest::newRow("second monitor: ends at the far edge")
+        << QPoint(3100, 400) << 1 << QPoint(3000, 380);
     QTest::newRow("second monitor: room enough") << QPoint(2500, 400) << 1 << QPoint(2620, 380);
 }
 
@@ -318,28 +321,33 @@ void TestSharedDialogs::acceptPointPlacement() {
     QFETCH(int, monitor);
     QFETCH(QPoint, expected);
     const std::vector<QRect> screens{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
-    QCOMPARE(zov::base::acceptPointPlacement(QPoint(100, 50), point, QSize(200, 100), monitor, screens), expected);
+    QCOMPARE(
+        zov::base::acceptPointPlacement(QPoint(100, 50), point, QSize(200, 100), monitor, screens),
+        expected);
 }
 
 void TestSharedDialogs::stockTextsAreDanish() {
     installDanishStockTexts();
     QDialogButtonBox box(QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel |
-                         QDialogButtonBox::Retry | QDialogButtonBox::Ignore | QDialogButtonBox::YesToAll);
+                         QDialogButtonBox::Retry | QDialogButtonBox::Ignore |
+                         QDialogButtonBox::YesToAll);
     QStringList texts;
     for (QAbstractButton* button : box.buttons())
         texts << button->text();
     texts.sort();
-    QCOMPARE(texts, (QStringList{QStringLiteral("Afbryd"), QStringLiteral("Gentag"), QStringLiteral("Ignorér"),
-                                 QStringLiteral("Ja"), QStringLiteral("Ja til alle"), QStringLiteral("Nej")}));
+    QCOMPARE(texts, (QStringList{QStringLiteral("Afbryd"), QStringLiteral("Gentag"),
+                                 QStringLiteral("Ignorér"), QStringLiteral("Ja"),
+                                 QStringLiteral("Ja til alle"), QStringLiteral("Nej")}));
     // Danish, and the argument kept.
-    QCOMPARE(danishStockText(QStringLiteral("Cannot open clipboard: %s")), QStringLiteral("Kan ikke åbne udklipsholder: %s"));
+    QCOMPARE(danishStockText(QStringLiteral("Cannot open clipboard: %s")),
+             QStringLiteral("Kan ikke åbne udklipsholder: %s"));
     QCOMPARE(danishStockText(QStringLiteral("Confirm")), QStringLiteral("Bekræft"));
 }
 
 void TestSharedDialogs::aboutBoxStaysHalfASecond() {
     TAboutBoxEditor box;
-    box.setFields(QStringLiteral("/home/landmaaler/sag12"), QStringLiteral("sag12.pkt"), QStringLiteral("1200"),
-                  QStringLiteral("Skelafsætning"));
+    box.setFields(QStringLiteral("/home/landmaaler/sag12"), QStringLiteral("sag12.pkt"),
+                  QStringLiteral("1200"), QStringLiteral("Skelafsætning"));
     box.show();
     QElapsedTimer shown;
     shown.start();

@@ -102,8 +102,9 @@ void TestSmallWindows::choiceWindow() {
         radios[1]->click();
         click(QStringLiteral("&OK"))(window);
     }});
-    QCOMPARE(zov::platform::ui().choose({}, {"Hent som punkt(er)", "Hent som tekst og plac\xE9r"}, 0),
-             std::optional<int>(1));
+    QCOMPARE(
+        zov::platform::ui().choose({}, {"Hent som punkt(er)", "Hent som tekst og plac\xE9r"}, 0),
+        std::optional<int>(1));
     QCOMPARE(caption, QStringLiteral("Valg"));
     QCOMPARE(group, QStringLiteral("Valg"));
 
@@ -181,7 +182,8 @@ void TestSmallWindows::rotations() {
     zov::platform::ScopedUiPort scoped(port);
     QString refused;
     {
-        User user({answer(QStringLiteral("abc")), refusal(&refused), answer(QStringLiteral("45,5"))});
+        User user(
+            {answer(QStringLiteral("abc")), refusal(&refused), answer(QStringLiteral("45,5"))});
         QVERIFY(askTextRotation());
     }
     QCOMPARE(refused, QStringLiteral("Fejl i numerisk input !"));

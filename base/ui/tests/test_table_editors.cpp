@@ -126,8 +126,8 @@ void TestTableEditors::colourChooseMode() {
     QStringList tabs;
     for (int i = 0; i < editor.tabs()->count(); ++i)
         tabs << editor.tabs()->tabText(i);
-    QCOMPARE(tabs, (QStringList{"0 - 29", "30 - 59", "60 - 89", "90 - 119", "120 -149", "150 - 179", "180 - 209",
-                                "210 - 239", "240 - 255"}));
+    QCOMPARE(tabs, (QStringList{"0 - 29", "30 - 59", "60 - 89", "90 - 119", "120 -149", "150 - 179",
+                                "180 - 209", "210 - 239", "240 - 255"}));
     QVERIFY(!buttonWithText(&editor, QStringLiteral("&OK")));
     QVERIFY(!editor.square(256));
     QCOMPARE(editor.square(255)->text(), QStringLiteral("255"));
@@ -143,7 +143,8 @@ void TestTableEditors::colourEditMode() {
     TedtcolF editor;
     editor.edt = true;
     editor.setTableFile(file);
-    editor.setColourChooser([](const QColor&, QWidget*) { return std::optional<QColor>(QColor(255, 0, 0)); });
+    editor.setColourChooser(
+        [](const QColor&, QWidget*) { return std::optional<QColor>(QColor(255, 0, 0)); });
     editor.show();
     QCOMPARE(editor.tabs()->currentIndex(), 0);
     QString refusal;

@@ -2,11 +2,11 @@
 // 100,000 points to a drawing, and a drawing of about 100 MB to a catalogue. The
 // converters should stay within five times that floor (`floor_ratio`).
 
+#include "bench/bench_project.h"
 #include "cadconv/dxf/dxf2zov.h"
 #include "cadconv/dxf/dxf_entity_reader.h"
 #include "cadconv/dxf/zov2dxf.h"
 #include "complib/export_frame.h"
-#include "bench/bench_project.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,8 +23,8 @@ using namespace zov::cadconv::dxf;
 
 // Removed, with the drawings made in it, when the run ends.
 const fs::path& folder() {
-    static const zov::bench::BenchProject project("zov_bench_dxf",
-                                                  " 8  \r\n 8  \r\n 8  \r\n 8  \r\n 8  \r\n 8  \r\n 8  \r\n 8  \r\n");
+    static const zov::bench::BenchProject project(
+        "zov_bench_dxf", " 8  \r\n 8  \r\n 8  \r\n 8  \r\n 8  \r\n 8  \r\n 8  \r\n 8  \r\n");
     return project.folder();
 }
 
@@ -33,8 +33,8 @@ const fs::path& pointCatalogue() {
         const fs::path f = folder() / "punkter.pkt";
         std::ofstream out(f, std::ios::binary);
         for (int i = 0; i < 100000; ++i)
-            out << " 6 " << i + 1 << " K" << (i % 10 == 9 ? 9 : 1) << " " << 6100000 + i * 0.5 << " "
-                << 590000 + (i % 100) << " 12.345\r\n";
+            out << " 6 " << i + 1 << " K" << (i % 10 == 9 ? 9 : 1) << " " << 6100000 + i * 0.5
+                << " " << 590000 + (i % 100) << " 12.345\r\n";
         return f;
     }();
     return file;
@@ -49,12 +49,13 @@ const fs::path& largeDrawing() {
         long written = 0;
         for (int i = 0; written < 100L * 1000 * 1000; ++i) {
             char entity[512];
-            const int n = std::snprintf(entity, sizeof entity,
-                                        "  0\r\nLINE\r\n  5\r\n%X\r\n330\r\n1F\r\n100\r\nAcDbEntity\r\n  8\r\nVEJ\r\n"
-                                        "100\r\nAcDbLine\r\n 10\r\n%d.125\r\n 20\r\n%d.25\r\n 30\r\n0.0\r\n"
-                                        " 11\r\n%d.5\r\n 21\r\n%d.75\r\n 31\r\n0.0\r\n",
-                                        i + 256, 600000 + i % 1000, 6100000 + i / 1000, 600001 + i % 1000,
-                                        6100001 + i / 1000);
+            const int n = std::snprintf(
+                entity, sizeof entity,
+                "  0\r\nLINE\r\n  5\r\n%X\r\n330\r\n1F\r\n100\r\nAcDbEntity\r\n  8\r\nVEJ\r\n"
+                "100\r\nAcDbLine\r\n 10\r\n%d.125\r\n 20\r\n%d.25\r\n 30\r\n0.0\r\n"
+                " 11\r\n%d.5\r\n 21\r\n%d.75\r\n 31\r\n0.0\r\n",
+                i + 256, 600000 + i % 1000, 6100000 + i / 1000, 600001 + i % 1000,
+                6100001 + i / 1000);
             std::fwrite(entity, 1, static_cast<std::size_t>(n), out);
             written += n;
         }

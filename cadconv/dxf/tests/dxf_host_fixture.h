@@ -55,9 +55,12 @@ inline std::vector<std::string> lines(const std::string& bytes) {
 
 // Code table rows at the columns of the version-1 layout: code 1-3, level 21-22,
 // colour 24-26, style 28, weight 30-31, font 33-35, text height 44-50.
-inline std::string codeRow(const std::string& code, int level, int colour, int style, int font, const std::string& height) {
+inline std::string codeRow(const std::string& code, int level, int colour, int style, int font,
+                           const std::string& height) {
     std::string row(85, ' ');
-    auto put = [&](std::size_t column, const std::string& text) { row.replace(column - 1, text.size(), text); };
+    auto put = [&](std::size_t column, const std::string& text) {
+        row.replace(column - 1, text.size(), text);
+    };
     auto right = [](const std::string& text, std::size_t width) {
         return std::string(width - std::min(width, text.size()), ' ') + text;
     };
@@ -84,7 +87,8 @@ protected:
     void SetUp() override {
         // Short names: a message line holds 80 characters, file names included.
         static int counter = 0;
-        project = fs::temp_directory_path() / ("zd" + std::to_string(getpid()) + "_" + std::to_string(++counter));
+        project = fs::temp_directory_path() /
+                  ("zd" + std::to_string(getpid()) + "_" + std::to_string(++counter));
         fs::remove_all(project);
         fs::create_directories(project);
         // A quiet set-up: both project files exist (empty parameters take the defaults).
@@ -105,18 +109,19 @@ protected:
     }
 
     // zov2dxf with scale, turn, filter, header and the files of the project folder.
-    RunResult zov2dxf(int scale, int turn, int header, const std::string& catalogue, const std::string& drawing,
-                      const std::string& codeTable = "-", const std::string& levels = "-",
-                      const std::string& headerTemplate = "-") {
+    RunResult zov2dxf(int scale, int turn, int header, const std::string& catalogue,
+                      const std::string& drawing, const std::string& codeTable = "-",
+                      const std::string& levels = "-", const std::string& headerTemplate = "-") {
         auto file = [&](const std::string& name) { return name == "-" ? name : at(name); };
-        return host({"zov2dxf", std::to_string(scale), std::to_string(turn), "0", std::to_string(header),
-                     file(catalogue), file(drawing), file(codeTable), project.string(), "-", file(levels),
-                     file(headerTemplate)});
+        return host({"zov2dxf", std::to_string(scale), std::to_string(turn), "0",
+                     std::to_string(header), file(catalogue), file(drawing), file(codeTable),
+                     project.string(), "-", file(levels), file(headerTemplate)});
     }
 
-    RunResult dxf2zov(int divisor, int turn, const std::string& drawing, const std::string& catalogue) {
-        return host({"dxf2zov", std::to_string(divisor), std::to_string(turn), "0", at(drawing), at(catalogue),
-                     project.string()});
+    RunResult dxf2zov(int divisor, int turn, const std::string& drawing,
+                      const std::string& catalogue) {
+        return host({"dxf2zov", std::to_string(divisor), std::to_string(turn), "0", at(drawing),
+                     at(catalogue), project.string()});
     }
 
     RunResult python(const std::string& script, const std::vector<std::string>& arguments = {}) {

@@ -22,12 +22,13 @@ struct Record {
 };
 
 std::ostream& operator<<(std::ostream& out, const Record& r) {
-    return out << r.kind << " " << r.code << " " << r.x << " " << r.y << " " << r.z << " " << r.text;
+    return out << r.kind << " " << r.code << " " << r.x << " " << r.y << " " << r.z << " "
+               << r.text;
 }
 
 double number(const std::string& token) {
     if (token.find_first_not_of("-") == std::string::npos)
-        return -999.999;  // the missing-value filler
+        return -999.999; // the missing-value filler
     return std::round(std::stod(token) * 1000.0) / 1000.0;
 }
 
@@ -69,11 +70,13 @@ doc.saveas(path, fmt=sys.argv[3] if len(sys.argv) > 3 else "asc")
 
 std::vector<Record> expectedRecords(bool lightweight) {
     std::vector<Record> r = {
-        {"6", "SKEL0", 100, 200, 5, ""},  {"6", "VEJ1", 1, 1, 0, ""},   {"6", "VEJ9", 2, 2, 0, ""},
-        {"6", "HUS1", 10, 10, 0, ""},     {"6", "HUS1", 20, 10, 0, ""}, {"6", "HUS8", 20, 20, 0, ""},
-        {"6", "HEGN1", 1, 2, 3, ""},      {"6", "HEGN1", 4, 5, 6, ""},  {"6", "HEGN9", 7, 8, 9, ""},
-        {"6", "TAG1", 0.5, 0.5, 1, ""},   {"6", "TAG1", 1.5, 0.5, 1, ""}, {"6", "TAG1", 1.5, 1.5, 1, ""},
-        {"6", "TAG8", 0.5, 1.5, 1, ""},   {"10", "TXT0", 50, 60, 180, "Storegade"},
+        {"6", "SKEL0", 100, 200, 5, ""}, {"6", "VEJ1", 1, 1, 0, ""},
+        {"6", "VEJ9", 2, 2, 0, ""},      {"6", "HUS1", 10, 10, 0, ""},
+        {"6", "HUS1", 20, 10, 0, ""},    {"6", "HUS8", 20, 20, 0, ""},
+        {"6", "HEGN1", 1, 2, 3, ""},     {"6", "HEGN1", 4, 5, 6, ""},
+        {"6", "HEGN9", 7, 8, 9, ""},     {"6", "TAG1", 0.5, 0.5, 1, ""},
+        {"6", "TAG1", 1.5, 0.5, 1, ""},  {"6", "TAG1", 1.5, 1.5, 1, ""},
+        {"6", "TAG8", 0.5, 1.5, 1, ""},  {"10", "TXT0", 50, 60, 180, "Storegade"},
     };
     if (lightweight) {
         r.push_back({"6", "GRAS1", 30, 30, -999.999, ""});
@@ -95,7 +98,8 @@ TEST_F(Dxf2Zov, EzdxfDrawingsOfEveryRelease) {
         ASSERT_EQ(r.exitCode, 0) << r.err;
         const bool lightweight = version != "R12";
         // Running numbers: the text and the circle use one each; the hatch none.
-        EXPECT_EQ(r.out, lightweight ? "MSG:     19 poster konverteret ...\n" : "MSG:     16 poster konverteret ...\n");
+        EXPECT_EQ(r.out, lightweight ? "MSG:     19 poster konverteret ...\n"
+                                     : "MSG:     16 poster konverteret ...\n");
         EXPECT_EQ(r.err, lightweight ? "ERR:      1 entiteter ikke konverteret: HATCH\n" : "");
         const std::string catalogue = readFile(project / "ud.pkt");
         EXPECT_EQ(records(catalogue), expectedRecords(lightweight)) << catalogue;
@@ -112,26 +116,30 @@ TEST_F(Dxf2Zov, EzdxfDrawingsOfEveryRelease) {
 }
 
 TEST_F(Dxf2Zov, DivisorAndTurn) {
-    writeFile(project / "ind.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nPOINT\n  8\nSKEL\n 10\n250000\n 20\n100000\n"
-                                   " 30\n5000\n  0\nENDSEC\n  0\nEOF\n");
+    writeFile(project / "ind.dxf",
+              "  0\nSECTION\n  2\nENTITIES\n  0\nPOINT\n  8\nSKEL\n 10\n250000\n 20\n100000\n"
+              " 30\n5000\n  0\nENDSEC\n  0\nEOF\n");
     const RunResult r = dxf2zov(1000, 1, "ind.dxf", "ud.pkt");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(records(readFile(project / "ud.pkt")), (std::vector<Record>{{"6", "SKEL0", 100, -250, 5, ""}}));
+    EXPECT_EQ(records(readFile(project / "ud.pkt")),
+              (std::vector<Record>{{"6", "SKEL0", 100, -250, 5, ""}}));
 }
 
 TEST_F(Dxf2Zov, RoundTripGivesTheSameObjects) {
     const std::string rows = "999   Kodetabel\r\n" + codeRow("VEJ", 1, 1, 0, 0, "1.00") +
-                             codeRow("HUS", 2, 3, 0, 0, "1.00") + codeRow("HEG", 3, 4, 2, 0, "1.00") +
+                             codeRow("HUS", 2, 3, 0, 0, "1.00") +
+                             codeRow("HEG", 3, 4, 2, 0, "1.00") +
                              codeRow("TXT", 4, 7, 0, 1, "2.00");
     writeFile(project / "qyv.kod", rows);
     writeFile(project / "level.tab", "1 VEJ\r\n2 HUS\r\n3 HEG\r\n4 TXT\r\n");
-    const std::string original = " 6 1 VEJ0 6100100.125 590200.250 12.5\r\n"
-                                 " 6 2 HUS1 6100000.0 590000.0 10.0\r\n 6 3 HUS1 6100010.0 590000.0 10.0\r\n"
-                                 " 6 4 HUS8 6100010.0 590010.0 10.5\r\n"
-                                 " 6 5 VEJ1 0.0 590000.0 1.0\r\n 6 6 VEJ1 5.0 590005.0 2.0\r\n"
-                                 " 6 7 VEJ9 9.0 590009.0 3.0\r\n"
-                                 " 6 8 HEG1 1.0 1.0 0.0\r\n 6 9 HEG9 2.0 2.0 0.0\r\n"
-                                 "10 TXT0 6100050.0 590060.0 180 1000 2 Storegade\r\n";
+    const std::string original =
+        " 6 1 VEJ0 6100100.125 590200.250 12.5\r\n"
+        " 6 2 HUS1 6100000.0 590000.0 10.0\r\n 6 3 HUS1 6100010.0 590000.0 10.0\r\n"
+        " 6 4 HUS8 6100010.0 590010.0 10.5\r\n"
+        " 6 5 VEJ1 0.0 590000.0 1.0\r\n 6 6 VEJ1 5.0 590005.0 2.0\r\n"
+        " 6 7 VEJ9 9.0 590009.0 3.0\r\n"
+        " 6 8 HEG1 1.0 1.0 0.0\r\n 6 9 HEG9 2.0 2.0 0.0\r\n"
+        "10 TXT0 6100050.0 590060.0 180 1000 2 Storegade\r\n";
     writeFile(project / "ind.pkt", original);
     for (int turn : {0, 1}) {
         SCOPED_TRACE(turn);
@@ -145,7 +153,8 @@ TEST_F(Dxf2Zov, RoundTripGivesTheSameObjects) {
 
 TEST_F(Dxf2Zov, BadDrawingsLeaveTheCatalogueAsItWas) {
     const std::string old = " 8  Gammelt katalog\r\n 6 1 K1 1.0 2.0 3.0\r\n";
-    const std::string entities = "  0\nSECTION\n  2\nENTITIES\n  0\nPOINT\n  8\nSKEL\n 10\n1\n 20\n2\n";
+    const std::string entities =
+        "  0\nSECTION\n  2\nENTITIES\n  0\nPOINT\n  8\nSKEL\n 10\n1\n 20\n2\n";
     struct Case {
         const char* name;
         std::string bytes;
@@ -154,7 +163,8 @@ TEST_F(Dxf2Zov, BadDrawingsLeaveTheCatalogueAsItWas) {
         {"a catalogue", old, " er ikke en ASCII DXF-fil ! (linie 1)"},
         {"odd group code", entities + "  X\nPOINT\n", " er ikke en ASCII DXF-fil ! (linie 13)"},
         {"truncated", entities + "  0\nPOI", " slutter før ENTITIES-sektionen er afsluttet !"},
-        {"binary", std::string("AutoCAD Binary DXF\r\n\x1a\0\0\0", 25), " er en binær DXF-fil - gem den som ASCII DXF !"},
+        {"binary", std::string("AutoCAD Binary DXF\r\n\x1a\0\0\0", 25),
+         " er en binær DXF-fil - gem den som ASCII DXF !"},
         {"one long line", std::string(100000, '7'), " er ikke en ASCII DXF-fil ! (linie 0)"},
     };
     for (const Case& c : cases) {

@@ -8,8 +8,8 @@
 #include "cadconv/dxf/dxf_catalogue_records.h"
 #include "cadconv/dxf/zov2dxf.h"
 #include "complib/export_frame.h"
-#include "host/zovdll.h"
 #include "dxf_host_fixture.h"
+#include "host/zovdll.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace zov::cadconv::dxf;
+using zov::cadconv::dxf::testing::ProjectTest;
 using zov::test_support::readFile;
 using zov::test_support::writeFile;
-using zov::cadconv::dxf::testing::ProjectTest;
 
 // The lines the run sends, each marked as message or error, in order.
 std::int32_t collect(const std::int32_t line[ZOVDLL_LINE_LENGTH], void* user, char kind) {

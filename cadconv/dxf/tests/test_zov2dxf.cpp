@@ -11,10 +11,11 @@ using namespace zov::cadconv::dxf::testing;
 
 class Zov2Dxf : public ProjectTest {};
 
-const std::string kCodeTable = "999   Kodetabel til test\r\n" + codeRow("VEJ", 1, 1, 0, 0, "1.00") +
-                               codeRow("HUS", 2, 3, 3, 0, "1.00") + codeRow("BUE", 3, 5, 0, 0, "1.00") +
-                               codeRow("TXT", 4, 7, 0, 1, "2.50") + codeRow("FEJ", 5, 999, 9, 0, "1.00") +
-                               codeRow("PKT", 6, 2, 0, 1, "1.50") + codeRow("***", 7, 7, 0, 0, "1.00");
+const std::string kCodeTable =
+    "999   Kodetabel til test\r\n" + codeRow("VEJ", 1, 1, 0, 0, "1.00") +
+    codeRow("HUS", 2, 3, 3, 0, "1.00") + codeRow("BUE", 3, 5, 0, 0, "1.00") +
+    codeRow("TXT", 4, 7, 0, 1, "2.50") + codeRow("FEJ", 5, 999, 9, 0, "1.00") +
+    codeRow("PKT", 6, 2, 0, 1, "1.50") + codeRow("***", 7, 7, 0, 0, "1.00");
 
 const std::string kLevels = "1 VEJ\r\n2 HUS\r\n3 BUE\r\n4 TXT\r\n5 FEJ\r\n6 PKT\r\n7 ANDET\r\n";
 
@@ -23,36 +24,40 @@ std::string templateText() {
                     "  9\n$EXTMIN\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
                     "  9\n$EXTMAX\n 10\n0.0\n 20\n0.0\n 30\n0.0\n  0\nENDSEC\n"
                     "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLTYPE\n 70\n9\n";
-    for (const char* name : {"CONTINUOUS", "DOT", "HIDDEN", "DASHED", "DASHDOT", "PHANTOM", "DIVIDE", "CENTER",
-                             "BORDER"})
-        t += std::string("  0\nLTYPE\n  2\n") + name + "\n 70\n0\n  3\n" + name + "\n 72\n65\n 73\n0\n 40\n0.0\n";
-    t += "  0\nENDTAB\n  0\nTABLE\n  2\nSTYLE\n 70\n1\n  0\nSTYLE\n  2\nSTANDARD\n 70\n0\n 40\n0.0\n"
-         " 41\n1.0\n 50\n0.0\n 71\n0\n 42\n2.5\n  3\ntxt\n  4\n\n  0\nENDTAB\n";
+    for (const char* name : {"CONTINUOUS", "DOT", "HIDDEN", "DASHED", "DASHDOT", "PHANTOM",
+                             "DIVIDE", "CENTER", "BORDER"})
+        t += std::string("  0\nLTYPE\n  2\n") + name + "\n 70\n0\n  3\n" + name +
+             "\n 72\n65\n 73\n0\n 40\n0.0\n";
+    t +=
+        "  0\nENDTAB\n  0\nTABLE\n  2\nSTYLE\n 70\n1\n  0\nSTYLE\n  2\nSTANDARD\n 70\n0\n 40\n0.0\n"
+        " 41\n1.0\n 50\n0.0\n 71\n0\n 42\n2.5\n  3\ntxt\n  4\n\n  0\nENDTAB\n";
     return t;
 }
 
 std::string pointLine(int number, const std::string& code, double x, double y, double z) {
-    return " 6 " + std::to_string(number) + " " + code + " " + std::to_string(x) + " " + std::to_string(y) + " " +
-           std::to_string(z) + "\r\n";
+    return " 6 " + std::to_string(number) + " " + code + " " + std::to_string(x) + " " +
+           std::to_string(y) + " " + std::to_string(z) + "\r\n";
 }
 
 // A catalogue that uses every kind of figure.
 std::string figures() {
     std::string c = " 8  Figurer\r\n";
     int n = 0;
-    auto add = [&](const std::string& code, double x, double y, double z) { c += pointLine(++n, code, x, y, z); };
-    add("VEJ", 100, 200, 5);  // point
+    auto add = [&](const std::string& code, double x, double y, double z) {
+        c += pointLine(++n, code, x, y, z);
+    };
+    add("VEJ", 100, 200, 5); // point
     add("VEJ1", 0, 0, 1), add("VEJ1", 10, 0, 1), add("VEJ9", 10, 10, 1);
     add("HUS1", 20, 20, 2), add("HUS1", 30, 20, 2), add("HUS8", 30, 30, 2);
-    add("HUS1", 40, 40, 2), add("HUS9", 41, 41, 2);  // a LINE
+    add("HUS1", 40, 40, 2), add("HUS9", 41, 41, 2); // a LINE
     add("BUE3", 10, 0, 0), add("BUE1", 0, 10, 0), add("BUE8", -10, 0, 0);
     add("BUE3", 10, 0, 0), add("BUE1", 0, 10, 0), add("BUE9", -10, 0, 0);
-    add("VEJ7", 500, 500, 0);  // not converted
+    add("VEJ7", 500, 500, 0); // not converted
     c += "10 TXT 50.0 60.0 270 1000 2 Storegade\r\n";
     for (int i = 0; i < 200; ++i)
         add(i == 199 ? "VEJ9" : "VEJ1", 1000 + i, 1000, 3);
-    add("FEJ", 7, 7, 7);  // colour 999 in the table
-    add("VEJ1", 1, 2, 3), add("VEJ1", 2, 3, 4);  // open at the end of the catalogue
+    add("FEJ", 7, 7, 7);                        // colour 999 in the table
+    add("VEJ1", 1, 2, 3), add("VEJ1", 2, 3, 4); // open at the end of the catalogue
     return c;
 }
 
@@ -79,7 +84,8 @@ for e in doc.modelspace():
 )";
 
 TEST_F(Zov2Dxf, HeaderModeZeroWritesOnlyTheEntitiesSection) {
-    writeFile(project / "ind.pkt", pointLine(1, "VEJ", 100, 200, 5) + pointLine(2, "VEJ", 0, 0, -999.999));
+    writeFile(project / "ind.pkt",
+              pointLine(1, "VEJ", 100, 200, 5) + pointLine(2, "VEJ", 0, 0, -999.999));
     const RunResult r = zov2dxf(1, 0, 0, "ind.pkt", "ud.dxf");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "MSG:      2 poster konverteret ...\n");
@@ -92,9 +98,10 @@ TEST_F(Zov2Dxf, HeaderModeZeroWritesOnlyTheEntitiesSection) {
               (std::vector<std::string>{"  0", "ENDSEC", "  0", "EOF"}));
     // Without a code table every record is a POINT on layer 1, followed by the
     // point-number texts on layer 2.
-    const std::string expectedPoint = "  0\r\nPOINT\r\n100\r\nAcDbEntity\r\n  8\r\n1\r\n  6\r\nCONTINUOUS\r\n"
-                                      " 62\r\n7\r\n100\r\nAcDbPoint\r\n 10\r\n100.000000\r\n 20\r\n200.000000\r\n"
-                                      " 30\r\n5.000000\r\n";
+    const std::string expectedPoint =
+        "  0\r\nPOINT\r\n100\r\nAcDbEntity\r\n  8\r\n1\r\n  6\r\nCONTINUOUS\r\n"
+        " 62\r\n7\r\n100\r\nAcDbPoint\r\n 10\r\n100.000000\r\n 20\r\n200.000000\r\n"
+        " 30\r\n5.000000\r\n";
     EXPECT_NE(bytes.find(expectedPoint), std::string::npos) << bytes;
     EXPECT_NE(bytes.find("  1\r\n 1\r\n 50\r\n0.000000\r\n  7\r\nSTANDARD\r\n"), std::string::npos);
     EXPECT_NE(bytes.find(" 40\r\n1.000000\r\n"), std::string::npos);
@@ -108,12 +115,15 @@ TEST_F(Zov2Dxf, FiguresAsIndependentReadersSeeThem) {
     const RunResult r = zov2dxf(1, 0, 1, "ind.pkt", "ud.dxf", "qyv.kod", "level.tab", "hoved.dxf");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "MSG:    219 poster konverteret ...\n");
-    EXPECT_NE(r.err.find("Kode FEJ: ugyldig farve (0-256) - farve 256 benyttes"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Kode FEJ: ugyldig farve (0-256) - farve 256 benyttes"), std::string::npos)
+        << r.err;
     const std::string bytes = readFile(project / "ud.dxf");
     EXPECT_EQ(bytes.find('*'), std::string::npos);
-    EXPECT_NE(bytes.find("$EXTMIN\r\n 10\r\n-10.000000\r\n 20\r\n0.000000\r\n 30\r\n0.000000\r\n"), std::string::npos);
-    EXPECT_NE(bytes.find("$EXTMAX\r\n 10\r\n1199.000000\r\n 20\r\n1000.000000\r\n 30\r\n7.000000\r\n"),
+    EXPECT_NE(bytes.find("$EXTMIN\r\n 10\r\n-10.000000\r\n 20\r\n0.000000\r\n 30\r\n0.000000\r\n"),
               std::string::npos);
+    EXPECT_NE(
+        bytes.find("$EXTMAX\r\n 10\r\n1199.000000\r\n 20\r\n1000.000000\r\n 30\r\n7.000000\r\n"),
+        std::string::npos);
 
     if (!havePython(project, "ezdxf"))
         GTEST_SKIP() << "python3-ezdxf is not installed";
@@ -136,7 +146,9 @@ TEST_F(Zov2Dxf, FiguresAsIndependentReadersSeeThem) {
     };
     auto got = lines(dump.out);
     ASSERT_GE(got.size(), expected.size()) << dump.out;
-    EXPECT_EQ(std::vector<std::string>(got.begin(), got.begin() + static_cast<long>(expected.size())), expected)
+    EXPECT_EQ(
+        std::vector<std::string>(got.begin(), got.begin() + static_cast<long>(expected.size())),
+        expected)
         << dump.out;
     // Then one point-number text per point (the digit-7 point has one too, as it passes
     // the filter and the text pass takes every point record).
@@ -147,9 +159,11 @@ TEST_F(Zov2Dxf, FiguresAsIndependentReadersSeeThem) {
 
     if (!std::filesystem::exists("/usr/bin/ogrinfo"))
         GTEST_SKIP() << "ogrinfo is not installed";
-    const RunResult ogr = runProgram(project, {"/usr/bin/ogrinfo", "-ro", "-al", "-so", at("ud.dxf")});
+    const RunResult ogr =
+        runProgram(project, {"/usr/bin/ogrinfo", "-ro", "-al", "-so", at("ud.dxf")});
     ASSERT_EQ(ogr.exitCode, 0) << ogr.err;
-    EXPECT_NE(ogr.out.find("Feature Count: " + std::to_string(expected.size() - 1 + 219)), std::string::npos)
+    EXPECT_NE(ogr.out.find("Feature Count: " + std::to_string(expected.size() - 1 + 219)),
+              std::string::npos)
         << ogr.out;
 }
 
@@ -162,7 +176,8 @@ TEST_F(Zov2Dxf, ScaleTurnAndWideNumbers) {
     EXPECT_EQ(bytes.find('*'), std::string::npos) << bytes;
     // Turned a quarter: X = -Y, Y = X, each times 1000; X is too wide for F18.6 and
     // is written in full.
-    EXPECT_NE(bytes.find(" 10\r\n-589012345678900\r\n 20\r\n6123456789.000000\r\n 30\r\n12300.000000\r\n"),
+    EXPECT_NE(bytes.find(
+                  " 10\r\n-589012345678900\r\n 20\r\n6123456789.000000\r\n 30\r\n12300.000000\r\n"),
               std::string::npos)
         << bytes;
 }
@@ -173,14 +188,16 @@ TEST_F(Zov2Dxf, ScaleTurnAndWideNumbers) {
 TEST_F(Zov2Dxf, NumberAndHeightTextsFollowTheEntities) {
     std::string longLine = " 6 3 VEJ 300.0 400.0";
     longLine += std::string(84 - longLine.size(), ' ') + "9.5\r\n";
-    writeFile(project / "ind.pkt", pointLine(1, "VEJ", 100, 200, 5) + pointLine(2, "VEJ", 110, 210, -999.999) +
-                                       longLine);
+    writeFile(project / "ind.pkt", pointLine(1, "VEJ", 100, 200, 5) +
+                                       pointLine(2, "VEJ", 110, 210, -999.999) + longLine);
     writeFile(project / "qyv.kod", "999   Kodetabel\r\n" + codeRow("VEJ", 1, 1, 0, 0, "1.00") +
-                                       codeRow("PKT", 6, 2, 0, 1, "1.50") + codeRow("KOT", 8, 4, 0, 1, "1.00"));
+                                       codeRow("PKT", 6, 2, 0, 1, "1.50") +
+                                       codeRow("KOT", 8, 4, 0, 1, "1.00"));
     const RunResult r = zov2dxf(1, 0, 0, "ind.pkt", "ud.dxf", "qyv.kod");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string bytes = readFile(project / "ud.dxf");
-    EXPECT_NE(bytes.find(" 10\r\n300.000000\r\n 20\r\n400.000000\r\n 30\r\n9.500000\r\n"), std::string::npos)
+    EXPECT_NE(bytes.find(" 10\r\n300.000000\r\n 20\r\n400.000000\r\n 30\r\n9.500000\r\n"),
+              std::string::npos)
         << bytes;
     std::vector<std::string> texts;
     const auto l = lines(bytes);
@@ -200,7 +217,8 @@ TEST_F(Zov2Dxf, EmptyCatalogueGivesAValidEmptyDrawing) {
         const std::string bytes = readFile(project / "ud.dxf");
         EXPECT_EQ(bytes.find('*'), std::string::npos);
         if (header == 1) {
-            EXPECT_NE(bytes.find("$EXTMIN\r\n 10\r\n99999999000.000000\r\n"), std::string::npos) << bytes;
+            EXPECT_NE(bytes.find("$EXTMIN\r\n 10\r\n99999999000.000000\r\n"), std::string::npos)
+                << bytes;
         }
         if (!havePython(project, "ezdxf"))
             continue;

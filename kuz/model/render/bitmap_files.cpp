@@ -34,10 +34,14 @@ const char* formatOf(const std::string& file) {
     return "";
 }
 
-void refuseFormat() { platform::ui().showError("Vælg et gyldigt bitmap format.."_cp); }
+void refuseFormat() {
+    platform::ui().showError("Vælg et gyldigt bitmap format.."_cp);
+}
 } // namespace
 
-bool isBitmapFileName(const std::string& file) { return *formatOf(file) != '\0'; }
+bool isBitmapFileName(const std::string& file) {
+    return *formatOf(file) != '\0';
+}
 
 std::optional<QImage> loadBitmapFile(const std::string& file) {
     std::error_code ec;
@@ -56,7 +60,8 @@ std::optional<QImage> loadBitmapFile(const std::string& file) {
         platform::ui().showError("Fejl i fil:\n\r" + file);
         return std::nullopt;
     }
-    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                         : QImage::Format_RGB32);
 }
 
 bool saveBitmapFile(const std::string& file, const QImage& bitmap) {
@@ -70,7 +75,8 @@ bool saveBitmapFile(const std::string& file, const QImage& bitmap) {
     buffer.open(QIODevice::WriteOnly);
     if (!bitmap.save(&buffer, format))
         return false;
-    return platform::writeFileAtomically(file, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    return platform::writeFileAtomically(
+        file, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 } // namespace zov::kuz::render

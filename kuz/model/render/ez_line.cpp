@@ -8,8 +8,8 @@
 
 namespace zov::kuz::render {
 
-void EZLine::SetProp(QColor color, double lineWidth, double transparency, double startDistance, bool antiAlias,
-                     bool cutOff, PenStyle penStyle, PenMode penMode) {
+void EZLine::SetProp(QColor color, double lineWidth, double transparency, double startDistance,
+                     bool antiAlias, bool cutOff, PenStyle penStyle, PenMode penMode) {
     LineColor = color.toRgb();
     LineWidth = lineWidth;
     PenTransparency = transparency;
@@ -169,10 +169,12 @@ double EZLine::segment(QPointF p1, QPointF p2, double s0, QImage& bitmap) const 
     if (width - D - 1 < D || height - D - 1 < D)
         return travelled; // a bitmap too small for the margin
     const auto clampCol = [&](double x) {
-        return static_cast<int>(std::clamp(x, static_cast<double>(D), static_cast<double>(width - D - 1)));
+        return static_cast<int>(
+            std::clamp(x, static_cast<double>(D), static_cast<double>(width - D - 1)));
     };
     const auto clampRow = [&](double y) {
-        return static_cast<int>(std::clamp(y, static_cast<double>(D), static_cast<double>(height - D - 1)));
+        return static_cast<int>(
+            std::clamp(y, static_cast<double>(D), static_cast<double>(height - D - 1)));
     };
     const int c1 = clampCol(x1), r1 = clampRow(y1), c2 = clampCol(p2.x()), r2 = clampRow(p2.y());
     const double half = (w + 2) / 2;
@@ -289,7 +291,8 @@ double EZLine::PolyLine(const std::vector<QPointF>& points, QImage& bitmap) {
     return StartDistance;
 }
 
-double EZLine::PolyPolyLine(const std::vector<QPointF>& points, const std::vector<int>& counts, QImage& bitmap) {
+double EZLine::PolyPolyLine(const std::vector<QPointF>& points, const std::vector<int>& counts,
+                            QImage& bitmap) {
     if (bitmap.isNull() || !AntiAlias)
         return StartDistance;
     std::size_t first = 0;

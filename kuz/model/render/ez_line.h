@@ -38,14 +38,15 @@ public:
     // Red, width 2, anti-aliased, solid, copy, opaque, from distance 0, cut off.
     EZLine() = default;
 
-    void SetProp(QColor color, double lineWidth, double transparency, double startDistance, bool antiAlias,
-                 bool cutOff, PenStyle penStyle, PenMode penMode);
+    void SetProp(QColor color, double lineWidth, double transparency, double startDistance,
+                 bool antiAlias, bool cutOff, PenStyle penStyle, PenMode penMode);
 
     // The open polyline through the points; the distance travelled (start distance
     // included).
     double PolyLine(const std::vector<QPointF>& points, QImage& bitmap);
     // Each part as a closed ring; `counts` holds the number of points of each part.
-    double PolyPolyLine(const std::vector<QPointF>& points, const std::vector<int>& counts, QImage& bitmap);
+    double PolyPolyLine(const std::vector<QPointF>& points, const std::vector<int>& counts,
+                        QImage& bitmap);
 
     // One segment from the start distance s0; s0 + its length.
     double segment(QPointF p1, QPointF p2, double s0, QImage& bitmap) const;

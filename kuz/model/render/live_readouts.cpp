@@ -24,12 +24,15 @@ double normalised(double a) {
 }
 
 // Direction on the map (east = -xp, north = yp), counter-clockwise from east.
-double mapDirection(WorldPoint from, WorldPoint to) { return std::atan2(to.y - from.y, -(to.x - from.x)); }
+double mapDirection(WorldPoint from, WorldPoint to) {
+    return std::atan2(to.y - from.y, -(to.x - from.x));
+}
 
 } // namespace
 
-std::optional<PolarReadout> visafstvin(const ViewState& view, QPoint cursor, WorldPoint start, WorldPoint end,
-                                       std::string_view angleUnit, int distanceDecimals, int angleDecimals) {
+std::optional<PolarReadout> visafstvin(const ViewState& view, QPoint cursor, WorldPoint start,
+                                       WorldPoint end, std::string_view angleUnit,
+                                       int distanceDecimals, int angleDecimals) {
     if (std::abs(end.x - start.x) < 1e-9 && std::abs(end.y - start.y) < 1e-9)
         return std::nullopt;
     const WorldPoint c = view.screenToWorld(cursor.x(), cursor.y());
@@ -54,8 +57,8 @@ void cline(QImage& image, QPoint a, QPoint b, QColor pen, int width) {
     painter.drawLine(a, b);
 }
 
-std::optional<std::string> visret(const ViewState& view, QImage& image, QPoint cursor, WorldPoint start,
-                                  WorldPoint end, QColor pen, int width) {
+std::optional<std::string> visret(const ViewState& view, QImage& image, QPoint cursor,
+                                  WorldPoint start, WorldPoint end, QColor pen, int width) {
     const WorldPoint c = view.screenToWorld(cursor.x(), cursor.y());
     double fx = 0, fy = 0;
     if (!base::perpendicularFoot(start.x, start.y, end.x, end.y, c.x, c.y, fx, fy))

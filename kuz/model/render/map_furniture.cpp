@@ -27,17 +27,23 @@ QPointF pixelOf(const ViewState& view, double x, double y) {
     return QPointF(p.x, p.y);
 }
 
-void worldLine(const ViewState& view, const DrawContext& ctx, double x1, double y1, double x2, double y2,
-               QColor colour) {
+void worldLine(const ViewState& view, const DrawContext& ctx, double x1, double y1, double x2,
+               double y2, QColor colour) {
     thin_line(ctx, pixelOf(view, x1, y1), pixelOf(view, x2, y2), colour);
 }
 
 // Output centimetres as map units.
-double cmX(const ViewState& view, double cm) { return view.cmToPixelsX(cm) / view.viewScaleY; }
-double cmY(const ViewState& view, double cm) { return view.cmToPixelsY(cm) / view.viewScaleY; }
+double cmX(const ViewState& view, double cm) {
+    return view.cmToPixelsX(cm) / view.viewScaleY;
+}
+double cmY(const ViewState& view, double cm) {
+    return view.cmToPixelsY(cm) / view.viewScaleY;
+}
 
 // The number of a net value: round(v), the first axis negated for "NE" and "EN".
-std::string netValue(double v) { return " " + std::to_string(static_cast<long long>(std::llround(v))); }
+std::string netValue(double v) {
+    return " " + std::to_string(static_cast<long long>(std::llround(v)));
+}
 
 } // namespace
 
@@ -45,7 +51,8 @@ void drawCoordinateNet(const ViewState& view, QImage& image, const NetStyle& s) 
     if (image.isNull() || !(s.spacing > 0) || !netDrawable(view, s.spacing))
         return;
     const DrawContext ctx = contextOf(image);
-    const WorldPoint a = view.screenToWorld(0, 0), b = view.screenToWorld(image.width(), image.height());
+    const WorldPoint a = view.screenToWorld(0, 0),
+                     b = view.screenToWorld(image.width(), image.height());
     const double r = std::hypot(b.x - a.x, b.y - a.y);
     const double cx = view.viewCentreX, cy = view.viewCentreY, g = s.spacing;
     const double x0 = std::trunc((cx - r) / g) * g - g, y0 = std::trunc((cy - r) / g) * g - g;
@@ -87,13 +94,15 @@ void drawCoordinateNet(const ViewState& view, QImage& image, const NetStyle& s) 
                 if (foot.x() < 0 || foot.x() >= image.width())
                     continue;
                 const double value = negateFirst ? -xAt(i) : xAt(i);
-                painter.drawText(QPointF(foot.x(), image.height() - 2 - descent), QString::fromStdString(netValue(value)));
+                painter.drawText(QPointF(foot.x(), image.height() - 2 - descent),
+                                 QString::fromStdString(netValue(value)));
             }
             for (long j = 0; j < m; ++j) {
                 const QPointF at = pixelOf(view, cx, yAt(j));
                 if (at.y() < 0 || at.y() >= image.height())
                     continue;
-                painter.drawText(QPointF(2, at.y() - descent), QString::fromStdString(netValue(yAt(j))));
+                painter.drawText(QPointF(2, at.y() - descent),
+                                 QString::fromStdString(netValue(yAt(j))));
             }
         }
     } else {
@@ -148,12 +157,14 @@ void tegnSignatur(const ViewState& view, QImage& image, const PlotFrame& frame, 
     if (!frame.legendShown || image.isNull())
         return;
     const DrawContext ctx = contextOf(image);
-    worldLine(view, ctx, frame.legend.x, frame.legend.y, frame.legend.x, frame.legend.y + cmY(view, 2.5), pen);
+    worldLine(view, ctx, frame.legend.x, frame.legend.y, frame.legend.x,
+              frame.legend.y + cmY(view, 2.5), pen);
 }
 
-bool tegnMaalestok(const ViewState& view, QImage& image, const PlotFrame& frame, QColor pen, QColor labelColour,
-                   const std::string& font, double pixelsPerMetre) {
-    if (!frame.scaleBarShown || image.isNull() || !(frame.layoutScale > 0) || !(frame.paperWidth > 0))
+bool tegnMaalestok(const ViewState& view, QImage& image, const PlotFrame& frame, QColor pen,
+                   QColor labelColour, const std::string& font, double pixelsPerMetre) {
+    if (!frame.scaleBarShown || image.isNull() || !(frame.layoutScale > 0) ||
+        !(frame.paperWidth > 0))
         return false;
     const double u = scaleBarUnit(frame.layoutScale);
     const double h = 2 * frame.halfWidth / frame.paperWidth;
@@ -181,12 +192,14 @@ bool tegnMaalestok(const ViewState& view, QImage& image, const PlotFrame& frame,
     style.fontName = font;
     for (int j = 0; j <= 4; ++j) {
         point4Type corners;
-        plottxt(ctx, style, labels[static_cast<std::size_t>(j)], pixelOf(view, ax - j * u, ay + 8 * h), corners);
+        plottxt(ctx, style, labels[static_cast<std::size_t>(j)],
+                pixelOf(view, ax - j * u, ay + 8 * h), corners);
     }
     return true;
 }
 
-void drawTriangle(const ViewState& view, QImage& image, WorldPoint a, WorldPoint b, WorldPoint c, QColor colour) {
+void drawTriangle(const ViewState& view, QImage& image, WorldPoint a, WorldPoint b, WorldPoint c,
+                  QColor colour) {
     if (image.isNull())
         return;
     const DrawContext ctx = contextOf(image);
@@ -210,7 +223,8 @@ bool RectBox1Paint(Model& model, int picture, QRect rectangle, bool editing, int
     // control's width and height give them.
     const int rl = rectangle.left(), rt = rectangle.top();
     const int rr = rectangle.left() + rectangle.width(), rb = rectangle.top() + rectangle.height();
-    if (std::abs(rl - left) < 3 && std::abs(rt - top) < 3 && std::abs(rr - right) < 3 && std::abs(rb - bottom) < 3)
+    if (std::abs(rl - left) < 3 && std::abs(rt - top) < 3 && std::abs(rr - right) < 3 &&
+        std::abs(rb - bottom) < 3)
         return false;
     const WorldPoint a = view.screenToWorld(rl, rt), b = view.screenToWorld(rr, rb);
     pict.Rect.xmin = std::min(a.x, b.x);

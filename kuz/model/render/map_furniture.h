@@ -21,15 +21,15 @@ namespace zov::kuz::render {
 
 // How the coordinate net looks.
 struct NetStyle {
-    bool asLines = true;       // lines, else crosses at the net points
-    bool numbers = false;      // the net values along the bottom and left edges
-    double spacing = 100;      // map units
-    QColor colour = Qt::gray;  // the net colour
+    bool asLines = true;           // lines, else crosses at the net points
+    bool numbers = false;          // the net values along the bottom and left edges
+    double spacing = 100;          // map units
+    QColor colour = Qt::gray;      // the net colour
     QColor labelColour = Qt::gray; // colour index 8
     std::string font = "Arial";
     std::string axisOrder = "NW"; // "NE" and "EN" show the first axis negated
     double pixelsPerMetre = 1;
-    bool highDpi = false;      // more than 1.5 x 96 dots per inch: fat fine dots
+    bool highDpi = false; // more than 1.5 x 96 dots per inch: fat fine dots
 };
 
 // The coordinate net of the view (koordkryds): nothing when one spacing is under 10
@@ -41,8 +41,8 @@ struct PlotFrame {
     double centreX = 0, centreY = 0, halfWidth = 0, halfHeight = 0;
     WorldPoint northArrow, scaleBar, legend;
     bool northArrowShown = false, scaleBarShown = false, legendShown = false;
-    double layoutScale = 500;   // 1:S of the plot layout
-    double paperWidth = 1;      // the layout's paper width in paper units
+    double layoutScale = 500; // 1:S of the plot layout
+    double paperWidth = 1;    // the layout's paper width in paper units
 };
 
 // North arrow (tegnpil): a 1.5 cm shaft up from its anchor, head strokes to 0.2 cm
@@ -52,11 +52,12 @@ void tegnpil(const ViewState& view, QImage& image, const PlotFrame& frame, QColo
 void tegnSignatur(const ViewState& view, QImage& image, const PlotFrame& frame, QColor pen);
 // Scale bar (tegnMaalestok): four fields of the unit, the first in fifths, and five
 // labels (colour index 8, the text font). False when the layout gives no bar.
-bool tegnMaalestok(const ViewState& view, QImage& image, const PlotFrame& frame, QColor pen, QColor labelColour,
-                   const std::string& font, double pixelsPerMetre);
+bool tegnMaalestok(const ViewState& view, QImage& image, const PlotFrame& frame, QColor pen,
+                   QColor labelColour, const std::string& font, double pixelsPerMetre);
 
 // One triangle of a triangulation joined as a closed outline (in the rubber-band colour).
-void drawTriangle(const ViewState& view, QImage& image, WorldPoint a, WorldPoint b, WorldPoint c, QColor colour);
+void drawTriangle(const ViewState& view, QImage& image, WorldPoint a, WorldPoint b, WorldPoint c,
+                  QColor colour);
 
 // The paint of the picture rectangle (RectBox1Paint): while rectangle editing is on and
 // any side of `rectangle` (map image pixels) is 3 pixels or more from the pixel box of

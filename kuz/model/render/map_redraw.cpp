@@ -24,8 +24,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
 #include <cmath>
+#include <filesystem>
 
 namespace zov::kuz::render {
 
@@ -33,7 +33,9 @@ using namespace zov::platform::literals;
 
 namespace {
 
-QColor colourRef(int value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
+QColor colourRef(int value) {
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
 
 QColor drawColour(const RedrawSettings& s, int index) {
     return s.colourOfIndex ? s.colourOfIndex(index) : colourRef(base::indexToDrawColor(index));
@@ -41,12 +43,18 @@ QColor drawColour(const RedrawSettings& s, int index) {
 
 PenStyle penStyleOf(int lineStyle) {
     switch (lineStyle) {
-    case 1: return PenStyle::Dash;
-    case 2: return PenStyle::Dot;
-    case 3: return PenStyle::DashDot;
-    case 4: return PenStyle::DashDotDot;
-    case 5: return PenStyle::Clear;
-    default: return PenStyle::Solid;
+    case 1:
+        return PenStyle::Dash;
+    case 2:
+        return PenStyle::Dot;
+    case 3:
+        return PenStyle::DashDot;
+    case 4:
+        return PenStyle::DashDotDot;
+    case 5:
+        return PenStyle::Clear;
+    default:
+        return PenStyle::Solid;
     }
 }
 
@@ -82,7 +90,8 @@ void computeBlocks(Model& model) {
         }
         if (Model::endsObject(p->gkod)) {
             const int code = first == p ? box.quadCellCode(x, y)
-                                        : commonQuadPrefix(box.quadCellCode(xmax, ymax), box.quadCellCode(xmin, ymin));
+                                        : commonQuadPrefix(box.quadCellCode(xmax, ymax),
+                                                           box.quadCellCode(xmin, ymin));
             for (punkttype* q = first; q; q = q->next) {
                 q->bloknr = code;
                 if (q == p)
@@ -120,13 +129,15 @@ void drawArrow(QImage& image, QPointF a, QPointF b, QColor colour, double width,
 
 // The running direction of lines and areas: an arrow on every segment after a line
 // vertex, one on an area's closing segment, and a dot on each first vertex.
-void drawDirectionArrows(const Model& model, QImage& image, const DrawContext& ctx, const RedrawSettings& s,
-                         int lineWidthScale, bool antiAlias, const std::function<QColor(const punkttype&)>& lineColour) {
+void drawDirectionArrows(const Model& model, QImage& image, const DrawContext& ctx,
+                         const RedrawSettings& s, int lineWidthScale, bool antiAlias,
+                         const std::function<QColor(const punkttype&)>& lineColour) {
     const ViewState& view = model.view;
     int previous = 0;
     QPointF last, first;
     for (const punkttype* p = model.pointHead; p; p = p->next) {
-        if (p->slettet != 0 || p->plotramme || !p->scaleOK || p->gkod == 0 || (s.labelsOnSelectedOnly && !p->selected))
+        if (p->slettet != 0 || p->plotramme || !p->scaleOK || p->gkod == 0 ||
+            (s.labelsOnSelectedOnly && !p->selected))
             continue;
         double x, y;
         if (!drawnPosition(model, *p, x, y))
@@ -150,7 +161,8 @@ void drawDirectionArrows(const Model& model, QImage& image, const DrawContext& c
 
 // The plot frame through its corners first, third, fourth, second: on the screen white
 // under red with the fourth-to-second side yellow, on the printer black.
-void drawPlotFrame(const Model& model, QImage& image, const RedrawSettings& s, bool printer, int lineWidthScale) {
+void drawPlotFrame(const Model& model, QImage& image, const RedrawSettings& s, bool printer,
+                   int lineWidthScale) {
     const ViewState& view = model.view;
     QPointF c[4];
     for (int i = 0; i < 4; ++i) {
@@ -178,8 +190,8 @@ std::string heightLabel(double z, int decimals) {
     if (!(z >= -999.9))
         return "-";
     char buffer[64];
-    const auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, z, std::chars_format::fixed, std::clamp(decimals, 0, 9));
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, z,
+                                         std::chars_format::fixed, std::clamp(decimals, 0, 9));
     return ec == std::errc() ? std::string(buffer, end) : std::string("-");
 }
 
@@ -202,12 +214,13 @@ void koordkryds(const Model& model, QImage& image, const RedrawSettings& s, doub
     drawCoordinateNet(model.view, image, net);
 }
 
-RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, MiniViews* miniViews) {
+RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s,
+                         MiniViews* miniViews) {
     return plotpunkter(model, image, s, RedrawOutput{}, miniViews);
 }
 
-RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, const RedrawOutput& out,
-                         MiniViews* miniViews) {
+RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s,
+                         const RedrawOutput& out, MiniViews* miniViews) {
     RedrawResult result;
     if (image.isNull())
         return result;
@@ -249,7 +262,9 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, c
     const bool antiAlias = s.antiAlias && !mono;
     view.initTrans();
 
-    const auto colourOf = [&s, mono](int index) { return mono ? QColor(Qt::black) : drawColour(s, index); };
+    const auto colourOf = [&s, mono](int index) {
+        return mono ? QColor(Qt::black) : drawColour(s, index);
+    };
     const CodeLookup& codes = model.codes();
     DrawContext ctx;
     ctx.canvas = &image;
@@ -286,13 +301,16 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, c
     for (int i = 0; i <= codeCount; ++i)
         entries.push_back(codes.entry(i));
     const auto entryOf = [&](int index) -> const CodeEntry* {
-        return index > 0 && index <= codeCount ? &entries[static_cast<std::size_t>(index)] : nullptr;
+        return index > 0 && index <= codeCount ? &entries[static_cast<std::size_t>(index)]
+                                               : nullptr;
     };
     std::vector<SymbolLook> symbolLooks(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i)
-        symbolLooks[i] = {entries[i].symb, entries[i].symbType, entries[i].symbSize, entries[i].symbFontNr,
-                          entries[i].symbColor};
-    const auto aborted = [&s] { return s.abortRequest && s.abortRequest->load(std::memory_order_relaxed); };
+        symbolLooks[i] = {entries[i].symb, entries[i].symbType, entries[i].symbSize,
+                          entries[i].symbFontNr, entries[i].symbColor};
+    const auto aborted = [&s] {
+        return s.abortRequest && s.abortRequest->load(std::memory_order_relaxed);
+    };
 
     // Pictures under the data.
     const auto drawPictures = [&](bool onTop) {
@@ -340,7 +358,8 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, c
     int viewBlock = 0;
     if (culling) {
         const WorldPoint br = view.screenToWorld(image.width(), image.height());
-        viewBlock = commonQuadPrefix(model.dataBox.quadCellCode(origin.x, origin.y), model.dataBox.quadCellCode(br.x, br.y));
+        viewBlock = commonQuadPrefix(model.dataBox.quadCellCode(origin.x, origin.y),
+                                     model.dataBox.quadCellCode(br.x, br.y));
     }
     if (model.blocksStale)
         computeBlocks(model);
@@ -365,7 +384,8 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, c
         if (s.dimUnselected && !p.selected)
             return Colours{9, 9, 9, 9, 9};
         if (const CodeEntry* e = entryOf(p.codeTableIdx))
-            return Colours{p.pcolor, e->symbColor, e->lineColor1, e->shapeLineColor, e->shapeFillColor};
+            return Colours{p.pcolor, e->symbColor, e->lineColor1, e->shapeLineColor,
+                           e->shapeFillColor};
         return Colours{p.pcolor, p.pcolor, p.pcolor, p.pcolor, p.pcolor};
     };
     const double basicWidth = s.lineWidthFactor * lineWidthScale;
@@ -388,7 +408,8 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, c
             const PixelPoint first = view.worldToScreen(part.front().x, part.front().y);
             outline.addScreenPixel(QPoint(first.x, first.y));
             show_spline(view, part, s.splinesShown, outline);
-            if (area && outline.points.size() > partStart && outline.points.back() != outline.points[partStart])
+            if (area && outline.points.size() > partStart &&
+                outline.points.back() != outline.points[partStart])
                 outline.addScreenPixel(outline.points[partStart]);
             if (multiPart)
                 outline.partCounts.push_back(static_cast<int>(outline.points.size() - partStart));
@@ -397,8 +418,8 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, c
         }
         // Not on the canvas: not handed to the drawing calls.
         if (outline.points.empty() ||
-            !(outline.right > ctx.originX && outline.left < image.width() && outline.bottom > ctx.originY &&
-              outline.top < image.height()))
+            !(outline.right > ctx.originX && outline.left < image.width() &&
+              outline.bottom > ctx.originY && outline.top < image.height()))
             return;
         std::vector<QPointF> points(outline.points.begin(), outline.points.end());
         const Colours colours = coloursOf(last);
@@ -430,8 +451,9 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, c
                 ez.PolyLine(points, image);
             } else if (style == PenStyle::Dash || style == PenStyle::Dot) {
                 for (std::size_t k = 1; k < points.size(); ++k)
-                    DrawDottedLine(image, outline.points[k - 1], style == PenStyle::Dash ? 1 : 2, outline.points[k],
-                                   lineColour, static_cast<int>(std::lround(width)), 1);
+                    DrawDottedLine(image, outline.points[k - 1], style == PenStyle::Dash ? 1 : 2,
+                                   outline.points[k], lineColour,
+                                   static_cast<int>(std::lround(width)), 1);
             } else {
                 ez.SetProp(lineColour, width, 1.0, 0, false, false, style, PenMode::Copy);
                 ez.PolyLine(points, image);
@@ -444,15 +466,35 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, c
             Qt::BrushStyle brush = Qt::SolidPattern;
             int transparency = s.fillTransparency;
             switch (fillStyle) {
-            case 1: transparency = 0; break;
-            case 2: brush = Qt::DiagCrossPattern; transparency = 0; break;
-            case 3: brush = Qt::CrossPattern; transparency = 0; break;
-            case 4: brush = Qt::BDiagPattern; transparency = 0; break;
-            case 5: transparency = 20; break;
-            case 6: transparency = 60; break;
-            case 7: transparency = 75; break;
-            case 8: transparency = 90; break;
-            default: break;
+            case 1:
+                transparency = 0;
+                break;
+            case 2:
+                brush = Qt::DiagCrossPattern;
+                transparency = 0;
+                break;
+            case 3:
+                brush = Qt::CrossPattern;
+                transparency = 0;
+                break;
+            case 4:
+                brush = Qt::BDiagPattern;
+                transparency = 0;
+                break;
+            case 5:
+                transparency = 20;
+                break;
+            case 6:
+                transparency = 60;
+                break;
+            case 7:
+                transparency = 75;
+                break;
+            case 8:
+                transparency = 90;
+                break;
+            default:
+                break;
             }
             const QColor fill = colourOf(colours.shapeFill);
             if (fillStyle != 9) {
@@ -466,11 +508,13 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, c
                     path.setFillRule(Qt::OddEvenFill);
                     std::size_t at = 0;
                     const std::vector<int> counts =
-                        multiPart ? outline.partCounts : std::vector<int>{static_cast<int>(points.size())};
+                        multiPart ? outline.partCounts
+                                  : std::vector<int>{static_cast<int>(points.size())};
                     for (const int n : counts) {
                         if (n > 0)
-                            path.addPolygon(QPolygonF(QList<QPointF>(points.begin() + static_cast<long>(at),
-                                                                      points.begin() + static_cast<long>(at) + n)));
+                            path.addPolygon(QPolygonF(
+                                QList<QPointF>(points.begin() + static_cast<long>(at),
+                                               points.begin() + static_cast<long>(at) + n)));
                         at += static_cast<std::size_t>(std::max(n, 0));
                     }
                     painter.drawPath(path);
@@ -550,7 +594,8 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, c
                 passesBlock = lastMatch;
             }
             double x = 0, y = 0;
-            if (!passesBlock || !p->vis || !inScale(p->codeTableIdx) || !drawnPosition(model, *p, x, y)) {
+            if (!passesBlock || !p->vis || !inScale(p->codeTableIdx) ||
+                !drawnPosition(model, *p, x, y)) {
                 p->scaleOK = p->inside = false;
                 continue;
             }
@@ -560,7 +605,8 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, c
             if (g == 9 && previousGeometry != 1 && previousGeometry != 2 && previousGeometry != 3)
                 g = 1; // an end without a line before it starts one
             if ((g == 1 || g == 2 || g == 3) &&
-                (!p->next || codes.codeTableKey(p->next->pkode.view()) != codes.codeTableKey(p->pkode.view())))
+                (!p->next ||
+                 codes.codeTableKey(p->next->pkode.view()) != codes.codeTableKey(p->pkode.view())))
                 g = 9; // a line ends where its code changes
             const PixelPoint px = view.worldToScreen(x, y);
             if (s.showLines) {
@@ -572,7 +618,9 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, c
                         placed.xp = x;
                         placed.yp = y;
                         const CodeEntry* e = entryOf(p->codeTableIdx);
-                        plot_symb(ctx, placed, e ? &symbolLooks[static_cast<std::size_t>(p->codeTableIdx)] : nullptr,
+                        plot_symb(ctx, placed,
+                                  e ? &symbolLooks[static_cast<std::size_t>(p->codeTableIdx)]
+                                    : nullptr,
                                   colours.symbol, px.x, px.y);
                     } else {
                         plot_point(ctx, px.x, px.y, false, 0, colours.symbol);
@@ -615,7 +663,8 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, c
         label.labelFont = s.labelFont;
         if (printer && out.pixelsPerInch > 0 && s.labelFont.pointSizeF() > 0)
             label.labelFont.setPixelSize(std::max(
-                1, static_cast<int>(std::lround(s.labelFont.pointSizeF() * out.pixelsPerInch / 72))));
+                1,
+                static_cast<int>(std::lround(s.labelFont.pointSizeF() * out.pixelsPerInch / 72))));
         label.labelColour = mono ? QColor(Qt::black) : s.labelColour;
         label.labelRotation = s.labelRotation;
         label.labelAtBottomLeft = true;
@@ -623,8 +672,8 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, c
         const QFontMetricsF metrics(label.labelFont);
         const double reach = metrics.height() + metrics.maxWidth() * 15;
         const auto reachesCanvas = [&](const PixelPoint& px) {
-            return px.x > ctx.originX - reach && px.x < image.width() + reach && px.y > ctx.originY - reach &&
-                   px.y < image.height() + reach;
+            return px.x > ctx.originX - reach && px.x < image.width() + reach &&
+                   px.y > ctx.originY - reach && px.y < image.height() + reach;
         };
         long running = 0;
         for (const punkttype* p = model.pointHead; p; p = p->next) {
@@ -686,7 +735,9 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, c
             }
             const int textColour = dim ? 9 : e ? e->textColor : t->pcolor;
             style.colourIndex = textColour;
-            style.fontName = e ? codes.fontNameByNumber(e->textFontNr) : t->font.empty() ? s.textFont : t->font;
+            style.fontName = e                 ? codes.fontNameByNumber(e->textFontNr)
+                             : t->font.empty() ? s.textFont
+                                               : t->font;
             style.justification = t->just;
             style.rotation = t->rot;
             style.hasWorld = true;
@@ -715,8 +766,8 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, c
         // The drawing in progress lives only while drawing or measuring.
         if (s.mode != 2 && s.mode != 201)
             model.clearDrawVertices();
-        mark_sel_line(model, image, std::max(1, static_cast<int>(std::lround(s.lineWidthFactor))), s.rubberColour,
-                      s.splinesShown);
+        mark_sel_line(model, image, std::max(1, static_cast<int>(std::lround(s.lineWidthFactor))),
+                      s.rubberColour, s.splinesShown);
     }
     if (s.plotFrameSet) {
         if (!picture)
@@ -728,7 +779,8 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, c
             if (s.furniture.legendShown)
                 tegnSignatur(view, image, s.furniture, pen);
             if (s.furniture.scaleBarShown)
-                tegnMaalestok(view, image, s.furniture, pen, colourOf(8), s.textFont, result.pixelsPerMetre);
+                tegnMaalestok(view, image, s.furniture, pen, colourOf(8), s.textFont,
+                              result.pixelsPerMetre);
         }
     }
     if (!out.plotFramePass)
@@ -743,7 +795,8 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s, c
     return result;
 }
 
-std::optional<std::string> plotToPicture(Model& model, const RedrawSettings& s, const PictureExport& job) {
+std::optional<std::string> plotToPicture(Model& model, const RedrawSettings& s,
+                                         const PictureExport& job) {
     if (!s.plotFrameSet || job.width < 1 || job.height < 1)
         return std::nullopt;
     ViewState& view = model.view;
@@ -777,7 +830,8 @@ std::optional<std::string> plotToPicture(Model& model, const RedrawSettings& s, 
             saved = saveBitmapFile(*file, rotateBitmap(image, true, s.background, job.rotation));
         } else {
             saved = saveBitmapFile(*file, image) &&
-                    writeWorldFileOfBox(*file, image.width(), image.height(), area, model.settings.axisOrder);
+                    writeWorldFileOfBox(*file, image.width(), image.height(), area,
+                                        model.settings.axisOrder);
         }
         if (saved) {
             platform::ui().setStatus(2, *file + " gemt...");

@@ -34,13 +34,13 @@ struct RedrawSettings {
     bool showTexts = true;
     bool showPictures = true;
     bool areaFill = false;
-    int fillTransparency = 0;      // 0 solid, else the share of the old pixel (20, 60, 75, 90)
+    int fillTransparency = 0; // 0 solid, else the share of the old pixel (20, 60, 75, 90)
     bool antiAlias = true;
-    bool lineWidths = false;       // the code's line widths
-    bool lineTypes = false;        // the code's line styles
-    bool showSymbols = true;       // single points with their code's symbol
-    bool splinesShown = true;      // spline vertices smoothed
-    bool textOutlines = false;     // the codes' text outlines
+    bool lineWidths = false;   // the code's line widths
+    bool lineTypes = false;    // the code's line styles
+    bool showSymbols = true;   // single points with their code's symbol
+    bool splinesShown = true;  // spline vertices smoothed
+    bool textOutlines = false; // the codes' text outlines
     bool vertexMarkers = false;
     int vertexMarkerColourIndex = 1;
     bool vertexMarkersSolid = true;
@@ -48,12 +48,12 @@ struct RedrawSettings {
     bool selectionBrushSolid = true; // the selection squares of points: white inside
     bool dimUnselected = false;
     bool scaleDependent = false;
-    bool blockCulling = false;     // skip far objects by their block codes
+    bool blockCulling = false; // skip far objects by their block codes
     int pointSize = 2;
     double lineWidthFactor = 1;
     std::string textFont = "Arial";
     QColor selectionColour = Qt::red;
-    QColor rubberColour = Qt::red;  // selected texts and the drawing in progress
+    QColor rubberColour = Qt::red; // selected texts and the drawing in progress
     // The mouse mode: drawing (2) and measuring (201) keep the drawing in progress.
     int mode = 0;
     // Symbols: the symbol file and the stroke font (each used only while its setting is
@@ -98,18 +98,18 @@ struct RedrawSettings {
     // The north arrow, legend mark and scale bar placed with the frame, unless hidden.
     PlotFrame furniture;
     bool hideFurniture = false;
-    std::string axisOrder;        // empty: the model's
-    bool highDpi = false;         // fat fine dots of the net
+    std::string axisOrder; // empty: the model's
+    bool highDpi = false;  // fat fine dots of the net
 };
 
 // Where a redraw draws (its update type) and what the print and picture jobs set.
 struct RedrawOutput {
-    int updateType = 0;          // 0 screen, 1 printer, 2 picture, 3 screen not shown
+    int updateType = 0;           // 0 screen, 1 printer, 2 picture, 3 screen not shown
     int originX = 0, originY = 0; // the printer's page offset
     int lineWidthScale = 1;
-    bool plotFramePass = false;  // printer: only the objects flagged plotramme
+    bool plotFramePass = false;                // printer: only the objects flagged plotramme
     double pixelsPerCmX = 0, pixelsPerCmY = 0; // printer resolution (0 keeps the view's)
-    double pixelsPerInch = 0;    // printer: the point-label font's size in points becomes pixels
+    double pixelsPerInch = 0; // printer: the point-label font's size in points becomes pixels
 };
 
 struct RedrawResult {
@@ -123,14 +123,16 @@ struct MiniViews;
 // Draws the model into `image` (its size is the canvas), squaring the current view.
 // With `miniViews` the finished map also becomes the mini view of the current view
 // (views 1 to 4).
-RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& settings, MiniViews* miniViews = nullptr);
+RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& settings,
+                         MiniViews* miniViews = nullptr);
 // The same for the printer canvas (type 1: the view as set, no squaring, no culling,
 // origin at the page offset) and the not-shown screen map (type 3).
-RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& settings, const RedrawOutput& output,
-                         MiniViews* miniViews = nullptr);
+RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& settings,
+                         const RedrawOutput& output, MiniViews* miniViews = nullptr);
 
 // The coordinate net of the view on the image (nothing under 10 pixels a spacing).
-void koordkryds(const Model& model, QImage& image, const RedrawSettings& settings, double pixelsPerMetre);
+void koordkryds(const Model& model, QImage& image, const RedrawSettings& settings,
+                double pixelsPerMetre);
 
 // "Print til Billede": the plot frame's area drawn into a picture of the given size
 // (view 5, the current view's rotation) and saved where the user chooses, with a world
@@ -140,6 +142,7 @@ struct PictureExport {
     double rotation = 0; // degrees
     int lineWidthScale = 1;
 };
-std::optional<std::string> plotToPicture(Model& model, const RedrawSettings& settings, const PictureExport& job);
+std::optional<std::string> plotToPicture(Model& model, const RedrawSettings& settings,
+                                         const PictureExport& job);
 
 } // namespace zov::kuz::render

@@ -70,9 +70,11 @@ Tangents tangentsOf(const std::vector<CurveVertex>& v, bool closed) {
         const long li = static_cast<long>(i);
         for (int axis = 0; axis < 2; ++axis) {
             const std::vector<double>& u = axis == 0 ? ux : uy;
-            const double m1 = slope(li - 2, u), m2 = slope(li - 1, u), m3 = slope(li, u), m4 = slope(li + 1, u);
+            const double m1 = slope(li - 2, u), m2 = slope(li - 1, u), m3 = slope(li, u),
+                         m4 = slope(li + 1, u);
             const double d1 = std::abs(m4 - m3), d2 = std::abs(m2 - m1);
-            const double value = d1 <= 1e-5 && d2 <= 1e-5 ? (m2 + m3) / 2 : (d1 * m2 + d2 * m3) / (d1 + d2);
+            const double value =
+                d1 <= 1e-5 && d2 <= 1e-5 ? (m2 + m3) / 2 : (d1 * m2 + d2 * m3) / (d1 + d2);
             (axis == 0 ? t.tx : t.ty)[i] = value;
         }
     }
@@ -90,7 +92,8 @@ void addArc(const ViewState& view, const CurveVertex& p, const CurveVertex& c, c
     double cx = 0, cy = 0, radius = 0;
     int collinear = 0;
     // Relative to the first vertex: squares of national coordinates lose digits.
-    base::circleThroughPoints({0, c.x - p.x, n.x - p.x}, {0, c.y - p.y, n.y - p.y}, cx, cy, radius, collinear);
+    base::circleThroughPoints({0, c.x - p.x, n.x - p.x}, {0, c.y - p.y, n.y - p.y}, cx, cy, radius,
+                              collinear);
     if (collinear != 0) {
         // Three vertices on a line: the arc is its chords.
         outline.addScreenPixel(pixelOf(view, p.x, p.y));
@@ -101,7 +104,8 @@ void addArc(const ViewState& view, const CurveVertex& p, const CurveVertex& c, c
     cx += p.x;
     cy += p.y;
     const QPoint centre = pixelOf(view, cx, cy);
-    const auto r = static_cast<std::uint16_t>(std::abs(pixelOf(view, cx + radius, cy).x() - centre.x()));
+    const auto r =
+        static_cast<std::uint16_t>(std::abs(pixelOf(view, cx + radius, cy).x() - centre.x()));
     if (r <= 5)
         return;
     if (n.gkod == 8) {
@@ -111,8 +115,9 @@ void addArc(const ViewState& view, const CurveVertex& p, const CurveVertex& c, c
         outline.right = outline.bottom = -1;
         for (int deg = 0; deg <= 360; deg += 2) {
             const double t = deg * pi / 180;
-            addFar(outline, QPoint(centre.x() + static_cast<int>(std::lround(r * base::fastCosine(t))),
-                                   centre.y() - static_cast<int>(std::lround(r * base::fastSine(t)))));
+            addFar(outline,
+                   QPoint(centre.x() + static_cast<int>(std::lround(r * base::fastCosine(t))),
+                          centre.y() - static_cast<int>(std::lround(r * base::fastSine(t)))));
         }
         return;
     }
@@ -122,7 +127,8 @@ void addArc(const ViewState& view, const CurveVertex& p, const CurveVertex& c, c
     if (ccwFrom(t1, t2) > sweep)
         sweep -= 2 * pi; // clockwise, through the middle vertex
     outline.addScreenPixel(pixelOf(view, p.x, p.y));
-    const double chordAngle = std::abs(std::remainder(std::atan2(c.y - p.y, c.x - p.x) - std::atan2(n.y - p.y, n.x - p.x), 2 * pi));
+    const double chordAngle = std::abs(std::remainder(
+        std::atan2(c.y - p.y, c.x - p.x) - std::atan2(n.y - p.y, n.x - p.x), 2 * pi));
     if (chordAngle <= 0.0873) {
         outline.addScreenPixel(pixelOf(view, c.x, c.y));
         outline.addScreenPixel(pixelOf(view, n.x, n.y));
@@ -132,7 +138,8 @@ void addArc(const ViewState& view, const CurveVertex& p, const CurveVertex& c, c
     const double step = (sweep < 0 ? -0.5 : 0.5) * pi / 180;
     for (long k = 1; k <= steps; ++k) {
         const double t = t1 + static_cast<double>(k) * step;
-        addFar(outline, pixelOf(view, cx + radius * base::fastCosine(t), cy + radius * base::fastSine(t)));
+        addFar(outline,
+               pixelOf(view, cx + radius * base::fastCosine(t), cy + radius * base::fastSine(t)));
     }
     // The arc ends on its surveyed end vertex, not up to 4 pixels short of it.
     outline.addScreenPixel(pixelOf(view, n.x, n.y));
@@ -140,7 +147,8 @@ void addArc(const ViewState& view, const CurveVertex& p, const CurveVertex& c, c
 
 } // namespace
 
-void show_spline(const ViewState& view, const std::vector<CurveVertex>& v, bool splinesShown, PixelOutline& outline) {
+void show_spline(const ViewState& view, const std::vector<CurveVertex>& v, bool splinesShown,
+                 PixelOutline& outline) {
     const std::size_t m = v.size();
     if (m < 2)
         return;
@@ -149,7 +157,7 @@ void show_spline(const ViewState& view, const std::vector<CurveVertex>& v, bool 
     for (const CurveVertex& c : v)
         smooth = smooth || (splinesShown && c.gkod == 2);
     const Tangents t = smooth ? tangentsOf(v, closed) : Tangents{};
-    int pairs = 0;          // consecutive arc-vertex pairs in the current run of 3s
+    int pairs = 0;           // consecutive arc-vertex pairs in the current run of 3s
     std::size_t covered = 0; // the last vertex an arc has taken
     for (std::size_t i = 0; i + 1 < m; ++i) {
         const CurveVertex& a = v[i];
@@ -175,7 +183,9 @@ void show_spline(const ViewState& view, const std::vector<CurveVertex>& v, bool 
                 return x0 + t0 * s + c2 * s * s + c3 * s * s * s;
             };
             const double d = std::min(L / 5, 1.0);
-            for (long k = 0; static_cast<double>(k) * d < L && outline.points.size() < PixelOutline::maxPixels; ++k) {
+            for (long k = 0;
+                 static_cast<double>(k) * d < L && outline.points.size() < PixelOutline::maxPixels;
+                 ++k) {
                 const double s = static_cast<double>(k) * d;
                 outline.addScreenPixel(pixelOf(view, cubic(b.x, e.x, t.tx[i + 1], t.tx[i + 2], s),
                                                cubic(b.y, e.y, t.ty[i + 1], t.ty[i + 2], s)));

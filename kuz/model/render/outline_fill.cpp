@@ -40,7 +40,8 @@ void rowCrossings(const PixelOutline& outline, double yc, std::vector<double>& x
             const QPoint& b = outline.points[begin + (i + 1) % count];
             if ((a.y() <= yc) == (b.y() <= yc))
                 continue;
-            xs.push_back(a.x() + (yc - a.y()) * (b.x() - a.x()) / static_cast<double>(b.y() - a.y()));
+            xs.push_back(a.x() +
+                         (yc - a.y()) * (b.x() - a.x()) / static_cast<double>(b.y() - a.y()));
         }
     };
     if (outline.partCounts.empty()) {
@@ -66,7 +67,8 @@ void PaintPolyGon(QImage& bitmap, const PixelOutline& outline, QColor brush, int
     const QRgb b = brush.rgb();
     // The box cut to the bitmap; its top row is left out.
     const int left = std::max(outline.left, 0), right = std::min(outline.right, bitmap.width() - 1);
-    const int top = std::max(outline.top + 1, 0), bottom = std::min(outline.bottom, bitmap.height() - 1);
+    const int top = std::max(outline.top + 1, 0),
+              bottom = std::min(outline.bottom, bitmap.height() - 1);
     std::vector<double> xs;
     for (int y = top; y <= bottom; ++y) {
         // Pixel (x, y) covers [x, x + 1) x [y, y + 1) of the outline's coordinates.
@@ -78,7 +80,8 @@ void PaintPolyGon(QImage& bitmap, const PixelOutline& outline, QColor brush, int
             const int to = std::min(right, static_cast<int>(std::ceil(xs[k + 1] - 0.5)) - 1);
             for (int x = from; x <= to; ++x) {
                 const QRgb old = row[x];
-                row[x] = qRgba(((100 - t) * qRed(b) + t * qRed(old)) / 100, ((100 - t) * qGreen(b) + t * qGreen(old)) / 100,
+                row[x] = qRgba(((100 - t) * qRed(b) + t * qRed(old)) / 100,
+                               ((100 - t) * qGreen(b) + t * qGreen(old)) / 100,
                                ((100 - t) * qBlue(b) + t * qBlue(old)) / 100, qAlpha(old));
             }
         }
@@ -108,8 +111,8 @@ void drawThinLine(QImage& bitmap, QPoint a, QPoint b, QColor colour) {
     }
 }
 
-void DrawDottedLine(QImage& bitmap, QPoint first, int penStyle, QPoint second, QColor colour, int penWidth,
-                    int lineWidthScale) {
+void DrawDottedLine(QImage& bitmap, QPoint first, int penStyle, QPoint second, QColor colour,
+                    int penWidth, int lineWidthScale) {
     const double dx = second.x() - first.x(), dy = second.y() - first.y();
     const double exact = std::hypot(dx, dy);
     const double L = std::round(exact);

@@ -39,7 +39,7 @@ void drawThinLine(QImage& bitmap, QPoint a, QPoint b, QColor colour);
 // Pen styles of DrawDottedLine: 1 dashed, 2 dotted (others draw nothing).
 // Dashed: pieces of 5 w s every 10 w s; dotted: w s every 3 w s (w the pen width, s
 // the line-width scale); a period under one pixel draws nothing.
-void DrawDottedLine(QImage& bitmap, QPoint first, int penStyle, QPoint second, QColor colour, int penWidth,
-                    int lineWidthScale);
+void DrawDottedLine(QImage& bitmap, QPoint first, int penStyle, QPoint second, QColor colour,
+                    int penWidth, int lineWidthScale);
 
 } // namespace zov::kuz::render

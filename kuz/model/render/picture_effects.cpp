@@ -28,10 +28,12 @@ void ramp(ColourTable& t, int a, int i, int b, int j) {
             t[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(std::clamp(a, 0, 255));
         return;
     }
-    const std::int64_t step = (static_cast<std::int64_t>(b - a + 1) * 65536) / (j - i); // div truncates
+    const std::int64_t step =
+        (static_cast<std::int64_t>(b - a + 1) * 65536) / (j - i); // div truncates
     for (int k = 0; k <= j - i; ++k) {
         const std::int64_t v = a + floorDiv(k * step, 65536);
-        t[static_cast<std::size_t>(i + k)] = static_cast<std::uint8_t>(std::clamp<std::int64_t>(v, 0, 255));
+        t[static_cast<std::size_t>(i + k)] =
+            static_cast<std::uint8_t>(std::clamp<std::int64_t>(v, 0, 255));
     }
 }
 
@@ -66,14 +68,16 @@ ColourTable contrastTable(int level) {
 void applyTable(QImage& target, const QImage& source, const ColourTable& table) {
     QImage src = source.format() == QImage::Format_ARGB32 || source.format() == QImage::Format_RGB32
                      ? source
-                     : source.convertToFormat(source.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+                     : source.convertToFormat(source.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                                       : QImage::Format_RGB32);
     target = QImage(src.size(), src.format());
     for (int y = 0; y < src.height(); ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(y));
         auto* out = reinterpret_cast<QRgb*>(target.scanLine(y));
         for (int x = 0; x < src.width(); ++x) {
             const QRgb c = in[x];
-            out[x] = qRgba(table[static_cast<std::size_t>(qRed(c))], table[static_cast<std::size_t>(qGreen(c))],
+            out[x] = qRgba(table[static_cast<std::size_t>(qRed(c))],
+                           table[static_cast<std::size_t>(qGreen(c))],
                            table[static_cast<std::size_t>(qBlue(c))], qAlpha(c));
         }
     }
@@ -83,12 +87,15 @@ void applyBrightness(QImage& target, const QImage& source, int level) {
     applyTable(target, source, brightnessTable(level));
 }
 
-void applyContrast(QImage& target, const QImage& source, int level) { applyTable(target, source, contrastTable(level)); }
+void applyContrast(QImage& target, const QImage& source, int level) {
+    applyTable(target, source, contrastTable(level));
+}
 
 QImage grayscaleBitmap(const QImage& source) {
     QImage src = source.format() == QImage::Format_ARGB32 || source.format() == QImage::Format_RGB32
                      ? source
-                     : source.convertToFormat(source.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+                     : source.convertToFormat(source.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                                       : QImage::Format_RGB32);
     QImage out(src.size(), src.format());
     for (int y = 0; y < src.height(); ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(y));
@@ -104,13 +111,15 @@ QImage grayscaleBitmap(const QImage& source) {
 void setBitmapAlpha(QImage& bitmap, int transparencyPercent) {
     if (bitmap.depth() != 32)
         return;
-    const int alpha = std::clamp(255 - static_cast<int>(std::lround(transparencyPercent * 255.0 / 100.0)), 0, 255);
+    const int alpha = std::clamp(
+        255 - static_cast<int>(std::lround(transparencyPercent * 255.0 / 100.0)), 0, 255);
     bitmap = bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < bitmap.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(bitmap.scanLine(y));
         for (int x = 0; x < bitmap.width(); ++x) {
             const QRgb c = row[x];
-            row[x] = qRgba(alpha * qRed(c) / 255, alpha * qGreen(c) / 255, alpha * qBlue(c) / 255, alpha);
+            row[x] = qRgba(alpha * qRed(c) / 255, alpha * qGreen(c) / 255, alpha * qBlue(c) / 255,
+                           alpha);
         }
     }
 }
@@ -120,8 +129,10 @@ QImage rotateSmoothed(const QImage& source, double degrees) {
     const double a = degrees * std::numbers::pi / 180;
     const double s = std::sin(a), c = std::cos(a);
     const int w = src.width(), h = src.height();
-    const int nw = std::abs(static_cast<int>(std::lround(h * s))) + std::abs(static_cast<int>(std::lround(w * c)));
-    const int nh = std::abs(static_cast<int>(std::lround(w * s))) + std::abs(static_cast<int>(std::lround(h * c)));
+    const int nw = std::abs(static_cast<int>(std::lround(h * s))) +
+                   std::abs(static_cast<int>(std::lround(w * c)));
+    const int nh = std::abs(static_cast<int>(std::lround(w * s))) +
+                   std::abs(static_cast<int>(std::lround(h * c)));
     QImage out(std::max(nw, 1), std::max(nh, 1), QImage::Format_RGB32);
     out.fill(Qt::white);
     if (w < 3 || h < 3)
@@ -140,7 +151,8 @@ QImage rotateSmoothed(const QImage& source, double degrees) {
                 continue;
             int sum[3] = {0, 0, 0};
             for (int dy = -1; dy <= 1; ++dy) {
-                const auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(static_cast<int>(line) + dy));
+                const auto* in =
+                    reinterpret_cast<const QRgb*>(src.constScanLine(static_cast<int>(line) + dy));
                 for (int dx = -1; dx <= 1; ++dx) {
                     const QRgb p = in[col + dx];
                     const int weight = dx == 0 && dy == 0 ? 12 : 1;
@@ -197,7 +209,8 @@ QImage rotateBitmap(const QImage& source, bool enlarge, QColor background, doubl
         nw = static_cast<int>(std::lround(w * std::abs(c) + h * std::abs(s)));
         nh = static_cast<int>(std::lround(w * std::abs(s) + h * std::abs(c)));
     }
-    QImage out(std::max(nw, 1), std::max(nh, 1), source.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    QImage out(std::max(nw, 1), std::max(nh, 1),
+               source.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     out.fill(background);
     // The parallelogram P0, P1 = P0 + (w cos, w sin), P2 = P0 + (-h sin, h cos).
     const double p0x = (nw - w * c + h * s) / 2, p0y = (nh - w * s - h * c) / 2;

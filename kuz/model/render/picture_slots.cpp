@@ -8,7 +8,9 @@
 
 namespace zov::kuz::render {
 
-QImage* pictureBitmap(const Picture_type& picture) { return static_cast<QImage*>(picture.Bitmap.get()); }
+QImage* pictureBitmap(const Picture_type& picture) {
+    return static_cast<QImage*>(picture.Bitmap.get());
+}
 
 void setPictureBitmap(Picture_type& picture, QImage bitmap) {
     picture.Bitmap = std::make_shared<QImage>(std::move(bitmap));
@@ -33,8 +35,8 @@ int openPicture(Model& model, const std::string& file) {
     p.Vis = true;
     p.PixFormat = bitmap->depth();
     if (const auto world = readWorldFile(file))
-        p.located = placementFromWorldFile(*world, bitmap->width(), bitmap->height(), p.Rect.xmin, p.Rect.ymin,
-                                           p.Rect.xmax, p.Rect.ymax);
+        p.located = placementFromWorldFile(*world, bitmap->width(), bitmap->height(), p.Rect.xmin,
+                                           p.Rect.ymin, p.Rect.xmax, p.Rect.ymax);
     setPictureBitmap(p, std::move(*bitmap));
     model.currentPicture = slot;
     return slot;
@@ -42,7 +44,9 @@ int openPicture(Model& model, const std::string& file) {
 
 PictureListHooks pictureListHooks(std::function<bool(Model&, const std::string&)> loadGrid) {
     PictureListHooks hooks;
-    hooks.openPicture = [](Model& model, const std::string& file) { return openPicture(model, file); };
+    hooks.openPicture = [](Model& model, const std::string& file) {
+        return openPicture(model, file);
+    };
     hooks.loadTerrainGrid = std::move(loadGrid);
     return hooks;
 }

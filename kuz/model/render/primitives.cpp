@@ -76,9 +76,11 @@ void thin_line(const DrawContext& ctx, QPointF a, QPointF b, QColor colour) {
     if (!ctx.canvas)
         return;
     if (ctx.lineWidthScale <= 1) {
-        const auto clampPx = [](double v) { return static_cast<int>(std::clamp(std::round(v), -32768.0, 32767.0)); };
-        drawThinLine(*ctx.canvas, QPoint(clampPx(a.x()), clampPx(a.y())), QPoint(clampPx(b.x()), clampPx(b.y())),
-                     colour);
+        const auto clampPx = [](double v) {
+            return static_cast<int>(std::clamp(std::round(v), -32768.0, 32767.0));
+        };
+        drawThinLine(*ctx.canvas, QPoint(clampPx(a.x()), clampPx(a.y())),
+                     QPoint(clampPx(b.x()), clampPx(b.y())), colour);
         return;
     }
     QPainter painter(ctx.canvas);
@@ -142,15 +144,16 @@ void circ(const DrawContext& ctx, QPointF p1, QPointF p2, QPointF p3, bool arc, 
         return;
     QPainter painter(ctx.canvas);
     QPen pen(colour);
-    pen.setWidth(std::max(1, static_cast<int>(std::lround(ctx.lineWidthFactor * ctx.lineWidthScale))));
+    pen.setWidth(
+        std::max(1, static_cast<int>(std::lround(ctx.lineWidthFactor * ctx.lineWidthScale))));
     painter.setPen(pen);
     if (!arc)
         painter.drawEllipse(QPointF(c.cx, c.cy), c.r, c.r);
     else if (c.chord)
         painter.drawLine(p1, p3);
     else
-        painter.drawArc(QRectF(c.cx - c.r, c.cy - c.r, 2 * c.r, 2 * c.r), static_cast<int>(c.start * 16),
-                        static_cast<int>(c.span * 16));
+        painter.drawArc(QRectF(c.cx - c.r, c.cy - c.r, 2 * c.r, 2 * c.r),
+                        static_cast<int>(c.start * 16), static_cast<int>(c.span * 16));
 }
 
 TextLayout layoutText(int justification, const std::string& text, const QFontMetricsF& metrics) {
@@ -163,25 +166,65 @@ TextLayout layoutText(int justification, const std::string& text, const QFontMet
     TextLayout layout;
     double x = 0, baseline = 0;
     switch (justification) {
-    case 0: case 6: case 12: baseline = ascent; break;        // top
-    case 1: case 7: case 13: baseline = 0; break;             // baseline
-    case 2: case 8: case 14: baseline = ascent - ht; break;   // bottom
-    case 15: baseline = ascent - ht; break;
-    default: baseline = 0; break;
+    case 0:
+    case 6:
+    case 12:
+        baseline = ascent;
+        break; // top
+    case 1:
+    case 7:
+    case 13:
+        baseline = 0;
+        break; // baseline
+    case 2:
+    case 8:
+    case 14:
+        baseline = ascent - ht;
+        break; // bottom
+    case 15:
+        baseline = ascent - ht;
+        break;
+    default:
+        baseline = 0;
+        break;
     }
     switch (justification) {
-    case 6: case 7: case 8: x = -w / 2; break;
-    case 12: case 13: case 14: x = -w; break;
-    default: x = 0; break;
+    case 6:
+    case 7:
+    case 8:
+        x = -w / 2;
+        break;
+    case 12:
+    case 13:
+    case 14:
+        x = -w;
+        break;
+    default:
+        x = 0;
+        break;
     }
     switch (justification) {
-    case 0: layout = {{}, true, 0, 0, w, ht}; break;
-    case 2: layout = {{}, true, 0, -ht, w, 0}; break;
-    case 6: layout = {{}, true, -w / 2, 0, w / 2, ht}; break;
-    case 7: case 8: layout = {{}, true, -w / 2, -ht, w / 2, 0}; break;
-    case 12: layout = {{}, true, -w, 0, 0, ht}; break;
-    case 14: layout = {{}, true, -w, -ht, 0, 0}; break;
-    default: break;
+    case 0:
+        layout = {{}, true, 0, 0, w, ht};
+        break;
+    case 2:
+        layout = {{}, true, 0, -ht, w, 0};
+        break;
+    case 6:
+        layout = {{}, true, -w / 2, 0, w / 2, ht};
+        break;
+    case 7:
+    case 8:
+        layout = {{}, true, -w / 2, -ht, w / 2, 0};
+        break;
+    case 12:
+        layout = {{}, true, -w, 0, 0, ht};
+        break;
+    case 14:
+        layout = {{}, true, -w, -ht, 0, 0};
+        break;
+    default:
+        break;
     }
     if (justification == 15) {
         // The number part centred half a text height below the anchor, the rest after
@@ -202,11 +245,14 @@ TextLayout layoutText(int justification, const std::string& text, const QFontMet
 }
 
 namespace {
-QString qs(const std::string& cp1252) { return QString::fromStdString(platform::cp1252ToUtf8(cp1252)); }
+QString qs(const std::string& cp1252) {
+    return QString::fromStdString(platform::cp1252ToUtf8(cp1252));
+}
 
 // Lines and circles of a vertex list, each vertex through `toPixel`.
 template <typename ToPixel>
-void drawStrokes(const DrawContext& ctx, const StrokeVertices& vertices, ToPixel toPixel, QColor colour) {
+void drawStrokes(const DrawContext& ctx, const StrokeVertices& vertices, ToPixel toPixel,
+                 QColor colour) {
     for (const StrokeStep& step : strokeSteps(vertices)) {
         const QPointF a = toPixel(vertices[step.a]), b = toPixel(vertices[step.b]);
         if (step.kind == StrokeStep::Line)
@@ -254,12 +300,13 @@ void forEachStrokeCharacter(const DrawContext& ctx, const StrokeFont& font, cons
     }
 }
 
-void drawStrokeText(const DrawContext& ctx, const StrokeFont& font, const TextStyle& style, const std::string& text,
-                    double rotation) {
+void drawStrokeText(const DrawContext& ctx, const StrokeFont& font, const TextStyle& style,
+                    const std::string& text, double rotation) {
     const QColor colour = ctx.colour(style.colourIndex);
-    forEachStrokeCharacter(ctx, font, style, text, rotation, [&](const StrokeVertices& vertices, const auto& toPixel) {
-        drawStrokes(ctx, vertices, toPixel, colour);
-    });
+    forEachStrokeCharacter(ctx, font, style, text, rotation,
+                           [&](const StrokeVertices& vertices, const auto& toPixel) {
+                               drawStrokes(ctx, vertices, toPixel, colour);
+                           });
 }
 
 // A font symbol: its font, the top-centre point of its character cell and the baseline
@@ -269,14 +316,15 @@ struct FontSymbol {
     QString name;
     QPointF origin, baseline;
 };
-std::optional<FontSymbol> fontSymbol(const DrawContext& ctx, const punkttype& point, const SymbolLook& look, int x,
-                                     int y) {
+std::optional<FontSymbol> fontSymbol(const DrawContext& ctx, const punkttype& point,
+                                     const SymbolLook& look, int x, int y) {
     const auto hundredths = static_cast<std::uint16_t>(std::lround(look.symbSize * 100));
     const long h = std::lround(hundredths * 0.01 * ctx.pixelsPerMetre);
     if (!(h > 6 && h < ctx.height))
         return std::nullopt;
-    const std::string fontName =
-        look.symbFontNr != 0 && ctx.fontNameByNumber ? ctx.fontNameByNumber(look.symbFontNr) : ctx.symbolFont;
+    const std::string fontName = look.symbFontNr != 0 && ctx.fontNameByNumber
+                                     ? ctx.fontNameByNumber(look.symbFontNr)
+                                     : ctx.symbolFont;
     FontSymbol symbol;
     symbol.font = QFont(qs(fontName).trimmed());
     symbol.font.setPixelSize(static_cast<int>(h));
@@ -292,10 +340,11 @@ std::optional<FontSymbol> fontSymbol(const DrawContext& ctx, const punkttype& po
 }
 } // namespace
 
-bool plottxt(const DrawContext& ctx, const TextStyle& style, const std::string& text, QPointF anchor,
-             point4Type& corners) {
+bool plottxt(const DrawContext& ctx, const TextStyle& style, const std::string& text,
+             QPointF anchor, point4Type& corners) {
     corners = {};
-    if (!ctx.canvas || !ctx.inside(static_cast<int>(std::lround(anchor.x())), static_cast<int>(std::lround(anchor.y()))))
+    if (!ctx.canvas || !ctx.inside(static_cast<int>(std::lround(anchor.x())),
+                                   static_cast<int>(std::lround(anchor.y()))))
         return false;
     const double rotation = style.rotation + ctx.viewRotation;
     if (ctx.strokeFont) {
@@ -323,7 +372,8 @@ bool plottxt(const DrawContext& ctx, const TextStyle& style, const std::string& 
     painter.translate(anchor);
     painter.rotate(-turn);
     if (layout.hasBox) {
-        const bool upright = std::abs(rotation - 180) <= 0.1 || std::abs(std::fmod(rotation, 360) - 180) <= 0.1;
+        const bool upright =
+            std::abs(rotation - 180) <= 0.1 || std::abs(std::fmod(rotation, 360) - 180) <= 0.1;
         const QPointF box[4] = {{layout.left, layout.top},
                                 {layout.left, layout.bottom},
                                 {layout.right, layout.bottom},
@@ -337,10 +387,12 @@ bool plottxt(const DrawContext& ctx, const TextStyle& style, const std::string& 
         }
         if (style.boxKind == 1 || (style.boxKind == 2 && upright)) {
             QPen pen(style.boxLineColour);
-            pen.setWidthF(std::max(1.0, ctx.lineWidthFactor * style.boxLineWidth * ctx.lineWidthScale));
+            pen.setWidthF(
+                std::max(1.0, ctx.lineWidthFactor * style.boxLineWidth * ctx.lineWidthScale));
             painter.setPen(pen);
             painter.setBrush(style.boxFillColour);
-            const QRectF rect(QPointF(layout.left, layout.top), QPointF(layout.right, layout.bottom));
+            const QRectF rect(QPointF(layout.left, layout.top),
+                              QPointF(layout.right, layout.bottom));
             if (style.boxKind == 2)
                 painter.drawRoundedRect(rect, 5, 5); // 10-pixel corners
             else
@@ -351,8 +403,8 @@ bool plottxt(const DrawContext& ctx, const TextStyle& style, const std::string& 
     for (const TextPiece& piece : layout.pieces) {
         const QString s = QString::fromStdString(platform::cp1252ToUtf8(piece.text));
         if (!ctx.labelBackgroundTransparent) {
-            painter.fillRect(QRectF(piece.baseline.x(), piece.baseline.y() - metrics.ascent(), metrics.horizontalAdvance(s),
-                                    metrics.height()),
+            painter.fillRect(QRectF(piece.baseline.x(), piece.baseline.y() - metrics.ascent(),
+                                    metrics.horizontalAdvance(s), metrics.height()),
                              ctx.labelBackground);
         }
         if (style.outline) {
@@ -380,7 +432,8 @@ const QImage* SymbolPictures::image(int number) {
         std::optional<QImage> image;
         std::error_code ec;
         if (!std::filesystem::exists(platform::cp1252ToUtf8(file), ec))
-            platform::ui().showError("Fejl i fil:\n\r" + file); // a decoding failure is reported by the loader
+            platform::ui().showError("Fejl i fil:\n\r" +
+                                     file); // a decoding failure is reported by the loader
         else
             image = loadBitmapFile(file);
         if (image)
@@ -390,7 +443,8 @@ const QImage* SymbolPictures::image(int number) {
     return it->second ? &*it->second : nullptr;
 }
 
-void plot_symb(const DrawContext& ctx, const punkttype& point, const SymbolLook* look, int colourIndex, int x, int y) {
+void plot_symb(const DrawContext& ctx, const punkttype& point, const SymbolLook* look,
+               int colourIndex, int x, int y) {
     if (!ctx.canvas)
         return;
     if (!look) {
@@ -402,9 +456,12 @@ void plot_symb(const DrawContext& ctx, const punkttype& point, const SymbolLook*
             ctx.symbols->loaded = false;
         } else if (ctx.symbols->loaded && ctx.worldToPixel) {
             if (const StrokeVertices* vertices = ctx.symbols->find(look->symb)) {
-                drawStrokes(ctx, *vertices, [&](const StrokeVertex& v) {
-                    return ctx.worldToPixel(point.xp + v.first, point.yp + v.second);
-                }, ctx.colour(colourIndex));
+                drawStrokes(
+                    ctx, *vertices,
+                    [&](const StrokeVertex& v) {
+                        return ctx.worldToPixel(point.xp + v.first, point.yp + v.second);
+                    },
+                    ctx.colour(colourIndex));
                 return;
             }
         }
@@ -470,7 +527,8 @@ void outtextxy(const DrawContext& ctx, int x, int y, const std::string& text) {
         top = -metrics.height();
     }
     if (!ctx.labelBackgroundTransparent)
-        painter.fillRect(QRectF(0, top, metrics.horizontalAdvance(s), metrics.height()), ctx.labelBackground);
+        painter.fillRect(QRectF(0, top, metrics.horizontalAdvance(s), metrics.height()),
+                         ctx.labelBackground);
     painter.setFont(font);
     painter.setPen(ctx.labelColour);
     painter.drawText(QPointF(0, top + metrics.ascent()), s);
@@ -484,7 +542,8 @@ void plotkod(const DrawContext& ctx, int x, int y, const std::string& text) {
     outtextxy(ctx, x, y, " " + text.substr(0, 10));
 }
 
-void plot_add_point(const DrawContext& ctx, int x, int y, const punkttype& point, const std::string& labelKind) {
+void plot_add_point(const DrawContext& ctx, int x, int y, const punkttype& point,
+                    const std::string& labelKind) {
     plot_point(ctx, x, y, false, 0, point.pcolor);
     if (labelKind == "P")
         plotpnr(ctx, x, y, point);
@@ -494,7 +553,8 @@ void plot_add_point(const DrawContext& ctx, int x, int y, const punkttype& point
         plotkod(ctx, x, y, point.oprind.str());
 }
 
-void PrintBitmap(QImage& canvas, const QRect& destination, const QImage& bitmap, const QRect& source) {
+void PrintBitmap(QImage& canvas, const QRect& destination, const QImage& bitmap,
+                 const QRect& source) {
     if (bitmap.isNull() || destination.isEmpty() || source.isEmpty())
         return;
     QPainter painter(&canvas);
@@ -503,8 +563,8 @@ void PrintBitmap(QImage& canvas, const QRect& destination, const QImage& bitmap,
     painter.drawImage(destination, bitmap, source);
 }
 
-void updateSymbImg(const SymbologyLook& look, const std::function<QColor(int)>& colourOfIndex, QImage& pointPreview,
-                   QImage& linePreview, QImage& areaPreview) {
+void updateSymbImg(const SymbologyLook& look, const std::function<QColor(int)>& colourOfIndex,
+                   QImage& pointPreview, QImage& linePreview, QImage& areaPreview) {
     const auto colour = [&](int index) {
         if (colourOfIndex)
             return colourOfIndex(index);
@@ -536,11 +596,20 @@ void updateSymbImg(const SymbologyLook& look, const std::function<QColor(int)>& 
         painter.setPen(pen);
         Qt::BrushStyle style = Qt::SolidPattern;
         switch (look.shapeFillStyle) {
-        case 2: style = Qt::DiagCrossPattern; break;
-        case 3: style = Qt::CrossPattern; break;
-        case 4: style = Qt::BDiagPattern; break;
-        case 9: style = Qt::NoBrush; break;
-        default: break;
+        case 2:
+            style = Qt::DiagCrossPattern;
+            break;
+        case 3:
+            style = Qt::CrossPattern;
+            break;
+        case 4:
+            style = Qt::BDiagPattern;
+            break;
+        case 9:
+            style = Qt::NoBrush;
+            break;
+        default:
+            break;
         }
         painter.setBrush(QBrush(colour(look.shapeFillColor), style));
         painter.drawRect(QRect(w / 4, h / 4, w / 2, h / 2));
@@ -549,7 +618,8 @@ void updateSymbImg(const SymbologyLook& look, const std::function<QColor(int)>& 
 
 namespace {
 template <typename ToPixel>
-void addStrokes(QPainterPath& path, const DrawContext& ctx, const StrokeVertices& vertices, ToPixel toPixel) {
+void addStrokes(QPainterPath& path, const DrawContext& ctx, const StrokeVertices& vertices,
+                ToPixel toPixel) {
     for (const StrokeStep& step : strokeSteps(vertices)) {
         const QPointF a = toPixel(vertices[step.a]), b = toPixel(vertices[step.b]);
         if (step.kind == StrokeStep::Line) {
@@ -576,12 +646,15 @@ void addStrokes(QPainterPath& path, const DrawContext& ctx, const StrokeVertices
 }
 } // namespace
 
-QPainterPath textPath(const DrawContext& ctx, const TextStyle& style, const std::string& text, QPointF anchor) {
+QPainterPath textPath(const DrawContext& ctx, const TextStyle& style, const std::string& text,
+                      QPointF anchor) {
     QPainterPath path;
-    if (!ctx.inside(static_cast<int>(std::lround(anchor.x())), static_cast<int>(std::lround(anchor.y()))))
+    if (!ctx.inside(static_cast<int>(std::lround(anchor.x())),
+                    static_cast<int>(std::lround(anchor.y()))))
         return path;
     const double rotation = style.rotation + ctx.viewRotation;
-    if (ctx.strokeFont && ctx.useStrokeFont && ctx.strokeFont->loaded && style.hasWorld && ctx.worldToPixel) {
+    if (ctx.strokeFont && ctx.useStrokeFont && ctx.strokeFont->loaded && style.hasWorld &&
+        ctx.worldToPixel) {
         forEachStrokeCharacter(ctx, *ctx.strokeFont, style, text, rotation,
                                [&](const StrokeVertices& vertices, const auto& toPixel) {
                                    addStrokes(path, ctx, vertices, toPixel);
@@ -597,7 +670,8 @@ QPainterPath textPath(const DrawContext& ctx, const TextStyle& style, const std:
     const QFontMetricsF metrics(font);
     const TextLayout layout = layoutText(style.justification, text, metrics);
     const double turn = static_cast<double>(std::lround(rotation + 180) % 360);
-    const bool upright = std::abs(rotation - 180) <= 0.1 || std::abs(std::fmod(rotation, 360) - 180) <= 0.1;
+    const bool upright =
+        std::abs(rotation - 180) <= 0.1 || std::abs(std::fmod(rotation, 360) - 180) <= 0.1;
     QPainterPath local;
     if (layout.hasBox && (style.boxKind == 1 || (style.boxKind == 2 && upright))) {
         const QRectF rect(QPointF(layout.left, layout.top), QPointF(layout.right, layout.bottom));
@@ -614,7 +688,8 @@ QPainterPath textPath(const DrawContext& ctx, const TextStyle& style, const std:
     return transform.map(local);
 }
 
-QPainterPath symbolPath(const DrawContext& ctx, const punkttype& point, const SymbolLook* look, int x, int y) {
+QPainterPath symbolPath(const DrawContext& ctx, const punkttype& point, const SymbolLook* look,
+                        int x, int y) {
     QPainterPath path;
     if (!look)
         return path;

@@ -31,9 +31,9 @@ struct DrawContext {
     int pointSize = 2;            // half side of a point marker (1 to 6)
     int lineWidthScale = 1;
     double lineWidthFactor = 1;
-    bool showColours = true;      // "N": every marker in colour index 0
+    bool showColours = true; // "N": every marker in colour index 0
     double pixelsPerMetre = 1;
-    double viewRotation = 0;      // degrees
+    double viewRotation = 0; // degrees
     bool labelBackgroundTransparent = true;
     QColor labelBackground = Qt::white;
     // indexToDrawColor of the colour tables (black for every index in monochrome).
@@ -65,7 +65,9 @@ struct DrawContext {
 
     QColor colour(int index) const;
     // Strictly inside the output: origin < x < width, origin < y < height.
-    bool inside(int x, int y) const { return originX < x && x < width && originY < y && y < height; }
+    bool inside(int x, int y) const {
+        return originX < x && x < width && originY < y && y < height;
+    }
 };
 
 // A square marker of half side `size` (0 or less: the context's point size) centred on
@@ -97,17 +99,17 @@ TextLayout layoutText(int justification, const std::string& text, const QFontMet
 
 // The look of a text object.
 struct TextStyle {
-    int size = 100;            // hundredths of a map unit
+    int size = 100; // hundredths of a map unit
     double boxLineWidth = 1;
     QColor boxLineColour = Qt::black;
     QColor boxFillColour = Qt::white;
-    int boxKind = 0;           // 0 none, 1 rectangle, 2 rounded rectangle
-    bool outline = false;      // text outlines shown and the code's outline on
+    int boxKind = 0;      // 0 none, 1 rectangle, 2 rounded rectangle
+    bool outline = false; // text outlines shown and the code's outline on
     QColor outlineColour = Qt::white;
     int colourIndex = 1;
     std::string fontName = "Arial";
     int justification = 0;
-    double rotation = 180;     // degrees, 180 upright
+    double rotation = 180; // degrees, 180 upright
     // The text's model position, for the stroke font.
     bool hasWorld = false;
     double xp = 0, yp = 0;
@@ -117,15 +119,15 @@ struct TextStyle {
 // outside, or the text 6 pixels high or less, or half the canvas height or more).
 // `corners` get the box corners (left, top), (left, bottom), (right, bottom),
 // (right, top), turned with the text; cleared when nothing was drawn.
-bool plottxt(const DrawContext& ctx, const TextStyle& style, const std::string& text, QPointF anchor,
-             point4Type& corners);
+bool plottxt(const DrawContext& ctx, const TextStyle& style, const std::string& text,
+             QPointF anchor, point4Type& corners);
 
 // The symbology of one code-table entry that symbols and the previews use.
 struct SymbolLook {
-    std::string symb;     // a character, a picture number or a symbol-file name
-    int symbType = 0;     // 0 none, 2 bitmap, others a font character
-    double symbSize = 0;  // map units
-    int symbFontNr = 0;   // 0: the symbol font setting
+    std::string symb;    // a character, a picture number or a symbol-file name
+    int symbType = 0;    // 0 none, 2 bitmap, others a font character
+    double symbSize = 0; // map units
+    int symbFontNr = 0;  // 0: the symbol font setting
     int symbColor = 1;
 };
 
@@ -144,14 +146,17 @@ private:
 
 // The point's symbol at its pixel; `look` is its code's entry (nullptr: the code is not in
 // the table). Without a symbol, or for an unknown code, a hollow marker.
-void plot_symb(const DrawContext& ctx, const punkttype& point, const SymbolLook* look, int colourIndex, int x, int y);
+void plot_symb(const DrawContext& ctx, const punkttype& point, const SymbolLook* look,
+               int colourIndex, int x, int y);
 
 // What plottxt and plot_symb would draw, as a path in pixels, for text-to-vector: the
 // stroke font and vector symbols as their lines and circles, TrueType texts and font
 // symbols as their glyph outlines, a text's box as a closed figure. Empty when nothing
 // would be drawn (bitmap symbols, markers, texts too small or outside).
-QPainterPath textPath(const DrawContext& ctx, const TextStyle& style, const std::string& text, QPointF anchor);
-QPainterPath symbolPath(const DrawContext& ctx, const punkttype& point, const SymbolLook* look, int x, int y);
+QPainterPath textPath(const DrawContext& ctx, const TextStyle& style, const std::string& text,
+                      QPointF anchor);
+QPainterPath symbolPath(const DrawContext& ctx, const punkttype& point, const SymbolLook* look,
+                        int x, int y);
 
 // A point label: text with its top left at the pixel, in the label font, on the label
 // background unless that is transparent.
@@ -162,11 +167,13 @@ void plotpnr(const DrawContext& ctx, int x, int y, const punkttype& point);
 void plotkod(const DrawContext& ctx, int x, int y, const std::string& text);
 // A newly picked vertex: a hollow marker in its colour and, by the label kind, its number
 // ("P"), code ("K") or origin ("O").
-void plot_add_point(const DrawContext& ctx, int x, int y, const punkttype& point, const std::string& labelKind);
+void plot_add_point(const DrawContext& ctx, int x, int y, const punkttype& point,
+                    const std::string& labelKind);
 
 // Stretches the source rectangle of the bitmap onto the destination rectangle, smoothly
 // (halftone), copying its pixels.
-void PrintBitmap(QImage& canvas, const QRect& destination, const QImage& bitmap, const QRect& source);
+void PrintBitmap(QImage& canvas, const QRect& destination, const QImage& bitmap,
+                 const QRect& source);
 
 // The three symbology previews of an entry: point, line and area, redrawn on white.
 struct SymbologyLook {
@@ -174,7 +181,7 @@ struct SymbologyLook {
     int lineColor1 = 1;
     int shapeLineColor = 1, shapeLineWidth = 1, shapeFillColor = 0, shapeFillStyle = 0;
 };
-void updateSymbImg(const SymbologyLook& look, const std::function<QColor(int)>& colourOfIndex, QImage& pointPreview,
-                   QImage& linePreview, QImage& areaPreview);
+void updateSymbImg(const SymbologyLook& look, const std::function<QColor(int)>& colourOfIndex,
+                   QImage& pointPreview, QImage& linePreview, QImage& areaPreview);
 
 } // namespace zov::kuz::render

@@ -11,9 +11,11 @@
 
 namespace zov::kuz::render {
 
-QPainterPath textOutlinePath(const DrawContext& ctx, const TextStyle& style, const std::string& text, QPointF anchor) {
+QPainterPath textOutlinePath(const DrawContext& ctx, const TextStyle& style,
+                             const std::string& text, QPointF anchor) {
     QPainterPath out;
-    if (!ctx.inside(static_cast<int>(std::lround(anchor.x())), static_cast<int>(std::lround(anchor.y()))))
+    if (!ctx.inside(static_cast<int>(std::lround(anchor.x())),
+                    static_cast<int>(std::lround(anchor.y()))))
         return out;
     const long h = std::lround(style.size * 0.01 * ctx.pixelsPerMetre);
     if (!(h > 6 && h < ctx.height / 2))
@@ -22,10 +24,12 @@ QPainterPath textOutlinePath(const DrawContext& ctx, const TextStyle& style, con
     font.setPixelSize(static_cast<int>(h));
     font.setWeight(QFont::Bold);
     const TextLayout layout = layoutText(style.justification, text, QFontMetricsF(font));
-    const double turn = static_cast<double>(std::lround(style.rotation + ctx.viewRotation + 180) % 360);
+    const double turn =
+        static_cast<double>(std::lround(style.rotation + ctx.viewRotation + 180) % 360);
     QPainterPath path;
     for (const TextPiece& piece : layout.pieces)
-        path.addText(piece.baseline, font, QString::fromStdString(platform::cp1252ToUtf8(piece.text)));
+        path.addText(piece.baseline, font,
+                     QString::fromStdString(platform::cp1252ToUtf8(piece.text)));
     QTransform placed;
     placed.translate(anchor.x(), anchor.y());
     placed.rotate(-turn);
@@ -43,7 +47,8 @@ int Vektor_txt(Model& model, const QPainterPath& path, double height) {
         if (polygon.size() < 2)
             continue;
         for (qsizetype k = 0; k < polygon.size(); ++k)
-            outline.push_back({polygon[k].x(), polygon[k].y(), k == 0 ? OutlinePoint::MoveTo : OutlinePoint::LineTo,
+            outline.push_back({polygon[k].x(), polygon[k].y(),
+                               k == 0 ? OutlinePoint::MoveTo : OutlinePoint::LineTo,
                                closed && k + 1 == polygon.size()});
     }
     return addOutlinePoints(model, outline, height);

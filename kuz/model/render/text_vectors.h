@@ -16,7 +16,8 @@ namespace zov::kuz::render {
 
 // The glyph outline of a text object placed as plottxt places it (font, size,
 // justification, rotation), in pixels; empty when plottxt would draw nothing.
-QPainterPath textOutlinePath(const DrawContext& ctx, const TextStyle& style, const std::string& text, QPointF anchor);
+QPainterPath textOutlinePath(const DrawContext& ctx, const TextStyle& style,
+                             const std::string& text, QPointF anchor);
 
 // Vektor_txt: the pixel outline `path` (a text's or a symbol's, its curves flattened)
 // becomes new points after the last point: the active code with geometry 1 where the

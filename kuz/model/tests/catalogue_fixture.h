@@ -40,7 +40,9 @@ inline void writeBytes(const std::string& path, const std::string& bytes) {
     out << bytes;
 }
 
-inline std::string fixturePath(const std::string& name) { return std::string(KUZ_MODEL_TEST_DATA) + "/" + name; }
+inline std::string fixturePath(const std::string& name) {
+    return std::string(KUZ_MODEL_TEST_DATA) + "/" + name;
+}
 
 // The first header line with its date and time masked.
 inline std::string maskHeaderDate(std::string text) {

@@ -11,7 +11,8 @@ namespace zov::kuz::testing {
 class TableCodes : public NoCodeTable {
 public:
     explicit TableCodes(std::vector<CodeEntry> entries) : m_entries(std::move(entries)) {
-        std::sort(m_entries.begin(), m_entries.end(), [](const CodeEntry& a, const CodeEntry& b) { return a.kode < b.kode; });
+        std::sort(m_entries.begin(), m_entries.end(),
+                  [](const CodeEntry& a, const CodeEntry& b) { return a.kode < b.kode; });
         m_template.kode = "100";
         m_template.beskriv = "Ikke i kodetabel";
     }
@@ -23,13 +24,15 @@ public:
         return 0;
     }
     CodeEntry entry(int index) const override {
-        return index >= 1 && index <= codeCount() ? m_entries[static_cast<std::size_t>(index) - 1] : m_template;
+        return index >= 1 && index <= codeCount() ? m_entries[static_cast<std::size_t>(index) - 1]
+                                                  : m_template;
     }
     bool entryVisible(int index) const override { return entry(index).vis; }
     void setEntryVisible(int index, bool visible) override { mutableEntry(index).vis = visible; }
     int entrySnapActive(int index) const override { return entry(index).snapActive; }
     CodeEntry& mutableEntry(int index) {
-        return index >= 1 && index <= codeCount() ? m_entries[static_cast<std::size_t>(index) - 1] : m_template;
+        return index >= 1 && index <= codeCount() ? m_entries[static_cast<std::size_t>(index) - 1]
+                                                  : m_template;
     }
 
 private:
@@ -41,7 +44,8 @@ inline CodeEntry entry(std::string kode, std::string beskriv, int color = 1, int
     CodeEntry e;
     e.kode = std::move(kode);
     e.beskriv = std::move(beskriv);
-    e.color = e.symbColor = e.lineColor1 = e.shapeLineColor = e.shapeFillColor = e.textColor = color;
+    e.color = e.symbColor = e.lineColor1 = e.shapeLineColor = e.shapeFillColor = e.textColor =
+        color;
     e.lineWidth = e.lineWidth1 = e.shapeLineWidth = width;
     return e;
 }

@@ -18,9 +18,21 @@ namespace zov::kuz {
 namespace {
 
 std::string randomLine(std::mt19937& rng) {
-    static const char* pieces[] = {" 6 ", " 5 ", "10 ", "12 ", " 8 ", "51 ", "52 ", "80 ", " 2 ", "99 ", "V1==> ",
-                                   "==> ", "-", ".", "1.5", "-12.25", "abc", "\xe6\xf8\xe5", "  ", "\t", ",", "\"",
-                                   "6170000.000", "----------", "1011", "123456789012345", "0", "+", "1e5", " 7 "};
+    static const char* pieces[] = {" 6 ",         " 5 ",
+                                   "10 ",         "12 ",
+                                   " 8 ",         "51 ",
+                                   "52 ",         "80 ",
+                                   " 2 ",         "99 ",
+                                   "V1==> ",      "==> ",
+                                   "-",           ".",
+                                   "1.5",         "-12.25",
+                                   "abc",         "\xe6\xf8\xe5",
+                                   "  ",          "\t",
+                                   ",",           "\"",
+                                   "6170000.000", "----------",
+                                   "1011",        "123456789012345",
+                                   "0",           "+",
+                                   "1e5",         " 7 "};
     std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
     std::uniform_int_distribution<int> count(0, 12);
     std::string line;
@@ -51,7 +63,8 @@ TEST(CatalogueFuzzTest, LoadAndSaveReachAFixedPoint) {
             Model second;
             second.settings.axisOrder = axis;
             ASSERT_TRUE(loadCatalogueText(second, saved, "a.pkt", o));
-            EXPECT_EQ(testing::maskHeaderDate(formatCatalogue(second, false)), saved) << "round " << round << " " << axis;
+            EXPECT_EQ(testing::maskHeaderDate(formatCatalogue(second, false)), saved)
+                << "round " << round << " " << axis;
         }
     }
 }
@@ -60,10 +73,32 @@ TEST(CatalogueFuzzTest, LoadAndSaveReachAFixedPoint) {
 // token readers. A quoted empty field after a line changes nothing the general readers
 // take from it, so both readings of the same lines must give the same points.
 std::string randomPointLine(std::mt19937& rng) {
-    static const char* numbers[] = {"0", "1", "-1", "+2", "12.5", "-.5", "5.", ".", "-", "+", "1.2.3", "1e5",
-                                    "6170000.123", "-6170000.123", "00012.500", "123456789012345678.25",
-                                    "0.1234567890123456789", "9999999999999999", "abc", "A12.7", "------------",
-                                    "2147483647", "2147483648", "-2147483648", "12,5", "7\t8"};
+    static const char* numbers[] = {"0",
+                                    "1",
+                                    "-1",
+                                    "+2",
+                                    "12.5",
+                                    "-.5",
+                                    "5.",
+                                    ".",
+                                    "-",
+                                    "+",
+                                    "1.2.3",
+                                    "1e5",
+                                    "6170000.123",
+                                    "-6170000.123",
+                                    "00012.500",
+                                    "123456789012345678.25",
+                                    "0.1234567890123456789",
+                                    "9999999999999999",
+                                    "abc",
+                                    "A12.7",
+                                    "------------",
+                                    "2147483647",
+                                    "2147483648",
+                                    "-2147483648",
+                                    "12,5",
+                                    "7\t8"};
     std::uniform_int_distribution<std::size_t> pick(0, std::size(numbers) - 1);
     std::string line = rng() % 2 ? " 6 " : " 5 ";
     const int fields = static_cast<int>(rng() % 11);
@@ -91,7 +126,8 @@ TEST(CatalogueFuzzTest, PointLinesReadAsTheGeneralReadersReadThem) {
         std::vector<std::string> out;
         for (const punkttype* p = m.pointHead; p; p = p->next) {
             char buffer[200];
-            std::snprintf(buffer, sizeof buffer, "%s|%s|%a|%a|%a|%s|%d|%d|%d", std::string(p->pktnr.view()).c_str(),
+            std::snprintf(buffer, sizeof buffer, "%s|%s|%a|%a|%a|%s|%d|%d|%d",
+                          std::string(p->pktnr.view()).c_str(),
                           std::string(p->pkode.view()).c_str(), p->xp, p->yp, p->zp,
                           std::string(p->oprind.view()).c_str(), p->iRot, p->grp, p->orto);
             out.emplace_back(buffer);

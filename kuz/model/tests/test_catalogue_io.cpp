@@ -5,8 +5,8 @@
 #include "kuz/model/catalogue_commands.h"
 #include "kuz/model/catalogue_loader.h"
 #include "kuz/model/catalogue_writer.h"
-#include "kuz/model/page_memory.h"
 #include "kuz/model/model.h"
+#include "kuz/model/page_memory.h"
 #include "kuz/model/tests/catalogue_fixture.h"
 #include "kuz/model/tests/scripted_ui.h"
 #include "platform/cp1252.h"
@@ -74,14 +74,16 @@ TEST_F(CatalogueIoTest, LoadAndSaveChangesOnlyTheHeaderDateInEveryAxisOrder) {
     }
     // Only the plausibility warning of northings above 6000000 outside "NE".
     for (const std::string& error : ui.port.texts(UiCallKind::ShowError))
-        EXPECT_EQ(error, "Koordinatsystem er tilsyneladende forkert - Ret evt. til UTM i Indstillinger");
+        EXPECT_EQ(error,
+                  "Koordinatsystem er tilsyneladende forkert - Ret evt. til UTM i Indstillinger");
 }
 
 TEST_F(CatalogueIoTest, RecordsBecomeTheModel) {
     Model m;
     useFixtureProject(m, "NW");
     ASSERT_TRUE(load(m, testing::fixturePath("every_record.pkt")))
-        << ::testing::PrintToString(ui.port.texts(UiCallKind::ShowError)) << ::testing::PrintToString(ui.port.errors());
+        << ::testing::PrintToString(ui.port.texts(UiCallKind::ShowError))
+        << ::testing::PrintToString(ui.port.errors());
     EXPECT_EQ(m.pointCount, 8);
     EXPECT_EQ(m.textCount, 3);
     EXPECT_EQ(m.catalogueFile, testing::fixturePath("every_record.pkt"));
@@ -126,7 +128,8 @@ TEST_F(CatalogueIoTest, AxisOrdersMapTheFirstAndSecondValue) {
         const char* axis;
         double xp, yp;
     };
-    for (const Case& k : {Case{"NW", 512100, 6170100}, Case{"EN", -6170100, 512100}, Case{"NE", -512100, 6170100}}) {
+    for (const Case& k : {Case{"NW", 512100, 6170100}, Case{"EN", -6170100, 512100},
+                          Case{"NE", -512100, 6170100}}) {
         Model m;
         useFixtureProject(m, k.axis);
         ASSERT_TRUE(load(m, testing::fixturePath("every_record.pkt")));
@@ -168,41 +171,47 @@ TEST_F(CatalogueIoTest, UnreadableFilesLeaveTheModelUntouched) {
     EXPECT_FALSE(load(m, binary));
     EXPECT_FALSE(load(m, folder.file("missing.pkt")));
     EXPECT_FALSE(load(m, folder.path().string()));
-    EXPECT_EQ(ui.port.texts(UiCallKind::ShowError),
-              (std::vector<std::string>{"Filen " + binary + " kan ikke \xe5\x62nes !",
-                                        "Filen " + folder.file("missing.pkt") + " kan ikke \xe5\x62nes !",
-                                        "Filen " + folder.path().string() + " kan ikke \xe5\x62nes !"}));
+    EXPECT_EQ(
+        ui.port.texts(UiCallKind::ShowError),
+        (std::vector<std::string>{"Filen " + binary + " kan ikke \xe5\x62nes !",
+                                  "Filen " + folder.file("missing.pkt") + " kan ikke \xe5\x62nes !",
+                                  "Filen " + folder.path().string() + " kan ikke \xe5\x62nes !"}));
     EXPECT_EQ(maskHeaderDate(formatCatalogue(m, false)), before);
     EXPECT_EQ(m.catalogueFile, testing::fixturePath("every_record.pkt"));
 }
 
 TEST_F(CatalogueIoTest, MalformedAndUnknownLinesAreWrittenBack) {
     const std::string path = folder.file("bad.pkt");
-    const std::string lines = " 6 P1           1000       abc  12.000  1.000 ---------- - -\r\n"
-                              "10 TXT        12.0 x5.0   0   100  0 tekst\r\n"
-                              "77 et ukendt postnummer\r\n"
-                              " 6 P2           1000            1.000         2.000  ------------ ---------- - -\r\n"
-                              " 6 P3           1000            1.0";
+    const std::string lines =
+        " 6 P1           1000       abc  12.000  1.000 ---------- - -\r\n"
+        "10 TXT        12.0 x5.0   0   100  0 tekst\r\n"
+        "77 et ukendt postnummer\r\n"
+        " 6 P2           1000            1.000         2.000  ------------ ---------- - -\r\n"
+        " 6 P3           1000            1.0";
     writeBytes(path, lines);
     Model m;
     ASSERT_TRUE(load(m, path));
     EXPECT_EQ(m.pointCount, 1); // P2; the truncated P3 has one coordinate only
     EXPECT_EQ(m.textCount, 0);
     const std::string saved = formatCatalogue(m, false);
-    EXPECT_NE(saved.find(" 6 P1           1000       abc  12.000  1.000 ---------- - -\r\n"), std::string::npos);
+    EXPECT_NE(saved.find(" 6 P1           1000       abc  12.000  1.000 ---------- - -\r\n"),
+              std::string::npos);
     EXPECT_NE(saved.find("10 TXT        12.0 x5.0   0   100  0 tekst\r\n"), std::string::npos);
     EXPECT_NE(saved.find("77 et ukendt postnummer\r\n"), std::string::npos);
     EXPECT_NE(saved.find(" 6 P2  "), std::string::npos);
     EXPECT_NE(saved.find(" 6 P3           1000            1.0\r\n"), std::string::npos);
     EXPECT_EQ(ui.port.texts(UiCallKind::ShowError),
-              std::vector<std::string>{"Filen " + path +
-                                       ": 3 linier kan ikke l\xe6ses som punkter eller tekster; de gemmes u\xe6ndret."});
+              std::vector<std::string>{
+                  "Filen " + path +
+                  ": 3 linier kan ikke l\xe6ses som punkter eller tekster; de gemmes u\xe6ndret."});
 }
 
 TEST_F(CatalogueIoTest, LongNumbersAreNeverCut) {
     const std::string path = folder.file("long.pkt");
-    writeBytes(path, " 6 1234567890123 1000           1.000         2.000  ------------ ---------- - -\r\n"
-                     " 6 12345678901234 1000          1.000         2.000  ------------ ---------- - -\r\n");
+    writeBytes(
+        path,
+        " 6 1234567890123 1000           1.000         2.000  ------------ ---------- - -\r\n"
+        " 6 12345678901234 1000          1.000         2.000  ------------ ---------- - -\r\n");
     Model m;
     ASSERT_TRUE(load(m, path));
     EXPECT_EQ(m.pointCount, 1);
@@ -229,7 +238,9 @@ TEST_F(CatalogueIoTest, ReadOnlyTargetKeepsTheOldFileAndTheChanges) {
     EXPECT_FALSE(Save_win(m, session, false));
     EXPECT_TRUE(m.dataChanged);
     ASSERT_EQ(ui.port.texts(UiCallKind::ShowError).size(), 1u);
-    EXPECT_EQ(ui.port.texts(UiCallKind::ShowError)[0].rfind("Filen " + path + " kan ikke gemmes !", 0), 0u);
+    EXPECT_EQ(
+        ui.port.texts(UiCallKind::ShowError)[0].rfind("Filen " + path + " kan ikke gemmes !", 0),
+        0u);
     EXPECT_EQ(readBytes(path), readBytes(testing::fixturePath("every_record.pkt")));
     ::chmod(sub.c_str(), 0755);
 }
@@ -247,7 +258,9 @@ TEST_F(CatalogueIoTest, FailedSaveAsKeepsNameAndChanges) {
     EXPECT_TRUE(m.dataChanged);
     EXPECT_EQ(m.catalogueFile, testing::fixturePath("every_record.pkt"));
     ASSERT_EQ(ui.port.texts(UiCallKind::ShowError).size(), 1u);
-    EXPECT_EQ(ui.port.texts(UiCallKind::ShowError)[0].rfind("Filen " + target + " kan ikke gemmes !", 0), 0u);
+    EXPECT_EQ(
+        ui.port.texts(UiCallKind::ShowError)[0].rfind("Filen " + target + " kan ikke gemmes !", 0),
+        0u);
 }
 
 TEST_F(CatalogueIoTest, UntitledSaveAsksForAFileAndCancelKeepsTheName) {
@@ -282,7 +295,7 @@ TEST_F(CatalogueIoTest, SelectionKeepsBlocksSharedWithAnUnselectedPredecessor) {
     useFixtureProject(m, "NW");
     ASSERT_TRUE(load(m, testing::fixturePath("every_record.pkt")));
     m.setSelected(const_cast<punkttype*>(findPoint(m, "102")), true); // 101, before it, is not
-    m.setSelected(m.textHead->next, true);                           // the first text is not
+    m.setSelected(m.textHead->next, true);                            // the first text is not
     const std::string out = formatCatalogue(m, true);
     EXPECT_NE(out.find(" 8 Station og m\xe5linger\r\n 2 ST1"), std::string::npos);
     EXPECT_NE(out.find(" 8 Tekster fra skitsen"), std::string::npos);
@@ -309,7 +322,8 @@ TEST_F(CatalogueIoTest, ClipboardWritesNoFileAndKeepsTheChangedFlag) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), filesBefore);
     EXPECT_FALSE(m.dataChanged);
     int pointLines = 0;
-    for (std::size_t at = 0; (at = session.clipboardText.find("\n 6 ", at)) != std::string::npos; ++at)
+    for (std::size_t at = 0; (at = session.clipboardText.find("\n 6 ", at)) != std::string::npos;
+         ++at)
         ++pointLines;
     EXPECT_EQ(pointLines, 2);
     EXPECT_EQ(session.clipboardText.rfind(" 8 1==> ", 0), 0u);
@@ -348,8 +362,10 @@ TEST_F(CatalogueIoTest, MergeSelectsExactlyTheMergedObjects) {
     ASSERT_TRUE(load(m, testing::fixturePath("every_record.pkt")));
     m.setSelected(m.pointHead, true);
     const std::string other = folder.file("other.pkt");
-    writeBytes(other, " 6 900          1000            1.000         2.000  ------------ ---------- - -\r\n"
-                      "10 TXT              1.000        2.000   0   100  0 flettet\r\n");
+    writeBytes(
+        other,
+        " 6 900          1000            1.000         2.000  ------------ ---------- - -\r\n"
+        "10 TXT              1.000        2.000   0   100  0 flettet\r\n");
     ASSERT_TRUE(load(m, other, true));
     EXPECT_EQ(m.selectedCount, 2);
     EXPECT_TRUE(m.pointTail->selected);
@@ -364,7 +380,8 @@ TEST_F(CatalogueIoTest, PointCapWarnsAndLaterSavesKeepTheRest) {
     const std::string path = folder.file("big.pkt");
     std::string lines;
     for (int i = 1; i <= 5; ++i)
-        lines += " 6 " + std::to_string(i) + "            1000            1.000         2.000  ------------ ---------- - -\r\n";
+        lines += " 6 " + std::to_string(i) +
+                 "            1000            1.000         2.000  ------------ ---------- - -\r\n";
     lines += " 8 efter punkterne\r\n";
     writeBytes(path, lines);
     Model m;
@@ -382,7 +399,9 @@ TEST_F(CatalogueIoTest, PointCapWarnsAndLaterSavesKeepTheRest) {
 
 TEST_F(CatalogueIoTest, CodeSystemQuestionOnTheFirstPointCode) {
     const std::string path = folder.file("dotted.pkt");
-    writeBytes(path, " 6 1            4501.8          1.000         2.000  ------------ ---------- - -\r\n");
+    writeBytes(
+        path,
+        " 6 1            4501.8          1.000         2.000  ------------ ---------- - -\r\n");
     Model m;
     ui.port.answerConfirm(ConfirmAnswer::Yes);
     ASSERT_TRUE(load(m, path));
@@ -487,8 +506,10 @@ TEST_F(CatalogueIoTest, StorageSizedFromTheFileKeepsEveryRecord) {
 
 TEST_F(CatalogueIoTest, ByteOrderMarkIsHonoured) {
     const std::string path = folder.file("bom.pkt");
-    writeBytes(path, "\xEF\xBB\xBF 8 kommentar med \xC3\xA6\xC3\xB8\xC3\xA5\r\n"
-                     " 6 1            1000            1.000         2.000  ------------ ---------- - -\r\n");
+    writeBytes(
+        path,
+        "\xEF\xBB\xBF 8 kommentar med \xC3\xA6\xC3\xB8\xC3\xA5\r\n"
+        " 6 1            1000            1.000         2.000  ------------ ---------- - -\r\n");
     Model m;
     ASSERT_TRUE(load(m, path));
     ASSERT_NE(m.infoHead, nullptr);

@@ -5,8 +5,8 @@
 #include "base/core/code_table.h"
 #include "base/core/project_settings.h"
 #include "kuz/model/code_visibility.h"
-#include "kuz/model/project_code_table.h"
 #include "kuz/model/model.h"
+#include "kuz/model/project_code_table.h"
 #include "kuz/model/tests/catalogue_fixture.h"
 #include "kuz/model/tests/scripted_ui.h"
 #include "kuz/model/tests/table_codes.h"
@@ -32,7 +32,8 @@ TEST(CodeVisibilityTest, AttributesFromTheTableOrTheDefaults) {
     EXPECT_EQ(p->pwidth, 1);
     EXPECT_EQ(p->gkod, 1);
 
-    testing::TableCodes table({testing::entry("101", "Skel", 4, 0), testing::entry("200", "Bygning", 7, 3)});
+    testing::TableCodes table(
+        {testing::entry("101", "Skel", 4, 0), testing::entry("200", "Bygning", 7, 3)});
     Model m;
     m.setCodeLookup(&table);
     c = nullptr;
@@ -114,8 +115,12 @@ TEST(CodeVisibilityTest, FilterRangesHideCodesAndNumbersButNeverShowDeletedPoint
     Model m;
     punkttype* c = nullptr;
     std::vector<punkttype*> points;
-    for (const auto& [nr, code] : std::vector<std::pair<std::string, std::string>>{
-             {"1", "1001"}, {"2", "1991"}, {"3", "2001"}, {"5", "3001"}, {"6", "3001"}, {"8", "3001"}})
+    for (const auto& [nr, code] : std::vector<std::pair<std::string, std::string>>{{"1", "1001"},
+                                                                                   {"2", "1991"},
+                                                                                   {"3", "2001"},
+                                                                                   {"5", "3001"},
+                                                                                   {"6", "3001"},
+                                                                                   {"8", "3001"}})
         points.push_back(add(m, c, nr, code));
     m.deletePoint(points[4], true); // number 6
     ASSERT_TRUE(applyFilterFile(m, 1, false, folder.path().string()));
@@ -214,7 +219,9 @@ TEST(CodeVisibilityTest, TheProjectCodeTableGivesTheLookOfItsObjects) {
     e.priority = 12;
     ASSERT_TRUE(base::insertCodeEntry(e, written));
     base::CodeTable table;
-    ASSERT_EQ(base::readCodeTableLines(base::formatCodeTableLines(written, true, "2026.01.01"), table), 0);
+    ASSERT_EQ(
+        base::readCodeTableLines(base::formatCodeTableLines(written, true, "2026.01.01"), table),
+        0);
     base::ProjectSettings settings;
     settings.codeSystemType = 1;
     settings.codeLength = 3;

@@ -3,8 +3,8 @@
 
 #include "kuz/model/model.h"
 #include "kuz/model/page_memory.h"
-#include "kuz/model/view_extents.h"
 #include "kuz/model/tests/scripted_ui.h"
+#include "kuz/model/view_extents.h"
 
 #include "platform/cp1252.h"
 
@@ -20,8 +20,8 @@ namespace {
 using platform::ConfirmAnswer;
 using namespace platform::literals;
 
-punkttype* add(Model& m, punkttype*& after, const std::string& nr, const std::string& code, double x = 0,
-               double y = 0) {
+punkttype* add(Model& m, punkttype*& after, const std::string& nr, const std::string& code,
+               double x = 0, double y = 0) {
     m.newPointNr = nr;
     m.newPointCode = code;
     m.newXp = x;
@@ -132,8 +132,9 @@ TEST(ModelTest, DeletingALineEndMovesItsDigitOnlyToTheSameKey) {
         ConfirmAnswer answer;
         const char* expected;
     };
-    for (const Case& c : {Case{"1011", ConfirmAnswer::Yes, "1019"}, Case{"2021", ConfirmAnswer::Yes, "2021"},
-                          Case{"1011", ConfirmAnswer::No, "1011"}}) {
+    for (const Case& c :
+         {Case{"1011", ConfirmAnswer::Yes, "1019"}, Case{"2021", ConfirmAnswer::Yes, "2021"},
+          Case{"1011", ConfirmAnswer::No, "1011"}}) {
         testing::ScriptedUi ui;
         ui.port.answerConfirm(c.answer);
         Model m; // code system 1, key length 3

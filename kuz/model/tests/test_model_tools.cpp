@@ -33,9 +33,11 @@ TEST(ModelToolsTest, EpsgCodesAndTheirExistence) {
     if (std::system("command -v projinfo >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "projinfo is not installed";
     // The codes PROJ knows; the three old Danish system codes are not EPSG codes.
-    for (const char* system : {"DKTM1", "DKTM2", "DKTM3", "DKTM4", "KP2000J", "KP2000S", "KP2000B", "GEO"}) {
+    for (const char* system :
+         {"DKTM1", "DKTM2", "DKTM3", "DKTM4", "KP2000J", "KP2000S", "KP2000B", "GEO"}) {
         const std::string code = epsgCodeForSystem(system, "");
-        EXPECT_EQ(std::system(("projinfo -o PROJ -q " + code + " >/dev/null 2>&1").c_str()), 0) << code;
+        EXPECT_EQ(std::system(("projinfo -o PROJ -q " + code + " >/dev/null 2>&1").c_str()), 0)
+            << code;
     }
     EXPECT_EQ(std::system("projinfo -o PROJ -q EPSG:25832 >/dev/null 2>&1"), 0);
     EXPECT_NE(std::system("projinfo -o PROJ -q EPSG:34003 >/dev/null 2>&1"), 0);
@@ -45,7 +47,8 @@ TEST(ModelToolsTest, TilesHoldPointsStrictlyInside) {
     testing::TempFolder folder;
     const std::string list = folder.file("tiles.txt");
     testing::writeBytes(list, "Kort_A.tif,100,200,300,400\r\nkort_b.tif,300,200,500,400\r\n");
-    EXPECT_EQ(findTileAtPoint(list, 250, 150).name, "Kort_A.tif"); // y in (100, 300), x in (200, 400)
+    EXPECT_EQ(findTileAtPoint(list, 250, 150).name,
+              "Kort_A.tif"); // y in (100, 300), x in (200, 400)
     EXPECT_EQ(findTileAtPoint(list, 250, 150).status, 0);
     EXPECT_EQ(findTileAtPoint(list, 250, 400).name, "kort_b.tif");
     EXPECT_EQ(findTileAtPoint(list, 250, 300).status, 1); // on the shared edge: in neither
@@ -56,10 +59,13 @@ TEST(ModelToolsTest, TilesHoldPointsStrictlyInside) {
 TEST(ModelToolsTest, AsciiGridPlacementCornerAndCentre) {
     testing::ScriptedUi ui;
     testing::TempFolder folder;
-    const std::string corner = folder.file("a.asc"), centre = folder.file("b.ASC"), bad = folder.file("c.asc");
-    testing::writeBytes(corner, "ncols 4\nnrows 3\nxllcorner 1000.0\nyllcorner 2000.0\ncellsize 2.5\n1 2 3 4\n");
-    testing::writeBytes(centre, "NCOLS 4\r\nNROWS 3\r\nXLLCENTER 1000\r\nYLLCENTER 2000\r\nCELLSIZE 2\r\n"
-                                "1 2 3 4\r\n5 6 7 8\r\n9 10 11 12\r\n");
+    const std::string corner = folder.file("a.asc"), centre = folder.file("b.ASC"),
+                      bad = folder.file("c.asc");
+    testing::writeBytes(
+        corner, "ncols 4\nnrows 3\nxllcorner 1000.0\nyllcorner 2000.0\ncellsize 2.5\n1 2 3 4\n");
+    testing::writeBytes(centre,
+                        "NCOLS 4\r\nNROWS 3\r\nXLLCENTER 1000\r\nYLLCENTER 2000\r\nCELLSIZE 2\r\n"
+                        "1 2 3 4\r\n5 6 7 8\r\n9 10 11 12\r\n");
     testing::writeBytes(bad, "ncols 4\nnrows x\n");
     const auto a = readRasterPlacement(corner);
     ASSERT_TRUE(a);
@@ -73,7 +79,8 @@ TEST(ModelToolsTest, AsciiGridPlacementCornerAndCentre) {
     EXPECT_DOUBLE_EQ(b->lowerLeftX, 999);
     EXPECT_DOUBLE_EQ(b->lowerLeftY, 1999);
     EXPECT_FALSE(readRasterPlacement(bad));
-    EXPECT_EQ(ui.port.texts(UiCallKind::ShowError), std::vector<std::string>{"Filen " + bad + std::string(" kan ikke læses !"_cp)});
+    EXPECT_EQ(ui.port.texts(UiCallKind::ShowError),
+              std::vector<std::string>{"Filen " + bad + std::string(" kan ikke læses !"_cp)});
     EXPECT_FALSE(readRasterPlacement(folder.file("mangler.asc")));
     if (std::system("command -v gdalinfo >/dev/null 2>&1") == 0) {
         // GDAL reads the lower-left corner of the centre-referenced grid the same way.
@@ -100,9 +107,11 @@ TEST(ModelToolsTest, GeoTiffPlacementAsGdalWroteIt) {
     if (std::system("command -v gdal_translate >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "gdal_translate is not installed";
     const std::string grid = folder.file("g.asc"), tif = folder.file("g.TIF");
-    testing::writeBytes(grid, "ncols 5\nnrows 2\nxllcorner 612000.5\nyllcorner 6170000.25\ncellsize 0.5\n"
-                              "1 2 3 4 5\n6 7 8 9 10\n");
-    const std::string cmd = "gdal_translate -q -of GTiff -a_srs EPSG:25832 '" + grid + "' '" + tif + "'";
+    testing::writeBytes(grid,
+                        "ncols 5\nnrows 2\nxllcorner 612000.5\nyllcorner 6170000.25\ncellsize 0.5\n"
+                        "1 2 3 4 5\n6 7 8 9 10\n");
+    const std::string cmd =
+        "gdal_translate -q -of GTiff -a_srs EPSG:25832 '" + grid + "' '" + tif + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     const auto r = readRasterPlacement(tif);
     ASSERT_TRUE(r);
@@ -114,7 +123,8 @@ TEST(ModelToolsTest, GeoTiffPlacementAsGdalWroteIt) {
 }
 
 // A vertex with a full field code ("100" + geometry + second digit) and its extra value.
-punkttype* fieldPoint(Model& m, std::string_view nr, std::string_view code, double x, double y, double extra = 0) {
+punkttype* fieldPoint(Model& m, std::string_view nr, std::string_view code, double x, double y,
+                      double extra = 0) {
     m.newPointNr = nr;
     m.newPointCode = code;
     m.newXp = x;
@@ -163,7 +173,10 @@ TEST(ModelToolsTest, AutoComputeRectanglesFromFieldCodes) {
         EXPECT_EQ(ui.port.texts(UiCallKind::Confirm),
                   std::vector<std::string>{std::string("Sæt Punktnr. til \"-\" (orto. pkt.)?"_cp)});
         // The geometry digit is rewritten; the second digit stays.
-        expectVertices(m, {{"1", "10012", 0, 0}, {"2", "10012", 0, 10}, {"3", "10012", -5, 10}, {"4", "1008", -5, 0},
+        expectVertices(m, {{"1", "10012", 0, 0},
+                           {"2", "10012", 0, 10},
+                           {"3", "10012", -5, 10},
+                           {"4", "1008", -5, 0},
                            {"9", "2000", -50, 50}});
         EXPECT_EQ(m.pointTail->prev->gkod, 8);
         EXPECT_TRUE(isUndefinedReal(m.pointTail->prev->zp));
@@ -175,7 +188,10 @@ TEST(ModelToolsTest, AutoComputeRectanglesFromFieldCodes) {
         fieldPoint(m, "2", "10011", 0, 10);
         ui.port.answerConfirm(ConfirmAnswer::No);
         EXPECT_TRUE(autoComputeOrthoPoints(m));
-        expectVertices(m, {{"1", "10011", 0, 0}, {"2", "10011", 0, 10}, {"3", "1001", -4, 10}, {"4", "1008", -4, 0}});
+        expectVertices(m, {{"1", "10011", 0, 0},
+                           {"2", "10011", 0, 10},
+                           {"3", "1001", -4, 10},
+                           {"4", "1008", -4, 0}});
     }
 }
 
@@ -197,7 +213,10 @@ TEST(ModelToolsTest, AutoComputeArcsCirclesAndOrthogonalPoints) {
         fieldPoint(m, "7", "10032", 10, 20, 4);
         ui.port.answerConfirm(ConfirmAnswer::No);
         EXPECT_TRUE(autoComputeOrthoPoints(m));
-        expectVertices(m, {{"7", "10002", 10, 20}, {"8", "3003", 12, 20}, {"9", "3003", 10, 22}, {"10", "3008", 8, 20}});
+        expectVertices(m, {{"7", "10002", 10, 20},
+                           {"8", "3003", 12, 20},
+                           {"9", "3003", 10, 22},
+                           {"10", "3008", 8, 20}});
     }
     {
         // A radius too short for its chord stops there; the rectangle before it is made.
@@ -208,7 +227,8 @@ TEST(ModelToolsTest, AutoComputeArcsCirclesAndOrthogonalPoints) {
         fieldPoint(m, "6", "10031", 0, 30);
         ui.port.answerConfirm(ConfirmAnswer::No);
         EXPECT_FALSE(autoComputeOrthoPoints(m));
-        EXPECT_EQ(ui.port.texts(UiCallKind::ShowError), std::vector<std::string>{"Fejl: R for lille: (6)        3.000"});
+        EXPECT_EQ(ui.port.texts(UiCallKind::ShowError),
+                  std::vector<std::string>{"Fejl: R for lille: (6)        3.000"});
         EXPECT_EQ(vertices(m).size(), 6U);
         EXPECT_EQ(m.pointTail->pkode, "10031");
     }
@@ -239,7 +259,8 @@ TEST(ModelToolsTest, PointNetAndItsRefusals) {
     m.activeCode = "100";
     ui.port.answerReal(50);
     EXPECT_EQ(createPointNet(m, 0, 0, 40, 40, 0.5), 0);
-    EXPECT_EQ(ui.port.texts(UiCallKind::ShowError), std::vector<std::string>{"Ugyldig net afstand !"});
+    EXPECT_EQ(ui.port.texts(UiCallKind::ShowError),
+              std::vector<std::string>{"Ugyldig net afstand !"});
     ui.port.answerReal(0);
     EXPECT_EQ(createPointNet(m, 0, 0, 40, 40, 0.5), 0);
     ui.port.answerReal(10).answerConfirm(ConfirmAnswer::No).answerConfirm(ConfirmAnswer::Yes);

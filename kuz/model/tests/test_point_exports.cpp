@@ -19,8 +19,10 @@ protected:
         m.setCodeLookup(&table);
         m.settings.axisOrder = "NE";
         m.settings.coordinateSystemName = "UTM";
-        const std::string text = " 6 1            1011         6170000.000    512000.000        12.000 GPS        - -\r\n"
-                                 " 6 2            2001         6170001.000    512001.000  ------------ GPS        - -\r\n"
+        const std::string text = " 6 1            1011         6170000.000    512000.000        "
+                                 "12.000 GPS        - -\r\n"
+                                 " 6 2            2001         6170001.000    512001.000  "
+                                 "------------ GPS        - -\r\n"
                                  "10 TXT         6170000.000   512000.000   0   100  1 Skel   \r\n";
         LoadOptions o;
         o.showWait = false;
@@ -44,8 +46,9 @@ TEST_F(PointExportsTest, AffixListAndPlotCatalogue) {
     EXPECT_EQ(affixListText(m, "<", ">"), "<Skel>\r\n");
     m.pointTail->vis = false;
     const std::string plot = plotCatalogueText(m, 1);
-    EXPECT_EQ(plot, "10        TXT  6170000.000   512000.000   0   100  1 Skel\r\n"
-                    " 6 1            1011        6170000.000    512000.000        12.000 GPS       \r\n");
+    EXPECT_EQ(plot,
+              "10        TXT  6170000.000   512000.000   0   100  1 Skel\r\n"
+              " 6 1            1011        6170000.000    512000.000        12.000 GPS       \r\n");
 }
 
 TEST_F(PointExportsTest, ExportFailureIsReported) {
@@ -56,7 +59,8 @@ TEST_F(PointExportsTest, ExportFailureIsReported) {
     EXPECT_FALSE(exportKmsCoordinateList(m));
     ASSERT_EQ(ui.port.texts(platform::UiCallKind::ShowError).size(), 1u);
     EXPECT_FALSE(writePlotCatalogue(m, 1, folder.file("mangler/zovplot.par")));
-    EXPECT_EQ(ui.port.texts(platform::UiCallKind::ShowError)[1], "Fejl ved filen: " + folder.file("mangler/zovplot.par"));
+    EXPECT_EQ(ui.port.texts(platform::UiCallKind::ShowError)[1],
+              "Fejl ved filen: " + folder.file("mangler/zovplot.par"));
 
     ui.port.answerText("R1");
     ui.port.answerText("J7");

@@ -14,7 +14,8 @@
 namespace zov::kuz {
 namespace {
 
-punkttype* add(Model& m, punkttype*& after, const std::string& nr, const std::string& code, double x, double y) {
+punkttype* add(Model& m, punkttype*& after, const std::string& nr, const std::string& code,
+               double x, double y) {
     m.newPointNr = nr;
     m.newPointCode = code;
     m.newXp = x;
@@ -40,9 +41,10 @@ TEST(NumberingTest, NextPointNumber) {
         const char* in;
         const char* out;
     };
-    for (const Case& k : {Case{"99", "100"}, Case{" 99 ", "100"}, Case{"A12.7", "A12.8"}, Case{"K", "K.1"},
-                          Case{"A.B", "A.B.1"}, Case{"A.9", "A.10"}, Case{"4501.99", "4501.100"}, Case{"-5", "-4"},
-                          Case{"1234567890123", "1234567890124"}, Case{"ABCDEFGHIJKLM", "ABCDEFGHIJKLM"}})
+    for (const Case& k :
+         {Case{"99", "100"}, Case{" 99 ", "100"}, Case{"A12.7", "A12.8"}, Case{"K", "K.1"},
+          Case{"A.B", "A.B.1"}, Case{"A.9", "A.10"}, Case{"4501.99", "4501.100"}, Case{"-5", "-4"},
+          Case{"1234567890123", "1234567890124"}, Case{"ABCDEFGHIJKLM", "ABCDEFGHIJKLM"}})
         EXPECT_EQ(nextPointNumber(m, k.in), k.out) << k.in;
 }
 
@@ -52,8 +54,9 @@ TEST(NumberingTest, MakePointCodeByCodeSystem) {
         char g, s;
         const char* out;
     };
-    for (const Case& k : {Case{1, '1', '0', "45011"}, Case{1, '9', '2', "450192"}, Case{3, '8', '0', "4501.8"},
-                          Case{4, '8', '0', "4501.99"}, Case{4, '9', '0', "4501.98"}, Case{4, '1', '3', "4501.13"}}) {
+    for (const Case& k : {Case{1, '1', '0', "45011"}, Case{1, '9', '2', "450192"},
+                          Case{3, '8', '0', "4501.8"}, Case{4, '8', '0', "4501.99"},
+                          Case{4, '9', '0', "4501.98"}, Case{4, '1', '3', "4501.13"}}) {
         NoCodeTable codes(k.type, 3);
         EXPECT_EQ(makePointCode(codes, " 4501 ", k.g, k.s), k.out) << k.type << k.g;
     }
@@ -74,7 +77,9 @@ class Dialogs : public SnapDialogs {
 public:
     std::vector<std::string> offered;
     std::vector<bool> answers; // taken in order; afterwards: accept
-    bool acceptPoint(const punkttype& p, PixelPoint, SnapOptions&) override { return answer(p.pktnr.str()); }
+    bool acceptPoint(const punkttype& p, PixelPoint, SnapOptions&) override {
+        return answer(p.pktnr.str());
+    }
     bool acceptLine(const punkttype& a, const punkttype& b, SnapOptions&) override {
         return answer(a.pktnr.str() + "-" + b.pktnr.str());
     }
@@ -101,7 +106,8 @@ TEST(SnapTest, DecliningTheFirstCandidateOffersTheSecond) {
     Dialogs dialogs;
     dialogs.answers = {false};
     double x = 50, y = 50, z = undefinedReal;
-    const SnapResult r = snapToPointOrLine(m, state, dialogs, m.view.worldToScreen(50, 50), x, y, z);
+    const SnapResult r =
+        snapToPointOrLine(m, state, dialogs, m.view.worldToScreen(50, 50), x, y, z);
     EXPECT_TRUE(r.snapped);
     EXPECT_EQ(dialogs.offered, (std::vector<std::string>{"1", "2"}));
     ASSERT_NE(r.point, nullptr);
@@ -120,7 +126,8 @@ TEST(SnapTest, ClickOnAVertexWithLineSnapOnlyGivesTheVertex) {
     state.lineSnapOn = true;
     Dialogs dialogs;
     double x = 90, y = 10, z = undefinedReal;
-    EXPECT_TRUE(snapToPointOrLine(m, state, dialogs, m.view.worldToScreen(90, 10), x, y, z).snapped);
+    EXPECT_TRUE(
+        snapToPointOrLine(m, state, dialogs, m.view.worldToScreen(90, 10), x, y, z).snapped);
     EXPECT_EQ(dialogs.offered, std::vector<std::string>{"1-2"});
     EXPECT_DOUBLE_EQ(x, 90);
     EXPECT_DOUBLE_EQ(y, 10);
@@ -156,15 +163,16 @@ TEST(SnapTest, SegmentPickCutsAGapForTheLengthText) {
             return Dialogs::acceptLine(a, b, o);
         }
     } dialogs;
-    const SegmentPick r = pickLineSegment(m, state, dialogs, m.view.worldToScreen(10, 10), 10, 10.02, undefinedReal,
-                                          '1', 100);
+    const SegmentPick r = pickLineSegment(m, state, dialogs, m.view.worldToScreen(10, 10), 10,
+                                          10.02, undefinedReal, '1', 100);
     ASSERT_TRUE(r.found);
     EXPECT_EQ(r.from->pktnr, "1");
     EXPECT_EQ(r.to->pktnr, "5");
     // "40.000m" is 7 characters: a gap of 8 x 100 x 0.01 = 8 around the middle.
     std::vector<std::string> chain;
     for (const punkttype* p = m.pointHead; p; p = p->next)
-        chain.push_back(p->pktnr.str() + " " + p->pkode.str() + " " + std::to_string(static_cast<int>(p->xp)));
+        chain.push_back(p->pktnr.str() + " " + p->pkode.str() + " " +
+                        std::to_string(static_cast<int>(p->xp)));
     EXPECT_EQ(chain, (std::vector<std::string>{"1 1001 0", "2 1009 16", "3 1001 24", "5 1009 40"}));
 }
 
@@ -190,13 +198,15 @@ TEST(PickTest, IndexGivesTheSamePointAsTheListWalkThroughEdits) {
     std::uniform_real_distribution<double> u(0, 1000);
     punkttype* c = nullptr;
     for (int i = 0; i < 20000; ++i)
-        add(m, c, std::to_string(i), "1000", std::floor(u(rng)), std::floor(u(rng))); // duplicates on purpose
+        add(m, c, std::to_string(i), "1000", std::floor(u(rng)),
+            std::floor(u(rng))); // duplicates on purpose
     PointIndex index;
     const auto compare = [&](int rounds) {
         for (int i = 0; i < rounds; ++i) {
             const PixelPoint px{static_cast<int>(u(rng)), static_cast<int>(u(rng))};
             const punkttype* start = (i % 3 == 0) ? m.pointHead->next->next : nullptr;
-            EXPECT_EQ(findPointAtPixel(m, m.view, 4, px, start, &index), findPointAtPixel(m, m.view, 4, px, start))
+            EXPECT_EQ(findPointAtPixel(m, m.view, 4, px, start, &index),
+                      findPointAtPixel(m, m.view, 4, px, start))
                 << px.x << "," << px.y;
         }
     };
@@ -247,8 +257,9 @@ TEST(PickTest, FindCommandsReportWhatIsMissing) {
     EXPECT_DOUBLE_EQ(m.view.current().xmin, 95);
     EXPECT_FALSE(findNextPointNumber(m, "7", cursor));
     EXPECT_FALSE(centreOnSelected(m, 1));
-    EXPECT_EQ(ui.port.texts(platform::UiCallKind::ShowError),
-              (std::vector<std::string>{"Punktnr. ikke fundet i data !", "Der er ikke valgt punkter !"}));
+    EXPECT_EQ(
+        ui.port.texts(platform::UiCallKind::ShowError),
+        (std::vector<std::string>{"Punktnr. ikke fundet i data !", "Der er ikke valgt punkter !"}));
 }
 
 } // namespace

@@ -28,13 +28,16 @@ punkttype* addPoint(Model& m, std::string_view nr, char digit, double x, double 
 }
 
 // The plane z = 10.2 + 0.1 x + 0.05 y.
-double plane(double x, double y) { return 10.2 + 0.1 * x + 0.05 * y; }
+double plane(double x, double y) {
+    return 10.2 + 0.1 * x + 0.05 * y;
+}
 
 void addPlaneTriangle(Model& m, double x0, double y0, bool select = true) {
     const double c[3][2] = {{x0, y0}, {x0 + 40, y0 + 5}, {x0 + 10, y0 + 30}};
     const char digits[3] = {'1', '1', '8'};
     for (int i = 0; i < 3; ++i) {
-        punkttype* p = addPoint(m, std::to_string(m.pointCount + 1), digits[i], c[i][0], c[i][1], plane(c[i][0], c[i][1]));
+        punkttype* p = addPoint(m, std::to_string(m.pointCount + 1), digits[i], c[i][0], c[i][1],
+                                plane(c[i][0], c[i][1]));
         if (select)
             m.setSelected(p, true);
     }
@@ -99,7 +102,8 @@ TEST(TerrainTest, ContourRunsThatCannotEndAreRefused) {
     addPlaneTriangle(m, 0, 0);
     ui.port.answerText("100").answerText("101").answerText("-").answerReal(0).answerInteger(0);
     EXPECT_FALSE(heightContours(m));
-    EXPECT_EQ(ui.port.texts(platform::UiCallKind::ShowError), std::vector<std::string>{"Ulovligt input"});
+    EXPECT_EQ(ui.port.texts(platform::UiCallKind::ShowError),
+              std::vector<std::string>{"Ulovligt input"});
     Model empty;
     EXPECT_FALSE(heightContours(empty));
     EXPECT_EQ(ui.port.texts(platform::UiCallKind::ShowError).back(), "Der er ikke valgt punkter !");
@@ -116,7 +120,9 @@ TEST(TerrainTest, TerrainHeightFromTrianglesAndGrid) {
     EXPECT_FALSE(terrainHeightAt(m, 90, 200));
 
     struct Grid : TerrainGrid {
-        double getTerrainZ(double gx, double gy) const override { return gx > 0 ? gx + gy : undefinedReal; }
+        double getTerrainZ(double gx, double gy) const override {
+            return gx > 0 ? gx + gy : undefinedReal;
+        }
     } grid;
     m.terrainGrid = &grid;
     m.terrainGridActive = true;
@@ -180,7 +186,6 @@ TEST(TerrainTest, CurvesThroughArcAndSplineVertices) {
     EXPECT_TRUE(splineThroughVertices(m, wave, 5, 0).empty());
     EXPECT_TRUE(splineThroughVertices(m, wave, 5, -1).empty());
 }
-
 
 TEST(TerrainTest, SplineTangentsByTheNeighbouringSlopes) {
     Model m;

@@ -81,7 +81,8 @@ TEST(ViewTransformTest, QuadCodes) {
         bool match;
     };
     for (const Case& k : {Case{1234, 1200, true}, Case{1234, 1300, false}, Case{2000, 2444, true},
-                          Case{0, 4321, true}, Case{1111, 1111, true}, Case{1230, 1234, true}, Case{4321, 4322, false}})
+                          Case{0, 4321, true}, Case{1111, 1111, true}, Case{1230, 1234, true},
+                          Case{4321, 4322, false}})
         EXPECT_EQ(quadCodesMatch(k.a, k.c), k.match) << k.a << " " << k.c;
     EXPECT_EQ(commonQuadPrefix(1234, 1239), 1230);
     EXPECT_EQ(commonQuadPrefix(1234, 1334), 1000);

@@ -58,29 +58,34 @@ void takeHeaderFields(const std::string& bytes, zov::kuz::ModelSettings& setting
     settings.initials = line.substr(i + 9);
 }
 
-std::string utf8(std::string_view cp1252) { return zov::platform::cp1252ToUtf8(cp1252); }
+std::string utf8(std::string_view cp1252) {
+    return zov::platform::cp1252ToUtf8(cp1252);
+}
 
 void dump(const Model& m) {
-    std::cout << "points " << m.pointCount << " texts " << m.textCount << " info " << m.infoCount << " ortho "
-              << m.orthoBaseCount << "\n";
+    std::cout << "points " << m.pointCount << " texts " << m.textCount << " info " << m.infoCount
+              << " ortho " << m.orthoBaseCount << "\n";
     for (std::size_t i = 1; i <= 4; ++i) {
         const auto& v = m.view.views[i];
         std::cout << "view " << i << " " << zov::base::formatReal(v.xmin, 0, 3) << " "
-                  << zov::base::formatReal(v.ymin, 0, 3) << " " << zov::base::formatReal(v.xmax, 0, 3) << " "
+                  << zov::base::formatReal(v.ymin, 0, 3) << " "
+                  << zov::base::formatReal(v.xmax, 0, 3) << " "
                   << zov::base::formatReal(v.ymax, 0, 3) << "\n";
     }
     for (const auto* t = m.textHead; t; t = t->next)
-        std::cout << "text " << utf8(t->pkode) << " xp " << zov::base::formatReal(t->xp, 0, 3) << " yp "
-                  << zov::base::formatReal(t->yp, 0, 3) << " \"" << utf8(t->txt) << "\""
+        std::cout << "text " << utf8(t->pkode) << " xp " << zov::base::formatReal(t->xp, 0, 3)
+                  << " yp " << zov::base::formatReal(t->yp, 0, 3) << " \"" << utf8(t->txt) << "\""
                   << (t->info ? " info: " + utf8(t->info->info) : "") << "\n";
     for (const auto* p = m.pointHead; p; p = p->next)
-        std::cout << (p->orto ? "ortho " : "point ") << utf8(p->pktnr) << " " << utf8(p->pkode) << " gkod "
-                  << p->gkod << " xp " << zov::base::formatReal(p->xp, 0, 3) << " yp "
-                  << zov::base::formatReal(p->yp, 0, 3) << " zp " << zov::base::formatReal(p->zp, 0, 3)
-                  << " origin \"" << utf8(p->oprind) << "\" rot " << p->iRot << " grp " << p->grp
+        std::cout << (p->orto ? "ortho " : "point ") << utf8(p->pktnr) << " " << utf8(p->pkode)
+                  << " gkod " << p->gkod << " xp " << zov::base::formatReal(p->xp, 0, 3) << " yp "
+                  << zov::base::formatReal(p->yp, 0, 3) << " zp "
+                  << zov::base::formatReal(p->zp, 0, 3) << " origin \"" << utf8(p->oprind)
+                  << "\" rot " << p->iRot << " grp " << p->grp
                   << (p->info ? " info: " + utf8(p->info->info) : "") << "\n";
     for (const auto* i = m.infoHead; i; i = i->next)
-        std::cout << (i->seqStart ? "info* " : "info  ") << i->infoType << " " << utf8(i->info) << "\n";
+        std::cout << (i->seqStart ? "info* " : "info  ") << i->infoType << " " << utf8(i->info)
+                  << "\n";
 }
 
 int usage() {

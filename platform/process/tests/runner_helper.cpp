@@ -1,9 +1,9 @@
 // Started by the runner tests: writes its working folder and arguments, one a line, to the
 // file named by its first argument, after sleeping the milliseconds of the second.
-#include <chrono>
 #include <charconv>
-#include <fstream>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 int main(int argc, char** argv) {

@@ -7,7 +7,8 @@ using zov::platform::DynamicLibrary;
 TEST(DynamicLibrary, LoadsFromTheGivenFolderAndBindsByName) {
     DynamicLibrary library;
     std::string error;
-    ASSERT_TRUE(library.open(ZOV_TEST_LOADABLE_NAME, {"/nonexistent-folder", ZOV_TEST_LOADABLE_DIR}, &error))
+    ASSERT_TRUE(library.open(ZOV_TEST_LOADABLE_NAME, {"/nonexistent-folder", ZOV_TEST_LOADABLE_DIR},
+                             &error))
         << error;
     auto* answer = library.function<int()>("zov_loadable_answer", &error);
     ASSERT_NE(answer, nullptr) << error;

@@ -31,7 +31,8 @@ QtApp& qtApp() {
 }
 
 fs::path freshFolder(const std::string& name) {
-    fs::path folder = fs::temp_directory_path() / ("zov-runner-" + std::to_string(::getpid())) / name;
+    fs::path folder =
+        fs::temp_directory_path() / ("zov-runner-" + std::to_string(::getpid())) / name;
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder;
@@ -54,8 +55,10 @@ TEST(QProcessRunner, PassesArgumentsUnchangedAndSetsTheFolder) {
     QProcessRunner runner;
     std::string error;
     // A shell would split, expand or run these; the runner passes them as they are.
-    ProcessRequest request{ZOV_RUNNER_HELPER, {out.string(), "0", "a b.txt", "$HOME", "x;rm -rf y", "*"},
-                           folder.string(), true};
+    ProcessRequest request{ZOV_RUNNER_HELPER,
+                           {out.string(), "0", "a b.txt", "$HOME", "x;rm -rf y", "*"},
+                           folder.string(),
+                           true};
     ASSERT_TRUE(runner.run(request, &error)) << error;
     const auto lines = readLines(out);
     ASSERT_EQ(lines.size(), 5u);
@@ -75,8 +78,8 @@ TEST(QProcessRunner, KeepsProcessingEventsWhileWaiting) {
     timer.start(20);
     QProcessRunner runner;
     std::string error;
-    ASSERT_TRUE(runner.run({ZOV_RUNNER_HELPER, {(folder / "o.txt").string(), "400"}, folder.string(), true},
-                           &error))
+    ASSERT_TRUE(runner.run(
+        {ZOV_RUNNER_HELPER, {(folder / "o.txt").string(), "400"}, folder.string(), true}, &error))
         << error;
     EXPECT_GE(ticks, 2);
     EXPECT_TRUE(fs::exists(folder / "o.txt"));
@@ -101,8 +104,8 @@ TEST(QProcessRunner, StartsWithoutWaiting) {
     const fs::path folder = freshFolder("detached");
     QProcessRunner runner;
     std::string error;
-    ASSERT_TRUE(runner.run({ZOV_RUNNER_HELPER, {(folder / "d.txt").string(), "0"}, folder.string(), false},
-                           &error))
+    ASSERT_TRUE(runner.run(
+        {ZOV_RUNNER_HELPER, {(folder / "d.txt").string(), "0"}, folder.string(), false}, &error))
         << error;
     for (int i = 0; i < 100 && !fs::exists(folder / "d.txt"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

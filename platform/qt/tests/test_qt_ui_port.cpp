@@ -117,18 +117,22 @@ void TestQtUiPort::textConversion_data() {
     QTest::addColumn<bool>("lossy");
     QTest::addColumn<QByteArray>("back");
 
-    QTest::newRow("ascii") << QByteArray("KELU.PAR") << QStringLiteral("KELU.PAR") << false << QByteArray("KELU.PAR");
-    QTest::newRow("danish") << QByteArray("\xE6\xF8\xE5\xC6\xD8\xC5") << QStringLiteral("æøåÆØÅ") << false
-                            << QByteArray("\xE6\xF8\xE5\xC6\xD8\xC5");
+    QTest::newRow("ascii") << QByteArray("KELU.PAR") << QStringLiteral("KELU.PAR") << false
+                           << QByteArray("KELU.PAR");
+    QTest::newRow("danish") << QByteArray("\xE6\xF8\xE5\xC6\xD8\xC5") << QStringLiteral("æøåÆØÅ")
+                            << false << QByteArray("\xE6\xF8\xE5\xC6\xD8\xC5");
     QTest::newRow("high table") << QByteArray("\x80\x8A\x96\x9F") << QStringLiteral("€Š–Ÿ") << false
                                 << QByteArray("\x80\x8A\x96\x9F");
-    QTest::newRow("undefined bytes") << QByteArray("\x81\x8D\x8F\x90\x9D") << QStringLiteral("\u0081\u008D\u008F\u0090\u009D")
-                                     << false << QByteArray("\x81\x8D\x8F\x90\x9D");
+    QTest::newRow("undefined bytes")
+        << QByteArray("\x81\x8D\x8F\x90\x9D") << QStringLiteral("\u0081\u008D\u008F\u0090\u009D")
+        << false << QByteArray("\x81\x8D\x8F\x90\x9D");
     QTest::newRow("outside the code page") << QByteArray() << QStringLiteral("Łódź") << true
-                                           << QByteArray("?\xF3" "d?");
-    QTest::newRow("beyond the BMP") << QByteArray() << QStringLiteral("a\U0001F600b") << true << QByteArray("a?b");
-    QTest::newRow("lone surrogate") << QByteArray() << (QStringLiteral("x") + QChar(0xD800)) << true
-                                    << QByteArray("x?");
+                                           << QByteArray("?\xF3"
+                                                         "d?");
+    QTest::newRow("beyond the BMP")
+        << QByteArray() << QStringLiteral("a\U0001F600b") << true << QByteArray("a?b");
+    QTest::newRow("lone surrogate")
+        << QByteArray() << (QStringLiteral("x") + QChar(0xD800)) << true << QByteArray("x?");
     QTest::newRow("nul kept") << QByteArray("a\0b", 3) << QString::fromUtf16(u"a\0b", 3) << false
                               << QByteArray("a\0b", 3);
 }
@@ -149,11 +153,14 @@ void TestQtUiPort::textConversion() {
 void TestQtUiPort::fileDialogFilter_data() {
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("one kind") << "Punktkatalog|*.kat" << "Punktkatalog (*.kat *.KAT)";
+    QTest::newRow("one kind") << "Punktkatalog|*.kat"
+                              << "Punktkatalog (*.kat *.KAT)";
     QTest::newRow("several") << "Kataloger|*.kat;*.KOR|Alle filer|*.*"
                              << "Kataloger (*.kat *.KAT *.KOR *.kor);;Alle filer (*)";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("no patterns") << "Alle" << "Alle (*)";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("no patterns") << "Alle"
+                                 << "Alle (*)";
 }
 
 void TestQtUiPort::fileDialogFilter() {
@@ -230,7 +237,8 @@ void TestQtUiPort::confirmHasThreeAnswers() {
         }});
         QCOMPARE(port.confirm("Gem ændringer?"_cp), ConfirmAnswer::No);
     }
-    QCOMPARE(buttons, (QStringList{QStringLiteral("Afbryd"), QStringLiteral("Ja"), QStringLiteral("Nej")}));
+    QCOMPARE(buttons,
+             (QStringList{QStringLiteral("Afbryd"), QStringLiteral("Ja"), QStringLiteral("Nej")}));
     {
         User user({click(QStringLiteral("Ja"))});
         QCOMPARE(port.confirm("Gem?"), ConfirmAnswer::Yes);
@@ -290,7 +298,9 @@ void TestQtUiPort::promptTextConvertsAndWarns() {
                 click(QStringLiteral("OK"))(window);
             },
         });
-        QCOMPARE(port.promptText("Indtast", "Navn", ""), std::optional<std::string>("M\xE5ling ?\xF3" "d?"));
+        QCOMPARE(port.promptText("Indtast", "Navn", ""),
+                 std::optional<std::string>("M\xE5ling ?\xF3"
+                                            "d?"));
         QVERIFY(user.done());
     }
     QVERIFY(warning.contains(QStringLiteral("Windows-1252")));

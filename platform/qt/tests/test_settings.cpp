@@ -78,7 +78,8 @@ TEST_F(SettingsTest, ValuesSurviveTheFile) {
     const std::string folder = "/home/jens/Projekter/Vej 12/";
     const std::string windowsFolder = "C:\\zov6\\Vej 12\\";
     const std::string danish(" Ny Tekststørrelse: æøå ÆØÅ € "_cp);
-    const std::string utf8Path = "/data/\xC5\x81\xC3\xB3" "d\xC5\xBA/proj"; // "Łódź" lies outside Windows-1252
+    const std::string utf8Path = "/data/\xC5\x81\xC3\xB3"
+                                 "d\xC5\xBA/proj"; // "Łódź" lies outside Windows-1252
     std::string allBytes;
     for (int b = 0; b < 256; ++b)
         allBytes.push_back(static_cast<char>(b));

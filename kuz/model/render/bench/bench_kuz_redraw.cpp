@@ -29,7 +29,11 @@ Model& catalogue() {
             const int k = i % 3;
             const double x = -u(rng), y = u(rng);
             m.newPointNr = std::to_string(i + 1);
-            m.newPointCode = makePointCode(m.codes(), "100", k == 0 ? '0' : k == 1 ? '1' : '9', '0');
+            m.newPointCode = makePointCode(m.codes(), "100",
+                                           k == 0   ? '0'
+                                           : k == 1 ? '1'
+                                                    : '9',
+                                           '0');
             m.newXp = k == 2 ? at->xp - 3 : x;
             m.newYp = k == 2 ? at->yp + 2 : y;
             m.newZp = undefinedReal;
@@ -53,7 +57,8 @@ void BM_Redraw(benchmark::State& state) {
     s.priorityOfCode = [](int) { return 0; };
     // The whole catalogue, or a tenth of it across inside one quarter of the data box,
     // where culling has three quarters to skip.
-    m.view.views[1] = state.range(2) ? view_type{-9000, 1000, -8000, 2000, 0} : view_type{-10000, 0, 0, 10000, 0};
+    m.view.views[1] =
+        state.range(2) ? view_type{-9000, 1000, -8000, 2000, 0} : view_type{-10000, 0, 0, 10000, 0};
     QImage image(1920, 1080, QImage::Format_RGB32);
     long drawn = 0;
     for (auto _ : state)
@@ -78,9 +83,16 @@ void BM_PlainPixelWrites(benchmark::State& state) {
 
 BENCHMARK(BM_PlainPixelWrites)->Unit(benchmark::kMillisecond);
 // Arguments: culling, anti-aliasing, zoomed in, priorities.
-BENCHMARK(BM_Redraw)->Args({0, 1, 0, 0})->Args({1, 1, 0, 0})->Args({0, 1, 1, 0})->Args({1, 1, 1, 0})->Args({0, 0, 0, 0})
-    ->Args({0, 1, 0, 1})->Args({1, 1, 1, 1})
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Redraw)
+    ->Args({0, 1, 0, 0})
+    ->Args({1, 1, 0, 0})
+    ->Args({0, 1, 1, 0})
+    ->Args({1, 1, 1, 0})
+    ->Args({0, 0, 0, 0})
+    ->Args({0, 1, 0, 1})
+    ->Args({1, 1, 1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace
 

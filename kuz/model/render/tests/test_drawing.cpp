@@ -25,19 +25,22 @@ QImage canvas(int w, int h, QRgb fill) {
 }
 
 // The channel a white copy pen of alpha a leaves on black.
-int onBlack(int a) { return a * 255 / 256; }
+int onBlack(int a) {
+    return a * 255 / 256;
+}
 
 TEST(EZLineTest, WidthOneAlphasByDistance) {
     EZLine line;
     line.SetProp(Qt::white, 1.0, 1.0, 0, true, false, PenStyle::Solid, PenMode::Copy);
     struct Case {
-        double y;    // the line's row
-        int row;     // the probed row
-        int alpha;   // expected alpha
+        double y;  // the line's row
+        int row;   // the probed row
+        int alpha; // expected alpha
     };
     // Centres 0, 0.25, 0.5, 1 and 1.25 pixels away; 1.5 and more unchanged.
-    for (const Case& c : {Case{10, 10, 255}, Case{10.25, 10, 229}, Case{10.5, 10, 180}, Case{10.5, 11, 180},
-                          Case{10, 11, 58}, Case{10, 9, 58}, Case{10.25, 9, 15}, Case{10.5, 9, 0}, Case{10, 12, 0}}) {
+    for (const Case& c : {Case{10, 10, 255}, Case{10.25, 10, 229}, Case{10.5, 10, 180},
+                          Case{10.5, 11, 180}, Case{10, 11, 58}, Case{10, 9, 58},
+                          Case{10.25, 9, 15}, Case{10.5, 9, 0}, Case{10, 12, 0}}) {
         QImage image = canvas(50, 30, qRgb(0, 0, 0));
         EXPECT_NEAR(line.segment({5, c.y}, {40, c.y}, 0, image), 35, 1e-12);
         EXPECT_EQ(qRed(image.pixel(20, c.row)), onBlack(c.alpha)) << c.y << " row " << c.row;
@@ -101,7 +104,8 @@ TEST(EZLineTest, DashPhaseCarriesAroundACorner) {
     QImage rings = canvas(60, 60, qRgb(0, 0, 0));
     EZLine ring;
     ring.SetProp(Qt::white, 1.0, 1.0, 0, true, false, PenStyle::Solid, PenMode::Copy);
-    EXPECT_NEAR(ring.PolyPolyLine({{10, 10}, {20, 10}, {20, 20}, {40, 40}, {50, 40}, {50, 50}}, {3, 3}, rings),
+    EXPECT_NEAR(ring.PolyPolyLine({{10, 10}, {20, 10}, {20, 20}, {40, 40}, {50, 40}, {50, 50}},
+                                  {3, 3}, rings),
                 2 * (20 + std::hypot(10, 10)), 1e-9);
     EXPECT_EQ(qRed(rings.pixel(15, 15)), onBlack(255)); // the closing diagonal
 }
@@ -134,7 +138,8 @@ TEST(OutlineFillTest, BlendedFillLeavesTheTopRow) {
     PaintPolyGon(big, line, QColor(0, 0, 0), 0);
     EXPECT_EQ(big, canvas(40, 40, qRgb(255, 255, 255)));
     PixelOutline huge;
-    for (const QPoint p : {QPoint(-1000, -1000), QPoint(1000, -1000), QPoint(1000, 1000), QPoint(-1000, 1000)})
+    for (const QPoint p :
+         {QPoint(-1000, -1000), QPoint(1000, -1000), QPoint(1000, 1000), QPoint(-1000, 1000)})
         huge.add(p);
     PaintPolyGon(big, huge, QColor(0, 0, 0), 0);
     EXPECT_EQ(big.pixel(0, 0), qRgb(0, 0, 0));
@@ -185,13 +190,13 @@ TEST(OutlineFillTest, FillMatchesGdalRasterize) {
     kuz::testing::writeBytes(folder.file("p.csv"), wkt.str());
     // The world's first axis is -x: the canvas's left edge is at -xmax.
     int status = 0;
-    const std::string out = testing::runPeer("gdal_rasterize -q -burn 1 -ot Byte -te 1000 6000 1100 6100 -ts 200 200 " +
-                                                 testing::quoted(folder.file("p.csv")) + " " +
-                                                 testing::quoted(folder.file("p.tif")),
-                                             &status);
+    const std::string out = testing::runPeer(
+        "gdal_rasterize -q -burn 1 -ot Byte -te 1000 6000 1100 6100 -ts 200 200 " +
+            testing::quoted(folder.file("p.csv")) + " " + testing::quoted(folder.file("p.tif")),
+        &status);
     ASSERT_EQ(status, 0) << out;
-    ASSERT_EQ(system(("gdal_translate -q -of AAIGrid " + testing::quoted(folder.file("p.tif")) + " " +
-                      testing::quoted(folder.file("p.asc")))
+    ASSERT_EQ(system(("gdal_translate -q -of AAIGrid " + testing::quoted(folder.file("p.tif")) +
+                      " " + testing::quoted(folder.file("p.asc")))
                          .c_str()),
               0);
     std::istringstream grid(kuz::testing::readBytes(folder.file("p.asc")));

@@ -28,8 +28,9 @@ TEST(LiveReadoutTest, PolarValuesTurnClockwiseFromTheSegment) {
         double angle;
         const char* text;
     };
-    for (const Case& c : {Case{{140, 100}, "400 GON", 100, "100.0000"}, Case{{60, 100}, "400 GON", 300, "300.0000"},
-                          Case{{100, 140}, "360 GRAD", 180, "180.0000"}, Case{{100, 20}, "400 GON", 0, "0.0000"}}) {
+    for (const Case& c :
+         {Case{{140, 100}, "400 GON", 100, "100.0000"}, Case{{60, 100}, "400 GON", 300, "300.0000"},
+          Case{{100, 140}, "360 GRAD", 180, "180.0000"}, Case{{100, 20}, "400 GON", 0, "0.0000"}}) {
         const auto r = visafstvin(view, c.cursor, start, north, c.unit, 3, 4);
         ASSERT_TRUE(r);
         EXPECT_NEAR(r->angle, c.angle, 1e-9) << c.cursor.x() << "," << c.cursor.y();

@@ -33,7 +33,9 @@ PixelOutline build(const std::vector<CurveVertex>& vertices, bool splines = true
     return out;
 }
 
-std::vector<QPoint> pts(std::initializer_list<QPoint> l) { return l; }
+std::vector<QPoint> pts(std::initializer_list<QPoint> l) {
+    return l;
+}
 
 TEST(OutlineBuilderTest, PixelsAddedOnceUnlessMultiPart) {
     PixelOutline o;
@@ -53,12 +55,14 @@ TEST(OutlineBuilderTest, SmallArcsAddNeitherMiddleNorEnd) {
     // Radius 2 units = 4 pixels.
     EXPECT_EQ(build({{1, -10, 50}, {3, -20, 50}, {3, -22, 52}, {1, -24, 50}, {9, -40, 50}}).points,
               pts({{20, 100}, {40, 100}, {80, 100}}));
-    EXPECT_EQ(build({{1, -10, 50}, {3, -20, 50}, {3, -22, 52}, {9, -24, 50}}).points, pts({{20, 100}, {40, 100}}));
+    EXPECT_EQ(build({{1, -10, 50}, {3, -20, 50}, {3, -22, 52}, {9, -24, 50}}).points,
+              pts({{20, 100}, {40, 100}}));
 }
 
 TEST(OutlineBuilderTest, ArcClosingAnAreaIsAFullCircle) {
-    const PixelOutline o = build({{3, -50, 60}, {3, -40, 50}, {8, -50, 40}}); // r = 20 pixels about (100, 100)
-    ASSERT_GT(o.points.size(), 20u); // every 4 pixels or so
+    const PixelOutline o =
+        build({{3, -50, 60}, {3, -40, 50}, {8, -50, 40}}); // r = 20 pixels about (100, 100)
+    ASSERT_GT(o.points.size(), 20u);                       // every 4 pixels or so
     EXPECT_EQ(o.points.front(), QPoint(120, 100));
     for (std::size_t k = 0; k < o.points.size(); ++k) {
         const QPoint p = o.points[k];

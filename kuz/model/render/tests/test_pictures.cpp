@@ -37,7 +37,9 @@ QImage gradient(int w, int h) {
 
 class PictureTest : public ::testing::Test {
 protected:
-    std::vector<std::string> shownErrors() const { return ui.port.texts(platform::UiCallKind::ShowError); }
+    std::vector<std::string> shownErrors() const {
+        return ui.port.texts(platform::UiCallKind::ShowError);
+    }
     kuz::testing::ScriptedUi ui;
     kuz::testing::TempFolder folder;
 };
@@ -75,8 +77,11 @@ TEST_F(PictureTest, PictureListRoundTripRestoresPlacementAndLook) {
     ASSERT_TRUE(savePictlist(m, list));
     const std::string text = readBytes(list);
     EXPECT_EQ(text.find("dhm.png"), std::string::npos);
-    EXPECT_NE(text.find(plain + "; 4,      10.250,    -120.500,      30.250,    -120.500,      30.250,     -80.500,      10.250,     -80.500,"
-                                     "40,-20,15,1,1,1,1\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(plain + "; 4,      10.250,    -120.500,      30.250,    -120.500,      "
+                                "30.250,     -80.500,      10.250,     -80.500,"
+                                "40,-20,15,1,1,1,1\r\n"),
+              std::string::npos)
+        << text;
 
     Model back;
     ASSERT_TRUE(getPictlist(back, list, pictureListHooks()));
@@ -102,8 +107,8 @@ TEST_F(PictureTest, PictureListLinesThatCannotBeRead) {
     ASSERT_TRUE(saveBitmapFile(pic, gradient(4, 4)));
     const std::string list = folder.file("a.lis");
     // A missing file is skipped; a line without its corners ends the reading.
-    writeBytes(list, folder.file("mangler.png") + "; 4,1,2,3,4,5,6,7,8,0,0,0,0,0,0,1\r\n" + pic + "; 4, 1.0, 2.0\r\n" +
-                         pic + "; 4,1,2,3,4,5,6,7,8,0,0,0,0,0,0,1\r\n");
+    writeBytes(list, folder.file("mangler.png") + "; 4,1,2,3,4,5,6,7,8,0,0,0,0,0,0,1\r\n" + pic +
+                         "; 4, 1.0, 2.0\r\n" + pic + "; 4,1,2,3,4,5,6,7,8,0,0,0,0,0,0,1\r\n");
     Model m;
     EXPECT_FALSE(getPictlist(m, list, pictureListHooks()));
     ASSERT_EQ(shownErrors().size(), 1u);
@@ -115,7 +120,8 @@ TEST_F(PictureTest, PictureListOfAnotherMachineFindsItsPicturesBesideIt) {
     const std::string pic = folder.file("Ørsted.png");
     ASSERT_TRUE(saveBitmapFile(pic, gradient(4, 4)));
     const std::string list = folder.file("b.lis");
-    writeBytes(list, std::string("C:\\Sager\\Ørsted.png"_cp) + ";    4,  1,  2,  3,  4,  5,  6,  7,  8,0,0,0,0,0,0,1\r\n");
+    writeBytes(list, std::string("C:\\Sager\\Ørsted.png"_cp) +
+                         ";    4,  1,  2,  3,  4,  5,  6,  7,  8,0,0,0,0,0,0,1\r\n");
     Model m;
     ASSERT_TRUE(getPictlist(m, list, pictureListHooks()));
     EXPECT_TRUE(m.pictures[1].Used);
@@ -158,7 +164,8 @@ TEST_F(PictureTest, WorldFileNamesAndGdalReadsThemBack) {
         double expectedWest;
     };
     // 200 x 100 pixels of 0.5 m; "NW" holds the first map axis negated.
-    for (const Case& c : {Case{"NW", -700000.0, 6200000.0, 700000.0}, Case{"EN", 512000.0, 6150000.0, 512000.0}}) {
+    for (const Case& c :
+         {Case{"NW", -700000.0, 6200000.0, 700000.0}, Case{"EN", 512000.0, 6150000.0, 512000.0}}) {
         const std::string pic = folder.file(std::string("map_") + c.axis + ".png");
         ASSERT_TRUE(saveBitmapFile(pic, gradient(200, 100)));
         ASSERT_TRUE(writeWorldFile(pic, 200, 100, 100, c.top, c.left, c.axis));
@@ -171,7 +178,8 @@ TEST_F(PictureTest, WorldFileNamesAndGdalReadsThemBack) {
         double gt[6];
         std::size_t pos = 0;
         for (double& v : gt) {
-            while (pos < numbers.size() && (numbers[pos] == ' ' || numbers[pos] == ',' || numbers[pos] == '\n'))
+            while (pos < numbers.size() &&
+                   (numbers[pos] == ' ' || numbers[pos] == ',' || numbers[pos] == '\n'))
                 ++pos;
             const auto end = numbers.find_first_of(",\n", pos);
             const std::string n = numbers.substr(pos, end - pos);
@@ -246,8 +254,9 @@ TEST(PictureEffectsTest, TablesAndFilters) {
 
     const QImage grey = grayscaleBitmap(source);
     const QRgb c = source.pixel(3, 2);
-    EXPECT_EQ(grey.pixel(3, 2), qRgb((qRed(c) + qGreen(c) + qBlue(c)) / 3, (qRed(c) + qGreen(c) + qBlue(c)) / 3,
-                                     (qRed(c) + qGreen(c) + qBlue(c)) / 3));
+    EXPECT_EQ(grey.pixel(3, 2),
+              qRgb((qRed(c) + qGreen(c) + qBlue(c)) / 3, (qRed(c) + qGreen(c) + qBlue(c)) / 3,
+                   (qRed(c) + qGreen(c) + qBlue(c)) / 3));
 
     QImage alpha(2, 1, QImage::Format_ARGB32);
     alpha.fill(qRgba(200, 100, 50, 255));

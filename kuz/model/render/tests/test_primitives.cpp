@@ -64,12 +64,13 @@ TEST(PrimitivesTest, LayoutByJustification) {
         bool box;
         double left, top, right, bottom;
     };
-    for (const Case& c : {Case{0, 0, m.ascent(), true, 0, 0, w, ht}, Case{1, 0, 0, false, 0, 0, 0, 0},
-                          Case{2, 0, m.ascent() - ht, true, 0, -ht, w, 0},
-                          Case{7, -w / 2, 0, true, -w / 2, -ht, w / 2, 0},
-                          Case{8, -w / 2, m.ascent() - ht, true, -w / 2, -ht, w / 2, 0},
-                          Case{12, -w, m.ascent(), true, -w, 0, 0, ht}, Case{13, -w, 0, false, 0, 0, 0, 0},
-                          Case{14, -w, m.ascent() - ht, true, -w, -ht, 0, 0}, Case{4, 0, 0, false, 0, 0, 0, 0}}) {
+    for (const Case& c :
+         {Case{0, 0, m.ascent(), true, 0, 0, w, ht}, Case{1, 0, 0, false, 0, 0, 0, 0},
+          Case{2, 0, m.ascent() - ht, true, 0, -ht, w, 0},
+          Case{7, -w / 2, 0, true, -w / 2, -ht, w / 2, 0},
+          Case{8, -w / 2, m.ascent() - ht, true, -w / 2, -ht, w / 2, 0},
+          Case{12, -w, m.ascent(), true, -w, 0, 0, ht}, Case{13, -w, 0, false, 0, 0, 0, 0},
+          Case{14, -w, m.ascent() - ht, true, -w, -ht, 0, 0}, Case{4, 0, 0, false, 0, 0, 0, 0}}) {
         const TextLayout l = layoutText(c.just, "AB", m);
         ASSERT_EQ(l.pieces.size(), 1u) << c.just;
         EXPECT_DOUBLE_EQ(l.pieces[0].baseline.x(), c.x) << c.just;
@@ -112,7 +113,8 @@ TEST(PrimitivesTest, TextObjectsBoxesAndSizes) {
     EXPECT_GT(corners[2].y, 65);
     // The rounded box's upper side.
     const int middle = (corners[0].x + corners[2].x) / 2;
-    EXPECT_TRUE(image.pixel(middle, 49) == qRgb(0, 0, 255) || image.pixel(middle, 50) == qRgb(0, 0, 255));
+    EXPECT_TRUE(image.pixel(middle, 49) == qRgb(0, 0, 255) ||
+                image.pixel(middle, 50) == qRgb(0, 0, 255));
     // Turned by 90 degrees: the corners turn with it, a rounded box is not drawn.
     style.rotation = 90;
     QImage turned = white(200, 200), plain = white(200, 200);

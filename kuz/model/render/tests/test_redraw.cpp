@@ -30,15 +30,17 @@ void addPoint(Model& m, std::string_view nr, char digit, double x, double y) {
 
 RedrawSettings plainSettings() {
     RedrawSettings s;
-    s.colourOfIndex = [](int i) { return i == 8 ? QColor(128, 128, 128) : i == 0 ? QColor(Qt::black) : QColor(0, 0, 255); };
+    s.colourOfIndex = [](int i) {
+        return i == 8 ? QColor(128, 128, 128) : i == 0 ? QColor(Qt::black) : QColor(0, 0, 255);
+    };
     s.antiAlias = false;
     return s;
 }
 
 TEST(RedrawTest, ProbePixelsAtKnownPoints) {
     Model m;
-    addPoint(m, "1", '0', -50, 50);   // a single point in the middle
-    addPoint(m, "2", '1', -90, 10);   // a line across the lower left
+    addPoint(m, "1", '0', -50, 50); // a single point in the middle
+    addPoint(m, "2", '1', -90, 10); // a line across the lower left
     addPoint(m, "3", '9', -10, 10);
     m.view.views[1] = {-100, 0, 0, 100, 0};
     QImage image(200, 200, QImage::Format_RGB32);
@@ -46,9 +48,9 @@ TEST(RedrawTest, ProbePixelsAtKnownPoints) {
     const RedrawResult r = plotpunkter(m, image, plainSettings(), &mini);
     EXPECT_EQ(mini.bitmaps[1], image); // the mini view of view 1 for the next save
     // Column = (xmax - x) * 2, row = (ymax - y) * 2.
-    EXPECT_EQ(image.pixel(98, 98), qRgb(0, 0, 255));   // the marker's corner
+    EXPECT_EQ(image.pixel(98, 98), qRgb(0, 0, 255));       // the marker's corner
     EXPECT_EQ(image.pixel(100, 100), qRgb(255, 255, 255)); // hollow
-    EXPECT_EQ(image.pixel(100, 180), qRgb(0, 0, 255)); // on the line at x = -50, y = 10
+    EXPECT_EQ(image.pixel(100, 180), qRgb(0, 0, 255));     // on the line at x = -50, y = 10
     EXPECT_EQ(image.pixel(100, 170), qRgb(255, 255, 255));
     EXPECT_EQ(r.drawnPoints, 3);
     EXPECT_NEAR(r.pixelsPerMetre, 2, 1e-12);

@@ -22,11 +22,11 @@
 namespace zov::kuz::render {
 namespace {
 
-const QRgb white = qRgb(255, 255, 255), red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255),
-           black = qRgb(0, 0, 0), grey = qRgb(128, 128, 128);
+const QRgb white = qRgb(255, 255, 255), red = qRgb(255, 0, 0), green = qRgb(0, 255, 0),
+           blue = qRgb(0, 0, 255), black = qRgb(0, 0, 0), grey = qRgb(128, 128, 128);
 
-punkttype* addPoint(Model& m, std::string_view nr, std::string_view code, char digit, double x, double y,
-                    int codeIdx = 0, double z = undefinedReal) {
+punkttype* addPoint(Model& m, std::string_view nr, std::string_view code, char digit, double x,
+                    double y, int codeIdx = 0, double z = undefinedReal) {
     m.newPointNr = nr;
     m.newPointCode = makePointCode(m.codes(), code, digit, '0');
     m.newXp = x;
@@ -46,11 +46,16 @@ RedrawSettings settings() {
     s.colourOfIndex = [](int i) {
         switch (i) {
         case 0:
-        case 255: return QColor(Qt::black);
-        case 2: return QColor(Qt::red);
-        case 3: return QColor(Qt::green);
-        case 8: return QColor(128, 128, 128);
-        default: return QColor(Qt::blue);
+        case 255:
+            return QColor(Qt::black);
+        case 2:
+            return QColor(Qt::red);
+        case 3:
+            return QColor(Qt::green);
+        case 8:
+            return QColor(128, 128, 128);
+        default:
+            return QColor(Qt::blue);
         }
     };
     s.antiAlias = false;
@@ -143,8 +148,8 @@ TEST(RedrawHooksTest, NetLinesLieOnTheSpacing) {
     QImage image(200, 200, QImage::Format_RGB32);
     plotpunkter(m, image, s);
     for (const int at : {40, 80, 120, 160}) {
-        EXPECT_EQ(image.pixel(at, 10), grey) << at;  // x = -at / 2
-        EXPECT_EQ(image.pixel(10, at), grey) << at;  // y = 100 - at / 2
+        EXPECT_EQ(image.pixel(at, 10), grey) << at; // x = -at / 2
+        EXPECT_EQ(image.pixel(10, at), grey) << at; // y = 100 - at / 2
         EXPECT_EQ(image.pixel(at + 1, 10), white) << at;
         EXPECT_EQ(image.pixel(10, at + 1), white) << at;
     }
@@ -198,10 +203,16 @@ TEST(RedrawHooksTest, LabelsStandAboveRightOfTheirPoints) {
         bool drawn;
     };
     const Case cases[] = {
-        {"P", "17", false, false, true},  {"K", "17", false, false, true}, {"O", "17", false, false, true},
-        {"Z", "17", false, false, true},  {"L", "17", false, false, true}, {"I", "17", false, false, false},
-        {"P", "-17", false, false, false}, {"Z", "-17", false, false, true}, // hidden numbers keep heights
-        {"P", "17", false, true, false},  {"P", "17", true, true, true},
+        {"P", "17", false, false, true},
+        {"K", "17", false, false, true},
+        {"O", "17", false, false, true},
+        {"Z", "17", false, false, true},
+        {"L", "17", false, false, true},
+        {"I", "17", false, false, false},
+        {"P", "-17", false, false, false},
+        {"Z", "-17", false, false, true}, // hidden numbers keep heights
+        {"P", "17", false, true, false},
+        {"P", "17", true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + c.number);
@@ -283,7 +294,7 @@ TEST(RedrawHooksTest, VertexMarkersInTheirColourOverTheLines) {
     s.vertexMarkersSolid = false;
     plotpunkter(m, image, s);
     EXPECT_EQ(image.pixel(98, 98), green);
-    EXPECT_EQ(image.pixel(100, 100), blue);  // hollow: the line shows through
+    EXPECT_EQ(image.pixel(100, 100), blue); // hollow: the line shows through
 }
 
 TEST(RedrawHooksTest, SplineLinesFollowTheOutlineBuilder) {
@@ -317,7 +328,8 @@ TEST(RedrawHooksTest, PlotFrameCarriesItsFurnitureUnlessHidden) {
     m.view.views[1] = kView;
     RedrawSettings s = settings();
     s.plotFrameSet = true;
-    s.plotFrame = {WorldPoint{-90, 90}, WorldPoint{-10, 90}, WorldPoint{-90, 10}, WorldPoint{-10, 10}};
+    s.plotFrame = {WorldPoint{-90, 90}, WorldPoint{-10, 90}, WorldPoint{-90, 10},
+                   WorldPoint{-10, 10}};
     s.furniture.northArrowShown = true;
     s.furniture.northArrow = {-50, 20}; // (100, 160): a 1.5 cm shaft upwards
     QImage image(200, 200, QImage::Format_RGB32);
@@ -391,9 +403,9 @@ TEST(RedrawHooksTest, AbortStopsTheWalksButNotTheLayersAfterThem) {
     QImage image(200, 200, QImage::Format_RGB32);
     const RedrawResult stopped = plotpunkter(m, image, s);
     EXPECT_EQ(stopped.drawnPoints, 0);
-    EXPECT_FALSE(abort.load()); // cleared as the redraw ends
-    EXPECT_EQ(boxOf(image, blue).count, 0);     // no point, no text
-    EXPECT_EQ(image.pixel(40, 10), grey);       // the net after them is still drawn
+    EXPECT_FALSE(abort.load());             // cleared as the redraw ends
+    EXPECT_EQ(boxOf(image, blue).count, 0); // no point, no text
+    EXPECT_EQ(image.pixel(40, 10), grey);   // the net after them is still drawn
     const RedrawResult full = plotpunkter(m, image, s);
     EXPECT_EQ(full.drawnPoints, 50);
     EXPECT_GT(boxOf(image, blue).count, 0);

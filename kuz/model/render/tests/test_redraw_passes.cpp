@@ -2,9 +2,9 @@
 // small images through the model's view.
 
 #include "kuz/model/model.h"
+#include "kuz/model/picture_list.h"
 #include "kuz/model/point_numbering.h"
 #include "kuz/model/render/map_redraw.h"
-#include "kuz/model/picture_list.h"
 #include "kuz/model/tests/catalogue_fixture.h"
 #include "kuz/model/tests/scripted_ui.h"
 #include "kuz/model/tests/table_codes.h"
@@ -18,8 +18,8 @@ namespace {
 
 using platform::UiCallKind;
 
-punkttype* addPoint(Model& m, std::string_view nr, std::string_view code, char digit, double x, double y, int colour,
-                    int codeIdx = 0) {
+punkttype* addPoint(Model& m, std::string_view nr, std::string_view code, char digit, double x,
+                    double y, int colour, int codeIdx = 0) {
     m.newPointNr = nr;
     m.newPointCode = makePointCode(m.codes(), code, digit, '0');
     m.newXp = x;
@@ -33,7 +33,8 @@ punkttype* addPoint(Model& m, std::string_view nr, std::string_view code, char d
 }
 
 // A square area of the code, corners x0..x1 by y0..y1.
-void addSquare(Model& m, std::string_view code, double x0, double y0, double x1, double y1, int colour, int codeIdx) {
+void addSquare(Model& m, std::string_view code, double x0, double y0, double x1, double y1,
+               int colour, int codeIdx) {
     addPoint(m, "1", code, '1', x0, y0, colour, codeIdx);
     addPoint(m, "2", code, '1', x1, y0, colour, codeIdx);
     addPoint(m, "3", code, '1', x1, y1, colour, codeIdx);
@@ -41,16 +42,21 @@ void addSquare(Model& m, std::string_view code, double x0, double y0, double x1,
     addPoint(m, "5", code, '8', x0, y0, colour, codeIdx);
 }
 
-const QRgb white = qRgb(255, 255, 255), red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255);
+const QRgb white = qRgb(255, 255, 255), red = qRgb(255, 0, 0), green = qRgb(0, 255, 0),
+           blue = qRgb(0, 0, 255);
 
 RedrawSettings settings() {
     RedrawSettings s;
     s.colourOfIndex = [](int i) {
         switch (i) {
-        case 2: return QColor(Qt::red);
-        case 3: return QColor(Qt::green);
-        case 255: return QColor(Qt::black);
-        default: return QColor(Qt::blue);
+        case 2:
+            return QColor(Qt::red);
+        case 3:
+            return QColor(Qt::green);
+        case 255:
+            return QColor(Qt::black);
+        default:
+            return QColor(Qt::blue);
         }
     };
     s.antiAlias = false;
@@ -60,8 +66,8 @@ RedrawSettings settings() {
 
 TEST(RedrawPassesTest, HigherPrioritiesAreDrawnLaterAndThoseAboveTheCapNever) {
     // The squares take their fill colours from their codes.
-    testing::TableCodes table(
-        {testing::entry("200", "Hus", 2), testing::entry("300", "Have", 3), testing::entry("400", "Høj", 4)});
+    testing::TableCodes table({testing::entry("200", "Hus", 2), testing::entry("300", "Have", 3),
+                               testing::entry("400", "Høj", 4)});
     Model m;
     m.setCodeLookup(&table);
     // List order: the red square first, the green one over it, a blue one far above the cap.
@@ -81,8 +87,8 @@ TEST(RedrawPassesTest, HigherPrioritiesAreDrawnLaterAndThoseAboveTheCapNever) {
     EXPECT_EQ(image.pixel(180, 20), blue);   // (-90, 90); column = -2x, row = 2 (100 - y)
     s.priorityDisplay = true;
     const RedrawResult r = plotpunkter(m, image, s);
-    EXPECT_EQ(image.pixel(100, 100), red);   // priority 2 after priority 1
-    EXPECT_EQ(image.pixel(180, 20), white);  // priority 5000 above the 1000 cap
+    EXPECT_EQ(image.pixel(100, 100), red);  // priority 2 after priority 1
+    EXPECT_EQ(image.pixel(180, 20), white); // priority 5000 above the 1000 cap
     EXPECT_EQ(r.drawnPoints, 10);
     EXPECT_FALSE(m.pointTail->inside);
     // Objects are numbered in the order they are drawn, the counter running on across passes.
@@ -142,7 +148,8 @@ TEST(RedrawPassesTest, PlotFrameOnTheScreenAndOnThePrinter) {
     RedrawSettings s = settings();
     s.plotFrameSet = true;
     // Corners first, second, third, fourth; drawn first, third, fourth, second.
-    s.plotFrame = {WorldPoint{-80, 80}, WorldPoint{-20, 80}, WorldPoint{-80, 20}, WorldPoint{-20, 20}};
+    s.plotFrame = {WorldPoint{-80, 80}, WorldPoint{-20, 80}, WorldPoint{-80, 20},
+                   WorldPoint{-20, 20}};
     QImage image(200, 200, QImage::Format_RGB32);
     plotpunkter(m, image, s);
     // Pixels: first (160, 40), third (160, 160), fourth (40, 160), second (40, 40).
@@ -202,7 +209,8 @@ TEST(RedrawPassesTest, PictureOfThePlotFrameWithItsWorldFile) {
         m.view.views[1] = {-100, 0, 0, 100, 0};
         RedrawSettings s = settings();
         s.plotFrameSet = true;
-        s.plotFrame = {WorldPoint{-80, 80}, WorldPoint{-20, 80}, WorldPoint{-80, 20}, WorldPoint{-20, 20}};
+        s.plotFrame = {WorldPoint{-80, 80}, WorldPoint{-20, 80}, WorldPoint{-80, 20},
+                       WorldPoint{-20, 20}};
         const std::string file = folder.file("billede.png");
         ui.port.answerFile(file);
         PictureExport job;
@@ -222,7 +230,8 @@ TEST(RedrawPassesTest, PictureOfThePlotFrameWithItsWorldFile) {
         EXPECT_DOUBLE_EQ(world->x, 20.25);
         EXPECT_DOUBLE_EQ(world->y, 79.75);
         double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
-        ASSERT_TRUE(placementFromWorldFile(*world, back.width(), back.height(), xmin, ymin, xmax, ymax));
+        ASSERT_TRUE(
+            placementFromWorldFile(*world, back.width(), back.height(), xmin, ymin, xmax, ymax));
         EXPECT_NEAR(xmin, -80, 1e-9);
         EXPECT_NEAR(xmax, -20, 1e-9);
         EXPECT_NEAR(ymin, 20, 1e-9);

@@ -94,8 +94,9 @@ TEST(StrokeVectorsTest, VertexLinesByAxisOrder) {
     for (const Case& c : cases) {
         VectorSymbols symbols;
         EXPECT_TRUE(addSymbolVertexLine("6 11 brnd 10.0 20.0", c.order, symbols));
-        EXPECT_FALSE(addSymbolVertexLine("5 11 brnd 10.0 20.0", c.order, symbols)); // not a vertex line
-        EXPECT_FALSE(addSymbolVertexLine("6 12 brnd x y", c.order, symbols));       // no number at all
+        EXPECT_FALSE(
+            addSymbolVertexLine("5 11 brnd 10.0 20.0", c.order, symbols));    // not a vertex line
+        EXPECT_FALSE(addSymbolVertexLine("6 12 brnd x y", c.order, symbols)); // no number at all
         const StrokeVertices* v = symbols.find("Brnd ");
         ASSERT_NE(v, nullptr) << c.order;
         ASSERT_EQ(v->size(), 1u);

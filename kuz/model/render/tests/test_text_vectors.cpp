@@ -43,11 +43,11 @@ TEST(TextVectorsTest, FiguresBecomeLinesAndAreas) {
     view100(m);
     m.activeCode = "100";
     QPainterPath path;
-    path.addRect(20, 20, 40, 40);       // closed: 4 corners
-    path.moveTo(100, 100);              // open: 3 vertices
+    path.addRect(20, 20, 40, 40); // closed: 4 corners
+    path.moveTo(100, 100);        // open: 3 vertices
     path.lineTo(140, 100);
     path.lineTo(140, 140);
-    path.addRect(150, 150, 20, 20);     // closed, last of the path
+    path.addRect(150, 150, 20, 20); // closed, last of the path
     EXPECT_EQ(Vektor_txt(m, path, 12.5), 11);
     EXPECT_EQ(digits(m), "11161191118");
     EXPECT_EQ(m.pointHead->pktnr.view(), "1");
@@ -65,7 +65,7 @@ TEST(TextVectorsTest, TextOutlineWhereTheTextStands) {
     QImage image(200, 200, QImage::Format_RGB32);
     const DrawContext ctx = textContext(image);
     TextStyle style;
-    style.size = 1000; // 20 pixels
+    style.size = 1000;       // 20 pixels
     style.justification = 1; // left, on the baseline
     const QPainterPath path = textOutlinePath(ctx, style, "IH", QPointF(50, 100));
     ASSERT_FALSE(path.isEmpty());
@@ -100,7 +100,10 @@ TEST(TextVectorsTest, ExplodedTextKeepsEveryOutlineVertex) {
     style.fontName = "DejaVu Sans";
     style.size = 2000; // 40 pixels
     style.justification = 1;
-    const QPainterPath path = textOutlinePath(ctx, style, "\xD8" "8", QPointF(40, 120));
+    const QPainterPath path = textOutlinePath(ctx, style,
+                                              "\xD8"
+                                              "8",
+                                              QPointF(40, 120));
     ASSERT_FALSE(path.isEmpty());
 
     struct Expected {
@@ -141,8 +144,9 @@ TEST(TextVectorsTest, ExplodedTextKeepsEveryOutlineVertex) {
     // The points of this text in DejaVu Sans as they have always been made: six closed
     // rings, the last one ending the outline.
     if (QFontInfo(QFont("DejaVu Sans")).family() == "DejaVu Sans") {
-        EXPECT_EQ(got, "11111111611111111611111111111111111111111111111611111111111111161111111111111111"
-                       "11111111111111161111111111111118");
+        EXPECT_EQ(got,
+                  "11111111611111111611111111111111111111111111111611111111111111161111111111111111"
+                  "11111111111111161111111111111118");
     }
 }
 

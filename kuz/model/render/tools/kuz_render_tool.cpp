@@ -20,14 +20,14 @@
 #include "base/core/text_file.h"
 #include "kuz/model/catalogue_loader.h"
 #include "kuz/model/code_visibility.h"
-#include "kuz/model/project_code_table.h"
 #include "kuz/model/model.h"
 #include "kuz/model/picture_list.h"
-#include "kuz/model/startup_files.h"
+#include "kuz/model/project_code_table.h"
 #include "kuz/model/render/bitmap_files.h"
 #include "kuz/model/render/map_redraw.h"
 #include "kuz/model/render/picture_slots.h"
 #include "kuz/model/render/primitives.h"
+#include "kuz/model/startup_files.h"
 #include "platform/paths.h"
 
 #include <QGuiApplication>
@@ -43,7 +43,8 @@
 namespace {
 
 // The lines of `name` in `folder` (any letter case on disk); nothing when it is not there.
-std::optional<std::vector<std::string>> projectFileLines(const std::filesystem::path& folder, const char* name) {
+std::optional<std::vector<std::string>> projectFileLines(const std::filesystem::path& folder,
+                                                         const char* name) {
     const auto path = zov::platform::resolveExisting((folder / name).string());
     if (!path)
         return std::nullopt;
@@ -52,7 +53,8 @@ std::optional<std::vector<std::string>> projectFileLines(const std::filesystem::
 
 // The start-up files of the catalogue's project, read as the editor reads them; what
 // cannot be used is reported once, in the loader's words.
-zov::kuz::StartupFiles loadProjectStartupFiles(const std::string& catalogue, const std::string& axisOrder) {
+zov::kuz::StartupFiles loadProjectStartupFiles(const std::string& catalogue,
+                                               const std::string& axisOrder) {
     std::error_code ec;
     const std::filesystem::path folder = std::filesystem::absolute(catalogue, ec).parent_path();
     zov::base::ProjectSettings project;
@@ -69,10 +71,12 @@ zov::kuz::StartupFiles loadProjectStartupFiles(const std::string& catalogue, con
     if (const auto lines = projectFileLines(folder, "kuz.par"))
         zov::base::parseEditorParameterLines(*lines, editorParameters);
     const zov::base::EditorSettings editor = zov::base::editorSettingsFrom(editorParameters);
-    zov::kuz::StartupFiles files = zov::kuz::loadStartupFiles(zov::kuz::startupFilesRequest(project, editor));
+    zov::kuz::StartupFiles files =
+        zov::kuz::loadStartupFiles(zov::kuz::startupFilesRequest(project, editor));
     zov::kuz::reportStartupFiles(files);
     if (files.symbolsLoaded())
-        std::cout << files.symbolFile.path << ": " << files.symbolFile.count << " symbol vertices\n";
+        std::cout << files.symbolFile.path << ": " << files.symbolFile.count
+                  << " symbol vertices\n";
     if (files.fontLoaded())
         std::cout << files.fontFile.path << ": " << files.fontFile.count << " font vertices\n";
     return files;
@@ -82,7 +86,8 @@ zov::kuz::StartupFiles loadProjectStartupFiles(const std::string& catalogue, con
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::cerr << "usage: kuz_render_tool IN.pkt OUT.png [--size WxH] [--axis EN|NE|NW] [--net SPACING]"
+        std::cerr << "usage: kuz_render_tool IN.pkt OUT.png [--size WxH] [--axis EN|NE|NW] [--net "
+                     "SPACING]"
                      " [--codes TABLE.kod] [--code-system 1-4] [--labels P|K|O|Z|L|I]\n";
         return 2;
     }
@@ -125,7 +130,8 @@ int main(int argc, char** argv) {
                 return 2;
             }
         } else if (option == "--labels") {
-            if (value != "P" && value != "K" && value != "O" && value != "Z" && value != "L" && value != "I") {
+            if (value != "P" && value != "K" && value != "O" && value != "Z" && value != "L" &&
+                value != "I") {
                 std::cerr << "--labels P|K|O|Z|L|I\n";
                 return 2;
             }
