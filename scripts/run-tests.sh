@@ -13,6 +13,7 @@ for arg in "$@"; do
 done
 
 "$top/scripts/install-deps.sh"
+"$top/scripts/check-format.sh"
 "$top/scripts/build.sh" "$top/build"
 jobs="$(nproc)"
 (cd "$top/build" && ctest --output-on-failure --parallel "$jobs" --timeout 600)
