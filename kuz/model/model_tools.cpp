@@ -1,5 +1,6 @@
 #include "kuz/model/model_tools.h"
 
+#include "base/core/gdal_funcs.h"
 #include "base/core/number_format.h"
 #include "base/core/plane_geometry.h"
 #include "base/core/project_parameters.h"
@@ -12,10 +13,6 @@
 #include "platform/atomic_file.h"
 #include "platform/cp1252.h"
 #include "platform/ui_port.h"
-
-#ifdef ZOV_KUZ_HAVE_GDAL
-#include "base/ui/gdal_funcs.h"
-#endif
 
 #include <cmath>
 #include <filesystem>
@@ -423,7 +420,6 @@ std::optional<RasterPlacement> readRasterPlacement(const std::string& file) {
     for (char& c : ext)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (ext == ".TIF") {
-#ifdef ZOV_KUZ_HAVE_GDAL
         // A GeoTIFF places itself; a raster without a geotransform cannot be placed.
         base::RasterGeoreference g;
         const base::RasterReadResult read = base::readRasterGeoreference(file, g);
@@ -440,9 +436,6 @@ std::optional<RasterPlacement> readRasterPlacement(const std::string& file) {
         r.lowerLeftX = g.left;
         r.lowerLeftY = g.bottom;
         return r;
-#else
-        return std::nullopt;
-#endif
     }
     if (ext != ".ASC")
         return std::nullopt;

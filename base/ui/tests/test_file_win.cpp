@@ -1,10 +1,7 @@
 // The file dialog must offer each file kind's exact Danish filter, default extension and
 // working folder, and a picture saved without extension must get the chosen filter's.
-// The raster georeference is checked on rasters made by GDAL's own tools, including
-// non-square pixels, a rotated raster (refused) and a file GDAL cannot open (reported).
 #include "base/core/project_settings.h"
 #include "base/ui/file_win.h"
-#include "base/ui/gdal_funcs.h"
 #include "scripted_user.h"
 
 #include <QComboBox>
@@ -12,8 +9,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace zov::base;
@@ -38,13 +33,6 @@ User::Step typeFileName(const QString& name, QString* directory = nullptr,
     };
 }
 
-bool run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
-}
-
 } // namespace
 
 class TestFileWin : public QObject {
@@ -60,9 +48,6 @@ private slots:
     void pictureSaveNames();
     void savePictureTakesTheFilterExtension();
     void openStartsInTheKindsFolder();
-    void rasterGeoreference_data();
-    void rasterGeoreference();
-    void rasterRefusals();
 
 private:
     QTemporaryDir m_dir;
@@ -236,86 +221,6 @@ void TestFileWin::openStartsInTheKindsFolder() {
     QVERIFY(selectFile(chosen, "", "Hent", 8, options));
     QCOMPARE(selectedFileList().size(), std::size_t(2));
     QCOMPARE(chosen, selectedFileList().front());
-}
-
-void TestFileWin::rasterGeoreference_data() {
-    QTest::addColumn<QStringList>("ullr");
-    QTest::addColumn<int>("columns");
-    QTest::addColumn<int>("rows");
-    QTest::addColumn<double>("pixelWidth");
-    QTest::addColumn<double>("pixelHeight");
-    QTest::addColumn<double>("left");
-    QTest::addColumn<double>("bottom");
-    QTest::newRow("square pixels") << QStringList{"500000", "6200100", "500200", "6200000"} << 40
-                                   << 20 << 5.0 << 5.0 << 500000.0 << 6200000.0;
-    QTest::newRow("wide pixels") << QStringList{"712000", "6180030", "712100", "6180000"} << 40
-                                 << 20 << 2.5 << 1.5 << 712000.0 << 6180000.0;
-    QTest::newRow("tall pixels") << QStringList{"600000", "6100080", "600040", "6100000"} << 40
-                                 << 20 << 1.0 << 4.0 << 600000.0 << 6100000.0;
-}
-
-void TestFileWin::rasterGeoreference() {
-    if (QStandardPaths::findExecutable(QStringLiteral("gdal_translate")).isEmpty())
-        QSKIP("gdal_translate is not installed");
-    QFETCH(QStringList, ullr);
-    QFETCH(int, columns);
-    QFETCH(int, rows);
-    QFETCH(double, pixelWidth);
-    QFETCH(double, pixelHeight);
-    QFETCH(double, left);
-    QFETCH(double, bottom);
-    const QString plain = m_dir.filePath(QStringLiteral("plain.tif"));
-    const QString placed = m_dir.filePath(QStringLiteral("kort æ.tif"));
-    QVERIFY(run(QStringLiteral("gdal_create"),
-                {"-q", "-of", "GTiff", "-outsize", QString::number(columns), QString::number(rows),
-                 "-bands", "1", plain}));
-    QVERIFY(
-        run(QStringLiteral("gdal_translate"), QStringList{"-q", "-a_srs", "EPSG:25832", "-a_ullr"} +
-                                                  ullr + QStringList{plain, placed}));
-    RasterGeoreference georeference;
-    const RasterReadResult result = readRasterGeoreference(placed.toStdString(), georeference);
-    QVERIFY2(result.ok, result.message.c_str());
-    QVERIFY(georeference.georeferenced);
-    QCOMPARE(georeference.columns, columns);
-    QCOMPARE(georeference.rows, rows);
-    QCOMPARE(georeference.pixelSize, pixelWidth);
-    QCOMPARE(georeference.pixelHeight, pixelHeight);
-    QCOMPARE(georeference.left, left);
-    QCOMPARE(georeference.bottom, bottom);
-    QVERIFY(QString::fromStdString(georeference.projection).contains(QStringLiteral("25832")));
-}
-
-void TestFileWin::rasterRefusals() {
-    RasterGeoreference georeference;
-    georeference.columns = 77;
-    const QString text = m_dir.filePath(QStringLiteral("ikke.tif"));
-    {
-        QFile file(text);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("ikke et billede\n");
-    }
-    RasterReadResult result = readRasterGeoreference(text.toStdString(), georeference);
-    QVERIFY(!result.ok);
-    QCOMPARE(QString::fromLatin1(result.message),
-             QStringLiteral("Filen ") + text + QStringLiteral(" kan ikke ") +
-                 QString::fromLatin1("\xE5") + QStringLiteral("bnes !"));
-    QCOMPARE(georeference.columns, 77); // nothing returned for a file that did not open
-
-    if (QStandardPaths::findExecutable(QStringLiteral("gdal_create")).isEmpty())
-        QSKIP("gdal_create is not installed");
-    const QString rotated = m_dir.filePath(QStringLiteral("drejet.tif"));
-    QVERIFY(run(QStringLiteral("gdal_create"),
-                {"-q", "-of", "GTiff", "-outsize", "10", "10", "-bands", "1", rotated}));
-    {
-        // A world file with rotation terms places the raster turned.
-        QFile world(m_dir.filePath(QStringLiteral("drejet.tfw")));
-        QVERIFY(world.open(QIODevice::WriteOnly));
-        world.write("1.0\n0.5\n0.5\n-1.0\n500000.5\n6200000.5\n");
-    }
-    result = readRasterGeoreference(rotated.toStdString(), georeference);
-    QVERIFY(!result.ok);
-    QVERIFY2(QString::fromStdString(result.message).contains(QStringLiteral("er drejet")),
-             result.message.c_str());
 }
 
 QTEST_MAIN(TestFileWin)

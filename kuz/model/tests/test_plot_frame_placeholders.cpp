@@ -3,8 +3,8 @@
 #include "base/core/admin_lines.h"
 #include "base/core/project_settings.h"
 #include "base/core/text.h"
-#include "base/ui/plot_frame_placeholders.h"
 #include "kuz/model/model.h"
+#include "kuz/model/plot_frame_placeholders.h"
 
 #include <gtest/gtest.h>
 

@@ -6,14 +6,11 @@
 #include <string_view>
 
 namespace zov::kuz {
-class Model;
-}
 
-namespace zov::base {
+class Model;
 
 // Replaces the placeholder texts; the number replaced. `plotScale` is the denominator of
 // the plot scale, `catalogueFileName` the name of the loaded catalogue (Windows-1252).
-int fillPlotFramePlaceholders(kuz::Model& model, long plotScale,
-                              std::string_view catalogueFileName);
+int fillPlotFramePlaceholders(Model& model, long plotScale, std::string_view catalogueFileName);
 
-} // namespace zov::base
+} // namespace zov::kuz

@@ -1,4 +1,4 @@
-#include "base/ui/gdal_funcs.h"
+#include "base/core/gdal_funcs.h"
 
 #include "base/core/text_file.h"
 

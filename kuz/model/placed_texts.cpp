@@ -1,9 +1,9 @@
-#include "base/ui/placed_texts.h"
+#include "kuz/model/placed_texts.h"
 
 #include "base/core/number_format.h"
 #include "base/core/project_parameters.h"
 #include "base/core/text.h"
-#include "base/ui/text_settings.h"
+#include "base/core/text_settings_state.h"
 #include "kuz/model/model.h"
 #include "kuz/model/model_tools.h"
 #include "kuz/model/point_numbering.h"
@@ -13,22 +13,22 @@
 #include <fstream>
 #include <numbers>
 
-namespace zov::base {
+namespace zov::kuz {
 
 namespace {
 
 // Above this many points the picking and the redraw use the quad-cell codes.
 constexpr std::int32_t quadIndexPoints = 5000;
 
-std::string activeTextCode(const kuz::Model& model) {
-    return kuz::makePointCode(model.codes(), model.activeCode, '0', '0');
+std::string activeTextCode(const Model& model) {
+    return makePointCode(model.codes(), model.activeCode, '0', '0');
 }
 
 } // namespace
 
-kuz::txt_type* placeText(kuz::Model& model, std::string_view text, bool selected) {
-    const TextSettings& s = textSettings();
-    kuz::txt_type& t = model.textTemplate;
+txt_type* placeText(Model& model, std::string_view text, bool selected) {
+    const base::TextSettings& s = base::textSettings();
+    txt_type& t = model.textTemplate;
     t.txt = std::string(text);
     t.pkode = s.code;
     t.xp = s.x;
@@ -37,7 +37,7 @@ kuz::txt_type* placeText(kuz::Model& model, std::string_view text, bool selected
     t.size = s.size;
     t.rot = s.rotation;
     t.just = s.justification;
-    kuz::txt_type* placed = model.addText();
+    txt_type* placed = model.addText();
     // A placed text has no info lines: the pending block belongs to what was read before.
     placed->info = nullptr;
     placed->vis = true;
@@ -49,8 +49,8 @@ kuz::txt_type* placeText(kuz::Model& model, std::string_view text, bool selected
     return placed;
 }
 
-int importTextLines(kuz::Model& model, const std::string& fileName, kuz::Position3& pickPoint1) {
-    TextSettings& s = textSettings();
+int importTextLines(Model& model, const std::string& fileName, Position3& pickPoint1) {
+    base::TextSettings& s = base::textSettings();
     double direction = s.rotation * std::numbers::pi / 180.0;
     if (model.settings.axisOrder == "EN")
         direction -= std::numbers::pi / 2;
@@ -81,20 +81,20 @@ int importTextLines(kuz::Model& model, const std::string& fileName, kuz::Positio
     return made;
 }
 
-void addCoordinateLabels(kuz::Model& model, const kuz::Position3& pickPoint1) {
-    TextSettings& s = textSettings();
+void addCoordinateLabels(Model& model, const Position3& pickPoint1) {
+    base::TextSettings& s = base::textSettings();
     const int justification = s.justification;
     const double rotation = s.rotation;
     const std::string& order = model.settings.axisOrder;
     const bool eastFirst = order == "EN" || order == "NE";
     const auto title = [](int entry) {
-        std::string t = projectParameters().value(entry);
+        std::string t = base::projectParameters().value(entry);
         if (t.size() > 12)
             t.resize(12);
-        return trimBlanks(t);
+        return base::trimBlanks(t);
     };
     const auto value = [](double v) {
-        return trimBlanks(formatReal(v, 12, formatDecimals().coordinate));
+        return base::trimBlanks(base::formatReal(v, 12, base::formatDecimals().coordinate));
     };
     s.code = activeTextCode(model);
     s.x = pickPoint1.x;
@@ -111,4 +111,4 @@ void addCoordinateLabels(kuz::Model& model, const kuz::Position3& pickPoint1) {
     model.dataChanged = true;
 }
 
-} // namespace zov::base
+} // namespace zov::kuz

@@ -1,4 +1,4 @@
-#include "base/ui/text_settings.h"
+#include "base/core/text_settings_state.h"
 
 namespace zov::base {
 

@@ -1,4 +1,4 @@
-#include "base/ui/plot_frame_placeholders.h"
+#include "kuz/model/plot_frame_placeholders.h"
 
 #include "base/core/admin_lines.h"
 #include "base/core/project_settings.h"
@@ -7,11 +7,10 @@
 
 #include <string>
 
-namespace zov::base {
+namespace zov::kuz {
 
-int fillPlotFramePlaceholders(kuz::Model& model, long plotScale,
-                              std::string_view catalogueFileName) {
-    const ProjectAdminLines& admin = projectAdminLines();
+int fillPlotFramePlaceholders(Model& model, long plotScale, std::string_view catalogueFileName) {
+    const base::ProjectAdminLines& admin = base::projectAdminLines();
     const auto replacement = [&](const std::string& text, std::string& value) {
         if (text == "TXT_OPGAVE")
             value = admin.lines[6];
@@ -25,19 +24,19 @@ int fillPlotFramePlaceholders(kuz::Model& model, long plotScale,
         else if (text == "TXT_MSTOK")
             value = "1:" + std::to_string(plotScale);
         else if (text == "TXT_SYSTEM")
-            value = settings().coordinateSystemName;
+            value = base::settings().coordinateSystemName;
         else if (text == "TXT_PROJEKT")
-            value = settings().kindFolders[1];
+            value = base::settings().kindFolders[1];
         else if (text == "TXT_FILNAVN")
             value = std::string(catalogueFileName);
         else if (text == "TXT_DATO")
-            value = currentDateText();
+            value = base::currentDateText();
         else
             return false;
         return true;
     };
     int replaced = 0;
-    for (kuz::txt_type* t = model.textHead; t; t = t->next) {
+    for (txt_type* t = model.textHead; t; t = t->next) {
         std::string value;
         if (replacement(t->txt, value)) {
             t->txt = value;
@@ -47,4 +46,4 @@ int fillPlotFramePlaceholders(kuz::Model& model, long plotScale,
     return replaced;
 }
 
-} // namespace zov::base
+} // namespace zov::kuz

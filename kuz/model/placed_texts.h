@@ -7,26 +7,24 @@
 #include <string_view>
 
 namespace zov::kuz {
+
 class Model;
 struct txt_type;
 struct Position3;
-} // namespace zov::kuz
-
-namespace zov::base {
 
 // A visible text with the code, position, size, rotation and justification of
 // textSettings(), its code-table attributes and, while the quad-cell index is in use
 // (more than 5000 points), its block code; appended to the text list, the extents widened.
-kuz::txt_type* placeText(kuz::Model& model, std::string_view text, bool selected);
+txt_type* placeText(Model& model, std::string_view text, bool selected);
 
 // Each line of the file becomes a selected text at pickPoint1, which moves one line step
 // along the text direction after each; dataChanged is set. "Fejl ved filen: <file>" when
 // the file cannot be read (the texts made before the error stay). The number of texts.
-int importTextLines(kuz::Model& model, const std::string& fileName, kuz::Position3& pickPoint1);
+int importTextLines(Model& model, const std::string& fileName, Position3& pickPoint1);
 
 // " <first axis title> = <second coordinate>" (rotation 180) and " <second axis title> =
 // <first coordinate>" (90 for the axis orders "EN" and "NE", else 270) at pickPoint1,
 // justification 1; the text settings are restored afterwards.
-void addCoordinateLabels(kuz::Model& model, const kuz::Position3& pickPoint1);
+void addCoordinateLabels(Model& model, const Position3& pickPoint1);
 
-} // namespace zov::base
+} // namespace zov::kuz

@@ -1,13 +1,14 @@
 // Changing the selected texts: nothing selected gives the message and no question; a
 // "Nej" changes nothing; a "Ja" changes exactly the selected texts.
-#include "base/ui/selected_texts.h"
-#include "base/ui/text_settings.h"
+#include "base/core/text_settings_state.h"
 #include "kuz/model/model.h"
+#include "kuz/model/selected_texts.h"
 #include "platform/fake_ui_port.h"
 
 #include <gtest/gtest.h>
 
 using namespace zov::base;
+using zov::kuz::TextChange;
 using zov::platform::FakeUiPort;
 using zov::platform::UiCallKind;
 

@@ -1,4 +1,4 @@
-#include "base/ui/symbol_vertices.h"
+#include "base/core/symbol_vertices.h"
 
 #include "base/core/text.h"
 

@@ -1,14 +1,14 @@
-#include "base/ui/selected_texts.h"
+#include "kuz/model/selected_texts.h"
 
-#include "base/ui/text_settings.h"
+#include "base/core/text_settings_state.h"
 #include "kuz/model/model.h"
 #include "platform/ui_port.h"
 
-namespace zov::base {
+namespace zov::kuz {
 
-int changeSelectedTexts(kuz::Model& model, TextChange what) {
+int changeSelectedTexts(Model& model, TextChange what) {
     bool any = false;
-    for (const kuz::txt_type* t = model.textHead; t && !any; t = t->next)
+    for (const txt_type* t = model.textHead; t && !any; t = t->next)
         any = t->selected && t->slettet == 0;
     if (!any) {
         platform::ui().showError("Der er ikke valgt tekster !");
@@ -16,9 +16,9 @@ int changeSelectedTexts(kuz::Model& model, TextChange what) {
     }
     if (!platform::ui().accept("Ret valgte tekster ?"))
         return 0;
-    const TextSettings& settings = textSettings();
+    const base::TextSettings& settings = base::textSettings();
     int changed = 0;
-    for (kuz::txt_type* t = model.textHead; t; t = t->next) {
+    for (txt_type* t = model.textHead; t; t = t->next) {
         if (!t->selected || t->slettet != 0)
             continue;
         switch (what) {
@@ -38,4 +38,4 @@ int changeSelectedTexts(kuz::Model& model, TextChange what) {
     return changed;
 }
 
-} // namespace zov::base
+} // namespace zov::kuz
