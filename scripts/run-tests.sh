@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test and, briefly, every benchmark.
+# Installs what is missing, checks the layering of the includes, builds, and runs every test
+# and, briefly, every benchmark.
 # Usage: scripts/run-tests.sh [--sanitize]
 #   --sanitize  also builds with -fsanitize=address,undefined and runs the unit tests there.
 set -euo pipefail
@@ -14,6 +15,8 @@ done
 
 "$top/scripts/install-deps.sh"
 "$top/scripts/check-format.sh"
+# An include against the layers fails the run before anything is built.
+"$top/scripts/check-layers.sh"
 "$top/scripts/build.sh" "$top/build"
 jobs="$(nproc)"
 (cd "$top/build" && ctest --output-on-failure --parallel "$jobs" --timeout 600)
