@@ -18,7 +18,7 @@
 #   zovprog/ zovnet/ zovconv/ cadconv/ catutil/
 #                               complib and what complib may include; no other
 #                               computation library, no desktop code, no Qt.
-#   host/                       platform's core only; no Qt.
+#   host/                       platform's core (not its UI port); no Qt.
 #   base/core/                  platform's core and platform/process; no Qt.
 #   base/tools/                 base/core, platform's core and platform/process; no Qt.
 #   base/ui/                    base, platform; Qt. Never kuz.
@@ -34,10 +34,10 @@
 # includes complib, a computation library or the host.
 # Any folder named `core` holds no Qt, whatever its parent allows (its tests as below).
 # A module's tests/ and bench/ folders follow their module loosely: they may include what
-# the module may include, plus tests/support/, the shared benchmark helpers in bench/,
-# GoogleTest and Google Benchmark (system headers anyway), and QtCore and Qt Test (a core
-# test may drive its code under a Qt event loop or locale); QtGui and QtWidgets only where
-# the module may use them.
+# the module may include, plus tests/support/, the shared benchmark helpers in bench/, the
+# host (which drives the computation libraries), GoogleTest and Google Benchmark (system
+# headers anyway), and QtCore and Qt Test (a core test may drive its code under a Qt event
+# loop or locale); QtGui and QtWidgets only where the module may use them.
 #
 # A quoted include is looked up beside the including file first, then at the top of the
 # tree, as the compiler does, so "../ui/x.h" counts as base/ui. Which Qt module a header
@@ -156,7 +156,7 @@ RULES = [
      "complib includes nothing of the desktop side (base, kuz, platform's UI port, Qt); "
      "messages go through host/zovdll.h"),
     ("host/", {"platform-core", "host", "host-messages"}, set(),
-     "the host includes only its own files and platform's core"),
+     "the host includes only its own files and platform's core (not its UI port)"),
     ("base/core/", CORE_DESKTOP | {"base/core"}, set(),
      "base/core is the desktop core: platform and base/core, no Qt, never base/ui or kuz"),
     ("base/tools/", CORE_DESKTOP | {"base/core", "base/tools"}, set(),
@@ -183,7 +183,7 @@ RULES.append(("tests/", None, None, ""))
 RULES.append(("bench/", None, None, ""))
 RULES.append(("data/", None, None, ""))
 
-TEST_EXTRA = {"tests/support", "bench"}
+TEST_EXTRA = {"tests/support", "bench", "host", "host-messages"}
 TEST_QT_EXTRA = {"QtCore", "QtTest"}
 
 
