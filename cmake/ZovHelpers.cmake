@@ -145,3 +145,40 @@ function(zov_add_benchmark name)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/benchmarks)
     zov_warnings(${name})
 endfunction()
+
+# zov_add_program_test(name COMMAND program args... [ENVIRONMENT VAR=value...]
+#                      [PASS_REGULAR_EXPRESSION regex] [LABELS label...])
+# A test that runs a program (one of ours, a cmake -P script, a wrapper such as xvfb-run)
+# in the same pinned environment as every other test; ENVIRONMENT replaces or adds
+# single variables of it.
+function(zov_add_program_test name)
+    cmake_parse_arguments(A "" "PASS_REGULAR_EXPRESSION" "COMMAND;ENVIRONMENT;LABELS" ${ARGN})
+    zov_test_environment(env)
+    foreach(setting IN LISTS A_ENVIRONMENT)
+        string(REGEX REPLACE "=.*" "" variable "${setting}")
+        list(FILTER env EXCLUDE REGEX "^${variable}=")
+        list(APPEND env "${setting}")
+    endforeach()
+    if(NOT A_LABELS)
+        set(A_LABELS unit)
+    endif()
+    add_test(NAME ${name} COMMAND ${A_COMMAND})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS "${A_LABELS}")
+    if(DEFINED A_PASS_REGULAR_EXPRESSION)
+        set_tests_properties(${name} PROPERTIES PASS_REGULAR_EXPRESSION "${A_PASS_REGULAR_EXPRESSION}")
+    endif()
+endfunction()
+
+# zov_add_missing_peer_test(name program package): stands in for a test whose peer program
+# was not found when the build was configured. Outside CI the test is simply left out, as
+# on a developer's machine without the package; under CI (the CI environment variable is
+# set) it is registered and fails, saying what to install.
+function(zov_add_missing_peer_test name program package)
+    if(NOT DEFINED ENV{CI})
+        return()
+    endif()
+    add_test(NAME ${name}
+             COMMAND ${CMAKE_COMMAND} -E echo
+                     "${program} is not installed: install ${package} (scripts/debian-packages.txt)")
+    set_tests_properties(${name} PROPERTIES FAIL_REGULAR_EXPRESSION "is not installed" LABELS unit)
+endfunction()
