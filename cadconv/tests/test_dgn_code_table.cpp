@@ -7,6 +7,7 @@
 #include "cadconv/dgn_reader.h"
 #include "cadconv/dgn_seed.h"
 #include "dgn_test_words.h"
+#include "tests/support/peers.h"
 
 #include <gtest/gtest.h>
 
@@ -128,8 +129,7 @@ TEST(DgnLetters, ModesBothWays) {
 }
 
 TEST(DgnSeed, CopiesSeedAndRefusesOthers) {
-    if (!test::haveSeeds())
-        GTEST_SKIP() << "gdal-data is not installed";
+    ZOV_REQUIRE_PEER(test::haveSeeds(), "GDAL's seed files (gdal-data)");
     auto bytes = DgnReader::loadFile(test::kSeed2d);
     ASSERT_TRUE(bytes);
     const std::size_t designWords = 4565; // the words before its end-of-design word

@@ -5,7 +5,8 @@
 #include "cadconv/dgn_seed.h"
 #include "cadconv/dgn_writer.h"
 #include "dgn_test_words.h"
-#include "peer_program.h"
+#include "tests/support/peers.h"
+#include "tests/support/program_run.h"
 
 #include <gtest/gtest.h>
 
@@ -50,8 +51,8 @@ double firstX(const std::string& feature) {
 } // namespace
 
 TEST(DgnPeer, OgrinfoReadsOurElements) {
-    if (!test::haveSeeds() || !test::havePeer("ogrinfo"))
-        GTEST_SKIP() << "gdal-bin or gdal-data is not installed";
+    ZOV_REQUIRE_PEER(test::haveSeeds() && zov::test_support::onPath("ogrinfo"),
+                     "ogrinfo (gdal-bin) or the seed files (gdal-data)");
     for (const bool is3d : {false, true}) {
         auto seedBytes = DgnReader::loadFile(is3d ? test::kSeed3d : test::kSeed2d);
         ASSERT_TRUE(seedBytes);
@@ -85,31 +86,33 @@ TEST(DgnPeer, OgrinfoReadsOurElements) {
         const std::string path = tempPath(is3d ? "peer3d.dgn" : "peer2d.dgn");
         ASSERT_TRUE(out.save(path));
 
-        const auto r = test::runPeer({"ogrinfo", "-ro", "-al", path});
+        zov::test_support::ProgramFiles files;
+        files.err = "/dev/null"; // the features are read from standard output alone
+        const auto r = zov::test_support::runProgram({"ogrinfo", "-ro", "-al", path}, files);
         ASSERT_TRUE(r.started);
-        ASSERT_EQ(r.exitCode, 0) << r.output;
-        SCOPED_TRACE(r.output);
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        SCOPED_TRACE(r.out);
 
         // The seed fixes units of resolution and global origin; compare offsets.
-        const std::string line = featureWith(r.output, "Type (Integer) = 3");
+        const std::string line = featureWith(r.out, "Type (Integer) = 3");
         EXPECT_NE(line.find("Level (Integer) = 5"), std::string::npos);
         EXPECT_NE(line.find("ColorIndex (Integer) = 3"), std::string::npos);
         EXPECT_NE(line.find("Weight (Integer) = 2"), std::string::npos);
         EXPECT_NE(line.find("Style (Integer) = 1"), std::string::npos);
 
         // The complex chain comes out as one feature through all four vertices.
-        const std::string chainFeature = featureWith(r.output, "Type (Integer) = 12");
+        const std::string chainFeature = featureWith(r.out, "Type (Integer) = 12");
         EXPECT_NE(chainFeature.find("Level (Integer) = 12"), std::string::npos);
         EXPECT_NE(chainFeature.find("MULTILINESTRING"), std::string::npos);
         const double unit = is3d ? 1.0 / 1000 : 1.0 / 120; // master units per UOR of the seeds
         EXPECT_NEAR(firstX(chainFeature) - firstX(line), -1000 * unit, 1e-6);
 
-        const std::string circle = featureWith(r.output, "Type (Integer) = 15");
+        const std::string circle = featureWith(r.out, "Type (Integer) = 15");
         EXPECT_NE(circle.find("Level (Integer) = 20"), std::string::npos);
         // Stroked from its first point at centre + radius: both from the VAX D words.
         EXPECT_NEAR(firstX(circle) - firstX(line), 5500 * unit, 1e-6);
 
-        const std::string label = featureWith(r.output, "Text (String) = Skel 17");
+        const std::string label = featureWith(r.out, "Text (String) = Skel 17");
         ASSERT_FALSE(label.empty());
         EXPECT_NE(label.find("Level (Integer) = 33"), std::string::npos);
         EXPECT_NE(label.find("ColorIndex (Integer) = 9"), std::string::npos);

@@ -3,6 +3,7 @@
 // status of its own without reading past the file or the element buffer.
 #include "cadconv/dgn_reader.h"
 #include "dgn_test_words.h"
+#include "tests/support/peers.h"
 
 #include <gtest/gtest.h>
 
@@ -40,8 +41,7 @@ std::vector<Word> concat(std::initializer_list<std::vector<Word>> parts) {
 } // namespace
 
 TEST(DgnReader, ReadsGdalSeedFiles) {
-    if (!test::haveSeeds())
-        GTEST_SKIP() << "gdal-data is not installed";
+    ZOV_REQUIRE_PEER(test::haveSeeds(), "GDAL's seed files (gdal-data)");
     struct Case {
         const char* path;
         std::vector<int> types;

@@ -7,6 +7,7 @@
 #include "cadconv/tests/dgn_fuzz_entry.h"
 #include "dgn_test_library.h"
 #include "dgn_test_words.h"
+#include "tests/support/peers.h"
 
 #include <gtest/gtest.h>
 
@@ -65,8 +66,7 @@ std::vector<std::vector<std::uint8_t>> writtenSeeds() {
 } // namespace
 
 TEST(DgnReaderFuzz, MutatedSeedFilesNeverOverrun) {
-    if (!test::haveSeeds())
-        GTEST_SKIP() << "gdal-data is not installed";
+    ZOV_REQUIRE_PEER(test::haveSeeds(), "GDAL's seed files (gdal-data)");
     std::mt19937 rng(20261215);
     std::vector<std::vector<std::uint8_t>> seeds = writtenSeeds();
     for (const char* path : {test::kSeed2d, test::kSeed3d}) {

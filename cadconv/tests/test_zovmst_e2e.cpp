@@ -6,7 +6,8 @@
 #include "cadconv/dgn_writer.h"
 #include "dgn_test_library.h"
 #include "dgn_test_words.h"
-#include "peer_program.h"
+#include "tests/support/peers.h"
+#include "tests/support/program_run.h"
 
 #include <gtest/gtest.h>
 
@@ -23,22 +24,16 @@ using namespace zov::cadconv;
 
 namespace {
 
-fs::path buildDir() {
-    if (const char* dir = std::getenv("ZOV_BUILD_DIR"))
-        return dir;
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path();
-}
+using zov::test_support::buildDir;
+using zov::test_support::readFile;
+using zov::test_support::writeFile;
+namespace test_support = zov::test_support;
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeFile(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
+// A peer's standard output alone: what it says on standard error is no part of a check.
+test_support::ProgramRun readBack(std::vector<std::string> argv) {
+    test_support::ProgramFiles files;
+    files.err = "/dev/null";
+    return test_support::runProgram(std::move(argv), files);
 }
 
 std::string pad(std::string s, std::size_t n) {
@@ -124,8 +119,8 @@ protected:
     fs::path project;
 
     void SetUp() override {
-        if (!test::haveSeeds() || !test::havePeer("ogrinfo"))
-            GTEST_SKIP() << "gdal-bin or gdal-data is not installed";
+        ZOV_REQUIRE_PEER(test::haveSeeds() && test_support::onPath("ogrinfo"),
+                         "ogrinfo (gdal-bin) or the seed files (gdal-data)");
         project = fs::temp_directory_path() /
                   ("zovmst-e2e-" + std::to_string(::getpid()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -137,11 +132,13 @@ protected:
             fs::remove_all(project);
     }
 
-    test::PeerResult host(const std::vector<std::string>& args) {
+    test_support::ProgramRun host(const std::vector<std::string>& args) {
         std::vector<std::string> argv{(buildDir() / "bin" / "zovhost").string(), "--lib-dir",
                                       (buildDir() / "lib").string()};
         argv.insert(argv.end(), args.begin(), args.end());
-        return test::runPeer(argv, true, project.string()); // the host runs in the project folder
+        test_support::ProgramFiles files;
+        files.workingDir = project; // the host runs in the project folder
+        return test_support::runProgram(std::move(argv), files);
     }
 
     void parameters(const std::string& lines) { writeFile(project / "kelu.par", lines); }
@@ -163,7 +160,7 @@ protected:
         writeFile(project / "figurer.pkt", t);
     }
 
-    test::PeerResult toDesign(const char* seed) {
+    test_support::ProgramRun toDesign(const char* seed) {
         return host({"ZOV2MST", "0", "0", project.string(), "figurer.pkt", "figurer.dgn",
                      "figurer.kod", "figurer.res", "-", seed, "0", "0", "-"});
     }
@@ -198,14 +195,13 @@ TEST_F(ZovmstE2e, CatalogueToDesignFileReadByOgrinfo) {
     figureTable();
     catalogue(figures(), {"10 TXT 1005.000 2005.000 0 20 2 Skel 17"});
     const auto run = toDesign(test::kSeed2d);
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("MSG: Der er l\xC3\xA6st      211 ZOV Poster"), std::string::npos)
-        << run.output;
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("MSG: Der er l\xC3\xA6st      211 ZOV Poster"), std::string::npos)
+        << run.out;
 
-    const auto info =
-        test::runPeer({"ogrinfo", "-ro", "-al", "-q", (project / "figurer.dgn").string()});
+    const auto info = readBack({"ogrinfo", "-ro", "-al", "-q", (project / "figurer.dgn").string()});
     ASSERT_EQ(info.exitCode, 0);
-    const std::string& o = info.output;
+    const std::string& o = info.out;
     SCOPED_TRACE(o);
     auto block = [&](const std::string& needle) {
         const auto at = o.find(needle);
@@ -253,9 +249,9 @@ TEST_F(ZovmstE2e, RoundTripKeepsPointsAndDigits) {
         ASSERT_EQ(toDesign(test::kSeed3d).exitCode, 0);
         const auto back = host({"MST2ZOV", "1", "0", "-", project.string(), "figurer.dgn",
                                 "tilbage.pkt", "figurer.kod", "tilbage.res", "0", "0", "0"});
-        ASSERT_EQ(back.exitCode, 0) << back.output;
-        EXPECT_NE(back.output.find("MSG: Der er skrevet      211 ZOV Poster"), std::string::npos)
-            << back.output;
+        ASSERT_EQ(back.exitCode, 0) << back.out;
+        EXPECT_NE(back.out.find("MSG: Der er skrevet      211 ZOV Poster"), std::string::npos)
+            << back.out;
         const auto records = recordsOf(readFile(project / "tilbage.pkt"));
         ASSERT_EQ(records.size(), in.size() + 1);
         for (std::size_t i = 0; i < in.size(); ++i) {
@@ -292,27 +288,24 @@ TEST_F(ZovmstE2e, RecordsWithoutUsableCodesAreListed) {
     EXPECT_NE(res.find("Linie      3: Forkert antal tegn i kode= HUSXYZ1"), std::string::npos)
         << res;
     // Both are drawn with the default row, on level 63.
-    const auto info =
-        test::runPeer({"ogrinfo", "-ro", "-al", "-q", (project / "figurer.dgn").string()});
-    EXPECT_NE(info.output.find("Level (Integer) = 63"), std::string::npos) << info.output;
+    const auto info = readBack({"ogrinfo", "-ro", "-al", "-q", (project / "figurer.dgn").string()});
+    EXPECT_NE(info.out.find("Level (Integer) = 63"), std::string::npos) << info.out;
 }
 
 TEST_F(ZovmstE2e, GdalDesignFileToCatalogue) {
-    if (!test::havePeer("ogr2ogr"))
-        GTEST_SKIP() << "ogr2ogr is not installed";
+    ZOV_REQUIRE_PEER(test_support::onPath("ogr2ogr"), "ogr2ogr (gdal-bin)");
     writeFile(project / "in.csv",
               "WKT,name\n\"LINESTRING (0 0,10 0,10 10)\",a\n\"POLYGON ((0 0,4 0,4 4,0 0))\",b\n");
-    const auto made = test::runPeer(
+    const auto made = test_support::runProgram(
         {"ogr2ogr", "-f", "DGN", "-dsco", std::string("SEED=") + test::kSeed3d, "-dsco", "3D=YES",
-         "-dsco", "ORIGIN=0,0,0", (project / "gdal.dgn").string(), (project / "in.csv").string()},
-        true);
-    ASSERT_EQ(made.exitCode, 0) << made.output;
+         "-dsco", "ORIGIN=0,0,0", (project / "gdal.dgn").string(), (project / "in.csv").string()});
+    ASSERT_EQ(made.exitCode, 0) << made.out;
     parameters("91 3D\r\n");
     const auto run = host({"MST2ZOV", "100", "1", "K", project.string(), "gdal.dgn", "gdal.pkt",
                            "ny.kod", "gdal.res", "0", "0", "0"});
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("MSG: Der er skrevet        6 ZOV Poster"), std::string::npos)
-        << run.output;
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("MSG: Der er skrevet        6 ZOV Poster"), std::string::npos)
+        << run.out;
     const auto records = recordsOf(readFile(project / "gdal.pkt"));
     ASSERT_EQ(records.size(), 6u);
     const char* codes[] = {"1011", "1011", "1019", "1011", "1011", "1018"};
@@ -332,31 +325,30 @@ TEST_F(ZovmstE2e, BadInputsGiveMessagesAndNoOutput) {
     auto run = host({"MST2ZOV", "1", "1", "-", project.string(), "tekst.dgn", "ud.pkt", "ud.kod",
                      "ud.res", "0", "0", "0"});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_NE(run.output.find("ERR: tekst.dgn er ikke en Microstation design-fil !"),
+    EXPECT_NE(run.out.find("ERR: tekst.dgn er ikke en Microstation design-fil !"),
               std::string::npos)
-        << run.output;
-    EXPECT_EQ(run.output.find("Der er skrevet"), std::string::npos);
+        << run.out;
+    EXPECT_EQ(run.out.find("Der er skrevet"), std::string::npos);
     EXPECT_FALSE(fs::exists(project / "ud.pkt"));
 
     run = host({"MST2ZOV", "1", "1", "-", project.string(), "findes.ikke", "ud.pkt", "ud.kod",
                 "ud.res", "0", "0", "0"});
-    EXPECT_NE(run.output.find("ERR: Filen findes.ikke kan ikke \xC3\xA5"
-                              "bnes !"),
+    EXPECT_NE(run.out.find("ERR: Filen findes.ikke kan ikke \xC3\xA5"
+                           "bnes !"),
               std::string::npos)
-        << run.output;
-    EXPECT_EQ(run.output.find("Der er skrevet"), std::string::npos);
+        << run.out;
+    EXPECT_EQ(run.out.find("Der er skrevet"), std::string::npos);
 
     figureTable();
     catalogue({{"HUS1", 0, 0, 0}, {"HUS9", 1, 1, 0}});
     run = toDesign("ingen-seed.dgn");
-    EXPECT_NE(run.output.find("kan ikke \xC3\xA5"
-                              "bnes !"),
+    EXPECT_NE(run.out.find("kan ikke \xC3\xA5"
+                           "bnes !"),
               std::string::npos)
-        << run.output;
+        << run.out;
     EXPECT_FALSE(fs::exists(project / "figurer.dgn"));
     run = toDesign("tekst.dgn");
-    EXPECT_NE(run.output.find("er ikke en Microstation design-fil !"), std::string::npos)
-        << run.output;
+    EXPECT_NE(run.out.find("er ikke en Microstation design-fil !"), std::string::npos) << run.out;
     EXPECT_FALSE(fs::exists(project / "figurer.dgn"));
 }
 
@@ -382,11 +374,11 @@ TEST_F(ZovmstE2e, ThemeFilesOnePerTheme) {
                {"BYG1", 0, 20, 0},
                {"BYG9", 10, 20, 0}});
     const auto run = toDesign(test::kSeed2d);
-    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_EQ(run.exitCode, 0) << run.out;
     for (const char* name : {"figurer.dgn", "PROJ12.VEJ", "PROJ12.BYG"}) {
-        const auto info = test::runPeer({"ogrinfo", "-ro", "-al", "-q", (project / name).string()});
+        const auto info = readBack({"ogrinfo", "-ro", "-al", "-q", (project / name).string()});
         EXPECT_EQ(info.exitCode, 0) << name;
-        EXPECT_NE(info.output.find("Type (Integer) = 4"), std::string::npos) << name;
+        EXPECT_NE(info.out.find("Type (Integer) = 4"), std::string::npos) << name;
     }
     // A theme that got no element leaves no file.
     EXPECT_FALSE(fs::exists(project / "PROJ12.STI"));
@@ -409,29 +401,28 @@ TEST_F(ZovmstE2e, CellsPlacedTurnedAndReadBack) {
     const auto run =
         host({"ZOV2MST", "0", "0", project.string(), "figurer.pkt", "figurer.dgn", "figurer.kod",
               "figurer.res", "celler.cel", test::kSeed2d, "0", "0", "-"});
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    const auto info =
-        test::runPeer({"ogrinfo", "-ro", "-al", "-q", (project / "figurer.dgn").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const auto info = readBack({"ogrinfo", "-ro", "-al", "-q", (project / "figurer.dgn").string()});
     // GDAL shows a cell as its members: two lines each, on the code's level.
     std::size_t members = 0;
-    for (auto at = info.output.find("Type (Integer) = 3\n  Level (Integer) = 9");
+    for (auto at = info.out.find("Type (Integer) = 3\n  Level (Integer) = 9");
          at != std::string::npos;
-         at = info.output.find("Type (Integer) = 3\n  Level (Integer) = 9", at + 1))
+         at = info.out.find("Type (Integer) = 3\n  Level (Integer) = 9", at + 1))
         ++members;
-    EXPECT_EQ(members, 4u) << info.output;
+    EXPECT_EQ(members, 4u) << info.out;
     // The first cell is turned by a half turn: its first line runs west.
-    const auto line = info.output.find("LINESTRING (");
+    const auto line = info.out.find("LINESTRING (");
     ASSERT_NE(line, std::string::npos);
     double x1 = 0, x2 = 0;
-    const char* p = info.output.data() + line + 12;
-    p = std::from_chars(p, info.output.data() + info.output.size(), x1).ptr;
+    const char* p = info.out.data() + line + 12;
+    p = std::from_chars(p, info.out.data() + info.out.size(), x1).ptr;
     p = std::strchr(p, ',') + 1;
-    std::from_chars(p, info.output.data() + info.output.size(), x2);
+    std::from_chars(p, info.out.data() + info.out.size(), x2);
     EXPECT_LT(x2, x1);
 
     const auto back = host({"MST2ZOV", "1", "0", "-", project.string(), "figurer.dgn",
                             "tilbage.pkt", "figurer.kod", "tilbage.res", "0", "0", "0"});
-    ASSERT_EQ(back.exitCode, 0) << back.output;
+    ASSERT_EQ(back.exitCode, 0) << back.out;
     const auto records = recordsOf(readFile(project / "tilbage.pkt"));
     ASSERT_EQ(records.size(), 3u) << readFile(project / "tilbage.pkt");
     EXPECT_EQ(records[0].code, "TRE0");
@@ -464,9 +455,9 @@ TEST_F(ZovmstE2e, CorruptDesignFilesGiveListingLines) {
               std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     const auto run = host({"MST2ZOV", "1", "1", "-", project.string(), "skadet.dgn", "ud.pkt",
                            "ud.kod", "ud.res", "0", "0", "0"});
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("MSG: Der er skrevet        3 ZOV Poster"), std::string::npos)
-        << run.output;
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("MSG: Der er skrevet        3 ZOV Poster"), std::string::npos)
+        << run.out;
     const std::string res = readFile(project / "ud.res");
     EXPECT_NE(res.find("Microstation element type:   4 ved ord 72 er for langt og springes over !"),
               std::string::npos)

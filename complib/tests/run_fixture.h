@@ -3,10 +3,8 @@
 // collected, and a private folder for the files of the test.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -19,44 +17,6 @@
 #include "host/zovdll.h"
 
 namespace zov::complib::testing {
-
-// Runs a program with its arguments (no shell) and returns its standard output;
-// `exitCode` gets its exit status (−1 when it did not exit normally).
-inline std::string runProgram(const std::vector<std::string>& argv, int* exitCode = nullptr) {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], 1);
-        close(fds[0]);
-        std::vector<char*> args;
-        for (const auto& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    close(fds[1]);
-    std::string out;
-    std::array<char, 4096> buffer{};
-    ssize_t n;
-    while ((n = read(fds[0], buffer.data(), buffer.size())) > 0)
-        out.append(buffer.data(), static_cast<std::size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (exitCode)
-        *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
-}
-
-// True when /usr/bin/python3 can import the module.
-inline bool havePythonModule(const std::string& module) {
-    int code = 1;
-    runProgram({"/usr/bin/python3", "-c", "import " + module}, &code);
-    return code == 0;
-}
 
 class RunFixture : public ::testing::Test {
 protected:

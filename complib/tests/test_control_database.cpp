@@ -15,6 +15,8 @@
 
 #include "complib/control_database.h"
 #include "run_fixture.h"
+#include "tests/support/peers.h"
+#include "tests/support/program_run.h"
 
 using namespace zov::complib;
 namespace fs = std::filesystem;
@@ -31,10 +33,11 @@ void writeFile(const fs::path& p, const std::string& bytes) {
     out << bytes;
 }
 
-using zov::complib::testing::runProgram;
+using zov::test_support::onPath;
+using zov::test_support::runProgram;
 
 bool havePythonDbf() {
-    return zov::complib::testing::havePythonModule("dbf");
+    return zov::test_support::havePythonModule("dbf");
 }
 
 class ControlDatabaseTest : public ::testing::Test {
@@ -53,8 +56,6 @@ protected:
     }
     // A table written by python3-dbf: DBFILE C(10), NUMKEYS N(8,0), KEY1 C(8).
     fs::path pythonTable() {
-        if (!havePythonDbf())
-            return {};
         const fs::path p = dir / "zovctrl.dbf";
         runProgram(
             {"/usr/bin/python3", "-c",
@@ -106,9 +107,8 @@ std::string handTable(const std::vector<int>& lengths, int records, int headerLe
 }
 
 TEST_F(ControlDatabaseTest, ReadsAndSeeksATableOfAnotherWriter) {
+    ZOV_REQUIRE_PEER(havePythonDbf(), "python3-dbf");
     const fs::path p = pythonTable();
-    if (p.empty())
-        GTEST_SKIP() << "python3-dbf is not installed";
     std::int32_t status = -1;
     _open_db_(p.string(), status);
     ASSERT_EQ(status, 0);
@@ -145,9 +145,8 @@ TEST_F(ControlDatabaseTest, ReadsAndSeeksATableOfAnotherWriter) {
 }
 
 TEST_F(ControlDatabaseTest, WrittenAndAppendedRecordsReadBackByPeers) {
+    ZOV_REQUIRE_PEER(havePythonDbf(), "python3-dbf");
     const fs::path p = pythonTable();
-    if (p.empty())
-        GTEST_SKIP() << "python3-dbf is not installed";
     std::int32_t status = -1;
     _open_db_(p.string(), status);
     ASSERT_EQ(status, 0);
@@ -170,18 +169,18 @@ TEST_F(ControlDatabaseTest, WrittenAndAppendedRecordsReadBackByPeers) {
                     "import dbf,sys\nt=dbf.Table(sys.argv[1]);t.open()\n"
                     "print(len(t))\n"
                     "for r in t: print(repr(r[0].strip()), repr(r[2].strip()))\n",
-                    p.string()});
+                    p.string()})
+            .out;
     EXPECT_EQ(listed, "4\n'ABC' '12.5'\n'abc' 'yy'\n'ABC' 'z'\n'NEW' ''\n");
 
-    if (fs::exists("/usr/bin/dbfdump")) {
-        const std::string dump = runProgram({"/usr/bin/dbfdump", "-r", p.string()});
-        EXPECT_NE(dump.find("12.5"), std::string::npos) << dump;
-        EXPECT_NE(dump.find("NEW"), std::string::npos) << dump;
-        int lines = 0;
-        for (char c : dump)
-            lines += c == '\n';
-        EXPECT_EQ(lines, 5) << dump; // the heading and four records
-    }
+    ZOV_REQUIRE_PEER(onPath("/usr/bin/dbfdump"), "dbfdump (shapelib)");
+    const std::string dump = runProgram({"/usr/bin/dbfdump", "-r", p.string()}).out;
+    EXPECT_NE(dump.find("12.5"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("NEW"), std::string::npos) << dump;
+    int lines = 0;
+    for (char c : dump)
+        lines += c == '\n';
+    EXPECT_EQ(lines, 5) << dump; // the heading and four records
 }
 
 TEST_F(ControlDatabaseTest, FieldOffsetsFromTheHeader) {

@@ -5,10 +5,11 @@
 
 #include "capture.h"
 #include "complib/fortran_format.h"
+#include "tests/support/peers.h"
+#include "tests/support/program_run.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sstream>
 
 using namespace zov::complib;
@@ -23,8 +24,7 @@ struct Sample {
 };
 
 TEST(FortranPeer, AgreesWithGfortran) {
-    if (std::system("gfortran --version > /dev/null 2>&1") != 0)
-        GTEST_SKIP() << "gfortran is not installed";
+    ZOV_REQUIRE_PEER(zov::test_support::onPath("gfortran"), "gfortran");
     const Sample samples[] = {
         {6123456.789, 12, 3}, {589012.345, 12, 3}, {-12.3456, 9, 4},    {0.5, 4, 3},
         {0.5, 5, 3},          {-0.5, 5, 3},        {-0.5, 4, 3},        {1234.4, 12, 0},
@@ -51,11 +51,12 @@ TEST(FortranPeer, AgreesWithGfortran) {
     }
     program << "end program peer\n";
     writeFile(folder / "peer.f90", program.str());
-    const std::string build =
-        "gfortran -o " + (folder / "peer") + " " + (folder / "peer.f90") + " > /dev/null 2>&1";
-    ASSERT_EQ(std::system(build.c_str()), 0);
-    ASSERT_EQ(std::system((folder / "peer" + " > " + folder / "out.txt").c_str()), 0);
-    std::istringstream lines(readFile(folder / "out.txt"));
+    const auto build =
+        zov::test_support::runProgram({"gfortran", "-o", folder / "peer", folder / "peer.f90"});
+    ASSERT_EQ(build.exitCode, 0) << build.out;
+    const auto peer = zov::test_support::runProgram({folder / "peer"});
+    ASSERT_EQ(peer.exitCode, 0) << peer.out;
+    std::istringstream lines(peer.out);
     for (const Sample& s : samples) {
         std::string expected;
         std::getline(lines, expected);

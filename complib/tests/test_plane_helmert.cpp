@@ -7,6 +7,8 @@
 
 #include "complib/angles.h"
 #include "complib/plane_helmert.h"
+#include "tests/support/peers.h"
+#include "tests/support/program_run.h"
 
 using namespace zov::complib;
 
@@ -140,8 +142,7 @@ namespace {
 
 // An independent least-squares solution (numpy) of the same points agrees with the fit.
 TEST_F(PlanhRun, AgreesWithNumpyLeastSquares) {
-    if (!zov::complib::testing::havePythonModule("numpy"))
-        GTEST_SKIP() << "python3-numpy is not installed";
+    ZOV_REQUIRE_PEER(zov::test_support::havePythonModule("numpy"), "python3-numpy");
     PointWorkTables& t = pointWorkTables();
     t = PointWorkTables{};
     std::string points;
@@ -165,18 +166,20 @@ TEST_F(PlanhRun, AgreesWithNumpyLeastSquares) {
     double a = 0, b = 0, t1 = 0, t2 = 0, spare = 0, rotation = 0, meanError = 0, scale = 0;
     _planh_(count, a, b, t1, t2, spare, rotation, meanError, scale, mode, false);
     ASSERT_EQ(mode, 0);
-    const std::string out = zov::complib::testing::runProgram(
-        {"/usr/bin/python3", "-c",
-         "import sys, numpy as np\n"
-         "v = np.array(sys.argv[1].split(), float).reshape(-1, 4)\n"
-         "x, y, X, Y = v.T\n"
-         "one, zero = np.ones_like(x), np.zeros_like(x)\n"
-         "A = np.vstack([np.column_stack([x, -y, one, zero]), np.column_stack([y, x, zero, "
-         "one])])\n"
-         "p, *_ = np.linalg.lstsq(A, np.concatenate([X, Y]), rcond=None)\n"
-         "r = np.concatenate([X, Y]) - A @ p\n"
-         "print(*['%.12f' % q for q in p], '%.12f' % np.sqrt(r @ r / (2 * len(x) - 4)))\n",
-         points});
+    const std::string out =
+        zov::test_support::runProgram(
+            {"/usr/bin/python3", "-c",
+             "import sys, numpy as np\n"
+             "v = np.array(sys.argv[1].split(), float).reshape(-1, 4)\n"
+             "x, y, X, Y = v.T\n"
+             "one, zero = np.ones_like(x), np.zeros_like(x)\n"
+             "A = np.vstack([np.column_stack([x, -y, one, zero]), np.column_stack([y, x, zero, "
+             "one])])\n"
+             "p, *_ = np.linalg.lstsq(A, np.concatenate([X, Y]), rcond=None)\n"
+             "r = np.concatenate([X, Y]) - A @ p\n"
+             "print(*['%.12f' % q for q in p], '%.12f' % np.sqrt(r @ r / (2 * len(x) - 4)))\n",
+             points})
+            .out;
     double expected[5] = {};
     const char* at = out.data();
     for (double& e : expected) {

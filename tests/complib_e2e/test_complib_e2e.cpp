@@ -4,13 +4,11 @@
 // or silence a run without ending the host, every output file ends after its last
 // written line, and only the exports are visible.
 
+#include "tests/support/peers.h"
 #include "tests/support/zovhost_run.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -24,7 +22,9 @@ namespace fs = std::filesystem;
 namespace {
 
 using zov::test_support::buildDir;
+using zov::test_support::onPath;
 using zov::test_support::readFile;
+using zov::test_support::runProgram;
 using zov::test_support::writeFile;
 using RunResult = zov::test_support::HostRun;
 
@@ -189,8 +189,7 @@ TEST_F(FrameTest, CtypesHostAndTheDefaultHandlers) {
 #ifdef __SANITIZE_ADDRESS__
     GTEST_SKIP() << "an instrumented library cannot be loaded into an uninstrumented python3";
 #endif
-    if (!fs::exists("/usr/bin/python3"))
-        GTEST_SKIP() << "python3 is not installed";
+    ZOV_REQUIRE_PEER(onPath("/usr/bin/python3"), "python3");
     writeFile(project / "kelu.adm", "");
     writeFile(project / "kelu.par", "");
     writeFile(project / "ind.pkt", kCatalogue);
@@ -203,14 +202,12 @@ TEST_F(FrameTest, CtypesHostAndTheDefaultHandlers) {
         "lib.ZTEST(*args)\n"
         "print('returned')\n";
     writeFile(project / "host.py", script);
-    const fs::path outFile = project / "py.out";
-    const std::string command = "/usr/bin/python3 " + (project / "host.py").string() + " " +
-                                (buildDir() / "lib" / "libzovtest.so").string() + " " +
-                                project.string() + " " + (project / "ind.pkt").string() + " " +
-                                (project / "ud.pkt").string() + " Slut > " + outFile.string() +
-                                " 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << readFile(outFile);
-    const std::string out = readFile(outFile);
+    const auto python =
+        runProgram({"/usr/bin/python3", (project / "host.py").string(),
+                    (buildDir() / "lib" / "libzovtest.so").string(), project.string(),
+                    (project / "ind.pkt").string(), (project / "ud.pkt").string(), "Slut"});
+    ASSERT_EQ(python.exitCode, 0) << python.out;
+    const std::string& out = python.out;
     EXPECT_NE(out.find("MSG:  Punkt 1002 kopieret\n"), std::string::npos) << out;
     EXPECT_NE(out.find("ERR:  Prøvefejl 2\n"), std::string::npos) << out;
     EXPECT_NE(out.find("returned"), std::string::npos) << out;
@@ -219,11 +216,10 @@ TEST_F(FrameTest, CtypesHostAndTheDefaultHandlers) {
 
 TEST_F(FrameTest, OnlyTheExportIsVisible) {
     const fs::path lib = buildDir() / "lib" / "libzovtest.so";
-    const std::string command =
-        "nm -D --defined-only " + lib.string() + " > " + (project / "nm.txt").string();
-    if (std::system(command.c_str()) != 0)
-        GTEST_SKIP() << "nm is not available";
-    std::istringstream lines(readFile(project / "nm.txt"));
+    ZOV_REQUIRE_PEER(onPath("nm"), "nm (binutils)");
+    const auto nm = runProgram({"nm", "-D", "--defined-only", lib.string()});
+    ASSERT_EQ(nm.exitCode, 0) << nm.out;
+    std::istringstream lines(nm.out);
     std::vector<std::string> symbols;
     for (std::string line; std::getline(lines, line);)
         if (!line.empty())

@@ -3,6 +3,7 @@
 // fields, the attribute database (checked with shapelib's dbfdump), and the round
 // trip from ZOV2DSFL.
 #include "dsfl_fixtures.h"
+#include "tests/support/peers.h"
 
 #include <cmath>
 #include <sstream>
@@ -277,8 +278,8 @@ bool tool(const std::vector<std::string>& arguments, const fs::path& output = {}
 }
 
 TEST_F(Dsfl2Zov, AttributeDatabaseLink) {
-    if (!fs::exists("/usr/bin/dbfcreate") || !fs::exists("/usr/bin/dbfdump"))
-        GTEST_SKIP() << "shapelib tools are not installed";
+    ZOV_REQUIRE_PEER(fs::exists("/usr/bin/dbfcreate") && fs::exists("/usr/bin/dbfdump"),
+                     "dbfcreate and dbfdump (shapelib)");
     const std::string ctrl = (dir / "zovctrl").string();
     ASSERT_TRUE(tool({"/usr/bin/dbfcreate",
                       ctrl,

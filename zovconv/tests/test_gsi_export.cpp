@@ -1,6 +1,7 @@
 // ZOV2LEICA end to end, and the round trip: a point catalogue exported to GSI and
 // imported again gives the same points, in an east-first and a north-first project.
 #include "host_run.h"
+#include "tests/support/peers.h"
 
 #include <algorithm>
 
@@ -46,8 +47,7 @@ TEST_F(Zov2Leica, LongPointNumbersAreNamed) {
 
 TEST(Zovconv, OnlyTheBuiltExportsAreVisible) {
     const fs::path library = buildDir() / "lib" / "libzovconv.so";
-    if (!fs::exists("/usr/bin/nm"))
-        GTEST_SKIP() << "nm is not installed";
+    ZOV_REQUIRE_PEER(fs::exists("/usr/bin/nm"), "nm (binutils)");
     const fs::path out = fs::temp_directory_path() / ("zovconv_nm_" + std::to_string(getpid()));
     const zov::test_support::HostRun nm = zov::test_support::runProgram(
         {"/usr/bin/nm", "-D", "--defined-only", library.string()}, {out, "/dev/null", {}});

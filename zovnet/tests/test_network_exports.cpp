@@ -1,5 +1,6 @@
 // The exports of libzovnet.so through the user's host, as a real program: netImp
 // answers 1 whatever its argument held, and the library shows nothing but its exports.
+#include "tests/support/peers.h"
 #include "tests/support/zovhost_run.h"
 
 #include <gtest/gtest.h>
@@ -38,8 +39,7 @@ TEST(NetworkExports, NetImpAnswersOneWhateverItsArgumentHeld) {
 TEST(NetworkExports, OnlyTheExportsAreVisible) {
     const fs::path library = buildDir() / "lib" / "libzovnet.so";
     ASSERT_TRUE(fs::exists(library));
-    if (!fs::exists("/usr/bin/nm"))
-        GTEST_SKIP() << "nm is not installed";
+    ZOV_REQUIRE_PEER(fs::exists("/usr/bin/nm"), "nm (binutils)");
     const zov::test_support::HostRun o =
         run({"/usr/bin/nm", "-D", "--defined-only", library.string()});
     ASSERT_EQ(o.exitCode, 0);

@@ -2,49 +2,31 @@
 // non-square pixels, a rotated raster (refused) and a file GDAL cannot open (reported).
 #include "base/core/gdal_funcs.h"
 #include "platform/tests/scratch_folder.h"
-#include "tests/support/zovhost_run.h"
+#include "tests/support/peers.h"
+#include "tests/support/program_run.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <string_view>
 #include <vector>
-
-#include <unistd.h>
 
 using namespace zov::base;
 using zov::platform::testing::ScratchFolder;
+using zov::test_support::onPath;
 
 namespace {
 
-// The program's path when it is on PATH, else empty.
-std::string onPath(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::string_view rest = path ? path : "";
-    while (!rest.empty()) {
-        const std::size_t colon = rest.find(':');
-        const std::filesystem::path candidate =
-            std::filesystem::path(std::string(rest.substr(0, colon))) / name;
-        if (::access(candidate.c_str(), X_OK) == 0)
-            return candidate.string();
-        rest = colon == std::string_view::npos ? "" : rest.substr(colon + 1);
-    }
-    return {};
-}
-
 bool run(const std::string& program, std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), onPath(program));
-    const auto result = zov::test_support::runProgram(std::move(arguments), {});
-    return result.started && result.exitCode == 0;
+    arguments.insert(arguments.begin(), program);
+    return zov::test_support::runProgram(std::move(arguments)).exitCode == 0;
 }
 
 } // namespace
 
 TEST(RasterGeoreference, ReadsWhatGdalWrote) {
-    if (onPath("gdal_translate").empty() || onPath("gdal_create").empty())
-        GTEST_SKIP() << "gdal_translate or gdal_create is not installed";
+    ZOV_REQUIRE_PEER(onPath("gdal_translate") && onPath("gdal_create"),
+                     "gdal_translate and gdal_create (gdal-bin)");
     struct Case {
         const char* name;
         std::vector<std::string> ullr; // gdal_translate's -a_ullr: left, top, right, bottom
@@ -114,8 +96,7 @@ TEST(RasterGeoreference, Refusals) {
                                   "bnes !"); // Windows-1252
     EXPECT_EQ(georeference.columns, 77);     // nothing returned for a file that did not open
 
-    if (onPath("gdal_create").empty())
-        GTEST_SKIP() << "gdal_create is not installed";
+    ZOV_REQUIRE_PEER(onPath("gdal_create"), "gdal_create (gdal-bin)");
     const std::string rotated = folder.file("drejet.tif");
     ASSERT_TRUE(
         run("gdal_create", {"-q", "-of", "GTiff", "-outsize", "10", "10", "-bands", "1", rotated}));

@@ -1,4 +1,6 @@
 #include "base/core/ground_distance.h"
+#include "tests/support/peers.h"
+#include "tests/support/program_run.h"
 
 #include <gtest/gtest.h>
 
@@ -199,35 +201,23 @@ TEST(ConvertUtmS34, ReportsNotAvailableWithoutTheDefinitions) {
     EXPECT_EQ(a, 7);
 }
 
-namespace {
-
-// Runs a command and returns its standard output.
-std::string capture(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
-        ::pclose(pipe);
-    }
-    return out;
-}
-
-} // namespace
-
 TEST_F(DanishDefinitions, AgreeWithCctOnTheJutlandPolynomialDirectly) {
     // PROJ's own command-line tool on the polynomial alone (UTM32 ED50 to S34J), with no datum
     // steps in between: our conversion must give the same values.
-    if (capture("command -v cct").empty())
-        GTEST_SKIP() << "cct (proj-bin) not installed";
+    ZOV_REQUIRE_PEER(zov::test_support::onPath("cct"), "cct (proj-bin)");
     const std::vector<std::pair<double, double>> points{
         {6211357.565339, 535887.734971}, {6100000, 500000}, {6300000, 480000}, {6150000, 650000}};
     std::string input;
     for (const auto& [n, e] : points)
         input += std::to_string(e) + " " + std::to_string(n) + " 0 0\n";
-    const std::string command = "printf '" + input + "' | PROJ_DATA='" + danishFolder() +
-                                "' cct -d 4 -I +init=DK_jutland.pol:TC32_L 2>/dev/null";
-    std::istringstream out(capture(command));
+    // env sets PROJ_DATA for cct alone.
+    zov::test_support::ProgramFiles files;
+    files.err = "/dev/null";
+    const auto cct = zov::test_support::runProgram({"env", "PROJ_DATA=" + danishFolder(), "cct",
+                                                    "-d", "4", "-I", "+init=DK_jutland.pol:TC32_L"},
+                                                   files, input);
+    ASSERT_EQ(cct.exitCode, 0);
+    std::istringstream out(cct.out);
     for (const auto& [n, e] : points) {
         double x = 0, y = 0, z = 0, t = 0;
         ASSERT_TRUE(out >> x >> y >> z >> t);

@@ -5,6 +5,7 @@
 // through zov2dxf gives the same objects, and bad files leave the catalogue untouched.
 
 #include "dxf_host_fixture.h"
+#include "tests/support/peers.h"
 
 #include <cmath>
 
@@ -88,8 +89,7 @@ std::vector<Record> expectedRecords(bool lightweight) {
 }
 
 TEST_F(Dxf2Zov, EzdxfDrawingsOfEveryRelease) {
-    if (!havePython(project, "ezdxf"))
-        GTEST_SKIP() << "python3-ezdxf is not installed";
+    ZOV_REQUIRE_PEER(havePython(project, "ezdxf"), "python3-ezdxf");
     for (const std::string version : {"R12", "R2000", "R2007", "R2018"}) {
         SCOPED_TRACE(version);
         const RunResult made = python(kWriter, {version, at("ind.dxf")});
@@ -188,8 +188,7 @@ TEST_F(Dxf2Zov, BadDrawingsLeaveTheCatalogueAsItWas) {
 }
 
 TEST_F(Dxf2Zov, BinaryDrawingFromEzdxf) {
-    if (!havePython(project, "ezdxf"))
-        GTEST_SKIP() << "python3-ezdxf is not installed";
+    ZOV_REQUIRE_PEER(havePython(project, "ezdxf"), "python3-ezdxf");
     const RunResult made = python(kWriter, {"R2000", at("ind.dxf"), "bin"});
     ASSERT_EQ(made.exitCode, 0) << made.err;
     const RunResult r = dxf2zov(1, 0, "ind.dxf", "ud.pkt");

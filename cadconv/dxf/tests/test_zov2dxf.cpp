@@ -4,6 +4,7 @@
 // see them, no asterisks for wide numbers, and files that cannot be opened.
 
 #include "dxf_host_fixture.h"
+#include "tests/support/peers.h"
 
 namespace {
 
@@ -125,8 +126,7 @@ TEST_F(Zov2Dxf, FiguresAsIndependentReadersSeeThem) {
         bytes.find("$EXTMAX\r\n 10\r\n1199.000000\r\n 20\r\n1000.000000\r\n 30\r\n7.000000\r\n"),
         std::string::npos);
 
-    if (!havePython(project, "ezdxf"))
-        GTEST_SKIP() << "python3-ezdxf is not installed";
+    ZOV_REQUIRE_PEER(havePython(project, "ezdxf"), "python3-ezdxf");
     const RunResult dump = python(kDump, {at("ud.dxf")});
     ASSERT_EQ(dump.exitCode, 0) << dump.err;
     const std::vector<std::string> expected = {
@@ -157,8 +157,7 @@ TEST_F(Zov2Dxf, FiguresAsIndependentReadersSeeThem) {
         numberTexts += got[i].rfind("TEXT PKT 2 ", 0) == 0;
     EXPECT_EQ(numberTexts, 219);
 
-    if (!std::filesystem::exists("/usr/bin/ogrinfo"))
-        GTEST_SKIP() << "ogrinfo is not installed";
+    ZOV_REQUIRE_PEER(std::filesystem::exists("/usr/bin/ogrinfo"), "ogrinfo (gdal-bin)");
     const RunResult ogr =
         runProgram(project, {"/usr/bin/ogrinfo", "-ro", "-al", "-so", at("ud.dxf")});
     ASSERT_EQ(ogr.exitCode, 0) << ogr.err;
@@ -226,6 +225,8 @@ TEST_F(Zov2Dxf, EmptyCatalogueGivesAValidEmptyDrawing) {
         EXPECT_EQ(dump.exitCode, 0) << dump.err;
         EXPECT_EQ(dump.out, "errors 0\n") << header;
     }
+    // Our own checks ran on both drawings; ezdxf's only where it is installed.
+    ZOV_REQUIRE_PEER(havePython(project, "ezdxf"), "python3-ezdxf");
 }
 
 TEST_F(Zov2Dxf, FilesThatCannotBeOpened) {

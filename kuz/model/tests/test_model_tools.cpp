@@ -7,11 +7,10 @@
 #include "kuz/model/tests/catalogue_fixture.h"
 #include "kuz/model/tests/scripted_ui.h"
 #include "platform/cp1252.h"
+#include "tests/support/peers.h"
+#include "tests/support/program_run.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdio>
-#include <cstdlib>
 
 namespace zov::kuz {
 namespace {
@@ -19,6 +18,15 @@ namespace {
 using namespace platform::literals;
 using platform::ConfirmAnswer;
 using platform::UiCallKind;
+using test_support::onPath;
+using test_support::runProgram;
+
+// projinfo's verdict on a CRS code: 0 when PROJ knows it.
+int projinfoStatus(const std::string& code) {
+    test_support::ProgramFiles quiet;
+    quiet.out = "/dev/null";
+    return runProgram({"projinfo", "-o", "PROJ", "-q", code}, quiet).exitCode;
+}
 
 TEST(ModelToolsTest, EpsgCodesAndTheirExistence) {
     EXPECT_EQ(epsgCodeForSystem("DKTM1", ""), "EPSG:4093");
@@ -30,17 +38,15 @@ TEST(ModelToolsTest, EpsgCodesAndTheirExistence) {
     EXPECT_EQ(epsgCodeForSystem("UTM", " 33"), "EPSG:25833");
     EXPECT_EQ(epsgCodeForSystem("UTM", "34"), "-");
     EXPECT_EQ(epsgCodeForSystem("SYS99", ""), "-");
-    if (std::system("command -v projinfo >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "projinfo is not installed";
+    ZOV_REQUIRE_PEER(onPath("projinfo"), "projinfo (proj-bin)");
     // The codes PROJ knows; the three old Danish system codes are not EPSG codes.
     for (const char* system :
          {"DKTM1", "DKTM2", "DKTM3", "DKTM4", "KP2000J", "KP2000S", "KP2000B", "GEO"}) {
         const std::string code = epsgCodeForSystem(system, "");
-        EXPECT_EQ(std::system(("projinfo -o PROJ -q " + code + " >/dev/null 2>&1").c_str()), 0)
-            << code;
+        EXPECT_EQ(projinfoStatus(code), 0) << code;
     }
-    EXPECT_EQ(std::system("projinfo -o PROJ -q EPSG:25832 >/dev/null 2>&1"), 0);
-    EXPECT_NE(std::system("projinfo -o PROJ -q EPSG:34003 >/dev/null 2>&1"), 0);
+    EXPECT_EQ(projinfoStatus("EPSG:25832"), 0);
+    EXPECT_NE(projinfoStatus("EPSG:34003"), 0);
 }
 
 TEST(ModelToolsTest, TilesHoldPointsStrictlyInside) {
@@ -82,18 +88,16 @@ TEST(ModelToolsTest, AsciiGridPlacementCornerAndCentre) {
     EXPECT_EQ(ui.port.texts(UiCallKind::ShowError),
               std::vector<std::string>{"Filen " + bad + std::string(" kan ikke læses !"_cp)});
     EXPECT_FALSE(readRasterPlacement(folder.file("mangler.asc")));
-    if (std::system("command -v gdalinfo >/dev/null 2>&1") == 0) {
-        // GDAL reads the lower-left corner of the centre-referenced grid the same way.
-        const std::string cmd = "gdalinfo '" + centre + "' 2>/dev/null | grep 'Lower Left'";
-        FILE* pipe = ::popen(cmd.c_str(), "r");
-        char line[256] = {};
-        const bool got = pipe && std::fgets(line, sizeof line, pipe);
-        if (pipe)
-            ::pclose(pipe);
-        ASSERT_TRUE(got);
-        EXPECT_NE(std::string(line).find("999.000"), std::string::npos) << line;
-        EXPECT_NE(std::string(line).find("1999.000"), std::string::npos) << line;
-    }
+    // GDAL reads the lower-left corner of the centre-referenced grid the same way.
+    ZOV_REQUIRE_PEER(onPath("gdalinfo"), "gdalinfo (gdal-bin)");
+    test_support::ProgramFiles files;
+    files.err = "/dev/null";
+    const std::string info = runProgram({"gdalinfo", centre}, files).out;
+    const auto at = info.find("Lower Left");
+    ASSERT_NE(at, std::string::npos) << info;
+    const std::string line = info.substr(at, info.find('\n', at) - at);
+    EXPECT_NE(line.find("999.000"), std::string::npos) << line;
+    EXPECT_NE(line.find("1999.000"), std::string::npos) << line;
 }
 
 TEST(ModelToolsTest, GeoTiffPlacementAsGdalWroteIt) {
@@ -104,15 +108,14 @@ TEST(ModelToolsTest, GeoTiffPlacementAsGdalWroteIt) {
     // A file GDAL cannot open is reported and places nothing.
     EXPECT_FALSE(readRasterPlacement(broken));
     EXPECT_EQ(ui.port.texts(UiCallKind::ShowError).size(), 1U);
-    if (std::system("command -v gdal_translate >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "gdal_translate is not installed";
+    ZOV_REQUIRE_PEER(onPath("gdal_translate"), "gdal_translate (gdal-bin)");
     const std::string grid = folder.file("g.asc"), tif = folder.file("g.TIF");
     testing::writeBytes(grid,
                         "ncols 5\nnrows 2\nxllcorner 612000.5\nyllcorner 6170000.25\ncellsize 0.5\n"
                         "1 2 3 4 5\n6 7 8 9 10\n");
-    const std::string cmd =
-        "gdal_translate -q -of GTiff -a_srs EPSG:25832 '" + grid + "' '" + tif + "'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const auto translate =
+        runProgram({"gdal_translate", "-q", "-of", "GTiff", "-a_srs", "EPSG:25832", grid, tif});
+    ASSERT_EQ(translate.exitCode, 0) << translate.out;
     const auto r = readRasterPlacement(tif);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->columns, 5);

@@ -2,13 +2,13 @@
 
 #include "kuz/model/picture_list.h"
 #include "kuz/model/tests/catalogue_fixture.h"
+#include "tests/support/peers.h"
+#include "tests/support/program_run.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <charconv>
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
 #include <optional>
 
 namespace zov::kuz {
@@ -16,22 +16,6 @@ namespace {
 
 using testing::TempFolder;
 using testing::writeBytes;
-
-bool haveGdalinfo() {
-    return std::system("command -v gdalinfo >/dev/null 2>&1") == 0;
-}
-
-std::string run(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = ::popen((command + " 2>&1").c_str(), "r")) {
-        std::array<char, 4096> buffer;
-        std::size_t n;
-        while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-            out.append(buffer.data(), n);
-        ::pclose(pipe);
-    }
-    return out;
-}
 
 // A plain 24-bit BMP of w by h grey pixels (GDAL reads its world file, .bpw).
 void writeBmp(const std::string& path, int w, int h) {
@@ -84,8 +68,7 @@ std::optional<std::array<double, 6>> geoTransform(const std::string& json) {
 }
 
 TEST(WorldFileTest, TheMapPictureLiesWhereTheModelHasItInEveryAxisOrder) {
-    if (!haveGdalinfo())
-        GTEST_SKIP() << "gdalinfo is not installed";
+    ZOV_REQUIRE_PEER(zov::test_support::onPath("gdalinfo"), "gdalinfo (gdal-bin)");
     TempFolder folder;
     // 200 x 100 pixels of 0.5 map units. The map's rightward axis is -xp in every order,
     // so the picture's left edge lies at -xmax: the easting for "EN" and "NE" (stored
@@ -104,7 +87,7 @@ TEST(WorldFileTest, TheMapPictureLiesWhereTheModelHasItInEveryAxisOrder) {
         const std::string pic = folder.file(std::string("kort_") + c.axis + ".bmp");
         writeBmp(pic, 200, 100);
         ASSERT_TRUE(writeWorldFileOfBox(pic, 200, 100, c.box, c.axis)) << c.axis;
-        const auto gt = geoTransform(run("gdalinfo -json '" + pic + "'"));
+        const auto gt = geoTransform(zov::test_support::runProgram({"gdalinfo", "-json", pic}).out);
         ASSERT_TRUE(gt) << c.axis;
         EXPECT_NEAR((*gt)[0], -c.box.xmax, 1e-6) << c.axis;
         EXPECT_NEAR((*gt)[1], 0.5, 1e-9) << c.axis;

@@ -3,9 +3,10 @@
 
 #include "kuz/model/render/ez_line.h"
 #include "kuz/model/render/outline_fill.h"
-#include "kuz/model/render/tests/peer.h"
 #include "kuz/model/tests/catalogue_fixture.h"
 #include "kuz/model/view_transform.h"
+#include "tests/support/peers.h"
+#include "tests/support/program_run.h"
 
 #include <gtest/gtest.h>
 
@@ -164,8 +165,9 @@ TEST(OutlineFillTest, DashesAndDots) {
 }
 
 TEST(OutlineFillTest, FillMatchesGdalRasterize) {
-    if (!testing::havePeer("gdal_rasterize") || !testing::havePeer("gdal_translate"))
-        GTEST_SKIP() << "gdal_rasterize is not installed";
+    ZOV_REQUIRE_PEER(test_support::onPath("gdal_rasterize") &&
+                         test_support::onPath("gdal_translate"),
+                     "gdal_rasterize and gdal_translate (gdal-bin)");
     kuz::testing::TempFolder folder;
     // A 100 x 100 map unit view onto 200 x 200 pixels.
     ViewState view;
@@ -189,16 +191,13 @@ TEST(OutlineFillTest, FillMatchesGdalRasterize) {
 
     kuz::testing::writeBytes(folder.file("p.csv"), wkt.str());
     // The world's first axis is -x: the canvas's left edge is at -xmax.
-    int status = 0;
-    const std::string out = testing::runPeer(
-        "gdal_rasterize -q -burn 1 -ot Byte -te 1000 6000 1100 6100 -ts 200 200 " +
-            testing::quoted(folder.file("p.csv")) + " " + testing::quoted(folder.file("p.tif")),
-        &status);
-    ASSERT_EQ(status, 0) << out;
-    ASSERT_EQ(system(("gdal_translate -q -of AAIGrid " + testing::quoted(folder.file("p.tif")) +
-                      " " + testing::quoted(folder.file("p.asc")))
-                         .c_str()),
-              0);
+    const auto rasterize = test_support::runProgram(
+        {"gdal_rasterize", "-q", "-burn", "1", "-ot", "Byte", "-te", "1000", "6000", "1100", "6100",
+         "-ts", "200", "200", folder.file("p.csv"), folder.file("p.tif")});
+    ASSERT_EQ(rasterize.exitCode, 0) << rasterize.out;
+    const auto translate = test_support::runProgram(
+        {"gdal_translate", "-q", "-of", "AAIGrid", folder.file("p.tif"), folder.file("p.asc")});
+    ASSERT_EQ(translate.exitCode, 0) << translate.out;
     std::istringstream grid(kuz::testing::readBytes(folder.file("p.asc")));
     std::string word;
     int columns = 0, rows = 0;

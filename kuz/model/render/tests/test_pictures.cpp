@@ -7,10 +7,11 @@
 #include "kuz/model/render/bitmap_files.h"
 #include "kuz/model/render/picture_effects.h"
 #include "kuz/model/render/picture_slots.h"
-#include "kuz/model/render/tests/peer.h"
 #include "kuz/model/tests/catalogue_fixture.h"
 #include "kuz/model/tests/scripted_ui.h"
 #include "platform/cp1252.h"
+#include "tests/support/peers.h"
+#include "tests/support/program_run.h"
 
 #include <gtest/gtest.h>
 
@@ -155,8 +156,7 @@ TEST_F(PictureTest, WorldFileNamesAndGdalReadsThemBack) {
     EXPECT_EQ(worldFileName("/x/map.png"), "/x/map.pgw");
     EXPECT_EQ(worldFileName("/x/ORTO.TIF"), "/x/ORTO.tfw");
     EXPECT_EQ(worldFileName("/x/a.jpg"), "/x/a.jgw");
-    if (!testing::havePeer("gdalinfo"))
-        GTEST_SKIP() << "gdalinfo is not installed";
+    ZOV_REQUIRE_PEER(test_support::onPath("gdalinfo"), "gdalinfo (gdal-bin)");
     struct Case {
         const char* axis;
         double left;
@@ -169,7 +169,7 @@ TEST_F(PictureTest, WorldFileNamesAndGdalReadsThemBack) {
         const std::string pic = folder.file(std::string("map_") + c.axis + ".png");
         ASSERT_TRUE(saveBitmapFile(pic, gradient(200, 100)));
         ASSERT_TRUE(writeWorldFile(pic, 200, 100, 100, c.top, c.left, c.axis));
-        const std::string info = testing::runPeer("gdalinfo -json " + testing::quoted(pic));
+        const std::string info = test_support::runProgram({"gdalinfo", "-json", pic}).out;
         const auto at = info.find("\"geoTransform\"");
         ASSERT_NE(at, std::string::npos) << info;
         const auto open = info.find('[', at);
