@@ -4,10 +4,9 @@
 // scripts/debian-packages.txt installs every peer: a missing package must not pass as a
 // green run.
 //
-//   ZOV_REQUIRE_PEER(test_support::onPath("ogrinfo"), "ogrinfo (gdal-bin)");  // GoogleTest
-//   ZOV_QREQUIRE_PEER(test_support::onPath("gdal_translate"), "gdal_translate");  // Qt Test
+//   ZOV_REQUIRE_PEER(test_support::onPath("ogrinfo"), "ogrinfo (gdal-bin)");
 //
-// Each returns from the test function when the peer is missing.
+// It returns from the test function when the peer is missing.
 
 #include <cstdlib>
 #include <string>
@@ -33,16 +32,5 @@ inline std::string missingPeerText(const std::string& peer) {
                 GTEST_FAIL() << ::zov::test_support::missingPeerText(peer);                        \
             else                                                                                   \
                 GTEST_SKIP() << ::zov::test_support::missingPeerText(peer);                        \
-        }                                                                                          \
-    } while (false)
-
-#define ZOV_QREQUIRE_PEER(available, peer)                                                         \
-    do {                                                                                           \
-        if (!(available)) {                                                                        \
-            const std::string zovMissingPeer = ::zov::test_support::missingPeerText(peer);         \
-            if (::zov::test_support::underCi())                                                    \
-                QFAIL(zovMissingPeer.c_str());                                                     \
-            else                                                                                   \
-                QSKIP(zovMissingPeer.c_str());                                                     \
         }                                                                                          \
     } while (false)
