@@ -148,7 +148,7 @@ endfunction()
 
 # zov_add_program_test(name COMMAND program args... [ENVIRONMENT VAR=value...]
 #                      [PASS_REGULAR_EXPRESSION regex] [LABELS label...])
-# A test that runs a program (one of ours, a cmake -P script, a wrapper such as xvfb-run)
+# A test that is a run of a program (one of ours, or a wrapper such as xvfb-run around one)
 # in the same pinned environment as every other test; ENVIRONMENT replaces or adds
 # single variables of it.
 function(zov_add_program_test name)
