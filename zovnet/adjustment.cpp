@@ -225,7 +225,7 @@ bool PlaneAdjustment::formStation(std::size_t si, const Pass& pass) {
         }
     }
     const NetworkSettings& s = net.settings;
-    const double sigmaDirection = st.apriori.directionSmallUnits / s.smallAngleUnitsPerRadian;
+    const double sigmaDirection = st.apriori.directionSmallUnits / s.aprioriDirectionUnitsPerRadian;
     const double varianceDirection = sigmaDirection * sigmaDirection;
     const double varianceDirectionCentring =
         st.apriori.directionCentringCm * st.apriori.directionCentringCm * 1e-4;

@@ -1,6 +1,13 @@
 // The three loads of a network run. The limits of the tables are tested only when an
 // entry would really be stored, so a full catalogue followed by a comment line, a
 // rejected point or a duplicate still loads.
+//
+// A number that cannot be read comes back from the record readers as a missing value,
+// which would change the network without a word: a fixed point would become a new
+// point, a direction or distance would vanish. Where a value came back missing, its
+// field is looked at again, and a field that stands in the line but is neither a
+// number nor the missing-value mark is reported with its line; the run goes on with
+// the value missing, as before.
 #include "zovnet/network_loading.h"
 
 #include "complib/angles.h"
@@ -10,11 +17,14 @@
 #include "complib/point_filter.h"
 #include "complib/records.h"
 #include "complib/run_state.h"
+#include "complib/tokens.h"
 #include "platform/cp1252.h"
+#include "zovnet/network_messages.h"
 
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace zov::zovnet {
 
@@ -71,15 +81,77 @@ void setFilter(const std::string& name) {
     cl::_setfil2_(name, status);
 }
 
+bool isSeparator(char c) {
+    return c == ' ' || c == ',' || c == '\t';
+}
+
+// The real fields, after `texts` text fields, that stand in the line but are neither a
+// number nor the missing-value mark (a field that begins with the filler's first
+// character): bit k for the k-th real field. The fields are taken as the record
+// readers take them.
+unsigned unreadableReals(std::string_view line, int texts, int reals) {
+    int cursor = 1;
+    int status = 0;
+    std::string field;
+    for (int k = 0; k < texts; ++k)
+        cl::_rdatas_(line, field, cursor, status, kPointNumberLength);
+    const std::string_view filler = cl::runState().filler();
+    const char missingMark = filler.empty() ? '-' : filler.front();
+    unsigned unreadable = 0;
+    for (int k = 0; k < reals; ++k) {
+        std::size_t start = cursor > 1 ? static_cast<std::size_t>(cursor - 1) : 0;
+        while (start < line.size() && isSeparator(line[start]))
+            ++start;
+        double value = 0.0;
+        cl::_rdrtas_(line, value, cursor, status);
+        if (status == -1)
+            break;
+        if (status == 1 && start < line.size() && line[start] != missingMark)
+            unreadable |= 1U << k;
+    }
+    return unreadable;
+}
+
+// The fault lines of one catalogue, headed by its name before the first of them.
+class FaultReport {
+public:
+    explicit FaultReport(std::string_view catalogue) : m_catalogue(catalogue) {}
+    void send(std::string_view line) {
+        if (!m_headed)
+            cl::_wrerr_(messages::unreadableNumbersIn(m_catalogue));
+        m_headed = true;
+        cl::_wrerr_(line);
+    }
+
+private:
+    std::string_view m_catalogue;
+    bool m_headed = false;
+};
+
+// Where a fixed point's plane coordinate or height could not be read first: the
+// catalogue (its index in the group) and the line (0: nowhere), kept until the loading
+// knows what becomes of the point.
+struct FaultPlace {
+    std::size_t catalogue = 0;
+    int line = 0;
+};
+struct CoordinateFault {
+    FaultPlace plane;
+    FaultPlace height;
+};
+
 // Loads one group of points into net.points from `first` on; returns the count or -1.
-int loadPoints(const std::vector<std::string>& catalogues, const Group& group,
-               NetworkRecords& net) {
+// With `faults` given, the coordinates that could not be read are noted per entry of
+// the group (index from `first`).
+int loadPoints(const std::vector<std::string>& catalogues, const Group& group, NetworkRecords& net,
+               std::unordered_map<std::size_t, CoordinateFault>* faults) {
     const std::size_t first = net.points.size();
     std::unordered_map<std::string, std::size_t> seen; // first entry of each number
     std::string line;
-    for (const std::string& name : catalogues) {
-        if (!openCatalogue(kPointCatalogueChannel, name, group.kind, group.failure))
+    for (std::size_t c = 0; c < catalogues.size(); ++c) {
+        if (!openCatalogue(kPointCatalogueChannel, catalogues[c], group.kind, group.failure))
             return -1;
+        int lineNumber = 0;
         for (;;) {
             int code = 0;
             int status = 0;
@@ -88,6 +160,7 @@ int loadPoints(const std::vector<std::string>& catalogues, const Group& group,
                 return fail(kFormatError, group.failure, kPointCatalogueChannel) ? 0 : -1;
             if (status != 0)
                 break;
+            ++lineNumber;
             if (code != 6)
                 continue;
             NetworkPoint p;
@@ -99,6 +172,18 @@ int loadPoints(const std::vector<std::string>& catalogues, const Group& group,
             if (reject != 0)
                 continue;
             const auto it = seen.find(p.pktnr);
+            const std::size_t entry = it != seen.end() ? it->second : net.points.size();
+            if (faults && (isMissing(p.x) || isMissing(p.y) || isMissing(p.z))) {
+                // Bits 0 and 1 are the plane coordinates in either axis order, 2 the height.
+                const unsigned bad = unreadableReals(line, 2, 3);
+                if (bad != 0) {
+                    CoordinateFault& f = (*faults)[entry - first];
+                    if ((bad & 3U) != 0 && f.plane.line == 0)
+                        f.plane = {c, lineNumber};
+                    if ((bad & 4U) != 0 && f.height.line == 0)
+                        f.height = {c, lineNumber};
+                }
+            }
             if (it != seen.end()) {
                 // A later record of the same point only fills the gaps of the first.
                 NetworkPoint& earlier = net.points[it->second];
@@ -146,6 +231,29 @@ void applyEccentricities(Sight& s, double across, double along) {
     }
 }
 
+// The modes that compute something: only there can a lost value change a network.
+bool computes(int mode) {
+    return mode == static_cast<int>(NetworkMode::Plane) ||
+           mode == static_cast<int>(NetworkMode::Height) ||
+           mode == static_cast<int>(NetworkMode::Combined);
+}
+
+// Reports the direction and the distance of a sight that came back missing from a
+// field that could not be read.
+void reportUnreadableSight(FaultReport& report, int lineNumber, std::string_view line,
+                           const Station& station, const Sight& sight,
+                           const std::array<double, 6>& values) {
+    if (!isMissing(values[0]) && !isMissing(values[3]))
+        return;
+    const unsigned bad = unreadableReals(line, 2, 4);
+    if ((bad & 1U) != 0)
+        report.send(
+            messages::unreadableObservation(lineNumber, station.opstnr, sight.sigtnr, "retn."));
+    if ((bad & 8U) != 0)
+        report.send(
+            messages::unreadableObservation(lineNumber, station.opstnr, sight.sigtnr, "afst."));
+}
+
 bool loadObservations(const LoadRequest& request, NetworkRecords& net) {
     std::array<double, 7> apr = request.apriori;
     bool skip = false;
@@ -156,6 +264,8 @@ bool loadObservations(const LoadRequest& request, NetworkRecords& net) {
     for (const std::string& name : request.observationCatalogues) {
         if (!openCatalogue(kObservationCatalogueChannel, name, cl::kKindObservations, failure))
             return false;
+        FaultReport report(name);
+        int lineNumber = 0;
         for (;;) {
             int code = 0;
             int status = 0;
@@ -164,6 +274,7 @@ bool loadObservations(const LoadRequest& request, NetworkRecords& net) {
                 return fail(kFormatError, failure, kObservationCatalogueChannel);
             if (status != 0)
                 break;
+            ++lineNumber;
             if (skip && code != 2 && code != 9)
                 continue;
             int cursor = 1;
@@ -221,8 +332,10 @@ bool loadObservations(const LoadRequest& request, NetworkRecords& net) {
                     return fail(text, failure, kObservationCatalogueChannel);
                 }
                 ++nobs;
-                applyEccentricities(s, v[5], v[4]);
                 // Observations before the first station belong to no station.
+                if (!net.stations.empty() && computes(request.mode))
+                    reportUnreadableSight(report, lineNumber, line, net.stations.back(), s, v);
+                applyEccentricities(s, v[5], v[4]);
                 if (!net.stations.empty())
                     net.stations.back().sights.push_back(std::move(s));
             } else if (code == 6 && request.mode == static_cast<int>(NetworkMode::Plane)) {
@@ -258,6 +371,43 @@ bool loadObservations(const LoadRequest& request, NetworkRecords& net) {
     return true;
 }
 
+// A fixed point that a coordinate fault took out of the fixed points, or left without
+// the coordinate the mode needs.
+struct LostFixedPoint {
+    std::string pktnr;
+    FaultPlace place;
+    messages::FixedPointFate fate;
+};
+
+// Reports the lost fixed points that an observation names, catalogue by catalogue in
+// line order; a point no observation names leaves the computation anyway.
+void reportLostFixedPoints(std::vector<LostFixedPoint> lost, const LoadRequest& request,
+                           const NetworkRecords& net) {
+    if (lost.empty())
+        return;
+    std::unordered_set<std::string> named;
+    for (const Station& st : net.stations) {
+        named.insert(st.opstnr);
+        for (const Sight& s : st.sights)
+            named.insert(s.sigtnr);
+        for (const Levelling& lv : st.levellings)
+            named.insert(lv.nivnr);
+    }
+    std::erase_if(lost, [&](const LostFixedPoint& p) { return named.count(p.pktnr) == 0; });
+    std::stable_sort(
+        lost.begin(), lost.end(), [](const LostFixedPoint& a, const LostFixedPoint& b) {
+            return a.place.catalogue != b.place.catalogue ? a.place.catalogue < b.place.catalogue
+                                                          : a.place.line < b.place.line;
+        });
+    for (std::size_t i = 0; i < lost.size();) {
+        FaultReport report(request.fixedCatalogues[lost[i].place.catalogue]);
+        const std::size_t catalogue = lost[i].place.catalogue;
+        for (; i < lost.size() && lost[i].place.catalogue == catalogue; ++i)
+            report.send(messages::unreadableFixedCoordinate(lost[i].place.line, lost[i].pktnr,
+                                                            lost[i].fate));
+    }
+}
+
 } // namespace
 
 bool loadNetwork(const LoadRequest& request, NetworkRecords& net) {
@@ -266,16 +416,44 @@ bool loadNetwork(const LoadRequest& request, NetworkRecords& net) {
     net.coordinateObservations.clear();
 
     setFilter(request.fixedFilter);
-    const int nfast = loadPoints(request.fixedCatalogues,
-                                 Group{fixedFailure(), cl::kKindFixedPoints, kMaxFixedPoints}, net);
+    std::unordered_map<std::size_t, CoordinateFault> faults;
+    const int nfast =
+        loadPoints(request.fixedCatalogues,
+                   Group{fixedFailure(), cl::kKindFixedPoints, kMaxFixedPoints}, net, &faults);
     if (nfast < 0)
         return false;
     // Fixed points that cannot serve the computation of the mode are taken out.
+    using messages::FixedPointFate;
+    std::vector<LostFixedPoint> lost;
     std::vector<NetworkPoint> fixed;
     fixed.reserve(net.points.size());
-    for (NetworkPoint& p : net.points) {
+    for (std::size_t i = 0; i < net.points.size(); ++i) {
+        NetworkPoint& p = net.points[i];
         const bool plane = !isMissing(p.x) && !isMissing(p.y);
         const bool height = !isMissing(p.z);
+        const auto fault = faults.find(i);
+        if (fault != faults.end() && computes(request.mode)) {
+            const CoordinateFault& f = fault->second;
+            const bool planeLost = !plane && f.plane.line != 0;
+            const bool heightLost = !height && f.height.line != 0;
+            switch (request.mode) {
+            case static_cast<int>(NetworkMode::Plane):
+                if (planeLost)
+                    lost.push_back({p.pktnr, f.plane, FixedPointFate::AdjustedAsNew});
+                break;
+            case static_cast<int>(NetworkMode::Height):
+                if (heightLost)
+                    lost.push_back({p.pktnr, f.height, FixedPointFate::HeightAdjustedAsNew});
+                break;
+            default:
+                // The combined mode keeps every fixed point.
+                if (planeLost)
+                    lost.push_back({p.pktnr, f.plane, FixedPointFate::WithoutPlaneCoordinates});
+                if (heightLost)
+                    lost.push_back({p.pktnr, f.height, FixedPointFate::HeightAdjustedAsNew});
+                break;
+            }
+        }
         if ((request.mode == 0 && !plane) || (request.mode == 1 && !height))
             continue;
         fixed.push_back(std::move(p));
@@ -284,15 +462,18 @@ bool loadNetwork(const LoadRequest& request, NetworkRecords& net) {
     net.nfast = static_cast<int>(net.points.size());
 
     setFilter(request.provisionalFilter);
-    const int nforel =
-        loadPoints(request.provisionalCatalogues,
-                   Group{provisionalFailure(), cl::kKindPoints, kMaxProvisionalPoints}, net);
+    const int nforel = loadPoints(
+        request.provisionalCatalogues,
+        Group{provisionalFailure(), cl::kKindPoints, kMaxProvisionalPoints}, net, nullptr);
     if (nforel < 0)
         return false;
     net.nforel = nforel;
 
     setFilter(request.observationFilter);
-    return loadObservations(request, net);
+    if (!loadObservations(request, net))
+        return false;
+    reportLostFixedPoints(std::move(lost), request, net);
+    return true;
 }
 
 } // namespace zov::zovnet

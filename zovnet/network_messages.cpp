@@ -103,4 +103,49 @@ std::string sideShotNotDetermined(std::string_view station, std::string_view poi
     return line;
 }
 
+std::string unreadableNumbersIn(std::string_view catalogue) {
+    std::string line(" Advarsel: Ulæselige tal i filen: "_cp);
+    line += catalogue;
+    return line;
+}
+
+std::string unreadableFixedCoordinate(int line, std::string_view point, FixedPointFate fate) {
+    std::string text(" Linie ");
+    text += std::to_string(line);
+    switch (fate) {
+    case FixedPointFate::AdjustedAsNew:
+        text += ": Ulæselig koord., fikspunkt beregnes som nyt punkt: "_cp;
+        break;
+    case FixedPointFate::HeightAdjustedAsNew:
+        text += ": Ulæselig kote, fikspunkt beregnes som nyt punkt: "_cp;
+        break;
+    case FixedPointFate::WithoutPlaneCoordinates:
+        text += ": Ulæselig koord., fikspunkt uden plankoord.: "_cp;
+        break;
+    }
+    text += point;
+    return text;
+}
+
+std::string unreadableObservation(int line, std::string_view station, std::string_view target,
+                                  std::string_view what) {
+    std::string text(" Linie ");
+    text += std::to_string(line);
+    text += ": Opst.: ";
+    text += station;
+    text += ", Sigte: ";
+    text += target;
+    text += ", ulæselig "_cp;
+    text += what;
+    text += " udgår"_cp;
+    return text;
+}
+
+std::string aprioriErrorUnreadable(int entry) {
+    std::string text(" Apriori middelfejl mangler: KELU.PAR, linie: "_cp);
+    text += integerField(entry, 3);
+    text += ". Beregning afbrudt !"_cp;
+    return text;
+}
+
 } // namespace zov::zovnet::messages

@@ -29,4 +29,22 @@ std::string sideShotNotDetermined(std::string_view station, std::string_view poi
                                   std::string_view what);
 std::string_view mixedDirectionsWithoutOrientation();
 
+// Input faults found while loading: a field that stands in a record but reads neither
+// as a number nor as the missing-value mark. The heading names the catalogue once,
+// before its first fault; each fault line names its line of that catalogue.
+std::string unreadableNumbersIn(std::string_view catalogue);
+// What became of a fixed point whose coordinate could not be read.
+enum class FixedPointFate {
+    AdjustedAsNew,          // the plane network adjusts it as a new point
+    HeightAdjustedAsNew,    // the height network adjusts its height as a new one
+    WithoutPlaneCoordinates // kept as a fixed point that has no plane coordinates
+};
+std::string unreadableFixedCoordinate(int line, std::string_view point, FixedPointFate fate);
+// A direction or distance of a sight that is left out; `what` is "retn." or "afst.".
+std::string unreadableObservation(int line, std::string_view station, std::string_view target,
+                                  std::string_view what);
+// A station uses an a-priori standard error that kelu.par entry `entry` gave and that
+// could not be read: the run is not computed.
+std::string aprioriErrorUnreadable(int entry);
+
 } // namespace zov::zovnet::messages

@@ -149,8 +149,11 @@ public:
 
 // Parameter-file settings the plane stages read.
 struct NetworkSettings {
-    // 10⁻⁴ of the project's angle unit per radian: 2·10⁶/π for gon, and seconds per
-    // radian for the degree units (small differences are always given in seconds there).
+    // The unit of a station's a-priori direction error per radian: 10⁻⁴ of the
+    // project's angle unit (cc with gon, 10⁻⁴ degree with either degree unit).
+    double aprioriDirectionUnitsPerRadian = 2.0e6 / 3.14159265358979323846;
+    // The unit of the listings' small angle differences per radian: 10⁻⁴ of the unit,
+    // but arc seconds for the degree units.
     double smallAngleUnitsPerRadian = 2.0e6 / 3.14159265358979323846;
     double minimumOrientationDistance = 0.0;           // parameter 180, metres
     int iterationLimit = 99;                           // parameter 166

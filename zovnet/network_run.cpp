@@ -22,10 +22,12 @@
 #include "zovnet/height_network.h"
 #include "zovnet/network_listing.h"
 #include "zovnet/network_loading.h"
+#include "zovnet/network_messages.h"
 #include "zovnet/new_point_order.h"
 #include "zovnet/provisional_coordinates.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <numbers>
 
@@ -235,6 +237,46 @@ void writeCombinedNewPoints(const NetworkRecords& net, const HeightNetwork& h) {
     }
 }
 
+// The a-priori standard errors that weigh the observations of the mode: entries 12 to
+// 15 of kelu.par for the plane network, 16 to 18 for the height network, 64 for the
+// coordinate observations. A station holds a missing one only when its entry could
+// not be read and no a-priori record replaced it; a missing value must never become a
+// weight, so each such entry is reported and nothing is computed.
+bool aprioriErrorsReadable(const NetworkRecords& net, int mode) {
+    const bool plane = mode == static_cast<int>(NetworkMode::Plane) ||
+                       mode == static_cast<int>(NetworkMode::Combined);
+    const bool height = mode == static_cast<int>(NetworkMode::Height) ||
+                        mode == static_cast<int>(NetworkMode::Combined);
+    const auto values = [](const AprioriErrors& a) {
+        return std::array<double, 7>{a.directionSmallUnits,
+                                     a.directionCentringCm,
+                                     a.distancePpm,
+                                     a.distanceCentringCm,
+                                     a.zenithCc,
+                                     a.zenithCentringCm,
+                                     a.levellingMm};
+    };
+    std::array<bool, 7> missing{};
+    for (const Station& st : net.stations) {
+        const auto v = values(st.apriori);
+        for (std::size_t i = 0; i < v.size(); ++i)
+            missing[i] = missing[i] || isMissing(v[i]);
+    }
+    bool readable = true;
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+        if (missing[i] && (i < 4 ? plane : height)) {
+            cl::_wrerr_(messages::aprioriErrorUnreadable(12 + static_cast<int>(i)));
+            readable = false;
+        }
+    }
+    if (mode == static_cast<int>(NetworkMode::Plane) && !net.coordinateObservations.empty() &&
+        isMissing(net.settings.coordinateSigma)) {
+        cl::_wrerr_(messages::aprioriErrorUnreadable(64));
+        readable = false;
+    }
+    return readable;
+}
+
 int iterationLimit(std::string_view word) {
     std::string_view digits = word.substr(0, std::min<std::size_t>(3, word.size()));
     while (!digits.empty() && digits.front() == ' ')
@@ -284,17 +326,23 @@ void combined(NetworkRecords& net, Outputs& outputs) {
 NetworkSettings networkSettings(bool keepNotOverdetermined) {
     const cl::Parameters& p = cl::runState().parameters;
     NetworkSettings s;
+    // The a-priori direction error is in 10⁻⁴ of the project's unit whatever the unit:
+    // ρ·10⁴, ρ the unit per radian. The listings give small differences in the degree
+    // units in arc seconds instead.
     const auto unit = cl::angleUnitFromText(p.text(1)).value_or(cl::AngleUnit::Gon);
     switch (unit) {
     case cl::AngleUnit::Gon:
-        s.smallAngleUnitsPerRadian = 2.0e6 / std::numbers::pi;
+        s.aprioriDirectionUnitsPerRadian = 2.0e6 / std::numbers::pi;
+        s.smallAngleUnitsPerRadian = s.aprioriDirectionUnitsPerRadian;
         break;
     case cl::AngleUnit::Radians:
-        s.smallAngleUnitsPerRadian = 1.0e4;
+        s.aprioriDirectionUnitsPerRadian = 1.0e4;
+        s.smallAngleUnitsPerRadian = s.aprioriDirectionUnitsPerRadian;
         break;
     default:
+        s.aprioriDirectionUnitsPerRadian = 1.8e6 / std::numbers::pi;
         s.smallAngleUnitsPerRadian = 648000.0 / std::numbers::pi;
-        break; // seconds
+        break;
     }
     s.minimumOrientationDistance = p.real(180);
     s.iterationLimit = iterationLimit(p.text(166));
@@ -367,6 +415,11 @@ void netud(const NetudArguments& a) {
         return;
 
     Outputs outputs{&a};
+    if (!aprioriErrorsReadable(net, a.mode)) {
+        // As a stage that stops: the end message, and the files of an earlier run stay.
+        cl::_wrmsg_("Slut..");
+        return;
+    }
     switch (a.mode) {
     case static_cast<int>(NetworkMode::Plane):
         net.lplan = true;

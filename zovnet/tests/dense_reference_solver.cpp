@@ -54,7 +54,7 @@ ReferenceResult solveDense(const NetworkRecords& input) {
         orientation[o] = bearing(s.x, s.y, t.x, t.y) - net.stations[si].sights[0].retn;
     }
 
-    const double rho = net.settings.smallAngleUnitsPerRadian;
+    const double rho = net.settings.aprioriDirectionUnitsPerRadian;
     Eigen::MatrixXd normal;
     Eigen::MatrixXd kkt;
     double vpv = 0.0;

@@ -51,7 +51,7 @@ NetworkRecords buildNetwork(const Simulation& sim) {
     net.nforel = 0;
     net.lfrit = net.nfast == 0;
 
-    const double rho = net.settings.smallAngleUnitsPerRadian;
+    const double rho = net.settings.aprioriDirectionUnitsPerRadian;
     for (const StationPlan& plan : sim.stations) {
         Station st;
         st.opstnr = padded(plan.station, kPointNumberLength);
