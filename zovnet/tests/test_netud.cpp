@@ -540,3 +540,173 @@ TEST_F(Netud, ProvisionalPointLimitCountsStoredPointsOnly) {
 }
 
 } // namespace
+
+namespace {
+
+// A number that cannot be read must not change the network without a word: a fixed
+// point that loses a coordinate, a direction or a distance that is left out, each is
+// reported with its catalogue and line; the run goes on as before. A value that is
+// missing on purpose (the missing-value mark, -999.999), a gap that a later record
+// fills, and a point that no observation uses change nothing and say nothing.
+TEST_F(Netud, UnreadableNumbersAreReportedWithTheirLine) {
+    struct Edit {
+        std::string file, from, to;
+    };
+    struct Case {
+        const char* name;
+        int mode;
+        std::vector<Edit> edits;
+        std::vector<std::string> expected;   // the host's lines up to "MSG: Slut.."
+        std::string secondObservations = {}; // a second observation catalogue
+        std::string writtenAsNew = {};       // a fixed point the catalogue of new points holds
+    };
+    const std::string fixedC = "6 C FIKS 1500.000 2000.000 11.000";
+    const std::vector<Case> cases{
+        {"fixed point without its second coordinate",
+         0,
+         {{"fix.pkt", fixedC, "6 C FIKS 1500.000 2OOO.000 11.000"}},
+         {"ERR:  Advarsel: Ulæselige tal i filen: fix.pkt",
+          "ERR:  Linie 4: Ulæselig koord., fikspunkt beregnes som nyt punkt: C", "MSG: Slut.."},
+         "",
+         "C"},
+        {"fixed point without its height in the height mode",
+         1,
+         {{"fix.pkt", fixedC, "6 C FIKS 1500.000 2000.000 1l.000"}},
+         {"ERR:  Advarsel: Ulæselige tal i filen: fix.pkt",
+          "ERR:  Linie 4: Ulæselig kote, fikspunkt beregnes som nyt punkt: C", "MSG: Slut.."},
+         "",
+         "C"},
+        {"combined mode keeps the fixed point",
+         2,
+         {{"fix.pkt", fixedC, "6 C FIKS 15OO.000 2000.000 1l.000"}},
+         {"ERR:  Advarsel: Ulæselige tal i filen: fix.pkt",
+          "ERR:  Linie 4: Ulæselig koord., fikspunkt uden plankoord.: C",
+          "ERR:  Linie 4: Ulæselig kote, fikspunkt beregnes som nyt punkt: C",
+          "ERR:  Advarsel: Fikspunkt uden kote beregnes som nyt punkt: C", "MSG: Slut.."},
+         "",
+         "C"},
+        {"a later record fills the gap",
+         0,
+         {{"fix.pkt", "6 A FIKS 1000.000 1000.000", "6 A FIKS 1000.000 1OOO.000"}},
+         {"MSG: Slut.."}},
+        {"the missing-value mark",
+         0,
+         {{"fix.pkt", fixedC, "6 C FIKS 1500.000 ------------ 11.000"}},
+         {"MSG: Slut.."}},
+        {"a point no observation uses",
+         0,
+         {{"fix.pkt", "6 Q FIKS 3000.000", "6 Q FIKS 3000.000 1OOO.000"}},
+         {"MSG: Slut.."}},
+        {"direction and distance of one sight",
+         0,
+         {{"obs.obs", "4 N1 TG 46.49753 100.00000 1.500 583.0942",
+           "4 N1 TG 4G.49753 100.00000 1.500 583.O942"}},
+         {"ERR:  Advarsel: Ulæselige tal i filen: obs.obs",
+          "ERR:  Linie 4: Opst.: A           , Sigte: N1          , ulæselig retn. udgår",
+          "ERR:  Linie 4: Opst.: A           , Sigte: N1          , ulæselig afst. udgår",
+          "ERR: NB: ingen rene afstandsobs. i en opst. med blandede retnings- og afstandsobs.!",
+          "MSG: Slut.."}},
+        {"the line of the second catalogue",
+         0,
+         {{"obs.obs", "4 C TG 10.41753 100.00000 1.500 1118.0340",
+           "4 C TG 10.41753 100.00000 1.500 1118.O340"}},
+         {"ERR:  Advarsel: Ulæselige tal i filen: obs.obs",
+          "ERR:  Linie 6: Opst.: A           , Sigte: C           , ulæselig afst. udgår",
+          "ERR:  Advarsel: Ulæselige tal i filen: obs2.obs",
+          "ERR:  Linie 3: Opst.: N3          , Sigte: C           , ulæselig afst. udgår",
+          "MSG: Slut.."},
+         "* anden fil\r\n2 N3 ST 1.500\r\n4 C TG 0.00000 100.00000 1.500 36O.5571\r\n"},
+        {"load only",
+         3,
+         {{"fix.pkt", fixedC, "6 C FIKS 1500.000 2OOO.000 11.000"},
+          {"obs.obs", "4 N1 TG 46.49753", "4 N1 TG 4G.49753"}},
+         {"MSG: Slut.."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        network("80");
+        for (const Edit& e : c.edits) {
+            std::string text = read(e.file);
+            const std::size_t at = text.find(e.from);
+            ASSERT_NE(at, std::string::npos) << e.from;
+            file(e.file, text.replace(at, e.from.size(), e.to));
+        }
+        int observationCatalogues = 1;
+        if (!c.secondObservations.empty()) {
+            file("obs2.obs", c.secondObservations);
+            control({"fix.pkt", "obs.obs", "obs2.obs"});
+            observationCatalogues = 2;
+        }
+        const auto out = lines(netud(c.mode, 1, 0, observationCatalogues, 1));
+        EXPECT_EQ(out, c.expected);
+        if (!c.writtenAsNew.empty()) {
+            EXPECT_NE(read("ny.pkt").find("\n 6 " + c.writtenAsNew + " "), std::string::npos);
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A missing value never becomes a weight: an a-priori standard error that kelu.par
+// could not give stops the run before anything is computed or written, when the mode
+// weighs with it and no a-priori record has replaced it.
+TEST_F(Netud, UnreadableAprioriErrorsStopTheRun) {
+    struct Case {
+        const char* name;
+        int mode;
+        std::string parameter;            // a kelu.par line
+        std::string observationsBefore;   // lines before the first station
+        std::vector<std::string> stopped; // the lines of a stopped run; empty: it computes
+    };
+    const std::vector<Case> cases{
+        {"direction error, plane mode",
+         0,
+         "12 1O",
+         "",
+         {"ERR:  Apriori middelfejl mangler: KELU.PAR, linie:  12. Beregning afbrudt !"}},
+        {"zenith-angle error, height mode",
+         1,
+         "16 x",
+         "",
+         {"ERR:  Apriori middelfejl mangler: KELU.PAR, linie:  16. Beregning afbrudt !"}},
+        {"both networks, combined mode",
+         2,
+         "15 -",
+         "",
+         {"ERR:  Apriori middelfejl mangler: KELU.PAR, linie:  15. Beregning afbrudt !"}},
+        {"coordinate observations",
+         0,
+         "64 O.01",
+         "6 N2 K 1300.000 1600.000\r\n",
+         {"ERR:  Apriori middelfejl mangler: KELU.PAR, linie:  64. Beregning afbrudt !"}},
+        {"an error the height network does not use, plane mode", 0, "16 x", "", {}},
+        {"coordinate error without coordinate observations", 0, "64 x", "", {}},
+        {"replaced by an a-priori record", 0, "12 1O", "9 10 1 5 1\r\n", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        network("80");
+        file("kelu.par", read("kelu.par") + c.parameter + "\r\n");
+        file("obs.obs", c.observationsBefore + read("obs.obs"));
+        file("ny.pkt", "6 GOD K 1.000 2.000\r\n");
+        file("net.res", "god liste\r\n");
+        const auto out = lines(netud(c.mode, 1, 0, 1, 1));
+        ASSERT_GE(out.size(), 2u);
+        EXPECT_EQ(out.front().rfind("ERR:  Fejl i parameterfil: KELU.PAR, linie: ", 0), 0u);
+        EXPECT_EQ(out.back(), "MSG: Slut..");
+        if (c.stopped.empty()) {
+            EXPECT_NE(read("net.res"), "god liste\r\n");
+            continue;
+        }
+        std::vector<std::string> expected{out.front()};
+        expected.insert(expected.end(), c.stopped.begin(), c.stopped.end());
+        expected.push_back("MSG: Slut..");
+        EXPECT_EQ(out, expected);
+        EXPECT_EQ(read("ny.pkt"), "6 GOD K 1.000 2.000\r\n");
+        EXPECT_EQ(read("net.res"), "god liste\r\n");
+    }
+}
+
+} // namespace
