@@ -261,6 +261,7 @@ bool loadObservations(const LoadRequest& request, NetworkRecords& net) {
     int nniv = 0; // the same for levellings
     std::string line;
     const std::string_view failure = observationFailure();
+    const bool reportFaults = computes(request.mode);
     for (const std::string& name : request.observationCatalogues) {
         if (!openCatalogue(kObservationCatalogueChannel, name, cl::kKindObservations, failure))
             return false;
@@ -333,7 +334,7 @@ bool loadObservations(const LoadRequest& request, NetworkRecords& net) {
                 }
                 ++nobs;
                 // Observations before the first station belong to no station.
-                if (!net.stations.empty() && computes(request.mode))
+                if (reportFaults && !net.stations.empty())
                     reportUnreadableSight(report, lineNumber, line, net.stations.back(), s, v);
                 applyEccentricities(s, v[5], v[4]);
                 if (!net.stations.empty())
