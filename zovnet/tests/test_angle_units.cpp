@@ -113,7 +113,7 @@ public:
             const Plan& plan = plans[si];
             const TruePoint& s = at(plan.station);
             if (si == 2)
-                m_apriori.push_back(m_observations.size());
+                m_aprioriBefore = m_observations.size();
             const double ih = 1.4 + 0.05 * static_cast<double>(si);
             m_observations.push_back("2 " + plan.station + " ST " + fixed(ih, 3) + " 2 1");
             const double orientation = 0.7 * static_cast<double>(si) + 0.3;
@@ -123,7 +123,7 @@ public:
                 const double horizontal = std::hypot(dx, dy);
                 const double prism = 1.3;
                 const double dz = t.z + prism - s.z - ih;
-                double bearingGon = std::atan2(dx, dy) * 200.0 / std::numbers::pi;
+                const double bearingGon = std::atan2(dx, dy) * 200.0 / std::numbers::pi;
                 double direction =
                     bearingGon - orientation * 200.0 / std::numbers::pi + 4e-4 * normal(random);
                 direction = std::fmod(std::fmod(direction, 400.0) + 400.0, 400.0);
@@ -155,7 +155,7 @@ public:
         std::string text;
         std::size_t sight = 0;
         for (std::size_t i = 0; i < m_observations.size(); ++i) {
-            if (!m_apriori.empty() && i == m_apriori.front())
+            if (i == m_aprioriBefore)
                 text += "9 " + fixed(directionError(6.0, unit), 2) + " 0.5 3 0.5 8 1 5\r\n";
             if (!m_observations[i].empty()) {
                 text += m_observations[i] + "\r\n";
@@ -190,7 +190,7 @@ private:
                                     {"N3", 2000.0, 2150.0, 24.75}, {"N4", 1300.0, 2000.0, 20.5}};
     std::vector<std::string> m_observations; // station records; empty: the next sight
     std::vector<Sight> m_sights;
-    std::vector<std::size_t> m_apriori; // the a-priori record stands before this entry
+    std::size_t m_aprioriBefore = 0; // the a-priori record stands before this entry
 };
 
 // The error lines of a run but the set-up's note that it created kelu.adm.
