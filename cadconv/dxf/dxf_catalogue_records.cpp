@@ -40,7 +40,7 @@ bool blankFrom(std::string_view line, std::size_t from) {
 
 // The label from the first 80 columns when the line goes on past them; the filter
 // judges it again, as its number or code may be cut.
-CatalogueRecord::Label labelOf(std::string_view line, PointLabel& label) {
+CatalogueRecord::Label labelOf(std::string_view line, bool turn, PointLabel& label) {
     if (line.size() <= 80 || blankFrom(line, 80))
         return CatalogueRecord::Label::AsRecord;
     std::string pointCode, origin;
@@ -54,7 +54,7 @@ CatalogueRecord::Label labelOf(std::string_view line, PointLabel& label) {
     label.x = finiteOrMissing(x);
     label.y = finiteOrMissing(y);
     label.height = finiteOrMissing(height);
-    if (exportState().turn)
+    if (turn)
         turnLeft(label.x, label.y);
     return CatalogueRecord::Label::Own;
 }
@@ -76,7 +76,7 @@ RecordView viewOf(const CatalogueRecord& record) {
     return view;
 }
 
-bool labelOf(const RecordView& record, LabelView& label) {
+bool labelOf(const RecordView& record, bool turn, LabelView& label) {
     if (!record.point)
         return false;
     if (record.label == CatalogueRecord::Label::Own) {
@@ -87,13 +87,14 @@ bool labelOf(const RecordView& record, LabelView& label) {
     if (record.label == CatalogueRecord::Label::None || !record.passes)
         return false;
     double x = finiteOrMissing(record.x), y = finiteOrMissing(record.y);
-    if (exportState().turn)
+    if (turn)
         turnLeft(x, y);
     label = {record.number, x, y, finiteOrMissing(record.third)};
     return true;
 }
 
-void readCatalogueRecord(std::string_view line, int kind, bool withLabel, CatalogueRecord& record) {
+void readCatalogueRecord(std::string_view line, int kind, bool withLabel, bool turn,
+                         CatalogueRecord& record) {
     int cursor = 1;
     record.point = kind == 6;
     record.label = CatalogueRecord::Label::AsRecord;
@@ -104,7 +105,7 @@ void readCatalogueRecord(std::string_view line, int kind, bool withLabel, Catalo
         _filter_(record.number, record.code, reject);
         record.passes = reject == 0;
         if (withLabel)
-            record.label = labelOf(line, record.ownLabel);
+            record.label = labelOf(line, turn, record.ownLabel);
         return;
     }
     double size = 0;
@@ -220,7 +221,7 @@ bool KeptRecords::keep(const CatalogueRecord& record) {
     return true;
 }
 
-bool KeptRecords::labelAt(std::size_t index, LabelView& label) const {
+bool KeptRecords::labelAt(std::size_t index, bool turn, LabelView& label) const {
     const Storage& kept = storage();
     const Entry& entry = kept.blocks[index / kBlockEntries][index % kBlockEntries];
     if (!entry.point)
@@ -235,7 +236,7 @@ bool KeptRecords::labelAt(std::size_t index, LabelView& label) const {
     view.label = entry.label;
     if (entry.label == CatalogueRecord::Label::Own)
         view.ownLabel = &kept.labels[entry.extraAt];
-    return labelOf(view, label);
+    return labelOf(view, turn, label);
 }
 
 RecordView KeptRecords::at(std::size_t index) const {

@@ -53,12 +53,15 @@ struct LabelView {
     double x = 0, y = 0, height = 0;
 };
 
-// The label of `record`; false when it gets none (a text, or a point the filter rejects).
-bool labelOf(const RecordView& record, LabelView& label);
+// The label of `record`, turned when the run's `turn` switch is on; false when it gets
+// none (a text, or a point the filter rejects).
+bool labelOf(const RecordView& record, bool turn, LabelView& label);
 
 // Takes apart the line `_rdrec_` left (132 columns) of record kind 6 or 10. With
-// `withLabel`, a point with fields past column 80 gets its own label.
-void readCatalogueRecord(std::string_view line, int kind, bool withLabel, CatalogueRecord& record);
+// `withLabel`, a point with fields past column 80 gets its own label, turned when the
+// run's `turn` switch is on.
+void readCatalogueRecord(std::string_view line, int kind, bool withLabel, bool turn,
+                         CatalogueRecord& record);
 
 // The records kept between the range pass and the entity pass, compactly, in blocks
 // that are never moved. One run keeps records at a time. The blocks stay, up to a
@@ -84,8 +87,8 @@ public:
     bool holding() const { return m_holding; }
     std::size_t size() const { return m_size; }
     RecordView at(std::size_t index) const;
-    // labelOf(at(index), label), without the rest of the record.
-    bool labelAt(std::size_t index, LabelView& label) const;
+    // labelOf(at(index), turn, label), without the rest of the record.
+    bool labelAt(std::size_t index, bool turn, LabelView& label) const;
 
 private:
     static constexpr std::size_t kNumberWidth = 12, kCodeWidth = 10;

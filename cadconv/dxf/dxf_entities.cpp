@@ -1,6 +1,5 @@
 #include "cadconv/dxf/dxf_entities.h"
 
-#include "cadconv/dxf/dxf_export_state.h"
 #include "cadconv/dxf/dxf_output.h"
 #include "complib/fortran_format.h"
 #include "complib/missing_values.h"
@@ -14,14 +13,8 @@ using namespace zov::complib;
 
 namespace {
 
-std::string leftJustified(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    return first == std::string_view::npos ? std::string()
-                                           : std::string(trimRight(text.substr(first)));
-}
-
-void writeCoordinates(DxfLines& out, int base, double x, double y, double height) {
-    const ExportState& s = exportState();
+void writeCoordinates(DxfLines& out, const ExportState& s, int base, double x, double y,
+                      double height) {
     out.real(base, x * s.scale, 18);
     out.real(base + 10, y * s.scale, 18);
     const bool withHeight = s.hasHeights && !_miss_real_(height);
@@ -30,19 +23,7 @@ void writeCoordinates(DxfLines& out, int base, double x, double y, double height
 
 constexpr double kDegreesPerRadian = 180.0 / kPi;
 
-} // namespace
-
-ExportState::ExportState() {
-    for (Symbology& slot : slots)
-        slot.key = std::string(10, ' ');
-}
-
-namespace detail {
-ExportState theExportState;
-}
-
-namespace {
-
+// The text without its leading and trailing blanks.
 std::string_view justifiedView(std::string_view text) {
     const auto first = text.find_first_not_of(' ');
     return first == std::string_view::npos ? std::string_view{} : trimRight(text.substr(first));
@@ -50,8 +31,7 @@ std::string_view justifiedView(std::string_view text) {
 
 // `_conv_level_` without a string per entity: a named level views its table entry, a
 // numbered one is formatted into `field`.
-std::string_view levelName(std::array<char, 10>& field) {
-    const ExportState& s = exportState();
+std::string_view levelName(const ExportState& s, std::array<char, 10>& field) {
     for (const LevelName& entry : s.levels)
         if (entry.level == s.current.level)
             return justifiedView(entry.name);
@@ -61,9 +41,9 @@ std::string_view levelName(std::array<char, 10>& field) {
 
 } // namespace
 
-std::string _conv_level_() {
+std::string _conv_level_(const ExportState& s) {
     std::array<char, 10> field;
-    return std::string(levelName(field));
+    return std::string(levelName(s, field));
 }
 
 std::string_view _dxf_style_(std::int32_t style) {
@@ -77,15 +57,14 @@ namespace {
 
 // The lines after the entity name in the common start of an entity, for the current
 // symbology. Entities in a row mostly share their symbology: its lines are laid out once.
-const std::string& symbologyLines() {
-    ExportState& s = exportState();
+const std::string& symbologyLines(ExportState& s) {
     ExportState::EntityStart& start = s.entityStart;
     if (!start.valid || start.level != s.current.level || start.style != s.current.style ||
         start.colour != s.current.colour) {
         start.lines.clear();
         appendDxfGroup(start.lines, 100, "AcDbEntity");
         std::array<char, 10> level;
-        appendDxfGroup(start.lines, 8, levelName(level));
+        appendDxfGroup(start.lines, 8, levelName(s, level));
         appendDxfGroup(start.lines, 6, _dxf_style_(s.current.style));
         std::array<char, 3> colour;
         formatITo(colour.data(), 3, s.current.colour);
@@ -101,57 +80,57 @@ const std::string& symbologyLines() {
 
 // The common start of an entity: `name` its group-0 lines and `subclass` the lines
 // after the symbology, both laid out.
-void startEntity(DxfLines& out, std::string_view name, std::string_view subclass) {
+void startEntity(DxfLines& out, ExportState& s, std::string_view name, std::string_view subclass) {
     out.prelaid(name);
-    out.prelaid(symbologyLines());
+    out.prelaid(symbologyLines(s));
     out.prelaid(subclass);
 }
 
 } // namespace
 
-void _wr_ele_hdr_(std::string_view entity, std::string_view subclass) {
+void _wr_ele_hdr_(ExportState& s, std::string_view entity, std::string_view subclass) {
     DxfLines out;
     out.text(0, entity);
-    startEntity(out, {}, subclass);
+    startEntity(out, s, {}, subclass);
 }
 
-void _wr_coord10_(double x, double y, double height) {
+void _wr_coord10_(const ExportState& s, double x, double y, double height) {
     DxfLines out;
-    writeCoordinates(out, 10, x, y, height);
+    writeCoordinates(out, s, 10, x, y, height);
 }
 
-void _wr_coord11_(double x, double y, double height) {
+void _wr_coord11_(const ExportState& s, double x, double y, double height) {
     DxfLines out;
-    writeCoordinates(out, 11, x, y, height);
+    writeCoordinates(out, s, 11, x, y, height);
 }
 
-void _wdxf_symbol_(double x, double y, double height) {
+void _wdxf_symbol_(ExportState& s, double x, double y, double height) {
     DxfLines out;
-    startEntity(out, "  0\r\nPOINT\r\n", "100\r\nAcDbPoint\r\n");
-    writeCoordinates(out, 10, x, y, height);
+    startEntity(out, s, "  0\r\nPOINT\r\n", "100\r\nAcDbPoint\r\n");
+    writeCoordinates(out, s, 10, x, y, height);
 }
 
-void _wr_line_(const Vertex& a, const Vertex& b) {
+void _wr_line_(ExportState& s, const Vertex& a, const Vertex& b) {
     DxfLines out;
-    startEntity(out, "  0\r\nLINE\r\n", "100\r\nAcDbLine\r\n");
-    writeCoordinates(out, 10, a.x, a.y, a.height);
-    writeCoordinates(out, 11, b.x, b.y, b.height);
+    startEntity(out, s, "  0\r\nLINE\r\n", "100\r\nAcDbLine\r\n");
+    writeCoordinates(out, s, 10, a.x, a.y, a.height);
+    writeCoordinates(out, s, 11, b.x, b.y, b.height);
 }
 
-void _wdxf_str_(const std::vector<Vertex>& vertices, bool closed) {
+void _wdxf_str_(ExportState& s, const std::vector<Vertex>& vertices, bool closed) {
     if (vertices.empty())
         return;
     if (vertices.size() == 1) {
-        _wdxf_symbol_(vertices[0].x, vertices[0].y, vertices[0].height);
+        _wdxf_symbol_(s, vertices[0].x, vertices[0].y, vertices[0].height);
         return;
     }
     if (vertices.size() == 2) {
-        _wr_line_(vertices[0], vertices[1]);
+        _wr_line_(s, vertices[0], vertices[1]);
         return;
     }
-    const bool heights = exportState().hasHeights;
+    const bool heights = s.hasHeights;
     DxfLines out;
-    startEntity(out, "  0\r\nPOLYLINE\r\n",
+    startEntity(out, s, "  0\r\nPOLYLINE\r\n",
                 heights ? "100\r\nAcDb3dPolyline\r\n" : "100\r\nAcDb2dPolyline\r\n");
     out.prelaid(" 66\r\n1\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n0.0\r\n");
     out.prelaid(heights ? (closed ? " 70\r\n9\r\n" : " 70\r\n8\r\n")
@@ -160,44 +139,43 @@ void _wdxf_str_(const std::vector<Vertex>& vertices, bool closed) {
         heights ? "100\r\nAcDbVertex\r\n100\r\nAcDb3dPolylineVertex\r\n"
                 : "100\r\nAcDbVertex\r\n100\r\nAcDb2dVertex\r\n";
     for (const Vertex& v : vertices) {
-        startEntity(out, "  0\r\nVERTEX\r\n", vertexClass);
-        writeCoordinates(out, 10, v.x, v.y, v.height);
+        startEntity(out, s, "  0\r\nVERTEX\r\n", vertexClass);
+        writeCoordinates(out, s, 10, v.x, v.y, v.height);
         if (heights && !_miss_real_(v.height))
             out.prelaid(" 70\r\n32\r\n");
     }
     out.prelaid("  0\r\nSEQEND\r\n");
 }
 
-void _wdxf_cir_(double x, double y, double height, double radius) {
+void _wdxf_cir_(ExportState& s, double x, double y, double height, double radius) {
     DxfLines out;
-    startEntity(out, "  0\r\nCIRCLE\r\n", "100\r\nAcDbCircle\r\n");
-    writeCoordinates(out, 10, x, y, height);
-    out.real(40, radius * exportState().scale, 15);
+    startEntity(out, s, "  0\r\nCIRCLE\r\n", "100\r\nAcDbCircle\r\n");
+    writeCoordinates(out, s, 10, x, y, height);
+    out.real(40, radius * s.scale, 15);
 }
 
-void _wdxf_arc_(double x, double y, double height, double radius, double start, double end) {
+void _wdxf_arc_(ExportState& s, double x, double y, double height, double radius, double start,
+                double end) {
     DxfLines out;
-    startEntity(out, "  0\r\nARC\r\n", "100\r\nAcDbCircle\r\n");
-    writeCoordinates(out, 10, x, y, height);
-    out.real(40, radius * exportState().scale, 15);
+    startEntity(out, s, "  0\r\nARC\r\n", "100\r\nAcDbCircle\r\n");
+    writeCoordinates(out, s, 10, x, y, height);
+    out.real(40, radius * s.scale, 15);
     out.prelaid("100\r\nAcDbArc\r\n");
     out.real(50, start * kDegreesPerRadian, 15);
     out.real(51, end * kDegreesPerRadian, 15);
 }
 
-void _wdxf_text_(double x, double y, double height) {
-    const ExportState& s = exportState();
+void _wdxf_text_(ExportState& s, double x, double y, double height) {
     DxfLines out;
-    startEntity(out, "  0\r\nTEXT\r\n", "100\r\nAcDbText\r\n");
-    writeCoordinates(out, 10, x, y, height);
+    startEntity(out, s, "  0\r\nTEXT\r\n", "100\r\nAcDbText\r\n");
+    writeCoordinates(out, s, 10, x, y, height);
     out.real(40, s.current.textHeight * 0.01, 15);
     out.text(1, trimRight(s.text));
     out.real(50, s.textRotationDegrees, 15);
     out.prelaid("  7\r\nSTANDARD\r\n");
 }
 
-void _wr_levtab_() {
-    const ExportState& s = exportState();
+void _wr_levtab_(const ExportState& s) {
     _wr_tab_hdr_("LAYER");
     const int count = s.levelTableLoaded ? static_cast<int>(s.levels.size()) : kLevelEntries;
     _wr_dxf_int_(70, count);
@@ -205,8 +183,8 @@ void _wr_levtab_() {
         _wr_dxf_chr_(0, "LAYER");
         _wr_dxf_chr_(100, "AcDbLayerTableRecord");
         _wr_dxf_chr_(2, s.levelTableLoaded
-                            ? leftJustified(s.levels[static_cast<std::size_t>(i - 1)].name)
-                            : leftJustified(formatI(i, 2)));
+                            ? justifiedView(s.levels[static_cast<std::size_t>(i - 1)].name)
+                            : justifiedView(formatI(i, 2)));
         _wr_dxf_chr_(70, "    64");
         _wr_dxf_chr_(62, "7");
         _wr_dxf_chr_(6, "CONTINUOUS");

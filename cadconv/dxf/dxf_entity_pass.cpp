@@ -2,7 +2,6 @@
 
 #include "cadconv/dxf/dxf_catalogue_records.h"
 #include "cadconv/dxf/dxf_entities.h"
-#include "cadconv/dxf/dxf_export_state.h"
 #include "cadconv/dxf/dxf_texts.h"
 #include "complib/angles.h"
 #include "complib/code_keys.h"
@@ -44,18 +43,6 @@ struct Record {
     double rotation = 0;
 };
 
-// A record as Record{} leaves it, without a new one per record.
-void reset(Record& record) {
-    record.point = Vertex{};
-    record.digit = 0;
-    record.key.assign(10, ' ');
-    record.slot = kSlotDefault;
-    record.number = 0;
-    record.isText = false;
-    record.text.clear();
-    record.rotation = 0;
-}
-
 std::string lineLabel(int number) {
     return "Linie " + formatI(number, 5);
 }
@@ -64,24 +51,16 @@ void listing(const std::string& text) {
     _wrres_(std::string_view(text), 0, listingState().pageLength);
 }
 
-void useSlot(int slot) {
-    ExportState& s = exportState();
+void useSlot(ExportState& s, int slot) {
     if (s.noCodeTable) {
-        static const Symbology untabled = [] {
-            Symbology symbology;
-            symbology.level = 1;
-            symbology.colour = 7;
-            symbology.style = 0;
-            return symbology;
-        }();
+        static const Symbology untabled{.level = 1, .colour = 7, .style = 0};
         s.current = untabled;
         return;
     }
     s.current = s.slots[static_cast<std::size_t>(slot)];
 }
 
-int slotOfKey(const std::string& key) {
-    const ExportState& s = exportState();
+int slotOfKey(const ExportState& s, const std::string& key) {
     for (int i = 1; i <= s.rowCount; ++i)
         if (textEquals(s.slots[static_cast<std::size_t>(i)].key, key))
             return i;
@@ -90,8 +69,8 @@ int slotOfKey(const std::string& key) {
 
 class EntityPass {
 public:
-    EntityPass(std::vector<PointLabel>* labels, const KeptRecords* kept)
-        : m_labels(labels), m_kept(kept) {}
+    EntityPass(ExportState& state, std::vector<PointLabel>* labels, const KeptRecords* kept)
+        : m_state(state), m_labels(labels), m_kept(kept) {}
     void run();
 
 private:
@@ -103,6 +82,7 @@ private:
     void writeString(const std::vector<Vertex>& vertices, bool closed, int slot);
     void keepLabel(const RecordView& read);
 
+    ExportState& m_state;
     std::optional<Record> m_pushed;
     bool m_end = false;
     std::string m_line; // the catalogue line, one buffer for the whole pass
@@ -123,7 +103,7 @@ private:
 // The label of a point record as its first 80 columns give it.
 void EntityPass::keepLabel(const RecordView& read) {
     LabelView label;
-    if (m_labels && labelOf(read, label))
+    if (m_labels && labelOf(read, m_state.turn, label))
         m_labels->push_back({std::string(label.number), label.x, label.y, label.height});
 }
 
@@ -141,12 +121,12 @@ bool EntityPass::nextRecord(RecordView& read) {
         if (status == kLineEnd)
             return false;
         if (status != 0) {
-            listing(std::string(texts::kLineError) + formatI(exportState().recordCount, 5));
+            listing(std::string(texts::kLineError) + formatI(m_state.recordCount, 5));
             return false;
         }
         if (code != 6 && code != 10)
             continue;
-        readCatalogueRecord(m_line, code, m_labels != nullptr, m_read);
+        readCatalogueRecord(m_line, code, m_labels != nullptr, m_state.turn, m_read);
         read = viewOf(m_read);
         return true;
     }
@@ -154,12 +134,15 @@ bool EntityPass::nextRecord(RecordView& read) {
 
 // One convertible record (`_readdata_`); false at the end of the catalogue.
 bool EntityPass::readData(Record& record) {
-    ExportState& s = exportState();
+    ExportState& s = m_state;
     for (;;) {
         RecordView read;
         if (!nextRecord(read))
             return false;
-        reset(record);
+        // A copy of a fresh record, so that the strings keep their room from one record
+        // to the next.
+        static const Record fresh;
+        record = fresh;
         if (read.point) {
             record.point.x = read.x;
             record.point.y = read.y;
@@ -222,7 +205,7 @@ bool EntityPass::readData(Record& record) {
         // Records in a row mostly share their key: its slot is looked up once.
         if (key != m_slotKey) {
             m_slotKey = key;
-            m_slot = slotOfKey(key);
+            m_slot = slotOfKey(s, key);
         }
         record.slot = m_slot;
         return true;
@@ -245,8 +228,8 @@ bool EntityPass::next(Record& record) {
 }
 
 void EntityPass::writeString(const std::vector<Vertex>& vertices, bool closed, int slot) {
-    useSlot(slot);
-    _wdxf_str_(vertices, closed);
+    useSlot(m_state, slot);
+    _wdxf_str_(m_state, vertices, closed);
 }
 
 // A string from its first record; true when `record` then holds a record that starts
@@ -337,10 +320,10 @@ bool EntityPass::arc(Record& first) {
         _wrerr_(lineLabel(first.number) + std::string(texts::kArcDegenerate));
         writeString({first.point, second.point, third.point}, false, third.slot);
     } else {
-        useSlot(third.slot);
+        useSlot(m_state, third.slot);
         const double height = third.point.height;
         if (digit == 8) {
-            _wdxf_cir_(cx, cy, height, radius);
+            _wdxf_cir_(m_state, cx, cy, height, radius);
         } else {
             std::int32_t unused = 0;
             const double a1 = _alfa_(cx, cy, first.point.x, first.point.y, unused);
@@ -354,9 +337,9 @@ bool EntityPass::arc(Record& first) {
             };
             // The counterclockwise arc from P1 to P3 passes P2, or the one from P3 to P1 does.
             if (sweep(a1, a2) <= sweep(a1, a3))
-                _wdxf_arc_(cx, cy, height, radius, a1, a3);
+                _wdxf_arc_(m_state, cx, cy, height, radius, a1, a3);
             else
-                _wdxf_arc_(cx, cy, height, radius, a3, a1);
+                _wdxf_arc_(m_state, cx, cy, height, radius, a3, a1);
         }
     }
     if (digit == 1 || digit == 2) {
@@ -367,20 +350,19 @@ bool EntityPass::arc(Record& first) {
 }
 
 void EntityPass::run() {
-    const ExportState& s = exportState();
+    ExportState& s = m_state;
     Record record;
     bool have = next(record);
     while (have) {
         if (s.noCodeTable || record.digit == 0) {
-            useSlot(record.slot);
-            _wdxf_symbol_(record.point.x, record.point.y, record.point.height);
+            useSlot(s, record.slot);
+            _wdxf_symbol_(s, record.point.x, record.point.y, record.point.height);
             have = next(record);
         } else if (record.digit == kTextDigit) {
-            useSlot(record.slot);
-            ExportState& state = exportState();
-            state.text = record.text;
-            state.textRotationDegrees = record.rotation;
-            _wdxf_text_(record.point.x, record.point.y, record.point.height);
+            useSlot(s, record.slot);
+            s.text = record.text;
+            s.textRotationDegrees = record.rotation;
+            _wdxf_text_(s, record.point.x, record.point.y, record.point.height);
             have = next(record);
         } else if (record.digit == 1 || record.digit == 2) {
             have = string(record) || next(record);
@@ -394,8 +376,8 @@ void EntityPass::run() {
 
 } // namespace
 
-void _readone_(std::vector<PointLabel>* labels, const KeptRecords* kept) {
-    EntityPass pass(labels, kept);
+void _readone_(ExportState& state, std::vector<PointLabel>* labels, const KeptRecords* kept) {
+    EntityPass pass(state, labels, kept);
     pass.run();
 }
 

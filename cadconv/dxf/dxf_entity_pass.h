@@ -10,6 +10,8 @@
 // of the catalogue, or interrupted by a point of another digit of the same key, is
 // written as an open string; arc points that define no circle are written as a line.
 
+#include "cadconv/dxf/dxf_export_state.h"
+
 #include <string>
 #include <vector>
 
@@ -27,10 +29,11 @@ struct PointLabel {
 
 class KeptRecords;
 
-// Runs the pass over the records `kept` holds, or without them from the current
-// position of the catalogue to its end. With `labels`, every point record that passes
-// the filter is also kept there, in file order, so the catalogue is not read again for
-// its texts.
-void _readone_(std::vector<PointLabel>* labels = nullptr, const KeptRecords* kept = nullptr);
+// Runs the pass of the run `state` over the records `kept` holds, or without them from
+// the current position of the catalogue to its end. With `labels`, every point record
+// that passes the filter is also kept there, in file order, so the catalogue is not read
+// again for its texts.
+void _readone_(ExportState& state, std::vector<PointLabel>* labels = nullptr,
+               const KeptRecords* kept = nullptr);
 
 } // namespace zov::cadconv::dxf

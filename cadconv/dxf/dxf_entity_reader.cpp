@@ -88,19 +88,12 @@ void DxfEntityReader::apply(int code, std::string_view value) {
     }
 }
 
-// The pending entity is cleared in place, so its strings and vertex list keep their
-// room from one entity to the next.
+// The pending entity becomes a copy of a fresh one, so that its strings and vertex list
+// keep their room from one entity to the next.
 void DxfEntityReader::resetPending(std::string_view type) {
-    DxfEntity& e = m_pending;
-    e.type.assign(type);
-    e.layer.clear();
-    e.text.clear();
-    e.points = {};
-    e.vertices.clear();
-    e.hasElevation = false;
-    e.elevation = 0;
-    e.closed = false;
-    e.sequenceEnd = false;
+    static const DxfEntity fresh;
+    m_pending = fresh;
+    m_pending.type.assign(type);
 }
 
 DxfEntityReader::Status DxfEntityReader::next() {

@@ -1,7 +1,8 @@
 #pragma once
 // The run state of the catalogue-to-DXF export: switches of the run, scale, the
 // symbology table loaded from the code table, the level table, the current
-// symbology and text that every entity writer reads. Set afresh by each call.
+// symbology and text that every entity writer reads. Each run holds its own and hands
+// it to the passes and writers that read it.
 
 #include "complib/missing_values.h"
 
@@ -15,7 +16,7 @@ namespace zov::cadconv::dxf {
 
 // One slot of the symbology table.
 struct Symbology {
-    std::string key; // code key, 10 characters; blank for an empty slot
+    std::string key = std::string(10, ' '); // code key, 10 characters; blank for an empty slot
     std::int32_t level = 0, colour = 0, style = 0, weight = 0, font = 0;
     std::int32_t textHeight = 0, textWidth = 0; // hundredths, after the text factor
 };
@@ -55,18 +56,7 @@ struct ExportState {
         std::int32_t level = 0, style = 0, colour = 0;
         std::string lines;
     } entityStart;
-
-    ExportState();
 };
-
-namespace detail {
-extern ExportState theExportState;
-}
-
-// Read by every writer of every entity: no call, no guard.
-inline ExportState& exportState() {
-    return detail::theExportState;
-}
 
 // A coordinate as the export takes it: an infinity or NaN read from the catalogue is missing.
 inline double finiteOrMissing(double value) {

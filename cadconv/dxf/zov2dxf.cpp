@@ -19,6 +19,7 @@
 #include "complib/text.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,8 +63,7 @@ int specialSlot(const std::string& code) {
 }
 
 // `_read_tab_`: the rows of the open code table into the symbology table.
-void readCodeTable() {
-    ExportState& s = exportState();
+void readCodeTable(ExportState& s) {
     const Parameters& p = runState().parameters;
     bool tooMany = false;
     std::string line;
@@ -107,8 +107,7 @@ void readCodeTable() {
     closeChannel(kTableChannel);
 }
 
-void readLevelTable(std::string_view name) {
-    ExportState& s = exportState();
+void readLevelTable(ExportState& s, std::string_view name) {
     if (!openFile(kTableChannel, name, kModeExisting, kKindNone)) {
         closeChannel(kTableChannel);
         return;
@@ -140,8 +139,7 @@ void readLevelTable(std::string_view name) {
 
 // The range pass; false after a read error (reported). The records read stay in
 // `kept` for the entity pass while it holds them; their labels only when `withLabels`.
-bool findRanges(Ranges& ranges, KeptRecords& kept, bool withLabels) {
-    ExportState& s = exportState();
+bool findRanges(ExportState& s, Ranges& ranges, KeptRecords& kept, bool withLabels) {
     std::string line; // one buffer for the whole pass
     CatalogueRecord record;
     for (;;) {
@@ -155,7 +153,7 @@ bool findRanges(Ranges& ranges, KeptRecords& kept, bool withLabels) {
         }
         if (code != 6 && code != 10)
             continue;
-        readCatalogueRecord(line, code, withLabels && kept.holding(), record);
+        readCatalogueRecord(line, code, withLabels && kept.holding(), s.turn, record);
         kept.keep(record);
         double x = record.x, y = record.y, height = kMissingReal;
         const bool point = record.point;
@@ -184,7 +182,7 @@ bool findRanges(Ranges& ranges, KeptRecords& kept, bool withLabels) {
 }
 
 // `_wr_header_`: true when the template was copied (the tables follow).
-bool writeHeader(std::string_view templateName, const Ranges& ranges) {
+bool writeHeader(const ExportState& s, std::string_view templateName, const Ranges& ranges) {
     closeChannel(kHeaderChannel);
     int status = kKindNone;
     _opfile_(kHeaderChannel, templateName, kModeExisting, status);
@@ -210,10 +208,10 @@ bool writeHeader(std::string_view templateName, const Ranges& ranges) {
         const std::string fixed = fixedText(line, 80);
         _wrdxf_(kDxfChannel, fixed);
         if (fixed.find("$EXTMAX") != std::string::npos) {
-            _wr_coord10_(ranges.maxX, ranges.maxY, ranges.maxZ);
+            _wr_coord10_(s, ranges.maxX, ranges.maxY, ranges.maxZ);
             dropping = 6;
         } else if (fixed.find("$EXTMIN") != std::string::npos) {
-            _wr_coord10_(ranges.minX, ranges.minY, ranges.minZ);
+            _wr_coord10_(s, ranges.minX, ranges.minY, ranges.minZ);
             dropping = 6;
         }
     }
@@ -225,8 +223,8 @@ bool writeHeader(std::string_view templateName, const Ranges& ranges) {
 // records kept, or as the entity pass gathered them while reading the catalogue.
 class Labels {
 public:
-    Labels(const KeptRecords* kept, const std::vector<PointLabel>& gathered)
-        : m_kept(kept), m_gathered(gathered) {}
+    Labels(const KeptRecords* kept, const std::vector<PointLabel>& gathered, bool turn)
+        : m_kept(kept), m_gathered(gathered), m_turn(turn) {}
 
     template <class Visit> void forEach(Visit visit) const {
         if (!m_kept) {
@@ -236,36 +234,34 @@ public:
         }
         LabelView label;
         for (std::size_t i = 0; i < m_kept->size(); ++i)
-            if (m_kept->labelAt(i, label))
+            if (m_kept->labelAt(i, m_turn, label))
                 visit(label);
     }
 
 private:
     const KeptRecords* m_kept;
     const std::vector<PointLabel>& m_gathered;
+    bool m_turn; // the records kept are not turned yet; those gathered are
 };
 
-void writePointText(const LabelView& p, std::string_view text) {
-    ExportState& s = exportState();
+void writePointText(ExportState& s, const LabelView& p, std::string_view text) {
     s.text = text;
     s.textRotationDegrees = 0;
-    _wdxf_text_(p.x, p.y, p.height);
+    _wdxf_text_(s, p.x, p.y, p.height);
 }
 
-void numberTexts(const Labels& labels) {
-    ExportState& s = exportState();
+void numberTexts(ExportState& s, const Labels& labels) {
     s.current = s.slots[kSlotNumber];
     std::string text;
     labels.forEach([&](const LabelView& p) {
         if (textEquals(p.number, "-"))
             return;
         text.assign(1, ' ').append(trimRight(p.number));
-        writePointText(p, text);
+        writePointText(s, p, text);
     });
 }
 
-void heightTexts(const Labels& labels) {
-    ExportState& s = exportState();
+void heightTexts(ExportState& s, const Labels& labels) {
     s.current = s.slots[kSlotHeight];
     const int decimals = runState().parameters.digit(123);
     labels.forEach([&](const LabelView& p) {
@@ -274,7 +270,7 @@ void heightTexts(const Labels& labels) {
             return;
         const std::string value = formatF(p.height, 12, decimals);
         const auto first = value.find_first_not_of(' ');
-        writePointText(p, " " + value.substr(first == std::string::npos ? value.size() : first));
+        writePointText(s, p, " " + value.substr(first == std::string::npos ? value.size() : first));
     });
 }
 
@@ -282,8 +278,10 @@ void heightTexts(const Labels& labels) {
 
 void runZov2dxf(const Zov2DxfArguments& a) {
     setProgramTitle(texts::kExportTitle);
-    ExportState& s = exportState();
-    s = ExportState{};
+    // The run's own state, some 60 KB with its symbology table: on the heap rather than
+    // on the caller's stack.
+    const auto state = std::make_unique<ExportState>();
+    ExportState& s = *state;
     discardDxf();
     _dattid_();
     _getpar_(a.projectFolder);
@@ -303,21 +301,21 @@ void runZov2dxf(const Zov2DxfArguments& a) {
     }
     if (isBlank(a.codeTable) || trimRight(a.codeTable) == "-") {
         s.noCodeTable = true;
-        Symbology& number = s.slots[kSlotNumber];
-        number.key = fixedText("PKT", 10);
-        number.level = 2;
-        number.colour = 7;
-        number.style = 0;
-        number.font = 1;
-        number.textHeight = number.textWidth = 100;
+        s.slots[kSlotNumber] = Symbology{.key = fixedText("PKT", 10),
+                                         .level = 2,
+                                         .colour = 7,
+                                         .style = 0,
+                                         .font = 1,
+                                         .textHeight = 100,
+                                         .textWidth = 100};
     } else {
         if (!openFile(kTableChannel, a.codeTable, kModeExisting, kKindCodeTable)) {
             _wrerr_(cannotOpen(a.codeTable));
             return;
         }
         _init_code_tab_(kTableChannel);
-        readCodeTable();
-        readLevelTable(a.levelTable);
+        readCodeTable(s);
+        readLevelTable(s, a.levelTable);
     }
 
     // The number and height texts follow the entities; their points come from the
@@ -329,14 +327,14 @@ void runZov2dxf(const Zov2DxfArguments& a) {
     // read leaves an existing drawing as it was.
     Ranges ranges;
     KeptRecords kept;
-    if (!findRanges(ranges, kept, numbers || heights))
+    if (!findRanges(s, ranges, kept, numbers || heights))
         return;
     if (!openFile(kDxfChannel, a.dxfFile, kModeOpenOrCreate, kKindNone)) {
         _wrerr_(cannotOpen(a.dxfFile));
         return;
     }
-    if (header && writeHeader(a.headerTemplate, ranges)) {
-        _wr_levtab_();
+    if (header && writeHeader(s, a.headerTemplate, ranges)) {
+        _wr_levtab_(s);
         _wr_sec_end_();
         _wr_blotab_();
     }
@@ -345,12 +343,12 @@ void runZov2dxf(const Zov2DxfArguments& a) {
     // Without the records kept, the entity pass gathers the labels as it reads.
     std::vector<PointLabel> gathered;
     const KeptRecords* records = kept.holding() ? &kept : nullptr;
-    _readone_((numbers || heights) && !records ? &gathered : nullptr, records);
-    const Labels labels(records, gathered);
+    _readone_(s, (numbers || heights) && !records ? &gathered : nullptr, records);
+    const Labels labels(records, gathered, s.turn);
     if (numbers)
-        numberTexts(labels);
+        numberTexts(s, labels);
     if (heights)
-        heightTexts(labels);
+        heightTexts(s, labels);
     _wr_sec_end_();
     _wr_dxf_chr_(0, "EOF");
     flushDxf();
