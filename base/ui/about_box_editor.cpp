@@ -1,5 +1,6 @@
 #include "base/ui/about_box_editor.h"
 
+#include "base/ui/dialog_buttons.h"
 #include "base/ui/program_version.h"
 
 #include <QDesktopServices>
@@ -9,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPushButton>
 #include <QStyle>
 #include <QTimer>
 #include <QUrl>
@@ -67,10 +67,7 @@ TAboutBoxEditor::TAboutBoxEditor(QWidget* parent) : QDialog(parent) {
     m_task = field(QStringLiteral("Opgave"), "task");
     layout->addWidget(fieldPanel);
 
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    layout->addWidget(ok, 0, Qt::AlignRight);
+    layout->addWidget(newOkButton(this), 0, Qt::AlignRight);
 
     programPanel->installEventFilter(this);
     fieldPanel->installEventFilter(this);

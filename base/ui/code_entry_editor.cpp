@@ -9,6 +9,7 @@
 #include "base/ui/bm_spin_edit.h"
 #include "base/ui/character_map.h"
 #include "base/ui/colour_table_editor.h"
+#include "base/ui/dialog_buttons.h"
 #include "base/ui/error_box.h"
 #include "base/ui/font_table_editor.h"
 #include "base/ui/material_editor.h"
@@ -24,7 +25,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSlider>
 #include <QTabBar>
 #include <QTabWidget>
@@ -219,14 +219,7 @@ TredKodfrm::TredKodfrm(QWidget* parent, table_type& entry)
     addField(dsfl, dsflForm, "Acc", "Acc", integerText(entry.accu))->installEventFilter(this);
 
     auto buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-    auto* cancel = new QPushButton(QStringLiteral("&Afbryd"), this);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    addOkCancel(this, buttons);
     layout->addLayout(buttons);
 
     // Opening shows the entry as it is: the symbol type only decides what is shown.

@@ -1,13 +1,13 @@
 #include "base/ui/colour_table_editor.h"
 
 #include "base/core/colour_tables.h"
+#include "base/ui/dialog_buttons.h"
 #include "base/ui/error_box.h"
 #include "base/ui/windows_colour.h"
 
 #include <QColorDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -52,17 +52,16 @@ TedtcolF::TedtcolF(QWidget* parent) : QDialog(parent) {
     });
     layout->addWidget(m_tabs);
     auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    m_ok = new QPushButton(QStringLiteral("&OK"), this);
-    m_cancel = new QPushButton(QStringLiteral("&Afbryd"), this);
-    connect(m_ok, &QPushButton::clicked, this, [this] {
-        storeTab(m_tabs->currentIndex());
-        writeColorTable(m_tableFile);
-        accept();
-    });
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
+    const OkCancelButtons okCancel = addOkCancel(
+        this, buttons,
+        [this] {
+            storeTab(m_tabs->currentIndex());
+            writeColorTable(m_tableFile);
+            accept();
+        },
+        OkDefault::No);
+    m_ok = okCancel.ok;
+    m_cancel = okCancel.cancel;
     layout->addLayout(buttons);
     m_chooser = [](const QColor& current, QWidget* owner) -> std::optional<QColor> {
         const QColor colour = QColorDialog::getColor(current, owner, QStringLiteral("Farve"));

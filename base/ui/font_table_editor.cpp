@@ -2,6 +2,7 @@
 
 #include "base/core/colour_tables.h"
 #include "base/core/text.h"
+#include "base/ui/dialog_buttons.h"
 #include "base/ui/input_form.h"
 #include "platform/qt/qt_text.h"
 
@@ -48,19 +49,12 @@ TedtFntF::TedtFntF(QWidget* parent) : QDialog(parent) {
     m_new = new QPushButton(QStringLiteral("&Ny"), this);
     m_change = new QPushButton(QStringLiteral("&Ret"), this);
     m_remove = new QPushButton(QStringLiteral("&Fjern"), this);
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-    auto* cancel = new QPushButton(QStringLiteral("&Afbryd"), this);
-    ok->setDefault(true);
     connect(m_new, &QPushButton::clicked, this, &TedtFntF::newFont);
     connect(m_change, &QPushButton::clicked, this, &TedtFntF::changeFont);
     connect(m_remove, &QPushButton::clicked, this, &TedtFntF::removeFont);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     for (QPushButton* button : {m_new, m_change, m_remove})
         buttons->addWidget(button);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    addOkCancel(this, buttons);
     layout->addLayout(buttons);
     resize(420, 520);
     m_chooser = [](const QFont& current, QWidget* owner) -> std::optional<QFont> {

@@ -1,5 +1,6 @@
 #include "base/ui/info_form.h"
 
+#include "base/ui/dialog_buttons.h"
 #include "platform/qt/qt_text.h"
 
 #include <QApplication>
@@ -33,9 +34,7 @@ TinfoFrm::TinfoFrm(QWidget* parent, const QString& message, bool showCopyHint) :
     m_hint->setFont(italic);
     m_hint->setVisible(showCopyHint);
     panel->addWidget(m_hint, 1);
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    QPushButton* ok = newOkButton(this);
     panel->addWidget(ok);
     layout->addLayout(panel);
     resize(640, 420);

@@ -3,6 +3,7 @@
 #include "base/core/expression.h"
 #include "base/core/number_format.h"
 #include "base/core/text.h"
+#include "base/ui/dialog_buttons.h"
 #include "base/ui/reg_combo_box.h"
 #include "platform/qt/qt_text.h"
 
@@ -11,7 +12,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -62,14 +62,7 @@ TinputFrm::TinputFrm(QWidget* parent, const QString& prompt, const QString& defa
     layout->addWidget(hint);
 
     auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    m_ok = new QPushButton(QStringLiteral("&OK"), this);
-    auto* cancel = new QPushButton(QStringLiteral("&Afbryd"), this);
-    m_ok->setDefault(true);
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(cancel);
+    m_ok = addOkCancel(this, buttons).ok;
     layout->addLayout(buttons);
     m_answer->setFocus();
 }

@@ -2,6 +2,7 @@
 
 #include "base/core/text.h"
 #include "base/ui/bm_spin_edit.h"
+#include "base/ui/dialog_buttons.h"
 #include "base/ui/error_box.h"
 #include "base/ui/file_win.h"
 #include "base/ui/windows_colour.h"
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
 #include <QToolButton>
@@ -148,14 +148,7 @@ Tred3DKodfrm::Tred3DKodfrm(QWidget* parent, table_data_3d& entry)
     tabs->addTab(page, QStringLiteral("&Generel"));
     layout->addWidget(tabs);
     auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-    auto* cancel = new QPushButton(QStringLiteral("&Afbryd"), this);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    addOkCancel(this, buttons);
     layout->addLayout(buttons);
 
     m_chooser = [](const QColor& current, QWidget* owner) -> std::optional<QColor> {

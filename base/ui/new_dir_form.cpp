@@ -1,9 +1,10 @@
 #include "base/ui/new_dir_form.h"
 
+#include "base/ui/dialog_buttons.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace zov::base {
@@ -17,14 +18,7 @@ TnewDirForm::TnewDirForm(QWidget* parent) : QDialog(parent) {
     m_name->setObjectName(QStringLiteral("name"));
     layout->addWidget(m_name);
     auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-    auto* cancel = new QPushButton(QStringLiteral("&Afbryd"), this);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    addOkCancel(this, buttons);
     layout->addLayout(buttons);
     m_name->setFocus();
 }

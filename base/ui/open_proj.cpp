@@ -12,6 +12,7 @@
 #include "base/core/text_file.h"
 #include "base/core/tool_menu.h"
 #include "base/ui/accept_form.h"
+#include "base/ui/dialog_buttons.h"
 #include "base/ui/error_box.h"
 #include "base/ui/file_win.h"
 #include "base/ui/new_dir_form.h"
@@ -181,15 +182,16 @@ Topenproj::Topenproj(QWidget* parent, const QString& startFolder) : QDialog(pare
     m_find->setObjectName(QStringLiteral("find"));
     m_find->setText(QStringLiteral("Find"));
     m_find->setToolTip(QStringLiteral("Find projekt"));
-    m_ok = new QPushButton(QStringLiteral("&OK"), this);
-    m_ok->setDefault(true);
-    m_cancel = new QPushButton(QStringLiteral("&Afbryd"), this);
     buttons->addWidget(m_initialise);
     buttons->addWidget(m_newFolder);
     buttons->addWidget(m_find);
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
+    const OkCancelButtons okCancel = addOkCancel(this, buttons, [this] {
+        m_history->setEditText(m_folder);
+        m_history->Save();
+        accept();
+    });
+    m_ok = okCancel.ok;
+    m_cancel = okCancel.cancel;
     layout->addLayout(buttons);
 
     connect(m_initialise, &QPushButton::clicked, this, &Topenproj::initialise);
@@ -197,12 +199,6 @@ Topenproj::Topenproj(QWidget* parent, const QString& startFolder) : QDialog(pare
     connect(m_find, &QToolButton::clicked, this, &Topenproj::findProject);
     connect(m_browse, &QToolButton::clicked, this, &Topenproj::browseCatalogue);
     connect(m_catalogue, &QComboBox::activated, this, [this] { m_cancel->setFocus(); });
-    connect(m_ok, &QPushButton::clicked, this, [this] {
-        m_history->setEditText(m_folder);
-        m_history->Save();
-        accept();
-    });
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     // The recent catalogues; a value that cannot be read is skipped.
     const platform::Settings stored;

@@ -1,6 +1,7 @@
 #include "base/ui/proj_find.h"
 
 #include "base/core/text.h"
+#include "base/ui/dialog_buttons.h"
 #include "base/ui/warning_box.h"
 #include "platform/qt/qt_text.h"
 
@@ -113,7 +114,7 @@ Tprojfind::Tprojfind(QWidget* parent, const QString& startFolder) : QDialog(pare
     m_search = new QPushButton(QStringLiteral("Søg"), this);
     m_search->setObjectName(QStringLiteral("search"));
     m_go = new QPushButton(QStringLiteral("&Gå til"), this);
-    auto* cancel = new QPushButton(QStringLiteral("&Afbryd"), this);
+    QPushButton* cancel = newCancelButton(this);
     buttons->addWidget(m_search);
     buttons->addStretch();
     buttons->addWidget(m_go);
@@ -128,7 +129,6 @@ Tprojfind::Tprojfind(QWidget* parent, const QString& startFolder) : QDialog(pare
     connect(m_results, &QListWidget::currentRowChanged, this,
             [this](int row) { m_go->setEnabled(row >= 0); });
     connect(m_go, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(this, &QDialog::finished, this, [this] {
         if (m_running)
             m_running->stop();

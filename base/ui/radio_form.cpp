@@ -1,5 +1,7 @@
 #include "base/ui/radio_form.h"
 
+#include "base/ui/dialog_buttons.h"
+
 #include <QButtonGroup>
 #include <QCursor>
 #include <QGroupBox>
@@ -20,9 +22,7 @@ TradioFrm::TradioFrm(QWidget* parent) : QDialog(parent) {
     m_groupLayout = new QVBoxLayout(m_group);
     m_buttons = new QButtonGroup(this);
     layout->addWidget(m_group);
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    QPushButton* ok = newOkButton(this);
     layout->addWidget(ok, 0, Qt::AlignRight);
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         QTimer::singleShot(0, ok, [ok] { QCursor::setPos(ok->mapToGlobal(ok->rect().center())); });

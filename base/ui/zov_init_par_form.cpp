@@ -1,12 +1,12 @@
 #include "base/ui/zov_init_par_form.h"
 
+#include "base/ui/dialog_buttons.h"
 #include "platform/qt/qt_text.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace zov::base {
@@ -44,14 +44,7 @@ TzovInitParF::TzovInitParF(QWidget* parent, const QString& targetFolder,
     if (!m_lines.empty())
         m_list->setCurrentRow(0);
     auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-    auto* cancel = new QPushButton(QStringLiteral("&Afbryd"), this);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    addOkCancel(this, buttons);
     layout->addLayout(buttons);
     resize(520, 360);
 }

@@ -1,8 +1,9 @@
 // The shared dialogs must behave as the programs' short conversations rely on: the
 // prompt takes expressions and confirms their value before the caller sees it, a cancel
 // never changes the caller's value, the error box's tick silences later errors until
-// reset, the three-way question never answers "Nej" by being closed, and the stock texts
-// are Danish. Dialogs are answered by a scripted user on the keyboard where it matters.
+// reset, the three-way question never answers "Nej" by being closed, the stock texts
+// are Danish and every dialog ends with "&OK" and "&Afbryd" at the right. Dialogs are
+// answered by a scripted user on the keyboard where it matters.
 #include "base/core/project_settings.h"
 #include "base/core/text.h"
 #include "base/core/undefined_values.h"
@@ -10,16 +11,23 @@
 #include "base/ui/accept_form.h"
 #include "base/ui/accept_point_form.h"
 #include "base/ui/base_ui_port.h"
+#include "base/ui/code_entry_editor.h"
+#include "base/ui/colour_table_editor.h"
 #include "base/ui/conf_form.h"
 #include "base/ui/error_box.h"
+#include "base/ui/font_table_editor.h"
 #include "base/ui/input_form.h"
+#include "base/ui/material_editor.h"
+#include "base/ui/new_dir_form.h"
 #include "base/ui/reg_combo_box.h"
 #include "base/ui/splash_screen.h"
 #include "base/ui/stock_texts.h"
+#include "base/ui/zov_init_par_form.h"
 #include "platform/cp1252.h"
 #include "platform/qt/settings.h"
 #include "scripted_user.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
@@ -27,6 +35,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <functional>
+#include <memory>
 
 using namespace zov::base;
 using namespace zov::base::test;
@@ -76,6 +87,7 @@ private slots:
     void acceptPointPlacement_data();
     void acceptPointPlacement();
     void stockTextsAreDanish();
+    void dialogsEndWithOkAndCancel();
     void aboutBoxStaysHalfASecond();
     void splashShowsVersionAndDate();
 };
@@ -365,6 +377,62 @@ void TestSharedDialogs::splashShowsVersionAndDate() {
     QCOMPARE(splash.windowTitle(), QStringLiteral("KUZ"));
     QCOMPARE(splash.versionLabel()->text(), QStringLiteral("ZOV Version 6.23 (2017.03.01)"));
     QCOMPARE(splash.dateLabel()->text(), QString::fromStdString(currentDateText()));
+}
+
+namespace {
+
+QPushButton* buttonNamed(QWidget* dialog, const QString& text) {
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+// The layout among those of `dialog` that holds `widget` directly.
+QBoxLayout* rowOf(QWidget* dialog, QWidget* widget) {
+    for (QBoxLayout* row : dialog->findChildren<QBoxLayout*>())
+        if (row->indexOf(widget) >= 0)
+            return row;
+    return nullptr;
+}
+
+} // namespace
+
+void TestSharedDialogs::dialogsEndWithOkAndCancel() {
+    struct Dialog {
+        const char* name;
+        std::function<QDialog*()> make;
+        bool okIsDefault;
+    };
+    const std::vector<initline> taskTypes(1);
+    const std::vector<Dialog> dialogs = {
+        {"Ny mappe", [] { return new TnewDirForm; }, true},
+        {"Indtast", [] { return new TinputFrm(nullptr, QStringLiteral("Tal"), {}); }, true},
+        {"Parameterfiler",
+         [&] { return new TzovInitParF(nullptr, QStringLiteral("/tmp"), taskTypes); }, true},
+        {"Fonttabel", [] { return new TedtFntF; }, true},
+        {"Kodeopslag", [] { return new TredKodfrm; }, true},
+        {"3D-kode", [] { return new Tred3DKodfrm; }, true},
+        // Enter in a colour grid does not save the table.
+        {"Farvetabel", [] { return new TedtcolF; }, false},
+    };
+    for (const Dialog& d : dialogs) {
+        const std::unique_ptr<QDialog> dialog(d.make());
+        QPushButton* ok = buttonNamed(dialog.get(), QStringLiteral("&OK"));
+        QPushButton* cancel = buttonNamed(dialog.get(), QStringLiteral("&Afbryd"));
+        QVERIFY2(ok && cancel, d.name);
+        // A stretch, then "&OK" and "&Afbryd" at the end of one row.
+        QBoxLayout* row = rowOf(dialog.get(), ok);
+        QVERIFY2(row && row == rowOf(dialog.get(), cancel), d.name);
+        const int count = row->count();
+        QVERIFY2(count >= 3 && row->indexOf(ok) == count - 2 && row->indexOf(cancel) == count - 1,
+                 d.name);
+        QVERIFY2(row->itemAt(count - 3)->spacerItem(), d.name);
+        QVERIFY2(ok->isDefault() == d.okIsDefault, d.name);
+        dialog->setResult(-1);
+        cancel->click();
+        QVERIFY2(dialog->result() == QDialog::Rejected, d.name);
+    }
 }
 
 QTEST_MAIN(TestSharedDialogs)
