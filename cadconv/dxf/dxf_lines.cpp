@@ -2,7 +2,7 @@
 // most of them reals, and the export is measured against a bare write of the same bytes
 // (bench/bench_dxf.cpp). Four things keep it near that floor; each writes the bytes the
 // plain way would (a line through the channel, a real through the Fortran formatter),
-// which the tests of the reals and the golden drawings check.
+// which tests/test_dxf_output.cpp checks.
 //
 // - The gathered block. A line at a time through the channel costs more than laying it
 //   out, so the lines are gathered in one block, larger than the channel's own buffer,
@@ -23,6 +23,7 @@
 //   is kept laid out with its group-code line, and a repeat is one copy.
 // Copies of a fixed size (the kept lines, the digits) are cheaper than copies of the
 // bytes in use; what they write past the bytes in use is overwritten by the next line.
+// Copies of a size known only at run time go through memcpy (see `dxfLine`).
 
 #include "cadconv/dxf/dxf_lines.h"
 
@@ -331,6 +332,12 @@ void DxfLines::realApart(int groupCode, double value, int width) {
         more(sizeof last.lines);
     std::memcpy(m_out, last.lines, sizeof last.lines);
     m_out += last.size;
+}
+
+void DxfLines::integer(int groupCode, std::int32_t value) {
+    char field[15];
+    formatITo(field, sizeof field, value);
+    text(groupCode, leftJustified(std::string_view(field, sizeof field)));
 }
 
 void appendDxfGroup(std::string& block, int groupCode, std::string_view text) {

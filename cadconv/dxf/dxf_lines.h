@@ -42,6 +42,8 @@ public:
     void text(int groupCode, std::string_view text);
     // A group with a real value as `dxfReal(value, width)` gives it.
     void real(int groupCode, double value, int width);
+    // A group with an integer value as I15 gives it, left-justified.
+    void integer(int groupCode, std::int32_t value);
 
 private:
     void reserve(std::size_t size);

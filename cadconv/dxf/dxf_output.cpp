@@ -1,7 +1,6 @@
 #include "cadconv/dxf/dxf_output.h"
 
 #include "complib/files.h"
-#include "complib/fortran_format.h"
 
 namespace zov::cadconv::dxf {
 
@@ -28,12 +27,8 @@ void _wr_dxf_real15_(int groupCode, double value) {
 }
 
 void _wr_dxf_int_(int groupCode, std::int32_t value) {
-    char field[15];
-    formatITo(field, 15, value);
-    const std::string_view fixed(field, sizeof field);
-    const auto first = fixed.find_first_not_of(' ');
     DxfLines out;
-    out.text(groupCode, first == std::string_view::npos ? std::string_view{} : fixed.substr(first));
+    out.integer(groupCode, value);
 }
 
 void _wr_dxf_chr_(int groupCode, std::string_view text) {

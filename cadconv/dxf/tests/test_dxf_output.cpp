@@ -231,11 +231,18 @@ TEST_F(DxfLinesTest, EveryWriterLaysOutTheFortranFields) {
               }),
               reals);
 
+    const std::string integers = groupWritten(70, "63") + groupWritten(70, "-2147483647");
     EXPECT_EQ(drawing([] {
                   _wr_dxf_int_(70, 63);
                   _wr_dxf_int_(70, -2147483647);
               }),
-              groupWritten(70, "63") + groupWritten(70, "-2147483647"));
+              integers);
+    EXPECT_EQ(drawing([] {
+                  DxfLines out;
+                  out.integer(70, 63);
+                  out.integer(70, -2147483647);
+              }),
+              integers);
 }
 
 // Entities larger than the room taken for them, blocks larger than the gathered block and
