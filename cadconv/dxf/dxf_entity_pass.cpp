@@ -53,7 +53,8 @@ void listing(const std::string& text) {
 
 void useSlot(ExportState& s, int slot) {
     if (s.noCodeTable) {
-        static const Symbology untabled{.level = 1, .colour = 7, .style = 0};
+        // Without a code table there is no key to carry.
+        static const Symbology untabled{.key = {}, .level = 1, .colour = 7, .style = 0};
         s.current = untabled;
         return;
     }
