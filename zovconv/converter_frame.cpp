@@ -108,6 +108,20 @@ int ConverterRun::open(int channel, std::string_view name, int mode, int kind) {
     return status;
 }
 
+bool ConverterRun::openInput(int channel, std::string_view name, int kind) {
+    return inputOpened(open(channel, name, kModeExisting, kind), name);
+}
+
+bool ConverterRun::openOutput(int channel, std::string_view name, int mode, int kind) {
+    return outputOpened(open(channel, name, mode, kind), name);
+}
+
+bool ConverterRun::openExportFiles(int catalogueChannel, std::string_view catalogueName,
+                                   int outputChannel, std::string_view outputName) {
+    return openInput(catalogueChannel, catalogueName, kKindPoints) &&
+           openOutput(outputChannel, outputName, kModeOpenOrCreate, kKindRawData);
+}
+
 void ConverterRun::sendCountLine() const {
     _wrmsg_(countLine(m_count, m_traits->countText));
 }
@@ -118,6 +132,11 @@ bool inputOpened(int status, std::string_view name) {
 
 bool outputOpened(int status, std::string_view name) {
     return reportUnopened(status, name, true);
+}
+
+void reportReadError(int channel, int lineNumber, std::string_view text) {
+    if (isChannelOpen(channel))
+        _wrerr_(std::string(texts::kLinePrefix) + std::to_string(lineNumber) + std::string(text));
 }
 
 } // namespace zov::zovconv

@@ -1,7 +1,8 @@
 #pragma once
 // The frame that every converter export of libzovconv.so runs: run title, counters,
 // project set-up, filter set-up for the exports that read a point catalogue, files
-// opened by kind, the count line to the host, every file closed on every path.
+// opened by kind, the count line to the host, every file closed on every path; and the
+// read loop the instrument imports share.
 //
 // An export names its converter and gives the body of its own work:
 //
@@ -15,10 +16,13 @@
 // and every channel is closed when the run ends, however it ends.
 
 #include "complib/export_frame.h"
+#include "complib/files.h"
+#include "zovconv/converter_texts.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace zov::zovconv {
 
@@ -79,6 +83,15 @@ public:
 
     // Frame step 5: opens one file with its kind; returns the status of `_opfile_`.
     int open(int channel, std::string_view name, int mode, int kind);
+    // Opens a file the run reads (it must exist); false, with the error line sent
+    // (see inputOpened), when the run cannot go on.
+    bool openInput(int channel, std::string_view name, int kind);
+    // Opens a file the run writes in `mode`; false likewise (see outputOpened).
+    bool openOutput(int channel, std::string_view name, int mode, int kind);
+    // The files of an export from a point catalogue to an instrument's file: the
+    // catalogue first, so a missing one leaves an older instrument file as it was.
+    bool openExportFiles(int catalogueChannel, std::string_view catalogueName, int outputChannel,
+                         std::string_view outputName);
 
     // The record count of the count line.
     std::int64_t count() const { return m_count; }
@@ -99,6 +112,30 @@ private:
 bool inputOpened(int status, std::string_view name);
 // A file the run writes: status 1 (kept), 2 and 4 are reported likewise.
 bool outputOpened(int status, std::string_view name);
+
+// Reports a failed read of line `lineNumber` as "Linie <n>" followed by `text`, unless
+// the channel is not open (a file that was never opened reads as empty).
+void reportReadError(int channel, int lineNumber, std::string_view text);
+
+// The read loop of the instrument imports: hands every line of `channel`, without its
+// end, with its number (from 1) to `onLine(const std::string&, int)` until the end of
+// the file, a read error (reported as above with `errorText`) or `onLine` answers
+// false. Returns false only when `onLine` stopped the reading.
+template <class OnLine>
+bool readLines(int channel, OnLine&& onLine, std::string_view errorText = texts::kReadError) {
+    std::string line;
+    for (int number = 1;; ++number) {
+        const int status = complib::readLine(channel, line);
+        if (status == complib::kLineEnd)
+            return true;
+        if (status == complib::kLineError) {
+            reportReadError(channel, number, errorText);
+            return true;
+        }
+        if (!onLine(std::as_const(line), number))
+            return false;
+    }
+}
 
 template <class Body>
 void runConverter(Converter converter, std::string_view folder, Body&& body) noexcept {

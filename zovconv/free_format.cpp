@@ -365,7 +365,7 @@ Ending convertFiles(ConverterRun& run, std::int32_t files, bool layoutOn, std::s
         }
         const std::string name = line.substr(0, std::min<std::size_t>(line.size(), 255));
         const int channel = kFirstDataChannel + i - 1;
-        if (inputOpened(run.open(channel, name, kModeExisting, kKindRawData), name)) {
+        if (run.openInput(channel, name, kKindRawData)) {
             names.push_back(name);
             channels.push_back(channel);
         }
@@ -374,8 +374,7 @@ Ending convertFiles(ConverterRun& run, std::int32_t files, bool layoutOn, std::s
     std::error_code ignored;
     std::filesystem::remove(openedPath(controlName), ignored);
 
-    if (!outputOpened(run.open(catalogueChannel, catalogueName, kModeOpenOrCreate, kKindPoints),
-                      catalogueName))
+    if (!run.openOutput(catalogueChannel, catalogueName, kModeOpenOrCreate, kKindPoints))
         return Ending::Quiet;
     FreeFormatImport import(catalogueChannel);
     if (layoutOn)
@@ -385,18 +384,14 @@ Ending convertFiles(ConverterRun& run, std::int32_t files, bool layoutOn, std::s
         _wkom_(catalogueChannel, std::string(texts::kFreeDataFileComment) +
                                      name.substr(0, std::min<std::size_t>(name.size(), 65)));
     for (std::size_t f = 0; f < channels.size(); ++f) {
-        std::string line;
-        for (int number = 1;; ++number) {
-            const int status = readLine(channels[f], line);
-            if (status == kLineError && isChannelOpen(channels[f]))
-                _wrerr_(std::string(texts::kLinePrefix) + std::to_string(number) +
-                        std::string(texts::kFreeInFile) + std::string(trimRight(names[f])) +
-                        std::string(texts::kFreeReadError));
-            if (status != kLineRead)
-                break;
-            if (!import.convertLine(line, number, names[f]))
-                return Ending::Quiet;
-        }
+        const std::string readError = std::string(texts::kFreeInFile) +
+                                      std::string(trimRight(names[f])) +
+                                      std::string(texts::kFreeReadError);
+        const auto convertLine = [&](const std::string& line, int number) {
+            return import.convertLine(line, number, names[f]);
+        };
+        if (!readLines(channels[f], convertLine, readError))
+            return Ending::Quiet;
     }
     run.setCount(import.count());
     return Ending::CountLine;

@@ -3,6 +3,7 @@
 #include "complib/files.h"
 #include "complib/messages.h"
 #include "complib/text.h"
+#include "zovconv/converter_frame.h"
 #include "zovconv/converter_texts.h"
 #include "zovconv/geo_texts.h"
 
@@ -171,21 +172,10 @@ void GeoImport::convert(int channel) {
         void labelLine(std::string_view text, int number) override { import.group(text, number); }
     } grouping(*this);
     Normaliser normaliser;
-    std::string line;
-    for (int number = 1;; ++number) {
-        const int status = readLine(channel, line);
-        if (status == kLineEnd)
-            break;
-        if (status == kLineError) {
-            if (isChannelOpen(channel))
-                _wrerr_(std::string(texts::kLinePrefix) + std::to_string(number) +
-                        std::string(texts::kReadError));
-            break;
-        }
+    readLines(channel, [&](const std::string& line, int number) {
         normaliser.add(line, number, grouping);
-        if (m_builder.writeFailed())
-            break;
-    }
+        return !m_builder.writeFailed();
+    });
     endGroups();
 }
 

@@ -7,6 +7,7 @@
 #include "complib/record_writers.h"
 #include "complib/run_state.h"
 #include "complib/text.h"
+#include "zovconv/converter_frame.h"
 #include "zovconv/converter_texts.h"
 
 #include <algorithm>
@@ -84,21 +85,9 @@ void GsiImport::writeHeader(std::string_view rawFileName) {
 }
 
 void GsiImport::convert(int channel) {
-    std::string line;
-    for (int number = 1;; ++number) {
-        const int status = readLine(channel, line);
-        if (status == kLineEnd)
-            break;
-        if (status == kLineError) {
-            // A channel that is not open reads as the end of the file.
-            if (isChannelOpen(channel))
-                _wrerr_(std::string(texts::kLinePrefix) + std::to_string(number) +
-                        std::string(texts::kReadError));
-            break;
-        }
-        if (!convertLine(line, number) || m_sink.writeFailed())
-            break;
-    }
+    readLines(channel, [this](const std::string& line, int number) {
+        return convertLine(line, number) && !m_sink.writeFailed();
+    });
 }
 
 void GsiImport::finish() {

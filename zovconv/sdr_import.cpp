@@ -8,6 +8,7 @@
 #include "complib/run_state.h"
 #include "complib/text.h"
 #include "complib/tokens.h"
+#include "zovconv/converter_frame.h"
 #include "zovconv/converter_texts.h"
 #include "zovconv/instrument_texts.h"
 #include "zovconv/raw_fields.h"
@@ -94,20 +95,9 @@ void SdrImport::writeHeader(std::string_view rawFileName) {
 }
 
 void SdrImport::convert(int channel) {
-    std::string line;
-    for (int number = 1;; ++number) {
-        const int status = readLine(channel, line);
-        if (status == kLineEnd)
-            break;
-        if (status == kLineError) {
-            // A channel that is not open reads as the end of the file.
-            if (isChannelOpen(channel))
-                _wrerr_(lineMessage(number, texts::kReadError));
-            break;
-        }
-        if (!convertLine(line, number) || m_sink.writeFailed())
-            break;
-    }
+    readLines(channel, [this](const std::string& line, int number) {
+        return convertLine(line, number) && !m_sink.writeFailed();
+    });
 }
 
 void SdrImport::finish() {

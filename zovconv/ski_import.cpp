@@ -7,6 +7,7 @@
 #include "complib/run_state.h"
 #include "complib/text.h"
 #include "complib/tokens.h"
+#include "zovconv/converter_frame.h"
 #include "zovconv/converter_texts.h"
 #include "zovconv/instrument_texts.h"
 #include "zovconv/raw_fields.h"
@@ -125,20 +126,10 @@ void SkiImport::writeHeader() {
 }
 
 void SkiImport::convert(int channel) {
-    std::string line;
-    for (int number = 1;; ++number) {
-        const int status = readLine(channel, line);
-        if (status == kLineEnd)
-            break;
-        if (status == kLineError) {
-            if (isChannelOpen(channel))
-                _wrerr_(lineMessage(number, texts::kReadError));
-            break;
-        }
+    readLines(channel, [this](const std::string& line, int number) {
         convertLine(line, number);
-        if (m_sink.writeFailed())
-            break;
-    }
+        return !m_sink.writeFailed();
+    });
 }
 
 void SkiImport::finish() {

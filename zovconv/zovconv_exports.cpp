@@ -31,13 +31,7 @@ ZOV_EXPORT void ZOV2LEICA(std::int32_t* wordLength, const char* folder, const ch
     const auto catalogueName = textArgument(catalogue, catalogueLength);
     const auto gsiName = textArgument(gsiFile, gsiFileLength);
     runConverter(Converter::Zov2Leica, textArgument(folder, folderLength), [&](ConverterRun& run) {
-        if (!inputOpened(run.open(kInputChannel, catalogueName, zov::complib::kModeExisting,
-                                  zov::complib::kKindPoints),
-                         catalogueName))
-            return Ending::Quiet;
-        if (!outputOpened(run.open(kOutputChannel, gsiName, zov::complib::kModeOpenOrCreate,
-                                   zov::complib::kKindRawData),
-                          gsiName))
+        if (!run.openExportFiles(kInputChannel, catalogueName, kOutputChannel, gsiName))
             return Ending::Quiet;
         const auto form =
             integerArgument(wordLength) == 1 ? gsi::WordForm::Gsi16 : gsi::WordForm::Gsi8;
@@ -56,14 +50,10 @@ ZOV_EXPORT void LEICA2ZOV(std::int32_t* openMode, const char* rawFile, const cha
         using namespace zov::complib;
         // Both inputs are opened before the catalogue, so a missing one leaves an
         // existing catalogue as it was.
-        if (!inputOpened(run.open(kInputChannel, rawName, kModeExisting, kKindRawData), rawName))
-            return Ending::Quiet;
-        if (!inputOpened(run.open(kLabelsChannel, labelsName, kModeExisting, kKindCodeTable),
-                         labelsName))
-            return Ending::Quiet;
-        if (!outputOpened(run.open(kOutputChannel, catalogueName, integerArgument(openMode),
-                                   kKindObservations),
-                          catalogueName))
+        if (!run.openInput(kInputChannel, rawName, kKindRawData) ||
+            !run.openInput(kLabelsChannel, labelsName, kKindCodeTable) ||
+            !run.openOutput(kOutputChannel, catalogueName, integerArgument(openMode),
+                            kKindObservations))
             return Ending::Quiet;
         gsi::LabelTable labels;
         labels.read(kLabelsChannel);

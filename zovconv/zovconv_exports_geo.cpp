@@ -39,11 +39,8 @@ ZOV_EXPORT void GEO2ZOV(std::int32_t* openMode, const char* rawFile, const char*
         using namespace zov::complib;
         // Every input is opened before the catalogue, so a missing one leaves an
         // existing catalogue as it was.
-        if (!inputOpened(run.open(kInputChannel, rawName, kModeExisting, kKindRawData), rawName))
-            return Ending::Quiet;
-        if (!inputOpened(
-                run.open(kConversionChannel, conversionName, kModeExisting, kKindCodeTable),
-                conversionName))
+        if (!run.openInput(kInputChannel, rawName, kKindRawData) ||
+            !run.openInput(kConversionChannel, conversionName, kKindCodeTable))
             return Ending::Quiet;
         const int labelTextsStatus =
             run.open(kLabelTextsChannel, texts::kGeoLabelTexts, kModeExisting, kKindCodeTable);
@@ -51,11 +48,9 @@ ZOV_EXPORT void GEO2ZOV(std::int32_t* openMode, const char* rawFile, const char*
             _wrerr_(texts::kGeoLabelTextsMissing);
             return Ending::Quiet;
         }
-        if (!inputOpened(labelTextsStatus, texts::kGeoLabelTexts))
-            return Ending::Quiet;
-        if (!outputOpened(run.open(kOutputChannel, catalogueName, integerArgument(openMode),
-                                   kKindObservations),
-                          catalogueName))
+        if (!inputOpened(labelTextsStatus, texts::kGeoLabelTexts) ||
+            !run.openOutput(kOutputChannel, catalogueName, integerArgument(openMode),
+                            kKindObservations))
             return Ending::Quiet;
         geo::ConversionTable table;
         table.read(kConversionChannel);
@@ -77,12 +72,7 @@ ZOV_EXPORT void ZOV2GEO(const char* folder, const char* catalogue, const char* o
     const auto catalogueName = textArgument(catalogue, catalogueLength);
     const auto outputName = textArgument(outputFile, outputFileLength);
     runConverter(Converter::Zov2Geo, textArgument(folder, folderLength), [&](ConverterRun& run) {
-        using namespace zov::complib;
-        if (!inputOpened(run.open(kInputChannel, catalogueName, kModeExisting, kKindPoints),
-                         catalogueName))
-            return Ending::Quiet;
-        if (!outputOpened(run.open(kOutputChannel, outputName, kModeOpenOrCreate, kKindRawData),
-                          outputName))
+        if (!run.openExportFiles(kInputChannel, catalogueName, kOutputChannel, outputName))
             return Ending::Quiet;
         run.setCount(geo::exportPoints(kInputChannel, kOutputChannel));
         return Ending::CountLine;

@@ -23,10 +23,8 @@ void importSki(Converter converter, ski::FileKind kind, const char* skiFile, con
         using namespace zov::complib;
         // The SKI file is opened first, so a missing one leaves an existing catalogue
         // as it was.
-        if (!inputOpened(run.open(kInputChannel, skiName, kModeExisting, kKindRawData), skiName))
-            return Ending::Quiet;
-        if (!outputOpened(run.open(kOutputChannel, catalogueName, kModeOpenOrCreate, kKindPoints),
-                          catalogueName))
+        if (!run.openInput(kInputChannel, skiName, kKindRawData) ||
+            !run.openOutput(kOutputChannel, catalogueName, kModeOpenOrCreate, kKindPoints))
             return Ending::Quiet;
         ski::SkiImport import(kOutputChannel, kind);
         import.writeHeader();
@@ -71,12 +69,7 @@ ZOV_EXPORT void SUB3SKIC(char* ellipsoid, char* projection, const char* form, co
     giveBack(ellipsoid, ellipsoidLength, ski::kEllipsoid);
     giveBack(projection, projectionLength, ski::kProjection);
     runConverter(Converter::Sub3SkiC, textArgument(folder, folderLength), [&](ConverterRun& run) {
-        using namespace zov::complib;
-        if (!inputOpened(run.open(kInputChannel, catalogueName, kModeExisting, kKindPoints),
-                         catalogueName))
-            return Ending::Quiet;
-        if (!outputOpened(run.open(kOutputChannel, skiName, kModeOpenOrCreate, kKindRawData),
-                          skiName))
+        if (!run.openExportFiles(kInputChannel, catalogueName, kOutputChannel, skiName))
             return Ending::Quiet;
         run.setCount(ski::exportPoints(kInputChannel, kOutputChannel, coordinateForm));
         return Ending::CountLine;

@@ -30,11 +30,9 @@ ZOV_EXPORT void SOKKIA2ZOV(std::int32_t* openMode, const char* rawFile, const ch
         using namespace zov::complib;
         // The raw file is opened first, so a missing one leaves an existing catalogue
         // as it was.
-        if (!inputOpened(run.open(kInputChannel, rawName, kModeExisting, kKindRawData), rawName))
-            return Ending::Quiet;
-        if (!outputOpened(run.open(kOutputChannel, catalogueName, integerArgument(openMode),
-                                   kKindObservations),
-                          catalogueName))
+        if (!run.openInput(kInputChannel, rawName, kKindRawData) ||
+            !run.openOutput(kOutputChannel, catalogueName, integerArgument(openMode),
+                            kKindObservations))
             return Ending::Quiet;
         sdr::SdrImport import(kOutputChannel, integerArgument(commentSwitch) == 1);
         import.writeHeader(rawName);
@@ -53,12 +51,7 @@ ZOV_EXPORT void ZOV2SOKKIA(std::int32_t* layout, const char* folder, const char*
     const auto catalogueName = textArgument(catalogue, catalogueLength);
     const auto sdrName = textArgument(sdrFile, sdrFileLength);
     runConverter(Converter::Zov2Sokkia, textArgument(folder, folderLength), [&](ConverterRun& run) {
-        using namespace zov::complib;
-        if (!inputOpened(run.open(kInputChannel, catalogueName, kModeExisting, kKindPoints),
-                         catalogueName))
-            return Ending::Quiet;
-        if (!outputOpened(run.open(kOutputChannel, sdrName, kModeOpenOrCreate, kKindRawData),
-                          sdrName))
+        if (!run.openExportFiles(kInputChannel, catalogueName, kOutputChannel, sdrName))
             return Ending::Quiet;
         const auto form = integerArgument(layout) == 0 ? sdr::Layout::Sdr2 : sdr::Layout::Sdr33;
         run.setCount(sdr::exportPoints(kInputChannel, kOutputChannel, form));

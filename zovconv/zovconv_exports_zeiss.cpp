@@ -27,11 +27,9 @@ ZOV_EXPORT void ZEISS2ZOV(std::int32_t* openMode, std::int32_t* header, std::int
         using namespace zov::complib;
         // The raw file is opened first, so a missing one leaves an existing catalogue
         // as it was.
-        if (!inputOpened(run.open(kInputChannel, rawName, kModeExisting, kKindRawData), rawName))
-            return Ending::Quiet;
-        if (!outputOpened(run.open(kOutputChannel, catalogueName, integerArgument(openMode),
-                                   kKindObservations),
-                          catalogueName))
+        if (!run.openInput(kInputChannel, rawName, kKindRawData) ||
+            !run.openOutput(kOutputChannel, catalogueName, integerArgument(openMode),
+                            kKindObservations))
             return Ending::Quiet;
         const std::int32_t selector = integerArgument(content);
         const auto what = selector == 0   ? zeiss::Content::Observations
@@ -52,12 +50,7 @@ ZOV_EXPORT void ZOV2ZEISS(const char* folder, const char* catalogue, const char*
     const auto catalogueName = textArgument(catalogue, catalogueLength);
     const auto zeissName = textArgument(zeissFile, zeissFileLength);
     runConverter(Converter::Zov2Zeiss, textArgument(folder, folderLength), [&](ConverterRun& run) {
-        using namespace zov::complib;
-        if (!inputOpened(run.open(kInputChannel, catalogueName, kModeExisting, kKindPoints),
-                         catalogueName))
-            return Ending::Quiet;
-        if (!outputOpened(run.open(kOutputChannel, zeissName, kModeOpenOrCreate, kKindRawData),
-                          zeissName))
+        if (!run.openExportFiles(kInputChannel, catalogueName, kOutputChannel, zeissName))
             return Ending::Quiet;
         run.setCount(zeiss::exportPoints(kInputChannel, kOutputChannel));
         return Ending::CountLine;

@@ -1,8 +1,14 @@
-// The converter frame: one table for the fourteen exports, and the count line every
-// converter ends with, whatever the count.
+// The converter frame: one table for the fourteen exports, the count line every
+// converter ends with, whatever the count, and the read loop of the imports, which
+// hands on every line with its number and stops where the file or the reader says.
 #include "zovconv/converter_frame.h"
 
+#include "complib/tests/capture.h"
+
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 namespace zov::zovconv {
 namespace {
@@ -51,6 +57,64 @@ TEST(ConverterFrame, TableOfTheExports) {
     EXPECT_EQ(converterTraits(Converter::Zov2Dsfl).countLine, CountLineRoute::Own);
     EXPECT_EQ(converterTraits(Converter::Dsfl2Zov).countLine, CountLineRoute::Own);
     EXPECT_TRUE(converterTraits(Converter::Geo2Zov).titleAfterSetUp);
+}
+
+class ReadLinesTest : public ::testing::Test {
+protected:
+    static constexpr int kChannel = 41;
+    complib::testing::TempFolder folder{"readlines"};
+    complib::testing::HostCapture host;
+
+    void openWith(const std::string& bytes, int mode = complib::kModeExisting) {
+        complib::testing::writeFile(folder / "raw.txt", bytes);
+        int status = complib::kKindNone;
+        complib::_opfile_(kChannel, folder / "raw.txt", mode, status);
+        ASSERT_TRUE(complib::isChannelOpen(kChannel));
+    }
+};
+
+using Lines = std::vector<std::pair<int, std::string>>;
+
+TEST_F(ReadLinesTest, HandsOnEveryLineWithItsNumberToTheEnd) {
+    openWith("first\r\nsecond\n\r\nlast");
+    Lines seen;
+    EXPECT_TRUE(readLines(kChannel, [&](const std::string& line, int number) {
+        seen.emplace_back(number, line);
+        return true;
+    }));
+    EXPECT_EQ(seen, (Lines{{1, "first"}, {2, "second"}, {3, ""}, {4, "last"}}));
+    EXPECT_TRUE(host.errors.empty());
+}
+
+TEST_F(ReadLinesTest, StopsWhereTheReaderSaysAndLeavesTheRestUnread) {
+    openWith("1\r\n2\r\n3\r\n");
+    Lines seen;
+    EXPECT_FALSE(readLines(kChannel, [&](const std::string& line, int number) {
+        seen.emplace_back(number, line);
+        return number < 2;
+    }));
+    EXPECT_EQ(seen, (Lines{{1, "1"}, {2, "2"}}));
+    std::string next;
+    EXPECT_EQ(complib::readLine(kChannel, next), complib::kLineRead);
+    EXPECT_EQ(next, "3");
+}
+
+TEST_F(ReadLinesTest, AChannelNeverOpenedReadsAsEmptyWithoutAMessage) {
+    int calls = 0;
+    EXPECT_TRUE(readLines(kChannel, [&](const std::string&, int) { return ++calls, true; }));
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(host.errors.empty());
+}
+
+TEST_F(ReadLinesTest, AReadErrorNamesTheLineAndEndsTheReading) {
+    // A channel opened for bytes cannot be read as lines: the first read fails.
+    openWith("1\r\n", complib::kModeBinary);
+    int calls = 0;
+    EXPECT_TRUE(readLines(
+        kChannel, [&](const std::string&, int) { return ++calls, true; }, ": fejl"));
+    EXPECT_EQ(calls, 0);
+    ASSERT_EQ(host.errors.size(), 1U);
+    EXPECT_EQ(complib::trimRight(host.errors[0]), "Linie 1: fejl");
 }
 
 } // namespace
