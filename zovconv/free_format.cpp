@@ -10,7 +10,7 @@
 #include "complib/tokens.h"
 #include "platform/paths.h"
 #include "zovconv/converter_texts.h"
-#include "zovconv/geo_texts.h"
+#include "zovconv/geodimeter_texts.h"
 
 #include <algorithm>
 #include <filesystem>

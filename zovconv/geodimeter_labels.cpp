@@ -1,4 +1,4 @@
-#include "zovconv/geo_labels.h"
+#include "zovconv/geodimeter_labels.h"
 
 #include "complib/files.h"
 #include "complib/fortran_format.h"
@@ -7,12 +7,12 @@
 #include "complib/text.h"
 #include "complib/tokens.h"
 #include "zovconv/converter_texts.h"
-#include "zovconv/geo_texts.h"
+#include "zovconv/geodimeter_texts.h"
 
 #include <algorithm>
 #include <charconv>
 
-namespace zov::zovconv::geo {
+namespace zov::zovconv::geodimeter {
 
 using namespace complib;
 
@@ -446,4 +446,4 @@ std::string LabelTexts::textOf(std::string_view label) const {
     return std::string(20, ' ');
 }
 
-} // namespace zov::zovconv::geo
+} // namespace zov::zovconv::geodimeter

@@ -3,8 +3,8 @@
 // at the start of the text or behind a blank.
 #include "complib/run_state.h"
 #include "host/zovdll.h"
-#include "zovconv/geo_import.h"
-#include "zovconv/geo_labels.h"
+#include "zovconv/geodimeter_import.h"
+#include "zovconv/geodimeter_labels.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace zov::zovconv::geo {
+namespace zov::zovconv::geodimeter {
 namespace {
 
 std::vector<std::string> g_errors;
@@ -296,4 +296,4 @@ TEST_F(GeoLabels, MutatedRawLinesAreReadSafely) {
 }
 
 } // namespace
-} // namespace zov::zovconv::geo
+} // namespace zov::zovconv::geodimeter

@@ -5,8 +5,8 @@
 #include "complib/run_setup.h"
 #include "complib/run_state.h"
 #include "zovconv/free_format.h"
-#include "zovconv/geo_import.h"
-#include "zovconv/geo_labels.h"
+#include "zovconv/geodimeter_import.h"
+#include "zovconv/geodimeter_labels.h"
 
 #include <benchmark/benchmark.h>
 
@@ -50,17 +50,17 @@ void BM_Geo2Zov(benchmark::State& state) {
     for (auto _ : state) {
         ratio.convert([&] {
             complib::_getpar_(p.folder().string());
-            zovconv::geo::ConversionTable table;
+            zovconv::geodimeter::ConversionTable table;
             const char* rows[] = {"2 2 3",     "4 4 5 6 7 8 9",  "4 5 6 7 8 9",
                                   "4 5 7 8 9", "6 4 5 38 37 39", "10 0 1"};
             int n = 0;
             for (const char* row : rows)
                 table.readRowLine(row, ++n);
-            zovconv::geo::LabelTexts texts;
+            zovconv::geodimeter::LabelTexts texts;
             openChannel(31, p.path("raw.geo"), complib::kModeExisting);
             openChannel(32, p.path("out.obs"), complib::kModeOpenOrCreate);
             {
-                zovconv::geo::GeoImport import(32, table, texts);
+                zovconv::geodimeter::GeoImport import(32, table, texts);
                 import.writeHeader("raw.geo");
                 import.convert(31);
                 import.finish();

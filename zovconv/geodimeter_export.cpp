@@ -1,4 +1,4 @@
-#include "zovconv/geo_export.h"
+#include "zovconv/geodimeter_export.h"
 
 #include "complib/files.h"
 #include "complib/messages.h"
@@ -6,11 +6,11 @@
 #include "complib/text.h"
 #include "zovconv/catalogue_points.h"
 #include "zovconv/converter_texts.h"
-#include "zovconv/geo_labels.h"
-#include "zovconv/geo_texts.h"
+#include "zovconv/geodimeter_labels.h"
+#include "zovconv/geodimeter_texts.h"
 #include "zovconv/raw_fields.h"
 
-namespace zov::zovconv::geo {
+namespace zov::zovconv::geodimeter {
 
 using namespace complib;
 
@@ -53,4 +53,4 @@ std::int64_t exportPoints(int catalogueChannel, int outputChannel) {
     return count;
 }
 
-} // namespace zov::zovconv::geo
+} // namespace zov::zovconv::geodimeter

@@ -10,8 +10,8 @@
 // the number of the raw line it came from, so no temporary file is written into the
 // project folder and every message names the line of the user's file.
 
-#include "zovconv/geo_builder.h"
-#include "zovconv/geo_labels.h"
+#include "zovconv/geodimeter_builder.h"
+#include "zovconv/geodimeter_labels.h"
 
 #include <array>
 #include <cstdint>
@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zov::zovconv::geo {
+namespace zov::zovconv::geodimeter {
 
 struct LabelLine {
     std::string text; // one label line, without leading and trailing blanks
@@ -108,4 +108,4 @@ private:
     int m_reportedSkips = 0;
 };
 
-} // namespace zov::zovconv::geo
+} // namespace zov::zovconv::geodimeter

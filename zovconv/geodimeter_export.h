@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zov::zovconv::geo {
+namespace zov::zovconv::geodimeter {
 
 // The label lines of one point; missing values leave out their line.
 std::vector<std::string> pointLabelLines(std::string_view number, std::string_view code,
@@ -22,4 +22,4 @@ std::vector<std::string> pointLabelLines(std::string_view number, std::string_vi
 // `outputChannel`; returns the number of points written.
 std::int64_t exportPoints(int catalogueChannel, int outputChannel);
 
-} // namespace zov::zovconv::geo
+} // namespace zov::zovconv::geodimeter

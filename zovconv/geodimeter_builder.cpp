@@ -1,4 +1,4 @@
-#include "zovconv/geo_builder.h"
+#include "zovconv/geodimeter_builder.h"
 
 #include "complib/files.h"
 #include "complib/messages.h"
@@ -8,12 +8,12 @@
 #include "complib/text.h"
 #include "complib/tokens.h"
 #include "zovconv/converter_texts.h"
-#include "zovconv/geo_texts.h"
+#include "zovconv/geodimeter_texts.h"
 
 #include <cmath>
 #include <vector>
 
-namespace zov::zovconv::geo {
+namespace zov::zovconv::geodimeter {
 
 using namespace complib;
 
@@ -380,4 +380,4 @@ void RecordBuilder::unidentifiedGroup(std::string_view group) {
     ++m_count;
 }
 
-} // namespace zov::zovconv::geo
+} // namespace zov::zovconv::geodimeter

@@ -1,17 +1,17 @@
-#include "zovconv/geo_import.h"
+#include "zovconv/geodimeter_import.h"
 
 #include "complib/files.h"
 #include "complib/messages.h"
 #include "complib/text.h"
 #include "zovconv/converter_frame.h"
 #include "zovconv/converter_texts.h"
-#include "zovconv/geo_texts.h"
+#include "zovconv/geodimeter_texts.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 
-namespace zov::zovconv::geo {
+namespace zov::zovconv::geodimeter {
 
 using namespace complib;
 
@@ -300,4 +300,4 @@ void GeoImport::endGroups() {
         buildGroup(m_complete);
 }
 
-} // namespace zov::zovconv::geo
+} // namespace zov::zovconv::geodimeter

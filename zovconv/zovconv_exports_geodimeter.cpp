@@ -9,10 +9,10 @@
 #include "zovconv/converter_frame.h"
 #include "zovconv/converter_texts.h"
 #include "zovconv/free_format.h"
-#include "zovconv/geo_export.h"
-#include "zovconv/geo_import.h"
-#include "zovconv/geo_labels.h"
-#include "zovconv/geo_texts.h"
+#include "zovconv/geodimeter_export.h"
+#include "zovconv/geodimeter_import.h"
+#include "zovconv/geodimeter_labels.h"
+#include "zovconv/geodimeter_texts.h"
 
 #include <cstdint>
 
@@ -52,11 +52,11 @@ ZOV_EXPORT void GEO2ZOV(std::int32_t* openMode, const char* rawFile, const char*
             !run.openOutput(kOutputChannel, catalogueName, integerArgument(openMode),
                             kKindObservations))
             return Ending::Quiet;
-        geo::ConversionTable table;
+        geodimeter::ConversionTable table;
         table.read(kConversionChannel);
-        geo::LabelTexts labelTexts;
+        geodimeter::LabelTexts labelTexts;
         labelTexts.read(kLabelTextsChannel);
-        geo::GeoImport import(kOutputChannel, table, labelTexts);
+        geodimeter::GeoImport import(kOutputChannel, table, labelTexts);
         import.writeHeader(rawName);
         import.convert(kInputChannel);
         import.finish();
@@ -74,7 +74,7 @@ ZOV_EXPORT void ZOV2GEO(const char* folder, const char* catalogue, const char* o
     runConverter(Converter::Zov2Geo, textArgument(folder, folderLength), [&](ConverterRun& run) {
         if (!run.openExportFiles(kInputChannel, catalogueName, kOutputChannel, outputName))
             return Ending::Quiet;
-        run.setCount(geo::exportPoints(kInputChannel, kOutputChannel));
+        run.setCount(geodimeter::exportPoints(kInputChannel, kOutputChannel));
         return Ending::CountLine;
     });
 }

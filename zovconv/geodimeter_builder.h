@@ -12,14 +12,14 @@
 // many comment lines as it takes.
 
 #include "zovconv/catalogue_sink.h"
-#include "zovconv/geo_labels.h"
+#include "zovconv/geodimeter_labels.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace zov::zovconv::geo {
+namespace zov::zovconv::geodimeter {
 
 // Row kinds.
 enum RowKind : int {
@@ -98,4 +98,4 @@ private:
     std::int64_t m_unidentified = 0;
 };
 
-} // namespace zov::zovconv::geo
+} // namespace zov::zovconv::geodimeter

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zov::zovconv::geo {
+namespace zov::zovconv::geodimeter {
 
 // Statuses of the value readers.
 enum ValueStatus : int {
@@ -141,4 +141,4 @@ private:
     std::vector<std::pair<std::string, std::string>> m_texts; // token (2), text (20)
 };
 
-} // namespace zov::zovconv::geo
+} // namespace zov::zovconv::geodimeter
