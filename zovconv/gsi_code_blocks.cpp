@@ -145,65 +145,24 @@ void GsiImport::codeBlock() {
     infoCode(info);
 }
 
+// The INFO codes, one named step each. A case that ends with `++s.counter` makes one
+// record (or stands for one); the others change the state the next records take.
 void GsiImport::infoCode(int info) {
     ImportState& s = m_state;
     const int system = infoSystem();
-    const int channel = m_channel;
-    auto administration = [&] {
-        m_sink.add(8, [channel] {
-            _wakom_(channel);
-            return true;
-        });
-        m_sink.add(1,
-                   [channel, job = s.jobNumber, op = s.operatorName, date = s.date, time = s.time,
-                    t = s.temperature, p = s.pressure, instrument = s.instrument] {
-                       _wadm_(channel, job, op, date, time, t, p, instrument);
-                       return true;
-                   });
-    };
-    // Instrument height from a word: thousandths unless its text holds a point.
-    auto instrumentHeight = [&](int k) {
-        if (word(k).blank())
-            return kMissingReal;
-        const double v = plain(k);
-        return hasPoint(text(k, 16)) ? v : thousandth(v);
-    };
-    auto fourWords = [&] {
-        std::string line = formatI(info, 2) + " ==> " + text(2, 16) + " " + text(3, 16) + " " +
-                           text(4, 16) + " " + text(5, 16);
-        comment(fixedText(line, 80));
-    };
-
     switch (info) {
     case 1:
-        if (system == 1) {
-            s.pointNumber = text(2, 12);
-            s.instrumentHeight = instrumentHeight(3);
-            s.stationCode = word(4).blank() ? s.missingText(10) : text(4, 10);
-            station(s.instrumentHeight);
-            s.offset = 0;
-            s.stationCode = s.missingText(10);
-        } else if (system == 2) {
-            s.jobNumber = text(2, 10);
-            s.date = text(3, 8);
-            administration();
-        }
+        if (system == 1)
+            infoStationWithCode();
+        else if (system == 2)
+            infoJobAndDate();
         ++s.counter;
         break;
-    case 2: {
-        const double v = plain(2);
-        if (!defined(v) || (v > -1.5 && v < -0.5))
-            s.targetHeight = kMissingReal;
-        else
-            s.targetHeight = hasPoint(text(2, 16)) ? v : v * 0.001;
+    case 2:
+        infoTargetHeight();
         break;
-    }
     case 3:
-        s.date = text(2, 8);
-        s.jobNumber = text(3, 10);
-        s.temperature = integer(4);
-        s.pressure = integer(5);
-        administration();
+        infoAdministration();
         ++s.counter;
         break;
     case 4:
@@ -216,33 +175,23 @@ void GsiImport::infoCode(int info) {
         break;
     case 6:
     case 7:
-        if (!canRewrite())
-            return;
-        (info == 6 ? s.eccentricity1 : s.eccentricity2) = thousandth(plain(2));
-        rewrite();
+        infoEccentricity(info);
         break;
     case 8:
         s.operatorName = text(2, 10);
         break;
     case 9:
-        if (m_sink.giveBack())
-            --s.counter;
-        else
-            note(texts::kNothingToGiveBack);
+        infoGiveBack();
         break;
     case 10:
         comment(texts::kInstrumentCheck);
         ++s.counter;
         break;
     case 11:
-        if (system == 1) {
+        if (system == 1)
             comment(texts::kStaffCheck);
-        } else if (system == 2) {
-            s.pointNumber = text(3, 12);
-            s.instrumentHeight = instrumentHeight(2);
-            station(s.instrumentHeight);
-            s.offset = 0;
-        }
+        else if (system == 2)
+            infoStation();
         ++s.counter;
         break;
     case 12:
@@ -252,80 +201,37 @@ void GsiImport::infoCode(int info) {
     case 17:
     case 18:
     case 19:
-        fourWords();
+        infoFourWords(info);
         ++s.counter;
         break;
     case 16:
         if (system == 1)
-            fourWords();
+            infoFourWords(info);
         else if (system == 2)
             s.pendingExtra = thousandth(plain(2));
         ++s.counter;
         break;
     case 20:
     case 21:
-        directLine(info, formatI(info, 2) + " " + text(2, 16));
-        ++s.counter;
-        break;
     case 22:
     case 23:
-        directLine(info, formatI(info, 2) + "  " + formatF(thousandth(plain(2)), 8, 4));
+    case 25:
+    case 26:
+        infoDirectLine(info);
         ++s.counter;
         break;
     case 24:
         extraCode();
         break;
-    case 25: {
-        const double v = plain(2) * 0.001;
-        directLine(info, "25  " + formatF(v, 9, 3));
-        s.extras.reals[2] = v;
-        ++s.counter;
-        break;
-    }
-    case 26: {
-        const double v = plain(2);
-        const std::int64_t whole =
-            std::fabs(v) < 9.0e15 ? static_cast<std::int64_t>(v) : 999999999999LL;
-        directLine(info, "26  " + formatI(whole, 9));
-        ++s.counter;
-        break;
-    }
     case 27:
-        for (int k = 2; k <= 5; ++k) {
-            if (word(k).blank())
-                continue;
-            const std::string code = text(k, 10);
-            if (!textEquals(code, "-") && !textEquals(code, "0"))
-                appendCode(s.mainCodes, s.mainCount, code);
-        }
+        infoAddCodes();
         ++s.counter;
         break;
-    case 28: {
-        if (word(2).blank()) {
-            ++s.counter;
-            break;
-        }
-        const std::string code = text(2, 10);
-        for (std::size_t i = 0; i < s.mainCount; ++i) {
-            if (s.mainCodes[i] == code) {
-                for (std::size_t j = i; j + 1 < s.mainCount; ++j)
-                    s.mainCodes[j] = s.mainCodes[j + 1];
-                --s.mainCount;
-                ++s.counter;
-                break;
-            }
-        }
+    case 28:
+        infoRemoveCode();
         break;
-    }
     case 29:
-        s.alternate = true;
-        if (!word(2).blank()) {
-            s.alternateCodes[0] = text(2, 10);
-            s.alternateCount = 1;
-        }
-        for (int k = 3; k <= 5; ++k)
-            if (!word(k).blank())
-                appendCode(s.alternateCodes, s.alternateCount, text(k, 10));
+        infoAlternateCodes();
         ++s.counter;
         break;
     case 30:
@@ -339,6 +245,158 @@ void GsiImport::infoCode(int info) {
     default:
         break;
     }
+}
+
+double GsiImport::infoInstrumentHeight(int k) {
+    if (word(k).blank())
+        return kMissingReal;
+    const double v = plain(k);
+    return hasPoint(text(k, 16)) ? v : thousandth(v);
+}
+
+void GsiImport::infoStationWithCode() {
+    ImportState& s = m_state;
+    s.pointNumber = text(2, 12);
+    s.instrumentHeight = infoInstrumentHeight(3);
+    s.stationCode = word(4).blank() ? s.missingText(10) : text(4, 10);
+    station(s.instrumentHeight);
+    s.offset = 0;
+    s.stationCode = s.missingText(10);
+}
+
+void GsiImport::infoStation() {
+    ImportState& s = m_state;
+    s.pointNumber = text(3, 12);
+    s.instrumentHeight = infoInstrumentHeight(2);
+    station(s.instrumentHeight);
+    s.offset = 0;
+}
+
+void GsiImport::infoJobAndDate() {
+    ImportState& s = m_state;
+    s.jobNumber = text(2, 10);
+    s.date = text(3, 8);
+    administrationRecords();
+}
+
+void GsiImport::infoAdministration() {
+    ImportState& s = m_state;
+    s.date = text(2, 8);
+    s.jobNumber = text(3, 10);
+    s.temperature = integer(4);
+    s.pressure = integer(5);
+    administrationRecords();
+}
+
+void GsiImport::administrationRecords() {
+    const ImportState& s = m_state;
+    const int channel = m_channel;
+    m_sink.add(8, [channel] {
+        _wakom_(channel);
+        return true;
+    });
+    m_sink.add(1, [channel, job = s.jobNumber, op = s.operatorName, date = s.date, time = s.time,
+                   t = s.temperature, p = s.pressure, instrument = s.instrument] {
+        _wadm_(channel, job, op, date, time, t, p, instrument);
+        return true;
+    });
+}
+
+void GsiImport::infoTargetHeight() {
+    const double v = plain(2);
+    if (!defined(v) || (v > -1.5 && v < -0.5))
+        m_state.targetHeight = kMissingReal;
+    else
+        m_state.targetHeight = hasPoint(text(2, 16)) ? v : v * 0.001;
+}
+
+void GsiImport::infoEccentricity(int info) {
+    if (!canRewrite())
+        return;
+    (info == 6 ? m_state.eccentricity1 : m_state.eccentricity2) = thousandth(plain(2));
+    rewrite();
+}
+
+void GsiImport::infoGiveBack() {
+    if (m_sink.giveBack())
+        --m_state.counter;
+    else
+        note(texts::kNothingToGiveBack);
+}
+
+void GsiImport::infoFourWords(int info) {
+    const std::string line = formatI(info, 2) + " ==> " + text(2, 16) + " " + text(3, 16) + " " +
+                             text(4, 16) + " " + text(5, 16);
+    comment(fixedText(line, 80));
+}
+
+void GsiImport::infoDirectLine(int info) {
+    switch (info) {
+    case 20:
+    case 21:
+        directLine(info, formatI(info, 2) + " " + text(2, 16));
+        break;
+    case 22:
+    case 23:
+        directLine(info, formatI(info, 2) + "  " + formatF(thousandth(plain(2)), 8, 4));
+        break;
+    case 25: {
+        const double v = plain(2) * 0.001;
+        directLine(info, "25  " + formatF(v, 9, 3));
+        m_state.extras.reals[2] = v;
+        break;
+    }
+    case 26: {
+        const double v = plain(2);
+        const std::int64_t whole =
+            std::fabs(v) < 9.0e15 ? static_cast<std::int64_t>(v) : 999999999999LL;
+        directLine(info, "26  " + formatI(whole, 9));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void GsiImport::infoAddCodes() {
+    ImportState& s = m_state;
+    for (int k = 2; k <= 5; ++k) {
+        if (word(k).blank())
+            continue;
+        const std::string code = text(k, 10);
+        if (!textEquals(code, "-") && !textEquals(code, "0"))
+            appendCode(s.mainCodes, s.mainCount, code);
+    }
+}
+
+void GsiImport::infoRemoveCode() {
+    ImportState& s = m_state;
+    if (word(2).blank()) {
+        ++s.counter;
+        return;
+    }
+    const std::string code = text(2, 10);
+    for (std::size_t i = 0; i < s.mainCount; ++i) {
+        if (s.mainCodes[i] == code) {
+            for (std::size_t j = i; j + 1 < s.mainCount; ++j)
+                s.mainCodes[j] = s.mainCodes[j + 1];
+            --s.mainCount;
+            ++s.counter;
+            return;
+        }
+    }
+}
+
+void GsiImport::infoAlternateCodes() {
+    ImportState& s = m_state;
+    s.alternate = true;
+    if (!word(2).blank()) {
+        s.alternateCodes[0] = text(2, 10);
+        s.alternateCount = 1;
+    }
+    for (int k = 3; k <= 5; ++k)
+        if (!word(k).blank())
+            appendCode(s.alternateCodes, s.alternateCount, text(k, 10));
 }
 
 void GsiImport::atmosphericCorrection() {

@@ -113,6 +113,21 @@ private:
     void specialBlock(int type);
     void codeBlock();
     void infoCode(int info);
+    // The steps of the INFO codes (word k of the code block).
+    double infoInstrumentHeight(int k); // thousandths unless its text holds a point
+    void infoStationWithCode();         // 1, system 1: number, height, code of this station
+    void infoStation();                 // 11, system 2: height, number
+    void infoJobAndDate();              // 1, system 2
+    void infoAdministration();          // 3: date, job, temperature, pressure
+    void administrationRecords();       // the comment and the administration record
+    void infoTargetHeight();            // 2: -1 clears it
+    void infoEccentricity(int info);    // 6, 7: rewrites the last observation
+    void infoGiveBack();                // 9: the last record is taken back
+    void infoFourWords(int info);       // 12-19: words 2-5 as a comment
+    void infoDirectLine(int info);      // 20-23, 25, 26: a record line of its own
+    void infoAddCodes();                // 27: words 2-5 join the main codes
+    void infoRemoveCode();              // 28: word 2 leaves the main codes
+    void infoAlternateCodes();          // 29: the alternate code list starts
     void atmosphericCorrection();
     void extraCode();
     void appendCode(std::array<std::string, kMaxCodes>& list, std::size_t& count,
