@@ -325,18 +325,7 @@ ZOV_EXPORT void POLYALM(std::int32_t* fixedCatalogues, const char* folder, const
                         const char* observations, const char* points, const char* listing,
                         int folderLength, int controlLength, int observationsLength,
                         int pointsLength, int listingLength) {
-    runExport([&] {
-        const TraverseArguments arguments{
-            integerArgument(fixedCatalogues),     textArgument(folder, folderLength),
-            textArgument(control, controlLength), textArgument(observations, observationsLength),
-            textArgument(points, pointsLength),   textArgument(listing, listingLength)};
-        runTraverseProgram("POLYALM", arguments, [&](Traverse& traverse) {
-            PolyalmRun run(traverse);
-            if (!run.compute())
-                return false;
-            openTraverseOutputs(arguments, traverse);
-            run.list();
-            return true;
-        });
-    });
+    runTraverseExport<PolyalmRun>("POLYALM", fixedCatalogues, folder, control, observations, points,
+                                  listing, folderLength, controlLength, observationsLength,
+                                  pointsLength, listingLength);
 }

@@ -67,7 +67,7 @@ public:
     }
 
     // The local traverse; false when a leg lacks what it needs (reported).
-    bool computeLocal() {
+    bool compute() {
         std::vector<double> length(static_cast<std::size_t>(n), 0.0),
             angle(static_cast<std::size_t>(n + 1), 0.0);
         for (int j = 1; j <= n - 1; ++j) {
@@ -148,6 +148,15 @@ public:
         return true;
     }
 
+    // On the open outputs: the fit onto the known points, the traverse moved with it,
+    // the points listed and written.
+    void list() {
+        fitAndList();
+        move();
+        output(t);
+    }
+
+private:
     void fitAndList() {
         for (const LocalPoint& p : points) {
             std::int32_t status = 0;
@@ -232,7 +241,6 @@ public:
         }
     }
 
-private:
     const TraverseSight& entry(int p) const { return t.ordered[static_cast<std::size_t>(p - 1)]; }
 
     bool known(const std::string& number) const {
@@ -317,20 +325,7 @@ ZOV_EXPORT void POLYTRANS(std::int32_t* fixedCatalogues, const char* folder, con
                           const char* observations, const char* points, const char* listing,
                           int folderLength, int controlLength, int observationsLength,
                           int pointsLength, int listingLength) {
-    runExport([&] {
-        const TraverseArguments arguments{
-            integerArgument(fixedCatalogues),     textArgument(folder, folderLength),
-            textArgument(control, controlLength), textArgument(observations, observationsLength),
-            textArgument(points, pointsLength),   textArgument(listing, listingLength)};
-        runTraverseProgram("POLYTRANS", arguments, [&](Traverse& traverse) {
-            PolytransRun run(traverse);
-            if (!run.computeLocal())
-                return false;
-            openTraverseOutputs(arguments, traverse);
-            run.fitAndList();
-            run.move();
-            run.output(traverse);
-            return true;
-        });
-    });
+    runTraverseExport<PolytransRun>("POLYTRANS", fixedCatalogues, folder, control, observations,
+                                    points, listing, folderLength, controlLength,
+                                    observationsLength, pointsLength, listingLength);
 }

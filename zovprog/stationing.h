@@ -1,8 +1,10 @@
 #pragma once
 // What the two stationing programs (SUB9C along a line of fixed points, SUB9D along an
-// alignment) share: the start of the run up to the open listing, the type texts of the
-// code table, and the lines of the "Afsætnings- og Koordinatliste".
+// alignment) share: the export frame, the start of the run up to the open listing, the
+// type texts of the code table, and the lines of the "Afsætnings- og Koordinatliste".
 
+#include "complib/export_frame.h"
+#include "zovprog/program_frame.h"
 #include "zovprog/setting_out_input.h"
 
 #include <cstdint>
@@ -61,6 +63,35 @@ bool readStationingInput(const StationingArguments& arguments, int controlLines,
 void runStationingProgram(std::string_view exportName, std::string_view folder,
                           const StationingArguments& arguments, int controlLines, int catalogueKind,
                           const std::function<void(StationingInput&)>& run);
+
+// The export frame of SUB9C and SUB9D over the host's arguments: the program's run with
+// `controlLines` control lines and fixed points of `catalogueKind`; with the input read,
+// a `Run(StationingInput&)` that is feasible() (or has said why not) gets the open
+// listing to list() into.
+template <class Run>
+void runStationingExport(std::string_view exportName, int controlLines, int catalogueKind,
+                         std::int32_t* catalogues, const char* control, const char* nameList,
+                         const char* points, const char* codeTable, const char* listing,
+                         const char* folder, int controlLength, int nameListLength,
+                         int pointsLength, int codeTableLength, int listingLength,
+                         int folderLength) {
+    using complib::textArgument;
+    complib::runExport([&] {
+        const StationingArguments arguments{
+            complib::integerArgument(catalogues),     textArgument(control, controlLength),
+            textArgument(nameList, nameListLength),   textArgument(points, pointsLength),
+            textArgument(codeTable, codeTableLength), textArgument(listing, listingLength)};
+        const auto stationing = [&](StationingInput& input) {
+            Run run(input);
+            if (!run.feasible())
+                return;
+            openListing(kStationingListingUnit, arguments.listing);
+            run.list();
+        };
+        runStationingProgram(exportName, textArgument(folder, folderLength), arguments,
+                             controlLines, catalogueKind, stationing);
+    });
+}
 
 // The listing heading: the title line (`beginsPage` starts the first page with it), an
 // empty line, the column heading, an empty line.

@@ -61,6 +61,15 @@ public:
         return true;
     }
 
+    // The list on the open listing: the points in chain order, the heading beginning
+    // the first page, the stationing.
+    void list() {
+        chainOrder();
+        listStationingHeading(true);
+        run();
+    }
+
+private:
     void chainOrder() {
         if (m_keepOrder)
             return;
@@ -131,7 +140,6 @@ public:
         listEmptyLine();
     }
 
-private:
     Place point(int k) const {
         return {m_points.Y[static_cast<std::size_t>(k)], m_points.X[static_cast<std::size_t>(k)]};
     }
@@ -180,23 +188,8 @@ ZOV_EXPORT void SUB9C(std::int32_t* /*unused*/, std::int32_t* catalogues, const 
                       const char* listing, const char* folder, int controlLength,
                       int nameListLength, int pointsLength, int codeTableLength, int listingLength,
                       int folderLength) {
-    runExport([&] {
-        const StationingArguments arguments{integerArgument(catalogues),
-                                            textArgument(control, controlLength),
-                                            textArgument(nameList, nameListLength),
-                                            textArgument(points, pointsLength),
-                                            textArgument(codeTable, codeTableLength),
-                                            textArgument(listing, listingLength)};
-        const auto stationing = [&](StationingInput& input) {
-            Sub9cRun run(input);
-            if (!run.feasible())
-                return;
-            openListing(kStationingListingUnit, arguments.listing);
-            run.chainOrder();
-            listStationingHeading(true);
-            run.run();
-        };
-        runStationingProgram("SUB9C", textArgument(folder, folderLength), arguments, kControlLines,
-                             kKindFixedPoints, stationing);
-    });
+    runStationingExport<Sub9cRun>("SUB9C", kControlLines, kKindFixedPoints, catalogues, control,
+                                  nameList, points, codeTable, listing, folder, controlLength,
+                                  nameListLength, pointsLength, codeTableLength, listingLength,
+                                  folderLength);
 }

@@ -50,6 +50,14 @@ public:
         return false;
     }
 
+    // The list on the open listing: the listing head, the heading, the stationing.
+    void list() {
+        writeListingHead();
+        listStationingHeading(false);
+        run();
+    }
+
+private:
     void run() {
         std::vector<double> CH(static_cast<std::size_t>(m_m));
         CH[0] = m_start;
@@ -92,7 +100,6 @@ public:
         }
     }
 
-private:
     static std::size_t at(int o) { return static_cast<std::size_t>(o - 1); }
     double Y(int o) const { return m_T.first[at(o)]; }
     double X(int o) const { return m_T.second[at(o)]; }
@@ -117,23 +124,8 @@ ZOV_EXPORT void SUB9D(std::int32_t* /*unused*/, std::int32_t* catalogues, const 
                       const char* listing, const char* folder, int controlLength,
                       int nameListLength, int pointsLength, int codeTableLength, int listingLength,
                       int folderLength) {
-    runExport([&] {
-        const StationingArguments arguments{integerArgument(catalogues),
-                                            textArgument(control, controlLength),
-                                            textArgument(nameList, nameListLength),
-                                            textArgument(points, pointsLength),
-                                            textArgument(codeTable, codeTableLength),
-                                            textArgument(listing, listingLength)};
-        const auto stationing = [&](StationingInput& input) {
-            Sub9dRun run(input);
-            if (!run.feasible())
-                return;
-            openListing(kStationingListingUnit, arguments.listing);
-            writeListingHead();
-            listStationingHeading(false);
-            run.run();
-        };
-        runStationingProgram("SUB9D", textArgument(folder, folderLength), arguments, kControlLines,
-                             kKindPoints, stationing);
-    });
+    runStationingExport<Sub9dRun>("SUB9D", kControlLines, kKindPoints, catalogues, control,
+                                  nameList, points, codeTable, listing, folder, controlLength,
+                                  nameListLength, pointsLength, codeTableLength, listingLength,
+                                  folderLength);
 }

@@ -2,7 +2,9 @@
 // The front end shared by the two traverse programs (POLYALM, POLYTRANS): the control
 // file with the fixed-point catalogues, the observation catalogue read into a station
 // list and raw sights, the sights ordered along the traverse, and the checks that every
-// station has what the computation needs.
+// station has what the computation needs; the export frame of both.
+
+#include "complib/export_frame.h"
 
 #include <cstdint>
 #include <functional>
@@ -71,6 +73,33 @@ void openTraverseOutputs(const TraverseArguments& arguments, Traverse& traverse)
 // not ended at once ends with the program's end message.
 void runTraverseProgram(std::string_view exportName, const TraverseArguments& arguments,
                         const std::function<bool(Traverse&)>& compute);
+
+// The export frame of POLYALM and POLYTRANS over the host's arguments: the program's
+// run, and for a ready traverse a `Run(const Traverse&)` whose compute() answers false
+// when it ended the run at once; otherwise the outputs are opened for its list().
+template <class Run>
+void runTraverseExport(std::string_view exportName, std::int32_t* fixedCatalogues,
+                       const char* folder, const char* control, const char* observations,
+                       const char* points, const char* listing, int folderLength, int controlLength,
+                       int observationsLength, int pointsLength, int listingLength) {
+    using complib::textArgument;
+    complib::runExport([&] {
+        const TraverseArguments arguments{complib::integerArgument(fixedCatalogues),
+                                          textArgument(folder, folderLength),
+                                          textArgument(control, controlLength),
+                                          textArgument(observations, observationsLength),
+                                          textArgument(points, pointsLength),
+                                          textArgument(listing, listingLength)};
+        runTraverseProgram(exportName, arguments, [&](Traverse& traverse) {
+            Run run(traverse);
+            if (!run.compute())
+                return false;
+            openTraverseOutputs(arguments, traverse);
+            run.list();
+            return true;
+        });
+    });
+}
 
 // The head of the traverse listings: a blank line beginning the first page, system,
 // angle unit, unit line, 29 hyphens and the catalogue overview.
