@@ -95,47 +95,40 @@ void statistics(const NetworkRecords& net, const HeightNetwork& h, int overdeter
 
 void observationHeadings() {
     const cl::Parameters& p = parameters();
-    std::string first, second;
     if (wide()) {
-        first.assign(132, ' ');
-        second.assign(132, ' ');
-        place(first, 2, 13, p.text(37));
-        place(first, 14, 23, p.text(38));
-        place(first, 24, 29, " Prhd.");
-        place(second, 24, 29, "   m  ");
-        place(first, 31, 39, "   Zen.  ");
-        place(second, 31, 39, "    gon  ");
-        place(first, 41, 50, "  V (zen.)");
-        place(second, 41, 50, "     cc   ");
-        place(first, 52, 56, " P*V ");
-        place(first, 58, 68, " H.diff.   ");
-        place(second, 58, 68, "     m     ");
-        place(first, 70, 80, " V (Hdiff) ");
-        place(second, 70, 80, "     mm    ");
-        place(first, 82, 86, " P*V ");
-        place(first, 90, 100, "   Afst.   ");
-        place(second, 90, 100, "     m     ");
-        place(first, 104, 114, " Bemrk.    ");
-        place(first, 116, 126, "Pktnr.     ");
+        columnHeading({{1, 2, 13, p.text(37)},
+                       {1, 14, 23, p.text(38)},
+                       {1, 24, 29, " Prhd."},
+                       {2, 24, 29, "   m  "},
+                       {1, 31, 39, "   Zen.  "},
+                       {2, 31, 39, "    gon  "},
+                       {1, 41, 50, "  V (zen.)"},
+                       {2, 41, 50, "     cc   "},
+                       {1, 52, 56, " P*V "},
+                       {1, 58, 68, " H.diff.   "},
+                       {2, 58, 68, "     m     "},
+                       {1, 70, 80, " V (Hdiff) "},
+                       {2, 70, 80, "     mm    "},
+                       {1, 82, 86, " P*V "},
+                       {1, 90, 100, "   Afst.   "},
+                       {2, 90, 100, "     m     "},
+                       {1, 104, 114, " Bemrk.    "},
+                       {1, 116, 126, "Pktnr.     "}});
     } else {
-        first.assign(80, ' ');
-        second.assign(80, ' ');
-        place(first, 2, 13, p.text(37));
-        place(first, 14, 19, " Prhd.");
-        place(second, 14, 19, "   m  ");
-        place(first, 20, 28, "   Zen.  ");
-        place(second, 20, 28, "   gon   ");
-        place(first, 30, 39, "  V (zen.)");
-        place(second, 30, 39, "     cc   ");
-        place(first, 41, 45, " P*V ");
-        place(first, 47, 57, " H.diff.   ");
-        place(second, 47, 57, "    m      ");
-        place(first, 59, 69, "  V (hdiff)");
-        place(second, 59, 69, "     mm    ");
-        place(first, 71, 75, " P*V ");
+        columnHeading({{1, 2, 13, p.text(37)},
+                       {1, 14, 19, " Prhd."},
+                       {2, 14, 19, "   m  "},
+                       {1, 20, 28, "   Zen.  "},
+                       {2, 20, 28, "   gon   "},
+                       {1, 30, 39, "  V (zen.)"},
+                       {2, 30, 39, "     cc   "},
+                       {1, 41, 45, " P*V "},
+                       {1, 47, 57, " H.diff.   "},
+                       {2, 47, 57, "    m      "},
+                       {1, 59, 69, "  V (hdiff)"},
+                       {2, 59, 69, "     mm    "},
+                       {1, 71, 75, " P*V "}});
     }
-    write(first);
-    write(second);
 }
 
 bool differs(const AprioriErrors& a, const AprioriErrors& b) {

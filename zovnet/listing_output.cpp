@@ -107,4 +107,13 @@ void observationsTitle() {
     blank();
 }
 
+void columnHeading(std::initializer_list<HeadingLabel> labels) {
+    const std::size_t width = wide() ? 132 : 80;
+    std::string lines[2] = {std::string(width, ' '), std::string(width, ' ')};
+    for (const HeadingLabel& label : labels)
+        place(lines[label.line - 1], label.from, label.to, label.text);
+    write(lines[0]);
+    write(lines[1]);
+}
+
 } // namespace zov::zovnet::listing

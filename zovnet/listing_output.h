@@ -2,6 +2,7 @@
 // The pieces the plane and the height sections of a network's result listing share.
 // Every line goes through the run's listing writer, which pages it.
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -35,5 +36,15 @@ void pointHeading(bool withHeight);
 void pointLine(std::string_view number, std::string_view code, double x, double y, double z);
 // The title of the observations on a new page, before their column headings.
 void observationsTitle();
+
+// One label of a two-line column heading: its line (1 or 2) and columns `from` to `to`.
+struct HeadingLabel {
+    int line;
+    int from, to;
+    std::string_view text;
+};
+// A two-line column heading as wide as the paper (132 or 80 columns), the labels placed
+// in their order.
+void columnHeading(std::initializer_list<HeadingLabel> labels);
 
 } // namespace zov::zovnet::listing

@@ -136,48 +136,40 @@ void coordinateObservations(const NetworkRecords& net) {
 
 void observationHeadings() {
     const cl::Parameters& p = parameters();
-    std::string first;
-    std::string second;
     if (wide()) {
-        first.assign(132, ' ');
-        second.assign(132, ' ');
-        place(first, 2, 13, p.text(37));
-        place(first, 14, 23, p.text(38));
-        place(first, 28, 31, "Hor.");
-        place(first, 37, 44, "V (hor.)");
-        place(first, 47, 49, "P*V");
-        place(first, 55, 58, "Zen.");
-        place(first, 63, 71, "Skr.afst.");
-        place(first, 75, 83, "Kor.afst.");
-        place(first, 88, 96, "V (afst.)");
-        place(first, 99, 101, "P*V");
-        place(first, 105, 110, "Bemrk.");
-        place(first, 116, 121, "Pktnr.");
-        place(second, 28, 30, "gon");
-        place(second, 39, 40, "cc");
-        place(second, 55, 57, "gon");
-        place(second, 66, 66, "m");
-        place(second, 78, 78, "m");
-        place(second, 91, 92, "mm");
+        columnHeading({{1, 2, 13, p.text(37)},
+                       {1, 14, 23, p.text(38)},
+                       {1, 28, 31, "Hor."},
+                       {1, 37, 44, "V (hor.)"},
+                       {1, 47, 49, "P*V"},
+                       {1, 55, 58, "Zen."},
+                       {1, 63, 71, "Skr.afst."},
+                       {1, 75, 83, "Kor.afst."},
+                       {1, 88, 96, "V (afst.)"},
+                       {1, 99, 101, "P*V"},
+                       {1, 105, 110, "Bemrk."},
+                       {1, 116, 121, "Pktnr."},
+                       {2, 28, 30, "gon"},
+                       {2, 39, 40, "cc"},
+                       {2, 55, 57, "gon"},
+                       {2, 66, 66, "m"},
+                       {2, 78, 78, "m"},
+                       {2, 91, 92, "mm"}});
     } else {
-        first.assign(80, ' ');
-        second.assign(80, ' ');
-        place(first, 2, 13, p.text(37));
-        place(first, 17, 20, "Hor.");
-        place(first, 26, 33, "V (hor.)");
-        place(first, 36, 38, "P*V");
-        place(first, 44, 47, "Zen.");
-        place(first, 52, 60, "Skr.afst.");
-        place(first, 65, 73, "V (afst.)");
-        place(first, 76, 78, "P*V");
-        place(second, 17, 19, "gon");
-        place(second, 29, 30, "cc");
-        place(second, 44, 46, "gon");
-        place(second, 55, 55, "m");
-        place(second, 68, 69, "mm");
+        columnHeading({{1, 2, 13, p.text(37)},
+                       {1, 17, 20, "Hor."},
+                       {1, 26, 33, "V (hor.)"},
+                       {1, 36, 38, "P*V"},
+                       {1, 44, 47, "Zen."},
+                       {1, 52, 60, "Skr.afst."},
+                       {1, 65, 73, "V (afst.)"},
+                       {1, 76, 78, "P*V"},
+                       {2, 17, 19, "gon"},
+                       {2, 29, 30, "cc"},
+                       {2, 44, 46, "gon"},
+                       {2, 55, 55, "m"},
+                       {2, 68, 69, "mm"}});
     }
-    write(first);
-    write(second);
 }
 
 bool differs(const AprioriErrors& a, const AprioriErrors& b) {
