@@ -226,18 +226,11 @@ ZOV_EXPORT void HORUD(std::int32_t* /*unused*/, std::int32_t* setListing,
         _setfil_(filterStatus);
         _inikat_();
 
-        const std::string_view inputName = textArgument(input, inputLength);
-        if (openFile(kInputUnit, inputName, kModeExisting, kKindObservations) != kOpened) {
-            _wrerr_("Filen " + std::string(trimRight(inputName)) +
-                    std::string(" kan ikke åbnes !"_cp));
+        if (!openReductionFiles(kInputUnit, textArgument(input, inputLength), kOutputUnit,
+                                textArgument(output, outputLength), kListingUnit,
+                                textArgument(listing, listingLength))
+                 .inputOpen)
             return;
-        }
-        const bool outputOpen = openFile(kOutputUnit, textArgument(output, outputLength),
-                                         kModeOpenOrCreate, kKindObservations) == kOpened &&
-                                isChannelOpen(kOutputUnit);
-        openListing(kListingUnit, textArgument(listing, listingLength));
-        if (outputOpen)
-            _wfilhead_(kOutputUnit);
         writeListingHead();
         listHorudOptions(fixed, doubles);
 

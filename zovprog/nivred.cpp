@@ -378,21 +378,15 @@ ZOV_EXPORT void NIVRED(std::int32_t* /*unused*/, std::int32_t* minimumLength,
         const ProgramEntry& entry = program("NIVRED");
         startProgram(entry, kListingUnit, textArgument(folder, folderLength));
         _inikat_();
-        const std::string_view inputName = textArgument(input, inputLength);
-        if (openFile(kInputUnit, inputName, kModeExisting, kKindObservations) != kOpened) {
-            _wrerr_("Filen " + std::string(trimRight(inputName)) +
-                    std::string(" kan ikke åbnes !"_cp));
+        const ReductionFiles files = openReductionFiles(
+            kInputUnit, textArgument(input, inputLength), kOutputUnit,
+            textArgument(output, outputLength), kListingUnit, textArgument(listing, listingLength));
+        if (!files.inputOpen)
             return;
-        }
-        const bool outputOpen = openFile(kOutputUnit, textArgument(output, outputLength),
-                                         kModeOpenOrCreate, kKindObservations) == kOpened &&
-                                isChannelOpen(kOutputUnit);
-        openListing(kListingUnit, textArgument(listing, listingLength));
-        if (outputOpen)
-            _wfilhead_(kOutputUnit);
 
         NivredRun run(integerArgument(minimumLength),
-                      fixedText(textArgument(heightSystem, heightSystemLength), 6), outputOpen);
+                      fixedText(textArgument(heightSystem, heightSystemLength), 6),
+                      files.outputOpen);
         if (!run.run())
             return; // fatal read error: no end message
         sendEndMessage(entry);

@@ -69,7 +69,7 @@ public:
     bool readControlFile(std::string_view name) {
         if (openFile(kControlUnit, name, kModeExisting, kKindNone) != kOpened ||
             !isChannelOpen(kControlUnit)) {
-            _wrerr_("Filen " + std::string(trimRight(name)) + std::string(" kan ikke åbnes !"_cp));
+            _wrerr_(cannotOpenText(name));
             return false;
         }
         const int count = m_pointCatalogues + m_fixedCatalogues + 2;
@@ -108,8 +108,7 @@ public:
             const std::string& name = m_pointNames[static_cast<std::size_t>(k)];
             const bool opened = openFile(unit, name, kModeExisting, kKindPoints) == kOpened;
             if (!opened && !isBlank(name) && name.front() != '-')
-                _wrerr_("Filen " + std::string(trimRight(name)) +
-                        std::string(" kan ikke åbnes !"_cp));
+                _wrerr_(cannotOpenText(name));
         }
         m_fixedCount = 0;
         for (const std::string& name : m_fixedNames) {
@@ -117,8 +116,7 @@ public:
                 isChannelOpen(kFixedUnit))
                 _lref_(kFixedUnit, m_fixedCount);
             else if (!isBlank(name) && name.front() != '-')
-                _wrerr_("Filen " + std::string(trimRight(name)) +
-                        std::string(" kan ikke åbnes !"_cp));
+                _wrerr_(cannotOpenText(name));
             closeChannel(kFixedUnit);
         }
         m_newOpen =

@@ -87,8 +87,7 @@ public:
             openFile(kControlUnit, m_args.control, kModeExisting, kKindNone) == kOpened &&
             isChannelOpen(kControlUnit);
         if (!controlOpen && m_args.fixedCatalogues > 0)
-            _wrerr_("Filen " + std::string(trimRight(m_args.control)) +
-                    std::string(" kan ikke åbnes !"_cp));
+            _wrerr_(cannotOpenText(m_args.control));
         // Each filter starts empty: a "-" keeps no ranges of an earlier run or of the
         // fixed points for the observations.
         std::int32_t filterStatus = 0;
@@ -103,8 +102,7 @@ public:
                                                kKindObservations) == kOpened &&
                                       isChannelOpen(kObservationUnit);
         if (!observationsOpen)
-            _wrerr_("Filen " + std::string(trimRight(m_args.observations)) +
-                    std::string(" kan ikke åbnes !"_cp));
+            _wrerr_(cannotOpenText(m_args.observations));
         // The observations are read and checked before any output is opened, so a field
         // book that cannot be read leaves an existing catalogue and listing as they were.
         if (observationsOpen && readObservations()) {

@@ -3,6 +3,7 @@
 #include "complib/angles.h"
 #include "complib/files.h"
 #include "complib/messages.h"
+#include "complib/record_writers.h"
 #include "complib/result_listing.h"
 #include "complib/run_setup.h"
 #include "complib/run_state.h"
@@ -69,6 +70,28 @@ int openListing(int unit, std::string_view name) {
     if (status == kOpened && isChannelOpen(unit))
         runState().listingOpen = true;
     return status;
+}
+
+std::string cannotOpenText(std::string_view name) {
+    return "Filen " + std::string(trimRight(name)) + std::string(" kan ikke åbnes !"_cp);
+}
+
+ReductionFiles openReductionFiles(int inputUnit, std::string_view inputName, int outputUnit,
+                                  std::string_view outputName, int listingUnit,
+                                  std::string_view listingName) {
+    ReductionFiles files;
+    if (openFile(inputUnit, inputName, kModeExisting, kKindObservations) != kOpened) {
+        _wrerr_(cannotOpenText(inputName));
+        return files;
+    }
+    files.inputOpen = true;
+    files.outputOpen =
+        openFile(outputUnit, outputName, kModeOpenOrCreate, kKindObservations) == kOpened &&
+        isChannelOpen(outputUnit);
+    openListing(listingUnit, listingName);
+    if (files.outputOpen)
+        _wfilhead_(outputUnit);
+    return files;
 }
 
 int pageLength() {

@@ -38,6 +38,19 @@ void startProgram(const ProgramEntry& entry, int listingUnit, std::string_view f
 // with status 0 switches the listing on.
 int openFile(int unit, std::string_view name, int mode, int kind);
 int openListing(int unit, std::string_view name);
+// "Filen <name> kan ikke åbnes !", the error of a file a run cannot open.
+std::string cannotOpenText(std::string_view name);
+// The files of a program that reduces one observation catalogue into another (HORUD,
+// NIVRED), in this order: the input (told when it cannot be opened, and the run ends:
+// nothing else is opened), the output catalogue, the listing, then the output's header
+// when it opened.
+struct ReductionFiles {
+    bool inputOpen = false;
+    bool outputOpen = false;
+};
+ReductionFiles openReductionFiles(int inputUnit, std::string_view inputName, int outputUnit,
+                                  std::string_view outputName, int listingUnit,
+                                  std::string_view listingName);
 
 // The listing head: coordinate system (beginning the first page), angle unit, the
 // optional extra line (NIVRED's height system), the unit line, the hyphens and the

@@ -27,10 +27,6 @@ bool openInput(int unit, std::string_view name, int kind) {
 
 } // namespace
 
-std::string cannotOpenText(std::string_view name) {
-    return "Filen " + std::string(trimRight(name)) + std::string(" kan ikke åbnes !"_cp);
-}
-
 bool readControlLines(int unit, std::string_view name, int count, std::vector<std::string>& lines) {
     lines.assign(static_cast<std::size_t>(count), std::string(kLineLength, ' '));
     if (!openInput(unit, name, kKindNone)) {

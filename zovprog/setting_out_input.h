@@ -15,9 +15,6 @@ namespace zov::zovprog {
 // Table bound of the point table.
 inline constexpr int kSettingOutPoints = 5000;
 
-// "Filen <name> kan ikke åbnes !"
-std::string cannotOpenText(std::string_view name);
-
 // The first `count` lines of a text file, each cut or padded to 255 characters; lines
 // the file does not have are blank. False (reported) when the file cannot be opened.
 bool readControlLines(int unit, std::string_view name, int count, std::vector<std::string>& lines);
