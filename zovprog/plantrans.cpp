@@ -207,34 +207,13 @@ private:
         return true;
     }
 
-    std::string letterLine(std::string_view head, double coefficient, std::string_view middle,
-                           double second, std::string_view last, double third) {
-        return std::string(head) + formatF(coefficient, 18, 9) + std::string(middle) +
-               formatF(std::fabs(second), 18, 9) + std::string(last) +
-               formatF(std::fabs(third), 18, 9);
-    }
-
     void listEquations() {
         listLine(" Transformations ligninger :");
         listLine(" ---------------------------", 1);
-        std::string one = letterLine(" Yt = ", m_t.b, " * Xp + ", m_t.a, " * Yp + ", m_t.d);
-        one[1] = m_firstLetter;
-        one[27] = m_secondLetter;
-        one[53] = m_firstLetter;
-        if (m_t.a < 0)
-            one[30] = '-';
-        if (m_t.d < 0)
-            one[56] = '-';
-        listLine(one);
-        std::string two = letterLine(" Xt = ", m_t.a, " * Xp - ", m_t.b, " * Yp + ", m_t.c);
-        two[1] = m_secondLetter;
-        two[27] = m_secondLetter;
-        two[53] = m_firstLetter;
-        if (m_t.b < 0)
-            two[30] = '+';
-        if (m_t.c < 0)
-            two[56] = '-';
-        listLine(two, 1);
+        const auto equations =
+            similarityEquations(m_firstLetter, m_secondLetter, m_t.a, m_t.b, m_t.c, m_t.d);
+        listLine(equations[0]);
+        listLine(equations[1], 1);
         listLine(std::string(" Målestoksfaktor : "_cp) + formatF(m_scale, 18, 9), 1);
         if (m_fixedScale)
             listLine(" NB: Beregning er foretaget uden målestoksændring"_cp, 1);

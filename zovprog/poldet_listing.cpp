@@ -81,12 +81,6 @@ void listHead() {
     _wrkata_();
 }
 
-std::string equationLine(std::string_view head, double coefficient, std::string_view middle,
-                         double second, std::string_view last, double third) {
-    return std::string(head) + formatF(coefficient, 18, 9) + std::string(middle) +
-           formatF(std::fabs(second), 18, 9) + std::string(last) + formatF(std::fabs(third), 18, 9);
-}
-
 void listTransformation(PolarStation& s) {
     const char Y = letter(39), X = letter(40), H = letter(41);
     listLine(" Beregning af opstillingspkt. (transformation)", 1);
@@ -120,24 +114,9 @@ void listTransformation(PolarStation& s) {
     listLine(" Transformations ligninger :");
     s.second = s.c;
     s.first = s.d;
-    std::string one = equationLine(" Yt = ", s.b, " * Xp + ", s.a, " * Yp + ", s.d);
-    one[1] = Y;
-    one[27] = X;
-    one[53] = Y;
-    if (s.a < 0)
-        one[30] = '-';
-    if (s.d < 0)
-        one[56] = '-';
-    listLine(one);
-    std::string two = equationLine(" Xt = ", s.a, " * Xp - ", s.b, " * Yp + ", s.c);
-    two[1] = X;
-    two[27] = X;
-    two[53] = Y;
-    if (s.b < 0)
-        two[30] = '+';
-    if (s.c < 0)
-        two[56] = '-';
-    listLine(two, 1);
+    const auto equations = similarityEquations(Y, X, s.a, s.b, s.c, s.d);
+    listLine(equations[0]);
+    listLine(equations[1], 1);
     listLine(" ");
     if (s.known.size() > 2) {
         listLine(" Koordinatmiddelfejl : " + number(s.helmertError, 9, 6));

@@ -2,6 +2,7 @@
 
 #include "complib/angles.h"
 #include "complib/files.h"
+#include "complib/fortran_format.h"
 #include "complib/messages.h"
 #include "complib/record_writers.h"
 #include "complib/result_listing.h"
@@ -168,6 +169,37 @@ int lastWholeUnit() {
 
 double oneUnitInRadians() {
     return 1.0 / unitsPerRadian(currentUnit());
+}
+
+namespace {
+
+std::string equationLine(std::string_view head, double coefficient, std::string_view middle,
+                         double second, std::string_view last, double third) {
+    return std::string(head) + formatF(coefficient, 18, 9) + std::string(middle) +
+           formatF(std::fabs(second), 18, 9) + std::string(last) + formatF(std::fabs(third), 18, 9);
+}
+
+} // namespace
+
+std::array<std::string, 2> similarityEquations(char first, char second, double a, double b,
+                                               double c, double d) {
+    std::string one = equationLine(" Yt = ", b, " * Xp + ", a, " * Yp + ", d);
+    one[1] = first;
+    one[27] = second;
+    one[53] = first;
+    if (a < 0)
+        one[30] = '-';
+    if (d < 0)
+        one[56] = '-';
+    std::string two = equationLine(" Xt = ", a, " * Xp - ", b, " * Yp + ", c);
+    two[1] = second;
+    two[27] = second;
+    two[53] = first;
+    if (b < 0)
+        two[30] = '+';
+    if (c < 0)
+        two[56] = '-';
+    return {one, two};
 }
 
 } // namespace zov::zovprog

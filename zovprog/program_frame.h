@@ -70,6 +70,13 @@ void listLine(std::string_view text, int spacing, int length);
 // lengthened when the text reaches past its end.
 void putAt(std::string& line, int column, std::string_view text);
 
+// The two listing lines of the equations of a plane similarity,
+//     Yt = b * Xp + a * Yp + d,   Xt = a * Xp - b * Yp + c,
+// with the project's axis letters `first` and `second` in place of Y and X; the signs
+// before the second and third terms follow the coefficients.
+std::array<std::string, 2> similarityEquations(char first, char second, double a, double b,
+                                               double c, double d);
+
 // The difference of two angles in radians as shown in the listings: 10^-4 of the angle
 // unit (cc for gon), or arc seconds for "360 GMS", whose packed numbers are no scale.
 double smallDifferenceUnits(double radians);
