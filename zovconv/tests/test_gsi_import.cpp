@@ -216,6 +216,93 @@ TEST_F(Leica2Zov, InfoCodeThresholdAndCodeListLimit) {
     EXPECT_EQ(r.errors[1], "Linie 7: kodelisten er fuld (20 koder), kode ikke tilføjet: A");
 }
 
+// The INFO codes whose meaning depends on the INFO code system (entry 208), and those
+// that change what the next records take: each row a raw file and the records after
+// the header, blanks at the ends of lines trimmed.
+TEST_F(Leica2Zov, InfoCodesBySystem) {
+    const std::string sight =
+        "110003+00000101 21.324+05000000 22.324+10000000 31..00+10000000 \r\n";
+    const std::string sightRecord =
+        " 4 101          ---------   50.0000  100.0000 ------ 10000.000  ------- -------";
+    const std::string administrationComment =
+        " 8  Jobnr.      Operat\xF8r    Dato      Tid      Temp  Tryk  Instrument";
+    struct Row {
+        const char* what;
+        int system;
+        std::string raw;
+        int count;
+        std::vector<std::string> records;
+    };
+    const Row rows[] = {
+        {"INFO 1 in system 1 is a station with its code",
+         1,
+         "410001+00000001 42....+00001234 43....+00000567 44....+0000ABCD 45....+00000000 \r\n" +
+             sight,
+         2,
+         {" 2 1234         ABCD         0.57 --  --  --  --", sightRecord}},
+        {"INFO 1 in system 2 is job number and date",
+         2,
+         "410001+00000001 42....+00001234 43....+00000567 44....+0000ABCD 45....+00000000 \r\n" +
+             sight,
+         2,
+         {administrationComment,
+          " 1  1234        ----------  567       --------  ---  ----  ------------", sightRecord}},
+        {"INFO 3 carries temperature and pressure into the administration record",
+         1,
+         "410001+00000003 42....+00000611 43....+00000042 44....+00000020 45....+00001013 \r\n",
+         1,
+         {administrationComment,
+          " 1  42          ----------  611       --------   20  1013  ------------"}},
+        {"INFO 11 in system 1 is the staff check",
+         1,
+         "410001+00000011 42....+00001500 43....+00000077 \r\n",
+         1,
+         {" 8  11 ==> Stadiekontrol"}},
+        {"INFO 11 in system 2 is a station: height, then number",
+         2,
+         "410001+00000011 42....+00001500 43....+00000077 \r\n" + sight,
+         2,
+         {" 2 77           ----------   1.50 --  --  --  --", sightRecord}},
+        {"INFO 16 in system 1 is a comment of four words",
+         1,
+         "410001+00000016 42....+00000001 43....+00000002 44....+00000003 45....+00000004 \r\n",
+         1,
+         {" 8  16 ==> 1                2                3                4"}},
+        {"INFO 16 in system 2 holds a value back and writes nothing",
+         2,
+         "410001+00000016 42....+00000001 43....+00000002 44....+00000003 45....+00000004 \r\n",
+         1,
+         {}},
+        {"INFO 2 sets the target height in thousandths; -1 clears it",
+         1,
+         "410001+00000002 42....+00001500 \r\n" + sight + "410001+00000002 42....-00000001 \r\n" +
+             sight,
+         2,
+         {" 4 101          ---------   50.0000  100.0000   1.50 10000.000  ------- -------",
+          sightRecord}},
+        {"INFO 28 takes a code off the main list",
+         1,
+         "410000+00000200 42....+00000012 \r\n410001+00000028 42....+00000012 \r\n" + sight,
+         2,
+         {" 4 101          200         50.0000  100.0000 ------ 10000.000  ------- -------"}},
+    };
+    const auto trimmed = [](std::string line) {
+        line.erase(line.find_last_not_of(' ') + 1);
+        return line;
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        setParameters("208 " + std::to_string(row.system) + "\r\n");
+        const HostResult r = convert(row.raw);
+        EXPECT_EQ(r.errors, std::vector<std::string>{});
+        EXPECT_EQ(r.messages, std::vector<std::string>{count(row.count)});
+        std::vector<std::string> records;
+        for (const std::string& line : body())
+            records.push_back(trimmed(line));
+        EXPECT_EQ(records, row.records);
+    }
+}
+
 TEST_F(Leica2Zov, DigitalLevelReadings) {
     const std::string raw = "110001+00000001 32...8+00150000 333.08+00123450 \r\n" // intermediate
                             "110002+00000001 83..08+01000000 \r\n"                 // its height
