@@ -5,6 +5,7 @@
 #include "zovnet/data_control.h"
 
 #include "zovnet/network_messages.h"
+#include "zovnet/point_number_index.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -12,24 +13,6 @@
 namespace zov::zovnet {
 
 namespace {
-
-// Point look-up that keeps up with the points data control adds and drops: the
-// first entry with the number wins, as a search from the start of the table would.
-class GrowingIndex {
-public:
-    explicit GrowingIndex(const NetworkRecords& net) {
-        for (int i = static_cast<int>(net.points.size()) - 1; i >= 0; --i)
-            m_first[net.points[i].pktnr] = i;
-    }
-    int find(const std::string& number) const {
-        const auto it = m_first.find(number);
-        return it == m_first.end() ? -1 : it->second;
-    }
-    void add(const std::string& number, int index) { m_first.emplace(number, index); }
-
-private:
-    std::unordered_map<std::string, int> m_first;
-};
 
 NetworkPoint addedPoint(const std::string& number, const std::string& code, int usage) {
     NetworkPoint p;
@@ -40,7 +23,8 @@ NetworkPoint addedPoint(const std::string& number, const std::string& code, int 
 }
 
 bool link(NetworkRecords& net) {
-    GrowingIndex index(net);
+    // Data control adds points while it links: the index keeps up with them.
+    PointNumberIndex index(net.points, static_cast<int>(net.points.size()));
     auto use = [&](const std::string& number, const std::string& code, int usage) {
         const int i = index.find(number);
         if (i >= 0) {

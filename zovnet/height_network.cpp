@@ -14,6 +14,7 @@
 #include "zovnet/envelope_cholesky.h"
 #include "zovnet/free_network.h"
 #include "zovnet/network_messages.h"
+#include "zovnet/point_number_index.h"
 
 #include "platform/cp1252.h"
 
@@ -21,7 +22,6 @@
 #include <cmath>
 #include <numbers>
 #include <numeric>
-#include <unordered_map>
 
 namespace zov::zovnet {
 
@@ -41,21 +41,10 @@ bool hasPlane(const HeightPoint& p) {
     return !isMissing(p.x) && !isMissing(p.y);
 }
 
-// Point look-up that keeps "first entry wins" while points are appended.
-class HeightIndex {
+// The height points by number, "first entry wins" while points are appended.
+class HeightIndex : public PointNumberIndex {
 public:
-    explicit HeightIndex(const HeightNetwork& h) {
-        for (int i = h.npkt() - 1; i >= 0; --i)
-            m_first[h.points[i].pktnr] = i;
-    }
-    int find(const std::string& number) const {
-        const auto it = m_first.find(number);
-        return it == m_first.end() ? -1 : it->second;
-    }
-    void add(const std::string& number, int index) { m_first.emplace(number, index); }
-
-private:
-    std::unordered_map<std::string, int> m_first;
+    explicit HeightIndex(const HeightNetwork& h) : PointNumberIndex(h.points, h.npkt()) {}
 };
 
 bool zenithUsable(const Sight& s) {
