@@ -11,6 +11,7 @@
 #include "complib/text.h"
 #include "platform/cp1252.h"
 #include "zovprog/polar_settings.h"
+#include "zovprog/program_frame.h"
 
 #include <cmath>
 
@@ -21,9 +22,6 @@ using namespace zov::platform::literals;
 
 namespace {
 
-bool present(double v) {
-    return !_miss_real_(v);
-}
 double radians(double angle) {
     return present(angle) ? _torad_(angle) : kNoValue;
 }

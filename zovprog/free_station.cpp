@@ -22,10 +22,6 @@ namespace {
 using namespace zov::platform::literals;
 constexpr std::string_view kAdjustmentError = " Fejl i beregning af udjævning !"_cp;
 
-bool present(double v) {
-    return !_miss_real_(v);
-}
-
 struct Row {
     std::array<double, 3> a{};
     double misclosure = 0;

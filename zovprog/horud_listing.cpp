@@ -20,10 +20,6 @@ using namespace zov::platform::literals;
 
 namespace {
 
-bool present(double value) {
-    return !_miss_real_(value);
-}
-
 // An angle in the current unit, or the missing value as it stands.
 double units(double radians) {
     return present(radians) ? _frrad_(radians) : kMissingReal;

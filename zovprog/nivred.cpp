@@ -33,10 +33,6 @@ constexpr std::size_t kTableSize = 1000;
 
 constexpr std::string_view kFormatError = "Fejl i format af observationsfil !";
 
-bool present(double value) {
-    return !_miss_real_(value);
-}
-
 struct Raw {
     std::string number; // 12 characters
     double back = kMissingReal, fore = kMissingReal, middle = kMissingReal;

@@ -40,10 +40,6 @@ constexpr int kMaxCatalogues = 3;
 constexpr int kMaxCommon = 2500;
 constexpr std::size_t kNameLength = 255;
 
-bool present(double value) {
-    return !_miss_real_(value);
-}
-
 struct Transformation {
     double a = 0, b = 0, c = 0, d = 0;
     double first(double A, double B) const { return a * A + b * B + d; }

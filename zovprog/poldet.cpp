@@ -49,10 +49,6 @@ constexpr std::size_t kMaxKept = 500;
 
 constexpr std::string_view kFormatError = "Fejl i format af observationsfil !";
 
-bool present(double v) {
-    return !_miss_real_(v);
-}
-
 struct Record {
     int code = 0;
     std::string line; // as `_rdrec_` left it (the code blanked)

@@ -21,10 +21,6 @@ using namespace zov::platform::literals;
 
 namespace {
 
-bool present(double v) {
-    return !_miss_real_(v);
-}
-
 const Parameters& parameters() {
     return runState().parameters;
 }

@@ -28,10 +28,6 @@ namespace {
 
 constexpr std::string_view kFatalEnd = "Program slutter p.g.a. fejl !";
 
-bool present(double value) {
-    return !_miss_real_(value);
-}
-
 // Horizontal length of a sight: its slope distance reduced with the zenith angle when
 // there is one.
 double horizontalLength(const TraverseSight& sight) {

@@ -30,10 +30,6 @@ using namespace zov::platform::literals;
 
 namespace {
 
-bool present(double value) {
-    return !_miss_real_(value);
-}
-
 double horizontalLength(double distance, double zenith) {
     if (!present(distance))
         return kMissingReal;

@@ -8,6 +8,8 @@
 // (`runExport`) closes every unit, so each file written from its start ends after its
 // last line.
 
+#include "complib/missing_values.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -26,6 +28,11 @@ struct ProgramEntry {
 // The table of the nine exports, and one entry of it by export name.
 const std::array<ProgramEntry, 9>& programTable();
 const ProgramEntry& program(std::string_view exportName);
+
+// True when `value` is not the missing real (−999.999) of the catalogues.
+inline bool present(double value) {
+    return !complib::_miss_real_(value);
+}
 
 // The yes and no words of a numeric option (non-zero is yes).
 std::string_view yesNo(std::int32_t option);

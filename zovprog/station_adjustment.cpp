@@ -13,10 +13,6 @@ using namespace zov::complib;
 
 namespace {
 
-bool present(double value) {
-    return !_miss_real_(value);
-}
-
 double wrap(double radians) {
     while (radians < 0)
         radians += kTwoPi;

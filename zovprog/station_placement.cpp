@@ -26,9 +26,6 @@ using namespace zov::platform::literals;
 
 namespace {
 
-bool present(double v) {
-    return !_miss_real_(v);
-}
 double radians(double angle) {
     return present(angle) ? _torad_(angle) : kNoValue;
 }

@@ -47,10 +47,6 @@ constexpr int kControlLines = 9;
 bool heightMissing(double h) {
     return std::fabs(h - kMissingReal) <= 0.01;
 }
-bool present(double value) {
-    return !_miss_real_(value);
-}
-
 struct FixedPoint {
     std::string number;
     double Y = 0, X = 0, H = 0;
