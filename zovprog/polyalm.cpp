@@ -28,15 +28,6 @@ namespace {
 
 constexpr std::string_view kFatalEnd = "Program slutter p.g.a. fejl !";
 
-// Horizontal length of a sight: its slope distance reduced with the zenith angle when
-// there is one.
-double horizontalLength(const TraverseSight& sight) {
-    if (!present(sight.distance))
-        return kMissingReal;
-    return present(sight.zenith) ? sight.distance * std::fabs(std::sin(sight.zenith))
-                                 : sight.distance;
-}
-
 class PolyalmRun {
 public:
     explicit PolyalmRun(const Traverse& traverse) : t(traverse), n(traverse.size()) {

@@ -30,12 +30,6 @@ using namespace zov::platform::literals;
 
 namespace {
 
-double horizontalLength(double distance, double zenith) {
-    if (!present(distance))
-        return kMissingReal;
-    return present(zenith) ? distance * std::fabs(std::sin(zenith)) : distance;
-}
-
 struct LocalPoint {
     std::string number, code;
     double X = 0, Y = 0;
@@ -68,12 +62,12 @@ public:
             angle(static_cast<std::size_t>(n + 1), 0.0);
         for (int j = 1; j <= n - 1; ++j) {
             const int k = t.firstSight(j, j + 1);
-            double d = horizontalLength(entry(k).distance, entry(k).zenith);
+            double d = horizontalLength(entry(k));
             if (!present(d)) {
                 // Only the first backsight from the far station is looked at.
                 const int back = t.firstSight(j + 1, j);
                 if (back != 0)
-                    d = horizontalLength(entry(back).distance, entry(back).zenith);
+                    d = horizontalLength(entry(back));
             }
             if (!present(d)) {
                 _wrerr_("Der mangler en afstand i polygonen");
@@ -117,7 +111,7 @@ public:
         // The end station's sights after its first backsight become local points.
         for (int k = f + 1; k <= f + t.endCount - 1; ++k) {
             const TraverseSight& sight = entry(k);
-            double d = horizontalLength(sight.distance, sight.zenith);
+            double d = horizontalLength(sight);
             if (!present(d))
                 d = knownDistance(t.station(n), sight.target);
             if (!present(d) || !present(sight.direction))
@@ -132,7 +126,7 @@ public:
         // The start station's sights but its last, with their horizontal lengths listed.
         for (int k = 1; k <= t.startCount - 1; ++k) {
             const TraverseSight& sight = entry(k);
-            double d = horizontalLength(sight.distance, sight.zenith);
+            double d = horizontalLength(sight);
             if (!present(d))
                 d = knownDistance(t.station(1), sight.target);
             listedDistance[static_cast<std::size_t>(k - 1)] = d;

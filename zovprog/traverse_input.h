@@ -5,7 +5,9 @@
 // station has what the computation needs; the export frame of both.
 
 #include "complib/export_frame.h"
+#include "complib/missing_values.h"
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -30,6 +32,15 @@ struct TraverseSight {
     std::string station, stationCode, target, targetCode;
     double direction = 0, zenith = 0, targetHeight = 0, distance = 0, instrumentHeight = 0;
 };
+
+// Horizontal length of a sight in metres: its slope distance reduced with the zenith
+// angle when there is one; missing without a distance.
+inline double horizontalLength(const TraverseSight& sight) {
+    if (complib::_miss_real_(sight.distance))
+        return complib::kMissingReal;
+    return !complib::_miss_real_(sight.zenith) ? sight.distance * std::fabs(std::sin(sight.zenith))
+                                               : sight.distance;
+}
 
 struct TraverseArguments {
     int fixedCatalogues = 0;
