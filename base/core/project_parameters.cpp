@@ -378,8 +378,8 @@ void applyProjectParameters(const ProjectParameters& p) {
     s.linesPerPage = integerEntry(p, 10);
     s.codeLength = integerEntry(p, 11);
     // 4.
-    applyJaNej(p.value(28), s.entry28Switch);
-    applyJaNej(p.value(79), s.entry79Switch);
+    applyJaNej(p.value(28), s.plotProgramSwitch);
+    applyJaNej(p.value(79), s.pointFilterOn);
     // 5.
     s.listingHeader = fixedLength(p.value(35), 3);
     for (int i = 0; i < 5; ++i)
@@ -401,15 +401,15 @@ void applyProjectParameters(const ProjectParameters& p) {
     // 8.
     s.codeSystemType = integerEntry(p, 70);
     // 9.
-    s.entry80Text = trimBlanks(p.value(80));
-    s.entry81Text = trimBlanks(p.value(81));
-    s.entry82Real = realEntry(p, 82);
+    s.symbolFileName = trimBlanks(p.value(80));
+    s.symbolDrawingWord = trimBlanks(p.value(81));
+    s.symbolScale = realEntry(p, 82);
     s.colorTableFileName = trimBlanks(p.value(127));
     s.paperTableFileName = trimBlanks(p.value(141));
     s.resultExtension = fixedLength(trimBlanks(p.value(153)), 3);
     s.codeTableFileName = trimBlanks(p.value(161));
-    s.entry163Text = trimBlanks(p.value(163));
-    s.entry227Text = trimBlanks(p.value(227));
+    s.dsflFolder = trimBlanks(p.value(163));
+    s.pictureFolder = trimBlanks(p.value(227));
     // 10.
     s.axisOrder = axisOrderOf(s.coordinateSystemName);
     // 11.
@@ -418,7 +418,7 @@ void applyProjectParameters(const ProjectParameters& p) {
     s.editorParametersFolder = trimBlanks(p.value(230));
     s.wmsListFolder = trimBlanks(p.value(235));
     s.useBuiltinEditor = isYes(p.value(233)) || trimBlanks(p.value(233)).empty();
-    s.entry234Switch = isYes(p.value(234));
+    s.spareYesSwitch = isYes(p.value(234));
     s.codeTable3DFileName = trimBlanks(p.value(237));
     s.utmZone = trimBlanks(p.value(240));
     s.hemisphere = trimBlanks(p.value(241));

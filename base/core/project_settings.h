@@ -32,9 +32,9 @@ struct ProjectSettings {
     int listingHeightDecimals = 3;     // entry 123
     int heightDecimals = 3;            // entry 124
 
-    // Switches of entries 28 and 79 (J/N words; anything else leaves them).
-    bool entry28Switch = false;
-    bool entry79Switch = true;
+    // J/N switches: a first letter "J" sets them, "N" clears them, anything else leaves them.
+    bool plotProgramSwitch = false; // entry 28: a switch of the outside plot program
+    bool pointFilterOn = true;      // entry 79: filter points and observations as they are read
 
     std::string listingHeader;                  // entry 35, 3 characters
     std::array<std::string, 5> listingCaptions; // entries 37 to 41, 12 characters each
@@ -44,19 +44,22 @@ struct ProjectSettings {
     std::array<std::string, fileKindCount + 1> kindExtensions; // default extension per kind
     std::array<std::string, 11> filterFolders; // display-filter folders (kinds 1, 4, 5, 8, 9, 10)
 
-    std::string entry80Text, entry81Text;
-    double entry82Real = 1.0;
+    std::string symbolFileName;    // entry 80: the vector symbol file ("Symbolfil")
+    std::string symbolDrawingWord; // entry 81: "JA" draws symbols in plots ("Symbol udtegning")
+    double symbolScale = 1.0;      // entry 82: the plot's symbol scale ("Symbol skalering")
     std::string colorTableFileName = "COLMAP2.TAB"; // entry 127
     std::string paperTableFileName = "PAPIR.TAB";   // entry 141
     std::string resultExtension = "RES";            // entry 153, 3 characters
     std::string codeTableFileName = "QYV.KOD";      // entry 161
-    std::string entry163Text, entry227Text;
+    // The folders of file kinds 13 and 14 as read; kindFolders holds the working copies.
+    std::string dsflFolder;    // entry 163: DSFL files
+    std::string pictureFolder; // entry 227: pictures
 
     // Alternative folders of kelu2.par, kelu3.par, kuz.par and kuzwms.par (entries 228,
     // 229, 230, 235); used only when not blank and the file exists there.
     std::string instrumentTableFolder, toolMenuFolder, editorParametersFolder, wmsListFolder;
     bool useBuiltinEditor = true;    // entry 233
-    bool entry234Switch = false;     // entry 234 (yes word)
+    bool spareYesSwitch = false;     // entry 234: a yes word no routine reads yet
     std::string codeTable3DFileName; // entry 237
     std::string utmZone = "32";      // entry 240
     std::string hemisphere = "n";    // entry 241

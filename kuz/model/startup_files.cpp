@@ -134,7 +134,7 @@ StartupFilesRequest startupFilesRequest(const base::ProjectSettings& project,
     StartupFilesRequest r;
     r.projectFolder = project.projectFolder;
     r.programFolder = project.programFolder;
-    r.symbolFile = project.entry80Text;
+    r.symbolFile = project.symbolFileName;
     r.symbolListFile = editor.symbolListFile;
     r.ownSymbols = editor.ownSymbols;
     r.ownStrokeFont = editor.ownStrokeFont;

@@ -219,7 +219,7 @@ TEST(StartupFilesRequestTest, TakesTheSettingsOfTheProject) {
     base::ProjectSettings project;
     project.projectFolder = "/p";
     project.programFolder = "/bin/";
-    project.entry80Text = "std.sym";
+    project.symbolFileName = "std.sym";
     project.axisOrder = "EN";
     base::EditorSettings editor;
     editor.ownSymbols = false;

@@ -65,7 +65,7 @@ zov::kuz::StartupFiles loadProjectStartupFiles(const std::string& catalogue,
     if (const auto lines = projectFileLines(folder, "kelu.par")) {
         zov::base::ProjectParameters parameters;
         zov::base::parseProjectParameterLines(*lines, parameters);
-        project.entry80Text = parameters.value(80);
+        project.symbolFileName = parameters.value(80);
     }
     zov::base::EditorParameters editorParameters;
     if (const auto lines = projectFileLines(folder, "kuz.par"))
