@@ -79,111 +79,135 @@ void listing(std::string_view text, int mode = 0, int pageLength = 0) {
     _wrres_(text, mode, pageLength == 0 ? listingState().pageLength : pageLength);
 }
 
-void runDifferences(int listingMode, bool heights, bool byNumber, int fixedCount,
-                    std::string_view searchText, std::string_view folder,
-                    std::string_view pointName, std::string_view controlName,
-                    std::string_view differenceName, std::string_view listingName) {
-    setProgramTitle("Differenser");
-    ListingState& ls = listingState();
-    ls.channel = kListing;
-    ls.lineCount = 1;
-    ls.pageCount = 0;
-    _getpar_(folder);
-    RunState& state = runState();
-    const Parameters& parameters = state.parameters;
-    std::string text1 = fixedText(parameters.text(39), 12),
-                text2 = fixedText(parameters.text(40), 12),
-                text3 = fixedText(parameters.text(41), 10);
-    _stgbln_(text1);
-    _stgbln_(text2);
-    _stgbln_(text3);
-    text3 = fixedText(text3, 12);
+struct Request {
+    int listingMode = -1;
+    bool heights = false;  // compare and list heights too (132 columns)
+    bool byNumber = false; // pair by point number, else with the nearest fixed point
+    int fixedCount = 0;
+    std::string_view searchText, folder, pointName, controlName, differenceName, listingName;
+};
 
-    // An empty search distance means the usual 2 m; a text that is no number is refused.
-    double search = 2.0;
-    if (!isBlank(searchText)) {
-        int cursor = 1, status = 0;
-        _rdrtas_(searchText, search, cursor, status);
+// The coordinate letters of the statistics: the first letters of captions 39 to 41.
+struct Captions {
+    std::string first, second, third;
+};
+
+Captions captionTexts(const Parameters& parameters) {
+    Captions t{fixedText(parameters.text(39), 12), fixedText(parameters.text(40), 12),
+               fixedText(parameters.text(41), 10)};
+    _stgbln_(t.first);
+    _stgbln_(t.second);
+    _stgbln_(t.third);
+    t.third = fixedText(t.third, 12);
+    return t;
+}
+
+// An empty search distance means the usual 2 m; a text that is no number is refused.
+bool readSearchDistance(std::string_view searchText, double& search) {
+    search = 2.0;
+    if (isBlank(searchText))
+        return true;
+    int cursor = 1, status = 0;
+    _rdrtas_(searchText, search, cursor, status);
+    if (status != 0) {
+        _wrerr_("Fejl: Søgeafstand er ikke et tal"_cp);
+        return false;
+    }
+    return true;
+}
+
+// What the fixed-point catalogues hold besides the points of the reference table.
+struct FixedPoints {
+    int count = 0; // entries in use of referencePoints()
+    std::vector<Pair> pairs;
+    bool pairsExist = false; // records 40 seen, also beyond the first kPairLimit
+};
+
+enum class Load { Done, Failed, Stop };
+
+// One fixed-point catalogue into the reference table: points (records 6) and the point
+// pairs of the distance comparison (records 40). Stop: reported, and the run ends there.
+Load loadFixedCatalogue(const std::string& name, FixedPoints& loaded) {
+    if (!openInput(kFixed, name, kModeExisting, kKindFixedPoints))
+        return Load::Stop;
+    ReferencePoints& fixed = referencePoints();
+    Load result = Load::Done;
+    for (;;) {
+        std::string line;
+        int code = 0, status = 0;
+        _rdrec_(kFixed, line, code, status, 128);
+        if (status == kLineError) {
+            _wrerr_("Fejl i format af fixpunktsfil !");
+            result = Load::Failed;
+            break;
+        }
         if (status != 0) {
-            _wrerr_("Fejl: Søgeafstand er ikke et tal"_cp);
-            return;
+            _wrerr_(std::string("Der er indlæst "_cp) + formatI(loaded.count, 6) + " punkter ");
+            break;
+        }
+        if (code == 6) {
+            if (loaded.count >= kReferenceCapacity) {
+                _wrerr_("Der er for mange punkter i fixpunktsfil !");
+                result = Load::Failed;
+                break;
+            }
+            const PointRecord p = readPoint(line);
+            const auto i = static_cast<std::size_t>(loaded.count++);
+            fixed.pointNumbers[i] = p.number;
+            fixed.codes[i] = p.code;
+            fixed.origins[i] = p.origin;
+            fixed.first[i] = p.first;
+            fixed.second[i] = p.second;
+            fixed.third[i] = p.third;
+        } else if (code == 40) {
+            loaded.pairsExist = true;
+            if (static_cast<int>(loaded.pairs.size()) < kPairLimit) {
+                Pair pair;
+                int cursor = 1, s1 = 0, s2 = 0;
+                _rdatas_(line, pair.a, cursor, s1, 12);
+                _rdatas_(line, pair.b, cursor, s2, 12);
+                loaded.pairs.push_back(pair);
+            }
         }
     }
+    closeChannel(kFixed);
+    if (result == Load::Failed) {
+        _wrerr_("Fejl ved indlæsning af fixpunkter !"_cp);
+        _wrmsg_("Slut ...");
+        return Load::Stop;
+    }
+    return result;
+}
 
-    if (!openInput(kControl, controlName, kModeExisting, kKindNone))
-        return;
-    const std::vector<std::string> names = readNames(kControl, std::max(fixedCount, 0), 132);
+// The catalogues the control file names, in its order; the control file goes once
+// they are all read.
+bool loadFixedPoints(const Request& r, FixedPoints& loaded) {
+    if (!openInput(kControl, r.controlName, kModeExisting, kKindNone))
+        return false;
+    const std::vector<std::string> names = readNames(kControl, std::max(r.fixedCount, 0), 132);
     closeChannel(kControl);
     _inikat_();
+    for (const std::string& name : names)
+        if (loadFixedCatalogue(name, loaded) == Load::Stop)
+            return false;
+    deleteFile(r.controlName, kKindNone);
+    return true;
+}
 
-    ReferencePoints& fixed = referencePoints();
-    int fixedPoints = 0;
-    std::vector<Pair> pairs;
-    bool pairsExist = false;
-    bool loadFailed = false;
-    for (const std::string& name : names) {
-        if (!openInput(kFixed, name, kModeExisting, kKindFixedPoints))
-            return;
-        for (;;) {
-            std::string line;
-            int code = 0, status = 0;
-            _rdrec_(kFixed, line, code, status, 128);
-            if (status == kLineError) {
-                _wrerr_("Fejl i format af fixpunktsfil !");
-                loadFailed = true;
-                break;
-            }
-            if (status != 0) {
-                _wrerr_(std::string("Der er indlæst "_cp) + formatI(fixedPoints, 6) + " punkter ");
-                break;
-            }
-            if (code == 6) {
-                if (fixedPoints >= kReferenceCapacity) {
-                    _wrerr_("Der er for mange punkter i fixpunktsfil !");
-                    loadFailed = true;
-                    break;
-                }
-                const PointRecord p = readPoint(line);
-                const auto i = static_cast<std::size_t>(fixedPoints++);
-                fixed.pointNumbers[i] = p.number;
-                fixed.codes[i] = p.code;
-                fixed.origins[i] = p.origin;
-                fixed.first[i] = p.first;
-                fixed.second[i] = p.second;
-                fixed.third[i] = p.third;
-            } else if (code == 40) {
-                pairsExist = true;
-                if (static_cast<int>(pairs.size()) < kPairLimit) {
-                    Pair pair;
-                    int cursor = 1, s1 = 0, s2 = 0;
-                    _rdatas_(line, pair.a, cursor, s1, 12);
-                    _rdatas_(line, pair.b, cursor, s2, 12);
-                    pairs.push_back(pair);
-                }
-            }
-        }
-        closeChannel(kFixed);
-        if (loadFailed) {
-            _wrerr_("Fejl ved indlæsning af fixpunkter !"_cp);
-            _wrmsg_("Slut ...");
-            return;
-        }
-    }
-    deleteFile(controlName, kKindNone);
-
-    // The whole point catalogue first: a faulty one changes no output.
+// The whole point catalogue first, through the point filter: a faulty one changes no
+// output.
+bool readPointCatalogue(std::string_view pointName, std::vector<PointRecord>& points) {
     if (!openInput(kPoints, pointName, kModeExisting, kKindPoints))
-        return;
-    std::vector<PointRecord> points;
+        return false;
     for (;;) {
         std::string line;
         int code = 0, status = 0;
         _rdrec_(kPoints, line, code, status, 80);
         if (status == kLineEnd)
-            break;
+            return true;
         if (status == kLineError) {
             _wrerr_("Fejl i format af input fil !");
-            return;
+            return false;
         }
         if (status != 0 || code != 6)
             continue;
@@ -193,23 +217,28 @@ void runDifferences(int listingMode, bool heights, bool byNumber, int fixedCount
         if (reject == 0)
             points.push_back(std::move(p));
     }
+}
 
+// Opens the difference catalogue and the listing; true when the catalogue is written.
+bool openOutputs(const Request& r) {
     const bool differencesPresent =
-        openOutput(kDifferences, differenceName, kModeOpenOrCreate, kKindPoints);
-    {
-        int status = kKindListing;
-        _opfile_(kListing, listingName, listingMode, status);
-        state.listingOpen = status == kOpened && isChannelOpen(kListing);
-    }
+        openOutput(kDifferences, r.differenceName, kModeOpenOrCreate, kKindPoints);
+    int status = kKindListing;
+    _opfile_(kListing, r.listingName, r.listingMode, status);
+    RunState& state = runState();
+    state.listingOpen = status == kOpened && isChannelOpen(kListing);
     if (differencesPresent)
         _wfilhead_(kDifferences);
+    return differencesPresent;
+}
 
-    const int c = coordinateDecimals(), h = heightDecimals(), d = distanceDecimals();
+// The catalogue overview and the two heading lines: 80 columns, or 132 with heights.
+void listHeadings(bool heights, const Captions& t) {
+    const Parameters& parameters = runState().parameters;
     const std::string numberText = fixedText(parameters.text(37), 12);
     const std::string raw1 = fixedText(parameters.text(39), 12),
                       raw2 = fixedText(parameters.text(40), 12),
                       raw3 = fixedText(parameters.text(41), 10);
-
     listing(" ", 0, 1);
     _wrkata_();
     listing(" ");
@@ -223,8 +252,8 @@ void runDifferences(int listingMode, bool heights, bool byNumber, int fixedCount
         put(head2, 25, raw2);
         put(head2, 39, raw1);
         put(head2, 51, raw2);
-        put(head2, 66, text1.substr(0, 1));
-        put(head2, 74, text2.substr(0, 1));
+        put(head2, 66, t.first.substr(0, 1));
+        put(head2, 74, t.second.substr(0, 1));
     } else {
         put(head1, 12, "           Fixpunktkatalog           ");
         put(head1, 50, "             Punktkatalog            ");
@@ -236,58 +265,124 @@ void runDifferences(int listingMode, bool heights, bool byNumber, int fixedCount
         put(head2, 51, raw1);
         put(head2, 63, raw2);
         put(head2, 77, raw3);
-        put(head2, 92, text1.substr(0, 1));
-        put(head2, 100, text2.substr(0, 1));
-        put(head2, 108, text3.substr(0, 1));
+        put(head2, 92, t.first.substr(0, 1));
+        put(head2, 100, t.second.substr(0, 1));
+        put(head2, 108, t.third.substr(0, 1));
     }
     listing(head1, 1);
     listing(head2);
+}
 
-    std::vector<PointRecord> copy;
-    bool copyFullSent = false;
+// The fixed point a point is compared with and how far apart they are: by number the
+// first with the same number, else the nearest (the first of equal distances), in
+// space when both have a height and heights are compared.
+bool findPartner(const PointRecord& p, const Request& r, int fixedPoints, int& partner,
+                 double& distance) {
+    const ReferencePoints& fixed = referencePoints();
+    const auto distanceTo = [&](int i) {
+        const auto k = static_cast<std::size_t>(i);
+        if (r.heights && !_miss_real_(p.third) && !_miss_real_(fixed.third[k]))
+            return spaceDistance(p.first, p.second, p.third, fixed.first[k], fixed.second[k],
+                                 fixed.third[k]);
+        return planeDistance(p.first, p.second, fixed.first[k], fixed.second[k]);
+    };
+    partner = -1;
+    if (r.byNumber) {
+        for (int i = 0; i < fixedPoints && partner < 0; ++i)
+            if (fixed.pointNumbers[static_cast<std::size_t>(i)] == p.number)
+                partner = i;
+        if (partner < 0)
+            return false;
+        distance = distanceTo(partner);
+        return true;
+    }
+    distance = 99999999.0;
+    for (int i = 0; i < fixedPoints; ++i) {
+        const double di = distanceTo(i);
+        if (di < distance) {
+            distance = di;
+            partner = i;
+        }
+    }
+    return partner >= 0;
+}
+
+// One listing line: the fixed point, the point and their differences, the plane
+// coordinates in the catalogue's own order.
+struct Decimals {
+    int coordinates, heights;
+};
+
+void listPair(const PointRecord& p, std::size_t k, const double (&diff)[3], bool heights,
+              Decimals decimals) {
+    const ReferencePoints& fixed = referencePoints();
+    const int c = decimals.coordinates, h = decimals.heights;
+    double f1 = fixed.first[k], f2 = fixed.second[k], p1 = p.first, p2 = p.second, d1 = diff[0],
+           d2 = diff[1];
+    if (runState().northFirst) {
+        std::swap(f1, f2);
+        std::swap(p1, p2);
+        std::swap(d1, d2);
+    }
+    std::string line;
+    put(line, 2, p.number.substr(0, 11));
+    if (!heights) {
+        put(line, 13, field(f1, 12, c));
+        put(line, 25, field(f2, 12, c));
+        put(line, 39, field(p1, 12, c));
+        put(line, 51, field(p2, 12, c));
+        put(line, 64, field(d1, 7, c));
+        put(line, 72, field(d2, 7, c));
+    } else {
+        put(line, 13, field(f1, 12, c));
+        put(line, 25, field(f2, 12, c));
+        put(line, 37, field(fixed.third[k], 12, h));
+        put(line, 51, field(p1, 12, c));
+        put(line, 63, field(p2, 12, c));
+        put(line, 75, field(p.third, 12, h));
+        put(line, 89, field(d1, 8, c));
+        put(line, 97, field(d2, 8, c));
+        put(line, 105, field(diff[2], 8, h));
+    }
+    listing(line);
+}
+
+// What the comparison of the points gathers for the closing blocks.
+struct Comparison {
     Sums sums[3];
     int accepted = 0;
-    for (PointRecord& p : points) {
-        if (pairsExist) {
-            if (static_cast<int>(copy.size()) < kCopyLimit) {
-                copy.push_back(p);
-            } else if (!copyFullSent) {
-                _wrerr_("For mange punkter til dimensioner, max.: " + formatI(kCopyLimit, 4));
-                copyFullSent = true;
-            }
-        }
-        ++accepted;
-        if (accepted % 100 == 0)
-            _wrerr_("Der er behandlet " + formatI(accepted, 6) + " punkter...");
+    std::vector<PointRecord> copy; // the points the distance pairs look up
+    bool copyFullSent = false;
+};
 
+// Keeps the point for the distance pairs (up to kCopyLimit) and reports progress.
+void countPoint(const PointRecord& p, bool pairsExist, Comparison& result) {
+    if (pairsExist) {
+        if (static_cast<int>(result.copy.size()) < kCopyLimit) {
+            result.copy.push_back(p);
+        } else if (!result.copyFullSent) {
+            _wrerr_("For mange punkter til dimensioner, max.: " + formatI(kCopyLimit, 4));
+            result.copyFullSent = true;
+        }
+    }
+    ++result.accepted;
+    if (result.accepted % 100 == 0)
+        _wrerr_("Der er behandlet " + formatI(result.accepted, 6) + " punkter...");
+}
+
+// Each point with its partner: summed when within the search distance, written to the
+// difference catalogue when paired by number or near enough, and listed.
+Comparison comparePoints(const std::vector<PointRecord>& points, const Request& r,
+                         const FixedPoints& loaded, double search, bool differencesPresent) {
+    const ReferencePoints& fixed = referencePoints();
+    const Decimals decimals{coordinateDecimals(), heightDecimals()};
+    Comparison result;
+    for (const PointRecord& p : points) {
+        countPoint(p, loaded.pairsExist, result);
         int partner = -1;
         double distance = 0;
-        auto distanceTo = [&](int i) {
-            const auto k = static_cast<std::size_t>(i);
-            if (heights && !_miss_real_(p.third) && !_miss_real_(fixed.third[k]))
-                return spaceDistance(p.first, p.second, p.third, fixed.first[k], fixed.second[k],
-                                     fixed.third[k]);
-            return planeDistance(p.first, p.second, fixed.first[k], fixed.second[k]);
-        };
-        if (byNumber) {
-            for (int i = 0; i < fixedPoints && partner < 0; ++i)
-                if (fixed.pointNumbers[static_cast<std::size_t>(i)] == p.number)
-                    partner = i;
-            if (partner < 0)
-                continue;
-            distance = distanceTo(partner);
-        } else {
-            distance = 99999999.0;
-            for (int i = 0; i < fixedPoints; ++i) {
-                const double di = distanceTo(i);
-                if (di < distance) {
-                    distance = di;
-                    partner = i;
-                }
-            }
-            if (partner < 0)
-                continue;
-        }
+        if (!findPartner(p, r, loaded.count, partner, distance))
+            continue;
         const auto k = static_cast<std::size_t>(partner);
         const double diff[3] = {difference(p.first, fixed.first[k]),
                                 difference(p.second, fixed.second[k]),
@@ -295,49 +390,27 @@ void runDifferences(int listingMode, bool heights, bool byNumber, int fixedCount
         if (distance < search)
             for (int j = 0; j < 3; ++j)
                 if (!_miss_real_(diff[j]))
-                    sums[j].add(diff[j]);
-        if (differencesPresent && (byNumber || distance < search)) {
+                    result.sums[j].add(diff[j]);
+        if (differencesPresent && (r.byNumber || distance < search)) {
             PointRecord out = p;
             out.first = diff[0];
             out.second = diff[1];
             out.third = diff[2];
-            out.origin = fixedText(state.originText, 12);
+            out.origin = fixedText(runState().originText, 12);
             writePoint(kDifferences, out);
         }
-
-        // Printed in the catalogue's own order of the plane coordinates.
-        double f1 = fixed.first[k], f2 = fixed.second[k], p1 = p.first, p2 = p.second, d1 = diff[0],
-               d2 = diff[1];
-        if (state.northFirst) {
-            std::swap(f1, f2);
-            std::swap(p1, p2);
-            std::swap(d1, d2);
-        }
-        std::string line;
-        put(line, 2, p.number.substr(0, 11));
-        if (!heights) {
-            put(line, 13, field(f1, 12, c));
-            put(line, 25, field(f2, 12, c));
-            put(line, 39, field(p1, 12, c));
-            put(line, 51, field(p2, 12, c));
-            put(line, 64, field(d1, 7, c));
-            put(line, 72, field(d2, 7, c));
-        } else {
-            put(line, 13, field(f1, 12, c));
-            put(line, 25, field(f2, 12, c));
-            put(line, 37, field(fixed.third[k], 12, h));
-            put(line, 51, field(p1, 12, c));
-            put(line, 63, field(p2, 12, c));
-            put(line, 75, field(p.third, 12, h));
-            put(line, 89, field(d1, 8, c));
-            put(line, 97, field(d2, 8, c));
-            put(line, 105, field(diff[2], 8, h));
-        }
-        listing(line);
+        listPair(p, k, diff, r.heights, decimals);
     }
+    return result;
+}
 
+// The counts and the statistics blocks, one line per coordinate.
+void listStatistics(const Comparison& result, int fixedPoints, double search, bool heights,
+                    const Captions& t) {
+    const int d = distanceDecimals();
+    const Sums(&sums)[3] = result.sums;
     listing(" ");
-    listing(std::string(" Antal punkter indlæst   : "_cp) + formatI(accepted, 12));
+    listing(std::string(" Antal punkter indlæst   : "_cp) + formatI(result.accepted, 12));
     listing(" Antal punkter i ref.kat.: " + formatI(fixedPoints, 12));
     listing(" ");
     listing(" Max. soge-afstand       : " + formatF(search, 12, d));
@@ -348,7 +421,7 @@ void runDifferences(int listingMode, bool heights, bool byNumber, int fixedCount
             return;
         for (int j = 0; j < shown; ++j) {
             const std::string label = j == 0 ? std::string(word) : std::string(14, ' ');
-            const std::string text = j == 0 ? text1 : j == 1 ? text2 : fixedText(text3, 10);
+            const std::string text = j == 0 ? t.first : j == 1 ? t.second : fixedText(t.third, 10);
             const std::string colon = j == 2 ? "   : " : " : ";
             listing(" " + label + text + colon + value(j));
         }
@@ -382,51 +455,80 @@ void runDifferences(int listingMode, bool heights, bool byNumber, int fixedCount
                                  : std::string(12, ' ');
         },
         sums[0].n > 0);
+}
 
-    if (pairsExist) {
-        listing(" ", 0, ls.pageLength - 10);
-        for (const std::string_view l :
-             {std::string_view(" Dimensioner"), std::string_view(" ----------"),
-              std::string_view(" "), " Afst1 = Skrå afstand i fixpunktkatalog"_cp,
-              std::string_view(" Afst2 = Vandret afstand i fixpunktkatalog"),
-              " Afst3 = Skrå afstand i punktkatalog"_cp,
-              std::string_view(" Afst4 = Vandret afstand i punktkatalog"), std::string_view(" "),
-              std::string_view(
-                  " 1.Punkt      2.Punkt           Afst1       Afst2       Afst3       Afst4")})
-            listing(l);
-        for (const Pair& pair : pairs) {
-            std::int32_t fa = 0, fb = 0;
-            _findit_(pair.a, fixedPoints, fa);
-            _findit_(pair.b, fixedPoints, fb);
-            auto inCopy = [&](const std::string& number) -> const PointRecord* {
-                for (const PointRecord& q : copy)
-                    if (textEquals(q.number, number) && !isBlank(number))
-                        return &q;
-                return nullptr;
-            };
-            const PointRecord* pa = inCopy(pair.a);
-            const PointRecord* pb = inCopy(pair.b);
-            if (fa == 0 || fb == 0 || !pa || !pb)
-                continue;
-            const auto a = static_cast<std::size_t>(fa - 1), b = static_cast<std::size_t>(fb - 1);
-            const double afst1 = spaceDistance(fixed.first[a], fixed.second[a], fixed.third[a],
-                                               fixed.first[b], fixed.second[b], fixed.third[b]);
-            const double afst2 =
-                planeDistance(fixed.first[a], fixed.second[a], fixed.first[b], fixed.second[b]);
-            const double afst3 =
-                spaceDistance(pa->first, pa->second, pa->third, pb->first, pb->second, pb->third);
-            const double afst4 = planeDistance(pa->first, pa->second, pb->first, pb->second);
-            listing(" " + fixedText(pair.a, 12) + " " + fixedText(pair.b, 12) +
-                    field(afst1, 12, d) + field(afst2, 12, d) + field(afst3, 12, d) +
-                    field(afst4, 12, d));
-        }
+// The distances of the point pairs of records 40, in both catalogues; a pair with a
+// point missing from either is left out.
+void listPairDistances(const FixedPoints& loaded, const std::vector<PointRecord>& copy) {
+    const ReferencePoints& fixed = referencePoints();
+    const int d = distanceDecimals();
+    listing(" ", 0, listingState().pageLength - 10);
+    for (const std::string_view l :
+         {std::string_view(" Dimensioner"), std::string_view(" ----------"), std::string_view(" "),
+          " Afst1 = Skrå afstand i fixpunktkatalog"_cp,
+          std::string_view(" Afst2 = Vandret afstand i fixpunktkatalog"),
+          " Afst3 = Skrå afstand i punktkatalog"_cp,
+          std::string_view(" Afst4 = Vandret afstand i punktkatalog"), std::string_view(" "),
+          std::string_view(
+              " 1.Punkt      2.Punkt           Afst1       Afst2       Afst3       Afst4")})
+        listing(l);
+    const auto inCopy = [&](const std::string& number) -> const PointRecord* {
+        for (const PointRecord& q : copy)
+            if (textEquals(q.number, number) && !isBlank(number))
+                return &q;
+        return nullptr;
+    };
+    for (const Pair& pair : loaded.pairs) {
+        std::int32_t fa = 0, fb = 0;
+        _findit_(pair.a, loaded.count, fa);
+        _findit_(pair.b, loaded.count, fb);
+        const PointRecord* pa = inCopy(pair.a);
+        const PointRecord* pb = inCopy(pair.b);
+        if (fa == 0 || fb == 0 || !pa || !pb)
+            continue;
+        const auto a = static_cast<std::size_t>(fa - 1), b = static_cast<std::size_t>(fb - 1);
+        const double afst1 = spaceDistance(fixed.first[a], fixed.second[a], fixed.third[a],
+                                           fixed.first[b], fixed.second[b], fixed.third[b]);
+        const double afst2 =
+            planeDistance(fixed.first[a], fixed.second[a], fixed.first[b], fixed.second[b]);
+        const double afst3 =
+            spaceDistance(pa->first, pa->second, pa->third, pb->first, pb->second, pb->third);
+        const double afst4 = planeDistance(pa->first, pa->second, pb->first, pb->second);
+        listing(" " + fixedText(pair.a, 12) + " " + fixedText(pair.b, 12) + field(afst1, 12, d) +
+                field(afst2, 12, d) + field(afst3, 12, d) + field(afst4, 12, d));
     }
+}
+
+void runDifferences(const Request& r) {
+    setProgramTitle("Differenser");
+    ListingState& ls = listingState();
+    ls.channel = kListing;
+    ls.lineCount = 1;
+    ls.pageCount = 0;
+    _getpar_(r.folder);
+    const Captions captions = captionTexts(runState().parameters);
+    double search = 2.0;
+    if (!readSearchDistance(r.searchText, search))
+        return;
+    FixedPoints loaded;
+    if (!loadFixedPoints(r, loaded))
+        return;
+    std::vector<PointRecord> points;
+    if (!readPointCatalogue(r.pointName, points))
+        return;
+
+    const bool differencesPresent = openOutputs(r);
+    listHeadings(r.heights, captions);
+    const Comparison result = comparePoints(points, r, loaded, search, differencesPresent);
+    listStatistics(result, loaded.count, search, r.heights, captions);
+    if (loaded.pairsExist)
+        listPairDistances(loaded, result.copy);
 
     _wrmsg_("Slut ...");
     if (differencesPresent)
         endFile(kDifferences);
     _close_ref_();
-    if (state.listingOpen)
+    if (runState().listingOpen)
         endFile(kListing);
 }
 
@@ -438,11 +540,17 @@ ZOV_EXPORT void DIFF(std::int32_t* listingMode, std::int32_t* heights, std::int3
                      const char* listing, int searchLength, int folderLength, int pointsLength,
                      int controlLength, int differencesLength, int listingLength) {
     runExport([&] {
-        runDifferences(
-            listingMode ? *listingMode : -1, heights && *heights != 0, !pairing || *pairing == 0,
-            fixedCount ? *fixedCount : 0, textArgument(searchDistance, searchLength),
-            textArgument(folder, folderLength), textArgument(points, pointsLength),
-            textArgument(control, controlLength), textArgument(differences, differencesLength),
-            textArgument(listing, listingLength));
+        Request r;
+        r.listingMode = listingMode ? *listingMode : -1;
+        r.heights = heights && *heights != 0;
+        r.byNumber = !pairing || *pairing == 0;
+        r.fixedCount = fixedCount ? *fixedCount : 0;
+        r.searchText = textArgument(searchDistance, searchLength);
+        r.folder = textArgument(folder, folderLength);
+        r.pointName = textArgument(points, pointsLength);
+        r.controlName = textArgument(control, controlLength);
+        r.differenceName = textArgument(differences, differencesLength);
+        r.listingName = textArgument(listing, listingLength);
+        runDifferences(r);
     });
 }
