@@ -42,9 +42,11 @@ public:
     // Index of the first cell with exactly this name (trimmed), or -1.
     int find(const std::string& name) const;
 
-    // Places cell `index` through the writer (its dimension and output). Returns
-    // false, writing nothing, when a member cannot be encoded or is of a type a
-    // cell may not hold; `problem` then holds a listing line.
+    // Places cell `index` through the writer (its dimension and output). A member
+    // that cannot be encoded or is of a type a cell may not hold ends the cell
+    // there: the members before it are written and `problem` holds a listing line.
+    // Returns false, writing nothing, for an unknown index or a header that cannot
+    // be encoded.
     bool place(int index, const CellPlacement& placement, DgnElementWriter& writer,
                std::string& problem) const;
 
