@@ -125,12 +125,36 @@ struct FixedPoints {
 
 enum class Load { Done, Failed, Stop };
 
+// A point record into entry i of the reference table.
+void storeFixedPoint(const std::string& line, int i) {
+    ReferencePoints& fixed = referencePoints();
+    const PointRecord p = readPoint(line);
+    const auto k = static_cast<std::size_t>(i);
+    fixed.pointNumbers[k] = p.number;
+    fixed.codes[k] = p.code;
+    fixed.origins[k] = p.origin;
+    fixed.first[k] = p.first;
+    fixed.second[k] = p.second;
+    fixed.third[k] = p.third;
+}
+
+// A record 40: the two point numbers of a distance pair; the first kPairLimit are kept.
+void storePair(const std::string& line, FixedPoints& loaded) {
+    loaded.pairsExist = true;
+    if (static_cast<int>(loaded.pairs.size()) >= kPairLimit)
+        return;
+    Pair pair;
+    int cursor = 1, s1 = 0, s2 = 0;
+    _rdatas_(line, pair.a, cursor, s1, 12);
+    _rdatas_(line, pair.b, cursor, s2, 12);
+    loaded.pairs.push_back(pair);
+}
+
 // One fixed-point catalogue into the reference table: points (records 6) and the point
 // pairs of the distance comparison (records 40). Stop: reported, and the run ends there.
 Load loadFixedCatalogue(const std::string& name, FixedPoints& loaded) {
     if (!openInput(kFixed, name, kModeExisting, kKindFixedPoints))
         return Load::Stop;
-    ReferencePoints& fixed = referencePoints();
     Load result = Load::Done;
     for (;;) {
         std::string line;
@@ -151,23 +175,9 @@ Load loadFixedCatalogue(const std::string& name, FixedPoints& loaded) {
                 result = Load::Failed;
                 break;
             }
-            const PointRecord p = readPoint(line);
-            const auto i = static_cast<std::size_t>(loaded.count++);
-            fixed.pointNumbers[i] = p.number;
-            fixed.codes[i] = p.code;
-            fixed.origins[i] = p.origin;
-            fixed.first[i] = p.first;
-            fixed.second[i] = p.second;
-            fixed.third[i] = p.third;
+            storeFixedPoint(line, loaded.count++);
         } else if (code == 40) {
-            loaded.pairsExist = true;
-            if (static_cast<int>(loaded.pairs.size()) < kPairLimit) {
-                Pair pair;
-                int cursor = 1, s1 = 0, s2 = 0;
-                _rdatas_(line, pair.a, cursor, s1, 12);
-                _rdatas_(line, pair.b, cursor, s2, 12);
-                loaded.pairs.push_back(pair);
-            }
+            storePair(line, loaded);
         }
     }
     closeChannel(kFixed);
