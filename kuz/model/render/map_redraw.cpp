@@ -195,6 +195,659 @@ std::string heightLabel(double z, int decimals) {
     return ec == std::errc() ? std::string(buffer, end) : std::string("-");
 }
 
+// The colours of an object: its code's, or the point's own without a table entry; all
+// dimmed for an unselected object while dimming is on.
+struct Colours {
+    int current, symbol, line, shapeLine, shapeFill;
+};
+
+// What the passes of one redraw share: the job, the output's kind, the drawing context
+// and the code table as this redraw sees it.
+struct Redraw {
+    Model& model;
+    QImage& image;
+    const RedrawSettings& s;
+    const RedrawOutput& out;
+    ViewState& view;
+    const CodeLookup& codes;
+    bool printer = false, picture = false;
+    bool mono = false; // a two-colour printer: everything black on white paper
+    bool culling = false, antiAlias = false;
+    int lineWidthScale = 1;
+    DrawContext ctx;
+    // One copy of each code-table entry instead of one a point; index 0 unused.
+    int codeCount = 0;
+    std::vector<CodeEntry> entries;
+    std::vector<SymbolLook> symbolLooks;
+    int viewBlock = 0; // the block code of the canvas while culling
+    RedrawResult result;
+
+    Redraw(Model& m, QImage& i, const RedrawSettings& settings, const RedrawOutput& output)
+        : model(m), image(i), s(settings), out(output), view(m.view), codes(m.codes()) {}
+
+    QColor colourOf(int index) const { return mono ? QColor(Qt::black) : drawColour(s, index); }
+    const CodeEntry* entryOf(int index) const {
+        return index > 0 && index <= codeCount ? &entries[static_cast<std::size_t>(index)]
+                                               : nullptr;
+    }
+    bool aborted() const {
+        return s.abortRequest && s.abortRequest->load(std::memory_order_relaxed);
+    }
+    bool inScale(int index) const {
+        const CodeEntry* e = entryOf(index);
+        return !s.scaleDependent || codeCount == 0 || !e ||
+               (e->minScale < result.currentScale && result.currentScale < e->maxScale);
+    }
+    Colours coloursOf(const punkttype& p) const {
+        if (s.dimUnselected && !p.selected)
+            return Colours{9, 9, 9, 9, 9};
+        if (const CodeEntry* e = entryOf(p.codeTableIdx))
+            return Colours{p.pcolor, e->symbColor, e->lineColor1, e->shapeLineColor,
+                           e->shapeFillColor};
+        return Colours{p.pcolor, p.pcolor, p.pcolor, p.pcolor, p.pcolor};
+    }
+    // The drawing priority of a code: the settings' hook, else the entry's own.
+    int priorityOfIndex(int index) const {
+        if (index <= 0)
+            return 0;
+        if (s.priorityOfCode)
+            return s.priorityOfCode(index);
+        const CodeEntry* e = entryOf(index);
+        return e ? e->priority : 0;
+    }
+};
+
+// Clears the image and fits the view to the output: the picture and the page keep the
+// view as their job set it, the screen map is squared.
+void prepareView(Redraw& r) {
+    if (r.image.format() != QImage::Format_RGB32)
+        r.image = r.image.convertToFormat(QImage::Format_RGB32);
+    r.image.fill(r.mono ? QColor(Qt::white) : r.s.background);
+    ViewState& view = r.view;
+    view_type& cur = view.current();
+    if (r.picture) {
+        // The picture: its own pixel extents; view 5 as the export set it.
+        view.outputOrigin = {0, 0};
+        view.scaleBasisX = r.image.width();
+        view.scaleBasisY = r.image.height();
+    } else if (r.printer) {
+        // The page: its own pixel extents and offset; the view as the print job set it.
+        view.outputOrigin = {r.out.originX, r.out.originY};
+        view.scaleBasisX = r.image.width() - r.out.originX;
+        view.scaleBasisY = r.image.height() - r.out.originY;
+        if (r.out.pixelsPerCmX > 0)
+            view.pixelsPerCmX = r.out.pixelsPerCmX;
+        if (r.out.pixelsPerCmY > 0)
+            view.pixelsPerCmY = r.out.pixelsPerCmY;
+    } else {
+        // The screen map is square: the shorter extent of the view grows.
+        if (cur.xmax - cur.xmin > cur.ymax - cur.ymin)
+            cur.ymax = cur.ymin + (cur.xmax - cur.xmin);
+        else
+            cur.xmax = cur.xmin + (cur.ymax - cur.ymin);
+        view.scaleBasisX = view.scaleBasisY = std::min(r.image.width(), r.image.height());
+        view.outputOrigin = {0, 0};
+    }
+}
+
+void setUpDrawContext(Redraw& r) {
+    const RedrawSettings& s = r.s;
+    DrawContext& ctx = r.ctx;
+    ctx.canvas = &r.image;
+    ctx.width = r.image.width();
+    ctx.height = r.image.height();
+    ctx.pointSize = s.pointSize;
+    ctx.originX = r.printer ? r.out.originX : 0;
+    ctx.originY = r.printer ? r.out.originY : 0;
+    ctx.lineWidthScale = r.lineWidthScale;
+    ctx.lineWidthFactor = s.lineWidthFactor;
+    ctx.viewRotation = r.view.current().rot;
+    ctx.colourOfIndex = [&s, mono = r.mono](int index) {
+        return mono ? QColor(Qt::black) : drawColour(s, index);
+    };
+    ctx.monochrome = r.mono;
+    ctx.labelBackgroundTransparent = s.labelBackgroundTransparent;
+    ctx.labelBackground = s.labelBackground;
+    ctx.worldToPixel = [&view = r.view](double x, double y) {
+        const PixelPoint p = view.worldToScreen(x, y);
+        return QPointF(p.x, p.y);
+    };
+    ctx.axisOrder = s.axisOrder.empty() ? r.model.settings.axisOrder : s.axisOrder;
+    ctx.symbols = s.symbols;
+    ctx.useSymbolFile = s.useSymbolFile;
+    ctx.strokeFont = s.strokeFont;
+    ctx.useStrokeFont = s.useStrokeFont;
+    ctx.symbolFont = s.symbolFont;
+    ctx.fontNameByNumber = [&codes = r.codes](int number) {
+        return codes.fontNameByNumber(number);
+    };
+    ctx.symbolPictures = s.symbolPictures;
+    ctx.printing = r.printer;
+}
+
+void copyCodeTable(Redraw& r) {
+    r.codeCount = r.codes.codeCount();
+    r.entries.reserve(static_cast<std::size_t>(r.codeCount) + 1);
+    for (int i = 0; i <= r.codeCount; ++i)
+        r.entries.push_back(r.codes.entry(i));
+    r.symbolLooks.resize(r.entries.size());
+    for (std::size_t i = 0; i < r.entries.size(); ++i)
+        r.symbolLooks[i] = {r.entries[i].symb, r.entries[i].symbType, r.entries[i].symbSize,
+                            r.entries[i].symbFontNr, r.entries[i].symbColor};
+}
+
+// The pictures under the data, or those on top of it, with their look.
+void drawPictures(Redraw& r, bool onTop) {
+    if (!r.s.showPictures)
+        return;
+    QPainter painter(&r.image);
+    for (std::size_t i = 1; i < r.model.pictures.size(); ++i) {
+        const Picture_type& p = r.model.pictures[i];
+        const QImage* bitmap = pictureBitmap(p);
+        if (!p.Used || !p.Vis || p.onTop != onTop || !bitmap || !p.located)
+            continue;
+        const WorldPoint tl = r.view.worldToScreenUnclamped(p.Rect.xmax, p.Rect.ymax);
+        const WorldPoint br = r.view.worldToScreenUnclamped(p.Rect.xmin, p.Rect.ymin);
+        // The picture's look: brightness, contrast, black and white, transparency.
+        QImage shown = *bitmap;
+        if (p.Light != 0)
+            applyBrightness(shown, shown, p.Light);
+        if (p.Contrast != 0)
+            applyContrast(shown, shown, p.Contrast);
+        if (p.Mono)
+            shown = grayscaleBitmap(shown);
+        painter.setOpacity(1.0 - std::clamp(p.AlphaPct, 0, 100) / 100.0);
+        painter.drawImage(QRectF(QPointF(tl.x, tl.y), QPointF(br.x, br.y)), shown);
+    }
+}
+
+// The scale and the status text from the canvas, the block code of the canvas for
+// culling, and the objects' block codes when they are stale.
+void measureCanvas(Redraw& r) {
+    RedrawResult& result = r.result;
+    // The canvas measured with the plain transform: net snapping must not change the scale.
+    const WorldPoint origin = r.view.screenToWorld(0, 0);
+    const WorldPoint down = r.view.screenToWorld(0, r.image.height());
+    const WorldPoint across = r.view.screenToWorld(r.image.width(), 0);
+    result.viewHeightM = std::hypot(down.x - origin.x, down.y - origin.y);
+    result.viewWidthM = std::hypot(across.x - origin.x, across.y - origin.y);
+    if (result.viewHeightM <= 1e-6) {
+        result.scaleText = " ";
+    } else {
+        result.pixelsPerMetre = r.image.height() / result.viewHeightM;
+        result.currentScale = r.view.pixelsPerCmY * 100 / result.pixelsPerMetre;
+        r.model.currentScale = result.currentScale;
+        result.scaleText = "1:" + std::to_string(std::llround(result.currentScale)) + " (" +
+                           std::to_string(std::llround(result.viewWidthM)) + "x" +
+                           std::to_string(std::llround(result.viewHeightM)) + "m)";
+    }
+    r.ctx.pixelsPerMetre = result.pixelsPerMetre;
+    if (r.culling) {
+        const WorldPoint br = r.view.screenToWorld(r.image.width(), r.image.height());
+        r.viewBlock = commonQuadPrefix(r.model.dataBox.quadCellCode(origin.x, origin.y),
+                                       r.model.dataBox.quadCellCode(br.x, br.y));
+    }
+    if (r.model.blocksStale)
+        computeBlocks(r.model);
+}
+
+// Priority passes: pass i draws the codes of priority i. Passes without any point
+// change nothing, so only the priorities in use are walked.
+std::vector<int> priorityPasses(const Redraw& r) {
+    if (!r.s.priorityDisplay)
+        return {0};
+    int highest = 0;
+    for (int i = 1; i <= r.codeCount; ++i)
+        highest = std::max(highest, r.priorityOfIndex(i));
+    highest = std::min(highest, 1000);
+    std::vector<char> used(static_cast<std::size_t>(highest) + 1, 0);
+    for (punkttype* p = r.model.pointHead; p; p = p->next) {
+        const int pr = r.priorityOfIndex(p->codeTableIdx);
+        if (pr >= 0 && pr <= highest)
+            used[static_cast<std::size_t>(pr)] = 1;
+        else
+            p->scaleOK = p->inside = false; // above the highest pass: never drawn
+    }
+    std::vector<int> passes;
+    for (int i = 0; i <= highest; ++i)
+        if (used[static_cast<std::size_t>(i)])
+            passes.push_back(i);
+    return passes;
+}
+
+// The state the walks of the points carry from point to point.
+struct PointWalk {
+    EZLine ez;
+    std::vector<CurveVertex> vertices; // the line or area being gathered
+    int previousGeometry = 0;
+    int objectCounter = 0;
+    int lastBlock = -1;
+    bool lastMatch = true;
+    bool firstPoint = true;
+};
+
+// The pixel outline of the gathered vertices, part by part (a 6 ends a part of a
+// multi-part area); each part of an area is closed.
+PixelOutline outlineOf(const Redraw& r, const std::vector<CurveVertex>& vertices, bool area) {
+    PixelOutline outline;
+    std::vector<CurveVertex> part;
+    bool multiPart = false;
+    for (const CurveVertex& v : vertices)
+        multiPart = multiPart || (v.gkod == 6 && &v != &vertices.back());
+    outline.multiPart = multiPart;
+    std::size_t partStart = 0;
+    for (std::size_t k = 0; k < vertices.size(); ++k) {
+        part.push_back(vertices[k]);
+        const bool partEnd = k + 1 == vertices.size() || vertices[k].gkod == 6;
+        if (!partEnd)
+            continue;
+        const PixelPoint first = r.view.worldToScreen(part.front().x, part.front().y);
+        outline.addScreenPixel(QPoint(first.x, first.y));
+        show_spline(r.view, part, r.s.splinesShown, outline);
+        if (area && outline.points.size() > partStart &&
+            outline.points.back() != outline.points[partStart])
+            outline.addScreenPixel(outline.points[partStart]);
+        if (multiPart)
+            outline.partCounts.push_back(static_cast<int>(outline.points.size() - partStart));
+        partStart = outline.points.size();
+        part.clear();
+    }
+    return outline;
+}
+
+struct Stroke {
+    QColor colour;
+    double width = 0;
+    PenStyle style = PenStyle::Solid;
+};
+
+// The pen of an object's lines: its code's line or border, or the point's own width and
+// style without a table entry, each only while its setting is on.
+Stroke strokeOf(const Redraw& r, const punkttype& last, const CodeEntry* e, const Colours& colours,
+                bool area) {
+    const RedrawSettings& s = r.s;
+    const double basicWidth = s.lineWidthFactor * r.lineWidthScale;
+    Stroke stroke{r.colourOf(area ? colours.shapeLine : colours.line), basicWidth, PenStyle::Solid};
+    if (area) {
+        if (s.lineWidths)
+            stroke.width = (e ? e->shapeLineWidth : std::max(last.pwidth, 0)) * basicWidth;
+        if (e && e->shapeLineWidth == 0)
+            stroke.width = 0; // a fill without a border
+        if (s.lineTypes)
+            stroke.style = penStyleOf(e ? e->shapeLineStyle : last.pStyle);
+    } else {
+        if (s.lineWidths)
+            stroke.width = (e ? e->lineWidth1 : std::max(last.pwidth, 0)) * basicWidth;
+        if (s.lineTypes)
+            stroke.style = penStyleOf(e ? e->lineStyle1 : last.pStyle);
+    }
+    return stroke;
+}
+
+void strokeOutline(Redraw& r, EZLine& ez, const PixelOutline& outline,
+                   const std::vector<QPointF>& points, const Stroke& stroke) {
+    if (stroke.width <= 0 || stroke.style == PenStyle::Clear)
+        return;
+    if (outline.multiPart) {
+        ez.SetProp(stroke.colour, stroke.width, 1.0, 0, r.antiAlias, false, stroke.style,
+                   PenMode::Copy);
+        ez.PolyPolyLine(points, outline.partCounts, r.image);
+    } else if (r.antiAlias) {
+        ez.SetProp(stroke.colour, stroke.width, 1.0, 0, true, false, stroke.style, PenMode::Copy);
+        ez.PolyLine(points, r.image);
+    } else if (stroke.style == PenStyle::Dash || stroke.style == PenStyle::Dot) {
+        for (std::size_t k = 1; k < points.size(); ++k)
+            DrawDottedLine(r.image, outline.points[k - 1], stroke.style == PenStyle::Dash ? 1 : 2,
+                           outline.points[k], stroke.colour,
+                           static_cast<int>(std::lround(stroke.width)), 1);
+    } else {
+        ez.SetProp(stroke.colour, stroke.width, 1.0, 0, false, false, stroke.style, PenMode::Copy);
+        ez.PolyLine(points, r.image);
+    }
+}
+
+// The code's fill style: 0 the menu's, 1 to 4 solid or hatched, 5 to 8 blended, 9 none.
+struct FillLook {
+    Qt::BrushStyle brush = Qt::SolidPattern;
+    int transparency = 0;
+};
+
+FillLook fillLookOf(int fillStyle, int menuTransparency) {
+    switch (fillStyle) {
+    case 1:
+        return {Qt::SolidPattern, 0};
+    case 2:
+        return {Qt::DiagCrossPattern, 0};
+    case 3:
+        return {Qt::CrossPattern, 0};
+    case 4:
+        return {Qt::BDiagPattern, 0};
+    case 5:
+        return {Qt::SolidPattern, 20};
+    case 6:
+        return {Qt::SolidPattern, 60};
+    case 7:
+        return {Qt::SolidPattern, 75};
+    case 8:
+        return {Qt::SolidPattern, 90};
+    default:
+        return {Qt::SolidPattern, menuTransparency};
+    }
+}
+
+// An area's fill: blended on the screen, painted (all parts one odd-even region) on the
+// printer, in monochrome and when solid.
+void fillArea(Redraw& r, const PixelOutline& outline, const std::vector<QPointF>& points,
+              const CodeEntry* e, const Colours& colours) {
+    const int fillStyle = e ? e->shapeFillStyle : 0;
+    const FillLook look = fillLookOf(fillStyle, r.s.fillTransparency);
+    const QColor fill = r.colourOf(colours.shapeFill);
+    if (fillStyle == 9)
+        return;
+    if (look.transparency > 0 && !r.printer && !r.mono) {
+        PaintPolyGon(r.image, outline, fill, look.transparency);
+        return;
+    }
+    QPainter painter(&r.image);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QBrush(fill, look.brush));
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    std::size_t at = 0;
+    const std::vector<int> counts =
+        outline.multiPart ? outline.partCounts : std::vector<int>{static_cast<int>(points.size())};
+    for (const int n : counts) {
+        if (n > 0)
+            path.addPolygon(QPolygonF(QList<QPointF>(points.begin() + static_cast<long>(at),
+                                                     points.begin() + static_cast<long>(at) + n)));
+        at += static_cast<std::size_t>(std::max(n, 0));
+    }
+    painter.drawPath(path);
+}
+
+// A finished line or area, in the look of its last point: the fill first, then the
+// lines. Objects off the canvas reach no drawing call.
+void drawObject(Redraw& r, PointWalk& walk, const punkttype& last, bool area) {
+    if (walk.vertices.empty())
+        return;
+    const PixelOutline outline = outlineOf(r, walk.vertices, area);
+    if (outline.points.empty() ||
+        !(outline.right > r.ctx.originX && outline.left < r.image.width() &&
+          outline.bottom > r.ctx.originY && outline.top < r.image.height()))
+        return;
+    const std::vector<QPointF> points(outline.points.begin(), outline.points.end());
+    const Colours colours = r.coloursOf(last);
+    const CodeEntry* e = r.entryOf(last.codeTableIdx);
+    const Stroke stroke = strokeOf(r, last, e, colours, area);
+    if (area && r.s.areaFill)
+        fillArea(r, outline, points, e, colours);
+    strokeOutline(r, walk.ez, outline, points, stroke);
+}
+
+// A single point: its code's symbol, or a plain marker.
+void drawSinglePoint(Redraw& r, const punkttype& p, double x, double y, PixelPoint px) {
+    const Colours colours = r.coloursOf(p);
+    if (!r.s.showSymbols) {
+        plot_point(r.ctx, px.x, px.y, false, 0, colours.symbol);
+        return;
+    }
+    // The symbol of an ortho point stands where the point is drawn.
+    punkttype placed = p;
+    placed.xp = x;
+    placed.yp = y;
+    const CodeEntry* e = r.entryOf(p.codeTableIdx);
+    plot_symb(r.ctx, placed, e ? &r.symbolLooks[static_cast<std::size_t>(p.codeTableIdx)] : nullptr,
+              colours.symbol, px.x, px.y);
+}
+
+// The geometry digit a point is drawn with: an end without a line before it starts
+// one, and a line ends where its code changes.
+int drawnGeometry(const Redraw& r, const punkttype& p, int previousGeometry) {
+    int g = p.gkod;
+    if (g == 9 && previousGeometry != 1 && previousGeometry != 2 && previousGeometry != 3)
+        g = 1;
+    if ((g == 1 || g == 2 || g == 3) && (!p.next || r.codes.codeTableKey(p.next->pkode.view()) !=
+                                                        r.codes.codeTableKey(p.pkode.view())))
+        g = 9;
+    return g;
+}
+
+// Whether the point is drawn at all, numbering its object and keeping the back links;
+// a point left out is neither in scale nor inside.
+bool takesPart(Redraw& r, PointWalk& walk, punkttype* p, int pass, double& x, double& y) {
+    if (r.s.priorityDisplay && r.priorityOfIndex(p->codeTableIdx) != pass)
+        return false;
+    if (r.printer && p->plotramme != r.out.plotFramePass) {
+        p->scaleOK = p->inside = false;
+        return false;
+    }
+    if (p->next)
+        p->next->prev = p;
+    if (p->slettet != 0) {
+        p->scaleOK = p->inside = false;
+        return false;
+    }
+    if (Model::endsObject(walk.previousGeometry) || walk.firstPoint)
+        ++walk.objectCounter;
+    walk.firstPoint = false;
+    p->objekt = walk.objectCounter;
+    bool passesBlock = true;
+    if (r.culling && p->bloknr != 0) {
+        if (p->bloknr != walk.lastBlock) {
+            walk.lastBlock = p->bloknr;
+            walk.lastMatch = quadCodesMatch(r.viewBlock, p->bloknr);
+        }
+        passesBlock = walk.lastMatch;
+    }
+    if (!passesBlock || !p->vis || !r.inScale(p->codeTableIdx) ||
+        !drawnPosition(r.model, *p, x, y)) {
+        p->scaleOK = p->inside = false;
+        return false;
+    }
+    p->scaleOK = p->inside = true;
+    return true;
+}
+
+// One pass over the points: single points at once, lines and areas when their last
+// vertex comes. False when a right click stopped it.
+bool walkPoints(Redraw& r, PointWalk& walk, int pass) {
+    if (r.model.pointHead)
+        r.model.pointHead->prev = nullptr;
+    walk.lastBlock = -1;
+    walk.lastMatch = true;
+    walk.vertices.clear();
+    for (punkttype* p = r.model.pointHead; p; p = p->next) {
+        // A right click asks to stop: looked at between objects, so none is left half drawn.
+        if (Model::endsObject(walk.previousGeometry) && r.aborted())
+            return false;
+        double x = 0, y = 0;
+        if (!takesPart(r, walk, p, pass, x, y))
+            continue;
+        ++r.result.drawnPoints;
+        const int g = drawnGeometry(r, *p, walk.previousGeometry);
+        const PixelPoint px = r.view.worldToScreen(x, y);
+        if (r.s.showLines) {
+            if (g == 0) {
+                drawSinglePoint(r, *p, x, y, px);
+            } else {
+                const int before = walk.previousGeometry;
+                if (before == 0 || before == 7 || before == 8 || before == 9 ||
+                    walk.vertices.empty())
+                    walk.vertices.clear();
+                if (walk.vertices.size() < maxCurveVertices && g != 7)
+                    walk.vertices.push_back({g, x, y, p->zp});
+                if (g == 8 || g == 9) {
+                    drawObject(r, walk, *p, g == 8);
+                    walk.vertices.clear();
+                }
+            }
+        } else if (!r.out.plotFramePass) {
+            plot_point(r.ctx, px.x, px.y, true, 0, 0);
+        }
+        walk.previousGeometry = g;
+    }
+    return true;
+}
+
+// Vertex markers over the lines.
+void drawVertexMarkers(const Redraw& r) {
+    for (const punkttype* p = r.model.pointHead; p; p = p->next) {
+        double x, y;
+        if (p->gkod == 0 || !p->scaleOK || p->slettet != 0 || !drawnPosition(r.model, *p, x, y))
+            continue;
+        const PixelPoint px = r.view.worldToScreen(x, y);
+        plot_point(r.ctx, px.x, px.y, r.s.vertexMarkersSolid, 0, r.s.vertexMarkerColourIndex);
+    }
+}
+
+// The drawing context of the point labels: their font (in printer pixels on the
+// printer), colour and rotation, bottom-left on the point.
+DrawContext labelContext(const Redraw& r) {
+    const RedrawSettings& s = r.s;
+    DrawContext label = r.ctx;
+    label.labelFont = s.labelFont;
+    if (r.printer && r.out.pixelsPerInch > 0 && s.labelFont.pointSizeF() > 0)
+        label.labelFont.setPixelSize(std::max(
+            1, static_cast<int>(std::lround(s.labelFont.pointSizeF() * r.out.pixelsPerInch / 72))));
+    label.labelColour = r.mono ? QColor(Qt::black) : s.labelColour;
+    label.labelRotation = s.labelRotation;
+    label.labelAtBottomLeft = true;
+    return label;
+}
+
+// Point labels: number, code, origin, height or running count, bottom-left on the point.
+void drawPointLabels(const Redraw& r) {
+    const RedrawSettings& s = r.s;
+    const DrawContext label = labelContext(r);
+    // Labels that cannot reach the canvas however they are turned are not drawn.
+    const QFontMetricsF metrics(label.labelFont);
+    const double reach = metrics.height() + metrics.maxWidth() * 15;
+    const auto reachesCanvas = [&](const PixelPoint& px) {
+        return px.x > r.ctx.originX - reach && px.x < r.image.width() + reach &&
+               px.y > r.ctx.originY - reach && px.y < r.image.height() + reach;
+    };
+    long running = 0;
+    for (const punkttype* p = r.model.pointHead; p; p = p->next) {
+        if (p->slettet != 0)
+            continue;
+        ++running;
+        if (!p->inside || p->plotramme || (s.labelsOnSelectedOnly && !p->selected))
+            continue;
+        double x, y;
+        if (!drawnPosition(r.model, *p, x, y))
+            continue;
+        const PixelPoint px = r.view.worldToScreen(x, y);
+        if (!reachesCanvas(px))
+            continue;
+        const bool hidden = p->pktnr.view().starts_with('-');
+        if (s.labelKind == "P") {
+            if (!hidden && !p->orto)
+                plotpnr(label, px.x, px.y, *p);
+        } else if (s.labelKind == "K") {
+            if (!hidden)
+                plotkod(label, px.x, px.y, p->pkode.str());
+        } else if (s.labelKind == "O") {
+            if (!hidden)
+                plotkod(label, px.x, px.y, p->oprind.str());
+        } else if (s.labelKind == "Z") {
+            outtextxy(label, px.x, px.y, " " + heightLabel(p->zp, s.labelHeightDecimals));
+        } else if (s.labelKind == "L") {
+            outtextxy(label, px.x, px.y, " " + std::to_string(running));
+        }
+    }
+}
+
+// A text's look: its code's box, colours, outline and font, or its own without a table
+// entry; grey for an unselected text while dimming is on.
+TextStyle textStyleOf(const Redraw& r, const txt_type& t, const CodeEntry* e, bool dim) {
+    TextStyle style;
+    style.size = t.size;
+    style.boxKind = e ? e->textboks : t.textboks;
+    if (e) {
+        style.boxLineWidth = e->shapeLineWidth;
+        style.boxLineColour = r.colourOf(dim ? 9 : e->shapeLineColor);
+        style.boxFillColour = r.colourOf(dim ? 9 : e->shapeFillColor);
+        style.outline = r.s.textOutlines && e->textOutline == 1;
+        style.outlineColour = r.colourOf(e->textOutLineColor);
+    }
+    style.colourIndex = dim ? 9 : e ? e->textColor : t.pcolor;
+    style.fontName = e                ? r.codes.fontNameByNumber(e->textFontNr)
+                     : t.font.empty() ? r.s.textFont
+                                      : t.font;
+    style.justification = t.just;
+    style.rotation = t.rot;
+    style.hasWorld = true;
+    style.xp = t.xp;
+    style.yp = t.yp;
+    return style;
+}
+
+// The texts, with a marker where one cannot be drawn (or under vertex markers) and the
+// selection mark of a selected text on the screen.
+void drawTexts(Redraw& r) {
+    const RedrawSettings& s = r.s;
+    for (txt_type* t = r.model.textHead; t; t = t->next) {
+        if (r.aborted())
+            break;
+        if (t->slettet != 0 || !t->vis || (r.printer && t->plotramme != r.out.plotFramePass))
+            continue;
+        r.model.dataExtents.extend(t->xp, t->yp, t->zp);
+        if (r.culling && !quadCodesMatch(r.viewBlock, t->bloknr))
+            continue;
+        t->scaleOK = r.inScale(t->codeTableIdx);
+        if (!t->scaleOK)
+            continue;
+        const PixelPoint px = r.view.worldToScreen(t->xp, t->yp);
+        const CodeEntry* e = r.entryOf(t->codeTableIdx);
+        const TextStyle style = textStyleOf(r, *t, e, s.dimUnselected && !t->selected);
+        if (!plottxt(r.ctx, style, t->txt, QPointF(px.x, px.y), t->txtExtend) || s.vertexMarkers)
+            plot_point(r.ctx, px.x, px.y, false, 0, style.colourIndex);
+        if (!r.printer && t->selected && s.selectionMarks)
+            show_selected(r.ctx, px.x, px.y, r.mono ? QColor(Qt::black) : s.rubberColour, true);
+    }
+}
+
+// The screen's marks: the selected points' squares and the drawing in progress.
+void drawSelectionMarks(Redraw& r) {
+    const RedrawSettings& s = r.s;
+    if (s.selectionMarks && r.model.selectedCount > 0) {
+        for (const punkttype* p = r.model.pointHead; p; p = p->next) {
+            if (r.aborted())
+                break;
+            if (p->selected && p->inside) {
+                double x, y;
+                if (drawnPosition(r.model, *p, x, y)) {
+                    const PixelPoint px = r.view.worldToScreen(x, y);
+                    show_selected(r.ctx, px.x, px.y, s.selectionColour, s.selectionBrushSolid);
+                }
+            }
+        }
+    }
+    // The drawing in progress lives only while drawing or measuring.
+    if (s.mode != 2 && s.mode != 201)
+        r.model.clearDrawVertices();
+    mark_sel_line(r.model, r.image, std::max(1, static_cast<int>(std::lround(s.lineWidthFactor))),
+                  s.rubberColour, s.splinesShown);
+}
+
+// The plot frame (not in its own picture) and the north arrow, legend mark and scale
+// bar placed with it.
+void drawPlotFrameAndFurniture(const Redraw& r) {
+    const RedrawSettings& s = r.s;
+    if (!r.picture)
+        drawPlotFrame(r.model, r.image, s, r.printer, r.lineWidthScale);
+    if (s.hideFurniture)
+        return;
+    const QColor pen = r.colourOf(0);
+    if (s.furniture.northArrowShown)
+        tegnpil(r.view, r.image, s.furniture, pen);
+    if (s.furniture.legendShown)
+        tegnSignatur(r.view, r.image, s.furniture, pen);
+    if (s.furniture.scaleBarShown)
+        tegnMaalestok(r.view, r.image, s.furniture, pen, r.colourOf(8), s.textFont,
+                      r.result.pixelsPerMetre);
+}
+
 } // namespace
 
 void koordkryds(const Model& model, QImage& image, const RedrawSettings& s, double pixelsPerMetre) {
@@ -219,580 +872,57 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s,
     return plotpunkter(model, image, s, RedrawOutput{}, miniViews);
 }
 
+// The layers bottom up: pictures under the data, the points' lines, areas and symbols
+// (by priority), vertex markers, direction arrows, point labels, pictures on top,
+// texts, the screen's selection marks, the plot frame with its furniture, the net.
 RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s,
                          const RedrawOutput& out, MiniViews* miniViews) {
-    RedrawResult result;
     if (image.isNull())
-        return result;
-    const bool printer = out.updateType == 1;
-    const bool picture = out.updateType == 2;
+        return RedrawResult{};
+    Redraw r(model, image, s, out);
+    r.printer = out.updateType == 1;
+    r.picture = out.updateType == 2;
     base::ColourTables& colourTables = base::colourTables();
-    // A two-colour printer: everything black on white paper, without grey edges.
-    const bool mono = colourTables.monochrome;
-    if (image.format() != QImage::Format_RGB32)
-        image = image.convertToFormat(QImage::Format_RGB32);
-    image.fill(mono ? QColor(Qt::white) : s.background);
-    ViewState& view = model.view;
-    view_type& cur = view.current();
-    if (picture) {
-        // The picture: its own pixel extents; view 5 as the export set it.
-        view.outputOrigin = {0, 0};
-        view.scaleBasisX = image.width();
-        view.scaleBasisY = image.height();
-    } else if (printer) {
-        // The page: its own pixel extents and offset; the view as the print job set it.
-        view.outputOrigin = {out.originX, out.originY};
-        view.scaleBasisX = image.width() - out.originX;
-        view.scaleBasisY = image.height() - out.originY;
-        if (out.pixelsPerCmX > 0)
-            view.pixelsPerCmX = out.pixelsPerCmX;
-        if (out.pixelsPerCmY > 0)
-            view.pixelsPerCmY = out.pixelsPerCmY;
-    } else {
-        // The screen map is square: the shorter extent of the view grows.
-        if (cur.xmax - cur.xmin > cur.ymax - cur.ymin)
-            cur.ymax = cur.ymin + (cur.xmax - cur.xmin);
-        else
-            cur.xmax = cur.xmin + (cur.ymax - cur.ymin);
-        view.scaleBasisX = view.scaleBasisY = std::min(image.width(), image.height());
-        view.outputOrigin = {0, 0};
-    }
-    const int lineWidthScale = printer || picture ? std::max(out.lineWidthScale, 1) : 1;
-    const bool culling = s.blockCulling && !view.rotated() && !printer;
-    const bool antiAlias = s.antiAlias && !mono;
-    view.initTrans();
+    r.mono = colourTables.monochrome;
+    prepareView(r);
+    r.lineWidthScale = r.printer || r.picture ? std::max(out.lineWidthScale, 1) : 1;
+    r.culling = s.blockCulling && !r.view.rotated() && !r.printer;
+    r.antiAlias = s.antiAlias && !r.mono;
+    r.view.initTrans();
+    setUpDrawContext(r);
+    copyCodeTable(r);
 
-    const auto colourOf = [&s, mono](int index) {
-        return mono ? QColor(Qt::black) : drawColour(s, index);
-    };
-    const CodeLookup& codes = model.codes();
-    DrawContext ctx;
-    ctx.canvas = &image;
-    ctx.width = image.width();
-    ctx.height = image.height();
-    ctx.pointSize = s.pointSize;
-    ctx.originX = printer ? out.originX : 0;
-    ctx.originY = printer ? out.originY : 0;
-    ctx.lineWidthScale = lineWidthScale;
-    ctx.lineWidthFactor = s.lineWidthFactor;
-    ctx.viewRotation = cur.rot;
-    ctx.colourOfIndex = colourOf;
-    ctx.monochrome = mono;
-    ctx.labelBackgroundTransparent = s.labelBackgroundTransparent;
-    ctx.labelBackground = s.labelBackground;
-    ctx.worldToPixel = [&view](double x, double y) {
-        const PixelPoint p = view.worldToScreen(x, y);
-        return QPointF(p.x, p.y);
-    };
-    ctx.axisOrder = s.axisOrder.empty() ? model.settings.axisOrder : s.axisOrder;
-    ctx.symbols = s.symbols;
-    ctx.useSymbolFile = s.useSymbolFile;
-    ctx.strokeFont = s.strokeFont;
-    ctx.useStrokeFont = s.useStrokeFont;
-    ctx.symbolFont = s.symbolFont;
-    ctx.fontNameByNumber = [&codes](int number) { return codes.fontNameByNumber(number); };
-    ctx.symbolPictures = s.symbolPictures;
-    ctx.printing = printer;
-
-    // The code table as this redraw sees it: one copy of each entry instead of one a point.
-    const int codeCount = codes.codeCount();
-    std::vector<CodeEntry> entries;
-    entries.reserve(static_cast<std::size_t>(codeCount) + 1);
-    for (int i = 0; i <= codeCount; ++i)
-        entries.push_back(codes.entry(i));
-    const auto entryOf = [&](int index) -> const CodeEntry* {
-        return index > 0 && index <= codeCount ? &entries[static_cast<std::size_t>(index)]
-                                               : nullptr;
-    };
-    std::vector<SymbolLook> symbolLooks(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        symbolLooks[i] = {entries[i].symb, entries[i].symbType, entries[i].symbSize,
-                          entries[i].symbFontNr, entries[i].symbColor};
-    const auto aborted = [&s] {
-        return s.abortRequest && s.abortRequest->load(std::memory_order_relaxed);
-    };
-
-    // Pictures under the data.
-    const auto drawPictures = [&](bool onTop) {
-        if (!s.showPictures)
-            return;
-        QPainter painter(&image);
-        for (std::size_t i = 1; i < model.pictures.size(); ++i) {
-            const Picture_type& p = model.pictures[i];
-            const QImage* bitmap = pictureBitmap(p);
-            if (!p.Used || !p.Vis || p.onTop != onTop || !bitmap || !p.located)
-                continue;
-            const WorldPoint tl = view.worldToScreenUnclamped(p.Rect.xmax, p.Rect.ymax);
-            const WorldPoint br = view.worldToScreenUnclamped(p.Rect.xmin, p.Rect.ymin);
-            // The picture's look: brightness, contrast, black and white, transparency.
-            QImage shown = *bitmap;
-            if (p.Light != 0)
-                applyBrightness(shown, shown, p.Light);
-            if (p.Contrast != 0)
-                applyContrast(shown, shown, p.Contrast);
-            if (p.Mono)
-                shown = grayscaleBitmap(shown);
-            painter.setOpacity(1.0 - std::clamp(p.AlphaPct, 0, 100) / 100.0);
-            painter.drawImage(QRectF(QPointF(tl.x, tl.y), QPointF(br.x, br.y)), shown);
-        }
-    };
-    drawPictures(false);
-
-    // The canvas measured with the plain transform: net snapping must not change the scale.
-    const WorldPoint origin = view.screenToWorld(0, 0);
-    const WorldPoint down = view.screenToWorld(0, image.height());
-    const WorldPoint across = view.screenToWorld(image.width(), 0);
-    result.viewHeightM = std::hypot(down.x - origin.x, down.y - origin.y);
-    result.viewWidthM = std::hypot(across.x - origin.x, across.y - origin.y);
-    if (result.viewHeightM <= 1e-6) {
-        result.scaleText = " ";
-    } else {
-        result.pixelsPerMetre = image.height() / result.viewHeightM;
-        result.currentScale = view.pixelsPerCmY * 100 / result.pixelsPerMetre;
-        model.currentScale = result.currentScale;
-        result.scaleText = "1:" + std::to_string(std::llround(result.currentScale)) + " (" +
-                           std::to_string(std::llround(result.viewWidthM)) + "x" +
-                           std::to_string(std::llround(result.viewHeightM)) + "m)";
-    }
-    ctx.pixelsPerMetre = result.pixelsPerMetre;
-    int viewBlock = 0;
-    if (culling) {
-        const WorldPoint br = view.screenToWorld(image.width(), image.height());
-        viewBlock = commonQuadPrefix(model.dataBox.quadCellCode(origin.x, origin.y),
-                                     model.dataBox.quadCellCode(br.x, br.y));
-    }
-    if (model.blocksStale)
-        computeBlocks(model);
-    const auto inScale = [&](int index) {
-        const CodeEntry* e = entryOf(index);
-        return !s.scaleDependent || codeCount == 0 || !e ||
-               (e->minScale < result.currentScale && result.currentScale < e->maxScale);
-    };
-
-    EZLine ez;
-    std::vector<CurveVertex> vertices;
-    int previousGeometry = 0;
-    int objectCounter = 0;
-    int lastBlock = -1;
-    bool lastMatch = true;
-    // The colours of an object: its code's, or the point's own without a table entry;
-    // all dimmed for an unselected object while dimming is on.
-    struct Colours {
-        int current, symbol, line, shapeLine, shapeFill;
-    };
-    const auto coloursOf = [&](const punkttype& p) {
-        if (s.dimUnselected && !p.selected)
-            return Colours{9, 9, 9, 9, 9};
-        if (const CodeEntry* e = entryOf(p.codeTableIdx))
-            return Colours{p.pcolor, e->symbColor, e->lineColor1, e->shapeLineColor,
-                           e->shapeFillColor};
-        return Colours{p.pcolor, p.pcolor, p.pcolor, p.pcolor, p.pcolor};
-    };
-    const double basicWidth = s.lineWidthFactor * lineWidthScale;
-    const auto drawObject = [&](const punkttype& last, bool area) {
-        if (vertices.empty())
-            return;
-        // The pixel outline, part by part (a 6 ends a part of a multi-part area).
-        PixelOutline outline;
-        std::vector<CurveVertex> part;
-        bool multiPart = false;
-        for (const CurveVertex& v : vertices)
-            multiPart = multiPart || (v.gkod == 6 && &v != &vertices.back());
-        outline.multiPart = multiPart;
-        std::size_t partStart = 0;
-        for (std::size_t k = 0; k < vertices.size(); ++k) {
-            part.push_back(vertices[k]);
-            const bool partEnd = k + 1 == vertices.size() || vertices[k].gkod == 6;
-            if (!partEnd)
-                continue;
-            const PixelPoint first = view.worldToScreen(part.front().x, part.front().y);
-            outline.addScreenPixel(QPoint(first.x, first.y));
-            show_spline(view, part, s.splinesShown, outline);
-            if (area && outline.points.size() > partStart &&
-                outline.points.back() != outline.points[partStart])
-                outline.addScreenPixel(outline.points[partStart]);
-            if (multiPart)
-                outline.partCounts.push_back(static_cast<int>(outline.points.size() - partStart));
-            partStart = outline.points.size();
-            part.clear();
-        }
-        // Not on the canvas: not handed to the drawing calls.
-        if (outline.points.empty() ||
-            !(outline.right > ctx.originX && outline.left < image.width() &&
-              outline.bottom > ctx.originY && outline.top < image.height()))
-            return;
-        std::vector<QPointF> points(outline.points.begin(), outline.points.end());
-        const Colours colours = coloursOf(last);
-        const CodeEntry* e = entryOf(last.codeTableIdx);
-        const QColor lineColour = colourOf(area ? colours.shapeLine : colours.line);
-        double width = basicWidth;
-        PenStyle style = PenStyle::Solid;
-        if (area) {
-            if (s.lineWidths)
-                width = (e ? e->shapeLineWidth : std::max(last.pwidth, 0)) * basicWidth;
-            if (e && e->shapeLineWidth == 0)
-                width = 0; // a fill without a border
-            if (s.lineTypes)
-                style = penStyleOf(e ? e->shapeLineStyle : last.pStyle);
-        } else {
-            if (s.lineWidths)
-                width = (e ? e->lineWidth1 : std::max(last.pwidth, 0)) * basicWidth;
-            if (s.lineTypes)
-                style = penStyleOf(e ? e->lineStyle1 : last.pStyle);
-        }
-        const auto drawLines = [&] {
-            if (width <= 0 || style == PenStyle::Clear)
-                return;
-            if (multiPart) {
-                ez.SetProp(lineColour, width, 1.0, 0, antiAlias, false, style, PenMode::Copy);
-                ez.PolyPolyLine(points, outline.partCounts, image);
-            } else if (antiAlias) {
-                ez.SetProp(lineColour, width, 1.0, 0, true, false, style, PenMode::Copy);
-                ez.PolyLine(points, image);
-            } else if (style == PenStyle::Dash || style == PenStyle::Dot) {
-                for (std::size_t k = 1; k < points.size(); ++k)
-                    DrawDottedLine(image, outline.points[k - 1], style == PenStyle::Dash ? 1 : 2,
-                                   outline.points[k], lineColour,
-                                   static_cast<int>(std::lround(width)), 1);
-            } else {
-                ez.SetProp(lineColour, width, 1.0, 0, false, false, style, PenMode::Copy);
-                ez.PolyLine(points, image);
-            }
-        };
-        if (area && s.areaFill) {
-            // The code's fill style: 0 the menu's, 1 to 4 solid or hatched, 5 to 8 blended,
-            // 9 none.
-            const int fillStyle = e ? e->shapeFillStyle : 0;
-            Qt::BrushStyle brush = Qt::SolidPattern;
-            int transparency = s.fillTransparency;
-            switch (fillStyle) {
-            case 1:
-                transparency = 0;
-                break;
-            case 2:
-                brush = Qt::DiagCrossPattern;
-                transparency = 0;
-                break;
-            case 3:
-                brush = Qt::CrossPattern;
-                transparency = 0;
-                break;
-            case 4:
-                brush = Qt::BDiagPattern;
-                transparency = 0;
-                break;
-            case 5:
-                transparency = 20;
-                break;
-            case 6:
-                transparency = 60;
-                break;
-            case 7:
-                transparency = 75;
-                break;
-            case 8:
-                transparency = 90;
-                break;
-            default:
-                break;
-            }
-            const QColor fill = colourOf(colours.shapeFill);
-            if (fillStyle != 9) {
-                if (transparency > 0 && !printer && !mono) {
-                    PaintPolyGon(image, outline, fill, transparency);
-                } else {
-                    QPainter painter(&image);
-                    painter.setPen(Qt::NoPen);
-                    painter.setBrush(QBrush(fill, brush));
-                    QPainterPath path;
-                    path.setFillRule(Qt::OddEvenFill);
-                    std::size_t at = 0;
-                    const std::vector<int> counts =
-                        multiPart ? outline.partCounts
-                                  : std::vector<int>{static_cast<int>(points.size())};
-                    for (const int n : counts) {
-                        if (n > 0)
-                            path.addPolygon(QPolygonF(
-                                QList<QPointF>(points.begin() + static_cast<long>(at),
-                                               points.begin() + static_cast<long>(at) + n)));
-                        at += static_cast<std::size_t>(std::max(n, 0));
-                    }
-                    painter.drawPath(path);
-                }
-            }
-        }
-        drawLines();
-    };
-
-    // Priority passes: pass i draws the codes of priority i. Passes without any point
-    // change nothing, so only the priorities in use are walked.
-    const auto priorityOfIndex = [&](int index) {
-        if (index <= 0)
-            return 0;
-        if (s.priorityOfCode)
-            return s.priorityOfCode(index);
-        const CodeEntry* e = entryOf(index);
-        return e ? e->priority : 0;
-    };
-    std::vector<int> passes{0};
-    if (s.priorityDisplay) {
-        int highest = 0;
-        for (int i = 1; i <= codeCount; ++i)
-            highest = std::max(highest, priorityOfIndex(i));
-        highest = std::min(highest, 1000);
-        std::vector<char> used(static_cast<std::size_t>(highest) + 1, 0);
-        for (punkttype* p = model.pointHead; p; p = p->next) {
-            const int pr = priorityOfIndex(p->codeTableIdx);
-            if (pr >= 0 && pr <= highest)
-                used[static_cast<std::size_t>(pr)] = 1;
-            else
-                p->scaleOK = p->inside = false; // above the highest pass: never drawn
-        }
-        passes.clear();
-        for (int i = 0; i <= highest; ++i)
-            if (used[static_cast<std::size_t>(i)])
-                passes.push_back(i);
-    }
-    bool firstPoint = true;
-    bool stopped = false;
-    for (const int pass : passes) {
-        if (stopped)
+    drawPictures(r, false);
+    measureCanvas(r);
+    PointWalk walk;
+    for (const int pass : priorityPasses(r))
+        if (!walkPoints(r, walk, pass))
             break;
-        if (model.pointHead)
-            model.pointHead->prev = nullptr;
-        lastBlock = -1;
-        lastMatch = true;
-        vertices.clear();
-        for (punkttype* p = model.pointHead; p; p = p->next) {
-            // A right click asks to stop: looked at between objects, so none is left half drawn.
-            if (Model::endsObject(previousGeometry) && aborted()) {
-                stopped = true;
-                break;
-            }
-            if (s.priorityDisplay && priorityOfIndex(p->codeTableIdx) != pass)
-                continue;
-            if (printer && p->plotramme != out.plotFramePass) {
-                p->scaleOK = p->inside = false;
-                continue;
-            }
-            if (p->next)
-                p->next->prev = p;
-            if (p->slettet != 0) {
-                p->scaleOK = p->inside = false;
-                continue;
-            }
-            if (Model::endsObject(previousGeometry) || firstPoint)
-                ++objectCounter;
-            firstPoint = false;
-            p->objekt = objectCounter;
-            bool passesBlock = true;
-            if (culling && p->bloknr != 0) {
-                if (p->bloknr != lastBlock) {
-                    lastBlock = p->bloknr;
-                    lastMatch = quadCodesMatch(viewBlock, p->bloknr);
-                }
-                passesBlock = lastMatch;
-            }
-            double x = 0, y = 0;
-            if (!passesBlock || !p->vis || !inScale(p->codeTableIdx) ||
-                !drawnPosition(model, *p, x, y)) {
-                p->scaleOK = p->inside = false;
-                continue;
-            }
-            p->scaleOK = p->inside = true;
-            ++result.drawnPoints;
-            int g = p->gkod;
-            if (g == 9 && previousGeometry != 1 && previousGeometry != 2 && previousGeometry != 3)
-                g = 1; // an end without a line before it starts one
-            if ((g == 1 || g == 2 || g == 3) &&
-                (!p->next ||
-                 codes.codeTableKey(p->next->pkode.view()) != codes.codeTableKey(p->pkode.view())))
-                g = 9; // a line ends where its code changes
-            const PixelPoint px = view.worldToScreen(x, y);
-            if (s.showLines) {
-                if (g == 0) {
-                    const Colours colours = coloursOf(*p);
-                    if (s.showSymbols) {
-                        // The symbol of an ortho point stands where the point is drawn.
-                        punkttype placed = *p;
-                        placed.xp = x;
-                        placed.yp = y;
-                        const CodeEntry* e = entryOf(p->codeTableIdx);
-                        plot_symb(ctx, placed,
-                                  e ? &symbolLooks[static_cast<std::size_t>(p->codeTableIdx)]
-                                    : nullptr,
-                                  colours.symbol, px.x, px.y);
-                    } else {
-                        plot_point(ctx, px.x, px.y, false, 0, colours.symbol);
-                    }
-                } else {
-                    if (previousGeometry == 0 || previousGeometry == 7 || previousGeometry == 8 ||
-                        previousGeometry == 9 || vertices.empty())
-                        vertices.clear();
-                    if (vertices.size() < maxCurveVertices && g != 7)
-                        vertices.push_back({g, x, y, p->zp});
-                    if (g == 8 || g == 9) {
-                        drawObject(*p, g == 8);
-                        vertices.clear();
-                    }
-                }
-            } else if (!out.plotFramePass) {
-                plot_point(ctx, px.x, px.y, true, 0, 0);
-            }
-            previousGeometry = g;
-        }
-    }
-
-    // Vertex markers over the lines.
     if (s.vertexMarkers)
-        for (const punkttype* p = model.pointHead; p; p = p->next) {
-            double x, y;
-            if (p->gkod == 0 || !p->scaleOK || p->slettet != 0 || !drawnPosition(model, *p, x, y))
-                continue;
-            const PixelPoint px = view.worldToScreen(x, y);
-            plot_point(ctx, px.x, px.y, s.vertexMarkersSolid, 0, s.vertexMarkerColourIndex);
-        }
-
+        drawVertexMarkers(r);
     if (s.labelKind == "L")
-        drawDirectionArrows(model, image, ctx, s, lineWidthScale, antiAlias,
-                            [&](const punkttype& p) { return colourOf(coloursOf(p).line); });
-
-    // Point labels: number, code, origin, height or running count, bottom-left on the point.
-    if (s.labelKind != "I" && !s.labelKind.empty()) {
-        DrawContext label = ctx;
-        label.labelFont = s.labelFont;
-        if (printer && out.pixelsPerInch > 0 && s.labelFont.pointSizeF() > 0)
-            label.labelFont.setPixelSize(std::max(
-                1,
-                static_cast<int>(std::lround(s.labelFont.pointSizeF() * out.pixelsPerInch / 72))));
-        label.labelColour = mono ? QColor(Qt::black) : s.labelColour;
-        label.labelRotation = s.labelRotation;
-        label.labelAtBottomLeft = true;
-        // Labels that cannot reach the canvas however they are turned are not drawn.
-        const QFontMetricsF metrics(label.labelFont);
-        const double reach = metrics.height() + metrics.maxWidth() * 15;
-        const auto reachesCanvas = [&](const PixelPoint& px) {
-            return px.x > ctx.originX - reach && px.x < image.width() + reach &&
-                   px.y > ctx.originY - reach && px.y < image.height() + reach;
-        };
-        long running = 0;
-        for (const punkttype* p = model.pointHead; p; p = p->next) {
-            if (p->slettet != 0)
-                continue;
-            ++running;
-            if (!p->inside || p->plotramme || (s.labelsOnSelectedOnly && !p->selected))
-                continue;
-            double x, y;
-            if (!drawnPosition(model, *p, x, y))
-                continue;
-            const PixelPoint px = view.worldToScreen(x, y);
-            if (!reachesCanvas(px))
-                continue;
-            const bool hidden = p->pktnr.view().starts_with('-');
-            if (s.labelKind == "P") {
-                if (!hidden && !p->orto)
-                    plotpnr(label, px.x, px.y, *p);
-            } else if (s.labelKind == "K") {
-                if (!hidden)
-                    plotkod(label, px.x, px.y, p->pkode.str());
-            } else if (s.labelKind == "O") {
-                if (!hidden)
-                    plotkod(label, px.x, px.y, p->oprind.str());
-            } else if (s.labelKind == "Z") {
-                outtextxy(label, px.x, px.y, " " + heightLabel(p->zp, s.labelHeightDecimals));
-            } else if (s.labelKind == "L") {
-                outtextxy(label, px.x, px.y, " " + std::to_string(running));
-            }
-        }
-    }
-
-    drawPictures(true);
-
-    if (s.showTexts) {
-        for (txt_type* t = model.textHead; t; t = t->next) {
-            if (aborted())
-                break;
-            if (t->slettet != 0 || !t->vis || (printer && t->plotramme != out.plotFramePass))
-                continue;
-            model.dataExtents.extend(t->xp, t->yp, t->zp);
-            if (culling && !quadCodesMatch(viewBlock, t->bloknr))
-                continue;
-            t->scaleOK = inScale(t->codeTableIdx);
-            if (!t->scaleOK)
-                continue;
-            const PixelPoint px = view.worldToScreen(t->xp, t->yp);
-            const CodeEntry* e = entryOf(t->codeTableIdx);
-            const bool dim = s.dimUnselected && !t->selected;
-            TextStyle style;
-            style.size = t->size;
-            style.boxKind = e ? e->textboks : t->textboks;
-            if (e) {
-                style.boxLineWidth = e->shapeLineWidth;
-                style.boxLineColour = colourOf(dim ? 9 : e->shapeLineColor);
-                style.boxFillColour = colourOf(dim ? 9 : e->shapeFillColor);
-                style.outline = s.textOutlines && e->textOutline == 1;
-                style.outlineColour = colourOf(e->textOutLineColor);
-            }
-            const int textColour = dim ? 9 : e ? e->textColor : t->pcolor;
-            style.colourIndex = textColour;
-            style.fontName = e                 ? codes.fontNameByNumber(e->textFontNr)
-                             : t->font.empty() ? s.textFont
-                                               : t->font;
-            style.justification = t->just;
-            style.rotation = t->rot;
-            style.hasWorld = true;
-            style.xp = t->xp;
-            style.yp = t->yp;
-            if (!plottxt(ctx, style, t->txt, QPointF(px.x, px.y), t->txtExtend) || s.vertexMarkers)
-                plot_point(ctx, px.x, px.y, false, 0, textColour);
-            if (!printer && t->selected && s.selectionMarks)
-                show_selected(ctx, px.x, px.y, mono ? QColor(Qt::black) : s.rubberColour, true);
-        }
-    }
-    if (!printer) {
-        if (s.selectionMarks && model.selectedCount > 0) {
-            for (const punkttype* p = model.pointHead; p; p = p->next) {
-                if (aborted())
-                    break;
-                if (p->selected && p->inside) {
-                    double x, y;
-                    if (drawnPosition(model, *p, x, y)) {
-                        const PixelPoint px = view.worldToScreen(x, y);
-                        show_selected(ctx, px.x, px.y, s.selectionColour, s.selectionBrushSolid);
-                    }
-                }
-            }
-        }
-        // The drawing in progress lives only while drawing or measuring.
-        if (s.mode != 2 && s.mode != 201)
-            model.clearDrawVertices();
-        mark_sel_line(model, image, std::max(1, static_cast<int>(std::lround(s.lineWidthFactor))),
-                      s.rubberColour, s.splinesShown);
-    }
-    if (s.plotFrameSet) {
-        if (!picture)
-            drawPlotFrame(model, image, s, printer, lineWidthScale);
-        if (!s.hideFurniture) {
-            const QColor pen = colourOf(0);
-            if (s.furniture.northArrowShown)
-                tegnpil(view, image, s.furniture, pen);
-            if (s.furniture.legendShown)
-                tegnSignatur(view, image, s.furniture, pen);
-            if (s.furniture.scaleBarShown)
-                tegnMaalestok(view, image, s.furniture, pen, colourOf(8), s.textFont,
-                              result.pixelsPerMetre);
-        }
-    }
+        drawDirectionArrows(model, image, r.ctx, s, r.lineWidthScale, r.antiAlias,
+                            [&r](const punkttype& p) { return r.colourOf(r.coloursOf(p).line); });
+    if (s.labelKind != "I" && !s.labelKind.empty())
+        drawPointLabels(r);
+    drawPictures(r, true);
+    if (s.showTexts)
+        drawTexts(r);
+    if (!r.printer)
+        drawSelectionMarks(r);
+    if (s.plotFrameSet)
+        drawPlotFrameAndFurniture(r);
     if (!out.plotFramePass)
-        koordkryds(model, image, s, result.pixelsPerMetre);
-    if (printer)
+        koordkryds(model, image, s, r.result.pixelsPerMetre);
+
+    if (r.printer)
         colourTables.monochrome = false; // set by the print job for this page only
     if (s.abortRequest)
         s.abortRequest->store(false);
     model.blocksStale = false;
-    if (miniViews && out.updateType == 0 && view.curView >= 1 && view.curView <= 4)
-        miniViews->bitmaps[static_cast<std::size_t>(view.curView)] = image.copy();
-    return result;
+    if (miniViews && out.updateType == 0 && r.view.curView >= 1 && r.view.curView <= 4)
+        miniViews->bitmaps[static_cast<std::size_t>(r.view.curView)] = image.copy();
+    return r.result;
 }
 
 std::optional<std::string> plotToPicture(Model& model, const RedrawSettings& s,
