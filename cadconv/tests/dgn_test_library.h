@@ -5,6 +5,7 @@
 #include "cadconv/dgn_element.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zov::cadconv::test {
@@ -75,6 +76,28 @@ public:
             put(w, 0);
         w.push_back(1);
         w.push_back(static_cast<Word>(c));
+        append(w);
+    }
+    // A complex chain header announcing `components` members; its own range is left
+    // for the placement to set.
+    void complexChain(int components) {
+        std::vector<Word> w = header(dgntype::ComplexChain, 20);
+        w.push_back(0); // words of the components (not read by the placement)
+        w.push_back(static_cast<Word>(components));
+        w.push_back(0);
+        w.push_back(0);
+        append(w);
+    }
+    void lineString(const std::vector<std::pair<int, int>>& vertices) {
+        std::vector<Word> w = header(dgntype::LineString, 0);
+        w.push_back(static_cast<Word>(vertices.size()));
+        for (const auto& [x, y] : vertices) {
+            put(w, x);
+            put(w, y);
+            if (m_is3d)
+                put(w, 0);
+        }
+        w[1] = static_cast<Word>(w.size() - 2);
         append(w);
     }
     std::vector<Word> words() const {

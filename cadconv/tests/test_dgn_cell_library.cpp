@@ -124,6 +124,33 @@ TEST(DgnCellLibrary, TurnedCellTurnsEveryMember) {
     EXPECT_EQ(ellipse.range[4], 2015);
 }
 
+TEST(DgnCellLibrary, ComplexHeaderSpansTheWholeTurnedCell) {
+    test::LibraryBuilder lib(false);
+    lib.cell("ABC", 0, 0, 20, 10);
+    lib.complexChain(1);
+    lib.lineString({{0, 0}, {20, 0}, {20, 10}});
+    const Placed r = place(lib, false, at1000(std::numbers::pi / 2));
+    ASSERT_TRUE(r.ok) << r.problem;
+    ASSERT_EQ(r.elements.size(), 3u);
+    const DgnElement& header = r.elements[0];
+    const DgnElement& chain = r.elements[1];
+    const DgnElement& string = r.elements[2];
+    EXPECT_EQ(chain.type, dgntype::ComplexChain);
+    EXPECT_EQ(chain.word(20), 1); // its own words stay
+    // A quarter turn about the insertion point: (20, 0) goes to (1000, 2020).
+    EXPECT_EQ(string.word(19), 3);
+    const int expected[6] = {1000, 2000, 1000, 2020, 990, 2020};
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(string.longAt(20 + 2 * i), expected[i]) << "value " << i;
+    // The chain carries the range of the whole cell, not an empty one of its own.
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(chain.range[i], header.range[i]) << "range value " << i;
+        EXPECT_EQ(chain.range[i], string.range[i]) << "range value " << i;
+    }
+    EXPECT_LE(chain.range[0], 990);
+    EXPECT_GE(chain.range[4], 2020);
+}
+
 TEST(DgnCellLibrary, ScaledCell) {
     test::LibraryBuilder lib(false);
     lib.cell("ABC", 0, 0, 10, 10);
