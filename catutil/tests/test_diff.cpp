@@ -3,6 +3,7 @@
 // outputs alone.
 
 #include "catutil/tests/catutil_fixture.h"
+#include "complib/reference_points.h"
 
 #include <filesystem>
 
@@ -131,6 +132,23 @@ TEST_F(DiffTest, MissingFilesAreReportedAndNothingIsWrittenOrDeleted) {
     r = diff(0, 0, "to meter");
     EXPECT_EQ(r.err, "ERR: Fejl: Søgeafstand er ikke et tal\n");
     EXPECT_EQ(readFile(project / "diff.res"), "good\r\n");
+}
+
+TEST_F(DiffTest, FixedPointsBeyondTheTableStopTheRunBeforeAnyOutput) {
+    std::vector<std::string> fixedLines;
+    for (int i = 1; i <= zov::complib::kReferenceCapacity + 1; ++i)
+        fixedLines.push_back(" 6 " + std::to_string(i) + " K 0.0 0.0");
+    writeFile(project / "fix.pkt", crlf(fixedLines));
+    writeFile(project / "pkt.pkt", crlf({" 6 1 K 0.0 0.0"}));
+    writeFile(project / "styr.txt", path("fix.pkt") + "\n");
+    writeFile(project / "diff.res", "good\r\n");
+    const HostRun r = diff(0, 0, "1");
+    EXPECT_EQ(r.out, "MSG: Slut ...\n");
+    EXPECT_EQ(r.err, "ERR: Der er for mange punkter i fixpunktsfil !\n"
+                     "ERR: Fejl ved indlæsning af fixpunkter !\n");
+    EXPECT_EQ(readFile(project / "diff.res"), "good\r\n");
+    EXPECT_FALSE(fs::exists(project / "diff.pkt"));
+    EXPECT_TRUE(fs::exists(project / "styr.txt")) << "a control file that failed is kept";
 }
 
 } // namespace
