@@ -612,8 +612,9 @@ int drawnGeometry(const Redraw& r, const punkttype& p, int previousGeometry) {
     return g;
 }
 
-// Whether the point is drawn at all, numbering its object and keeping the back links;
-// a point left out is neither in scale nor inside.
+// Whether the point is drawn in this pass, numbering its object and keeping the back
+// links; a point of another printer pass, deleted, hidden, culled or out of scale is
+// marked neither in scale nor inside (one of another priority pass is left alone).
 bool takesPart(Redraw& r, PointWalk& walk, punkttype* p, int pass, double& x, double& y) {
     if (r.s.priorityDisplay && r.priorityOfIndex(p->codeTableIdx) != pass)
         return false;
