@@ -615,7 +615,9 @@ int drawnGeometry(const Redraw& r, const punkttype& p, int previousGeometry) {
 // Whether the point is drawn in this pass, numbering its object and keeping the back
 // links; a point of another printer pass, deleted, hidden, culled or out of scale is
 // marked neither in scale nor inside (one of another priority pass is left alone).
-bool takesPart(Redraw& r, PointWalk& walk, punkttype* p, int pass, double& x, double& y) {
+// afterObject: the point before ended an object, so this one starts the next.
+bool takesPart(Redraw& r, PointWalk& walk, punkttype* p, int pass, bool afterObject, double& x,
+               double& y) {
     if (r.s.priorityDisplay && r.priorityOfIndex(p->codeTableIdx) != pass)
         return false;
     if (r.printer && p->plotramme != r.out.plotFramePass) {
@@ -628,7 +630,7 @@ bool takesPart(Redraw& r, PointWalk& walk, punkttype* p, int pass, double& x, do
         p->scaleOK = p->inside = false;
         return false;
     }
-    if (Model::endsObject(walk.previousGeometry) || walk.firstPoint)
+    if (afterObject || walk.firstPoint)
         ++walk.objectCounter;
     walk.firstPoint = false;
     p->objekt = walk.objectCounter;
@@ -659,10 +661,11 @@ bool walkPoints(Redraw& r, PointWalk& walk, int pass) {
     walk.vertices.clear();
     for (punkttype* p = r.model.pointHead; p; p = p->next) {
         // A right click asks to stop: looked at between objects, so none is left half drawn.
-        if (Model::endsObject(walk.previousGeometry) && r.aborted())
+        const bool afterObject = Model::endsObject(walk.previousGeometry);
+        if (afterObject && r.aborted())
             return false;
         double x = 0, y = 0;
-        if (!takesPart(r, walk, p, pass, x, y))
+        if (!takesPart(r, walk, p, pass, afterObject, x, y))
             continue;
         ++r.result.drawnPoints;
         const int g = drawnGeometry(r, *p, walk.previousGeometry);
