@@ -5,8 +5,18 @@ set(ZOV_SHARED_DIR "${CMAKE_SOURCE_DIR}/../shared" CACHE PATH
     "Folder with the outside data used by tests (proj-dk definitions and the like)")
 
 # Our own code builds warning-free; third-party headers come in as system includes.
+# ZOV_WERROR (on in the scripts) makes every warning an error.
 function(zov_warnings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-error=deprecated-declarations)
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+    # GCC 12 at -O3 reports overlapping copies inside libstdc++'s own string assignment
+    # and concatenation (GCC bug 105329) at some seventy ordinary lines; GCC 13 and clang
+    # do not, so the check stays on for them.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        target_compile_options(${target} PRIVATE -Wno-restrict)
+    endif()
+    if(ZOV_WERROR)
+        target_compile_options(${target} PRIVATE -Werror -Wno-error=deprecated-declarations)
+    endif()
 endfunction()
 
 function(zov_setup_pch)
@@ -14,7 +24,23 @@ function(zov_setup_pch)
     # but once: a precompiled Qt header is some 380 MB in a sanitizer build, and one per
     # target filled the disk. Every Qt target reuses the header of zov_qt_pch, which has
     # the same flags (all code is PIC, Qt6::Widgets' definitions).
-    set(ZOV_QT_PCH_HEADERS <QtCore/QtCore> <QtGui/QtGui> <QtWidgets/QtWidgets>
+    # All of QtCore (QtTest brings it in anyway), but of QtGui and QtWidgets the classes
+    # the code uses: their whole modules made this the slowest unit of the build, at
+    # twice the time of any other.
+    set(ZOV_QT_PCH_HEADERS <QtCore/QtCore>
+        <QtGui/QAction> <QtGui/QColor> <QtGui/QCursor> <QtGui/QFont> <QtGui/QFontMetricsF>
+        <QtGui/QGuiApplication> <QtGui/QImage> <QtGui/QKeyEvent> <QtGui/QMouseEvent>
+        <QtGui/QPainter> <QtGui/QPainterPath> <QtGui/QPen> <QtGui/QPixmap> <QtGui/QScreen>
+        <QtGui/QTransform>
+        <QtWidgets/QApplication> <QtWidgets/QCheckBox> <QtWidgets/QComboBox>
+        <QtWidgets/QDialog> <QtWidgets/QDialogButtonBox> <QtWidgets/QFileDialog>
+        <QtWidgets/QFormLayout> <QtWidgets/QFrame> <QtWidgets/QGridLayout>
+        <QtWidgets/QGroupBox> <QtWidgets/QHBoxLayout> <QtWidgets/QHeaderView>
+        <QtWidgets/QLabel> <QtWidgets/QLineEdit> <QtWidgets/QListWidget> <QtWidgets/QMenu>
+        <QtWidgets/QMessageBox> <QtWidgets/QPlainTextEdit> <QtWidgets/QPushButton>
+        <QtWidgets/QRadioButton> <QtWidgets/QScrollBar> <QtWidgets/QSlider>
+        <QtWidgets/QStyle> <QtWidgets/QTabWidget> <QtWidgets/QTableWidget>
+        <QtWidgets/QToolButton> <QtWidgets/QVBoxLayout> <QtWidgets/QWidget>
         <string> <string_view> <vector> <map> <memory> <algorithm>
         CACHE INTERNAL "")
     if(ZOV_BUILD_GUI)
@@ -25,6 +51,18 @@ function(zov_setup_pch)
         target_link_libraries(zov_qt_pch PRIVATE Qt6::Widgets)
         zov_warnings(zov_qt_pch)
         target_precompile_headers(zov_qt_pch PRIVATE ${ZOV_QT_PCH_HEADERS})
+    endif()
+    # The test programs share one precompiled GoogleTest the same way. Their code
+    # generation dominates, so it saves less than Qt's does, but it costs one compile, not
+    # one per target. (GoogleTest brings the common standard headers; gmock no test uses.)
+    if(ZOV_BUILD_TESTS)
+        set(src "${CMAKE_BINARY_DIR}/zov_test_pch.cpp")
+        file(WRITE "${src}.in" "// Carries the shared precompiled test header.\n")
+        configure_file("${src}.in" "${src}" COPYONLY)
+        add_library(zov_test_pch OBJECT "${src}")
+        target_link_libraries(zov_test_pch PRIVATE GTest::gtest)
+        zov_warnings(zov_test_pch)
+        target_precompile_headers(zov_test_pch PRIVATE <gtest/gtest.h>)
     endif()
 endfunction()
 
@@ -103,6 +141,71 @@ function(zov_test_environment out)
         PARENT_SCOPE)
 endfunction()
 
+# The sanitizer pass covers the parsers, the index arithmetic and the file code, named in
+# tests/sanitize.txt: their tests carry the label `sanitize`, and the target sanitize_tests
+# builds what they need (scripts/run-tests.sh --sanitize builds and runs only those).
+function(zov_read_sanitize_list)
+    set(list_file "${CMAKE_SOURCE_DIR}/tests/sanitize.txt")
+    set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${list_file}")
+    file(STRINGS "${list_file}" lines)
+    set(names "")
+    foreach(line IN LISTS lines)
+        string(REGEX REPLACE "#.*" "" line "${line}")
+        string(STRIP "${line}" line)
+        if(line)
+            list(APPEND names "${line}")
+        endif()
+    endforeach()
+    set_property(GLOBAL PROPERTY ZOV_SANITIZE_TARGETS "${names}")
+endfunction()
+
+# A test runs under the sanitizer when it is a listed target's or, for a test added with
+# add_test, when it is named after a listed program (`<program>` or `<program>_...`).
+function(zov_sanitized out test)
+    get_property(names GLOBAL PROPERTY ZOV_SANITIZE_TARGETS)
+    set(found OFF)
+    foreach(n IN LISTS names)
+        if(test STREQUAL n OR test MATCHES "^${n}_")
+            set(found ON)
+        endif()
+    endforeach()
+    set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+function(zov_label_sanitized_tests)
+    get_directory_property(tests TESTS)
+    foreach(t IN LISTS tests)
+        zov_sanitized(listed ${t})
+        if(listed)
+            set_property(TEST ${t} APPEND PROPERTY LABELS sanitize)
+        endif()
+    endforeach()
+endfunction()
+
+# Labels the listed add_test tests of the calling folder once it has been read.
+function(zov_defer_sanitize_labels)
+    get_directory_property(scheduled ZOV_SANITIZE_LABELS_SCHEDULED)
+    if(NOT scheduled)
+        set_directory_properties(PROPERTIES ZOV_SANITIZE_LABELS_SCHEDULED ON)
+        cmake_language(DEFER CALL zov_label_sanitized_tests)
+    endif()
+endfunction()
+
+# After every folder: the target that builds the sanitizer pass. A name in the list
+# that is no target (renamed, removed) stops the configuration, unless the GUI is off
+# and with it the targets that need Qt.
+function(zov_add_sanitize_target)
+    get_property(names GLOBAL PROPERTY ZOV_SANITIZE_TARGETS)
+    add_custom_target(sanitize_tests)
+    foreach(n IN LISTS names)
+        if(TARGET ${n})
+            add_dependencies(sanitize_tests ${n})
+        elseif(ZOV_BUILD_GUI AND ZOV_BUILD_TESTS)
+            message(FATAL_ERROR "tests/sanitize.txt names ${n}, which is not a target")
+        endif()
+    endforeach()
+endfunction()
+
 # zov_add_gtest(name SOURCES ... [LIBS ...])
 function(zov_add_gtest name)
     cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
@@ -111,6 +214,17 @@ function(zov_add_gtest name)
     target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     zov_warnings(${name})
+    # -fPIC as in the header's carrier (an executable would get -fPIE, which GCC refuses to
+    # mix with it; the tests that link Qt get -fPIC from Qt anyway).
+    target_compile_options(${name} PRIVATE -fPIC)
+    target_precompile_headers(${name} REUSE_FROM zov_test_pch)
+    # With the precompiled header GCC 12 inlines std::string's append differently and
+    # reports out-of-bounds copies inside it (`std::string(dir) + "/name"`) in a dozen
+    # test lines that build clean without it; the sanitizer pass checks the real bounds.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        target_compile_options(${name} PRIVATE
+            -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+    endif()
     zov_test_environment(env)
     # A list-valued ENVIRONMENT does not survive test discovery; running each test (and
     # the discovery itself) through `cmake -E env` pins the whole environment instead.
@@ -119,6 +233,17 @@ function(zov_add_gtest name)
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
         PROPERTIES LABELS unit)
+    zov_sanitized(listed ${name})
+    if(listed)
+        # Discovery cuts a list-valued property apart, so ctest reads the second label
+        # from a script of its own, after the discovered tests.
+        set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_sanitize_labels.cmake")
+        file(WRITE "${script}" "if(${name}_TESTS)\n"
+            "  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"unit;sanitize\")\n"
+            "endif()\n")
+        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
+    endif()
+    zov_defer_sanitize_labels()
 endfunction()
 
 # zov_add_qttest(name SOURCES ... [LIBS ...]): a Qt Test program run off screen.
@@ -133,6 +258,7 @@ function(zov_add_qttest name)
     zov_test_environment(env)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS widget)
+    zov_defer_sanitize_labels()
 endfunction()
 
 # zov_add_benchmark(name SOURCES ... [LIBS ...]): built always, run briefly by the test command.

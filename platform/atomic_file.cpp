@@ -131,7 +131,11 @@ bool AtomicFileWriter::open() {
         if (::access(m_target.c_str(), W_OK) != 0)
             return fail(errno);
     }
-    std::string pattern = joinPath(folderOf(m_target), "." + nameOf(m_target) + ".XXXXXX");
+    // Appended piece by piece: `"." + name` trips a false -Wrestrict of GCC 12 at -O3.
+    std::string hidden = ".";
+    hidden += nameOf(m_target);
+    hidden += ".XXXXXX";
+    std::string pattern = joinPath(folderOf(m_target), hidden);
     m_fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (m_fd < 0)
         return fail(errno);

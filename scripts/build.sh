@@ -1,15 +1,25 @@
 #!/usr/bin/env bash
-# Configures and builds the suite. Usage: scripts/build.sh [--sanitize] [BUILD_DIR]
+# Configures and builds the suite. Usage: scripts/build.sh [--sanitize] [--target T]... [BUILD_DIR]
+#   --sanitize  builds with -fsanitize=address,undefined (default folder build-sanitize)
+#   --target T  builds only T and what it needs (default: everything)
 # ZOV_JOBS sets the number of parallel compile jobs (default: every core).
+# Warnings are errors here (ZOV_WERROR); a plain cmake build only reports them.
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 sanitize=OFF
 builddir=""
-for arg in "$@"; do
-    case "$arg" in
+targets=()
+while [ $# -gt 0 ]; do
+    case "$1" in
         --sanitize) sanitize=ON ;;
-        *) builddir="$arg" ;;
+        --target)
+            [ $# -ge 2 ] || { echo "Tilvalget --target mangler et mål" >&2; exit 2; }
+            targets+=(--target "$2")
+            shift
+            ;;
+        *) builddir="$1" ;;
     esac
+    shift
 done
 if [ -z "$builddir" ]; then
     if [ "$sanitize" = ON ]; then builddir="$top/build-sanitize"; else builddir="$top/build"; fi
@@ -20,6 +30,6 @@ export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_f
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$top}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 jobs="${ZOV_JOBS:-$(nproc)}"
-cmake -S "$top" -B "$builddir" -G Ninja -DZOV_SANITIZE="$sanitize" \
+cmake -S "$top" -B "$builddir" -G Ninja -DZOV_SANITIZE="$sanitize" -DZOV_WERROR=ON \
     -DZOV_SHARED_DIR="$top/../shared" >/dev/null
-cmake --build "$builddir" --parallel "$jobs"
+cmake --build "$builddir" --parallel "$jobs" "${targets[@]}"

@@ -2,7 +2,8 @@
 # Installs what is missing, checks the layering of the includes, builds, and runs every test
 # and, briefly, every benchmark.
 # Usage: scripts/run-tests.sh [--sanitize]
-#   --sanitize  also builds with -fsanitize=address,undefined and runs the unit tests there.
+#   --sanitize  also builds the tests named in tests/sanitize.txt (parsers, index arithmetic,
+#               file code) with -fsanitize=address,undefined and runs them there.
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 sanitize=0
@@ -29,7 +30,7 @@ for b in "$top"/build/benchmarks/*; do
 done
 
 if [ "$sanitize" = 1 ]; then
-    "$top/scripts/build.sh" --sanitize "$top/build-sanitize"
+    "$top/scripts/build.sh" --sanitize --target sanitize_tests "$top/build-sanitize"
     (cd "$top/build-sanitize" && ASAN_OPTIONS=detect_leaks=1 \
-        ctest --output-on-failure --parallel "$jobs" --timeout 900 -LE widget)
+        ctest --output-on-failure --parallel "$jobs" --timeout 900 -L sanitize)
 fi

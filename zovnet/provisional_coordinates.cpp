@@ -211,7 +211,7 @@ bool ProvisionalCoordinates::sideIntersectionSweep() {
             double rho;
             DistanceAndZenith dz;
         };
-        Counting chosen[2];
+        Counting chosen[2]{}; // read only once both are chosen; GCC at -O3 cannot see that
         int n = 0;
         for (const Sight& sight : station.sights) {
             if (isMissing(sight.retn))
