@@ -293,6 +293,7 @@ function(zov_add_program_test name)
     if(DEFINED A_PASS_REGULAR_EXPRESSION)
         set_tests_properties(${name} PROPERTIES PASS_REGULAR_EXPRESSION "${A_PASS_REGULAR_EXPRESSION}")
     endif()
+    zov_defer_sanitize_labels()
 endfunction()
 
 # zov_add_missing_peer_test(name program package): stands in for a test whose peer program
