@@ -159,8 +159,8 @@ function(zov_read_sanitize_list)
     set_property(GLOBAL PROPERTY ZOV_SANITIZE_TARGETS "${names}")
 endfunction()
 
-# A test runs under the sanitizer when it is a listed target's or, for a test added with
-# add_test, when it is named after a listed program (`<program>` or `<program>_...`).
+# A test runs under the sanitizer when it is a listed target's or, for the run of a
+# program, when it is named after a listed program (`<program>` or `<program>_...`).
 function(zov_sanitized out test)
     get_property(names GLOBAL PROPERTY ZOV_SANITIZE_TARGETS)
     set(found OFF)
