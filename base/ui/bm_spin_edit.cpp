@@ -58,7 +58,7 @@ bool TBMSpinEdit::valueFromText(const QString& text, const QString& unit, double
     if (kept.front() == '.')
         kept.insert(kept.begin(), '0');
     else if (kept.size() > 1 && kept[0] == '-' && kept[1] == '.')
-        kept.insert(1, "0");
+        kept.insert(kept.begin() + 1, '0');
     if (kept.back() == '.')
         kept += '0';
     double read = 0;

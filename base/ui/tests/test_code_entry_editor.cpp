@@ -592,7 +592,7 @@ void TestCodeEntryEditor::openingKeepsTheBitmapSymbol() {
     table_type entry = sampleEntry();
     entry.symbType = 2;
     entry.symbFontNr = 99;
-    entry.symb = "7";
+    entry.symb = std::string("7"); // a bare "7" trips a false overflow warning of GCC 12 at -O3
     TredKodfrm editor(nullptr, entry);
     QCOMPARE(editor.field("Symbol")->text(), QStringLiteral("7"));
     QVERIFY(editor.check("Bitmap")->isChecked());
