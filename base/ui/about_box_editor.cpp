@@ -53,7 +53,7 @@ TAboutBoxEditor::TAboutBoxEditor(QWidget* parent) : QDialog(parent) {
     fieldPanel->setObjectName(QStringLiteral("fieldPanel"));
     fieldPanel->setFrameShape(QFrame::StyledPanel);
     auto* form = new QFormLayout(fieldPanel);
-    const auto field = [this, fieldPanel, form](const QString& caption, const char* name) {
+    const auto field = [fieldPanel, form](const QString& caption, const char* name) {
         auto* edit = new QLineEdit(fieldPanel);
         edit->setObjectName(QLatin1String(name));
         edit->setReadOnly(true);
