@@ -246,6 +246,16 @@ function(zov_add_gtest name)
     zov_defer_sanitize_labels()
 endfunction()
 
+# zov_dense_reference_sources(file...): test sources whose independent check is dense
+# Eigen algebra. Under the sanitizer, UBSan's null and alignment checks on every Eigen
+# expression add half again to their compile (past 20 s a file); they are the tests' own
+# reference, and the code under test keeps every check.
+function(zov_dense_reference_sources)
+    if(ZOV_SANITIZE)
+        set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "-fno-sanitize=alignment,null")
+    endif()
+endfunction()
+
 # zov_add_qttest(name SOURCES ... [LIBS ...]): a Qt Test program run off screen.
 function(zov_add_qttest name)
     cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
