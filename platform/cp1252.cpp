@@ -35,6 +35,16 @@ std::string cp1252ToUtf8(std::string_view bytes) {
     return out;
 }
 
+bool isValidUtf8(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const char32_t cp = detail::decodeUtf8(s.data(), s.size(), i);
+        if (cp == 0xFFFFFFFF || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+    }
+    return true;
+}
+
 std::string utf8ToCp1252(std::string_view utf8, bool* lossy) {
     std::string out;
     out.reserve(utf8.size());

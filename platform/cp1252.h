@@ -40,6 +40,8 @@ constexpr int unicodeToCp1252(char32_t cp) {
 // Windows-1252 bytes to UTF-8.
 std::string cp1252ToUtf8(std::string_view bytes);
 
+// Whether the bytes are well-formed UTF-8 (no overlong, surrogate or out-of-range code).
+bool isValidUtf8(std::string_view bytes);
 // UTF-8 to Windows-1252 bytes. A character the code page lacks, and a malformed
 // UTF-8 sequence, become '?'; `lossy` (when given) tells whether that happened.
 std::string utf8ToCp1252(std::string_view utf8, bool* lossy = nullptr);

@@ -17,16 +17,6 @@ bool isSeparator(char c) {
     return c == '/' || c == '\\';
 }
 
-bool isValidUtf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const char32_t cp = detail::decodeUtf8(s.data(), s.size(), i);
-        if (cp == 0xFFFFFFFF || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-    }
-    return true;
-}
-
 // Simple case folding for the letters Windows-1252 has; other characters stay.
 char32_t foldCase(char32_t cp) {
     if (cp >= 'A' && cp <= 'Z')
@@ -129,6 +119,12 @@ std::optional<std::string> findFileCaseInsensitive(std::string_view folder, std:
     if (!best)
         return std::nullopt;
     return joinPath(folder, *best);
+}
+
+std::string existingSpelling(std::string_view path) {
+    if (entryExists(std::string(path)))
+        return std::string(path);
+    return resolveExisting(path).value_or(std::string(path));
 }
 
 std::optional<std::string> resolveExisting(std::string_view path) {

@@ -46,6 +46,11 @@ std::optional<std::string> findFileCaseInsensitive(std::string_view folder, std:
 // accepted; "." and ".." are kept as they are; a relative path stays relative.
 std::optional<std::string> resolveExisting(std::string_view path);
 
+// The name to open for `path`: `path` itself when it exists as spelt, else the entry
+// `resolveExisting` finds whatever its letter case, else `path` unchanged, so that a
+// message names the file as it was asked for. Every program opens its files by this rule.
+std::string existingSpelling(std::string_view path);
+
 // A Windows-1252 text (a name from a project file or a dialog) as a file-system name,
 // with its separators normalized.
 std::string pathFromText(std::string_view cp1252);

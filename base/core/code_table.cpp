@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <utility>
 
 namespace zov::base {
 
@@ -69,20 +71,98 @@ std::string caseToken(std::string_view line, int& pos, bool& ok) {
     return t;
 }
 
+// Set by the number readers when a field holds something that is neither a number nor
+// the dashes of an undefined value: the line is then no code table line.
+thread_local bool g_fieldGarbled = false;
+
+// Whether the token that ended at `pos` (begun at or after `from`) is a run of dashes,
+// as an undefined value is written.
+bool isDashToken(std::string_view line, int from, int pos) {
+    const auto begin = static_cast<std::size_t>(std::max(from, 1) - 1);
+    const auto end = std::min(static_cast<std::size_t>(std::max(pos, 1) - 1), line.size());
+    if (begin >= end)
+        return false;
+    std::string_view token = line.substr(begin, end - begin);
+    const std::size_t first = token.find_first_not_of(" \t,");
+    if (first == std::string_view::npos)
+        return false;
+    token.remove_prefix(first);
+    return token.find_first_not_of('-') == std::string_view::npos;
+}
+
 int integerField(std::string_view line, int& pos, bool& ok) {
     int status = 0;
+    const int from = pos;
     const int v = nextInteger(line, pos, status);
     if (status != tokenFound)
         ok = false;
+    if (status == tokenMalformed && !isDashToken(line, from, pos))
+        g_fieldGarbled = true;
     return v;
 }
 
 double realField(std::string_view line, int& pos, bool& ok) {
     int status = 0;
+    const int from = pos;
     const double v = nextReal(line, pos, status);
     if (status != tokenFound)
         ok = false;
+    if (status == tokenMalformed && !isDashToken(line, from, pos))
+        g_fieldGarbled = true;
     return v;
+}
+
+// Whether every number of an entry fits the columns the writer gives it, so that the
+// line written back reads as the same entry (a colour of 12345 would push every later
+// column aside).
+bool fitsItsColumns(const table_type& e) {
+    const auto fits = [](int v, int width) {
+        return v == undefinedInteger || static_cast<int>(std::to_string(v).size()) <= width;
+    };
+    const auto fitsReal = [](double v, int width, int decimals) {
+        return isUndefinedReal(v) ||
+               (std::isfinite(v) &&
+                static_cast<int>(formatReal(v, width, decimals).size()) <= width);
+    };
+    const std::pair<int, int> integers[] = {{e.accu, 3},
+                                            {e.level, 2},
+                                            {e.color_org, 3},
+                                            {e.lineStyle, 1},
+                                            {e.lineWidth, 2},
+                                            {e.fontNr, 3},
+                                            {e.symbColor_org, 3},
+                                            {e.symbFontNr, 3},
+                                            {e.textColor_org, 3},
+                                            {e.textFontNr, 3},
+                                            {e.textboks, 1},
+                                            {e.shapeFillStyle, 1},
+                                            {e.shapeLineWidth, 2},
+                                            {e.shapeLineStyle, 2},
+                                            {e.shapeLineColor_org, 3},
+                                            {e.shapeFillColor_org, 3},
+                                            {e.lineColor1_org, 3},
+                                            {e.lineWidth1, 2},
+                                            {e.lineStyle1, 1},
+                                            {e.textOutline, 1},
+                                            {e.textOutLineColor_org, 3},
+                                            {e.geomType, 1},
+                                            {e.symbType, 1},
+                                            {e.snapActive, 1},
+                                            {e.locked, 1},
+                                            {e.priority, 4}};
+    for (const auto& [value, width] : integers)
+        if (!fits(value, width))
+            return false;
+    return fitsReal(e.text_height, 7, 2) && fitsReal(e.text_width, 7, 2) &&
+           fitsReal(e.symbSize, 7, 2) && fitsReal(e.minScale, 10, 0) && fitsReal(e.maxScale, 10, 0);
+}
+
+// Control characters (a binary file, a damaged copy) make a line no code table line.
+bool hasControlCharacter(std::string_view line) {
+    return std::any_of(line.begin(), line.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return (b < 0x20 && b != '\t') || b == 0x7F;
+    });
 }
 
 std::string trimmedCode(const table_type& e) {
@@ -397,7 +477,8 @@ std::string codeTableHeader(std::string_view date) {
     return "999   ZOV kodetabel V6 (" + std::string(date) + ") #2D";
 }
 
-int readCodeTableLines(const std::vector<std::string>& lines, CodeTable& table) {
+int readCodeTableLines(const std::vector<std::string>& lines, CodeTable& table,
+                       std::vector<std::size_t>* badLines) {
     table.entries.assign(1, codeTableTemplate());
     table.codeCount = 0;
     bool columnLayout = false;
@@ -412,12 +493,15 @@ int readCodeTableLines(const std::vector<std::string>& lines, CodeTable& table) 
     }
     Columns columns;
     int dropped = 0;
+    std::size_t number = 0;
     for (const std::string& raw : lines) {
+        ++number;
         const std::string_view line = raw;
         const std::string first = firstToken(line);
         if (first.empty() || startsWith(first, "999") || startsWith(first, "-"))
             continue;
         table_type entry;
+        g_fieldGarbled = false;
         if (columnLayout) {
             if (startsWith(first, "!")) {
                 applyKeyLine(line, columns);
@@ -430,6 +514,11 @@ int readCodeTableLines(const std::vector<std::string>& lines, CodeTable& table) 
             parseCodeTableLine(line,
                                entry); // missing fields stay undefined and are completed below
             completeLineEntry(entry);
+        }
+        if (g_fieldGarbled || hasControlCharacter(line) || !fitsItsColumns(entry)) {
+            if (badLines)
+                badLines->push_back(number);
+            continue;
         }
         if (table.codeCount >= maxCodeTableEntries) {
             ++dropped;
@@ -462,7 +551,14 @@ void readCodeTable(std::string_view name) {
         showFileError(path);
         return;
     }
-    const int dropped = readCodeTableLines(*lines, table);
+    std::vector<std::size_t> badLines;
+    const int dropped = readCodeTableLines(*lines, table, &badLines);
+    if (!badLines.empty()) {
+        table.completeRead = false;
+        zov::platform::ui().showError("Kodetabel: " + qualified + ": " + lineNumbersText(badLines) +
+                                      std::string(" kan ikke læses som koder og er ikke "
+                                                  "indlæst; tabellen gemmes ikke over filen!"_cp));
+    }
     if (dropped > 0) {
         table.completeRead = false;
         zov::platform::ui().showError(
@@ -483,11 +579,49 @@ std::vector<std::string> formatCodeTableLines(const CodeTable& table, bool write
     return lines;
 }
 
+namespace {
+
+// The file holds six characters of a code: a longer code is cut, and two codes may then
+// become one. The user is told which, and decides.
+bool confirmCutCodes(const CodeTable& table, const std::string& name) {
+    constexpr std::size_t written = 6;
+    std::string cut;
+    std::vector<std::string> codes;
+    for (int i = 1; i <= table.codeCount; ++i)
+        codes.push_back(trimmedCode(table.entries[i]));
+    std::size_t count = 0;
+    for (const std::string& code : codes) {
+        if (code.size() <= written)
+            continue;
+        const std::string shortened = code.substr(0, written);
+        const auto same = std::count_if(codes.begin(), codes.end(), [&](const std::string& c) {
+            return c.substr(0, std::min(c.size(), written)) == shortened;
+        });
+        if (++count > 10)
+            continue;
+        cut += (cut.empty() ? "" : ", ") + code + " som " + shortened;
+        if (same > 1)
+            cut += std::string(" (bliver samme kode som en anden)");
+    }
+    if (count == 0)
+        return true;
+    if (count > 10)
+        cut += " m.fl.";
+    return zov::platform::ui().confirm(
+               "Kodetabel: " + name +
+               std::string(": koder har kun 6 tegn i filen; der gemmes "_cp) + cut +
+               std::string(". Gem alligevel J/N ?"_cp)) == zov::platform::ConfirmAnswer::Yes;
+}
+
+} // namespace
+
 CodeTableWrite writeCodeTable(std::string_view name, bool writeEntries) {
     CodeTable& table = codeTable();
     if (!table.completeRead)
         return CodeTableWrite::Refused;
     const std::string qualified = qualifyFileName(name, 2);
+    if (writeEntries && !confirmCutCodes(table, qualified))
+        return CodeTableWrite::Refused;
     const std::string target = zov::platform::pathFromText(qualified);
     const std::string path = zov::platform::resolveExisting(target).value_or(target);
     if (!writeTextLines(path, formatCodeTableLines(table, writeEntries, currentDateText()))) {

@@ -75,12 +75,16 @@ CodeTable& codeTable();
 // the first 499 kept, and the table is not saved over the file.
 void readCodeTable(std::string_view name);
 // Reads the lines of a code table file into `table` (no messages); the number of entries
-// that did not fit.
-int readCodeTableLines(const std::vector<std::string>& lines, CodeTable& table);
+// that did not fit. Lines that are no code table lines (a field that is neither a number
+// nor dashes, a control character, a number too wide for its columns) are left out, and
+// their line numbers (from 1) go to `badLines` when given.
+int readCodeTableLines(const std::vector<std::string>& lines, CodeTable& table,
+                       std::vector<std::size_t>* badLines = nullptr);
 
 enum class CodeTableWrite { Written, Refused, Failed };
 // Writes the header, "999" and, when asked, every entry; clears codeTableChanged.
-// Refused (nothing written) for a table that was not read whole; Failed after
+// Refused (nothing written) for a table that was not read whole, and when codes longer
+// than the file's six characters would be cut and the user says no; Failed after
 // "Fejl ved filen: <name>".
 CodeTableWrite writeCodeTable(std::string_view name, bool writeEntries);
 // The lines writeCodeTable writes, with the given date text ("YYYY.MM.DD").

@@ -4,6 +4,7 @@
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -29,7 +30,9 @@ std::vector<std::string> splitTextLines(std::string_view text) {
     return lines;
 }
 
-std::optional<std::vector<std::string>> readTextLines(const std::string& path) {
+std::optional<std::vector<std::string>> readTextLines(const std::string& asked) {
+    // A project left by Windows may spell the file KELU.PAR where kelu.par is asked for.
+    const std::string path = zov::platform::existingSpelling(asked);
     if (!zov::platform::fileExists(path))
         return std::nullopt;
     std::ifstream in(path, std::ios::binary);
@@ -52,6 +55,20 @@ bool writeTextLines(const std::string& path, const std::vector<std::string>& lin
         bytes += "\r\n";
     }
     return zov::platform::writeFileAtomically(path, bytes);
+}
+
+std::string lineNumbersText(const std::vector<std::size_t>& numbers) {
+    constexpr std::size_t shown = 10;
+    std::string text = numbers.size() == 1 ? "linie " : "linierne ";
+    const std::size_t n = std::min(numbers.size(), shown);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0)
+            text += i + 1 == n && numbers.size() <= shown ? " og " : ", ";
+        text += std::to_string(numbers[i]);
+    }
+    if (numbers.size() > shown)
+        text += " m.fl. (" + std::to_string(numbers.size()) + " i alt)";
+    return text;
 }
 
 std::string fileInFolder(std::string_view folder, std::string_view name) {

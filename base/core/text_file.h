@@ -11,10 +11,15 @@
 namespace zov::base {
 
 // The lines of a file without their line ends; nothing when it cannot be read. A final
-// line end does not start an empty last line.
+// line end does not start an empty last line. The file is found whatever its letter case
+// (platform::existingSpelling).
 std::optional<std::vector<std::string>> readTextLines(const std::string& path);
 // The lines of a text already in memory.
 std::vector<std::string> splitTextLines(std::string_view text);
+
+// "linie 3" or "linierne 3, 7 og 12" for a message about lines of a file; a long list
+// names its first ten and the count ("linierne 1, 2, ... m.fl. (37 i alt)").
+std::string lineNumbersText(const std::vector<std::size_t>& numbers);
 
 // Writes the lines, each ended by CRLF, atomically. False on failure.
 bool writeTextLines(const std::string& path, const std::vector<std::string>& lines);

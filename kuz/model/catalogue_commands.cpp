@@ -98,6 +98,7 @@ bool newCatalogue(Model& model, SaveSession& session) {
     model.clear();
     model.releaseSpareRecords();
     model.unreadTail.clear();
+    model.linesLeftOut = 0;
     model.viewRead = {};
     setDefaultExtents(model.dataExtents, model.settings.axisOrder);
     model.view.viewFromExtents(model.dataExtents);

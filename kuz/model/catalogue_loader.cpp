@@ -2,11 +2,13 @@
 
 #include "base/core/record_lines.h"
 #include "base/core/text.h"
+#include "base/core/text_file.h"
 #include "kuz/model/code_visibility.h"
 #include "kuz/model/model.h"
 #include "kuz/model/page_memory.h"
 
 #include "platform/cp1252.h"
+#include "platform/paths.h"
 #include "platform/ui_port.h"
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <vector>
 
 namespace zov::kuz {
 
@@ -167,20 +170,56 @@ std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {
     return out;
 }
 
-// The catalogue as Windows-1252 text: a byte-order mark is honoured. Nothing when the
-// bytes are no text (a NUL byte outside UTF-16).
-std::optional<CatalogueText> catalogueText(CatalogueText raw) {
+// Whether any byte is 0x80 or above; a word at a time, since a million-point catalogue
+// is mostly ASCII and is scanned whole.
+bool hasHighByte(std::string_view bytes) {
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        if (word & 0x8080808080808080ULL)
+            return true;
+    }
+    for (; i < bytes.size(); ++i)
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80)
+            return true;
+    return false;
+}
+
+// A NUL byte is a damaged line, not a refusal: the file is still a catalogue when some
+// line reads as a record. A file with no such line (a picture chosen by mistake) is no
+// catalogue at all.
+bool holdsCatalogueRecord(std::string_view bytes);
+
+enum class TextEncoding { Cp1252, Utf8, Utf8Lossy };
+
+// The catalogue as Windows-1252 text: a byte-order mark is honoured, and UTF-8 without
+// one is recognised by its letters (bytes above 0x7F that are all well-formed UTF-8;
+// Windows-1252 letters between ASCII never are). Nothing when the bytes are no text.
+std::optional<CatalogueText> catalogueText(CatalogueText raw, TextEncoding& encoding) {
     const std::string_view bytes = raw.view();
     const auto starts = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
+    encoding = TextEncoding::Cp1252;
+    bool lossy = false;
     if (starts("\xEF\xBB\xBF"))
         return CatalogueText(platform::utf8ToCp1252(bytes.substr(3)));
     if (starts("\xFF\xFE"))
         return CatalogueText(platform::utf8ToCp1252(utf16ToUtf8(bytes.substr(2), false)));
     if (starts("\xFE\xFF"))
         return CatalogueText(platform::utf8ToCp1252(utf16ToUtf8(bytes.substr(2), true)));
-    if (bytes.find('\0') != std::string_view::npos)
+    if (std::memchr(bytes.data(), '\0', bytes.size()) && !holdsCatalogueRecord(bytes))
         return std::nullopt;
+    if (hasHighByte(bytes) && platform::isValidUtf8(bytes)) {
+        CatalogueText text(platform::utf8ToCp1252(bytes, &lossy));
+        encoding = lossy ? TextEncoding::Utf8Lossy : TextEncoding::Utf8;
+        return text;
+    }
     return raw;
+}
+
+// A line that holds nothing but blanks, tabs and commas: no record, and nothing lost.
+bool isBlankLine(std::string_view line) {
+    return line.find_first_not_of(" \t,\f\v\x1a") == std::string_view::npos;
 }
 
 // Walks the lines of a text; CRLF, LF and CR all end a line.
@@ -216,6 +255,21 @@ private:
     std::size_t m_pos = 0;
     std::size_t m_lineIndex = 0;
 };
+
+bool holdsCatalogueRecord(std::string_view bytes) {
+    LineReader lines(bytes);
+    std::string_view line;
+    while (lines.next(line)) {
+        if (std::memchr(line.data(), '\0', line.size()))
+            continue;
+        int pos = 1;
+        int status = 0;
+        base::nextInteger(line, pos, status);
+        if (status == base::tokenFound)
+            return true;
+    }
+    return false;
+}
 
 // The fields of a catalogue line without quotes, split once: a point line is read
 // field by field with the token rules of the base library (separators blank, tab and
@@ -332,14 +386,24 @@ bool contains(std::string_view line, std::string_view what) {
 
 class Parser {
 public:
-    Parser(Model& model, bool append) : m_model(model), m_append(append) {}
+    Parser(Model& model, bool append, bool checkNul)
+        : m_model(model), m_append(append), m_checkNul(checkNul) {}
 
-    void parse(std::string_view line);
+    // `number` counts the file's lines from 1; `last` says that the line is the file's
+    // last and has no line end.
+    void parse(std::string_view line, std::size_t number, bool last);
     bool viewsLoaded = false;
     // Point and text lines that could not become objects and are kept as they stand.
-    int keptUnread = 0;
+    std::vector<std::size_t> keptLines;
+    // Lines that are not catalogue records: not read, and not written back.
+    std::vector<std::size_t> notRecordLines;
+    // Lines with a NUL byte: damaged, not read, not written back.
+    std::vector<std::size_t> binaryLines;
+    // The last point line, when the file ends inside it; kept as it stands.
+    std::size_t cutLine = 0;
 
 private:
+    void parseRecord(std::string_view line, std::size_t number);
     bool parsePoint(std::string_view line, int record, int pos);
     bool parsePointFields(int record);
     void orthoPoint(punkttype& p, double station, double offset);
@@ -347,50 +411,76 @@ private:
     bool parseText(std::string_view line);
     void parseComment(std::string_view line);
     void keep(int record, std::string_view line) { m_model.addInfoLineVerbatim(record, line); }
+    void keepUnread(int record, std::string_view line, std::size_t number) {
+        keep(record, line);
+        keptLines.push_back(number);
+    }
     infotype* pendingInfo() const {
         return m_model.infoCount == 0 ? nullptr : m_model.infoBlockStart;
     }
 
     Model& m_model;
     bool m_append;
+    bool m_checkNul;
+    // Fields of the last point line read: a last line with fewer was cut off.
+    std::size_t m_pointFields = 0;
     std::string m_base1, m_base2;
     std::string m_token;
     Fields m_fields;
 };
 
-void Parser::parse(std::string_view line) {
+void Parser::parse(std::string_view line, std::size_t number, bool last) {
+    if (m_checkNul && std::memchr(line.data(), '\0', line.size())) {
+        binaryLines.push_back(number);
+        return;
+    }
+    // A file that ends inside a point line (a copy broken off) would give a point at a
+    // cut coordinate, far from the rest; it is kept as it stands instead.
+    if (last && m_pointFields > 0 && m_fields.split(line) && m_fields.count() < m_pointFields) {
+        int record = 0;
+        if (Fields::integer(m_fields[0], record) && record == base::recordPoint) {
+            keep(record, line);
+            cutLine = number;
+            return;
+        }
+    }
+    parseRecord(line, number);
+}
+
+void Parser::parseRecord(std::string_view line, std::size_t number) {
     // Point lines, most of a catalogue, are read from their fields split once.
     if (m_fields.split(line) && m_fields.count() > 0) {
         int record = 0;
-        if (!Fields::integer(m_fields[0], record))
-            return; // not a catalogue record
+        if (!Fields::integer(m_fields[0], record)) {
+            notRecordLines.push_back(number);
+            return;
+        }
         if (record == base::recordPoint || record == base::recordOrthogonalPoint) {
-            if (!parsePointFields(record)) {
-                keep(record, line);
-                ++keptUnread;
-            }
+            if (record == base::recordPoint)
+                m_pointFields = m_fields.count();
+            if (!parsePointFields(record))
+                keepUnread(record, line, number);
             return;
         }
     }
     int pos = 1;
     int status = 0;
     const int record = base::nextInteger(line, pos, status);
-    if (status != base::tokenFound)
-        return; // not a catalogue record
+    if (status != base::tokenFound) {
+        if (!isBlankLine(line))
+            notRecordLines.push_back(number);
+        return;
+    }
     switch (record) {
     case base::recordPoint:
     case base::recordOrthogonalPoint:
-        if (!parsePoint(line, record, pos)) {
-            keep(record, line);
-            ++keptUnread;
-        }
+        if (!parsePoint(line, record, pos))
+            keepUnread(record, line, number);
         break;
     case base::recordText:
     case base::recordTextWithHeight:
-        if (!parseText(line)) {
-            keep(record, line);
-            ++keptUnread;
-        }
+        if (!parseText(line))
+            keepUnread(record, line, number);
         break;
     case 51:
     case 52: {
@@ -610,6 +700,7 @@ bool loadCatalogueText(Model& model, std::string_view bytes, const std::string& 
         model.dataExtents.reset();
         model.viewRead = {};
         model.unreadTail.clear();
+        model.linesLeftOut = 0;
     }
     if (!model.pointHead && !model.textHead)
         model.dataExtents.reset();
@@ -624,12 +715,13 @@ bool loadCatalogueText(Model& model, std::string_view bytes, const std::string& 
     if (options.showWait)
         ui.beginWait("Indlæser data..."_cp);
 
-    Parser parser(model, options.append);
+    Parser parser(model, options.append, std::memchr(bytes.data(), '\0', bytes.size()) != nullptr);
     LineReader lines(bytes);
     std::string_view line;
     bool capped = false;
+    const bool endsInsideLine = !bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r';
     while (lines.next(line)) {
-        parser.parse(line);
+        parser.parse(line, lines.lineIndex(), endsInsideLine && lines.offset() >= bytes.size());
         if (lines.lineIndex() % 10000 == 0) {
             ui.setStatus(0, std::to_string(lines.lineIndex()) + std::string(" læst ..."_cp));
             ui.processEvents();
@@ -676,10 +768,25 @@ bool loadCatalogueText(Model& model, std::string_view bytes, const std::string& 
     if (options.showWait)
         ui.endWait();
 
-    if (parser.keptUnread > 0)
-        ui.showError(
-            "Filen " + name + ": " + std::to_string(parser.keptUnread) +
-            std::string(" linier kan ikke læses som punkter eller tekster; de gemmes uændret."_cp));
+    const std::string file = "Filen " + name + ": ";
+    if (!parser.keptLines.empty())
+        ui.showError(file + base::lineNumbersText(parser.keptLines) +
+                     std::string(" kan ikke læses som punkter eller tekster; de gemmes "
+                                 "uændret."_cp));
+    if (parser.cutLine != 0)
+        ui.showError(file + std::string("filen slutter midt i sidste linie (linie "_cp) +
+                     std::to_string(parser.cutLine) +
+                     std::string("); den læses ikke som punkt og gemmes uændret."_cp));
+    if (!parser.notRecordLines.empty())
+        ui.showError(file + base::lineNumbersText(parser.notRecordLines) +
+                     std::string(" er ikke katalogposter; de er ikke indlæst og kommer ikke "
+                                 "med, når der gemmes."_cp));
+    if (!parser.binaryLines.empty())
+        ui.showError(file + base::lineNumbersText(parser.binaryLines) +
+                     std::string(" indeholder binære tegn (NUL); de er ikke indlæst og kommer "
+                                 "ikke med, når der gemmes."_cp));
+    if (!options.append)
+        model.linesLeftOut = parser.notRecordLines.size() + parser.binaryLines.size();
     if (capped)
         ui.showError(
             std::string("Kataloget har mere end "_cp) + std::to_string(options.pointLimit) +
@@ -691,19 +798,32 @@ bool loadCatalogueText(Model& model, std::string_view bytes, const std::string& 
     return true;
 }
 
-std::optional<CatalogueText> readCatalogueFile(const std::string& path) {
+std::optional<CatalogueText> readCatalogueFile(const std::string& asked) {
+    const std::string path = platform::existingSpelling(asked);
     std::optional<CatalogueText> text;
+    TextEncoding encoding = TextEncoding::Cp1252;
     if (auto bytes = readWholeFile(path))
-        text = catalogueText(std::move(*bytes));
+        text = catalogueText(std::move(*bytes), encoding);
     if (!text)
-        platform::ui().showError("Filen " + path + std::string(" kan ikke åbnes !"_cp));
+        platform::ui().showError("Filen " + asked + std::string(" kan ikke åbnes !"_cp));
+    else if (encoding == TextEncoding::Utf8)
+        platform::ui().showInfo("Filen " + path +
+                                std::string(" er skrevet i UTF-8 og er læst som UTF-8."_cp));
+    else if (encoding == TextEncoding::Utf8Lossy)
+        platform::ui().showInfo(
+            "Filen " + path +
+            std::string(" er skrevet i UTF-8 og er læst som UTF-8; tegn, som Windows-1252 "
+                        "ikke har, er blevet til ?."_cp));
     return text;
 }
 
 // Bytes of a point line as the editor writes it: sizes the point storage from the file.
 constexpr std::uintmax_t pointLineBytes = 85;
 
-bool loadCatalogue(Model& model, const std::string& openFileName, const LoadOptions& options) {
+bool loadCatalogue(Model& model, const std::string& asked, const LoadOptions& options) {
+    // DEMO.PKT is found when demo.pkt is asked for, and becomes the catalogue file, so
+    // that a save writes over the file that was read.
+    const std::string openFileName = platform::existingSpelling(asked);
     // The point storage is made ready while the file is read; a catalogue mostly of
     // other lines only gets it back a little later.
     std::error_code ec;
@@ -712,7 +832,7 @@ bool loadCatalogue(Model& model, const std::string& openFileName, const LoadOpti
         model.preparePointStorage(static_cast<std::size_t>(std::min<std::uintmax_t>(
                                       size / pointLineBytes, options.pointLimit)),
                                   !options.append);
-    const auto text = readCatalogueFile(openFileName);
+    const auto text = readCatalogueFile(asked);
     if (!text) {
         model.releaseSpareRecords();
         return false;

@@ -408,6 +408,11 @@ std::string besideCatalogue(const std::string& catalogue, std::string_view exten
     return p.string();
 }
 
+bool isSameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return a == b || std::filesystem::equivalent(a, b, ec);
+}
+
 bool isLoadedPicture(const Model& model, const std::string& file) {
     std::error_code ec;
     const auto absolute = std::filesystem::weakly_canonical(file, ec);
@@ -462,6 +467,13 @@ bool Save_win(Model& model, SaveSession& session, bool backup) {
     }
 
     platform::UiPort& ui = platform::ui();
+    const bool overSource = mode != SaveMode::Clipboard && mode != SaveMode::SelectionFile &&
+                            isSameFile(target, model.catalogueFile);
+    if (overSource && model.linesLeftOut > 0 &&
+        ui.confirm("Filen " + target + ": " + std::to_string(model.linesLeftOut) +
+                   std::string(" linier blev ikke indlæst og skrives ikke tilbage. Overskrive "
+                               "filen alligevel J/N ?"_cp)) != platform::ConfirmAnswer::Yes)
+        return false;
     ui.beginWait("Gemmer data..."_cp);
     if (mode == SaveMode::Clipboard) {
         // The clipboard gets the lines; no file (no picture list, no bitmap) is written.
@@ -488,6 +500,9 @@ bool Save_win(Model& model, SaveSession& session, bool backup) {
         return false;
     }
     session.saveTarget = target;
+    // The file now holds what the model holds: nothing more is left out of it.
+    if (overSource || mode == SaveMode::SaveAs)
+        model.linesLeftOut = 0;
     if (mode == SaveMode::Catalogue || mode == SaveMode::AllIfChanged)
         model.dataChanged = false;
     if (mode == SaveMode::SaveAs) {

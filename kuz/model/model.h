@@ -116,6 +116,9 @@ public:
     // The lines a load left unread when the catalogue held more points than the model
     // takes; a full save writes them back unchanged after the model's own lines.
     std::string unreadTail;
+    // Lines of the loaded file that the load could not keep (no record, damaged): a save
+    // over that file asks first, since they are not written back.
+    std::size_t linesLeftOut = 0;
     // A dBase table beside the catalogue, of the same name.
     std::string linkedDbfFile;
     bool dbfLinked = false;

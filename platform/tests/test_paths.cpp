@@ -122,6 +122,25 @@ TEST(Paths, ResolveExistingWalksEveryComponent) {
     EXPECT_EQ(relative, "Projekter/Vej 12/KELU.PAR");
 }
 
+// The one rule every program opens its files by: as asked when that exists, else as
+// spelt on disk, else as asked (so that the message names what the user asked for).
+TEST(Paths, ExistingSpellingIsTheAskedNameOrTheOneOnDisk) {
+    ScratchFolder dir;
+    dir.write("Vej/DEMO.PKT", "d");
+    dir.write("Vej/demo.kod", "k");
+    const struct {
+        std::string asked, found;
+    } cases[] = {
+        {dir.path() + "/Vej/demo.pkt", dir.file("Vej/DEMO.PKT")},
+        {dir.path() + "/vej/Demo.Kod", dir.file("Vej/demo.kod")},
+        {dir.path() + "/Vej/demo.kod", dir.path() + "/Vej/demo.kod"},
+        {dir.path() + "//Vej/demo.kod", dir.path() + "//Vej/demo.kod"},
+        {dir.path() + "/Vej/findes.ikke", dir.path() + "/Vej/findes.ikke"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(existingSpelling(c.asked), c.found) << c.asked;
+}
+
 TEST(Paths, ExistenceTests) {
     ScratchFolder dir;
     const std::string file = dir.write("kelu.par", "k");

@@ -289,6 +289,84 @@ TEST_F(CodeTableFile, OverfullTableIsReportedAndNotSavedOver) {
     EXPECT_EQ(codeTable().codeCount, maxCodeTableEntries);
 }
 
+// Lines that are no code table lines are left out with their line numbers, the good
+// ones kept; the table is then never written over the file. Numbers too wide for their
+// columns would push every later column aside when written back.
+TEST_F(CodeTableFile, GarbledLinesAreNamedAndLeftOut) {
+    // Symbol colour (columns 116-118) far too wide; and undefined, written as dashes.
+    std::string wide = formatCodeTableLine(sampleEntry("400", "Bred farve"));
+    wide.replace(115, 3, "77777");
+    table_type undefinedColour = sampleEntry("500", "Streger");
+    undefinedColour.symbColor_org = undefinedInteger;
+    const std::string dashes = formatCodeTableLine(undefinedColour);
+    ASSERT_EQ(dashes.substr(115, 3), "---");
+    const std::string text = "999\r\n"
+                             "100 K 1 0 0 3 0 1 0 C 1 1\r\n"
+                             "200 K 1 0 0 12345 0 1 0 C 1 1\r\n"
+                             "300 K 1 0 0 abc 0 1 0 C 1 1\r\n"
+                             "\x01\x7f\x02garbage\r\n" +
+                             wide + "\r\n" + dashes + "\r\n";
+    write("skidt.kod", text);
+    readCodeTable(path("skidt.kod"));
+    CodeTable& t = codeTable();
+    ASSERT_EQ(t.codeCount, 2);
+    EXPECT_EQ(t.entries[1].kode, "100");
+    EXPECT_EQ(t.entries[2].kode, "500"); // dashes are undefined values, not garbage
+    EXPECT_EQ(errors(), std::vector<std::string>{
+                            "Kodetabel: " + path("skidt.kod") +
+                            ": linierne 3, 4, 5 og 6 kan ikke l\xe6ses som koder og er ikke "
+                            "indl\xe6st; tabellen gemmes ikke over filen!"});
+    EXPECT_EQ(writeCodeTable(path("skidt.kod"), true), CodeTableWrite::Refused);
+    EXPECT_EQ(read("skidt.kod"), text);
+    // Every kept entry writes back inside its columns.
+    for (int i = 1; i <= t.codeCount; ++i)
+        EXPECT_EQ(formatCodeTableLine(t.entries[i]).size(), 205u);
+}
+
+// The file holds six characters of a code: a longer one is cut only when the user says
+// so, and the question names the codes that would become one.
+TEST_F(CodeTableFile, CodesLongerThanSixAreCutOnlyAfterAYes) {
+    struct Case {
+        std::vector<std::string> codes;
+        const char* question; // empty: no question
+    };
+    const Case cases[] = {
+        {{"KOTETX", "HEGN"}, ""},
+        {{"KOTETXT", "HEGN"},
+         ": koder har kun 6 tegn i filen; der gemmes KOTETXT som KOTETX. "
+         "Gem alligevel J/N ?"},
+        {{"KOTETX", "KOTETXT"},
+         ": koder har kun 6 tegn i filen; der gemmes KOTETXT som KOTETX (bliver samme kode som "
+         "en anden). Gem alligevel J/N ?"},
+    };
+    for (const Case& c : cases) {
+        for (const auto answer :
+             {zov::platform::ConfirmAnswer::No, zov::platform::ConfirmAnswer::Yes}) {
+            ui.clear();
+            CodeTable& table = codeTable();
+            table = CodeTable{};
+            for (const std::string& code : c.codes)
+                ASSERT_TRUE(insertCodeEntry(sampleEntry(code, "Kode")));
+            std::filesystem::remove(path("lang.kod"));
+            const bool asks = *c.question != '\0';
+            if (asks)
+                ui.answerConfirm(answer);
+            const CodeTableWrite written = writeCodeTable(path("lang.kod"), true);
+            const auto questions = ui.texts(zov::platform::UiCallKind::Confirm);
+            if (!asks) {
+                EXPECT_TRUE(questions.empty());
+                EXPECT_EQ(written, CodeTableWrite::Written);
+                break;
+            }
+            EXPECT_EQ(questions,
+                      std::vector<std::string>{"Kodetabel: " + path("lang.kod") + c.question});
+            const bool yes = answer == zov::platform::ConfirmAnswer::Yes;
+            EXPECT_EQ(written, yes ? CodeTableWrite::Written : CodeTableWrite::Refused);
+            EXPECT_EQ(std::filesystem::exists(path("lang.kod")), yes);
+        }
+    }
+}
+
 TEST(CodeTableSearch, FindIsExactAndCaseSensitive) {
     CodeTable t;
     for (const char* code : {"B", "a", "A", "10", "9"})

@@ -201,9 +201,101 @@ TEST_F(CatalogueIoTest, MalformedAndUnknownLinesAreWrittenBack) {
     EXPECT_NE(saved.find(" 6 P2  "), std::string::npos);
     EXPECT_NE(saved.find(" 6 P3           1000            1.0\r\n"), std::string::npos);
     EXPECT_EQ(ui.port.texts(UiCallKind::ShowError),
-              std::vector<std::string>{
+              (std::vector<std::string>{
                   "Filen " + path +
-                  ": 3 linier kan ikke l\xe6ses som punkter eller tekster; de gemmes u\xe6ndret."});
+                      ": linierne 1 og 2 kan ikke l\xe6ses som punkter eller tekster; de gemmes "
+                      "u\xe6ndret.",
+                  "Filen " + path +
+                      ": filen slutter midt i sidste linie (linie 5); den l\xe6ses ikke som punkt "
+                      "og gemmes u\xe6ndret."}));
+}
+
+// A catalogue damaged as copies get damaged: lines that are no records, a NUL byte, a
+// last line broken off inside its second coordinate. Every such line is named with its
+// number; the lines that cannot be written back make a save over the file ask first,
+// and a "no" leaves the file as it was.
+TEST_F(CatalogueIoTest, DamagedLinesAreNamedAndASaveOverTheFileAsksFirst) {
+    const std::string path = folder.file("skadet.pkt");
+    const std::string bytes =
+        " 6 P1           1000       6224100.000    570100.000  ------------ ---------- - -\r\n"
+        "P2 1000 6224101.000 570101.000\r\n"
+        "\r\n"
+        "#~%& ukendt tekst\r\n"
+        " 6 P4           1000       6224104.000    570104.000  ------------ ---------- - -\r\n" +
+        std::string(" 6 P5  ") + '\0' + "  1000  6224105.000    570105.000\r\n" +
+        " 6 P6           1000       6224106.000    5701";
+    writeBytes(path, bytes);
+    Model m;
+    useFixtureProject(m, "NE");
+    ASSERT_TRUE(load(m, path));
+    EXPECT_EQ(m.pointCount, 2); // P1 and P4
+    for (const punkttype* p = m.pointHead; p; p = p->next)
+        EXPECT_LT(p->xp, -570000) << p->pktnr.str(); // no point at a cut coordinate
+    EXPECT_EQ(ui.port.texts(UiCallKind::ShowError),
+              (std::vector<std::string>{
+                  "Filen " + path +
+                      ": filen slutter midt i sidste linie (linie 7); den l\xe6ses ikke som punkt "
+                      "og gemmes u\xe6ndret.",
+                  "Filen " + path +
+                      ": linierne 2 og 4 er ikke katalogposter; de er ikke indl\xe6st og kommer "
+                      "ikke med, n\xe5r der gemmes.",
+                  "Filen " + path +
+                      ": linie 6 indeholder bin\xe6re tegn (NUL); de er ikke indl\xe6st og kommer "
+                      "ikke med, n\xe5r der gemmes."}));
+
+    SaveSession session;
+    session.saveMode = SaveMode::Catalogue;
+    ui.port.answerConfirm(ConfirmAnswer::No);
+    EXPECT_FALSE(Save_win(m, session, true));
+    EXPECT_EQ(ui.port.texts(UiCallKind::Confirm),
+              std::vector<std::string>{"Filen " + path +
+                                       ": 3 linier blev ikke indl\xe6st og skrives ikke tilbage. "
+                                       "Overskrive filen alligevel J/N ?"});
+    EXPECT_EQ(readBytes(path), bytes);
+    EXPECT_FALSE(std::filesystem::exists(backupFileName(path)));
+
+    // Yes writes, keeps the old file as the backup, and does not ask again.
+    ui.port.answerConfirm(ConfirmAnswer::Yes);
+    ASSERT_TRUE(Save_win(m, session, true));
+    EXPECT_EQ(readBytes(backupFileName(path)), bytes);
+    const std::string saved = readBytes(path);
+    EXPECT_NE(saved.find(" 6 P6           1000       6224106.000    5701\r\n"), std::string::npos);
+    ASSERT_TRUE(Save_win(m, session, true));
+    EXPECT_EQ(ui.port.texts(UiCallKind::Confirm).size(), 2u);
+}
+
+// A point line the file ends in is whole when it has as many fields as the point line
+// before it: only a shorter one was cut.
+TEST_F(CatalogueIoTest, AWholeLastLineWithoutALineEndIsAPoint) {
+    const std::string path = folder.file("uden_linieskift.pkt");
+    writeBytes(
+        path,
+        " 6 P1           1000       6224100.000    570100.000  ------------ ---------- - -\r\n"
+        " 6 P2           1000       6224101.000    570101.000  ------------ ---------- - -");
+    Model m;
+    useFixtureProject(m, "NE");
+    ASSERT_TRUE(load(m, path));
+    EXPECT_EQ(m.pointCount, 2);
+    EXPECT_TRUE(ui.port.errors().empty());
+}
+
+// A project left by Windows spells its files in capitals: demo.pkt finds DEMO.PKT, and a
+// save writes over that file instead of starting a second one beside it.
+TEST_F(CatalogueIoTest, TheCatalogueIsFoundWhateverItsLetterCase) {
+    const std::string onDisk = folder.file("DEMO.PKT");
+    writeBytes(
+        onDisk,
+        " 6 P1           1000       6224100.000    570100.000  ------------ ---------- - -\r\n");
+    Model m;
+    useFixtureProject(m, "NE");
+    ASSERT_TRUE(load(m, folder.file("demo.pkt")));
+    EXPECT_EQ(m.pointCount, 1);
+    EXPECT_EQ(m.catalogueFile, onDisk);
+    EXPECT_TRUE(ui.port.errors().empty());
+    SaveSession session;
+    session.saveMode = SaveMode::Catalogue;
+    ASSERT_TRUE(Save_win(m, session, false));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("demo.pkt")));
 }
 
 TEST_F(CatalogueIoTest, LongNumbersAreNeverCut) {
@@ -502,6 +594,38 @@ TEST_F(CatalogueIoTest, StorageSizedFromTheFileKeepsEveryRecord) {
     const std::size_t pointBlocks = (80000 + block - 1) / block;
     Model empty;
     EXPECT_LE(m.bytesReserved() - empty.bytesReserved(), pointBlocks * largePageBytes + (1u << 20));
+}
+
+// UTF-8 without a byte-order mark is known by its letters; Windows-1252 stays as it was.
+TEST_F(CatalogueIoTest, Utf8WithoutAByteOrderMarkIsReadAsUtf8AndSaidSo) {
+    struct Case {
+        const char* bytes;
+        const char* comment; // as the model holds it (Windows-1252)
+        bool saidSo;
+    };
+    const Case cases[] = {
+        {" 8 V\xC3\xA6rl\xC3\xB8se \xC3\x85", " 8 V\xe6rl\xf8se \xc5", true},
+        {" 8 V\xe6rl\xf8se \xc5", " 8 V\xe6rl\xf8se \xc5", false},
+        {" 8 uden bogstaver over 127", " 8 uden bogstaver over 127", false},
+    };
+    for (const Case& c : cases) {
+        ui.port.clear();
+        const std::string path = folder.file("tegn.pkt");
+        writeBytes(path, std::string(c.bytes) +
+                             "\r\n 6 1            1000            1.000         2.000  "
+                             "------------ ---------- - -\r\n");
+        Model m;
+        ASSERT_TRUE(load(m, path));
+        ASSERT_NE(m.infoHead, nullptr);
+        EXPECT_EQ(m.infoHead->info, c.comment);
+        const auto infos = ui.port.texts(UiCallKind::ShowInfo);
+        if (c.saidSo)
+            EXPECT_EQ(infos, std::vector<std::string>{"Filen " + path +
+                                                      " er skrevet i UTF-8 og er l\xe6st som "
+                                                      "UTF-8."});
+        else
+            EXPECT_TRUE(infos.empty()) << c.bytes;
+    }
 }
 
 TEST_F(CatalogueIoTest, ByteOrderMarkIsHonoured) {
