@@ -5,6 +5,7 @@
 #include "base/ui/radio_form.h"
 #include "platform/qt/qt_text.h"
 
+#include "base/ui/layout_tab_order.h"
 #include "base/ui/stock_texts.h"
 #include <QApplication>
 
@@ -13,7 +14,8 @@
 namespace zov::base {
 
 BaseUiPort::BaseUiPort() {
-    installDanishStockTexts();
+    installDanishTranslations();
+    installLayoutTabOrder();
 }
 
 std::optional<std::string> BaseUiPort::promptText(std::string_view, std::string_view label,

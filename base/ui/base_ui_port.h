@@ -1,8 +1,9 @@
 #pragma once
 // The user-interface port of the desktop programs: the Qt port of the platform layer with
 // the base library's own prompt window (history, short or long label, expressions in
-// real answers), information window and choice window. A program installs it after creating its
-// QApplication:
+// real answers), information window and choice window. Made at a program's start, it
+// loads Qt's Danish translation and makes every dialog's tab order follow its layout. A
+// program installs it after creating its QApplication:
 //
 //     zov::base::BaseUiPort port;
 //     zov::platform::ScopedUiPort scoped(port);

@@ -8,12 +8,13 @@
 
 namespace zov::base {
 
+// The stock texts carry the keyboard letters.
 QString okCaption() {
-    return QLatin1Char('&') + danishStockText(QStringLiteral("OK"));
+    return danishStockText(QStringLiteral("OK"));
 }
 
 QString cancelCaption() {
-    return QLatin1Char('&') + danishStockText(QStringLiteral("Cancel"));
+    return danishStockText(QStringLiteral("Cancel"));
 }
 
 QPushButton* newOkButton(QDialog* dialog) {

@@ -188,6 +188,7 @@ bool selectFile(std::string& fileName, const std::string& initialName, std::stri
     dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Filnavn:"));
     dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Filtype:"));
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Søg i:"));
+    platform::fitFileDialogColumns(dialog);
 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;

@@ -7,6 +7,7 @@
 #include "platform/qt/qt_text.h"
 
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -58,8 +59,13 @@ TedtFntF::TedtFntF(QWidget* parent) : QDialog(parent) {
     layout->addLayout(buttons);
     resize(420, 520);
     m_chooser = [](const QFont& current, QWidget* owner) -> std::optional<QFont> {
+        const QFont shown = installedFontNearest(current);
         bool ok = false;
-        const QFont font = QFontDialog::getFont(&ok, current, owner, QStringLiteral("Skrifttype"));
+        QFont font = QFontDialog::getFont(&ok, shown, owner, QStringLiteral("Skrifttype"));
+        // Confirming the font it was opened on keeps the table's name for it: a project
+        // made on Windows keeps "ARIAL" where this machine draws Liberation Sans.
+        if (ok && font.family() == shown.family())
+            font.setFamily(current.family());
         return ok ? std::optional<QFont>(font) : std::nullopt;
     };
 }
@@ -130,6 +136,12 @@ QFont TedtFntF::fontOfName(const QString& name) {
     QFont font(family.trimmed());
     font.setItalic(italic);
     return font;
+}
+
+QFont TedtFntF::installedFontNearest(const QFont& font) {
+    QFont installed = font;
+    installed.setFamily(QFontInfo(font).family());
+    return installed;
 }
 
 QString TedtFntF::nameOfFont(const QFont& font) {

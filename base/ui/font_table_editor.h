@@ -45,6 +45,10 @@ public:
     // The font of a name with an optional " Italic", and the name of a chosen font.
     static QFont fontOfName(const QString& name);
     static QString nameOfFont(const QFont& font);
+    // The installed font that draws `font` (its family as the system matched it: "ARIAL"
+    // itself when installed in any letter case, else the nearest); the font dialog opens
+    // on it, since Qt's dialog only finds a family spelt as installed.
+    static QFont installedFontNearest(const QFont& font);
 
     QTableWidget* grid() const { return m_grid; }
 

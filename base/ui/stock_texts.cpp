@@ -1,6 +1,7 @@
 #include "base/ui/stock_texts.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QTranslator>
 
 namespace zov::base {
@@ -13,14 +14,14 @@ const std::vector<std::pair<QString, QString>>& danishStockTexts() {
         {QStringLiteral("Error"), QStringLiteral("Fejl")},
         {QStringLiteral("Information"), QStringLiteral("Info")},
         {QStringLiteral("Confirm"), QStringLiteral("Bekræft")},
-        {QStringLiteral("&Yes"), QStringLiteral("Ja")},
-        {QStringLiteral("&No"), QStringLiteral("Nej")},
-        {QStringLiteral("OK"), QStringLiteral("OK")},
-        {QStringLiteral("Cancel"), QStringLiteral("Afbryd")},
+        {QStringLiteral("&Yes"), QStringLiteral("&Ja")},
+        {QStringLiteral("&No"), QStringLiteral("&Nej")},
+        {QStringLiteral("OK"), QStringLiteral("&OK")},
+        {QStringLiteral("Cancel"), QStringLiteral("&Afbryd")},
         {QStringLiteral("&Help"), QStringLiteral("Hjælp")},
         {QStringLiteral("Help"), QStringLiteral("Hjælp")},
         {QStringLiteral("No help available"), QStringLiteral("Ingen hjælp")},
-        {QStringLiteral("&Abort"), QStringLiteral("Afbryd")},
+        {QStringLiteral("&Abort"), QStringLiteral("&Afbryd")},
         {QStringLiteral("Abort"), QStringLiteral("Afbryd")},
         {QStringLiteral("&Retry"), QStringLiteral("Gentag")},
         {QStringLiteral("Retry"), QStringLiteral("Gentag")},
@@ -64,6 +65,30 @@ void installDanishStockTexts() {
         return;
     installed = new DanishStockTranslator(QCoreApplication::instance());
     QCoreApplication::installTranslator(installed);
+}
+
+QStringList qtTranslationFolders() {
+    return {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+            QCoreApplication::applicationDirPath() + QStringLiteral("/translations")};
+}
+
+bool installDanishTranslations() {
+    static bool loaded = false;
+    static bool tried = false;
+    if (!tried && QCoreApplication::instance()) {
+        tried = true;
+        auto* qt = new QTranslator(QCoreApplication::instance());
+        for (const QString& folder : qtTranslationFolders())
+            if ((loaded = qt->load(QStringLiteral("qtbase_da"), folder)))
+                break;
+        if (loaded)
+            QCoreApplication::installTranslator(qt);
+        else
+            delete qt;
+    }
+    // Installed after Qt's table, the stock texts are asked first.
+    installDanishStockTexts();
+    return loaded;
 }
 
 } // namespace zov::base

@@ -9,8 +9,10 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -21,8 +23,10 @@
 #include <QScreen>
 #include <QStringList>
 #include <QTimer>
+#include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <charconv>
 
 namespace zov::platform {
@@ -334,6 +338,21 @@ QString QtUiPort::fileDialogFilter(std::string_view filter) {
     return entries.join(QStringLiteral(";;"));
 }
 
+void fitFileDialogColumns(QFileDialog& dialog) {
+    // The dialog builds its views when its options are set; the non-native one is the
+    // one whose columns can be fitted.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!tree)
+        return;
+    constexpr int dateColumn = 3;
+    QHeaderView* header = tree->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    header->setSectionResizeMode(dateColumn, QHeaderView::ResizeToContents);
+    dialog.resize(std::max(dialog.width(), 720), std::max(dialog.height(), 420));
+}
+
 std::optional<std::string> QtUiPort::selectFile(const FileRequest& request) {
     QFileDialog dialog(
         dialogParent(), toQString(request.caption),
@@ -350,6 +369,7 @@ std::optional<std::string> QtUiPort::selectFile(const FileRequest& request) {
     dialog.setLabelText(QFileDialog::Accept,
                         request.save ? QStringLiteral("Gem") : QStringLiteral("Åbn"));
     dialog.setLabelText(QFileDialog::Reject, uitext::abort);
+    fitFileDialogColumns(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst().toStdString();

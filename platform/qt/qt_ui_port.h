@@ -10,16 +10,17 @@
 #include <functional>
 #include <memory>
 
+class QFileDialog;
 class QWidget;
 
 namespace zov::platform {
 
 // Button texts and captions, kept here so every dialog of the port uses the same words.
 namespace uitext {
-inline const QString ok = QStringLiteral("OK");
-inline const QString yes = QStringLiteral("Ja");
-inline const QString no = QStringLiteral("Nej");
-inline const QString abort = QStringLiteral("Afbryd");
+inline const QString ok = QStringLiteral("&OK");
+inline const QString yes = QStringLiteral("&Ja");
+inline const QString no = QStringLiteral("&Nej");
+inline const QString abort = QStringLiteral("&Afbryd");
 inline const QString errorCaption = QStringLiteral("ZOV Fejl !");
 inline const QString acceptCaption = QStringLiteral("ZOV Accept");
 inline const QString confirmCaption = QStringLiteral("Bekræft");
@@ -32,6 +33,10 @@ inline const QString numericError = QStringLiteral("Fejl i numerisk input !");
 inline const QString lossyText =
     QStringLiteral("Tegn, som ikke findes i tegnsættet Windows-1252, er erstattet med ?");
 } // namespace uitext
+
+// Qt's file dialog as the suite shows it: the detail view's date column wide enough for
+// the whole date and time at the dialog's default size (Qt's default cuts it to "16.12.2…").
+void fitFileDialogColumns(QFileDialog& dialog);
 
 // While set, error boxes show nothing: the error box's check box sets it at once when
 // ticked (and clears it when unticked); a map redraw or the start of a command clears it,

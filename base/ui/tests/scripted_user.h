@@ -15,9 +15,12 @@
 
 namespace zov::base::test {
 
+// The visible button that shows `text`, its keyboard letter's "&" aside.
 inline QAbstractButton* buttonWithText(QWidget* window, const QString& text) {
     for (auto* button : window->findChildren<QAbstractButton*>())
-        if (button->text() == text && button->isVisible())
+        if (QString(button->text()).remove(QLatin1Char('&')) ==
+                QString(text).remove(QLatin1Char('&')) &&
+            button->isVisible())
             return button;
     return nullptr;
 }

@@ -347,9 +347,10 @@ void TestSharedDialogs::stockTextsAreDanish() {
     for (QAbstractButton* button : box.buttons())
         texts << button->text();
     texts.sort();
-    QCOMPARE(texts, (QStringList{QStringLiteral("Afbryd"), QStringLiteral("Gentag"),
-                                 QStringLiteral("Ignorér"), QStringLiteral("Ja"),
-                                 QStringLiteral("Ja til alle"), QStringLiteral("Nej")}));
+    // With the keyboard letters of the suite's own dialogs.
+    QCOMPARE(texts, (QStringList{QStringLiteral("&Afbryd"), QStringLiteral("&Ja"),
+                                 QStringLiteral("&Nej"), QStringLiteral("Gentag"),
+                                 QStringLiteral("Ignorér"), QStringLiteral("Ja til alle")}));
     // Danish, and the argument kept.
     QCOMPARE(danishStockText(QStringLiteral("Cannot open clipboard: %s")),
              QStringLiteral("Kan ikke åbne udklipsholder: %s"));

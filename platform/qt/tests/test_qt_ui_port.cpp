@@ -25,9 +25,11 @@ using namespace zov::platform::literals;
 
 namespace {
 
+// The button that shows `text`, its keyboard letter's "&" aside.
 QAbstractButton* buttonWithText(QWidget* window, const QString& text) {
     for (auto* button : window->findChildren<QAbstractButton*>())
-        if (button->text() == text)
+        if (QString(button->text()).remove(QLatin1Char('&')) ==
+            QString(text).remove(QLatin1Char('&')))
             return button;
     return nullptr;
 }
@@ -103,6 +105,7 @@ private slots:
     void fileDialogFilter_data();
     void fileDialogFilter();
     void acceptAnswersJaAndNej();
+    void keyboardLettersAnswer();
     void errorBoxOffersSilence();
     void confirmHasThreeAnswers();
     void promptRealTakesCommaAndRefusesBadInput();
@@ -186,11 +189,37 @@ void TestQtUiPort::acceptAnswersJaAndNej() {
     }
     QCOMPARE(caption, QStringLiteral("ZOV Accept"));
     QCOMPARE(shown, QStringLiteral("Ret valgte tekster ? <æøå>"));
-    QCOMPARE(buttons, (QStringList{QStringLiteral("Ja"), QStringLiteral("Nej")}));
+    QCOMPARE(buttons, (QStringList{QStringLiteral("&Ja"), QStringLiteral("&Nej")}));
 
     User user({click(QStringLiteral("Nej"))});
     QVERIFY(!port.accept("Slet ?"));
     QVERIFY(user.done());
+}
+
+// The keyboard letters work: Alt+J answers yes, Alt+N no, Alt+A cancels.
+void TestQtUiPort::keyboardLettersAnswer() {
+    QtUiPort port;
+    const auto altKey = [](Qt::Key key) {
+        return [key](QWidget* window) { QTest::keyClick(window, key, Qt::AltModifier); };
+    };
+    {
+        User user({altKey(Qt::Key_J)});
+        QVERIFY(port.accept("Slet ?"));
+        QVERIFY(user.done());
+    }
+    {
+        User user({altKey(Qt::Key_N)});
+        QVERIFY(!port.accept("Slet ?"));
+        QVERIFY(user.done());
+    }
+    const std::pair<Qt::Key, ConfirmAnswer> answers[] = {{Qt::Key_J, ConfirmAnswer::Yes},
+                                                         {Qt::Key_N, ConfirmAnswer::No},
+                                                         {Qt::Key_A, ConfirmAnswer::Cancel}};
+    for (const auto& [key, answer] : answers) {
+        User user({altKey(key)});
+        QCOMPARE(port.confirm("Gem ændringer?"_cp), answer);
+        QVERIFY(user.done());
+    }
 }
 
 void TestQtUiPort::errorBoxOffersSilence() {
@@ -237,8 +266,8 @@ void TestQtUiPort::confirmHasThreeAnswers() {
         }});
         QCOMPARE(port.confirm("Gem ændringer?"_cp), ConfirmAnswer::No);
     }
-    QCOMPARE(buttons,
-             (QStringList{QStringLiteral("Afbryd"), QStringLiteral("Ja"), QStringLiteral("Nej")}));
+    QCOMPARE(buttons, (QStringList{QStringLiteral("&Afbryd"), QStringLiteral("&Ja"),
+                                   QStringLiteral("&Nej")}));
     {
         User user({click(QStringLiteral("Ja"))});
         QCOMPARE(port.confirm("Gem?"), ConfirmAnswer::Yes);
