@@ -1,7 +1,7 @@
 #pragma once
 // The buttons every dialog of the suite ends with, in the stock Danish words of
-// stock_texts.h, which carry the keyboard letters: "&OK", the default button, accepts the dialog and
-// "&Afbryd" rejects it. A dialog's own buttons come before them at the left of the row.
+// stock_texts.h with their keyboard letters: "&OK", the default button, accepts the
+// dialog and "&Afbryd" rejects it. A dialog's own buttons come before them at the left of the row.
 
 #include <QString>
 
