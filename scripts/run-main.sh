@@ -33,7 +33,10 @@ echo "Hovedjobbet kørte SORT, DIFF, PRINTPKT og NYKODE gennem zovhost på en ko
 
 # The map as the editor draws it, into the build tree (the repository is never written).
 echo
-echo "== kuz_render_tool data/demo/demo_stor.pkt build/demo-kort.png"
-QT_QPA_PLATFORM=offscreen "$top/build/bin/kuz_render_tool" "$top/data/demo/demo_stor.pkt" "$top/build/demo-kort.png" \
-    --codes "$top/data/demo/demo.kod" --code-system 3
-echo "Hovedjobbet tegnede kortet over demo_stor.pkt med editorens tegnerutiner: build/demo-kort.png."
+echo "== kuz_render_tool data/demo/demo_stor.pkt build/demo-kort.png --size 2400x2400"
+# The project's own settings (kelu.par, kuz.par or the editor's defaults, demo.kod), at a
+# size where the map's texts can be read.
+QT_QPA_PLATFORM=offscreen "$top/build/bin/kuz_render_tool" "$top/data/demo/demo_stor.pkt" \
+    "$top/build/demo-kort.png" --size 2400x2400
+echo "Hovedjobbet tegnede kortet over demo_stor.pkt med editorens tegnerutiner og projektets" \
+     "indstillinger: build/demo-kort.png (UTM zone 32, nord opad)."

@@ -1,7 +1,14 @@
 // The demo project's parameter files are those the writers make from the defaults, with the
-// coordinate system UTM (zone 32, hemisphere n by default). ZOV_WRITE_DEMO=1 rewrites them.
+// coordinate system UTM (zone 32, hemisphere n by default) and its code table demo.kod.
+// ZOV_WRITE_DEMO=1 rewrites them. The catalogues agree with them: UTM is north-first, so
+// every point holds its northing first, and every code finds its entry of the code table
+// under the project's code system.
 #include "base/core/admin_lines.h"
+#include "base/core/code_table.h"
+#include "base/core/program_services.h"
 #include "base/core/project_parameters.h"
+#include "base/core/record_lines.h"
+#include "base/core/text.h"
 #include "base/core/text_file.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +41,10 @@ std::string joined(const std::vector<std::string>& lines) {
 ProjectParameters demoParameters() {
     ProjectParameters p;
     p.setValue(2, "UTM");
+    p.setValue(161, "demo.kod"); // the project's code table, beside the catalogues
+    // The listings' column titles of the first and second coordinate: north-first.
+    p.setValue(39, "   N");
+    p.setValue(40, "   E");
     defaultProjectParameters(p);
     return p;
 }
@@ -67,4 +78,58 @@ TEST(DemoProject, ParameterFilesAreTheWritersOutput) {
     EXPECT_EQ(back.value(2), "UTM");
     EXPECT_EQ(back.value(240), "32");
     EXPECT_EQ(back.value(37), "   Pktnr");
+}
+
+TEST(DemoProject, CataloguesAgreeWithTheirSystemAndCodeTable) {
+    const std::string folder = demoFolder();
+    const auto parameterLines = readTextLines(folder + "/kelu.par");
+    ASSERT_TRUE(parameterLines);
+    ProjectParameters project;
+    ASSERT_TRUE(parseProjectParameterLines(*parameterLines, project));
+    ASSERT_EQ(axisOrderOf(trimBlanks(project.value(2))), "NE");
+    const int codeSystem = std::stoi(project.value(70));
+    const int codeLength = std::stoi(project.value(11));
+
+    const auto tableLines = readTextLines(folder + "/" + trimBlanks(project.value(161)));
+    ASSERT_TRUE(tableLines) << project.value(161);
+    CodeTable table;
+    std::vector<std::size_t> bad;
+    EXPECT_EQ(readCodeTableLines(*tableLines, table, &bad), 0);
+    EXPECT_TRUE(bad.empty());
+    for (int i = 1; i <= table.codeCount; ++i)
+        EXPECT_LE(trimBlanks(table.entries[i].kode).size(), 6u) << table.entries[i].kode;
+
+    for (const char* name : {"demo.pkt", "demo_stor.pkt"}) {
+        const auto lines = readTextLines(folder + "/" + name);
+        ASSERT_TRUE(lines) << name;
+        int points = 0;
+        for (std::size_t n = 0; n < lines->size(); ++n) {
+            const std::string& line = (*lines)[n];
+            const std::string where = std::string(name) + " line " + std::to_string(n + 1);
+            std::string code;
+            double first = 0, second = 0;
+            PointRecord point;
+            TextRecord text;
+            if (line.starts_with(" 6 ") && parsePointRecord(line, point)) {
+                ++points;
+                code = point.code;
+                first = point.first;
+                second = point.second;
+            } else if ((line.starts_with("10 ") || line.starts_with("12 ")) &&
+                       parseTextRecord(line, text)) {
+                code = text.code;
+                first = text.first;
+                second = text.second;
+            } else {
+                continue;
+            }
+            // Northing first (zone 32 in Aarhus), then easting.
+            EXPECT_GT(first, 6200000) << where;
+            EXPECT_LT(second, 1000000) << where;
+            bool found = false;
+            findCode(codeTableKey(code, codeSystem, codeLength), found, table);
+            EXPECT_TRUE(found) << where << ": " << code;
+        }
+        EXPECT_GT(points, 20) << name;
+    }
 }

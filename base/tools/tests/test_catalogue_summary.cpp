@@ -32,8 +32,9 @@ TEST(CatalogueSummary, DemoProjectReadsWhole) {
     EXPECT_TRUE(s.roundTripFaults.empty());
     EXPECT_TRUE(s.columnWarnings.empty());
     EXPECT_EQ(s.roundTripLines, 28);
-    EXPECT_GT(s.minFirst, 574000);
-    EXPECT_LT(s.maxSecond, 6225000);
+    // UTM is north-first: the northing comes first, the easting second.
+    EXPECT_GT(s.minFirst, 6223000);
+    EXPECT_LT(s.maxSecond, 576000);
 }
 
 TEST(CatalogueSummary, FaultsNamedByLineNumber) {

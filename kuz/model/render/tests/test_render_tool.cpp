@@ -1,7 +1,9 @@
 // The headless render tool run as the program it is: its PNG, read back, must be of the
 // size asked for, show every point of the catalogue where the model's own view transform
-// puts it on a canvas of that size, draw the coordinate net at the net spacing of the
-// scale it reports, and give the objects the code table's colours when it has one.
+// puts it on a canvas of that size (in the axis order of the project's kelu.par), draw the
+// coordinate net at the net spacing of the scale it reports, give the objects the project's
+// code table's colours, and draw with the project's kuz.par as the editor does: dotted
+// hedges dotted and lines as wide as the code table says.
 
 #include "kuz/model/catalogue_loader.h"
 #include "kuz/model/model.h"
@@ -13,6 +15,8 @@
 
 #include <QImage>
 
+#include <cmath>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,6 +48,7 @@ ToolPicture renderTool(const std::string& catalogue, const std::string& png,
 
 struct PointPlace {
     std::string number;
+    std::string code;
     PixelPoint at;
 };
 
@@ -51,8 +56,10 @@ struct PointPlace {
 // loaded as the tool loads it and its view squared onto the canvas by the redraw. Only
 // the points inside the canvas.
 std::vector<PointPlace> pointPlaces(const std::string& catalogue, int width, int height,
-                                    RedrawResult* scale = nullptr) {
+                                    RedrawResult* scale = nullptr,
+                                    const std::string& axisOrder = "NW") {
     Model model;
+    model.settings.axisOrder = axisOrder;
     LoadOptions options;
     options.showWait = false;
     EXPECT_TRUE(loadCatalogue(model, catalogue, options));
@@ -64,7 +71,8 @@ std::vector<PointPlace> pointPlaces(const std::string& catalogue, int width, int
     for (const punkttype* p = model.pointHead; p; p = p->next) {
         const PixelPoint at = model.view.worldToScreen(p->xp, p->yp);
         if (p->vis && !p->orto && p->slettet == 0 && scratch.valid(at.x, at.y))
-            places.push_back({std::string(std::string_view(p->pktnr)), at});
+            places.push_back({std::string(std::string_view(p->pktnr)),
+                              std::string(std::string_view(p->pkode)), at});
     }
     return places;
 }
@@ -144,15 +152,15 @@ TEST_F(RenderToolTest, PointsLieWhereTheViewPutsThemAndTheNetHasItsSpacing) {
 
 TEST_F(RenderToolTest, TheCodeTableGivesColoursAndFills) {
     const ToolPicture coded =
-        renderTool(kDemo, folder.file("coded.png"),
-                   {"--codes", kDemoCodes, "--code-system", "3", "--labels", "P"});
+        renderTool(kDemo, folder.file("coded.png"), {"--codes", kDemoCodes, "--labels", "P"});
     ASSERT_EQ(coded.run.exitCode, 0) << coded.run.out;
-    const ToolPicture plain = renderTool(kDemo, folder.file("plain.png"), {});
+    const ToolPicture plain = renderTool(kDemo, folder.file("plain.png"), {"--codes", "-"});
     ASSERT_EQ(plain.run.exitCode, 0) << plain.run.out;
     ASSERT_EQ(coded.image.size(), QSize(1200, 1200)); // the tool's default canvas
     ASSERT_EQ(plain.image.size(), QSize(1200, 1200));
 
-    const auto places = pointPlaces(kDemo, 1200, 1200);
+    // The demo project is in UTM: north-first, north up.
+    const auto places = pointPlaces(kDemo, 1200, 1200, nullptr, "NE");
     ASSERT_GE(places.size(), 100U);
     for (const PointPlace& p : places) {
         EXPECT_TRUE(inkNear(coded.image, p.at)) << p.number;
@@ -183,6 +191,137 @@ TEST_F(RenderToolTest, TheCodeTableGivesColoursAndFills) {
         EXPECT_NE(inCoded, kPaper) << x << "," << y;
         EXPECT_NE(inPlain, kPaper) << x << "," << y;
         EXPECT_NE(inCoded, inPlain) << x << "," << y;
+    }
+}
+
+// The demo project copied, with a kuz.par of `entries` when given.
+std::string demoCopy(const fs::path& into, const std::string& kuzPar) {
+    fs::create_directories(into);
+    for (const auto& entry : fs::directory_iterator(fs::path(kDemo).parent_path()))
+        fs::copy_file(entry.path(), into / entry.path().filename());
+    if (!kuzPar.empty())
+        kuz::testing::writeBytes((into / "kuz.par").string(), kuzPar);
+    return (into / "demo_stor.pkt").string();
+}
+
+// Of the pixels along a line from a to b, the share with ink on them.
+double inkedShare(const QImage& image, PixelPoint a, PixelPoint b) {
+    const int steps = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
+    int inked = 0, probes = 0;
+    for (int i = steps / 10; i <= steps * 9 / 10; ++i, ++probes) {
+        const PixelPoint at{a.x + (b.x - a.x) * i / steps, a.y + (b.y - a.y) * i / steps};
+        inked += inkNear(image, at, kPaper, 0);
+    }
+    return probes ? static_cast<double>(inked) / probes : 0;
+}
+
+// Pixels with ink across the line from a to b at its middle, within 8 pixels.
+int thicknessAtMiddle(const QImage& image, PixelPoint a, PixelPoint b) {
+    const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
+    const double mx = (a.x + b.x) / 2.0, my = (a.y + b.y) / 2.0;
+    int inked = 0;
+    for (int i = -8; i <= 8; ++i) {
+        const int x = static_cast<int>(std::lround(mx - dy / length * i));
+        const int y = static_cast<int>(std::lround(my + dx / length * i));
+        inked += image.valid(x, y) && image.pixel(x, y) != kPaper;
+    }
+    return inked;
+}
+
+// Two vertices of one line of `code` ("HEGN.1"), next to each other in the catalogue and
+// far enough apart to probe between.
+std::pair<PixelPoint, PixelPoint> segmentOf(const std::vector<PointPlace>& places,
+                                            const std::string& code) {
+    for (std::size_t i = 1; i < places.size(); ++i)
+        if (places[i - 1].code == code && places[i].code == code &&
+            std::hypot(places[i].at.x - places[i - 1].at.x, places[i].at.y - places[i - 1].at.y) >
+                30)
+            return {places[i - 1].at, places[i].at};
+    return {};
+}
+
+// Without options the tool reads the project as the editor does: kelu.par's axis order
+// (north up, and it says so), code system and code table, and kuz.par's line types and
+// widths (on in the editor's defaults, off in this project's kuz.par).
+TEST_F(RenderToolTest, TheProjectsSettingsAreDrawnAsTheEditorDrawsThem) {
+    const ToolPicture editorDefaults =
+        renderTool(demoCopy(folder.path() / "standard", ""), folder.file("standard.png"), {});
+    ASSERT_EQ(editorDefaults.run.exitCode, 0) << editorDefaults.run.out;
+    EXPECT_NE(editorDefaults.run.out.find("akser\xC3\xA6kkef\xC3\xB8lge NE, kodesystem 3"),
+              std::string::npos)
+        << editorDefaults.run.out;
+    EXPECT_NE(editorDefaults.run.out.find("Nord peger opad p\xC3\xA5 kortet."), std::string::npos)
+        << editorDefaults.run.out;
+    const ToolPicture plainLines =
+        renderTool(demoCopy(folder.path() / "uden-linietyper", "37 0\r\n39 0\r\n"),
+                   folder.file("plain-lines.png"), {});
+    ASSERT_EQ(plainLines.run.exitCode, 0) << plainLines.run.out;
+
+    const auto places = pointPlaces(kDemo, 1200, 1200, nullptr, "NE");
+    ASSERT_GE(places.size(), 300U);
+    // North up: the fixed point furthest north (FP1003) above the one furthest south.
+    const auto place = [&](const std::string& number) {
+        for (const PointPlace& p : places)
+            if (p.number == number)
+                return p.at;
+        ADD_FAILURE() << number;
+        return PixelPoint{};
+    };
+    EXPECT_LT(place("FP1003").y, place("FP1001").y);
+    for (const PointPlace& p : places)
+        EXPECT_TRUE(inkNear(editorDefaults.image, p.at)) << p.number;
+
+    // A hedge (line style 2 of the code table) is dotted with line types on, whole without.
+    const auto [hedgeFrom, hedgeTo] = segmentOf(places, "HEGN.1");
+    ASSERT_NE(hedgeFrom.x, hedgeTo.x);
+    const double dotted = inkedShare(editorDefaults.image, hedgeFrom, hedgeTo);
+    const double whole = inkedShare(plainLines.image, hedgeFrom, hedgeTo);
+    EXPECT_GT(whole, 0.95);
+    EXPECT_LT(dotted, 0.75) << whole;
+    // A road edge (width 2 of the code table) is wider with the widths on than without.
+    const auto [roadFrom, roadTo] = segmentOf(places, "VEJ.1");
+    ASSERT_NE(roadFrom.x, roadTo.x);
+    EXPECT_GT(thicknessAtMiddle(editorDefaults.image, roadFrom, roadTo),
+              thicknessAtMiddle(plainLines.image, roadFrom, roadTo));
+}
+
+// A project left by Windows spells its files in capitals: the catalogue, kelu.par's code
+// table and the --codes option all find theirs whatever the letter case on disk.
+TEST_F(RenderToolTest, FilesAreFoundWhateverTheirLetterCase) {
+    const fs::path project = folder.path() / "WINDOWS";
+    demoCopy(project, "");
+    fs::rename(project / "demo.kod", project / "DEMO.KOD");
+    fs::rename(project / "demo_stor.pkt", project / "DEMO_STOR.PKT");
+    fs::rename(project / "kelu.par", project / "KELU.PAR");
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{}, {"--codes", (project / "demo.kod").string()}}) {
+        const ToolPicture run =
+            renderTool((project / "demo_stor.pkt").string(), folder.file("store.png"), options);
+        ASSERT_EQ(run.run.exitCode, 0) << run.run.out;
+        EXPECT_NE(run.run.out.find("DEMO.KOD: 13 koder"), std::string::npos) << run.run.out;
+        EXPECT_NE(run.run.out.find("akser\xC3\xA6kkef\xC3\xB8lge NE"), std::string::npos)
+            << run.run.out;
+        EXPECT_NE(run.run.out.find(": 367 points"), std::string::npos) << run.run.out;
+    }
+}
+
+// The load's code-system question is answered by the option and printed with its answer;
+// the run never waits for one.
+TEST_F(RenderToolTest, TheCodeSystemQuestionIsAnsweredByTheOption) {
+    const struct {
+        std::vector<std::string> options;
+        std::string answer;
+    } cases[] = {
+        {{}, " Nej (standard; --code-system-answer yes svarer ja)"},
+        {{"--code-system-answer", "yes"}, " Ja (--code-system-answer yes)"},
+    };
+    for (const auto& c : cases) {
+        const ToolPicture run = renderTool(kDemo, folder.file("svar.png"), c.options);
+        ASSERT_EQ(run.run.exitCode, 0) << run.run.out;
+        EXPECT_NE(run.run.out.find("Kodesystemtype er evt. forkert. \xC3\x86ndres J/N ?" +
+                                   c.answer + "\n"),
+                  std::string::npos)
+            << run.run.out;
     }
 }
 
