@@ -1,6 +1,6 @@
 // The map redraw of a one-million-point catalogue at 1920 x 1080, with block culling on
-// and off, beside the machine's limit measured in the same run: the same image filled
-// by as many plain pixel writes as it has pixels.
+// and off and with point-number labels, beside the machine's limit measured in the same
+// run: the same image filled by as many plain pixel writes as it has pixels.
 
 #include "kuz/model/model.h"
 #include "kuz/model/point_numbering.h"
@@ -55,6 +55,9 @@ void BM_Redraw(benchmark::State& state) {
     // Priority display: the extra walk that sorts the points into their passes.
     s.priorityDisplay = state.range(3) != 0;
     s.priorityOfCode = [](int) { return 0; };
+    // Point labels: their numbers, or none.
+    if (state.range(4) != 0)
+        s.labelKind.assign(1, 'P');
     // The whole catalogue, or a tenth of it across inside one quarter of the data box,
     // where culling has three quarters to skip.
     m.view.views[1] =
@@ -82,15 +85,17 @@ void BM_PlainPixelWrites(benchmark::State& state) {
 }
 
 BENCHMARK(BM_PlainPixelWrites)->Unit(benchmark::kMillisecond);
-// Arguments: culling, anti-aliasing, zoomed in, priorities.
+// Arguments: culling, anti-aliasing, zoomed in, priorities, point-number labels.
 BENCHMARK(BM_Redraw)
-    ->Args({0, 1, 0, 0})
-    ->Args({1, 1, 0, 0})
-    ->Args({0, 1, 1, 0})
-    ->Args({1, 1, 1, 0})
-    ->Args({0, 0, 0, 0})
-    ->Args({0, 1, 0, 1})
-    ->Args({1, 1, 1, 1})
+    ->Args({0, 1, 0, 0, 0})
+    ->Args({1, 1, 0, 0, 0})
+    ->Args({0, 1, 1, 0, 0})
+    ->Args({1, 1, 1, 0, 0})
+    ->Args({0, 0, 0, 0, 0})
+    ->Args({0, 1, 0, 1, 0})
+    ->Args({1, 1, 1, 1, 0})
+    ->Args({0, 1, 0, 0, 1})
+    ->Args({1, 1, 1, 0, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
