@@ -720,9 +720,13 @@ DrawContext labelContext(const Redraw& r) {
 }
 
 // Point labels: number, code, origin, height or running count, bottom-left on the point.
+// A label is written over by the labels of its neighbours when more than two others start
+// within one label height of it (a cell of the label's height): such labels cannot be
+// read at the scale, as texts below their size rule cannot, and are not laid out at all.
 void drawPointLabels(const Redraw& r) {
     const RedrawSettings& s = r.s;
     const DrawContext label = labelContext(r);
+    LabelWriter writer(label);
     // Labels that cannot reach the canvas however they are turned are not drawn.
     const QFontMetricsF metrics(label.labelFont);
     const double reach = metrics.height() + metrics.maxWidth() * 15;
@@ -730,6 +734,12 @@ void drawPointLabels(const Redraw& r) {
         return px.x > r.ctx.originX - reach && px.x < r.image.width() + reach &&
                px.y > r.ctx.originY - reach && px.y < r.image.height() + reach;
     };
+    struct Label {
+        const punkttype* point;
+        PixelPoint at;
+        long running;
+    };
+    std::vector<Label> labels;
     long running = 0;
     for (const punkttype* p = r.model.pointHead; p; p = p->next) {
         if (p->slettet != 0)
@@ -737,27 +747,49 @@ void drawPointLabels(const Redraw& r) {
         ++running;
         if (!p->inside || p->plotramme || (s.labelsOnSelectedOnly && !p->selected))
             continue;
+        const bool hidden = p->pktnr.view().starts_with('-');
+        if ((s.labelKind == "P" && (hidden || p->orto)) ||
+            ((s.labelKind == "K" || s.labelKind == "O") && hidden))
+            continue;
         double x, y;
         if (!drawnPosition(r.model, *p, x, y))
             continue;
         const PixelPoint px = r.view.worldToScreen(x, y);
-        if (!reachesCanvas(px))
+        if (reachesCanvas(px))
+            labels.push_back({p, px, running});
+    }
+    // Labels started in each cell of the label's height over the reach of the canvas.
+    const double cell = std::max(1.0, std::ceil(writer.height()));
+    const double left = r.ctx.originX - reach, top = r.ctx.originY - reach;
+    const auto columns = static_cast<std::size_t>((r.image.width() + reach - left) / cell) + 1;
+    const auto rows = static_cast<std::size_t>((r.image.height() + reach - top) / cell) + 1;
+    const auto cellOf = [&](const PixelPoint& px) {
+        const auto column = std::min(columns - 1, static_cast<std::size_t>((px.x - left) / cell));
+        const auto row = std::min(rows - 1, static_cast<std::size_t>((px.y - top) / cell));
+        return row * columns + column;
+    };
+    constexpr std::uint8_t readable = 3; // labels that one cell can show
+    std::vector<std::uint8_t> started(columns * rows, 0);
+    for (const Label& l : labels) {
+        std::uint8_t& n = started[cellOf(l.at)];
+        if (n <= readable)
+            ++n;
+    }
+    for (const Label& l : labels) {
+        if (started[cellOf(l.at)] > readable)
             continue;
-        const bool hidden = p->pktnr.view().starts_with('-');
-        if (s.labelKind == "P") {
-            if (!hidden && !p->orto)
-                plotpnr(label, px.x, px.y, *p);
-        } else if (s.labelKind == "K") {
-            if (!hidden)
-                plotkod(label, px.x, px.y, p->pkode.str());
-        } else if (s.labelKind == "O") {
-            if (!hidden)
-                plotkod(label, px.x, px.y, p->oprind.str());
-        } else if (s.labelKind == "Z") {
-            outtextxy(label, px.x, px.y, " " + heightLabel(p->zp, s.labelHeightDecimals));
-        } else if (s.labelKind == "L") {
-            outtextxy(label, px.x, px.y, " " + std::to_string(running));
-        }
+        const punkttype& p = *l.point;
+        const int x = l.at.x, y = l.at.y;
+        if (s.labelKind == "P")
+            writer.write(x, y, " " + std::string(p.pktnr.view().substr(0, 13)));
+        else if (s.labelKind == "K")
+            writer.write(x, y, " " + p.pkode.str().substr(0, 10));
+        else if (s.labelKind == "O")
+            writer.write(x, y, " " + p.oprind.str().substr(0, 10));
+        else if (s.labelKind == "Z")
+            writer.write(x, y, " " + heightLabel(p.zp, s.labelHeightDecimals));
+        else if (s.labelKind == "L")
+            writer.write(x, y, " " + std::to_string(l.running));
     }
 }
 

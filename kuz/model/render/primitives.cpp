@@ -510,28 +510,46 @@ void plot_symb(const DrawContext& ctx, const punkttype& point, const SymbolLook*
     painter.drawText(symbol->baseline, symbol->name);
 }
 
-void outtextxy(const DrawContext& ctx, int x, int y, const std::string& text) {
-    if (!ctx.canvas)
-        return;
-    const QString s = qs(text);
+namespace {
+QFont labelFontOf(const DrawContext& ctx) {
     QFont font = ctx.labelFont;
     if (ctx.monochrome)
         font.setStyleStrategy(QFont::NoAntialias);
-    const QFontMetricsF metrics(font);
-    QPainter painter(ctx.canvas);
-    painter.setRenderHint(QPainter::TextAntialiasing, !ctx.monochrome);
-    painter.translate(x, y);
-    double top = 0;
+    return font;
+}
+} // namespace
+
+LabelWriter::LabelWriter(const DrawContext& ctx)
+    : m_ctx(ctx), m_font(labelFontOf(ctx)), m_metrics(m_font) {
+    if (!ctx.canvas)
+        return;
+    m_painter.emplace(ctx.canvas);
+    m_painter->setRenderHint(QPainter::TextAntialiasing, !ctx.monochrome);
+    m_painter->setFont(m_font);
+    m_painter->setPen(ctx.labelColour);
     if (ctx.labelAtBottomLeft) {
-        painter.rotate(-static_cast<double>(std::lround(ctx.labelRotation + 180) % 360));
-        top = -metrics.height();
+        m_turn = -static_cast<double>(std::lround(ctx.labelRotation + 180) % 360);
+        m_top = -m_metrics.height();
     }
-    if (!ctx.labelBackgroundTransparent)
-        painter.fillRect(QRectF(0, top, metrics.horizontalAdvance(s), metrics.height()),
-                         ctx.labelBackground);
-    painter.setFont(font);
-    painter.setPen(ctx.labelColour);
-    painter.drawText(QPointF(0, top + metrics.ascent()), s);
+}
+
+void LabelWriter::write(int x, int y, const std::string& text) {
+    if (!m_painter)
+        return;
+    const QString s = qs(text);
+    QTransform place;
+    place.translate(x, y);
+    if (m_ctx.labelAtBottomLeft)
+        place.rotate(m_turn);
+    m_painter->setTransform(place);
+    if (!m_ctx.labelBackgroundTransparent)
+        m_painter->fillRect(QRectF(0, m_top, m_metrics.horizontalAdvance(s), m_metrics.height()),
+                            m_ctx.labelBackground);
+    m_painter->drawText(QPointF(0, m_top + m_metrics.ascent()), s);
+}
+
+void outtextxy(const DrawContext& ctx, int x, int y, const std::string& text) {
+    LabelWriter(ctx).write(x, y, text);
 }
 
 void plotpnr(const DrawContext& ctx, int x, int y, const punkttype& point) {

@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
 #include <QPainterPath>
 #include <QPointF>
 
@@ -161,6 +162,26 @@ QPainterPath symbolPath(const DrawContext& ctx, const punkttype& point, const Sy
 // A point label: text with its top left at the pixel, in the label font, on the label
 // background unless that is transparent.
 void outtextxy(const DrawContext& ctx, int x, int y, const std::string& text);
+
+// Writes many point labels as outtextxy writes each, pixel for pixel, through one painter
+// made ready once: the redraw labels up to a million points.
+class LabelWriter {
+public:
+    explicit LabelWriter(const DrawContext& ctx);
+    LabelWriter(const LabelWriter&) = delete;
+    LabelWriter& operator=(const LabelWriter&) = delete;
+    void write(int x, int y, const std::string& text);
+    // The label's height in pixels.
+    double height() const { return m_metrics.height(); }
+
+private:
+    const DrawContext& m_ctx;
+    QFont m_font;
+    QFontMetricsF m_metrics;
+    std::optional<QPainter> m_painter;
+    double m_turn = 0;
+    double m_top = 0;
+};
 // " " and the point number (at most 13 characters).
 void plotpnr(const DrawContext& ctx, int x, int y, const punkttype& point);
 // " " and the text (at most 10 characters).

@@ -254,6 +254,66 @@ TEST(RedrawHooksTest, LabelsStandAboveRightOfTheirPoints) {
     EXPECT_GT(width(2), width(0) + 10);
 }
 
+// Labels that start within one label height of more than two others write over each
+// other and are not drawn; labels with room keep theirs, one grid cell apart or not.
+TEST(RedrawHooksTest, LabelsTooCrowdedToReadAreLeftOut) {
+    struct Case {
+        int crowd;          // points a pixel apart at (100, 100)
+        bool crowdLabelled; // their labels drawn
+    };
+    const Case cases[] = {{1, true}, {3, true}, {4, false}, {40, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.crowd);
+        Model m;
+        for (int i = 0; i < c.crowd; ++i)
+            addPoint(m, std::to_string(i + 1), "100", '0', -50 - (i % 2) * 0.5,
+                     50 + (i / 20) * 0.5);
+        addPoint(m, "99", "100", '0', -20, 80); // alone at (40, 40)
+        m.view.views[1] = kView;
+        RedrawSettings s = settings();
+        s.labelKind = "P";
+        QImage image(200, 200, QImage::Format_RGB32);
+        plotpunkter(m, image, s);
+        const auto labelled = [&](int left, int top, int right, int bottom) {
+            for (int y = top; y <= bottom; ++y)
+                for (int x = left; x <= right; ++x)
+                    if (image.pixel(x, y) == green)
+                        return true;
+            return false;
+        };
+        EXPECT_TRUE(labelled(41, 26, 80, 40));
+        EXPECT_EQ(labelled(101, 84, 150, 100), c.crowdLabelled);
+    }
+
+    // A grid of points 16 pixels apart, more than the 12-pixel label's height: every
+    // label is drawn, exactly as each one alone would be.
+    Model grid;
+    for (int row = 0; row < 5; ++row)
+        for (int column = 0; column < 5; ++column)
+            addPoint(grid, std::to_string(row * 5 + column), "100", '0', -10 - column * 8,
+                     90 - row * 8);
+    grid.view.views[1] = kView;
+    RedrawSettings s = settings();
+    s.labelKind = "P";
+    QImage all(200, 200, QImage::Format_RGB32);
+    plotpunkter(grid, all, s);
+    QImage oneByOne(200, 200, QImage::Format_RGB32);
+    s.labelKind = "I";
+    plotpunkter(grid, oneByOne, s);
+    DrawContext label;
+    label.canvas = &oneByOne;
+    label.width = label.height = 200;
+    label.labelFont = s.labelFont;
+    label.labelColour = s.labelColour;
+    label.labelRotation = s.labelRotation;
+    label.labelAtBottomLeft = true;
+    for (const punkttype* p = grid.pointHead; p; p = p->next) {
+        const PixelPoint at = grid.view.worldToScreen(p->xp, p->yp);
+        plotpnr(label, at.x, at.y, *p);
+    }
+    EXPECT_EQ(all, oneByOne);
+}
+
 TEST(RedrawHooksTest, PrinterLabelsTakeTheirSizeInPointsFromThePrinter) {
     const auto labelHeight = [](double pixelsPerInch) {
         Model m;
