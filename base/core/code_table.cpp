@@ -71,9 +71,14 @@ std::string caseToken(std::string_view line, int& pos, bool& ok) {
     return t;
 }
 
-// Set by the number readers when a field holds something that is neither a number nor
-// the dashes of an undefined value: the line is then no code table line.
-thread_local bool g_fieldGarbled = false;
+// How the fields of a line read: `ok` false when one is missing or malformed (a line may
+// stop early, its fields then take the template's values); `garbled` when one holds
+// something that is neither a number nor the dashes of an undefined value, which makes
+// the line no code table line.
+struct FieldReading {
+    bool ok = true;
+    bool garbled = false;
+};
 
 // Whether the token that ended at `pos` (begun at or after `from`) is a run of dashes,
 // as an undefined value is written.
@@ -90,25 +95,25 @@ bool isDashToken(std::string_view line, int from, int pos) {
     return token.find_first_not_of('-') == std::string_view::npos;
 }
 
-int integerField(std::string_view line, int& pos, bool& ok) {
+int integerField(std::string_view line, int& pos, FieldReading& r) {
     int status = 0;
     const int from = pos;
     const int v = nextInteger(line, pos, status);
     if (status != tokenFound)
-        ok = false;
+        r.ok = false;
     if (status == tokenMalformed && !isDashToken(line, from, pos))
-        g_fieldGarbled = true;
+        r.garbled = true;
     return v;
 }
 
-double realField(std::string_view line, int& pos, bool& ok) {
+double realField(std::string_view line, int& pos, FieldReading& r) {
     int status = 0;
     const int from = pos;
     const double v = nextReal(line, pos, status);
     if (status != tokenFound)
-        ok = false;
+        r.ok = false;
     if (status == tokenMalformed && !isDashToken(line, from, pos))
-        g_fieldGarbled = true;
+        r.garbled = true;
     return v;
 }
 
@@ -358,73 +363,81 @@ std::string field(const std::string& text, int width, bool cut) {
 
 } // namespace
 
-bool parseCodeTableLine(std::string_view line, table_type& e) {
-    bool ok = true;
+namespace {
+
+FieldReading readCodeTableFields(std::string_view line, table_type& e) {
+    FieldReading r;
     int pos = 1;
-    e.kode = upperToken(line, pos, ok, 10);
-    e.dsfl_k = upperToken(line, pos, ok);
-    e.dsfl_u = upperToken(line, pos, ok);
-    e.accu = integerField(line, pos, ok);
-    e.level = integerField(line, pos, ok);
-    e.color_org = integerField(line, pos, ok);
-    e.lineStyle = integerField(line, pos, ok);
-    e.lineWidth = integerField(line, pos, ok);
-    e.fontNr = integerField(line, pos, ok);
+    e.kode = upperToken(line, pos, r.ok, 10);
+    e.dsfl_k = upperToken(line, pos, r.ok);
+    e.dsfl_u = upperToken(line, pos, r.ok);
+    e.accu = integerField(line, pos, r);
+    e.level = integerField(line, pos, r);
+    e.color_org = integerField(line, pos, r);
+    e.lineStyle = integerField(line, pos, r);
+    e.lineWidth = integerField(line, pos, r);
+    e.fontNr = integerField(line, pos, r);
     {
         bool present = true;
         e.cell = caseToken(line, pos, present);
         if (!present) {
             e.cell = "----------";
-            ok = false;
+            r.ok = false;
         }
     }
-    e.text_height = realField(line, pos, ok);
-    e.text_width = realField(line, pos, ok);
+    e.text_height = realField(line, pos, r);
+    e.text_width = realField(line, pos, r);
     // The description: the 19 characters after the separator that follows the text width.
     if (pos < static_cast<int>(line.size())) {
         e.beskriv = trimBlanks(line.substr(static_cast<std::size_t>(pos), 19));
         pos += 20;
     } else {
         e.beskriv.clear();
-        ok = false;
+        r.ok = false;
     }
     {
         int status = 0;
         nextToken(line, pos, status); // the filler of three dashes
         if (status != tokenFound)
-            ok = false;
+            r.ok = false;
     }
-    e.minScale = realField(line, pos, ok);
-    e.maxScale = realField(line, pos, ok);
+    e.minScale = realField(line, pos, r);
+    e.maxScale = realField(line, pos, r);
     {
         bool present = true;
         e.symb = caseToken(line, pos, present);
         if (!present) {
             e.symb = "----------";
-            ok = false;
+            r.ok = false;
         }
     }
-    e.symbColor_org = integerField(line, pos, ok);
-    e.symbFontNr = integerField(line, pos, ok);
-    e.symbSize = realField(line, pos, ok);
+    e.symbColor_org = integerField(line, pos, r);
+    e.symbFontNr = integerField(line, pos, r);
+    e.symbSize = realField(line, pos, r);
     for (int* v :
          {&e.textColor_org, &e.textFontNr, &e.textboks, &e.shapeFillStyle, &e.shapeLineWidth,
           &e.shapeLineStyle, &e.shapeLineColor_org, &e.shapeFillColor_org, &e.lineColor1_org,
           &e.lineWidth1, &e.lineStyle1, &e.textOutline, &e.textOutLineColor_org, &e.geomType})
-        *v = integerField(line, pos, ok);
+        *v = integerField(line, pos, r);
     {
         bool present = true;
         e.feature = upperToken(line, pos, present, 20);
         if (!present) {
             e.feature = "----------";
-            ok = false;
+            r.ok = false;
         }
     }
-    e.symbType = integerField(line, pos, ok);
-    e.snapActive = integerField(line, pos, ok);
-    e.locked = integerField(line, pos, ok);
-    e.priority = integerField(line, pos, ok);
-    return ok;
+    e.symbType = integerField(line, pos, r);
+    e.snapActive = integerField(line, pos, r);
+    e.locked = integerField(line, pos, r);
+    e.priority = integerField(line, pos, r);
+    return r;
+}
+
+} // namespace
+
+bool parseCodeTableLine(std::string_view line, table_type& e) {
+    return readCodeTableFields(line, e).ok;
 }
 
 std::string formatCodeTableLine(const table_type& e) {
@@ -501,7 +514,7 @@ int readCodeTableLines(const std::vector<std::string>& lines, CodeTable& table,
         if (first.empty() || startsWith(first, "999") || startsWith(first, "-"))
             continue;
         table_type entry;
-        g_fieldGarbled = false;
+        bool garbled = false;
         if (columnLayout) {
             if (startsWith(first, "!")) {
                 applyKeyLine(line, columns);
@@ -511,11 +524,11 @@ int readCodeTableLines(const std::vector<std::string>& lines, CodeTable& table,
                 continue;
         } else {
             entry = codeTableTemplate();
-            parseCodeTableLine(line,
-                               entry); // missing fields stay undefined and are completed below
+            // Missing fields stay undefined and are completed below.
+            garbled = readCodeTableFields(line, entry).garbled;
             completeLineEntry(entry);
         }
-        if (g_fieldGarbled || hasControlCharacter(line) || !fitsItsColumns(entry)) {
+        if (garbled || hasControlCharacter(line) || !fitsItsColumns(entry)) {
             if (badLines)
                 badLines->push_back(number);
             continue;

@@ -170,20 +170,20 @@ std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {
     return out;
 }
 
-// Whether any byte is 0x80 or above; a word at a time, since a million-point catalogue
-// is mostly ASCII and is scanned whole.
-bool hasHighByte(std::string_view bytes) {
+// Where the first byte of 0x80 or above is (the size when none is); a word at a time,
+// since a million-point catalogue is mostly ASCII and is scanned whole.
+std::size_t firstHighByte(std::string_view bytes) {
     std::size_t i = 0;
     for (; i + 8 <= bytes.size(); i += 8) {
         std::uint64_t word;
         std::memcpy(&word, bytes.data() + i, 8);
         if (word & 0x8080808080808080ULL)
-            return true;
+            break;
     }
     for (; i < bytes.size(); ++i)
         if (static_cast<unsigned char>(bytes[i]) >= 0x80)
-            return true;
-    return false;
+            return i;
+    return bytes.size();
 }
 
 // A NUL byte is a damaged line, not a refusal: the file is still a catalogue when some
@@ -209,7 +209,9 @@ std::optional<CatalogueText> catalogueText(CatalogueText raw, TextEncoding& enco
         return CatalogueText(platform::utf8ToCp1252(utf16ToUtf8(bytes.substr(2), true)));
     if (std::memchr(bytes.data(), '\0', bytes.size()) && !holdsCatalogueRecord(bytes))
         return std::nullopt;
-    if (hasHighByte(bytes) && platform::isValidUtf8(bytes)) {
+    // Before the first high byte the text is ASCII, valid in either reading.
+    const std::size_t high = firstHighByte(bytes);
+    if (high < bytes.size() && platform::isValidUtf8(bytes.substr(high))) {
         CatalogueText text(platform::utf8ToCp1252(bytes, &lossy));
         encoding = lossy ? TextEncoding::Utf8Lossy : TextEncoding::Utf8;
         return text;
