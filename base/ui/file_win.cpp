@@ -2,6 +2,7 @@
 
 #include "base/core/project_settings.h"
 #include "base/core/text.h"
+#include "base/ui/dialog_buttons.h"
 #include "platform/paths.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui_port.h"
@@ -184,7 +185,7 @@ bool selectFile(std::string& fileName, const std::string& initialName, std::stri
         dialog.selectFile(QString::fromStdString(initialName));
     dialog.setLabelText(QFileDialog::Accept,
                         options.save ? QStringLiteral("&Gem") : QStringLiteral("&Åbn"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Afbryd"));
+    dialog.setLabelText(QFileDialog::Reject, cancelCaption());
     dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Filnavn:"));
     dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Filtype:"));
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Søg i:"));

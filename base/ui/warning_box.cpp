@@ -1,5 +1,7 @@
 #include "base/ui/warning_box.h"
 
+#include "base/ui/dialog_buttons.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -11,7 +13,7 @@ void showWarning(QWidget* parent, const QString& text) {
     box.setIcon(QMessageBox::Warning);
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
-    box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+    box.setDefaultButton(box.addButton(okCaption(), QMessageBox::AcceptRole));
     box.exec();
 }
 
