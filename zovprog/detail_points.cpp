@@ -176,8 +176,7 @@ DetailResult computeDetailPoints(PolarStation& s, PointTable& table, char mode, 
     }
     if (modeOne)
         flushKept();
-    if (s.placed())
-        ++result.computed;
+    s.computedDetails = result.computed;
     return result;
 }
 

@@ -10,7 +10,7 @@
 namespace zov::zovprog {
 
 struct DetailResult {
-    int computed = 0;       // points that got coordinates and were written or stored
+    int computed = 0;       // detail points that got coordinates and were written or stored
     bool tableFull = false; // modes "2" and "3": a point found no room in the table
 };
 

@@ -1,9 +1,13 @@
 #include "zovprog/observation_lines.h"
 
+#include "complib/files.h"
 #include "complib/messages.h"
+#include "complib/records.h"
+#include "complib/reference_table.h"
 #include "complib/run_state.h"
 #include "complib/text.h"
 #include "complib/tokens.h"
+#include "zovprog/program_frame.h"
 
 namespace zov::zovprog {
 
@@ -59,6 +63,43 @@ std::string withRecordCode(std::string_view line, int code) {
 void reportBadLine(std::string_view message, int lineNumber, std::string_view line) {
     _wrerr_(message);
     _wrerr_(" Linie " + std::to_string(lineNumber) + ": " + std::string(trimRight(line)));
+}
+
+bool pointRecordsValid(int unit, std::string_view name) {
+    bool valid = true;
+    for (int lineNumber = 1;; ++lineNumber) {
+        std::string line;
+        int code = 0, status = 0;
+        _rdrec_(unit, line, code, status, 80);
+        // A line that cannot be read at all is the loader's to report.
+        if (status != kLineRead)
+            break;
+        if (code == 6 && !numericFieldsValid(line, 2, 3)) {
+            _wrerr_("Fejl i format af katalog !");
+            _wrerr_(" Katalog: " + std::string(trimRight(name)));
+            _wrerr_(" Linie " + std::to_string(lineNumber) + ": " +
+                    std::string(trimRight(withRecordCode(line, code))));
+            valid = false;
+            break;
+        }
+    }
+    rewindChannel(unit);
+    return valid;
+}
+
+bool loadCheckedCatalogue(int unit, std::string_view name, int kind, std::int32_t& count) {
+    if (isBlank(name) || name[name.find_first_not_of(' ')] == '-')
+        return true;
+    if (openFile(unit, name, kModeExisting, kind) != kOpened || !isChannelOpen(unit)) {
+        _wrerr_(cannotOpenText(name));
+        closeChannel(unit);
+        return true;
+    }
+    const bool valid = pointRecordsValid(unit, name);
+    if (valid)
+        _lref_(unit, count);
+    closeChannel(unit);
+    return valid;
 }
 
 } // namespace zov::zovprog

@@ -67,6 +67,7 @@ struct PolarStation {
     bool transformed = false, freeStation = false, resectionTwo = false, resectionThree = false;
     bool local = false;           // given local coordinates
     bool heightCorrected = false; // the instrument height corrected from the known heights
+    int computedDetails = 0;      // detail points that got coordinates (the listing's count)
     double first = kNoValue, second = kNoValue, height = kNoValue;
     double helmertError = kNoValue, unitError = kNoValue, firstError = kNoValue,
            secondError = kNoValue;

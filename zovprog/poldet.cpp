@@ -90,7 +90,10 @@ public:
         _setfil_(filterStatus);
         _setfil2_(fixedFilter, filterStatus);
         _inikat_();
-        loadFixedPoints(controlOpen);
+        if (!loadFixedPoints(controlOpen)) {
+            finish(controlOpen, false);
+            return;
+        }
         _setfil_(filterStatus);
         _setfil2_(observationFilter, filterStatus);
 
@@ -107,7 +110,7 @@ public:
             stationOrder(order);
             stations();
         }
-        finish(controlOpen);
+        finish(controlOpen, true);
     }
 
 private:
@@ -152,7 +155,8 @@ private:
         }
     }
 
-    void loadFixedPoints(bool controlOpen) {
+    // False after a fixed-point catalogue with a line that cannot be read (reported).
+    bool loadFixedPoints(bool controlOpen) {
         for (std::int32_t k = 0; k < m_args.fixedCatalogues && controlOpen; ++k) {
             std::string name;
             if (readLine(kControlUnit, name) != kLineRead)
@@ -160,13 +164,14 @@ private:
             name = fixedText(name, 255);
             if (isBlank(name))
                 continue;
-            if (openFile(kFixedUnit, name, kModeExisting, kKindFixedPoints) == kOpened &&
-                isChannelOpen(kFixedUnit))
-                _lref_(kFixedUnit, m_table.count);
-            closeChannel(kFixedUnit);
+            // A catalogue that is not there leaves its stations and orientations unknown:
+            // the surveyor is told which one.
+            if (!loadCheckedCatalogue(kFixedUnit, name, kKindFixedPoints, m_table.count))
+                return false;
         }
         m_table.fixedCount = m_table.count;
         m_table.reindex();
+        return true;
     }
 
     // The old new-point catalogue, with the extra values of its points.
@@ -277,6 +282,10 @@ private:
                 break;
             m_order.push_back(value);
         }
+        if (m_order.size() < m_stationAt.size())
+            _wrerr_(std::string(" Opstillingslisten nævner "_cp) + std::to_string(m_order.size()) +
+                    " af " + std::to_string(m_stationAt.size()) +
+                    std::string(" opstillinger, de øvrige beregnes ikke !"_cp));
     }
 
     void stations() {
@@ -286,17 +295,33 @@ private:
         options.localValues = m_local;
         for (const std::int32_t ordinal : m_order) {
             // An ordinal that is no station's ends the run.
-            if (ordinal < 1 || static_cast<std::size_t>(ordinal) > m_stationAt.size())
+            if (ordinal < 1 || static_cast<std::size_t>(ordinal) > m_stationAt.size()) {
+                _wrerr_(" Opstilling nr. " + std::to_string(ordinal) + " findes ikke (der er " +
+                        std::to_string(m_stationAt.size()) + "), beregningen stopper !");
                 return;
+            }
             PolarStation station;
             if (!readStation(static_cast<std::size_t>(ordinal - 1), station))
                 return;
             options.searchCount = m_mode == '3' ? m_table.fixedCount : m_table.count;
+            const std::int32_t entriesBefore = m_table.count;
             const PlacementResult placed = placeStation(station, m_table, options);
             if (placed == PlacementResult::EndRun)
                 return;
-            if (placed == PlacementResult::Dropped)
+            const std::string number(trimRight(station.number));
+            if (placed == PlacementResult::Dropped) {
+                _wrerr_(" Opstilling " + number +
+                        ": kan ikke beregnes, der udregnes ingen punkter !");
                 continue;
+            }
+            if (!present(station.first) || !present(station.second))
+                _wrerr_(" Opstilling " + number +
+                        std::string(": for få kendte punkter, der udregnes ingen punkter !"_cp));
+            // In the modes that collect the points, a placed station is a new point of the
+            // catalogue; in mode "1" it is only listed.
+            if (m_mode != '1' && m_table.count > entriesBefore && present(station.first) &&
+                present(station.second))
+                ++m_newPoints;
             const DetailResult details = computeDetailPoints(station, m_table, m_mode, kNewUnit);
             m_newPoints += details.computed;
             _udskriv_(station, m_table.count);
@@ -408,7 +433,9 @@ private:
     // The eccentricities of a sight to a known point go into its direction and distance.
     static void applyEccentricities(KnownSight& k, double along, double across) {
         const bool zenith = present(k.zenith);
-        if (present(k.direction) && present(k.slopeDistance) && present(across) && across != 0.0) {
+        // The number reader leaves 0.000 a hair above zero: that is no eccentricity.
+        const auto measured = [](double e) { return present(e) && std::fabs(e) > 1e-9; };
+        if (present(k.direction) && present(k.slopeDistance) && measured(across)) {
             // Either face: the horizontal distance from |sin z|.
             const double hd =
                 zenith ? k.slopeDistance * std::fabs(std::sin(_torad_(k.zenith))) : k.slopeDistance;
@@ -421,7 +448,7 @@ private:
                         fixedText(k.number, 12) + ", obs. justeres.");
             }
         }
-        if (present(k.slopeDistance) && present(along) && along != 0.0) {
+        if (present(k.slopeDistance) && measured(along)) {
             const double s = zenith ? std::fabs(std::sin(_torad_(k.zenith))) : 1.0;
             if (s != 0.0) {
                 k.slopeDistance += along / s;
@@ -431,8 +458,8 @@ private:
         }
     }
 
-    void finish(bool controlOpen) {
-        if (m_mode != '1') {
+    void finish(bool controlOpen, bool computed) {
+        if (computed && m_mode != '1') {
             if (m_newOpen) {
                 if (m_loaded)
                     _wfilhead_(kNewUnit);

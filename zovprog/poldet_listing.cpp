@@ -300,8 +300,11 @@ void _udskriv_(PolarStation& s, std::int32_t tableCount) {
     if (!runState().listingOpen)
         return;
     listingState().lineCount = 2;
-    const std::string stationLine =
-        fixedText(s.placed() ? " Fri opstilling:" : " Opstilling    :", 80);
+    const bool resection = s.resectionTwo || s.resectionThree;
+    const std::string stationLine = fixedText(resection    ? " Tilbageskæring:"_cp
+                                              : s.placed() ? " Fri opstilling:"
+                                                           : " Opstilling    :",
+                                              80);
     if (listingState().pageCount == 0) {
         listHead();
         listLine(trimRight(stationLine));
@@ -334,8 +337,7 @@ void _udskriv_(PolarStation& s, std::int32_t tableCount) {
         listLine(" Instrumenthøjde ikke registreret !"_cp);
     }
     listLine(" ");
-    listLine(" Der er udregnet " + formatI(static_cast<std::int64_t>(s.details.size()), 6) +
-             " detailpunkter.");
+    listLine(" Der er udregnet " + formatI(s.computedDetails, 6) + " detailpunkter.");
     listLine(" ");
     listLine(" Observationer:", 1, pageLength() - 5);
     listObservations(s);

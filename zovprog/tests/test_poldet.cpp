@@ -121,6 +121,7 @@ protected:
         parameters(kPlane);
     }
     static constexpr const char* kPlane = "2 SITE\r\n170 NEJ\r\n";
+    int catalogues = 1; // the fixed-point catalogues named in the control file
 
     void fixedPoints(const std::vector<Pt>& fixed) {
         std::string text;
@@ -135,7 +136,7 @@ protected:
                       const std::string& local = "", int append = 0,
                       const std::string& listing = "res.res") {
         put("obs.obs", observations);
-        return host({"POLDET", "1", std::to_string(append), "-1", std::to_string(heightCorrection),
+        return host({"POLDET", std::to_string(catalogues), std::to_string(append), "-1", std::to_string(heightCorrection),
                      "0", std::to_string(unknownStations), project.string(),
                      at("styr.txt").string(), listing, "ny.pkt", "obs.obs", "-", "-", order,
                      local});
@@ -296,8 +297,9 @@ TEST_F(PoldetTest, EveryPlacementOfAnUnknownStation) {
         EXPECT_EQ(r.err, c.message);
         const auto got = points(file("ny.pkt"));
         ASSERT_EQ(got.count("S1"), 1u) << file("ny.pkt");
+        // The station is a point of the new catalogue, placed or local, and is counted so.
+        EXPECT_EQ(r.out, "MSG:  Der er udregnet      4 punkter\n");
         if (c.placedAtTruth) {
-            EXPECT_EQ(r.out, "MSG:  Der er udregnet      4 punkter\n");
             EXPECT_NEAR(got.at("S1").Y, kStation.Y, 0.0005);
             EXPECT_NEAR(got.at("S1").X, kStation.X, 0.0005);
             std::vector<Pt> expected = details;
@@ -306,7 +308,6 @@ TEST_F(PoldetTest, EveryPlacementOfAnUnknownStation) {
                     p.H = std::nan("");
             expectPoints(expected);
         } else {
-            EXPECT_EQ(r.out, "MSG:  Der er udregnet      3 punkter\n");
             EXPECT_NEAR(got.at("S1").Y, c.localStation.Y, 1e-9);
             EXPECT_NEAR(got.at("S1").X, c.localStation.X, 1e-9);
             EXPECT_NEAR(got.at("S1").H, c.localStation.H, 1e-9);
@@ -622,6 +623,114 @@ TEST_F(PoldetTest, StationOrderAndBadInput) {
         const HostResult r = poldet(same);
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_NE(r.err.find("falder sammen"), std::string::npos) << r.err;
+    }
+}
+
+// What a surveyor would otherwise trip over: a run that computes less than the field book
+// holds says why, the end message counts what the catalogue got, and the listing's count
+// per station is the points computed from it.
+struct ToldCase {
+    const char* name;
+    std::string controlFile; // the fixed-point catalogue names
+    std::string book;
+    std::string order;
+    std::string parameters;
+    std::string err, out;
+    std::string listed; // the listing's count line, empty when not checked
+};
+
+TEST_F(PoldetTest, RunsThatComputeLessSayWhyAndCountsAgree) {
+    std::vector<Pt> fixed = kFixed;
+    fixed.push_back(kStation);
+    const Pt second{"S2", "ST", 5300.0, 8200.0, 40.0};
+    fixed.push_back(second);
+    std::string fixedText;
+    for (const Pt& p : fixed)
+        fixedText += pointLine(p);
+    const std::vector<Pt> three = detailPoints(kStation, 3);
+    const std::string known = book(kStation, 1.5, {{kFixed[0], {}}, {kFixed[1], {}}}, three);
+    const std::string two = known + book(second, 1.5, {{kFixed[0], {}}, {kFixed[4], {}}},
+                                         {{"E1", "K", 5310.0, 8210.0, 41.0}});
+    // A station not in the catalogue with one sight to a known point cannot be placed.
+    const std::string unplaced = stationLine("S7", 1.5) +
+                                 sightLine(kStation, 1.5, kFixed[0], kOrientation) +
+                                 sightLine(kStation, 1.5, three[0], kOrientation);
+    const Sight dirOnly{true, false};
+    const std::string resected =
+        book({"S8", "ST", kStation.Y, kStation.X, kStation.H}, 1.5,
+             {{kFixed[0], dirOnly}, {kFixed[1], dirOnly}, {kFixed[2], dirOnly}}, three);
+    // A detail sight without a distance gets no coordinates and is not counted.
+    std::string noDistance = known;
+    noDistance +=
+        sightLine(kStation, 1.5, {"D9", "K", 5150.0, 8250.0, 41.0}, kOrientation, {true, false});
+    auto withEccentricities = [&](const std::string& along, const std::string& across) {
+        return stationLine("S1", 1.5) +
+               sightLine(kStation, 1.5, kFixed[0], kOrientation,
+                         {true, true, 0, 1, 1.6, along, across}) +
+               sightLine(kStation, 1.5, kFixed[1], kOrientation) +
+               sightLine(kStation, 1.5, three[0], kOrientation);
+    };
+    const std::vector<ToldCase> cases = {
+        {"a fixed-point catalogue that is not there", "fix.fix\r\nmangler.fix\r\n", known, "", "",
+         "ERR: Filen mangler.fix kan ikke åbnes !\n", "MSG:  Der er udregnet      3 punkter\n",
+         " Der er udregnet      3 detailpunkter."},
+        {"the only fixed-point catalogue is not there: nothing placed", "mangler.fix\r\n", known,
+         "", "",
+         "ERR: Filen mangler.fix kan ikke åbnes !\nERR:  Opstilling S1: for få kendte punkter, "
+         "der udregnes ingen punkter !\n",
+         "MSG:  Der er udregnet      0 punkter\n", " Der er udregnet      0 detailpunkter."},
+        {"a station that cannot be placed", "fix.fix\r\n", unplaced, "", "",
+         "ERR:  Opstilling S7: for få kendte punkter, der udregnes ingen punkter !\n",
+         "MSG:  Der er udregnet      0 punkter\n", " Der er udregnet      0 detailpunkter."},
+        {"a station list naming fewer stations than the book holds", "fix.fix\r\n", two, "2", "",
+         "ERR:  Opstillingslisten nævner 1 af 2 opstillinger, de øvrige beregnes ikke !\n",
+         "MSG:  Der er udregnet      1 punkter\n", " Der er udregnet      1 detailpunkter."},
+        {"a station list naming a station the book does not hold", "fix.fix\r\n", two, "1 5", "",
+         "ERR:  Opstilling nr. 5 findes ikke (der er 2), beregningen stopper !\n",
+         "MSG:  Der er udregnet      3 punkter\n", ""},
+        {"a typing error in a fixed point: nothing computed, named with its catalogue and line",
+         "fix.fix\r\ntastefejl.fix\r\n", known, "", "",
+         "ERR: Fejl i format af katalog !\nERR:  Katalog: tastefejl.fix\nERR:  Linie 2:  6 F9 "
+         "FP 5O41.880 8100.000 40.000\n",
+         "MSG:  Der er udregnet      0 punkter\n", ""},
+        {"a resected station in mode 1 is listed, not written, and not counted", "fix.fix\r\n",
+         resected, "", "", "", "MSG:  Der er udregnet      3 punkter\n",
+         " Der er udregnet      3 detailpunkter."},
+        {"a resected station in mode 2 is a new point of the catalogue", "fix.fix\r\n", resected,
+         "", "45 2\r\n", "", "MSG:  Der er udregnet      4 punkter\n",
+         " Der er udregnet      3 detailpunkter."},
+        {"a detail sight without a distance", "fix.fix\r\n", noDistance, "", "", "",
+         "MSG:  Der er udregnet      3 punkter\n", " Der er udregnet      3 detailpunkter."},
+        {"eccentricities of 0.000 are none", "fix.fix\r\n", withEccentricities("0.000", "0.000"),
+         "", "", "", "MSG:  Der er udregnet      1 punkter\n", ""},
+        {"a measured eccentricity is told", "fix.fix\r\n", withEccentricities("0.000", "0.012"), "",
+         "", "ERR:  Advarsel: Der er målt excentr.(tværs) i pkt: F1          , obs. justeres.\n",
+         "MSG:  Der er udregnet      1 punkter\n", ""},
+    };
+    for (const ToldCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        parameters(std::string(kPlane) + c.parameters);
+        put("fix.fix", fixedText);
+        put("tastefejl.fix",
+            " 6 F8 FP 5000.000 8100.000 40.000\r\n 6 F9 FP 5O41.880 8100.000 40.000\r\n");
+        put("styr.txt", c.controlFile);
+        catalogues = static_cast<int>(lines(c.controlFile).size());
+        const std::string before = " 8 den forrige beregning\r\n";
+        put("ny.pkt", before);
+        put("res.res", before);
+        const HostResult r = poldet(c.book, 0, 0, c.order);
+        ASSERT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, c.out);
+        if (!c.listed.empty()) {
+            EXPECT_EQ(lineStarting(file("res.res"), " Der er udregnet"), c.listed)
+                << file("res.res");
+        }
+        if (c.out == "MSG:  Der er udregnet      0 punkter\n" && c.listed.empty()) {
+            // Nothing was read that could be computed: the files of the last run stay.
+            EXPECT_EQ(file("ny.pkt"), before);
+            EXPECT_EQ(file("res.res"), before);
+        }
     }
 }
 
