@@ -13,6 +13,7 @@
 #include "complib/result_listing.h"
 #include "complib/run_state.h"
 #include "complib/text.h"
+#include "platform/cp1252.h"
 #include "zovprog/program_frame.h"
 #include "zovprog/traverse_input.h"
 
@@ -23,6 +24,7 @@
 
 using namespace zov::complib;
 using namespace zov::zovprog;
+using namespace zov::platform::literals;
 
 namespace {
 
@@ -271,8 +273,17 @@ private:
         return fixedText(line, 80);
     }
 
+    // The traverse's length: its legs from the start station to the end station.
+    double traverseLength() const {
+        double total = 0;
+        for (int k = 2; k <= n; ++k)
+            total += length[at(k)];
+        return total;
+    }
+
     void listMisclosures() {
-        listLine(std::string(80, ' '), 1, pageLength() - 15);
+        listLine(std::string(80, ' '), 1, pageLength() - 19);
+        listLine(std::string(" Polygonlængde : "_cp) + formatF(traverseLength(), 10, 3) + " M.", 1);
         const bool angular = !open && endOriented;
         if (angular) {
             const std::string unit = fixedText(runState().parameters.text(1), 10);
@@ -294,7 +305,18 @@ private:
         listLine(gapLine(fixedText(p.text(39), 12), first));
         listLine(gapLine(fixedText(p.text(40), 12), second));
         listLine(gapLine(formatA(trimRight(heightLabel), 12), fZ));
+        const double linear = std::hypot(fY, fX);
+        listLine(gapLine("Lineært gab"_cp, linear));
         listLine(" " + std::string(38, '-'), 1);
+        // The linear misclosure against the length, as 1:N; a gap that rounds to 0.000 m
+        // has no meaningful ratio.
+        if (linear >= 0.0005)
+            listLine(
+                std::string(" Relativ nøjagtighed : 1:"_cp) +
+                    formatI(static_cast<std::int64_t>(std::round(traverseLength() / linear)), 8),
+                1);
+        else
+            listLine(std::string(" Relativ nøjagtighed : lineært gab under 0.5 mm"_cp), 1);
     }
 
     const Traverse& t;

@@ -19,6 +19,7 @@
 #include "zovprog/program_frame.h"
 #include "zovprog/traverse_input.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -192,7 +193,8 @@ private:
     }
 
     void output(const Traverse& opened) {
-        listLine(" Koordinater til polygon punkter");
+        // The heading goes to the next page unless its first point fits below it.
+        listLine(" Koordinater til polygon punkter", 0, pageLength() - 4);
         listLine(" " + std::string(31, '-'), 1);
         listLine(traversePointHeading(false));
         int first = 1, last = n;
@@ -211,16 +213,20 @@ private:
             listLine(line);
         }
         listLine(" ");
-        listLine(" Observationer", 0, pageLength() - 5);
+        // The heading block (five lines) and the first station's two go with its first sight.
+        const int firstLength = n == 1 ? pageLength() : 48;
+        listLine(" Observationer", 0, std::min(pageLength() - 5, firstLength - 7));
         listLine(" " + std::string(13, '-'), 1);
         listLine(traverseObservationHeading(), 1);
         for (int j = 1; j <= n; ++j) {
             if (j >= 2)
                 listLine(" ");
-            listLine(" " + formatI(j, 2) + ". opstilling");
-            listLine(
-                traverseStationLine(t.station(j), t.stationCodes[static_cast<std::size_t>(j - 1)]));
             const int length = j == n ? pageLength() : 48;
+            // A station's two heading lines go to the next page with its first sight.
+            listLine(" " + formatI(j, 2) + ". opstilling", 0, length - 2);
+            listLine(
+                traverseStationLine(t.station(j), t.stationCodes[static_cast<std::size_t>(j - 1)]),
+                0, length - 1);
             for (std::size_t k = 0; k < t.ordered.size(); ++k) {
                 if (t.ordered[k].station != t.station(j))
                     continue;
@@ -255,15 +261,12 @@ private:
     static std::string sign(double value) { return value >= 0 ? "+" : "-"; }
 
     void listTransformation() {
-        listLine(" Transformation:");
+        listLine(" Transformation:", 0, pageLength() - 8);
         listLine(" " + std::string(15, '-'), 1);
-        listLine(" Yt = " + formatF(s.b, 12, 4) + " * Xp " + sign(s.a) + " " +
-                 formatF(std::fabs(s.a), 12, 4) + " * Yp " + sign(s.d) + " " +
-                 formatF(std::fabs(s.d), 12, 4));
-        listLine(" Xt = " + formatF(s.a, 12, 4) + " * Xp " + (s.b >= 0 ? "-" : "+") + " " +
-                     formatF(std::fabs(s.b), 12, 4) + " * Yp " + sign(s.c) + " " +
-                     formatF(std::fabs(s.c), 12, 4),
-                 1);
+        // As many decimals as PLANTRANS gives, so that the equations can be used again.
+        const auto equations = similarityEquations('Y', 'X', s.a, s.b, s.c, s.d);
+        listLine(equations[0]);
+        listLine(equations[1], 1);
         listLine(std::string(" Målestoksfaktor : "_cp) + formatF(s.scale, 10, 6), 1);
 
         const Parameters& p = runState().parameters;

@@ -248,9 +248,12 @@ FrontEnd readTraverse(const TraverseArguments& arguments, Traverse& traverse) {
     if (!readObservations(traverse))
         return FrontEnd::Fatal;
     FrontEnd result = FrontEnd::Ready;
-    if (traverse.size() < 2)
+    if (traverse.size() < 2) {
+        // Ends as a failed check does, but not without a word.
+        _wrerr_(std::string(" Der skal være mindst 2 opstillinger i polygonen (der er "_cp) +
+                std::to_string(traverse.size()) + ") !");
         result = FrontEnd::NoTraverse;
-    else if (!orderSights(traverse))
+    } else if (!orderSights(traverse))
         return FrontEnd::Fatal;
     else if (!checkTraverse(traverse))
         result = FrontEnd::NoTraverse;

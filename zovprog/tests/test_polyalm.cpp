@@ -173,13 +173,13 @@ TEST_F(PolyalmTest, TwoStationsMakeOneLegWithNoNewPoint) {
     EXPECT_TRUE(pointRecords(file("poly.pkt")).empty());
     // Half of the misclosure goes back into the single bearing: the gap is the other half.
     const double d = distance(a, b), half = 0.0010 * kGon;
-    const std::vector<std::string> all = lines(file("poly.res"));
-    double gap = 0;
-    for (const std::string& line : all)
-        if (line.rfind(std::string(13, ' '), 0) == 0 && line.find(" M.") != std::string::npos &&
-            line.find("Z") == std::string::npos)
-            gap += std::pow(numberAt(line, 29, 34), 2);
-    EXPECT_NEAR(std::sqrt(gap), d * half, 0.0011);
+    const std::string listing = file("poly.res");
+    const std::string linear = lineStarting(listing, cp("             Lineært gab ="));
+    EXPECT_NEAR(numberAt(linear, 29, 34), d * half, 0.0011) << listing;
+    // The length is the one leg; the relative accuracy is the length over the linear gap.
+    EXPECT_NEAR(numberAt(lineStarting(listing, cp(" Polygonlængde : ")), 18, 27), d, 0.0011);
+    const std::string ratio = lineStarting(listing, cp(" Relativ nøjagtighed : 1:"));
+    EXPECT_NEAR(numberAt(ratio, 26, 33), d / (d * half), d / (d * half) * 0.05) << ratio;
 }
 
 TEST_F(PolyalmTest, OpenTraverseCarriesItsEndStationAsANewPoint) {
@@ -263,7 +263,8 @@ TEST_F(PolyalmTest, FailedChecksEndTheNormalWayWithNothingComputed) {
          "ERR: Opstilling: P2           Tilbagesigte: P1           ikke fundet\n"},
         {without("B", "P3"),
          "ERR: Opstilling: B            Tilbagesigte: P3           ikke fundet\n"},
-        {" 2 A            ST  1.5\r\n", ""},
+        {" 2 A            ST  1.5\r\n",
+         "ERR:  Der skal være mindst 2 opstillinger i polygonen (der er 1) !\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);

@@ -68,10 +68,12 @@ TEST_F(PolytransTest, ExactDataOnThreeKnownPointsGivesResidualsZero) {
     // The rotation of the local system is the zero direction of A.
     const std::string yLine = lineStarting(listing, " Yt = "),
                       xLine = lineStarting(listing, " Xt = ");
-    EXPECT_NEAR(numberAt(yLine, 7, 18), std::sin(0.3), 0.0001);
-    EXPECT_NEAR(numberAt(xLine, 7, 18), std::cos(0.3), 0.0001);
-    EXPECT_NEAR(numberAt(yLine, 47, 58), pointOf("A").Y, 0.0001);
-    EXPECT_NEAR(numberAt(xLine, 47, 58), pointOf("A").X, 0.0001);
+    // Nine decimals, enough to use the equations again (the field book's rounding of its
+    // directions and distances leaves 1e-8).
+    EXPECT_NEAR(numberAt(yLine, 7, 24), std::sin(0.3), 2e-8);
+    EXPECT_NEAR(numberAt(xLine, 7, 24), std::cos(0.3), 2e-8);
+    EXPECT_NEAR(numberAt(yLine, 59, 76), pointOf("A").Y, 1e-6);
+    EXPECT_NEAR(numberAt(xLine, 59, 76), pointOf("A").X, 1e-6);
 
     // The known end stations are not written again; the sights' points never are.
     const std::vector<PointRecord> points = pointRecords(file("poly.pkt"));
@@ -172,6 +174,15 @@ TEST_F(PolytransTest, ALegWithoutDistanceStopsTheRunAndKeepsEarlierResults) {
     ASSERT_EQ(points.size(), 3u);
     EXPECT_NEAR(points[2].Y, pointOf("P3").Y, 0.0006);
     EXPECT_NEAR(points[2].X, pointOf("P3").X, 0.0006);
+}
+
+TEST_F(PolytransTest, ATraverseOfOneStationIsToldAndComputesNothing) {
+    knownPoints({"RA", "A", "B"});
+    put("poly.obs", " 2 A            ST  1.5\r\n 3 RA           PG  10.0 100.0 1.6 50.0\r\n");
+    const HostResult r = polytrans();
+    EXPECT_EQ(r.err, "ERR:  Der skal være mindst 2 opstillinger i polygonen (der er 1) !\n");
+    EXPECT_EQ(r.out, "MSG: Slut..\n");
+    EXPECT_TRUE(pointRecords(file("poly.pkt")).empty());
 }
 
 } // namespace
