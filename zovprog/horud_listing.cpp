@@ -41,6 +41,12 @@ std::string shortUnit() {
     return fixedText(fixedText(runState().parameters.text(1), 10).substr(4), 4);
 }
 
+// `text` in a field of `width`, placed as "  cc  " and "   cc    " are.
+std::string centred(const std::string& text, std::size_t width) {
+    const std::size_t left = text.size() >= width ? 0 : (width - text.size()) / 2;
+    return fixedText(std::string(left, ' ') + text, width);
+}
+
 std::string longUnit() {
     return fixedText(fixedText(runState().parameters.text(1), 10).substr(3), 6);
 }
@@ -128,11 +134,13 @@ void setTable(const ListedStation& station, const StationResult& r, int s) {
     putAt(unitLine, 16, unit);
     putAt(unitLine, 27, fixedText(unit, 8));
     putAt(unitLine, 39, fixedText(unit, 8));
-    putAt(unitLine, 51, "  cc  ");
-    putAt(unitLine, 60, "  cc  ");
+    // The difference columns in the unit they are given in (arc seconds for "360 GMS").
+    const std::string small = centred(smallDifferenceUnitName(), 6);
+    putAt(unitLine, 51, small);
+    putAt(unitLine, 60, small);
     putAt(unitLine, 72, unit);
     putAt(unitLine, 82, fixedText(unit, 8));
-    putAt(unitLine, 92, "  cc  ");
+    putAt(unitLine, 92, small);
     putAt(unitLine, 105, "  m ");
     putAt(unitLine, 114, "   mm ");
     listLine(unitLine);
@@ -186,9 +194,10 @@ void setTable(const ListedStation& station, const StationResult& r, int s) {
     listLine(heads2);
     std::string units2(1, ' ');
     putAt(units2, 16, unit);
-    putAt(units2, 27, "   cc    ");
+    const std::string small2 = centred(smallDifferenceUnitName(), 9);
+    putAt(units2, 27, small2);
     putAt(units2, 72, unit);
-    putAt(units2, 82, "   cc    ");
+    putAt(units2, 82, small2);
     listLine(units2);
     blank();
     for (int t = 0; t < T; ++t) {
@@ -257,7 +266,7 @@ void listHorudStation(const ListedStation& station, bool setTables) {
     blank();
     if (r.hasStandardError)
         listLine(" Retningsmiddelfejl: " + formatF(smallDifferenceUnits(r.standardError), 6, 1) +
-                 " cc");
+                 " " + smallDifferenceUnitName());
     if (r.sightsPerSet == 2) {
         listLine(" Advarsel: Kun sigte til 1 punkt !");
         _wrerr_(" Advarsel: Kun sigte til 1 punkt !");

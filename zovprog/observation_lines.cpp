@@ -19,6 +19,16 @@ bool isSeparator(char c) {
     return c == ' ' || c == ',' || c == '\t';
 }
 
+// A catalogue's name on an 80-character message line: the whole path when it fits,
+// otherwise the file's own name.
+std::string shownName(std::string_view name) {
+    const std::string whole(trimRight(name));
+    if (whole.size() <= 70)
+        return whole;
+    const std::size_t slash = whole.find_last_of('/');
+    return slash == std::string::npos ? whole : whole.substr(slash + 1);
+}
+
 } // namespace
 
 bool numericFieldsValid(std::string_view line, int texts, int reals) {
@@ -76,7 +86,7 @@ bool pointRecordsValid(int unit, std::string_view name) {
             break;
         if (code == 6 && !numericFieldsValid(line, 2, 3)) {
             _wrerr_("Fejl i format af katalog !");
-            _wrerr_(" Katalog: " + std::string(trimRight(name)));
+            _wrerr_(" Katalog: " + shownName(name));
             _wrerr_(" Linie " + std::to_string(lineNumber) + ": " +
                     std::string(trimRight(withRecordCode(line, code))));
             valid = false;

@@ -16,6 +16,7 @@
 #include "complib/run_state.h"
 #include "complib/text.h"
 #include "platform/cp1252.h"
+#include "zovprog/observation_lines.h"
 #include "zovprog/program_frame.h"
 
 #include <array>
@@ -99,22 +100,21 @@ public:
         std::int32_t filterStatus = 0;
         _setfil_(filterStatus);
         _inikat_();
+        // A coordinate that is not a number ends the run before anything is written, so
+        // no point leaves the fit, or the new catalogue, without a word.
         for (int k = 0; k < m_pointCatalogues; ++k) {
             const int unit = kFirstPointUnit + k;
             const std::string& name = m_pointNames[static_cast<std::size_t>(k)];
             const bool opened = openFile(unit, name, kModeExisting, kKindPoints) == kOpened;
             if (!opened && !isBlank(name) && name.front() != '-')
                 _wrerr_(cannotOpenText(name));
+            if (opened && isChannelOpen(unit) && !pointRecordsValid(unit, name))
+                return;
         }
         m_fixedCount = 0;
-        for (const std::string& name : m_fixedNames) {
-            if (openFile(kFixedUnit, name, kModeExisting, kKindFixedPoints) == kOpened &&
-                isChannelOpen(kFixedUnit))
-                _lref_(kFixedUnit, m_fixedCount);
-            else if (!isBlank(name) && name.front() != '-')
-                _wrerr_(cannotOpenText(name));
-            closeChannel(kFixedUnit);
-        }
+        for (const std::string& name : m_fixedNames)
+            if (!loadCheckedCatalogue(kFixedUnit, name, kKindFixedPoints, m_fixedCount))
+                return;
         m_newOpen =
             openFile(kNewCatalogueUnit, m_newName, kModeOpenOrCreate, kKindBackup) == kOpened &&
             isChannelOpen(kNewCatalogueUnit);
@@ -214,7 +214,11 @@ private:
         if (m_fixedScale)
             listLine(" NB: Beregning er foretaget uden målestoksændring"_cp, 1);
         listLine(" Indpasningsmiddelfejl : " + formatF(m_sigma, 10, 4) + " m", 1);
-        listLine(" Drejningsvinkel       : " + formatF(_frrad_(m_rotation), 10, 4), 1);
+        // In the unit of the project's angles, named as the traverse listings name it.
+        const std::string unit = fixedText(runState().parameters.text(1), 10).substr(4);
+        listLine(" Drejningsvinkel       : " + formatF(_frrad_(m_rotation), 10, 4) + " " +
+                     std::string(trimRight(unit)),
+                 1);
         if (m_fixedMode == 1)
             listLine(" Fixpunkter overføres u-transformerede til nyt katalog."_cp, 1);
         else if (m_fixedMode == 2)

@@ -158,6 +158,20 @@ double smallDifferenceUnits(double radians) {
     return radians * unitsPerRadian(unit) * 10000.0;
 }
 
+std::string smallDifferenceUnitName() {
+    switch (currentUnit()) {
+    case AngleUnit::Gon:
+        return "cc";
+    case AngleUnit::DegreesMinutesSeconds:
+        return "sek";
+    case AngleUnit::Degrees:
+        return std::string("0.0001°"_cp);
+    case AngleUnit::Radians:
+        return "e-4rad";
+    }
+    return "cc";
+}
+
 int wholeUnits(double radians) {
     return static_cast<int>(std::trunc(radians * unitsPerRadian(currentUnit())));
 }

@@ -162,7 +162,7 @@ TEST_F(HorudTest, SyntheticStationGivesItsDirectionsAndTheLeastSquaresStandardEr
         SCOPED_TRACE(gmsUnit ? "360 GMS" : "400 GON");
         parameters(gmsUnit ? "1 360 GMS\r\n" : "");
         const Synthetic s = makeStation(gmsUnit);
-        const HostResult r = horud(s.catalogue);
+        const HostResult r = horud(s.catalogue, 1); // with the set tables
         ASSERT_EQ(r.exitCode, 0);
         EXPECT_EQ(r.out, "MSG: Slut ...\n");
         EXPECT_EQ(r.err, "") << r.err;
@@ -183,6 +183,22 @@ TEST_F(HorudTest, SyntheticStationGivesItsDirectionsAndTheLeastSquaresStandardEr
         const std::string m0Line = lineStarting(file("res.res"), " Retningsmiddelfejl: ");
         ASSERT_FALSE(m0Line.empty());
         EXPECT_NEAR(numberAt(m0Line, 22, 27), s.anovaM0, 0.051) << m0Line;
+        // The standard error and the difference columns say their unit: arc seconds in
+        // 360 GMS, not cc.
+        const std::string small = gmsUnit ? "sek" : "cc";
+        EXPECT_EQ(m0Line.substr(27), " " + small);
+        bool unitLine = false;
+        for (const std::string& line : lines(file("res.res")))
+            if (line.size() > 97 && line.substr(16, 3) == (gmsUnit ? "GMS" : "GON")) {
+                unitLine = true;
+                EXPECT_EQ(line.substr(50, 6), gmsUnit ? " sek  " : "  cc  ") << line;
+                EXPECT_EQ(line.substr(91, 6), gmsUnit ? " sek  " : "  cc  ") << line;
+            }
+        EXPECT_TRUE(unitLine) << file("res.res");
+        const std::string sets =
+            lineStarting(file("res.res"),
+                         std::string(16, ' ') + (gmsUnit ? "GMS" : "GON") + std::string(10, ' '));
+        EXPECT_EQ(sets.substr(26, 9), gmsUnit ? "   sek   " : "   cc    ") << sets;
         const std::string stationLine = lines(file("ud.obs"))[3];
         EXPECT_EQ(stationLine.substr(0, 48), " 2 S1           ST           1.50  3   3   3  --");
     }

@@ -251,6 +251,41 @@ TEST_F(PlantransTest, ControlFileAndCountProblemsAreReported) {
 namespace zovprog_test {
 namespace {
 
+// A coordinate typed with a letter O for a zero is a format error naming the catalogue
+// and its line; the fit does not quietly go without the point, and nothing is written.
+TEST_F(PlantransTest, ACoordinateThatIsNoNumberIsAFormatErrorAndWritesNothing) {
+    struct Case {
+        const char* name;
+        std::string catalogue, line;
+        int lineNumber;
+    };
+    const Case cases[] = {
+        {"in the point catalogue", "lokal.pkt", " 6 P3           K  1180.125  26O0.750  10.000", 4},
+        {"in the fixed-point catalogue", "fix.fix", " 6 P9           F  5O41.880  3600.000  20.000",
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        catalogues(2);
+        std::vector<std::string> all = lines(file(c.catalogue));
+        all.resize(static_cast<std::size_t>(c.lineNumber - 1));
+        std::string text;
+        for (const std::string& line : all)
+            text += line + "\r\n";
+        put(c.catalogue, text + c.line + "\r\n");
+        put("ny.pkt", " 8 forrige beregning\r\n");
+        put("plan.res", "forrige liste\r\n");
+        const HostResult r = plantrans(0, 0);
+        // The fixture's folder makes the path too long for a message line: the file's name.
+        EXPECT_EQ(r.err, std::string("ERR: Fejl i format af katalog !\nERR:  Katalog: ") +
+                             c.catalogue + "\nERR:  Linie " + std::to_string(c.lineNumber) + ": " +
+                             c.line + "\n");
+        EXPECT_EQ(r.out, "MSG: Slut ...\n");
+        EXPECT_EQ(file("ny.pkt"), " 8 forrige beregning\r\n");
+        EXPECT_EQ(file("plan.res"), "forrige liste\r\n");
+    }
+}
+
 TEST_F(PlantransTest, DuplicateCommonPointIsWarnedAndBothEnterTheFit) {
     catalogues(4);
     put("lokal.pkt", file("lokal.pkt") + point("P2", "K", 1350.25, 2100.5, 10.0, 4));
