@@ -19,16 +19,6 @@ bool isSeparator(char c) {
     return c == ' ' || c == ',' || c == '\t';
 }
 
-// A catalogue's name on an 80-character message line: the whole path when it fits,
-// otherwise the file's own name.
-std::string shownName(std::string_view name) {
-    const std::string whole(trimRight(name));
-    if (whole.size() <= 70)
-        return whole;
-    const std::size_t slash = whole.find_last_of('/');
-    return slash == std::string::npos ? whole : whole.substr(slash + 1);
-}
-
 } // namespace
 
 bool numericFieldsValid(std::string_view line, int texts, int reals) {
@@ -75,6 +65,14 @@ void reportBadLine(std::string_view message, int lineNumber, std::string_view li
     _wrerr_(" Linie " + std::to_string(lineNumber) + ": " + std::string(trimRight(line)));
 }
 
+std::string shownName(std::string_view name) {
+    const std::string whole(trimRight(name));
+    if (whole.size() <= 70)
+        return whole;
+    const std::size_t slash = whole.find_last_of('/');
+    return slash == std::string::npos ? whole : whole.substr(slash + 1);
+}
+
 bool pointRecordsValid(int unit, std::string_view name) {
     bool valid = true;
     for (int lineNumber = 1;; ++lineNumber) {
@@ -98,8 +96,6 @@ bool pointRecordsValid(int unit, std::string_view name) {
 }
 
 bool loadCheckedCatalogue(int unit, std::string_view name, int kind, std::int32_t& count) {
-    if (isBlank(name) || name[name.find_first_not_of(' ')] == '-')
-        return true;
     if (openFile(unit, name, kModeExisting, kind) != kOpened || !isChannelOpen(unit)) {
         _wrerr_(cannotOpenText(name));
         closeChannel(unit);

@@ -112,9 +112,13 @@ public:
                 return;
         }
         m_fixedCount = 0;
-        for (const std::string& name : m_fixedNames)
+        for (const std::string& name : m_fixedNames) {
+            // A blank name or "-" names no catalogue.
+            if (isBlank(name) || name.front() == '-')
+                continue;
             if (!loadCheckedCatalogue(kFixedUnit, name, kKindFixedPoints, m_fixedCount))
                 return;
+        }
         m_newOpen =
             openFile(kNewCatalogueUnit, m_newName, kModeOpenOrCreate, kKindBackup) == kOpened &&
             isChannelOpen(kNewCatalogueUnit);

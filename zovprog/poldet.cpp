@@ -162,7 +162,7 @@ private:
             if (readLine(kControlUnit, name) != kLineRead)
                 break;
             name = fixedText(name, 255);
-            if (isBlank(name))
+            if (isBlank(name) || name.front() == '-')
                 continue;
             // A catalogue that is not there leaves its stations and orientations unknown:
             // the surveyor is told which one.

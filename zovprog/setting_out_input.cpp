@@ -27,8 +27,11 @@ bool openInput(int unit, std::string_view name, int kind) {
 
 } // namespace
 
-bool readControlLines(int unit, std::string_view name, int count, std::vector<std::string>& lines) {
+bool readControlLines(int unit, std::string_view name, int count, std::vector<std::string>& lines,
+                      int* linesRead) {
     lines.assign(static_cast<std::size_t>(count), std::string(kLineLength, ' '));
+    if (linesRead)
+        *linesRead = 0;
     if (!openInput(unit, name, kKindNone)) {
         _wrerr_(cannotOpenText(name));
         return false;
@@ -38,8 +41,35 @@ bool readControlLines(int unit, std::string_view name, int count, std::vector<st
         if (readLine(unit, read) != kLineRead)
             break;
         line = fixedText(read, kLineLength);
+        if (linesRead)
+            ++*linesRead;
     }
     closeChannel(unit);
+    return true;
+}
+
+bool controlNumber(const std::vector<std::string>& lines, std::string_view controlName,
+                   int lineNumber, std::string_view what, bool required, double& value) {
+    const std::string& line = lines[static_cast<std::size_t>(lineNumber - 1)];
+    value = kMissingReal;
+    if (isBlank(line)) {
+        if (!required)
+            return true;
+        _wrerr_(" Fejl i styrefil: linie " + std::to_string(lineNumber) + " (" + std::string(what) +
+                ") mangler !");
+        return false;
+    }
+    // A decimal comma ("5,0") would be read as 5 and a second number: a format error too.
+    const std::size_t start = line.find_first_not_of(" \t");
+    const std::string_view first =
+        std::string_view(line).substr(start, line.find_first_of(" \t", start) - start);
+    if (!numericFieldsValid(line, 0, 1) || first.find(',') != std::string_view::npos) {
+        _wrerr_("Fejl i format af styrefil !");
+        _wrerr_(" Styrefil: " + shownName(controlName));
+        _wrerr_(" Linie " + std::to_string(lineNumber) + ": " + std::string(trimRight(line)));
+        return false;
+    }
+    value = realAtStart(line);
     return true;
 }
 
@@ -64,15 +94,12 @@ bool readNameList(int unit, std::string_view name, int count, std::vector<std::s
     return true;
 }
 
-void loadReferenceCatalogues(int unit, const std::vector<std::string>& names, int kind,
+bool loadReferenceCatalogues(int unit, const std::vector<std::string>& names, int kind,
                              std::int32_t& count) {
-    for (const std::string& name : names) {
-        if (openInput(unit, name, kind))
-            _lref_(unit, count);
-        else
-            _wrerr_(cannotOpenText(name));
-        closeChannel(unit);
-    }
+    for (const std::string& name : names)
+        if (!loadCheckedCatalogue(unit, name, kind, count))
+            return false;
+    return true;
 }
 
 bool readPointTable(int unit, bool filtered, PointTable& table) {

@@ -17,14 +17,24 @@ inline constexpr int kSettingOutPoints = 5000;
 
 // The first `count` lines of a text file, each cut or padded to 255 characters; lines
 // the file does not have are blank. False (reported) when the file cannot be opened.
-bool readControlLines(int unit, std::string_view name, int count, std::vector<std::string>& lines);
+// `linesRead`, when given, is how many lines the file had (at most `count`).
+bool readControlLines(int unit, std::string_view name, int count, std::vector<std::string>& lines,
+                      int* linesRead = nullptr);
+
+// The real number on control line `lineNumber` (from 1) into `value`. A line that is no
+// number ("1O00.00") is a format error naming the control file and the line; a blank
+// line is the missing value, and an error naming `what` the line holds when `required`.
+// False after an error (reported).
+bool controlNumber(const std::vector<std::string>& lines, std::string_view controlName,
+                   int lineNumber, std::string_view what, bool required, double& value);
 
 // The first `count` names of a name list; a shorter list is reported and its names
 // are used. False (reported) when the list cannot be opened.
 bool readNameList(int unit, std::string_view name, int count, std::vector<std::string>& names);
 
-// Loads each catalogue into the reference-point table behind `count` entries.
-void loadReferenceCatalogues(int unit, const std::vector<std::string>& names, int kind,
+// Loads each catalogue into the reference-point table behind `count` entries; false
+// (reported) after a point record that cannot be read.
+bool loadReferenceCatalogues(int unit, const std::vector<std::string>& names, int kind,
                              std::int32_t& count);
 
 struct PointTable {

@@ -49,7 +49,14 @@ void TypeTexts::load(int unit) {
 
 std::string TypeTexts::remark(std::string_view code) const {
     const auto found = m_remarks.find(keyOf(code));
-    return found == m_remarks.end() ? std::string(40, ' ') : found->second;
+    if (found != m_remarks.end())
+        return found->second;
+    if (isBlank(code))
+        return std::string(40, ' ');
+    const std::string trimmed(trimRight(code));
+    if (m_unknown.insert(trimmed).second)
+        _wrerr_(" Advarsel: Koden " + trimmed + " findes ikke i kodetabellen !");
+    return fixedText(trimmed, 40);
 }
 
 std::string TypeTexts::forPoint(std::string_view code) const {
@@ -65,8 +72,17 @@ std::string TypeTexts::forFixedPoint(std::string_view code, std::string_view num
 
 bool readStationingInput(const StationingArguments& arguments, int controlLines, int catalogueKind,
                          StationingInput& input) {
-    if (!readControlLines(kStationingControlUnit, arguments.control, controlLines, input.control))
+    int linesRead = 0;
+    if (!readControlLines(kStationingControlUnit, arguments.control, controlLines, input.control,
+                          &linesRead))
         return false;
+    input.controlName = std::string(arguments.control);
+    // Every line holds a value of the run: a shorter file would list nothing, or less.
+    if (linesRead < controlLines) {
+        _wrerr_(std::string(" Styrefilen har for få linier: "_cp) + std::to_string(controlLines) +
+                " linier forventes");
+        return false;
+    }
     std::vector<std::string> names;
     if (!readNameList(kStationingNameListUnit, arguments.nameList, arguments.catalogues, names))
         return false;
@@ -74,7 +90,9 @@ bool readStationingInput(const StationingArguments& arguments, int controlLines,
     std::int32_t filterStatus = 0;
     _setfil_(filterStatus);
     input.referenceCount = 0;
-    loadReferenceCatalogues(kStationingCatalogueUnit, names, catalogueKind, input.referenceCount);
+    if (!loadReferenceCatalogues(kStationingCatalogueUnit, names, catalogueKind,
+                                 input.referenceCount))
+        return false;
 
     if (openFile(kStationingPointUnit, arguments.points, kModeExisting, kKindPoints) != kOpened ||
         !isChannelOpen(kStationingPointUnit)) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace zov::zovprog {
@@ -34,7 +35,8 @@ class TypeTexts {
 public:
     // Reads the table open on `unit` (its layout found first).
     void load(int unit);
-    // The 24 characters listed for a point of code `code`.
+    // The 24 characters listed for a point of code `code`. A code the table does not
+    // hold is told once and listed as its own type text.
     std::string forPoint(std::string_view code) const;
     // The same for a fixed or alignment point: " Nr." and its number after 14 characters.
     std::string forFixedPoint(std::string_view code, std::string_view number) const;
@@ -42,9 +44,11 @@ public:
 private:
     std::string remark(std::string_view code) const;
     std::unordered_map<std::string, std::string> m_remarks;
+    mutable std::unordered_set<std::string> m_unknown; // codes already told
 };
 
 struct StationingInput {
+    std::string controlName;
     std::vector<std::string> control;
     std::int32_t referenceCount = 0;
     PointTable points;

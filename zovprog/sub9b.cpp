@@ -485,8 +485,14 @@ ZOV_EXPORT void SUB9B(std::int32_t* /*unused*/, std::int32_t* fixedCatalogues, c
         std::vector<std::string> lines;
         std::vector<std::string> names;
         PointTable table;
-        bool readable = readControlLines(kControlUnit, textArgument(control, controlLength),
-                                         kControlLines, lines);
+        const std::string_view controlName = textArgument(control, controlLength);
+        bool readable = readControlLines(kControlUnit, controlName, kControlLines, lines);
+        // The maximum distance decides every point: without it none would be set out.
+        double value = 0;
+        if (readable)
+            readable = controlNumber(lines, controlName, 1, "max. afstand", true, value) &&
+                       controlNumber(lines, controlName, 5, "instrumenthøjde"_cp, false, value) &&
+                       controlNumber(lines, controlName, 6, "prismehøjde"_cp, false, value);
         const int catalogues = integerArgument(fixedCatalogues);
         if (readable)
             readable = readNameList(kNameListUnit, textArgument(nameList, nameListLength),
@@ -497,7 +503,7 @@ ZOV_EXPORT void SUB9B(std::int32_t* /*unused*/, std::int32_t* fixedCatalogues, c
         _setfil_(filterStatus);
         if (readable && catalogues != 0) {
             _inikat_();
-            loadReferenceCatalogues(kFixedUnit, names, kKindFixedPoints, fixedCount);
+            readable = loadReferenceCatalogues(kFixedUnit, names, kKindFixedPoints, fixedCount);
         }
         if (readable) {
             const std::string_view pointName = textArgument(points, pointsLength);

@@ -49,6 +49,11 @@ public:
 
     // False (reported) when the stationing has too little to go on.
     bool feasible() const {
+        double value = 0;
+        if (!controlNumber(m_in.control, m_in.controlName, 5, "startstation", true, value) ||
+            !controlNumber(m_in.control, m_in.controlName, 7, "max. afstand fra linien", true,
+                           value))
+            return false;
         // Fewer than two fixed points make no leg: the stationing would not end.
         if (m_m < 2) {
             _wrerr_(" Der skal være mindst 2 fixpunkter til stationering !"_cp);

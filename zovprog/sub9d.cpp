@@ -44,6 +44,11 @@ public:
     }
 
     bool feasible() const {
+        double value = 0;
+        if (!controlNumber(m_in.control, m_in.controlName, 5, "startstation", true, value) ||
+            !controlNumber(m_in.control, m_in.controlName, 6, "max. afstand fra linien", true,
+                           value))
+            return false;
         if (m_m >= 1)
             return true;
         _wrerr_(" Der er ingen tracépunkter at stationere efter !"_cp);

@@ -162,7 +162,7 @@ TEST_F(StationingTest, Sub9dStationsPointsOnTheLegsOfTheAlignment) {
                        pointLine("UNK", "555", 1101.0, 2090.0, 10.0));
     put("styr.txt", "500\r\n\r\n\r\n\r\n1000.0\r\n5.0\r\n");
     const HostResult r = run("SUB9D");
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, "ERR:  Advarsel: Koden 555 findes ikke i kodetabellen !\n");
     EXPECT_EQ(r.out, "MSG: Slut ...\n");
     expectGolden(maskedFile("ud.res"), "sub9d_alignment.res");
     const std::vector<Listed> rows = listed(file("ud.res"));
@@ -192,10 +192,10 @@ TEST_F(StationingTest, Sub9dStationsPointsOnTheLegsOfTheAlignment) {
     // Abeam of the corner outside both windows, and beyond the offset limit: not listed.
     EXPECT_EQ(find(1105.0, 1995.0), nullptr);
     EXPECT_EQ(find(1050.0, 2010.0), nullptr);
-    // A code the table does not hold gives a blank type text.
+    // A code the table does not hold is told once and listed as its own type text.
     const Listed* unknown = find(1101.0, 2090.0);
     ASSERT_NE(unknown, nullptr);
-    EXPECT_EQ(unknown->type, std::string(24, ' '));
+    EXPECT_EQ(unknown->type, pad("555", 24));
     // The alignment points: CH(1) = S0, CH(2) = S0 + 100, CH(3) = S0 + 200; A2 has no height.
     const Listed* a3 = find(1100.0, 2100.0);
     ASSERT_NE(a3, nullptr);
@@ -207,21 +207,56 @@ TEST_F(StationingTest, Sub9dStationsPointsOnTheLegsOfTheAlignment) {
     EXPECT_NEAR(a2->H, -999.999, 1e-9);
 }
 
-TEST_F(StationingTest, Sub9dWithABlankOffsetLimitListsOnlyTheAlignment) {
-    put("linje.fix", kAlignment);
-    put("pkt.pkt", pointLine("ON", "101", 1050.0, 2000.0, 10.0));
-    put("styr.txt", "500\r\n\r\n\r\n\r\n1000.0\r\n\r\n");
-    const HostResult r = run("SUB9D");
-    EXPECT_EQ(r.out, "MSG: Slut ...\n");
-    const std::vector<Listed> rows = listed(file("ud.res"));
-    ASSERT_EQ(rows.size(), 4u); // A1, A2 ending the first leg and starting the second, A3
-    for (const Listed& l : rows)
-        EXPECT_EQ(l.type.substr(0, 9), "Fikspunkt");
+// A control file or catalogue that would list nothing, or start the stations from the
+// missing value, is told with the line at fault; the listing of the last run stays.
+TEST_F(StationingTest, ControlFilesAndCataloguesThatWouldListNothingAreTold) {
+    // The control file's name as a message line shows it (the fixture's folder is long).
+    const std::string whole = at("styr.txt").string();
+    const std::string control = whole.size() <= 70 ? whole : "styr.txt";
+    const std::string catalogue =
+        at("linje.fix").string().size() <= 70 ? at("linje.fix").string() : "linje.fix";
+    struct Case {
+        const char* program;
+        std::string control, line, err;
+    };
+    const Case cases[] = {
+        {"SUB9D", "500\r\n\r\n\r\n\r\n1000.0\r\n", "",
+         "ERR:  Styrefilen har for få linier: 6 linier forventes\n"},
+        {"SUB9D", "500\r\n\r\n\r\n\r\n1000.0\r\n\r\n", "",
+         "ERR:  Fejl i styrefil: linie 6 (max. afstand fra linien) mangler !\n"},
+        {"SUB9C", "500\r\n\r\n\r\n\r\n1000.0\r\n1\r\n", "",
+         "ERR:  Styrefilen har for få linier: 7 linier forventes\n"},
+        {"SUB9C", "500\r\n\r\n\r\n\r\n1000.0\r\n1\r\n\r\n", "",
+         "ERR:  Fejl i styrefil: linie 7 (max. afstand fra linien) mangler !\n"},
+        {"SUB9C", "500\r\n\r\n\r\n\r\n1O00.00\r\n1\r\n5.0\r\n", "",
+         "ERR: Fejl i format af styrefil !\nERR:  Styrefil: " + control +
+             "\nERR:  Linie 5: 1O00.00\n"},
+        {"SUB9D", "500\r\n\r\n\r\n\r\n1000.0\r\n5,0\r\n", "",
+         "ERR: Fejl i format af styrefil !\nERR:  Styrefil: " + control + "\nERR:  Linie 6: 5,0\n"},
+        {"SUB9C", "500\r\n\r\n\r\n\r\n1000.0\r\n1\r\n5.0\r\n",
+         " 6 T2           900        11OO.000  2000.000  10.500",
+         "ERR: Fejl i format af katalog !\nERR:  Katalog: " + catalogue +
+             "\nERR:  Linie 2:  6 T2           900        11OO.000  2000.000  10.500\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.err);
+        put("linje.fix",
+            c.line.empty() ? std::string(kLine)
+                           : lines(kLine)[0] + "\r\n" + c.line + "\r\n" + lines(kLine)[2] + "\r\n");
+        put("pkt.pkt", chainCatalogue({0, 1, 2, 3, 4}));
+        put("styr.txt", c.control);
+        put("ud.res", "earlier listing\r\n");
+        const HostResult r = run(c.program);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "MSG: Slut ...\n");
+        EXPECT_EQ(file("ud.res"), "earlier listing\r\n");
+    }
 }
 
 TEST_F(StationingTest, MissingInputsAndBadCataloguesEndWithAMessage) {
     put("linje.fix", kAlignment);
-    put("styr.txt", "500\r\n\r\n\r\n\r\n1000.0\r\n5.0\r\n");
+    // Seven lines: SUB9C's order and offset limit, SUB9D's offset limit on line 6.
+    put("styr.txt", "500\r\n\r\n\r\n\r\n1000.0\r\n5.0\r\n5.0\r\n");
     put("pkt.pkt", " 6 Q1 101 1030.0 nord\r\n");
     for (const std::string& program : {std::string("SUB9C"), std::string("SUB9D")}) {
         SCOPED_TRACE(program);

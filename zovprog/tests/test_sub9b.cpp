@@ -235,5 +235,43 @@ TEST_F(Sub9bTest, BadControlAndUnknownPointsEndWithAMessage) {
     EXPECT_EQ(bad.out, "MSG: Slut ...\n");
 }
 
+// A maximum distance that is not there, or no number, would set out nothing; a fixed
+// point typed with a letter would enter as the missing value. Each is told with its
+// line, and the results of the last run stay.
+TEST_F(Sub9bTest, ControlLinesAndFixedPointsThatAreNoNumberAreTold) {
+    const std::string whole = at("styr.txt").string();
+    const std::string shownControl = whole.size() <= 70 ? whole : "styr.txt";
+    const std::string catalogue =
+        at("fix.fix").string().size() <= 70 ? at("fix.fix").string() : "fix.fix";
+    struct Case {
+        const char* name;
+        std::string maxDistance, fixed, err;
+    };
+    const Case cases[] = {
+        {"an empty maximum distance", "", kFixed,
+         "ERR:  Fejl i styrefil: linie 1 (max. afstand) mangler !\n"},
+        {"a maximum distance with a letter O", "5OO", kFixed,
+         "ERR: Fejl i format af styrefil !\nERR:  Styrefil: " + shownControl +
+             "\nERR:  Linie 1: 5OO\n"},
+        {"a fixed point with a letter O", "500.0",
+         " 6 P1           FIX        1000.000  1000.000  10.000\r\n"
+         " 6 P2           FIX        1OOO.000  1100.000  12.000\r\n",
+         "ERR: Fejl i format af katalog !\nERR:  Katalog: " + catalogue +
+             "\nERR:  Linie 2:  6 P2           FIX        1OOO.000  1100.000  12.000\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        put("fix.fix", c.fixed);
+        control("0", "0", "JA", "1", c.maxDistance);
+        put("ud.obs", "earlier records\r\n");
+        put("ud.res", "earlier listing\r\n");
+        const HostResult r = sub9b();
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "MSG: Slut ...\n");
+        EXPECT_EQ(file("ud.obs"), "earlier records\r\n");
+        EXPECT_EQ(file("ud.res"), "earlier listing\r\n");
+    }
+}
+
 } // namespace
 } // namespace zovprog_test
