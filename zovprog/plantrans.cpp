@@ -173,11 +173,21 @@ private:
                 _rpkt_(line, cursor, number, pointCode, A, B, H, origin);
                 std::int32_t reject = 0;
                 _filter_(number, pointCode, reject);
-                if (reject != 0 || !present(A) || !present(B))
+                if (reject != 0)
                     continue;
                 const auto found = fixedIndex.find(fixedText(number, 12));
+                const bool source = present(A) && present(B);
                 if (found == fixedIndex.end())
                     continue;
+                const std::size_t f = static_cast<std::size_t>(found->second);
+                // A common point without both coordinates on either side cannot enter the
+                // fit; it is named rather than left out in silence.
+                if (!source || !present(fixed.first[f]) || !present(fixed.second[f])) {
+                    _wrerr_(std::string(" Advarsel: Fællespunkt "_cp) +
+                            std::string(trimRight(number)) +
+                            std::string(" mangler koordinater og indgår ikke"_cp));
+                    continue;
+                }
                 if (m_common >= kMaxCommon) {
                     if (!limitSent)
                         _wrerr_(fixedText(std::string("Der er for mange fælles punkter: > "_cp) +
@@ -190,7 +200,6 @@ private:
                     _wrerr_(std::string(" Advarsel: Fællespunkt "_cp) +
                             std::string(trimRight(number)) + " findes flere gange");
                 const std::size_t i = static_cast<std::size_t>(m_common);
-                const std::size_t f = static_cast<std::size_t>(found->second);
                 w.pointNumbers[i] = fixedText(number, 12);
                 w.codes[i] = fixedText(pointCode, 10);
                 w.sourceSecond[i] = A;
@@ -218,10 +227,8 @@ private:
         if (m_fixedScale)
             listLine(" NB: Beregning er foretaget uden målestoksændring"_cp, 1);
         listLine(" Indpasningsmiddelfejl : " + formatF(m_sigma, 10, 4) + " m", 1);
-        // In the unit of the project's angles, named as the traverse listings name it.
-        const std::string unit = fixedText(runState().parameters.text(1), 10).substr(4);
         listLine(" Drejningsvinkel       : " + formatF(_frrad_(m_rotation), 10, 4) + " " +
-                     std::string(trimRight(unit)),
+                     angleUnitName(),
                  1);
         if (m_fixedMode == 1)
             listLine(" Fixpunkter overføres u-transformerede til nyt katalog."_cp, 1);

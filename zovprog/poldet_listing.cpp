@@ -185,7 +185,7 @@ void listDeviations(PolarStation& s) {
         const double circle = _frrad_(kTwoPi);
         if (roundDecimal(orientation, 4) >= roundDecimal(circle, 4))
             orientation -= circle;
-        listLine(" Middelretning   : " + formatF(orientation, 9, 4), 1);
+        listLine(" Middelretning   : " + formatF(orientation, 9, 4) + " " + angleUnitName(), 1);
     }
     if (s.transformed) {
         if (mode == '1')

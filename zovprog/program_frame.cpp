@@ -158,6 +158,10 @@ double smallDifferenceUnits(double radians) {
     return radians * unitsPerRadian(unit) * 10000.0;
 }
 
+std::string angleUnitName() {
+    return std::string(trimRight(fixedText(runState().parameters.text(1), 10).substr(4)));
+}
+
 std::string smallDifferenceUnitName() {
     switch (currentUnit()) {
     case AngleUnit::Gon:

@@ -87,7 +87,10 @@ std::array<std::string, 2> similarityEquations(char first, char second, double a
 // The difference of two angles in radians as shown in the listings: 10^-4 of the angle
 // unit (cc for gon), or arc seconds for "360 GMS", whose packed numbers are no scale.
 double smallDifferenceUnits(double radians);
-// The name of that unit for the listings: "cc", "sek" (arc seconds), "0.0001°" (in
+// The project's angle unit as the listings name it after an angle: its unit text from
+// the fifth character ("GON" for "400 GON", "GMS" for "360 GMS").
+std::string angleUnitName();
+// The name of the small-difference unit for the listings: "cc", "sek" (arc seconds), "0.0001°" (in
 // Windows-1252) or "e-4rad".
 std::string smallDifferenceUnitName();
 // Whole units of an angle (cut towards zero) and the whole number that marks the

@@ -286,6 +286,22 @@ TEST_F(PlantransTest, ACoordinateThatIsNoNumberIsAFormatErrorAndWritesNothing) {
     }
 }
 
+TEST_F(PlantransTest, ACommonPointWithoutCoordinatesIsNamedAndLeftOutOfTheFit) {
+    catalogues(4);
+    // P4's fixed coordinates are the filler of a missing value.
+    std::vector<std::string> all = lines(file("fix.fix"));
+    all[3] = " 6 P4           F  --------  --------  20.000";
+    std::string text;
+    for (const std::string& line : all)
+        text += line + "\r\n";
+    put("fix.fix", text);
+    const HostResult r = plantrans(0, 0);
+    EXPECT_EQ(r.err, "ERR:  Advarsel: Fællespunkt P4 mangler koordinater og indgår ikke\n");
+    EXPECT_EQ(r.out, "MSG: Slut ...\n");
+    // The three others still give the exact fit.
+    EXPECT_NE(file("plan.res").find(" Indpasningsmiddelfejl :     0.0000 m"), std::string::npos);
+}
+
 TEST_F(PlantransTest, DuplicateCommonPointIsWarnedAndBothEnterTheFit) {
     catalogues(4);
     put("lokal.pkt", file("lokal.pkt") + point("P2", "K", 1350.25, 2100.5, 10.0, 4));
