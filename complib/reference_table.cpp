@@ -8,6 +8,7 @@
 
 #include "complib/files.h"
 #include "complib/messages.h"
+#include "complib/missing_values.h"
 #include "complib/point_filter.h"
 #include "complib/record_readers.h"
 #include "complib/reference_points.h"
@@ -56,21 +57,25 @@ int findEntry(const std::string& number12, std::int32_t n) {
 } // namespace
 
 void _lref_(int channel, std::int32_t& count) {
+    loadReferencePoints(channel, count, {});
+}
+
+bool loadReferencePoints(int channel, std::int32_t& count, const PointRecordCheck& accept) {
     ReferencePoints& table = referencePoints();
     count = std::clamp<std::int32_t>(count, 0, kReferenceCapacity);
     std::string line;
-    for (;;) {
+    for (int lineNumber = 1;; ++lineNumber) {
         int code = 0, status = 0;
         _rdrec_(channel, line, code, status, 80);
         if (status == kLineEnd)
-            return;
+            return true;
         if (status != kLineRead) {
             _wrerr_("Fejl i format af katalog !");
-            return;
+            return true;
         }
         if (count >= kReferenceCapacity) {
             _wrerr_("Der er indlæst for mange punkter !"_cp);
-            return;
+            return true;
         }
         if (code != 6)
             continue;
@@ -83,8 +88,15 @@ void _lref_(int channel, std::int32_t& count) {
         table.origins[k] = fixedText(table.origins[k], 12);
         std::int32_t reject = 0;
         _filter_(table.pointNumbers[k], table.codes[k], reject);
-        if (reject == 0)
-            ++count;
+        if (reject != 0)
+            continue;
+        // Only a point that would be stored and has a value missing is looked at: a
+        // field that is no number is one of those.
+        const bool missing = _miss_real_(table.first[k]) || _miss_real_(table.second[k]) ||
+                             _miss_real_(table.third[k]);
+        if (accept && missing && !accept(line, lineNumber))
+            return false;
+        ++count;
     }
 }
 

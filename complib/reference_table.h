@@ -3,6 +3,7 @@
 // of a catalogue that pass the point filter, found again by point number.
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 namespace zov::complib {
@@ -11,6 +12,14 @@ namespace zov::complib {
 // after the first `count` entries; count becomes the new number of entries. A read
 // error and a record met with 5000 points loaded are reported and end the loading.
 void _lref_(int channel, std::int32_t& count);
+
+// `_lref_` with a look at each point record that passes the filter and has a coordinate
+// or height missing (an empty field, the filler, or a field that is no number): its line
+// as `_rdrec_` leaves it and its line number go to `accept` before it is stored. When
+// `accept` refuses one, the loading stops there and false is returned; `accept` reports
+// why.
+using PointRecordCheck = std::function<bool(std::string_view line, int lineNumber)>;
+bool loadReferencePoints(int channel, std::int32_t& count, const PointRecordCheck& accept);
 
 // The coordinates of the first of entries 1..n whose 12-character number equals
 // `pointNumber`: status 0, or 2 when absent. An absent point is reported with

@@ -73,26 +73,14 @@ std::string shownName(std::string_view name) {
     return slash == std::string::npos ? whole : whole.substr(slash + 1);
 }
 
-bool pointRecordsValid(int unit, std::string_view name) {
-    bool valid = true;
-    for (int lineNumber = 1;; ++lineNumber) {
-        std::string line;
-        int code = 0, status = 0;
-        _rdrec_(unit, line, code, status, 80);
-        // A line that cannot be read at all is the loader's to report.
-        if (status != kLineRead)
-            break;
-        if (code == 6 && !numericFieldsValid(line, 2, 3)) {
-            _wrerr_("Fejl i format af katalog !");
-            _wrerr_(" Katalog: " + shownName(name));
-            _wrerr_(" Linie " + std::to_string(lineNumber) + ": " +
-                    std::string(trimRight(withRecordCode(line, code))));
-            valid = false;
-            break;
-        }
-    }
-    rewindChannel(unit);
-    return valid;
+bool pointRecordValid(std::string_view line, int lineNumber, std::string_view name) {
+    if (numericFieldsValid(line, 2, 3))
+        return true;
+    _wrerr_("Fejl i format af katalog !");
+    _wrerr_(" Katalog: " + shownName(name));
+    _wrerr_(" Linie " + std::to_string(lineNumber) + ": " +
+            std::string(trimRight(withRecordCode(line, 6))));
+    return false;
 }
 
 bool loadCheckedCatalogue(int unit, std::string_view name, int kind, std::int32_t& count) {
@@ -101,9 +89,9 @@ bool loadCheckedCatalogue(int unit, std::string_view name, int kind, std::int32_
         closeChannel(unit);
         return true;
     }
-    const bool valid = pointRecordsValid(unit, name);
-    if (valid)
-        _lref_(unit, count);
+    const bool valid = loadReferencePoints(unit, count, [name](std::string_view line, int number) {
+        return pointRecordValid(line, number, name);
+    });
     closeChannel(unit);
     return valid;
 }

@@ -23,14 +23,14 @@ void reportBadLine(std::string_view message, int lineNumber, std::string_view li
 // the file's own name.
 std::string shownName(std::string_view name);
 
-// Checks the point records of the catalogue open on `unit` from its start: a coordinate
-// or height that is neither a number nor the filler ("5O41.880") is a format error that
-// names the catalogue and the line. The channel is at its start again afterwards.
-bool pointRecordsValid(int unit, std::string_view name);
+// A point record (as `_rdrec_` leaves it) whose coordinate or height is neither a number
+// nor the filler ("5O41.880") is a format error naming the catalogue and the line: false
+// (reported).
+bool pointRecordValid(std::string_view line, int lineNumber, std::string_view name);
 
-// Loads the catalogue `name` into the reference-point table behind `count` when every
-// point record in it is readable. A catalogue that cannot be opened is reported and
-// passed over (true); false after a record that cannot be read, with nothing loaded.
+// Loads the catalogue `name` into the reference-point table behind `count`, each point
+// record checked as above. A catalogue that cannot be opened is reported and passed over
+// (true); false after a record that cannot be read.
 bool loadCheckedCatalogue(int unit, std::string_view name, int kind, std::int32_t& count);
 
 } // namespace zov::zovprog

@@ -108,8 +108,6 @@ public:
             const bool opened = openFile(unit, name, kModeExisting, kKindPoints) == kOpened;
             if (!opened && !isBlank(name) && name.front() != '-')
                 _wrerr_(cannotOpenText(name));
-            if (opened && isChannelOpen(unit) && !pointRecordsValid(unit, name))
-                return;
         }
         m_fixedCount = 0;
         for (const std::string& name : m_fixedNames) {
@@ -119,13 +117,13 @@ public:
             if (!loadCheckedCatalogue(kFixedUnit, name, kKindFixedPoints, m_fixedCount))
                 return;
         }
+        // The outputs are opened once the point catalogues have been read through.
+        if (!findCommonPoints())
+            return;
         m_newOpen =
             openFile(kNewCatalogueUnit, m_newName, kModeOpenOrCreate, kKindBackup) == kOpened &&
             isChannelOpen(kNewCatalogueUnit);
         openListing(kListingUnit, m_listingName);
-
-        if (!findCommonPoints())
-            return;
         writeListingHead();
         listLine(" ", 1);
 
@@ -155,7 +153,7 @@ private:
         bool limitSent = false;
         for (int k = 0; k < m_pointCatalogues; ++k) {
             const int unit = kFirstPointUnit + k;
-            for (;;) {
+            for (int lineNumber = 1;; ++lineNumber) {
                 std::string line;
                 int code = 0, status = 0;
                 _rdrec_(unit, line, code, status, 80);
@@ -175,6 +173,14 @@ private:
                 _filter_(number, pointCode, reject);
                 if (reject != 0)
                     continue;
+                // A coordinate that is no number ends the run before anything is written:
+                // no point leaves the fit, or the new catalogue, without a word.
+                const bool missing = !present(A) || !present(B) || !present(H);
+                if (missing &&
+                    !pointRecordValid(line, lineNumber, m_pointNames[static_cast<std::size_t>(k)]))
+                    return false;
+                if (limitSent)
+                    continue; // read on only to check the rest
                 const auto found = fixedIndex.find(fixedText(number, 12));
                 const bool source = present(A) && present(B);
                 if (found == fixedIndex.end())
@@ -194,7 +200,7 @@ private:
                                               formatI(kMaxCommon, 6) + " punkter.",
                                           80));
                     limitSent = true;
-                    break;
+                    continue;
                 }
                 if (++seen[fixedText(number, 12)] == 2)
                     _wrerr_(std::string(" Advarsel: Fællespunkt "_cp) +
@@ -210,8 +216,6 @@ private:
                 m_sourceHeights[i] = H;
                 ++m_common;
             }
-            if (limitSent)
-                break;
         }
         return true;
     }
