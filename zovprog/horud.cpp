@@ -58,8 +58,11 @@ public:
             std::optional<InputLine> line;
             if (!next(line))
                 return false;
-            if (!line)
+            if (!line) {
+                // Nothing to reduce: said so, rather than a bare end message.
+                _wrerr_(" Der er ingen opstillinger i observationsfilen !");
                 return true;
+            }
             if (line->code == 2) {
                 station = std::move(line);
                 break;

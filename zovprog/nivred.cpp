@@ -74,6 +74,9 @@ public:
                 continue;
             reduceAndList();
         }
+        // Nothing to reduce: said so, rather than a bare end message.
+        if (!m_anyMeasurement)
+            _wrerr_(std::string(" Der er ingen nivellementsmålinger i observationsfilen !"_cp));
         return true;
     }
 
@@ -120,6 +123,7 @@ private:
                 }
                 if (code != 11)
                     continue;
+                m_anyMeasurement = true;
                 if (!numericFieldsValid(line, 1, 5)) {
                     reportBadLine(kFormatError, m_inputLine, withRecordCode(line, code));
                     return false;
@@ -360,7 +364,7 @@ private:
     std::vector<Section> m_sections;
     std::optional<Raw> m_givenBack;
     bool m_instrument = false, m_instrumentPending = false, m_staff = false, m_endOfFile = false;
-    bool m_headWritten = false, m_sectionLimitReported = false;
+    bool m_headWritten = false, m_sectionLimitReported = false, m_anyMeasurement = false;
     int m_staffPosition = 0, m_lineCounter = 0, m_inputLine = 0;
 };
 

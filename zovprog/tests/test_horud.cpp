@@ -346,5 +346,14 @@ TEST_F(HorudTest, OptionThreeWritesRepetitionsAsOne) {
     EXPECT_NE(file("res.res").find(" Antal repetioner fastholdes til 1"), std::string::npos);
 }
 
+TEST_F(HorudTest, AFileWithNothingToReduceIsTold) {
+    for (const std::string& c : {std::string(), std::string(" 8  kun en kommentar\r\n")}) {
+        SCOPED_TRACE(c);
+        const HostResult r = horud(c);
+        EXPECT_EQ(r.err, "ERR:  Der er ingen opstillinger i observationsfilen !\n");
+        EXPECT_EQ(r.out, "MSG: Slut ...\n");
+    }
+}
+
 } // namespace
 } // namespace zovprog_test

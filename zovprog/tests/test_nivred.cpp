@@ -128,5 +128,14 @@ TEST_F(NivredTest, UnreadableReadingEndsTheRun) {
         << r.err;
 }
 
+TEST_F(NivredTest, AFileWithNothingToReduceIsTold) {
+    for (const std::string& c : {std::string(), std::string(" 8  kun en kommentar\r\n")}) {
+        SCOPED_TRACE(c);
+        const HostResult r = nivred(c);
+        EXPECT_EQ(r.err, "ERR:  Der er ingen nivellementsmålinger i observationsfilen !\n");
+        EXPECT_EQ(r.out, "MSG: Slut ...\n");
+    }
+}
+
 } // namespace
 } // namespace zovprog_test
