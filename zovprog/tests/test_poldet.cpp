@@ -136,10 +136,10 @@ protected:
                       const std::string& local = "", int append = 0,
                       const std::string& listing = "res.res") {
         put("obs.obs", observations);
-        return host({"POLDET", std::to_string(catalogues), std::to_string(append), "-1", std::to_string(heightCorrection),
-                     "0", std::to_string(unknownStations), project.string(),
-                     at("styr.txt").string(), listing, "ny.pkt", "obs.obs", "-", "-", order,
-                     local});
+        return host({"POLDET", std::to_string(catalogues), std::to_string(append), "-1",
+                     std::to_string(heightCorrection), "0", std::to_string(unknownStations),
+                     project.string(), at("styr.txt").string(), listing, "ny.pkt", "obs.obs", "-",
+                     "-", order, local});
     }
 
     // A field book of one station: the sights to the named fixed points, then the detail points.
