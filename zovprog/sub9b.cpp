@@ -154,8 +154,11 @@ private:
         putAt(caption, 55, fixedText(p.text(41), 10));
         listLine(caption);
         const auto pointLine = [&](std::string_view head, const FixedPoint& f) {
+            // In the order of the captions above them: the catalogue's column order.
+            const bool northFirst = runState().northFirst;
             std::string line = std::string(head) + fixedText(f.number, 12) + std::string(10, ' ') +
-                               coordinate(f.Y) + coordinate(f.X);
+                               coordinate(northFirst ? f.X : f.Y) +
+                               coordinate(northFirst ? f.Y : f.X);
             if (!heightMissing(f.H))
                 line += formatF(f.H, 10, p.digit(123));
             return line;

@@ -734,6 +734,38 @@ TEST_F(PoldetTest, RunsThatComputeLessSayWhyAndCountsAgree) {
     }
 }
 
+// The demo project as it is shipped: its own field book (the set-ups on FP1001 and
+// FP1003 in demo.pkt) through POLDET with its own parameters gives back its own points.
+TEST_F(PoldetTest, TheDemoProjectsFieldBookGivesBackItsOwnPoints) {
+    const fs::path demo = fs::path(ZOV_TEST_SOURCE_DIR) / "data" / "demo";
+    for (const char* name : {"kelu.par", "kelu.adm", "demo.kod", "demo.pkt"})
+        fs::copy_file(demo / name, at(name), fs::copy_options::overwrite_existing);
+    // The fixed points of the demo; every other point is to be computed.
+    std::string fixedPoints;
+    for (const std::string& line : lines(file("demo.pkt")))
+        if (line.rfind(" 6 ", 0) == 0 && line.find(" FIKS ") != std::string::npos)
+            fixedPoints += line + "\r\n";
+    put("fix.fix", fixedPoints);
+    put("styr.txt", at("fix.fix").string() + "\r\n");
+    const HostResult r = host({"POLDET", "1", "0", "-1", "0", "0", "0", project.string(),
+                               at("styr.txt").string(), at("res.res").string(),
+                               at("ny.pkt").string(), at("demo.pkt").string(), "-", "-", "", ""});
+    ASSERT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "MSG:  Der er udregnet     10 punkter\n");
+    // Both catalogues hold the northing first, as UTM asks; read as written.
+    const auto computed = points(file("ny.pkt"));
+    const auto shipped = points(file("demo.pkt"));
+    ASSERT_EQ(computed.size(), 10u) << file("ny.pkt");
+    for (const auto& [number, p] : computed) {
+        SCOPED_TRACE(number);
+        ASSERT_EQ(shipped.count(number), 1u);
+        // The field book's directions (0.1 mgon) and distances (1 mm) allow a few mm.
+        EXPECT_NEAR(p.Y, shipped.at(number).Y, 0.003);
+        EXPECT_NEAR(p.X, shipped.at(number).X, 0.003);
+    }
+}
+
 struct GoldenCase {
     const char* name;
     const char* parameters;

@@ -273,5 +273,26 @@ TEST_F(Sub9bTest, ControlLinesAndFixedPointsThatAreNoNumberAreTold) {
     }
 }
 
+// A north-first system: the catalogues hold the northing first, the fixed points are
+// listed in that order under their captions, and the setting-out data are those of the
+// same points in an east-first system.
+TEST_F(Sub9bTest, NorthFirstSystemListsTheFixedPointsInItsColumnOrder) {
+    control("0", "0", "0");
+    sub9b();
+    const std::string eastFirstC = row("C");
+    ASSERT_FALSE(eastFirstC.empty());
+
+    parameters("2 NE\r\n39 N\r\n40 E\r\n");
+    put("fix.fix", " 6 P1           FIX        1000.000  1000.000  10.000\r\n"
+                   " 6 P2           FIX        1100.000  1000.000  12.000\r\n");
+    put("pkt.pkt", " 6 C            SKEL       1040.000  1030.000  10.250\r\n");
+    const HostResult r = sub9b();
+    EXPECT_EQ(r.err, "");
+    const std::string listing = file("ud.res");
+    EXPECT_EQ(lineStarting(listing, " 2. pkt: "),
+              " 2. pkt: P2                        1100.000    1000.000    12.000");
+    EXPECT_EQ(row("C"), eastFirstC);
+}
+
 } // namespace
 } // namespace zovprog_test
