@@ -214,16 +214,22 @@ std::string eccentricityWarning(std::string_view what, const std::string& target
     return line;
 }
 
+// An eccentricity counts only when it was measured: instruments write 0.000 for none, and
+// the number reader leaves that a hair above zero.
+bool measuredEccentricity(double e) {
+    return !isMissing(e) && std::fabs(e) > 1e-9;
+}
+
 // Applies the eccentricities of a sight (across, then along), each only when given.
 void applyEccentricities(Sight& s, double across, double along) {
-    if (!isMissing(across) && !isMissing(s.retn) && !isMissing(s.afst)) {
+    if (measuredEccentricity(across) && !isMissing(s.retn) && !isMissing(s.afst)) {
         const double horizontal = isMissing(s.zenit) ? s.afst : s.afst * std::sin(s.zenit);
         // A vertical sight has no horizontal length to turn the direction by.
         if (horizontal != 0.0)
             s.retn += std::atan(across / horizontal);
         cl::_wrerr_(eccentricityWarning("tværs"_cp, s.sigtnr));
     }
-    if (!isMissing(along) && !isMissing(s.afst)) {
+    if (measuredEccentricity(along) && !isMissing(s.afst)) {
         const double sine = isMissing(s.zenit) ? 1.0 : std::sin(s.zenit);
         if (sine != 0.0)
             s.afst += along / sine;

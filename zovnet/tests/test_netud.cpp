@@ -255,15 +255,25 @@ TEST_F(Netud, EccentricitiesAreWarnedAndApplied) {
     obs.insert(end, " 0.000 0.100");
     file("obs.obs", obs);
     const auto out = lines(netud(0, 1, 0, 1, 1));
-    ASSERT_GE(out.size(), 3u);
+    // The along eccentricity is 0.000, as instruments write it when none was measured.
+    ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0],
               "ERR:  Advarsel: Der er målt excentr.(tværs) ifm. pkt: B           , obs. justeres.");
-    EXPECT_EQ(
-        out[1],
-        "ERR:  Advarsel: Der er målt excentr.(længde) ifm. pkt: B           , obs. justeres.");
     EXPECT_EQ(out.back(), "MSG: Slut..");
     EXPECT_NEAR(listedDirection(read("net.res"), "B") - before,
                 std::atan(0.0001) * 200.0 / std::numbers::pi, 0.00011);
+
+    obs.replace(obs.find(" 0.000 0.100"), 12, " 0.250 0.000");
+    file("obs.obs", obs);
+    EXPECT_EQ(lines(netud(0, 1, 0, 1, 1)),
+              (std::vector<std::string>{"ERR:  Advarsel: Der er målt excentr.(længde) ifm. pkt: "
+                                        "B           , obs. justeres.",
+                                        "MSG: Slut.."}));
+
+    obs.replace(obs.find(" 0.250 0.000"), 12, " 0.000 0.000");
+    file("obs.obs", obs);
+    EXPECT_EQ(lines(netud(0, 1, 0, 1, 1)), std::vector<std::string>{"MSG: Slut.."});
+    EXPECT_NEAR(listedDirection(read("net.res"), "B"), before, 1e-9);
 }
 
 // A run that a stage stops leaves the catalogue and the listing of a good run.
