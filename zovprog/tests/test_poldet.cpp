@@ -763,6 +763,9 @@ TEST_F(PoldetTest, TheDemoProjectsFieldBookGivesBackItsOwnPoints) {
         // The field book's directions (0.1 mgon) and distances (1 mm) allow a few mm.
         EXPECT_NEAR(p.Y, shipped.at(number).Y, 0.003);
         EXPECT_NEAR(p.X, shipped.at(number).X, 0.003);
+        // Heights carry the instrument and signal heights of the set-ups; the shipped
+        // heights leave out earth curvature and refraction, 5 mm at the longest sight.
+        EXPECT_NEAR(p.H, shipped.at(number).H, 0.006);
     }
 }
 
