@@ -7,6 +7,12 @@ std::int64_t DgnElement::longAt(std::size_t k) const {
     return has(k, 2) ? decodeLong(words[k - 1], words[k]) : 0;
 }
 
+std::int32_t DgnElement::coordinateAt(std::size_t k) const {
+    if (!has(k, 2))
+        return 0;
+    return static_cast<std::int32_t>((static_cast<std::uint32_t>(words[k - 1]) << 16) | words[k]);
+}
+
 double DgnElement::realAt(std::size_t k) const {
     return has(k, 4) ? fromVaxD(words[k - 1], words[k], words[k + 1], words[k + 2]) : 0.0;
 }

@@ -69,6 +69,10 @@ struct DgnElement {
     Word word(std::size_t k) const { return has(k) ? words[k - 1] : Word{0}; }
     // The 32-bit value of words k and k + 1 (see decodeLong); 0 outside.
     std::int64_t longAt(std::size_t k) const;
+    // A coordinate at words k and k + 1: a plain signed 32-bit value. The
+    // high-word exception of longAt belongs to quaternions only; applied to a
+    // coordinate it tears apart drawings whose global origin sits at -2^31.
+    std::int32_t coordinateAt(std::size_t k) const;
     // The VAX D value of words k to k + 3; 0 outside.
     double realAt(std::size_t k) const;
 

@@ -26,6 +26,10 @@ public:
         word(p.hi);
         word(p.lo);
     }
+    // A coordinate in UOR, rounded to the nearest whole unit (halves away from
+    // zero): truncation would bring two of three catalogue coordinates back one
+    // unit short.
+    void coordinate(double x) { longValue(std::round(x)); }
     void rangeValue(double x) {
         if (!fitsLong(x)) {
             m_ok = false;

@@ -31,9 +31,9 @@ bool DgnElementDecoder::vertexAt(const DgnElement& e, std::size_t word, double& 
                                  double& z) const {
     if (!e.has(word, static_cast<std::size_t>(m_settings.is3d ? 6 : 4)))
         return false;
-    x = static_cast<double>(e.longAt(word));
-    y = static_cast<double>(e.longAt(word + 2));
-    z = m_settings.is3d ? static_cast<double>(e.longAt(word + 4)) : 0.0;
+    x = static_cast<double>(e.coordinateAt(word));
+    y = static_cast<double>(e.coordinateAt(word + 2));
+    z = m_settings.is3d ? static_cast<double>(e.coordinateAt(word + 4)) : 0.0;
     return true;
 }
 
@@ -284,10 +284,7 @@ void DgnElementDecoder::arc(const DgnElement& e) {
     pointAt(start, x1, y1);
     pointAt(start + sweep / 2, xm, ym);
     pointAt(start + sweep, x2, y2);
-    if (mirrored != (sweep < 0)) {
-        std::swap(x1, x2);
-        std::swap(y1, y2);
-    }
+    // The arc comes back from its start to its end, as it was written.
     hand(e, x1, y1, zc, vertexkind::ArcPoint);
     hand(e, xm, ym, zc, vertexkind::ArcPoint);
     hand(e, x2, y2, zc, vertexkind::OpenEnd);
@@ -302,9 +299,9 @@ void DgnElementDecoder::cell(const DgnElement& e) {
         return;
     }
     const std::string name = rad50Decode(e.word(20)) + rad50Decode(e.word(21));
-    const double x = static_cast<double>(e.longAt(origin));
-    const double y = static_cast<double>(e.longAt(origin + 2));
-    const double z = is3d ? static_cast<double>(e.longAt(origin + 4)) : 0.0;
+    const double x = static_cast<double>(e.coordinateAt(origin));
+    const double y = static_cast<double>(e.coordinateAt(origin + 2));
+    const double z = is3d ? static_cast<double>(e.coordinateAt(origin + 4)) : 0.0;
     hand(e, x, y, z, vertexkind::CellOrigin, name);
     if (!m_settings.directionPoints)
         return;
@@ -347,9 +344,9 @@ void DgnElementDecoder::text(const DgnElement& e) {
     } else {
         angle = normalizeAngle(static_cast<double>(e.longAt(24)) * kRadiansPerAngleUnit);
     }
-    double x = static_cast<double>(e.longAt(originWord));
-    double y = static_cast<double>(e.longAt(originWord + 2));
-    const double z = is3d ? static_cast<double>(e.longAt(originWord + 4)) : 0.0;
+    double x = static_cast<double>(e.coordinateAt(originWord));
+    double y = static_cast<double>(e.coordinateAt(originWord + 2));
+    const double z = is3d ? static_cast<double>(e.coordinateAt(originWord + 4)) : 0.0;
     std::size_t count = e.word(countWord) & 0xFF;
     if (!e.has(countWord + 1, (count + 1) / 2)) {
         corrupt(e);

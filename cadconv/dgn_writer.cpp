@@ -101,7 +101,7 @@ static bool writeVertexElement(DgnElementWriter& w, DgnWordStream& out, DgnEleme
         return false;
     Range r;
     for (const Point3& p : vertices)
-        r.add(p.x, p.y, is3d ? p.z : 0.0);
+        r.add(std::round(p.x), std::round(p.y), is3d ? std::round(p.z) : 0.0);
     HeaderFields h;
     h.type = type;
     h.wordsToFollow = 17 + n * v;
@@ -113,10 +113,10 @@ static bool writeVertexElement(DgnElementWriter& w, DgnWordStream& out, DgnEleme
     writeHeader(b, h, r);
     b.word(n);
     for (const Point3& p : vertices) {
-        b.longValue(p.x);
-        b.longValue(p.y);
+        b.coordinate(p.x);
+        b.coordinate(p.y);
         if (is3d)
-            b.longValue(p.z);
+            b.coordinate(p.z);
     }
     if (!b.ok())
         return false;
@@ -129,8 +129,8 @@ static bool writeVertexElement(DgnElementWriter& w, DgnWordStream& out, DgnEleme
 bool DgnElementWriter::line(const Point3& a, const Point3& c) {
     const bool is3d = m_settings.is3d;
     Range r;
-    r.add(a.x, a.y, is3d ? a.z : 0.0);
-    r.add(c.x, c.y, is3d ? c.z : 0.0);
+    r.add(std::round(a.x), std::round(a.y), is3d ? std::round(a.z) : 0.0);
+    r.add(std::round(c.x), std::round(c.y), is3d ? std::round(c.z) : 0.0);
     HeaderFields h;
     h.type = dgntype::Line;
     h.wordsToFollow = is3d ? 28 : 24;
@@ -141,10 +141,10 @@ bool DgnElementWriter::line(const Point3& a, const Point3& c) {
     Builder b;
     writeHeader(b, h, r);
     for (const Point3* p : {&a, &c}) {
-        b.longValue(p->x);
-        b.longValue(p->y);
+        b.coordinate(p->x);
+        b.coordinate(p->y);
         if (is3d)
-            b.longValue(p->z);
+            b.coordinate(p->z);
     }
     if (!b.ok())
         return false;
@@ -200,7 +200,7 @@ bool DgnElementWriter::complexHeader(int type, int totalLength, int members,
     const bool is3d = m_settings.is3d;
     Range r;
     for (const Point3& p : vertices)
-        r.add(p.x, p.y, is3d ? p.z : 0.0);
+        r.add(std::round(p.x), std::round(p.y), is3d ? std::round(p.z) : 0.0);
     HeaderFields h;
     h.type = type;
     h.wordsToFollow = 22;
@@ -237,7 +237,7 @@ bool DgnElementWriter::circle(const Point3& c, double radius) {
 }
 
 bool DgnElementWriter::arc(const Point3& c, double radius, double start, double sweep) {
-    if (!(sweep >= 0))
+    if (!std::isfinite(sweep))
         return false;
     return ellipseOrArc(true, c, radius, start, sweep);
 }
@@ -262,7 +262,13 @@ bool DgnElementWriter::ellipseOrArc(bool isArc, const Point3& c, double radius, 
     writeHeader(b, h, range);
     if (isArc) {
         b.longValue(start * kAngleUnitsPerRadian);
-        b.longValue(sweep * kAngleUnitsPerRadian);
+        // The sweep is sign and magnitude, not two's complement.
+        const double magnitude = std::trunc(std::fabs(sweep) * kAngleUnitsPerRadian);
+        if (!(magnitude <= 2147483647.0))
+            return false;
+        const auto m = static_cast<std::uint32_t>(magnitude);
+        b.word(static_cast<int>((m >> 16) | (sweep < 0 ? 0x8000u : 0u)));
+        b.word(static_cast<int>(m & 0xFFFF));
     }
     b.real(r);
     b.real(r);
@@ -313,9 +319,9 @@ bool DgnElementWriter::text(const Point3& at, const DgnTextLabel& label) {
     double u = 0, v = 0;
     justificationOffsets(label.justification, L, H, u, v);
     const double ct = std::cos(t), st = std::sin(t);
-    const double x0 = at.x - f * (u * ct - v * st);
-    const double y0 = at.y - f * (u * st + v * ct);
-    const double z = is3d ? at.z : 0.0;
+    const double x0 = std::round(at.x - f * (u * ct - v * st));
+    const double y0 = std::round(at.y - f * (u * st + v * ct));
+    const double z = is3d ? std::round(at.z) : 0.0;
     Range r; // all four corners of the text box
     for (const double a : {0.0, L})
         for (const double c : {0.0, H})

@@ -97,7 +97,7 @@ public:
     // Complex chain (type 12) or shape (14) header; `members` follow it.
     bool complexHeader(int type, int totalLength, int members, std::span<const Point3> vertices);
     bool circle(const Point3& centre, double radius);
-    // Counter-clockwise arc from `start` through `sweep` (radians, sweep >= 0).
+    // Arc from `start` through `sweep` (radians; negative runs clockwise).
     bool arc(const Point3& centre, double radius, double start, double sweep);
     // Text with its justification point at `at`.
     bool text(const Point3& at, const DgnTextLabel& label);

@@ -428,13 +428,16 @@ void Zov2MstElementPass::arc(const PassRecord& r, bool skipFirstSymbol) {
                 *s = 2 * kPi - *s;
             *s = std::fabs(*s);
         }
+        // A clockwise arc keeps its start at P1 with a negative sweep, so that
+        // it reads back in the order the catalogue gave it.
+        const double sign = ccw ? 1.0 : -1.0;
         bool ok = true;
         if (d == 3 || !threeNew) {
             if (threeNew)
-                ok = m_writer.arc(c, radius, ccw ? t1 : t2, d21) && ok;
-            ok = m_writer.arc(c, radius, ccw ? t2 : t3, d32) && ok;
+                ok = m_writer.arc(c, radius, t1, sign * d21) && ok;
+            ok = m_writer.arc(c, radius, t2, sign * d32) && ok;
         } else {
-            ok = m_writer.arc(c, radius, ccw ? t1 : t3, d31);
+            ok = m_writer.arc(c, radius, t1, sign * d31);
         }
         if (!ok)
             m_listing(msg::cannotWrite(m_line));

@@ -147,6 +147,58 @@ TEST(DgnElementDecoder, ArcPointsIn2dAnd3d) {
     }
 }
 
+TEST(DgnElementDecoder, ArcsComeBackInTheirWrittenDirection) {
+    // Counterclockwise and clockwise quarters from (2000, 2000): the start comes
+    // back first and the end last, in 2D and 3D.
+    struct Case {
+        double sweep, endX, endY;
+    };
+    for (const bool is3d : {false, true})
+        for (const Case c : {Case{kPi / 2, 1000, 3000}, Case{-kPi / 2, 1000, 1000}}) {
+            SCOPED_TRACE(std::string(is3d ? "3D" : "2D") + " sweep " + std::to_string(c.sweep));
+            RoundTrip t(is3d);
+            ASSERT_TRUE(t.writer.arc({1000, 2000, 300}, 1000, 0, c.sweep));
+            const auto& got = t.decode();
+            ASSERT_EQ(got.points.size(), 3u);
+            EXPECT_NEAR(got.points[0].x, 2000, 1e-6);
+            EXPECT_NEAR(got.points[0].y, 2000, 1e-6);
+            EXPECT_NEAR(got.points[2].x, c.endX, 1e-6);
+            EXPECT_NEAR(got.points[2].y, c.endY, 1e-6);
+            EXPECT_EQ(got.kinds(), (std::vector<int>{3, 3, 9}));
+        }
+}
+
+TEST(DgnElementDecoder, CoordinatesArePlainSigned32BitValues) {
+    // Values whose high word is exactly 32768 (a global origin at -2^31) read as
+    // the negative numbers they are; written coordinates round to the nearest unit.
+    struct Case {
+        double written;
+        double read;
+    };
+    const Case cases[] = {{-2147483648.0, -2147483648.0},
+                          {-2147483648.0 + 65535, -2147483648.0 + 65535},
+                          {-2147483648.0 + 65536, -2147483648.0 + 65536},
+                          {-1, -1},
+                          {2147483647.0, 2147483647.0},
+                          {1000.4, 1000},
+                          {1000.5, 1001},
+                          {-1000.5, -1001},
+                          {1999.999, 2000}};
+    for (const bool is3d : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.written));
+            RoundTrip t(is3d);
+            ASSERT_TRUE(t.writer.line({c.written, 5, c.written}, {7, c.written, 7}));
+            const auto& got = t.decode();
+            ASSERT_EQ(got.points.size(), 2u);
+            EXPECT_EQ(got.points[0].x, c.read);
+            EXPECT_EQ(got.points[1].y, c.read);
+            if (is3d) {
+                EXPECT_EQ(got.points[0].z, c.read);
+            }
+        }
+}
+
 TEST(DgnElementDecoder, TextRotationsSurviveIn2dAnd3d) {
     // The export writes a catalogue text of rotation r at r + 90 degrees.
     for (const bool is3d : {false, true}) {

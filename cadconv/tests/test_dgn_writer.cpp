@@ -146,12 +146,12 @@ TEST(DgnWriter, CatalogueTextBoxAndMultipliers) {
     EXPECT_EQ(e.longAt(22), 166666);
     EXPECT_EQ(e.longAt(24), 0);
     // L = (0.992 x 2 + 0.661) x 1000 = 2645 (single precision), H = 1000.
-    EXPECT_EQ(e.longAt(26), 10000 - 1323); // 8677.5 truncated
+    EXPECT_EQ(e.longAt(26), 10000 - 1322); // 8677.5 rounded to the nearest unit
     EXPECT_EQ(e.longAt(28), 20000 - 500);
     EXPECT_EQ(e.word(30), 3);
     EXPECT_EQ(e.word(31), 'A' + 256 * 'B');
     EXPECT_EQ(e.word(32), 'C' + 256 * ' ');
-    EXPECT_EQ(e.range[0], 8677);
+    EXPECT_EQ(e.range[0], 8678);
     EXPECT_EQ(e.range[3], 11323);
     EXPECT_EQ(e.range[4], 20000 + 500);
 }
@@ -210,7 +210,7 @@ TEST(DgnWriter, RefusesWhatCannotBeEncoded) {
     std::vector<Point3> many(200, Point3{1, 1, 0});
     EXPECT_FALSE(f.writer.lineString(many)); // beyond the 768-word element
     EXPECT_TRUE(f.writer.lineString(std::span(many.data(), f.writer.maxVertices())));
-    EXPECT_FALSE(f.writer.arc({0, 0, 0}, 1, 0, -1));
+    EXPECT_FALSE(f.writer.arc({0, 0, 0}, 1, 0, std::nan("")));
     EXPECT_EQ(f.counts.count(3), 0);
     EXPECT_EQ(f.out.words().size(), 19u + 4 * f.writer.maxVertices());
 }

@@ -232,11 +232,14 @@ TEST(Zov2MstElementPass, ArcAnglesAndDirection) {
     ASSERT_EQ(p.types(), std::vector<int>{16});
     EXPECT_NEAR(p.elements[0].longAt(19), 0, 2);
     EXPECT_NEAR(p.elements[0].longAt(21), 90 * 360000, 2);
-    Pass q; // the same points clockwise: written from the end back
+    Pass q; // the same points clockwise: from its own start, the sweep negative
     q.run({q.rec("HUS", 3, 0, 1000), q.rec("HUS", 3, s, s), q.rec("HUS", 9, 1000, 0)});
     ASSERT_EQ(q.types(), std::vector<int>{16});
-    EXPECT_NEAR(q.elements[0].longAt(19), 0, 2);
-    EXPECT_NEAR(q.elements[0].longAt(21), 90 * 360000, 2);
+    EXPECT_NEAR(q.elements[0].longAt(19), 90 * 360000, 2);
+    // The sweep is sign and magnitude: the sign bit over the magnitude's words.
+    const Word hi = q.elements[0].word(21), lo = q.elements[0].word(22);
+    EXPECT_GE(hi, 32768);
+    EXPECT_NEAR((hi - 32768) * 65536.0 + lo, 90 * 360000, 2);
 }
 
 TEST(Zov2MstElementPass, TextRecordsStandAlone) {

@@ -319,6 +319,79 @@ TEST_F(ZovmstE2e, GdalDesignFileToCatalogue) {
     EXPECT_NE(readFile(project / "ny.kod").find("101"), std::string::npos);
 }
 
+// Every vertex of a WKT geometry in ogrinfo's text, in order.
+std::vector<std::vector<double>> ogrVertices(const std::string& info, bool is3d) {
+    std::vector<std::vector<double>> out;
+    for (auto at = info.find("LINESTRING"); at != std::string::npos;
+         at = info.find("LINESTRING", at + 1)) {
+        const auto open = info.find('(', at), close = info.find(')', at);
+        std::istringstream in(info.substr(open + 1, close - open - 1));
+        std::string vertex;
+        while (std::getline(in, vertex, ',')) {
+            std::istringstream v(vertex);
+            std::vector<double> xyz(is3d ? 3 : 2);
+            for (double& c : xyz)
+                v >> c;
+            out.push_back(xyz);
+        }
+    }
+    return out;
+}
+
+TEST_F(ZovmstE2e, GdalDesignFilesWithTheirOriginAtTheLowestUnit) {
+    // GDAL's writer puts design-plane 0 at the global origin; at -2^31 UOR every
+    // coordinate near the origin has a high word of exactly 32768, and a line
+    // from there outwards crosses into high words above it. Each vertex must come
+    // back as ogrinfo reads it.
+    ZOV_REQUIRE_PEER(test_support::onPath("ogr2ogr"), "ogr2ogr (gdal-bin)");
+    struct Case {
+        const char* seed;
+        bool is3d;
+        const char* uorPerMetre; // the seed's sub-units per master times UOR per sub-unit
+        double origin;           // in master units: -2^31 UOR or just above it
+    };
+    const Case cases[] = {{test::kSeed2d, false, "120", -17895697.0},
+                          {test::kSeed3d, true, "1000", -2147483.648}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seed);
+        writeFile(project / "in.csv",
+                  "WKT,name\n\"LINESTRING Z (0.5 0.25 1,10 20 2,60 65 3,70 600 4,5000.125 "
+                  "20000.5 12.5)\",a\n\"LINESTRING Z (300 2 7,546.2 300 8)\",b\n");
+        fs::remove(project / "gdal.dgn");
+        const std::string origin = num(c.origin) + "," + num(c.origin) + ",0";
+        std::vector<std::string> argv{"ogr2ogr", "-f", "DGN", "-dsco",
+                                      std::string("SEED=") + c.seed};
+        if (c.is3d)
+            argv.insert(argv.end(), {"-dsco", "3D=YES"});
+        argv.insert(argv.end(), {"-dsco", "ORIGIN=" + origin, (project / "gdal.dgn").string(),
+                                 (project / "in.csv").string()});
+        ASSERT_EQ(readBack(argv).exitCode, 0);
+        const auto info =
+            readBack({"ogrinfo", "-ro", "-al", "-q", (project / "gdal.dgn").string()});
+        const auto expected = ogrVertices(info.out, c.is3d);
+        ASSERT_EQ(expected.size(), 7u) << info.out;
+
+        parameters(std::string("91 ") + (c.is3d ? "3D" : "2D") + "\r\n93 " + c.uorPerMetre +
+                   "\r\n");
+        // The export's offsets take the origin off, so the catalogue holds
+        // ogrinfo's numbers.
+        const auto run = host({"MST2ZOV", "1", "1", "-", project.string(), "gdal.dgn", "gdal.pkt",
+                               "ny.kod", "gdal.res", num(c.origin), num(c.origin), "0"});
+        ASSERT_EQ(run.exitCode, 0) << run.out;
+        const auto records = recordsOf(readFile(project / "gdal.pkt"));
+        ASSERT_EQ(records.size(), expected.size());
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            SCOPED_TRACE("vertex " + std::to_string(i + 1));
+            ASSERT_EQ(records[i].values.size(), 3u);
+            EXPECT_NEAR(records[i].values[0], expected[i][0], 0.0015);
+            EXPECT_NEAR(records[i].values[1], expected[i][1], 0.0015);
+            if (c.is3d) {
+                EXPECT_NEAR(records[i].values[2], expected[i][2], 0.0015);
+            }
+        }
+    }
+}
+
 TEST_F(ZovmstE2e, BadInputsGiveMessagesAndNoOutput) {
     parameters("");
     writeFile(project / "tekst.dgn", "Dette er ingen design-fil\r\n");
