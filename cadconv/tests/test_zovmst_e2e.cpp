@@ -278,6 +278,85 @@ TEST_F(ZovmstE2e, RoundTripKeepsPointsAndDigits) {
     }
 }
 
+// The fields of the point and text records of a catalogue, split at blanks.
+std::vector<std::vector<std::string>> fieldsOf(const std::string& text) {
+    std::vector<std::vector<std::string>> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream f(line);
+        std::vector<std::string> fields;
+        for (std::string t; f >> t;)
+            fields.push_back(t);
+        if (!fields.empty() && (fields[0] == "6" || fields[0] == "10"))
+            out.push_back(fields);
+    }
+    return out;
+}
+
+TEST_F(ZovmstE2e, LargeCatalogueRoundTripGivesTheSameRecords) {
+    // Lines, clockwise and counterclockwise half circles and texts, 100,000 point
+    // records in all, through a design file and back. Every field comes back:
+    // point numbers because the reader numbers records in file order as the
+    // catalogue does (a text takes a number too), heights in 3D and missing
+    // heights in 2D, arc points because the half circles' centres, radii and
+    // ends are whole units. What the format cannot carry is left out of the
+    // catalogue: arc middles off the angle's half, texts' margin justifications
+    // and fractional degrees of rotation.
+    for (const bool is3d : {false, true}) {
+        SCOPED_TRACE(is3d ? "3D" : "2D");
+        parameters(is3d ? "91 3D\r\n" : "");
+        figureTable();
+        std::string t;
+        int n = 0;
+        auto z = [&](double h) { return is3d ? num(h) : std::string("-999.999"); };
+        auto point = [&](const char* code, double x, double y, double h) {
+            ++n;
+            t += " 6 " + pad(std::to_string(n), 12) + " " + pad(code, 10) + " " + num(x) + " " +
+                 num(y) + " " + z(h) + " TEST\r\n";
+        };
+        int points = 0;
+        for (int i = 0; points < 100000; ++i) {
+            const double x = 50000.0 + (i % 300) * 7.123, y = 620000.0 + (i / 300) * 5.457;
+            const double h = 10 + (i % 17) * 0.013;
+            point("HUS1", x, y, h);
+            point("HUS1", x + 1.001, y + 0.5, h + 0.1);
+            point("HUS9", x + 2.0, y - 0.999, h + 0.2);
+            const double r = 1.25 + (i % 5) * 0.001, s = (i % 2) ? -1 : 1;
+            point("BRO3", x + r, y + 3, h);
+            point("BRO3", x, y + 3 + s * r, h);
+            point("BRO9", x - r, y + 3, h);
+            points += 6;
+            if (i % 4 == 0) {
+                ++n;
+                t += "10 TXT " + num(x) + " " + num(y + 1) + " 0 20 2 Punkt " + std::to_string(i) +
+                     "\r\n";
+            }
+        }
+        writeFile(project / "figurer.pkt", t);
+        ASSERT_EQ(toDesign(is3d ? test::kSeed3d : test::kSeed2d).exitCode, 0);
+        const auto back = host({"MST2ZOV", "1", "0", "-", project.string(), "figurer.dgn",
+                                "tilbage.pkt", "figurer.kod", "tilbage.res", "0", "0", "0"});
+        ASSERT_EQ(back.exitCode, 0) << back.out;
+        const auto in = fieldsOf(t);
+        const auto out = fieldsOf(readFile(project / "tilbage.pkt"));
+        ASSERT_EQ(out.size(), in.size());
+        int differing = 0;
+        for (std::size_t i = 0; i < in.size() && differing < 5; ++i) {
+            std::vector<std::string> want = in[i];
+            if (!is3d && want[0] == "6")
+                want[5] = "------------"; // a missing height as the catalogue writes it
+            if (want[0] == "10")
+                want[1] = "TXT0"; // the text code with the digit of a single point
+            if (out[i] != want) {
+                ++differing;
+                ADD_FAILURE() << "record " << i + 1 << ": " << testing::PrintToString(out[i])
+                              << " for " << testing::PrintToString(want);
+            }
+        }
+    }
+}
+
 TEST_F(ZovmstE2e, RecordsWithoutUsableCodesAreListed) {
     parameters("");
     figureTable();
