@@ -13,7 +13,9 @@
 #include "complib/text.h"
 
 #include <charconv>
+#include <cmath>
 #include <map>
+#include <numbers>
 #include <string>
 
 namespace zov::cadconv::dxf {
@@ -22,6 +24,7 @@ using namespace zov::complib;
 
 namespace {
 
+constexpr double kPi = std::numbers::pi;
 constexpr int kDxfInput = 18;
 constexpr int kCatalogueOutput = 17;
 
@@ -50,6 +53,7 @@ private:
     std::string code(int digit) const;
     void point(const Plane& p, int digit);
     void nextNumber() { ++m_number; }
+    void arc(const DxfEntity& e);
 
     double m_scale;
     bool m_turn;
@@ -147,8 +151,38 @@ void Converter::convert(const DxfEntity& e) {
                 digit = e.closed ? 8 : 9;
             point(place(e.vertices[i], e.hasElevation, e.elevation), digit);
         }
+    } else if (type == "CIRCLE" || type == "ARC") {
+        arc(e);
     }
-    // CIRCLE and ARC use up their number and write nothing.
+}
+
+// A circle or arc as the catalogue's three arc points, so that the export draws it
+// again: a circle from its leftmost point over its top to its rightmost (digits
+// 3, 3, 8), an arc from its start over its middle to its end (3, 3, 9). The
+// points take the centre's height.
+void Converter::arc(const DxfEntity& e) {
+    const DxfPoint& c = e.points[0];
+    const double r = e.radius;
+    double a1 = kPi, a2 = kPi / 2, a3 = 0;
+    if (e.type == "ARC") {
+        const double start = e.startAngle * kPi / 180.0;
+        double sweep = (e.endAngle - e.startAngle) * kPi / 180.0;
+        sweep = std::fmod(sweep, 2 * kPi);
+        if (sweep <= 0)
+            sweep += 2 * kPi; // counterclockwise from the start to the end
+        a1 = start;
+        a2 = start + sweep / 2;
+        a3 = start + sweep;
+    }
+    const double angles[] = {a1, a2, a3};
+    for (int k = 0; k < 3; ++k) {
+        if (k > 0)
+            nextNumber();
+        DxfPoint p = c;
+        p.x = c.x + r * std::cos(angles[k]);
+        p.y = c.y + r * std::sin(angles[k]);
+        point(place(p), k < 2 ? 3 : (e.type == "ARC" ? 9 : 8));
+    }
 }
 
 } // namespace

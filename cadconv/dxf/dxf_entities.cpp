@@ -17,8 +17,9 @@ void writeCoordinates(DxfLines& out, const ExportState& s, int base, double x, d
                       double height) {
     out.real(base, x * s.scale, 18);
     out.real(base + 10, y * s.scale, 18);
-    const bool withHeight = s.hasHeights && !_miss_real_(height);
-    out.real(base + 20, withHeight ? height * s.scale : 0.0, 18);
+    // A missing height has no group at all: a 0.0 would come back as a real height.
+    if (s.hasHeights && !_miss_real_(height))
+        out.real(base + 20, height * s.scale, 18);
 }
 
 constexpr double kDegreesPerRadian = 180.0 / kPi;

@@ -55,6 +55,11 @@ void DxfEntityReader::apply(int code, std::string_view value) {
             e.hasElevation = true;
             e.elevation = v;
         }
+    } else if ((code == 40 || code == 50 || code == 51) &&
+               (e.type == "CIRCLE" || e.type == "ARC")) {
+        double v = 0;
+        if (parseDxfReal(value, v))
+            (code == 40 ? e.radius : code == 50 ? e.startAngle : e.endAngle) = v;
     } else if (code >= 10 && code <= 33 && code % 10 <= 3) {
         double v = 0;
         if (!parseDxfReal(value, v))

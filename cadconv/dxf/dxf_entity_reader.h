@@ -25,6 +25,9 @@ struct DxfEntity {
     std::vector<DxfPoint> vertices; // LWPOLYLINE: every 10/20 pair
     bool hasElevation = false;      // LWPOLYLINE group 38
     double elevation = 0;
+    double radius = 0;     // CIRCLE and ARC: group 40
+    double startAngle = 0; // ARC: groups 50 and 51, degrees counterclockwise
+    double endAngle = 360;
     bool closed = false;      // POLYLINE and LWPOLYLINE: bit 1 of group 70
     bool sequenceEnd = false; // VERTEX: the SEQEND of its POLYLINE follows
 };

@@ -78,6 +78,8 @@ std::vector<Record> expectedRecords(bool lightweight) {
         {"6", "HEGN9", 7, 8, 9, ""},     {"6", "TAG1", 0.5, 0.5, 1, ""},
         {"6", "TAG1", 1.5, 0.5, 1, ""},  {"6", "TAG1", 1.5, 1.5, 1, ""},
         {"6", "TAG8", 0.5, 1.5, 1, ""},  {"10", "TXT0", 50, 60, 180, "Storegade"},
+        {"6", "BUE3", 2.5, 5, 0, ""},    {"6", "BUE3", 5, 7.5, 0, ""},
+        {"6", "BUE8", 7.5, 5, 0, ""},
     };
     if (lightweight) {
         r.push_back({"6", "GRAS1", 30, 30, -999.999, ""});
@@ -97,13 +99,13 @@ TEST_F(Dxf2Zov, EzdxfDrawingsOfEveryRelease) {
         const RunResult r = dxf2zov(1, 0, "ind.dxf", "ud.pkt");
         ASSERT_EQ(r.exitCode, 0) << r.err;
         const bool lightweight = version != "R12";
-        // Running numbers: the text and the circle use one each; the hatch none.
-        EXPECT_EQ(r.out, lightweight ? "MSG:     19 poster konverteret ...\n"
-                                     : "MSG:     16 poster konverteret ...\n");
+        // Running numbers: the text uses one, the circle three; the hatch none.
+        EXPECT_EQ(r.out, lightweight ? "MSG:     21 poster konverteret ...\n"
+                                     : "MSG:     18 poster konverteret ...\n");
         EXPECT_EQ(r.err, lightweight ? "ERR:      1 entiteter ikke konverteret: HATCH\n" : "");
         const std::string catalogue = readFile(project / "ud.pkt");
         EXPECT_EQ(records(catalogue), expectedRecords(lightweight)) << catalogue;
-        // Point numbers run on, the circle's number left out.
+        // Point numbers run on, the text's number left out.
         const auto l = lines(catalogue);
         std::vector<std::string> numbers;
         for (const std::string& line : l)
@@ -111,7 +113,7 @@ TEST_F(Dxf2Zov, EzdxfDrawingsOfEveryRelease) {
                 numbers.push_back(line.substr(3, line.find(' ', 3) - 3));
         ASSERT_FALSE(numbers.empty());
         EXPECT_EQ(numbers.front(), "1");
-        EXPECT_EQ(numbers.back(), lightweight ? "19" : "16");
+        EXPECT_EQ(numbers.back(), lightweight ? "21" : "18");
     }
 }
 
@@ -126,29 +128,55 @@ TEST_F(Dxf2Zov, DivisorAndTurn) {
 }
 
 TEST_F(Dxf2Zov, RoundTripGivesTheSameObjects) {
-    const std::string rows = "999   Kodetabel\r\n" + codeRow("VEJ", 1, 1, 0, 0, "1.00") +
-                             codeRow("HUS", 2, 3, 0, 0, "1.00") +
-                             codeRow("HEG", 3, 4, 2, 0, "1.00") +
-                             codeRow("TXT", 4, 7, 0, 1, "2.00");
+    const std::string rows =
+        "999   Kodetabel\r\n" + codeRow("VEJ", 1, 1, 0, 0, "1.00") +
+        codeRow("HUS", 2, 3, 0, 0, "1.00") + codeRow("HEG", 3, 4, 2, 0, "1.00") +
+        codeRow("TXT", 4, 7, 0, 1, "2.00") + codeRow("BRO", 5, 2, 0, 0, "1.00");
     writeFile(project / "qyv.kod", rows);
-    writeFile(project / "level.tab", "1 VEJ\r\n2 HUS\r\n3 HEG\r\n4 TXT\r\n");
-    const std::string original =
+    writeFile(project / "level.tab", "1 VEJ\r\n2 HUS\r\n3 HEG\r\n4 TXT\r\n5 BRO\r\n");
+    // Arcs and circles come back as the points the reader places on them: an arc's
+    // middle at half its angle, a circle's leftmost, top and rightmost points. A
+    // missing height stays missing, with other heights in the catalogue or none.
+    const std::string withHeights =
         " 6 1 VEJ0 6100100.125 590200.250 12.5\r\n"
         " 6 2 HUS1 6100000.0 590000.0 10.0\r\n 6 3 HUS1 6100010.0 590000.0 10.0\r\n"
         " 6 4 HUS8 6100010.0 590010.0 10.5\r\n"
         " 6 5 VEJ1 0.0 590000.0 1.0\r\n 6 6 VEJ1 5.0 590005.0 2.0\r\n"
         " 6 7 VEJ9 9.0 590009.0 3.0\r\n"
         " 6 8 HEG1 1.0 1.0 0.0\r\n 6 9 HEG9 2.0 2.0 0.0\r\n"
+        " 6 10 BRO3 120.0 200.0 4.0\r\n 6 11 BRO3 110.0 210.0 4.0\r\n"
+        " 6 12 BRO9 100.0 200.0 4.0\r\n"
+        " 6 13 BRO3 290.0 300.0 6.0\r\n 6 14 BRO3 300.0 310.0 6.0\r\n"
+        " 6 15 BRO8 310.0 300.0 6.0\r\n"
+        " 6 16 VEJ0 7.0 8.0 -999.999\r\n"
         "10 TXT0 6100050.0 590060.0 180 1000 2 Storegade\r\n";
-    writeFile(project / "ind.pkt", original);
-    for (int turn : {0, 1}) {
-        SCOPED_TRACE(turn);
-        const RunResult out = zov2dxf(1000, turn, 0, "ind.pkt", "ud.dxf", "qyv.kod", "level.tab");
-        ASSERT_EQ(out.exitCode, 0) << out.err;
-        const RunResult back = dxf2zov(1000, turn, "ud.dxf", "tilbage.pkt");
-        ASSERT_EQ(back.exitCode, 0) << back.err;
-        EXPECT_EQ(records(readFile(project / "tilbage.pkt")), records(original));
-    }
+    const std::string withoutHeights =
+        " 6 1 VEJ0 6100100.125 590200.250 -999.999\r\n"
+        " 6 2 HUS1 6100000.0 590000.0 -999.999\r\n 6 3 HUS1 6100010.0 590000.0 -999.999\r\n"
+        " 6 4 HUS9 6100010.0 590010.0 -999.999\r\n"
+        " 6 5 BRO3 100.0 200.0 -999.999\r\n 6 6 BRO3 110.0 190.0 -999.999\r\n"
+        " 6 7 BRO9 120.0 200.0 -999.999\r\n";
+    // A DXF arc runs counterclockwise and a circle has no points of its own: the
+    // catalogue's arcs run that way, and a turned circle's points are the turned
+    // drawing's leftmost, top and rightmost.
+    for (const std::string* catalogue : {&withHeights, &withoutHeights})
+        for (int turn : {0, 1}) {
+            SCOPED_TRACE(turn);
+            const std::string& original = *catalogue;
+            writeFile(project / "ind.pkt", original);
+            std::vector<Record> expected = records(original);
+            if (turn == 1 && catalogue == &withHeights) {
+                expected[12].x = 300, expected[12].y = 310;
+                expected[13].x = 310, expected[13].y = 300;
+                expected[14].x = 300, expected[14].y = 290;
+            }
+            const RunResult out =
+                zov2dxf(1000, turn, 0, "ind.pkt", "ud.dxf", "qyv.kod", "level.tab");
+            ASSERT_EQ(out.exitCode, 0) << out.err;
+            const RunResult back = dxf2zov(1000, turn, "ud.dxf", "tilbage.pkt");
+            ASSERT_EQ(back.exitCode, 0) << back.err;
+            EXPECT_EQ(records(readFile(project / "tilbage.pkt")), expected);
+        }
 }
 
 TEST_F(Dxf2Zov, BadDrawingsLeaveTheCatalogueAsItWas) {
