@@ -99,8 +99,8 @@ void Converter::point(const Plane& p, int digit) {
 void Converter::convert(const DxfEntity& e) {
     const std::string& type = e.type;
     const bool known = type == "POINT" || type == "INSERT" || type == "VERTEX" || type == "LINE" ||
-                       type == "3DFACE" || type == "TEXT" || type == "CIRCLE" || type == "ARC" ||
-                       type == "LWPOLYLINE";
+                       type == "3DFACE" || type == "TEXT" || type == "MTEXT" || type == "CIRCLE" ||
+                       type == "ARC" || type == "LWPOLYLINE";
     if (type == "POLYLINE")
         return; // the head of the vertices that follow
     if (!known) {
@@ -111,8 +111,10 @@ void Converter::convert(const DxfEntity& e) {
         type == "LWPOLYLINE"
             ? !e.vertices.empty() && e.vertices.front().hasX && e.vertices.front().hasY
             : e.points[0].hasX && e.points[0].hasY;
-    if (!firstDefined)
+    if (!firstDefined) {
+        ++m_skipped[type + std::string(texts::kWithoutPoint)];
         return;
+    }
     {
         std::string layer = e.layer.substr(0, std::min<std::size_t>(e.layer.size(), 10));
         _stgbln_(layer);
@@ -133,11 +135,15 @@ void Converter::convert(const DxfEntity& e) {
                 nextNumber();
             point(place(e.points[static_cast<std::size_t>(k)]), k == 3 ? 8 : 1);
         }
-    } else if (type == "TEXT") {
+    } else if (type == "TEXT" || type == "MTEXT") {
+        // An MTEXT, the usual text since R2000, becomes a text record like a TEXT:
+        // its plain text on one line, cut to the 80 characters of a TEXT.
         const Plane p = place(e.points[0]);
         std::string textCode = code(0);
-        std::string text = e.text;
+        std::string text = type == "TEXT" ? e.text : plainMtext(e.longText);
         _stgbln_(text);
+        if (text.size() > 80)
+            text.resize(80);
         _wtext_(kCatalogueOutput, textCode, p.x, p.y, 180.0, 1000.0, 2, text);
     } else if (type == "LWPOLYLINE") {
         const std::size_t n = e.vertices.size();
@@ -207,19 +213,33 @@ void runDxf2zov(const Dxf2ZovArguments& a) {
         return;
     }
 
-    // First the whole drawing is checked, so a bad file never leaves half a catalogue.
+    // First the whole drawing is checked. A file that fails before its first entity
+    // is refused and leaves the catalogue as it was; one that fails later keeps the
+    // entities read before the fault, and the message says where the reading stopped.
+    auto fault = [&](const DxfEntityReader& r, DxfEntityReader::Status s) {
+        const std::string line = std::to_string(r.lineNumber());
+        if (s == DxfEntityReader::Status::Binary)
+            return named(a.dxfFile, texts::kBinaryDxf);
+        if (s == DxfEntityReader::Status::Truncated)
+            return named(a.dxfFile, texts::kTruncated) + " (linie " + line + ")";
+        if (r.fault() == DxfGroupReader::Status::BadCode)
+            return named(a.dxfFile, texts::kBadGroup) + line;
+        if (r.fault() == DxfGroupReader::Status::LongLine)
+            return named(a.dxfFile, texts::kLongLine) + line;
+        return named(a.dxfFile, texts::kNotDxf) + " (linie " + line + ")";
+    };
     {
         DxfEntityReader check(channelSource(kDxfInput), true);
         DxfEntityReader::Status s;
-        while ((s = check.next()) == DxfEntityReader::Status::Entity) {
-        }
-        if (s != DxfEntityReader::Status::Done) {
-            std::string message;
-            if (s == DxfEntityReader::Status::Binary)
-                message = named(a.dxfFile, texts::kBinaryDxf);
-            else if (s == DxfEntityReader::Status::Truncated)
+        long entities = 0;
+        while ((s = check.next()) == DxfEntityReader::Status::Entity)
+            ++entities;
+        if (s == DxfEntityReader::Status::Binary ||
+            (s != DxfEntityReader::Status::Done && entities == 0)) {
+            std::string message = fault(check, s);
+            if (s == DxfEntityReader::Status::Truncated)
                 message = named(a.dxfFile, texts::kTruncated);
-            else
+            else if (s != DxfEntityReader::Status::Binary)
                 message = named(a.dxfFile, texts::kNotDxf) + " (linie " +
                           std::to_string(check.lineNumber()) + ")";
             _wrerr_(message);
@@ -238,8 +258,15 @@ void runDxf2zov(const Dxf2ZovArguments& a) {
 
     Converter converter(scale, turn);
     DxfEntityReader reader(channelSource(kDxfInput));
-    while (reader.next() == DxfEntityReader::Status::Entity)
+    DxfEntityReader::Status s;
+    while ((s = reader.next()) == DxfEntityReader::Status::Entity)
         converter.convert(reader.entity());
+    if (s != DxfEntityReader::Status::Done) {
+        // Two lines, so that the line number shows whatever the length of the name.
+        _wrerr_(fault(reader, s));
+        _wrerr_(std::string(texts::kStoppedAt) + std::to_string(reader.lineNumber()) +
+                std::string(texts::kReadBefore));
+    }
 
     for (const auto& [type, count] : converter.skipped())
         _wrerr_(formatI(count, 6) + std::string(texts::kSkippedEntities) + type.substr(0, 40));

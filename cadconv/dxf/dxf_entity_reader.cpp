@@ -3,6 +3,7 @@
 #include "platform/cp1252.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace zov::cadconv::dxf {
 
@@ -10,14 +11,140 @@ namespace {
 
 constexpr std::size_t kLayerWidth = 20;
 constexpr std::size_t kTextWidth = 80;
+// An MTEXT is kept to this many characters before its codes are stripped; the
+// catalogue keeps 80 of what is left.
+constexpr std::size_t kMaxMtext = 8192;
+
+void appendCodePoint(std::string& out, unsigned long cp) {
+    std::string utf8;
+    if (cp < 0x80) {
+        utf8 += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        utf8 += static_cast<char>(0xC0 | (cp >> 6));
+        utf8 += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        utf8 += static_cast<char>(0xE0 | (cp >> 12));
+        utf8 += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        utf8 += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += '?';
+        return;
+    }
+    out += platform::utf8ToCp1252(utf8);
+}
 
 } // namespace
+
+std::string plainMtext(std::string_view v) {
+    std::string out;
+    std::size_t i = 0;
+    auto skipTo = [&](char end) {
+        const auto at = v.find(end, i);
+        i = at == std::string_view::npos ? v.size() : at + 1;
+    };
+    while (i < v.size()) {
+        const char c = v[i];
+        if (c == '{' || c == '}') {
+            ++i;
+            continue;
+        }
+        if (c == '%' && i + 2 < v.size() && v[i + 1] == '%') {
+            const char k = static_cast<char>(v[i + 2] | 0x20);
+            if (k == 'd' || k == 'p' || k == 'c' || v[i + 2] == '%') {
+                out += k == 'd' ? '\xB0' : k == 'p' ? '\xB1' : k == 'c' ? '\xD8' : '%';
+                i += 3;
+                continue;
+            }
+        }
+        if (c == '^' && i + 1 < v.size()) {
+            out += v[i + 1] == ' ' ? '^' : ' '; // ^I a tab, ^J a line break
+            i += 2;
+            continue;
+        }
+        if (c != '\\' || i + 1 == v.size()) {
+            out += c;
+            ++i;
+            continue;
+        }
+        const char k = v[i + 1];
+        i += 2;
+        switch (k) {
+        case 'P':
+        case 'X':
+        case '~':
+            out += ' ';
+            break;
+        case '\\':
+        case '{':
+        case '}':
+            out += k;
+            break;
+        case 'U':
+        case 'u':
+            if (i + 5 <= v.size() && v[i] == '+') {
+                unsigned long cp = 0;
+                std::size_t n = 0;
+                for (; n < 4; ++n) {
+                    const char h = v[i + 1 + n];
+                    const int d = std::isdigit(static_cast<unsigned char>(h)) ? h - '0'
+                                  : (h | 0x20) >= 'a' && (h | 0x20) <= 'f' ? (h | 0x20) - 'a' + 10
+                                                                           : -1;
+                    if (d < 0)
+                        break;
+                    cp = cp * 16 + static_cast<unsigned long>(d);
+                }
+                if (n == 4) {
+                    appendCodePoint(out, cp);
+                    i += 5;
+                    break;
+                }
+            }
+            out += '\\';
+            out += k;
+            break;
+        case 'M':
+        case 'm':
+            i = std::min(v.size(), i + 6); // +nXXXX: a character of an Asian code page
+            out += '?';
+            break;
+        case 'S': {
+            // Stacked: numerator, one of ^ / #, denominator, up to the ';'.
+            const auto end = v.find(';', i);
+            std::string_view stack = v.substr(i, end == std::string_view::npos ? v.npos : end - i);
+            for (const char s : stack)
+                out += (s == '^' || s == '#') ? '/' : s;
+            i = end == std::string_view::npos ? v.size() : end + 1;
+            break;
+        }
+        case 'A':
+        case 'C':
+        case 'c':
+        case 'H':
+        case 'h':
+        case 'W':
+        case 'w':
+        case 'Q':
+        case 'q':
+        case 'T':
+        case 't':
+        case 'F':
+        case 'f':
+        case 'p':
+            skipTo(';');
+            break;
+        default:
+            break; // \L \l \O \o \K \k \N: on and off switches without a value
+        }
+    }
+    return out;
+}
 
 DxfEntityReader::DxfEntityReader(DxfGroupReader::Source source, bool checkOnly)
     : m_groups(std::move(source)), m_checkOnly(checkOnly) {}
 
 DxfEntityReader::Status DxfEntityReader::fail(DxfGroupReader::Status status) {
     m_done = true;
+    m_fault = status;
     if (m_groups.binary())
         return Status::Binary;
     if (status == DxfGroupReader::Status::End && !m_inEntities)
@@ -40,6 +167,12 @@ void DxfEntityReader::apply(int code, std::string_view value) {
     DxfEntity& e = m_pending;
     if (code == 8) {
         decode(e.layer, value, kLayerWidth);
+    } else if ((code == 1 || code == 3) && e.type == "MTEXT") {
+        if (e.longText.size() < kMaxMtext) {
+            std::string part;
+            decode(part, value, kMaxMtext);
+            e.longText += part;
+        }
     } else if (code == 1) {
         decode(e.text, value, kTextWidth);
     } else if (code == 70) {
@@ -148,7 +281,8 @@ DxfEntityReader::Status DxfEntityReader::next() {
         }
         m_inSeqend = false;
         // A drawing that ends its entities with EOF and no ENDSEC is still complete.
-        const bool ended = value == "ENDSEC" || value == "EOF";
+        const bool atEof = value == "EOF";
+        const bool ended = value == "ENDSEC" || atEof;
         const bool emit = m_havePending;
         if (!m_checkOnly) {
             if (emit)
@@ -157,12 +291,14 @@ DxfEntityReader::Status DxfEntityReader::next() {
         }
         m_havePending = !ended;
         if (ended) {
+            // The sections after this one are looked through for another ENTITIES.
             m_inEntities = false;
-            m_done = true;
+            m_afterSection = false;
+            m_done = atEof;
         }
         if (emit)
             return Status::Entity;
-        if (ended)
+        if (atEof)
             return Status::Done;
     }
 }

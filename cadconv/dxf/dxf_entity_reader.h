@@ -1,7 +1,8 @@
 #pragma once
 // The entities of the ENTITIES section of an ASCII DXF file, one at a time. The type
-// of an entity is the value of its 0 group and nothing else; the section ends at its
-// ENDSEC, so the BLOCKS and OBJECTS sections never yield entities. From release
+// of an entity is the value of its 0 group and nothing else; a section ends at its
+// ENDSEC, so the BLOCKS and OBJECTS sections never yield entities, while a second
+// ENTITIES section (some writers and recovered files have one) is read as well. From release
 // AC1021 on, the strings of a DXF are UTF-8 and are converted to Windows-1252.
 
 #include "cadconv/dxf/dxf_group_reader.h"
@@ -21,6 +22,7 @@ struct DxfEntity {
     std::string type;               // the 0 group's value, e.g. "LINE"
     std::string layer;              // group 8, at most 20 characters
     std::string text;               // group 1, at most 80 characters
+    std::string longText;           // MTEXT: groups 3 and 1 in file order, codes kept
     std::array<DxfPoint, 4> points; // groups 1k, 2k, 3k
     std::vector<DxfPoint> vertices; // LWPOLYLINE: every 10/20 pair
     bool hasElevation = false;      // LWPOLYLINE group 38
@@ -31,6 +33,11 @@ struct DxfEntity {
     bool closed = false;      // POLYLINE and LWPOLYLINE: bit 1 of group 70
     bool sequenceEnd = false; // VERTEX: the SEQEND of its POLYLINE follows
 };
+
+// The plain text of an MTEXT value: paragraph breaks and non-breaking spaces as
+// blanks, formatting codes (fonts, heights, colours, underlining, groups) dropped,
+// stacked fractions as a/b, \U+ escapes and the %% specials as their letters.
+std::string plainMtext(std::string_view value);
 
 class DxfEntityReader {
 public:
@@ -49,6 +56,8 @@ public:
     Status next();
     const DxfEntity& entity() const { return m_entity; }
     long lineNumber() const { return m_groups.lineNumber(); }
+    // What the group reader met where the reading ended (End for a complete file).
+    DxfGroupReader::Status fault() const { return m_fault; }
     bool sawEntities() const { return m_inEntities || m_done; }
 
 private:
@@ -58,6 +67,7 @@ private:
     void resetPending(std::string_view type);
 
     DxfGroupReader m_groups;
+    DxfGroupReader::Status m_fault = DxfGroupReader::Status::End;
     DxfEntity m_entity;
     DxfEntity m_pending;
     bool m_checkOnly = false;

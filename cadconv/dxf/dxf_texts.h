@@ -39,5 +39,8 @@ inline const std::string_view kTruncated = " slutter før ENTITIES-sektionen er 
 inline const std::string_view kBadGroup = ": ulovlig gruppekode i linie "_cp;
 inline const std::string_view kLongLine = ": for lang linie i linie "_cp;
 inline const std::string_view kSkippedEntities = " entiteter ikke konverteret: "_cp;
+inline const std::string_view kWithoutPoint = " (uden punkt)"_cp;
+inline const std::string_view kStoppedAt = "Læsningen stopper i linie "_cp;
+inline const std::string_view kReadBefore = " - det foregående er konverteret"_cp;
 
 } // namespace zov::cadconv::dxf::texts

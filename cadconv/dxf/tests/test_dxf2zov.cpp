@@ -7,6 +7,7 @@
 #include "dxf_host_fixture.h"
 #include "tests/support/peers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -190,7 +191,8 @@ TEST_F(Dxf2Zov, BadDrawingsLeaveTheCatalogueAsItWas) {
     } cases[] = {
         {"a catalogue", old, " er ikke en ASCII DXF-fil ! (linie 1)"},
         {"odd group code", entities + "  X\nPOINT\n", " er ikke en ASCII DXF-fil ! (linie 13)"},
-        {"truncated", entities + "  0\nPOI", " slutter før ENTITIES-sektionen er afsluttet !"},
+        {"truncated in its first entity", "  0\nSECTION\n  2\nENTITIES\n  0\nPOINT\n 10\n",
+         " slutter før ENTITIES-sektionen er afsluttet !"},
         {"binary", std::string("AutoCAD Binary DXF\r\n\x1a\0\0\0", 25),
          " er en binær DXF-fil - gem den som ASCII DXF !"},
         {"one long line", std::string(100000, '7'), " er ikke en ASCII DXF-fil ! (linie 0)"},
@@ -213,6 +215,106 @@ TEST_F(Dxf2Zov, BadDrawingsLeaveTheCatalogueAsItWas) {
     const RunResult missing = dxf2zov(1, 0, "mangler.dxf", "ud.pkt");
     EXPECT_EQ(missing.err, "ERR: Filen " + at("mangler.dxf") + " kan ikke åbnes !\n");
     EXPECT_EQ(readFile(project / "ud.pkt"), old);
+}
+
+// Where the LWPOLYLINE entity of an ezdxf drawing begins: its 0 group's line.
+std::size_t lwpolylineAt(const std::string& bytes) {
+    const auto value = bytes.find("\nLWPOLYLINE\n");
+    return value == std::string::npos ? value : bytes.rfind('\n', value - 1) + 1;
+}
+
+long lineOf(const std::string& bytes, std::size_t at) {
+    return static_cast<long>(
+        std::count(bytes.begin(), bytes.begin() + static_cast<long>(at), '\n'));
+}
+
+TEST_F(Dxf2Zov, DrawingsCutShortKeepWhatCameBefore) {
+    // An ezdxf drawing cut or spoilt where its LWPOLYLINE begins: the entities
+    // read whole before it come back, the rest is not guessed at (a bad group code
+    // may lie among the groups of the entity before it, so that entity goes too),
+    // and two messages say what was found and where the reading stopped.
+    ZOV_REQUIRE_PEER(havePython(project, "ezdxf"), "python3-ezdxf");
+    ASSERT_EQ(python(kWriter, {"R2000", at("hel.dxf")}).exitCode, 0);
+    const std::string whole = readFile(project / "hel.dxf");
+    const std::size_t cut = lwpolylineAt(whole);
+    ASSERT_NE(cut, std::string::npos);
+    const long line = lineOf(whole, cut);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string fault;
+        long stoppedAt;
+        std::size_t kept; // records; a fault among an entity's groups costs that entity
+        const char* count;
+    } cases[] = {
+        {"ends in an entity's name", whole.substr(0, cut) + "  0\nLWPOLY",
+         " slutter før ENTITIES-sektionen er afsluttet ! (linie " + std::to_string(line + 2) + ")",
+         line + 2, 17, "17"},
+        {"bad group code", whole.substr(0, cut) + "  X" + whole.substr(cut + 3),
+         ": ulovlig gruppekode i linie " + std::to_string(line + 1), line + 1, 14, "14"},
+    };
+    std::vector<Record> before = expectedRecords(false);
+    before.pop_back(); // the NUL point comes after the LWPOLYLINE
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(project / "ind.dxf", c.bytes);
+        const RunResult r = dxf2zov(1, 0, "ind.dxf", "ud.pkt");
+        ASSERT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.err, "ERR: " + at("ind.dxf") + c.fault + "\nERR: Læsningen stopper i linie " +
+                             std::to_string(c.stoppedAt) + " - det foregående er konverteret\n");
+        EXPECT_EQ(r.out, std::string("MSG:     ") + c.count + " poster konverteret ...\n");
+        EXPECT_EQ(records(readFile(project / "ud.pkt")),
+                  std::vector<Record>(before.begin(), before.begin() + static_cast<long>(c.kept)));
+    }
+}
+
+TEST_F(Dxf2Zov, SecondEntitiesSectionIsRead) {
+    ZOV_REQUIRE_PEER(havePython(project, "ezdxf"), "python3-ezdxf");
+    ASSERT_EQ(python(kWriter, {"R2000", at("hel.dxf")}).exitCode, 0);
+    std::string bytes = readFile(project / "hel.dxf");
+    const auto eof = bytes.rfind("  0\nEOF");
+    ASSERT_NE(eof, std::string::npos);
+    bytes.insert(eof,
+                 "  0\nSECTION\n  2\nENTITIES\n  0\nPOINT\n  8\nANDEN\n 10\n3\n 20\n4\n 30\n5\n"
+                 "  0\nENDSEC\n");
+    writeFile(project / "ind.dxf", bytes);
+    const RunResult r = dxf2zov(1, 0, "ind.dxf", "ud.pkt");
+    ASSERT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "MSG:     22 poster konverteret ...\n");
+    std::vector<Record> expected = expectedRecords(true);
+    expected.push_back({"6", "ANDEN0", 3, 4, 5, ""});
+    EXPECT_EQ(records(readFile(project / "ud.pkt")), expected);
+}
+
+TEST_F(Dxf2Zov, MtextBecomesATextRecord) {
+    // ezdxf writes the letters as \U+ escapes before R2007 and as UTF-8 from it on;
+    // either way the catalogue gets Windows-1252 letters and no formatting codes.
+    ZOV_REQUIRE_PEER(havePython(project, "ezdxf"), "python3-ezdxf");
+    const std::string script = R"(
+import sys, ezdxf
+doc = ezdxf.new(sys.argv[1])
+msp = doc.modelspace()
+msp.add_mtext(r"{\fArial|b1|i0;Åbyhøj}\PStore \H2.5x;Kongevej 3\S1^2; 45%%d \~nord",
+              dxfattribs={"layer": "TXT", "insert": (10, 20), "char_height": 2})
+msp.add_mtext("x" * 300, dxfattribs={"layer": "LANG", "insert": (1, 2)})
+doc.saveas(sys.argv[2])
+)";
+    for (const std::string version : {"R2000", "R2018"}) {
+        SCOPED_TRACE(version);
+        ASSERT_EQ(python(script, {version, at("ind.dxf")}).exitCode, 0);
+        const RunResult r = dxf2zov(1, 0, "ind.dxf", "ud.pkt");
+        ASSERT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.err, "");
+        const std::string catalogue = readFile(project / "ud.pkt");
+        EXPECT_NE(catalogue.find("\xC5"
+                                 "byh\xF8j Store Kongevej 31/2 45\xB0  nord"),
+                  std::string::npos)
+            << catalogue;
+        // Cut as a TEXT is: the text record holds 77 characters.
+        EXPECT_NE(catalogue.find(" " + std::string(77, 'x') + "\r\n"), std::string::npos);
+        EXPECT_EQ(catalogue.find(std::string(78, 'x')), std::string::npos);
+        EXPECT_EQ(r.out, "MSG:      2 poster konverteret ...\n");
+    }
 }
 
 TEST_F(Dxf2Zov, BinaryDrawingFromEzdxf) {

@@ -125,6 +125,41 @@ TEST(DxfReader, PolylineVerticesAndUtf8Strings) {
     EXPECT_EQ(r.entities[3].elevation, 4.5);
 }
 
+TEST(DxfReader, SecondEntitiesSectionAndMtext) {
+    const std::string bytes =
+        dxf({{0, "SECTION"}, {2, "ENTITIES"}, {0, "POINT"},       {10, "1"},          {20, "2"},
+             {0, "ENDSEC"},  {0, "SECTION"},  {2, "OBJECTS"},     {0, "POINT"},       {10, "8"},
+             {20, "8"},      {0, "ENDSEC"},   {0, "SECTION"},     {2, "ENTITIES"},    {0, "MTEXT"},
+             {10, "3"},      {20, "4"},       {3, "første del o"}, {1, "g \\Panden"}, {0, "ENDSEC"},
+             {0, "EOF"}});
+    const Read r = readAll(bytes, 3);
+    ASSERT_EQ(r.end, DxfEntityReader::Status::Done);
+    ASSERT_EQ(r.entities.size(), 2u);
+    EXPECT_EQ(r.entities[1].type, "MTEXT");
+    EXPECT_EQ(r.entities[1].longText, "første del og \\Panden"); // the chunks joined
+}
+
+TEST(DxfReader, PlainMtext) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Linie 1\\PLinie 2", "Linie 1 Linie 2"},
+        {"{\\fArial|b1|i0|c0|p34;Fed} tekst", "Fed tekst"},
+        {"\\A1;\\H2.5x;\\C3;Midt", "Midt"},
+        {"\\Lunder\\l og \\Oover\\o", "under og over"},
+        {"3\\S1^2; tomme, \\S3/4; og \\S5#8;", "31/2 tomme, 3/4 og 5/8"},
+        {"\\\\sti\\{1\\}", "\\sti{1}"},
+        {"\\U+00C5byh\\U+00F8j \\U+4E2D", "\xC5"
+                                          "byh\xF8j ?"},
+        {"45%%d %%p0,5 %%c10 100%%%", "45\xB0 \xB1"
+                                      "0,5 \xD8"
+                                      "10 100%"},
+        {"a\\~b^Ic", "a b c"},
+        {"ender i \\", "ender i \\"},
+        {"\\H", ""},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(plainMtext(in), out) << in;
+}
+
 TEST(DxfReaderFuzzReplay, SeedsCutAndMutated) {
     auto run = [](const std::string& s) {
         LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
