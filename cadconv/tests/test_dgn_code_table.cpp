@@ -112,20 +112,41 @@ TEST(DgnElementSummary, Lines) {
     EXPECT_EQ(lines[12], " Der er konverteret       12 ZOV Poster");
 }
 
-TEST(DgnLetters, ModesBothWays) {
+TEST(DgnLetters, EveryModeKeepsTheCataloguesWindowsLetters) {
+    // The catalogue is Windows-1252 in every mode: "Åbyhøj æøå ÆØÅ" comes back as
+    // itself; mode 1 writes those bytes, the 7-bit modes the ISO 646 letters.
+    const std::string catalogue = "\xC5"
+                                  "byh\xF8j \xE6\xF8\xE5 \xC6\xD8\xC5";
     struct Case {
         int mode;
-        unsigned char catalogue, design;
+        std::string design;
     };
-    const Case cases[] = {{1, 0x92, 0xC6}, {1, 0x91, 0xE6}, {2, 0x9D, 0x5C},
-                          {2, 0x86, 0x7D}, {3, 0xC5, 0x5D}, {3, 0xF8, 0x7C}};
+    const Case cases[] = {{0, catalogue},
+                          {1, catalogue},
+                          {2, "]byh|j {|} [\\]"},
+                          {3, "]byh|j {|} [\\]"},
+                          {4, catalogue}};
     for (const Case& c : cases) {
-        const std::string cat(1, static_cast<char>(c.catalogue)),
-            dgn(1, static_cast<char>(c.design));
-        EXPECT_EQ(catalogueLettersToDesign("A" + cat, c.mode), "A" + dgn) << c.mode;
-        EXPECT_EQ(designLettersToCatalogue("A" + dgn, c.mode), "A" + cat) << c.mode;
+        SCOPED_TRACE(c.mode);
+        EXPECT_EQ(catalogueLettersToDesign(catalogue, c.mode), c.design);
+        EXPECT_EQ(designLettersToCatalogue(c.design, c.mode), catalogue);
+        // Other Windows letters are no Danish letters and pass unchanged.
+        EXPECT_EQ(catalogueLettersToDesign("\x91\x92\xE9", c.mode), "\x91\x92\xE9");
     }
-    EXPECT_EQ(catalogueLettersToDesign("\x92", 0), "\x92");
+}
+
+TEST(DgnLetters, Utf8TextsOfOtherWritersReadAsTheirLetters) {
+    for (const int mode : {0, 1, 2, 3}) {
+        SCOPED_TRACE(mode);
+        EXPECT_EQ(designLettersToCatalogue("\xC3\x85"
+                                           "byh\xC3\xB8j \xC3\xA6\xC3\x86\xC3\x98",
+                                           mode),
+                  "\xC5"
+                  "byh\xF8j \xE6\xC6\xD8");
+    }
+    // Latin-1 letters are no UTF-8, even two in a row that could start one.
+    EXPECT_EQ(designLettersToCatalogue("\xC6\xD8", 1), "\xC6\xD8");
+    EXPECT_EQ(designLettersToCatalogue("\xC3\x28", 1), "\xC3\x28");
 }
 
 TEST(DgnSeed, CopiesSeedAndRefusesOthers) {

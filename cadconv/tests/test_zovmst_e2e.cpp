@@ -471,6 +471,43 @@ TEST_F(ZovmstE2e, GdalDesignFilesWithTheirOriginAtTheLowestUnit) {
     }
 }
 
+TEST_F(ZovmstE2e, DanishLettersSurviveInEveryLetterMode) {
+    // The catalogue is Windows-1252; each mode writes the design file's
+    // convention and reads it back to the same letters. A text that GDAL wrote
+    // (UTF-8) reads as its letters whatever the mode.
+    ZOV_REQUIRE_PEER(test_support::onPath("ogr2ogr"), "ogr2ogr (gdal-bin)");
+    const std::string letters = "\xC5"
+                                "byh\xF8j \xE6\xF8\xE5 \xC6\xD8\xC5";
+    writeFile(project / "tekst.csv", "WKT,OGR_STYLE\n\"POINT (1 2)\",\"LABEL(t:\"\"\xC3\x85"
+                                     "byh\xC3\xB8j "
+                                     "\xC3\xA6\xC3\xB8\xC3\xA5 \xC3\x86\xC3\x98\xC3\x85\"\")\"\n");
+    ASSERT_EQ(
+        readBack({"ogr2ogr", "-f", "DGN", "-dsco", std::string("SEED=") + test::kSeed3d, "-dsco",
+                  "3D=YES", (project / "gdal.dgn").string(), (project / "tekst.csv").string()})
+            .exitCode,
+        0);
+    for (const char* mode : {"1", "2", "3"}) {
+        SCOPED_TRACE(std::string("letter mode ") + mode);
+        parameters(std::string("91 3D\r\n115 ") + mode + "\r\n");
+        figureTable();
+        catalogue({{"HUS1", 0, 0, 0}, {"HUS9", 1, 1, 0}},
+                  {"10 TXT 1005.000 2005.000 0 20 2 " + letters});
+        ASSERT_EQ(toDesign(test::kSeed3d).exitCode, 0);
+        const auto back = host({"MST2ZOV", "1", "0", "-", project.string(), "figurer.dgn",
+                                "tilbage.pkt", "figurer.kod", "tilbage.res", "0", "0", "0"});
+        ASSERT_EQ(back.exitCode, 0) << back.out;
+        const auto records = recordsOf(readFile(project / "tilbage.pkt"));
+        ASSERT_EQ(records.size(), 3u);
+        EXPECT_NE(records[2].rest.find(" " + letters), std::string::npos) << records[2].rest;
+
+        const auto gdal = host({"MST2ZOV", "1", "1", "-", project.string(), "gdal.dgn", "gdal.pkt",
+                                "ny.kod", "gdal.res", "0", "0", "0"});
+        ASSERT_EQ(gdal.exitCode, 0) << gdal.out;
+        const std::string text = readFile(project / "gdal.pkt");
+        EXPECT_NE(text.find(" " + letters), std::string::npos) << text;
+    }
+}
+
 TEST_F(ZovmstE2e, BadInputsGiveMessagesAndNoOutput) {
     parameters("");
     writeFile(project / "tekst.dgn", "Dette er ingen design-fil\r\n");
