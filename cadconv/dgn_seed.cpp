@@ -1,6 +1,11 @@
 // Seed-file copy (see dgn_seed.h).
 #include "cadconv/dgn_seed.h"
 
+#include "platform/cp1252.h"
+
+#include <charconv>
+#include <cmath>
+
 namespace zov::cadconv {
 
 SeedStatus copySeed(DgnReader& seed, DgnWordStream& out) {
@@ -26,6 +31,67 @@ SeedStatus copySeed(DgnReader& seed, DgnWordStream& out) {
     if (status == SeedStatus::Copied)
         out.append(copy.words());
     return status;
+}
+
+} // namespace zov::cadconv
+
+namespace zov::cadconv {
+
+namespace {
+
+std::string fixed(double v, int decimals) {
+    char buffer[64];
+    const auto r =
+        std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, decimals);
+    return std::string(buffer, r.ptr);
+}
+
+std::string units(double v) {
+    return fixed(v, v == std::floor(v) ? 0 : 3);
+}
+
+} // namespace
+
+std::optional<DgnFileHeader> readFileHeader(const DgnElement& first) {
+    // Words of the type-9 element (from 1): sub-units per master unit 557, UOR per
+    // sub-unit 559 (32-bit values), the dimension flag in the low byte of 608 and
+    // the global origin as three VAX D values from word 621.
+    if (first.type != 9 || !first.has(621, 12))
+        return std::nullopt;
+    DgnFileHeader h;
+    const auto subPerMaster = static_cast<double>(static_cast<std::uint32_t>(first.longAt(557)));
+    const auto uorPerSub = static_cast<double>(static_cast<std::uint32_t>(first.longAt(559)));
+    h.uorPerMaster = subPerMaster * uorPerSub;
+    h.is3d = (first.word(608) & 0x40) != 0;
+    for (int i = 0; i < 3; ++i)
+        h.origin[i] = first.realAt(621 + 4 * static_cast<std::size_t>(i));
+    return h;
+}
+
+std::vector<std::string> fileHeaderWarnings(const DgnFileHeader& header, std::string_view which,
+                                            bool projectIs3d, double projectUorPerMetre) {
+    using namespace zov::platform::literals;
+    std::vector<std::string> out;
+    const std::string name(which);
+    if (header.is3d != projectIs3d)
+        out.push_back(" Advarsel: " + name + (header.is3d ? " er 3D" : " er 2D") +
+                      ", kelu.par (91) siger " + (projectIs3d ? "3D" : "2D"));
+    if (header.uorPerMaster > 0 && std::fabs(header.uorPerMaster - projectUorPerMetre) > 1e-9)
+        out.push_back(" Advarsel: " + name + " har " + units(header.uorPerMaster) +
+                      std::string(" UOR pr. hovedenhed, kelu.par (93) siger "_cp) +
+                      units(projectUorPerMetre));
+    const int axes = header.is3d ? 3 : 2;
+    bool shifted = false;
+    for (int i = 0; i < axes; ++i)
+        shifted = shifted || header.origin[i] != 0;
+    if (shifted) {
+        std::string at;
+        for (int i = 0; i < axes; ++i)
+            at += (i ? " " : "") + fixed(header.origin[i] / projectUorPerMetre, 3);
+        // "design-filen" becomes "design-filens"; the origin in metres.
+        out.push_back(" Advarsel: " + name + "s origo " + at + std::string(" fratrækkes ikke"_cp));
+    }
+    return out;
 }
 
 } // namespace zov::cadconv

@@ -6,6 +6,11 @@
 #include "cadconv/dgn_reader.h"
 #include "cadconv/dgn_writer.h"
 
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace zov::cadconv {
 
 enum class SeedStatus {
@@ -13,6 +18,24 @@ enum class SeedStatus {
     NotDesignFile, // the seed's first element is not a type-9 design-file header
     Corrupt,       // an element too long or cut off by the end of the seed
 };
+
+// What the design-file header element (type 9) says of the file: its dimension,
+// its units of resolution per master unit and its global origin (in UOR).
+struct DgnFileHeader {
+    bool is3d = false;
+    double uorPerMaster = 0;
+    double origin[3] = {0, 0, 0};
+};
+// Empty when the element is no type-9 header or too short to hold these words.
+std::optional<DgnFileHeader> readFileHeader(const DgnElement& first);
+
+// The warnings for a header that disagrees with the project's dimension (kelu.par
+// entry 91) or UOR per metre (entry 93), or whose global origin is not 0 (the
+// catalogue's coordinates are counted from design-plane 0, not from the origin).
+// `which` names the file: "design-filen" or "seed-filen" (warnings fit 80 columns
+// for origins up to 2^31 UOR at 1000 UOR per metre).
+std::vector<std::string> fileHeaderWarnings(const DgnFileHeader& header, std::string_view which,
+                                            bool projectIs3d, double projectUorPerMetre);
 
 // Copies the seed into `out` from its first element to its end of design. The
 // reader is rewound before and after. Nothing is appended unless the whole

@@ -10,6 +10,7 @@
 #include "cadconv/dgn_letters.h"
 #include "cadconv/dgn_messages.h"
 #include "cadconv/dgn_reader.h"
+#include "cadconv/dgn_seed.h"
 #include "cadconv/mst_code_table_file.h"
 
 #include "complib/code_table.h"
@@ -222,6 +223,10 @@ void convert(Options o, std::string_view folder, std::string_view prefix,
         _wrerr_(msg::notDesignFile(name).substr(0, 80));
         return;
     }
+    // The file's own dimension, units and origin against the project's.
+    std::vector<std::string> headerWarnings;
+    if (const auto header = readFileHeader(first))
+        headerWarnings = fileHeaderWarnings(*header, "design-filen", o.is3d, o.uor);
     reader.seek(1);
     // Read whole rather than through a channel, it still heads the overview.
     runState().openedFiles.push_back({kKindDesignFile, name});
@@ -246,6 +251,10 @@ void convert(Options o, std::string_view folder, std::string_view prefix,
     _wfilhead_(kCatalogue);
     listing("");
     _wrkata_();
+    for (const std::string& w : headerWarnings) {
+        _wrerr_(w);
+        listing(w);
+    }
 
     MstCodeTable table({});
     if (!o.buildTable)

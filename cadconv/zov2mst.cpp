@@ -305,6 +305,19 @@ void convert(std::int32_t filterSwitch, std::string_view folder, Run& run, std::
     int listingStatus = kKindListing;
     _opfile_(kListing, run.listingName, kModeOpenOrCreate, listingStatus);
     runState().listingOpen = listingStatus == kOpened && isChannelOpen(kListing);
+    {
+        // The seed gives the new file its dimension, units and origin.
+        DgnElement first;
+        seed.seek(1);
+        if (seed.next(first) == ReadStatus::Element)
+            if (const auto header = readFileHeader(first))
+                for (const std::string& w :
+                     fileHeaderWarnings(*header, "seed-filen", run.is3d, run.uor)) {
+                    _wrerr_(w);
+                    listing(w);
+                }
+        seed.seek(1);
+    }
 
     MstCodeTable::Options options;
     options.cellSizeFactor = par().real(89) > 0 ? par().real(89) : 1.0;

@@ -6,6 +6,7 @@
 #include "cadconv/dgn_writer.h"
 #include "dgn_test_library.h"
 #include "dgn_test_words.h"
+#include "platform/cp1252.h"
 #include "tests/support/peers.h"
 #include "tests/support/program_run.h"
 
@@ -506,6 +507,72 @@ TEST_F(ZovmstE2e, DanishLettersSurviveInEveryLetterMode) {
         const std::string text = readFile(project / "gdal.pkt");
         EXPECT_NE(text.find(" " + letters), std::string::npos) << text;
     }
+}
+
+TEST_F(ZovmstE2e, FileHeaderThatDisagreesWithTheProjectIsReported) {
+    // GDAL's 2D seed has 120 UOR per master unit and its origin away from 0, its
+    // 3D seed 1000 and 0. Each disagreement with kelu.par is a warning on the
+    // host's error channel and in the listing; an agreeing file gets none.
+    ZOV_REQUIRE_PEER(test_support::onPath("ogr2ogr"), "ogr2ogr (gdal-bin)");
+    writeFile(project / "in.csv", "WKT,name\n\"LINESTRING (1 1,2 2)\",a\n");
+    for (const auto& [seed, file] :
+         {std::pair{test::kSeed2d, "flad.dgn"}, std::pair{test::kSeed3d, "rum.dgn"}}) {
+        std::vector<std::string> argv{"ogr2ogr", "-f", "DGN", "-dsco", std::string("SEED=") + seed};
+        if (std::string(file) == "rum.dgn")
+            argv.insert(argv.end(), {"-dsco", "3D=YES"});
+        argv.insert(argv.end(), {(project / file).string(), (project / "in.csv").string()});
+        ASSERT_EQ(readBack(argv).exitCode, 0);
+    }
+    const std::string units2d = " Advarsel: design-filen har 120 UOR pr. hovedenhed, kelu.par "
+                                "(93) siger 1000";
+    struct Case {
+        const char* file;
+        const char* parameters;
+        std::vector<std::string> warnings;
+    };
+    const Case cases[] = {
+        {"flad.dgn",
+         "",
+         {units2d, " Advarsel: design-filens origo -249879.416 -669487.710 fratr\xE6kkes ikke"}},
+        {"rum.dgn", "", {" Advarsel: design-filen er 3D, kelu.par (91) siger 2D"}},
+        {"rum.dgn", "91 3D\r\n", {}},
+        {"flad.dgn",
+         "91 3D\r\n93 120\r\n",
+         {" Advarsel: design-filen er 2D, kelu.par (91) siger 3D",
+          " Advarsel: design-filens origo -2082328.467 -5579064.250 fratr\xE6kkes ikke"}},
+    };
+    auto errors = [](const std::string& out) {
+        std::vector<std::string> e;
+        std::istringstream in(out);
+        for (std::string l; std::getline(in, l);)
+            if (l.starts_with("ERR: ") && l.find("Advarsel") != std::string::npos) {
+                l = l.substr(5);
+                e.push_back(l.substr(0, l.find_last_not_of(' ') + 1));
+            }
+        return e;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " with kelu.par " + c.parameters);
+        parameters(c.parameters);
+        const auto run = host({"MST2ZOV", "1", "1", "-", project.string(), c.file, "ud.pkt",
+                               "ny.kod", "ud.res", "0", "0", "0"});
+        ASSERT_EQ(run.exitCode, 0);
+        std::vector<std::string> utf8;
+        for (const std::string& w : c.warnings)
+            utf8.push_back(zov::platform::cp1252ToUtf8(w));
+        EXPECT_EQ(errors(run.out), utf8) << run.out;
+        const std::string res = readFile(project / "ud.res");
+        for (const std::string& w : c.warnings)
+            EXPECT_NE(res.find(w), std::string::npos) << res;
+    }
+    // The export says the same of its seed.
+    parameters("");
+    figureTable();
+    catalogue({{"HUS1", 0, 0, 0}, {"HUS9", 1, 1, 0}});
+    const auto run = toDesign(test::kSeed3d);
+    EXPECT_EQ(errors(run.out),
+              std::vector<std::string>{" Advarsel: seed-filen er 3D, kelu.par (91) siger 2D"})
+        << run.out;
 }
 
 TEST_F(ZovmstE2e, BadInputsGiveMessagesAndNoOutput) {
