@@ -74,9 +74,11 @@ Encoded encodeVertices(const DgnElement& m, const Placing& k, MemberGeometry& g)
         const std::size_t w = first + k.lv * i;
         if (!m.has(w, k.lv))
             return Encoded::Corrupt;
-        const double X = static_cast<double>(m.longAt(w)), Y = static_cast<double>(m.longAt(w + 2));
-        const double Z = k.library3d ? static_cast<double>(m.longAt(w + 4)) : 0.0;
-        v.insert(v.end(), {k.t.x(X, Y), k.t.y(X, Y), k.t.z(Z)});
+        const double X = static_cast<double>(m.coordinateAt(w)),
+                     Y = static_cast<double>(m.coordinateAt(w + 2));
+        const double Z = k.library3d ? static_cast<double>(m.coordinateAt(w + 4)) : 0.0;
+        // To the nearest unit, as every written coordinate, range and vertex alike.
+        v.insert(v.end(), {std::round(k.t.x(X, Y)), std::round(k.t.y(X, Y)), std::round(k.t.z(Z))});
     }
     // Without a vertex count nothing is encoded; the member's words all count as
     // attribute data.
@@ -86,10 +88,10 @@ Encoded encodeVertices(const DgnElement& m, const Placing& k, MemberGeometry& g)
         g.words.word(static_cast<int>(n));
     for (std::size_t i = 0; i < n; ++i) {
         g.range.add(v[3 * i], v[3 * i + 1], k.file3d ? v[3 * i + 2] : 0.0);
-        g.words.longValue(v[3 * i]);
-        g.words.longValue(v[3 * i + 1]);
+        g.words.coordinate(v[3 * i]);
+        g.words.coordinate(v[3 * i + 1]);
         if (k.file3d)
-            g.words.longValue(v[3 * i + 2]);
+            g.words.coordinate(v[3 * i + 2]);
     }
     g.end = first - 1 + k.lv * n;
     return Encoded::Ok;
@@ -154,10 +156,11 @@ Encoded encodeText(const DgnElement& m, const Placing& k, MemberGeometry& g) {
     const std::size_t countWord = file3d ? 38 : 30;
     if (!m.has(19, countWord - 18) || !m.has(countWord + 1, ((m.word(countWord) & 0xFF) + 1) / 2))
         return Encoded::Corrupt;
-    const double X0 = static_cast<double>(m.longAt(origin)),
-                 Y0 = static_cast<double>(m.longAt(origin + 2));
+    const double X0 = static_cast<double>(m.coordinateAt(origin)),
+                 Y0 = static_cast<double>(m.coordinateAt(origin + 2));
     const double X = k.t.x(X0, Y0), Y = k.t.y(X0, Y0);
-    const double Z = file3d ? static_cast<double>(m.longAt(origin + 4)) + k.placement.at.z : 0.0;
+    const double Z =
+        file3d ? static_cast<double>(m.coordinateAt(origin + 4)) + k.placement.at.z : 0.0;
     const double lengthMultiplier = static_cast<double>(m.longAt(20)) * k.t.sx;
     const double heightMultiplier = static_cast<double>(m.longAt(22)) * k.t.sy;
     g.words.word(m.word(19));
@@ -174,10 +177,10 @@ Encoded encodeText(const DgnElement& m, const Placing& k, MemberGeometry& g) {
             static_cast<double>(m.longAt(24)) + k.placement.rotation * kAngleUnitsPerRadian;
         g.words.longValue(std::fmod(units, 360.0 * 360000.0));
     }
-    g.words.longValue(X);
-    g.words.longValue(Y);
+    g.words.coordinate(X);
+    g.words.coordinate(Y);
     if (file3d)
-        g.words.longValue(Z);
+        g.words.coordinate(Z);
     for (std::size_t w = countWord; w <= m.size(); ++w)
         g.words.word(m.word(w));
     // The text box reaches at most its character count times the character size plus
@@ -295,10 +298,10 @@ DgnElementBuilder cellHeader(const DgnElement& lib, const Placing& k, const DgnR
             b.longValue(v);
     }
     const Point3& at = k.placement.at;
-    b.longValue(at.x);
-    b.longValue(at.y);
+    b.coordinate(at.x);
+    b.coordinate(at.y);
     if (file3d)
-        b.longValue(at.z);
+        b.coordinate(at.z);
     return b;
 }
 
