@@ -53,6 +53,18 @@ std::string notDesignFile(std::string_view name) {
     return std::string(name) + " er ikke en Microstation design-fil !";
 }
 
+std::string version8File(std::string_view name) {
+    return std::string(name) + " er en Microstation V8 design-fil - gem den som V7 !";
+}
+
+std::string nothingToConvert(std::string_view name) {
+    return std::string(name) + " har ingen elementer at konvertere - intet er skrevet !";
+}
+
+std::string readBeforeCutOff() {
+    return std::string("Elementerne før det afbrudte element er konverteret"_cp);
+}
+
 std::string cannotOpen(std::string_view name) {
     return "Filen " + std::string(name) + std::string(" kan ikke åbnes !"_cp);
 }
@@ -64,6 +76,10 @@ namespace zov::cadconv::msg {
 std::string cannotWrite(int line) {
     return "Linie " + rightAligned(line, 6) +
            std::string(": Koordinater uden for design-filens område !"_cp);
+}
+
+std::string missingCoordinate(int line) {
+    return "Linie " + rightAligned(line, 6) + ": Koordinat mangler - punktet skrives ikke !";
 }
 
 std::string arcWithoutCircle(int line) {

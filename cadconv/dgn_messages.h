@@ -23,6 +23,12 @@ std::string fileCutOff(std::size_t wordPosition);
 std::string textCutOff(std::size_t wordPosition);
 // "<name> er ikke en Microstation design-fil !"
 std::string notDesignFile(std::string_view name);
+// A version 8 design file, which the converter cannot read.
+std::string version8File(std::string_view name);
+// A design file without an element to convert: nothing is written.
+std::string nothingToConvert(std::string_view name);
+// The closing line of a file that ends inside an element.
+std::string readBeforeCutOff();
 // "Filen <f> kan ikke åbnes !"
 std::string cannotOpen(std::string_view name);
 
@@ -32,6 +38,8 @@ namespace zov::cadconv::msg {
 // A record whose element cannot be written (coordinates outside the design
 // file's 32-bit range, or an element too long).
 std::string cannotWrite(int line);
+// A record without one of its plane coordinates.
+std::string missingCoordinate(int line);
 // An arc that does not define a circle, written as points or a polyline.
 std::string arcWithoutCircle(int line);
 // A cell of the code table missing from the cell library.

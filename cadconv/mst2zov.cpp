@@ -25,6 +25,7 @@
 #include "complib/tokens.h"
 #include "platform/cp1252.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -217,6 +218,14 @@ void convert(Options o, std::string_view folder, std::string_view prefix,
         _wrerr_(msg::cannotOpen(name));
         return;
     }
+    // A version 8 file is a compound document: its signature, not its first word.
+    static constexpr std::uint8_t kCompoundDocument[] = {0xD0, 0xCF, 0x11, 0xE0,
+                                                         0xA1, 0xB1, 0x1A, 0xE1};
+    if (bytes->size() >= 8 &&
+        std::equal(std::begin(kCompoundDocument), std::end(kCompoundDocument), bytes->begin())) {
+        _wrerr_(msg::version8File(name).substr(0, 80));
+        return;
+    }
     DgnReader reader(std::move(*bytes));
     DgnElement first;
     if (reader.next(first) == ReadStatus::NotDesignFile) {
@@ -227,6 +236,20 @@ void convert(Options o, std::string_view folder, std::string_view prefix,
     std::vector<std::string> headerWarnings;
     if (const auto header = readFileHeader(first))
         headerWarnings = fileHeaderWarnings(*header, "design-filen", o.is3d, o.uor);
+    // A file of only its header (and other non-graphic elements) has nothing to
+    // convert; the catalogue is left as it was.
+    {
+        bool content = false;
+        DgnElement e;
+        for (ReadStatus r;
+             !content && (r = reader.next(e)) != ReadStatus::End && r != ReadStatus::NotDesignFile;)
+            content = r != ReadStatus::Element ||
+                      (e.type != 5 && e.type != 8 && e.type != 9 && e.type != 10 && e.type != 66);
+        if (!content) {
+            _wrerr_(msg::nothingToConvert(name).substr(0, 80));
+            return;
+        }
+    }
     reader.seek(1);
     // Read whole rather than through a channel, it still heads the overview.
     runState().openedFiles.push_back({kKindDesignFile, name});
@@ -309,6 +332,8 @@ void convert(Options o, std::string_view folder, std::string_view prefix,
         }
         if (r == ReadStatus::Truncated) {
             listing(msg::fileCutOff(e.position));
+            _wrerr_(msg::fileCutOff(e.position));
+            _wrerr_(msg::readBeforeCutOff());
             break;
         }
         if (r != ReadStatus::Element)

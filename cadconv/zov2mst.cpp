@@ -79,6 +79,7 @@ struct Run {
     std::vector<std::string> names;
     std::vector<bool> used;
     DgnElementCounts counts;
+    int unwritable = 0; // records left out for a missing or unrepresentable coordinate
 };
 
 void orient(int orientation, double& x, double& y) {
@@ -114,6 +115,7 @@ std::vector<PassRecord> readRecords(Run& run) {
         PassRecord r;
         std::string pointCode;
         int cursor = 1;
+        double rawX = 0, rawY = 0;
         if (code == 6) {
             std::string number, origin;
             _rpkt_(line, cursor, number, pointCode, r.p.x, r.p.y, r.p.z, origin);
@@ -140,6 +142,8 @@ std::vector<PassRecord> readRecords(Run& run) {
             r.size = isMissing(size) ? 0 : size;
             r.justification = justification < 0 ? 2 : justification;
         }
+        rawX = r.p.x;
+        rawY = r.p.y;
         if (!isMissing(run.offsetX))
             r.p.x += run.offsetX;
         if (!isMissing(run.offsetY))
@@ -166,6 +170,15 @@ std::vector<PassRecord> readRecords(Run& run) {
         r.p.z = run.is3d && !isMissing(r.p.z) && !r.isText ? r.p.z * run.uor : 0.0;
         if (r.digit != 7)
             ++count;
+        // A missing plane coordinate (an unreadable number such as nan reads as
+        // missing) or one beyond the 32-bit range is never drawn at a made-up place.
+        const bool missing = isMissing(rawX) || isMissing(rawY);
+        if (missing || !fitsLong(std::round(r.p.x)) || !fitsLong(std::round(r.p.y)) ||
+            !fitsLong(std::round(r.p.z))) {
+            listing(missing ? msg::missingCoordinate(count) : msg::cannotWrite(count));
+            ++run.unwritable;
+            continue;
+        }
         r.key = std::string(trimRight(key));
         r.row = run.table.rowFor(r.key);
         r.line = count;
@@ -417,6 +430,9 @@ void convert(std::int32_t filterSwitch, std::string_view folder, Run& run, std::
         if (!run.streams[k].save(run.names[k]))
             _wrerr_("Filen " + run.names[k] + " kan ikke skrives !");
     }
+    if (run.unwritable > 0)
+        _wrerr_(formatI(run.unwritable, 8) +
+                std::string(" poster er ikke skrevet (koordinat mangler eller for stor)"_cp));
     _wrmsg_(std::string("Der er læst "_cp) + formatI(run.counts.records, 8) + " ZOV Poster");
 }
 

@@ -245,6 +245,12 @@ void runDxf2zov(const Dxf2ZovArguments& a) {
             _wrerr_(message);
             return;
         }
+        // A drawing without entities to read would only empty the catalogue.
+        if (!check.sawEntities()) {
+            _wrerr_(
+                named(a.dxfFile, check.lineNumber() == 0 ? texts::kEmptyFile : texts::kNoEntities));
+            return;
+        }
     }
     rewindChannel(kDxfInput);
 

@@ -164,6 +164,12 @@ bool EntityPass::readData(Record& record) {
         record.point.x = finiteOrMissing(record.point.x);
         record.point.y = finiteOrMissing(record.point.y);
         record.point.height = finiteOrMissing(record.point.height);
+        // A record without a plane coordinate has no place in the drawing: it is
+        // counted and reported, never drawn at the missing value.
+        if (_miss_real_(record.point.x) || _miss_real_(record.point.y)) {
+            ++s.withoutCoordinate;
+            continue;
+        }
         if (s.turn)
             turnLeft(record.point.x, record.point.y);
         const int place = s.recordCount + 1;

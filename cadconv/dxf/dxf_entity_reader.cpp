@@ -254,7 +254,7 @@ DxfEntityReader::Status DxfEntityReader::next() {
             } else if (code == 2 && m_afterSection) {
                 m_afterSection = false;
                 if (value == "ENTITIES")
-                    m_inEntities = true;
+                    m_inEntities = m_sawEntities = true;
             } else if (code == 9) {
                 m_afterVersionName = value == "$ACADVER";
             } else if (code == 1 && m_afterVersionName) {

@@ -58,7 +58,8 @@ public:
     long lineNumber() const { return m_groups.lineNumber(); }
     // What the group reader met where the reading ended (End for a complete file).
     DxfGroupReader::Status fault() const { return m_fault; }
-    bool sawEntities() const { return m_inEntities || m_done; }
+    // True once an ENTITIES section has begun.
+    bool sawEntities() const { return m_sawEntities; }
 
 private:
     Status fail(DxfGroupReader::Status status);
@@ -75,6 +76,7 @@ private:
     bool m_inSeqend = false;
     bool m_polylineClosed = false;
     bool m_inEntities = false;
+    bool m_sawEntities = false;
     bool m_done = false;
     bool m_utf8 = false;
     bool m_afterSection = false;

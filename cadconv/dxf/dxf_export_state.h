@@ -48,6 +48,7 @@ struct ExportState {
     std::string text;  // current text, 80 characters at most
     double textRotationDegrees = 0;
     std::int32_t recordCount = 0;
+    std::int32_t withoutCoordinate = 0; // records passed over for a missing X or Y
 
     // The lines after the entity name in the common start of an entity, for the
     // symbology they were laid out for (level, style, colour).

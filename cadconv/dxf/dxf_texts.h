@@ -39,7 +39,11 @@ inline const std::string_view kTruncated = " slutter før ENTITIES-sektionen er 
 inline const std::string_view kBadGroup = ": ulovlig gruppekode i linie "_cp;
 inline const std::string_view kLongLine = ": for lang linie i linie "_cp;
 inline const std::string_view kSkippedEntities = " entiteter ikke konverteret: "_cp;
+inline const std::string_view kEmptyFile = " er tom - intet er skrevet !"_cp;
+inline const std::string_view kNoEntities = " har ingen ENTITIES-sektion - intet er skrevet !"_cp;
 inline const std::string_view kWithoutPoint = " (uden punkt)"_cp;
+inline const std::string_view kWithoutCoordinate =
+    " poster uden koordinat (mangler eller ulæselig) er ikke konverteret"_cp;
 inline const std::string_view kStoppedAt = "Læsningen stopper i linie "_cp;
 inline const std::string_view kReadBefore = " - det foregående er konverteret"_cp;
 

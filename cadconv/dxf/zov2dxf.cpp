@@ -245,6 +245,9 @@ private:
 };
 
 void writePointText(ExportState& s, const LabelView& p, std::string_view text) {
+    // A point without a plane coordinate is not drawn, and neither are its texts.
+    if (_miss_real_(finiteOrMissing(p.x)) || _miss_real_(finiteOrMissing(p.y)))
+        return;
     s.text = text;
     s.textRotationDegrees = 0;
     _wdxf_text_(s, p.x, p.y, p.height);
@@ -353,6 +356,8 @@ void runZov2dxf(const Zov2DxfArguments& a) {
     _wr_dxf_chr_(0, "EOF");
     flushDxf();
     endFile(kDxfChannel);
+    if (s.withoutCoordinate > 0)
+        _wrerr_(formatI(s.withoutCoordinate, 6) + std::string(texts::kWithoutCoordinate));
     _wrmsg_(formatI(s.recordCount, 6) + std::string(texts::kConverted));
     closeChannel(kCatalogueChannel);
     closeChannel(kDxfChannel);

@@ -608,6 +608,92 @@ TEST_F(ZovmstE2e, BadInputsGiveMessagesAndNoOutput) {
     EXPECT_FALSE(fs::exists(project / "figurer.dgn"));
 }
 
+TEST_F(ZovmstE2e, DesignFilesThatCannotBeReadWholeSaySo) {
+    // Each says what was found and what was written: a version 8 file and a file
+    // of only its header leave the old catalogue alone; a file cut inside an
+    // element keeps the elements before it.
+    ZOV_REQUIRE_PEER(test_support::onPath("ogr2ogr"), "ogr2ogr (gdal-bin)");
+    writeFile(project / "in.csv",
+              "WKT,name\n\"LINESTRING (1 1,2 2,3 1)\",a\n\"LINESTRING (5 5,6 6)\",b\n");
+    ASSERT_EQ(
+        readBack({"ogr2ogr", "-f", "DGN", "-dsco", std::string("SEED=") + test::kSeed3d, "-dsco",
+                  "3D=YES", (project / "hel.dgn").string(), (project / "in.csv").string()})
+            .exitCode,
+        0);
+    const std::string whole = readFile(project / "hel.dgn");
+    // The seed's own elements, then the two line strings and the end-of-design words.
+    const std::string cut = whole.substr(0, whole.size() - 2 - 10);
+    std::string v8 = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+    v8 += std::string(504, '\0');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> errors;
+        bool keepsOld;
+    };
+    const Case cases[] = {
+        {"version 8", v8, {"v.dgn er en Microstation V8 design-fil - gem den som V7 !"}, true},
+        {"only its header",
+         readFile(test::kSeed3d),
+         {"v.dgn har ingen elementer at konvertere - intet er skrevet !"},
+         true},
+        {"cut inside an element",
+         cut,
+         {"Design-filen slutter midt i elementet ved ord ",
+          "Elementerne f\xC3\xB8r det afbrudte element er konverteret"},
+         false},
+    };
+    parameters("91 3D\r\n");
+    const std::string old = " 8  Gammelt katalog\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(project / "v.dgn", c.bytes);
+        writeFile(project / "ud.pkt", old);
+        const auto run = host({"MST2ZOV", "1", "1", "-", project.string(), "v.dgn", "ud.pkt",
+                               "ny.kod", "ud.res", "0", "0", "0"});
+        ASSERT_EQ(run.exitCode, 0);
+        for (const std::string& e : c.errors)
+            EXPECT_NE(run.out.find("ERR: " + e), std::string::npos) << run.out;
+        const std::string catalogue = readFile(project / "ud.pkt");
+        if (c.keepsOld) {
+            EXPECT_EQ(catalogue, old);
+            EXPECT_EQ(run.out.find("Der er skrevet"), std::string::npos) << run.out;
+        } else {
+            // The first line string whole; the second is the one cut off.
+            EXPECT_EQ(recordsOf(catalogue).size(), 3u) << catalogue;
+            EXPECT_NE(run.out.find("MSG: Der er skrevet        3 ZOV Poster"), std::string::npos)
+                << run.out;
+        }
+    }
+}
+
+TEST_F(ZovmstE2e, UnusableCoordinatesAreListedAndLeftOut) {
+    parameters("");
+    figureTable();
+    catalogue({{"VEJ0", 5, 6, 1}},
+              {" 6 2 VEJ0 nan 2.0 3.0 TEST", " 6 3 VEJ0 1.0 1e400 3.0 TEST",
+               " 6 4 VEJ0 3000000.0 1.0 3.0 TEST", " 6 5 VEJ0 -999.999 1.0 3.0 TEST"});
+    const auto run = toDesign(test::kSeed2d);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find("ERR:        4 poster er ikke skrevet (koordinat mangler eller for "
+                           "stor)"),
+              std::string::npos)
+        << run.out;
+    const std::string res = readFile(project / "figurer.res");
+    for (const char* line : {"Linie      2: Koordinat mangler", "Linie      3: Koordinat mangler",
+                             "Linie      4: Koordinater uden for design-filens omr\xE5"
+                             "de",
+                             "Linie      5: Koordinat mangler"})
+        EXPECT_NE(res.find(line), std::string::npos) << line << "\n" << res;
+    // Only the good point is drawn.
+    const auto info = readBack({"ogrinfo", "-ro", "-al", "-q", (project / "figurer.dgn").string()});
+    std::size_t features = 0;
+    for (auto at = info.out.find("OGRFeature"); at != std::string::npos;
+         at = info.out.find("OGRFeature", at + 1))
+        ++features;
+    EXPECT_EQ(features, 1u) << info.out;
+}
+
 TEST_F(ZovmstE2e, ThemeFilesOnePerTheme) {
     parameters("101 JA\r\n");
     std::string adm;

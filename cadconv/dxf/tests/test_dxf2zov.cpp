@@ -196,6 +196,8 @@ TEST_F(Dxf2Zov, BadDrawingsLeaveTheCatalogueAsItWas) {
         {"binary", std::string("AutoCAD Binary DXF\r\n\x1a\0\0\0", 25),
          " er en binær DXF-fil - gem den som ASCII DXF !"},
         {"one long line", std::string(100000, '7'), " er ikke en ASCII DXF-fil ! (linie 0)"},
+        {"empty", "", " er tom - intet er skrevet !"},
+        {"only its end", "  0\nEOF\n", " har ingen ENTITIES-sektion - intet er skrevet !"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -260,8 +262,14 @@ TEST_F(Dxf2Zov, DrawingsCutShortKeepWhatCameBefore) {
         writeFile(project / "ind.dxf", c.bytes);
         const RunResult r = dxf2zov(1, 0, "ind.dxf", "ud.pkt");
         ASSERT_EQ(r.exitCode, 0);
-        EXPECT_EQ(r.err, "ERR: " + at("ind.dxf") + c.fault + "\nERR: Læsningen stopper i linie " +
-                             std::to_string(c.stoppedAt) + " - det foregående er konverteret\n");
+        // The first line names the file and may be cut at the 80 columns of a host
+        // message; the second always shows the line.
+        const auto l = lines(r.err);
+        ASSERT_EQ(l.size(), 2u) << r.err;
+        const std::string first = "ERR: " + at("ind.dxf") + c.fault;
+        EXPECT_TRUE(l[0].size() > 40 && first.starts_with(l[0])) << l[0];
+        EXPECT_EQ(l[1], "ERR: Læsningen stopper i linie " + std::to_string(c.stoppedAt) +
+                            " - det foregående er konverteret");
         EXPECT_EQ(r.out, std::string("MSG:     ") + c.count + " poster konverteret ...\n");
         EXPECT_EQ(records(readFile(project / "ud.pkt")),
                   std::vector<Record>(before.begin(), before.begin() + static_cast<long>(c.kept)));

@@ -127,9 +127,9 @@ TEST(DxfReader, PolylineVerticesAndUtf8Strings) {
 
 TEST(DxfReader, SecondEntitiesSectionAndMtext) {
     const std::string bytes =
-        dxf({{0, "SECTION"}, {2, "ENTITIES"}, {0, "POINT"},       {10, "1"},          {20, "2"},
-             {0, "ENDSEC"},  {0, "SECTION"},  {2, "OBJECTS"},     {0, "POINT"},       {10, "8"},
-             {20, "8"},      {0, "ENDSEC"},   {0, "SECTION"},     {2, "ENTITIES"},    {0, "MTEXT"},
+        dxf({{0, "SECTION"}, {2, "ENTITIES"}, {0, "POINT"},        {10, "1"},         {20, "2"},
+             {0, "ENDSEC"},  {0, "SECTION"},  {2, "OBJECTS"},      {0, "POINT"},      {10, "8"},
+             {20, "8"},      {0, "ENDSEC"},   {0, "SECTION"},      {2, "ENTITIES"},   {0, "MTEXT"},
              {10, "3"},      {20, "4"},       {3, "første del o"}, {1, "g \\Panden"}, {0, "ENDSEC"},
              {0, "EOF"}});
     const Read r = readAll(bytes, 3);

@@ -181,6 +181,21 @@ TEST_F(Zov2Dxf, ScaleTurnAndWideNumbers) {
         << bytes;
 }
 
+TEST_F(Zov2Dxf, RecordsWithoutACoordinateAreCountedNotDrawn) {
+    // nan and 1e400 read as missing; no entity is drawn at the missing value.
+    writeFile(project / "ind.pkt", pointLine(1, "VEJ", 5, 6, 1) +
+                                       " 6 2 VEJ nan 2.0 3.0\r\n 6 3 VEJ 1.0 1e400 3.0\r\n"
+                                       " 6 4 VEJ -999.999 1.0 3.0\r\n");
+    const RunResult r = zov2dxf(1, 0, 0, "ind.pkt", "ud.dxf");
+    ASSERT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "ERR:      3 poster uden koordinat (mangler eller ul\xC3\xA6selig) er ikke "
+                     "konverteret\n");
+    EXPECT_EQ(r.out, "MSG:      1 poster konverteret ...\n");
+    const std::string bytes = readFile(project / "ud.dxf");
+    EXPECT_EQ(bytes.find("999.999"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find(" 10\r\n5.000000\r\n 20\r\n6.000000\r\n"), std::string::npos);
+}
+
 // The number and height texts come after every entity, in catalogue order, and see a
 // point record as its first 80 columns give it: a height past column 80 belongs to the
 // POINT but gets no height text.
