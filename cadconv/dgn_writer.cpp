@@ -5,6 +5,7 @@
 #include "cadconv/dgn_element_builder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -39,8 +40,15 @@ bool DgnWordStream::save(const std::string& path) const {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out)
             return false;
-        const auto b = bytes();
-        out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+        // On a little-endian machine the words in memory are the file's bytes.
+        if constexpr (std::endian::native == std::endian::little) {
+            out.write(reinterpret_cast<const char*>(m_words.data()),
+                      static_cast<std::streamsize>(2 * m_words.size()));
+        } else {
+            const auto b = bytes();
+            out.write(reinterpret_cast<const char*>(b.data()),
+                      static_cast<std::streamsize>(b.size()));
+        }
         out.close();
         if (!out) {
             std::error_code ec;

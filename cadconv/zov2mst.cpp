@@ -100,6 +100,14 @@ std::vector<PassRecord> readRecords(Run& run) {
     const int letterMode = par().digit(115);
     const std::string filler(runState().filler());
     int count = 0;
+    struct {
+        std::string code, key, justified;
+        std::int32_t digit = 0, error = 0;
+    } split;
+    split.code.assign(1, '\0'); // matches no code read
+    constexpr int kNoRowYet = -1000;
+    std::string lastKey;
+    int lastRow = kNoRowYet;
     for (;;) {
         std::string line;
         int code = 0, status = 0;
@@ -153,9 +161,16 @@ std::vector<PassRecord> readRecords(Run& run) {
             listing("Linie " + formatI(count, 6) + ": Ingen kode !");
             pointCode = "***";
         }
-        std::string key(10, ' ');
-        std::int32_t digit = 0, error = 0;
-        _findkod_(pointCode, key, digit, error);
+        // Records in a row mostly share their code: it is split once.
+        if (pointCode != split.code) {
+            split.code = pointCode;
+            split.key.assign(10, ' ');
+            _findkod_(pointCode, split.key, split.digit, split.error);
+            split.justified = pointCode;
+        }
+        pointCode = split.justified;
+        std::string key = split.key;
+        std::int32_t digit = split.digit, error = split.error;
         if (error != 0) {
             listing("Linie " + formatI(count, 6) +
                     ": Forkert antal tegn i kode= " + fixedText(pointCode, 10));
@@ -180,7 +195,12 @@ std::vector<PassRecord> readRecords(Run& run) {
             continue;
         }
         r.key = std::string(trimRight(key));
-        r.row = run.table.rowFor(r.key);
+        // And their key: its row is looked up once.
+        if (r.key != lastKey || lastRow == kNoRowYet) {
+            lastKey = r.key;
+            lastRow = run.table.rowFor(r.key);
+        }
+        r.row = lastRow;
         r.line = count;
         records.push_back(std::move(r));
     }

@@ -2,8 +2,10 @@
 // a 50 MB design file to a catalogue, both through the exports (ZOV2MST and
 // MST2ZOV, files and listing included) and through the core passes alone, each
 // beside a bare write or read of the same bytes, so the numbers show what the
-// conversion costs over the I/O itself. ZOV_BENCH_DGN_MB sets the size of the
-// large design file (default 50).
+// conversion costs over the I/O itself; the export of 100,000 points (lines and
+// texts) reports its `floor_ratio` against the floor the DXF benchmark uses.
+// ZOV_BENCH_DGN_MB sets the size of the large design file (default 50).
+#include "bench/bench_project.h"
 #include "cadconv/dgn_element_decoder.h"
 #include "cadconv/dgn_reader.h"
 #include "cadconv/zov2mst_element_pass.h"
@@ -189,13 +191,21 @@ const std::filesystem::path& project() {
         std::ofstream(d / "kelu.par").flush();
         std::ofstream kod(d / "bench.kod", std::ios::binary);
         kod << "SKL P  -        0  3   0 0  0   0 -         1.00    1.00 -                   -\r\n";
+        kod << "TXT P  -        0  4   1 0  0   1 -         1.00    1.00 -                   -\r\n";
+        // Lines of 50 points and a text after each; coordinates that fit the design
+        // plane at 1000 UOR per metre.
         std::ofstream pkt(d / "bench.pkt", std::ios::binary);
         char line[128];
         for (int i = 0; i < 100000; ++i) {
             std::snprintf(line, sizeof line, " 6 %-12d %-10s %12.3f %12.3f %8.3f TEST\r\n", i + 1,
                           i % 50 == 49 ? "SKL9" : "SKL1", 600000.0 + i * 0.01,
-                          6100000.0 + (i % 7) * 0.1, 10.0);
+                          610000.0 + (i % 7) * 0.1, 10.0);
             pkt << line;
+            if (i % 50 == 49) {
+                std::snprintf(line, sizeof line, "10 TXT %12.3f %12.3f 0 20 2 Skel %d\r\n",
+                              600000.0 + i * 0.01, 610001.0, i / 50);
+                pkt << line;
+            }
         }
         zovdll_set_handlers(quiet, quiet, nullptr);
         return d;
@@ -221,8 +231,16 @@ void BM_Zov2MstExport100kPoints(benchmark::State& state) {
         state.SkipWithError("gdal-data is not installed");
         return;
     }
-    for (auto _ : state)
-        callZov2Mst();
+    // Beside the floor the DXF benchmark uses: the catalogue read line by line and
+    // the design file's bytes written, in the same run.
+    project(); // the catalogue is made before the clock runs
+    zov::bench::FloorRatio ratio;
+    for (auto _ : state) {
+        ratio.convert([] { callZov2Mst(); });
+        ratio.floor((project() / "bench.pkt").string(), (project() / "bench.dgn").string());
+    }
+    ratio.report(state);
+    ratio.reportSides(state);
     state.SetItemsProcessed(state.iterations() * 100000);
 }
 BENCHMARK(BM_Zov2MstExport100kPoints)->Unit(benchmark::kMillisecond);
