@@ -215,19 +215,7 @@ void runDxf2zov(const Dxf2ZovArguments& a) {
 
     // First the whole drawing is checked. A file that fails before its first entity
     // is refused and leaves the catalogue as it was; one that fails later keeps the
-    // entities read before the fault, and the message says where the reading stopped.
-    auto fault = [&](const DxfEntityReader& r, DxfEntityReader::Status s) {
-        const std::string line = std::to_string(r.lineNumber());
-        if (s == DxfEntityReader::Status::Binary)
-            return named(a.dxfFile, texts::kBinaryDxf);
-        if (s == DxfEntityReader::Status::Truncated)
-            return named(a.dxfFile, texts::kTruncated) + " (linie " + line + ")";
-        if (r.fault() == DxfGroupReader::Status::BadCode)
-            return named(a.dxfFile, texts::kBadGroup) + line;
-        if (r.fault() == DxfGroupReader::Status::LongLine)
-            return named(a.dxfFile, texts::kLongLine) + line;
-        return named(a.dxfFile, texts::kNotDxf) + " (linie " + line + ")";
-    };
+    // entities read whole before the fault (below).
     {
         DxfEntityReader check(channelSource(kDxfInput), true);
         DxfEntityReader::Status s;
@@ -236,10 +224,13 @@ void runDxf2zov(const Dxf2ZovArguments& a) {
             ++entities;
         if (s == DxfEntityReader::Status::Binary ||
             (s != DxfEntityReader::Status::Done && entities == 0)) {
-            std::string message = fault(check, s);
-            if (s == DxfEntityReader::Status::Truncated)
+            // Nothing read: the file is refused in the words of a file that is no DXF.
+            std::string message;
+            if (s == DxfEntityReader::Status::Binary)
+                message = named(a.dxfFile, texts::kBinaryDxf);
+            else if (s == DxfEntityReader::Status::Truncated)
                 message = named(a.dxfFile, texts::kTruncated);
-            else if (s != DxfEntityReader::Status::Binary)
+            else
                 message = named(a.dxfFile, texts::kNotDxf) + " (linie " +
                           std::to_string(check.lineNumber()) + ")";
             _wrerr_(message);
@@ -268,10 +259,18 @@ void runDxf2zov(const Dxf2ZovArguments& a) {
     while ((s = reader.next()) == DxfEntityReader::Status::Entity)
         converter.convert(reader.entity());
     if (s != DxfEntityReader::Status::Done) {
-        // Two lines, so that the line number shows whatever the length of the name.
-        _wrerr_(fault(reader, s));
-        _wrerr_(std::string(texts::kStoppedAt) + std::to_string(reader.lineNumber()) +
-                std::string(texts::kReadBefore));
+        // What was met, then where the reading stopped: two lines, so that the line
+        // number shows whatever the length of the name.
+        const std::string line = std::to_string(reader.lineNumber());
+        if (s == DxfEntityReader::Status::Truncated)
+            _wrerr_(named(a.dxfFile, texts::kTruncated) + " (linie " + line + ")");
+        else if (reader.fault() == DxfGroupReader::Status::BadCode)
+            _wrerr_(named(a.dxfFile, texts::kBadGroup) + line);
+        else if (reader.fault() == DxfGroupReader::Status::LongLine)
+            _wrerr_(named(a.dxfFile, texts::kLongLine) + line);
+        else
+            _wrerr_(named(a.dxfFile, texts::kNotDxf) + " (linie " + line + ")");
+        _wrerr_(std::string(texts::kStoppedAt) + line + std::string(texts::kReadBefore));
     }
 
     for (const auto& [type, count] : converter.skipped())
