@@ -66,6 +66,35 @@ public:
     virtual void setStatus(int panel, std::string_view text) = 0;
 };
 
+// The port in force before a program installs its own (console programs, early
+// start-up): errors and information reach standard error, and no question is answered
+// for the user. A console tool derives from it to answer the questions it can.
+class ConsoleUiPort : public UiPort {
+public:
+    void showError(std::string_view text) override;
+    void showInfo(std::string_view text, std::string_view caption) override;
+    bool accept(std::string_view text) override;
+    ConfirmAnswer confirm(std::string_view text) override;
+    std::optional<std::string> promptText(std::string_view, std::string_view,
+                                          std::string_view) override {
+        return std::nullopt;
+    }
+    std::optional<int> promptInteger(std::string_view, std::string_view, int) override {
+        return std::nullopt;
+    }
+    std::optional<double> promptReal(std::string_view, std::string_view, double) override {
+        return std::nullopt;
+    }
+    std::optional<int> choose(std::string_view, const std::vector<std::string>&, int) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> selectFile(const FileRequest&) override { return std::nullopt; }
+    void beginWait(std::string_view) override {}
+    void endWait() override {}
+    void processEvents() override {}
+    void setStatus(int, std::string_view) override {}
+};
+
 // The port of this process. Until a program installs one, a port that writes to
 // standard error and answers every question with cancel is in force.
 UiPort& ui();

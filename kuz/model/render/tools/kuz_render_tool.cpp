@@ -107,37 +107,13 @@ zov::kuz::StartupFiles loadProjectStartupFiles(const Project& project,
 
 // Messages as the console gives them; the one question a load can ask is answered by the
 // option, and the answer is printed beside it, so that a run never waits for a reader.
-class HeadlessUi final : public zov::platform::UiPort {
+class HeadlessUi final : public zov::platform::ConsoleUiPort {
 public:
-    HeadlessUi(zov::platform::UiPort& console, bool yes) : m_console(console), m_yes(yes) {}
-    void showError(std::string_view text) override { m_console.showError(text); }
-    void showInfo(std::string_view text, std::string_view caption) override {
-        m_console.showInfo(text, caption);
-    }
+    explicit HeadlessUi(bool yes) : m_yes(yes) {}
     bool accept(std::string_view text) override { return answer(text); }
     zov::platform::ConfirmAnswer confirm(std::string_view text) override {
         return answer(text) ? zov::platform::ConfirmAnswer::Yes : zov::platform::ConfirmAnswer::No;
     }
-    std::optional<std::string> promptText(std::string_view, std::string_view,
-                                          std::string_view) override {
-        return std::nullopt;
-    }
-    std::optional<int> promptInteger(std::string_view, std::string_view, int) override {
-        return std::nullopt;
-    }
-    std::optional<double> promptReal(std::string_view, std::string_view, double) override {
-        return std::nullopt;
-    }
-    std::optional<int> choose(std::string_view, const std::vector<std::string>&, int) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> selectFile(const zov::platform::FileRequest&) override {
-        return std::nullopt;
-    }
-    void beginWait(std::string_view) override {}
-    void endWait() override {}
-    void processEvents() override {}
-    void setStatus(int, std::string_view) override {}
 
 private:
     bool answer(std::string_view question) {
@@ -146,7 +122,6 @@ private:
                             : " Nej (standard; --code-system-answer yes svarer ja)\n");
         return m_yes;
     }
-    zov::platform::UiPort& m_console;
     bool m_yes;
 };
 
@@ -217,7 +192,7 @@ int main(int argc, char** argv) {
         std::cerr << "size out of range\n";
         return 2;
     }
-    HeadlessUi ui(zov::platform::ui(), codeSystemAnswer);
+    HeadlessUi ui(codeSystemAnswer);
     zov::platform::ScopedUiPort scopedUi(ui);
 
     const std::string catalogue = zov::platform::existingSpelling(argv[1]);
