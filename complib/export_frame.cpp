@@ -15,9 +15,12 @@ void reportEscapedException(std::string_view what) noexcept {
     }
 }
 
-void finishRun() noexcept {
+void finishRun(bool endedWell) noexcept {
     try {
-        closeAllChannels();
+        if (endedWell)
+            closeAllChannels();
+        else
+            abandonAllChannels();
     } catch (...) {
     }
 }

@@ -12,7 +12,8 @@
 //
 // The frame catches everything: the host's request to stop (RunStopped) ends the run
 // quietly, any other exception is reported through WR_ERROR; then every channel of the
-// library is closed, so each output file ends after its last written line. Nothing is
+// library is closed, so each output file ends after its last written line. After such an
+// early end a file that existed before the run keeps what it held (files.h). Nothing is
 // thrown across the export and the process is never ended.
 
 #include "complib/files.h"
@@ -51,12 +52,14 @@ inline double realArgument(const double* value) {
 namespace detail {
 // Sends the error line for an exception that escaped a run.
 void reportEscapedException(std::string_view what) noexcept;
-void finishRun() noexcept;
+void finishRun(bool endedWell) noexcept;
 } // namespace detail
 
 template <class Body> void runExport(Body&& body) noexcept {
+    bool endedWell = false;
     try {
         body();
+        endedWell = true;
     } catch (const RunStopped&) {
         // The host asked to stop: files are closed below, the export returns.
     } catch (const std::bad_alloc&) {
@@ -66,7 +69,7 @@ template <class Body> void runExport(Body&& body) noexcept {
     } catch (...) {
         detail::reportEscapedException({});
     }
-    detail::finishRun();
+    detail::finishRun(endedWell);
 }
 
 } // namespace zov::complib

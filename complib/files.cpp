@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -36,6 +37,11 @@ struct Channel {
     LastOperation last = LastOperation::None;
     dev_t device = 0;
     ino_t inode = 0;
+    // An existing file opened for update is never written in place: the first write
+    // moves the channel to a temporary file beside it, which replaces the file only
+    // when the channel is closed after a run that went well (see replaceOnWrite).
+    bool replaceOnWrite = false;
+    std::string temporary; // the temporary file while it stands in for `path`
     // The stream's buffer: catalogues are read and written line by line, and the
     // default page-sized buffer costs a system call every few dozen records.
     std::shared_ptr<char[]> buffer;
@@ -216,12 +222,99 @@ std::FILE* openStream(const std::string& path, const char* mode) {
 }
 
 // Opens an existing file for update, or for reading only when it is write-protected
-// (a later write then fails and is reported).
-std::FILE* openExisting(const std::string& path) {
+// (a later write then fails and is reported). `updatable` tells which it was.
+std::FILE* openExisting(const std::string& path, bool* updatable = nullptr) {
     std::FILE* file = openStream(path, "r+b");
+    if (updatable)
+        *updatable = file != nullptr;
     if (!file && (errno == EACCES || errno == EROFS || errno == EPERM))
         file = openStream(path, "rb");
     return file;
+}
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a path names, a link followed, so a replacement keeps the link.
+std::string linkTarget(const std::string& path) {
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (!resolved)
+        return path;
+    std::string target = resolved;
+    std::free(resolved);
+    return target;
+}
+
+bool copyBytes(std::FILE* from, std::FILE* to, long count) {
+    std::vector<char> chunk(kChannelBuffer);
+    while (count != 0) {
+        const std::size_t wanted =
+            count < 0 ? chunk.size() : std::min(chunk.size(), static_cast<std::size_t>(count));
+        const std::size_t got = std::fread(chunk.data(), 1, wanted, from);
+        if (got != 0 && std::fwrite(chunk.data(), 1, got, to) != got)
+            return false;
+        if (count > 0)
+            count -= static_cast<long>(got);
+        if (got < wanted)
+            return !std::ferror(from) && count <= 0;
+    }
+    return true;
+}
+
+// The first write to an existing file: the channel goes on in a temporary file in the
+// file's folder that holds what the file held before the write position (a binary file,
+// which may be patched further on, all of it), so the file itself stays as it was until
+// the channel is closed after a good run. When no temporary file can be made there, the
+// file is written in place as before.
+void moveToTemporary(Channel& channel) {
+    channel.replaceOnWrite = false;
+    std::FILE* original = channel.file;
+    const long position = std::ftell(original);
+    if (position < 0)
+        return;
+    const std::string target = linkTarget(channel.path);
+    std::string pattern = folderOf(target) + "/.zov-" + std::to_string(getpid()) + "-XXXXXX";
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0)
+        return;
+    struct stat info {};
+    if (fstat(fileno(original), &info) == 0)
+        fchmod(fd, info.st_mode & 07777);
+    std::FILE* temporary = fdopen(fd, "w+b");
+    if (!temporary) {
+        close(fd);
+        unlink(pattern.c_str());
+        return;
+    }
+    bool copied = true;
+    const bool whole = channel.binary || position > 0;
+    if (whole) {
+        std::fflush(original);
+        copied = std::fseek(original, 0, SEEK_SET) == 0 && copyBytes(original, temporary, -1) &&
+                 std::fflush(temporary) == 0 && std::fseek(temporary, position, SEEK_SET) == 0;
+    }
+    if (!copied) {
+        std::fclose(temporary);
+        unlink(pattern.c_str());
+        std::fseek(original, position, SEEK_SET);
+        return;
+    }
+    std::fclose(original);
+    std::setvbuf(temporary, channel.buffer.get(), _IOFBF, kChannelBuffer);
+    channel.file = temporary;
+    channel.temporary = pattern;
+    channel.path = target;
+    channel.last = LastOperation::None;
+}
+
+// Before a write: an existing file is not written in place (see moveToTemporary).
+void prepareWrite(Channel& channel) {
+    if (channel.replaceOnWrite)
+        moveToTemporary(channel);
 }
 
 } // namespace
@@ -447,24 +540,25 @@ int _opfile_(int channel, std::string_view name, int mode, int& kindStatus) {
         path = resolvePath(location, true);
     Channel opened;
     std::FILE* file = nullptr;
+    bool updatable = false;
     if (!openFails) {
         if (mode < 0 || mode == kModeNew) {
-            file = exists ? openExisting(path) : openStream(path, "w+b");
+            file = exists ? openExisting(path, &updatable) : openStream(path, "w+b");
         } else if (mode == kModeReadShared) {
             file = openStream(path, "rb");
             if (file)
                 flock(fileno(file), LOCK_SH | LOCK_NB); // advisory only on Linux
         } else if (mode >= 1 && mode <= 999) {
-            file = openExisting(path);
+            file = openExisting(path, &updatable);
         } else if (mode == kModeBinary || mode == kModeCarriageControl) {
-            file = exists ? openExisting(path) : openStream(path, "w+b");
+            file = exists ? openExisting(path, &updatable) : openStream(path, "w+b");
             opened.binary = mode == kModeBinary;
             opened.carriageControl = mode == kModeCarriageControl;
         } else if (mode == kModeAppend) {
             file = openStream(path, "a+b");
             opened.append = true;
         } else if (exists) {
-            file = openExisting(path);
+            file = openExisting(path, &updatable);
         }
     }
     if (!file) {
@@ -475,6 +569,7 @@ int _opfile_(int channel, std::string_view name, int mode, int& kindStatus) {
     if (fstat(fileno(file), &openInfo) == 0) {
         opened.device = openInfo.st_dev;
         opened.inode = openInfo.st_ino;
+        opened.replaceOnWrite = exists && updatable && S_ISREG(openInfo.st_mode);
     }
     opened.file = file;
     opened.buffer.reset(new char[kChannelBuffer]);
@@ -542,6 +637,7 @@ bool writeLine(int channel, std::string_view line) {
     Channel* open = findChannel(channel);
     if (!open || open->binary)
         return false;
+    prepareWrite(*open);
     switchTo(*open, LastOperation::Write);
     std::FILE* file = open->file;
     open->written = true;
@@ -578,6 +674,7 @@ bool writeBytes(int channel, const void* buffer, std::size_t count) {
     Channel* open = findChannel(channel);
     if (!open)
         return false;
+    prepareWrite(*open);
     switchTo(*open, LastOperation::Write);
     open->written = true;
     return std::fwrite(buffer, 1, count, open->file) == count;
@@ -595,6 +692,43 @@ bool isChannelOpen(int channel) {
     return findChannel(channel) != nullptr;
 }
 
+namespace {
+
+// Closes a channel taken out of the table. A temporary file takes the place of its file
+// only when everything was written and `keep` holds; otherwise it is removed and the
+// file stays as it was.
+void closeOpened(Channel& open, bool keep) {
+    bool ok = true;
+    if (open.written && keep) {
+        if (open.carriageControl && open.carriageStarted)
+            std::fputs("\r\n", open.file);
+        ok = cutAtPosition(open) && std::ferror(open.file) == 0;
+    }
+    ok = std::fclose(open.file) == 0 && ok;
+    if (!open.temporary.empty()) {
+        if (ok && keep && std::rename(open.temporary.c_str(), open.path.c_str()) == 0)
+            return;
+        ok = ok && !keep;
+        unlink(open.temporary.c_str());
+    }
+    if (!ok && open.written && keep)
+        _skrerr_();
+}
+
+void closeAll(bool keep) {
+    std::vector<int> numbers;
+    for (const auto& [number, open] : channels())
+        numbers.push_back(number);
+    for (const int number : numbers) {
+        const auto it = channels().find(number);
+        Channel open = it->second;
+        eraseChannel(it);
+        closeOpened(open, keep);
+    }
+}
+
+} // namespace
+
 void closeChannel(int channel) {
     auto& table = channels();
     const auto it = table.find(channel);
@@ -602,15 +736,7 @@ void closeChannel(int channel) {
         return;
     Channel open = it->second;
     eraseChannel(it);
-    bool ok = true;
-    if (open.written) {
-        if (open.carriageControl && open.carriageStarted)
-            std::fputs("\r\n", open.file);
-        ok = cutAtPosition(open) && std::ferror(open.file) == 0;
-    }
-    ok = std::fclose(open.file) == 0 && ok;
-    if (!ok && open.written)
-        _skrerr_();
+    closeOpened(open, true);
 }
 
 bool closeChannelDeleting(int channel) {
@@ -626,6 +752,7 @@ void endFile(int channel) {
     Channel* open = findChannel(channel);
     if (!open)
         return;
+    prepareWrite(*open);
     if (!cutAtPosition(*open) && open->written)
         _skrerr_();
 }
@@ -642,11 +769,11 @@ void rewindChannel(int channel) {
 }
 
 void closeAllChannels() {
-    std::vector<int> numbers;
-    for (const auto& [number, open] : channels())
-        numbers.push_back(number);
-    for (const int number : numbers)
-        closeChannel(number);
+    closeAll(true);
+}
+
+void abandonAllChannels() {
+    closeAll(false);
 }
 
 void _skrerr_() {

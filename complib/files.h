@@ -10,6 +10,11 @@
 //
 // A file opened to be written from its start ends after its last written line when its
 // channel is closed, whatever the exit path, so no tail of an older, longer file stays.
+// An existing file is never written in place: from the first write on, its channel
+// writes a temporary file in the same folder, which replaces the file when the channel
+// is closed after everything was written. A run that the host stopped or that failed
+// closes its channels with `abandonAllChannels`, and the files they would have replaced
+// stay as they were. A file opened to append only ever gets lines added at its end.
 
 #include <cstddef>
 #include <string>
@@ -89,6 +94,9 @@ void endFile(int channel);
 void rewindChannel(int channel);
 // Closes every channel of this library (the export frame's last step).
 void closeAllChannels();
+// The same after a run that ended early (stopped by the host, a program error): files
+// that existed before are left as they were, whatever their channels wrote.
+void abandonAllChannels();
 
 // The operating-system path (UTF-8) that a Windows-1252 name resolves to: separators
 // unified, existing folders and files found case-insensitively. `creating` lowers the

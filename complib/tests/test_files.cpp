@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <vector>
+
+#include <sys/resource.h>
 
 using namespace zov::complib;
 using namespace zov::complib::testing;
@@ -191,6 +195,81 @@ TEST_F(Files, OutputEndsAfterItsLastLineOnEveryPath) {
     readLine(1, line);
     closeChannel(1);
     EXPECT_EQ(readFile(name), "kort\r\n");
+}
+
+// An existing file is replaced only by a run that went well: what the channel wrote
+// goes to a temporary file beside it until then.
+TEST_F(Files, AnExistingFileIsReplacedOnlyWhenTheRunEndsWell) {
+    enum class End { Close, RunEnd, Abandon };
+    struct Case {
+        const char* what;
+        std::string suffix;
+        int mode;
+        End end;
+        std::string expected;
+    };
+    const std::string older = std::string(1000, 'x') + "\r\n";
+    const std::vector<Case> cases = {
+        {"closed by the export", "", kModeOpenOrCreate, End::Close, "ny\r\n"},
+        {"closed at the end of a good run", "", kModeOpenOrCreate, End::RunEnd, "ny\r\n"},
+        {"run stopped", "", kModeOpenOrCreate, End::Abandon, older},
+        {"run stopped, overwrite allowed", "/OW", kModeNew, End::Abandon, older},
+        {"run stopped, listing", "", kModeCarriageControl, End::Abandon, older},
+        {"run stopped, append keeps what it added", "/APPEND", kModeOpenOrCreate, End::Abandon,
+         older + "ny\r\n"},
+        {"append at a good end", "", kModeAppend, End::RunEnd, older + "ny\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = folder / "ud.pkt";
+        writeFile(name, older);
+        ASSERT_EQ(open(1, name + c.suffix, c.mode, 8), kOpened);
+        writeLine(1, c.mode == kModeCarriageControl ? " ny" : "ny");
+        if (c.mode != kModeAppend && c.suffix != "/APPEND")
+            EXPECT_EQ(readFile(name), older) << "the file is not written in place";
+        if (c.end == End::Close)
+            closeChannel(1);
+        else if (c.end == End::RunEnd)
+            closeAllChannels();
+        else
+            abandonAllChannels();
+        EXPECT_EQ(readFile(name), c.expected);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.path), fs::directory_iterator()), 1)
+            << "no temporary file stays";
+    }
+}
+
+TEST_F(Files, AReplacedFileKeepsItsLinkAndPermissionsAndAFailedWriteKeepsTheFile) {
+    const std::string name = folder / "ud.pkt";
+    writeFile(name, "gammel\r\n");
+    fs::permissions(name, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink(name, folder / "link.pkt");
+    ASSERT_EQ(open(1, folder / "link.pkt", kModeOpenOrCreate, 8), kOpened);
+    std::string line;
+    readLine(1, line); // read, then written from where the reading stopped
+    writeLine(1, "ny");
+    closeChannel(1);
+    EXPECT_TRUE(fs::is_symlink(folder / "link.pkt"));
+    EXPECT_EQ(readFile(name), "gammel\r\nny\r\n");
+    EXPECT_EQ(fs::status(name).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    // A write that fails (here the file-size limit, which binds root as well) is reported
+    // once, and the file stays as it was.
+    runState().writeFailureReported = false;
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    ASSERT_EQ(open(1, name, kModeOpenOrCreate, 8), kOpened);
+    for (int i = 0; i < 1000; ++i)
+        writeLine(1, std::string(70, 'y'));
+    closeChannel(1);
+    setrlimit(RLIMIT_FSIZE, &before);
+    EXPECT_TRUE(runState().writeFailureReported);
+    EXPECT_EQ(readFile(name), "gammel\r\nny\r\n");
 }
 
 TEST_F(Files, ReadersAcceptEveryLineEnd) {

@@ -100,20 +100,28 @@ TEST_F(FrameTest, FirstRunCreatesTheProjectFilesAndCopiesTheRecords) {
     EXPECT_EQ(second.err.find("KELU"), std::string::npos) << second.err;
 }
 
-TEST_F(FrameTest, MessageAnswerOneStopsTheRunAndCutsTheOutput) {
+TEST_F(FrameTest, MessageAnswerOneStopsTheRunAndKeepsTheOlderOutput) {
     writeFile(project / "ind.pkt", kCatalogue);
     const fs::path out = project / "ud.pkt";
-    writeFile(out, std::string(5000, 'x') + "\r\n"); // an older, longer file
+    const std::string older = std::string(5000, 'x') + "\r\n";
+    writeFile(out, older);
     const RunResult r =
         ztest("0", (project / "ind.pkt").string(), out.string(), "", {"--answer-msg", "1"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "MSG:  Punkt 1001 kopieret\n");
-    const std::string written = readFile(out);
-    EXPECT_EQ(written.find('x'), std::string::npos);
-    EXPECT_GE(written.size(), 2u);
-    EXPECT_EQ(written.substr(written.size() - 2), "\r\n");
+    // The stopped run wrote one point; the file from before stays whole, and no
+    // temporary file is left beside it.
+    EXPECT_EQ(readFile(out), older);
+    for (const auto& entry : fs::directory_iterator(project))
+        EXPECT_NE(entry.path().filename().string().rfind(".zov-", 0), 0u) << entry.path();
+
+    // A new file gets what the stopped run wrote, ended after its last line.
+    const fs::path fresh = project / "ny.pkt";
+    ztest("0", (project / "ind.pkt").string(), fresh.string(), "", {"--answer-msg", "1"});
+    const std::string written = readFile(fresh);
     EXPECT_NE(written.find(" 6 1001"), std::string::npos);
     EXPECT_EQ(written.find(" 6 1002"), std::string::npos);
+    EXPECT_EQ(written.substr(written.size() - 2), "\r\n");
 }
 
 TEST_F(FrameTest, ErrorAnswerOneSilencesTheRestOfTheRunOnly) {

@@ -59,7 +59,7 @@ TEST_F(ProgramFrameTest, DashListingWritesNoFileAndOverwriteSuffixIsCut) {
         EXPECT_NE(entry.path().extension(), ".res") << entry.path();
 }
 
-TEST_F(ProgramFrameTest, AnswerOneToTheEndMessageStopsCleanly) {
+TEST_F(ProgramFrameTest, AnswerOneToTheEndMessageStopsAndKeepsTheOlderFile) {
     put("ind.obs", kStation);
     put("ud.obs", std::string(30000, 'x'));
     const HostResult r =
@@ -67,7 +67,8 @@ TEST_F(ProgramFrameTest, AnswerOneToTheEndMessageStopsCleanly) {
               at("ind.obs").string(), at("ud.obs").string(), at("res.res").string()});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "MSG: Slut ...\n");
-    EXPECT_EQ(file("ud.obs").find('x'), std::string::npos);
+    // A stopped run leaves the file from before as it was.
+    EXPECT_EQ(file("ud.obs"), std::string(30000, 'x'));
 }
 
 // Two calls of the library in one process, through the same entry points the host uses.
