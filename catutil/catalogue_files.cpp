@@ -44,6 +44,12 @@ bool openOutput(int channel, std::string_view name, int mode, int kind) {
     return open(channel, name, mode, kind);
 }
 
+bool openListing(int channel, std::string_view name, int mode) {
+    RunState& state = runState();
+    state.listingOpen = !isBlank(name) && open(channel, name, mode, kKindListing);
+    return state.listingOpen;
+}
+
 std::vector<std::string> readNames(int channel, int count, std::size_t width) {
     std::vector<std::string> names;
     for (int i = 0; i < count; ++i) {

@@ -18,6 +18,10 @@ namespace zov::catutil {
 bool openInput(int channel, std::string_view name, int mode, int kind);
 // Opens a file to be written; the same message when it cannot be opened.
 bool openOutput(int channel, std::string_view name, int mode, int kind);
+// Opens the result listing and notes in the run state whether it opened. A listing that
+// is not given ("-" or blank) is no listing; one that is given and cannot be opened gets
+// the message above. False in both cases.
+bool openListing(int channel, std::string_view name, int mode);
 
 // Reads up to `count` names, one a line (cut to `width`), from the open `channel`;
 // stops at the end of the file.

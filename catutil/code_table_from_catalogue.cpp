@@ -137,11 +137,7 @@ void runNewCodeTable(std::string_view folder, std::string_view catalogueName,
 
     if (!openOutput(kNewTable, newName, kModeOpenOrCreate, kKindCodeTable))
         return;
-    {
-        int status = kKindListing;
-        _opfile_(kListing, listingName, kModeOpenOrCreate, status);
-        state.listingOpen = status == kOpened && isChannelOpen(kListing);
-    }
+    openListing(kListing, listingName, kModeOpenOrCreate);
     auto row = [&](std::string_view text) {
         if (!writeLine(kNewTable, text))
             _skrerr_();

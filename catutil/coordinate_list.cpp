@@ -126,11 +126,9 @@ void runCoordinateList(int catalogueCount, std::string_view folder, std::string_
                 codeTexts.push_back({fixedText(row.code, 10), row.remark});
         }
     }
-    {
-        int status = kKindListing;
-        _opfile_(kListing, listingName, kModeOpenOrCreate, status);
-        state.listingOpen = status == kOpened && isChannelOpen(kListing);
-    }
+    // The listing is the run's only output: without it there is nothing to do.
+    if (!openListing(kListing, listingName, kModeOpenOrCreate))
+        return;
 
     ls.lineCount = 1;
     ls.pageCount = 0;

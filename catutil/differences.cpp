@@ -229,17 +229,20 @@ bool readPointCatalogue(std::string_view pointName, std::vector<PointRecord>& po
     }
 }
 
-// Opens the difference catalogue and the listing; true when the catalogue is written.
-bool openOutputs(const Request& r) {
+// Opens the difference catalogue and the listing; `present` tells whether the catalogue
+// is written. False when the run ends: a difference catalogue that was asked for and
+// cannot be written (the message is sent); "-" asks for none.
+bool openOutputs(const Request& r, bool& present) {
     const bool differencesPresent =
         openOutput(kDifferences, r.differenceName, kModeOpenOrCreate, kKindPoints);
-    int status = kKindListing;
-    _opfile_(kListing, r.listingName, r.listingMode, status);
-    RunState& state = runState();
-    state.listingOpen = status == kOpened && isChannelOpen(kListing);
+    present = differencesPresent;
+    if (!differencesPresent && !isBlank(r.differenceName) &&
+        trimmed(r.differenceName).front() != '-')
+        return false;
+    openListing(kListing, r.listingName, r.listingMode);
     if (differencesPresent)
         _wfilhead_(kDifferences);
-    return differencesPresent;
+    return true;
 }
 
 // The catalogue overview and the two heading lines: 80 columns, or 132 with heights.
@@ -527,7 +530,9 @@ void runDifferences(const Request& r) {
     if (!readPointCatalogue(r.pointName, points))
         return;
 
-    const bool differencesPresent = openOutputs(r);
+    bool differencesPresent = false;
+    if (!openOutputs(r, differencesPresent))
+        return;
     listHeadings(r.heights, captions);
     const Comparison result = comparePoints(points, r, loaded, search, differencesPresent);
     listStatistics(result, loaded.count, search, r.heights, captions);

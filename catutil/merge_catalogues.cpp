@@ -275,11 +275,7 @@ void runMerge(int listingMode, int rule, std::string_view folder, std::string_vi
 
     if (!openOutput(kMerged, mergedName, kModeOpenOrCreate, kKindPoints))
         return;
-    {
-        int status = kKindListing;
-        _opfile_(kListing, listingName, listingMode, status);
-        state.listingOpen = status == kOpened && isChannelOpen(kListing);
-    }
+    openListing(kListing, listingName, listingMode);
     _wfilhead_(kMerged);
     const int pageLength = ls.pageLength;
     _wrres_(std::string_view(" "), 0, 1);

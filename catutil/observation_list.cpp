@@ -110,11 +110,9 @@ void runObservationList(std::string_view folder, std::string_view catalogueName,
     RunState& state = runState();
     if (!openInput(kCatalogue, catalogueName, kModeExisting, kKindObservations))
         return;
-    {
-        int status = kKindListing;
-        _opfile_(kListing, listingName, kModeOpenOrCreate, status);
-        state.listingOpen = status == kOpened && isChannelOpen(kListing);
-    }
+    // The listing is the run's only output: without it there is nothing to do.
+    if (!openListing(kListing, listingName, kModeOpenOrCreate))
+        return;
     _wrres_(std::string_view(" "), 0, 1);
 
     std::string line;

@@ -959,6 +959,8 @@ std::int64_t Exporter::run() {
     status = kKindListing;
     _opfile_(kListingChannel, m_options.listing, kModeOpenOrCreate, status);
     runState().listingOpen = status == kOpened && isChannelOpen(kListingChannel);
+    if (!isBlank(m_options.listing)) // named when it cannot be opened; the run goes on
+        outputOpened(status, m_options.listing);
 
     const std::string heading = fixedText(
         std::string(texts::kOverview) + std::string(fixedText(m_options.dsflFile, 56)), 80);

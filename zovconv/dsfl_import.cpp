@@ -914,12 +914,19 @@ void Importer::run() {
     _opfile_(kDsflChannel, m_options.dsflFile, kModeExisting, status);
     if (!inputOpened(status, m_options.dsflFile))
         return;
+    // The catalogue is what the run makes, and a new code table is written as well: when
+    // either cannot be opened the run ends with a message instead of counting points
+    // that go nowhere. A listing that cannot be opened is named, and the run goes on.
     status = kKindPoints;
     _opfile_(kCatalogueChannel, m_options.catalogue, kModeOpenOrCreate, status);
     m_catalogueOpen = status == kOpened && isChannelOpen(kCatalogueChannel);
+    if (!outputOpened(status, m_options.catalogue))
+        return;
     status = kKindCodeTable;
     _opfile_(kCodeChannel, m_options.codeTable, kModeOpenOrCreate, status);
     m_tableOpen = status == kOpened && isChannelOpen(kCodeChannel);
+    if (m_options.newTable && !outputOpened(status, m_options.codeTable))
+        return;
     ListingState& ls = listingState();
     ls.channel = kListingChannel;
     ls.pageCount = 0;
@@ -927,6 +934,8 @@ void Importer::run() {
     status = kKindListing;
     _opfile_(kListingChannel, m_options.listing, m_options.listingMode, status);
     runState().listingOpen = status == kOpened && isChannelOpen(kListingChannel);
+    if (!isBlank(m_options.listing))
+        outputOpened(status, m_options.listing);
     const int page = ls.pageLength;
     _wrres_(std::string_view(" "), 0, 1);
     _wrres_(std::string(texts::kListDsfl) + std::string(m_options.dsflFile), 0, page);

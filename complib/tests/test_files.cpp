@@ -225,8 +225,9 @@ TEST_F(Files, AnExistingFileIsReplacedOnlyWhenTheRunEndsWell) {
         writeFile(name, older);
         ASSERT_EQ(open(1, name + c.suffix, c.mode, 8), kOpened);
         writeLine(1, c.mode == kModeCarriageControl ? " ny" : "ny");
-        if (c.mode != kModeAppend && c.suffix != "/APPEND")
+        if (c.mode != kModeAppend && c.suffix != "/APPEND") {
             EXPECT_EQ(readFile(name), older) << "the file is not written in place";
+        }
         if (c.end == End::Close)
             closeChannel(1);
         else if (c.end == End::RunEnd)

@@ -1,0 +1,181 @@
+// Every export of every computation library, run through zovhost with one of its
+// outputs where nothing can be written: a folder of that name, a name under a file, a
+// read-only folder. The run must name the file in an error line and report no count of
+// records it did not write.
+
+#include "tests/support/zovhost_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using zov::test_support::readFile;
+using zov::test_support::writeFile;
+
+// UTF-8 as the host writes its lines.
+const std::string kCannotOpen = " kan ikke åbnes !";
+
+const std::string kPoints =
+    " 8  Punkter\r\n"
+    " 6 1001         K1                 6123456.789    589012.345       12.300 GPS\r\n"
+    " 6 1002         K2                 6123457.000    589013.000       13.000 GPS\r\n";
+const std::string kObservations =
+    " 2 S            ST          1.500\r\n"
+    " 3 A            P            0.0000  100.0000  1.600  100.000\r\n"
+    " 3 B            P           50.0002  100.0000  1.600  100.000\r\n";
+
+// How the output is made unwritable; `make` returns its path in the project `p`.
+struct Place {
+    const char* what;
+    std::string (*make)(const fs::path& p);
+};
+
+const std::vector<Place> kPlaces = {
+    {"a folder of that name",
+     [](const fs::path& p) {
+         fs::create_directory(p / "ud");
+         return (p / "ud").string();
+     }},
+    {"a name under a file", [](const fs::path& p) { return (p / "in.pkt" / "ud").string(); }},
+    {"a read-only folder",
+     [](const fs::path& p) {
+         fs::create_directory(p / "ro");
+         fs::permissions(p / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+         return (p / "ro" / "ud").string();
+     }},
+};
+
+struct Row {
+    // The export and its arguments: "$" is the project folder, "@" the output.
+    std::vector<std::string> arguments;
+    // The error line's text before the path ("Fil :" or "Filen ").
+    std::string prefix;
+    // The messages the run sends (none, unless it wrote other outputs it reports).
+    std::vector<std::string> messages = {};
+    // Error lines the run sends before it opens the output.
+    std::vector<std::string> before = {};
+};
+
+// Inputs every run may read; the control and name files name the point catalogue.
+void writeProject(const fs::path& p) {
+    writeFile(p / "kelu.adm",
+              " 8  \r\n 8  \r\n 8  \r\n 8  \r\n 8  \r\n 8  TEST\r\n 8  J1\r\n 8  AB\r\n");
+    writeFile(p / "kelu.par", "");
+    writeFile(p / "in.pkt", kPoints);
+    writeFile(p / "in.obs", kObservations);
+    writeFile(p / "raw.txt", "1 2 3\r\n");
+    writeFile(p / "navne.txt", (p / "in.pkt").string() + "\n");
+    writeFile(p / "styr.txt", (p / "in.pkt").string() + "\n");
+    std::string layout;
+    for (int k = 0; k < 8; ++k)
+        layout += k == 0 ? "1\n2\n14\n" : "0\n0\n0\n";
+    writeFile(p / "lay.txt", layout);
+    writeFile(p / "krit.txt", std::string(13, '\n'));
+    writeFile(p / "lab.txt", "");
+    writeFile(p / "GEOLAB.TXT", "5 Punktnummer\r\n");
+    writeFile(p / "tom.kod", "");
+}
+
+const std::vector<Row>& rows() {
+    static const std::vector<Row> table = {
+        // libzovconv
+        {{"ZEISS2ZOV", "0", "0", "0", "$/raw.txt", "@", "$"}, "Fil :"},
+        {{"ZOV2ZEISS", "$", "$/in.pkt", "@"}, "Fil :"},
+        {{"LEICA2ZOV", "0", "$/raw.txt", "@", "-", "$"}, "Fil :"},
+        {{"ZOV2LEICA", "16", "$", "$/in.pkt", "@"}, "Fil :"},
+        {{"SOKKIA2ZOV", "0", "$/raw.txt", "@", "$", "0"}, "Fil :"},
+        {{"ZOV2SOKKIA", "0", "$", "$/in.pkt", "@"}, "Fil :"},
+        {{"SUB3SKIA", "$/raw.txt", "@", "$"}, "Fil :"},
+        {{"SUB3SKIB", "@", "$/in.pkt", "$"}, "Fil :"},
+        {{"SUB3SKIC", "WGS84", "UTM32", "1", "$/raw.txt", "@", "$"}, "Fil :"},
+        {{"GEO2ZOV", "0", "$/raw.txt", "@", "$/lab.txt", "$"}, "Fil :"},
+        {{"ZOV2GEO", "$", "$/in.pkt", "@"}, "Fil :"},
+        {{"ZOV2DSFL", "0",  "0",  "0",  "0", "0", "0",        "0",         "0", "0", "500", "0",
+          "0",        "h1", "h3", "h2", "$", "@", "$/in.pkt", "$/tom.kod", "-", "-", "-"},
+         "Fil :"},
+        {{"DSFL2ZOV", "0", "0", "0", "0", "0", "0", "1", "0", "500", "$", "$/raw.txt", "$/k.tab",
+          "@", "-", "x", "-"},
+         "Fil :"},
+        {{"DSFL2ZOV", "0", "0", "0", "0", "0", "0", "1", "0", "500", "$", "$/raw.txt", "@",
+          "$/ud.pkt", "-", "x", "-"},
+         "Fil :"},
+        // libzovhelp
+        {{"SORT", "0", "1", "$", "$/in.pkt", "@"}, "Filen "},
+        {{"SAMMENLAEG", "-1", "1", "$", "$/in.pkt", "$/in.pkt", "@", "-"}, "Filen "},
+        {{"DIFF", "-1", "0", "0", "1", "0.05", "$", "$/in.pkt", "$/styr.txt", "@", "-"},
+         "Filen ",
+         {},
+         {"Der er indlæst      2 punkter"}},
+        {{"NYKODE", "$", "$/in.pkt", "@", "-", "-"}, "Filen "},
+        {{"PRINTPKT", "0", "1", "$", "$/lay.txt", "$/navne.txt", "@", "-"}, "Filen "},
+        {{"PRINTOBS", "0", "$", "$/in.obs", "@"}, "Filen "},
+        {{"UDTRAEK", "1", "$", "$/navne.txt", "$/krit.txt", "@"}, "Filen "},
+    };
+    return table;
+}
+
+std::string joined(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& w : words)
+        text += (text.empty() ? "" : " ") + w;
+    return text;
+}
+
+std::vector<std::string> prefixed(const std::string& text, const std::string& prefix) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(prefix, 0) == 0)
+            lines.push_back(line.substr(prefix.size()));
+    return lines;
+}
+
+TEST(UnwritableOutputs, EveryExportNamesTheFileAndCountsNothing) {
+    static int counter = 0;
+    for (const Place& place : kPlaces) {
+        // Root writes into read-only folders; the other two places bind root as well.
+        if (std::string(place.what) == "a read-only folder" && geteuid() == 0)
+            continue;
+        for (const Row& row : rows()) {
+            const fs::path project = fs::temp_directory_path() / ("zu" + std::to_string(getpid()) +
+                                                                  "_" + std::to_string(++counter));
+            fs::remove_all(project);
+            fs::create_directories(project);
+            writeProject(project);
+            const std::string output = place.make(project);
+            std::vector<std::string> arguments;
+            for (std::string a : row.arguments) {
+                if (a == "@")
+                    a = output;
+                else if (!a.empty() && a.front() == '$')
+                    a = project.string() + a.substr(1);
+                arguments.push_back(a);
+            }
+            SCOPED_TRACE(std::string(place.what) + ": " + joined(row.arguments));
+            const fs::path out = project / ".stdout";
+            const fs::path err = project / ".stderr";
+            zov::test_support::runHost(arguments, {out, err, {}});
+            const std::vector<std::string> errors = prefixed(readFile(err), "ERR: ");
+            const std::vector<std::string> messages = prefixed(readFile(out), "MSG: ");
+            std::vector<std::string> expected = row.before;
+            expected.push_back(row.prefix + output + kCannotOpen);
+            EXPECT_EQ(errors, expected);
+            EXPECT_EQ(messages, row.messages);
+            fs::permissions(project, fs::perms::owner_all);
+            std::error_code ignored;
+            if (fs::exists(project / "ro"))
+                fs::permissions(project / "ro", fs::perms::owner_all, ignored);
+            fs::remove_all(project, ignored);
+        }
+    }
+}
+
+} // namespace
