@@ -776,6 +776,18 @@ void abandonAllChannels() {
     closeAll(false);
 }
 
+bool outputReady(int channel, std::string_view name, int status) {
+    using namespace platform::literals;
+    const std::string_view given = trimRight(name);
+    const auto first = given.find_first_not_of(' ');
+    if (first == std::string_view::npos || given[first] == '-')
+        return true;
+    if (status == kOpened && isChannelOpen(channel))
+        return true;
+    _wrerr_("Filen " + std::string(given.substr(first)) + std::string(" kan ikke åbnes !"_cp));
+    return false;
+}
+
 void _skrerr_() {
     RunState& state = runState();
     if (state.writeFailureReported)

@@ -103,6 +103,12 @@ void abandonAllChannels();
 // fixed parameter-file names (kelu.adm, kelu.par) of a file that does not exist yet.
 std::string resolvePath(std::string_view name, bool creating = false);
 
+// Whether a file the run was asked to write is open on `channel` after `_opfile_`
+// answered `status`. A name that asks for no file ("-" first, or blank) counts as open.
+// Otherwise the error line "Filen <name> kan ikke åbnes !" is sent and the answer is
+// false, so no run reports records it could not write.
+bool outputReady(int channel, std::string_view name, int status);
+
 // Reaction to a failed catalogue or listing write: one error line per run.
 void _skrerr_();
 

@@ -126,13 +126,15 @@ bool readCatalogues(ControlFile& control, int catalogues, int kind, std::string_
 }
 
 // Opens the output catalogue, lets `records` write to it, gives the run's last message
-// and closes it. One that cannot be opened is not written; the last message comes all
-// the same.
+// and closes it. One that cannot be opened is named in an error line and the run ends
+// without its last message.
 template <typename Records>
 void writeCatalogue(const std::string& output, int kind, std::string_view lastMessage,
                     Records&& records) {
     int status = kind;
     cl::_opfile_(kOutputChannel, output, cl::kModeOpenOrCreate, status);
+    if (!cl::outputReady(kOutputChannel, output, status))
+        return;
     const bool open = status == cl::kOpened && cl::isChannelOpen(kOutputChannel);
     if (open) {
         cl::_wfilhead_(kOutputChannel);

@@ -133,6 +133,7 @@ struct Outputs {
         cl::_opfile_(kNewPointChannel, field255(arguments->catalogue), arguments->catalogueOpenMode,
                      status);
         lnykat = status == cl::kOpened && cl::isChannelOpen(kNewPointChannel);
+        cl::outputReady(kNewPointChannel, field255(arguments->catalogue), status);
         if (lnykat)
             cl::_wfilhead_(kNewPointChannel);
     }
@@ -145,6 +146,7 @@ struct Outputs {
         cl::_opfile_(kListingChannel, field255(arguments->listing), arguments->listingOpenMode,
                      status);
         cl::runState().listingOpen = status == cl::kOpened && cl::isChannelOpen(kListingChannel);
+        cl::outputReady(kListingChannel, field255(arguments->listing), status);
     }
 
     void open() {

@@ -67,9 +67,12 @@ int openFile(int unit, std::string_view name, int mode, int kind) {
 
 int openListing(int unit, std::string_view name) {
     const int status = openFile(unit, name, kModeOpenOrCreate, kKindListing);
-    // A name beginning with "-" opens nothing: the listing stays silent.
+    // A name beginning with "-" opens nothing: the listing stays silent. One that cannot
+    // be opened is named; the run goes on with its other outputs.
     if (status == kOpened && isChannelOpen(unit))
         runState().listingOpen = true;
+    else
+        outputReady(unit, name, status);
     return status;
 }
 
@@ -86,9 +89,14 @@ ReductionFiles openReductionFiles(int inputUnit, std::string_view inputName, int
         return files;
     }
     files.inputOpen = true;
-    files.outputOpen =
-        openFile(outputUnit, outputName, kModeOpenOrCreate, kKindObservations) == kOpened &&
-        isChannelOpen(outputUnit);
+    const int outputStatus = openFile(outputUnit, outputName, kModeOpenOrCreate, kKindObservations);
+    files.outputOpen = outputStatus == kOpened && isChannelOpen(outputUnit);
+    // The reduced observations are the run's result: a catalogue that was asked for and
+    // cannot be opened ends the run before anything is reduced (the error line names it).
+    if (!outputReady(outputUnit, outputName, outputStatus)) {
+        files.inputOpen = false;
+        return files;
+    }
     openListing(listingUnit, listingName);
     if (files.outputOpen)
         _wfilhead_(outputUnit);

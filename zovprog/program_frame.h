@@ -49,10 +49,12 @@ int openListing(int unit, std::string_view name);
 std::string cannotOpenText(std::string_view name);
 // The files of a program that reduces one observation catalogue into another (HORUD,
 // NIVRED), in this order: the input (told when it cannot be opened, and the run ends:
-// nothing else is opened), the output catalogue, the listing, then the output's header
-// when it opened.
+// nothing else is opened), the output catalogue (told likewise when it is named and
+// cannot be opened, and the run ends), the listing (told when it cannot be opened; the
+// run goes on), then the output's header when it opened.
 struct ReductionFiles {
-    bool inputOpen = false;
+    bool inputOpen = false; // false: the run ends here
+
     bool outputOpen = false;
 };
 ReductionFiles openReductionFiles(int inputUnit, std::string_view inputName, int outputUnit,

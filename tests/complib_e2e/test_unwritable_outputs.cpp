@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -62,6 +63,10 @@ struct Row {
     std::vector<std::string> messages = {};
     // Error lines the run sends before it opens the output.
     std::vector<std::string> before = {};
+    std::string tail = kCannotOpen;
+    // Warnings of the library's own around the error line (the design-file export
+    // tells about its seed file); the error line must then be among them.
+    bool ownWarnings = false;
 };
 
 // Inputs every run may read; the control and name files name the point catalogue.
@@ -82,6 +87,25 @@ void writeProject(const fs::path& p) {
     writeFile(p / "lab.txt", "");
     writeFile(p / "GEOLAB.TXT", "5 Punktnummer\r\n");
     writeFile(p / "tom.kod", "");
+    writeFile(p / "ref.pkt", kPoints);
+    writeFile(p / "data1.txt", "1 6000.0 500.0\r\n");
+    writeFile(p / "ctl.tmp", (p / "data1.txt").string() + "\r\n");
+    writeFile(p / "net.fix", "6 A F 1000.000 1000.000 10.000\r\n6 B F 2000.000 1000.000 12.000\r\n"
+                             "6 C F 1500.000 2000.000 11.000\r\n");
+    writeFile(
+        p / "net.obs",
+        "2 A ST 1.500\r\n4 B K 100.0000 100.0000 1.500 1000.0000\r\n"
+        "4 N K 92.0833 100.0000 1.500 403.1129\r\n4 C K 29.5167 100.0000 1.500 1118.0340\r\n"
+        "2 B ST 1.500\r\n4 A K 300.0000 100.0000 1.500 1000.0000\r\n"
+        "4 N K 305.2929 100.0000 1.500 602.0797\r\n4 C K 370.4833 100.0000 1.500 1118.0340\r\n");
+    writeFile(p / "net.sty", (p / "net.fix").string() + "\r\n" + (p / "net.obs").string() + "\r\n");
+    writeFile(p / "fix.sty", (p / "in.pkt").string() + "\r\n" + (p / "in.obs").string() + "\r\n");
+    writeFile(p / "obs.sty", (p / "in.obs").string() + "\r\n" + (p / "in.pkt").string() + "\r\n");
+    writeFile(p / "plot.sty", (p / "in.pkt").string() + "\r\n" + (p / "in.pkt").string() + "\r\n" +
+                                  (p / "in.obs").string() + "\r\n");
+    writeFile(p / "ref.sty", (p / "ref.pkt").string() + "\r\n");
+    writeFile(p / "x.dxf", "0\nSECTION\n2\nENTITIES\n0\nPOINT\n8\n0\n10\n1.0\n20\n2.0\n30\n3.0\n"
+                           "0\nENDSEC\n0\nEOF\n");
 }
 
 const std::vector<Row>& rows() {
@@ -107,9 +131,45 @@ const std::vector<Row>& rows() {
         {{"DSFL2ZOV", "0", "0", "0", "0", "0", "0", "1", "0", "500", "$", "$/raw.txt", "@",
           "$/ud.pkt", "-", "x", "-"},
          "Fil :"},
+        {{"DSFL2ZOV", "0", "0", "0", "0", "0", "0", "1", "0", "500", "$", "$/raw.txt", "$/k.tab",
+          "$/ud.pkt", "@", "x", "-"},
+         "Fil :",
+         {"0 punkter konverteret"}},
+        {{"FRI2ZOV", "1", "1", "$", "PKT K1 K2", "$/ctl.tmp", "@"}, "Fil :"},
+        // libzovprog
+        {{"HORUD", "0", "0", "0", "0", "$", "$/in.obs", "@", "-"}, "Filen "},
+        {{"HORUD", "0", "0", "0", "0", "$", "$/in.obs", "$/ud.obs", "@"}, "Filen ", {"Slut ..."}},
+        {{"NIVRED", "0", "4", "DVR90", "$", "$/raw.txt", "@", "-"}, "Filen "},
+        // libzovnet
+        {{"FIXUD", "1", "1", "$", "$/fix.sty", "@"}, "Filen "},
+        {{"OBSUD", "1", "1", "$", "$/obs.sty", "@"}, "Filen "},
+        {{"netud", "0", "1", "0", "1", "-1", "-1", "0", "$", "$/net.sty", "-", "@", "", "", ""},
+         "Filen ",
+         {"Slut.."}},
+        {{"netud", "0", "1", "0", "1", "-1", "-1", "0", "$", "$/net.sty", "@", "$/ny.pkt", "", "",
+          ""},
+         "Filen ",
+         {"Slut.."}},
+        // libzovmst and libzovdxf
+        {{"ZOV2MST", "0", "0", "$", "$/in.pkt", "@", "$/tom.kod", "-", "-",
+          "/usr/share/gdal/seed_2d.dgn", "0", "0", "-"},
+         "Filen ",
+         {"Der er læst        2 ZOV Poster"},
+         {},
+         " kan ikke skrives !",
+         true},
+        {{"zov2dxf", "1", "0", "0", "0", "$/in.pkt", "@", "-", "$", "-", "-", "-"}, "Filen "},
+        {{"dxf2zov", "1", "0", "0", "$/x.dxf", "@", "$"}, "Filen "},
+        // libzovkuz
+        {{"zovnetplot", "1", "1", "1", "100", "1", "$", "$/plot.sty", "@"}, "Filen "},
+        {{"zovdifplot", "1", "1", "1", "1", "1", "1000", "1000", "$", "$/in.pkt", "$/ref.sty", "@"},
+         "Filen "},
         // libzovhelp
         {{"SORT", "0", "1", "$", "$/in.pkt", "@"}, "Filen "},
         {{"SAMMENLAEG", "-1", "1", "$", "$/in.pkt", "$/in.pkt", "@", "-"}, "Filen "},
+        {{"SAMMENLAEG", "-1", "1", "$", "$/in.pkt", "$/ref.pkt", "$/ud.pkt", "@"},
+         "Filen ",
+         {"Slut ..."}},
         {{"DIFF", "-1", "0", "0", "1", "0.05", "$", "$/in.pkt", "$/styr.txt", "@", "-"},
          "Filen ",
          {},
@@ -166,8 +226,11 @@ TEST(UnwritableOutputs, EveryExportNamesTheFileAndCountsNothing) {
             const std::vector<std::string> errors = prefixed(readFile(err), "ERR: ");
             const std::vector<std::string> messages = prefixed(readFile(out), "MSG: ");
             std::vector<std::string> expected = row.before;
-            expected.push_back(row.prefix + output + kCannotOpen);
-            EXPECT_EQ(errors, expected);
+            expected.push_back(row.prefix + output + row.tail);
+            if (row.ownWarnings)
+                EXPECT_NE(std::find(errors.begin(), errors.end(), expected.back()), errors.end());
+            else
+                EXPECT_EQ(errors, expected);
             EXPECT_EQ(messages, row.messages);
             fs::permissions(project, fs::perms::owner_all);
             std::error_code ignored;
