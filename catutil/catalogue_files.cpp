@@ -5,6 +5,7 @@
 #include "complib/records.h"
 #include "complib/run_state.h"
 #include "complib/text.h"
+#include "complib/tokens.h"
 #include "platform/cp1252.h"
 
 #include <cstdio>
@@ -76,6 +77,12 @@ PointRecord readPoint(std::string_view line) {
     p.origin = fixedText(p.origin, 12);
     p.extraReals = runState().extraReals;
     p.extraIntegers = runState().extraIntegers;
+    std::string whole;
+    int wholeCursor = 1, wholeStatus = 0;
+    readTextToken(line, whole, wholeCursor, wholeStatus, line.size(), fillerFirst());
+    p.wholeNumber = trimmed(whole);
+    if (p.wholeNumber.size() <= 12)
+        p.wholeNumber = trimmed(p.number);
     return p;
 }
 

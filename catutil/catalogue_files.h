@@ -39,6 +39,9 @@ struct PointRecord {
     double first = 0, second = 0, third = 0;
     std::array<double, 3> extraReals{};
     std::array<std::int32_t, 2> extraIntegers{};
+    // The number as it stood in the file, without blanks: longer than `number` when the
+    // 12 columns cut it.
+    std::string wholeNumber;
 };
 
 // Reads the point record of a line as `_rpkt_` reads it, with its extra values.

@@ -41,10 +41,12 @@ struct Member {
     std::string label;
 };
 
-std::string rightJustified(const std::string& number) {
-    std::string s = fixedText(number, 12);
-    _hjuster_(s);
-    return fixedText(s, 12);
+// The key that orders and groups the points: the number as it stood in the file, right
+// justified, so numbers that the 12 columns cut alike are never taken for one point.
+std::string sortKey(const PointRecord& p) {
+    constexpr std::size_t kWidth = 80;
+    const std::string& whole = p.wholeNumber;
+    return whole.size() >= kWidth ? whole : std::string(kWidth - whole.size(), ' ') + whole;
 }
 
 // Reads a catalogue into `table`; false after an unreadable line (reported).
@@ -73,8 +75,12 @@ bool load(int channel, std::vector<PointRecord>& table, std::string_view which,
         PointRecord p = readPoint(line);
         std::int32_t reject = 0;
         _filter_(p.number, p.code, reject);
-        if (reject == 0)
-            table.push_back(std::move(p));
+        if (reject != 0)
+            continue;
+        if (p.wholeNumber.size() > 12)
+            _wrerr_("Advarsel: Punktnr " + p.wholeNumber + " er afkortet til " + trimmed(p.number) +
+                    " (" + std::string(which) + ")");
+        table.push_back(std::move(p));
     }
     closeChannel(channel);
     return true;
@@ -83,7 +89,7 @@ bool load(int channel, std::vector<PointRecord>& table, std::string_view which,
 void sortByNumber(std::vector<PointRecord>& table) {
     std::vector<std::string> keys;
     for (const PointRecord& p : table)
-        keys.push_back(rightJustified(p.number));
+        keys.push_back(sortKey(p));
     for (std::size_t i = 0; i < table.size(); ++i)
         for (std::size_t j = i + 1; j < table.size(); ++j)
             if (keys[i] > keys[j]) {
@@ -300,16 +306,16 @@ void runMerge(int listingMode, int rule, std::string_view folder, std::string_vi
     std::size_t ia = 0, next = 0; // next: the first B point not yet examined
     while (ia < a.size()) {
         std::vector<Member> group{{&a[ia], label(" A    ", ia)}};
-        for (++ia; ia < a.size() && a[ia].number == a[ia - 1].number; ++ia)
+        for (++ia; ia < a.size() && a[ia].wholeNumber == a[ia - 1].wholeNumber; ++ia)
             group.push_back({&a[ia], label(" A    ", ia)});
-        const std::string groupKey = rightJustified(group[0].point->number);
+        const std::string groupKey = sortKey(*group[0].point);
         for (; next < b.size(); ++next) {
             bOnly[next] = false;
-            if (rightJustified(b[next].number) < groupKey) {
+            if (sortKey(b[next]) < groupKey) {
                 bOnly[next] = true;
                 continue;
             }
-            if (b[next].number == group[0].point->number) {
+            if (b[next].wholeNumber == group[0].point->wholeNumber) {
                 group.push_back({&b[next], label(" B    ", next)});
                 continue;
             }
@@ -317,14 +323,14 @@ void runMerge(int listingMode, int rule, std::string_view folder, std::string_vi
         }
         merger.write(group);
     }
-    const std::string lastA = a.empty() ? std::string() : rightJustified(a.back().number);
+    const std::string lastA = a.empty() ? std::string() : sortKey(a.back());
     for (std::size_t ib = 0; ib < b.size();) {
-        if (!(a.empty() || bOnly[ib] || rightJustified(b[ib].number) > lastA)) {
+        if (!(a.empty() || bOnly[ib] || sortKey(b[ib]) > lastA)) {
             ++ib;
             continue;
         }
         std::vector<Member> group{{&b[ib], label(" B    ", ib)}};
-        for (++ib; ib < b.size() && b[ib].number == b[ib - 1].number; ++ib)
+        for (++ib; ib < b.size() && b[ib].wholeNumber == b[ib - 1].wholeNumber; ++ib)
             group.push_back({&b[ib], label(" B    ", ib)});
         merger.write(group);
     }

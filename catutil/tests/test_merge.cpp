@@ -119,3 +119,49 @@ TEST_F(MergeTest, MissingCatalogueIsReportedAndTheOutputKept) {
 }
 
 } // namespace
+
+namespace {
+
+// Numbers longer than the 12 columns of a catalogue are cut when they are read; points
+// whose numbers differed in the file stay apart (each written, none averaged), and each
+// cut number is named.
+TEST_F(MergeTest, NumbersCutToTwelveColumnsAreNamedAndNeverAveraged) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> a, b;
+        std::string errors;
+        std::string points;
+    };
+    const std::vector<Case> cases = {
+        {"twelve and thirteen digits",
+         {" 6 123456789012 K 100.000 200.000 10.000"},
+         {" 6 1234567890123 K 300.000 400.000 30.000"},
+         "ERR: Advarsel: Punktnr 1234567890123 er afkortet til 123456789012 (B)\n",
+         crlf({pointLine("123456789012", "K", "100.000", "200.000", "10.000", ""),
+               pointLine("123456789012", "K", "300.000", "400.000", "30.000", "")})},
+        {"two numbers cut alike in one catalogue",
+         {" 6 ABCDEFGHIJKLM K 1 1 1", " 6 ABCDEFGHIJKLN K 3 3 3"},
+         {},
+         "ERR: Advarsel: Punktnr ABCDEFGHIJKLM er afkortet til ABCDEFGHIJKL (A)\n"
+         "ERR: Advarsel: Punktnr ABCDEFGHIJKLN er afkortet til ABCDEFGHIJKL (A)\n",
+         crlf({pointLine("ABCDEFGHIJKL", "K", "1.000", "1.000", "1.000", ""),
+               pointLine("ABCDEFGHIJKL", "K", "3.000", "3.000", "3.000", "")})},
+        {"the same long number in both is one point",
+         {" 6 1234567890123 K 1 1 1"},
+         {" 6 1234567890123 K 3 3 3"},
+         "ERR: Advarsel: Punktnr 1234567890123 er afkortet til 123456789012 (A)\n"
+         "ERR: Advarsel: Punktnr 1234567890123 er afkortet til 123456789012 (B)\n",
+         crlf({pointLine("123456789012", "K", "2.000", "2.000", "2.000", "")})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(project / "a.pkt", crlf(c.a));
+        writeFile(project / "b.pkt", crlf(c.b));
+        const HostRun r = merge(2);
+        EXPECT_EQ(r.err, c.errors);
+        EXPECT_EQ(r.out, "MSG: Slut ...\n");
+        EXPECT_EQ(points(), c.points);
+    }
+}
+
+} // namespace
