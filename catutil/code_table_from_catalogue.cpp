@@ -19,6 +19,7 @@
 #include "complib/text.h"
 #include "platform/cp1252.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -142,13 +143,28 @@ void runNewCodeTable(std::string_view folder, std::string_view catalogueName,
         if (!writeLine(kNewTable, text))
             _skrerr_();
     };
-    row("999   ZOV <--> DSFL <--> Intergraph kodetabel (" + fixedText(state.date, 8) + ")");
+    // The version-1 layout holds codes of 3 characters. When a key is longer the table
+    // is written in the version-6 layout, whose codes have 6 (the desktop's own tables),
+    // so every code keeps a row of its own that the readers find.
+    bool wide = false;
+    for (const UsedCode& u : used)
+        wide = wide || trimmed(u.key).size() > 3;
+    const std::string shift = wide ? "   " : "";
+    row("999   ZOV <--> DSFL <--> Intergraph kodetabel " + std::string(wide ? "V6 " : "") + "(" +
+        fixedText(state.date, 8) + ")");
     row("");
     row("999");
-    row("999 %K %U       ACC LV CO LC WT FT  AC     TH      TW      BESKRIVELSE         TM");
+    row("999 " + shift +
+        "%K %U       ACC LV CO LC WT FT  AC     TH      TW      BESKRIVELSE         TM");
     row("999");
-    row("999 vv vvvvvvv  hhh hh hhh h hh hhh vvvvvv hhhh.hh hhhh.hh vvvvvvvvvvvvvvvvvvv vv");
+    row("999 " + shift +
+        "vv vvvvvvv  hhh hh hhh h hh hhh vvvvvv hhhh.hh hhhh.hh vvvvvvvvvvvvvvvvvvv vv");
     row("999");
+    std::vector<std::string> written;
+    auto tableRow = [&](const CodeRow& r) {
+        written.push_back(trimmed(fixedText(r.code, 10)));
+        row(wide ? codeRowLine6(r) : codeRowLine(r));
+    };
 
     const int pageLength = ls.pageLength;
     std::string head = " Punktkatalog oversigt, fil: ";
@@ -175,8 +191,11 @@ void runNewCodeTable(std::string_view folder, std::string_view catalogueName,
                 break;
             }
         std::string dsflFirst(2, ' '), dsflSecond(7, ' '), remark(20, ' ');
+        if (trimmed(u.key).size() > 6)
+            _wrerr_("Advarsel: Koden " + trimmed(u.key) +
+                    std::string(" er for lang til kodetabellen og skæres til 6 tegn"_cp));
         if (match) {
-            _wcode_(kNewTable, *match);
+            tableRow(*match);
             dsflFirst = fixedText(match->dsflFirst, 2);
             dsflSecond = fixedText(match->dsflSecond, 7);
             remark = fixedText(match->remark, 20);
@@ -195,6 +214,9 @@ void runNewCodeTable(std::string_view folder, std::string_view catalogueName,
             put(line, 47, "1.00");
             put(line, 55, "1.00");
             put(line, 60, std::string(kKindWords[u.kind]) + formatI(u.count, 6));
+            if (wide)
+                line = fixedText(trimmed(u.key), 6) + line.substr(3);
+            written.push_back(trimmed(u.key));
             row(trimRight(line));
         }
         std::string listed;
@@ -209,8 +231,11 @@ void runNewCodeTable(std::string_view folder, std::string_view catalogueName,
     _wrres_(" I alt" + std::string(62, ' ') + formatI(total, 5), 0, pageLength);
     for (const CodeRow& g : given) {
         const std::string code(trimRight(fixedText(g.code, 10)));
-        if (code == "PKT" || code == "KOD" || code == "KOT" || code == "OPR" || code == "***")
-            _wcode_(kNewTable, g);
+        // A special row whose code the catalogue uses is written above already.
+        const bool special =
+            code == "PKT" || code == "KOD" || code == "KOT" || code == "OPR" || code == "***";
+        if (special && std::find(written.begin(), written.end(), code) == written.end())
+            tableRow(g);
     }
     _wrmsg_(" " + formatI(total, 5) + std::string(" punkter/tekster læst"_cp));
     endFile(kNewTable);

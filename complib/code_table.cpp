@@ -258,6 +258,12 @@ std::string codeRowLine(const CodeRow& row) {
     return line;
 }
 
+std::string codeRowLine6(const CodeRow& row) {
+    std::string line(6, ' ');
+    putText(line, 1, 6, row.code);
+    return line + codeRowLine(row).substr(3);
+}
+
 void _wcode_(int channel, const CodeRow& row) {
     if (!writeLine(channel, codeRowLine(row)))
         _skrerr_();

@@ -63,5 +63,8 @@ void _wcode_(int channel, const CodeRow& row);
 
 // The 85-character line `_wcode_` writes.
 std::string codeRowLine(const CodeRow& row);
+// The same row in the fixed version-6 layout (88 characters): the code in columns 1-6,
+// every other field three columns to the right of its version-1 place.
+std::string codeRowLine6(const CodeRow& row);
 
 } // namespace zov::complib
