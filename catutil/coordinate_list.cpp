@@ -11,6 +11,7 @@
 #include "complib/fortran_format.h"
 #include "complib/missing_values.h"
 #include "complib/point_filter.h"
+#include "complib/record_writers.h"
 #include "complib/records.h"
 #include "complib/reference_points.h"
 #include "complib/reference_table.h"
@@ -164,7 +165,8 @@ void runCoordinateList(int catalogueCount, std::string_view folder, std::string_
     auto number = [&](std::string& line, const Column& column, double value, int decimals) {
         if (!column.on || _miss_real_(value))
             return;
-        const std::string text = trimmed(formatF(value, 12, decimals));
+        const std::string text = trimmed(decimals == c ? formatCoordinate(value, 12, decimals)
+                                                       : formatF(value, 12, decimals));
         if (static_cast<int>(text.size()) > column.width()) {
             warning = true;
             line.replace(static_cast<std::size_t>(column.first - 1),

@@ -13,6 +13,7 @@
 #include "complib/fortran_format.h"
 #include "complib/missing_values.h"
 #include "complib/point_filter.h"
+#include "complib/record_writers.h"
 #include "complib/records.h"
 #include "complib/reference_points.h"
 #include "complib/reference_table.h"
@@ -63,6 +64,12 @@ double difference(double a, double b) {
 std::string field(double value, int width, int decimals) {
     return _miss_real_(value) ? std::string(static_cast<std::size_t>(width), ' ')
                               : formatF(value, width, decimals);
+}
+
+// A coordinate of the listing: fewer decimals rather than asterisks (formatCoordinate).
+std::string coordinateField(double value, int width, int decimals) {
+    return _miss_real_(value) ? std::string(static_cast<std::size_t>(width), ' ')
+                              : formatCoordinate(value, width, decimals);
 }
 
 double planeDistance(double a1, double a2, double b1, double b2) {
@@ -340,18 +347,18 @@ void listPair(const PointRecord& p, std::size_t k, const double (&diff)[3], bool
     std::string line;
     put(line, 2, p.number.substr(0, 11));
     if (!heights) {
-        put(line, 13, field(f1, 12, c));
-        put(line, 25, field(f2, 12, c));
-        put(line, 39, field(p1, 12, c));
-        put(line, 51, field(p2, 12, c));
+        put(line, 13, coordinateField(f1, 12, c));
+        put(line, 25, coordinateField(f2, 12, c));
+        put(line, 39, coordinateField(p1, 12, c));
+        put(line, 51, coordinateField(p2, 12, c));
         put(line, 64, field(d1, 7, c));
         put(line, 72, field(d2, 7, c));
     } else {
-        put(line, 13, field(f1, 12, c));
-        put(line, 25, field(f2, 12, c));
+        put(line, 13, coordinateField(f1, 12, c));
+        put(line, 25, coordinateField(f2, 12, c));
         put(line, 37, field(fixed.third[k], 12, h));
-        put(line, 51, field(p1, 12, c));
-        put(line, 63, field(p2, 12, c));
+        put(line, 51, coordinateField(p1, 12, c));
+        put(line, 63, coordinateField(p2, 12, c));
         put(line, 75, field(p.third, 12, h));
         put(line, 89, field(d1, 8, c));
         put(line, 97, field(d2, 8, c));

@@ -12,6 +12,7 @@
 #include "complib/fortran_format.h"
 #include "complib/missing_values.h"
 #include "complib/point_filter.h"
+#include "complib/record_writers.h"
 #include "complib/records.h"
 #include "complib/result_listing.h"
 #include "complib/run_setup.h"
@@ -103,6 +104,12 @@ std::string field(double value, int width, int decimals) {
                               : formatF(value, width, decimals);
 }
 
+// A coordinate of the listing: fewer decimals rather than asterisks (formatCoordinate).
+std::string coordinateField(double value, int width, int decimals) {
+    return _miss_real_(value) ? std::string(static_cast<std::size_t>(width), ' ')
+                              : formatCoordinate(value, width, decimals);
+}
+
 class Merger {
 public:
     Merger(int rule) : m_rule(rule) {}
@@ -188,8 +195,8 @@ private:
             put(line, 8, group[k].label);
             put(line, 19, p.number);
             put(line, 31, p.code);
-            put(line, 42, field(printed(p, 0), 12, c));
-            put(line, 56, field(printed(p, 1), 12, c));
+            put(line, 42, coordinateField(printed(p, 0), 12, c));
+            put(line, 56, coordinateField(printed(p, 1), 12, c));
             put(line, 69, field(p.third, 10, h));
             _wrres_(line, 0, pageLength);
         }
@@ -240,8 +247,8 @@ private:
         put(news, 1, " Nye koordinater:");
         put(news, 19, merged.number);
         put(news, 31, merged.code);
-        put(news, 42, field(printed(merged, 0), 12, c));
-        put(news, 56, field(printed(merged, 1), 12, c));
+        put(news, 42, coordinateField(printed(merged, 0), 12, c));
+        put(news, 56, coordinateField(printed(merged, 1), 12, c));
         put(news, 70, field(merged.third, 10, h));
         _wrres_(news, 0, pageLength);
         _wrres_(std::string_view(" "), 0, pageLength);

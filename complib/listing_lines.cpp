@@ -1,5 +1,7 @@
 #include "complib/listing_lines.h"
 
+#include "complib/record_writers.h"
+
 #include <cmath>
 #include <utility>
 
@@ -67,7 +69,8 @@ public:
     void number(int from, int w, int d, double value) {
         if (missing(value, m_test))
             return;
-        const std::string field = formatF(value, w, decimals(d));
+        const std::string field =
+            d == C ? formatCoordinate(value, w, decimals(d)) : formatF(value, w, decimals(d));
         m_line.replace(static_cast<std::size_t>(from - 1), field.size(), field);
     }
 

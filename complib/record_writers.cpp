@@ -28,6 +28,8 @@ constexpr int kHeightDecimals = 124;
 
 constexpr std::string_view kCoordinateWarning =
     " NB: Koordinatudskrift for bred. Benyt evt. færre decimaler!"_cp;
+constexpr std::string_view kFewerDecimalsWarning =
+    " NB: Koordinater for brede til de valgte decimaler - skrevet med færre"_cp;
 constexpr std::string_view kInstrumentWarning =
     " NB: Instr.hd. udskrift for bred. Benyt evt. færre decimaler!"_cp;
 constexpr std::string_view kObservationWarning =
@@ -77,6 +79,19 @@ public:
     }
     void real(int column, int width, double value, int decimals) {
         real(column, width, value, decimals, _miss_real_(value));
+    }
+    // A coordinate (formatCoordinate); the common case is written in place.
+    void coordinate(int column, int width, double value, int decimals) {
+        real(column, width, value, decimals);
+        if (_miss_real_(value) || decimals <= 0)
+            return;
+        const auto start = static_cast<std::size_t>(column - 1);
+        if (start >= m_size)
+            return;
+        const std::string_view field =
+            view().substr(start, std::min(static_cast<std::size_t>(width), m_size - start));
+        if (field.find('*') != std::string_view::npos)
+            put(column, formatCoordinate(value, width, decimals));
     }
     void integer(int column, int width, std::int64_t value) {
         if (value == kMissingInteger) {
@@ -221,6 +236,25 @@ void writeComment(int channel, int code, std::string_view text) {
 
 } // namespace
 
+std::string formatCoordinate(double value, int width, int decimals) {
+    std::string text = formatF(value, width, decimals);
+    if (decimals <= 0 || text.find('*') == std::string::npos)
+        return text;
+    int fitting = decimals;
+    std::string fewer;
+    do
+        fewer = formatF(value, width, --fitting);
+    while (fitting > 0 && fewer.find('*') != std::string::npos);
+    if (fewer.find('*') != std::string::npos)
+        return text;
+    RunState& state = runState();
+    if (!state.decimalsReducedWarningSent) {
+        state.decimalsReducedWarningSent = true;
+        _wrerr_(kFewerDecimalsWarning);
+    }
+    return fewer;
+}
+
 void _wpkt_(int channel, std::string& number, std::string& code, double first, double second,
             double third, std::string_view origin) {
     fillIfBlank(number, 12);
@@ -232,8 +266,8 @@ void _wpkt_(int channel, std::string& number, std::string& code, double first, d
     putJustifiedIfAsked(r, 4, number, 12);
     putJustifiedIfAsked(r, 17, code, 10);
     const int xy = set.coordinateDecimals;
-    r.real(28, 12, first, xy);
-    r.real(42, 12, second, xy);
+    r.coordinate(28, 12, first, xy);
+    r.coordinate(42, 12, second, xy);
     if (set.pointForm == PointForm::Plane) {
         r.endAfter(53);
         r.write(channel, true);
@@ -265,8 +299,8 @@ void _wtext_(int channel, std::string& code, double first, double second, double
     Record r(10, 132);
     r.text(4, 10, code);
     const int xy = decimals(kCoordinateDecimals);
-    r.real(15, 12, first, xy);
-    r.real(28, 12, second, xy);
+    r.coordinate(15, 12, first, xy);
+    r.coordinate(28, 12, second, xy);
     r.checkWidth(15, 39, kCoordinateWarning);
     auto rounded = [](double v) -> std::int64_t {
         const double r = roundDecimal(v, 0);
@@ -334,6 +368,7 @@ void _wfilhead_(int channel) {
     _wkom_(channel, first);
     _wkom_(channel, second);
     s.widthWarningSent = false;
+    s.decimalsReducedWarningSent = false;
 }
 
 void _wsta_(int channel, std::string_view number, std::string_view code, double instrumentHeight,

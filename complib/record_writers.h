@@ -15,6 +15,12 @@
 
 namespace zov::complib {
 
+// A coordinate as Fw.d for a catalogue or a listing: with `decimals`, or with as many
+// as the field has room for when those would fill it with asterisks (the first such
+// value of a run is told in an error line), so no coordinate whose whole part fits its
+// field is lost.
+std::string formatCoordinate(double value, int width, int decimals);
+
 // Record 6. A blank number or code is replaced by the filler in the caller's variable.
 void _wpkt_(int channel, std::string& number, std::string& code, double first, double second,
             double third, std::string_view origin);

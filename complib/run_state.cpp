@@ -26,6 +26,7 @@ void RunState::startRun() {
     settingOutWords = {std::string(kNoWord), std::string(kNoWord), std::string(kNoWord)};
     northFirst = false;
     widthWarningSent = false;
+    decimalsReducedWarningSent = false;
     errorsSilenced = false;
     writeFailureReported = false;
     extraReals = {kMissingReal, kMissingReal, kMissingReal};

@@ -64,6 +64,7 @@ struct RunState {
     // `_qvm10_` and the write-failure report.
     bool northFirst = false;
     bool widthWarningSent = false;
+    bool decimalsReducedWarningSent = false; // a coordinate written with fewer decimals
     bool errorsSilenced = false;
     bool writeFailureReported = false;
 

@@ -162,7 +162,11 @@ TEST_F(ListingLines, PointErrorNeedsBothCoordinateErrors) {
 TEST_F(ListingLines, OverflowAndHeading) {
     runState().parameters.setText(7, "9");
     std::string line(80, ' ');
-    _rwpktq_(line, number, code, 6100000, 2, 3);
+    // A 7-digit northing keeps its digits with the decimals that fit; a whole part wider
+    // than the field still gives asterisks.
+    _rwpktq_(line, number, code, 6100000.123456, 2, 3);
+    EXPECT_EQ(cols(line, 28, 39), "6100000.1235");
+    _rwpktq_(line, number, code, 1234567890123.0, 2, 3);
     EXPECT_EQ(cols(line, 28, 39), std::string(12, '*'));
     std::string heading;
     _wnyhed_(heading);

@@ -142,12 +142,55 @@ TEST_F(Writers, PointRecordMissingValuesBlankNamesAndNorthFirst) {
               at({{2, "6"}, {15, "7"}, {26, "K"}, {35, "1234."}, {52, "2."}, {63, "3.000"}}));
 }
 
+// Coordinates of 6 and 7 whole digits (as under System 34 and UTM) under every choice
+// of catalogue decimals: written with the decimals chosen while they fit the 12 columns,
+// with as many as fit beyond that and one warning, never as asterisks.
+TEST_F(Writers, CoordinatesKeepTheirDigitsWhateverTheDecimals) {
+    struct Case {
+        double value;
+        const char* decimals;
+        std::string field;
+        bool warned;
+    };
+    const std::vector<Case> cases = {
+        {123456.7891234, "0", "     123457.", false},
+        {123456.7891234, "3", "  123456.789", false},
+        {123456.7891234, "5", "123456.78912", false},
+        {123456.7891234, "6", "123456.78912", true},
+        {123456.7891234, "9", "123456.78912", true},
+        {-123456.7891234, "5", "-123456.7891", true},
+        {6123456.7891234, "0", "    6123457.", false},
+        {6123456.7891234, "4", "6123456.7891", false},
+        {6123456.7891234, "5", "6123456.7891", true},
+        {6123456.7891234, "9", "6123456.7891", true},
+        {-6123456.7891234, "9", "-6123456.789", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.value) + " decimals " + c.decimals);
+        freshRunState();
+        host.errors.clear();
+        runState().parameters.setText(49, c.decimals);
+        const auto all = lines([&](int ch) {
+            std::string number = "1", code = "K";
+            _wpkt_(ch, number, code, c.value, c.value, 1.0, "");
+            _wpkt_(ch, number, code, c.value, c.value, 1.0, "");
+        });
+        ASSERT_EQ(all.size(), 2u);
+        EXPECT_EQ(all[1].substr(27, 12), c.field);
+        EXPECT_EQ(all[1].substr(41, 12), c.field);
+        const std::vector<std::string> warning = {hostLine(std::string(
+            " NB: Koordinater for brede til de valgte decimaler - skrevet med færre"_cp))};
+        EXPECT_EQ(host.errors, c.warned ? warning : std::vector<std::string>{});
+    }
+}
+
 TEST_F(Writers, OverflowGivesAsterisksAndOneWarningPerRun) {
     runState().parameters.setText(49, "9");
     auto point = [&](int ch) {
         std::string number = "1", code = "K";
-        _wpkt_(ch, number, code, 6123456.789, 1.0, 1.0, "");
-        _wpkt_(ch, number, code, 6123456.789, 1.0, 1.0, "");
+        // A whole part wider than the field: no number of decimals makes it fit.
+        _wpkt_(ch, number, code, 1234567890123.0, 1.0, 1.0, "");
+        _wpkt_(ch, number, code, 1234567890123.0, 1.0, 1.0, "");
         std::array<double, 4> obs{1, 1, 1, 123456.0};
         _wken_(ch, "1", "K", obs);
     };
