@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace zov::zovconv::sdr {
 
@@ -298,6 +299,16 @@ void SdrImport::headerRecord(std::string_view line) {
         m_layout = Layout::Sdr2;
     else if (name.find("SDR3") != std::string_view::npos)
         m_layout = Layout::Sdr33;
+    // The SDR33 header ends with its unit settings in columns 41-46; column 45 is the
+    // coordinate order, 1 north-east and 2 east-north (the order of the catalogue, and
+    // what our own export writes). Any other value keeps the order as it stands.
+    if (m_layout == Layout::Sdr33) {
+        const std::string_view order = columns(line, 45, 45);
+        if (order == "1")
+            m_northFirst = true;
+        else if (order == "2")
+            m_northFirst = false;
+    }
     lineComment(line);
     ++m_count;
 }
@@ -367,7 +378,10 @@ void SdrImport::pointRecord(std::string_view line) {
     m_code = codeOrFiller(stripped(line, c.pointCode, 10));
     checkCut(line, c.pointNumber.first, c.pointNumber.last, 12, true);
     checkCut(line, c.pointCode.first, c.pointCode.last, 10, false);
-    point(real(line, c.x), real(line, c.y), real(line, c.z), false);
+    double first = real(line, c.x), second = real(line, c.y);
+    if (m_layout == Layout::Sdr33 && m_northFirst)
+        std::swap(first, second);
+    point(first, second, real(line, c.z), false);
     ++m_count;
 }
 

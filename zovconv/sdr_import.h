@@ -80,6 +80,8 @@ private:
     bool m_keepUnconverted;
     CatalogueSink m_sink;
     Layout m_layout = Layout::Sdr2;
+    // The SDR33 header's coordinate order: north before east in the point records.
+    bool m_northFirst = false;
     std::int64_t m_count = 0;
     std::string m_filler;
     std::string m_pointNumber;

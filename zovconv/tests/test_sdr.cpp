@@ -238,6 +238,43 @@ TEST_F(Sokkia2Zov, Sdr33LayoutPointsAdministrationAndAntenna) {
     EXPECT_EQ(r.messages, std::vector<std::string>{count(12)});
 }
 
+// The SDR33 header's column 45 gives the order of the coordinates in the point
+// records: 1 north-east, 2 east-north (the catalogue's order); another value or an
+// SDR2 file keeps the order as it stands.
+TEST_F(Sokkia2Zov, TheHeaderGivesTheCoordinateOrder) {
+    struct Case {
+        const char* what;
+        std::string header;
+        std::string point;
+    };
+    const std::string sdr33Point = columnsLine(
+        {{1, "08KI"}, {5, "4711"}, {21, "6123456.789"}, {37, "512345.678"}, {53, "45.600"}});
+    const std::string eastNorth =
+        " 6 4711         ----------  6123456.789    512345.678        45.600";
+    const std::string northEast =
+        " 6 4711         ----------   512345.678   6123456.789        45.600";
+    const std::vector<Case> cases = {
+        {"north-east", "00NMSDR33  V04-04.030000                211111", northEast},
+        {"east-north (our export)", "00NMSDR33  V04-04.030000                211121", eastNorth},
+        {"no order given", "00NMSDR33  V04-04.03", eastNorth},
+        {"an SDR2 header", "00NMSDR2     V02-08S1169 Koord. fra ZOV 213111", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool sdr2 = c.point.empty();
+        const std::string point =
+            sdr2 ? columnsLine({{1, "08KI4711"}, {9, "6123.456"}, {19, "512.345"}, {29, "1"}})
+                 : sdr33Point;
+        setParameters("121 3D\r\n");
+        const HostResult r = convert(crlf({c.header, point}));
+        EXPECT_EQ(r.errors, std::vector<std::string>{});
+        const auto b = body();
+        ASSERT_EQ(b.size(), 2u);
+        EXPECT_EQ(b[1], sdr2 ? " 6 4711         ----------     6123.456       512.345         1.000"
+                             : c.point);
+    }
+}
+
 TEST_F(Sokkia2Zov, UnconvertedLinesAndTheCommentSwitch) {
     // Records 11, 12 and 14 leave no trace; 07, an unlisted code and a line without a
     // code leave two comments with the switch 1 and are counted either way.
