@@ -55,15 +55,25 @@ public:
         std::memcpy(m_chars.data() + start, text.data(), count);
         reach(start + count);
     }
-    // The value cut or padded to exactly `width` characters.
+    // The value cut or padded to exactly `width` characters. A control byte (text taken
+    // from a raw file) becomes "?", as in comments, so no field carries a line end or a
+    // terminal control into a catalogue.
     void text(int column, int width, std::string_view value) {
         const auto w = static_cast<std::size_t>(width);
+        const std::size_t from = m_size;
         if (value.size() >= w) {
             put(column, value.substr(0, w));
-            return;
+        } else {
+            put(column, value);
+            blank(column + static_cast<int>(value.size()), width - static_cast<int>(value.size()));
         }
-        put(column, value);
-        blank(column + static_cast<int>(value.size()), width - static_cast<int>(value.size()));
+        const auto start = static_cast<std::size_t>(column - 1);
+        const std::size_t stop = std::min(from, start + w);
+        for (std::size_t i = start; i < stop; ++i) {
+            const auto b = static_cast<unsigned char>(m_chars[i]);
+            if (b < 0x20 || b == 0x7F)
+                m_chars[i] = '?';
+        }
     }
     void filler(int column, int width) { text(column, width, runState().filler()); }
     // Fw.d, or the filler when the value is missing by `missing`.

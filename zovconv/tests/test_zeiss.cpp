@@ -248,6 +248,37 @@ TEST_F(Zeiss2Zov, ProjectHeaderAndAFileEndingInTheHeader) {
     EXPECT_EQ(records("out.obs").size(), 2u);
 }
 
+// Header lines taken from a raw file that holds control bytes (a binary file read as
+// one): the administration record gets "?" in their place and stays one line.
+TEST_F(Zeiss2Zov, ControlBytesOfTheHeaderStayOutOfTheAdministrationRecord) {
+    struct Case {
+        const char* what;
+        std::string job;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"a form feed and a bell", std::string("J\f1\a", 4),
+         " 1  J?1?        PER         15.12.26  10:30      20  1013  ELTA2"},
+        {"an escape",
+         std::string("AB\x1b"
+                     "CD",
+                     5),
+         " 1  AB?CD       PER         15.12.26  10:30      20  1013  ELTA2"},
+        {"NUL and DEL", std::string("X\0Y\x7f", 4),
+         " 1  X?Y?        PER         15.12.26  10:30      20  1013  ELTA2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string header =
+            crlf({"Job     " + c.job, "Oper    PER", "Dato    15.12.26", "Tid     10:30",
+                  "Temp    20", "Tryk    1013", "Instr   ELTA2"});
+        convert(header, "1", "0");
+        const auto b = body();
+        ASSERT_EQ(b.size(), 2u);
+        EXPECT_EQ(b[1].substr(0, b[1].find_last_not_of(' ') + 1), c.expected);
+    }
+}
+
 TEST_F(Zeiss2Zov, LinesThatMatchNoRuleAreNamed) {
     const std::string raw = crlf({
         rec("101 K1", "D ", "25.000", "Hz ", "50.0000", "V", "99.5000"),
