@@ -64,6 +64,10 @@ inline constexpr std::string_view kSkiValueTooWide =
     "NB: Værdi for stor til SKI-feltet, punkt: "_cp;
 
 // Sokkia SDR export.
+// After an export: how many points of the catalogue had no plane coordinate and are
+// left out of the instrument's file ("NB: " + count + this).
+inline constexpr std::string_view kPointsWithoutPlane =
+    " punkter uden plankoordinater er ikke overført"_cp;
 inline constexpr std::string_view kSdr2NumberCut = "NB: Punktnummer afkortet til 4 tegn i SDR2: ";
 inline constexpr std::string_view kSdrValueTooWide =
     "NB: Værdi for stor til SDR-feltet, punkt: "_cp;

@@ -88,12 +88,15 @@ std::int64_t exportPoints(int catalogueChannel, int sdrChannel, Layout layout) {
     write(kStartLine);
     write(headerRecord(layout));
     std::int64_t count = 0;
+    std::int64_t withoutPlane = 0;
     CataloguePoints points(catalogueChannel, CataloguePoints::Filter::Applied);
     CataloguePoint p;
     while (points.next(p)) {
         ++count;
-        if (_miss_real_(p.first) || _miss_real_(p.second))
+        if (_miss_real_(p.first) || _miss_real_(p.second)) {
+            ++withoutPlane;
             continue;
+        }
         bool tooWide = false;
         const std::string record =
             coordinateRecord(layout, p.number, p.code, p.first, p.second, p.height, &tooWide);
@@ -107,6 +110,10 @@ std::int64_t exportPoints(int catalogueChannel, int sdrChannel, Layout layout) {
     // A catalogue that is not open reads as empty.
     if (points.readFailed())
         _wrerr_(texts::kCatalogueReadError);
+    // The format has no place for a point without both plane coordinates; it is left
+    // out, and the run says how many were.
+    if (withoutPlane > 0)
+        _wrerr_("NB: " + std::to_string(withoutPlane) + std::string(texts::kPointsWithoutPlane));
     write(kEndLine);
     return count;
 }

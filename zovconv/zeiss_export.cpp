@@ -39,12 +39,15 @@ std::string pointLine(std::int64_t runningNumber, std::string_view pointNumber,
 std::int64_t exportPoints(int catalogueChannel, int zeissChannel) {
     const bool writing = isChannelOpen(zeissChannel);
     std::int64_t count = 0;
+    std::int64_t withoutPlane = 0;
     CataloguePoints points(catalogueChannel, CataloguePoints::Filter::Applied);
     CataloguePoint p;
     while (points.next(p)) {
         ++count;
-        if (_miss_real_(p.first) || _miss_real_(p.second))
+        if (_miss_real_(p.first) || _miss_real_(p.second)) {
+            ++withoutPlane;
             continue;
+        }
         const std::string text = pointLine(count, p.number, p.code, p.first, p.second, p.height);
         std::string bare = p.number;
         _stgbln_(bare);
@@ -58,6 +61,10 @@ std::int64_t exportPoints(int catalogueChannel, int zeissChannel) {
     }
     if (points.readFailed())
         _wrerr_(texts::kCatalogueReadError);
+    // The format has no place for a point without both plane coordinates; it is left
+    // out, and the run says how many were.
+    if (withoutPlane > 0)
+        _wrerr_("NB: " + std::to_string(withoutPlane) + std::string(texts::kPointsWithoutPlane));
     // An older file ends here even when no line was written.
     if (writing)
         endFile(zeissChannel);

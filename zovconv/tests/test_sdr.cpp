@@ -28,8 +28,10 @@ TEST_F(Zov2Sokkia, Sdr2RecordsByteForByte) {
     const HostResult r = host({"ZOV2SOKKIA", "0", dir.string(), path("in.pkt"), path("out.sdr")});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.messages, std::vector<std::string>{count(4)});
+    // The point without a plane coordinate is left out, and said to be.
     EXPECT_EQ(r.errors,
-              std::vector<std::string>{"NB: Punktnummer afkortet til 4 tegn i SDR2: 12345"});
+              (std::vector<std::string>{"NB: Punktnummer afkortet til 4 tegn i SDR2: 12345",
+                                        "NB: 1 punkter uden plankoordinater er ikke overført"}));
     EXPECT_EQ(read("out.sdr"), "\x02\r\n"
                                "00NMSDR2     V02-08S1169 Koord. fra ZOV 213121\r\n"
                                "08KI0012000123.500000654.250000045.600K1              \r\n"
@@ -42,7 +44,8 @@ TEST_F(Zov2Sokkia, Sdr2RecordsByteForByte) {
 TEST_F(Zov2Sokkia, Sdr33RecordsByteForByte) {
     write("in.pkt", kPoints);
     const HostResult r = host({"ZOV2SOKKIA", "1", dir.string(), path("in.pkt"), path("out.sdr")});
-    EXPECT_EQ(r.errors, std::vector<std::string>{});
+    EXPECT_EQ(r.errors,
+              std::vector<std::string>{"NB: 1 punkter uden plankoordinater er ikke overført"});
     const auto lines = records("out.sdr");
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[1], "00NMSDR33  V04-04.030000                211121");

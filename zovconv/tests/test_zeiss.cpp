@@ -55,8 +55,10 @@ TEST_F(Zov2Zeiss, FixedLinesByteForByte) {
                     " 6 ABCDEFGHIJKL KODE123456      100.000     200.000\r\n");
     const HostResult r = host({"ZOV2ZEISS", dir.string(), path("in.pkt"), path("out.rec")});
     EXPECT_EQ(r.exitCode, 0);
+    // Point 1002 has no first coordinate: left out, and said to be.
     EXPECT_EQ(r.errors,
-              std::vector<std::string>{"NB: Kode afkortet til 9 tegn i REC 500: KODE123456"});
+              (std::vector<std::string>{"NB: Kode afkortet til 9 tegn i REC 500: KODE123456",
+                                        "NB: 1 punkter uden plankoordinater er ikke overført"}));
     EXPECT_EQ(r.messages, std::vector<std::string>{count(3)});
     EXPECT_EQ(
         read("out.rec"),
