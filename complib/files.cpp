@@ -34,6 +34,7 @@ struct Channel {
     bool append = false;
     bool written = false;
     bool carriageStarted = false; // a carriage-control line is pending its end
+    bool unended = false;         // the line read last ended with the file, not a line end
     LastOperation last = LastOperation::None;
     dev_t device = 0;
     ino_t inode = 0;
@@ -585,6 +586,7 @@ int readLine(int channel, std::string& line) {
     if (!open || open->binary)
         return kLineError;
     switchTo(*open, LastOperation::Read);
+    open->unended = false;
     std::FILE* file = open->file;
     bool any = false;
     int c = 0;
@@ -630,7 +632,13 @@ int readLine(int channel, std::string& line) {
     }
     if (std::ferror(file))
         return kLineError;
+    open->unended = any;
     return any ? kLineRead : kLineEnd;
+}
+
+bool lastLineUnended(int channel) {
+    const Channel* open = findChannel(channel);
+    return open && open->unended;
 }
 
 bool writeLine(int channel, std::string_view line) {

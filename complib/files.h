@@ -72,6 +72,9 @@ enum LineStatus : int { kLineRead = 0, kLineError = 1, kLineEnd = 2 };
 // Reads the next line (without its end) from a text channel. A channel that is not
 // open gives kLineError.
 int readLine(int channel, std::string& line);
+// Whether the line `readLine` read last on the channel ended with the file instead of
+// a line end (the last line of a file that was cut off, or merely written without one).
+bool lastLineUnended(int channel);
 // Writes one line; false when the channel is not open or the write failed. On a
 // carriage-control channel (mode 1010) the first character controls the spacing.
 bool writeLine(int channel, std::string_view line);

@@ -96,6 +96,7 @@ void SdrImport::writeHeader(std::string_view rawFileName) {
 }
 
 void SdrImport::convert(int channel) {
+    m_input = channel;
     readLines(channel, [this](const std::string& line, int number) {
         return convertLine(line, number) && !m_sink.writeFailed();
     });
@@ -379,6 +380,11 @@ void SdrImport::pointRecord(std::string_view line) {
     checkCut(line, c.pointNumber.first, c.pointNumber.last, 12, true);
     checkCut(line, c.pointCode.first, c.pointCode.last, 10, false);
     double first = real(line, c.x), second = real(line, c.y);
+    // A last line that the end of the file cut off before its coordinates is no point.
+    if (_miss_real_(first) && _miss_real_(second) && lastLineUnended(m_input)) {
+        _wrerr_(lineMessage(m_lineNumber, texts::kCutLastLine));
+        return;
+    }
     if (m_layout == Layout::Sdr33 && m_northFirst)
         std::swap(first, second);
     point(first, second, real(line, c.z), false);

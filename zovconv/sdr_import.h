@@ -77,6 +77,7 @@ private:
     void note(std::string_view text);
 
     int m_channel;
+    int m_input = -1; // the raw file's channel while it is read
     bool m_keepUnconverted;
     CatalogueSink m_sink;
     Layout m_layout = Layout::Sdr2;

@@ -126,6 +126,7 @@ void SkiImport::writeHeader() {
 }
 
 void SkiImport::convert(int channel) {
+    m_input = channel;
     readLines(channel, [this](const std::string& line, int number) {
         convertLine(line, number);
         return !m_sink.writeFailed();
@@ -207,6 +208,11 @@ void SkiImport::pointLine(std::string_view line) {
     std::int32_t pointClass = -999;
     if (last >= 4)
         pointClass = integerField(line, last - 1, last);
+    // A last line that the end of the file cut off has lost its class with its end.
+    if (pointClass == kMissingInteger && lastLineUnended(m_input)) {
+        note(texts::kCutLastLine);
+        return;
+    }
     if (pointClass == kMissingInteger)
         note(texts::kSkiClassUnreadable);
     const int digit = pointClass % 10;
@@ -251,6 +257,11 @@ void SkiImport::pointLine(std::string_view line) {
             p.z = gridValue(line, 49, 56, end);
     }
     p.geographic = m_geographicDecimals;
+    // A last line that the end of the file cut off before its values is no point.
+    if (_miss_real_(p.x) && _miss_real_(p.y) && _miss_real_(p.z) && lastLineUnended(m_input)) {
+        note(texts::kCutLastLine);
+        return;
+    }
     writePoint();
     m_pointWritten = true;
     ++m_count;

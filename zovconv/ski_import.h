@@ -64,6 +64,7 @@ private:
     void note(std::string_view text);
 
     int m_channel;
+    int m_input = -1; // the raw file's channel while it is read
     FileKind m_kind;
     CatalogueSink m_sink;
     std::int64_t m_count = 0;

@@ -268,3 +268,69 @@ TEST_F(Sub3SkiA, MissingSkiFileLeavesTheCatalogueAsItWas) {
 
 } // namespace
 } // namespace zov::zovconv::testing
+
+namespace zov::zovconv::testing {
+namespace {
+
+// A file cut off in its last point line: the line is named and no point without code
+// or coordinates is written; the same line with its end, or whole, is read as before.
+class CutLastLine : public ProjectFixture {};
+
+TEST_F(CutLastLine, APointLineCutByTheEndOfTheFileIsNamedNotConverted) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments; // "@" the raw file, "#" the catalogue
+        std::string raw;
+        std::vector<std::string> errors;
+        std::size_t points; // point records written
+    };
+    const std::string sdrPoint =
+        columnsLine({{1, "08KI"}, {5, "4711"}, {21, "6123.456"}, {37, "512.345"}, {69, "FS"}});
+    const std::string skiPoint =
+        columnsLine({{1, "@#P1"}, {19, "612.789 512.678 45.123"}, {77, "15"}});
+    const std::vector<std::string> sdr = {"SOKKIA2ZOV", "-1", "@", "#", "$", "1"};
+    const std::vector<std::string> ski = {"SUB3SKIA", "@", "#", "$"};
+    const std::vector<Case> cases = {
+        {"SDR33 cut after the number",
+         sdr,
+         "00NMSDR33  V04-04.03\r\n" + sdrPoint + "\r\n08KI    4712",
+         {"Linie 3: sidste linie er afkortet - punktet er ikke overført"},
+         1},
+        {"SDR33 whole, without its line end",
+         sdr,
+         "00NMSDR33  V04-04.03\r\n" + sdrPoint + "\r\n" + sdrPoint,
+         {},
+         2},
+        {"SDR33 short line with its end", sdr, "00NMSDR33  V04-04.03\r\n08KI    4712\r\n", {}, 1},
+        {"SKI cut before the class",
+         ski,
+         skiPoint + "\r\n@#P2      612.7",
+         {"Linie 2: sidste linie er afkortet - punktet er ikke overført"},
+         1},
+        {"SKI cut after the number",
+         ski,
+         skiPoint + "\r\n@#P2",
+         {"Linie 2: sidste linie er afkortet - punktet er ikke overført"},
+         1},
+        {"SKI whole, without its line end", ski, skiPoint + "\r\n" + skiPoint, {}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("in.raw", c.raw);
+        std::vector<std::string> arguments;
+        for (const std::string& a : c.arguments)
+            arguments.push_back(a == "@"   ? path("in.raw")
+                                : a == "#" ? path("out.cat")
+                                : a == "$" ? dir.string()
+                                           : a);
+        const HostResult r = host(arguments);
+        EXPECT_EQ(r.errors, c.errors);
+        std::size_t points = 0;
+        for (const std::string& line : records("out.cat"))
+            points += line.rfind(" 6 ", 0) == 0 ? 1 : 0;
+        EXPECT_EQ(points, c.points);
+    }
+}
+
+} // namespace
+} // namespace zov::zovconv::testing
