@@ -174,12 +174,14 @@ void ZeissImport::recLine(std::string& line) {
 
     int cursor = 1;
     int status = 0;
-    _rdatas_(zone, m_number, cursor, status, 12);
-    if (status == -1)
-        m_number.assign(12, ' ');
-    _rdatas_(zone, m_code, cursor, status, 10);
-    if (status == -1)
-        m_code.assign(10, ' ');
+    if (!splitBlocks(zone, cursor)) {
+        _rdatas_(zone, m_number, cursor, status, 12);
+        if (status == -1)
+            m_number.assign(12, ' ');
+        _rdatas_(zone, m_code, cursor, status, 10);
+        if (status == -1)
+            m_code.assign(10, ' ');
+    }
     if (_miss_real_(m_targetHeight)) {
         double third = kMissingReal;
         _rdrtas_(zone, third, cursor, status);
@@ -241,6 +243,31 @@ void ZeissImport::recLine(std::string& line) {
     if (first == "  " && second == "   ")
         return comment(zone);
     unmatched();
+}
+
+// The instrument writes the point number right-aligned in its block (columns 9-20)
+// and the code from column 21 on, with no blank between them: "   506S" is point 506
+// with code S. A first token that starts inside the number block, after its first
+// column, and runs on over its end is taken apart at the block's end; a line with a
+// blank between number and code, or a number from column 9 (our own export's lines),
+// is read by its tokens.
+bool ZeissImport::splitBlocks(std::string_view zone, int& cursor) {
+    constexpr std::size_t kNumberBlock = 12;
+    const auto separator = [](char c) { return c == ' ' || c == ',' || c == '\t'; };
+    std::size_t start = 0;
+    while (start < zone.size() && separator(zone[start]))
+        ++start;
+    std::size_t end = start;
+    while (end < zone.size() && !separator(zone[end]))
+        ++end;
+    if (start == 0 || start >= kNumberBlock || end <= kNumberBlock)
+        return false;
+    m_number = fixedText(zone.substr(start, kNumberBlock - start), 12);
+    int codeCursor = static_cast<int>(kNumberBlock) + 1;
+    int status = 0;
+    _rdatas_(zone, m_code, codeCursor, status, 10);
+    cursor = codeCursor;
+    return true;
 }
 
 void ZeissImport::reportCuts(std::string_view zone) {

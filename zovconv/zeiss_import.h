@@ -68,6 +68,9 @@ private:
     // A line that matches no rule: named in an error line (the first 20).
     void unmatched();
     // Names the point number and code of `zone` that their fields cut.
+    // Point number and code of a REC line whose blocks run together; false when the
+    // zone is read by its tokens. `cursor` is left after the code.
+    bool splitBlocks(std::string_view zone, int& cursor);
     void reportCuts(std::string_view zone);
 
     int m_channel;

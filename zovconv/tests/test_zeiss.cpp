@@ -281,6 +281,32 @@ TEST_F(Zeiss2Zov, ControlBytesOfTheHeaderStayOutOfTheAdministrationRecord) {
     }
 }
 
+// Point number and code in their blocks: the number right-aligned in columns 9-20, the
+// code from column 21, with or without a blank between them.
+TEST_F(Zeiss2Zov, NumberAndCodeAreReadByTheirBlocks) {
+    struct Case {
+        const char* what;
+        std::string zone; // from column 9
+        std::string record;
+    };
+    const std::vector<Case> cases = {
+        {"run together", "         506S", " 6 506          S"},
+        {"run together, long code", "       12345K12.3", " 6 12345        K12.3"},
+        {"a blank between", "     506 S", " 6 506          S"},
+        {"our own export", "506         K1", " 6 506          K1"},
+        {"a number of twelve", "ABCDEFGHIJKL K1", " 6 ABCDEFGHIJKL K1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HostResult r = convert(
+            crlf({rec(c.zone, "Y ", "1000.000", "X  ", "2000.000", "Z", "10.000")}), "0", "1");
+        EXPECT_EQ(r.errors, std::vector<std::string>{});
+        const auto b = body();
+        ASSERT_EQ(b.size(), 1u);
+        EXPECT_EQ(b[0].substr(0, c.record.size() + 1), c.record + " ");
+    }
+}
+
 TEST_F(Zeiss2Zov, LinesThatMatchNoRuleAreNamed) {
     const std::string raw = crlf({
         rec("101 K1", "D ", "25.000", "Hz ", "50.0000", "V", "99.5000"),
