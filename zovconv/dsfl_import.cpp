@@ -765,14 +765,26 @@ Resume Importer::textRecord(const Token& token) {
     const bool blank = isBlank(m_pendingText);
     int column = token.column;
     const bool digit = text.size() >= 2 && text[1] >= '0' && text[1] <= '9';
-    if (!blank && text.size() >= 3 && text.compare(1, 2, "T5") == 0) {
-        const Field field = column > 0 ? nextField(m_line, column) : Field{};
-        if (field.kind == FieldKind::Number && m_options.textSizeFromFile && m_options.scale != 0)
-            m_textSize = field.value * 100000.0 / m_options.scale;
+    // A size record (%TT5, %TT6) and the column after its value.
+    const bool size =
+        text.size() >= 3 && (text.compare(1, 2, "T5") == 0 || text.compare(1, 2, "T6") == 0);
+    int after = column;
+    if (size && column > 0) {
+        const Field field = nextField(m_line, column);
+        if (field.kind == FieldKind::Number) {
+            after = field.next;
+            if (!blank && text[2] == '5' && m_options.textSizeFromFile && m_options.scale != 0)
+                m_textSize = field.value * 100000.0 / m_options.scale;
+        }
     }
     if (!digit) {
         if (blank)
             attributeStep();
+        // A size record ends its line, but a record that follows it on the same line
+        // ("%TT5 1.5 %T5 x y") is read, not dropped.
+        if (size && after > 0 &&
+            m_line.find('%', static_cast<std::size_t>(after - 1)) != std::string::npos)
+            return Resume::at(after);
         return Resume{Resume::NextLine, -1};
     }
     std::array<double, 2> position{kMissing, kMissing};

@@ -191,6 +191,27 @@ TEST_F(Dsfl2Zov, TextsWithDirectionSizeAndJustification) {
               (std::vector<std::string>{"10", "TXT0", "5.000", "6.000", "90", "300", "7", "Vej"}));
 }
 
+// The size records and the text record on one line or on lines of their own give the
+// same text; nothing on the line after a size record is dropped.
+TEST_F(Dsfl2Zov, ATextRecordOnTheLineOfItsSizeRecordsIsRead) {
+    const std::vector<std::string> expected = {"10", "TXT0", "5.000", "6.000",
+                                               "90", "300",  "7",     "Vej"};
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"lines of their own", "%TT5   3.0\r\n%TT6   3.0\r\n%T5 5.0 6.0\r\n"},
+        {"one line", "%TT5   3.0 %TT6   3.0 %T5 5.0 6.0\r\n"},
+        {"the text after the height", "%TT5   3.0 %T5 5.0 6.0\r\n"},
+    };
+    args.textSize = "1";
+    for (const auto& [what, records] : cases) {
+        SCOPED_TRACE(what);
+        const HostResult r = run("%VV 300\r\n%DNAVN \"Vej\"\r\n" + records + "%D\r\n%S\r\n");
+        EXPECT_EQ(r.errors, std::vector<std::string>{});
+        const auto c = catalogue();
+        ASSERT_EQ(c.size(), 1u);
+        EXPECT_EQ(fields(c[0]), expected);
+    }
+}
+
 TEST_F(Dsfl2Zov, DirectionPointsAndCarriedFields) {
     args.directionPoints = "1";
     args.carry = "1";
