@@ -263,9 +263,11 @@ FrontEnd readTraverse(const TraverseArguments& arguments, Traverse& traverse) {
 }
 
 void openTraverseOutputs(const TraverseArguments& arguments, Traverse& traverse) {
-    traverse.pointsOpened =
-        openFile(kTraversePointUnit, arguments.points, kModeOpenOrCreate, kKindPoints) == kOpened &&
-        isChannelOpen(kTraversePointUnit);
+    const int status =
+        openFile(kTraversePointUnit, arguments.points, kModeOpenOrCreate, kKindPoints);
+    traverse.pointsOpened = status == kOpened && isChannelOpen(kTraversePointUnit);
+    // A catalogue that was asked for and cannot be opened is named; the listing follows.
+    outputReady(kTraversePointUnit, arguments.points, status);
     if (traverse.pointsOpened)
         _wfilhead_(kTraversePointUnit);
     openListing(kTraverseListingUnit, arguments.listing);

@@ -79,6 +79,7 @@ void writeProject(const fs::path& p) {
     writeFile(p / "raw.txt", "1 2 3\r\n");
     writeFile(p / "navne.txt", (p / "in.pkt").string() + "\n");
     writeFile(p / "styr.txt", (p / "in.pkt").string() + "\n");
+    writeFile(p / "punkter.sty", (p / "in.pkt").string() + "\r\n");
     std::string layout;
     for (int k = 0; k < 8; ++k)
         layout += k == 0 ? "1\n2\n14\n" : "0\n0\n0\n";
@@ -140,6 +141,18 @@ const std::vector<Row>& rows() {
         {{"HORUD", "0", "0", "0", "0", "$", "$/in.obs", "@", "-"}, "Filen "},
         {{"HORUD", "0", "0", "0", "0", "$", "$/in.obs", "$/ud.obs", "@"}, "Filen ", {"Slut ..."}},
         {{"NIVRED", "0", "4", "DVR90", "$", "$/raw.txt", "@", "-"}, "Filen "},
+        {{"POLYALM", "1", "$", "$/punkter.sty", "$/in.obs", "@", "-"},
+         "Filen ",
+         {"Slut"},
+         {" Der skal være mindst 2 opstillinger i polygonen (der er 1) !"}},
+        {{"POLYALM", "1", "$", "$/punkter.sty", "$/in.obs", "$/ud.pkt", "@"},
+         "Filen ",
+         {"Slut"},
+         {" Der skal være mindst 2 opstillinger i polygonen (der er 1) !"}},
+        {{"POLYTRANS", "1", "$", "$/punkter.sty", "$/in.obs", "@", "-"},
+         "Filen ",
+         {"Slut.."},
+         {" Der skal være mindst 2 opstillinger i polygonen (der er 1) !"}},
         // libzovnet
         {{"FIXUD", "1", "1", "$", "$/fix.sty", "@"}, "Filen "},
         {{"OBSUD", "1", "1", "$", "$/obs.sty", "@"}, "Filen "},
