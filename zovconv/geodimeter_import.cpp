@@ -105,8 +105,10 @@ void Normaliser::add(std::string_view raw, int lineNumber, LabelLineReceiver& ou
             held.holds = true;
             return;
         }
+        // A height starts a point as its coordinates do: a point that has only a
+        // height keeps its number and code.
         if (labelIs(label, '7') || labelIs(label, '3') || labelIs(label, '3', '7') ||
-            labelIs(label, '3', '8')) {
+            labelIs(label, '3', '8') || labelIs(label, '3', '9')) {
             for (Held& held : m_held) {
                 if (held.holds)
                     out.labelLine(held.text, held.lineNumber);
@@ -219,6 +221,42 @@ void GeoImport::buildGroup(int row) {
     clearGroup();
 }
 
+int GeoImport::pointRowWithoutCoordinates() const {
+    // The labels a point row may lack: the instrument, and our own export, write a
+    // coordinate or the height only when the point has it.
+    static const std::array<LabelCode, 5> kCoordinates = {
+        labelCode("38"), labelCode("41"), labelCode("37"), labelCode("40"), labelCode("39")};
+    const auto coordinate = [](LabelCode label) {
+        return std::find(kCoordinates.begin(), kCoordinates.end(), label) != kCoordinates.end();
+    };
+    int found = 0;
+    for (std::size_t r = 0; r < m_rowLabels.size(); ++r) {
+        if (m_table.rows()[r].kind != 6)
+            continue;
+        // The group's labels are the row's in its order, with coordinates left out
+        // only, and at least one coordinate given.
+        const std::vector<LabelCode>& labels = m_rowLabels[r];
+        std::size_t at = 0;
+        bool fits = true;
+        bool anyCoordinate = false;
+        for (const Entry& entry : m_entries) {
+            while (at < labels.size() && labels[at] != entry.label && coordinate(labels[at]))
+                ++at;
+            if (at == labels.size() || labels[at] != entry.label) {
+                fits = false;
+                break;
+            }
+            anyCoordinate = anyCoordinate || coordinate(entry.label);
+            ++at;
+        }
+        while (fits && at < labels.size())
+            fits = coordinate(labels[at++]);
+        if (fits && anyCoordinate)
+            found = static_cast<int>(r) + 1;
+    }
+    return found;
+}
+
 void GeoImport::commentGroup() {
     for (const Entry& entry : m_entries) {
         const std::string_view line = std::string_view(m_text).substr(entry.offset, entry.length);
@@ -289,6 +327,10 @@ void GeoImport::group(std::string_view line, int lineNumber) {
             m_text.resize(groupLength);
             buildGroup(m_complete);
             continue;
+        }
+        if (const int pointRow = pointRowWithoutCoordinates()) {
+            buildGroup(pointRow);
+            return;
         }
         commentGroup();
         return;

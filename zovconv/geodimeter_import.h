@@ -89,6 +89,9 @@ private:
     // The last row (index + 1) that the entries complete, kept since the group began.
     void noteCompleteRows();
     void buildGroup(int row);
+    // The last point row (index + 1) whose labels the group gives with only
+    // coordinate or height labels absent; 0 when there is none.
+    int pointRowWithoutCoordinates() const;
     void commentGroup();
     void clearGroup();
     void skipped(std::string_view text, int lineNumber);

@@ -132,6 +132,42 @@ TEST_F(Geo2Zov, AMergeReplacesOnlyTheObservationItMeans) {
         }));
 }
 
+TEST_F(Geo2Zov, APointWithoutPlaneCoordinatesKeepsItsNumberCodeAndHeight) {
+    struct Case {
+        const char* what;
+        std::string raw;
+        std::string conversion;
+        std::vector<std::string> body;
+    };
+    const std::vector<Case> cases = {
+        {"a height only, the code first",
+         "4=K\r\n5=1001\r\n39=12.5\r\n",
+         kConversion,
+         {" 6 1001         K          ------------  ------------        12.500 TEST"}},
+        {"a height only, then a whole point",
+         "5=1001\r\n4=K\r\n39=12.5\r\n5=1002\r\n4=K\r\n38=1.5\r\n37=2.5\r\n39=3.5\r\n",
+         kConversion,
+         {" 6 1001         K          ------------  ------------        12.500 TEST",
+          " 6 1002         K                 1.500         2.500         3.500 TEST"}},
+        {"a first coordinate and a height, as our export writes it",
+         "5=1002\r\n4=K1\r\n38=-12.500\r\n39=-0.500\r\n",
+         kConversion,
+         {" 6 1002         K1              -12.500  ------------        -0.500 TEST"}},
+        {"no point row: the lines stay comments",
+         "5=1001\r\n4=K\r\n39=12.5\r\n",
+         "2 2 3\r\n",
+         {" 8                       4=K                                                    ",
+          " 8  Punktnummer          5=1001                                                 ",
+          " 8                       39=12.5                                                "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HostResult r = convert(c.raw, c.conversion);
+        EXPECT_EQ(r.errors, std::vector<std::string>{});
+        EXPECT_EQ(body(), c.body);
+    }
+}
+
 TEST_F(Geo2Zov, LinesThatFitNoRowBecomeCommentsWithTheirLabelText) {
     const std::string raw = "5=201\r\n99=noget\r\n7=12:00\r\n77=to ord\r\n>\r\n";
     const HostResult r = convert(raw, "4 5 7 8\r\n");
@@ -299,17 +335,18 @@ TEST_P(GeoRoundTrip, ExportThenImportGivesTheSamePoints) {
     const std::vector<std::string> points = {
         " 6 1001         4100         612345.679   6170123.400        12.346 TEST",
         " 6 A-2          K1              -12.500        45.000  ------------ TEST",
+        " 6 H-3          K2         ------------  ------------         7.250 TEST",
     };
-    write("in.pkt", points[0] + "\r\n" + points[1] + "\r\n");
+    write("in.pkt", points[0] + "\r\n" + points[1] + "\r\n" + points[2] + "\r\n");
     HostResult r = host({"ZOV2GEO", dir.string(), path("in.pkt"), path("out.geo")});
     ASSERT_EQ(r.errors, std::vector<std::string>{});
     write("conv.lab", "6 4 5 38 37\r\n6 4 5 38 37 39\r\n");
     write("GEOLAB.TXT", "");
     r = host({"GEO2ZOV", "-1", path("out.geo"), path("back.obs"), path("conv.lab"), dir.string()});
     EXPECT_EQ(r.errors, std::vector<std::string>{});
-    EXPECT_EQ(r.messages, std::vector<std::string>{count(2)});
+    EXPECT_EQ(r.messages, std::vector<std::string>{count(3)});
     auto back = records("back.obs");
-    ASSERT_EQ(back.size(), 5u);
+    ASSERT_EQ(back.size(), 6u);
     back.erase(back.begin(), back.begin() + 3);
     EXPECT_EQ(back, points);
 }
