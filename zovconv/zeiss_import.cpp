@@ -174,21 +174,14 @@ void ZeissImport::recLine(std::string& line) {
 
     int cursor = 1;
     int status = 0;
-    if (!splitBlocks(zone, cursor)) {
-        _rdatas_(zone, m_number, cursor, status, 12);
-        if (status == -1)
-            m_number.assign(12, ' ');
-        _rdatas_(zone, m_code, cursor, status, 10);
-        if (status == -1)
-            m_code.assign(10, ' ');
-    }
+    const bool split = readNumberAndCode(zone, cursor);
     if (_miss_real_(m_targetHeight)) {
         double third = kMissingReal;
         _rdrtas_(zone, third, cursor, status);
         if (status == 0)
             m_targetHeight = third;
     }
-    reportCuts(zone);
+    reportCuts(zone, split);
     if (isBlank(m_number))
         m_number = fixedText(m_filler, 12);
     if (isBlank(m_code))
@@ -245,12 +238,25 @@ void ZeissImport::recLine(std::string& line) {
     unmatched();
 }
 
-// The instrument writes the point number right-aligned in its block (columns 9-20)
-// and the code from column 21 on, with no blank between them: "   506S" is point 506
-// with code S. A first token that starts inside the number block, after its first
-// column, and runs on over its end is taken apart at the block's end; a line with a
-// blank between number and code, or a number from column 9 (our own export's lines),
-// is read by its tokens.
+bool ZeissImport::readNumberAndCode(std::string_view zone, int& cursor) {
+    if (splitBlocks(zone, cursor))
+        return true;
+    int status = 0;
+    _rdatas_(zone, m_number, cursor, status, 12);
+    if (status == -1)
+        m_number.assign(12, ' ');
+    _rdatas_(zone, m_code, cursor, status, 10);
+    if (status == -1)
+        m_code.assign(10, ' ');
+    return false;
+}
+
+// The instrument writes the point number right-aligned in its block of 12 (REC
+// columns 9-20, M5 columns 22-33) and the code right after it, with no blank between
+// them: "   506S" is point 506 with code S. A first token that starts inside the
+// number block, after its first column, and runs on over its end is taken apart at
+// the block's end; a line with a blank between number and code, or a number from
+// the block's first column (our own export's lines, M5 texts), is read by its tokens.
 bool ZeissImport::splitBlocks(std::string_view zone, int& cursor) {
     constexpr std::size_t kNumberBlock = 12;
     const auto separator = [](char c) { return c == ' ' || c == ',' || c == '\t'; };
@@ -270,10 +276,14 @@ bool ZeissImport::splitBlocks(std::string_view zone, int& cursor) {
     return true;
 }
 
-void ZeissImport::reportCuts(std::string_view zone) {
-    if (const std::string text = cutNote(nthToken(zone, 0), 12, true); !text.empty())
+void ZeissImport::reportCuts(std::string_view zone, bool split) {
+    // Taken apart by the blocks, the number fits its field; the code is what stands
+    // behind the number block.
+    const std::string_view number = split ? std::string_view() : nthToken(zone, 0);
+    const std::string_view code = split ? nthToken(zone.substr(12), 0) : nthToken(zone, 1);
+    if (const std::string text = cutNote(number, 12, true); !text.empty())
         _wrerr_(lineMessage(m_lineNumber, text));
-    if (const std::string text = cutNote(nthToken(zone, 1), 10, false); !text.empty())
+    if (const std::string text = cutNote(code, 10, false); !text.empty())
         _wrerr_(lineMessage(m_lineNumber, text));
 }
 
@@ -306,14 +316,7 @@ void ZeissImport::recPoint(std::string_view line, bool firstIsFirst) {
 void ZeissImport::m5Line(const std::string& line) {
     const std::string_view zone = columns(line, 22, 48);
     int cursor = 1;
-    int status = 0;
-    _rdatas_(zone, m_number, cursor, status, 12);
-    if (status == -1)
-        m_number.assign(12, ' ');
-    _rdatas_(zone, m_code, cursor, status, 10);
-    if (status == -1)
-        m_code.assign(10, ' ');
-    reportCuts(zone);
+    reportCuts(zone, readNumberAndCode(zone, cursor));
 
     if (line.find("ih") != std::string::npos) {
         const bool bothHeights = line.find("th") != std::string::npos;
@@ -340,6 +343,13 @@ void ZeissImport::m5Line(const std::string& line) {
     if (first == "X " && second == "Y ") {
         if (m_content == Content::Points)
             point(v2, v1, v3);
+        return;
+    }
+    // A station's height alone, in the third value block: a point without plane
+    // coordinates.
+    if (isBlank(first) && isBlank(second) && columns(line, 96, 97) == "Z ") {
+        if (m_content == Content::Points)
+            point(kMissingReal, kMissingReal, v3);
         return;
     }
     if (first == "SD" && second == "Hz") {

@@ -67,11 +67,13 @@ private:
     void flushBuffer();
     // A line that matches no rule: named in an error line (the first 20).
     void unmatched();
-    // Names the point number and code of `zone` that their fields cut.
-    // Point number and code of a REC line whose blocks run together; false when the
-    // zone is read by its tokens. `cursor` is left after the code.
+    // Point number and code of a REC or M5 zone, by their blocks when they run
+    // together (true), else by their tokens; `cursor` is left after the code.
+    bool readNumberAndCode(std::string_view zone, int& cursor);
     bool splitBlocks(std::string_view zone, int& cursor);
-    void reportCuts(std::string_view zone);
+    // Names the point number and code of `zone` that their fields cut; `split` when
+    // they were read by their blocks.
+    void reportCuts(std::string_view zone, bool split);
 
     int m_channel;
     Content m_content;

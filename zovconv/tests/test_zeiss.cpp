@@ -32,7 +32,8 @@ std::string rec(const std::string& zone, const std::string& l1 = "", const std::
 
 // An M5 line: point number and code in columns 22-48, then labels and values.
 std::string m5(const std::string& zone, const std::string& l1 = "", const std::string& v1 = "",
-               const std::string& l2 = "", const std::string& v2 = "", const std::string& v3 = "") {
+               const std::string& l2 = "", const std::string& v2 = "", const std::string& v3 = "",
+               const std::string& l3 = "") {
     return columnsLine({{1, "For M5|Adr 00001|"},
                         {22, zone},
                         {49, "|"},
@@ -41,6 +42,7 @@ std::string m5(const std::string& zone, const std::string& l1 = "", const std::s
                         {72, "|"},
                         {73, l2},
                         {75, v2},
+                        {96, l3},
                         {98, v3},
                         {113, "|"}});
 }
@@ -305,6 +307,51 @@ TEST_F(Zeiss2Zov, NumberAndCodeAreReadByTheirBlocks) {
         ASSERT_EQ(b.size(), 1u);
         EXPECT_EQ(b[0].substr(0, c.record.size() + 1), c.record + " ");
     }
+}
+
+// The same in M5 lines: the number right-aligned in columns 22-33, the code behind it.
+TEST_F(Zeiss2Zov, M5NumberAndCodeAreReadByTheirBlocks) {
+    struct Case {
+        const char* what;
+        std::string zone; // from column 22
+        std::string record;
+        std::vector<std::string> errors;
+    };
+    const std::vector<Case> cases = {
+        {"run together", "         506S", " 6 506          S", {}},
+        {"run together, a code of five", "       12345KODE1", " 6 12345        KODE1", {}},
+        {"a blank between", "         506 S", " 6 506          S", {}},
+        {"number from the first column", "506 K1", " 6 506          K1", {}},
+        {"a number of twelve", "ABCDEFGHIJKL K1", " 6 ABCDEFGHIJKL K1", {}},
+        {"run together, the code too long",
+         "  1234567890ABCDEFGHIJK",
+         " 6 1234567890   ABCDEFGHIJ",
+         {"Linie 1: kode afkortet til 10 tegn: ABCDEFGHIJK"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HostResult r = convert(
+            crlf({m5(c.zone, "Y ", " 1000.000 m", "X ", " 2000.000 m", "  10.000 m", "Z ")}), "0",
+            "1");
+        EXPECT_EQ(r.errors, c.errors);
+        const auto b = body();
+        ASSERT_EQ(b.size(), 1u);
+        EXPECT_EQ(b[0].substr(0, c.record.size() + 1), c.record + " ");
+    }
+}
+
+// A station line of M5 that holds only its height: a point without plane coordinates
+// when points are written, nothing when observations are, and in neither case a line
+// reported as unidentified.
+TEST_F(Zeiss2Zov, M5HeightOnlyLineKeepsItsHeight) {
+    const std::string raw = crlf({m5("         200ST", "", "", "", "", "  12.345 m", "Z ")});
+    HostResult r = convert(raw, "0", "1");
+    EXPECT_EQ(r.errors, std::vector<std::string>{});
+    EXPECT_EQ(body(), std::vector<std::string>{" 6 200          ST         ------------  "
+                                               "------------        12.345 TEST"});
+    r = convert(raw, "0", "0");
+    EXPECT_EQ(r.errors, std::vector<std::string>{});
+    EXPECT_EQ(body(), std::vector<std::string>{});
 }
 
 TEST_F(Zeiss2Zov, LinesThatMatchNoRuleAreNamed) {
