@@ -15,6 +15,7 @@
 
 #include "complib/code_table.h"
 #include "complib/export_frame.h"
+#include "complib/files.h"
 #include "complib/fortran_format.h"
 #include "complib/point_filter.h"
 #include "complib/records.h"
@@ -269,7 +270,8 @@ void convert(Options o, std::string_view folder, std::string_view prefix,
     if (trimmed(par().text(100)) == "JA") {
         s = kKindListing;
         _opfile_(kListing, listingName, kModeOpenOrCreate, s);
-        runState().listingOpen = s == kOpened && isChannelOpen(kListing);
+        // A listing that cannot be opened is named; the catalogue is written all the same.
+        runState().listingOpen = outputReady(kListing, listingName, s) && s == kOpened;
     }
     _wfilhead_(kCatalogue);
     listing("");

@@ -17,6 +17,7 @@
 
 #include "complib/code_keys.h"
 #include "complib/export_frame.h"
+#include "complib/files.h"
 #include "complib/fortran_format.h"
 #include "complib/point_filter.h"
 #include "complib/records.h"
@@ -337,7 +338,9 @@ void convert(std::int32_t filterSwitch, std::string_view folder, Run& run, std::
         return;
     int listingStatus = kKindListing;
     _opfile_(kListing, run.listingName, kModeOpenOrCreate, listingStatus);
-    runState().listingOpen = listingStatus == kOpened && isChannelOpen(kListing);
+    // A listing that cannot be opened is named; the design files are written all the same.
+    runState().listingOpen =
+        outputReady(kListing, run.listingName, listingStatus) && listingStatus == kOpened;
     {
         // The seed gives the new file its dimension, units and origin.
         DgnElement first;

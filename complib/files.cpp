@@ -784,11 +784,16 @@ void abandonAllChannels() {
     closeAll(false);
 }
 
+bool asksForFile(std::string_view name) {
+    const auto first = name.find_first_not_of(' ');
+    return first != std::string_view::npos && name[first] != '-';
+}
+
 bool outputReady(int channel, std::string_view name, int status) {
     using namespace platform::literals;
     const std::string_view given = trimRight(name);
     const auto first = given.find_first_not_of(' ');
-    if (first == std::string_view::npos || given[first] == '-')
+    if (!asksForFile(given))
         return true;
     if (status == kOpened && isChannelOpen(channel))
         return true;

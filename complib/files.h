@@ -106,6 +106,8 @@ void abandonAllChannels();
 // fixed parameter-file names (kelu.adm, kelu.par) of a file that does not exist yet.
 std::string resolvePath(std::string_view name, bool creating = false);
 
+// Whether `name` names a file: not blank and not beginning with "-".
+bool asksForFile(std::string_view name);
 // Whether a file the run was asked to write is open on `channel` after `_opfile_`
 // answered `status`. A name that asks for no file ("-" first, or blank) counts as open.
 // Otherwise the error line "Filen <name> kan ikke åbnes !" is sent and the answer is

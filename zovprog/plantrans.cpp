@@ -120,9 +120,10 @@ public:
         // The outputs are opened once the point catalogues have been read through.
         if (!findCommonPoints())
             return;
-        m_newOpen =
-            openFile(kNewCatalogueUnit, m_newName, kModeOpenOrCreate, kKindBackup) == kOpened &&
-            isChannelOpen(kNewCatalogueUnit);
+        const int newStatus =
+            openFile(kNewCatalogueUnit, m_newName, kModeOpenOrCreate, kKindBackup);
+        outputReady(kNewCatalogueUnit, m_newName, newStatus);
+        m_newOpen = newStatus == kOpened && isChannelOpen(kNewCatalogueUnit);
         openListing(kListingUnit, m_listingName);
         writeListingHead();
         listLine(" ", 1);

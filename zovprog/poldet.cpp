@@ -104,8 +104,7 @@ public:
             _wrerr_(cannotOpenText(m_args.observations));
         // The observations are read and checked before any output is opened, so a field
         // book that cannot be read leaves an existing catalogue and listing as they were.
-        if (observationsOpen && readObservations()) {
-            openOutputs();
+        if (observationsOpen && readObservations() && openOutputs()) {
             copyLeadingLines();
             stationOrder(order);
             stations();
@@ -114,11 +113,17 @@ public:
     }
 
 private:
-    void openOutputs() {
+    // False when the new catalogue cannot be opened: it is named and nothing is computed,
+    // so the listing of an earlier run stays as it was.
+    bool openOutputs() {
         const bool append = m_args.append == 2000;
-        m_newOpen =
-            openFile(kNewUnit, m_args.newCatalogue, kModeOpenOrCreate, kKindPoints) == kOpened &&
-            isChannelOpen(kNewUnit);
+        const int newStatus =
+            openFile(kNewUnit, m_args.newCatalogue, kModeOpenOrCreate, kKindPoints);
+        outputReady(kNewUnit, m_args.newCatalogue, newStatus);
+        m_newOpen = newStatus == kOpened && isChannelOpen(kNewUnit);
+        m_newFailed = !m_newOpen && asksForFile(m_args.newCatalogue);
+        if (m_newFailed)
+            return false;
         if (append && m_newOpen) {
             if (m_mode == '1') {
                 _appfil_(kNewUnit);
@@ -133,13 +138,14 @@ private:
         const std::string_view listing = trimRight(m_args.listing);
         if (!listing.empty() && listing.front() != '-') {
             // The listing switch only for a listing that opened: a failed open writes nothing.
-            if (openFile(kListingUnit, m_args.listing, m_args.listingMode, kKindListing) ==
-                    kOpened &&
-                isChannelOpen(kListingUnit))
+            const int listingStatus =
+                openFile(kListingUnit, m_args.listing, m_args.listingMode, kKindListing);
+            if (outputReady(kListingUnit, m_args.listing, listingStatus))
                 runState().listingOpen = true;
             if (!m_loaded && m_newOpen)
                 _wfilhead_(kNewUnit);
         }
+        return true;
     }
 
     // The comment and marker lines before the first station go to the new catalogue and
@@ -481,7 +487,9 @@ private:
             }
             listNewPoints(m_table.fixedCount, m_table.count);
         }
-        _wrmsg_(" Der er udregnet " + formatI(m_newPoints, 6) + " punkter");
+        // The count is of the new catalogue's points: none when it could not be written.
+        if (!m_newFailed)
+            _wrmsg_(" Der er udregnet " + formatI(m_newPoints, 6) + " punkter");
         // The control file is the host's hand-over: removed only when this run opened it.
         if (controlOpen)
             closeChannelDeleting(kControlUnit);
@@ -491,7 +499,7 @@ private:
     char m_mode = '1';
     std::string m_local;
     PointTable m_table;
-    bool m_newOpen = false, m_loaded = false;
+    bool m_newOpen = false, m_newFailed = false, m_loaded = false;
     std::vector<Record> m_records;
     std::vector<std::size_t> m_stationAt;
     std::vector<std::size_t> m_leading; // records before the first station to copy

@@ -81,6 +81,7 @@ public:
 
     bool writesRecords() const { return m_records != "0  "; }
     void recordsOpened(bool opened) { m_recordsOpen = opened; }
+    void countNothingWritten(bool listingFailed) { m_listingFailed = listingFailed; }
 
     // The pair named in the control file is looked up before anything is written, so an
     // unknown point leaves the earlier results as they were. False (reported) when one
@@ -189,7 +190,10 @@ private:
         listLine(" ", 1);
         const std::string message = std::string(" Der er udregnet afsætningsdata for "_cp) +
                                     formatI(m_count, 4) + " punkter";
-        _wrmsg_(message);
+        // A listing that could not be written, and no records: no count of what it
+        // would have held.
+        if (!m_listingFailed || m_recordsOpen)
+            _wrmsg_(message);
         listLine(message, 1);
     }
 
@@ -469,7 +473,7 @@ private:
     std::string m_onePoint, m_orthogonal, m_records, m_first, m_second;
     char m_pairMode = '1';
     Method m_method = Method::TwoPoint;
-    bool m_wide = false, m_headings = true, m_recordsOpen = false;
+    bool m_wide = false, m_headings = true, m_recordsOpen = false, m_listingFailed = false;
     FixedPoint m_p1, m_p2, m_named1, m_named2;
     double m_b12 = 0, m_b21 = 0;
     int m_count = 0;
@@ -526,12 +530,17 @@ ZOV_EXPORT void SUB9B(std::int32_t* /*unused*/, std::int32_t* fixedCatalogues, c
                 sendEndMessage(entry);
                 return;
             }
-            openListing(kListingUnit, textArgument(listing, listingLength));
-            if (run.writesRecords())
-                run.recordsOpened(openFile(kObservationUnit,
-                                           textArgument(observations, observationsLength),
-                                           kModeOpenOrCreate, kKindObservations) == kOpened &&
-                                  isChannelOpen(kObservationUnit));
+            const std::string_view listingName = textArgument(listing, listingLength);
+            const bool listingFailed =
+                openListing(kListingUnit, listingName) != kOpened && asksForFile(listingName);
+            if (run.writesRecords()) {
+                const std::string_view name = textArgument(observations, observationsLength);
+                const int status =
+                    openFile(kObservationUnit, name, kModeOpenOrCreate, kKindObservations);
+                outputReady(kObservationUnit, name, status);
+                run.recordsOpened(status == kOpened && isChannelOpen(kObservationUnit));
+            }
+            run.countNothingWritten(listingFailed);
             writeListingHead();
             run.run();
         }

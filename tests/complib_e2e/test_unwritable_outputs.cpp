@@ -67,6 +67,11 @@ struct Row {
     // Warnings of the library's own around the error line (the design-file export
     // tells about its seed file); the error line must then be among them.
     bool ownWarnings = false;
+    // A control file "ctl.sty" written for the run, one name a line ("$" and "@" as
+    // in the arguments), for exports that take their file names from it.
+    std::vector<std::string> control = {};
+    // A run made first, to give this one an input ("$" as in the arguments).
+    std::vector<std::string> first = {};
 };
 
 // Inputs every run may read; the control and name files name the point catalogue.
@@ -105,6 +110,16 @@ void writeProject(const fs::path& p) {
     writeFile(p / "plot.sty", (p / "in.pkt").string() + "\r\n" + (p / "in.pkt").string() + "\r\n" +
                                   (p / "in.obs").string() + "\r\n");
     writeFile(p / "ref.sty", (p / "ref.pkt").string() + "\r\n");
+    // Setting out from two known points beside the catalogue's points; the same
+    // control file with observation records asked for.
+    writeFile(p / "afs.fix", " 6 P1           K1         6123400.000  589000.000  10.000\r\n"
+                             " 6 P2           K1         6123500.000  589000.000  12.000\r\n");
+    writeFile(p / "afs.txt", (p / "afs.fix").string() + "\r\n");
+    writeFile(p / "afs0.sty", "500.0\r\n0\r\n0\r\n0\r\n1.550\r\n1.700\r\n1\r\nP1\r\nP2\r\n");
+    writeFile(p / "afs1.sty", "500.0\r\n0\r\n0\r\n1\r\n1.550\r\n1.700\r\n1\r\nP1\r\nP2\r\n");
+    writeFile(p / "mst.pkt",
+              " 6 1001         K1                 100.000       200.000       12.300 GPS\r\n");
+    writeFile(p / "kode.kod", "999 kodetabel\r\nK1\r\nK2\r\n");
     writeFile(p / "x.dxf", "0\nSECTION\n2\nENTITIES\n0\nPOINT\n8\n0\n10\n1.0\n20\n2.0\n30\n3.0\n"
                            "0\nENDSEC\n0\nEOF\n");
 }
@@ -153,6 +168,48 @@ const std::vector<Row>& rows() {
          "Filen ",
          {"Slut.."},
          {" Der skal være mindst 2 opstillinger i polygonen (der er 1) !"}},
+        {{"SUB9B", "0", "1", "$/afs0.sty", "$/afs.txt", "$/in.pkt", "-", "@", "$/ud.obs", "$"},
+         "Filen ",
+         {"Slut ..."}},
+        {{"SUB9B", "0", "1", "$/afs1.sty", "$/afs.txt", "$/in.pkt", "-", "$/ud.res", "@", "$"},
+         "Filen ",
+         {" Der er udregnet afsætningsdata for    2 punkter", "Slut ..."}},
+        {{"SUB9C", "0", "1", "$/afs0.sty", "$/afs.txt", "$/in.pkt", "$/kode.kod", "@", "$"},
+         "Filen ",
+         {"Slut ..."}},
+        {{"SUB9D", "0", "1", "$/afs0.sty", "$/afs.txt", "$/in.pkt", "$/kode.kod", "@", "$"},
+         "Filen ",
+         {"Slut ..."}},
+        {{"PLANTRANS", "1", "1", "0", "0", "$", "$/ctl.sty"},
+         "Filen ",
+         {"Slut ..."},
+         {},
+         kCannotOpen,
+         false,
+         {"$/in.pkt", "$/ref.pkt", "@", "$/ud.res"}},
+        {{"PLANTRANS", "1", "1", "0", "0", "$", "$/ctl.sty"},
+         "Filen ",
+         {"Slut ..."},
+         {},
+         kCannotOpen,
+         false,
+         {"$/in.pkt", "$/ref.pkt", "$/ud.pkt", "@"}},
+        {{"POLDET", "1", "0", "-1", "0", "0", "0", "$", "$/ctl.sty", "$/ud.res", "@", "$/net.obs",
+          "-", "-", "", ""},
+         "Filen ",
+         {},
+         {},
+         kCannotOpen,
+         false,
+         {"$/net.fix"}},
+        {{"POLDET", "1", "0", "-1", "0", "0", "0", "$", "$/ctl.sty", "@", "$/ud.pkt", "$/net.obs",
+          "-", "-", "", ""},
+         "Filen ",
+         {" Der er udregnet      2 punkter"},
+         {},
+         kCannotOpen,
+         false,
+         {"$/net.fix"}},
         // libzovnet
         {{"FIXUD", "1", "1", "$", "$/fix.sty", "@"}, "Filen "},
         {{"OBSUD", "1", "1", "$", "$/obs.sty", "@"}, "Filen "},
@@ -171,6 +228,23 @@ const std::vector<Row>& rows() {
          {},
          " kan ikke skrives !",
          true},
+        {{"ZOV2MST", "0", "0", "$", "$/in.pkt", "$/ud.dgn", "$/tom.kod", "@", "-",
+          "/usr/share/gdal/seed_2d.dgn", "0", "0", "-"},
+         "Filen ",
+         {"Der er læst        2 ZOV Poster"},
+         {},
+         kCannotOpen,
+         true},
+        // The catalogue is written whatever becomes of the listing, so its count stands.
+        {{"MST2ZOV", "1", "1", "-", "$", "$/fra.dgn", "$/ud.pkt", "$/ud.kod", "@", "0", "0", "0"},
+         "Filen ",
+         {"Der er skrevet        1 ZOV Poster"},
+         {},
+         kCannotOpen,
+         true,
+         {},
+         {"ZOV2MST", "0", "0", "$", "$/mst.pkt", "$/fra.dgn", "$/tom.kod", "-", "-",
+          "/usr/share/gdal/seed_2d.dgn", "0", "0", "-"}},
         {{"zov2dxf", "1", "0", "0", "0", "$/in.pkt", "@", "-", "$", "-", "-", "-"}, "Filen "},
         {{"dxf2zov", "1", "0", "0", "$/x.dxf", "@", "$"}, "Filen "},
         // libzovkuz
@@ -224,13 +298,28 @@ TEST(UnwritableOutputs, EveryExportNamesTheFileAndCountsNothing) {
             fs::create_directories(project);
             writeProject(project);
             const std::string output = place.make(project);
-            std::vector<std::string> arguments;
-            for (std::string a : row.arguments) {
+            const auto placed = [&](std::string a) {
                 if (a == "@")
-                    a = output;
-                else if (!a.empty() && a.front() == '$')
-                    a = project.string() + a.substr(1);
-                arguments.push_back(a);
+                    return output;
+                if (!a.empty() && a.front() == '$')
+                    return project.string() + a.substr(1);
+                return a;
+            };
+            std::vector<std::string> arguments;
+            for (const std::string& a : row.arguments)
+                arguments.push_back(placed(a));
+            if (!row.first.empty()) {
+                std::vector<std::string> firstArguments;
+                for (const std::string& a : row.first)
+                    firstArguments.push_back(placed(a));
+                zov::test_support::runHost(
+                    firstArguments, {project / ".first.stdout", project / ".first.stderr", {}});
+            }
+            if (!row.control.empty()) {
+                std::string control;
+                for (const std::string& name : row.control)
+                    control += placed(name) + "\r\n";
+                writeFile(project / "ctl.sty", control);
             }
             SCOPED_TRACE(std::string(place.what) + ": " + joined(row.arguments));
             const fs::path out = project / ".stdout";
