@@ -233,8 +233,13 @@ void ZeissImport::recLine(std::string& line) {
         return recPoint(line, true);
     if (first == "X " && second == "Y  ")
         return recPoint(line, false);
-    if (first == "  " && second == "   ")
+    if (first == "  " && second == "   ") {
+        // A station's height alone: a point without plane coordinates when points are
+        // written, so the height is not lost in a comment.
+        if (third == "Z" && !_miss_real_(v3) && m_content == Content::Points)
+            return point(kMissingReal, kMissingReal, v3);
         return comment(zone);
+    }
     unmatched();
 }
 

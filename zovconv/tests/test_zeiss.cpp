@@ -354,6 +354,19 @@ TEST_F(Zeiss2Zov, M5HeightOnlyLineKeepsItsHeight) {
     EXPECT_EQ(body(), std::vector<std::string>{});
 }
 
+// The same line in REC 500: the height becomes a point when points are written; with
+// observations the line stays the comment it always was.
+TEST_F(Zeiss2Zov, RecHeightOnlyLineKeepsItsHeight) {
+    const std::string raw = crlf({rec("         200ST", "", "", "", "", "Z", "12.345")});
+    HostResult r = convert(raw, "0", "1");
+    EXPECT_EQ(r.errors, std::vector<std::string>{});
+    EXPECT_EQ(body(), std::vector<std::string>{" 6 200          ST         ------------  "
+                                               "------------        12.345 TEST"});
+    r = convert(raw, "0", "0");
+    EXPECT_EQ(r.errors, std::vector<std::string>{});
+    EXPECT_EQ(body(), std::vector<std::string>{" 8           200ST" + std::string(62, ' ')});
+}
+
 TEST_F(Zeiss2Zov, LinesThatMatchNoRuleAreNamed) {
     const std::string raw = crlf({
         rec("101 K1", "D ", "25.000", "Hz ", "50.0000", "V", "99.5000"),
