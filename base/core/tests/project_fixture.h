@@ -34,6 +34,11 @@ protected:
         zov::platform::setUi(m_previousUi);
         settings() = m_savedSettings;
         std::filesystem::remove_all(m_folder);
+        // Each test runs in a process of its own, so the per-process parent goes too
+        // (it is removed only when empty); thousands of them slow every folder view of
+        // the temporary folder.
+        std::error_code ignored;
+        std::filesystem::remove(m_folder.parent_path(), ignored);
     }
 
     std::string path(const std::string& name) const { return (m_folder / name).string(); }
