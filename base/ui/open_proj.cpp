@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -150,6 +151,14 @@ Topenproj::Topenproj(QWidget* parent, const QString& startFolder) : QDialog(pare
     });
     connect(m_tree, &QTreeView::clicked, this,
             [this](const QModelIndex& index) { setFolder(m_model->filePath(index)); });
+    // The view lays the new rows out later than the model reports them: the folder is
+    // brought into view again whenever the tree's height changes, until the user scrolls.
+    connect(m_tree->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+        if (m_followFolder)
+            showInTree(m_model->index(m_folder));
+    });
+    connect(m_tree->verticalScrollBar(), &QScrollBar::actionTriggered, this,
+            [this] { m_followFolder = false; });
     layout->addWidget(m_tree, 1);
 
     m_status = new QLabel(this);

@@ -78,6 +78,8 @@ private:
     ProjectParameters m_checked;
     QFileSystemModel* m_model = nullptr;
     QTreeView* m_tree = nullptr;
+    // The tree keeps the chosen folder in view as rows arrive, until the user scrolls.
+    bool m_followFolder = true;
     TRegComboBox* m_history = nullptr;
     QLabel* m_status = nullptr;
     QLabel* m_catalogueLabel = nullptr;
