@@ -28,11 +28,16 @@ std::int32_t decodeRange(Word hi, Word lo) {
     return static_cast<std::int32_t>(v);
 }
 
+// trunc(x) in [-2^31, 2^31 - 1] exactly when x lies strictly between -2^31 - 1 and 2^31;
+// NaN and the infinities fail the comparisons.
 bool fitsLong(double x) {
-    if (!std::isfinite(x))
-        return false;
-    const double t = std::trunc(x);
-    return t >= -2147483648.0 && t <= 2147483647.0;
+    return x > -2147483649.0 && x < 2147483648.0;
+}
+
+// round(x), halves away from zero, in [-2^31, 2^31 - 1] exactly when x lies in
+// (-2^31 - 0.5, 2^31 - 0.5); both bounds are exact doubles.
+bool roundsToLong(double x) {
+    return x > -2147483648.5 && x < 2147483647.5;
 }
 
 std::int32_t truncateToLong(double x) {

@@ -39,6 +39,8 @@ std::int32_t decodeRange(Word hi, Word lo);
 
 // True when x truncated toward zero fits a 32-bit signed value (and is finite).
 bool fitsLong(double x);
+// Whether x rounded to the nearest unit (halves away from zero) fits a 32-bit long.
+bool roundsToLong(double x);
 // x truncated toward zero; the caller has checked fitsLong.
 std::int32_t truncateToLong(double x);
 

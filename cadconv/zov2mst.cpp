@@ -109,8 +109,10 @@ std::vector<PassRecord> readRecords(Run& run) {
     constexpr int kNoRowYet = -1000;
     std::string lastKey;
     int lastRow = kNoRowYet;
+    // Reused from line to line: the catalogue is read without an allocation per record.
+    std::string line, number, origin, pointCode, filterCode, key;
+    records.reserve(4096);
     for (;;) {
-        std::string line;
         int code = 0, status = 0;
         _rdrec_(kCatalogue, line, code, status, 132);
         if (status == kLineEnd)
@@ -122,14 +124,12 @@ std::vector<PassRecord> readRecords(Run& run) {
         if (code != 6 && !(code == 10 && texts))
             continue;
         PassRecord r;
-        std::string pointCode;
         int cursor = 1;
         double rawX = 0, rawY = 0;
         if (code == 6) {
-            std::string number, origin;
             _rpkt_(line, cursor, number, pointCode, r.p.x, r.p.y, r.p.z, origin);
             std::int32_t reject = 0;
-            std::string filterCode = pointCode;
+            filterCode = pointCode;
             _filter_(number, filterCode, reject);
             if (reject != 0)
                 continue;
@@ -138,7 +138,7 @@ std::vector<PassRecord> readRecords(Run& run) {
             std::int32_t justification = 0;
             _rtext_(line, cursor, pointCode, r.p.x, r.p.y, rotation, size, justification, r.text);
             std::int32_t reject = 0;
-            std::string filterCode = pointCode;
+            filterCode = pointCode;
             _filter_("IGRTABEL", filterCode, reject);
             if (reject != 0)
                 continue;
@@ -170,7 +170,7 @@ std::vector<PassRecord> readRecords(Run& run) {
             split.justified = pointCode;
         }
         pointCode = split.justified;
-        std::string key = split.key;
+        key = split.key;
         std::int32_t digit = split.digit, error = split.error;
         if (error != 0) {
             listing("Linie " + formatI(count, 6) +
@@ -189,13 +189,12 @@ std::vector<PassRecord> readRecords(Run& run) {
         // A missing plane coordinate (an unreadable number such as nan reads as
         // missing) or one beyond the 32-bit range is never drawn at a made-up place.
         const bool missing = isMissing(rawX) || isMissing(rawY);
-        if (missing || !fitsLong(std::round(r.p.x)) || !fitsLong(std::round(r.p.y)) ||
-            !fitsLong(std::round(r.p.z))) {
+        if (missing || !roundsToLong(r.p.x) || !roundsToLong(r.p.y) || !roundsToLong(r.p.z)) {
             listing(missing ? msg::missingCoordinate(count) : msg::cannotWrite(count));
             ++run.unwritable;
             continue;
         }
-        r.key = std::string(trimRight(key));
+        r.key.assign(trimRight(key));
         // And their key: its row is looked up once.
         if (r.key != lastKey || lastRow == kNoRowYet) {
             lastKey = r.key;
