@@ -110,7 +110,7 @@ std::vector<PassRecord> readRecords(Run& run) {
     std::string lastKey;
     int lastRow = kNoRowYet;
     // Reused from line to line: the catalogue is read without an allocation per record.
-    std::string line, number, origin, pointCode, filterCode, key;
+    std::string line, number, pointCode, filterCode, key;
     records.reserve(4096);
     for (;;) {
         int code = 0, status = 0;
@@ -127,7 +127,7 @@ std::vector<PassRecord> readRecords(Run& run) {
         int cursor = 1;
         double rawX = 0, rawY = 0;
         if (code == 6) {
-            _rpkt_(line, cursor, number, pointCode, r.p.x, r.p.y, r.p.z, origin);
+            readPointPosition(line, cursor, number, pointCode, r.p.x, r.p.y, r.p.z);
             std::int32_t reject = 0;
             filterCode = pointCode;
             _filter_(number, filterCode, reject);
@@ -169,14 +169,16 @@ std::vector<PassRecord> readRecords(Run& run) {
             _findkod_(pointCode, split.key, split.digit, split.error);
             split.justified = pointCode;
         }
-        pointCode = split.justified;
-        key = split.key;
+        // The split's own key serves unless the code is wrong and "***" takes its place.
+        const std::string* usedKey = &split.key;
         std::int32_t digit = split.digit, error = split.error;
         if (error != 0) {
             listing("Linie " + formatI(count, 6) +
-                    ": Forkert antal tegn i kode= " + fixedText(pointCode, 10));
+                    ": Forkert antal tegn i kode= " + fixedText(split.justified, 10));
             pointCode = "***";
+            key = split.key;
             _findkod_(pointCode, key, digit, error);
+            usedKey = &key;
         }
         r.digit = r.isText ? 10 : digit;
         if (r.digit == 7 && !directions)
@@ -194,7 +196,7 @@ std::vector<PassRecord> readRecords(Run& run) {
             ++run.unwritable;
             continue;
         }
-        r.key.assign(trimRight(key));
+        r.key.assign(trimRight(*usedKey));
         // And their key: its row is looked up once.
         if (r.key != lastKey || lastRow == kNoRowYet) {
             lastKey = r.key;

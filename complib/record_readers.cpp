@@ -167,6 +167,21 @@ void _rpkt_(std::string_view line, int& cursor, std::string& number, std::string
         std::swap(first, second);
 }
 
+void readPointPosition(std::string_view line, int& cursor, std::string& number, std::string& code,
+                       double& first, double& second, double& third) {
+    // The leading fields come straight from the token readers: their end-of-line results
+    // are the ones `Fields` gives, so the trailing blanks need not be measured.
+    int status = 0;
+    const int filler = fillerFirst();
+    readTextToken(line, number, cursor, status, 12, filler);
+    readTextToken(line, code, cursor, status, 10, filler);
+    _rdrtas_(line, first, cursor, status);
+    _rdrtas_(line, second, cursor, status);
+    _rdrtas_(line, third, cursor, status);
+    if (runState().northFirst)
+        std::swap(first, second);
+}
+
 void _rniv_(std::string_view line, int& cursor, std::string& number, std::string& code,
             double& height, double& distance) {
     Fields f{columns(line, 80), cursor};

@@ -33,6 +33,12 @@ void _rort_(std::string_view line, int& cursor, std::string& number, std::string
 // Record 6.
 void _rpkt_(std::string_view line, int& cursor, std::string& number, std::string& code,
             double& first, double& second, double& third, std::string& origin);
+// Record 6 as far as its position: the number, code and coordinates exactly as `_rpkt_`
+// reads them, for the passes that need nothing more. The origin and the extra values are
+// not read (the run state's extra values stay as they were); the cursor ends behind the
+// third coordinate.
+void readPointPosition(std::string_view line, int& cursor, std::string& number, std::string& code,
+                       double& first, double& second, double& third);
 // Record 7 (80 columns): height value and distance.
 void _rniv_(std::string_view line, int& cursor, std::string& number, std::string& code,
             double& height, double& distance);

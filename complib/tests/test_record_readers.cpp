@@ -95,6 +95,45 @@ TEST(RecordReaders, PaddedPointLinesReadAsTokenByToken) {
     }
 }
 
+TEST(RecordReaders, PointPositionReadsAsThePointRecordDoes) {
+    const std::string lines[] = {
+        "   1001 K 10.5 20.25 3 GPS 7.5 8.5 9.5 4 5",
+        "   1001 K 10.5",
+        "   1001 K",
+        "   1001",
+        "",
+        "   1001,K,,10.5\t20.25 , 3",
+        "   1001 K -.5 +20 1e3",
+        "   * K 10.5 20.25 3",
+        "   1001 \xe6\xf8\xe5k 600000.0000001 6100000.123456789012 10.000",
+    };
+    for (const bool northFirst : {false, true}) {
+        for (const std::string& base : lines) {
+            for (const std::size_t width : {std::size_t{0}, std::size_t{132}}) {
+                RunState& s = freshRunState();
+                s.northFirst = northFirst;
+                std::string line = base;
+                if (line.size() < width)
+                    line.resize(width, ' ');
+                int expectedCursor = 1;
+                std::string number = "x", code = "y", origin;
+                double a = 0, b = 0, h = 0;
+                _rpkt_(line, expectedCursor, number, code, a, b, h, origin);
+                int cursor = 1;
+                std::string gotNumber = "p", gotCode = "q";
+                double ga = 1, gb = 1, gh = 1;
+                readPointPosition(line, cursor, gotNumber, gotCode, ga, gb, gh);
+                const std::string where = "\"" + line + "\"";
+                EXPECT_EQ(gotNumber, number) << where;
+                EXPECT_EQ(gotCode, code) << where;
+                EXPECT_EQ(ga, a) << where;
+                EXPECT_EQ(gb, b) << where;
+                EXPECT_EQ(gh, h) << where;
+            }
+        }
+    }
+}
+
 TEST(RecordReaders, NorthFirstSwapsPointsAndTextsOnly) {
     RunState& s = freshRunState();
     s.northFirst = true;
