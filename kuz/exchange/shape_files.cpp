@@ -1,0 +1,798 @@
+#include "kuz/exchange/shape_files.h"
+
+#include "base/core/number_format.h"
+#include "base/core/program_services.h"
+#include "base/core/text.h"
+#include "kuz/model/model.h"
+#include "kuz/model/model_tools.h"
+#include "kuz/model/point_numbering.h"
+#include "platform/cp1252.h"
+#include "platform/paths.h"
+#include "platform/ui_port.h"
+
+#include <cpl_conv.h>
+#include <ogr_srs_api.h>
+#include <shapefil.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <system_error>
+
+namespace zov::kuz {
+
+using namespace platform::literals;
+
+namespace {
+
+constexpr int kMaxVertices = 30001;
+constexpr int kMaxParts = 1001;
+
+struct ShpCloser {
+    void operator()(SHPInfo* h) const { SHPClose(h); }
+};
+struct DbfCloser {
+    void operator()(DBFInfo* h) const { DBFClose(h); }
+};
+struct ObjectDestroyer {
+    void operator()(SHPObject* o) const { SHPDestroyObject(o); }
+};
+using ShpFile = std::unique_ptr<SHPInfo, ShpCloser>;
+using DbfFile = std::unique_ptr<DBFInfo, DbfCloser>;
+using ShapeObject = std::unique_ptr<SHPObject, ObjectDestroyer>;
+
+// shapelib reports a file it cannot open on standard error; the caller says so itself.
+void quiet(const char*) {}
+
+const SAHooks& hooks() {
+    static const SAHooks h = [] {
+        SAHooks v;
+        SASetupDefaultHooks(&v);
+        v.Error = quiet;
+        return v;
+    }();
+    return h;
+}
+
+SHPHandle openShape(const std::string& path) {
+    return SHPOpenLL(path.c_str(), "rb", const_cast<SAHooks*>(&hooks()));
+}
+
+DBFHandle openTable(const std::string& path) {
+    return DBFOpenLL(path.c_str(), "rb", const_cast<SAHooks*>(&hooks()));
+}
+
+std::string fsPath(const std::string& text) {
+    return platform::pathFromText(text);
+}
+
+// The file beside `shapeFile` with extension `ext` (".dbf"), in the spelling it has on
+// disk when one exists.
+std::string besideShapeFile(const std::string& shapeFile, std::string_view ext) {
+    std::filesystem::path p(fsPath(shapeFile));
+    p.replace_extension(std::string(ext));
+    return platform::existingSpelling(p.string());
+}
+
+bool hasZ(int type) {
+    return type == SHPT_POINTZ || type == SHPT_ARCZ || type == SHPT_POLYGONZ ||
+           type == SHPT_MULTIPOINTZ || type == SHPT_MULTIPATCH;
+}
+
+struct Digits {
+    char vertex, partEnd, shapeEnd;
+};
+
+Digits digitsOfType(int type) {
+    switch (type) {
+    case SHPT_POINT:
+    case SHPT_POINTZ:
+    case SHPT_POINTM:
+    case SHPT_MULTIPOINT:
+    case SHPT_MULTIPOINTZ:
+    case SHPT_MULTIPOINTM:
+        return {'0', '6', '0'};
+    case SHPT_ARC:
+    case SHPT_ARCZ:
+    case SHPT_ARCM:
+        return {'1', '6', '9'};
+    case SHPT_POLYGON:
+    case SHPT_POLYGONZ:
+    case SHPT_POLYGONM:
+    case SHPT_MULTIPATCH:
+        return {'1', '6', '8'};
+    default:
+        return {'0', '6', '0'};
+    }
+}
+
+const char* fieldTypeName(DBFFieldType type) {
+    switch (type) {
+    case FTString:
+        return "FTString";
+    case FTInteger:
+        return "FTInteger";
+    case FTDouble:
+        return "FTFloat";
+    default:
+        return "Andet";
+    }
+}
+
+struct TableField {
+    std::string name;
+    DBFFieldType type = FTInvalid;
+    int width = 0;
+    int decimals = 0;
+};
+
+// Whether the table's text is UTF-8 by its .cpg or its language driver byte.
+bool tableIsUtf8(DBFHandle dbf) {
+    const char* page = DBFGetCodePage(dbf);
+    if (!page)
+        return false;
+    std::string p = base::danishUpperCase(base::trimBlanks(page));
+    return p == "UTF-8" || p == "UTF8" || p == "65001";
+}
+
+// The record's value as the Part's listing of attributes formats it, in Windows-1252.
+std::string formattedValue(DBFHandle dbf, int record, int field, const TableField& f, bool utf8) {
+    if (DBFIsAttributeNULL(dbf, record, field))
+        return base::padRight("", f.width);
+    std::string value;
+    switch (f.type) {
+    case FTString: {
+        const char* raw = DBFReadStringAttribute(dbf, record, field);
+        std::string text = raw ? raw : "";
+        text = utf8 && platform::isValidUtf8(text) ? platform::utf8ToCp1252(text)
+                                                   : base::repairUtf8Danish(text);
+        value = base::padRight(text, std::max<int>(f.width, static_cast<int>(text.size())));
+        break;
+    }
+    case FTInteger:
+        value = base::padLeft(std::to_string(DBFReadIntegerAttribute(dbf, record, field)), f.width);
+        break;
+    case FTDouble:
+        value = base::formatReal(DBFReadDoubleAttribute(dbf, record, field), f.width, f.decimals);
+        break;
+    default: {
+        const char* raw = DBFReadStringAttribute(dbf, record, field);
+        std::string text = base::repairUtf8Danish(raw ? raw : "");
+        value = base::padRight(text, std::max<int>(f.width, static_cast<int>(text.size())));
+        break;
+    }
+    }
+    return value;
+}
+
+std::string upperTrimmed(std::string_view s) {
+    return base::danishUpperCase(base::trimBlanks(s));
+}
+
+std::string cut(std::string_view s, std::size_t n) {
+    return std::string(s.substr(0, std::min(s.size(), n)));
+}
+
+} // namespace
+
+int shapeTypeOfKind(int kind) {
+    switch (kind) {
+    case 1:
+        return SHPT_POINT;
+    case 2:
+        return SHPT_POINTZ;
+    case 3:
+        return SHPT_POINTM;
+    case 4:
+        return SHPT_MULTIPOINT;
+    case 5:
+        return SHPT_MULTIPOINTZ;
+    case 6:
+        return SHPT_MULTIPOINTM;
+    case 7:
+        return SHPT_ARC;
+    case 8:
+        return SHPT_ARCZ;
+    case 9:
+        return SHPT_ARCM;
+    case 10:
+        return SHPT_POLYGON;
+    case 11:
+        return SHPT_POLYGONZ;
+    case 12:
+        return SHPT_POLYGONM;
+    case 13:
+        return SHPT_MULTIPATCH;
+    case 20:
+        return SHPT_POINT;
+    default:
+        return 0;
+    }
+}
+
+std::optional<ShapeFileInfo> shapeFileInfo(const std::string& file) {
+    ShpFile shp(openShape(fsPath(file)));
+    if (!shp)
+        return std::nullopt;
+    ShapeFileInfo info;
+    int type = 0;
+    double minBound[4] = {}, maxBound[4] = {};
+    SHPGetInfo(shp.get(), &info.count, &type, minBound, maxBound);
+    info.typeName = SHPTypeName(type);
+    info.minX = minBound[0];
+    info.minY = minBound[1];
+    info.minZ = minBound[2];
+    info.maxX = maxBound[0];
+    info.maxY = maxBound[1];
+    info.maxZ = maxBound[2];
+    return info;
+}
+
+bool readShapeFile(Model& model, const std::string& file, std::string_view baseCode,
+                   const ShapeImportOptions& options) {
+    platform::UiPort& ui = platform::ui();
+    ShpFile shp(openShape(fsPath(file)));
+    if (!shp) {
+        ui.showError(std::string("Kan ikke åbne: "_cp) + file);
+        return false;
+    }
+    int count = 0, type = 0;
+    double minBound[4] = {}, maxBound[4] = {};
+    SHPGetInfo(shp.get(), &count, &type, minBound, maxBound);
+    const Digits digits = digitsOfType(type);
+    const bool typeHasZ = hasZ(type);
+
+    bool ok = true;
+    DbfFile dbf;
+    std::vector<TableField> fields;
+    bool utf8 = false;
+    if (options.loadAttributes || options.originFromAttribute || options.heightFromAttribute) {
+        const std::string table = besideShapeFile(file, ".dbf");
+        dbf.reset(openTable(table));
+        if (!dbf) {
+            ui.showError(std::string("Kan ikke åbne: "_cp) + platform::pathToText(table) +
+                         " - egenskaberne indlæses ikke.");
+            ok = false;
+        } else if (DBFGetRecordCount(dbf.get()) != count) {
+            // Paired by position, a table of another length would give every shape
+            // after the first gap another shape's attributes.
+            ui.showError("Tabellen " + platform::pathToText(table) + " har " +
+                         std::to_string(DBFGetRecordCount(dbf.get())) + " poster, men " + file +
+                         " har " + std::to_string(count) +
+                         " figurer - egenskaberne indlæses ikke.");
+            dbf.reset();
+            ok = false;
+        } else {
+            utf8 = tableIsUtf8(dbf.get());
+            const int n = DBFGetFieldCount(dbf.get());
+            for (int i = 0; i < n; ++i) {
+                char name[XBASE_FLDNAME_LEN_READ + 1] = {};
+                TableField f;
+                f.type = DBFGetFieldInfo(dbf.get(), i, name, &f.width, &f.decimals);
+                f.name = name;
+                fields.push_back(std::move(f));
+            }
+        }
+    }
+
+    const std::string base = base::trimBlanks(baseCode);
+    const std::string originField = upperTrimmed(options.originField);
+    const std::string heightField = upperTrimmed(options.heightField);
+    punkttype* after = model.pointTail;
+    for (int n = 0; n < count; ++n) {
+        ShapeObject shape(SHPReadObject(shp.get(), n));
+        if (!shape) {
+            ui.showError("Filen " + file + std::string(" kan ikke læses efter figur "_cp) +
+                         std::to_string(n) + " af " + std::to_string(count) +
+                         std::string(" - de foregående er indlæst."_cp));
+            ok = false;
+            break;
+        }
+        if (options.areaFilter && (shape->dfXMin > options.maxX || shape->dfXMax < options.minX ||
+                                   shape->dfYMin > options.maxY || shape->dfYMax < options.minY))
+            continue; // its table record is the shape's index: pairing is kept
+        std::string shapeBase = base;
+        std::optional<std::string> origin;
+        std::optional<double> height;
+        if (dbf) {
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                const TableField& f = fields[i];
+                const std::string value =
+                    formattedValue(dbf.get(), n, static_cast<int>(i), f, utf8);
+                base::writeDebugLog(f.name + ": " + fieldTypeName(f.type));
+                if (options.loadAttributes) {
+                    std::string line = "80 ";
+                    if (options.includeFieldNames)
+                        line += f.name + ": ";
+                    line += base::trimBlanks(value);
+                    if (line.size() < 40)
+                        line.resize(40, ' ');
+                    model.addInfoLine(80, line);
+                }
+                if (options.originFromAttribute && upperTrimmed(f.name) == originField)
+                    origin = cut(value, 10);
+                if (options.heightFromAttribute && upperTrimmed(f.name) == heightField) {
+                    int pos = 1, status = 0;
+                    height = base::nextReal(value, pos, status);
+                }
+                if (base::trimBlanks(f.name) == base)
+                    shapeBase = base::trimBlanks(value);
+            }
+        }
+        const int vertices = shape->nVertices;
+        for (int i = 0; i < vertices; ++i) {
+            char digit = digits.vertex;
+            if (i == vertices - 1)
+                digit = digits.shapeEnd;
+            else
+                for (int part = 1; part < shape->nParts; ++part)
+                    if (shape->panPartStart[part] == i + 1)
+                        digit = digits.partEnd;
+            double x = shape->padfX[i], y = shape->padfY[i];
+            if (options.swap)
+                std::swap(x, y);
+            if (options.negateFirst)
+                x = -x;
+            if (options.negateSecond)
+                y = -y;
+            model.newXp = -y;
+            model.newYp = x;
+            model.newPointCode = makePointCode(model.codes(), shapeBase, digit, '0');
+            model.newPointNr =
+                model.pointTail ? nextPointNumber(model, base::trimBlanks(model.pointTail->pktnr))
+                                : std::string("1");
+            model.newPointOrigin = origin ? *origin : std::to_string(n);
+            // A shape type without heights gives points without heights, not heights 0.
+            model.newZp = height ? *height : typeHasZ ? shape->padfZ[i] : base::undefinedReal;
+            model.insertPoint(after);
+        }
+    }
+    return ok;
+}
+
+namespace {
+
+// One value of a table record: a text, or the height field's real (absent: NULL).
+struct RecordValue {
+    std::string text;
+    bool isHeight = false;
+    std::optional<double> height = std::nullopt;
+};
+
+RecordValue textValue(std::string text) {
+    RecordValue v;
+    v.text = std::move(text);
+    return v;
+}
+
+RecordValue heightValue(std::optional<double> height) {
+    RecordValue v;
+    v.isHeight = true;
+    v.height = height;
+    return v;
+}
+
+class ShapeWriter {
+public:
+    ShapeWriter(const Model& model, const ShapeExportOptions& o, int type)
+        : m_model(model), m_o(o), m_type(type), m_texts(o.kind == 20) {}
+
+    bool create(const std::string& base) {
+        m_shp.reset(SHPCreate(base.c_str(), m_type));
+        if (!m_shp)
+            return false;
+        if (!m_o.table)
+            return true;
+        m_dbf.reset(DBFCreateEx((base + ".dbf").c_str(), "1252"));
+        if (!m_dbf)
+            return false;
+        bool ok = DBFAddField(m_dbf.get(), "OBJNO", FTString, 12, 0) >= 0;
+        if (m_texts) {
+            // Wide enough for "-359.99": three characters cut the decimals off.
+            ok = ok && DBFAddField(m_dbf.get(), "ANGLE", FTString, 7, 0) >= 0;
+            ok = ok && DBFAddField(m_dbf.get(), "SIZE", FTString, 8, 0) >= 0;
+            ok = ok && DBFAddField(m_dbf.get(), "JUSTIFICATION", FTString, 2, 0) >= 0;
+            ok = ok && DBFAddField(m_dbf.get(), "TEXT", FTString, 40, 0) >= 0;
+        } else {
+            ok = ok && DBFAddField(m_dbf.get(), "PNR", FTString, 20, 0) >= 0;
+            if (m_o.codeField)
+                ok = ok && DBFAddField(m_dbf.get(), name(m_o.codeName, "KODE").c_str(), FTString, 8,
+                                       0) >= 0;
+            if (m_o.codeTextField)
+                ok = ok && DBFAddField(m_dbf.get(), name(m_o.codeTextName, "KTEXT").c_str(),
+                                       FTString, 20, 0) >= 0;
+            if (m_o.originField)
+                ok = ok && DBFAddField(m_dbf.get(), name(m_o.originName, "OPR").c_str(), FTString,
+                                       20, 0) >= 0;
+            // A real with its three decimals: an integer field would drop them.
+            if (m_o.heightField)
+                ok = ok && DBFAddField(m_dbf.get(), name(m_o.heightName, "Z").c_str(), FTDouble, 12,
+                                       3) >= 0;
+            if (m_o.infoField)
+                ok = ok && DBFAddField(m_dbf.get(), name(m_o.infoName, "INFO").c_str(), FTString,
+                                       80, 0) >= 0;
+        }
+        return ok;
+    }
+
+    bool run() {
+        if (m_texts)
+            for (const txt_type* t = m_model.textHead; t; t = t->next)
+                if (t->selected && t->slettet == 0 && !writeText(*t))
+                    return false;
+        const int kind = m_o.kind;
+        const bool pointKind = kind >= 1 && kind <= 6;
+        const bool lineKind = kind >= 7 && kind <= 13;
+        for (const punkttype* p = m_model.pointHead; p; p = p->next) {
+            if (p->slettet != 0)
+                continue;
+            if (!p->selected) {
+                // The object ends here in the model: what was gathered of it is written
+                // on its own, never joined to the next selected object.
+                if (lineKind && Model::endsObject(p->gkod) && !m_x.empty() &&
+                    !flush(*m_lastGathered))
+                    return false;
+                continue;
+            }
+            if (pointKind) {
+                if (p->gkod != 0)
+                    m_notePoints = true;
+                if (!writeVertexShape(*p))
+                    return false;
+            } else if (lineKind) {
+                if (!gather(*p))
+                    return false;
+            }
+        }
+        if (lineKind && !m_x.empty() && !flush(*m_lastGathered))
+            return false;
+        return true;
+    }
+
+    bool close() {
+        const bool ok = !m_failed;
+        m_shp.reset();
+        m_dbf.reset();
+        return ok;
+    }
+
+    void showNotes() const {
+        platform::UiPort& ui = platform::ui();
+        if (m_notePoints)
+            ui.showInfo("Alle data konverteres til punkter.");
+        if (m_noteArcs)
+            ui.showInfo("Cirkelbuer kan ikke konverteres.");
+        if (m_notePointsInLines)
+            ui.showInfo("Punkter kan ikke konverteres til linie-/flade-filer");
+        if (m_noteSplines)
+            ui.showInfo("Splines konverteres til rette linier.");
+        if (m_tooLarge > 0)
+            ui.showError(std::to_string(m_tooLarge) +
+                         " objekt(er) med mere end 30001 punkter eller 1001 dele er udeladt.");
+    }
+
+private:
+    static std::string name(const std::string& given, const char* fallback) {
+        const std::string n = base::trimBlanks(given);
+        return n.empty() ? std::string(fallback) : n;
+    }
+
+    // The shape's X and Y of a model position, as the points of every kind have them.
+    void position(double xp, double yp, double& x, double& y) const {
+        double a = xp, b = yp;
+        if (m_o.swap)
+            std::swap(a, b);
+        if (m_o.negateFirst)
+            a = -a;
+        if (m_o.negateSecond)
+            b = -b;
+        if (m_model.settings.axisOrder == "NE")
+            b = -b;
+        x = micrometres(b);
+        y = micrometres(a);
+    }
+
+    // The catalogue reader's mark (a few 1e-13 on every number) is not written out.
+    static double micrometres(double v) { return std::round(v * 1e6) / 1e6; }
+
+    double heightOf(const punkttype& p) const {
+        return (m_type == SHPT_POINTZ || m_type == SHPT_MULTIPOINTZ || m_type == SHPT_ARCZ ||
+                m_type == SHPT_POLYGONZ) &&
+                       !base::isUndefinedReal(p.zp)
+                   ? micrometres(p.zp)
+                   : 0.0;
+    }
+
+    bool writeObject(SHPObject* object) {
+        if (!object)
+            return fail();
+        ShapeObject owned(object);
+        if (SHPWriteObject(m_shp.get(), -1, owned.get()) < 0)
+            return fail();
+        return true;
+    }
+
+    bool writeText(const txt_type& t) {
+        // Texts lie where the points around them lie: the same axes as every other kind.
+        double x = 0, y = 0, z = 0, m = 0;
+        position(t.xp, t.yp, x, y);
+        if (!writeObject(SHPCreateObject(SHPT_POINT, -1, 0, nullptr, nullptr, 1, &x, &y, &z, &m)))
+            return false;
+        if (!m_dbf)
+            return true;
+        const int record = DBFGetRecordCount(m_dbf.get());
+        const std::string angle = base::trimBlanks(base::formatReal(t.rot, 0, 2));
+        return writeStrings(record, {std::to_string(m_objectNo++), angle, std::to_string(t.size),
+                                     std::to_string(t.just), cut(t.txt, 40)});
+    }
+
+    // The record of a point, in the order of the table's fields.
+    // `first` is the object's first vertex, whose info block is the object's.
+    std::vector<RecordValue> pointRecord(const punkttype& p, const punkttype& first) {
+        std::vector<RecordValue> r;
+        r.push_back(textValue(std::to_string(m_objectNo++)));
+        r.push_back(textValue(cut(base::trimBlanks(p.pktnr), 20)));
+        const CodeLookup& codes = m_model.codes();
+        const std::string key = codes.codeTableKey(p.pkode);
+        if (m_o.codeField)
+            r.push_back(textValue(cut(base::trimBlanks(key), 8)));
+        if (m_o.codeTextField) {
+            const int index = codes.findCode(key);
+            r.push_back(textValue(index > 0 ? cut(base::trimBlanks(codes.entry(index).beskriv), 20)
+                                            : std::string("Ukendt")));
+        }
+        if (m_o.originField)
+            r.push_back(textValue(cut(base::trimBlanks(p.oprind), 20)));
+        if (m_o.heightField)
+            r.push_back(heightValue(base::isUndefinedReal(p.zp) ? std::nullopt
+                                                                : std::optional<double>(p.zp)));
+        if (m_o.infoField) {
+            const infotype* info = ownInfo(first);
+            r.push_back(textValue(info ? cut(info->info, 80) : std::string("-")));
+        }
+        return r;
+    }
+
+    bool writeStrings(int record, const std::vector<std::string>& values) {
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if (!DBFWriteStringAttribute(m_dbf.get(), record, static_cast<int>(i),
+                                         values[i].c_str()))
+                return fail();
+        return true;
+    }
+
+    // Info lines stand before the point that opens their block; later points share the
+    // block's pointer without owning it.
+    static const infotype* ownInfo(const punkttype& p) {
+        return p.info && (!p.prev || p.prev->info != p.info) ? p.info : nullptr;
+    }
+
+    bool writeRecord(const punkttype& p, const punkttype& first) {
+        if (!m_dbf) {
+            ++m_objectNo;
+            return true;
+        }
+        base::writeDebugLog("Dbf1.Append");
+        const std::vector<RecordValue> values = pointRecord(p, first);
+        const int record = DBFGetRecordCount(m_dbf.get());
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const int field = static_cast<int>(i);
+            const RecordValue& v = values[i];
+            const bool written =
+                !v.isHeight ? DBFWriteStringAttribute(m_dbf.get(), record, field, v.text.c_str())
+                : v.height  ? DBFWriteDoubleAttribute(m_dbf.get(), record, field, *v.height)
+                            : DBFWriteNULLAttribute(m_dbf.get(), record, field);
+            if (!written)
+                return fail();
+        }
+        base::writeDebugLog("Dbf1.Post");
+        return true;
+    }
+
+    bool writeVertexShape(const punkttype& p) {
+        double x = 0, y = 0;
+        position(p.xp, p.yp, x, y);
+        double z = heightOf(p), m = 0;
+        if (!writeObject(SHPCreateObject(m_type, -1, 0, nullptr, nullptr, 1, &x, &y, &z, &m)))
+            return false;
+        return writeRecord(p, p);
+    }
+
+    bool gather(const punkttype& p) {
+        switch (p.gkod) {
+        case 3:
+            m_noteArcs = true;
+            return true;
+        case 0:
+            m_notePointsInLines = true;
+            return true;
+        case 2:
+            m_noteSplines = true;
+            break;
+        default:
+            break;
+        }
+        double x = 0, y = 0;
+        position(p.xp, p.yp, x, y);
+        m_x.push_back(x);
+        m_y.push_back(y);
+        m_z.push_back(heightOf(p));
+        if (!m_firstGathered)
+            m_firstGathered = &p;
+        m_lastGathered = &p;
+        if (p.gkod == 6) {
+            m_partStarts.push_back(static_cast<int>(m_x.size()));
+            return true;
+        }
+        if (p.gkod == 8 || p.gkod == 9)
+            return flush(p);
+        return true;
+    }
+
+    // Writes the gathered vertices as one object with the table record of `last`.
+    bool flush(const punkttype& last) {
+        const punkttype* first = m_firstGathered ? m_firstGathered : &last;
+        m_firstGathered = nullptr;
+        std::vector<int> starts{0};
+        for (int s : m_partStarts)
+            if (s < static_cast<int>(m_x.size()))
+                starts.push_back(s);
+        std::vector<double> x, y, z;
+        const bool area =
+            m_type == SHPT_POLYGON || m_type == SHPT_POLYGONZ || m_type == SHPT_POLYGONM;
+        std::vector<int> outStarts;
+        for (std::size_t k = 0; k < starts.size(); ++k) {
+            const std::size_t from = static_cast<std::size_t>(starts[k]);
+            const std::size_t to =
+                k + 1 < starts.size() ? static_cast<std::size_t>(starts[k + 1]) : m_x.size();
+            outStarts.push_back(static_cast<int>(x.size()));
+            for (std::size_t i = from; i < to; ++i) {
+                x.push_back(m_x[i]);
+                y.push_back(m_y[i]);
+                z.push_back(m_z[i]);
+            }
+            // A ring of a shapefile ends where it began.
+            if (area && to > from && (m_x[to - 1] != m_x[from] || m_y[to - 1] != m_y[from])) {
+                x.push_back(m_x[from]);
+                y.push_back(m_y[from]);
+                z.push_back(m_z[from]);
+            }
+        }
+        m_x.clear();
+        m_y.clear();
+        m_z.clear();
+        m_partStarts.clear();
+        if (static_cast<int>(x.size()) > kMaxVertices ||
+            static_cast<int>(outStarts.size()) > kMaxParts) {
+            ++m_tooLarge;
+            return true;
+        }
+        std::vector<double> m(x.size(), 0.0);
+        SHPObject* object = SHPCreateObject(m_type, -1, static_cast<int>(outStarts.size()),
+                                            outStarts.data(), nullptr, static_cast<int>(x.size()),
+                                            x.data(), y.data(), z.data(), m.data());
+        if (object && area)
+            SHPRewindObject(m_shp.get(), object); // outer rings clockwise, holes the other way
+        if (!writeObject(object))
+            return false;
+        return writeRecord(last, *first);
+    }
+
+    bool fail() {
+        m_failed = true;
+        return false;
+    }
+
+    const Model& m_model;
+    const ShapeExportOptions& m_o;
+    int m_type;
+    bool m_texts;
+    ShpFile m_shp;
+    DbfFile m_dbf;
+    int m_objectNo = 0;
+    std::vector<double> m_x, m_y, m_z;
+    std::vector<int> m_partStarts;
+    const punkttype* m_firstGathered = nullptr;
+    const punkttype* m_lastGathered = nullptr;
+    bool m_failed = false;
+    bool m_notePoints = false, m_noteArcs = false, m_notePointsInLines = false,
+         m_noteSplines = false;
+    int m_tooLarge = 0;
+};
+
+// The .prj of the project's coordinate system, in the ESRI dialect shapefiles use; empty
+// when the system has no EPSG code.
+std::string projectionText(const Model& model) {
+    const std::string epsg = epsgCodeForSystem(
+        base::trimBlanks(model.settings.coordinateSystemName), model.settings.zone);
+    if (epsg == "-")
+        return {};
+    OGRSpatialReferenceH srs = OSRNewSpatialReference(nullptr);
+    std::string text;
+    if (OSRSetFromUserInput(srs, epsg.c_str()) == OGRERR_NONE &&
+        OSRMorphToESRI(srs) == OGRERR_NONE) {
+        char* wkt = nullptr;
+        if (OSRExportToWkt(srs, &wkt) == OGRERR_NONE && wkt)
+            text = wkt;
+        CPLFree(wkt);
+    }
+    OSRDestroySpatialReference(srs);
+    return text;
+}
+
+} // namespace
+
+bool writeShapeFile(const Model& model, const std::string& file,
+                    const ShapeExportOptions& options) {
+    platform::UiPort& ui = platform::ui();
+    const int type = shapeTypeOfKind(options.kind);
+    if (type == 0) {
+        ui.showError("Fejl i type: " + std::to_string(options.kind));
+        return false;
+    }
+    namespace fs = std::filesystem;
+    const fs::path target(fsPath(file));
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string stem = target.stem().string();
+    // The new files are made in a folder of their own beside the target and moved into
+    // place when whole: a failed export leaves an earlier file set as it was.
+    std::string pattern = (folder / ".zov-shape-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        ui.showError("Filen " + file + " kan ikke skrives.");
+        return false;
+    }
+    const fs::path work(pattern);
+    const std::string base = (work / stem).string();
+    ShapeWriter writer(model, options, type);
+    bool ok = writer.create(base) && writer.run();
+    ok = writer.close() && ok;
+    if (ok) {
+        const std::string prj = projectionText(model);
+        if (!prj.empty()) {
+            std::ofstream out(work / (stem + ".prj"), std::ios::binary);
+            out << prj;
+            ok = static_cast<bool>(out.flush());
+        }
+    }
+    std::error_code ec;
+    if (ok) {
+        for (const char* ext : {".shp", ".shx", ".dbf", ".cpg", ".prj"}) {
+            const fs::path from = work / (stem + ext);
+            if (!fs::exists(from, ec))
+                continue;
+            fs::rename(from, folder / (stem + ext), ec);
+            if (ec) {
+                ok = false;
+                break;
+            }
+        }
+    }
+    fs::remove_all(work, ec);
+    if (!ok) {
+        ui.showError("Filen " + file + " kan ikke skrives.");
+        return false;
+    }
+    writer.showNotes();
+    return true;
+}
+
+std::vector<std::string> dbfFieldNames(const std::string& shapeFile) {
+    std::vector<std::string> names;
+    DbfFile dbf(openTable(besideShapeFile(shapeFile, ".dbf")));
+    if (!dbf)
+        return names;
+    const int n = DBFGetFieldCount(dbf.get());
+    for (int i = 0; i < n; ++i) {
+        char name[XBASE_FLDNAME_LEN_READ + 1] = {};
+        int width = 0, decimals = 0;
+        DBFGetFieldInfo(dbf.get(), i, name, &width, &decimals);
+        names.emplace_back(name);
+    }
+    return names;
+}
+
+} // namespace zov::kuz

@@ -1,0 +1,424 @@
+// Shapefiles in and out: files written by ogr2ogr (and, for what it will not write, by
+// shapelib itself) read into the model, and exports read back by ogrinfo.
+
+#include "kuz/exchange/shape_files.h"
+#include "kuz/model/catalogue_loader.h"
+#include "kuz/model/catalogue_writer.h"
+#include "kuz/model/model.h"
+#include "kuz/model/tests/catalogue_fixture.h"
+#include "kuz/model/tests/scripted_ui.h"
+#include "kuz/model/tests/table_codes.h"
+#include "tests/support/peers.h"
+#include "tests/support/program_run.h"
+
+#include <gtest/gtest.h>
+#include <shapefil.h>
+
+#include <filesystem>
+#include <sstream>
+
+namespace zov::kuz {
+namespace {
+
+using test_support::runProgram;
+
+bool havePeers() {
+    return runProgram({"ogr2ogr", "--version"}).exitCode == 0 &&
+           runProgram({"ogrinfo", "--version"}).exitCode == 0;
+}
+
+// A shapefile made by ogr2ogr from GeoJSON features.
+void ogrShapefile(const std::string& shp, const std::string& features,
+                  const std::vector<std::string>& extra = {}) {
+    const std::string json = shp + ".geojson";
+    testing::writeBytes(json, R"({"type":"FeatureCollection","features":[)" + features + "]}");
+    std::vector<std::string> args{"ogr2ogr", "-f", "ESRI Shapefile", shp, json};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const auto run = runProgram(args);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    std::filesystem::remove(json);
+}
+
+// Every point of the model: number, code, model axes, height, origin; info lines before
+// the point that opens their block.
+std::string dump(const Model& m) {
+    std::ostringstream out;
+    const infotype* lastBlock = nullptr;
+    for (const punkttype* p = m.pointHead; p; p = p->next) {
+        if (p->info && p->info != lastBlock) {
+            for (const infotype* i = p->info; i; i = i->next) {
+                if (i != p->info && i->seqStart)
+                    break;
+                out << "  " << i->info << "\n";
+            }
+            lastBlock = p->info;
+        }
+        out << base::trimBlanks(p->pktnr) << " " << base::trimBlanks(p->pkode) << " " << p->gkod
+            << " " << p->xp << " " << p->yp << " "
+            << (base::isUndefinedReal(p->zp) ? std::string("-") : std::to_string(p->zp)) << " "
+            << base::trimBlanks(p->oprind) << "\n";
+    }
+    return out.str();
+}
+
+class ShapeImport : public ::testing::Test {
+protected:
+    std::vector<std::string> errors() const {
+        return ui.port.texts(platform::UiCallKind::ShowError);
+    }
+    testing::ScriptedUi ui;
+    testing::TempFolder dir;
+    Model m;
+};
+
+TEST_F(ShapeImport, DigitsByShapeType) {
+    ZOV_REQUIRE_PEER(havePeers(), "ogr2ogr/ogrinfo (gdal-bin)");
+    // A polygon with a hole: parts at vertices 0 and 5 of 9.
+    ogrShapefile(dir.file("flade.shp"),
+                 R"({"type":"Feature","properties":{},"geometry":{"type":"Polygon","coordinates":)"
+                 R"([[[0,0],[0,10],[10,10],[10,0],[0,0]],[[2,2],[4,2],[2,4],[2,2]]]}})");
+    ogrShapefile(
+        dir.file("punkt.shp"),
+        R"({"type":"Feature","properties":{},"geometry":{"type":"Point","coordinates":[5,6]}},)"
+        R"({"type":"Feature","properties":{},"geometry":{"type":"Point","coordinates":[7,8]}})");
+    ogrShapefile(
+        dir.file("linie3d.shp"),
+        R"({"type":"Feature","properties":{},"geometry":{"type":"LineString","coordinates":)"
+        R"([[1,2,3.5],[4,5,6.25]]}})");
+    // ogr2ogr writes no line of one vertex; shapelib does.
+    {
+        SHPHandle h = SHPCreate(dir.file("en.shp").c_str(), SHPT_ARC);
+        double x = 3, y = 4;
+        SHPObject* o = SHPCreateSimpleObject(SHPT_ARC, 1, &x, &y, nullptr);
+        SHPWriteObject(h, -1, o);
+        SHPDestroyObject(o);
+        SHPClose(h);
+    }
+    struct Case {
+        const char* file;
+        const char* base;
+        const char* expected;
+    } cases[] = {
+        // In the file's own order (ogr2ogr turns the outer ring clockwise).
+        {"flade.shp", "200",
+         "1 2001 1 -0 0 - 0\n2 2001 1 -0 10 - 0\n3 2001 1 -10 10 - 0\n4 2001 1 -10 0 - 0\n"
+         "5 2006 6 -0 0 - 0\n6 2001 1 -2 2 - 0\n7 2001 1 -4 2 - 0\n8 2001 1 -2 4 - 0\n"
+         "9 2008 8 -2 2 - 0\n"},
+        {"punkt.shp", "300", "1 3000 0 -5 6 - 0\n2 3000 0 -7 8 - 1\n"},
+        {"linie3d.shp", "400", "1 4001 1 -1 2 3.500000 0\n2 4009 9 -4 5 6.250000 0\n"},
+        {"en.shp", "500", "1 5009 9 -3 4 - 0\n"},
+    };
+    for (const Case& c : cases) {
+        Model model;
+        ASSERT_TRUE(readShapeFile(model, dir.file(c.file), c.base, {})) << c.file;
+        EXPECT_EQ(dump(model), c.expected) << c.file;
+    }
+    EXPECT_TRUE(errors().empty());
+    EXPECT_TRUE(ui.port.errors().empty());
+}
+
+TEST_F(ShapeImport, AttributesAreaFilterAndOrigins) {
+    ZOV_REQUIRE_PEER(havePeers(), "ogr2ogr/ogrinfo (gdal-bin)");
+    // Three points, the middle one outside the filter; the last on the filter's edge.
+    // Written as UTF-8 so that the letters come through the table's code page.
+    ogrShapefile(dir.file("skel.shp"),
+                 R"({"type":"Feature","properties":{"NAVN":"Åbyhøj","OPR":"GPS","H":12.5},)"
+                 R"("geometry":{"type":"Point","coordinates":[100,200]}},)"
+                 R"({"type":"Feature","properties":{"NAVN":"Ude","OPR":"TS","H":1},)"
+                 R"("geometry":{"type":"Point","coordinates":[900,900]}},)"
+                 R"({"type":"Feature","properties":{"NAVN":"Kant","OPR":"NIV","H":7.25},)"
+                 R"("geometry":{"type":"Point","coordinates":[150,250]}})",
+                 {"-lco", "ENCODING=UTF-8"});
+    ShapeImportOptions o;
+    o.swap = false;
+    o.loadAttributes = true;
+    o.includeFieldNames = true;
+    o.originFromAttribute = true;
+    o.originField = "opr";
+    o.heightFromAttribute = true;
+    o.heightField = " H ";
+    o.areaFilter = true;
+    o.minX = 0;
+    o.maxX = 150;
+    o.minY = 0;
+    o.maxY = 250;
+    ASSERT_TRUE(readShapeFile(m, dir.file("skel.shp"), "100", o));
+    // Info lines padded to 40; the real field keeps ogr2ogr's 15 decimals.
+    const auto info = [](std::string line) {
+        line.resize(std::max<std::size_t>(line.size(), 40), ' ');
+        return "  " + line + "\n";
+    };
+    EXPECT_EQ(dump(m), info("80 NAVN: \xC5"
+                            "byh\xF8j") +
+                           info("80 OPR: GPS") + info("80 H: 12.500000000000000") +
+                           "1 1000 0 -200 100 12.500000 GPS\n" + info("80 NAVN: Kant") +
+                           info("80 OPR: NIV") + info("80 H: 7.250000000000000") +
+                           "2 1000 0 -250 150 7.250000 NIV\n");
+
+    // A field named like the row's code gives the code of its shape.
+    Model coded;
+    ShapeImportOptions byField;
+    byField.loadAttributes = true;
+    ASSERT_TRUE(readShapeFile(coded, dir.file("skel.shp"), "OPR", byField));
+    EXPECT_EQ(base::trimBlanks(coded.pointHead->pkode), "GPS0");
+}
+
+TEST_F(ShapeImport, DamagedFilesSayWhatWasRead) {
+    ZOV_REQUIRE_PEER(havePeers(), "ogr2ogr/ogrinfo (gdal-bin)");
+    std::string features;
+    for (int i = 0; i < 4; ++i)
+        features += std::string(i ? "," : "") + R"({"type":"Feature","properties":{"N":)" +
+                    std::to_string(i) + R"(},"geometry":{"type":"Point","coordinates":[)" +
+                    std::to_string(i) + ",1]}}";
+    ogrShapefile(dir.file("a.shp"), features);
+
+    // Not a shapefile.
+    EXPECT_FALSE(readShapeFile(m, dir.file("mangler.shp"), "1", {}));
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors()[0], "Kan ikke \xE5"
+                           "bne: " +
+                               dir.file("mangler.shp"));
+
+    // A table of another length than the file: geometry only, never paired wrongly.
+    std::filesystem::copy_file(dir.file("a.shp"), dir.file("b.shp"));
+    std::filesystem::copy_file(dir.file("a.shx"), dir.file("b.shx"));
+    {
+        DBFHandle t = DBFCreate(dir.file("b.dbf").c_str());
+        DBFAddField(t, "N", FTInteger, 4, 0);
+        DBFWriteIntegerAttribute(t, 0, 0, 7);
+        DBFClose(t);
+    }
+    ShapeImportOptions attributes;
+    attributes.loadAttributes = true;
+    Model unpaired;
+    EXPECT_FALSE(readShapeFile(unpaired, dir.file("b.shp"), "1", attributes));
+    ASSERT_EQ(errors().size(), 2u);
+    EXPECT_NE(errors()[1].find("har 1 poster, men"), std::string::npos);
+    EXPECT_EQ(unpaired.pointCount, 4);
+    EXPECT_EQ(unpaired.infoCount, 0);
+
+    // A .shp cut inside its third shape keeps the two before it.
+    std::filesystem::copy_file(dir.file("a.shx"), dir.file("c.shx"));
+    const std::string shp = testing::readBytes(dir.file("a.shp"));
+    testing::writeBytes(dir.file("c.shp"), shp.substr(0, 100 + 2 * 28 + 10));
+    Model cut;
+    EXPECT_FALSE(readShapeFile(cut, dir.file("c.shp"), "1", {}));
+    EXPECT_EQ(cut.pointCount, 2);
+    ASSERT_EQ(errors().size(), 3u);
+    EXPECT_NE(errors()[2].find("efter figur 2 af 4"), std::string::npos) << errors()[2];
+}
+
+// ---- export -----------------------------------------------------------------------------
+
+class ShapeExport : public ::testing::Test {
+protected:
+    std::vector<std::string> errors() const {
+        return ui.port.texts(platform::UiCallKind::ShowError);
+    }
+    void SetUp() override {
+        m.setCodeLookup(&table);
+        m.settings.axisOrder = "NE";
+        m.settings.coordinateSystemName = "UTM";
+        m.settings.zone = "32";
+        // A point, a line of three vertices, an area of four (open in the catalogue), and
+        // a line whose end vertex stays unselected, then a text.
+        const std::string text =
+            " 6 1            1010         6170000.000    512000.000        12.000 GPS        - "
+            "-\r\n"
+            " 8 Skelsten ved vejen\r\n"
+            " 6 2            2001         6170010.000    512000.000        10.000 TS         - "
+            "-\r\n"
+            " 6 3            2001         6170010.000    512010.000  ------------ TS         - "
+            "-\r\n"
+            " 6 4            2009         6170020.000    512010.000        11.000 TS         - "
+            "-\r\n"
+            " 6 5            3001         6170100.000    512100.000         1.000 TS         - "
+            "-\r\n"
+            " 6 6            3001         6170100.000    512110.000         2.000 TS         - "
+            "-\r\n"
+            " 6 7            3001         6170110.000    512110.000         3.000 TS         - "
+            "-\r\n"
+            " 6 8            3008         6170110.000    512100.000         4.000 TS         - "
+            "-\r\n"
+            " 6 9            2001         6170200.000    512200.000         5.000 TS         - "
+            "-\r\n"
+            " 6 10           2001         6170200.000    512210.000         6.000 TS         - "
+            "-\r\n"
+            " 6 11           2009         6170210.000    512210.000         7.000 TS         - "
+            "-\r\n"
+            "10 TXT         6170005.000   512005.000 123.45  250  3 Vej & sti <1>\r\n";
+        LoadOptions o;
+        o.showWait = false;
+        loadCatalogueText(m, text, "a.pkt", o);
+        for (punkttype* p = m.pointHead; p; p = p->next)
+            m.setSelected(p, base::trimBlanks(p->pktnr) != "11");
+        m.setSelected(m.textHead, true);
+    }
+
+    // ogrinfo's features of a written file, one line each: geometry and attributes.
+    std::string features(const std::string& shp) {
+        const auto run = runProgram({"ogrinfo", "-ro", "-al", "-q", "-nomd", shp});
+        EXPECT_EQ(run.exitCode, 0) << run.out;
+        std::string out, feature;
+        std::istringstream in(run.out);
+        for (std::string line; std::getline(in, line);) {
+            const std::string t = base::trimBlanks(line);
+            if (t.rfind("OGRFeature", 0) == 0) {
+                if (!feature.empty())
+                    out += feature + "\n";
+                feature.clear();
+            } else if (!t.empty() && t.rfind("Layer name", 0) != 0) {
+                feature += (feature.empty() ? "" : " | ") + t;
+            }
+        }
+        if (!feature.empty())
+            out += feature + "\n";
+        return out;
+    }
+
+    testing::ScriptedUi ui;
+    testing::TempFolder dir;
+    testing::TableCodes table{{testing::entry("101", "Skelsten"), testing::entry("200", "Vej")}};
+    Model m;
+};
+
+TEST_F(ShapeExport, KindsReadBackByOgrinfo) {
+    ZOV_REQUIRE_PEER(havePeers(), "ogr2ogr/ogrinfo (gdal-bin)");
+    ShapeExportOptions o;
+    o.codeField = o.codeTextField = o.originField = o.heightField = o.infoField = true;
+    struct Case {
+        int kind;
+        const char* expected;
+    } cases[] = {
+        // Every selected point is a point of a point file; info from the point that opens
+        // its block; an undefined height is a NULL.
+        {1, "OBJNO (String) = 0 | PNR (String) = 1 | KODE (String) = 101 | KTEXT (String) = "
+            "Skelsten | OPR (String) = GPS | Z (Real) = 12.000 | INFO (String) = - | POINT "
+            "(512000 6170000)\n"
+            "OBJNO (String) = 1 | PNR (String) = 2 | KODE (String) = 200 | KTEXT (String) = Vej | "
+            "OPR (String) = TS | Z (Real) = 10.000 | INFO (String) = 8 Skelsten ved vejen | POINT "
+            "(512000 6170010)\n"
+            "OBJNO (String) = 2 | PNR (String) = 3 | KODE (String) = 200 | KTEXT (String) = Vej | "
+            "OPR (String) = TS | Z (Real) = (null) | INFO (String) = - | POINT (512010 6170010)\n"
+            "OBJNO (String) = 3 | PNR (String) = 4 | KODE (String) = 200 | KTEXT (String) = Vej | "
+            "OPR (String) = TS | Z (Real) = 11.000 | INFO (String) = - | POINT (512010 6170020)\n"
+            "OBJNO (String) = 4 | PNR (String) = 5 | KODE (String) = 300 | KTEXT (String) = "
+            "Ukendt | OPR (String) = TS | Z (Real) = 1.000 | INFO (String) = - | POINT (512100 "
+            "6170100)\n"
+            "OBJNO (String) = 5 | PNR (String) = 6 | KODE (String) = 300 | KTEXT (String) = "
+            "Ukendt | OPR (String) = TS | Z (Real) = 2.000 | INFO (String) = - | POINT (512110 "
+            "6170100)\n"
+            "OBJNO (String) = 6 | PNR (String) = 7 | KODE (String) = 300 | KTEXT (String) = "
+            "Ukendt | OPR (String) = TS | Z (Real) = 3.000 | INFO (String) = - | POINT (512110 "
+            "6170110)\n"
+            "OBJNO (String) = 7 | PNR (String) = 8 | KODE (String) = 300 | KTEXT (String) = "
+            "Ukendt | OPR (String) = TS | Z (Real) = 4.000 | INFO (String) = - | POINT (512100 "
+            "6170110)\n"
+            "OBJNO (String) = 8 | PNR (String) = 9 | KODE (String) = 200 | KTEXT (String) = Vej | "
+            "OPR (String) = TS | Z (Real) = 5.000 | INFO (String) = - | POINT (512200 6170200)\n"
+            "OBJNO (String) = 9 | PNR (String) = 10 | KODE (String) = 200 | KTEXT (String) = Vej | "
+            "OPR (String) = TS | Z (Real) = 6.000 | INFO (String) = - | POINT (512210 6170200)\n"},
+        // Lines and areas alike become lines; the line whose end stays unselected ends at
+        // its own object, with the record of its last selected vertex.
+        {7, "OBJNO (String) = 0 | PNR (String) = 4 | KODE (String) = 200 | KTEXT (String) = Vej | "
+            "OPR (String) = TS | Z (Real) = 11.000 | INFO (String) = 8 Skelsten ved vejen | "
+            "LINESTRING (512000 6170010,512010 6170010,512010 6170020)\n"
+            "OBJNO (String) = 1 | PNR (String) = 8 | KODE (String) = 300 | KTEXT (String) = "
+            "Ukendt | OPR (String) = TS | Z (Real) = 4.000 | INFO (String) = - | LINESTRING "
+            "(512100 6170100,512110 6170100,512110 6170110,512100 6170110)\n"
+            "OBJNO (String) = 2 | PNR (String) = 10 | KODE (String) = 200 | KTEXT (String) = Vej | "
+            "OPR (String) = TS | Z (Real) = 6.000 | INFO (String) = - | LINESTRING (512200 "
+            "6170200,512210 6170200)\n"},
+        // Rings closed and turned clockwise (the area was drawn counter-clockwise); the
+        // measures are 0.
+        {11,
+         "OBJNO (String) = 0 | PNR (String) = 4 | KODE (String) = 200 | KTEXT (String) = Vej | "
+         "OPR (String) = TS | Z (Real) = 11.000 | INFO (String) = 8 Skelsten ved vejen | "
+         "POLYGON ZM ((512000 6170010 10 0,512010 6170020 11 0,512010 6170010 0 0,512000 "
+         "6170010 10 0))\n"
+         "OBJNO (String) = 1 | PNR (String) = 8 | KODE (String) = 300 | KTEXT (String) = "
+         "Ukendt | OPR (String) = TS | Z (Real) = 4.000 | INFO (String) = - | POLYGON ZM "
+         "((512100 6170100 1 0,512100 6170110 4 0,512110 6170110 3 0,512110 6170100 2 "
+         "0,512100 6170100 1 0))\n"
+         "OBJNO (String) = 2 | PNR (String) = 10 | KODE (String) = 200 | KTEXT (String) = Vej | "
+         "OPR (String) = TS | Z (Real) = 6.000 | INFO (String) = - | POLYGON ZM ((512200 "
+         "6170200 5 0,512210 6170200 6 0,512200 6170200 5 0))\n"},
+    };
+    for (const Case& c : cases) {
+        o.kind = c.kind;
+        const std::string shp = dir.file("ud" + std::to_string(c.kind) + ".shp");
+        ASSERT_TRUE(writeShapeFile(m, shp, o)) << c.kind;
+        EXPECT_EQ(features(shp), c.expected) << c.kind;
+    }
+    // Each note of a run once: points met by a point kind, a point met by line kinds.
+    const auto infos = ui.port.texts(platform::UiCallKind::ShowInfo);
+    EXPECT_EQ(std::count(infos.begin(), infos.end(), "Alle data konverteres til punkter."), 1);
+    EXPECT_EQ(std::count(infos.begin(), infos.end(),
+                         "Punkter kan ikke konverteres til linie-/flade-filer"),
+              2);
+    const auto dbf = runProgram({"dbfdump", dir.file("ud1.dbf")});
+    EXPECT_EQ(dbf.exitCode, 0);
+    EXPECT_NE(dbf.out.find("Skelsten"), std::string::npos) << dbf.out;
+    // The table names its code page and the projection its system.
+    EXPECT_EQ(testing::readBytes(dir.file("ud1.cpg")), "1252");
+    const auto info = runProgram({"ogrinfo", "-ro", "-so", dir.file("ud1.shp"), "ud1"});
+    EXPECT_NE(info.out.find("UTM zone 32N"), std::string::npos) << info.out;
+
+    // Texts lie where the points do; the text is written in the table's code page.
+    o.kind = 20;
+    ASSERT_TRUE(writeShapeFile(m, dir.file("tekst.shp"), o));
+    EXPECT_EQ(features(dir.file("tekst.shp")),
+              "OBJNO (String) = 0 | ANGLE (String) = 123.45 | SIZE (String) = 250 | JUSTIFICAT "
+              "(String) = 3 | TEXT (String) = Vej & sti <1> | POINT (512005 6170005)\n");
+}
+
+TEST_F(ShapeExport, BadKindAndUnwritableFolderKeepEarlierFiles) {
+    ZOV_REQUIRE_PEER(havePeers(), "ogr2ogr/ogrinfo (gdal-bin)");
+    ShapeExportOptions o;
+    o.kind = 99;
+    EXPECT_FALSE(writeShapeFile(m, dir.file("x.shp"), o));
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors()[0], "Fejl i type: 99");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("x.shp")));
+
+    o.kind = 1;
+    EXPECT_FALSE(writeShapeFile(m, dir.file("mangler/x.shp"), o));
+    EXPECT_EQ(errors().back(), "Filen " + dir.file("mangler/x.shp") + " kan ikke skrives.");
+
+    ASSERT_TRUE(writeShapeFile(m, dir.file("x.shp"), o));
+    const std::string before = testing::readBytes(dir.file("x.shp"));
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read |
+                                                 std::filesystem::perms::owner_exec);
+    if (::access(dir.path().c_str(), W_OK) == 0)
+        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    o.kind = 7;
+    EXPECT_FALSE(writeShapeFile(m, dir.file("x.shp"), o));
+    EXPECT_EQ(errors().back(), "Filen " + dir.file("x.shp") + " kan ikke skrives.");
+    EXPECT_EQ(testing::readBytes(dir.file("x.shp")), before);
+}
+
+TEST_F(ShapeExport, RoundTripThroughOurOwnReader) {
+    ZOV_REQUIRE_PEER(havePeers(), "ogr2ogr/ogrinfo (gdal-bin)");
+    // The line 2-3-4 alone, out as ArcZ and back with the dialog's defaults.
+    for (punkttype* p = m.pointHead; p; p = p->next) {
+        const std::string nr = base::trimBlanks(p->pktnr);
+        m.setSelected(p, nr == "2" || nr == "3" || nr == "4");
+    }
+    ShapeExportOptions o;
+    o.kind = 8;
+    ASSERT_TRUE(writeShapeFile(m, dir.file("l.shp"), o));
+    Model back;
+    ASSERT_TRUE(readShapeFile(back, dir.file("l.shp"), "200", {}));
+    std::string sent, got;
+    for (const punkttype* p = m.pointHead; p; p = p->next)
+        if (p->selected)
+            sent += std::to_string(p->gkod) + " " + std::to_string(p->xp) + " " +
+                    std::to_string(p->yp) + "\n";
+    for (const punkttype* p = back.pointHead; p; p = p->next)
+        got += std::to_string(p->gkod) + " " + std::to_string(p->xp) + " " + std::to_string(p->yp) +
+               "\n";
+    EXPECT_EQ(got, sent);
+}
+
+} // namespace
+} // namespace zov::kuz
