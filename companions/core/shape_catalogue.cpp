@@ -1,0 +1,550 @@
+// shp2zov: shapefile and dBase reading through shapelib, the catalogue lines written in
+// the program's fixed C formats. shapelib reports its read errors through a hook; they are
+// kept here and the run stops with a message of its own, because a shape or record that
+// did not read must never be skipped or paired with the wrong attributes silently.
+#include "companions/core/shape_catalogue.h"
+
+#include "platform/atomic_file.h"
+#include "platform/cp1252.h"
+
+#include <shapefil.h>
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <iconv.h>
+#include <memory>
+#include <optional>
+#include <sys/stat.h>
+
+namespace zov::companions {
+
+namespace {
+
+// ---- Numbers in the C formats of the lines -----------------------------------------
+
+void pad(std::string& out, std::size_t length, int width) {
+    if (width > 0 && length < static_cast<std::size_t>(width))
+        out.append(static_cast<std::size_t>(width) - length, ' ');
+}
+
+// "%<width>.<decimals>f"
+void appendFixed(std::string& out, double value, int width, int decimals) {
+    std::array<char, 1100> buffer{};
+    const auto r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                 std::chars_format::fixed, decimals);
+    const std::size_t length = r.ec == std::errc() ? static_cast<std::size_t>(r.ptr - buffer.data()) : 0;
+    pad(out, length, width);
+    out.append(buffer.data(), length);
+}
+
+// "%lg"
+void appendGeneral(std::string& out, double value) {
+    std::array<char, 64> buffer{};
+    const auto r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                 std::chars_format::general, 6);
+    if (r.ec == std::errc())
+        out.append(buffer.data(), r.ptr);
+}
+
+// "%<width>d", or "%-<width>d" with `left`.
+void appendInteger(std::string& out, long long value, int width, bool left = false) {
+    std::array<char, 24> buffer{};
+    const auto r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    const auto length = static_cast<std::size_t>(r.ptr - buffer.data());
+    if (!left)
+        pad(out, length, width);
+    out.append(buffer.data(), length);
+    if (left)
+        pad(out, length, width);
+}
+
+// "%-<width>s"
+void appendLeft(std::string& out, std::string_view text, int width) {
+    out.append(text);
+    pad(out, text.size(), width);
+}
+
+// The leading decimal integer of a text, as atoi reads it (0 when there is none).
+long long leadingInteger(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    if (i < text.size() && text[i] == '+')
+        ++i;
+    long long value = 0;
+    const auto r = std::from_chars(text.data() + i, text.data() + text.size(), value);
+    if (r.ec == std::errc::result_out_of_range)
+        return text[i] == '-' ? INT32_MIN : INT32_MAX;
+    return r.ec == std::errc() ? value : 0;
+}
+
+// The leading real of a text, as atof reads it in the C locale (0 when there is none).
+double leadingReal(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    if (i < text.size() && text[i] == '+')
+        ++i;
+    double value = 0;
+    const auto r = std::from_chars(text.data() + i, text.data() + text.size(), value);
+    return r.ec == std::errc() ? value : 0.0;
+}
+
+std::string_view trimmed(std::string_view text, std::string_view trailing = " \t\r\n") {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    text.remove_prefix(first);
+    const auto last = text.find_last_not_of(trailing);
+    return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
+}
+
+// ---- shapelib's error hook ---------------------------------------------------------
+
+thread_local std::string lastLibraryError;
+
+void keepLibraryError(const char* message) { lastLibraryError = message ? message : ""; }
+
+SAHooks quietHooks() {
+    SAHooks hooks;
+    SASetupDefaultHooks(&hooks);
+    hooks.Error = keepLibraryError;
+    return hooks;
+}
+
+struct ShapeCloser {
+    void operator()(SHPInfo* h) const { SHPClose(h); }
+};
+struct TableCloser {
+    void operator()(DBFInfo* h) const { DBFClose(h); }
+};
+struct ObjectDestroyer {
+    void operator()(SHPObject* o) const { SHPDestroyObject(o); }
+};
+
+// ---- The dBase table's code page -----------------------------------------------------
+
+// Texts of the table in the catalogue's Windows-1252: converted from the table's code
+// page (its .cpg file or the language byte of its header) through iconv.
+class TableTextConverter {
+public:
+    // `codePage` as shapelib reports it ("LDID/87", the .cpg text, or empty).
+    explicit TableTextConverter(std::string codePage) : m_codePage(std::move(codePage)) {
+        m_source = sourceCharset(m_codePage);
+        if (m_source.empty() || m_source == "CP1252")
+            return;
+        if (m_source != "UTF-8") {
+            m_iconv = iconv_open("UTF-8", m_source.c_str());
+            if (m_iconv == reinterpret_cast<iconv_t>(-1)) {
+                m_unknown = true;
+                m_source.clear();
+            }
+        }
+    }
+    ~TableTextConverter() {
+        if (m_iconv != reinterpret_cast<iconv_t>(-1))
+            iconv_close(m_iconv);
+    }
+    TableTextConverter(const TableTextConverter&) = delete;
+    TableTextConverter& operator=(const TableTextConverter&) = delete;
+
+    bool unknown() const { return m_unknown; }
+    bool lossy() const { return m_lossy; }
+    const std::string& codePage() const { return m_codePage; }
+
+    std::string convert(std::string_view text) {
+        if (m_source.empty() || m_source == "CP1252")
+            return std::string(text);
+        bool lossy = false;
+        std::string result = platform::utf8ToCp1252(
+            m_source == "UTF-8" ? std::string(text) : toUtf8(text), &lossy);
+        m_lossy = m_lossy || lossy;
+        return result;
+    }
+
+private:
+    // The iconv name of a code page text; empty for none (the bytes are taken as they are).
+    static std::string sourceCharset(const std::string& codePage) {
+        std::string upper;
+        for (char c : trimmed(codePage))
+            upper += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        if (upper.empty())
+            return {};
+        if (upper.rfind("LDID/", 0) == 0) {
+            switch (leadingInteger(std::string_view(upper).substr(5))) {
+            case 0: return {}; // not stated
+            case 1: return "CP437";
+            case 2: return "CP850";
+            case 3: return "CP1252";
+            case 87: return "CP1252"; // "ANSI": the system's code page, on our Windows 1252
+            case 100: return "CP852";
+            case 101: return "CP866";
+            case 102: return "CP865";
+            case 200: return "CP1250";
+            case 201: return "CP1251";
+            default: return "LDID/" + std::to_string(leadingInteger(upper.substr(5)));
+            }
+        }
+        if (upper == "UTF-8" || upper == "UTF8" || upper == "65001")
+            return "UTF-8";
+        if (upper == "1252" || upper == "ANSI 1252" || upper == "CP1252" ||
+            upper == "WINDOWS-1252" || upper == "ISO-8859-1" || upper == "ISO8859-1" ||
+            upper == "ISO88591" || upper == "88591" || upper == "LATIN1")
+            return "CP1252";
+        if (upper.find_first_not_of("0123456789") == std::string::npos)
+            return "CP" + upper;
+        if (upper.rfind("8859", 0) == 0)
+            return "ISO-" + upper;
+        return upper;
+    }
+
+    // A single-byte code page to UTF-8; a byte it does not define becomes '?'.
+    std::string toUtf8(std::string_view text) {
+        std::string out;
+        std::array<char, 256> buffer{};
+        char* in = const_cast<char*>(text.data());
+        std::size_t inLeft = text.size();
+        iconv(m_iconv, nullptr, nullptr, nullptr, nullptr);
+        while (inLeft > 0) {
+            char* outPtr = buffer.data();
+            std::size_t outLeft = buffer.size();
+            const std::size_t r = iconv(m_iconv, &in, &inLeft, &outPtr, &outLeft);
+            out.append(buffer.data(), outPtr);
+            if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
+                out += '?';
+                m_lossy = true;
+                ++in;
+                --inLeft;
+            }
+        }
+        return out;
+    }
+
+    std::string m_codePage;
+    std::string m_source;
+    iconv_t m_iconv = reinterpret_cast<iconv_t>(-1);
+    bool m_unknown = false;
+    bool m_lossy = false;
+};
+
+// ---- Writing ---------------------------------------------------------------------------
+
+constexpr std::size_t flushSize = 1 << 20;
+
+// The catalogue's old content and the new lines, written through the atomic writer.
+class CatalogueAppender {
+public:
+    explicit CatalogueAppender(const std::string& path) : m_writer(path) {}
+
+    // Opens the temporary file and copies the old content into it; false when the
+    // catalogue cannot be read or its folder not written.
+    bool open(std::string& reason) {
+        struct stat st {};
+        const bool exists = ::stat(m_writer.path().c_str(), &st) == 0;
+        if (exists && !S_ISREG(st.st_mode)) {
+            reason = "Filen " + m_writer.path() + " er ikke en almindelig fil";
+            return false;
+        }
+        std::string old;
+        if (exists) {
+            std::ifstream in(m_writer.path(), std::ios::binary);
+            if (!in) {
+                reason = "Filen " + m_writer.path() + " kan ikke læses";
+                return false;
+            }
+            old.assign(std::istreambuf_iterator<char>(in), {});
+            if (in.bad()) {
+                reason = "Filen " + m_writer.path() + " kan ikke læses";
+                return false;
+            }
+        }
+        if (!m_writer.open() || !m_writer.append(old)) {
+            reason = platform::cp1252ToUtf8(m_writer.error());
+            return false;
+        }
+        // An old catalogue without a final line end gets one, so the new header starts
+        // a line of its own.
+        if (!old.empty() && old.back() != '\n')
+            m_buffer += "\r\n";
+        return true;
+    }
+
+    std::string& buffer() { return m_buffer; }
+    // Ends the line in the buffer and passes a full buffer on.
+    bool endLine() {
+        m_buffer += "\r\n";
+        if (m_buffer.size() >= flushSize)
+            return flush();
+        return true;
+    }
+    bool flush() {
+        const bool ok = m_writer.append(m_buffer);
+        m_buffer.clear();
+        return ok;
+    }
+    bool commit() { return flush() && m_writer.commit(); }
+    // The writer's message, for the console.
+    std::string error() const { return platform::cp1252ToUtf8(m_writer.error()); }
+
+private:
+    platform::AtomicFileWriter m_writer;
+    std::string m_buffer;
+};
+
+std::string twoDigits(int value) {
+    std::string s = std::to_string(value);
+    return s.size() < 2 ? "0" + s : s;
+}
+
+struct TableField {
+    std::string name; // as converted into the catalogue's code page
+    std::string trimmedName;
+    DBFFieldType type = FTInvalid;
+    int width = 0;
+    int decimals = 0;
+};
+
+// The value text of a field, formatted by its type and trimmed as the line wants it.
+std::string fieldValue(const TableField& field, std::string_view raw, TableTextConverter& texts) {
+    std::string value;
+    switch (field.type) {
+    case FTString:
+        appendLeft(value, texts.convert(raw), field.width);
+        break;
+    case FTInteger:
+        appendInteger(value, leadingInteger(raw), field.width);
+        break;
+    case FTDouble:
+        appendFixed(value, leadingReal(raw), field.width, field.decimals);
+        break;
+    default:
+        // Logical, date and other fields: the stored text as it stands.
+        value = texts.convert(raw);
+        break;
+    }
+    return std::string(trimmed(value));
+}
+
+} // namespace
+
+bool kodeIsNumber(const std::string& kode, int& number) {
+    const std::string_view text = trimmed(kode);
+    std::size_t i = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
+    if (i == text.size() || text.find_first_not_of("0123456789", i) != std::string_view::npos)
+        return false;
+    number = static_cast<int>(leadingInteger(text));
+    return true;
+}
+
+bool parseShapeConversionArguments(const std::vector<std::string>& arguments,
+                                   ShapeConversionOptions& options) {
+    if (arguments.size() < 3)
+        return false;
+    options = ShapeConversionOptions{};
+    options.shapeBase = arguments[0];
+    options.catalogue = arguments[1];
+    options.kode = arguments[2];
+    const auto flag = [&](std::size_t i, bool fallback) {
+        return i < arguments.size() ? leadingInteger(arguments[i]) != 0 : fallback;
+    };
+    options.swapXY = flag(3, false);
+    options.readTable = flag(4, true);
+    options.negateX = flag(5, false);
+    options.negateY = flag(6, false);
+    return true;
+}
+
+SubCodes subCodesOf(const std::string& typeName) {
+    if (typeName == "PolyLine" || typeName == "Arc" || typeName == "PolyLineZ" ||
+        typeName == "PolyLineM")
+        return {1, 9};
+    if (typeName == "Polygon" || typeName == "PolygonZ" || typeName == "PolygonM" ||
+        typeName == "MultiPatch")
+        return {1, 8};
+    return {0, 0};
+}
+
+ShapeConversionResult convertShapefile(const ShapeConversionOptions& options, std::tm now) {
+    ShapeConversionResult result;
+    const auto fail = [&](std::string message) {
+        result.messages.push_back(std::move(message));
+        result.exitCode = 1;
+        return result;
+    };
+    SAHooks hooks = quietHooks();
+    lastLibraryError.clear();
+
+    std::unique_ptr<SHPInfo, ShapeCloser> shapes(SHPOpenLL(options.shapeBase.c_str(), "rb", &hooks));
+    if (!shapes)
+        return fail("Unable to open:" + options.shapeBase);
+
+    CatalogueAppender out(options.catalogue);
+    std::string reason;
+    if (!out.open(reason)) {
+        result.messages.push_back("Unable to open:" + options.catalogue);
+        return fail(reason);
+    }
+
+    int kodeNumber = 0;
+    const bool kodeFromArgument = kodeIsNumber(options.kode, kodeNumber);
+    // The field names are compared in the catalogue's code page.
+    const std::string kodeName = platform::utf8ToCp1252(trimmed(options.kode, " "));
+
+    std::unique_ptr<DBFInfo, TableCloser> table;
+    if (options.readTable)
+        table.reset(DBFOpenLL(options.shapeBase.c_str(), "rb", &hooks));
+
+    int shapeCount = 0;
+    int fileType = 0;
+    std::array<double, 4> minBound{}, maxBound{};
+    SHPGetInfo(shapes.get(), &shapeCount, &fileType, minBound.data(), maxBound.data());
+
+    std::vector<TableField> fields;
+    std::unique_ptr<TableTextConverter> texts;
+    if (table) {
+        const int fieldCount = DBFGetFieldCount(table.get());
+        if (fieldCount <= 0)
+            return fail("There are no fields in dbf-table!");
+        const int records = DBFGetRecordCount(table.get());
+        if (records != shapeCount)
+            return fail("Dbf-tabellen " + options.shapeBase + ".dbf har " +
+                        std::to_string(records) + " poster, men shapefilen har " +
+                        std::to_string(shapeCount) +
+                        " figurer: attributterne kan ikke parres med figurerne. Kataloget er "
+                        "ikke ændret (dbf 0 konverterer uden attributter)");
+        const char* codePage = DBFGetCodePage(table.get());
+        texts = std::make_unique<TableTextConverter>(codePage ? codePage : "");
+        if (texts->unknown())
+            result.messages.push_back("Advarsel: tegnsættet \"" + texts->codePage() + "\" i " +
+                                      options.shapeBase +
+                                      ".dbf kendes ikke; teksterne skrives uændret");
+        for (int i = 0; i < fieldCount; ++i) {
+            std::array<char, XBASE_FLDNAME_LEN_READ + 1> name{};
+            TableField field;
+            field.type = DBFGetFieldInfo(table.get(), i, name.data(), &field.width, &field.decimals);
+            field.name = texts->convert(name.data());
+            field.trimmedName = std::string(trimmed(field.name, " "));
+            fields.push_back(std::move(field));
+        }
+    }
+
+    // Header: the date and time line, then the file's type, count and bounds.
+    std::string& line = out.buffer();
+    line += " 8 ";
+    appendInteger(line, now.tm_year + 1900, 4);
+    line += twoDigits(now.tm_mon + 1) + twoDigits(now.tm_mday) + "-" + twoDigits(now.tm_hour) +
+            twoDigits(now.tm_min) + twoDigits(now.tm_sec);
+    out.endLine();
+    const std::string fileTypeName = SHPTypeName(fileType);
+    line += " 8 Shapefile Type: " + fileTypeName + "   # of Shapes: " + std::to_string(shapeCount);
+    out.endLine();
+    line += " 8 File Bounds: (";
+    appendFixed(line, minBound[0], 12, 3);
+    line += ',';
+    appendFixed(line, minBound[1], 12, 3);
+    line += ',';
+    appendGeneral(line, minBound[2]);
+    line += ',';
+    appendGeneral(line, minBound[3]);
+    line += ")";
+    out.endLine();
+    line += " 8          to  (";
+    appendFixed(line, maxBound[0], 12, 3);
+    line += ',';
+    appendFixed(line, maxBound[1], 12, 3);
+    line += ',';
+    appendGeneral(line, maxBound[2]);
+    line += ',';
+    appendGeneral(line, maxBound[3]);
+    line += ")";
+    out.endLine();
+
+    const SubCodes codes = subCodesOf(fileTypeName);
+    long long runningNumber = 0;
+    for (int s = 0; s < shapeCount; ++s) {
+        lastLibraryError.clear();
+        std::unique_ptr<SHPObject, ObjectDestroyer> shape(SHPReadObject(shapes.get(), s));
+        if (!shape)
+            return fail("Figur " + std::to_string(s) + " i " + options.shapeBase +
+                        ".shp kan ikke læses (filen er afkortet eller beskadiget). Kataloget er "
+                        "ikke ændret");
+        const int vertices = std::max(shape->nVertices, 0);
+        const int parts = std::max(shape->nParts, 0);
+        line += " 8 Shape:" + std::to_string(s) + " (" + SHPTypeName(shape->nSHPType) +
+                ")  nVertices=" + std::to_string(vertices) + ", nParts=" + std::to_string(parts);
+        out.endLine();
+
+        if (table) {
+            line += " 8 Record: " + std::to_string(s);
+            out.endLine();
+            for (int f = 0; f < static_cast<int>(fields.size()); ++f) {
+                lastLibraryError.clear();
+                const char* raw = DBFReadStringAttribute(table.get(), s, f);
+                if (!raw)
+                    return fail("Post " + std::to_string(s) + " i " + options.shapeBase +
+                                ".dbf kan ikke læses (filen er afkortet eller beskadiget). "
+                                "Kataloget er ikke ændret");
+                const std::string value = fieldValue(fields[f], raw, *texts);
+                line += " 8 ";
+                appendLeft(line, fields[f].name, 20);
+                line += ": ";
+                appendLeft(line, value, 40);
+                out.endLine();
+                if (!kodeFromArgument && fields[f].trimmedName == kodeName)
+                    kodeNumber = static_cast<int>(leadingInteger(value));
+            }
+        }
+
+        int partCounter = 1;
+        for (int j = 0; j < vertices; ++j) {
+            const bool partUnderCounter = partCounter < parts;
+            int subCode = codes.inside;
+            if (partUnderCounter && shape->panPartStart[partCounter] == j + 1)
+                subCode = 6;
+            else if (j == vertices - 1)
+                subCode = codes.last;
+            if (partUnderCounter && shape->panPartStart[partCounter] == j)
+                ++partCounter;
+            ++runningNumber;
+            double x = shape->padfX[j];
+            double y = shape->padfY[j];
+            if (options.swapXY)
+                std::swap(x, y);
+            if (options.negateX)
+                x = -x;
+            if (options.negateY)
+                y = -y;
+            line += " 6 ";
+            appendInteger(line, runningNumber, 12, true);
+            line += ' ';
+            appendInteger(line, kodeNumber, 8);
+            line += '.';
+            appendInteger(line, subCode, 1);
+            line += ' ';
+            appendFixed(line, x, 15, 6);
+            line += "  ";
+            appendFixed(line, y, 15, 6);
+            line += "  ";
+            appendFixed(line, shape->padfZ[j], 12, 3);
+            line += ' ';
+            appendInteger(line, s, 8);
+            line += ' ';
+            appendGeneral(line, shape->padfM[j]);
+            if (!out.endLine())
+                return fail(out.error());
+        }
+        result.vertices += vertices;
+        ++result.shapes;
+    }
+    if (texts && texts->lossy())
+        result.messages.push_back("Advarsel: tegn i " + options.shapeBase +
+                                  ".dbf som Windows-1252 ikke har, er skrevet som \"?\"");
+    if (!out.commit())
+        return fail(out.error());
+    return result;
+}
+
+} // namespace zov::companions
