@@ -15,13 +15,13 @@ namespace zov::companions {
 enum PointColumn { columnNumber, columnCode, columnFirst, columnSecond, columnThird, columnOrigin };
 
 struct TransferOptions {
-    std::string catalogue;       // file-system name
-    std::string catalogueText;   // the name as typed (Windows-1252), for the name cell
-    int startRow = 2;            // 2 to 99999
-    int startColumn = 1;         // 1 to 99999
-    bool newWorkbook = false;    // "Ny mappe"
-    bool onlyPoints = true;      // "Kun koordinat-poster"
-    bool writeName = true;       // "Skriv navn på punktkatalog"
+    std::string catalogue;     // file-system name
+    std::string catalogueText; // the name as typed (Windows-1252), for the name cell
+    int startRow = 2;          // 2 to 99999
+    int startColumn = 1;       // 1 to 99999
+    bool newWorkbook = false;  // "Ny mappe"
+    bool onlyPoints = true;    // "Kun koordinat-poster"
+    bool writeName = true;     // "Skriv navn på punktkatalog"
     std::array<bool, 6> columns{true, true, true, true, true, true};
 };
 
@@ -29,8 +29,8 @@ struct TransferResult {
     bool transferred = false; // the workbook was delivered
     int points = 0;           // point records written
     bool cancelled = false;
-    std::string error;        // Windows-1252; empty when transferred
-    std::string workbook;     // the file written
+    std::string error;    // Windows-1252; empty when transferred
+    std::string workbook; // the file written
 };
 
 // Called after each line with the progress in percent; false stops after that line.

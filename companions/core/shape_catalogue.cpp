@@ -35,7 +35,8 @@ void appendFixed(std::string& out, double value, int width, int decimals) {
     std::array<char, 1100> buffer{};
     const auto r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                                  std::chars_format::fixed, decimals);
-    const std::size_t length = r.ec == std::errc() ? static_cast<std::size_t>(r.ptr - buffer.data()) : 0;
+    const std::size_t length =
+        r.ec == std::errc() ? static_cast<std::size_t>(r.ptr - buffer.data()) : 0;
     pad(out, length, width);
     out.append(buffer.data(), length);
 }
@@ -106,7 +107,9 @@ std::string_view trimmed(std::string_view text, std::string_view trailing = " \t
 
 thread_local std::string lastLibraryError;
 
-void keepLibraryError(const char* message) { lastLibraryError = message ? message : ""; }
+void keepLibraryError(const char* message) {
+    lastLibraryError = message ? message : "";
+}
 
 SAHooks quietHooks() {
     SAHooks hooks;
@@ -159,8 +162,8 @@ public:
         if (m_source.empty() || m_source == "CP1252")
             return std::string(text);
         bool lossy = false;
-        std::string result = platform::utf8ToCp1252(
-            m_source == "UTF-8" ? std::string(text) : toUtf8(text), &lossy);
+        std::string result =
+            platform::utf8ToCp1252(m_source == "UTF-8" ? std::string(text) : toUtf8(text), &lossy);
         m_lossy = m_lossy || lossy;
         return result;
     }
@@ -175,17 +178,28 @@ private:
             return {};
         if (upper.rfind("LDID/", 0) == 0) {
             switch (leadingInteger(std::string_view(upper).substr(5))) {
-            case 0: return {}; // not stated
-            case 1: return "CP437";
-            case 2: return "CP850";
-            case 3: return "CP1252";
-            case 87: return "CP1252"; // "ANSI": the system's code page, on our Windows 1252
-            case 100: return "CP852";
-            case 101: return "CP866";
-            case 102: return "CP865";
-            case 200: return "CP1250";
-            case 201: return "CP1251";
-            default: return "LDID/" + std::to_string(leadingInteger(upper.substr(5)));
+            case 0:
+                return {}; // not stated
+            case 1:
+                return "CP437";
+            case 2:
+                return "CP850";
+            case 3:
+                return "CP1252";
+            case 87:
+                return "CP1252"; // "ANSI": the system's code page, on our Windows 1252
+            case 100:
+                return "CP852";
+            case 101:
+                return "CP866";
+            case 102:
+                return "CP865";
+            case 200:
+                return "CP1250";
+            case 201:
+                return "CP1251";
+            default:
+                return "LDID/" + std::to_string(leadingInteger(upper.substr(5)));
             }
         }
         if (upper == "UTF-8" || upper == "UTF8" || upper == "65001")
@@ -377,7 +391,8 @@ ShapeConversionResult convertShapefile(const ShapeConversionOptions& options, st
     SAHooks hooks = quietHooks();
     lastLibraryError.clear();
 
-    std::unique_ptr<SHPInfo, ShapeCloser> shapes(SHPOpenLL(options.shapeBase.c_str(), "rb", &hooks));
+    std::unique_ptr<SHPInfo, ShapeCloser> shapes(
+        SHPOpenLL(options.shapeBase.c_str(), "rb", &hooks));
     if (!shapes)
         return fail("Unable to open:" + options.shapeBase);
 
@@ -424,7 +439,8 @@ ShapeConversionResult convertShapefile(const ShapeConversionOptions& options, st
         for (int i = 0; i < fieldCount; ++i) {
             std::array<char, XBASE_FLDNAME_LEN_READ + 1> name{};
             TableField field;
-            field.type = DBFGetFieldInfo(table.get(), i, name.data(), &field.width, &field.decimals);
+            field.type =
+                DBFGetFieldInfo(table.get(), i, name.data(), &field.width, &field.decimals);
             field.name = texts->convert(name.data());
             field.trimmedName = std::string(trimmed(field.name, " "));
             fields.push_back(std::move(field));

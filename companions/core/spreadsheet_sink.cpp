@@ -40,11 +40,20 @@ void SpreadsheetSink::putCell(int row, int column, std::string_view value) {
     if (!active)
         return;
     switch (m_move) {
-    case TCellDir::dirUp: m_activeRow = m_activeRow > 1 ? m_activeRow - 1 : 1; break;
-    case TCellDir::dirDown: ++m_activeRow; break;
-    case TCellDir::dirLeft: m_activeColumn = m_activeColumn > 1 ? m_activeColumn - 1 : 1; break;
-    case TCellDir::dirRight: ++m_activeColumn; break;
-    case TCellDir::dirNone: break;
+    case TCellDir::dirUp:
+        m_activeRow = m_activeRow > 1 ? m_activeRow - 1 : 1;
+        break;
+    case TCellDir::dirDown:
+        ++m_activeRow;
+        break;
+    case TCellDir::dirLeft:
+        m_activeColumn = m_activeColumn > 1 ? m_activeColumn - 1 : 1;
+        break;
+    case TCellDir::dirRight:
+        ++m_activeColumn;
+        break;
+    case TCellDir::dirNone:
+        break;
     }
 }
 

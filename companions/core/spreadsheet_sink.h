@@ -60,7 +60,9 @@ public:
     void putRange(int row, int column, const std::vector<std::vector<CellValue>>& values);
 
     // The number format of putNumber.
-    void setDecimals(int decimals) { m_decimals = decimals < 0 ? 0 : (decimals > 15 ? 15 : decimals); }
+    void setDecimals(int decimals) {
+        m_decimals = decimals < 0 ? 0 : (decimals > 15 ? 15 : decimals);
+    }
     int decimals() const { return m_decimals; }
     // The separator the client put into numbers it sent as text. The file format stores
     // numbers as numbers; the spreadsheet shows them with the user's own separator, so it

@@ -9,8 +9,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,7 +20,9 @@ using namespace platform::literals;
 
 namespace {
 
-std::string nameText(const std::string& path) { return platform::utf8ToCp1252(path); }
+std::string nameText(const std::string& path) {
+    return platform::utf8ToCp1252(path);
+}
 
 SpreadsheetError writeError(const std::string& path, const std::string& reason) {
     return SpreadsheetError(std::string("Regnearket "_cp) + nameText(path) +
@@ -31,7 +33,9 @@ SpreadsheetError writeError(const std::string& path, const std::string& reason) 
 
 XlsxSink::XlsxSink() = default;
 
-XlsxSink::~XlsxSink() { discard(); }
+XlsxSink::~XlsxSink() {
+    discard();
+}
 
 bool XlsxSink::connect() {
     m_connected = true;
@@ -80,12 +84,13 @@ void XlsxSink::checkCell(int row, int column) const {
 void XlsxSink::putText(int row, int column, std::string_view text) {
     checkCell(row, column);
     const std::string utf8 = platform::cp1252ToUtf8(text);
-    const lxw_error e = worksheet_write_string(m_sheet, static_cast<lxw_row_t>(row - 1),
-                                               static_cast<lxw_col_t>(column - 1), utf8.c_str(), nullptr);
+    const lxw_error e =
+        worksheet_write_string(m_sheet, static_cast<lxw_row_t>(row - 1),
+                               static_cast<lxw_col_t>(column - 1), utf8.c_str(), nullptr);
     if (e != LXW_NO_ERROR)
         throw SpreadsheetError(std::string("Teksten i R"_cp) + std::to_string(row) + "C" +
-                               std::to_string(column) + " kan ikke skrives (" +
-                               lxw_strerror(e) + ")");
+                               std::to_string(column) + " kan ikke skrives (" + lxw_strerror(e) +
+                               ")");
 }
 
 lxw_format* XlsxSink::numberFormat() {
@@ -106,18 +111,18 @@ void XlsxSink::putNumber(int row, int column, double value) {
     // The value as the number text with its decimals would give it, as the spreadsheet
     // got it from the client.
     char buffer[400];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
-                                 decimals());
+    const auto r =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals());
     double rounded = value;
     if (r.ec == std::errc())
         std::from_chars(buffer, r.ptr, rounded);
-    const lxw_error e = worksheet_write_number(m_sheet, static_cast<lxw_row_t>(row - 1),
-                                               static_cast<lxw_col_t>(column - 1), rounded,
-                                               numberFormat());
+    const lxw_error e =
+        worksheet_write_number(m_sheet, static_cast<lxw_row_t>(row - 1),
+                               static_cast<lxw_col_t>(column - 1), rounded, numberFormat());
     if (e != LXW_NO_ERROR)
         throw SpreadsheetError(std::string("Tallet i R"_cp) + std::to_string(row) + "C" +
-                               std::to_string(column) + " kan ikke skrives (" +
-                               lxw_strerror(e) + ")");
+                               std::to_string(column) + " kan ikke skrives (" + lxw_strerror(e) +
+                               ")");
 }
 
 void XlsxSink::close() {
@@ -131,9 +136,10 @@ void XlsxSink::close() {
     if (e != LXW_NO_ERROR) {
         const int saved = errno;
         removeTemporary();
-        throw writeError(m_target, e == LXW_ERROR_CREATING_XLSX_FILE || e == LXW_ERROR_ZIP_FILE_OPERATION
-                                       ? platform::systemErrorText(saved)
-                                       : std::string(lxw_strerror(e)));
+        throw writeError(m_target,
+                         e == LXW_ERROR_CREATING_XLSX_FILE || e == LXW_ERROR_ZIP_FILE_OPERATION
+                             ? platform::systemErrorText(saved)
+                             : std::string(lxw_strerror(e)));
     }
     // On the disk before the rename, so a crash never leaves a half file under the name.
     const int fd = ::open(m_temporary.c_str(), O_RDONLY | O_CLOEXEC);

@@ -126,7 +126,9 @@ protected:
 };
 
 TEST_F(Shp2Zov, TwoRingsWithTheirRecordAndCodeField) {
-    shapes("hus", "polygon", {{"0", "0", "0", "10", "10", "10", "10", "0", "+", "2", "2", "2", "4", "4", "4", "4", "2"}});
+    shapes("hus", "polygon",
+           {{"0", "0", "0", "10", "10", "10", "10", "0", "+", "2", "2", "2", "4", "4", "4", "4",
+             "2"}});
     table("hus", {"-s", "NAVN", "10", "-n", "KODE", "5", "0", "-n", "AREAL", "10", "2"},
           {{"Garage", "12", "3.5"}});
     const auto result = convert("hus", "KODE");
@@ -144,7 +146,9 @@ TEST_F(Shp2Zov, TwoRingsWithTheirRecordAndCodeField) {
     EXPECT_EQ(l[6], " 8 NAVN                : Garage" + std::string(34, ' '));
     EXPECT_EQ(l[7], " 8 KODE                : 12" + std::string(38, ' '));
     EXPECT_EQ(l[8], " 8 AREAL               : 3.50" + std::string(36, ' '));
-    EXPECT_EQ(l[9], " 6 1                  12.1        0.000000         0.000000         0.000        0 0");
+    EXPECT_EQ(
+        l[9],
+        " 6 1                  12.1        0.000000         0.000000         0.000        0 0");
     EXPECT_EQ(output().substr(output().size() - 2), "\r\n");
 }
 
@@ -158,7 +162,10 @@ TEST_F(Shp2Zov, SubCodesByType) {
         std::vector<std::string> codes;
     } cases[] = {
         {"line", "arc", {{"1", "1", "2", "2", "3", "1"}}, {"7.1", "7.1", "7.9"}},
-        {"lines2", "arc", {{"1", "1", "2", "2", "+", "5", "5", "6", "6"}}, {"7.1", "7.6", "7.1", "7.9"}},
+        {"lines2",
+         "arc",
+         {{"1", "1", "2", "2", "+", "5", "5", "6", "6"}},
+         {"7.1", "7.6", "7.1", "7.9"}},
         {"point", "point", {{"1", "2"}, {"3", "4"}}, {"7.0", "7.0"}},
         {"multi", "multipoint", {{"1", "2", "3", "4", "5", "6"}}, {"7.0", "7.0", "7.0"}},
     };
@@ -190,11 +197,11 @@ TEST_F(Shp2Zov, KodeArgument) {
         const char* kode;
         std::vector<std::string> codes;
     } cases[] = {
-        {"5", {"5.0", "5.0", "5.0"}},           // a one-digit number is a number
+        {"5", {"5.0", "5.0", "5.0"}}, // a one-digit number is a number
         {"1234", {"1234.0", "1234.0", "1234.0"}},
-        {"K2", {"40.0", "41.0", "0.0"}},        // a blank number field gives 0
-        {"NAVN", {"0.0", "0.0", "0.0"}},        // a text that is no number gives 0
-        {"INGEN", {"0.0", "0.0", "0.0"}},       // no such field
+        {"K2", {"40.0", "41.0", "0.0"}},  // a blank number field gives 0
+        {"NAVN", {"0.0", "0.0", "0.0"}},  // a text that is no number gives 0
+        {"INGEN", {"0.0", "0.0", "0.0"}}, // no such field
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kode);
@@ -342,7 +349,8 @@ protected:
         ZOV_REQUIRE_PEER(onPath("ogr2ogr"), "ogr2ogr (gdal-bin)");
         const std::string extension = source.front() == '{' ? ".geojson" : ".csv";
         const std::string input = folder.write(name + extension, source);
-        std::vector<std::string> arguments{"ogr2ogr", "-f", "ESRI Shapefile", base(name) + ".shp", input};
+        std::vector<std::string> arguments{"ogr2ogr", "-f", "ESRI Shapefile", base(name) + ".shp",
+                                           input};
         arguments.insert(arguments.end(), options.begin(), options.end());
         const auto r = runProgram(arguments);
         ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
@@ -363,14 +371,15 @@ TEST_F(Shp2ZovFromGdal, NullShapesAndHeights) {
     EXPECT_NE(out.find(" 8 Shape:1 (NullShape)  nVertices=0, nParts=0"), std::string::npos);
     const auto v = vertices(out);
     ASSERT_EQ(v.size(), 8u);
-    EXPECT_EQ(codes(out), (std::vector<std::string>{"3.1", "3.1", "3.1", "3.6", "3.1", "3.1", "3.1", "3.8"}));
+    EXPECT_EQ(codes(out),
+              (std::vector<std::string>{"3.1", "3.1", "3.1", "3.6", "3.1", "3.1", "3.1", "3.8"}));
     // GDAL writes the outer ring clockwise, as the format wants it: its heights stay with
     // their vertices whatever the order.
     for (const Vertex& vertex : v)
-        EXPECT_DOUBLE_EQ(vertex.z, vertex.x < 1 && vertex.y < 1 ? 5
+        EXPECT_DOUBLE_EQ(vertex.z, vertex.x < 1 && vertex.y < 1     ? 5
                                    : vertex.y == 4 && vertex.x == 0 ? 6
-                                   : vertex.y == 4 ? 7
-                                   : vertex.x + vertex.y - 1);
+                                   : vertex.y == 4                  ? 7
+                                                                    : vertex.x + vertex.y - 1);
 }
 
 TEST_F(Shp2ZovFromGdal, MeasuresAreWritten) {
@@ -390,7 +399,9 @@ TEST_F(Shp2ZovFromGdal, CodePagesOfTheTable) {
     for (const char* encoding : {"UTF-8", "CP865", "CP1252"}) {
         SCOPED_TRACE(encoding);
         std::filesystem::remove(catalogue());
-        const std::string name = std::string("t") + (encoding[2] == '8' ? "865" : encoding[2] == '1' ? "1252" : "utf8");
+        const std::string name = std::string("t") + (encoding[2] == '8'   ? "865"
+                                                     : encoding[2] == '1' ? "1252"
+                                                                          : "utf8");
         ogr(name,
             R"({"type":"FeatureCollection","features":[
 {"type":"Feature","properties":{"NAVN":"Æblegården på Øen"},"geometry":{"type":"Point","coordinates":[1,2]}}]})",

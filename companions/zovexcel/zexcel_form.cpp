@@ -62,10 +62,12 @@ TaboutForm::TaboutForm(QWidget* parent) : QDialog(parent) {
     title->setFont(font);
     layout->addWidget(title);
     layout->addWidget(new QLabel(QStringLiteral("Overfører ZOV data til Microsoft Excel."), this));
-    layout->addWidget(new QLabel(QStringLiteral("Excel skal være installeret på computeren"), this));
+    layout->addWidget(
+        new QLabel(QStringLiteral("Excel skal være installeret på computeren"), this));
     // Where the program stands on Linux: the sheet is an .xlsx file.
     layout->addWidget(new QLabel(
-        QStringLiteral("Regnearket skrives som en .xlsx-fil og åbnes med skrivebordets program til den."),
+        QStringLiteral(
+            "Regnearket skrives som en .xlsx-fil og åbnes med skrivebordets program til den."),
         this));
     layout->addWidget(new QLabel(QStringLiteral("Version: 2004.07.01"), this));
     auto* ok = new QPushButton(QStringLiteral("&OK"), this);
@@ -183,8 +185,8 @@ QWidget* TForm1::buildFormatTab() {
 QWidget* TForm1::buildValuesTab() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    const char* captions[6] = {"Punktnummer", "Kode", "1. koordinat", "2. koordinat",
-                               "3. koordinat", "Oprindelse"};
+    const char* captions[6] = {"Punktnummer",  "Kode",         "1. koordinat",
+                               "2. koordinat", "3. koordinat", "Oprindelse"};
     for (std::size_t i = 0; i < 6; ++i) {
         m_values[i] = new QCheckBox(QString::fromUtf8(captions[i]), page);
         m_values[i]->setChecked(true);
@@ -269,16 +271,20 @@ void TForm1::TransferCatalogue() {
 
 void TForm1::SpeedButton1Click() {
     std::string chosen;
-    if (base::selectFile(chosen, m_catalogue->text().trimmed().toStdString(),
-                         "Åbn punktkatalog"_cp, 8)) {
+    if (base::selectFile(chosen, m_catalogue->text().trimmed().toStdString(), "Åbn punktkatalog"_cp,
+                         8)) {
         m_catalogue->setText(QString::fromStdString(chosen));
         m_ok->setEnabled(true);
     }
 }
 
-void TForm1::PktFilnavnExit() { m_ok->setEnabled(true); }
+void TForm1::PktFilnavnExit() {
+    m_ok->setEnabled(true);
+}
 
-void TForm1::BitBtn1Click() { m_about->exec(); }
+void TForm1::BitBtn1Click() {
+    m_about->exec();
+}
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_catalogue && event->type() == QEvent::FocusOut)
@@ -321,12 +327,13 @@ bool startZovExcel(const std::vector<std::string>& arguments, std::string& catal
             catalogue = arguments[1];
     } else if (!base::changeToDefaultProject()) {
         base::changeToLastProject();
-        base::Topenproj dialog(nullptr, QString::fromStdString(platform::pathFromText(settings.projectFolder)));
+        base::Topenproj dialog(
+            nullptr, QString::fromStdString(platform::pathFromText(settings.projectFolder)));
         dialog.setWindowTitle(QStringLiteral("ZOV Excel - Åbn Projektdirectory"));
         dialog.setCatalogueVisible(false);
         if (dialog.exec() != QDialog::Accepted) {
-            platform::ui().showInfo(
-                "ZOV Excel startes med: \r\nZexcel <ZOVDIR> <Punktkatalog> eller\r\nZexcel <ZOVDIR>");
+            platform::ui().showInfo("ZOV Excel startes med: \r\nZexcel <ZOVDIR> <Punktkatalog> "
+                                    "eller\r\nZexcel <ZOVDIR>");
             base::showMessageText(endText);
             return false;
         }
