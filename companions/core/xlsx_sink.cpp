@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +20,29 @@ namespace zov::companions {
 using namespace platform::literals;
 
 namespace {
+
+// libxlsxwriter prints the numbers of the sheet's XML with printf, which follows the
+// locale once the program has set it (Qt does, at start): under da_DK 12.5 became
+// "12,5", a file no reader accepts. The XML is written with this thread in the C locale.
+class ClassicNumbers {
+public:
+    ClassicNumbers() : m_c(newlocale(LC_NUMERIC_MASK, "C", nullptr)) {
+        if (m_c)
+            m_previous = uselocale(m_c);
+    }
+    ~ClassicNumbers() {
+        if (m_c) {
+            uselocale(m_previous);
+            freelocale(m_c);
+        }
+    }
+    ClassicNumbers(const ClassicNumbers&) = delete;
+    ClassicNumbers& operator=(const ClassicNumbers&) = delete;
+
+private:
+    locale_t m_c;
+    locale_t m_previous = nullptr;
+};
 
 std::string nameText(const std::string& path) {
     return platform::utf8ToCp1252(path);
@@ -132,7 +156,11 @@ void XlsxSink::close() {
     m_workbook = nullptr;
     m_sheet = nullptr;
     m_formats.clear();
-    const lxw_error e = workbook_close(workbook);
+    lxw_error e = LXW_NO_ERROR;
+    {
+        ClassicNumbers classic;
+        e = workbook_close(workbook);
+    }
     if (e != LXW_NO_ERROR) {
         const int saved = errno;
         removeTemporary();

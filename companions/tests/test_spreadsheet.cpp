@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <filesystem>
 
 using namespace zov::companions;
@@ -44,8 +45,11 @@ protected:
     std::vector<std::string> opened;
 };
 
+// Under the user's comma locale, set as the program's Qt sets it.
 TEST_F(Spreadsheet, CellsComeBackAsPoked) {
     ZOV_REQUIRE_PEER(haveOpenpyxl(), "python3-openpyxl");
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    ASSERT_NE(std::setlocale(LC_ALL, "da_DK.UTF-8"), nullptr);
     sink.setWorkbookFile(workbook());
     sink.startNewWorkbook();
     sink.setDecimals(3);
@@ -61,6 +65,7 @@ TEST_F(Spreadsheet, CellsComeBackAsPoked) {
     sink.putRange(5, 2, {{std::string("a"), 1.5, std::monostate{}, std::string("b")}, {2.0}});
     sink.finishNewWorkbook();
     sink.close();
+    std::setlocale(LC_ALL, previous.c_str());
     EXPECT_EQ(opened, (std::vector<std::string>{workbook()}));
 
     const ReadCells cells = read(workbook());

@@ -5,6 +5,7 @@
 #include "tests/support/peers.h"
 #include "tests/support/program_run.h"
 
+#include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
@@ -43,7 +44,12 @@ inline ReadCells readXlsx(const std::string& path, bool& ok) {
         std::getline(fields, cell.type, '\t');
         std::getline(fields, cell.format, '\t');
         std::getline(fields, cell.value);
-        cells[{std::stoi(row), std::stoi(column)}] = cell;
+        try {
+            cells[{std::stoi(row), std::stoi(column)}] = cell;
+        } catch (const std::exception&) {
+            ok = false; // not a cell line: the reader said something else
+            std::fprintf(stderr, "read_xlsx.py: %s\n", line.c_str());
+        }
     }
     return cells;
 }
