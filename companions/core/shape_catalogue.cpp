@@ -32,7 +32,7 @@ void pad(std::string& out, std::size_t length, int width) {
 
 // "%<width>.<decimals>f"
 void appendFixed(std::string& out, double value, int width, int decimals) {
-    std::array<char, 1100> buffer{};
+    std::array<char, 1100> buffer; // not cleared: to_chars writes what is used
     const auto r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                                  std::chars_format::fixed, decimals);
     const std::size_t length =
@@ -43,7 +43,7 @@ void appendFixed(std::string& out, double value, int width, int decimals) {
 
 // "%lg"
 void appendGeneral(std::string& out, double value) {
-    std::array<char, 64> buffer{};
+    std::array<char, 64> buffer;
     const auto r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                                  std::chars_format::general, 6);
     if (r.ec == std::errc())
@@ -52,7 +52,7 @@ void appendGeneral(std::string& out, double value) {
 
 // "%<width>d", or "%-<width>d" with `left`.
 void appendInteger(std::string& out, long long value, int width, bool left = false) {
-    std::array<char, 24> buffer{};
+    std::array<char, 24> buffer;
     const auto r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     const auto length = static_cast<std::size_t>(r.ptr - buffer.data());
     if (!left)
