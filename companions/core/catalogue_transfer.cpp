@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <sys/stat.h>
 
 namespace zov::companions {
@@ -145,6 +146,11 @@ TransferResult transferCatalogue(const TransferOptions& options, SpreadsheetSink
     } catch (const SpreadsheetError& e) {
         sink.discard();
         result.error = e.what();
+        result.points = 0;
+        return result;
+    } catch (const std::bad_alloc&) {
+        sink.discard();
+        result.error = std::string("Der er ikke hukommelse nok til regnearket"_cp);
         result.points = 0;
         return result;
     }

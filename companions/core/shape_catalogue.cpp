@@ -409,8 +409,16 @@ ShapeConversionResult convertShapefile(const ShapeConversionOptions& options, st
     const std::string kodeName = platform::utf8ToCp1252(trimmed(options.kode, " "));
 
     std::unique_ptr<DBFInfo, TableCloser> table;
-    if (options.readTable)
+    if (options.readTable) {
         table.reset(DBFOpenLL(options.shapeBase.c_str(), "rb", &hooks));
+        // No table is no fault (the run goes on without attributes), but one that is there
+        // and does not open is said.
+        struct stat st {};
+        if (!table && (::stat((options.shapeBase + ".dbf").c_str(), &st) == 0 ||
+                       ::stat((options.shapeBase + ".DBF").c_str(), &st) == 0))
+            result.messages.push_back("Advarsel: " + options.shapeBase +
+                                      ".dbf kan ikke åbnes; attributterne udelades");
+    }
 
     int shapeCount = 0;
     int fileType = 0;

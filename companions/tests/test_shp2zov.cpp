@@ -296,9 +296,21 @@ TEST_F(Shp2Zov, TablesThatDoNotPair) {
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(vertices(output()).size(), 3u);
 
+    // A table that does not open: said, and the run goes on without attributes.
+    std::filesystem::remove(catalogue());
+    std::filesystem::resize_file(base("p") + ".dbf", 10);
+    result = convert("p", "KODE");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.messages,
+              (std::vector<std::string>{"Advarsel: " + base("p") +
+                                        ".dbf kan ikke åbnes; attributterne udelades"}));
+    EXPECT_EQ(output().find("Record:"), std::string::npos);
+
+    // No table at all is no fault.
     std::filesystem::remove(base("p") + ".dbf");
     result = convert("p", "KODE");
     EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(result.messages.empty());
     EXPECT_EQ(output().find("Record:"), std::string::npos);
 }
 

@@ -63,7 +63,6 @@ int main(int argc, char** argv) {
     form.FormCreate(catalogue);
     form.show();
     const int result = app.exec();
-    zov::base::saveLastProject();
     zov::base::setProjectRegistry(nullptr);
     return result;
 }

@@ -227,7 +227,8 @@ void TForm1::OkButton1Click() {
 }
 
 void TForm1::TransferCatalogue() {
-    const QString name = m_catalogue->text();
+    // The field starts as " ": blanks around the name are no part of it.
+    const QString name = m_catalogue->text().trimmed();
     if (!QFileInfo(name).isFile()) {
         base::showError("Fil ikke fundet !");
         return;
