@@ -68,6 +68,59 @@ void appendLeft(std::string& out, std::string_view text, int width) {
     pad(out, text.size(), width);
 }
 
+// One vertex line assembled in place: its fields are written straight into a buffer of
+// the line's greatest length, so the million-vertex files go at the speed of the disk.
+class VertexLine {
+public:
+    void text(std::string_view t) {
+        std::memcpy(m_end, t.data(), t.size());
+        m_end += t.size();
+    }
+    void character(char c) { *m_end++ = c; }
+    // "%<width>.<decimals>f"; a value too long for the line writes nothing.
+    void fixed(double value, int width, int decimals) {
+        char number[360];
+        const auto r = std::to_chars(number, number + sizeof number, value,
+                                     std::chars_format::fixed, decimals);
+        if (r.ec == std::errc())
+            padded(number, r.ptr, width, false);
+    }
+    // "%<width>d", or "%-<width>d" with `left`.
+    void integer(long long value, int width, bool left = false) {
+        char number[24];
+        const auto r = std::to_chars(number, number + sizeof number, value);
+        padded(number, r.ptr, width, left);
+    }
+    // "%lg"
+    void general(double value) {
+        const auto r = std::to_chars(m_end, m_end + 32, value, std::chars_format::general, 6);
+        if (r.ec == std::errc())
+            m_end = r.ptr;
+    }
+    std::string_view view() const { return {m_buffer, static_cast<std::size_t>(m_end - m_buffer)}; }
+    void clear() { m_end = m_buffer; }
+
+private:
+    void padded(const char* first, const char* last, int width, bool left) {
+        const auto length = static_cast<int>(last - first);
+        const int fill = width > length ? width - length : 0;
+        if (!left) {
+            std::memset(m_end, ' ', static_cast<std::size_t>(fill));
+            m_end += fill;
+        }
+        std::memcpy(m_end, first, static_cast<std::size_t>(length));
+        m_end += length;
+        if (left) {
+            std::memset(m_end, ' ', static_cast<std::size_t>(fill));
+            m_end += fill;
+        }
+    }
+
+    // Four fixed numbers of at most 360 characters, two integers, a measure and the text.
+    char m_buffer[4 * 360 + 2 * 24 + 64 + 32];
+    char* m_end = m_buffer;
+};
+
 // The leading decimal integer of a text, as atoi reads it (0 when there is none).
 long long leadingInteger(std::string_view text) {
     std::size_t i = 0;
@@ -488,6 +541,7 @@ ShapeConversionResult convertShapefile(const ShapeConversionOptions& options, st
 
     const SubCodes codes = subCodesOf(fileTypeName);
     long long runningNumber = 0;
+    VertexLine vertex;
     for (int s = 0; s < shapeCount; ++s) {
         lastLibraryError.clear();
         std::unique_ptr<SHPObject, ObjectDestroyer> shape(SHPReadObject(shapes.get(), s));
@@ -541,22 +595,24 @@ ShapeConversionResult convertShapefile(const ShapeConversionOptions& options, st
                 x = -x;
             if (options.negateY)
                 y = -y;
-            line += " 6 ";
-            appendInteger(line, runningNumber, 12, true);
-            line += ' ';
-            appendInteger(line, kodeNumber, 8);
-            line += '.';
-            appendInteger(line, subCode, 1);
-            line += ' ';
-            appendFixed(line, x, 15, 6);
-            line += "  ";
-            appendFixed(line, y, 15, 6);
-            line += "  ";
-            appendFixed(line, shape->padfZ[j], 12, 3);
-            line += ' ';
-            appendInteger(line, s, 8);
-            line += ' ';
-            appendGeneral(line, shape->padfM[j]);
+            vertex.clear();
+            vertex.text(" 6 ");
+            vertex.integer(runningNumber, 12, true);
+            vertex.character(' ');
+            vertex.integer(kodeNumber, 8);
+            vertex.character('.');
+            vertex.integer(subCode, 1);
+            vertex.character(' ');
+            vertex.fixed(x, 15, 6);
+            vertex.text("  ");
+            vertex.fixed(y, 15, 6);
+            vertex.text("  ");
+            vertex.fixed(shape->padfZ[j], 12, 3);
+            vertex.character(' ');
+            vertex.integer(s, 8);
+            vertex.character(' ');
+            vertex.general(shape->padfM[j]);
+            line += vertex.view();
             if (!out.endLine())
                 return fail(out.error());
         }
