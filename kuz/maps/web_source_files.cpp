@@ -1,0 +1,233 @@
+#include "kuz/maps/web_source_files.h"
+
+#include "base/core/number_format.h"
+#include "base/core/text.h"
+#include "base/core/text_file.h"
+#include "platform/atomic_file.h"
+#include "platform/cp1252.h"
+#include "platform/paths.h"
+#include "platform/ui_port.h"
+
+#include <utility>
+
+namespace zov::kuz {
+
+using namespace platform::literals;
+
+namespace {
+
+// Builds one line: each field trimmed, followed by its separator.
+class Line {
+public:
+    Line& text(std::string_view value, std::string_view separator = "; ") {
+        m_line += base::trimBlanks(value);
+        m_line += separator;
+        return *this;
+    }
+    // A field behind a bare ";": the reader takes a run of ";" as one separator, so an empty
+    // value is written as a blank, which it trims away again.
+    Line& textAfterBare(std::string_view value, std::string_view separator) {
+        const std::string t = base::trimBlanks(value);
+        m_line += t.empty() ? std::string(" ") : t;
+        m_line += separator;
+        return *this;
+    }
+    Line& flag(bool value, std::string_view separator = "; ") {
+        m_line += value ? "1" : "0";
+        m_line += separator;
+        return *this;
+    }
+    Line& real(double value, std::string_view separator) {
+        m_line += base::trimBlanks(base::formatCoordinate(value));
+        m_line += separator;
+        return *this;
+    }
+    std::string str() && { return std::move(m_line); }
+
+private:
+    std::string m_line;
+};
+
+template <typename T> Line head(const T& s) {
+    Line l;
+    l.text(s.Navn).text(s.URL).text(s.RefSys).text(s.ServiceName).text(s.Layers).text(s.Wmtver);
+    return l;
+}
+
+bool writeLines(const std::string& path, const std::string& bytes) {
+    if (platform::writeFileAtomically(platform::pathFromText(path), bytes))
+        return true;
+    platform::ui().showError(base::cannotOpenText(path));
+    return false;
+}
+
+// Passwords go to the store; the file keeps only the login.
+template <typename T>
+void storePasswords(const base::WebServiceList<T>& list, std::string_view kind,
+                    PasswordStore* store) {
+    if (!store)
+        return;
+    for (int i = 0; i <= list.lastIndex && i < base::maxWebServices; ++i) {
+        const T& s = list.services[static_cast<std::size_t>(i)];
+        if (!s.passwordString.empty())
+            store->storePassword(kind, base::trimBlanks(s.Navn), s.passwordString);
+    }
+}
+
+template <typename T, typename Format>
+std::string allLines(const base::WebServiceList<T>& list, Format format) {
+    std::string bytes;
+    for (int i = 0; i <= list.lastIndex && i < base::maxWebServices; ++i) {
+        bytes += format(list.services[static_cast<std::size_t>(i)]);
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+template <typename T>
+void fillFromStore(base::WebServiceList<T>& list, std::string_view kind, PasswordStore& store) {
+    for (int i = 0; i <= list.lastIndex && i < base::maxWebServices; ++i) {
+        T& s = list.services[static_cast<std::size_t>(i)];
+        if (!base::trimBlanks(s.loginString).empty() && s.passwordString.empty())
+            if (auto p = store.password(kind, base::trimBlanks(s.Navn)))
+                s.passwordString = *p;
+    }
+}
+
+bool refuseFullList() {
+    platform::ui().showError("Der kan højst være 51 kilder i listen."_cp);
+    return false;
+}
+
+} // namespace
+
+std::string formatWmsLine(const base::WMS_Type& s) {
+    Line l = head(s);
+    l.text(s.maxWidth).text(s.maxHeight).flag(s.Transparent).flag(s.Aktiv).text(s.imageType);
+    l.text(s.minScale).text(s.maxScale).text(s.loginString).text("");
+    l.flag(s.useTiles, ";").real(s.minx, ";").real(s.miny, ";").real(s.maxx, ";");
+    l.real(s.maxy, ";").flag(s.sepLayers, ";");
+    return std::move(l).str();
+}
+
+std::string formatWfsLine(const base::WFS_Type& s) {
+    Line l = head(s);
+    l.flag(s.Aktiv).text(s.minScale).text(s.maxScale, ";");
+    l.textAfterBare(s.maxFeatures, ";").textAfterBare(s.GeomFields, ";");
+    l.flag(s.simpleFilter, ";").flag(s.d3, ";").flag(s.FnameToCode).text(s.kode, "");
+    return std::move(l).str();
+}
+
+std::string formatWcsLine(const base::WCS_Type& s) {
+    Line l = head(s);
+    l.text(s.maxWidth).text(s.maxHeight).flag(s.Aktiv).text(s.imageType).text(s.minScale);
+    l.text(s.maxScale).text(s.CellSize).text(s.loginString).text("");
+    l.real(s.minx, ";").real(s.miny, ";").real(s.maxx, ";").real(s.maxy, ";");
+    return std::move(l).str();
+}
+
+bool writeWmsServers(const std::string& path, const base::WebServiceList<base::WMS_Type>& list,
+                     PasswordStore* store) {
+    storePasswords(list, "WMS", store);
+    return writeLines(path, allLines(list, formatWmsLine));
+}
+
+bool writeWfsServers(const std::string& path, const base::WebServiceList<base::WFS_Type>& list) {
+    return writeLines(path, allLines(list, formatWfsLine));
+}
+
+bool writeWcsServers(const std::string& path, const base::WebServiceList<base::WCS_Type>& list,
+                     PasswordStore* store) {
+    storePasswords(list, "WCS", store);
+    return writeLines(path, allLines(list, formatWcsLine));
+}
+
+void fillPasswords(base::WebServiceList<base::WMS_Type>& list, PasswordStore& store) {
+    fillFromStore(list, "WMS", store);
+}
+
+void fillPasswords(base::WebServiceList<base::WCS_Type>& list, PasswordStore& store) {
+    fillFromStore(list, "WCS", store);
+}
+
+template <typename T> bool appendSource(base::WebServiceList<T>& list, const T& source) {
+    if (list.lastIndex + 1 >= base::maxWebServices)
+        return refuseFullList();
+    ++list.lastIndex;
+    T added = source;
+    added.Aktiv = false;
+    list.services[static_cast<std::size_t>(list.lastIndex)] = std::move(added);
+    list.currentIndex = list.lastIndex;
+    return true;
+}
+
+template <typename T> bool copySource(base::WebServiceList<T>& list) {
+    if (list.currentIndex < 0 || list.currentIndex > list.lastIndex)
+        return false;
+    if (list.lastIndex + 1 >= base::maxWebServices)
+        return refuseFullList();
+    T copy = list.services[static_cast<std::size_t>(list.currentIndex)];
+    copy.Navn += " - kopi";
+    ++list.lastIndex;
+    list.services[static_cast<std::size_t>(list.lastIndex)] = std::move(copy);
+    list.currentIndex = list.lastIndex;
+    return true;
+}
+
+template <typename T> void removeSource(base::WebServiceList<T>& list) {
+    const int at = list.currentIndex;
+    if (at < 0 || at > list.lastIndex)
+        return;
+    for (int i = at; i < list.lastIndex; ++i)
+        list.services[static_cast<std::size_t>(i)] =
+            std::move(list.services[static_cast<std::size_t>(i) + 1]);
+    list.services[static_cast<std::size_t>(list.lastIndex)] = T{};
+    --list.lastIndex;
+    if (list.currentIndex > list.lastIndex)
+        list.currentIndex = std::max(list.lastIndex, 0);
+}
+
+template <typename T> void moveSourceUp(base::WebServiceList<T>& list) {
+    const int at = list.currentIndex;
+    if (at <= 0 || at > list.lastIndex)
+        return;
+    std::swap(list.services[static_cast<std::size_t>(at)],
+              list.services[static_cast<std::size_t>(at) - 1]);
+    --list.currentIndex;
+}
+
+template <typename T> void moveSourceDown(base::WebServiceList<T>& list) {
+    const int at = list.currentIndex;
+    if (at < 0 || at >= list.lastIndex)
+        return;
+    std::swap(list.services[static_cast<std::size_t>(at)],
+              list.services[static_cast<std::size_t>(at) + 1]);
+    ++list.currentIndex;
+}
+
+template <typename T> void deselectAllSources(base::WebServiceList<T>& list) {
+    for (int i = 0; i <= list.lastIndex && i < base::maxWebServices; ++i)
+        list.services[static_cast<std::size_t>(i)].Aktiv = false;
+}
+
+#define ZOV_SOURCE_LIST_OPERATIONS(T)                                                              \
+    template bool appendSource<T>(base::WebServiceList<T>&, const T&);                             \
+    template bool copySource<T>(base::WebServiceList<T>&);                                         \
+    template void removeSource<T>(base::WebServiceList<T>&);                                       \
+    template void moveSourceUp<T>(base::WebServiceList<T>&);                                       \
+    template void moveSourceDown<T>(base::WebServiceList<T>&);                                     \
+    template void deselectAllSources<T>(base::WebServiceList<T>&);
+ZOV_SOURCE_LIST_OPERATIONS(base::WMS_Type)
+ZOV_SOURCE_LIST_OPERATIONS(base::WFS_Type)
+ZOV_SOURCE_LIST_OPERATIONS(base::WCS_Type)
+#undef ZOV_SOURCE_LIST_OPERATIONS
+
+std::string wmsPicturePrefix(std::string_view tempFolder, std::string_view name) {
+    std::string n(name);
+    for (char& c : n)
+        if (c == ' ')
+            c = '_';
+    return std::string(tempFolder) + "wms_" + n;
+}
+
+} // namespace zov::kuz
