@@ -1,5 +1,7 @@
 #include "kuz/maps/wms_requests.h"
 
+#include "kuz/maps/http_download.h"
+
 #include "base/core/number_format.h"
 #include "base/core/text.h"
 #include "platform/cp1252.h"
@@ -240,18 +242,7 @@ AreaGetMap areaGetMapRequest(base::WMS_Type& s, double c1x, double c1y, double c
 }
 
 std::string maskedAddress(const std::string& address, const base::WMS_Type& s) {
-    if (s.passwordString.empty())
-        return address;
-    std::string out = address;
-    // A key=value password shows its key; a bare one is hidden whole.
-    const auto eq = s.passwordString.find('=');
-    const std::string secret =
-        eq == std::string::npos ? s.passwordString : s.passwordString.substr(eq + 1);
-    if (secret.empty())
-        return out;
-    for (std::size_t at = out.find(secret); at != std::string::npos; at = out.find(secret, at + 1))
-        out.replace(at, secret.size(), std::string(secret.size(), '*'));
-    return out;
+    return maskPassword(address, s.passwordString);
 }
 
 } // namespace zov::kuz
