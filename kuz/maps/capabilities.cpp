@@ -1,5 +1,7 @@
 #include "kuz/maps/capabilities.h"
 
+#include "kuz/maps/request_parts.h"
+
 #include "base/core/expression.h"
 #include "base/core/text.h"
 #include "platform/cp1252.h"
@@ -16,22 +18,9 @@ namespace {
 constexpr std::size_t kMaxEntries = 999;
 constexpr std::size_t kMaxBoxes = 50;
 
-bool contains(std::string_view text, std::string_view part) {
-    return text.find(part) != std::string_view::npos;
-}
-
-std::string separatorFor(const std::string& url) {
-    return contains(url, "?") ? "&" : "?";
-}
-
-std::string credentials(const std::string& login, const std::string& password) {
-    if (!contains(login, "="))
-        return {};
-    std::string c = "&" + login;
-    if (!password.empty())
-        c += "&" + password;
-    return c;
-}
+using request_parts::contains;
+using request_parts::credentials;
+using request_parts::separatorFor;
 
 std::string cut20(std::string text) {
     if (text.size() > 20)

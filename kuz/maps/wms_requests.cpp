@@ -1,6 +1,7 @@
 #include "kuz/maps/wms_requests.h"
 
 #include "kuz/maps/http_download.h"
+#include "kuz/maps/request_parts.h"
 
 #include "base/core/number_format.h"
 #include "base/core/text.h"
@@ -16,35 +17,17 @@ using namespace platform::literals;
 
 namespace {
 
-bool contains(std::string_view text, std::string_view part) {
-    return text.find(part) != std::string_view::npos;
-}
+using request_parts::bboxText;
+using request_parts::contains;
+using request_parts::integerOf;
+using request_parts::roundEven;
 
 std::string upper(std::string_view text) {
     return base::danishUpperCase(text);
 }
 
-// A typed pixel limit; a text that is no integer counts as 0.
-int integerOf(const std::string& text) {
-    const std::string t = base::trimBlanks(text);
-    int value = 0;
-    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
-    return ec == std::errc() && end == t.data() + t.size() ? value : 0;
-}
-
-// Halves to the even neighbour.
-int roundEven(double v) {
-    return static_cast<int>(std::nearbyint(v));
-}
-
 bool outsideScale(const base::WMS_Type& s, double scale) {
-    if (s.minScale.empty() || s.maxScale.empty() || base::trimBlanks(s.maxScale) == "0")
-        return false;
-    int pos = 1, status = 0;
-    const double lo = base::nextReal(s.minScale, pos, status);
-    pos = 1;
-    const double hi = base::nextReal(s.maxScale, pos, status);
-    return lo > scale || hi < scale;
+    return request_parts::outsideScale(s.minScale, s.maxScale, scale);
 }
 
 // The parts of the address every GetMap of a source shares.
@@ -59,18 +42,14 @@ Common common(base::WMS_Type& s, const std::string& epsg) {
     c.request = contains(c.version, "1.0.0") ? "map" : "GetMap";
     c.srsKey = contains(c.version, "1.3.0") ? "&CRS=" : "&SRS=";
     c.srs = epsg == "-" ? s.RefSys : epsg;
-    if (contains(s.loginString, "=")) {
-        c.credentials = "&" + s.loginString;
-        if (!s.passwordString.empty())
-            c.credentials += "&" + s.passwordString;
-    }
+    c.credentials = request_parts::credentials(s.loginString, s.passwordString);
     c.basic = !s.loginString.empty() && c.credentials.empty();
     if (!s.ServiceName.empty())
         c.servicename = "&servicename=" + s.ServiceName;
     if (s.imageType.empty())
         s.imageType = "png";
     c.transparent = s.Transparent ? "TRUE" : "FALSE";
-    c.separator = contains(s.URL, "?") ? "&" : "?";
+    c.separator = request_parts::separatorFor(s.URL);
     return c;
 }
 
@@ -84,16 +63,6 @@ std::string stylesParameter(const std::string& layers) {
     return "&Styles=" +
            std::string(static_cast<std::size_t>(std::count(layers.begin(), layers.end(), ',')),
                        ',');
-}
-
-std::string bboxText(double x1, double y1, double x2, double y2) {
-    const bool projected = std::fabs(x1) >= 180;
-    auto number = [&](double v) {
-        return base::trimBlanks(projected ? base::formatCoordinate(v)
-                                          : base::formatGeographicCoordinate(v));
-    };
-    return number(std::min(x1, x2)) + "," + number(std::min(y1, y2)) + "," +
-           number(std::max(x1, x2)) + "," + number(std::max(y1, y2));
 }
 
 std::string blanksToUnderscores(std::string text) {
