@@ -1,0 +1,275 @@
+#include "kuz/construct/measuring.h"
+
+#include "base/core/plane_geometry.h"
+#include "base/core/spatial_geometry.h"
+#include "kuz/model/result_list.h"
+#include "platform/cp1252.h"
+#include "platform/ui_port.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace zov::kuz::construct {
+
+using namespace zov::platform::literals;
+using std::numbers::pi;
+
+namespace {
+
+double direction(PlanePoint from, PlanePoint to) {
+    return std::atan2(to.y - from.y, to.x - from.x);
+}
+
+double normalised(double angle) {
+    angle = std::fmod(angle, 2 * pi);
+    return angle < 0 ? angle + 2 * pi : angle;
+}
+
+struct Circle {
+    PlanePoint centre;
+    double radius = 0;
+    bool ok = false;
+};
+
+Circle circleThrough(PlanePoint a, PlanePoint b, PlanePoint c) {
+    Circle out;
+    int collinear = 0;
+    base::circleThroughPoints({a.x, b.x, c.x}, {a.y, b.y, c.y}, out.centre.x, out.centre.y,
+                              out.radius, collinear);
+    out.ok = collinear == 0;
+    return out;
+}
+
+// The unsigned area between the arc A, M, B and its chord, by the arc's own central
+// angle: the inscribed angle at M tells the minor arc (90 degrees or more) from the
+// major one.
+double unsignedSegment(PlanePoint a, PlanePoint m, PlanePoint b, const Circle& c) {
+    const double r = c.radius;
+    const double h = std::hypot(b.x - a.x, b.y - a.y) / 2;
+    const double inscribed = normalised(direction(m, a) - direction(m, b));
+    const int t = inscribed >= pi / 2 && inscribed <= 3 * pi / 2 ? 1 : -1;
+    double phi = std::fabs(direction(c.centre, b) - direction(c.centre, a));
+    if (phi > pi && t > 0)
+        phi = 2 * pi - phi;
+    if (phi < pi && t < 0)
+        phi = 2 * pi - phi;
+    const double d = r * r - h * h > 0 ? std::sqrt(r * r - h * h) : 0;
+    return std::fabs(r * (r / 2) * phi - d * h * t);
+}
+
+// -1 when M lies to the left of A->B (inside a counter-clockwise ring), else +1.
+int arcSide(PlanePoint a, PlanePoint m, PlanePoint b) {
+    return std::sin(direction(a, m) - direction(a, b)) > 0 ? -1 : 1;
+}
+
+PlanePoint at(const punkttype& p) {
+    return {p.xp, p.yp};
+}
+
+void showLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& l : lines) {
+        if (!text.empty())
+            text += "\r\n";
+        text += l;
+    }
+    platform::ui().showInfo(text);
+}
+
+std::vector<punkttype> drawList(const Model& m) {
+    std::vector<punkttype> out;
+    for (const punkttype* v = m.drawHead; v; v = v->next)
+        out.push_back(*v);
+    return out;
+}
+
+} // namespace
+
+double arcSegmentArea(PlanePoint a, PlanePoint m, PlanePoint b) {
+    const Circle c = circleThrough(a, m, b);
+    if (!c.ok)
+        return 0;
+    return arcSide(a, m, b) * unsignedSegment(a, m, b, c);
+}
+
+std::optional<Measurement> areaOfPickedPoints(GeometryWork& work) {
+    Model& model = work.model;
+    platform::UiPort& ui = platform::ui();
+    const std::vector<punkttype> v = drawList(model);
+    // The pick holds the clicked points themselves (no closing copy): three make a
+    // triangle, and all of them count.
+    if (v.size() < 3) {
+        ui.showError("For få punkter defineret !"_cp);
+        model.clearDrawVertices();
+        return std::nullopt;
+    }
+    writeResultHeader(work, "Arealberegning");
+    double sum = 0;
+    PlanePoint previous = at(v[0]);
+    writeResultPoint(work, "Pkt.: ", v[0].pktnr.view(), v[0].xp, v[0].yp, v[0].zp);
+    for (std::size_t i = 1; i < v.size(); ++i) {
+        sum += (previous.x + v[i].xp) * (v[i].yp - previous.y) / 2;
+        writeResultPoint(work, "Pkt.: ", v[i].pktnr.view(), v[i].xp, v[i].yp, v[i].zp);
+        previous = at(v[i]);
+    }
+    sum += (previous.x + v[0].xp) * (v[0].yp - previous.y) / 2;
+    Measurement r;
+    r.area = std::fabs(sum);
+    r.count = static_cast<int>(v.size());
+    r.shown = {" Antal = " + std::to_string(r.count), " Areal = " + areaText(r.area)};
+    for (const auto& l : r.shown)
+        writeResultLine(work, l);
+    if (ui.accept(r.shown[0] + "\n" + r.shown[1] + "\n" + " Opret ny flade J/N ?"))
+        drawListToObject(work, false, true);
+    model.clearDrawVertices();
+    return r;
+}
+
+std::optional<Measurement> measureObject(GeometryWork& work, MeasureMode mode,
+                                         const punkttype* hit) {
+    Model& model = work.model;
+    platform::UiPort& ui = platform::ui();
+    if (!hit || hit->gkod == 0)
+        return std::nullopt;
+    model.clearDrawVertices();
+    writeResultHeader(work, "Arealberegning (flade)");
+    if (work.results && work.results->resultListOpen() && work.results->resultListActive()) {
+        const auto heading = ui.promptText("", "Overskrift til Resultat fil", "");
+        if (heading && !heading->empty())
+            writeResultLine(work, *heading);
+    }
+    model.pickedObjectNo = objectNumberOf(model, hit);
+    bool closed = false;
+    model.copyObjectToDrawList(hit, closed);
+    const std::vector<punkttype> v = drawList(model);
+    model.clearDrawVertices();
+    if (mode == MeasureMode::Area) {
+        if (!closed) {
+            ui.showError("Areal skal være en flade !"_cp);
+            return std::nullopt;
+        }
+        if (v.size() < 4) {
+            ui.showError("For få punkter defineret !"_cp);
+            return std::nullopt;
+        }
+    }
+    if (v.empty())
+        return std::nullopt;
+    Measurement r;
+    bool circle = false, arc = false;
+    double sum = 0, correction = 0;
+    if (v.size() == 4 && v[1].gkod == 3) {
+        const Circle c = circleThrough(at(v[0]), at(v[1]), at(v[2]));
+        if (c.ok) {
+            circle = true;
+            writeResultLine(work, "Cirkel");
+            r.area = pi * c.radius * c.radius;
+            r.perimeter = 2 * pi * c.radius;
+            r.length2D = r.perimeter;
+            r.length3D = r.perimeter;
+        }
+    }
+    if (!circle) {
+        double chords = 0;
+        for (std::size_t i = 1; i < v.size(); ++i)
+            chords += (v[i - 1].xp + v[i].xp) * (v[i].yp - v[i - 1].yp) / 2;
+        const bool clockwise = chords < 0;
+        std::size_t previous = 0;
+        writeResultPoint(work, "Pkt.: ", v[0].pktnr.view(), v[0].xp, v[0].yp, v[0].zp);
+        for (std::size_t i = 1; i < v.size(); ++i) {
+            writeResultPoint(work, "Pkt.: ", v[i].pktnr.view(), v[i].xp, v[i].yp, v[i].zp);
+            const bool hasNext = i + 1 < v.size();
+            if (hasNext && v[i + 1].gkod == 3)
+                writeResultLine(work, "Cirkelbue");
+            if (v[i].gkod == 3 && hasNext && v[i + 1].gkod != 3) {
+                const Circle c = circleThrough(at(v[previous]), at(v[i]), at(v[i + 1]));
+                if (c.ok) {
+                    int s = arcSide(at(v[previous]), at(v[i]), at(v[i + 1]));
+                    if (clockwise)
+                        s = -s;
+                    correction += s * unsignedSegment(at(v[previous]), at(v[i]), at(v[i + 1]), c);
+                    arc = true;
+                    continue; // the previous vertex stays the arc's start
+                }
+            }
+            const punkttype& p = v[previous];
+            sum += (p.xp + v[i].xp) * (v[i].yp - p.yp) / 2;
+            r.length2D += std::hypot(v[i].xp - p.xp, v[i].yp - p.yp);
+            r.length3D += base::distance3D({p.xp, p.yp, p.zp}, {v[i].xp, v[i].yp, v[i].zp});
+            previous = i;
+        }
+        r.area = std::fabs(sum) + correction;
+        r.perimeter = r.length2D;
+    }
+    if (mode == MeasureMode::Area) {
+        r.count = static_cast<int>(v.size()) - 1;
+        r.shown = {" Antal     = " + std::to_string(r.count),
+                   circle || arc ? std::string(" ")
+                                 : " Omkreds   = " + resultNumber(r.perimeter) + " m",
+                   " Areal     = " + areaText(r.area)};
+    } else {
+        r.count = static_cast<int>(v.size());
+        r.shown = {" Antal     = " + std::to_string(r.count),
+                   std::string(" Længde    = "_cp) + resultNumber(r.length2D) + " m",
+                   std::string(" 3D længde = "_cp) + resultNumber(r.length3D) + " m"};
+    }
+    for (const auto& l : r.shown)
+        writeResultLine(work, l);
+    showLines(r.shown);
+    return r;
+}
+
+std::optional<Measurement> measureAreaPolygon(GeometryWork& work, const punkttype* hit,
+                                              int& pickedIndex) {
+    Model& model = work.model;
+    platform::UiPort& ui = platform::ui();
+    work.workPolygon.clear();
+    pickedIndex = -1;
+    const std::vector<punkttype*> object = objectOf(model, hit);
+    if (object.size() + 1 > static_cast<std::size_t>(maxWorkPolygonVertices)) {
+        ui.showError("Der er for mange punkter i fladen ! > " +
+                     std::to_string(maxWorkPolygonVertices - 1));
+        return std::nullopt;
+    }
+    for (const punkttype* p : object) {
+        if (p == hit)
+            pickedIndex = static_cast<int>(work.workPolygon.size());
+        work.workPolygon.push_back({p->xp, p->yp, p->gkod});
+    }
+    if (!object.empty())
+        work.workPolygon.push_back(work.workPolygon.front());
+    auto& w = work.workPolygon;
+    if (w.size() <= 3) {
+        ui.showError("For få punkter defineret !"_cp);
+        return std::nullopt;
+    }
+    double chords = 0;
+    for (std::size_t i = 1; i < w.size(); ++i)
+        chords += (w[i - 1].x + w[i].x) * (w[i].y - w[i - 1].y) / 2;
+    Measurement r;
+    double sum = 0, segments = 0;
+    std::size_t previous = 0;
+    for (std::size_t i = 1; i < w.size(); ++i) {
+        if (w[i].gkod == 3 && i + 1 < w.size() && w[i + 1].gkod != 3) {
+            const PlanePoint a{w[previous].x, w[previous].y}, m{w[i].x, w[i].y},
+                b{w[i + 1].x, w[i + 1].y};
+            // The arc's side counts against the ring's own orientation, so a clockwise
+            // ring measures as its counter-clockwise twin.
+            segments += (chords < 0 ? -1 : 1) * arcSegmentArea(a, m, b);
+            continue;
+        }
+        sum += (w[previous].x + w[i].x) * (w[i].y - w[previous].y) / 2;
+        r.perimeter += std::hypot(w[i].x - w[previous].x, w[i].y - w[previous].y);
+        previous = i;
+    }
+    r.area = std::fabs(sum) + segments;
+    r.count = static_cast<int>(w.size()) - 1;
+    r.shown = {" Antal   = " + std::to_string(r.count),
+               " Omkreds = " + resultNumber(r.perimeter) + " m", " Areal   = " + areaText(r.area)};
+    for (const auto& l : r.shown)
+        writeResultLine(work, l);
+    showLines(r.shown);
+    return r;
+}
+
+} // namespace zov::kuz::construct

@@ -1,0 +1,175 @@
+// Measuring: the areas and lengths of picked points and objects. The oracles are closed
+// forms (polygon areas, circle area, the segment area r^2 (theta - sin theta) / 2) and
+// shapely for an irregular ring; both routines must agree on arcs in either orientation.
+
+#include "kuz/construct/measuring.h"
+#include "kuz/construct/tests/construct_fixture.h"
+#include "platform/cp1252.h"
+
+#include <numbers>
+
+namespace zov::kuz::construct {
+namespace {
+
+using namespace platform::literals;
+using std::numbers::pi;
+using testing::ConstructFixture;
+
+struct MeasuringTest : ConstructFixture {};
+
+TEST_F(MeasuringTest, UnitSquareEitherOrientation) {
+    for (const bool clockwise : {false, true}) {
+        model.clear();
+        punkttype* first = clockwise ? object({{0, 0, '1'}, {0, 1, '1'}, {1, 1, '1'}, {1, 0, '8'}})
+                                     : object({{0, 0, '1'}, {1, 0, '1'}, {1, 1, '1'}, {0, 1, '8'}});
+        ui.clear();
+        const auto r = measureObject(work, MeasureMode::Area, first);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->shown[0], " Antal     = 4");
+        EXPECT_EQ(r->shown[1], " Omkreds   = 4.000 m");
+        EXPECT_EQ(r->shown[2], std::string(" Areal     = 1.000 m²"_cp));
+        EXPECT_EQ(ui.texts(platform::UiCallKind::ShowInfo).size(), 1u);
+        int index = -1;
+        const auto p = measureAreaPolygon(work, first->next, index);
+        ASSERT_TRUE(p);
+        EXPECT_NEAR(p->area, 1, 1e-12);
+        EXPECT_EQ(index, 1);
+        EXPECT_EQ(work.workPolygon.size(), 5u);
+    }
+}
+
+TEST_F(MeasuringTest, CircleObjectAreaAndBlankPerimeter) {
+    punkttype* first = object({{10, 0, '3'}, {0, 10, '3'}, {-10, 0, '8'}});
+    const auto r = measureObject(work, MeasureMode::Area, first->next);
+    ASSERT_TRUE(r);
+    EXPECT_NEAR(r->area, pi * 100, 1e-9);
+    EXPECT_EQ(r->shown[1], " ");
+    EXPECT_EQ(r->shown[2], std::string(" Areal     = 314.159 m²"_cp));
+}
+
+// A 2 x 2 square whose right side is a half circle of radius 1, bulging out or in.
+TEST_F(MeasuringTest, HalfCircleSideInBothRoutines) {
+    struct Case {
+        double middleX;
+        double expected;
+    };
+    for (const Case c : {Case{3, 4 + pi / 2}, Case{1, 4 - pi / 2}}) {
+        model.clear();
+        punkttype* first =
+            object({{0, 0, '1'}, {2, 0, '3'}, {c.middleX, 1, '3'}, {2, 2, '1'}, {0, 2, '8'}});
+        const auto r = measureObject(work, MeasureMode::Area, first);
+        ASSERT_TRUE(r);
+        EXPECT_NEAR(r->area, c.expected, 1e-9);
+        EXPECT_EQ(r->shown[1], " "); // an arc blanks the perimeter
+        int index = 0;
+        const auto p = measureAreaPolygon(work, first, index);
+        ASSERT_TRUE(p);
+        EXPECT_NEAR(p->area, c.expected, 1e-9);
+    }
+}
+
+// An arc beyond half a circle (240 degrees of radius 2) closing a triangle: the segment
+// is r^2 (theta - sin theta) / 2 with theta = 4 pi / 3, in either orientation, in both
+// routines (collecting the polygon used to take the minor arc and to drop the ring's
+// orientation).
+TEST_F(MeasuringTest, MajorArcSegmentEitherOrientation) {
+    const double s3 = std::sqrt(3.0);
+    const double theta = 4 * pi / 3;
+    const double expected = 4 * (theta - std::sin(theta)) / 2 + 0.5 * 2 * s3 * 2;
+    for (const bool clockwise : {true, false}) {
+        model.clear();
+        punkttype* first = clockwise
+                               ? object({{1, -s3, '3'}, {-2, 0, '3'}, {1, s3, '1'}, {3, 0, '8'}})
+                               : object({{1, s3, '3'}, {-2, 0, '3'}, {1, -s3, '1'}, {3, 0, '8'}});
+        const auto r = measureObject(work, MeasureMode::Area, first);
+        ASSERT_TRUE(r);
+        EXPECT_NEAR(r->area, expected, 1e-9) << clockwise;
+        int index = 0;
+        const auto p = measureAreaPolygon(work, first, index);
+        ASSERT_TRUE(p);
+        EXPECT_NEAR(p->area, expected, 1e-9) << clockwise;
+    }
+    EXPECT_NEAR(arcSegmentArea({1, -s3}, {-2, 0}, {1, s3}), -4 * (theta - std::sin(theta)) / 2,
+                1e-9);
+}
+
+TEST_F(MeasuringTest, LinesRefusedAsAreasAndMeasuredAsLengths) {
+    punkttype* first = object({{0, 0, '1', 10}, {3, 4, '1', 10}, {3, 8, '9'}});
+    EXPECT_FALSE(measureObject(work, MeasureMode::Area, first));
+    EXPECT_EQ(errors(), std::vector<std::string>{std::string("Areal skal være en flade !"_cp)});
+    const auto r = measureObject(work, MeasureMode::Length, first);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->shown[0], " Antal     = 3");
+    EXPECT_NEAR(r->length2D, 9, 1e-12);
+    // The last segment has no height at one end: it counts in the plane.
+    EXPECT_NEAR(r->length3D, 9, 1e-12);
+    EXPECT_EQ(r->shown[2], std::string(" 3D længde = 9.000 m"_cp));
+    // A single point does nothing.
+    punkttype* single = add(50, 50, '0');
+    ui.clear();
+    EXPECT_FALSE(measureObject(work, MeasureMode::Length, single));
+    EXPECT_TRUE(ui.calls().empty());
+    EXPECT_EQ(model.drawCount, 0);
+}
+
+TEST_F(MeasuringTest, PickedPointsTriangleAndRefusal) {
+    model.addDrawVertex("a", 0, 0, undefinedReal);
+    model.addDrawVertex("b", 1, 0, undefinedReal);
+    ui.answerAccept(true);
+    model.addDrawVertex("c", 0, 1, undefinedReal);
+    const auto r = areaOfPickedPoints(work);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->shown[0], " Antal = 3");
+    EXPECT_EQ(r->shown[1], std::string(" Areal = 0.500 m²"_cp));
+    // Yes made an area of three renumbered vertices, the last one closing it.
+    ASSERT_EQ(pointTotal(), 3u);
+    EXPECT_EQ(points()[2]->gkod, 8);
+    EXPECT_EQ(points()[0]->pktnr, std::string_view("1"));
+    EXPECT_EQ(model.drawCount, 0);
+
+    model.addDrawVertex("a", 0, 0, undefinedReal);
+    model.addDrawVertex("b", 1, 0, undefinedReal);
+    EXPECT_FALSE(areaOfPickedPoints(work));
+    EXPECT_EQ(errors().back(), std::string("For få punkter defineret !"_cp));
+    EXPECT_EQ(pointTotal(), 3u);
+}
+
+TEST_F(MeasuringTest, IrregularRingAgreesWithShapely) {
+    const std::vector<std::pair<double, double>> ring = {{512345.12, 6123456.78},
+                                                         {512380.5, 6123440.1},
+                                                         {512401.9, 6123470.33},
+                                                         {512377.25, 6123499.9},
+                                                         {512350.0, 6123488.8}};
+    punkttype* first = nullptr;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        punkttype* p = add(ring[i].first, ring[i].second, i + 1 == ring.size() ? '8' : '1');
+        if (!first)
+            first = p;
+    }
+    const auto r = measureObject(work, MeasureMode::Area, first);
+    ASSERT_TRUE(r);
+    ZOV_REQUIRE_PEER(testing::haveShapely(), "shapely (python3-shapely)");
+    const std::string out = testing::runShapely("from shapely.geometry import Polygon\np=Polygon(" +
+                                                testing::pythonPoints(ring) +
+                                                ")\nprint(repr(p.area))\nprint(repr(p.length))");
+    const auto nl = out.find('\n');
+    EXPECT_NEAR(r->area, testing::toDouble(out.substr(0, nl)), 1e-6);
+    EXPECT_NEAR(r->perimeter, testing::toDouble(out.substr(nl + 1)), 1e-6);
+}
+
+TEST_F(MeasuringTest, PolygonBeyondTheLimitIsRefused) {
+    punkttype* first = nullptr;
+    for (int i = 0; i < 1000; ++i) {
+        const double a = 2 * pi * i / 1000;
+        punkttype* p = add(std::cos(a), std::sin(a), i == 999 ? '8' : '1');
+        if (!first)
+            first = p;
+    }
+    int index = 0;
+    EXPECT_FALSE(measureAreaPolygon(work, first, index));
+    EXPECT_EQ(errors().size(), 1u);
+    EXPECT_TRUE(work.workPolygon.empty());
+}
+
+} // namespace
+} // namespace zov::kuz::construct
