@@ -1,0 +1,138 @@
+// Profiles, sections and stationing: diagram coordinates (xp = -s, yp = k z), station
+// numbers and positions along straight lines and circles, and the bounds that keep a
+// tiny interval from filling the model.
+
+#include "kuz/construct/profiles.h"
+#include "kuz/construct/tests/construct_fixture.h"
+
+#include <numbers>
+
+namespace zov::kuz::construct {
+namespace {
+
+using std::numbers::pi;
+using testing::ConstructFixture;
+
+struct ProfilesTest : ConstructFixture {
+    std::vector<punkttype*> from(std::size_t index) {
+        auto all = points();
+        return {all.begin() + static_cast<long>(index), all.end()};
+    }
+    static std::vector<std::string> numbersOf(const std::vector<punkttype*>& v) {
+        std::vector<std::string> out;
+        for (const punkttype* p : v)
+            out.emplace_back(p->pktnr.view());
+        return out;
+    }
+};
+
+TEST_F(ProfilesTest, LengthProfileDiagramCoordinates) {
+    add(5, 3, '0', 10, "101", true);
+    add(-2, -1, '0', 12, "101", true); // behind the start
+    add(7, 7, '0', undefinedReal, "101", true);
+    work.pickedPoint1 = {0, 0, undefinedReal};
+    work.pickedPoint2 = {10, 0};
+    EXPECT_EQ(lengthProfile(work, 2), 2);
+    const auto v = from(3);
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_NEAR(v[0]->xp, -5, 1e-12);
+    EXPECT_NEAR(v[0]->yp, 20, 1e-12);
+    EXPECT_EQ(v[0]->zp, 0);
+    EXPECT_NEAR(v[1]->xp, 2, 1e-12); // positive: the foot lies behind the start
+    EXPECT_NEAR(v[1]->yp, 24, 1e-12);
+    EXPECT_EQ(errors().size(), 1u); // the point without a height is named, not drawn at -2000
+}
+
+TEST_F(ProfilesTest, ObjectProfileRunningDistance) {
+    add(0, 0, '1', 1, "101", true);
+    add(3, 4, '1', 2, "101", true);
+    add(3, 10, '9', 3, "101", true);
+    EXPECT_EQ(objectProfile(work, 1), 3);
+    const auto v = from(3);
+    EXPECT_NEAR(v[1]->xp, -5, 1e-12);
+    EXPECT_NEAR(v[2]->xp, -11, 1e-12);
+    EXPECT_EQ(v[2]->oprind, std::string_view("-11.000"));
+    EXPECT_EQ(v[2]->pktnr, std::string_view("3"));
+    EXPECT_EQ(v[2]->gkod, 9);
+}
+
+TEST_F(ProfilesTest, StationingAtIntervalWithOffset) {
+    punkttype* first = object({{0, 0, '1'}, {25, 0, '9'}});
+    EXPECT_EQ(stationLineWith(work, first, 10, 5, false), 4);
+    const auto v = from(2);
+    EXPECT_EQ(numbersOf(v), (std::vector<std::string>{"0.000", "10.000", "20.000", "20.000"}));
+    EXPECT_NEAR(v[0]->xp, 5, 1e-12);
+    EXPECT_NEAR(v[2]->xp, 25, 1e-12);
+    EXPECT_NEAR(v[3]->xp, 25, 1e-12);
+    EXPECT_EQ(v[3]->gkod, 9);
+    EXPECT_EQ(v[2]->gkod, 1);
+    EXPECT_EQ(work.lastNewNumber, "20.000");
+}
+
+TEST_F(ProfilesTest, StationingVerticesOnly) {
+    punkttype* first = object({{0, 0, '1'}, {10, 0, '1'}, {10, 15, '9'}});
+    EXPECT_EQ(stationLineWith(work, first, 0, 0, false), 3);
+    EXPECT_EQ(numbersOf(from(3)), (std::vector<std::string>{"0.000", "10.000", "25.000"}));
+}
+
+TEST_F(ProfilesTest, StationingThreeDimensional) {
+    punkttype* first = object({{0, 0, '1', 0}, {3, 0, '9', 4}});
+    ui.answerReal(2.5).answerReal(0).answerChoice(1);
+    EXPECT_EQ(stationLine(work, first), 4);
+    const auto v = from(2);
+    EXPECT_EQ(numbersOf(v), (std::vector<std::string>{"0.000", "2.500", "5.000", "5.000"}));
+    EXPECT_NEAR(v[1]->xp, 1.5, 1e-12);
+    EXPECT_NEAR(v[1]->zp, 2, 1e-12);
+}
+
+TEST_F(ProfilesTest, FullCircleAtAQuarter) {
+    const double r = 4;
+    punkttype* first = object({{r, 0, '3'}, {0, r, '3'}, {-r, 0, '8'}});
+    EXPECT_EQ(stationLineWith(work, first, 2 * pi * r / 4, 0, false), 4);
+    const auto v = from(3);
+    ASSERT_EQ(v.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const double a = static_cast<double>(i) * pi / 2;
+        EXPECT_NEAR(v[i]->xp, r * std::cos(a), 1e-9) << i;
+        EXPECT_NEAR(v[i]->yp, r * std::sin(a), 1e-9) << i;
+    }
+    EXPECT_EQ(v[3]->gkod, 8);
+}
+
+TEST_F(ProfilesTest, TooManyStationsCreateNothing) {
+    punkttype* first = object({{0, 0, '1'}, {1001, 0, '9'}});
+    EXPECT_EQ(stationLineWith(work, first, 0.001, 0, false), 0);
+    EXPECT_EQ(errors(), std::vector<std::string>{"Der er for mange stationspunkter ! > 1000000"});
+    EXPECT_EQ(pointTotal(), 2u);
+}
+
+TEST_F(ProfilesTest, CrossSectionDiagramAndProjectedHeights) {
+    // Two selected lines crossing the section x = 5; the second twice at one place.
+    object({{0, -5, '1', 10}, {10, 5, '9', 20}}, "101", true);
+    object({{5, -10, '1', 1}, {5, 10, '9', 1}}, "101", true);
+    object({{0, 5, '1', 1}, {10, -5, '9', 1}}, "101", true);
+    const PlanePoint3 start{5, -8, 0}, end{5, 8, 4};
+    EXPECT_EQ(crossSection(work, false, 1, end, start), 1);
+    ASSERT_EQ(pointTotal(), 7u);
+    EXPECT_NEAR(points()[6]->zp, 15, 1e-9);
+    EXPECT_EQ(points()[6]->pktnr, std::string_view("----------"));
+
+    // The two lines with digit 1 cross the section at (5, 0): one diagram vertex.
+    const std::size_t before = pointTotal();
+    EXPECT_EQ(crossSection(work, true, 2, end, start), 3);
+    const auto v = from(before);
+    EXPECT_NEAR(v[0]->xp, 0, 1e-12);
+    EXPECT_NEAR(v[0]->yp, 0, 1e-12);
+    EXPECT_NEAR(v[1]->xp, -8, 1e-9);
+    EXPECT_NEAR(v[2]->xp, -16, 1e-9);
+    EXPECT_NEAR(v[2]->yp, 8, 1e-12);
+    EXPECT_EQ(v[2]->gkod, 9);
+
+    // A section that misses every line: its two end vertices, or nothing.
+    const PlanePoint3 farStart{50, 50, 0}, farEnd{60, 50, 0};
+    EXPECT_EQ(crossSection(work, true, 1, farEnd, farStart), 2);
+    EXPECT_EQ(crossSection(work, false, 1, farEnd, farStart), 0);
+}
+
+} // namespace
+} // namespace zov::kuz::construct
