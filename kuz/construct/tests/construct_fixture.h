@@ -16,6 +16,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <initializer_list>
 #include <set>
 #include <string>
@@ -77,6 +79,27 @@ struct ConstructFixture : ::testing::Test {
     }
     std::size_t pointTotal() const { return points().size(); }
     std::vector<std::string> errors() const { return ui.texts(platform::UiCallKind::ShowError); }
+};
+
+// A private folder for one test, removed with everything in it.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "kuzconstruct-XXXXXX").string();
+        if (::mkdtemp(pattern.data()))
+            m_path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(m_path, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    std::string file(const std::string& name) const { return (m_path / name).string(); }
+
+private:
+    std::filesystem::path m_path;
 };
 
 // Runs a python3 program with shapely and returns its standard output; fails the test

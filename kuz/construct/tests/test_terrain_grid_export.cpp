@@ -1,0 +1,127 @@
+// The terrain grid export: the net's georeference and values read back by GDAL
+// (gdalinfo, gdallocationinfo) from a plane of known heights, cells without a height as
+// -9999, and the cell index giving the inverse-distance heights of the plain scan.
+
+#include "kuz/construct/terrain_grid_export.h"
+#include "kuz/construct/tests/construct_fixture.h"
+#include "kuz/model/terrain.h"
+
+#include <random>
+
+namespace zov::kuz::construct {
+namespace {
+
+using test_support::onPath;
+using test_support::runProgram;
+using testing::ConstructFixture;
+
+// z = 0.1 (E - 511000) + 0.2 (N - 6170000), E = -xp: heights a float grid keeps.
+double planeHeight(double e, double n) {
+    return 0.1 * (e - 511000) + 0.2 * (n - 6170000);
+}
+struct PlaneGrid : TerrainGrid {
+    double getTerrainZ(double gx, double gy) const override { return planeHeight(gx, gy); }
+};
+
+struct GridExportTest : ConstructFixture {
+    testing::TempFolder folder;
+    PlaneGrid plane;
+};
+
+TEST_F(GridExportTest, LayoutOfATenMetreBox) {
+    const auto g = idwGridLayout({100.2, 200.3}, {110.2, 210.3}, 1);
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->columns, 10);
+    EXPECT_EQ(g->rows, 10);
+    EXPECT_EQ(g->xllcorner, -110); // -(x2' + 1)
+    EXPECT_EQ(g->yllcorner, 200);  // y1' + 1
+    EXPECT_EQ(g->firstCentreX, 109.5);
+    EXPECT_EQ(g->firstCentreY, 209.5);
+    EXPECT_FALSE(idwGridLayout({0, 0}, {10, 10}, 0));
+    EXPECT_FALSE(idwGridLayout({0, 0}, {10, 10}, -1));
+    EXPECT_FALSE(idwGridLayout({0, 0}, {0.2, 10}, 1));
+}
+
+TEST_F(GridExportTest, PlaneReadBackByGdal) {
+    for (const char* axis : {"NE", "NW"}) {
+        model.settings.axisOrder = axis;
+        model.terrainGrid = &plane;
+        model.terrainGridActive = true;
+        work.pickedPoint1 = {-512000.4, 6170000.2, undefinedReal};
+        work.pickedPoint2 = {-511980.6, 6170015.7};
+        const std::string file = folder.file(std::string("plan_") + axis + ".asc");
+        ui.answerFile(file).answerReal(2).answerAccept(true);
+        const long cells = makeIdwGrid(work);
+        const auto g = idwGridLayout({-512000.4, 6170000.2}, {-511980.6, 6170015.7}, 2);
+        ASSERT_TRUE(g);
+        EXPECT_EQ(cells, static_cast<long>(g->rows) * g->columns);
+        ZOV_REQUIRE_PEER(onPath("gdalinfo") && onPath("gdallocationinfo"), "GDAL (gdal-bin)");
+        const auto info = runProgram({"gdalinfo", file});
+        ASSERT_EQ(info.exitCode, 0) << info.out;
+        EXPECT_NE(
+            info.out.find("Size is " + std::to_string(g->columns) + ", " + std::to_string(g->rows)),
+            std::string::npos)
+            << info.out;
+        // Snapped corners: x' from -512002 to -511982, y' from 6169998 to 6170014.
+        EXPECT_EQ(g->columns, 10);
+        EXPECT_EQ(g->rows, 8);
+        EXPECT_NE(info.out.find("Origin = (511980.000000000000000,6170016.000000000000000)"),
+                  std::string::npos)
+            << info.out;
+        EXPECT_NE(info.out.find("Pixel Size = (2.000000000000000,-2.000000000000000)"),
+                  std::string::npos);
+        // Cell centres: the first, one inside, the last.
+        for (const auto& [e, n] : {std::pair{511981.0, 6170015.0}, std::pair{511991.0, 6170007.0},
+                                   std::pair{511999.0, 6170001.0}}) {
+            const auto v = runProgram({"gdallocationinfo", "-valonly", "-geoloc", file,
+                                       std::to_string(e), std::to_string(n)});
+            EXPECT_NEAR(testing::toDouble(v.out), planeHeight(e, n), 1e-3) << e << " " << n;
+        }
+    }
+}
+
+TEST_F(GridExportTest, InverseDistanceWithGapsAndRefusals) {
+    for (int i = 0; i < 5; ++i)
+        add(-i * 1.0, 0, '0', 10 + i);
+    work.pickedPoint1 = {-20, -2, undefinedReal};
+    work.pickedPoint2 = {0, 2};
+    const std::string file = folder.file("idw.asc");
+    ui.answerFile(file).answerReal(1).answerReal(1.5).answerAccept(true);
+    const long cells = makeIdwGrid(work);
+    EXPECT_GT(cells, 0);
+    EXPECT_EQ(ui.texts(platform::UiCallKind::ShowInfo).size(), 2u); // the IDW notice and the count
+    const std::string text = test_support::readFile(file);
+    EXPECT_EQ(text.rfind("ncols        20\r\nnrows        4\r\n", 0), 0u) << text;
+    EXPECT_NE(text.find("nodata_value  -9999\r\n"), std::string::npos);
+    EXPECT_NE(text.find(" -9999"), std::string::npos);
+    EXPECT_NE(text.find(" 1"), std::string::npos);
+
+    // A spacing of 0 writes nothing, and an existing file stays as it was.
+    ui.clear();
+    ui.answerFile(file).answerReal(0).answerReal(1);
+    EXPECT_EQ(makeIdwGrid(work), 0);
+    EXPECT_EQ(errors().size(), 1u);
+    EXPECT_EQ(test_support::readFile(file), text);
+}
+
+TEST_F(GridExportTest, CellIndexGivesTheScanHeights) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> u(0, 100);
+    for (int i = 0; i < 3000; ++i)
+        add(u(rng), u(rng), '0', i % 7 == 0 ? undefinedReal : u(rng));
+    for (const double a : {0.5, 3.0, 12.0}) {
+        const IdwIndex index(model, a);
+        for (int k = 0; k < 300; ++k) {
+            const double x = u(rng), y = u(rng);
+            const auto fast = index.heightAt(x, y);
+            const auto scan = interpolateZIdw(model, "-", false, a, x, y);
+            ASSERT_EQ(fast.has_value(), scan.has_value());
+            if (fast) {
+                EXPECT_DOUBLE_EQ(*fast, *scan);
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace zov::kuz::construct
