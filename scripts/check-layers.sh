@@ -25,6 +25,8 @@
 #   kuz/model/                  base/core, platform's core and platform/process; not its
 #                               own render/ nor any Qt.
 #   kuz/model/render/           kuz/model and what it may include; QtCore and QtGui only.
+#   kuz/construct/              the construction core: kuz/model and what it may include;
+#                               no Qt (its dialogs go into kuz/construct/ui/, a kuz folder).
 #   kuz/ (other folders)        kuz, base, platform; Qt.
 #   catedit/ viewer3d/ transform/ terminal/ companions/
 #                               their own folder, base, platform; Qt. Never kuz.
@@ -135,6 +137,8 @@ def area(path):
         return "base/" + parts[1]
     if parts[0] == "kuz" and len(parts) > 2 and parts[1] == "model":
         return "kuz/model/render" if len(parts) > 3 and parts[2] == "render" else "kuz/model"
+    if parts[0] == "kuz" and len(parts) > 2 and parts[1] == "construct":
+        return "kuz" if len(parts) > 3 and parts[2] == "ui" else "kuz/construct"
     return parts[0]
 
 
@@ -142,7 +146,7 @@ PLATFORM_CORE = {"platform-core", "platform-uiport"}
 CORE_DESKTOP = PLATFORM_CORE | {"platform/process"}
 COMPUTATION_BASE = {"platform-core", "host-messages", "complib"}
 DESKTOP_BASE = CORE_DESKTOP | {"platform/qt", "base/core", "base/ui", "base/tools"}
-KUZ = DESKTOP_BASE | {"kuz", "kuz/model", "kuz/model/render"}
+KUZ = DESKTOP_BASE | {"kuz", "kuz/model", "kuz/model/render", "kuz/construct"}
 
 # folder prefix -> (allowed areas, Qt modules allowed (None: any), rule text)
 RULES = [
@@ -168,6 +172,10 @@ RULES = [
      "the drawing layer kuz/model/render uses QtGui, never QtWidgets"),
     ("kuz/model/", CORE_DESKTOP | {"base/core", "kuz/model"}, set(),
      "kuz/model is the desktop core: no Qt, nor its render/ folder, nor base/ui"),
+    ("kuz/construct/ui/", KUZ, None,
+     "kuz includes platform, base and kuz, never the computation side"),
+    ("kuz/construct/", CORE_DESKTOP | {"base/core", "kuz/model", "kuz/construct"}, set(),
+     "kuz/construct is the construction core: no Qt, nor the drawing layer, nor base/ui"),
     ("kuz/", KUZ, None,
      "kuz includes platform, base and kuz, never the computation side"),
 ]
