@@ -1,14 +1,20 @@
 #include "kuz/construct/terrain_grid_export.h"
 
 #include "base/core/number_format.h"
+#include "base/core/program_services.h"
+#include "base/core/project_settings.h"
 #include "base/core/text.h"
+#include "kuz/model/picture_list.h"
 #include "kuz/model/terrain.h"
+#include "kuz/model/view_extents.h"
 #include "platform/atomic_file.h"
 #include "platform/cp1252.h"
 #include "platform/ui_port.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 
 namespace zov::kuz::construct {
 
@@ -175,6 +181,245 @@ long makeIdwGrid(GeometryWork& work) {
                          useIdw ? GridHeights::InverseDistance : GridHeights::Terrain, r, cells))
         return 0;
     ui.showInfo("Antal punkter: " + std::to_string(cells));
+    return cells;
+}
+
+Rgb fractionToRGB(double fraction, double lowNm, double highNm) {
+    // Visible light by wavelength, in the usual piecewise-linear approximation, dimmed
+    // towards both ends of the eye's range.
+    const double w = lowNm + std::clamp(fraction, 0.0, 1.0) * (highNm - lowNm);
+    double r = 0, g = 0, b = 0;
+    if (w < 440) {
+        r = (440 - w) / (440 - 380);
+        b = 1;
+    } else if (w < 490) {
+        g = (w - 440) / (490 - 440);
+        b = 1;
+    } else if (w < 510) {
+        g = 1;
+        b = (510 - w) / (510 - 490);
+    } else if (w < 580) {
+        r = (w - 510) / (580 - 510);
+        g = 1;
+    } else if (w < 645) {
+        r = 1;
+        g = (645 - w) / (645 - 580);
+    } else {
+        r = 1;
+    }
+    double f = 1;
+    if (w < 420)
+        f = 0.3 + 0.7 * (w - 380) / (420 - 380);
+    else if (w > 700)
+        f = 0.3 + 0.7 * (780 - w) / (780 - 700);
+    const auto level = [&](double c) {
+        return static_cast<int>(nint(255 * std::clamp(c * f, 0.0, 1.0)));
+    };
+    return {level(r), level(g), level(b)};
+}
+
+std::optional<GridLayout> terrainNetLayout(PlanePoint corner1, PlanePoint corner2, double s) {
+    if (!(s > 0) || !std::isfinite(s))
+        return std::nullopt;
+    const double x1 = std::min(corner1.x, corner2.x), x2 = std::max(corner1.x, corner2.x);
+    const double y1 = std::min(corner1.y, corner2.y), y2 = std::max(corner1.y, corner2.y);
+    const double rows = nint((y2 - y1) / s) + 1, columns = nint((x2 - x1) / s) + 1;
+    if (rows * columns > static_cast<double>(maxGridCells))
+        return std::nullopt;
+    GridLayout g;
+    g.cellSize = s;
+    g.rows = static_cast<int>(rows);
+    g.columns = static_cast<int>(columns);
+    g.firstCentreX = x2 - s / 2;
+    g.firstCentreY = y2 - s / 2;
+    // The corners of the cells around those centres: the standard georeference, the
+    // same that the world file of the bitmap gets.
+    g.xllcorner = -x2;
+    g.yllcorner = y2 - rows * s;
+    return g;
+}
+
+Rgb terrainColour(const Terrain3DOptions& o, std::optional<double> z) {
+    if (!z || isUndefinedReal(*z) || *z < o.low || *z > o.high || !(o.high > o.low))
+        return o.missingColour;
+    const double f = (*z - o.low) / (o.high - o.low);
+    if (o.spectrum)
+        return fractionToRGB(f);
+    const auto mix = [&](int a, int b) { return a + static_cast<int>(nint(f * (b - a))); };
+    return {mix(o.lowColour.red, o.highColour.red), mix(o.lowColour.green, o.highColour.green),
+            mix(o.lowColour.blue, o.highColour.blue)};
+}
+
+namespace {
+
+void putLittleEndian(std::string& out, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+// A 24-bit uncompressed bitmap, rows from the top down.
+std::string bitmap24(int width, int height, const std::vector<Rgb>& pixels) {
+    const std::uint32_t rowBytes = (static_cast<std::uint32_t>(width) * 3 + 3) & ~3u;
+    const std::uint32_t imageBytes = rowBytes * static_cast<std::uint32_t>(height);
+    std::string out = "BM";
+    putLittleEndian(out, 54 + imageBytes, 4);
+    putLittleEndian(out, 0, 4);
+    putLittleEndian(out, 54, 4);
+    putLittleEndian(out, 40, 4);
+    putLittleEndian(out, static_cast<std::uint32_t>(width), 4);
+    putLittleEndian(out, static_cast<std::uint32_t>(height), 4); // bottom-up in the file
+    putLittleEndian(out, 1, 2);
+    putLittleEndian(out, 24, 2);
+    putLittleEndian(out, 0, 4);
+    putLittleEndian(out, imageBytes, 4);
+    putLittleEndian(out, 2835, 4);
+    putLittleEndian(out, 2835, 4);
+    putLittleEndian(out, 0, 4);
+    putLittleEndian(out, 0, 4);
+    for (int row = height - 1; row >= 0; --row) {
+        std::uint32_t written = 0;
+        for (int col = 0; col < width; ++col) {
+            const Rgb& c = pixels[static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
+                                  static_cast<std::size_t>(col)];
+            out += static_cast<char>(c.blue);
+            out += static_cast<char>(c.green);
+            out += static_cast<char>(c.red);
+            written += 3;
+        }
+        for (; written < rowBytes; ++written)
+            out += '\0';
+    }
+    return out;
+}
+
+} // namespace
+
+std::optional<Terrain3DOptions> terrain3DDefaults(GeometryWork& work) {
+    const Model& model = work.model;
+    Terrain3DOptions o;
+    o.inverseDistance = model.selectedCount == 0;
+    double low = 0, high = 0;
+    bool found = false;
+    if (o.inverseDistance) {
+        view_type box;
+        box.xmin = std::min(work.pickedPoint1.x, work.pickedPoint2.x);
+        box.xmax = std::max(work.pickedPoint1.x, work.pickedPoint2.x);
+        box.ymin = std::min(work.pickedPoint1.y, work.pickedPoint2.y);
+        box.ymax = std::max(work.pickedPoint1.y, work.pickedPoint2.y);
+        found = getZRangeInBox(model, box, low, high);
+    } else {
+        DataExtents e;
+        found = getSelectedExtents(model, e) && e.zmin <= e.zmax;
+        low = e.zmin;
+        high = e.zmax;
+    }
+    if (!found) {
+        platform::ui().showError("Der er ikke 3D-data i valgte data.");
+        return std::nullopt;
+    }
+    o.low = low;
+    o.high = high;
+    o.gridFile = "zov3d.asc";
+    o.bitmapFile = "zov3d.bmp";
+    return o;
+}
+
+long make3DTerrainWith(GeometryWork& work, const Terrain3DOptions& o) {
+    platform::UiPort& ui = platform::ui();
+    const Model& model = work.model;
+    const PlanePoint p1{work.pickedPoint1.x, work.pickedPoint1.y}, p2 = work.pickedPoint2;
+    const auto layout = terrainNetLayout(p1, p2, o.spacing);
+    if (!layout) {
+        ui.showError(o.spacing > 0 ? "Der kan ikke dannes et net i det valgte område !"_cp
+                                   : "Afstanden mellem punkter skal være større end 0 !"_cp);
+        return -1;
+    }
+    const GridLayout& g = *layout;
+    std::optional<IdwIndex> idw;
+    if (o.inverseDistance)
+        idw.emplace(model, o.searchDistance);
+    std::vector<std::optional<double>> heights;
+    heights.reserve(static_cast<std::size_t>(g.rows) * static_cast<std::size_t>(g.columns));
+    ui.beginWait("");
+    long cells = 0;
+    for (int r = 0; r < g.rows; ++r) {
+        const double y = g.firstCentreY - r * g.cellSize;
+        for (int k = 0; k < g.columns; ++k) {
+            const double x = g.firstCentreX - k * g.cellSize;
+            std::optional<double> z;
+            if (!o.inverseDistance)
+                z = terrainHeightAt(model, x, y);
+            else if (o.fastSearch)
+                z = interpolateZIdw(model, "-", true, o.searchDistance, x, y);
+            else
+                z = idw->heightAt(x, y);
+            heights.push_back(z);
+            if (++cells % 500 == 0) {
+                ui.setStatus(0, std::to_string(cells) + " pixels");
+                ui.processEvents();
+            }
+        }
+    }
+    ui.endWait();
+    if (o.makeGrid) {
+        std::string out;
+        out += "ncols        " + std::to_string(g.columns) + "\r\n";
+        out += "nrows        " + std::to_string(g.rows) + "\r\n";
+        out += "xllcorner    " + trimmed(base::formatCoordinate(g.xllcorner)) + "\r\n";
+        out += "yllcorner    " + trimmed(base::formatCoordinate(g.yllcorner)) + "\r\n";
+        out += "cellsize     " + trimmed(base::formatCoordinate(g.cellSize)) + "\r\n";
+        out += "nodata_value  -9999\r\n";
+        std::size_t i = 0;
+        for (int r = 0; r < g.rows; ++r) {
+            out += ' ';
+            for (int k = 0; k < g.columns; ++k, ++i) {
+                if (heights[i] && !isUndefinedReal(*heights[i]))
+                    out += " " + trimmed(base::formatHeight(*heights[i]));
+                else
+                    out += " -9999";
+            }
+            out += "\r\n";
+        }
+        std::string error;
+        if (!platform::writeFileAtomically(o.gridFile, out, &error)) {
+            ui.showError(error);
+            return -1;
+        }
+    }
+    if (o.makeBitmap) {
+        std::vector<Rgb> pixels;
+        pixels.reserve(heights.size());
+        for (const auto& z : heights)
+            pixels.push_back(terrainColour(o, z));
+        std::string error;
+        if (!platform::writeFileAtomically(o.bitmapFile, bitmap24(g.columns, g.rows, pixels),
+                                           &error)) {
+            ui.showError(error);
+            return -1;
+        }
+        view_type box;
+        box.xmax = g.firstCentreX + g.cellSize / 2;
+        box.xmin = box.xmax - g.columns * g.cellSize;
+        box.ymax = g.firstCentreY + g.cellSize / 2;
+        box.ymin = box.ymax - g.rows * g.cellSize;
+        if (!writeWorldFileOfBox(o.bitmapFile, g.columns, g.rows, box, model.settings.axisOrder)) {
+            ui.showError(std::string("Filen "_cp) + o.bitmapFile + " kan ikke gemmes !");
+            return -1;
+        }
+    }
+    ui.showInfo("Antal punkter: " + std::to_string(cells));
+    if (o.start3D) {
+        const auto quoted = [](const std::string& s) { return "\"" + s + "\""; };
+        const base::ProjectSettings& ps = base::settings();
+        const std::string program = (std::filesystem::path(ps.programFolder) / "zov3d").string();
+        const std::string command =
+            quoted(program) + " " + quoted(ps.projectFolder) + " " +
+            quoted(o.makeGrid ? o.gridFile : "-") + " " +
+            quoted(o.makeBitmap ? o.bitmapFile : "-") + " " + quoted("-") + " 0.0 0.0 " +
+            // The viewer reads a number here: an unknown active height starts it at 0.
+            trimmed(base::formatHeight(isUndefinedReal(work.activeHeight) ? 0 : work.activeHeight));
+        base::runProgram(command, true);
+    }
     return cells;
 }
 

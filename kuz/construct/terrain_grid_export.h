@@ -67,4 +67,48 @@ inline constexpr long long maxGridCells = 100000000;
 // the search distance) and confirms. The number of cells written, 0 when cancelled.
 long makeIdwGrid(GeometryWork& work);
 
+// ---- "3D Terræn" ----
+
+struct Rgb {
+    int red = 0, green = 0, blue = 0;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// The spectrum ramp: the fraction 0..1 of the height range as the colour of light
+// between the wavelengths `lowNm` and `highNm` (380 and 700 for the terrain bitmap).
+Rgb fractionToRGB(double fraction, double lowNm = 380, double highNm = 700);
+
+// The values of the form `Tdan3DBitmapF`.
+struct Terrain3DOptions {
+    bool inverseDistance = false; // "Invers afstand", else "3-kanter"
+    std::string gridFile;         // Edit1
+    std::string bitmapFile;       // Edit7
+    double spacing = 1;           // "Afstand mellem punkter"
+    double searchDistance = 1;    // "Maks. søgeafstand"
+    bool fastSearch = false;      // "Hurtig søgning": the first point found
+    double low = 0, high = 0;     // the height range of the colours
+    bool spectrum = true;         // "Spektrum", else "2-farve forløb"
+    Rgb lowColour{0, 0, 255}, highColour{255, 0, 0}, missingColour{255, 255, 255};
+    bool makeGrid = true;   // "Dan Gridfil"
+    bool makeBitmap = true; // "Dan bitmap fil"
+    bool start3D = false;   // "Start 3D-modul"
+};
+
+// The net of the 3D terrain over the box: cell centres from the box's north-west corner
+// half a spacing in, nint(extent / s) + 1 of them each way.
+std::optional<GridLayout> terrainNetLayout(PlanePoint corner1, PlanePoint corner2, double spacing);
+
+// The colour of one cell.
+Rgb terrainColour(const Terrain3DOptions& options, std::optional<double> height);
+
+// The form's first values (`make3DTerrain` steps 1 and 2): the method, the height range
+// of the points in the box (inverse distance) or of the selection, files "zov3d.asc" and
+// "zov3d.bmp", spacing and search distance 1. Nothing, with "Der er ikke 3D-data i valgte
+// data.", when there is no height.
+std::optional<Terrain3DOptions> terrain3DDefaults(GeometryWork& work);
+
+// `make3DTerrain` with the form's values: writes the grid and the 24-bit bitmap with its
+// world file, then starts the 3D viewer when asked. The number of cells, -1 on failure.
+long make3DTerrainWith(GeometryWork& work, const Terrain3DOptions& options);
+
 } // namespace zov::kuz::construct

@@ -125,3 +125,71 @@ TEST_F(GridExportTest, CellIndexGivesTheScanHeights) {
 
 } // namespace
 } // namespace zov::kuz::construct
+
+namespace zov::kuz::construct {
+namespace {
+
+struct Terrain3DTest : GridExportTest {};
+
+TEST_F(Terrain3DTest, ColoursOfTheRamp) {
+    Terrain3DOptions o;
+    o.low = 10;
+    o.high = 20;
+    o.spectrum = false;
+    o.lowColour = {0, 0, 200};
+    o.highColour = {200, 100, 0};
+    EXPECT_EQ(terrainColour(o, 10.0), (Rgb{0, 0, 200})); // the lowest height: the first colour
+    EXPECT_EQ(terrainColour(o, 15.0), (Rgb{100, 50, 100}));
+    EXPECT_EQ(terrainColour(o, 20.5), o.missingColour); // above the range
+    EXPECT_EQ(terrainColour(o, std::nullopt), o.missingColour);
+    o.spectrum = true;
+    EXPECT_EQ(terrainColour(o, 10.0), fractionToRGB(0));
+    // Violet at 380 nm, red at 700 nm.
+    EXPECT_GT(fractionToRGB(0).blue, fractionToRGB(0).green);
+    EXPECT_EQ(fractionToRGB(1).green, 0);
+    EXPECT_GT(fractionToRGB(1).red, 0);
+}
+
+TEST_F(Terrain3DTest, GridBitmapAndWorldFileAgree) {
+    model.terrainGrid = &plane;
+    model.terrainGridActive = true;
+    model.settings.axisOrder = "NE";
+    work.pickedPoint1 = {-511010, 6170000, undefinedReal};
+    work.pickedPoint2 = {-511000, 6170010};
+    add(-511005, 6170005, '0', 1, "101", true);
+    auto o = terrain3DDefaults(work);
+    ASSERT_TRUE(o);
+    EXPECT_FALSE(o->inverseDistance);
+    o->gridFile = folder.file("t.asc");
+    o->bitmapFile = folder.file("t.bmp");
+    o->low = -1000;
+    o->high = 1000;
+    EXPECT_EQ(make3DTerrainWith(work, *o), 121); // 11 x 11 cell centres over the 10 m box
+    const std::string bmp = test_support::readFile(o->bitmapFile);
+    ASSERT_GT(bmp.size(), 54u);
+    EXPECT_EQ(bmp.substr(0, 2), "BM");
+    EXPECT_EQ(static_cast<unsigned char>(bmp[18]), 11u);
+    ZOV_REQUIRE_PEER(onPath("gdalinfo") && onPath("gdallocationinfo"), "GDAL (gdal-bin)");
+    for (const std::string& file : {o->gridFile, o->bitmapFile}) {
+        const auto info = runProgram({"gdalinfo", file});
+        EXPECT_NE(info.out.find("Size is 11, 11"), std::string::npos) << info.out;
+        EXPECT_NE(info.out.find("Origin = (511000.000000000000000,6170010.000000000000000)"),
+                  std::string::npos)
+            << info.out;
+        EXPECT_NE(info.out.find("Pixel Size = (1.000000000000000,-1.000000000000000)"),
+                  std::string::npos)
+            << info.out;
+    }
+    const auto v = runProgram(
+        {"gdallocationinfo", "-valonly", "-geoloc", o->gridFile, "511004.5", "6170003.5"});
+    EXPECT_NEAR(testing::toDouble(v.out), planeHeight(511004.5, 6170003.5), 1e-3);
+    // No heights at all: refused before anything is written.
+    model.clear();
+    model.terrainGridActive = false;
+    ui.clear();
+    EXPECT_FALSE(terrain3DDefaults(work));
+    EXPECT_EQ(errors(), std::vector<std::string>{"Der er ikke 3D-data i valgte data."});
+}
+
+} // namespace
+} // namespace zov::kuz::construct
