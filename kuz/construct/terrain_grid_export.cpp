@@ -324,6 +324,27 @@ std::optional<Terrain3DOptions> terrain3DDefaults(GeometryWork& work) {
     return o;
 }
 
+namespace {
+
+// Starts the 3D viewer on the files and waits for it (through the runner: a program and
+// its arguments, never a shell).
+void start3DViewer(GeometryWork& work, const Terrain3DOptions& o) {
+    if (!o.start3D)
+        return;
+    const auto quoted = [](const std::string& s) { return "\"" + s + "\""; };
+    const base::ProjectSettings& ps = base::settings();
+    const std::string program = (std::filesystem::path(ps.programFolder) / "zov3d").string();
+    // The viewer reads a number for the height: an unknown active height starts it at 0.
+    const double height = isUndefinedReal(work.activeHeight) ? 0 : work.activeHeight;
+    const std::string command = quoted(program) + " " + quoted(ps.projectFolder) + " " +
+                                quoted(o.makeGrid ? o.gridFile : "-") + " " +
+                                quoted(o.makeBitmap ? o.bitmapFile : "-") + " " + quoted("-") +
+                                " 0.0 0.0 " + trimmed(base::formatHeight(height));
+    base::runProgram(command, true);
+}
+
+} // namespace
+
 long make3DTerrainWith(GeometryWork& work, const Terrain3DOptions& o) {
     platform::UiPort& ui = platform::ui();
     const Model& model = work.model;
@@ -335,6 +356,13 @@ long make3DTerrainWith(GeometryWork& work, const Terrain3DOptions& o) {
         return -1;
     }
     const GridLayout& g = *layout;
+    const long long n = static_cast<long long>(
+        nint(std::fabs(p2.x - p1.x) * std::fabs(p2.y - p1.y) / (o.spacing * o.spacing)));
+    if (!ui.accept("Der dannes ca. " + std::to_string(n) +
+                   std::string(" punkter.\n Acceptér J/N ?"_cp))) {
+        start3DViewer(work, o);
+        return 0;
+    }
     std::optional<IdwIndex> idw;
     if (o.inverseDistance)
         idw.emplace(model, o.searchDistance);
@@ -408,18 +436,7 @@ long make3DTerrainWith(GeometryWork& work, const Terrain3DOptions& o) {
         }
     }
     ui.showInfo("Antal punkter: " + std::to_string(cells));
-    if (o.start3D) {
-        const auto quoted = [](const std::string& s) { return "\"" + s + "\""; };
-        const base::ProjectSettings& ps = base::settings();
-        const std::string program = (std::filesystem::path(ps.programFolder) / "zov3d").string();
-        const std::string command =
-            quoted(program) + " " + quoted(ps.projectFolder) + " " +
-            quoted(o.makeGrid ? o.gridFile : "-") + " " +
-            quoted(o.makeBitmap ? o.bitmapFile : "-") + " " + quoted("-") + " 0.0 0.0 " +
-            // The viewer reads a number here: an unknown active height starts it at 0.
-            trimmed(base::formatHeight(isUndefinedReal(work.activeHeight) ? 0 : work.activeHeight));
-        base::runProgram(command, true);
-    }
+    start3DViewer(work, o);
     return cells;
 }
 

@@ -164,6 +164,7 @@ TEST_F(Terrain3DTest, GridBitmapAndWorldFileAgree) {
     o->bitmapFile = folder.file("t.bmp");
     o->low = -1000;
     o->high = 1000;
+    ui.answerAccept(true);
     EXPECT_EQ(make3DTerrainWith(work, *o), 121); // 11 x 11 cell centres over the 10 m box
     const std::string bmp = test_support::readFile(o->bitmapFile);
     ASSERT_GT(bmp.size(), 54u);

@@ -1,0 +1,70 @@
+// The helpers every command shares: the order in which a position is listed (the same
+// as in the catalogue, in every axis order), result numbers, and new numbers that never
+// take one the model already holds.
+
+#include "kuz/construct/geometry_work.h"
+#include "kuz/construct/tests/construct_fixture.h"
+#include "kuz/model/catalogue_loader.h"
+
+namespace zov::kuz::construct {
+namespace {
+
+using testing::ConstructFixture;
+
+struct GeometryWorkTest : ConstructFixture {};
+
+TEST_F(GeometryWorkTest, ListedAsTheCatalogueReadsInEveryAxisOrder) {
+    // A catalogue line "6 P 6170000 512000" read in each order, then listed: the listing
+    // gives back the line's own coordinates.
+    for (const char* axis : {"NW", "EN", "NE"}) {
+        double xp = 0, yp = 0;
+        catalogueToModel(axis, 6170000, 512000, xp, yp);
+        const auto c = listedCoordinates(axis, xp, yp);
+        EXPECT_EQ(c[0], 6170000) << axis;
+        EXPECT_EQ(c[1], 512000) << axis;
+    }
+    model.settings.axisOrder = "NE";
+    double xp = 0, yp = 0;
+    catalogueToModel("NE", 6170000.5, 512000.25, xp, yp);
+    writeResultPoint(work, "Nyt pkt.: ", "17", xp, yp, 12.5);
+    ASSERT_EQ(work.lines.size(), 2u);
+    EXPECT_EQ(work.lines[0], "Nyt pkt.:"); // trailing blanks go, as in the result list
+    EXPECT_EQ(work.lines[1], "# 17            6170000.500  512000.250      12.500");
+}
+
+TEST_F(GeometryWorkTest, ResultNumbers) {
+    EXPECT_EQ(resultNumber(1), "1.000");
+    EXPECT_EQ(resultNumber(-0.0004), "-0.000");
+    EXPECT_EQ(resultNumber(314.15926), "314.159");
+    EXPECT_EQ(resultNumber(undefinedReal), "------------");
+}
+
+TEST_F(GeometryWorkTest, NewNumbersSkipNumbersInUse) {
+    add(0, 0, '0'); // "1"
+    add(1, 0, '0'); // "2"
+    model.pointTail->pktnr = "7";
+    add(2, 0, '0'); // "8"
+    model.pointTail->pktnr = "3";
+    // After "3" comes "4"; with "4" taken further on, the next free one.
+    add(3, 0, '0');
+    model.pointTail->pktnr = "5";
+    punkttype* last = add(4, 0, '0');
+    last->pktnr = "3";
+    EXPECT_EQ(numberAfterLastPoint(work), "4");
+    model.pointHead->pktnr = "4";
+    GeometryWork fresh(model);
+    EXPECT_EQ(numberAfterLastPoint(fresh), "6");
+    // The register follows the points the command makes.
+    appendPoint(fresh, "6", "1010", 9, 9, undefinedReal);
+    EXPECT_EQ(fresh.numbers.firstFree("6"), "8");
+    // insertNewPointAt numbers after lastNewNumber, also past taken numbers.
+    fresh.lastNewNumber = "6";
+    insertNewPointAt(fresh, '0', false, 1, 1);
+    EXPECT_EQ(fresh.lastNewNumber, "8");
+    fresh.reuseNumber = "A1";
+    insertNewPointAt(fresh, '0', true, 2, 2);
+    EXPECT_EQ(model.pointTail->pktnr, std::string_view("A1"));
+}
+
+} // namespace
+} // namespace zov::kuz::construct
