@@ -9,6 +9,8 @@
 #include "kuz/model/view_extents.h"
 #include "platform/atomic_file.h"
 #include "platform/cp1252.h"
+#include "platform/paths.h"
+#include "platform/process/process_runner.h"
 #include "platform/ui_port.h"
 
 #include <algorithm>
@@ -326,21 +328,38 @@ std::optional<Terrain3DOptions> terrain3DDefaults(GeometryWork& work) {
 
 namespace {
 
-// Starts the 3D viewer on the files and waits for it (through the runner: a program and
-// its arguments, never a shell).
+// Starts the 3D viewer on the files and waits for it: a program and its argument list,
+// so a file name holding quotes or blanks stays one argument.
 void start3DViewer(GeometryWork& work, const Terrain3DOptions& o) {
     if (!o.start3D)
         return;
-    const auto quoted = [](const std::string& s) { return "\"" + s + "\""; };
+    platform::UiPort& ui = platform::ui();
+    if (base::programRunning()) {
+        ui.showError("Luk åbent ZOV-modul først ..."_cp);
+        return;
+    }
     const base::ProjectSettings& ps = base::settings();
-    const std::string program = (std::filesystem::path(ps.programFolder) / "zov3d").string();
     // The viewer reads a number for the height: an unknown active height starts it at 0.
     const double height = isUndefinedReal(work.activeHeight) ? 0 : work.activeHeight;
-    const std::string command = quoted(program) + " " + quoted(ps.projectFolder) + " " +
-                                quoted(o.makeGrid ? o.gridFile : "-") + " " +
-                                quoted(o.makeBitmap ? o.bitmapFile : "-") + " " + quoted("-") +
-                                " 0.0 0.0 " + trimmed(base::formatHeight(height));
-    base::runProgram(command, true);
+    platform::ProcessRequest request;
+    request.program =
+        (std::filesystem::path(platform::pathFromText(ps.programFolder)) / "zov3d").string();
+    request.arguments = {platform::pathFromText(ps.projectFolder),
+                         o.makeGrid ? o.gridFile : "-",
+                         o.makeBitmap ? o.bitmapFile : "-",
+                         "-",
+                         "0.0",
+                         "0.0",
+                         trimmed(base::formatHeight(height))};
+    request.workingFolder = platform::pathFromText(ps.projectFolder);
+    request.wait = true;
+    std::string error;
+    if (!platform::processRunner().run(request, &error)) {
+        std::string line = request.program;
+        for (const auto& a : request.arguments)
+            line += " " + a;
+        ui.showError("Kan ikke starte program: " + line);
+    }
 }
 
 } // namespace

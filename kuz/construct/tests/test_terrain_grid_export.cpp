@@ -2,9 +2,11 @@
 // (gdalinfo, gdallocationinfo) from a plane of known heights, cells without a height as
 // -9999, and the cell index giving the inverse-distance heights of the plain scan.
 
+#include "base/core/project_settings.h"
 #include "kuz/construct/terrain_grid_export.h"
 #include "kuz/construct/tests/construct_fixture.h"
 #include "kuz/model/terrain.h"
+#include "platform/process/process_runner.h"
 
 #include <random>
 
@@ -190,6 +192,51 @@ TEST_F(Terrain3DTest, GridBitmapAndWorldFileAgree) {
     ui.clear();
     EXPECT_FALSE(terrain3DDefaults(work));
     EXPECT_EQ(errors(), std::vector<std::string>{"Der er ikke 3D-data i valgte data."});
+}
+
+} // namespace
+} // namespace zov::kuz::construct
+
+namespace zov::kuz::construct {
+namespace {
+
+struct RecordingRunner : platform::ProcessRunner {
+    std::vector<platform::ProcessRequest> requests;
+    bool run(const platform::ProcessRequest& request, std::string*) override {
+        requests.push_back(request);
+        return true;
+    }
+};
+
+// The viewer gets every file as one argument of its own, whatever the name holds.
+TEST_F(Terrain3DTest, ViewerStartedWithAnArgumentList) {
+    RecordingRunner runner;
+    platform::ProcessRunner* previous = platform::setProcessRunner(&runner);
+    base::ProjectSettings& ps = base::settings();
+    const base::ProjectSettings saved = ps;
+    ps.programFolder = "/opt/zov/bin";
+    ps.projectFolder = "/data/Vej 7";
+    model.terrainGrid = &plane;
+    model.terrainGridActive = true;
+    work.pickedPoint1 = {-511002, 6170000, undefinedReal};
+    work.pickedPoint2 = {-511000, 6170002};
+    work.activeHeight = 12.5;
+    Terrain3DOptions o;
+    o.gridFile = folder.file("a \"b\" $c.asc");
+    o.makeBitmap = false;
+    o.start3D = true;
+    o.low = -100;
+    o.high = 100;
+    ui.answerAccept(true);
+    EXPECT_EQ(make3DTerrainWith(work, o), 9);
+    ps = saved;
+    platform::setProcessRunner(previous);
+    ASSERT_EQ(runner.requests.size(), 1u);
+    const auto& r = runner.requests[0];
+    EXPECT_EQ(r.program, "/opt/zov/bin/zov3d");
+    EXPECT_EQ(r.arguments, (std::vector<std::string>{"/data/Vej 7", o.gridFile, "-", "-", "0.0",
+                                                     "0.0", "12.500"}));
+    EXPECT_TRUE(r.wait);
 }
 
 } // namespace
