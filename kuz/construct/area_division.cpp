@@ -84,7 +84,7 @@ bool splitAreaByKnownValue(GeometryWork& work, int k) {
     return splitAreaWith(work, k, work.divideByArea, *value);
 }
 
-bool splitAreaWith(GeometryWork& work, int k0, bool byArea, double value) {
+bool splitAreaWith(GeometryWork& work, int k0, bool byArea, double value, int maxSteps) {
     platform::UiPort& ui = platform::ui();
     // 1-based as the iteration is written: vertex n repeats vertex 1.
     std::vector<PolygonVertex> v{PolygonVertex{}};
@@ -118,7 +118,7 @@ bool splitAreaWith(GeometryWork& work, int k0, bool byArea, double value) {
     const auto at = [&](int i) -> const PolygonVertex& { return v[static_cast<std::size_t>(i)]; };
     PlanePoint cross1, cross2;
     for (int step = 0;; ++step) {
-        if (step >= maxDivisionSteps) {
+        if (step >= maxSteps) {
             ui.showError("Løsning ikke fundet"_cp);
             return false;
         }

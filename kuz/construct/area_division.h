@@ -25,9 +25,9 @@ bool splitAreaByKnownValue(GeometryWork& work, int k);
 // The same with the dialog's values: divide off `value` m² (byArea) or cut at `value`
 // m from the side. Creates the dividing line; false with the message when there is no
 // solution.
-bool splitAreaWith(GeometryWork& work, int k, bool byArea, double value);
-
-// The area iteration gives up after this many steps ("Løsning ikke fundet").
+// The area iteration gives up after `maxSteps` steps ("Løsning ikke fundet").
 inline constexpr int maxDivisionSteps = 10000;
+bool splitAreaWith(GeometryWork& work, int k, bool byArea, double value,
+                   int maxSteps = maxDivisionSteps);
 
 } // namespace zov::kuz::construct

@@ -65,6 +65,9 @@ private:
     bool m_built = false;
 };
 
+// One work state per main window, kept for the program run: like the unit's variables it
+// stands for, it carries the remembered division mode and the last new number from one
+// command to the next.
 struct GeometryWork {
     explicit GeometryWork(Model& m, ResultList* list = nullptr)
         : model(m), results(list), numbers(m) {}
@@ -138,11 +141,8 @@ punkttype* insertNewPointAt(GeometryWork& work, char digit, bool useReuseNumber,
 // point. The number of vertices made.
 int drawListToObject(GeometryWork& work, bool lineEnd, bool renumber);
 
-// The objects of the point list by the object rule: first vertex of each object counted
-// over shown points within scale (a new object starts after 0, 8 or 9).
-struct ObjectVertices {
-    std::vector<punkttype*> vertices;
-};
+// Objects of the point list by the object rule: counted over shown points within scale,
+// a new object starts after 0, 8 or 9.
 // The vertices of the object that holds `hit`, by the object rule; empty when `hit`
 // is no shown point.
 std::vector<punkttype*> objectOf(const Model& model, const punkttype* hit);

@@ -61,6 +61,16 @@ TEST_F(AreaDivisionTest, NoCrossingOrNoSolution) {
     EXPECT_EQ(pointTotal(), 4u);
 }
 
+// The damped iteration needs more than five steps here: held to five it stops and says so
+// instead of running on.
+TEST_F(AreaDivisionTest, IterationStopsAtItsLimit) {
+    const int k = rectangle(false);
+    EXPECT_FALSE(splitAreaWith(work, k, true, 50, 5));
+    EXPECT_EQ(errors(), std::vector<std::string>{std::string("Løsning ikke fundet"_cp)});
+    EXPECT_EQ(pointTotal(), 4u);
+    EXPECT_TRUE(splitAreaWith(work, k, true, 50));
+}
+
 TEST_F(AreaDivisionTest, DialogCancelledFirstDividesByDistance) {
     const int k = rectangle(false);
     ui.answerCancel().answerReal(3);

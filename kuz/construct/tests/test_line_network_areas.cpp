@@ -83,15 +83,16 @@ TEST_F(NetworkTest, SquareWithIdTextGetsAreaAndLabel) {
     line(1, 0, 1, 1);
     line(1, 1, 0, 1);
     line(0, 1, 0, 0);
+    line(0.5, 0.2, 0.5, 0.2); // of no length: no segment
     txt_type* id = text(0.5, 0.5, "A12");
     const txt_type* outside = text(5, 5, "B7");
     (void)outside;
     ui.answerSilenceErrors(false);
     EXPECT_EQ(areasFromLinesWith(work, 1, {}), 1);
     const auto v = points();
-    ASSERT_EQ(v.size(), 12u);
-    EXPECT_EQ(v[11]->gkod, 8);
-    EXPECT_EQ(v[8]->gkod, 1);
+    ASSERT_EQ(v.size(), 14u);
+    EXPECT_EQ(v[13]->gkod, 8);
+    EXPECT_EQ(v[10]->gkod, 1);
     EXPECT_EQ(madeAreas(), std::vector<double>{1.0});
     const txt_type* label = model.textTail;
     ASSERT_NE(label, id);
