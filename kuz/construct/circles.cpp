@@ -48,7 +48,7 @@ punkttype* newSinglePoint(GeometryWork& work, std::string_view label, PlanePoint
 
 } // namespace
 
-std::optional<CircleGeometry> circleOfObject(const Model& model, const punkttype* first) {
+std::optional<CircleGeometry> circleOfObject(const Model&, const punkttype* first) {
     CircleGeometry g;
     const punkttype* p = first;
     for (std::size_t i = 0; i < 3; ++i) {
@@ -59,7 +59,6 @@ std::optional<CircleGeometry> circleOfObject(const Model& model, const punkttype
         g.vertices[i] = p;
         p = p->next;
     }
-    (void)model;
     const auto c = circleThrough({PlanePoint{g.vertices[0]->xp, g.vertices[0]->yp},
                                   PlanePoint{g.vertices[1]->xp, g.vertices[1]->yp},
                                   PlanePoint{g.vertices[2]->xp, g.vertices[2]->yp}});

@@ -88,8 +88,7 @@ struct TraceResult {
 
 class Network {
 public:
-    Network(GeometryWork& work, std::vector<Segment>& segments)
-        : m_work(work), m_segments(segments), m_hash(segments) {}
+    explicit Network(std::vector<Segment>& segments) : m_segments(segments), m_hash(segments) {}
 
     // Kind 1: the face around the seed, found from the nearest segment along the xp axis.
     TraceResult traceFromSeed(PlanePoint seed, const std::string& id) {
@@ -120,7 +119,6 @@ public:
         const bool left = (q.x - p.x) * (seed.y - p.y) - (q.y - p.y) * (seed.x - p.x) >= 0;
         r.polygon = {{p.x, p.y, 1}, {q.x, q.y, 1}};
         r.sides.push_back({start, left ? 0 : 1});
-        const std::string idSuffix = kind1 ? id : "";
         while (true) {
             const PolygonVertex& cur = r.polygon.back();
             const PolygonVertex& prev = r.polygon[r.polygon.size() - 2];
@@ -191,7 +189,6 @@ public:
     }
 
 private:
-    GeometryWork& m_work;
     std::vector<Segment>& m_segments;
     NodeHash m_hash;
 };
@@ -297,7 +294,7 @@ int areasFromLinesWith(GeometryWork& work, int mode, const NetworkAreaOptions& o
             ids.push_back(t);
         }
     }
-    Network network(work, segments);
+    Network network(segments);
     bool silenced = false;
     const auto fail = [&](const std::string& text) {
         if (text.empty())
