@@ -13,7 +13,7 @@ namespace {
 using namespace platform::literals;
 using testing::ConstructFixture;
 
-struct AreaDivisionTest : ConstructFixture {
+struct ConstructAreaDivisionTest : ConstructFixture {
     // Collects the 20 x 10 rectangle picked on its lower 20 m side; the side's index.
     int rectangle(bool clockwise) {
         punkttype* first = clockwise
@@ -27,7 +27,7 @@ struct AreaDivisionTest : ConstructFixture {
     const punkttype* lineStart() const { return model.pointTail->prev; }
 };
 
-TEST_F(AreaDivisionTest, KnownAreaAndKnownDistanceOnARectangle) {
+TEST_F(ConstructAreaDivisionTest, KnownAreaAndKnownDistanceOnARectangle) {
     struct Case {
         bool byArea;
         double value, expectedY;
@@ -49,7 +49,7 @@ TEST_F(AreaDivisionTest, KnownAreaAndKnownDistanceOnARectangle) {
     }
 }
 
-TEST_F(AreaDivisionTest, NoCrossingOrNoSolution) {
+TEST_F(ConstructAreaDivisionTest, NoCrossingOrNoSolution) {
     const int k = rectangle(false);
     EXPECT_FALSE(splitAreaWith(work, k, false, 12));
     EXPECT_FALSE(splitAreaWith(work, k, true, 250)); // more than the whole area
@@ -63,7 +63,7 @@ TEST_F(AreaDivisionTest, NoCrossingOrNoSolution) {
 
 // The damped iteration needs more than five steps here: held to five it stops and says so
 // instead of running on.
-TEST_F(AreaDivisionTest, IterationStopsAtItsLimit) {
+TEST_F(ConstructAreaDivisionTest, IterationStopsAtItsLimit) {
     const int k = rectangle(false);
     EXPECT_FALSE(splitAreaWith(work, k, true, 50, 5));
     EXPECT_EQ(errors(), std::vector<std::string>{std::string("Løsning ikke fundet"_cp)});
@@ -71,7 +71,7 @@ TEST_F(AreaDivisionTest, IterationStopsAtItsLimit) {
     EXPECT_TRUE(splitAreaWith(work, k, true, 50));
 }
 
-TEST_F(AreaDivisionTest, DialogCancelledFirstDividesByDistance) {
+TEST_F(ConstructAreaDivisionTest, DialogCancelledFirstDividesByDistance) {
     const int k = rectangle(false);
     ui.answerCancel().answerReal(3);
     ASSERT_TRUE(splitAreaByKnownValue(work, k));
@@ -80,7 +80,7 @@ TEST_F(AreaDivisionTest, DialogCancelledFirstDividesByDistance) {
     EXPECT_NEAR(model.pointTail->yp, 3, 1e-9);
 }
 
-TEST_F(AreaDivisionTest, CentroidOfAnLShapeEitherOrientation) {
+TEST_F(ConstructAreaDivisionTest, CentroidOfAnLShapeEitherOrientation) {
     const std::vector<std::pair<double, double>> l = {{0, 0}, {6, 0}, {6, 2},
                                                       {2, 2}, {2, 5}, {0, 5}};
     std::vector<PlanePoint> centroids;

@@ -16,7 +16,7 @@ using namespace platform::literals;
 using std::numbers::pi;
 using testing::ConstructFixture;
 
-struct CirclesTest : ConstructFixture {
+struct ConstructCirclesTest : ConstructFixture {
     punkttype* circle(double cx, double cy, double r) {
         return object({{cx + r, cy, '3'}, {cx, cy + r, '3'}, {cx - r, cy, '8'}});
     }
@@ -26,7 +26,7 @@ struct CirclesTest : ConstructFixture {
     }
 };
 
-TEST_F(CirclesTest, CentreOfThreePointsAndCollinearRefusal) {
+TEST_F(ConstructCirclesTest, CentreOfThreePointsAndCollinearRefusal) {
     work.circlePoints = {PlanePoint{0, 0}, PlanePoint{2, 0}, PlanePoint{0, 2}};
     work.pickedNumbers = {"a", "b", "c"};
     ASSERT_TRUE(circleCentreFrom3Points(work));
@@ -42,7 +42,7 @@ TEST_F(CirclesTest, CentreOfThreePointsAndCollinearRefusal) {
     EXPECT_EQ(errors().size(), 1u);
 }
 
-TEST_F(CirclesTest, CircleFromCentreAndPoint) {
+TEST_F(ConstructCirclesTest, CircleFromCentreAndPoint) {
     work.pickedPoint1 = {100, 200, undefinedReal};
     work.pickedPoint2 = {103, 204};
     work.activeHeight = 12.5;
@@ -67,7 +67,7 @@ TEST_F(CirclesTest, CircleFromCentreAndPoint) {
     EXPECT_EQ(pointTotal(), 3u);
 }
 
-TEST_F(CirclesTest, ArcHalfCircleMirrorsAndRadiusTooSmall) {
+TEST_F(ConstructCirclesTest, ArcHalfCircleMirrorsAndRadiusTooSmall) {
     work.pickedPoint1 = {0, 0, undefinedReal};
     work.pickedPoint2 = {4, 0};
     ASSERT_TRUE(arcFromTwoPointsWithRadius(work, 2));
@@ -106,7 +106,7 @@ TEST_F(CirclesTest, ArcHalfCircleMirrorsAndRadiusTooSmall) {
     EXPECT_EQ(pointTotal(), before);
 }
 
-TEST_F(CirclesTest, TwoCirclesIntersectOrNot) {
+TEST_F(ConstructCirclesTest, TwoCirclesIntersectOrNot) {
     punkttype* a = circle(0, 0, 5);
     punkttype* b = circle(6, 0, 5);
     ASSERT_TRUE(circleCircleIntersection(work, a, b));
@@ -134,7 +134,7 @@ TEST_F(CirclesTest, TwoCirclesIntersectOrNot) {
 // every combination of sides: the tangent points lie on their circles, the line between
 // them is perpendicular to both radii, and it is an outer tangent on the picks' side or
 // a cross tangent between them.
-TEST_F(CirclesTest, TangentsTouchBothCirclesForEveryPlacement) {
+TEST_F(ConstructCirclesTest, TangentsTouchBothCirclesForEveryPlacement) {
     for (int turn = 0; turn < 8; ++turn) {
         const double a = turn * pi / 4 + 0.3;
         const PlanePoint c1{100, 50}, c2{100 + 10 * std::cos(a), 50 + 10 * std::sin(a)};
@@ -169,7 +169,7 @@ TEST_F(CirclesTest, TangentsTouchBothCirclesForEveryPlacement) {
     }
 }
 
-TEST_F(CirclesTest, NoTangentInsideOrCrossingOverlap) {
+TEST_F(ConstructCirclesTest, NoTangentInsideOrCrossingOverlap) {
     punkttype* a = circle(0, 0, 5);
     punkttype* inner = circle(1, 0, 2);
     punkttype* overlapping = circle(6, 0, 5);
@@ -186,7 +186,7 @@ TEST_F(CirclesTest, NoTangentInsideOrCrossingOverlap) {
     EXPECT_TRUE(circleTangents(work, a, overlapping));
 }
 
-TEST_F(CirclesTest, CircleAndLine) {
+TEST_F(ConstructCirclesTest, CircleAndLine) {
     punkttype* c = circle(0, 0, 5);
     work.pickedPoint1 = {-10, 3, undefinedReal};
     work.pickedPoint2 = {10, 3};

@@ -10,9 +10,9 @@ namespace {
 
 using testing::ConstructFixture;
 
-struct DerivedPointsTest : ConstructFixture {};
+struct ConstructDerivedPointsTest : ConstructFixture {};
 
-TEST_F(DerivedPointsTest, HeightModes) {
+TEST_F(ConstructDerivedPointsTest, HeightModes) {
     struct Case {
         int mode;
         double z1, z2, expected;
@@ -33,7 +33,7 @@ TEST_F(DerivedPointsTest, HeightModes) {
     EXPECT_EQ(m->pktnr, std::string_view("3"));
 }
 
-TEST_F(DerivedPointsTest, CentreLineOfParallelLines) {
+TEST_F(ConstructDerivedPointsTest, CentreLineOfParallelLines) {
     punkttype* l1 = object({{0, 0, '1'}, {10, 0, '2'}, {20, 0, '2'}, {30, 0, '1'}, {40, 0, '9'}});
     punkttype* l2 = object({{0, 2, '1'}, {10, 2, '1'}, {20, 2, '1'}, {30, 2, '1'}, {40, 2, '9'}});
     EXPECT_EQ(centreLine(work, l1, l2, 0), 5);
@@ -47,7 +47,7 @@ TEST_F(DerivedPointsTest, CentreLineOfParallelLines) {
     }
 }
 
-TEST_F(DerivedPointsTest, FitOfCollinearPointsInEveryDirection) {
+TEST_F(ConstructDerivedPointsTest, FitOfCollinearPointsInEveryDirection) {
     // A line along the map's left-right axis (every point on one yp) included: the fit
     // must not depend on which axis the line follows.
     for (const auto& [dx, dy] : {std::pair{1.0, 0.0}, std::pair{0.0, 1.0}, std::pair{3.0, -4.0}}) {
@@ -65,7 +65,7 @@ TEST_F(DerivedPointsTest, FitOfCollinearPointsInEveryDirection) {
     }
 }
 
-TEST_F(DerivedPointsTest, FitAgreesWithNumpy) {
+TEST_F(ConstructDerivedPointsTest, FitAgreesWithNumpy) {
     const std::vector<PlanePoint> pts = {{0, 0.1}, {1, 0.9}, {2, 2.2},
                                          {3, 2.8}, {4, 4.1}, {5, 5.3}};
     for (const PlanePoint& p : pts)
@@ -94,7 +94,7 @@ TEST_F(DerivedPointsTest, FitAgreesWithNumpy) {
     }
 }
 
-TEST_F(DerivedPointsTest, FitRefusals) {
+TEST_F(ConstructDerivedPointsTest, FitRefusals) {
     add(0, 0, '0', 1, "101", true);
     add(1, 0, '0', 1, "101", true);
     EXPECT_FALSE(fitLineToSelected(work));
@@ -112,7 +112,7 @@ TEST_F(DerivedPointsTest, FitRefusals) {
     EXPECT_EQ(pointTotal(), 3u);
 }
 
-TEST_F(DerivedPointsTest, EnclosingPolygonOfASquareAndItsCentre) {
+TEST_F(ConstructDerivedPointsTest, EnclosingPolygonOfASquareAndItsCentre) {
     add(10, 10, '0');
     add(20, 10, '0');
     add(20, 20, '0');

@@ -10,14 +10,14 @@ namespace {
 
 using testing::ConstructFixture;
 
-struct ExtrusionTest : ConstructFixture {
+struct ConstructExtrusionTest : ConstructFixture {
     std::vector<punkttype*> from(std::size_t index) {
         auto all = points();
         return {all.begin() + static_cast<long>(index), all.end()};
     }
 };
 
-TEST_F(ExtrusionTest, SquareRelativeGivesFourWalls) {
+TEST_F(ConstructExtrusionTest, SquareRelativeGivesFourWalls) {
     punkttype* a = object({{0, 0, '1', 10}, {4, 0, '1', 11}, {4, 4, '1', 12}, {0, 4, '8', 13}});
     const auto r = extrudeObject3D(work, a, ExtrusionHeight::Relative, false, 3);
     EXPECT_EQ(r.walls, 4);
@@ -42,7 +42,7 @@ TEST_F(ExtrusionTest, SquareRelativeGivesFourWalls) {
         EXPECT_TRUE(numbers.insert(std::string(p->pktnr.view())).second) << p->pktnr.view();
 }
 
-TEST_F(ExtrusionTest, ClosedOnFirstVertexLinesAndPoints) {
+TEST_F(ConstructExtrusionTest, ClosedOnFirstVertexLinesAndPoints) {
     punkttype* a =
         object({{0, 0, '1', 0}, {4, 0, '1', 0}, {4, 4, '1', 0}, {0, 4, '1', 0}, {0, 0, '8', 0}});
     EXPECT_EQ(extrudeObject3D(work, a, ExtrusionHeight::Absolute, false, 5).walls, 4);
@@ -58,7 +58,7 @@ TEST_F(ExtrusionTest, ClosedOnFirstVertexLinesAndPoints) {
     EXPECT_EQ(v[1]->gkod, 9);
 }
 
-TEST_F(ExtrusionTest, HeightsFromOriginsAndTop) {
+TEST_F(ConstructExtrusionTest, HeightsFromOriginsAndTop) {
     punkttype* a = object({{0, 0, '1', 1}, {4, 0, '1', 2}, {4, 4, '8', 3}});
     for (punkttype* p : points())
         p->oprind = "12.5";
@@ -74,7 +74,7 @@ TEST_F(ExtrusionTest, HeightsFromOriginsAndTop) {
         EXPECT_NEAR(points()[static_cast<std::size_t>(i)]->zp, 12.5, 1e-9);
 }
 
-TEST_F(ExtrusionTest, UnknownHeightsAreLeftOutAndSaid) {
+TEST_F(ConstructExtrusionTest, UnknownHeightsAreLeftOutAndSaid) {
     punkttype* a = object({{0, 0, '1', 1}, {4, 0, '1'}, {4, 4, '9', 3}});
     const auto r = extrudeObject3D(work, a, ExtrusionHeight::Relative, false, 3);
     EXPECT_EQ(r.walls, 0);

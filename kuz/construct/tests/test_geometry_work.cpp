@@ -11,9 +11,9 @@ namespace {
 
 using testing::ConstructFixture;
 
-struct GeometryWorkTest : ConstructFixture {};
+struct ConstructGeometryWorkTest : ConstructFixture {};
 
-TEST_F(GeometryWorkTest, ListedAsTheCatalogueReadsInEveryAxisOrder) {
+TEST_F(ConstructGeometryWorkTest, ListedAsTheCatalogueReadsInEveryAxisOrder) {
     // A catalogue line "6 P 6170000 512000" read in each order, then listed: the listing
     // gives back the line's own coordinates.
     for (const char* axis : {"NW", "EN", "NE"}) {
@@ -32,14 +32,14 @@ TEST_F(GeometryWorkTest, ListedAsTheCatalogueReadsInEveryAxisOrder) {
     EXPECT_EQ(work.lines[1], "# 17            6170000.500  512000.250      12.500");
 }
 
-TEST_F(GeometryWorkTest, ResultNumbers) {
+TEST_F(ConstructGeometryWorkTest, ResultNumbers) {
     EXPECT_EQ(resultNumber(1), "1.000");
     EXPECT_EQ(resultNumber(-0.0004), "-0.000");
     EXPECT_EQ(resultNumber(314.15926), "314.159");
     EXPECT_EQ(resultNumber(undefinedReal), "------------");
 }
 
-TEST_F(GeometryWorkTest, NewNumbersSkipNumbersInUse) {
+TEST_F(ConstructGeometryWorkTest, NewNumbersSkipNumbersInUse) {
     add(0, 0, '0'); // "1"
     add(1, 0, '0'); // "2"
     model.pointTail->pktnr = "7";

@@ -10,7 +10,7 @@ namespace {
 
 using testing::ConstructFixture;
 
-struct HatchingTest : ConstructFixture {
+struct ConstructHatchingTest : ConstructFixture {
     punkttype* area(const std::vector<std::pair<double, double>>& ring, bool selected = true,
                     char last = '8') {
         punkttype* first = nullptr;
@@ -32,7 +32,7 @@ struct HatchingTest : ConstructFixture {
     }
 };
 
-TEST_F(HatchingTest, RectangleAtRightAngles) {
+TEST_F(ConstructHatchingTest, RectangleAtRightAngles) {
     area({{0, 0}, {10, 0}, {10, 4}, {0, 4}});
     EXPECT_EQ(hatchAreaWith(work, {1, 100, 0.5}), 9);
     const auto lines = madeLines(4);
@@ -49,7 +49,7 @@ TEST_F(HatchingTest, RectangleAtRightAngles) {
     EXPECT_EQ(hatchAreaWith(work, {1, 100, 4.5}), 0);
 }
 
-TEST_F(HatchingTest, PromptsAskAgainForAnAngle) {
+TEST_F(ConstructHatchingTest, PromptsAskAgainForAnAngle) {
     area({{0, 0}, {10, 0}, {10, 4}, {0, 4}});
     ui.answerReal(2).answerInteger(45).answerInteger(100).answerReal(0.5);
     EXPECT_EQ(hatchArea(work), 4);
@@ -59,7 +59,7 @@ TEST_F(HatchingTest, PromptsAskAgainForAnAngle) {
     EXPECT_EQ(errors(), std::vector<std::string>{"Der er ikke valgt punkter !"});
 }
 
-TEST_F(HatchingTest, IrregularAreaLengthsAsShapely) {
+TEST_F(ConstructHatchingTest, IrregularAreaLengthsAsShapely) {
     const std::vector<std::pair<double, double>> ring = {{0, 0},  {30, 0},  {34, 12},
                                                          {20, 8}, {12, 18}, {-3, 10}};
     area(ring);
@@ -92,7 +92,7 @@ TEST_F(HatchingTest, IrregularAreaLengthsAsShapely) {
     EXPECT_NEAR(ours, testing::toDouble(out.substr(nl + 1)), 1e-6);
 }
 
-TEST_F(HatchingTest, CuttingASquareFromOutsideToOutside) {
+TEST_F(ConstructHatchingTest, CuttingASquareFromOutsideToOutside) {
     punkttype* first = area({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, false);
     work.pickedPoint1 = {-5, 5, undefinedReal};
     work.pickedPoint2 = {15, 5};
@@ -112,7 +112,7 @@ TEST_F(HatchingTest, CuttingASquareFromOutsideToOutside) {
     EXPECT_EQ(v[7]->gkod, 9);
 }
 
-TEST_F(HatchingTest, CuttingFromInsideAndAcrossAHole) {
+TEST_F(ConstructHatchingTest, CuttingFromInsideAndAcrossAHole) {
     punkttype* first = area({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, false);
     work.pickedPoint1 = {5, 5, undefinedReal};
     work.pickedPoint2 = {15, 5};

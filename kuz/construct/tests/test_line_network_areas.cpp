@@ -14,7 +14,7 @@ namespace {
 using namespace platform::literals;
 using testing::ConstructFixture;
 
-struct NetworkTest : ConstructFixture {
+struct ConstructNetworkTest : ConstructFixture {
     std::vector<std::pair<std::pair<double, double>, std::pair<double, double>>> lines;
     void line(double x1, double y1, double x2, double y2) {
         add(x1, y1, '1', undefinedReal, "101", true);
@@ -78,7 +78,7 @@ struct NetworkTest : ConstructFixture {
     }
 };
 
-TEST_F(NetworkTest, SquareWithIdTextGetsAreaAndLabel) {
+TEST_F(ConstructNetworkTest, SquareWithIdTextGetsAreaAndLabel) {
     line(0, 0, 1, 0);
     line(1, 0, 1, 1);
     line(1, 1, 0, 1);
@@ -102,7 +102,7 @@ TEST_F(NetworkTest, SquareWithIdTextGetsAreaAndLabel) {
     EXPECT_EQ(ui.texts(platform::UiCallKind::ShowInfo).back(), "1 af 2 arealer beregnet");
 }
 
-TEST_F(NetworkTest, DanglingLineInsideIsWalkedOutAndBack) {
+TEST_F(ConstructNetworkTest, DanglingLineInsideIsWalkedOutAndBack) {
     line(0, 0, 4, 0);
     line(4, 0, 4, 4);
     line(4, 4, 0, 4);
@@ -113,7 +113,7 @@ TEST_F(NetworkTest, DanglingLineInsideIsWalkedOutAndBack) {
     EXPECT_EQ(madeAreas(), std::vector<double>{16.0});
 }
 
-TEST_F(NetworkTest, DoubledLineStops) {
+TEST_F(ConstructNetworkTest, DoubledLineStops) {
     line(0, 0, 1, 0);
     line(1, 0, 1, 1);
     line(1, 1, 0, 1);
@@ -125,7 +125,7 @@ TEST_F(NetworkTest, DoubledLineStops) {
     EXPECT_EQ(errors(), std::vector<std::string>{" Linie dobbeltreg., Idnr: 7"});
 }
 
-TEST_F(NetworkTest, SharedSideFacesMadeOnce) {
+TEST_F(ConstructNetworkTest, SharedSideFacesMadeOnce) {
     line(0, 0, 1, 0);
     line(1, 0, 2, 0);
     line(2, 0, 2, 1);
@@ -147,7 +147,7 @@ TEST_F(NetworkTest, SharedSideFacesMadeOnce) {
 
 // Every face of a block of parcels, the centre ones included (they were lost when a
 // segment counted as used after its first face).
-TEST_F(NetworkTest, GridsGiveEveryFaceAsPolygonize) {
+TEST_F(ConstructNetworkTest, GridsGiveEveryFaceAsPolygonize) {
     for (const int n : {2, 3}) {
         model.clear();
         lines.clear();
@@ -172,7 +172,7 @@ TEST_F(NetworkTest, GridsGiveEveryFaceAsPolygonize) {
         EXPECT_NEAR(ours[i], theirs[i], 1e-9);
 }
 
-TEST_F(NetworkTest, LimitsStopBeforeAnyChange) {
+TEST_F(ConstructNetworkTest, LimitsStopBeforeAnyChange) {
     for (int i = 0; i < 50000; ++i)
         line(i, 0, i, 1);
     const std::size_t before = pointTotal();
@@ -189,7 +189,7 @@ TEST_F(NetworkTest, LimitsStopBeforeAnyChange) {
     EXPECT_EQ(errors(), std::vector<std::string>{"Der er for mange areal-id (tekster) i data !"});
 }
 
-TEST_F(NetworkTest, PointInPolygonHalfOpenEdges) {
+TEST_F(ConstructNetworkTest, PointInPolygonHalfOpenEdges) {
     // A point level with many vertices: counted once per crossing, never raised off its
     // line by the vertices it passes.
     std::vector<PolygonVertex> zigzag;

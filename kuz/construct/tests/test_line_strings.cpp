@@ -9,7 +9,7 @@ namespace {
 
 using testing::ConstructFixture;
 
-struct LineStringsTest : ConstructFixture {
+struct ConstructLineStringsTest : ConstructFixture {
     std::vector<int> digits() {
         std::vector<int> out;
         for (const punkttype* p : points())
@@ -24,7 +24,7 @@ struct LineStringsTest : ConstructFixture {
     }
 };
 
-TEST_F(LineStringsTest, SplitAtInnerVertexOnly) {
+TEST_F(ConstructLineStringsTest, SplitAtInnerVertexOnly) {
     punkttype* first = object({{0, 0, '1'}, {1, 0, '1'}, {2, 0, '1'}, {3, 0, '9'}});
     EXPECT_FALSE(splitLineStringAtVertex(work, first));
     EXPECT_FALSE(splitLineStringAtVertex(work, model.pointTail));
@@ -36,7 +36,7 @@ TEST_F(LineStringsTest, SplitAtInnerVertexOnly) {
     EXPECT_EQ(v[2]->pktnr, std::string_view("5"));
 }
 
-TEST_F(LineStringsTest, LinesBecomeAreasAndBack) {
+TEST_F(ConstructLineStringsTest, LinesBecomeAreasAndBack) {
     object({{0, 0, '1'}, {4, 0, '1'}, {4, 4, '1'}, {0, 4, '1'}, {0.005, 0, '9'}}, "101", true);
     object({{10, 0, '1'}, {14, 0, '1'}, {14, 4, '1'}, {10, 4, '1'}, {10.5, 0, '9'}}, "101", true);
     object({{20, 0, '1'}, {24, 0, '1'}, {24, 4, '9'}}, "101", true); // far from its start
@@ -52,7 +52,7 @@ TEST_F(LineStringsTest, LinesBecomeAreasAndBack) {
     EXPECT_EQ(errors(), std::vector<std::string>{"Der er ikke valgt punkter !"});
 }
 
-TEST_F(LineStringsTest, ThinningCollinearAndSagitta) {
+TEST_F(ConstructLineStringsTest, ThinningCollinearAndSagitta) {
     for (int i = 0; i < 10; ++i)
         add(i, 0, i == 9 ? '9' : '1');
     EXPECT_EQ(thinLines(work, 0.1), 8);
@@ -62,14 +62,14 @@ TEST_F(LineStringsTest, ThinningCollinearAndSagitta) {
     EXPECT_EQ(thinLines(work, 1), 1); // 1 does not exceed 1: removable
 }
 
-TEST_F(LineStringsTest, ClosedRingIsSplitAtItsFarthestVertex) {
+TEST_F(ConstructLineStringsTest, ClosedRingIsSplitAtItsFarthestVertex) {
     // A ring whose last vertex lies on its first: no chord to measure from.
     object({{0, 0, '1'}, {5, 0.1, '1'}, {10, 0, '1'}, {10, 10, '1'}, {0, 10, '1'}, {0, 0, '8'}});
     thinLines(work, 0.5);
     EXPECT_EQ(selection(), (std::vector<bool>{false, true, false, false, false, false}));
 }
 
-TEST_F(LineStringsTest, ThinningKeepsWhatShapelyKeeps) {
+TEST_F(ConstructLineStringsTest, ThinningKeepsWhatShapelyKeeps) {
     std::vector<std::pair<double, double>> pts;
     for (int i = 0; i < 200; ++i) {
         const double x = i * 0.5;

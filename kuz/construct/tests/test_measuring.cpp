@@ -15,9 +15,9 @@ using namespace platform::literals;
 using std::numbers::pi;
 using testing::ConstructFixture;
 
-struct MeasuringTest : ConstructFixture {};
+struct ConstructMeasuringTest : ConstructFixture {};
 
-TEST_F(MeasuringTest, UnitSquareEitherOrientation) {
+TEST_F(ConstructMeasuringTest, UnitSquareEitherOrientation) {
     for (const bool clockwise : {false, true}) {
         model.clear();
         punkttype* first = clockwise ? object({{0, 0, '1'}, {0, 1, '1'}, {1, 1, '1'}, {1, 0, '8'}})
@@ -38,7 +38,7 @@ TEST_F(MeasuringTest, UnitSquareEitherOrientation) {
     }
 }
 
-TEST_F(MeasuringTest, CircleObjectAreaAndBlankPerimeter) {
+TEST_F(ConstructMeasuringTest, CircleObjectAreaAndBlankPerimeter) {
     punkttype* first = object({{10, 0, '3'}, {0, 10, '3'}, {-10, 0, '8'}});
     const auto r = measureObject(work, MeasureMode::Area, first->next);
     ASSERT_TRUE(r);
@@ -48,7 +48,7 @@ TEST_F(MeasuringTest, CircleObjectAreaAndBlankPerimeter) {
 }
 
 // A 2 x 2 square whose right side is a half circle of radius 1, bulging out or in.
-TEST_F(MeasuringTest, HalfCircleSideInBothRoutines) {
+TEST_F(ConstructMeasuringTest, HalfCircleSideInBothRoutines) {
     struct Case {
         double middleX;
         double expected;
@@ -72,7 +72,7 @@ TEST_F(MeasuringTest, HalfCircleSideInBothRoutines) {
 // is r^2 (theta - sin theta) / 2 with theta = 4 pi / 3, in either orientation, in both
 // routines (collecting the polygon used to take the minor arc and to drop the ring's
 // orientation).
-TEST_F(MeasuringTest, MajorArcSegmentEitherOrientation) {
+TEST_F(ConstructMeasuringTest, MajorArcSegmentEitherOrientation) {
     const double s3 = std::sqrt(3.0);
     const double theta = 4 * pi / 3;
     const double expected = 4 * (theta - std::sin(theta)) / 2 + 0.5 * 2 * s3 * 2;
@@ -93,7 +93,7 @@ TEST_F(MeasuringTest, MajorArcSegmentEitherOrientation) {
                 1e-9);
 }
 
-TEST_F(MeasuringTest, LinesRefusedAsAreasAndMeasuredAsLengths) {
+TEST_F(ConstructMeasuringTest, LinesRefusedAsAreasAndMeasuredAsLengths) {
     punkttype* first = object({{0, 0, '1', 10}, {3, 4, '1', 10}, {3, 8, '9'}});
     EXPECT_FALSE(measureObject(work, MeasureMode::Area, first));
     EXPECT_EQ(errors(), std::vector<std::string>{std::string("Areal skal være en flade !"_cp)});
@@ -112,7 +112,7 @@ TEST_F(MeasuringTest, LinesRefusedAsAreasAndMeasuredAsLengths) {
     EXPECT_EQ(model.drawCount, 0);
 }
 
-TEST_F(MeasuringTest, PickedPointsTriangleAndRefusal) {
+TEST_F(ConstructMeasuringTest, PickedPointsTriangleAndRefusal) {
     model.addDrawVertex("a", 0, 0, undefinedReal);
     model.addDrawVertex("b", 1, 0, undefinedReal);
     ui.answerAccept(true);
@@ -134,7 +134,7 @@ TEST_F(MeasuringTest, PickedPointsTriangleAndRefusal) {
     EXPECT_EQ(pointTotal(), 3u);
 }
 
-TEST_F(MeasuringTest, IrregularRingAgreesWithShapely) {
+TEST_F(ConstructMeasuringTest, IrregularRingAgreesWithShapely) {
     const std::vector<std::pair<double, double>> ring = {{512345.12, 6123456.78},
                                                          {512380.5, 6123440.1},
                                                          {512401.9, 6123470.33},
@@ -157,7 +157,7 @@ TEST_F(MeasuringTest, IrregularRingAgreesWithShapely) {
     EXPECT_NEAR(r->perimeter, testing::toDouble(out.substr(nl + 1)), 1e-6);
 }
 
-TEST_F(MeasuringTest, PolygonBeyondTheLimitIsRefused) {
+TEST_F(ConstructMeasuringTest, PolygonBeyondTheLimitIsRefused) {
     punkttype* first = nullptr;
     for (int i = 0; i < 1000; ++i) {
         const double a = 2 * pi * i / 1000;

@@ -15,7 +15,7 @@ using testing::ConstructFixture;
 
 using Ring = std::vector<std::pair<double, double>>;
 
-struct ClippingTest : ConstructFixture {
+struct ConstructClippingTest : ConstructFixture {
     punkttype* area(const Ring& ring, const std::string& key = "101") {
         punkttype* first = nullptr;
         for (std::size_t i = 0; i < ring.size(); ++i) {
@@ -66,7 +66,7 @@ struct ClippingTest : ConstructFixture {
     }
 };
 
-TEST_F(ClippingTest, IntersectionOfOffsetSquares) {
+TEST_F(ConstructClippingTest, IntersectionOfOffsetSquares) {
     punkttype* a = area(square(0, 0, 1));
     punkttype* b = area(square(0.5, 0, 1));
     EXPECT_EQ(boolFaces(work, a, b, AreaOperation::Intersection, "200"), 1);
@@ -79,7 +79,7 @@ TEST_F(ClippingTest, IntersectionOfOffsetSquares) {
     EXPECT_EQ(r[0].front(), r[0].back());
 }
 
-TEST_F(ClippingTest, UnionOfDisjointSquaresAndDifferenceWithAHole) {
+TEST_F(ConstructClippingTest, UnionOfDisjointSquaresAndDifferenceWithAHole) {
     punkttype* a = area(square(0, 0, 1));
     punkttype* b = area(square(5, 0, 1));
     EXPECT_EQ(boolFaces(work, a, b, AreaOperation::Union, "200"), 2);
@@ -95,7 +95,7 @@ TEST_F(ClippingTest, UnionOfDisjointSquaresAndDifferenceWithAHole) {
     EXPECT_NEAR(evenOddArea(rings("300")), 96, 1e-9);
 }
 
-TEST_F(ClippingTest, NationalGridCoordinatesKeepTheirDigits) {
+TEST_F(ConstructClippingTest, NationalGridCoordinatesKeepTheirDigits) {
     const double x = 512345.12345, y = 6123456.65432;
     punkttype* a = area(square(x, y, 10));
     punkttype* b = area(square(x + 5, y + 5, 10));
@@ -108,7 +108,7 @@ TEST_F(ClippingTest, NationalGridCoordinatesKeepTheirDigits) {
     }
 }
 
-TEST_F(ClippingTest, RefusalsChangeNothing) {
+TEST_F(ConstructClippingTest, RefusalsChangeNothing) {
     punkttype* a = area(square(0, 0, 1));
     punkttype* line = object({{3, 3, '1'}, {4, 4, '9'}});
     EXPECT_EQ(boolFaces(work, line, a, AreaOperation::Union, "200"), -1);
@@ -128,7 +128,7 @@ TEST_F(ClippingTest, RefusalsChangeNothing) {
     EXPECT_EQ(pointTotal(), 9u);
 }
 
-TEST_F(ClippingTest, BooleansAgreeWithShapely) {
+TEST_F(ConstructClippingTest, BooleansAgreeWithShapely) {
     const Ring s = {{0, 0}, {10, 0}, {12, 7}, {5, 11}, {-2, 6}};
     const Ring c = {{4, -3}, {15, 2}, {9, 9}, {3, 5}};
     const Ring c2 = {{-5, 8}, {0, 8}, {0, 13}, {-5, 13}};
@@ -166,7 +166,7 @@ TEST_F(ClippingTest, BooleansAgreeWithShapely) {
     }
 }
 
-TEST_F(ClippingTest, BufferAroundALineAndAnArea) {
+TEST_F(ConstructClippingTest, BufferAroundALineAndAnArea) {
     object({{0, 0, '1'}, {10, 0, '9'}}, "400");
     EXPECT_EQ(bufferPolygons(work, "400", "410", BufferEnds::Round, true, 1), 1);
     const double lineBuffer = evenOddArea(rings("410"));

@@ -13,7 +13,7 @@ namespace {
 using std::numbers::pi;
 using testing::ConstructFixture;
 
-struct ProfilesTest : ConstructFixture {
+struct ConstructProfilesTest : ConstructFixture {
     std::vector<punkttype*> from(std::size_t index) {
         auto all = points();
         return {all.begin() + static_cast<long>(index), all.end()};
@@ -26,7 +26,7 @@ struct ProfilesTest : ConstructFixture {
     }
 };
 
-TEST_F(ProfilesTest, LengthProfileDiagramCoordinates) {
+TEST_F(ConstructProfilesTest, LengthProfileDiagramCoordinates) {
     add(5, 3, '0', 10, "101", true);
     add(-2, -1, '0', 12, "101", true); // behind the start
     add(7, 7, '0', undefinedReal, "101", true);
@@ -43,7 +43,7 @@ TEST_F(ProfilesTest, LengthProfileDiagramCoordinates) {
     EXPECT_EQ(errors().size(), 1u); // the point without a height is named, not drawn at -2000
 }
 
-TEST_F(ProfilesTest, ObjectProfileRunningDistance) {
+TEST_F(ConstructProfilesTest, ObjectProfileRunningDistance) {
     add(0, 0, '1', 1, "101", true);
     add(3, 4, '1', 2, "101", true);
     add(3, 10, '9', 3, "101", true);
@@ -56,7 +56,7 @@ TEST_F(ProfilesTest, ObjectProfileRunningDistance) {
     EXPECT_EQ(v[2]->gkod, 9);
 }
 
-TEST_F(ProfilesTest, StationingAtIntervalWithOffset) {
+TEST_F(ConstructProfilesTest, StationingAtIntervalWithOffset) {
     punkttype* first = object({{0, 0, '1'}, {25, 0, '9'}});
     EXPECT_EQ(stationLineWith(work, first, 10, 5, false), 4);
     const auto v = from(2);
@@ -69,13 +69,13 @@ TEST_F(ProfilesTest, StationingAtIntervalWithOffset) {
     EXPECT_EQ(work.lastNewNumber, "20.000");
 }
 
-TEST_F(ProfilesTest, StationingVerticesOnly) {
+TEST_F(ConstructProfilesTest, StationingVerticesOnly) {
     punkttype* first = object({{0, 0, '1'}, {10, 0, '1'}, {10, 15, '9'}});
     EXPECT_EQ(stationLineWith(work, first, 0, 0, false), 3);
     EXPECT_EQ(numbersOf(from(3)), (std::vector<std::string>{"0.000", "10.000", "25.000"}));
 }
 
-TEST_F(ProfilesTest, StationingThreeDimensional) {
+TEST_F(ConstructProfilesTest, StationingThreeDimensional) {
     punkttype* first = object({{0, 0, '1', 0}, {3, 0, '9', 4}});
     ui.answerReal(2.5).answerReal(0).answerChoice(1);
     EXPECT_EQ(stationLine(work, first), 4);
@@ -85,7 +85,7 @@ TEST_F(ProfilesTest, StationingThreeDimensional) {
     EXPECT_NEAR(v[1]->zp, 2, 1e-12);
 }
 
-TEST_F(ProfilesTest, FullCircleAtAQuarter) {
+TEST_F(ConstructProfilesTest, FullCircleAtAQuarter) {
     const double r = 4;
     punkttype* first = object({{r, 0, '3'}, {0, r, '3'}, {-r, 0, '8'}});
     EXPECT_EQ(stationLineWith(work, first, 2 * pi * r / 4, 0, false), 4);
@@ -99,14 +99,14 @@ TEST_F(ProfilesTest, FullCircleAtAQuarter) {
     EXPECT_EQ(v[3]->gkod, 8);
 }
 
-TEST_F(ProfilesTest, TooManyStationsCreateNothing) {
+TEST_F(ConstructProfilesTest, TooManyStationsCreateNothing) {
     punkttype* first = object({{0, 0, '1'}, {1001, 0, '9'}});
     EXPECT_EQ(stationLineWith(work, first, 0.001, 0, false), 0);
     EXPECT_EQ(errors(), std::vector<std::string>{"Der er for mange stationspunkter ! > 1000000"});
     EXPECT_EQ(pointTotal(), 2u);
 }
 
-TEST_F(ProfilesTest, CrossSectionDiagramAndProjectedHeights) {
+TEST_F(ConstructProfilesTest, CrossSectionDiagramAndProjectedHeights) {
     // Two selected lines crossing the section x = 5; the second twice at one place.
     object({{0, -5, '1', 10}, {10, 5, '9', 20}}, "101", true);
     object({{5, -10, '1', 1}, {5, 10, '9', 1}}, "101", true);

@@ -25,12 +25,12 @@ struct PlaneGrid : TerrainGrid {
     double getTerrainZ(double gx, double gy) const override { return planeHeight(gx, gy); }
 };
 
-struct GridExportTest : ConstructFixture {
+struct ConstructGridExportTest : ConstructFixture {
     testing::TempFolder folder;
     PlaneGrid plane;
 };
 
-TEST_F(GridExportTest, LayoutOfATenMetreBox) {
+TEST_F(ConstructGridExportTest, LayoutOfATenMetreBox) {
     const auto g = idwGridLayout({100.2, 200.3}, {110.2, 210.3}, 1);
     ASSERT_TRUE(g);
     EXPECT_EQ(g->columns, 10);
@@ -44,7 +44,7 @@ TEST_F(GridExportTest, LayoutOfATenMetreBox) {
     EXPECT_FALSE(idwGridLayout({0, 0}, {0.2, 10}, 1));
 }
 
-TEST_F(GridExportTest, PlaneReadBackByGdal) {
+TEST_F(ConstructGridExportTest, PlaneReadBackByGdal) {
     for (const char* axis : {"NE", "NW"}) {
         model.settings.axisOrder = axis;
         model.terrainGrid = &plane;
@@ -82,7 +82,7 @@ TEST_F(GridExportTest, PlaneReadBackByGdal) {
     }
 }
 
-TEST_F(GridExportTest, InverseDistanceWithGapsAndRefusals) {
+TEST_F(ConstructGridExportTest, InverseDistanceWithGapsAndRefusals) {
     for (int i = 0; i < 5; ++i)
         add(-i * 1.0, 0, '0', 10 + i);
     work.pickedPoint1 = {-20, -2, undefinedReal};
@@ -106,7 +106,7 @@ TEST_F(GridExportTest, InverseDistanceWithGapsAndRefusals) {
     EXPECT_EQ(test_support::readFile(file), text);
 }
 
-TEST_F(GridExportTest, CellIndexGivesTheScanHeights) {
+TEST_F(ConstructGridExportTest, CellIndexGivesTheScanHeights) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> u(0, 100);
     for (int i = 0; i < 3000; ++i)
@@ -131,9 +131,9 @@ TEST_F(GridExportTest, CellIndexGivesTheScanHeights) {
 namespace zov::kuz::construct {
 namespace {
 
-struct Terrain3DTest : GridExportTest {};
+struct ConstructTerrain3DTest : ConstructGridExportTest {};
 
-TEST_F(Terrain3DTest, ColoursOfTheRamp) {
+TEST_F(ConstructTerrain3DTest, ColoursOfTheRamp) {
     Terrain3DOptions o;
     o.low = 10;
     o.high = 20;
@@ -152,7 +152,7 @@ TEST_F(Terrain3DTest, ColoursOfTheRamp) {
     EXPECT_GT(fractionToRGB(1).red, 0);
 }
 
-TEST_F(Terrain3DTest, GridBitmapAndWorldFileAgree) {
+TEST_F(ConstructTerrain3DTest, GridBitmapAndWorldFileAgree) {
     model.terrainGrid = &plane;
     model.terrainGridActive = true;
     model.settings.axisOrder = "NE";
@@ -209,7 +209,7 @@ struct RecordingRunner : platform::ProcessRunner {
 };
 
 // The viewer gets every file as one argument of its own, whatever the name holds.
-TEST_F(Terrain3DTest, ViewerStartedWithAnArgumentList) {
+TEST_F(ConstructTerrain3DTest, ViewerStartedWithAnArgumentList) {
     RecordingRunner runner;
     platform::ProcessRunner* previous = platform::setProcessRunner(&runner);
     base::ProjectSettings& ps = base::settings();
