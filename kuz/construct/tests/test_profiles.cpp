@@ -99,6 +99,19 @@ TEST_F(ConstructProfilesTest, FullCircleAtAQuarter) {
     EXPECT_EQ(v[3]->gkod, 8);
 }
 
+TEST_F(ConstructProfilesTest, HalfCircleArcAlongItsLength) {
+    // An arc of radius 5 from (5, 0) through (0, 5) to (-5, 0), stationed at a quarter
+    // of its circle: 5 pi / 2 apart along the arc, not along its chords.
+    punkttype* first = object({{5, 0, '3'}, {0, 5, '3'}, {-5, 0, '9'}});
+    EXPECT_EQ(stationLineWith(work, first, 5 * pi / 2, 0, false), 4);
+    const auto v = from(3);
+    EXPECT_EQ(numbersOf(v), (std::vector<std::string>{"0.000", "7.854", "15.708", "15.708"}));
+    EXPECT_NEAR(v[1]->xp, 0, 1e-9);
+    EXPECT_NEAR(v[1]->yp, 5, 1e-9);
+    EXPECT_NEAR(v[2]->xp, -5, 1e-9);
+    EXPECT_EQ(v[3]->gkod, 9);
+}
+
 TEST_F(ConstructProfilesTest, TooManyStationsCreateNothing) {
     punkttype* first = object({{0, 0, '1'}, {1001, 0, '9'}});
     EXPECT_EQ(stationLineWith(work, first, 0.001, 0, false), 0);
