@@ -201,7 +201,7 @@ int crossSection(GeometryWork& work, bool diagram, double k, PlanePoint3 end, Pl
 
 int stationLine(GeometryWork& work, const punkttype* first) {
     platform::UiPort& ui = platform::ui();
-    const auto interval = ui.promptReal("", " Interval (0=>Kun knækpunkter): ", 0.0);
+    const auto interval = ui.promptReal("", " Interval (0=>Kun knækpunkter): "_cp, 0.0);
     if (!interval)
         return 0;
     const auto offset = ui.promptReal("", " Start offset: ", 0.0);

@@ -4,12 +4,14 @@
 
 #include "kuz/construct/profiles.h"
 #include "kuz/construct/tests/construct_fixture.h"
+#include "platform/cp1252.h"
 
 #include <numbers>
 
 namespace zov::kuz::construct {
 namespace {
 
+using namespace platform::literals;
 using std::numbers::pi;
 using testing::ConstructFixture;
 
@@ -79,6 +81,8 @@ TEST_F(ConstructProfilesTest, StationingThreeDimensional) {
     punkttype* first = object({{0, 0, '1', 0}, {3, 0, '9', 4}});
     ui.answerReal(2.5).answerReal(0).answerChoice(1);
     EXPECT_EQ(stationLine(work, first), 4);
+    EXPECT_EQ(ui.texts(platform::UiCallKind::PromptReal)[0],
+              std::string(" Interval (0=>Kun knækpunkter): "_cp));
     const auto v = from(2);
     EXPECT_EQ(numbersOf(v), (std::vector<std::string>{"0.000", "2.500", "5.000", "5.000"}));
     EXPECT_NEAR(v[1]->xp, 1.5, 1e-12);
