@@ -1,5 +1,7 @@
 #include "kuz/model/picture_list.h"
 
+#include "platform/paths.h"
+
 #include "base/core/number_format.h"
 #include "base/core/text.h"
 #include "kuz/model/model.h"
@@ -258,7 +260,8 @@ bool writeWorldFileOfBox(const std::string& pictureFile, int pixelWidth, int pix
 }
 
 std::optional<WorldFile> readWorldFile(const std::string& pictureFile) {
-    std::ifstream in(worldFileName(pictureFile), std::ios::binary);
+    // A world file made on another system may be spelt "C.TFW" beside "C.TIF".
+    std::ifstream in(platform::existingSpelling(worldFileName(pictureFile)), std::ios::binary);
     if (!in)
         return std::nullopt;
     double v[6];
