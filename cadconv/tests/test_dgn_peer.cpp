@@ -18,9 +18,22 @@ using namespace zov::cadconv;
 
 namespace {
 
+std::filesystem::path peerFolder() {
+    return std::filesystem::temp_directory_path() / ("zov-dgn-peer-" + std::to_string(::getpid()));
+}
+
+// Each test runs in a process of its own: its folder goes when the process's tests end.
+struct RemovePeerFolder : ::testing::Environment {
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(peerFolder(), ec);
+    }
+};
+[[maybe_unused]] ::testing::Environment* const removePeerFolder =
+    ::testing::AddGlobalTestEnvironment(new RemovePeerFolder);
+
 std::string tempPath(const std::string& name) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("zov-dgn-peer-" + std::to_string(::getpid()));
+    const auto dir = peerFolder();
     std::filesystem::create_directories(dir);
     return (dir / name).string();
 }

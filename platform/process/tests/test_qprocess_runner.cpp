@@ -30,9 +30,22 @@ QtApp& qtApp() {
     return instance;
 }
 
+fs::path runFolder() {
+    return fs::temp_directory_path() / ("zov-runner-" + std::to_string(::getpid()));
+}
+
+// Each test runs in a process of its own: its folder goes when the process's tests end.
+struct RemoveRunFolder : ::testing::Environment {
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(runFolder(), ec);
+    }
+};
+[[maybe_unused]] ::testing::Environment* const removeRunFolder =
+    ::testing::AddGlobalTestEnvironment(new RemoveRunFolder);
+
 fs::path freshFolder(const std::string& name) {
-    fs::path folder =
-        fs::temp_directory_path() / ("zov-runner-" + std::to_string(::getpid())) / name;
+    fs::path folder = runFolder() / name;
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder;
