@@ -1,0 +1,55 @@
+#pragma once
+// What the editor holds of a file: its text as UTF-8 (the text control's own form) and
+// how the file spelt it, so that saving an unchanged text writes the same bytes.
+//
+// Every byte of a Windows-1252 file maps to one character and back (the platform codec
+// keeps the five bytes Windows leaves undefined), so a file of any bytes - a binary file,
+// a DOS file, invalid UTF-8 - survives open and save. Line ends stay in the text as they
+// were (CRLF, LF, CR, mixed); the text control never rewrites them.
+
+#include <string>
+#include <string_view>
+
+namespace zov::catedit {
+
+enum class TextEncoding {
+    Ansi,       // Windows-1252, no mark
+    Utf8,       // UTF-8 without a mark (the XML kinds)
+    Utf8Bom,    // UTF-8 after the mark EF BB BF
+    Utf16LeBom, // UTF-16 little-endian after FF FE
+    Utf16BeBom, // UTF-16 big-endian after FE FF
+};
+
+// ".XML", ".GML", ".XSD" (any letter case): the kinds that are read and written as UTF-8.
+bool isXmlKind(std::string_view path);
+
+struct HeldText {
+    std::string utf8;
+    TextEncoding encoding = TextEncoding::Ansi;
+};
+
+// A file's bytes as the editor holds them. A byte-order mark chooses the encoding; without
+// one the bytes are Windows-1252, except for the XML kinds, which are UTF-8 when their
+// bytes are well-formed UTF-8. A mark whose text does not decode (UTF-8 with malformed
+// sequences, UTF-16 of odd length or with a lone surrogate) is not trusted: the file is
+// then held as Windows-1252, mark included, so no byte is lost.
+HeldText decodeFileBytes(std::string_view bytes, bool xmlKind);
+
+struct EncodedText {
+    std::string bytes;
+    // Characters the encoding cannot hold were written as '?' (Windows-1252 only).
+    bool lossy = false;
+};
+
+// The bytes to write for the held text; the inverse of decodeFileBytes.
+EncodedText encodeForSave(std::string_view utf8, TextEncoding encoding);
+
+// The encoding of a text saved under a new name that has none yet: UTF-8 for the XML
+// kinds, else Windows-1252.
+TextEncoding encodingForNewFile(std::string_view path);
+
+// The line end most used in the text ("\r\n", "\n" or "\r"); CRLF when it has none, as
+// the suite writes its files.
+std::string_view dominantLineEnd(std::string_view text);
+
+} // namespace zov::catedit

@@ -1,0 +1,100 @@
+// The editor never changes a byte it was not asked to change: whatever a file holds
+// (Windows-1252 with CRLF, a mark, bytes no code page defines, invalid UTF-8, mixed line
+// ends, NUL), decoding and encoding again give the same bytes.
+#include "catedit/core/held_text.h"
+#include "catedit/core/text_lines.h"
+
+#include <gtest/gtest.h>
+
+using namespace zov::catedit;
+
+namespace {
+
+struct RoundTrip {
+    const char* name;
+    std::string bytes;
+    bool xml;
+    TextEncoding expected;
+};
+
+std::string allBytes() {
+    std::string s;
+    for (int b = 0; b < 256; ++b)
+        s += static_cast<char>(b);
+    return s;
+}
+
+} // namespace
+
+TEST(HeldText, EveryKindOfFileKeepsItsBytes) {
+    const RoundTrip cases[] = {
+        {"ansi_crlf_danish", " 6 1 \xE6\xF8\xE5 \xC6\xD8\xC5\r\n 8 x\r\n", false,
+         TextEncoding::Ansi},
+        {"undefined_bytes", "\x81\x8D\x8F\x90\x9D\r\n", false, TextEncoding::Ansi},
+        {"all_256_bytes_binary", allBytes(), false, TextEncoding::Ansi},
+        {"mixed_line_ends", "a\r\nb\nc\rd", false, TextEncoding::Ansi},
+        {"utf8_bom", "\xEF\xBB\xBF\xC3\xA6\xC3\xB8\r\n", false, TextEncoding::Utf8Bom},
+        {"utf8_bom_invalid_body", "\xEF\xBB\xBF\xE6\xF8", false, TextEncoding::Ansi},
+        {"utf16le_bom",
+         std::string("\xFF\xFE"
+                     "a\0\xE6\0\r\0\n\0",
+                     10),
+         false, TextEncoding::Utf16LeBom},
+        {"utf16be_bom", std::string("\xFE\xFF\0a\0\xE6", 6), false, TextEncoding::Utf16BeBom},
+        {"utf16_odd_length",
+         std::string("\xFF\xFE"
+                     "a\0b",
+                     5),
+         false, TextEncoding::Ansi},
+        {"gml_utf8", "<a>\xC3\xA6 \xE2\x82\xAC</a>\n", true, TextEncoding::Utf8},
+        {"gml_not_utf8", "<a>\xE6</a>", true, TextEncoding::Ansi},
+        {"empty", "", false, TextEncoding::Ansi},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HeldText held = decodeFileBytes(c.bytes, c.xml);
+        EXPECT_EQ(held.encoding, c.expected);
+        const EncodedText saved = encodeForSave(held.utf8, held.encoding);
+        EXPECT_FALSE(saved.lossy);
+        EXPECT_EQ(saved.bytes, c.bytes);
+    }
+}
+
+TEST(HeldText, AnsiTextShowsTheWindowsLetters) {
+    EXPECT_EQ(decodeFileBytes("\xE6\x80", false).utf8, "\xC3\xA6\xE2\x82\xAC");
+}
+
+TEST(HeldText, CharacterOutsideWindows1252IsReportedOnSave) {
+    const EncodedText saved = encodeForSave("a\xCE\xA9", TextEncoding::Ansi); // Greek omega
+    EXPECT_TRUE(saved.lossy);
+    EXPECT_EQ(saved.bytes, "a?");
+    EXPECT_FALSE(encodeForSave("a\xCE\xA9", TextEncoding::Utf8).lossy);
+}
+
+TEST(HeldText, XmlKindsAndLineEnds) {
+    EXPECT_TRUE(isXmlKind("/p/a.GML"));
+    EXPECT_TRUE(isXmlKind("a.xsd"));
+    EXPECT_FALSE(isXmlKind("a.pkt"));
+    EXPECT_FALSE(isXmlKind("gml"));
+    EXPECT_EQ(encodingForNewFile("x.xml"), TextEncoding::Utf8);
+    EXPECT_EQ(encodingForNewFile("x.pkt"), TextEncoding::Ansi);
+    EXPECT_EQ(dominantLineEnd("a\nb\nc\r\n"), "\n");
+    EXPECT_EQ(dominantLineEnd("a\r\nb"), "\r\n");
+    EXPECT_EQ(dominantLineEnd("a\rb\rc"), "\r");
+    EXPECT_EQ(dominantLineEnd("one line"), "\r\n");
+}
+
+TEST(TextLines, SplitAndJoinKeepEveryLineEnd) {
+    const std::string texts[] = {"", "a", "a\r\n", "a\r\nb\nc\rd", "\r\n\r\n", "x\r\r\n"};
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(joinLines(splitLines(text), "\r\n"), text);
+    }
+    const TextLines lines = splitLines("a\r\nb\nc");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1].end, "\n");
+    EXPECT_EQ(lines[2].end, "");
+    // A last line without an end that moves up gets the text's own line end.
+    TextLines moved = {lines[2], lines[0], lines[1]};
+    EXPECT_EQ(joinLines(moved, "\r\n"), "c\r\na\r\nb\n");
+}
