@@ -20,6 +20,20 @@ void showAllFields() {
     fieldVisible().fill(true);
 }
 
+bool passesNumberTest(std::string_view text) {
+    if (text.empty())
+        return true;
+    if (text[0] == '-' || (text.size() > 1 && (text[1] == '-' || text[1] == ' ')))
+        return true;
+    int pos = 1;
+    int status = 0;
+    (void)nextReal(text, pos, status);
+    if (status != tokenFound)
+        return false;
+    (void)nextReal(text, pos, status);
+    return status == tokenEndOfLine;
+}
+
 LineEditKind lineEditKind(std::string_view line) {
     switch (catalogueRecordType(line)) {
     case recordStation:

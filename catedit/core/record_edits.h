@@ -32,6 +32,12 @@ using FieldVisibility = std::array<bool, 8>;
 FieldVisibility& fieldVisible();
 void showAllFields();
 
+// The test of a number field of the point and observation dialogs when it is left: an
+// empty field passes, so does a text starting with "-" or with "-" or a blank second (the
+// dashes of an undefined value, a negative number); anything else must be exactly one
+// number ("12,5" is two).
+bool passesNumberTest(std::string_view text);
+
 enum class LineEditKind { None, Station, Observation, Point, Comment, Text };
 // By the record number of the line: 2, 3 and 4, 6, 8, 10 and 12; None for any other.
 LineEditKind lineEditKind(std::string_view line);

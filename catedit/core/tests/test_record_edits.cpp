@@ -134,3 +134,15 @@ TEST(RecordEdits, CodeTableKindAndFilling) {
     EXPECT_EQ(e.symb, "CELLNAME12");
     EXPECT_EQ(e.snapActive, 1);
 }
+
+TEST(RecordEdits, NumberFieldTest) {
+    const std::pair<const char*, bool> cases[] = {
+        {"", true},         {"12.5", true}, {"12,5", false},  {"-12.5", true},
+        {"--------", true}, {"1 2", true},  {"12a", false},   {"abc", false},
+        {" 12", true},      {"12 ", true},  {"1.2.3", false},
+    };
+    for (const auto& [text, passes] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(passesNumberTest(text), passes);
+    }
+}

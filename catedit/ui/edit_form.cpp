@@ -1,0 +1,743 @@
+#include "catedit/ui/edit_form.h"
+
+#include "base/core/admin_lines.h"
+#include "base/core/colour_tables.h"
+#include "base/core/editor_parameters.h"
+#include "base/core/project_parameters.h"
+#include "base/core/project_settings.h"
+#include "base/core/text.h"
+#include "base/ui/about_box_editor.h"
+#include "base/ui/conf_form.h"
+#include "base/ui/drag_files_trg.h"
+#include "base/ui/error_box.h"
+#include "base/ui/file_win.h"
+#include "base/ui/open_proj.h"
+#include "base/ui/recent_file_list.h"
+#include "catedit/ui/catalogue_lexer.h"
+#include "catedit/ui/search_dialogs.h"
+#include "platform/atomic_file.h"
+#include "platform/cp1252.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/settings.h"
+#include "platform/ui_port.h"
+
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+#include <Qsci/qscilexerhtml.h>
+#include <Qsci/qscilexerjson.h>
+#include <Qsci/qscilexerpascal.h>
+#include <Qsci/qscilexersql.h>
+#include <Qsci/qscilexerxml.h>
+#include <Qsci/qscimacro.h>
+#include <Qsci/qsciscintilla.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <fstream>
+#include <sstream>
+
+namespace zov::catedit {
+
+using namespace zov::platform::literals;
+using platform::fromQString;
+using platform::toQString;
+
+namespace {
+
+constexpr std::string_view editorKey = "editor";
+constexpr std::string_view printKey = "editor/print";
+
+QString upperExtensionOf(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix();
+    return suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix.toUpper();
+}
+
+bool isUntitled(const QString& path) {
+    return QFileInfo(path).fileName() == QLatin1String(untitledName);
+}
+
+// The whole file's bytes; nothing when it cannot be read.
+std::optional<std::string> readBytes(const QString& path) {
+    std::ifstream in(QFile::encodeName(path).toStdString(), std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad())
+        return std::nullopt;
+    return std::move(bytes).str();
+}
+
+} // namespace
+
+CodeTableKind& codeTableKind() {
+    static CodeTableKind kind = CodeTableKind::None;
+    return kind;
+}
+
+TEditForm::TEditForm(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("EditForm"));
+    buildEditor();
+    buildMenus();
+    buildToolBar();
+
+    auto* bar = statusBar();
+    for (std::size_t i = 0; i < 3; ++i) {
+        m_status[i] = new QLabel(bar);
+        m_status[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        bar->addWidget(m_status[i], i == 1 ? 2 : 1);
+    }
+    showAllFields();
+    setStatus(1, {});
+
+    m_recent = new base::TRecentFileList(this);
+    m_recent->setFileMenu(m_fileMenu);
+    m_recent->setIniFileName("\\SOFTWARE\\zov\\zoveditor");
+    m_recent->setMaximum(8);
+    m_recent->Loaded();
+    connect(m_recent, &base::TRecentFileList::clicked, this,
+            [this](QAction*, const QString& name) { RecentFileClick(name.trimmed()); });
+
+    m_drag = new base::TDragFilesTrg(this);
+    m_drag->setTarget(m_editor);
+    connect(m_drag, &base::TDragFilesTrg::dropped, this, [this] { DropFiles(m_drag->fileList()); });
+
+    m_timer = new QTimer(this);
+    m_timer->setInterval(5000);
+    connect(m_timer, &QTimer::timeout, this, &TEditForm::Timer1Timer);
+
+    m_macro = new QsciMacro(m_editor);
+    readRegistry();
+    setCaption();
+    resize(900, 700);
+}
+
+TEditForm::~TEditForm() = default;
+
+void TEditForm::buildEditor() {
+    m_editor = new QsciScintilla(this);
+    m_editor->setObjectName(QStringLiteral("ZovEditor"));
+    m_editor->setUtf8(true);
+    // The file's line ends stay as they are; new lines take the text's own.
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETEOLMODE, QsciScintillaBase::SC_EOL_CRLF);
+    m_catalogueLexer = new CatalogueLexer(this);
+    m_editor->setLexer(m_catalogueLexer);
+    m_editor->setCaretLineVisible(true);
+    m_editor->setCaretLineBackgroundColor(QColor(240, 255, 255));
+    QFont gutter(QStringLiteral("Courier New"));
+    gutter.setPointSizeF(8.25);
+    m_editor->setMarginsFont(gutter);
+    m_editor->setMarginType(0, QsciScintilla::NumberMargin);
+    m_editor->setMarginWidth(0, QStringLiteral("0000000"));
+    m_editor->setMarginLineNumbers(0, false);
+    m_editor->setMarginWidth(1, 0);
+    m_editor->setEdgeMode(QsciScintilla::EdgeLine);
+    m_editor->setEdgeColumn(1000);
+    m_editor->setTabWidth(4);
+    m_editor->setIndentationsUseTabs(false);
+    m_editor->setTabIndents(true);
+    m_editor->setBackspaceUnindents(true);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTHTRACKING, 1L);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETVIRTUALSPACEOPTIONS,
+                            QsciScintillaBase::SCVS_RECTANGULARSELECTION |
+                                QsciScintillaBase::SCVS_USERACCESSIBLE);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETENDATLASTLINE, 0L);
+    m_editor->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    // The window's own keys win over the text control's: Ctrl+Y deletes the line, as the
+    // shortcut list says, and the menu keys reach the menus.
+    QsciCommandSet* commands = m_editor->standardCommands();
+    const QKeyCombination menuKeys[] = {
+        Qt::CTRL | Qt::Key_N,           Qt::CTRL | Qt::Key_O,
+        Qt::CTRL | Qt::Key_S,           Qt::CTRL | Qt::Key_P,
+        Qt::CTRL | Qt::Key_E,           Qt::CTRL | Qt::Key_K,
+        Qt::CTRL | Qt::Key_U,           Qt::CTRL | Qt::Key_M,
+        Qt::CTRL | Qt::Key_G,           Qt::CTRL | Qt::Key_F,
+        Qt::CTRL | Qt::Key_L,           Qt::CTRL | Qt::Key_Y,
+        Qt::CTRL | Qt::ALT | Qt::Key_N, Qt::CTRL | Qt::ALT | Qt::Key_L,
+        Qt::CTRL | Qt::ALT | Qt::Key_K,
+    };
+    for (const QKeyCombination combination : menuKeys) {
+        const int key = combination.toCombined();
+        if (QsciCommand* bound = commands->boundTo(key)) {
+            if (bound->key() == key)
+                bound->setKey(0);
+            else
+                bound->setAlternateKey(0);
+        }
+    }
+    if (QsciCommand* del = commands->find(QsciCommand::LineDelete))
+        del->setKey((Qt::CTRL | Qt::Key_Y).toCombined());
+    if (QsciCommand* redo = commands->find(QsciCommand::Redo))
+        redo->setKey((Qt::CTRL | Qt::SHIFT | Qt::Key_Z).toCombined());
+
+    setCentralWidget(m_editor);
+    m_editor->installEventFilter(this);
+    m_editor->viewport()->installEventFilter(this);
+    connect(m_editor, &QsciScintilla::textChanged, this, &TEditForm::updateCopyButton);
+}
+
+QAction* TEditForm::action(const QString& objectName) const {
+    return findChild<QAction*>(objectName);
+}
+
+bool TEditForm::lineColouring() const {
+    return m_catalogueLexer->lineColouring();
+}
+
+void TEditForm::setStatus(int panel, const QString& text) {
+    m_status[static_cast<std::size_t>(panel)]->setText(text);
+}
+
+QString TEditForm::statusText(int panel) const {
+    return m_status[static_cast<std::size_t>(panel)]->text();
+}
+
+void TEditForm::setCaption() {
+    setWindowTitle(QStringLiteral("ZOV Editor - ") + m_pathName);
+}
+
+// ---- Text access ----------------------------------------------------------------------
+
+std::string TEditForm::textUtf8() const {
+    const auto length =
+        static_cast<std::size_t>(m_editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+    const auto data = reinterpret_cast<const char*>(
+        m_editor->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+    return std::string(data, length);
+}
+
+std::string TEditForm::lineUtf8(int line) const {
+    const long start = m_editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line - 1L);
+    const long end = m_editor->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line - 1L);
+    if (start < 0 || end < start)
+        return {};
+    const auto data = reinterpret_cast<const char*>(
+        m_editor->SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, start, end - start));
+    return std::string(data, static_cast<std::size_t>(end - start));
+}
+
+void TEditForm::setTextUtf8(const std::string& utf8) {
+    m_editor->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT,
+                            static_cast<unsigned long>(utf8.size()), utf8.data());
+}
+
+void TEditForm::replaceDocument(const std::string& utf8) {
+    m_editor->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, 0L,
+                            m_editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+    m_editor->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET,
+                            static_cast<unsigned long>(utf8.size()), utf8.data());
+    m_editor->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
+    updateLineCountStatus();
+}
+
+int TEditForm::lineCount() const {
+    const long lines = m_editor->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
+    const long length = m_editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    if (length == 0)
+        return 0;
+    const long lastStart =
+        m_editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, lines - 1);
+    return static_cast<int>(lastStart == length ? lines - 1 : lines);
+}
+
+int TEditForm::caretLine() const {
+    int line = 0, index = 0;
+    m_editor->getCursorPosition(&line, &index);
+    return line + 1;
+}
+
+int TEditForm::caretColumn() const {
+    int line = 0, index = 0;
+    m_editor->getCursorPosition(&line, &index);
+    return index + 1;
+}
+
+void TEditForm::setCaret(int line, int column) {
+    m_editor->setCursorPosition(std::max(0, line - 1), std::max(0, column - 1));
+    m_editor->ensureLineVisible(std::max(0, line - 1));
+}
+
+bool TEditForm::isModified() const {
+    return m_editor->isModified() || m_markedModified;
+}
+
+void TEditForm::setModified(bool modified) {
+    // The text control knows only edits; a command that counts as a change without
+    // changing a byte (an edited comment given back as it was) is remembered here.
+    m_markedModified = modified;
+    if (!modified)
+        m_editor->setModified(false);
+}
+
+std::string TEditForm::lineEnd() const {
+    return m_lineEnd;
+}
+
+std::optional<TextLines> TEditForm::documentLines() {
+    bool lossy = false;
+    const std::string bytes = platform::utf8ToCp1252(textUtf8(), &lossy);
+    if (lossy) {
+        base::showError(
+            "Teksten har tegn, som Windows-tegnsættet ikke har; funktionen kan ikke udføres, og teksten er uændret."_cp);
+        return std::nullopt;
+    }
+    return splitLines(bytes);
+}
+
+void TEditForm::replaceDocumentLines(const TextLines& lines) {
+    replaceDocument(platform::cp1252ToUtf8(joinLines(lines, m_lineEnd)));
+}
+
+void TEditForm::replaceLine(int line, const std::string& cp1252) {
+    const long start = m_editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line - 1L);
+    const long end = m_editor->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line - 1L);
+    const std::string utf8 = platform::cp1252ToUtf8(cp1252);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, start, end);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET,
+                            static_cast<unsigned long>(utf8.size()), utf8.data());
+}
+
+void TEditForm::insertLines(std::size_t index, const std::vector<std::string>& cp1252Lines) {
+    if (cp1252Lines.empty())
+        return;
+    std::string utf8;
+    for (const auto& line : cp1252Lines)
+        utf8 += platform::cp1252ToUtf8(line) + m_lineEnd;
+    const auto count = static_cast<std::size_t>(lineCount());
+    long position = 0;
+    if (index >= count) {
+        position = m_editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+        // Appending after a last line without a line end: that line gets one first.
+        if (count > 0 && static_cast<std::size_t>(
+                             m_editor->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT)) == count)
+            utf8 = m_lineEnd + utf8.substr(0, utf8.size() - m_lineEnd.size());
+    } else {
+        position = m_editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
+                                           static_cast<long>(index));
+    }
+    m_editor->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, position, position);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET,
+                            static_cast<unsigned long>(utf8.size()), utf8.data());
+    m_editor->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
+}
+
+void TEditForm::selectRange(long start, long end) {
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, start, end);
+}
+
+bool TEditForm::isRecordText() const {
+    return !isXmlKind(fromQString(m_pathName));
+}
+
+// ---- Registry -------------------------------------------------------------------------
+
+void TEditForm::readRegistry() {
+    platform::Settings settings;
+    m_catalogueLexer->setLineColouring(settings.text(editorKey, "Highlight", "") == "1");
+    action(QStringLiteral("Linjefarvekodning1"))->setChecked(m_catalogueLexer->lineColouring());
+    m_print.headerFooter = settings.text(printKey, "prHeader", "") == "1";
+    m_print.lineNumbers = settings.text(printKey, "PrLineNumbers", "") == "1";
+    // A stored margin that is not a whole number keeps the default.
+    const auto margin = [&](std::string_view name, int fallback) {
+        return settings.integer(printKey, name, fallback);
+    };
+    m_print.top = margin("PrMarginsTop", 25);
+    m_print.bottom = margin("PrMarginsBottom", 25);
+    m_print.right = margin("PrMarginsRight", 15);
+    m_print.left = margin("PrMarginsLeft", 15);
+    m_print.footer = margin("PrMarginsFooter", 15);
+    m_print.header = margin("PrMarginsHeader", 15);
+    if (m_print.headerFooter)
+        DefPrintHeader();
+    else
+        m_headerItems.clear();
+    m_editor->setMarginLineNumbers(0, m_print.lineNumbers);
+    m_editor->setMarginWidth(0, m_print.lineNumbers ? QStringLiteral("0000000") : QString());
+    action(QStringLiteral("Vislinjenumre1"))->setChecked(m_print.lineNumbers);
+}
+
+void TEditForm::writeHighlight() {
+    platform::Settings settings;
+    settings.setText(editorKey, "Highlight", m_catalogueLexer->lineColouring() ? "1" : "0");
+}
+
+void TEditForm::writePrintSettings() {
+    platform::Settings settings;
+    settings.setText(printKey, "prHeader", m_print.headerFooter ? "1" : "0");
+    settings.setText(printKey, "PrLineNumbers", m_print.lineNumbers ? "1" : "0");
+    settings.setInteger(printKey, "PrMarginsTop", m_print.top);
+    settings.setInteger(printKey, "PrMarginsBottom", m_print.bottom);
+    settings.setInteger(printKey, "PrMarginsLeft", m_print.left);
+    settings.setInteger(printKey, "PrMarginsRight", m_print.right);
+    settings.setInteger(printKey, "PrMarginsHeader", m_print.header);
+    settings.setInteger(printKey, "PrMarginsFooter", m_print.footer);
+}
+
+// ---- Files ----------------------------------------------------------------------------
+
+QDateTime TEditForm::lastWriteTime(const QString& path) const {
+    const QFileInfo info(path);
+    return info.exists() ? info.lastModified() : QDateTime();
+}
+
+void TEditForm::setRecordItemsEnabled(bool enabled) {
+    for (const char* name :
+         {"Redigrlinie1", "Redigrlinie2", "Nytpunkt1", "Indstkommentar1", "Inddatr1", "Sortr1",
+          "Linjefarvekodning1", "Punkt1", "Opstilling1", "Polrobs1", "Kommentar1"})
+        if (QAction* item = action(QLatin1String(name)))
+            item->setEnabled(enabled);
+}
+
+void TEditForm::applyHighlighter(const QString& ext) {
+    QsciLexer* lexer = nullptr;
+    if (ext == QLatin1String(".XML") || ext == QLatin1String(".GML") ||
+        ext == QLatin1String(".XSD"))
+        lexer = new QsciLexerXML(this);
+    else if (ext == QLatin1String(".PAS"))
+        lexer = new QsciLexerPascal(this);
+    else if (ext == QLatin1String(".HTML"))
+        lexer = new QsciLexerHTML(this);
+    else if (ext == QLatin1String(".SQL"))
+        lexer = new QsciLexerSQL(this);
+    else if (ext == QLatin1String(".JSON"))
+        lexer = new QsciLexerJSON(this);
+    if (lexer) {
+        QFont font = m_catalogueLexer->defaultFont(0);
+        lexer->setDefaultFont(font);
+        lexer->setFont(font);
+        m_editor->setLexer(lexer);
+    } else {
+        m_editor->setLexer(m_catalogueLexer);
+    }
+    m_languageLexer.reset(lexer);
+}
+
+void TEditForm::Open(const QString& fileName) {
+    m_pathName = fileName;
+    setCaption();
+    if (fileName != QLatin1String(untitledName))
+        m_recent->AddFile(fileName);
+
+    m_editor->setVisible(false);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0L);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
+    m_loadFailed = false;
+    const QString ext = upperExtensionOf(fileName);
+    const bool xml = isXmlKind(fromQString(fileName));
+    m_encoding = encodingForNewFile(fromQString(fileName));
+    std::string held;
+    if (QFileInfo::exists(fileName)) {
+        const auto bytes = readBytes(fileName);
+        if (!bytes) {
+            m_loadFailed = true;
+            base::showError("Fejl i fil.");
+        } else {
+            HeldText text = decodeFileBytes(*bytes, xml);
+            m_encoding = text.encoding;
+            held = std::move(text.utf8);
+        }
+    }
+    m_lineEnd = std::string(dominantLineEnd(held));
+    const long eol = m_lineEnd == "\n"   ? QsciScintillaBase::SC_EOL_LF
+                     : m_lineEnd == "\r" ? QsciScintillaBase::SC_EOL_CR
+                                         : QsciScintillaBase::SC_EOL_CRLF;
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETEOLMODE, eol);
+    applyHighlighter(ext);
+    setRecordItemsEnabled(!xml);
+    setTextUtf8(held);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1L);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+
+    setStatus(0, QStringLiteral("Antal linier: %1").arg(lineCount()));
+    setCaret(1, 1);
+    setModified(false);
+    if (QFileInfo::exists(fileName))
+        m_fileTimeStamp = lastWriteTime(fileName);
+    updateCopyButton();
+    m_editor->setVisible(true);
+    codeTableKind() = codeTableKindOf(platform::utf8ToCp1252(lineUtf8(1)));
+}
+
+void TEditForm::FileNew() {
+    if (!CheckFileSave())
+        return;
+    m_pathName = QString::fromLatin1(untitledName);
+    setCaption();
+    m_loadFailed = false;
+    m_encoding = TextEncoding::Ansi;
+    m_lineEnd = "\r\n";
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETEOLMODE, QsciScintillaBase::SC_EOL_CRLF);
+    applyHighlighter({});
+    setRecordItemsEnabled(true);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    setModified(false);
+    updateCopyButton();
+}
+
+void TEditForm::Open1Click() {
+    if (!CheckFileSave())
+        return;
+    std::string chosen;
+    if (base::selectFile(chosen, {}, "Åbn katalog"_cp, 1))
+        Open(QFile::decodeName(QByteArray::fromStdString(chosen)));
+}
+
+void TEditForm::RecentFileClick(const QString& fileName) {
+    if (!QFileInfo::exists(fileName)) {
+        base::showError("Filen: " + fromQString(fileName) + " eksisterer ikke !");
+        return;
+    }
+    if (!CheckFileSave())
+        return;
+    Open(fileName);
+}
+
+void TEditForm::DropFiles(const QStringList& names) {
+    if (names.isEmpty() || !CheckFileSave())
+        return;
+    Open(names.front().trimmed());
+}
+
+bool TEditForm::saveTo(const QString& path) {
+    if (m_loadFailed && path == m_pathName) {
+        base::showError(
+            "Filen " + fromQString(path) +
+            std::string(
+                " kunne ikke læses og gemmes ikke over; gem teksten under et andet navn."_cp));
+        return false;
+    }
+    const EncodedText encoded = encodeForSave(textUtf8(), m_encoding);
+    if (encoded.lossy &&
+        !platform::ui().accept(
+            "Teksten har tegn, som Windows-tegnsættet ikke har. De gemmes som \"?\". Gem alligevel?"_cp))
+        return false;
+    std::string error;
+    if (!platform::writeFileAtomically(QFile::encodeName(path).toStdString(), encoded.bytes,
+                                       &error)) {
+        base::showError(error);
+        return false;
+    }
+    return true;
+}
+
+bool TEditForm::Save1Click() {
+    if (isUntitled(m_pathName))
+        return Saveas1Click();
+    if (!saveTo(m_pathName))
+        return false;
+    setStatus(1, QStringLiteral("Gemt..."));
+    setModified(false);
+    m_recent->AddFile(m_pathName);
+    m_fileTimeStamp = lastWriteTime(m_pathName);
+    return true;
+}
+
+bool TEditForm::Saveas1Click() {
+    std::string chosen;
+    base::SelectFileOptions options;
+    options.save = true;
+    options.optionVariant = 2;
+    if (!base::selectFile(chosen, fromQString(QFileInfo(m_pathName).fileName()), "Gem data", 1,
+                          options))
+        return false;
+    const QString path = QFile::decodeName(QByteArray::fromStdString(chosen));
+    if (path != m_pathName) {
+        // A new name takes the encoding of its kind only when the text had no file yet.
+        if (isUntitled(m_pathName))
+            m_encoding = encodingForNewFile(chosen);
+        m_loadFailed = false;
+    }
+    if (!saveTo(path))
+        return false;
+    m_pathName = path;
+    setCaption();
+    setStatus(1, QStringLiteral("Gemt..."));
+    setModified(false);
+    m_recent->AddFile(m_pathName);
+    m_fileTimeStamp = lastWriteTime(m_pathName);
+    return true;
+}
+
+bool TEditForm::CheckFileSave() {
+    if (!isModified())
+        return true;
+    const std::string name = fromQString(QFileInfo(m_pathName).fileName());
+    const std::string question = isUntitled(m_pathName)
+                                     ? std::string("Gem ændringer?"_cp)
+                                     : std::string("Gem ændringer i "_cp) + name + std::string("?");
+    switch (base::TkuzConfF::confirm_win(question)) {
+    case base::TkuzConfF::idCancel:
+        return false;
+    case base::TkuzConfF::idYes:
+        return Save1Click();
+    default:
+        return true;
+    }
+}
+
+void TEditForm::closeEvent(QCloseEvent* event) {
+    if (!CheckFileSave()) {
+        event->ignore();
+        return;
+    }
+    setModified(false);
+    writeHighlight();
+    m_timer->stop();
+    if (m_find)
+        m_find->close();
+    if (m_replace)
+        m_replace->close();
+    event->accept();
+}
+
+void TEditForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    const auto& s = base::settings();
+    if (!s.projectFolder.empty()) {
+        base::readColorTable(s.projectFolder + "/" + s.colorTableFileName);
+        base::readFontTable(s.programFolder + "/zovWin.fon");
+    }
+    m_editor->setFocus();
+    updateCursorPos(false);
+    m_timer->start();
+}
+
+void TEditForm::Timer1Timer() {
+    if (isUntitled(m_pathName) || !QFileInfo::exists(m_pathName))
+        return;
+    const QDateTime now = lastWriteTime(m_pathName);
+    if (now == m_fileTimeStamp)
+        return;
+    m_timer->stop();
+    setStatus(2, QStringLiteral("Filen blev ændret af et andet program !"));
+    m_fileTimeStamp = now;
+    m_timer->start();
+}
+
+// ---- Status bar -----------------------------------------------------------------------
+
+void TEditForm::updateCursorPos(bool keyRelease) {
+    const QString format =
+        keyRelease ? QStringLiteral("Linie: %1  Kol: %2") : QStringLiteral("Linje: %1  Kol: %2");
+    setStatus(2, format.arg(caretLine(), 7).arg(caretColumn(), 3));
+    if (!keyRelease)
+        updateLineCountStatus();
+}
+
+void TEditForm::updateLineCountStatus() {
+    setStatus(0, m_recording ? QStringLiteral("Makro optages...")
+                             : QStringLiteral("Antal linjer: %1").arg(lineCount()));
+}
+
+void TEditForm::updateCopyButton() {
+    if (m_copyButton)
+        m_copyButton->setEnabled(lineCount() > 0);
+}
+
+bool TEditForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_editor && event->type() == QEvent::KeyRelease)
+        updateCursorPos(true);
+    else if (watched == m_editor->viewport() && event->type() == QEvent::MouseButtonRelease)
+        updateCursorPos(false);
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- Project --------------------------------------------------------------------------
+
+void TEditForm::openProjekt(bool savePar) {
+    auto& s = base::settings();
+    base::Topenproj dialog(this, QFile::decodeName(QByteArray::fromStdString(s.projectFolder)));
+    dialog.setWindowTitle(QStringLiteral("ZOV - Åbn Projektmappe"));
+    dialog.setInitialiseVisible(true);
+    dialog.setTag(0);
+    m_projectCancelled = false;
+    if (dialog.exec() != QDialog::Accepted) {
+        m_projectCancelled = true;
+        return;
+    }
+    if (savePar) {
+        (void)base::writeEditorParameters();
+        (void)base::writeProjectParameters();
+        (void)base::writeProjectAdmin();
+    }
+    s.projectFolder = QFile::encodeName(dialog.folder()).toStdString();
+    if (savePar)
+        (void)ReadParameters();
+}
+
+bool TEditForm::ReadParameters() {
+    auto& s = base::settings();
+    while (s.projectFolder.size() > 1 &&
+           (s.projectFolder.back() == '\\' || s.projectFolder.back() == '/'))
+        s.projectFolder.pop_back();
+    if (base::readProjectParameters() != 0 || base::readProjectAdmin() != 0)
+        return false;
+    if (base::readEditorParameters() != 0)
+        (void)base::writeEditorParameters();
+    base::readColorTable(s.projectFolder + "/" + s.colorTableFileName);
+    if (base::trimBlanks(s.kindFolders[1]).empty()) {
+        s.kindFolders[1] = s.projectFolder + "/";
+        (void)base::writeProjectParameters();
+    }
+    m_parametersRead = true;
+    return true;
+}
+
+// ---- View -----------------------------------------------------------------------------
+
+void TEditForm::toggleLineColouring() {
+    m_catalogueLexer->setLineColouring(!m_catalogueLexer->lineColouring());
+    action(QStringLiteral("Linjefarvekodning1"))->setChecked(m_catalogueLexer->lineColouring());
+}
+
+void TEditForm::toggleWordWrap() {
+    const bool wrap = m_editor->wrapMode() == QsciScintilla::WrapNone;
+    m_editor->setWrapMode(wrap ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+    action(QStringLiteral("OmbrydTekst1"))->setChecked(wrap);
+}
+
+void TEditForm::toggleLineNumbers() {
+    const bool on = !m_editor->marginLineNumbers(0);
+    m_editor->setMarginLineNumbers(0, on);
+    m_editor->setMarginWidth(0, on ? QStringLiteral("0000000") : QString());
+    action(QStringLiteral("Vislinjenumre1"))->setChecked(on);
+}
+
+void TEditForm::chooseFont() {
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, m_catalogueLexer->defaultFont(0), this,
+                                            QStringLiteral("Skrifttype"));
+    if (!ok)
+        return;
+    m_catalogueLexer->setEditorFont(font);
+    if (m_languageLexer)
+        m_languageLexer->setFont(font);
+}
+
+void TEditForm::Om1Click() {
+    auto* about = new base::TAboutBoxEditor(this);
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    const auto& s = base::settings();
+    about->setFields(QFile::decodeName(QByteArray::fromStdString(s.projectFolder)), m_pathName,
+                     QString::number(lineCount()), toQString(s.currentTaskText));
+    about->show();
+}
+
+} // namespace zov::catedit

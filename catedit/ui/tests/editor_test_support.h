@@ -1,0 +1,49 @@
+#pragma once
+// A fresh folder per test with the settings pointed at it, a scripted user-interface port,
+// and the bytes of files: what the window tests share.
+
+#include "base/core/project_settings.h"
+#include "platform/fake_ui_port.h"
+#include "platform/ui_port.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <string>
+
+namespace zov::catedit::test {
+
+inline std::string readBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll().toStdString();
+}
+
+inline void writeBytes(const QString& path, const std::string& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+struct Workplace {
+    Workplace() : previous(platform::setUi(&ui)) {
+        saved = base::settings();
+        base::settings().projectFolder = QFile::encodeName(dir.path()).toStdString();
+    }
+    ~Workplace() {
+        platform::setUi(previous);
+        base::settings() = saved;
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    std::vector<std::string> errors() const { return ui.texts(platform::UiCallKind::ShowError); }
+    std::vector<std::string> infos() const { return ui.texts(platform::UiCallKind::ShowInfo); }
+
+    QTemporaryDir dir;
+    platform::FakeUiPort ui;
+    platform::UiPort* previous;
+    base::ProjectSettings saved;
+};
+
+} // namespace zov::catedit::test

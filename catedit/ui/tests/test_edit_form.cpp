@@ -1,0 +1,467 @@
+// The text window never changes a byte it was not asked to change: a file opened and saved
+// unchanged keeps its encoding, mark and line ends; a save is atomic and a failed one says
+// so and keeps the text modified. The commands change exactly what their rules say, and
+// the questions on close and the change notice come as the window promises.
+#include "base/ui/recent_file_list.h"
+#include "base/ui/tests/scripted_user.h"
+#include "catedit/ui/edit_form.h"
+#include "catedit/ui/record_dialogs.h"
+#include "catedit/ui/record_field.h"
+#include "catedit/ui/search_dialogs.h"
+#include "editor_test_support.h"
+#include "platform/qt/settings.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace zov::catedit;
+using namespace zov::catedit::test;
+using zov::base::test::click;
+using zov::base::test::User;
+using zov::platform::ConfirmAnswer;
+
+namespace {
+
+std::string pointLine(const char* number, const char* code) {
+    zov::base::PointRecord p;
+    p.number = number;
+    p.code = code;
+    p.first = 100;
+    p.second = 200;
+    p.height = 10;
+    return zov::base::formatPointRecord(p).line;
+}
+
+std::string allBytes() {
+    std::string s;
+    for (int b = 0; b < 256; ++b)
+        s += static_cast<char>(b);
+    return s;
+}
+
+} // namespace
+
+class TestEditForm : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        zov::platform::Settings settings;
+        settings.removeGroup("editor");
+        settings.removeGroup("zoveditor");
+        settings.sync();
+    }
+
+    void savedUnchangedKeepsBytes_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("ansi_danish_crlf")
+            << "a.pkt" << QByteArray(" 6 1 \xE6\xF8\xE5\r\n 8 \xC6\xD8\xC5\r\n");
+        QTest::newRow("bom_utf8") << "b.txt" << QByteArray("\xEF\xBB\xBF\xC3\xA6 x\r\n");
+        QTest::newRow("gml_utf8") << "c.gml" << QByteArray("<g>\xC3\xA6\xE2\x82\xAC</g>\n");
+        QTest::newRow("mixed_line_ends") << "d.pkt" << QByteArray("a\r\nb\nc\rd");
+        QTest::newRow("unclassifiable_bytes") << "e.pkt" << QByteArray("\x81\x8D\x8F\x90\x9D\r\n");
+        QTest::newRow("binary") << "f.bin" << QByteArray::fromStdString(allBytes());
+        QTest::newRow("utf16") << "g.txt"
+                               << QByteArray("\xFF\xFE"
+                                             "a\0\r\0\n\0",
+                                             8);
+    }
+    void savedUnchangedKeepsBytes() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        Workplace place;
+        const QString file = place.path(name);
+        writeBytes(file, bytes.toStdString());
+        TEditForm form;
+        form.Open(file);
+        QVERIFY(!form.isModified());
+        QVERIFY(form.Save1Click());
+        QCOMPARE(QByteArray::fromStdString(readBytes(file)), bytes);
+        // Nothing but the file itself is left in the folder (no temporary file).
+        QCOMPARE(QDir(place.dir.path()).entryList(QDir::Files), QStringList{name});
+        QVERIFY(place.errors().empty());
+    }
+
+    void missingFileOpensEmptyAndSaveCreatesIt() {
+        Workplace place;
+        const QString file = place.path(QStringLiteral("ny.pkt"));
+        TEditForm form;
+        form.Open(file);
+        QCOMPARE(form.lineCount(), 0);
+        QVERIFY(!form.isModified());
+        QCOMPARE(form.windowTitle(), QStringLiteral("ZOV Editor - ") + file);
+        QCOMPARE(form.recentFiles()->files().value(0), file);
+        QVERIFY(place.errors().empty());
+        QVERIFY(form.Save1Click());
+        QVERIFY(QFileInfo::exists(file));
+        form.Open(QString::fromLatin1(untitledName));
+        QCOMPARE(form.recentFiles()->files().value(0), file); // the untitled name is not listed
+    }
+
+    void commentDialogAddsLinesWithTheFileLineEnds() {
+        Workplace place;
+        const QString file = place.path(QStringLiteral("lf.pkt"));
+        writeBytes(file, "a\nb\n");
+        TEditForm form;
+        form.Open(file);
+        form.setCaret(2, 1);
+        User user({[](QWidget* w) {
+            auto* dialog = qobject_cast<TredigerKom*>(w);
+            QVERIFY(dialog);
+            dialog->memo()->setPlainText(QStringLiteral("et\n\ntre"));
+            dialog->insertBefore()->setChecked(true);
+            dialog->accept();
+        }});
+        form.Indstkommentar1Click();
+        QVERIFY(user.done());
+        QVERIFY(form.Save1Click());
+        QCOMPARE(readBytes(file), std::string("a\n 8 et\n 8 tre\nb\n"));
+    }
+
+    void failedSaveSaysSoAndKeepsTheText() {
+        Workplace place;
+        // A file whose folder disappeared while it was open.
+        QVERIFY(QDir(place.dir.path()).mkdir(QStringLiteral("sag")));
+        const QString file = place.path(QStringLiteral("sag/borte.pkt"));
+        writeBytes(file, "gammel\r\n");
+        TEditForm form;
+        form.Open(file);
+        form.setTextUtf8("ny\r\n");
+        QVERIFY(form.isModified());
+        QVERIFY(QDir(place.path(QStringLiteral("sag"))).removeRecursively());
+        QVERIFY(!form.Save1Click());
+        QCOMPARE(place.errors().size(), std::size_t(1));
+        QVERIFY(form.isModified());
+        QCOMPARE(form.textUtf8(), std::string("ny\r\n"));
+        if (::geteuid() == 0)
+            return; // the superuser writes read-only files
+        // A read-only file.
+        const QString locked = place.path(QStringLiteral("laast.pkt"));
+        writeBytes(locked, "gammel\r\n");
+        form.Open(locked);
+        form.setTextUtf8("ny\r\n");
+        ::chmod(QFile::encodeName(locked).constData(), 0444);
+        QVERIFY(!form.Save1Click());
+        ::chmod(QFile::encodeName(locked).constData(), 0644);
+        QVERIFY(form.isModified());
+        QCOMPARE(readBytes(locked), std::string("gammel\r\n"));
+    }
+
+    void characterOutsideWindows1252AsksBeforeSaving() {
+        Workplace place;
+        const QString file = place.path(QStringLiteral("omega.pkt"));
+        TEditForm form;
+        form.Open(file);
+        form.setTextUtf8("a\xCE\xA9\r\n");
+        place.ui.answerAccept(false);
+        QVERIFY(!form.Save1Click());
+        QVERIFY(!QFileInfo::exists(file));
+        place.ui.answerAccept(true);
+        QVERIFY(form.Save1Click());
+        QCOMPARE(readBytes(file), std::string("a?\r\n"));
+    }
+
+    void changeNoticeShowsOncePerChange() {
+        Workplace place;
+        const QString file = place.path(QStringLiteral("a.pkt"));
+        writeBytes(file, "x\r\n");
+        TEditForm form;
+        form.Open(file);
+        form.Timer1Timer();
+        QVERIFY(form.statusText(2).isEmpty());
+        QFile handle(file);
+        QVERIFY(handle.open(QIODevice::ReadWrite));
+        QVERIFY(handle.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                                   QFileDevice::FileModificationTime));
+        handle.close();
+        form.Timer1Timer();
+        QCOMPARE(form.statusText(2), QStringLiteral("Filen blev ændret af et andet program !"));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
+        QApplication::sendEvent(form.editor(), &release);
+        QCOMPARE(form.statusText(2), QStringLiteral("Linie:       1  Kol:   1"));
+        form.Timer1Timer(); // the same change is not noticed twice
+        QCOMPARE(form.statusText(2), QStringLiteral("Linie:       1  Kol:   1"));
+        QVERIFY(!form.isModified()); // the text is not reloaded
+    }
+
+    void closeAsksYesNoCancel() {
+        Workplace place;
+        const QString file = place.path(QStringLiteral("a.pkt"));
+        writeBytes(file, "x\r\n");
+        TEditForm form;
+        form.show();
+        form.Open(file);
+        form.setTextUtf8("y\r\n");
+        place.ui.answerConfirm(ConfirmAnswer::Cancel);
+        QVERIFY(!form.close());
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.textUtf8(), std::string("y\r\n"));
+        QCOMPARE(place.ui.texts(zov::platform::UiCallKind::Confirm).back(),
+                 std::string("Gem \xE6ndringer i a.pkt?"));
+        place.ui.answerConfirm(ConfirmAnswer::No);
+        QVERIFY(form.close());
+        QCOMPARE(readBytes(file), std::string("x\r\n"));
+        form.show();
+        QVERIFY(form.close()); // nothing to ask any more
+        QCOMPARE(place.ui.texts(zov::platform::UiCallKind::Confirm).size(), std::size_t(2));
+        form.show();
+        form.setTextUtf8("z\r\n");
+        place.ui.answerConfirm(ConfirmAnswer::Yes);
+        QVERIFY(form.close());
+        QCOMPARE(readBytes(file), std::string("z\r\n"));
+    }
+
+    void registryRoundTrip() {
+        Workplace place;
+        {
+            TEditForm form;
+            QVERIFY(!form.lineColouring());
+            form.show();
+            form.toggleLineColouring();
+            form.close();
+        }
+        TEditForm again;
+        QVERIFY(again.lineColouring());
+        QVERIFY(again.action(QStringLiteral("Linjefarvekodning1"))->isChecked());
+    }
+
+    void xmlFileDisablesRecordItems() {
+        Workplace place;
+        const QString file = place.path(QStringLiteral("a.xml"));
+        writeBytes(file, "<a/>");
+        TEditForm form;
+        form.Open(file);
+        for (const char* name : {"Redigrlinie1", "Nytpunkt1", "Sortr1", "Linjefarvekodning1"})
+            QVERIFY2(!form.action(QLatin1String(name))->isEnabled(), name);
+        form.Open(place.path(QStringLiteral("b.pkt")));
+        QVERIFY(form.action(QStringLiteral("Sortr1"))->isEnabled());
+    }
+
+    void pointNumberSortRefusesALetter() {
+        Workplace place;
+        TEditForm form;
+        const std::string text = pointLine("10", "3") + "\r\n" + pointLine("A12", "3") + "\r\n";
+        form.setTextUtf8(text);
+        form.setModified(false);
+        form.Punktnr1Click();
+        QCOMPARE(place.errors(), std::vector<std::string>{"Fejl: Punktnummer er ikke et tal: A12"});
+        QCOMPARE(form.textUtf8(), text);
+        QVERIFY(!form.isModified());
+        form.setTextUtf8(pointLine("10", "3") + "\r\n" + pointLine("9.5", "3") + "\r\n");
+        form.Punktnr1Click();
+        QCOMPARE(form.textUtf8(), pointLine("9.5", "3") + "\r\n" + pointLine("10", "3") + "\r\n");
+        QVERIFY(form.isModified());
+        QCOMPARE(form.statusText(0), QStringLiteral("Data Sorteret ..."));
+    }
+
+    void replaceRules() {
+        Workplace place;
+        TEditForm form;
+        form.show();
+        form.setTextUtf8("Pkt 1\r\npkt 2\r\nPKT 3\r\n");
+        form.setCaret(2, 1);
+        form.Sgogerstat1Click();
+        ReplaceDialog* dialog = form.replaceDialog();
+        dialog->findField()->setText(QStringLiteral("pkt"));
+        dialog->replaceField()->setText(QStringLiteral("pkt pkt"));
+        // Find next matches without case, from the caret on.
+        dialog->findNextButton()->click();
+        QCOMPARE(form.editor()->selectedText(), QStringLiteral("pkt"));
+        dialog->findNextButton()->click();
+        QCOMPARE(form.editor()->selectedText(), QStringLiteral("PKT"));
+        // Replace all matches with case, covers line 1 and ends.
+        dialog->replaceAllButton()->click();
+        QCOMPARE(form.textUtf8(), std::string("Pkt 1\r\npkt pkt 2\r\nPKT 3\r\n"));
+        form.setTextUtf8("pkt a pkt\r\n");
+        dialog->replaceAllButton()->click();
+        QCOMPARE(form.textUtf8(), std::string("pkt pkt a pkt pkt\r\n"));
+        QVERIFY(form.isModified());
+        dialog->findField()->setText(QStringLiteral("zz"));
+        dialog->findNextButton()->click();
+        QCOMPARE(place.infos().back(), std::string("Ikke fundet"));
+    }
+
+    void findSelectsAnOccurrenceAtTheCaret() {
+        Workplace place;
+        TEditForm form;
+        form.show();
+        form.setTextUtf8("abc abc\r\n");
+        form.setCaret(1, 1);
+        form.Sg1Click();
+        form.findDialog()->findField()->setText(QStringLiteral("abc"));
+        form.findDialog()->findNextButton()->click();
+        QCOMPARE(form.editor()->selectedText(), QStringLiteral("abc"));
+        int fromLine = 0, fromIndex = 0, toLine = 0, toIndex = 0;
+        form.editor()->getSelection(&fromLine, &fromIndex, &toLine, &toIndex);
+        QCOMPARE(fromIndex, 0);
+        form.findDialog()->findField()->setText(QStringLiteral("ABC"));
+        form.findDialog()->findNextButton()->click();
+        QCOMPARE(place.infos().back(), std::string("Ikke fundet !"));
+    }
+
+    void goToAndHighlight() {
+        Workplace place;
+        TEditForm form;
+        form.setTextUtf8("a\r\nb\r\nc\r\n");
+        place.ui.answerInteger(9).answerInteger(3);
+        form.Gtil1Click();
+        QCOMPARE(form.caretLine(), 3);
+        place.ui.answerText("b").answerText("b");
+        form.Fremhv1Click();
+        QVERIFY(form.action(QStringLiteral("Fremhv1"))->isChecked());
+        form.Fremhv1Click();
+        QVERIFY(!form.action(QStringLiteral("Fremhv1"))->isChecked());
+        QVERIFY(place.ui.errors().empty());
+    }
+
+    void conversions() {
+        Workplace place;
+        const QString file = place.path(QStringLiteral("dos.pkt"));
+        writeBytes(file, " 8 \x91\x9B\x86\r\n");
+        TEditForm form;
+        form.Open(file);
+        form.AsciiWindows1Click();
+        QCOMPARE(form.textUtf8(), std::string(" 8 \xC3\xA6\xC3\xB8\xC3\xA5\r\n"));
+        form.WindowsAscii1Click();
+        QVERIFY(form.Save1Click());
+        QCOMPARE(readBytes(file), std::string(" 8 \x91\x9B\x86\r\n"));
+        // "æ" is not UTF-8 as a byte: the conversion says so and changes nothing.
+        form.setTextUtf8("\xC3\xA6\r\n");
+        form.UTF8Windows1Click();
+        QCOMPARE(place.errors().size(), std::size_t(1));
+        QCOMPARE(form.textUtf8(), std::string("\xC3\xA6\r\n"));
+        form.WindowsUTF81Click();
+        form.UTF8Windows1Click();
+        QCOMPARE(form.textUtf8(), std::string("\xC3\xA6\r\n"));
+    }
+
+    void stationEditWithoutChangesGivesTheSameLine() {
+        Workplace place;
+        zov::base::StationRecord s;
+        s.number = "17";
+        s.code = "ST";
+        s.instrumentHeight = 1.55;
+        s.repetitions = {2, 3, 1, 4};
+        const std::string line = zov::base::formatStationRecord(s).line;
+        TEditForm form;
+        form.setTextUtf8(line + "\r\n");
+        form.setModified(false);
+        User user({click(QStringLiteral("OK"))});
+        form.Redigr1Click();
+        QVERIFY(user.done());
+        QCOMPARE(form.textUtf8(), line + "\r\n");
+    }
+
+    void commentEditWithoutChangesIsTheSameLineMarkedModified() {
+        Workplace place;
+        TEditForm form;
+        form.setTextUtf8(" 8 en kommentar\r\n 6 x\r\n");
+        form.setModified(false);
+        User user({click(QStringLiteral("OK"))});
+        form.Redigr1Click();
+        QVERIFY(user.done());
+        QCOMPARE(form.textUtf8(), std::string(" 8 en kommentar\r\n 6 x\r\n"));
+        QVERIFY(form.isModified());
+    }
+
+    void newPointOnLineOneGoesBeforeIt() {
+        Workplace place;
+        TEditForm form;
+        form.setTextUtf8(" 8 hoved\r\n");
+        form.setCaret(1, 1);
+        User user({[](QWidget* w) {
+                       auto* dialog = qobject_cast<TredigerPunkt*>(w);
+                       QVERIFY(dialog);
+                       QVERIFY(dialog->formatButton()->isVisible());
+                       dialog->field(3)->setText(QStringLiteral("12.5"));
+                       dialog->accept();
+                   },
+                   click(QStringLiteral("Afbryd"))});
+        form.Nytpunkt1Click();
+        QVERIFY(user.done());
+        QCOMPARE(form.lineCount(), 2);
+        QCOMPARE(form.lineUtf8(2), std::string(" 8 hoved"));
+        zov::base::PointRecord p;
+        (void)zov::base::parsePointRecord(form.lineUtf8(1), p); // the other values are undefined
+        QCOMPARE(p.number, std::string("1"));
+        QCOMPARE(p.first, 12.5);
+    }
+
+    void reformatKeepsUnreadableLinesAndXmlRules() {
+        Workplace place;
+        TEditForm form;
+        form.setTextUtf8(" 6 7 3 12,5x 2.5\r\n 6 5 3 1.5 2.5\r\n");
+        form.Formatering1Click();
+        QCOMPARE(form.lineUtf8(1), std::string(" 6 7 3 12,5x 2.5"));
+        QVERIFY(form.lineUtf8(2) != std::string(" 6 5 3 1.5 2.5"));
+        QCOMPARE(place.errors().size(), std::size_t(1));
+
+        const QString good = place.path(QStringLiteral("a.xml"));
+        writeBytes(good, "<a><b>x</b></a>");
+        form.Open(good);
+        form.Formatering1Click();
+        QCOMPARE(QString::fromStdString(form.textUtf8()),
+                 QStringLiteral("<a>\r\n  <b>x</b>\r\n</a>\r\n"));
+        const QString bad = place.path(QStringLiteral("b.gml"));
+        writeBytes(bad, "<a><b></a>");
+        form.Open(bad);
+        form.Formatering1Click();
+        QCOMPARE(form.textUtf8(), std::string("<a><b></a>"));
+        QCOMPARE(place.errors().size(), std::size_t(2));
+    }
+
+    void insertFileOnLineOnePutsItFirst() {
+        Workplace place;
+        const QString other = place.path(QStringLiteral("andet.pkt"));
+        writeBytes(other, " 8 fra fil\r\n");
+        TEditForm form;
+        form.setTextUtf8(" 8 gammel\r\n");
+        form.setCaret(1, 1);
+        place.ui.answerFile(QFile::encodeName(other).toStdString());
+        form.Hent1Click();
+        QCOMPARE(form.textUtf8(), std::string(" 8 fra fil\r\n 8 gammel\r\n"));
+        QCOMPARE(form.statusText(0), QStringLiteral("Antal linier: 2"));
+    }
+
+    void commentToggleInLineMode() {
+        Workplace place;
+        TEditForm form;
+        form.setTextUtf8(" 6 1\r\n80 attr\r\n");
+        form.Linje1Click();
+        QVERIFY(form.action(QStringLiteral("Kommenterertilfra1"))->isEnabled());
+        form.editor()->SendScintilla(QsciScintillaBase::SCI_SETSEL, 0L, 8L);
+        form.Kommenterertilfra1Click();
+        QCOMPARE(form.textUtf8(), std::string("8  6 1\r\n8 80 attr\r\n"));
+        form.editor()->SendScintilla(QsciScintillaBase::SCI_SETSEL, 0L, 10L);
+        form.Kommenterertilfra1Click();
+        QCOMPARE(form.textUtf8(), std::string(" 6 1\r\n80 attr\r\n"));
+        form.Normal1Click();
+    }
+
+    void macroRecordsAndPlays() {
+        Workplace place;
+        TEditForm form;
+        form.show();
+        QVERIFY(!form.action(QStringLiteral("Makroafspil1"))->isEnabled());
+        form.Makrostart1Click();
+        QCOMPARE(form.statusText(0), QStringLiteral("Makro optages..."));
+        QTest::keyClicks(form.editor(), QStringLiteral("ab"));
+        form.Makrostart1Click();
+        QCOMPARE(form.statusText(0), QStringLiteral("Makro afsluttet..."));
+        QVERIFY(form.action(QStringLiteral("Makroafspil1"))->isEnabled());
+        form.Makroafspil1Click();
+        QCOMPARE(form.textUtf8(), std::string("abab"));
+    }
+};
+
+QTEST_MAIN(TestEditForm)
+#include "test_edit_form.moc"

@@ -1,0 +1,139 @@
+// Pictures of the text editor window and of every dialog it opens, Qt's print and page
+// dialogs included, for a reviewer to check that every caption and button is Danish; they
+// go to the build folder (screenshots/<platform>/catedit_*.png).
+#include "base/core/project_settings.h"
+#include "base/ui/stock_texts.h"
+#include "catedit/core/record_edits.h"
+#include "catedit/ui/edit_form.h"
+#include "catedit/ui/print_setup_dialog.h"
+#include "catedit/ui/record_dialogs.h"
+#include "catedit/ui/search_dialogs.h"
+#include "editor_test_support.h"
+
+#include <Qsci/qsciprinter.h>
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+
+using namespace zov::catedit;
+using namespace zov::catedit::test;
+
+namespace {
+
+QString pictureFolder() {
+    QString build = qEnvironmentVariable("ZOV_BUILD_DIR");
+    if (build.isEmpty())
+        build = QDir::currentPath();
+    const QString folder =
+        build + QStringLiteral("/screenshots/") + QGuiApplication::platformName();
+    QDir().mkpath(folder);
+    return folder;
+}
+
+void savePicture(QWidget* window, const QString& name) {
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTest::qWait(50);
+    const QString file =
+        pictureFolder() + QStringLiteral("/catedit_") + name + QStringLiteral(".png");
+    QVERIFY(window->grab().save(file));
+}
+
+std::string catalogue() {
+    zov::base::PointRecord p;
+    p.code = "3";
+    p.first = 6123456.789;
+    p.second = 512345.678;
+    p.height = 12.345;
+    p.origin = "GPS";
+    std::string text = " 8 1==> ZOV katalog \xE6\xF8\xE5\r\n 2 100 ST 1.55 1 1 1 1\r\n";
+    for (int i = 1; i <= 30; ++i) {
+        p.number = std::to_string(1000 + i);
+        text += zov::base::formatPointRecord(p).line + "\r\n";
+    }
+    text += " 4 1031 3 123.4567 100.1234 1.50 45.678 0.00 0.00\r\n";
+    return text;
+}
+
+} // namespace
+
+class TestScreenshots : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { zov::base::installDanishTranslations(); }
+
+    void window() {
+        Workplace place;
+        zov::base::settings().listingCaptions = {"Punktnr", "Kode", "Y", "X", "Kote"};
+        const QString file = place.path(QStringLiteral("skel.pkt"));
+        writeBytes(file, catalogue());
+        TEditForm form;
+        form.resize(1100, 700);
+        form.Open(file);
+        if (!form.lineColouring())
+            form.toggleLineColouring();
+        savePicture(&form, QStringLiteral("window"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("ZOV Editor - ") + file);
+        QStringList menus;
+        for (QAction* a : form.menuBar()->actions())
+            menus << a->text();
+        QCOMPARE(menus, (QStringList{QStringLiteral("&Filer"), QStringLiteral("&Rediger"),
+                                     QStringLiteral("&Inddatér"), QStringLiteral("&Kolonne"),
+                                     QStringLiteral("S&peciel"), QStringLiteral("&Om")}));
+        form.toggleLineColouring();
+        form.setModified(false);
+    }
+
+    void dialogs() {
+        Workplace place;
+        zov::base::settings().listingCaptions = {"Punktnr", "Kode", "Y", "X", "Kote"};
+        lineRecord().point.number = "1001";
+        lineRecord().point.code = "3";
+        lineRecord().point.first = 6123456.789;
+        TredigerPunkt point;
+        point.formatButton()->setVisible(true);
+        savePicture(&point, QStringLiteral("point"));
+        TredigerPoObs observation;
+        savePicture(&observation, QStringLiteral("observation"));
+        TredigerSta station;
+        savePicture(&station, QStringLiteral("station"));
+        TredigerTekst text;
+        savePicture(&text, QStringLiteral("text"));
+        TredigerKom comment;
+        comment.setMemoLine("kommentar");
+        savePicture(&comment, QStringLiteral("comment"));
+        TIndFormat pointFields;
+        savePicture(&pointFields, QStringLiteral("point_fields"));
+        TindObsFormat observationFields;
+        savePicture(&observationFields, QStringLiteral("observation_fields"));
+        TprnFrm1 setup;
+        savePicture(&setup, QStringLiteral("page_setup"));
+        FindDialog find;
+        savePicture(&find, QStringLiteral("find"));
+        ReplaceDialog replace;
+        savePicture(&replace, QStringLiteral("replace"));
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{&point, &observation, &station, &text, &comment})
+            for (auto* button : w->findChildren<QAbstractButton*>())
+                QVERIFY2(!button->text().contains(QStringLiteral("Cancel")),
+                         qPrintable(button->text()));
+    }
+
+    void qtPrintDialogs() {
+        QsciPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        QPrintDialog print(&printer);
+        savePicture(&print, QStringLiteral("print_dialog"));
+        print.reject();
+        QPageSetupDialog page(&printer);
+        savePicture(&page, QStringLiteral("printer_setup"));
+        page.reject();
+    }
+};
+
+QTEST_MAIN(TestScreenshots)
+#include "test_screenshots.moc"
