@@ -3,8 +3,14 @@
 #include "platform/cp1252.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cstring>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zov::catedit {
 
@@ -114,7 +120,158 @@ constexpr std::string_view utf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view utf16LeMark = "\xFF\xFE";
 constexpr std::string_view utf16BeMark = "\xFE\xFF";
 
+struct Utf8OfByte {
+    std::array<char, 3> bytes{};
+    unsigned char length = 0;
+};
+
+constexpr std::array<Utf8OfByte, 256> makeUtf8Table() {
+    std::array<Utf8OfByte, 256> table{};
+    for (int b = 0; b < 256; ++b) {
+        const char32_t cp = platform::cp1252ToUnicode(static_cast<unsigned char>(b));
+        Utf8OfByte& e = table[static_cast<std::size_t>(b)];
+        if (cp < 0x80) {
+            e.bytes[0] = static_cast<char>(cp);
+            e.length = 1;
+        } else if (cp < 0x800) {
+            e.bytes[0] = static_cast<char>(0xC0 | (cp >> 6));
+            e.bytes[1] = static_cast<char>(0x80 | (cp & 0x3F));
+            e.length = 2;
+        } else {
+            e.bytes[0] = static_cast<char>(0xE0 | (cp >> 12));
+            e.bytes[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            e.bytes[2] = static_cast<char>(0x80 | (cp & 0x3F));
+            e.length = 3;
+        }
+    }
+    return table;
+}
+
+constexpr std::array<Utf8OfByte, 256> utf8OfByte = makeUtf8Table();
+
 } // namespace
+
+std::optional<std::string> readFileBytes(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string bytes;
+    bytes.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    for (;;) {
+        if (done == bytes.size())
+            bytes.resize(bytes.size() + 65536); // the file grew while it was read
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(done);
+    return bytes;
+}
+
+std::string windows1252ToUtf8(std::string_view bytes) {
+    // The exact length first, so the copy needs no checks; ASCII runs go by memcpy.
+    std::size_t length = 0;
+    for (char c : bytes)
+        length += utf8OfByte[static_cast<unsigned char>(c)].length;
+    std::string out;
+    out.resize(length);
+    char* o = out.data();
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (p < end) {
+        const char* run = p;
+        while (run < end && static_cast<unsigned char>(*run) < 0x80)
+            ++run;
+        if (run > p) {
+            std::memcpy(o, p, static_cast<std::size_t>(run - p));
+            o += run - p;
+            p = run;
+        }
+        if (p == end)
+            break;
+        const Utf8OfByte& e = utf8OfByte[static_cast<unsigned char>(*p++)];
+        for (unsigned k = 0; k < e.length; ++k)
+            *o++ = e.bytes[k];
+    }
+    return out;
+}
+
+std::string utf8ToWindows1252(std::string_view utf8, bool& lossy) {
+    lossy = false;
+    std::string out;
+    out.resize(utf8.size());
+    std::size_t o = 0;
+    const std::size_t n = utf8.size();
+    for (std::size_t i = 0; i < n;) {
+        const auto b0 = static_cast<unsigned char>(utf8[i]);
+        if (b0 < 0x80) {
+            std::size_t run = i + 1;
+            while (run < n && static_cast<unsigned char>(utf8[run]) < 0x80)
+                ++run;
+            std::memcpy(out.data() + o, utf8.data() + i, run - i);
+            o += run - i;
+            i = run;
+            continue;
+        }
+        int extra = 0;
+        char32_t cp = 0;
+        if ((b0 & 0xE0) == 0xC0) {
+            extra = 1;
+            cp = b0 & 0x1F;
+        } else if ((b0 & 0xF0) == 0xE0) {
+            extra = 2;
+            cp = b0 & 0x0F;
+        } else if ((b0 & 0xF8) == 0xF0) {
+            extra = 3;
+            cp = b0 & 0x07;
+        } else {
+            out[o++] = '?';
+            lossy = true;
+            ++i;
+            continue;
+        }
+        bool wellFormed = i + static_cast<std::size_t>(extra) < n;
+        for (int k = 1; wellFormed && k <= extra; ++k) {
+            const auto b = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
+            if ((b & 0xC0) != 0x80)
+                wellFormed = false;
+            else
+                cp = (cp << 6) | (b & 0x3F);
+        }
+        // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
+        static constexpr char32_t least[] = {0, 0x80, 0x800, 0x10000};
+        if (wellFormed && (cp < least[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF))
+            wellFormed = false;
+        if (!wellFormed) {
+            out[o++] = '?';
+            lossy = true;
+            ++i;
+            continue;
+        }
+        i += static_cast<std::size_t>(extra) + 1;
+        const int byte = platform::unicodeToCp1252(cp);
+        if (byte < 0) {
+            out[o++] = '?';
+            lossy = true;
+        } else {
+            out[o++] = static_cast<char>(byte);
+        }
+    }
+    out.resize(o);
+    return out;
+}
 
 bool isXmlKind(std::string_view path) {
     const std::string ext = upperExtension(path);
@@ -139,14 +296,14 @@ HeldText decodeFileBytes(std::string_view bytes, bool xmlKind) {
     } else if (xmlKind && platform::isValidUtf8(bytes)) {
         return {std::string(bytes), TextEncoding::Utf8};
     }
-    return {platform::cp1252ToUtf8(bytes), TextEncoding::Ansi};
+    return {windows1252ToUtf8(bytes), TextEncoding::Ansi};
 }
 
 EncodedText encodeForSave(std::string_view utf8, TextEncoding encoding) {
     EncodedText out;
     switch (encoding) {
     case TextEncoding::Ansi:
-        out.bytes = platform::utf8ToCp1252(utf8, &out.lossy);
+        out.bytes = utf8ToWindows1252(utf8, out.lossy);
         break;
     case TextEncoding::Utf8:
         out.bytes = std::string(utf8);

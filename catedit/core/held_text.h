@@ -7,6 +7,7 @@
 // a DOS file, invalid UTF-8 - survives open and save. Line ends stay in the text as they
 // were (CRLF, LF, CR, mixed); the text control never rewrites them.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,16 @@ struct HeldText {
     std::string utf8;
     TextEncoding encoding = TextEncoding::Ansi;
 };
+
+// The whole file's bytes; nothing when it cannot be read (a folder, no permission, an
+// error while reading).
+std::optional<std::string> readFileBytes(const std::string& path);
+
+// Windows-1252 bytes as UTF-8 and back, as fast as a copy where the text is ASCII. Every
+// byte has its character (the five Windows leaves undefined map to C1 controls); a
+// character Windows-1252 lacks, or malformed UTF-8, becomes '?' and sets `lossy`.
+std::string windows1252ToUtf8(std::string_view bytes);
+std::string utf8ToWindows1252(std::string_view utf8, bool& lossy);
 
 // A file's bytes as the editor holds them. A byte-order mark chooses the encoding; without
 // one the bytes are Windows-1252, except for the XML kinds, which are UTF-8 when their

@@ -45,9 +45,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include <fstream>
-#include <sstream>
-
 namespace zov::catedit {
 
 using namespace zov::platform::literals;
@@ -66,18 +63,6 @@ QString upperExtensionOf(const QString& path) {
 
 bool isUntitled(const QString& path) {
     return QFileInfo(path).fileName() == QLatin1String(untitledName);
-}
-
-// The whole file's bytes; nothing when it cannot be read.
-std::optional<std::string> readBytes(const QString& path) {
-    std::ifstream in(QFile::encodeName(path).toStdString(), std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
-    return std::move(bytes).str();
 }
 
 } // namespace
@@ -443,7 +428,7 @@ void TEditForm::Open(const QString& fileName) {
     m_encoding = encodingForNewFile(fromQString(fileName));
     std::string held;
     if (QFileInfo::exists(fileName)) {
-        const auto bytes = readBytes(fileName);
+        const auto bytes = readFileBytes(QFile::encodeName(fileName).toStdString());
         if (!bytes) {
             m_loadFailed = true;
             base::showError("Fejl i fil.");

@@ -16,9 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <fstream>
-#include <sstream>
-
 namespace zov::catedit {
 
 using namespace zov::platform::literals;
@@ -219,15 +216,12 @@ void TEditForm::Hent1Click() {
 }
 
 void TEditForm::insertFile(const QString& fileName) {
-    std::ifstream in(QFile::encodeName(fileName).toStdString(), std::ios::binary);
-    std::ostringstream bytes;
-    if (in)
-        bytes << in.rdbuf();
-    if (!in || in.bad()) {
+    const auto bytes = readFileBytes(QFile::encodeName(fileName).toStdString());
+    if (!bytes) {
         base::showCannotOpen(fromQString(fileName));
         return;
     }
-    std::string text = decodeFileBytes(bytes.str(), isXmlKind(fromQString(fileName))).utf8;
+    std::string text = decodeFileBytes(*bytes, isXmlKind(fromQString(fileName))).utf8;
     if (text.empty())
         return;
     if (text.back() != '\n' && text.back() != '\r')

@@ -178,7 +178,7 @@ void TEditForm::Makroafspil1Click() {
 }
 
 void TEditForm::astaturgenveje1Click() {
-    base::TinfoFrm::info_win(shortcutListText(), false);
+    platform::ui().showInfo(shortcutListText());
 }
 
 void TEditForm::DefPrintHeader() {

@@ -5,10 +5,10 @@
 #include "base/core/project_settings.h"
 #include "base/core/text.h"
 #include "base/ui/error_box.h"
-#include "base/ui/info_form.h"
 #include "catedit/ui/edit_form.h"
 #include "platform/cp1252.h"
 #include "platform/qt/qt_text.h"
+#include "platform/ui_port.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,7 +85,7 @@ bool startEditor(TEditForm& form, const QStringList& arguments) {
         (void)base::changeToLastProject();
         form.openProjekt(false);
         if (form.projectDialogCancelled()) {
-            base::TinfoFrm::info_win(editorUsageText(), false);
+            platform::ui().showInfo(editorUsageText());
             return false;
         }
         QDir::setCurrent(QString::fromStdString(base::settings().projectFolder));

@@ -3,6 +3,7 @@
 // ends, NUL), decoding and encoding again give the same bytes.
 #include "catedit/core/held_text.h"
 #include "catedit/core/text_lines.h"
+#include "platform/cp1252.h"
 
 #include <gtest/gtest.h>
 
@@ -97,4 +98,30 @@ TEST(TextLines, SplitAndJoinKeepEveryLineEnd) {
     // A last line without an end that moves up gets the text's own line end.
     TextLines moved = {lines[2], lines[0], lines[1]};
     EXPECT_EQ(joinLines(moved, "\r\n"), "c\r\na\r\nb\n");
+}
+
+TEST(HeldText, FastCodecAgreesWithThePlatformCodec) {
+    std::string bytes = allBytes() + "plain \xE6\xF8\xE5 \x80\x9F";
+    EXPECT_EQ(windows1252ToUtf8(bytes), zov::platform::cp1252ToUtf8(bytes));
+    bool lossy = true;
+    EXPECT_EQ(utf8ToWindows1252(zov::platform::cp1252ToUtf8(bytes), lossy), bytes);
+    EXPECT_FALSE(lossy);
+    // Characters Windows-1252 lacks, and what is not UTF-8 (overlong, surrogate, cut off).
+    const std::string lossyTexts[] = {"\xCE\xA9",
+                                      "a\xF0\x9F\x98\x80"
+                                      "b",
+                                      "\xC0\x80", "\xED\xA0\x80", "\xE2\x82"};
+    for (const auto& text : lossyTexts) {
+        (void)utf8ToWindows1252(text, lossy);
+        EXPECT_TRUE(lossy) << text;
+    }
+    EXPECT_EQ(utf8ToWindows1252("a\xCE\xA9"
+                                "b",
+                                lossy),
+              "a?b");
+}
+
+TEST(HeldText, ReadFileBytes) {
+    EXPECT_FALSE(readFileBytes("/nonexistent/zov/file.pkt"));
+    EXPECT_FALSE(readFileBytes("/")); // a folder is not a text
 }
