@@ -5,7 +5,7 @@
 #include "base/core/program_services.h"
 #include "base/core/project_settings.h"
 #include "catedit/ui/edit_form.h"
-#include "companions/zoveditor/editor_startup.h"
+#include "catedit/zoveditor/editor_startup.h"
 #include "platform/fake_ui_port.h"
 
 #include <Qsci/qsciscintilla.h>

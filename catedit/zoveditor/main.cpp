@@ -3,7 +3,7 @@
 #include "base/core/program_services.h"
 #include "base/ui/base_ui_port.h"
 #include "catedit/ui/edit_form.h"
-#include "companions/zoveditor/editor_startup.h"
+#include "catedit/zoveditor/editor_startup.h"
 #include "platform/process/qprocess_runner.h"
 #include "platform/qt/settings.h"
 

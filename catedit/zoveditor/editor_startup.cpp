@@ -1,4 +1,4 @@
-#include "companions/zoveditor/editor_startup.h"
+#include "catedit/zoveditor/editor_startup.h"
 
 #include "base/core/program_services.h"
 #include "base/core/project_parameters.h"
