@@ -89,7 +89,7 @@ TEditForm::TEditForm(QWidget* parent) : QMainWindow(parent) {
 
     m_recent = new base::TRecentFileList(this);
     m_recent->setFileMenu(m_fileMenu);
-    m_recent->setIniFileName("\\SOFTWARE\\zov\\zoveditor");
+    m_recent->setIniFileName("\\Software\\zov\\zoveditor");
     m_recent->setMaximum(8);
     m_recent->Loaded();
     connect(m_recent, &base::TRecentFileList::clicked, this,

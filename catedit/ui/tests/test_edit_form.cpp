@@ -447,6 +447,57 @@ private slots:
         form.Normal1Click();
     }
 
+    void columnBlockFill() {
+        Workplace place;
+        TEditForm form;
+        form.setTextUtf8("abcdef\r\n123456\r\nxyz\r\n");
+        form.Kolonne1Click();
+        QVERIFY(form.action(QStringLiteral("Udfyld1"))->isEnabled());
+        QsciScintilla* e = form.editor();
+        // Lines 1 to 2, columns 2 to 4 (the end column just after the block).
+        e->SendScintilla(QsciScintillaBase::SCI_SETRECTANGULARSELECTIONANCHOR, 1L);
+        e->SendScintilla(QsciScintillaBase::SCI_SETRECTANGULARSELECTIONCARET, 8L + 4L);
+        place.ui.answerText("#-");
+        form.Udfyld1Click();
+        QCOMPARE(form.textUtf8(), std::string("a###ef\r\n1###56\r\nxyz\r\n"));
+        QVERIFY(form.isModified());
+        form.Normal1Click();
+        QVERIFY(!form.action(QStringLiteral("Udfyld1"))->isEnabled());
+    }
+
+    void dropAndRecentFiles() {
+        Workplace place;
+        const QString first = place.path(QStringLiteral("a.pkt"));
+        const QString second = place.path(QStringLiteral("b.pkt"));
+        writeBytes(first, " 8 a\r\n");
+        writeBytes(second, " 8 b\r\n");
+        TEditForm form;
+        form.DropFiles({QStringLiteral("  ") + first + QStringLiteral(" "), second});
+        QCOMPARE(form.pathName(), first);
+        form.RecentFileClick(place.path(QStringLiteral("borte.pkt")));
+        QCOMPARE(place.errors(),
+                 std::vector<std::string>{
+                     "Filen: " + place.path(QStringLiteral("borte.pkt")).toStdString() +
+                     " eksisterer ikke !"});
+        QCOMPARE(form.pathName(), first);
+    }
+
+    void ctrlNAddsPointsInACatalogueAndStartsANewTextInXml() {
+        Workplace place;
+        const QString xml = place.path(QStringLiteral("a.xml"));
+        writeBytes(xml, "<a/>");
+        TEditForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.Open(xml);
+        form.editor()->setFocus();
+        QTest::keyClick(form.editor(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(form.pathName(), QString::fromLatin1(untitledName));
+        User user({click(QStringLiteral("Afbryd"))});
+        QTest::keyClick(form.editor(), Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(user.done()); // the new-point dialog came up
+    }
+
     void macroRecordsAndPlays() {
         Workplace place;
         TEditForm form;
