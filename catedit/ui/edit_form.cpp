@@ -36,6 +36,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
@@ -55,6 +56,7 @@ namespace {
 
 constexpr std::string_view editorKey = "editor";
 constexpr std::string_view printKey = "editor/print";
+constexpr std::string_view windowStateKey = "winstate/zoveditor";
 
 QString upperExtensionOf(const QString& path) {
     const QString suffix = QFileInfo(path).suffix();
@@ -107,6 +109,30 @@ TEditForm::TEditForm(QWidget* parent) : QMainWindow(parent) {
     readRegistry();
     setCaption();
     resize(900, 700);
+    restoreWindowState();
+}
+
+void TEditForm::restoreWindowState() {
+    platform::Settings settings;
+    if (const auto geometry = settings.bytes(windowStateKey, "geometry"))
+        restoreGeometry(QByteArray::fromStdString(*geometry));
+    // Position and size only: the window never starts minimised or maximised.
+    setWindowState(Qt::WindowNoState);
+    // A window left beyond the desktop (a screen that is gone) comes back to its middle.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect desktop = screen->virtualGeometry();
+        QPoint at = pos();
+        if (at.x() > desktop.right())
+            at.setX(desktop.left() + (desktop.width() - width()) / 2);
+        if (at.y() > desktop.bottom())
+            at.setY(desktop.top() + (desktop.height() - height()) / 2);
+        move(at);
+    }
+}
+
+void TEditForm::saveWindowState() {
+    platform::Settings settings;
+    settings.setBytes(windowStateKey, "geometry", saveGeometry().toStdString());
 }
 
 TEditForm::~TEditForm() = default;
@@ -584,6 +610,7 @@ void TEditForm::closeEvent(QCloseEvent* event) {
     }
     setModified(false);
     writeHighlight();
+    saveWindowState();
     m_timer->stop();
     if (m_find)
         m_find->close();

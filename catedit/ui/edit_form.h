@@ -162,6 +162,8 @@ private:
     void buildMenus();
     void buildToolBar();
     void readRegistry();
+    void restoreWindowState();
+    void saveWindowState();
     void writeHighlight();
     void writePrintSettings();
     void setCaption();

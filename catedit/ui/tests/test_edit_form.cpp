@@ -4,6 +4,7 @@
 // the questions on close and the change notice come as the window promises.
 #include "base/ui/recent_file_list.h"
 #include "base/ui/tests/scripted_user.h"
+#include "catedit/ui/catalogue_lexer.h"
 #include "catedit/ui/edit_form.h"
 #include "catedit/ui/record_dialogs.h"
 #include "catedit/ui/record_field.h"
@@ -232,6 +233,41 @@ private slots:
         TEditForm again;
         QVERIFY(again.lineColouring());
         QVERIFY(again.action(QStringLiteral("Linjefarvekodning1"))->isChecked());
+        // The window's size comes back too.
+        again.show();
+        again.resize(640, 480);
+        QVERIFY(again.close());
+        TEditForm third;
+        QCOMPARE(third.size(), QSize(640, 480));
+    }
+
+    void fileThatDisappearsWhileOpen() {
+        Workplace place;
+        const QString file = place.path(QStringLiteral("a.pkt"));
+        writeBytes(file, " 8 x\r\n");
+        TEditForm form;
+        form.Open(file);
+        QVERIFY(QFile::remove(file));
+        form.Timer1Timer(); // nothing to notice, nothing reloaded
+        QCOMPARE(form.textUtf8(), std::string(" 8 x\r\n"));
+        QVERIFY(form.Save1Click());
+        QCOMPARE(readBytes(file), std::string(" 8 x\r\n"));
+    }
+
+    void lineColours() {
+        CatalogueLexer lexer;
+        QCOMPARE(lexer.styleOfLine(" 2 1"), int(CatalogueLexer::Plain));
+        lexer.setLineColouring(true);
+        QCOMPARE(lexer.styleOfLine(" 8 x"), int(CatalogueLexer::Comment));
+        QCOMPARE(lexer.styleOfLine("85 x"), int(CatalogueLexer::Comment));
+        QCOMPARE(lexer.styleOfLine(" 2 1"), int(CatalogueLexer::Station));
+        QCOMPARE(lexer.styleOfLine(" 3 1"), int(CatalogueLexer::Observation));
+        QCOMPARE(lexer.styleOfLine(" 6 1"), int(CatalogueLexer::Plain));
+        lexer.setHighlight(std::string("ST"));
+        QCOMPARE(lexer.styleOfLine(" 2 1 ST"),
+                 int(CatalogueLexer::Highlighted)); // over the record colour
+        QCOMPARE(lexer.styleOfLine(" 2 1 st"), int(CatalogueLexer::Station)); // with case
+        QCOMPARE(lexer.defaultColor(CatalogueLexer::Highlighted), QColor(128, 0, 128));
     }
 
     void xmlFileDisablesRecordItems() {
