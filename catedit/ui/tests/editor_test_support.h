@@ -14,6 +14,13 @@
 
 namespace zov::catedit::test {
 
+// The settings of this test program in a folder of its own: test programs run side by side
+// and would otherwise share one settings file. Call before the first window is made.
+inline void usePrivateSettings() {
+    static QTemporaryDir folder;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.path()));
+}
+
 inline std::string readBytes(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

@@ -54,6 +54,8 @@ class TestEditForm : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { usePrivateSettings(); }
+
     void init() {
         zov::platform::Settings settings;
         settings.removeGroup("editor");

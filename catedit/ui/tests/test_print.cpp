@@ -57,6 +57,8 @@ class TestPrint : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { usePrivateSettings(); }
+
     void init() {
         zov::platform::Settings settings;
         settings.removeGroup("editor");

@@ -24,6 +24,8 @@ class TestRecordDialogs : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { usePrivateSettings(); }
+
     void init() {
         lineRecord() = LineRecord{};
         showAllFields();

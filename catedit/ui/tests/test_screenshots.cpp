@@ -64,7 +64,10 @@ class TestScreenshots : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { zov::base::installDanishTranslations(); }
+    void initTestCase() {
+        usePrivateSettings();
+        zov::base::installDanishTranslations();
+    }
 
     void window() {
         Workplace place;

@@ -69,6 +69,12 @@ class TestEditorStartup : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() {
+        // The window's settings in a folder of this test program's own.
+        static QTemporaryDir settings;
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
+    }
+
     void folderAndCatalogue() {
         StartFixture f;
         TEditForm form;
