@@ -536,6 +536,41 @@ private slots:
         QVERIFY(user.done()); // the new-point dialog came up
     }
 
+    void codeTableLinesOpenTheirEditor() {
+        Workplace place;
+        const QString threeD = place.path(QStringLiteral("a.kod"));
+        writeBytes(
+            threeD,
+            "999 ZOV 3D kodetabel #3D\r\n     1     100 $00FF0000 - 1 1 1 0 0 0 0 0 0 0 0 0 1\r\n");
+        TEditForm form;
+        form.Open(threeD);
+        QCOMPARE(codeTableKind(), CodeTableKind::ThreeD);
+        form.setCaret(2, 1);
+        QString opened;
+        User user({[&opened](QWidget* w) {
+            opened = QString::fromLatin1(w->metaObject()->className());
+            w->close();
+        }});
+        form.Redigr1Click();
+        QVERIFY(user.done());
+        QCOMPARE(opened, QStringLiteral("zov::base::Tred3DKodfrm"));
+
+        const QString twoD = place.path(QStringLiteral("b.KOD"));
+        writeBytes(twoD, "999   ZOV kodetabel V6 (2026.12.16)\r\n999\r\n100 Skel\r\n");
+        form.Open(twoD);
+        QCOMPARE(codeTableKind(), CodeTableKind::TwoD); // neither mark: 2D
+        form.setCaret(3, 1);
+        QString caption;
+        User second({[&caption](QWidget* w) {
+            caption = w->windowTitle();
+            w->close();
+        }});
+        form.Redigr1Click();
+        QVERIFY(second.done());
+        QCOMPARE(caption, QStringLiteral("Redigér kodelinie"));
+        QVERIFY(!form.isModified()); // closed without OK
+    }
+
     void macroRecordsAndPlays() {
         Workplace place;
         TEditForm form;
