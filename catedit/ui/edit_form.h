@@ -43,8 +43,8 @@ class ReplaceDialog;
 // The name of a text that has no file yet.
 inline constexpr const char* untitledName = "uden_navn.txt";
 
-// 2D or 3D code table of the last opened file (none before the first); Part of the
-// program, not of one window.
+// 2D or 3D code table of the last opened file (none before the first); one for the
+// program, not one per window.
 CodeTableKind& codeTableKind();
 
 struct PrintSettings {
