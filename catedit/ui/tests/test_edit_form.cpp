@@ -15,6 +15,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -534,6 +535,16 @@ private slots:
         User user({click(QStringLiteral("Afbryd"))});
         QTest::keyClick(form.editor(), Qt::Key_N, Qt::ControlModifier);
         QVERIFY(user.done()); // the new-point dialog came up
+
+        // The text keys: Ctrl+Y deletes the line, Ctrl+A and Ctrl+C copy.
+        form.setTextUtf8("et\r\nto\r\n");
+        form.setCaret(1, 1);
+        QTest::keyClick(form.editor(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(form.textUtf8(), std::string("to\r\n"));
+        QTest::keyClick(form.editor(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(form.editor(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("to\r\n"));
+        form.setModified(false);
     }
 
     void codeTableLinesOpenTheirEditor() {
