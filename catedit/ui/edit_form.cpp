@@ -161,6 +161,10 @@ void TEditForm::buildEditor() {
     m_editor->setTabIndents(true);
     m_editor->setBackspaceUnindents(true);
     m_editor->SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTHTRACKING, 1L);
+    // Lines stay laid out while they are on the page: a very long line is measured once,
+    // not again on every caret move.
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETLAYOUTCACHE,
+                            QsciScintillaBase::SC_CACHE_PAGE);
     m_editor->SendScintilla(QsciScintillaBase::SCI_SETVIRTUALSPACEOPTIONS,
                             QsciScintillaBase::SCVS_RECTANGULARSELECTION |
                                 QsciScintillaBase::SCVS_USERACCESSIBLE);

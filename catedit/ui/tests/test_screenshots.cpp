@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -89,6 +90,27 @@ private slots:
                                      QStringLiteral("S&peciel"), QStringLiteral("&Om")}));
         form.toggleLineColouring();
         form.setModified(false);
+    }
+
+    void tenMegabyteLine() {
+        // A file of one 10 MB line is shown and scrolled to its middle; the times are only
+        // reported (the text control measures the whole line once, some seconds).
+        Workplace place;
+        const QString file = place.path(QStringLiteral("lang.pkt"));
+        writeBytes(file, " 8 " + std::string(10u << 20, 'x') + "\r\n 6 1\r\n");
+        TEditForm form;
+        form.resize(800, 400);
+        form.Open(file);
+        QElapsedTimer clock;
+        clock.start();
+        savePicture(&form, QStringLiteral("long_line"));
+        qInfo("shown in %lld ms", static_cast<long long>(clock.elapsed()));
+        form.setCaret(1, 5'000'000);
+        QTest::qWait(50);
+        form.editor()->repaint();
+        QCOMPARE(form.caretColumn(), 5'000'000);
+        form.setModified(false);
+        qInfo("a 10 MB line shown in %lld ms", static_cast<long long>(clock.elapsed()));
     }
 
     void dialogs() {
