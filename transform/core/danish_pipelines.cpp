@@ -1,0 +1,304 @@
+#include "transform/core/danish_pipelines.h"
+
+namespace zov::transform {
+
+namespace {
+
+// The polynomials' declared ranges (origin plus and minus the u and v ranges of the .pol
+// files), turned from UTM32 into geographic degrees and rounded outward to 0.05 degrees.
+constexpr GeographicArea kDenmarkWest{true, 6.8, 13.4, 53.9, 57.85};   // DK_general.pol TC32_L
+constexpr GeographicArea kBornholm{true, 13.2, 17.0, 54.1, 56.3};      // DK_bornholm.pol
+constexpr GeographicArea kJutland{true, 5.6, 13.5, 53.75, 58.25};      // DK_jutland.pol
+constexpr GeographicArea kZealand{true, 9.25, 14.4, 54.2, 56.5};       // DK_zealand.pol
+constexpr GeographicArea kGeneralStaff{true, 4.9, 13.2, 54.05, 57.9};  // DK_general.pol GS
+constexpr GeographicArea kStoreBaelt{true, 10.5, 11.25, 55.25, 55.41}; // DK_bridges.pol
+constexpr GeographicArea kOresund{true, 12.05, 12.85, 55.6, 55.8};     // DK_bridges.pol S34S
+constexpr GeographicArea kEverywhere{};
+
+Region region(StepList steps, GeographicArea area = kEverywhere) {
+    return {std::move(steps), area};
+}
+
+StepList steps(std::initializer_list<PipelineStep> list) {
+    return StepList(list);
+}
+
+StepList init(const char* name) {
+    return {{std::string("init=DK:") + name, false}};
+}
+
+StepList utmEtrs89(int zone) {
+    return {{"proj=utm zone=" + std::to_string(zone) + " ellps=GRS80", false}};
+}
+
+// ED50 UTM in another zone than 32: through UTM32 on ED50, as the definitions do for zone 33.
+StepList utmEd50FromZone32(StepList zone32, int zone) {
+    zone32.push_back({"proj=utm zone=32 ellps=intl", true});
+    zone32.push_back({"proj=utm zone=" + std::to_string(zone) + " ellps=intl", false});
+    return zone32;
+}
+
+bool isEtrs89(Datum datum) {
+    return datum != Datum::Ed50;
+}
+
+// Systems whose datum is fixed: they take no datum but their own (none, or ETRS89 for the
+// ETRS89 projections).
+SystemDefinition fixedDatum(const SystemLabel& label, bool etrs89System, StepList list,
+                            bool changesHeight, GeographicArea area = kEverywhere) {
+    SystemDefinition d;
+    const bool datumFits =
+        label.datum == Datum::Unnamed || (etrs89System && label.datum == Datum::Etrs89);
+    if (datumFits)
+        d.regions.push_back(region(std::move(list), area));
+    d.changesEllipsoidalHeight = changesHeight;
+    return d;
+}
+
+} // namespace
+
+SystemDefinition systemDefinition(const SystemLabel& label) {
+    using S = CoordinateSystem;
+    SystemDefinition d;
+    const bool ed50 = label.datum == Datum::Ed50;
+    switch (label.system) {
+    case S::Geographic:
+        if (ed50) {
+            d.regions = {region(init("GEO_ED50_L"), kDenmarkWest),
+                         region(init("GEO_ED50_B"), kBornholm)};
+            d.changesEllipsoidalHeight = true;
+        } else {
+            d.regions = {region(StepList{})};
+        }
+        return d;
+    case S::Cartesian:
+        // The ED50 shift of the definitions is two-dimensional (plane polynomials): there
+        // is no geocentric ED50 to give.
+        if (isEtrs89(label.datum))
+            d.regions = {region(steps({{"proj=cart ellps=GRS80", false}}))};
+        return d;
+    case S::Utm31:
+    case S::Utm32:
+    case S::Utm33: {
+        const int zone = label.system == S::Utm31 ? 31 : label.system == S::Utm32 ? 32 : 33;
+        if (!ed50) {
+            d.regions = {region(utmEtrs89(zone))};
+            return d;
+        }
+        d.changesEllipsoidalHeight = true;
+        if (zone == 32)
+            d.regions = {region(init("UTM32_ED50_L"), kDenmarkWest),
+                         region(init("UTM32_ED50_B"), kBornholm)};
+        else if (zone == 33)
+            d.regions = {region(utmEd50FromZone32(init("UTM32_ED50_L"), 33), kDenmarkWest),
+                         region(init("UTM33_ED50_B"), kBornholm)};
+        else
+            d.regions = {region(utmEd50FromZone32(init("UTM32_ED50_L"), 31), kDenmarkWest)};
+        return d;
+    }
+    case S::Dktm1:
+        return fixedDatum(label, true, init("DKTM1"), false);
+    case S::Dktm2:
+        return fixedDatum(label, true, init("DKTM2"), false);
+    case S::Dktm3:
+        return fixedDatum(label, true, init("DKTM3"), false);
+    case S::Dktm4:
+        return fixedDatum(label, true, init("DKTM4"), false);
+    case S::Kp2000J:
+        return fixedDatum(label, true, init("KP2000J"), false);
+    case S::Kp2000S:
+        return fixedDatum(label, true, init("KP2000S"), false);
+    case S::Kp2000B:
+        return fixedDatum(label, true, init("KP2000B"), false);
+    case S::StorstromBridge:
+        return fixedDatum(label, true, init("SSBKP"), false);
+    case S::S34J:
+        return fixedDatum(label, false, init("S34J"), true, kJutland);
+    case S::S34S:
+        return fixedDatum(label, false, init("S34S"), true, kZealand);
+    case S::S45B:
+        return fixedDatum(label, false, init("S45B"), true, kBornholm);
+    case S::StoreBaelt:
+        return fixedDatum(label, false, init("SB"), true, kStoreBaelt);
+    case S::OresundBridge:
+        return fixedDatum(label, false, init("DKS"), true, kOresund);
+    case S::GeneralStaff:
+        return fixedDatum(label, false, init("GS"), true, kGeneralStaff);
+    case S::GeneralStaffBornholm:
+        return fixedDatum(label, false, init("GSB"), true, kBornholm);
+    case S::CopenhagenMunicipality:
+        return fixedDatum(label, false, init("KK"), true, kZealand);
+    }
+    return d;
+}
+
+std::string heightGrid(HeightSystem system) {
+    switch (system) {
+    case HeightSystem::Dvr90:
+        return "dvr90.gtx";
+    case HeightSystem::Dnn:
+        // Not among the shipped definitions: found when the user puts it in the geoid folder.
+        return "dnn.gtx";
+    case HeightSystem::MeanSeaLevel:
+        // Mean sea level as the global geoid gives it (PROJ's own data).
+        return "egm96_15.gtx";
+    case HeightSystem::None:
+        break;
+    }
+    return {};
+}
+
+namespace {
+
+void append(std::string& out, const PipelineStep& step) {
+    out += " step";
+    if (step.inverse)
+        out += " inv";
+    out += ' ';
+    out += step.definition;
+}
+
+void appendForward(std::string& out, const StepList& list) {
+    for (const PipelineStep& s : list)
+        append(out, s);
+}
+
+void appendInverse(std::string& out, const StepList& list) {
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        append(out, {it->definition, !it->inverse});
+}
+
+void appendInverseKeepingHeight(std::string& out, const StepList& list) {
+    if (list.empty())
+        return;
+    out += " step proj=push v_3";
+    appendInverse(out, list);
+    out += " step proj=pop v_3";
+}
+
+void appendForwardKeepingHeight(std::string& out, const StepList& list) {
+    if (list.empty())
+        return;
+    out += " step proj=push v_3";
+    appendForward(out, list);
+    out += " step proj=pop v_3";
+}
+
+// How a height relates to the ETRS89 ellipsoidal height of the hub; equal kinds on both sides
+// carry a height through unchanged (a DVR90 height does not depend on the plane system).
+enum class HeightFamily { None, Etrs89Ellipsoidal, Ed50Ellipsoidal, Dvr90, Dnn, MeanSeaLevel };
+
+HeightFamily heightFamily(const SystemLabel& label, const SystemDefinition& definition) {
+    // Geocentric coordinates hold their height in all three: never a height of their own.
+    if (label.system == CoordinateSystem::Cartesian)
+        return HeightFamily::Etrs89Ellipsoidal;
+    switch (label.heightKind) {
+    case HeightKind::None:
+        return HeightFamily::None;
+    case HeightKind::Ellipsoidal:
+        return definition.changesEllipsoidalHeight ? HeightFamily::Ed50Ellipsoidal
+                                                   : HeightFamily::Etrs89Ellipsoidal;
+    case HeightKind::Orthometric:
+        break;
+    }
+    switch (label.heightSystem) {
+    case HeightSystem::Dvr90:
+        return HeightFamily::Dvr90;
+    case HeightSystem::Dnn:
+        return HeightFamily::Dnn;
+    case HeightSystem::MeanSeaLevel:
+        return HeightFamily::MeanSeaLevel;
+    case HeightSystem::None:
+        break;
+    }
+    return HeightFamily::None;
+}
+
+bool isCartesian(const SystemLabel& label) {
+    return label.system == CoordinateSystem::Cartesian;
+}
+
+} // namespace
+
+bool PairPipelines::hasAreas() const {
+    for (const GeographicArea& a : fromAreas)
+        if (a.active)
+            return true;
+    for (const GeographicArea& a : toAreas)
+        if (a.active)
+            return true;
+    return false;
+}
+
+PairPipelines pairPipelines(const SystemLabel& from, const SystemLabel& to) {
+    const SystemDefinition fromDefinition = systemDefinition(from);
+    const SystemDefinition toDefinition = systemDefinition(to);
+    PairPipelines result;
+    if (fromDefinition.regions.empty() || toDefinition.regions.empty())
+        return result;
+
+    const HeightFamily fromHeight = heightFamily(from, fromDefinition);
+    const HeightFamily toHeight = heightFamily(to, toDefinition);
+    // No height on one side, or the same height system on both: the height passes unchanged.
+    // A geocentric side always needs a real ellipsoidal height, so "no height" on the other
+    // side then counts as ellipsoidal.
+    const bool keepHeight = !isCartesian(from) && !isCartesian(to) &&
+                            (fromHeight == HeightFamily::None || toHeight == HeightFamily::None ||
+                             fromHeight == toHeight);
+    const std::string fromGrid = !keepHeight && from.heightKind == HeightKind::Orthometric
+                                     ? heightGrid(from.heightSystem)
+                                     : "";
+    const std::string toGrid =
+        !keepHeight && to.heightKind == HeightKind::Orthometric ? heightGrid(to.heightSystem) : "";
+
+    // Into the hub, ETRS89 geographic with the ellipsoidal height (or the height kept).
+    const auto fromHalf = [&](const StepList& steps) {
+        std::string p;
+        if (keepHeight || !fromGrid.empty())
+            appendInverseKeepingHeight(p, steps);
+        else
+            appendInverse(p, steps);
+        if (!fromGrid.empty())
+            p += " step inv proj=vgridshift grids=" + fromGrid;
+        return p;
+    };
+    // Out of the hub.
+    const auto toHalf = [&](const StepList& steps) {
+        std::string p;
+        if (!toGrid.empty())
+            p += " step proj=vgridshift grids=" + toGrid;
+        if (keepHeight || !toGrid.empty())
+            appendForwardKeepingHeight(p, steps);
+        else
+            appendForward(p, steps);
+        return p;
+    };
+    const auto pipeline = [](const std::string& steps) {
+        return steps.empty() ? std::string("proj=noop") : "proj=pipeline" + steps;
+    };
+
+    for (const Region& fromRegion : fromDefinition.regions) {
+        result.fromHalves.push_back(pipeline(fromHalf(fromRegion.steps)));
+        result.fromAreas.push_back(fromRegion.area);
+        for (const Region& toRegion : toDefinition.regions) {
+            std::string steps;
+            if (keepHeight) {
+                // One push and pop around both halves.
+                appendInverse(steps, fromRegion.steps);
+                appendForward(steps, toRegion.steps);
+                if (!steps.empty())
+                    steps = " step proj=push v_3" + steps + " step proj=pop v_3";
+            } else {
+                steps = fromHalf(fromRegion.steps) + toHalf(toRegion.steps);
+            }
+            result.combined.push_back(pipeline(steps));
+        }
+    }
+    for (const Region& toRegion : toDefinition.regions) {
+        result.toHalves.push_back(pipeline(toHalf(toRegion.steps)));
+        result.toAreas.push_back(toRegion.area);
+    }
+    return result;
+}
+
+} // namespace zov::transform

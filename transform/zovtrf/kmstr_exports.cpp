@@ -1,0 +1,151 @@
+// libzovtrf.so: the seven KMSTR_* exports the desktop programs bind at run time, each a thin
+// frame over the transformations of transform/core: check the arguments, call, catch, return
+// a status. Texts are zero-terminated Windows-1252; geographic coordinates are radians.
+
+#include "platform/paths.h"
+#include "transform/core/transformations.h"
+
+#include <proj.h>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+#define KMSTR_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+using zov::transform::Point3;
+using zov::transform::Transformations;
+namespace status = zov::transform;
+
+constexpr const char* kVersionText = "zovtrf 6.23 over PROJ ";
+
+Transformations& transformations() {
+    static Transformations instance;
+    return instance;
+}
+
+// The shipped Danish definitions: share/zov/proj beside the lib folder this library was
+// loaded from, in the build tree as after installation.
+std::string definitionsFolder() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&definitionsFolder), &info) == 0 || !info.dli_fname)
+        return {};
+    std::error_code error;
+    const std::filesystem::path library = std::filesystem::canonical(info.dli_fname, error);
+    if (error)
+        return {};
+    return (library.parent_path().parent_path() / "share" / "zov" / "proj").string();
+}
+
+// The geoid folder as the programs pass it: a kelu.par text, possibly with a trailing
+// separator and Windows separators.
+std::string geoidFolderOf(const char* text) {
+    if (!text)
+        return {};
+    std::string folder = zov::platform::pathFromText(text);
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+std::int32_t initialise(const char* geoidText) {
+    return transformations().initialise(definitionsFolder(), geoidFolderOf(geoidText));
+}
+
+template <typename F> std::int32_t guarded(F&& body) {
+    try {
+        return body();
+    } catch (...) {
+        // Nothing is thrown across the C interface.
+        return status::statusNotAvailable;
+    }
+}
+
+} // namespace
+
+KMSTR_EXPORT std::int32_t KMSTR_InitLibrary() {
+    return guarded([] { return initialise(nullptr); });
+}
+
+KMSTR_EXPORT std::int32_t KMSTR_InitLibrary2(const char* path) {
+    return guarded([&] {
+        const std::int32_t result = initialise(path);
+        // The geoid folder has its own call and message: here only the definitions count.
+        return result == status::statusBadFolder ? status::statusOk : result;
+    });
+}
+
+KMSTR_EXPORT std::int32_t KMSTR_InitialiseGeoidLibrary(const char* folder) {
+    return guarded([&] {
+        if (!transformations().isInitialised()) {
+            const std::int32_t result = initialise(folder);
+            return result;
+        }
+        return transformations().setGeoidFolder(geoidFolderOf(folder));
+    });
+}
+
+KMSTR_EXPORT std::int32_t KMSTR_TerminateLibrary() {
+    return guarded([] {
+        transformations().terminate();
+        return status::statusOk;
+    });
+}
+
+KMSTR_EXPORT std::int32_t KMSTR_Transform(const char* labelIn, const char* labelOut, double x,
+                                          double y, double z, double* xOut, double* yOut,
+                                          double* zOut) {
+    return guarded([&] {
+        if (!labelIn || !labelOut || !xOut || !yOut || !zOut)
+            return static_cast<std::int32_t>(status::statusBadArgument);
+        // A caller that did not initialise still gets the shipped definitions.
+        if (!transformations().isInitialised())
+            initialise(nullptr);
+        Point3 out;
+        const std::int32_t result = transformations().transform(labelIn, labelOut, {x, y, z}, out);
+        if (result == status::statusOk) {
+            *xOut = out.x;
+            *yOut = out.y;
+            *zOut = out.z;
+        }
+        return result;
+    });
+}
+
+KMSTR_EXPORT std::int32_t KMSTR_GetVersionID(char* buffer, std::int32_t size) {
+    return guarded([&] {
+        if (!buffer || size <= 0)
+            return static_cast<std::int32_t>(status::statusBadArgument);
+        const std::string text = std::string(kVersionText) + proj_info().version;
+        const std::size_t length =
+            std::min<std::size_t>(text.size(), static_cast<std::size_t>(size) - 1);
+        std::memcpy(buffer, text.data(), length);
+        buffer[length] = '\0';
+        return static_cast<std::int32_t>(status::statusOk);
+    });
+}
+
+KMSTR_EXPORT std::int32_t KMSTR_GetLocalGeometry(const char* label, double x, double y, double* a,
+                                                 double* b) {
+    return guarded([&] {
+        if (!label || !a || !b)
+            return static_cast<std::int32_t>(status::statusBadArgument);
+        if (!transformations().isInitialised())
+            initialise(nullptr);
+        double scale = 0, convergence = 0;
+        const std::int32_t result =
+            transformations().localGeometry(label, x, y, scale, convergence);
+        if (result == status::statusOk) {
+            *a = scale;
+            *b = convergence;
+        }
+        return result;
+    });
+}
