@@ -1,0 +1,321 @@
+// zovkms without its window: packed angles, labels and system rules, the file run (headers,
+// exchanges, error records, nothing written as if transformed, other records unchanged), the
+// single point, the clipboard and the number fields.
+#include "base/core/admin_lines.h"
+#include "base/core/number_format.h"
+#include "base/core/text_file.h"
+#include "base/core/transform_binding.h"
+#include "platform/tests/scratch_folder.h"
+#include "transform/core/kms_angles.h"
+#include "transform/core/kms_run.h"
+#include "transform/core/kms_systems.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+using namespace zov::transform;
+using zov::platform::testing::ScratchFolder;
+
+namespace {
+
+constexpr double kDegree = std::numbers::pi / 180;
+
+// Adds 1 to x and 2 to y, 3 to z; status 7 for the label "bad".
+std::int32_t fakeTransform(const char* from, const char*, double x, double y, double z,
+                           double* xOut, double* yOut, double* zOut) {
+    if (std::string(from) == "bad")
+        return 7;
+    *xOut = x + 1;
+    *yOut = y + 2;
+    *zOut = z + 3;
+    return 0;
+}
+
+KmsSides sides(const char* fromSystem, const char* toSystem, const char* fromLabel = "a",
+               const char* angleFormat = "GMS") {
+    return {fromSystem, toSystem, fromLabel, "b", angleFormat};
+}
+
+std::vector<std::string> body(const std::vector<std::string>& lines, const KmsFileRun& run,
+                              KmsFileResult* counts = nullptr) {
+    KmsFileResult result;
+    auto out = kmsTransformLines(lines, run, fakeTransform, result);
+    if (counts)
+        *counts = result;
+    return out;
+}
+
+} // namespace
+
+TEST(KmsAngles, PackedFormatsReadAndWrite) {
+    EXPECT_NEAR(angleToRadians(553015.5, "GMS") / kDegree, 55 + 30 / 60.0 + 15.5 / 3600, 1e-12);
+    EXPECT_NEAR(angleToRadians(5530.25, "GM") / kDegree, 55 + 30.25 / 60, 1e-12);
+    EXPECT_NEAR(angleToRadians(55.5, "G") / kDegree, 55.5, 1e-12);
+    // Exactly 55 degrees keeps its minutes at 0, not 59 (nor 60).
+    EXPECT_NEAR(radiansToAngle(55 * kDegree, "GMS"), 550000, 1e-6);
+    EXPECT_NEAR(radiansToAngle(55 * kDegree, "GM"), 5500, 1e-6);
+    EXPECT_NEAR(radiansToAngle(angleToRadians(553015.5, "GMS"), "GMS"), 553015.5, 1e-6);
+    EXPECT_NEAR(radiansToAngle(angleToRadians(5530.25, "GM"), "GM"), 5530.25, 1e-7);
+    double d = 0, m = 0, s = 0;
+    radiansToDegMinSec(angleToRadians(553015.5, "GMS"), d, m, s);
+    EXPECT_EQ(d, 55);
+    EXPECT_EQ(m, 30);
+    EXPECT_NEAR(s, 15.5, 1e-6);
+    radiansToDegMinSec(12 * kDegree, d, m, s);
+    EXPECT_EQ(d, 12);
+    EXPECT_EQ(m, 0);
+    EXPECT_NEAR(s, 0, 1e-6);
+    radiansToDegMin(angleToRadians(5530.25, "GM"), d, m);
+    EXPECT_EQ(d, 55);
+    EXPECT_NEAR(m, 30.25, 1e-8);
+    EXPECT_DOUBLE_EQ(packedAngle("GMS", 55, 30, 15.5), 553015.5);
+    EXPECT_DOUBLE_EQ(packedAngle("GM", 55, 30.25, 0), 5530.25);
+}
+
+TEST(KmsSystems, LabelsAndRules) {
+    EXPECT_EQ(kmsSystemLabel("utm32", "euref89", "Ellipsoide"), "utm32Eeuref89");
+    EXPECT_EQ(kmsSystemLabel("s34j", " ", "H_dvr90"), "s34jH_h_dvr90");
+    EXPECT_EQ(kmsSystemLabel("utm32", "ed50", "_"), "utm32_ed50");
+    EXPECT_EQ(kmsSystemLabel("crt", "euref89", "H_msl"), "crtHeuref89_h_msl");
+    EXPECT_EQ(kmsSystemLabel("kp2000s", " ", "H_dnn"), "kp2000sH_h_dnn");
+    const KmsSystemRules s34 = kmsSystemRules("s34j", "GMS");
+    EXPECT_TRUE(s34.datumFixed);
+    EXPECT_FALSE(s34.heightFixed);
+    EXPECT_EQ(s34.group, KmsFieldGroup::Plain);
+    EXPECT_TRUE(kmsSystemRules("crt", "G").heightFixed);
+    EXPECT_TRUE(kmsSystemRules("dktm2", "G").datumFixed);
+    EXPECT_TRUE(kmsSystemRules("kp2000b", "G").datumFixed);
+    EXPECT_FALSE(kmsSystemRules("utm32", "G").datumFixed);
+    EXPECT_EQ(kmsSystemRules("geo", "GMS").group, KmsFieldGroup::DegreesMinutesSeconds);
+    EXPECT_EQ(kmsSystemRules("geo", "GM").group, KmsFieldGroup::DegreesMinutes);
+    EXPECT_EQ(kmsSystemRules("geo", "G").group, KmsFieldGroup::Plain);
+}
+
+TEST(KmsFileRun, HeaderLinesEvenForAnEmptyInput) {
+    ScratchFolder folder;
+    zov::base::projectAdminLines().lines[6] = "Vejprojekt";
+    zov::base::projectAdminLines().lines[7] = " 17-4 ";
+    zov::base::projectAdminLines().lines[8] = "ABC";
+    KmsFileRun run;
+    run.sides = {"utm32", "s34j", "utm32Eeuref89", "s34jH_h_dvr90", "GMS"};
+    run.inputPath = folder.write("tom.pkt", "");
+    run.outputPath = folder.file("ud.pkt");
+    run.geoidFolder = "/geoide/";
+    const KmsFileResult result = kmsRunFile(run, fakeTransform);
+    EXPECT_EQ(result.outcome, KmsFileResult::Outcome::Done);
+    const std::string out = ScratchFolder::read(run.outputPath);
+    const std::vector<std::string> lines = zov::base::splitTextLines(out);
+    ASSERT_EQ(lines.size(), 5u) << out;
+    EXPECT_EQ(lines[0].rfind(" 8 1==> Kmstrans 2014                 , Katalog oprettet: ", 0), 0u);
+    EXPECT_EQ(lines[1], " 8 2==> Opgave: Vejprojekt, Jnr.: 17-4, Init.: ABC");
+    EXPECT_EQ(lines[2], " 8 3==> Fra koordinatsystem: utm32Eeuref89");
+    EXPECT_EQ(lines[3], " 8 3==> Til koordinatsystem: s34jH_h_dvr90");
+    EXPECT_EQ(lines[4], " 8 4==> Geoide: /geoide/");
+    EXPECT_NE(out.find("\r\n"), std::string::npos); // project files end lines with CRLF
+
+    run.inputPath = folder.file("findes-ikke.pkt");
+    EXPECT_EQ(kmsRunFile(run, fakeTransform).outcome, KmsFileResult::Outcome::InputUnreadable);
+}
+
+TEST(KmsFileRun, PointsTextsAndOtherLines) {
+    KmsFileRun run;
+    run.sides = sides("utm32", "kp2000s");
+    KmsFileResult counts;
+    const std::vector<std::string> out =
+        body({" 6 101          KS         6100000.000    500000.000       12.345  GPS",
+              " 6 102          KS         6100010.000    500010.000", " 8 en kommentar",
+              "12 TXT 6100000.000 500000.000 10.000 0.0 100 1 \"med hoejde\"",
+              "10 TXT 6100000.000 500000.000 0.0 250 1 \"Vej\"", "ikke en post"},
+             run, &counts);
+    ASSERT_EQ(out.size(), 6u);
+    // first + 2 (the library's y), second + 1, height + 3; no height stays no height.
+    EXPECT_EQ(out[0],
+              " 6 101          KS          6100002.000    500001.000        15.345  GPS       ");
+    EXPECT_EQ(out[1], " 6 102          KS          6100012.000    500011.000  ------------");
+    EXPECT_EQ(out[2], " 8 en kommentar");
+    EXPECT_EQ(out[3], "12 TXT 6100000.000 500000.000 10.000 0.0 100 1 \"med hoejde\"");
+    EXPECT_EQ(out[4].substr(0, 3), "10 ");
+    EXPECT_NE(out[4].find("6100002.000"), std::string::npos) << out[4];
+    EXPECT_NE(out[4].find("Vej"), std::string::npos);
+    EXPECT_EQ(out[5], "ikke en post");
+    EXPECT_EQ(counts.points, 2);
+    EXPECT_EQ(counts.texts, 1);
+    EXPECT_EQ(counts.failed, 0);
+}
+
+TEST(KmsFileRun, ExchangesOfDktmAndTheCheckBoxes) {
+    const std::string point = " 6 1            K          100.000      200.000";
+    struct Case {
+        const char* name;
+        const char* from;
+        const char* to;
+        bool exchangeIn, exchangeOut;
+        const char* first;
+        const char* second;
+    };
+    // The fake adds 2 to what goes in as y (the first after the exchanges) and 1 to x.
+    const Case cases[] = {
+        {"plain", "utm32", "utm32", false, false, "102.000", "201.000"},
+        {"dktm from-side", "dktm1", "utm32", false, false, "202.000", "101.000"},
+        {"dktm and the input box cancel", "dktm1", "utm32", true, false, "102.000", "201.000"},
+        {"dktm to-side", "utm32", "dktm2", false, false, "201.000", "102.000"},
+        {"dktm to-side and the output box cancel", "utm32", "dktm2", false, true, "102.000",
+         "201.000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KmsFileRun run;
+        run.sides = sides(c.from, c.to);
+        run.exchangeInput = c.exchangeIn;
+        run.exchangeOutput = c.exchangeOut;
+        const auto out = body({point}, run);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_NE(out[0].find(std::string(c.first) + "  "), std::string::npos) << out[0];
+        EXPECT_LT(out[0].find(c.first), out[0].find(c.second)) << out[0];
+    }
+}
+
+TEST(KmsFileRun, AFailedPointIsMarkedAndNeverWrittenAsIfTransformed) {
+    KmsFileRun run;
+    run.sides = sides("utm32", "kp2000s", "bad");
+    KmsFileResult counts;
+    const auto out = body({" 6 101          KS         6100000.000    500000.000       12.345",
+                           " 6 102          KS         ugyldig        500000.000"},
+                          run, &counts);
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_EQ(out[0], " 8  Transformationsfejl: 7");
+    EXPECT_EQ(out[1], " 6 101          KS         ------------  ------------  ------------");
+    EXPECT_EQ(out[1].find("6100000"), std::string::npos);
+    // An unreadable coordinate is not sent to the library at all.
+    EXPECT_EQ(out[2], " 8  Transformationsfejl: 5");
+    EXPECT_EQ(out[3].find("500000"), std::string::npos) << out[3];
+    EXPECT_EQ(counts.failed, 2);
+}
+
+TEST(KmsFileRun, GeographicCoordinatesInPackedAngles) {
+    zov::base::FormatDecimals decimals;
+    decimals.geographic = 5;
+    zov::base::setFormatDecimals(decimals);
+    const auto identity = [](const char*, const char*, double x, double y, double z, double* xo,
+                             double* yo, double* zo) {
+        *xo = x;
+        *yo = y;
+        *zo = z;
+        return std::int32_t{0};
+    };
+    KmsFileRun run;
+    run.sides = {"geo", "geo", "geoEeuref89", "geoEeuref89", "GMS"};
+    KmsFileResult counts;
+    const auto out = kmsTransformLines({" 6 1 K 553015.5 121000 10.0"}, run, identity, counts);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_NE(out[0].find("553015.50000"), std::string::npos) << out[0];
+    EXPECT_NE(out[0].find("121000.00000"), std::string::npos) << out[0];
+}
+
+TEST(KmsFileRun, ThroughTheLibraryOutputFileAgainstSinglePoints) {
+    int status = -1;
+    std::string error;
+    zov::base::bindTransformLibrary(status, &error, {ZOV_TRF_LIB_DIR});
+    ASSERT_EQ(status, 0) << error;
+    auto& trf = zov::base::transformLibrary();
+    ASSERT_EQ(trf.initLibrary2(""), 0);
+    const PointTransform transform = trf.transform;
+    KmsFileRun run;
+    run.sides = {"utm32", "s34j", "utm32Eeuref89", "s34j_", "G"};
+    KmsFileResult counts;
+    const auto out = kmsTransformLines(
+        {" 6 1 K 6300000.000 530000.000", " 6 2 K 6100000.000 880000.000"}, run, transform, counts);
+    // The second lies on Bornholm, outside Jutland's polynomials.
+    ASSERT_EQ(out.size(), 3u);
+    const KmsPointResult one =
+        kmsTransformPoint(run.sides, {"1", "K", 6300000, 530000, 0}, transform);
+    ASSERT_EQ(one.status, 0);
+    EXPECT_NE(out[0].find(zov::base::formatCoordinate(one.first)), std::string::npos) << out[0];
+    EXPECT_EQ(out[1].rfind(" 8  Transformationsfejl: ", 0), 0u) << out[1];
+    EXPECT_EQ(counts.failed, 1);
+    trf.terminateLibrary();
+    trf.release();
+}
+
+TEST(KmsSinglePoint, NamesFieldsAndResultFile) {
+    const KmsSides s = sides("utm32", "kp2000s");
+    const KmsPointResult r = kmsTransformPoint(s, {" ", "", 6100000, 500000, 10}, fakeTransform);
+    EXPECT_EQ(r.number, "1");
+    EXPECT_EQ(r.code, "1");
+    const KmsPointFields f = kmsPointFields(s, r);
+    ASSERT_EQ(f.first.size(), 1u);
+    EXPECT_EQ(f.first[0], "6100002.000");
+    EXPECT_EQ(f.second[0], "500001.000");
+    EXPECT_EQ(f.height, "13.000");
+    EXPECT_EQ(f.heightDifference, "3.000");
+    const auto lines =
+        kmsResultFileLines({"utm32", "kp2000s", "utm32Eeuref89", "kp2000sE", "G"}, r);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], " 8 utm32Eeuref89 --> kp2000sE");
+    EXPECT_EQ(lines[1], " 6 1            1           6100002.000    500001.000        13.000");
+
+    // A failure fills nothing.
+    const KmsPointResult bad =
+        kmsTransformPoint(sides("utm32", "kp2000s", "bad"), {"1", "K", 1, 2, 3}, fakeTransform);
+    EXPECT_EQ(bad.status, 7);
+    const KmsPointFields empty = kmsPointFields(s, bad);
+    EXPECT_EQ(empty.first[0], "");
+    EXPECT_EQ(empty.height, "------------");
+
+    // Degrees, minutes and seconds out.
+    const auto identity = [](const char*, const char*, double x, double y, double z, double* xo,
+                             double* yo, double* zo) {
+        *xo = x;
+        *yo = y;
+        *zo = z;
+        return std::int32_t{0};
+    };
+    const KmsSides geo{"geo", "geo", "geoEeuref89", "geoEeuref89", "GMS"};
+    const KmsPointResult g = kmsTransformPoint(geo, {"7", "K", 553015.5, 121000, 0}, identity);
+    const KmsPointFields gf = kmsPointFields(geo, g);
+    ASSERT_EQ(gf.first.size(), 3u);
+    EXPECT_EQ(gf.first[0], "55");
+    EXPECT_EQ(gf.first[1], "30");
+    EXPECT_EQ(gf.first[2], "15.50000");
+    EXPECT_EQ(gf.second[0], "12");
+    EXPECT_EQ(gf.second[1], "10");
+}
+
+TEST(KmsClipboard, RecordSixLineInAndTheLineOut) {
+    KmsClipboardPoint p;
+    ASSERT_TRUE(kmsPointFromClipboard(" 6 101 KS 6100000.1234 500000.5 12.3456\r\n", p));
+    EXPECT_EQ(p.number, "101");
+    EXPECT_EQ(p.first, "6100000.123");
+    EXPECT_EQ(p.second, "500000.500");
+    EXPECT_EQ(p.height, "12.346");
+    EXPECT_FALSE(kmsPointFromClipboard(" 8 kommentar", p));
+    EXPECT_FALSE(kmsPointFromClipboard(" 6 101 KS tekst", p));
+    EXPECT_FALSE(kmsPointFromClipboard("", p));
+    EXPECT_EQ(kmsClipboardLine("101", "6100000.123", "500000.500", "12.346"),
+              " 6 101          -          6100000.123   500000.500    12.346      ");
+}
+
+TEST(KmsFields, NumberChecks) {
+    const struct {
+        const char* text;
+        bool integer;
+        const char* after;
+        const char* message;
+    } cases[] = {
+        {"", false, "0", ""},
+        {"  ", true, "0", ""},
+        {"12.5", false, "12.5", ""},
+        {"12 5", false, "12 5", "Fejl i input"},
+        {"abc", false, "abc", "Fejl i input, Indtast tal"},
+        {"12.5", true, "12.5", "Fejl i input, Indtast tal"},
+        {"-7", true, "-7", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const KmsFieldCheck check = kmsCheckNumericField(c.text, c.integer);
+        EXPECT_EQ(check.text, c.after);
+        EXPECT_EQ(check.message, c.message);
+    }
+}
