@@ -1,0 +1,298 @@
+// zovkms's window: the selections of kelu.par 242-247 and 138 restored at start and written
+// at close, a missing library ends the start-up with "KMSTrans er ikke installeret!", the
+// clipboard reads a record 6 line, a single point and a file run go through the real library.
+// Pictures of the window go to the build folder (screenshots/<platform>/zovkms_*.png).
+#include "base/core/admin_lines.h"
+#include "base/core/project_parameters.h"
+#include "base/core/project_settings.h"
+#include "base/core/text_file.h"
+#include "base/core/transform_binding.h"
+#include "base/ui/base_ui_port.h"
+#include "base/ui/reg_combo_box.h"
+#include "base/ui/tests/scripted_user.h"
+#include "platform/fake_ui_port.h"
+#include "transform/ui/kms_about_box.h"
+#include "transform/ui/kms_form.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace zov::base;
+using namespace zov::transform;
+using zov::platform::FakeUiPort;
+using zov::platform::ScopedUiPort;
+using zov::platform::UiCallKind;
+
+namespace {
+
+QString screenshotFolder() {
+    const QString path = qEnvironmentVariable("ZOV_BUILD_DIR") + QStringLiteral("/screenshots/") +
+                         QGuiApplication::platformName();
+    QDir().mkpath(path);
+    return path;
+}
+
+void snap(QWidget* window, const QString& name) {
+    QApplication::processEvents();
+    const QImage image = window->grab().toImage();
+    QVERIFY(!image.isNull());
+    QVERIFY(image.save(screenshotFolder() + QStringLiteral("/zovkms_") + name +
+                       QStringLiteral(".png")));
+}
+
+// A project folder with kelu.par (the given selections) and kelu.adm.
+void writeProject(const QString& folder, const std::vector<std::pair<int, std::string>>& entries) {
+    ProjectParameters parameters;
+    defaultProjectParameters(parameters);
+    // A geoid folder that exists (the default names a Windows drive).
+    QDir(folder).mkpath(QStringLiteral("geoide"));
+    parameters.setValue(140, (folder + QStringLiteral("/geoide/manager.tab")).toStdString());
+    for (const auto& [number, value] : entries)
+        parameters.setValue(number, value);
+    QVERIFY(
+        writeProjectParametersTo((folder + QStringLiteral("/kelu.par")).toStdString(), parameters));
+    ProjectAdminLines admin;
+    admin.lines[6] = "Vejprojekt";
+    admin.lines[7] = "17-4";
+    admin.lines[8] = "ABC";
+    QVERIFY(writeProjectAdminTo((folder + QStringLiteral("/kelu.adm")).toStdString(), admin));
+}
+
+const std::vector<std::pair<int, std::string>> kSelections{
+    {138, "GM"},         {242, "utm32"}, {243, "kp2000s"},    {244, "euref89"},
+    {245, "Ellipsoide"}, {246, " "},     {247, "Ellipsoide"}, {207, "KS"}};
+
+} // namespace
+
+class TestKmsWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void selectionsRestoredAndWrittenAtClose();
+    void unknownSavedSystemLeavesNoSelection();
+    void missingLibraryEndsTheStartUp();
+    void clipboardReadsARecordSixLine();
+    void singlePointThroughTheLibrary();
+    void fileRunThroughTheLibrary();
+    void pictures();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    FakeUiPort m_fake;
+    std::unique_ptr<ScopedUiPort> m_scoped;
+};
+
+void TestKmsWindow::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_fake.clear();
+    m_scoped = std::make_unique<ScopedUiPort>(m_fake);
+    settings().programFolder.clear();
+}
+
+void TestKmsWindow::cleanup() {
+    m_scoped.reset();
+    QDir::setCurrent(QDir::tempPath());
+    m_dir.reset();
+}
+
+void TestKmsWindow::selectionsRestoredAndWrittenAtClose() {
+    writeProject(m_dir->path(), kSelections);
+    {
+        TKMSFrm window;
+        QVERIFY(window.startUp({m_dir->path()}, false));
+        QCOMPARE(window.ComboBox3->currentText(), QStringLiteral("utm32"));
+        QCOMPARE(window.ComboBox4->currentText(), QStringLiteral("kp2000s"));
+        QCOMPARE(window.ComboBox6->currentText(), QStringLiteral("euref89"));
+        QCOMPARE(window.ComboBox1->currentText(), QStringLiteral("Ellipsoide"));
+        QCOMPARE(window.ComboBox7->currentText(), QStringLiteral(" "));
+        QCOMPARE(window.ComboBox2->currentText(), QStringLiteral("Ellipsoide"));
+        QCOMPARE(window.ComboBox5->currentText(), QStringLiteral("GM"));
+        QCOMPARE(window.Edit[5]->text(), QStringLiteral("KS"));
+        QVERIFY(window.Label53->text().startsWith(QStringLiteral("TrLib version: zovtrf")));
+        // kp2000s fixes its datum.
+        QVERIFY(!window.ComboBox7->isEnabled());
+        window.ComboBox3->setCurrentText(QStringLiteral("geo"));
+        window.ComboBox4->setCurrentText(QStringLiteral("s34j"));
+        window.ComboBox2->setCurrentText(QStringLiteral("H_dvr90"));
+        window.ComboBox5->setCurrentText(QStringLiteral("GMS"));
+        window.Edit[5]->setText(QStringLiteral("NY"));
+        window.close();
+    }
+    QCOMPARE(readProjectParameters(), 0);
+    QCOMPARE(projectParameters().value(242), std::string("geo"));
+    QCOMPARE(projectParameters().value(243), std::string("s34j"));
+    QCOMPARE(projectParameters().value(247), std::string("H_dvr90"));
+    QCOMPARE(projectParameters().value(138), std::string("GMS"));
+    QCOMPARE(projectParameters().value(207), std::string("NY"));
+    QVERIFY(m_fake.texts(UiCallKind::ShowError).empty());
+}
+
+void TestKmsWindow::unknownSavedSystemLeavesNoSelection() {
+    writeProject(m_dir->path(), {{242, "xyz"}, {243, "kp2000s"}});
+    TKMSFrm window;
+    QVERIFY(window.startUp({m_dir->path()}, false));
+    QCOMPARE(window.ComboBox3->currentIndex(), -1);
+    QCOMPARE(window.ComboBox4->currentText(), QStringLiteral("kp2000s"));
+    window.close();
+}
+
+void TestKmsWindow::missingLibraryEndsTheStartUp() {
+    writeProject(m_dir->path(), kSelections);
+    TKMSFrm window;
+    window.setLibraryBinder([] { return 1; });
+    QVERIFY(!window.startUp({m_dir->path()}, false));
+    QCOMPARE(m_fake.texts(UiCallKind::ShowError),
+             std::vector<std::string>{"KMSTrans er ikke installeret!"});
+    // Nothing was started, so nothing is written at close.
+    window.close();
+
+    // Two arguments whose folder does not exist.
+    m_fake.clear();
+    TKMSFrm other;
+    QVERIFY(!other.startUp(
+        {m_dir->path() + QStringLiteral("/findes-ikke"), QStringLiteral("a.pkt")}, false));
+    QCOMPARE(m_fake.texts(UiCallKind::ShowInfo).size(), 1u);
+    QVERIFY(m_fake.texts(UiCallKind::ShowInfo)[0].rfind("Mappe ", 0) == 0);
+}
+
+void TestKmsWindow::clipboardReadsARecordSixLine() {
+    writeProject(m_dir->path(), kSelections);
+    TKMSFrm window;
+    QVERIFY(window.startUp({m_dir->path()}, false));
+    QApplication::clipboard()->setText(QStringLiteral(" 6 101 KS 6100000.1234 500000.5 12.3456"));
+    window.SpeedButton8Click();
+    QCOMPARE(window.Edit[6]->text(), QStringLiteral("101"));
+    QCOMPARE(window.Edit[7]->text(), QStringLiteral("6100000.123"));
+    QCOMPARE(window.Edit[8]->text(), QStringLiteral("500000.500"));
+    QCOMPARE(window.Edit[9]->text(), QStringLiteral("12.346"));
+    QApplication::clipboard()->setText(QStringLiteral(" 8 en kommentar"));
+    window.SpeedButton8Click();
+    QApplication::clipboard()->clear();
+    window.SpeedButton8Click();
+    QCOMPARE(m_fake.texts(UiCallKind::ShowError),
+             (std::vector<std::string>{"Ingen punkt-data i udklipsholder",
+                                       "Ingen data i udklipsholder"}));
+    window.close();
+}
+
+void TestKmsWindow::singlePointThroughTheLibrary() {
+    writeProject(m_dir->path(), kSelections);
+    TKMSFrm window;
+    QVERIFY(window.startUp({m_dir->path()}, false));
+    window.PageControl1->setCurrentIndex(1);
+    // utm32 first coordinate is the northing: 6100000 N, 700000 E lies on Zealand.
+    window.Edit[7]->setText(QStringLiteral("6100000"));
+    window.Edit[8]->setText(QStringLiteral("700000"));
+    window.Button1Click();
+    double x = 0, y = 0, z = 0;
+    QCOMPARE(
+        transformLibrary().transform("utm32Eeuref89", "kp2000sE", 700000, 6100000, 0, &x, &y, &z),
+        0);
+    QCOMPARE(window.Edit[11]->text().toDouble(), std::round(y * 1000) / 1000);
+    QCOMPARE(window.Edit[12]->text().toDouble(), std::round(x * 1000) / 1000);
+    QCOMPARE(window.Edit[10]->text(), QStringLiteral("1"));
+    // The clipboard line of the result.
+    window.SpeedButton6Click();
+    QVERIFY(QApplication::clipboard()->text().startsWith(
+        QStringLiteral(" 6 1            -          ")));
+    // A point the library refuses: its number, and no result.
+    window.ComboBox4->setCurrentText(QStringLiteral("s34j"));
+    window.Edit[7]->setText(QStringLiteral("6100000"));
+    window.Edit[8]->setText(QStringLiteral("880000"));
+    window.Button1Click();
+    QCOMPARE(m_fake.texts(UiCallKind::ShowError).size(), 1u);
+    QVERIFY(m_fake.texts(UiCallKind::ShowError)[0].rfind(" Transformationsfejl: ", 0) == 0);
+    QVERIFY(window.Edit[11]->text().isEmpty());
+    window.close();
+}
+
+void TestKmsWindow::fileRunThroughTheLibrary() {
+    writeProject(m_dir->path(),
+                 {{242, "utm32"}, {243, "s34j"}, {244, "euref89"}, {245, "_"}, {247, "_"}});
+    const QString input = m_dir->path() + QStringLiteral("/ind.pkt");
+    QVERIFY(writeTextLines(input.toStdString(),
+                           {" 6 1 K 6300000.000 530000.000 10.0",
+                            " 6 2 K 6100000.000 880000.000 11.0", " 8 kommentar"}));
+    TKMSFrm window;
+    QVERIFY(window.startUp({m_dir->path(), input}, false));
+    QCOMPARE(window.RegComboBox1->currentText(), input);
+    window.RegComboBox2->setCurrentText(m_dir->path() + QStringLiteral("/ud.pkt"));
+    window.Button1Click();
+    QCOMPARE(m_fake.texts(UiCallKind::ShowInfo), std::vector<std::string>{"Slut..."});
+    const auto lines = readTextLines((m_dir->path() + QStringLiteral("/ud.pkt")).toStdString());
+    QVERIFY(lines.has_value());
+    QCOMPARE(lines->size(), 5u + 4u);
+    QCOMPARE((*lines)[2], std::string(" 8 3==> Fra koordinatsystem: utm32_euref89"));
+    QCOMPARE((*lines)[3], std::string(" 8 3==> Til koordinatsystem: s34j_"));
+    QVERIFY((*lines)[5].rfind(" 6 1 ", 0) == 0);
+    QCOMPARE((*lines)[6], std::string(" 8  Transformationsfejl: 4"));
+    QVERIFY((*lines)[7].find("880000") == std::string::npos);
+    QCOMPARE((*lines)[8], std::string(" 8 kommentar"));
+    QVERIFY(window.SpeedButton5->isEnabled());
+
+    // An input that is not there, and no output name.
+    m_fake.clear();
+    window.RegComboBox1->setCurrentText(QStringLiteral("findes-ikke.pkt"));
+    window.Button1Click();
+    window.RegComboBox1->setCurrentText(input);
+    window.RegComboBox2->setCurrentText(QString());
+    window.Button1Click();
+    QCOMPARE(m_fake.texts(UiCallKind::ShowError),
+             (std::vector<std::string>{"Fra-system ZOV katalog findes ikke",
+                                       "Angiv Til-system ZOV katalog"}));
+    window.close();
+}
+
+void TestKmsWindow::pictures() {
+    writeProject(m_dir->path(), kSelections);
+    BaseUiPort port;
+    ScopedUiPort scoped(port);
+    TKMSFrm window;
+    QVERIFY(window.startUp({m_dir->path()}, false));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    snap(&window, QStringLiteral("files"));
+    window.PageControl1->setCurrentIndex(1);
+    window.Edit[7]->setText(QStringLiteral("6100000"));
+    window.Edit[8]->setText(QStringLiteral("700000"));
+    window.Button1Click();
+    snap(&window, QStringLiteral("single_point"));
+    window.ComboBox3->setCurrentText(QStringLiteral("geo"));
+    window.ComboBox4->setCurrentText(QStringLiteral("geo"));
+    window.ComboBox5->setCurrentText(QStringLiteral("GMS"));
+    window.PageControl1->setCurrentIndex(1);
+    snap(&window, QStringLiteral("single_point_gms"));
+    window.PageControl1->setCurrentIndex(2);
+    snap(&window, QStringLiteral("parameters"));
+    QVERIFY(!window.Button1->isEnabled());
+    {
+        TAboutBox about(&window);
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        snap(&about, QStringLiteral("about"));
+    }
+    // The message of a missing library, as the user sees it.
+    TKMSFrm missing;
+    missing.setLibraryBinder([] { return 1; });
+    test::User user({[](QWidget* box) {
+        snap(box, QStringLiteral("not_installed"));
+        test::click(QStringLiteral("OK"))(box);
+    }});
+    QVERIFY(!missing.startUp({m_dir->path()}, false));
+    QVERIFY(user.done());
+    window.close();
+}
+
+QTEST_MAIN(TestKmsWindow)
+#include "test_kms_window.moc"
