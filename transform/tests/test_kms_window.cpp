@@ -85,6 +85,7 @@ private slots:
     void clipboardReadsARecordSixLine();
     void singlePointThroughTheLibrary();
     void fileRunThroughTheLibrary();
+    void numberFieldsTakeCommaAndAreChecked();
     void pictures();
 
 private:
@@ -251,6 +252,28 @@ void TestKmsWindow::fileRunThroughTheLibrary() {
     QCOMPARE(m_fake.texts(UiCallKind::ShowError),
              (std::vector<std::string>{"Fra-system ZOV katalog findes ikke",
                                        "Angiv Til-system ZOV katalog"}));
+    window.close();
+}
+
+void TestKmsWindow::numberFieldsTakeCommaAndAreChecked() {
+    writeProject(m_dir->path(), kSelections);
+    TKMSFrm window;
+    QVERIFY(window.startUp({m_dir->path()}, false));
+    window.show();
+    window.PageControl1->setCurrentIndex(1);
+    QLineEdit* field = window.Edit[7];
+    field->clear();
+    QTest::keyClicks(field, QStringLiteral("12,5"));
+    QCOMPARE(field->text(), QStringLiteral("12.5"));
+    // Emptied and left: "0".
+    field->clear();
+    emit field->editingFinished();
+    QTRY_COMPARE(field->text(), QStringLiteral("0"));
+    // Two numbers: the message, and the field keeps its text.
+    field->setText(QStringLiteral("12 5"));
+    emit field->editingFinished();
+    QTRY_COMPARE(m_fake.texts(UiCallKind::ShowError), std::vector<std::string>{"Fejl i input"});
+    QCOMPARE(field->text(), QStringLiteral("12 5"));
     window.close();
 }
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 using namespace zov::transform;
 
 TEST(SystemLabel, ReadsTheLabelsTheProgramsBuild) {
@@ -54,5 +57,26 @@ TEST(SystemLabel, RefusesWhatIsNotALabel) {
                               "s34jE_h_dvr90", "utm32Eeuref89_h_dvr90x", "geo E", "s34j\xe6"}) {
         SCOPED_TRACE(label);
         EXPECT_FALSE(parseSystemLabel(label).has_value());
+    }
+}
+
+TEST(SystemLabel, ArbitraryBytesNeverBreakTheReader) {
+    // Labels come from project files and other programs: any bytes must read or be refused.
+    std::uint32_t state = 12345;
+    const auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 24;
+    };
+    const std::string alphabet = "geoutm32nEH_dvrsjkpb0145c\xe6\xff ";
+    for (int i = 0; i < 20000; ++i) {
+        std::string label;
+        const std::size_t length = next() % 24;
+        for (std::size_t k = 0; k < length; ++k)
+            label.push_back(next() % 4 == 0 ? static_cast<char>(next())
+                                            : alphabet[next() % alphabet.size()]);
+        const auto parsed = parseSystemLabel(label);
+        if (parsed && parsed->heightKind == HeightKind::Orthometric) {
+            EXPECT_NE(parsed->heightSystem, HeightSystem::None) << label;
+        }
     }
 }
