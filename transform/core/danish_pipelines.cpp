@@ -245,11 +245,15 @@ PairPipelines pairPipelines(const SystemLabel& from, const SystemLabel& to) {
     const bool keepHeight = !isCartesian(from) && !isCartesian(to) &&
                             (fromHeight == HeightFamily::None || toHeight == HeightFamily::None ||
                              fromHeight == toHeight);
-    const std::string fromGrid = !keepHeight && from.heightKind == HeightKind::Orthometric
-                                     ? heightGrid(from.heightSystem)
-                                     : "";
+    // A geocentric side has no height system of its own, whatever its label's suffix.
+    const std::string fromGrid =
+        !keepHeight && !isCartesian(from) && from.heightKind == HeightKind::Orthometric
+            ? heightGrid(from.heightSystem)
+            : "";
     const std::string toGrid =
-        !keepHeight && to.heightKind == HeightKind::Orthometric ? heightGrid(to.heightSystem) : "";
+        !keepHeight && !isCartesian(to) && to.heightKind == HeightKind::Orthometric
+            ? heightGrid(to.heightSystem)
+            : "";
 
     // Into the hub, ETRS89 geographic with the ellipsoidal height (or the height kept).
     const auto fromHalf = [&](const StepList& steps) {

@@ -150,6 +150,26 @@ TEST_F(KmstrExports, EtrsProjectionsAgreeWithCs2csWithin1mm) {
     }
 }
 
+TEST_F(KmstrExports, GeocentricAgreesWithCctWithin1mm) {
+    ZOV_REQUIRE_PEER(ts::onPath("cct"), "cct (proj-bin)");
+    const ts::ProgramRun run = ts::runProgram({"cct", "-d", "5", "+proj=cart", "+ellps=GRS80"}, {},
+                                              "10 56 50\n12.5 55.7 -3\n");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    std::istringstream lines(run.out);
+    const double points[][3] = {{10, 56, 50}, {12.5, 55.7, -3}};
+    for (const auto& p : points) {
+        double x = 0, y = 0, z = 0;
+        std::string time; // cct's fourth column, "inf" when no time was given
+        ASSERT_TRUE(lines >> x >> y >> z >> time) << run.out;
+        // zovkms builds geocentric labels with H_msl; a geocentric side has no height system.
+        const Result r = fromGeo("crtHeuref89_h_msl", p[0], p[1], p[2]);
+        ASSERT_EQ(r.status, 0);
+        EXPECT_NEAR(r.x, x, 0.001);
+        EXPECT_NEAR(r.y, y, 0.001);
+        EXPECT_NEAR(r.z, z, 0.001);
+    }
+}
+
 TEST_F(KmstrExports, Dvr90HeightsAreTheGeoidGridsWithin1mm) {
     ZOV_REQUIRE_PEER(ts::onPath("gdallocationinfo"), "gdallocationinfo (gdal-bin)");
     // Grid nodes, where the interpolated undulation is the node's value.
@@ -216,6 +236,7 @@ TEST_F(KmstrExports, RoundTripsWithin1mm) {
         {"s34jH_h_dvr90", 9.5, 57},
         {"utm32Heuref89_h_msl", 10, 56},
         {"crtEeuref89", 10, 56},
+        {"crtHeuref89_h_msl", 10, 56},
         {"geoHeuref89_h_dvr90", 11.3, 55.3},
     };
     for (const auto& c : cases) {
