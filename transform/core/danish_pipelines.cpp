@@ -42,13 +42,13 @@ bool isEtrs89(Datum datum) {
     return datum != Datum::Ed50;
 }
 
-// Systems whose datum is fixed: they take no datum but their own (none, or ETRS89 for the
-// ETRS89 projections).
-SystemDefinition fixedDatum(const SystemLabel& label, bool etrs89System, StepList list,
-                            bool changesHeight, GeographicArea area = kEverywhere) {
+// Systems whose datum is fixed: they take no datum but their own, which may also be named
+// (ETRS89 for the ETRS89 projections, ED50 for the bridge systems defined on it).
+SystemDefinition fixedDatum(const SystemLabel& label, Datum own, StepList list, bool changesHeight,
+                            GeographicArea area = kEverywhere) {
     SystemDefinition d;
     const bool datumFits =
-        label.datum == Datum::Unnamed || (etrs89System && label.datum == Datum::Etrs89);
+        label.datum == Datum::Unnamed || (own != Datum::Unnamed && label.datum == own);
     if (datumFits)
         d.regions.push_back(region(std::move(list), area));
     d.changesEllipsoidalHeight = changesHeight;
@@ -97,37 +97,37 @@ SystemDefinition systemDefinition(const SystemLabel& label) {
         return d;
     }
     case S::Dktm1:
-        return fixedDatum(label, true, init("DKTM1"), false);
+        return fixedDatum(label, Datum::Etrs89, init("DKTM1"), false);
     case S::Dktm2:
-        return fixedDatum(label, true, init("DKTM2"), false);
+        return fixedDatum(label, Datum::Etrs89, init("DKTM2"), false);
     case S::Dktm3:
-        return fixedDatum(label, true, init("DKTM3"), false);
+        return fixedDatum(label, Datum::Etrs89, init("DKTM3"), false);
     case S::Dktm4:
-        return fixedDatum(label, true, init("DKTM4"), false);
+        return fixedDatum(label, Datum::Etrs89, init("DKTM4"), false);
     case S::Kp2000J:
-        return fixedDatum(label, true, init("KP2000J"), false);
+        return fixedDatum(label, Datum::Etrs89, init("KP2000J"), false);
     case S::Kp2000S:
-        return fixedDatum(label, true, init("KP2000S"), false);
+        return fixedDatum(label, Datum::Etrs89, init("KP2000S"), false);
     case S::Kp2000B:
-        return fixedDatum(label, true, init("KP2000B"), false);
+        return fixedDatum(label, Datum::Etrs89, init("KP2000B"), false);
     case S::StorstromBridge:
-        return fixedDatum(label, true, init("SSBKP"), false);
+        return fixedDatum(label, Datum::Etrs89, init("SSBKP"), false);
     case S::S34J:
-        return fixedDatum(label, false, init("S34J"), true, kJutland);
+        return fixedDatum(label, Datum::Unnamed, init("S34J"), true, kJutland);
     case S::S34S:
-        return fixedDatum(label, false, init("S34S"), true, kZealand);
+        return fixedDatum(label, Datum::Unnamed, init("S34S"), true, kZealand);
     case S::S45B:
-        return fixedDatum(label, false, init("S45B"), true, kBornholm);
+        return fixedDatum(label, Datum::Unnamed, init("S45B"), true, kBornholm);
     case S::StoreBaelt:
-        return fixedDatum(label, false, init("SB"), true, kStoreBaelt);
+        return fixedDatum(label, Datum::Ed50, init("SB"), true, kStoreBaelt);
     case S::OresundBridge:
-        return fixedDatum(label, false, init("DKS"), true, kOresund);
+        return fixedDatum(label, Datum::Ed50, init("DKS"), true, kOresund);
     case S::GeneralStaff:
-        return fixedDatum(label, false, init("GS"), true, kGeneralStaff);
+        return fixedDatum(label, Datum::Unnamed, init("GS"), true, kGeneralStaff);
     case S::GeneralStaffBornholm:
-        return fixedDatum(label, false, init("GSB"), true, kBornholm);
+        return fixedDatum(label, Datum::Unnamed, init("GSB"), true, kBornholm);
     case S::CopenhagenMunicipality:
-        return fixedDatum(label, false, init("KK"), true, kZealand);
+        return fixedDatum(label, Datum::Unnamed, init("KK"), true, kZealand);
     }
     return d;
 }
