@@ -142,10 +142,19 @@ void TestKmsWindow::selectionsRestoredAndWrittenAtClose() {
 void TestKmsWindow::unknownSavedSystemLeavesNoSelection() {
     writeProject(m_dir->path(), {{242, "xyz"}, {243, "kp2000s"}});
     TKMSFrm window;
-    QVERIFY(window.startUp({m_dir->path()}, false));
+    // A catalogue that is not there leaves the input box empty.
+    QVERIFY(window.startUp({m_dir->path(), QStringLiteral("findes-ikke.pkt")}, false));
     QCOMPARE(window.ComboBox3->currentIndex(), -1);
     QCOMPARE(window.ComboBox4->currentText(), QStringLiteral("kp2000s"));
+    QVERIFY(window.RegComboBox1->currentText().isEmpty());
     window.close();
+
+    // One argument that is no folder: the program folder, which holds no parameter files.
+    TKMSFrm other;
+    QVERIFY(!other.startUp({m_dir->path() + QStringLiteral("/findes-ikke")}, false));
+    const auto errors = m_fake.texts(UiCallKind::ShowError);
+    QCOMPARE(errors.size(), 1u);
+    QCOMPARE(errors[0], "Parameterfiler findes ikke i " + settings().programFolder);
 }
 
 void TestKmsWindow::missingLibraryEndsTheStartUp() {
