@@ -71,7 +71,7 @@ std::string qualifiedFileName(std::string name, std::string_view libraryFolder) 
     return trimBlanks(name);
 }
 
-std::string storedFileName(std::string_view name, std::string_view libraryFolder) {
+std::string storedFileName(std::string_view name, std::string_view libraryFolder, bool lowerCase) {
     std::string trimmed = trimBlanks(name);
     if (trimmed.empty())
         return "-";
@@ -87,7 +87,7 @@ std::string storedFileName(std::string_view name, std::string_view libraryFolder
     for (char& c : trimmed)
         if (c == ' ')
             c = '#';
-    return danishLowerCase(trimmed);
+    return lowerCase ? danishLowerCase(trimmed) : trimmed;
 }
 
 // Rounded to the given significant digits, then written with two decimals; exponent
@@ -169,6 +169,11 @@ MaterialLineResult parseMaterialLine(std::string_view line, table_data_3d& entry
 }
 
 std::string formatMaterialLine(const table_data_3d& entry, std::string_view libraryFolder) {
+    return formatMaterialLine(entry, MaterialLineForm{}, libraryFolder);
+}
+
+std::string formatMaterialLine(const table_data_3d& entry, const MaterialLineForm& form,
+                               std::string_view libraryFolder) {
     std::string line = padLeft(entry.mat_type, 8);
     line.push_back(' ');
     line.append(padLeft(entry.mat_code, 8));
@@ -179,7 +184,7 @@ std::string formatMaterialLine(const table_data_3d& entry, std::string_view libr
         hex[static_cast<std::size_t>(i)] = "0123456789ABCDEF"[value & 0xF];
     line.append(hex.data(), hex.size());
     line.push_back(' ');
-    line.append(storedFileName(entry.mat_filename, libraryFolder));
+    line.append(storedFileName(entry.mat_filename, libraryFolder, form.lowerCaseFileName));
     line.push_back(' ');
     appendSignificant(line, entry.mat_scale, 8);
     for (const float d : entry.mat_direction) {
@@ -190,7 +195,8 @@ std::string formatMaterialLine(const table_data_3d& entry, std::string_view libr
         line.push_back(' ');
         appendSignificant(line, entry.mat_txtCoord[i], 5);
     }
-    line.append(entry.mat_pickable ? " 1" : " 0");
+    if (form.pickableFlag)
+        line.append(entry.mat_pickable ? " 1" : " 0");
     return line;
 }
 

@@ -49,4 +49,14 @@ struct MaterialLineResult {
 // and "1" or "0".
 std::string formatMaterialLine(const table_data_3d& entry, std::string_view libraryFolder = {});
 
+// The forms of the line other writers need: the texture writer of imported surfaces
+// writes no pickable flag and keeps the letter case of its file names (on Linux a
+// lower-cased name would no longer find the file).
+struct MaterialLineForm {
+    bool pickableFlag = true;
+    bool lowerCaseFileName = true;
+};
+std::string formatMaterialLine(const table_data_3d& entry, const MaterialLineForm& form,
+                               std::string_view libraryFolder = {});
+
 } // namespace zov::base

@@ -120,6 +120,39 @@ bool runProgram(const std::string& command, bool wait) {
     return true;
 }
 
+bool runProgramWithArguments(const std::string& program, const std::vector<std::string>& arguments,
+                             bool wait) {
+    if (g_programRunning) {
+        zov::platform::ui().showError(std::string("Luk åbent ZOV-modul først ..."_cp));
+        return false;
+    }
+    zov::platform::ProcessRequest request;
+    request.program = zov::platform::pathFromText(program);
+    std::string commandLine = program;
+    for (const std::string& argument : arguments) {
+        request.arguments.push_back(zov::platform::cp1252ToUtf8(argument));
+        commandLine += " " + argument;
+    }
+    const std::string failure = "Kan ikke starte program: " + commandLine;
+    request.workingFolder = zov::platform::pathFromText(settings().projectFolder);
+    if (request.program.empty() || !zov::platform::folderExists(request.workingFolder)) {
+        zov::platform::ui().showError(failure);
+        return false;
+    }
+    request.wait = wait;
+    bool started = false;
+    {
+        RunningFlag running(wait);
+        std::string error;
+        started = zov::platform::processRunner().run(request, &error);
+    }
+    if (!started) {
+        zov::platform::ui().showError(failure);
+        return false;
+    }
+    return true;
+}
+
 // ---- Debug trace ----------------------------------------------------------------------
 
 namespace {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zov::base {
 
@@ -20,6 +21,11 @@ namespace zov::base {
 // that cannot be started (or a project folder that does not exist) shows
 // "Kan ikke starte program: <command line>". True when the program was started.
 bool runProgram(const std::string& command, bool wait);
+// The same for a program and its arguments as they are (Windows-1252 texts), so that no
+// blank or quote in a file name can split or join arguments. The failure message names
+// the program and the arguments separated by blanks.
+bool runProgramWithArguments(const std::string& program, const std::vector<std::string>& arguments,
+                             bool wait);
 // True while runProgram waits for a program it started.
 bool programRunning();
 

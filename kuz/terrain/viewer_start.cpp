@@ -1,0 +1,133 @@
+#include "kuz/terrain/viewer_start.h"
+
+#include "base/core/editor_parameters.h"
+#include "base/core/number_format.h"
+#include "base/core/program_services.h"
+#include "base/core/text.h"
+#include "base/core/text_file.h"
+#include "kuz/model/catalogue_writer.h"
+#include "kuz/model/model.h"
+#include "kuz/model/model_tools.h"
+#include "platform/cp1252.h"
+#include "platform/paths.h"
+#include "platform/temp_folder.h"
+#include "platform/ui_port.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace zov::kuz {
+
+using namespace platform::literals;
+
+namespace {
+
+std::string orDash(const std::string& text) {
+    const std::string trimmed = base::trimBlanks(text);
+    return trimmed.empty() ? "-" : trimmed;
+}
+
+} // namespace
+
+std::vector<std::string> viewerArguments(const ViewerRequest& request) {
+    const bool model = request.kind == ViewerStart::model;
+    double height = request.activeHeight;
+    if (model && base::isUndefinedReal(height))
+        height = 0;
+    std::vector<std::string> arguments = {
+        request.projectFolder,
+        model ? "-" : orDash(request.gridFile),
+        model ? "-" : orDash(request.pictureFile),
+        orDash(request.catalogueFile),
+        base::trimBlanks(base::formatCoordinate(request.centreYp)),
+        base::trimBlanks(base::formatCoordinate(request.centreXp)),
+        base::trimBlanks(base::formatHeight(height)),
+    };
+    if (!model && request.currentExtent) {
+        arguments.push_back(base::trimBlanks(base::formatCoordinate(request.extentYp)));
+        arguments.push_back(base::trimBlanks(base::formatCoordinate(request.extentXp)));
+    }
+    return arguments;
+}
+
+std::string viewerProgram(const std::string& programFolder) {
+    std::string folder = programFolder;
+    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
+        folder.push_back('/');
+    return folder + "zov3d";
+}
+
+std::optional<std::string> proposedGridFile(const std::string& loadedGrid,
+                                            const std::string& terrainFolder, double centreXp,
+                                            double centreYp) {
+    if (!loadedGrid.empty())
+        return platform::fileExists(loadedGrid) ? std::optional(loadedGrid) : std::nullopt;
+    const TileHit tile =
+        findTileAtPoint(base::fileInFolder(terrainFolder, "dtm.par"), -centreXp, centreYp);
+    if (tile.status != 0)
+        return std::nullopt;
+    const std::string file = base::fileInFolder(terrainFolder, tile.name);
+    return platform::fileExists(file) ? std::optional(file) : std::nullopt;
+}
+
+std::optional<std::string> writeSelectionForViewer(const Model& model) {
+    const std::optional<std::string> path = defaultSelectionFile();
+    std::string error;
+    const int fd =
+        path ? platform::openInTempFolder("ZOV1.PAR", O_WRONLY | O_CREAT | O_TRUNC, 0600, &error)
+             : -1;
+    if (fd < 0) {
+        platform::ui().showError(path ? base::cannotSaveText(*path) : error);
+        return std::nullopt;
+    }
+    const bool written = writeCatalogue(model, true, [fd](std::string_view piece) {
+        while (!piece.empty()) {
+            const ssize_t n = ::write(fd, piece.data(), piece.size());
+            if (n <= 0)
+                return false;
+            piece.remove_prefix(std::size_t(n));
+        }
+        return true;
+    });
+    if (::close(fd) != 0 || !written) {
+        base::showCannotSave(*path);
+        return std::nullopt;
+    }
+    return path;
+}
+
+bool startViewer(const std::string& programFolder, const ViewerRequest& request) {
+    const std::vector<std::string> arguments = viewerArguments(request);
+    std::string trace = viewerProgram(programFolder);
+    for (const std::string& a : arguments)
+        trace += " " + a;
+    base::writeDebugLog(trace);
+    return base::runProgramWithArguments(viewerProgram(programFolder), arguments, true);
+}
+
+bool Vis3D1Click(Model& model, const std::string& programFolder, const std::string& projectFolder,
+                 double centreXp, double centreYp) {
+    platform::UiPort& ui = platform::ui();
+    if (model.selectedCount == 0) {
+        if (!ui.accept("Der er ikke valgt data. Vælg alle J/N ?"_cp))
+            return false;
+        for (punkttype* p = model.pointHead; p; p = p->next)
+            if (p->slettet == 0)
+                model.setSelected(p, true);
+        for (txt_type* t = model.textHead; t; t = t->next)
+            model.setSelected(t, true);
+    }
+    const std::optional<std::string> selection = writeSelectionForViewer(model);
+    if (!selection)
+        return false;
+    ViewerRequest request;
+    request.kind = ViewerStart::model;
+    request.projectFolder = projectFolder;
+    request.catalogueFile = *selection;
+    request.centreXp = centreXp;
+    request.centreYp = centreYp;
+    request.activeHeight = base::editorSettings().activeHeight;
+    return startViewer(programFolder, request);
+}
+
+} // namespace zov::kuz
