@@ -1,0 +1,198 @@
+// The square net makes exactly the cells with four defined corners, codes them by
+// interval, sums volume and area around the level and refuses a spacing that would divide
+// by zero; the tile list holds each readable tile's extent; a loaded grid gives the model
+// its heights and a grey picture, a flat one included.
+#include "base/core/tests/project_fixture.h"
+#include "kuz/model/model.h"
+#include "kuz/model/model_tools.h"
+#include "kuz/model/terrain.h"
+#include "kuz/terrain/grid_tiles.h"
+#include "kuz/terrain/square_net.h"
+#include "platform/cp1252.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace zov::kuz {
+namespace {
+
+using namespace platform::literals;
+using TerrainNet = base::testing::ProjectFixture;
+
+// Heights z = 10 + x / 10 over 0 <= x, y <= 10, undefined elsewhere.
+std::optional<double> tilted(double x, double y) {
+    if (x < 0 || y < 0 || x > 10 || y > 10)
+        return std::nullopt;
+    return 10 + x / 10;
+}
+
+TEST_F(TerrainNet, CellsWithFourDefinedCornersAndTheirSums) {
+    Model m;
+    m.activeCode = "100";
+    SquareNetRequest request;
+    request.xmax = request.ymax = 10;
+    request.spacing = 1;
+    EXPECT_EQ(squareNetColumns(request), 12);
+    EXPECT_EQ(squareNetRows(request), 12);
+    request.level = 10.5;
+    const SquareNetResult r = makeSquareNet(m, request, tilted);
+    EXPECT_EQ(r.cells, 100);
+    EXPECT_EQ(m.pointCount, 400);
+    EXPECT_NEAR(r.area, 100, 1e-9);
+    EXPECT_NEAR(r.volume, 100 * 10.5, 1e-9);
+    EXPECT_NEAR(r.areaAbove, 50, 1e-9);
+    EXPECT_NEAR(r.areaBelow, 50, 1e-9);
+    EXPECT_NEAR(r.volumeAbove, r.volumeBelow, 1e-9);
+    EXPECT_NEAR(r.volumeAbove, 5 * (0.05 + 0.15 + 0.25 + 0.35 + 0.45) * 2, 1e-9);
+
+    // No level ("-"): the sums above and below stay 0.
+    Model n;
+    request.level = base::undefinedReal;
+    const SquareNetResult noLevel = makeSquareNet(n, request, tilted);
+    EXPECT_EQ(noLevel.volumeAbove + noLevel.volumeBelow + noLevel.areaAbove + noLevel.areaBelow,
+              0.0);
+    // No defined height at all: no cells, no division.
+    Model none;
+    EXPECT_EQ(
+        makeSquareNet(none, request, [](double, double) { return std::optional<double>(); }).cells,
+        0);
+    // A spacing of 0 makes nothing.
+    request.spacing = 0;
+    EXPECT_EQ(makeSquareNet(none, request, tilted).cells, 0);
+}
+
+TEST_F(TerrainNet, IntervalCodesAndTheirLimits) {
+    Model m;
+    m.activeCode = "100";
+    SquareNetRequest request;
+    request.xmax = 2;
+    request.ymax = 0;
+    request.spacing = 1;
+    request.zmin = 0;
+    request.zmax = 2;
+    request.intervalCodes = {"LAV", "HOJ"}; // 0..1 and 1..2
+    // Heights 0, 1, 1, 2 at x = 0..3: cell means 0.5, 1 (on the limit: the active code), 1.5.
+    const SquareNetResult r =
+        makeSquareNet(m, request, [](double x, double y) -> std::optional<double> {
+            if (x < 0 || y < 0 || y > 1 || x > 3)
+                return std::nullopt;
+            const double h[4] = {0, 1, 1, 2};
+            return h[int(x)];
+        });
+    ASSERT_EQ(r.cells, 3);
+    std::vector<std::string> codes;
+    int i = 0;
+    for (const punkttype* p = m.pointHead; p; p = p->next)
+        if (i++ % 4 == 0)
+            codes.push_back(std::string(p->pkode.view()));
+    EXPECT_EQ(codes, (std::vector<std::string>{"LAV1", "1001", "HOJ1"}));
+
+    const std::vector<HeightInterval> rows = intervalRows(0, 10, 4, {{0, 0, "A"}, {0, 0, "B"}});
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[1].min, 2.5);
+    EXPECT_EQ(rows[3].max, 10);
+    EXPECT_EQ(rows[1].code, "B");
+    EXPECT_EQ(rows[2].code, "");
+    EXPECT_TRUE(intervalRows(0, 10, 0, {}).empty());
+}
+
+TEST_F(TerrainNet, CommandPromptsGuardsAndReport) {
+    Model m;
+    m.activeCode = "100";
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {10.0, 10.0}})
+        m.setSelected(addCodedPoint(m, '0', "100", 10, y, x), true);
+    // A spacing of 0 is refused before anything is asked further.
+    ui.answerReal(0);
+    EXPECT_EQ(Dannet2Click(m, {}), 0);
+    EXPECT_EQ(errors(), std::vector<std::string>{"Ugyldig net afstand !"});
+
+    ui.clear();
+    ui.answerReal(1).answerAccept(true).answerText("-");
+    base::TGrd flat = base::TGrd::CreateBase(30, 30, -15, -5, 1, 10);
+    TerrainGridAdapter adapter(flat);
+    m.terrainGrid = &adapter;
+    m.terrainGridActive = true;
+    EXPECT_EQ(Dannet2Click(m, {}), 144);
+    EXPECT_EQ(
+        ui.texts(platform::UiCallKind::Accept),
+        std::vector<std::string>{std::string("Der dannes max. 100 punkter. Acceptér J/N ?"_cp)});
+    EXPECT_EQ(ui.texts(platform::UiCallKind::ShowInfo),
+              std::vector<std::string>{"Volumen:     1440.000 - Areal:      144.000\r\n"
+                                       "Kote-niveau: ------------\r\n"
+                                       "Volumen over:        0.000 - Areal over:        0.000\r\n"
+                                       "Volumen under:        0.000 - Areal under:        0.000"});
+    m.terrainGrid = nullptr;
+}
+
+TEST_F(TerrainNet, TileListLinesAndOutdatedList) {
+    write("dtm/a.asc", "ncols 100\nnrows 100\nxllcorner 600000\nyllcorner 6100000\ncellsize 10\n");
+    write("dtm/b.ASC", "ncols 100\nnrows 100\nxllcenter 601005\nyllcenter 6100005\ncellsize 10\n");
+    write("dtm/c.asc", "ncols x\n");
+    write("dtm/d.tif.txt", "");
+    const std::string folder = path("dtm") + "/";
+    const std::vector<std::string> names = listTileFiles(folder, "*.asc");
+    EXPECT_EQ(names, (std::vector<std::string>{"a.asc", "b.ASC", "c.asc"}));
+    ASSERT_TRUE(createDtmPar(folder, {"a.asc", "b.ASC", "c.asc", "gone.asc"}));
+    EXPECT_EQ(read("dtm/dtm.par"), "a.asc, 6100000.000,  600000.000, 6101000.000,  601000.000\r\n"
+                                   "b.ASC, 6100000.000,  601000.000, 6101000.000,  602000.000\r\n");
+    const DtmParState state = dtmParState(folder, names.size());
+    EXPECT_TRUE(state.outdated);
+    EXPECT_EQ(errors(),
+              std::vector<std::string>{std::string("DTM parameter-fil bør opdateres."_cp)});
+
+    // Drawn: a 1000 m tile is an area of 1000 x 1000 and a label of size 5000 at its centre.
+    Model m;
+    gridfilPlacering2(m, path("dtm/dtm.par"), "TILE");
+    EXPECT_EQ(m.pointCount, 10);
+    ASSERT_EQ(m.textCount, 2);
+    EXPECT_EQ(m.textHead->txt, "a.asc");
+    EXPECT_EQ(m.textHead->size, 5000);
+    EXPECT_EQ(m.textHead->just, 7);
+    EXPECT_DOUBLE_EQ(m.textHead->xp, -600500);
+    EXPECT_DOUBLE_EQ(m.textHead->yp, 6100500);
+    EXPECT_DOUBLE_EQ(m.pointHead->xp, -600000);
+    EXPECT_DOUBLE_EQ(m.pointHead->next->next->xp, -601000);
+    EXPECT_EQ(m.activeCode, "0") << "the active code is restored";
+}
+
+TEST_F(TerrainNet, LoadedGridGivesHeightsAndAGreyPicture) {
+    write("g.asc",
+          "ncols 3\nnrows 2\nxllcorner 100\nyllcorner 200\ncellsize 10\nNODATA_value -9999\n"
+          "30 40 -9999\n10 20 30\n");
+    Model m;
+    std::vector<std::uint8_t> seen;
+    const auto corners = getDTMFile(
+        m, path("g.asc"), [&](Picture_type&, const std::vector<std::uint8_t>& grey, int w, int h) {
+            EXPECT_EQ(w, 3);
+            EXPECT_EQ(h, 2);
+            seen = grey;
+        });
+    ASSERT_TRUE(corners);
+    EXPECT_EQ(corners->x1, -100);
+    EXPECT_EQ(corners->y2, 220);
+    // Top row first, k = 256 / 30: 30 gives 171, 40 white (clamped), no-data black.
+    EXPECT_EQ(seen, (std::vector<std::uint8_t>{171, 255, 0, 0, 85, 171}));
+    ASSERT_TRUE(m.terrainGridActive);
+    EXPECT_NEAR(*terrainHeightAt(m, -110, 206), 17, 1e-9);
+    EXPECT_FALSE(terrainHeightAt(m, -120, 206)) << "beside the no-data cell";
+    const int slot = terrainPictureSlot(m);
+    EXPECT_EQ(m.pictures[std::size_t(slot)].PictName, "DHM_Pict");
+    // A second grid reuses the slot; a flat grid is uniform grey instead of an error.
+    write("flat.asc", "ncols 2\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 1\n5 5\n");
+    ASSERT_TRUE(getDTMFile(
+        m, path("flat.asc"),
+        [&](Picture_type&, const std::vector<std::uint8_t>& grey, int, int) { seen = grey; }));
+    EXPECT_EQ(seen, (std::vector<std::uint8_t>{128, 128}));
+    EXPECT_EQ(terrainPictureSlot(m), slot);
+    // A bad grid: "Bitmap fejl" with the reason, and no grid loaded.
+    write("bad.asc", "ncols 2\nnrows 2\nxllcorner 0\nyllcenter 0\ncellsize 1\n1 2 3 4\n");
+    EXPECT_FALSE(getDTMFile(m, path("bad.asc"), {}));
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors()[0], "Bitmap fejl\r\nFejl ved filen: " + path("bad.asc") + " (linie 3)");
+    EXPECT_FALSE(m.terrainGridActive);
+    closeTerrainGrid(m);
+}
+
+} // namespace
+} // namespace zov::kuz
