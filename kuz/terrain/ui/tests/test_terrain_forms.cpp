@@ -1,0 +1,139 @@
+// The terrain forms off screen: "3D Terræn" draws its ramp, counts points, picks limits
+// on its scale and hands its options back; "Vis objekt" lists an object's vertices and
+// reads an edit back, refusing a coordinate that is no number without moving the vertex.
+#include "kuz/model/model.h"
+#include "kuz/model/model_tools.h"
+#include "kuz/terrain/ui/object_view_window.h"
+#include "kuz/terrain/ui/terrain_3d_dialog.h"
+#include "platform/fake_ui_port.h"
+#include "platform/ui_port.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <cstdlib>
+
+using namespace zov;
+using namespace zov::kuz;
+
+namespace {
+
+QColor colour(const base::Rgb& rgb) {
+    return QColor(rgb[0], rgb[1], rgb[2]);
+}
+
+void saveScreenshot(QWidget& widget, const char* name) {
+    if (const char* build = std::getenv("ZOV_BUILD_DIR"))
+        widget.grab().save(QString::fromUtf8(build) + QStringLiteral("/") +
+                           QString::fromLatin1(name));
+}
+
+} // namespace
+
+class TestTerrainForms : public QObject {
+    Q_OBJECT
+
+private slots:
+    void terrainDialogRampCountAndLimits() {
+        platform::FakeUiPort port;
+        platform::ScopedUiPort scope(port);
+        ui::Terrain3DOptions options;
+        options.minZ = 12;
+        options.maxZ = 48.5;
+        ui::Tdan3DBitmapF dialog(options, 0, 0, 100, 50);
+        dialog.show();
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("3D Terræn"));
+        QCOMPARE(dialog.pointCountText(), QStringLiteral("Antal pkt.: 5000"));
+        const QImage& scale = dialog.scaleImage();
+        QCOMPARE(scale.pixelColor(0, 0), colour(base::wavelengthToRGB(380)));
+        QCOMPARE(scale.pixelColor(scale.width() - 1, 0), colour(base::wavelengthToRGB(700)));
+        saveScreenshot(dialog, "terrain_3d_dialog.png");
+
+        // "Min.", then a click at the left edge keeps the lower limit; "Max." at the middle.
+        dialog.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+        QCOMPARE(port.texts(platform::UiCallKind::ShowInfo).size(), std::size_t(1));
+        dialog.pickOnScale(0);
+        QCOMPARE(dialog.options().spectrumMin, 380);
+        dialog.startPickingMax();
+        dialog.pickOnScale(scale.width() / 2);
+        QCOMPARE(dialog.options().spectrumMax, 540);
+        QCOMPARE(dialog.scaleImage().pixelColor(scale.width() - 1, 0),
+                 colour(base::wavelengthToRGB(540)));
+
+        const ui::Terrain3DOptions back = dialog.options();
+        QCOMPARE(back.minZ, 12.0);
+        QCOMPARE(back.maxZ, 48.5);
+        QCOMPARE(back.gridFile, std::string("zov3d.asc"));
+        QVERIFY(back.spectrum);
+        QVERIFY(!back.inverseDistance);
+    }
+
+    void objectViewListsAndEditsVertices() {
+        platform::FakeUiPort port;
+        platform::ScopedUiPort scope(port);
+        Model m;
+        m.activeCode = "100";
+        for (int i = 0; i < 5; ++i)
+            addCodedPoint(m, i == 4 ? '9' : '1', "100", 10 + i, 6100000 + i, -500000 - i);
+        m.pickedObjectNo = 1;
+        ui::TVisObjF window(m);
+        const punkttype* marked = nullptr;
+        window.showMarker = [&](const punkttype* p) { marked = p; };
+        window.show();
+        QTreeWidget* tree = window.tree();
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        QTreeWidgetItem* root = tree->topLevelItem(0);
+        QCOMPARE(root->text(0), QStringLiteral("Objektnr: 1 ()"));
+        QCOMPARE(root->childCount(), 5);
+        int values = 0;
+        for (int i = 0; i < 5; ++i)
+            values += root->child(i)->childCount();
+        QCOMPARE(values, 25);
+        saveScreenshot(window, "object_view_window.png");
+
+        // Selecting a vertex puts the marker on it.
+        QTreeWidgetItem* second = root->child(1);
+        tree->setCurrentItem(second);
+        QCOMPARE(marked, m.pointHead->next);
+
+        // The height edited: the vertex takes all five texts and the origin gets one "!".
+        second->child(3)->setText(0, QStringLiteral("99.500"));
+        const punkttype* p = m.pointHead->next;
+        QCOMPARE(p->zp, 99.5);
+        QCOMPARE(p->yp, 6100001.0);
+        QCOMPARE(p->xp, -500001.0);
+        const std::string origin(p->oprind.view());
+        QCOMPARE(origin.back(), '!');
+        second->child(3)->setText(0, QStringLiteral("98.000"));
+        QCOMPARE(std::string(p->oprind.view()), origin); // marked once
+
+        // A coordinate that is no number is refused and the text restored.
+        second->child(1)->setText(0, QStringLiteral("61OOOO1"));
+        QCOMPARE(p->yp, 6100001.0);
+        QCOMPARE(second->child(1)->text(0).trimmed(), QStringLiteral("6100001.000"));
+        QCOMPARE(port.texts(platform::UiCallKind::ShowError).size(), std::size_t(1));
+
+        window.hide();
+        QVERIFY(marked == nullptr);
+    }
+
+    void objectViewNegatesForNE() {
+        platform::FakeUiPort port;
+        platform::ScopedUiPort scope(port);
+        Model m;
+        m.settings.axisOrder = "NE";
+        addCodedPoint(m, '0', "100", 1, 6100000, -500000);
+        m.pickedObjectNo = 1;
+        ui::TVisObjF window(m);
+        window.show();
+        QTreeWidgetItem* vertex = window.tree()->topLevelItem(0)->child(0);
+        QCOMPARE(vertex->child(2)->text(0).trimmed(), QStringLiteral("500000.000"));
+        vertex->child(3)->setText(0, QStringLiteral("2.000"));
+        QCOMPARE(m.pointHead->xp, -500000.0); // an edit leaves the position unchanged
+        QCOMPARE(m.pointHead->zp, 2.0);
+    }
+};
+
+QTEST_MAIN(TestTerrainForms)
+#include "test_terrain_forms.moc"
