@@ -130,4 +130,32 @@ bool Vis3D1Click(Model& model, const std::string& programFolder, const std::stri
     return startViewer(programFolder, request);
 }
 
+bool Vis3Dmodel1Click(const Model& model, const std::string& programFolder,
+                      const std::string& projectFolder, const MapWindowPlace& window,
+                      const Kuz3dChoice& choice,
+                      const std::function<std::optional<std::string>()>& picture) {
+    ViewerRequest request;
+    request.kind = ViewerStart::terrain;
+    request.projectFolder = projectFolder;
+    request.gridFile = choice.gridFile;
+    request.pictureFile = choice.pictureFile;
+    request.catalogueFile = choice.catalogueFile;
+    if (choice.selectedData) {
+        const std::optional<std::string> selection = writeSelectionForViewer(model);
+        if (!selection)
+            return false;
+        request.catalogueFile = *selection;
+    }
+    if (picture)
+        if (const std::optional<std::string> drape = picture())
+            request.pictureFile = *drape;
+    request.centreXp = window.centreXp;
+    request.centreYp = window.centreYp;
+    request.currentExtent = choice.currentExtent;
+    request.extentXp = window.extentXp;
+    request.extentYp = window.extentYp;
+    request.activeHeight = base::editorSettings().activeHeight;
+    return startViewer(programFolder, request);
+}
+
 } // namespace zov::kuz

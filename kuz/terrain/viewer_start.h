@@ -5,6 +5,7 @@
 
 #include "base/core/undefined_values.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,5 +58,22 @@ bool startViewer(const std::string& programFolder, const ViewerRequest& request)
 // (yes selects every point and text), writes ZOV1.PAR and starts the viewer on it.
 bool Vis3D1Click(Model& model, const std::string& programFolder, const std::string& projectFolder,
                  double centreXp, double centreYp);
+
+// "Vis &3D Terræn" after its dialog "KUZ 3D": blank fields become "-"; with "Valgte data"
+// the selection goes to ZOV1.PAR; `picture` (when given) supplies the drape of "WMS" or
+// "Vindue", which the map window makes. Waits for the viewer.
+struct Kuz3dChoice {
+    std::string gridFile, pictureFile, catalogueFile;
+    bool selectedData = false;  // "Valgte data"
+    bool currentExtent = false; // "Aktuelt udsnit"
+};
+struct MapWindowPlace {
+    double centreXp = 0, centreYp = 0;
+    double extentXp = 0, extentYp = 0;
+};
+bool Vis3Dmodel1Click(const Model& model, const std::string& programFolder,
+                      const std::string& projectFolder, const MapWindowPlace& window,
+                      const Kuz3dChoice& choice,
+                      const std::function<std::optional<std::string>()>& picture = {});
 
 } // namespace zov::kuz
