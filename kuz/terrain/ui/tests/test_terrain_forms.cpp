@@ -5,10 +5,15 @@
 #include "kuz/model/model_tools.h"
 #include "kuz/terrain/ui/object_view_window.h"
 #include "kuz/terrain/ui/terrain_3d_dialog.h"
+#include "kuz/terrain/ui/terrain_dialogs.h"
 #include "platform/fake_ui_port.h"
 #include "platform/ui_port.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -116,6 +121,41 @@ private slots:
 
         window.hide();
         QVERIFY(marked == nullptr);
+    }
+
+    void triangulationAndIntervalDialogs() {
+        platform::FakeUiPort port;
+        platform::ScopedUiPort scope(port);
+        ui::TzovTrekantF triangles({"100", "OMF"}, "OMF", 250.5);
+        triangles.show();
+        QCOMPARE(triangles.windowTitle(), QStringLiteral("Triangulering"));
+        const TriangulationSettings s = triangles.settings();
+        QCOMPARE(s.boundaryCode, std::string("OMF"));
+        QCOMPARE(s.centroidCode, std::string("CTR"));
+        QCOMPARE(s.triangleCode, std::string("TRK"));
+        QCOMPARE(s.maxSideText, std::string("250.500"));
+        QVERIFY(s.checkOverlap);
+        QVERIFY(!s.useBoundary && !s.makeCentroids && !s.gridData);
+        saveScreenshot(triangles, "triangulation_dialog.png");
+
+        ui::TgridzintF intervals(10, 20, "100");
+        intervals.show();
+        QCOMPARE(intervals.windowTitle(), QStringLiteral("Z-Intervaller"));
+        QCOMPARE(intervals.grid()->rowCount(), 1);
+        intervals.grid()->item(0, 2)->setText(QStringLiteral("LAV"));
+        intervals.countEdit()->setValue(4);
+        QCOMPARE(intervals.grid()->rowCount(), 4);
+        QCOMPARE(intervals.grid()->item(1, 0)->text(), QStringLiteral("12.500"));
+        QCOMPARE(intervals.grid()->item(0, 2)->text(), QStringLiteral("LAV")); // kept
+        QCOMPARE(intervals.grid()->item(3, 2)->text(), QString());
+        saveScreenshot(intervals, "interval_dialog.png");
+        QVERIFY(intervals.readChoice());
+        QCOMPARE(intervals.choice().rows.size(), std::size_t(4));
+        QCOMPARE(intervals.choice().rows[0].code, std::string("LAV"));
+        intervals.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("ti"));
+        QVERIFY(!intervals.readChoice());
+        QCOMPARE(port.texts(platform::UiCallKind::ShowError),
+                 std::vector<std::string>{"Fejl i input"});
     }
 
     void objectViewNegatesForNE() {

@@ -1,0 +1,118 @@
+// Fuzz target for the terrain grid reader. With clang it is a libFuzzer target
+// (zov_fuzz_terrain_grid); built with ZOV_FUZZ_REPLAY it runs the same checks over the
+// files and folders given on its command line. Each input is loaded as an ASCII grid,
+// whole and cut to a box; a grid that loads must have room for every cell the height
+// query reads, give finite or undefined heights, and load again as written.
+#include "base/core/terrain_grid.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+struct Folder {
+    std::string path;
+    Folder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "zov-fuzz-grid-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            std::abort();
+        path = pattern;
+    }
+    ~Folder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+Folder& folder() {
+    static Folder f;
+    return f;
+}
+
+void fail(const char* what) {
+    std::fprintf(stderr, "%s\n", what);
+    std::abort();
+}
+
+void check(const zov::base::TGrd& grid) {
+    if (grid.pts.rows() < grid.height + 1 || grid.pts.columns() < grid.width + 1)
+        fail("pts smaller than the grid and its spare row and column");
+    const double size = grid.cellsize;
+    for (double fx : {-0.5, 0.25, 0.5, 1.7, double(grid.width) - 0.5, double(grid.width) + 3})
+        for (double fy :
+             {-0.5, 0.25, 0.5, 1.7, double(grid.height) - 0.5, double(grid.height) + 3}) {
+            const double z = grid.getTerrainZ(grid.originX + fx * size, grid.OriginY + fy * size);
+            if (!std::isfinite(z))
+                fail("a height that is not finite");
+        }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string file = folder().path + "/input.asc";
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    zov::base::TGrd grid;
+    if (grid.Loadfromfile(file).ok) {
+        check(grid);
+        if (std::size_t(grid.width) * std::size_t(grid.height) <= 1000000) {
+            const std::string saved = folder().path + "/saved.asc";
+            if (!grid.savefile(saved).ok)
+                fail("a loaded grid could not be written");
+            zov::base::TGrd back;
+            if (!back.Loadfromfile(saved).ok || back.width != grid.width ||
+                back.height != grid.height)
+                fail("a written grid does not load as it was");
+        }
+        zov::base::TGrd cut;
+        cut.outXMin = grid.OriginY + grid.cellsize;
+        cut.outXMax = grid.OriginY + 3.5 * grid.cellsize;
+        cut.outYMin = -(grid.originX + 4 * grid.cellsize);
+        cut.outYMax = -(grid.originX - 2 * grid.cellsize);
+        if (cut.LoadfromfileBox(file).ok)
+            check(cut);
+    }
+    return 0;
+}
+
+#ifdef ZOV_FUZZ_REPLAY
+#include <iterator>
+#include <vector>
+
+int main(int argc, char** argv) {
+    std::vector<std::filesystem::path> files;
+    for (int i = 1; i < argc; ++i) {
+        const std::filesystem::path arg(argv[i]);
+        if (std::filesystem::is_directory(arg)) {
+            for (const auto& entry : std::filesystem::directory_iterator(arg))
+                if (entry.is_regular_file())
+                    files.push_back(entry.path());
+        } else {
+            files.push_back(arg);
+        }
+    }
+    if (files.empty()) {
+        std::fprintf(stderr, "usage: %s FILE|FOLDER...\n", argv[0]);
+        return 2;
+    }
+    for (const auto& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+        LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    }
+    std::printf("%zu inputs replayed\n", files.size());
+    return 0;
+}
+#endif
