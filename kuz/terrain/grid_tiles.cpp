@@ -151,6 +151,22 @@ DtmParState dtmParState(const std::string& folder, std::size_t filesListed) {
     return state;
 }
 
+namespace {
+
+void addTileLabel(Model& model, const std::string& name, double x, double y, int size) {
+    model.textTemplate.xp = x;
+    model.textTemplate.yp = y;
+    model.textTemplate.zp = base::undefinedReal;
+    model.textTemplate.txt = name;
+    model.textTemplate.pkode = makePointCode(model.codes(), model.activeCode, '0', '0');
+    model.textTemplate.rot = 0;
+    model.textTemplate.size = size;
+    model.textTemplate.just = 7;
+    model.addText();
+}
+
+} // namespace
+
 void gridfilPlacering2(Model& model, const std::string& gname, const std::string& objkode) {
     const auto lines = base::readTextLines(gname);
     if (!lines)
@@ -172,20 +188,36 @@ void gridfilPlacering2(Model& model, const std::string& gname, const std::string
         const double z = base::editorSettings().activeHeight;
         addQuadArea(model, {Position3{-x1, y1, z}, Position3{-x1, y2, z}, Position3{-x2, y2, z},
                             Position3{-x2, y1, z}});
-        model.textTemplate.xp = (-x1 - x2) / 2;
-        model.textTemplate.yp = (y1 + y2) / 2;
-        model.textTemplate.zp = base::undefinedReal;
-        model.textTemplate.txt = std::filesystem::path(name).filename().string();
-        model.textTemplate.pkode = makePointCode(model.codes(), model.activeCode, '0', '0');
-        model.textTemplate.rot = 0;
-        model.textTemplate.size = roundHalfEven(5 * std::fabs(y2 - y1));
-        model.textTemplate.just = 7;
-        model.addText();
+        addTileLabel(model, std::filesystem::path(name).filename().string(), (-x1 - x2) / 2,
+                     (y1 + y2) / 2, roundHalfEven(5 * std::fabs(y2 - y1)));
     }
     model.activeCode = remembered;
     model.dataChanged = true;
     model.pointsEdited();
     computeDataBox(model);
+}
+
+int ArcInfogridfilPlacering1Click(Model& model, const std::vector<std::string>& files) {
+    int placed = 0;
+    const double z = base::editorSettings().activeHeight;
+    for (const std::string& file : files) {
+        if (!platform::fileExists(file))
+            continue;
+        const std::optional<TileExtent> e = readTileExtent(file);
+        if (!e)
+            continue;
+        const double e0 = e->west, e1 = e->west + e->columns * e->cellSize;
+        const double n0 = e->south, n1 = e->south + e->rows * e->cellSize;
+        addQuadArea(model, {Position3{-e0, n0, z}, Position3{-e0, n1, z}, Position3{-e1, n1, z},
+                            Position3{-e1, n0, z}});
+        addTileLabel(model, std::filesystem::path(file).filename().string(), (-e0 - e1) / 2,
+                     (n0 + n1) / 2, 5000);
+        ++placed;
+    }
+    model.dataChanged = true;
+    model.pointsEdited();
+    computeDataBox(model);
+    return placed;
 }
 
 LoadedTerrainGrid& loadedTerrainGrid() {

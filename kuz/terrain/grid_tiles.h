@@ -57,6 +57,11 @@ DtmParState dtmParState(const std::string& folder, std::size_t filesListed);
 // missing list; a line that cannot be read ends the loop.
 void gridfilPlacering2(Model& model, const std::string& gname, const std::string& objkode);
 
+// "Grid-fil (Pla&cering)" after its file dialog: for each file that exists and can be
+// read, the closed area of its box with the active code and its name as a text of size
+// 5000 at the centre. The number of files placed.
+int ArcInfogridfilPlacering1Click(Model& model, const std::vector<std::string>& files);
+
 // The editor's one loaded terrain grid (program-wide, as the model's terrain height uses
 // it while loaded).
 struct LoadedTerrainGrid {

@@ -154,6 +154,17 @@ TEST_F(TerrainNet, TileListLinesAndOutdatedList) {
     EXPECT_DOUBLE_EQ(m.pointHead->xp, -600000);
     EXPECT_DOUBLE_EQ(m.pointHead->next->next->xp, -601000);
     EXPECT_EQ(m.activeCode, "0") << "the active code is restored";
+
+    // "Grid-fil (Placering)": the chosen files' boxes, labels of size 5000; an unreadable
+    // or missing file is passed over.
+    Model placed;
+    EXPECT_EQ(ArcInfogridfilPlacering1Click(
+                  placed, {path("dtm/a.asc"), path("dtm/c.asc"), path("dtm/none.asc")}),
+              1);
+    EXPECT_EQ(placed.pointCount, 5);
+    ASSERT_EQ(placed.textCount, 1);
+    EXPECT_EQ(placed.textHead->size, 5000);
+    EXPECT_DOUBLE_EQ(placed.textHead->xp, -600500);
 }
 
 TEST_F(TerrainNet, LoadedGridGivesHeightsAndAGreyPicture) {
