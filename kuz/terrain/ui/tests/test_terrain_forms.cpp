@@ -6,18 +6,22 @@
 #include "kuz/terrain/ui/object_view_window.h"
 #include "kuz/terrain/ui/terrain_3d_dialog.h"
 #include "kuz/terrain/ui/terrain_dialogs.h"
+#include "kuz/terrain/ui/terrain_windows.h"
 #include "platform/fake_ui_port.h"
 #include "platform/ui_port.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
 #include <cstdlib>
+#include <fstream>
 
 using namespace zov;
 using namespace zov::kuz;
@@ -156,6 +160,86 @@ private slots:
         QVERIFY(!intervals.readChoice());
         QCOMPARE(port.texts(platform::UiCallKind::ShowError),
                  std::vector<std::string>{"Fejl i input"});
+    }
+
+    void parametricWindowKeepsItsFormulas() {
+        platform::FakeUiPort port;
+        platform::ScopedUiPort scope(port);
+        ui::TCalcExp window;
+        window.show();
+        QCOMPARE(window.windowTitle(), QStringLiteral("Parametrisk objekt"));
+        Model m;
+        m.activeCode = "100";
+        QCOMPARE(CalculateExp(m, window.object(), 0, 0, 0), 2205L);
+        saveScreenshot(window, "parametric_window.png");
+        QTemporaryDir dir;
+        const std::string file = (dir.path() + QStringLiteral("/rør.frm")).toStdString();
+        ParametricObject changed = window.object();
+        changed.description = "Tud";
+        changed.type = ParametricType::points;
+        window.setObject(changed);
+        QVERIFY(window.saveTo(file));
+        window.setObject(ParametricObject{});
+        QVERIFY(window.loadFrom(file));
+        QCOMPARE(window.object().description, std::string("Tud"));
+        QCOMPARE(window.object().type, ParametricType::points);
+        QCOMPARE(window.object().steps, (std::vector<std::string>{"0.314", "0.314"}));
+    }
+
+    void tileListDialog() {
+        platform::FakeUiPort port;
+        platform::ScopedUiPort scope(port);
+        QTemporaryDir dir;
+        const std::string folder = dir.path().toStdString() + "/";
+        for (const char* name : {"a.asc", "b.asc", "c.asc"})
+            std::ofstream(folder + name)
+                << "ncols 10\nnrows 10\nxllcorner 0\nyllcorner 0\ncellsize 100\n";
+        std::ofstream(folder + "dtm.par") << "a.asc,0,0,1000,1000\r\nb.asc,0,0,1000,1000\r\n";
+        std::string shownList;
+        ui::TdtmFiles dialog(
+            folder, {"100", "DTM"}, "DTM",
+            [&](const std::string& list, const std::string&) { shownList = list; });
+        dialog.setMask(QStringLiteral("*.asc"));
+        QCOMPARE(dialog.list()->count(), 3);
+        QCOMPARE(dialog.foundText(), QStringLiteral("3 filer fundet."));
+        QCOMPARE(dialog.createCaption(), QStringLiteral("&Opdatér"));
+        QVERIFY(!port.texts(platform::UiCallKind::ShowError).empty());
+        port.clear();
+        QVERIFY(dialog.create());
+        QVERIFY(port.texts(platform::UiCallKind::ShowError).empty()); // now up to date
+        dialog.findChild<QPushButton*>(QStringLiteral("Button4"))->click();
+        QCOMPARE(shownList, folder + "dtm.par");
+        dialog.show();
+        saveScreenshot(dialog, "tile_list_dialog.png");
+    }
+
+    void viewerRevolutionAndVolumeDialogs() {
+        platform::FakeUiPort port;
+        platform::ScopedUiPort scope(port);
+        ui::Tkuz3dF viewer(std::string("/dtm/kote.tif"), false, "");
+        viewer.show();
+        QCOMPARE(viewer.windowTitle(), QStringLiteral("KUZ 3D"));
+        QVERIFY(!viewer.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))
+                     ->isEnabled()); // no selection
+        QVERIFY(!viewer.findChild<QCheckBox*>(QStringLiteral("CheckBox2"))
+                     ->isEnabled()); // no map service
+        viewer.findChild<QCheckBox*>(QStringLiteral("CheckBox3"))->setChecked(true);
+        QVERIFY(viewer.findChild<QCheckBox*>(QStringLiteral("CheckBox4"))->isEnabled());
+        const Kuz3dChoice choice = viewer.choice();
+        QCOMPARE(choice.gridFile, std::string("/dtm/kote.tif"));
+        QVERIFY(choice.pictureFile.empty() && choice.currentExtent && !choice.selectedData);
+        saveScreenshot(viewer, "viewer_options_dialog.png");
+
+        ui::TOmdrejning3DF revolution;
+        revolution.fullTurn()->setChecked(true);
+        revolution.angleEdit()->setValue(30);
+        QCOMPARE(revolution.steps(), 13);
+        revolution.stepsEdit()->setValue(8);
+        QCOMPARE(revolution.angle(), 50);
+
+        ui::TVolumenF volume;
+        volume.findChild<QLineEdit*>(QStringLiteral("Edit3"))->setText(QStringLiteral("FYLD"));
+        QCOMPARE(volume.codes().fill, std::string("FYLD"));
     }
 
     void objectViewNegatesForNE() {
