@@ -21,14 +21,18 @@ struct MenuMode {
     std::string_view handler;      // the handler's name
     std::string_view functionName; // `functionName`
     int mode = 0, subMode = 0;
-    std::string_view prompt;  // `wr_prompt`
-    bool writeHeader = false; // `writeResultHeader`
-    bool stepOne = true;      // pickStep := 1
+    std::string_view prompt;     // `wr_prompt`
+    bool writeHeader = false;    // `writeResultHeader`
+    bool stepOne = true;         // pickStep := 1
+    bool needsSelection = false; // refused with "Der er ikke valgt punkter !" without one
 };
-// The terrain handlers that set a mode: "Dan Asc &grid-fil", "Dan 3D Terr&æn",
-// "&Trekanter", "Flade/&trekanter (3D)", "Tr&iangulér", "&Vis".
+// The terrain and 3D handlers that set a mode, by handler name (the values they ask for
+// first, such as box dimensions or a radius, are the window's dialogs and prompts).
 const std::vector<MenuMode>& terrainMenuModes();
 const MenuMode* terrainMenuMode(std::string_view handler);
+// The mode of a handler for this model: nothing after the refusal of a handler that needs
+// a selection when nothing is selected (the current mode stays), or for an unknown name.
+std::optional<MenuMode> menuModeFor(const Model& model, std::string_view handler);
 
 // "&Trekanter": refused with "Der er ikke indlæst DHM-data" while no grid is loaded
 // (the mode stays as it was); else its mode.

@@ -36,6 +36,24 @@ TEST_F(TerrainMenu, TrianglesFromTheGridNeedALoadedGrid) {
     m.terrainGrid = nullptr;
 }
 
+TEST_F(TerrainMenu, HandlersThatNeedASelectionRefuse) {
+    Model m;
+    for (const char* handler : {"Rotr3D1Click", "Omdrejningsobjekt1Click"}) {
+        SCOPED_TRACE(handler);
+        ui.clear();
+        EXPECT_FALSE(menuModeFor(m, handler));
+        EXPECT_EQ(errors(), std::vector<std::string>{"Der er ikke valgt punkter !"});
+    }
+    ui.clear();
+    const auto box = menuModeFor(m, "Kasse1Click");
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->mode, 942);
+    EXPECT_TRUE(errors().empty());
+    m.setSelected(addCodedPoint(m, '0', "100", 0, 0, 0), true);
+    EXPECT_EQ(menuModeFor(m, "Rotr3D1Click")->mode, 949);
+    EXPECT_FALSE(menuModeFor(m, "NoSuchClick"));
+}
+
 TEST_F(TerrainMenu, RevolutionValuesCoupled) {
     EXPECT_EQ(coupledRevolutionValue(30), 13);
     EXPECT_EQ(coupledRevolutionValue(5), 80);
