@@ -6,11 +6,15 @@
 #include "base/ui/reg_combo_box.h"
 #include "kuz/terrain/grid_tiles.h"
 #include "kuz/terrain/terrain_menu.h"
+#include "platform/paths.h"
 #include "platform/qt/qt_text.h"
 #include "platform/ui_port.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -227,7 +231,22 @@ TdtmFiles::TdtmFiles(const std::string& folder, const std::vector<std::string>& 
                    platform::fromQString(m_code->currentText()));
     });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_list, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { showFileInfo(item); });
     refresh();
+}
+
+void TdtmFiles::showFileInfo(QListWidgetItem* item) {
+    if (!item)
+        return;
+    const QFileInfo info(QDir(platform::toQString(m_folder)).filePath(item->text()));
+    if (!info.exists())
+        return;
+    const QString text = item->text() + QStringLiteral("\n") + info.fileName() +
+                         QStringLiteral("\n") + QStringLiteral("%1 bytes").arg(info.size()) +
+                         QStringLiteral("\n") +
+                         info.lastModified().toString(QStringLiteral("dd-MM-yyyy HH:mm:ss"));
+    platform::ui().showInfo(platform::fromQString(text));
 }
 
 void TdtmFiles::setMask(const QString& mask) {

@@ -17,6 +17,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -71,6 +72,8 @@ public:
     QListWidget* list() const { return m_list; }
     QString createCaption() const;
     QString foundText() const;
+    // A double click: the entry, the file's name, its size and the time of its last change.
+    void showFileInfo(QListWidgetItem* item);
 
 private:
     std::string m_folder;

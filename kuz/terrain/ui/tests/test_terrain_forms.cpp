@@ -209,6 +209,10 @@ private slots:
         QVERIFY(port.texts(platform::UiCallKind::ShowError).empty()); // now up to date
         dialog.findChild<QPushButton*>(QStringLiteral("Button4"))->click();
         QCOMPARE(shownList, folder + "dtm.par");
+        dialog.showFileInfo(dialog.list()->item(0));
+        const std::vector<std::string> info = port.texts(platform::UiCallKind::ShowInfo);
+        QVERIFY(!info.empty());
+        QVERIFY(info.back().find("a.asc\na.asc\n55 bytes\n") == 0);
         dialog.show();
         saveScreenshot(dialog, "tile_list_dialog.png");
     }
