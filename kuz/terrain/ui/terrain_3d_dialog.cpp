@@ -23,6 +23,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zov::kuz::ui {
@@ -64,6 +65,59 @@ base::TBMSpinEdit* spinEdit(QWidget* parent, const char* name, double min, doubl
 }
 
 } // namespace
+
+namespace {
+
+base::Rgb toRgb(const construct::Rgb& c) {
+    auto channel = [](int v) { return std::uint8_t(std::clamp(v, 0, 255)); };
+    return {channel(c.red), channel(c.green), channel(c.blue)};
+}
+
+construct::Rgb fromRgb(const base::Rgb& c) {
+    return {c[0], c[1], c[2]};
+}
+
+} // namespace
+
+Terrain3DOptions fromExportOptions(const construct::Terrain3DOptions& e) {
+    Terrain3DOptions o;
+    o.bitmapFile = e.bitmapFile;
+    o.gridFile = e.gridFile;
+    o.spacing = e.spacing;
+    o.searchDistance = e.searchDistance;
+    o.inverseDistance = e.inverseDistance;
+    o.fastSearch = e.fastSearch;
+    o.spectrum = e.spectrum;
+    o.minColour = toRgb(e.lowColour);
+    o.maxColour = toRgb(e.highColour);
+    o.missingColour = toRgb(e.missingColour);
+    o.minZ = e.low;
+    o.maxZ = e.high;
+    o.writeBitmap = e.makeBitmap;
+    o.writeGrid = e.makeGrid;
+    o.startViewer = e.start3D;
+    return o;
+}
+
+construct::Terrain3DOptions toExportOptions(const Terrain3DOptions& o) {
+    construct::Terrain3DOptions e;
+    e.bitmapFile = o.bitmapFile;
+    e.gridFile = o.gridFile;
+    e.spacing = o.spacing;
+    e.searchDistance = o.searchDistance;
+    e.inverseDistance = o.inverseDistance;
+    e.fastSearch = o.fastSearch;
+    e.spectrum = o.spectrum;
+    e.lowColour = fromRgb(o.minColour);
+    e.highColour = fromRgb(o.maxColour);
+    e.missingColour = fromRgb(o.missingColour);
+    e.low = o.minZ;
+    e.high = o.maxZ;
+    e.makeBitmap = o.writeBitmap;
+    e.makeGrid = o.writeGrid;
+    e.start3D = o.startViewer;
+    return e;
+}
 
 Tdan3DBitmapF::Tdan3DBitmapF(const Terrain3DOptions& o, double x1, double y1, double x2, double y2,
                              QWidget* parent)

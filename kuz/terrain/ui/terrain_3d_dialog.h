@@ -4,6 +4,7 @@
 // blend or spectrum) with its scale picture and the spectrum limits picked on it.
 
 #include "base/core/terrain_colours.h"
+#include "kuz/construct/terrain_grid_export.h"
 
 #include <QDialog>
 #include <QImage>
@@ -35,6 +36,11 @@ struct Terrain3DOptions {
     int spectrumMin = 380, spectrumMax = 700;
     bool writeBitmap = true, writeGrid = true, startViewer = false;
 };
+
+// The values between the form and the 3D terrain export of the construction commands
+// (`make3DTerrainWith`), both ways; the spectrum limits stay the form's.
+Terrain3DOptions fromExportOptions(const construct::Terrain3DOptions& exportOptions);
+construct::Terrain3DOptions toExportOptions(const Terrain3DOptions& options);
 
 class Tdan3DBitmapF : public QDialog {
     Q_OBJECT

@@ -76,6 +76,12 @@ private slots:
         QCOMPARE(back.gridFile, std::string("zov3d.asc"));
         QVERIFY(back.spectrum);
         QVERIFY(!back.inverseDistance);
+        // Both ways with the export's own options.
+        const construct::Terrain3DOptions exported = ui::toExportOptions(back);
+        QCOMPARE(exported.low, 12.0);
+        QCOMPARE(exported.gridFile, std::string("zov3d.asc"));
+        QCOMPARE(ui::fromExportOptions(exported).maxZ, 48.5);
+        QCOMPARE(ui::fromExportOptions(exported).maxColour, back.maxColour);
     }
 
     void objectViewListsAndEditsVertices() {
