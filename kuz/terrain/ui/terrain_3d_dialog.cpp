@@ -1,5 +1,6 @@
 #include "kuz/terrain/ui/terrain_3d_dialog.h"
 
+#include "base/core/text_file.h"
 #include "base/ui/bm_spin_edit.h"
 #include "base/ui/dialog_buttons.h"
 #include "base/ui/file_win.h"
@@ -214,7 +215,7 @@ Tdan3DBitmapF::Tdan3DBitmapF(const Terrain3DOptions& o, double x1, double y1, do
         options.optionVariant = 2;
         if (base::selectFile(name, name, "Gem Skala-billede", 14, options) &&
             !m_scale.save(QString::fromStdString(name)))
-            platform::ui().showError("Filen " + name + " kan ikke gemmes !");
+            base::showCannotSave(name);
     });
     m_minZ = new QLineEdit(realText(o.minZ), colours);
     m_minZ->setObjectName(QStringLiteral("Edit2"));
