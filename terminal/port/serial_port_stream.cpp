@@ -1,0 +1,228 @@
+#include "terminal/port/serial_port_stream.h"
+
+#include "platform/cp1252.h"
+#include "platform/qt/qt_text.h"
+
+#include <QCoreApplication>
+
+#include <termios.h>
+
+namespace zov::terminal {
+
+using namespace platform::literals;
+
+SerialPortStream::SerialPortStream(QObject* parent) : QObject(parent) {
+    connect(&m_port, &QSerialPort::readyRead, this, [this] {
+        takeIncoming();
+        emit dataArrived();
+    });
+    connect(&m_port, &QSerialPort::errorOccurred, this, &SerialPortStream::onError);
+}
+
+SerialPortStream::~SerialPortStream() {
+    close();
+}
+
+namespace {
+
+QSerialPort::Parity qtParity(Parity parity) {
+    switch (parity) {
+    case Parity::None:
+        return QSerialPort::NoParity;
+    case Parity::Odd:
+        return QSerialPort::OddParity;
+    case Parity::Even:
+        return QSerialPort::EvenParity;
+    case Parity::Mark:
+        return QSerialPort::MarkParity;
+    case Parity::Space:
+        return QSerialPort::SpaceParity;
+    }
+    return QSerialPort::NoParity;
+}
+
+QSerialPort::DataBits qtDataBits(int bits) {
+    switch (bits) {
+    case 5:
+        return QSerialPort::Data5;
+    case 6:
+        return QSerialPort::Data6;
+    case 7:
+        return QSerialPort::Data7;
+    default:
+        return QSerialPort::Data8;
+    }
+}
+
+} // namespace
+
+SerialPortStream::OpenError SerialPortStream::open(const std::string& device,
+                                                   const PortSettings& settings,
+                                                   const FlowSettings& flow, std::string& message) {
+    close();
+    m_device = device;
+    m_lost = false;
+    m_input.clear();
+    m_inputPos = 0;
+    m_port.setPortName(QString::fromStdString(device));
+    const std::string name = platform::utf8ToCp1252(device);
+    if (!m_port.open(QIODevice::ReadWrite)) {
+        const auto error = m_port.error();
+        if (error == QSerialPort::DeviceNotFoundError) {
+            message = std::string("Porten "_cp) + name + " findes ikke";
+            return OpenError::NotFound;
+        }
+        if (error == QSerialPort::PermissionError) {
+            message = std::string("Ingen adgang til porten "_cp) + name +
+                      std::string(" (er brugeren med i gruppen dialout?)"_cp);
+            return OpenError::NoPermission;
+        }
+        message = std::string("Porten "_cp) + name + std::string(" kan ikke åbnes: "_cp) +
+                  platform::fromQString(m_port.errorString());
+        return OpenError::Other;
+    }
+    const bool configured =
+        m_port.setBaudRate(settings.baud) && m_port.setDataBits(qtDataBits(settings.dataBits)) &&
+        m_port.setParity(qtParity(settings.parity)) &&
+        m_port.setStopBits(settings.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop) &&
+        m_port.setFlowControl(flow.rtsCts ? QSerialPort::HardwareControl
+                                          : QSerialPort::NoFlowControl) &&
+        applyTermios(settings, flow);
+    if (!configured) {
+        message = std::string("Porten "_cp) + name + std::string(" kan ikke indstilles til "_cp) +
+                  portStatusText(settings).substr(portName(settings.comNumber).size() + 1);
+        m_port.close();
+        return OpenError::Other;
+    }
+    m_port.setDataTerminalReady(true);
+    if (!flow.rtsCts)
+        m_port.setRequestToSend(true);
+    return OpenError::None;
+}
+
+bool SerialPortStream::applyTermios(const PortSettings& settings, const FlowSettings& flow) {
+    const int fd = static_cast<int>(m_port.handle());
+    termios tio{};
+    if (fd < 0 || tcgetattr(fd, &tio) != 0)
+        return false;
+    if (settings.parity == Parity::Mark || settings.parity == Parity::Space) {
+        tio.c_cflag |= PARENB | CMSPAR;
+        if (settings.parity == Parity::Mark)
+            tio.c_cflag |= PARODD;
+        else
+            tio.c_cflag &= ~static_cast<tcflag_t>(PARODD);
+    }
+    tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
+    if (flow.softwareSend)
+        tio.c_iflag |= IXON;
+    if (flow.softwareReceive)
+        tio.c_iflag |= IXOFF;
+    tio.c_cc[VSTART] = static_cast<cc_t>(flow.xonChar);
+    tio.c_cc[VSTOP] = static_cast<cc_t>(flow.xoffChar);
+    return tcsetattr(fd, TCSANOW, &tio) == 0;
+}
+
+void SerialPortStream::close() {
+    if (m_port.isOpen())
+        m_port.close();
+}
+
+bool SerialPortStream::isOpen() const {
+    return m_port.isOpen() && !m_lost;
+}
+
+std::size_t SerialPortStream::pendingOutput() const {
+    return isOpen() ? static_cast<std::size_t>(m_port.bytesToWrite()) : 0;
+}
+
+std::size_t SerialPortStream::outputSpace() const {
+    const std::size_t pending = pendingOutput();
+    return pending >= outputBufferSize ? 0 : outputBufferSize - pending;
+}
+
+bool SerialPortStream::send(std::string_view bytes) {
+    if (!isOpen())
+        return false;
+    const qint64 written = m_port.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    return written == static_cast<qint64>(bytes.size());
+}
+
+void SerialPortStream::takeIncoming() {
+    if (!m_port.isOpen())
+        return;
+    const QByteArray data = m_port.readAll();
+    if (data.isEmpty())
+        return;
+    if (m_inputPos > 0 && m_inputPos == m_input.size()) {
+        m_input.clear();
+        m_inputPos = 0;
+    }
+    m_input.append(data.constData(), static_cast<std::size_t>(data.size()));
+}
+
+bool SerialPortStream::charReady() {
+    if (m_inputPos >= m_input.size())
+        takeIncoming();
+    return m_inputPos < m_input.size();
+}
+
+int SerialPortStream::readChar() {
+    if (!charReady())
+        return -1;
+    const int c = static_cast<unsigned char>(m_input[m_inputPos++]);
+    if (m_inputPos == m_input.size()) {
+        m_input.clear();
+        m_inputPos = 0;
+    }
+    return c;
+}
+
+void SerialPortStream::flushInput() {
+    if (m_port.isOpen()) {
+        m_port.waitForReadyRead(0);
+        m_port.clear(QSerialPort::Input);
+        m_port.readAll();
+    }
+    m_input.clear();
+    m_inputPos = 0;
+}
+
+void SerialPortStream::processPortEvents() {
+    if (!isOpen())
+        return;
+    if (m_port.bytesToWrite() > 0)
+        m_port.waitForBytesWritten(0);
+    if (isOpen())
+        m_port.waitForReadyRead(0);
+    takeIncoming();
+}
+
+void SerialPortStream::waitForEvents(int maxMs) {
+    if (!isOpen())
+        return;
+    if (m_port.bytesToWrite() > 0)
+        m_port.waitForBytesWritten(maxMs);
+    else
+        m_port.waitForReadyRead(maxMs);
+    takeIncoming();
+}
+
+void SerialPortStream::setRequestToSend(bool on) {
+    if (isOpen() && m_port.flowControl() != QSerialPort::HardwareControl)
+        m_port.setRequestToSend(on);
+}
+
+void SerialPortStream::onError(QSerialPort::SerialPortError error) {
+    if (error == QSerialPort::ResourceError && !m_lost) {
+        takeIncoming();
+        m_lost = true;
+        emit portLost();
+    }
+}
+
+void EventLoopClock::processMessages(bool userInput) {
+    QCoreApplication::processEvents(userInput ? QEventLoop::AllEvents
+                                              : QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace zov::terminal
