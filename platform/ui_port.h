@@ -26,6 +26,9 @@ struct FileRequest {
     std::string filter;
     std::string defaultExtension;
     bool save = false;
+    // A save dialog asks before it replaces an existing file; false when the caller asks
+    // in its own words.
+    bool confirmOverwrite = true;
 };
 
 class UiPort {

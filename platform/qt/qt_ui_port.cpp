@@ -359,6 +359,8 @@ std::optional<std::string> QtUiPort::selectFile(const FileRequest& request) {
         QString::fromUtf8(request.folder.data(), static_cast<qsizetype>(request.folder.size())));
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!request.confirmOverwrite)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
     const QString filter = fileDialogFilter(request.filter);
     if (!filter.isEmpty())
         dialog.setNameFilter(filter);

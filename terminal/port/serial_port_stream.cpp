@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 
 namespace zov::terminal {
@@ -54,6 +56,13 @@ QSerialPort::DataBits qtDataBits(int bits) {
     }
 }
 
+bool isPseudoTerminal(int fd) {
+    struct stat st {};
+    // The slaves of the Unix 98 pseudo-terminals have the major numbers 136 to 143.
+    return fd >= 0 && fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && major(st.st_rdev) >= 136 &&
+           major(st.st_rdev) <= 143;
+}
+
 } // namespace
 
 SerialPortStream::OpenError SerialPortStream::open(const std::string& device,
@@ -81,9 +90,14 @@ SerialPortStream::OpenError SerialPortStream::open(const std::string& device,
                   platform::fromQString(m_port.errorString());
         return OpenError::Other;
     }
+    // A pseudo-terminal carries bytes without a line framing: Linux keeps it at eight data
+    // bits without parity whatever is asked, so Qt's check of those two settings fails there
+    // although the port works (a pty is what a test or a network serial bridge gives).
+    const bool framing = m_port.setDataBits(qtDataBits(settings.dataBits)) &&
+                         m_port.setParity(qtParity(settings.parity));
     const bool configured =
-        m_port.setBaudRate(settings.baud) && m_port.setDataBits(qtDataBits(settings.dataBits)) &&
-        m_port.setParity(qtParity(settings.parity)) &&
+        (framing || isPseudoTerminal(static_cast<int>(m_port.handle()))) &&
+        m_port.setBaudRate(settings.baud) &&
         m_port.setStopBits(settings.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop) &&
         m_port.setFlowControl(flow.rtsCts ? QSerialPort::HardwareControl
                                           : QSerialPort::NoFlowControl) &&
@@ -105,12 +119,16 @@ bool SerialPortStream::applyTermios(const PortSettings& settings, const FlowSett
     termios tio{};
     if (fd < 0 || tcgetattr(fd, &tio) != 0)
         return false;
+    // Mark and space parity through CMSPAR with PARODD choosing mark, set here so they
+    // hold whatever Qt does with them.
     if (settings.parity == Parity::Mark || settings.parity == Parity::Space) {
         tio.c_cflag |= PARENB | CMSPAR;
         if (settings.parity == Parity::Mark)
             tio.c_cflag |= PARODD;
         else
             tio.c_cflag &= ~static_cast<tcflag_t>(PARODD);
+    } else {
+        tio.c_cflag &= ~static_cast<tcflag_t>(CMSPAR);
     }
     tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
     if (flow.softwareSend)

@@ -1,0 +1,672 @@
+#include "terminal/ui/main_form.h"
+
+#include "base/core/admin_lines.h"
+#include "base/core/instrument_table.h"
+#include "base/core/project_parameters.h"
+#include "base/core/project_settings.h"
+#include "base/core/text.h"
+#include "base/core/text_file.h"
+#include "base/ui/open_proj.h"
+#include "base/ui/reg_form.h"
+#include "platform/atomic_file.h"
+#include "platform/cp1252.h"
+#include "platform/number_text.h"
+#include "platform/paths.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/settings.h"
+#include "platform/ui_port.h"
+#include "terminal/core/ascii_protocol.h"
+#include "terminal/core/line_transfer.h"
+#include "terminal/core/waits.h"
+#include "terminal/ui/com_port_options.h"
+#include "terminal/ui/protocol_options_forms.h"
+#include "terminal/ui/terminal_options.h"
+#include "terminal/ui/terminal_splash.h"
+#include "terminal/ui/terminal_view.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include <fstream>
+#include <sstream>
+
+namespace zov::terminal {
+
+using namespace platform::literals;
+using platform::toQString;
+
+namespace {
+
+std::string count(std::size_t n) {
+    return platform::integerText(static_cast<long long>(n), 0);
+}
+
+std::optional<std::string> readWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    if (in.bad())
+        return std::nullopt;
+    return s.str();
+}
+
+// The download's lines into the atomic writer, each ended by CR LF.
+class WriterSink : public LineSink {
+public:
+    explicit WriterSink(platform::AtomicFileWriter& writer) : m_writer(writer) {}
+    bool append(std::string_view bytes) override { return m_writer.append(bytes); }
+    bool endLine() override { return m_writer.append("\r\n"); }
+
+private:
+    platform::AtomicFileWriter& m_writer;
+};
+
+} // namespace
+
+TMainForm::TMainForm(platform::Settings& settings, QWidget* parent)
+    : QMainWindow(parent), m_settings(settings) {
+    setWindowTitle(caption);
+    sendCommandDialog = [this] { return askSendCommand(this); };
+    portDialog = [this](const QString& reason, const PortChoice& current) {
+        return askPort(this, reason, current);
+    };
+    projectDialog = [this]() -> std::optional<QString> {
+        base::Topenproj dialog(this, toQString(base::settings().projectFolder));
+        dialog.setWindowTitle(QStringLiteral("ZOV - Åbn Projektdirectory"));
+        dialog.setNewFolderVisible(false);
+        dialog.setInitialiseVisible(false);
+        dialog.setCatalogueVisible(false);
+        dialog.setTag(0);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.folder();
+    };
+
+    m_terminal = new TerminalView(this);
+    setCentralWidget(m_terminal);
+    for (int i = 0; i < 4; ++i) {
+        auto* label = new QLabel(this);
+        label->setMinimumWidth(i == 0 ? 160 : 120);
+        statusBar()->addWidget(label, i == 3 ? 1 : 0);
+        m_sections.push_back(label);
+    }
+    buildMenus();
+    m_regForm = new base::TRegForm(this);
+    m_regForm->setRegKey(windowKey);
+    resize(760, 520);
+
+    connect(m_terminal, &TerminalView::keyBytes, this, [this](const QByteArray& bytes) {
+        if (m_transfer || !m_port.isOpen())
+            return;
+        m_port.send(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        m_port.processPortEvents();
+        if (m_halfDuplex)
+            m_terminal->feed(
+                std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    });
+    connect(&m_port, &SerialPortStream::dataArrived, this, &TMainForm::receiveForTerminal);
+    connect(&m_port, &SerialPortStream::portLost, this, &TMainForm::onPortLost,
+            Qt::QueuedConnection);
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::buildMenus() {
+    auto action = [this](const QString& text, auto slot) {
+        auto* a = new QAction(text, this);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    m_open = action(QStringLiteral("Å&bn Projekt ..."), [this] { FileOpen(); });
+    m_upload = action(QStringLiteral("&Send"), [this] { UploadBtnClick(); });
+    m_download = action(QStringLiteral("&Hent"), [this] { DownloadBtnClick(); });
+    auto* clear = action(QStringLiteral("&Ryd vindue"), [this] { m_terminal->clearScreen(); });
+    auto* quit = action(QStringLiteral("&Afslut"), [this] { close(); });
+    auto* copy = action(QStringLiteral("Kopier"), [this] { m_terminal->copy(); });
+    auto* font = action(QStringLiteral("&Skrifttype"), [this] { FontClick(); });
+    m_portOptions = action(QStringLiteral("&Parametre"), [this] { S1Click(); });
+    auto* duplex = action(QStringLiteral("&Duplex"), [this] { m_halfDuplex = !m_halfDuplex; });
+    duplex->setCheckable(true);
+    auto* general = action(QStringLiteral("&Generellle"), [this] { Generellle1Click(); });
+    auto* ascii = action(QStringLiteral("&ASCII"), [this] { Ascii1Click(); });
+    auto* about = action(QStringLiteral("Om ..."), [this] { AboutClick(); });
+
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&Filer"));
+    file->addAction(m_open);
+    file->addAction(m_upload);
+    file->addAction(m_download);
+    file->addAction(clear);
+    file->addSeparator();
+    file->addAction(quit);
+    menuBar()->addMenu(QStringLiteral("&Redigér"))->addAction(copy);
+    QMenu* parameters = menuBar()->addMenu(QStringLiteral("&Parametre"));
+    parameters->addAction(font);
+    parameters->addAction(m_portOptions);
+    parameters->addAction(duplex);
+    QMenu* protocol = parameters->addMenu(QStringLiteral("Proto&kol"));
+    protocol->addAction(general);
+    protocol->addAction(ascii);
+    menuBar()->addMenu(QStringLiteral("&Hjælp"))->addAction(about);
+
+    QToolBar* tools = addToolBar(QStringLiteral("Værktøjer"));
+    tools->setMovable(false);
+    tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto tool = [&](const QString& text, QAction* target, const QString& hint = {}) {
+        auto* a = tools->addAction(text);
+        a->setToolTip(hint.isEmpty() ? text : hint);
+        connect(a, &QAction::triggered, target, &QAction::trigger);
+        return a;
+    };
+    m_idleOnly = {m_open, m_upload, m_download, m_portOptions, general, ascii, font, clear};
+    m_idleOnly.push_back(tool(QStringLiteral("Åbn nyt ZOV directory"), m_open));
+    m_idleOnly.push_back(tool(QStringLiteral("Send data til udstyr"), m_upload));
+    m_idleOnly.push_back(tool(QStringLiteral("Hent data fra udstyr"), m_download));
+    m_idleOnly.push_back(tool(QStringLiteral("Kommunikations parametre"), m_portOptions));
+    m_command = tools->addAction(QStringLiteral("Kommando"));
+    m_command->setToolTip(QStringLiteral("Send kommando til udstyr"));
+    connect(m_command, &QAction::triggered, this, [this] { SendCommand(); });
+    m_idleOnly.push_back(m_command);
+    m_abort = tools->addAction(QStringLiteral("Afbryd"));
+    m_abort->setToolTip(QStringLiteral("Afbryd datatransmission"));
+    connect(m_abort, &QAction::triggered, this, [this] { AfbrydBClick(); });
+}
+
+QString TMainForm::statusSection(int index) const {
+    return m_sections.at(static_cast<std::size_t>(index))->text();
+}
+
+void TMainForm::showMessage(const std::string& text) {
+    platform::ui().showInfo(text, platform::fromQString(caption));
+}
+
+bool TMainForm::FormCreate(const QStringList& arguments, bool splash) {
+    if (splash) {
+        TerminalSplash window;
+        window.show();
+        QElapsedTimer shown;
+        shown.start();
+        while (shown.elapsed() < 1000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        window.close();
+    }
+    m_abort->setVisible(false);
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    QDir::setCurrent(programFolder);
+    base::settings().programFolder = programFolder.toStdString() + "/";
+    m_parametersRead = false;
+
+    if (arguments.isEmpty()) {
+        showMessage(" Program startes med: ZOVCOMM <ZOVDIR> !");
+        if (!FileOpen())
+            return false;
+    } else {
+        const QString folder = arguments.front().trimmed();
+        if (!QDir::setCurrent(folder)) {
+            platform::ui().showError(std::string("Directory ") + platform::fromQString(folder) +
+                                     " findes ikke!");
+            m_end = true;
+            return false;
+        }
+        base::settings().projectFolder = folder.toStdString();
+        if (!readParameterFiles())
+            return false;
+    }
+    m_current = currentInstrumentRow(base::instrumentTable());
+    m_closing = false;
+    if (!OpenComPort() && m_end)
+        return false;
+    m_sections[3]->clear();
+    asciiOptions() = AsciiOptions{};
+    return true;
+}
+
+bool TMainForm::FileOpen() {
+    const auto folder = projectDialog();
+    if (!folder) {
+        if (!m_parametersRead) {
+            m_end = true;
+            return false;
+        }
+        return true;
+    }
+    base::settings().projectFolder = folder->toStdString();
+    QDir::setCurrent(*folder);
+    if (!readParameterFiles())
+        return false;
+    m_current = currentInstrumentRow(base::instrumentTable());
+    if (m_port.isOpen() || m_parametersRead)
+        OpenComPort();
+    return true;
+}
+
+bool TMainForm::readParameterFiles() {
+    std::string& folder = base::settings().projectFolder;
+    while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/'))
+        folder.pop_back();
+    if (base::readProjectParameters() != 0 || base::readProjectAdmin() != 0 ||
+        base::readInstrumentTable() != 0) {
+        m_end = true;
+        return false;
+    }
+    if (base::trimBlanks(base::projectParameters().value(51)).empty()) {
+        base::projectParameters().setValue(51, folder + "/");
+        base::writeProjectParameters();
+    }
+    // The raw-data folder (standard folder 6); the project folder when it does not exist
+    // here (a Windows path from a project made there).
+    const std::string raw =
+        platform::normalizeSeparators(base::trimBlanks(base::projectParameters().value(56)));
+    m_rawDataFolder = !raw.empty() && QFileInfo(QString::fromStdString(raw)).isDir() ? raw : folder;
+    m_parametersRead = true;
+    setWindowTitle(caption + QStringLiteral(" - ") + QString::fromStdString(folder));
+    return true;
+}
+
+std::string TMainForm::deviceText() const {
+    return platform::utf8ToCp1252(m_port.device());
+}
+
+bool TMainForm::OpenComPort() {
+    closeComPort();
+    base::zovcomm_type& row = base::instrumentTable().rows[m_current];
+    std::string message;
+    auto settings = portSettingsFromRow(row, message);
+    if (!settings) {
+        platform::ui().showError(message);
+        m_sections[0]->setText(QStringLiteral("Porten er ikke åben"));
+        return false;
+    }
+    for (;;) {
+        const std::string device = deviceForCom(m_settings, settings->comNumber);
+        if (m_port.open(device, *settings, m_flow, message) == SerialPortStream::OpenError::None) {
+            portOpened();
+            return true;
+        }
+        const auto choice = portDialog(toQString(message), {settings->comNumber, device});
+        if (!choice) {
+            endProgram();
+            return false;
+        }
+        settings->comNumber = choice->comNumber;
+        row.comnr = platform::integerText(choice->comNumber, 0);
+        if (!choice->device.empty())
+            setDeviceForCom(m_settings, choice->comNumber, choice->device);
+    }
+}
+
+void TMainForm::closeComPort() {
+    if (m_port.isOpen() || !m_port.device().empty()) {
+        m_terminal->setActive(false);
+        m_port.close();
+    }
+}
+
+void TMainForm::showPortStatus() {
+    std::string message;
+    const auto settings = portSettingsFromRow(base::instrumentTable().rows[m_current], message);
+    if (!m_port.isOpen() || !settings) {
+        m_sections[0]->setText(QStringLiteral("Porten er ikke åben"));
+        m_sections[1]->setText(QString::fromStdString(m_port.device()));
+        return;
+    }
+    if (!m_transfer)
+        m_terminal->setActive(true);
+    m_sections[0]->setText(toQString(portStatusText(*settings)));
+    m_sections[1]->setText(QString::fromStdString(m_port.device()));
+}
+
+void TMainForm::portOpened() {
+    showPortStatus();
+}
+
+void TMainForm::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_transfer)
+        showPortStatus();
+}
+
+void TMainForm::receiveForTerminal() {
+    if (m_transfer)
+        return;
+    std::string bytes;
+    while (m_port.charReady())
+        bytes.push_back(static_cast<char>(m_port.readChar()));
+    if (!bytes.empty())
+        m_terminal->feed(bytes);
+}
+
+void TMainForm::onPortLost() {
+    if (m_transfer || m_end)
+        return; // the transfer reports it when it ends
+    // The port went away underneath the program: it is opened again when it can be.
+    std::string message;
+    const auto settings = portSettingsFromRow(base::instrumentTable().rows[m_current], message);
+    const std::string device = m_port.device();
+    m_port.close();
+    if (settings &&
+        m_port.open(device, *settings, m_flow, message) == SerialPortStream::OpenError::None) {
+        showPortStatus();
+        return;
+    }
+    m_terminal->setActive(false);
+    m_sections[0]->setText(QStringLiteral("Porten er forsvundet"));
+}
+
+void TMainForm::endProgram() {
+    m_end = true;
+    closeComPort();
+    QTimer::singleShot(0, this, [this] { close(); });
+}
+
+void TMainForm::setTransferActive(bool active) {
+    m_transfer = active;
+    for (QAction* a : m_idleOnly)
+        a->setEnabled(!active);
+    m_terminal->setActive(!active && m_port.isOpen());
+    if (!active) {
+        m_sections[2]->clear();
+        if (!m_port.isOpen() && !m_end)
+            onPortLost();
+        if (m_closeAfterTransfer)
+            QTimer::singleShot(0, this, [this] { close(); });
+    }
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (m_transfer) {
+        // FormClose cancels a protocol transfer; the window closes once the transfer ended.
+        m_cancel = true;
+        m_closeAfterTransfer = true;
+        event->ignore();
+        return;
+    }
+    m_closing = true;
+    closeComPort();
+    QMainWindow::closeEvent(event);
+}
+
+std::optional<std::string> TMainForm::chooseFile(bool save) {
+    const std::string ext = base::trimBlanks(base::instrumentTable().rows[m_current].defext);
+    platform::FileRequest request;
+    request.caption = std::string("Vælg fil"_cp);
+    request.folder = m_rawDataFolder;
+    request.fileName = ext.empty() ? std::string() : "." + platform::cp1252ToUtf8(ext);
+    request.filter = std::string("Rådata filer|*."_cp) + ext + "|Alle filer|*.*";
+    request.defaultExtension = ext;
+    request.save = save;
+    request.confirmOverwrite = false; // asked below in the program's own words
+    return platform::ui().selectFile(request);
+}
+
+void TMainForm::SendCommand() {
+    const auto request = sendCommandDialog();
+    if (!request || request->command.empty())
+        return;
+    const std::string bytes = request->command + "\r\n";
+    if (!m_port.isOpen() || m_port.outputSpace() < bytes.size())
+        return;
+    m_port.send(bytes);
+    if (request->waitForPrompt &&
+        !waitForText(m_port, m_clock, request->prompt, 100, WhileWaiting::PaintOnly))
+        showMessage("Udstyr er ikke klar");
+    if (request->lineMode)
+        m_lineMode = true;
+}
+
+void TMainForm::UploadBtnClick() {
+    m_abort->setVisible(true);
+    SendToInstrument();
+}
+
+void TMainForm::SendToInstrument() {
+    if (m_transfer) {
+        showMessage("Hent/send fil er aktiv !");
+        return;
+    }
+    const auto file = chooseFile(false);
+    if (!file) {
+        m_abort->setVisible(false);
+        return;
+    }
+    m_lineMode = false;
+    setTransferActive(true);
+    SendCommand();
+    if (m_lineMode)
+        uploadLineMode(*file);
+    else
+        uploadProtocolMode(*file);
+    m_abort->setVisible(false);
+    setTransferActive(false);
+}
+
+void TMainForm::uploadLineMode(const std::string& file) {
+    const auto bytes = readWholeFile(file);
+    if (!bytes) {
+        showMessage("Fil kan ikke åbnes !");
+        return;
+    }
+    const auto lines = splitUploadLines(*bytes);
+    const auto tooLong = linesTooLong(lines);
+    if (!tooLong.empty()) {
+        // The instrument's line buffer holds 255 characters with the added blank: a longer
+        // line would arrive cut, so nothing is sent.
+        platform::ui().showError(std::string("Filen kan ikke sendes med GSI protokol: ") +
+                                 base::lineNumbersText(tooLong) +
+                                 std::string(" er længere end 254 tegn"_cp));
+        return;
+    }
+    const auto result = uploadLines(m_port, m_clock, lines, [this](std::string_view echo) {
+        m_terminal->feed(echo);
+        m_sections[2]->setText(QStringLiteral("Sender linier"));
+    });
+    const std::string sent = count(result.linesSent) + std::string(" af "_cp) +
+                             count(lines.size()) + std::string(" linier blev sendt"_cp);
+    if (result.portLost) {
+        platform::ui().showError(std::string("Forbindelsen til porten "_cp) + deviceText() +
+                                 std::string(" blev afbrudt under overførslen. "_cp) + sent + ".");
+        return;
+    }
+    if (result.outputStuck) {
+        platform::ui().showError(
+            std::string("Udstyret tager ikke imod data (porten sender ikke). ") + sent + ".");
+        return;
+    }
+    if (result.unacknowledged > 0) {
+        showMessage(std::string(" Data sendt, men "_cp) + count(result.unacknowledged) +
+                    std::string(" af "_cp) + count(lines.size()) +
+                    std::string(" linier blev ikke kvitteret af udstyret med \"?\""_cp));
+        return;
+    }
+    showMessage(std::string(" Data overført !"_cp));
+}
+
+void TMainForm::uploadProtocolMode(const std::string& file) {
+    const auto bytes = readWholeFile(file);
+    if (!bytes) {
+        showMessage("Fil kan ikke åbnes !");
+        return;
+    }
+    waitForText(m_port, m_clock, " ", 10, WhileWaiting::ProcessMessages);
+    m_cancel = false;
+    const auto result = asciiTransmit(
+        m_port, m_clock, *bytes, asciiOptions(), [this] { return m_cancel; },
+        [this](std::size_t n) { m_sections[2]->setText(QStringLiteral("Sendt: %1 byte").arg(n)); });
+    std::vector<std::string> notes;
+    if (result.end == AsciiEnd::PortLost)
+        notes.push_back(std::string("Forbindelsen til porten "_cp) + deviceText() +
+                        std::string(" blev afbrudt efter "_cp) + count(result.bytes) +
+                        std::string(" af "_cp) + count(bytes->size()) + std::string(" byte."_cp));
+    else if (result.end == AsciiEnd::OutputStuck)
+        notes.push_back(std::string("Udstyret tager ikke imod data efter ") + count(result.bytes) +
+                        std::string(" af "_cp) + count(bytes->size()) + std::string(" byte."_cp));
+    else if (result.end == AsciiEnd::Cancelled)
+        notes.push_back(std::string("Afbrudt efter ") + count(result.bytes) +
+                        std::string(" af "_cp) + count(bytes->size()) + std::string(" byte."_cp));
+    ProtocolProtocolFinish(notes);
+}
+
+void TMainForm::DownloadBtnClick() {
+    m_abort->setVisible(true);
+    if (m_transfer) {
+        showMessage("Hent/send fil er aktiv !");
+        return;
+    }
+    const auto file = chooseFile(true);
+    if (!file) {
+        m_abort->setVisible(false);
+        return;
+    }
+    if (QFileInfo::exists(QString::fromStdString(*file)) &&
+        !platform::ui().accept(std::string("Filen "_cp) + platform::utf8ToCp1252(*file) +
+                               std::string(" findes allerede.\nSkal den overskrives?"_cp))) {
+        m_abort->setVisible(false);
+        return;
+    }
+    m_port.flushInput();
+    m_lineMode = false;
+    setTransferActive(true);
+    SendCommand();
+    if (m_lineMode)
+        downloadLineMode(*file);
+    else
+        downloadProtocolMode(*file);
+    m_abort->setVisible(false);
+    setTransferActive(false);
+}
+
+void TMainForm::downloadLineMode(const std::string& file) {
+    platform::AtomicFileWriter writer(file);
+    if (!writer.open()) {
+        showMessage("Fil kan ikke åbnes !");
+        return;
+    }
+    WriterSink sink(writer);
+    std::size_t shown = 0;
+    const auto result = downloadLines(m_port, m_clock, sink, [&](std::string_view echo) {
+        m_terminal->feed(echo);
+        m_sections[2]->setText(QStringLiteral("Modtaget: %1 linier").arg(++shown));
+    });
+    if (!writer.commit() || result.writeFailed) {
+        platform::ui().showError(writer.error().empty() ? platform::utf8ToCp1252(file)
+                                                        : writer.error());
+        return;
+    }
+    std::string text =
+        result.portLost
+            ? std::string("Forbindelsen til porten "_cp) + deviceText() +
+                  std::string(" blev afbrudt under overførslen.\n"_cp) + count(result.lines) +
+                  std::string(" modtagne linier er gemt i "_cp) + platform::utf8ToCp1252(file)
+            : std::string(" Data overført !");
+    if (result.lastLineUnended)
+        text += std::string("\nDen sidste linie sluttede ikke med CR; den er gemt."_cp);
+    if (result.longLines > 0)
+        text += std::string("\n"_cp) + count(result.longLines) +
+                std::string(" linier var længere end 255 tegn; de er gemt hele."_cp);
+    if (result.portLost)
+        platform::ui().showError(text);
+    else
+        showMessage(text);
+}
+
+void TMainForm::downloadProtocolMode(const std::string& file) {
+    platform::AtomicFileWriter writer(file);
+    if (!writer.open()) {
+        showMessage("Fil kan ikke åbnes !");
+        return;
+    }
+    m_cancel = false;
+    const auto result = asciiReceive(
+        m_port, m_clock, [&](std::string_view bytes) { return writer.append(bytes); },
+        asciiOptions(), !generalOptions().rtsWrite, [this] { return m_cancel; },
+        [this](std::size_t n) {
+            m_sections[2]->setText(QStringLiteral("Modtaget: %1 byte").arg(n));
+        });
+    std::vector<std::string> notes;
+    // What came is kept, also when the transfer was broken off.
+    if (!writer.commit() || result.end == AsciiEnd::WriteFailed) {
+        platform::ui().showError(writer.error().empty() ? platform::utf8ToCp1252(file)
+                                                        : writer.error());
+        return;
+    }
+    if (result.end == AsciiEnd::PortLost)
+        notes.push_back(std::string("Forbindelsen til porten "_cp) + deviceText() +
+                        std::string(" blev afbrudt under overførslen. "_cp) + count(result.bytes) +
+                        std::string(" modtagne byte er gemt i "_cp) + platform::utf8ToCp1252(file) +
+                        ".");
+    else if (result.end == AsciiEnd::Cancelled)
+        notes.push_back(std::string("Afbrudt. ") + count(result.bytes) +
+                        std::string(" modtagne byte er gemt i "_cp) + platform::utf8ToCp1252(file) +
+                        ".");
+    ProtocolProtocolFinish(notes);
+}
+
+void TMainForm::ProtocolProtocolFinish(const std::vector<std::string>& notes) {
+    std::string text = std::string("Overførsel slut !"_cp);
+    for (const std::string& note : notes)
+        text += "\n" + note;
+    showMessage(text);
+    m_abort->setVisible(false);
+}
+
+void TMainForm::AfbrydBClick() {
+    // Only the protocol transfers can be cancelled; a line-mode transfer runs to its end.
+    if (m_transfer && !m_lineMode)
+        m_cancel = true;
+    if (!m_lineMode)
+        m_abort->setVisible(false);
+}
+
+void TMainForm::S1Click() {
+    if (m_transfer) {
+        showMessage("Dataoverførsel er aktiv !");
+        return;
+    }
+    TComPortOptions dialog(this, base::instrumentTable(), m_current, m_flow, m_settings);
+    if (dialog.exec() == QDialog::Accepted) {
+        closeComPort();
+        m_flow = dialog.flowSettings();
+        OpenComPort();
+    }
+    showPortStatus();
+    m_terminal->setFocus();
+}
+
+void TMainForm::Ascii1Click() {
+    TAsciiOptionsForm dialog(this, m_settings);
+    dialog.exec();
+}
+
+void TMainForm::Generellle1Click() {
+    TGeneralProtocolOptionsForm dialog(this, m_settings);
+    dialog.exec();
+}
+
+void TMainForm::FontClick() {
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(
+        &ok, m_terminal->font(), this, QStringLiteral("Skrifttype"), QFontDialog::MonospacedFonts);
+    if (!ok)
+        return;
+    m_terminal->setFont(font);
+    const QSize cells = m_terminal->cellAreaSize();
+    resize(size() + (cells - m_terminal->size()));
+}
+
+void TMainForm::AboutClick() {
+    TerminalAbout about(this);
+    about.exec();
+}
+
+} // namespace zov::terminal
