@@ -231,7 +231,11 @@ void SerialPortStream::setRequestToSend(bool on) {
 }
 
 void SerialPortStream::onError(QSerialPort::SerialPortError error) {
-    if (error == QSerialPort::ResourceError && !m_lost) {
+    // A pulled USB cable gives a resource error; a pseudo-terminal whose other end went
+    // away fails every read (EIO). Either way nothing more will come through the port.
+    const bool gone = error == QSerialPort::ResourceError || error == QSerialPort::ReadError ||
+                      error == QSerialPort::WriteError;
+    if (gone && !m_lost) {
         takeIncoming();
         m_lost = true;
         emit portLost();

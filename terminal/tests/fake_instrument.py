@@ -55,6 +55,8 @@ def main():
                    help="seconds without a byte after which the instrument ends")
     p.add_argument("--no-blank", action="store_true",
                    help="send-lines: no blank after a line")
+    p.add_argument("--wait-command", action="store_true",
+                   help="send what there is to send once a command (a line ended by CR LF) came")
     a = p.parse_args()
 
     port = serial.Serial(a.port, timeout=0.05)
@@ -74,12 +76,17 @@ def main():
             if to_send and to_send[-1] == b"":
                 to_send.pop()
 
-    if a.mode == "receive-lines":
-        wire.write(b" ")
-    elif a.mode == "send-lines" and to_send:
-        wire.write(to_send.pop(0) + b"\r\n" + (b"" if a.no_blank else b" "))
-    elif a.mode == "send-raw" and to_send:
-        wire.write(to_send.pop(0))
+    def start():
+        if a.mode == "receive-lines":
+            wire.write(b" ")
+        elif a.mode == "send-lines" and to_send:
+            wire.write(to_send.pop(0) + b"\r\n" + (b"" if a.no_blank else b" "))
+        elif a.mode == "send-raw" and to_send:
+            wire.write(to_send.pop(0))
+
+    waiting = a.wait_command
+    if not waiting:
+        start()
 
     tail = b""
     last = time.monotonic()
@@ -95,6 +102,12 @@ def main():
         out.write(data)
         for byte in data:
             tail = (tail + bytes([byte]))[-3:]
+            if waiting:
+                if tail.endswith(b"\r\n"):
+                    waiting = False
+                    tail = b""
+                    start()
+                continue
             if a.mode == "receive-lines" and tail == b"w\r\n":
                 wire.write(b"?")
             elif a.mode == "send-lines" and tail == b"?\r\n" and to_send:

@@ -212,7 +212,11 @@ bool TMainForm::FormCreate(const QStringList& arguments, bool splash) {
         if (!FileOpen())
             return false;
     } else {
-        const QString folder = arguments.front().trimmed();
+        QString folder = arguments.front().trimmed();
+        // A trailing separator ("C:\\ZOV\\PROJ\\" from a Windows host's command line) goes.
+        while (folder.size() > 1 &&
+               (folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/'))))
+            folder.chop(1);
         if (!QDir::setCurrent(folder)) {
             platform::ui().showError(std::string("Directory ") + platform::fromQString(folder) +
                                      " findes ikke!");
@@ -260,7 +264,11 @@ bool TMainForm::readParameterFiles() {
         m_end = true;
         return false;
     }
-    if (base::trimBlanks(base::projectParameters().value(51)).empty()) {
+    // Entry 51 as the file has it: the reader fills a missing one with its default.
+    base::ProjectParameters inFile;
+    if (const auto lines = base::readTextLines(base::projectParameters().fileName))
+        base::parseProjectParameterLines(*lines, inFile);
+    if (base::trimBlanks(inFile.value(51)).empty()) {
         base::projectParameters().setValue(51, folder + "/");
         base::writeProjectParameters();
     }
@@ -568,7 +576,7 @@ void TMainForm::downloadLineMode(const std::string& file) {
             ? std::string("Forbindelsen til porten "_cp) + deviceText() +
                   std::string(" blev afbrudt under overførslen.\n"_cp) + count(result.lines) +
                   std::string(" modtagne linier er gemt i "_cp) + platform::utf8ToCp1252(file)
-            : std::string(" Data overført !");
+            : std::string(" Data overført !"_cp);
     if (result.lastLineUnended)
         text += std::string("\nDen sidste linie sluttede ikke med CR; den er gemt."_cp);
     if (result.longLines > 0)

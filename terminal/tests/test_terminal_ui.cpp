@@ -1,0 +1,456 @@
+// The window and dialogs of zovterm off screen: start-up from the command line with the
+// port status of the current instrument, the port and instrument dialog writing kelu2.par,
+// the protocol option dialogs and their settings, and the transfers through the window
+// against the fake instrument (messages, the overwrite question, the cable pulled).
+
+#include "base/core/instrument_table.h"
+#include "base/core/project_parameters.h"
+#include "base/core/project_settings.h"
+#include "terminal/core/ascii_protocol.h"
+#include "terminal/tests/terminal_fixture.h"
+#include "terminal/ui/com_port_options.h"
+#include "terminal/ui/main_form.h"
+#include "terminal/ui/protocol_options_forms.h"
+#include "terminal/ui/terminal_view.h"
+#include "tests/support/peers.h"
+#include "tests/support/program_run.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+using namespace zov;
+using namespace zov::terminal;
+using platform::UiCallKind;
+using testing::TerminalProject;
+
+#define REQUIRE_PTY_PEERS()                                                                        \
+    do {                                                                                           \
+        if (!test_support::onPath("socat") || !test_support::havePythonModule("serial")) {         \
+            if (test_support::underCi())                                                           \
+                QFAIL("socat and python3-serial are not installed");                               \
+            QSKIP("socat and python3-serial are not installed");                                   \
+        }                                                                                          \
+    } while (false)
+
+namespace {
+
+bool contains(const std::vector<std::string>& texts, const std::string& part) {
+    for (const std::string& t : texts)
+        if (t.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+std::string joined(const std::vector<std::string>& texts) {
+    std::string out;
+    for (const std::string& t : texts)
+        out += t + " | ";
+    return out;
+}
+
+} // namespace
+
+class TestTerminalUi : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { asciiOptions() = AsciiOptions{}; }
+
+    void startUpShowsThePortOfTheCurrentInstrument_data();
+    void startUpShowsThePortOfTheCurrentInstrument();
+    void startUpWithoutArgumentAsksForTheProject();
+    void startUpWithAMissingFolderEnds();
+    void aPortThatCannotBeOpenedOffersAnother();
+    void aBrokenInstrumentLineIsNamedAndTheProgramGoesOn();
+    void portDialogKeepsTheTableAndWritesKelu2();
+    void portDialogFlowControlIsKeptInTheSettings();
+    void asciiOptionsTakeEffectOnceTheDialogIsOpened();
+    void generalOptionsAreSaved();
+    void lineUploadThroughTheWindow();
+    void lineDownloadNeverOverwritesWithoutAsking();
+    void pulledCableKeepsTheDownloadAndSaysSo();
+    void asciiUploadWhenTheCommandDialogIsClosed();
+};
+
+void TestTerminalUi::startUpShowsThePortOfTheCurrentInstrument_data() {
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("row 1, 1200 7E1") << 1 << QString() << QStringLiteral("COM1 1200 7E1");
+    QTest::newRow("row 2 current, trailing backslash")
+        << 2 << QStringLiteral("\\") << QStringLiteral("COM1 9600 8N1");
+    QTest::newRow("mark parity, trailing slash")
+        << 3 << QStringLiteral("/") << QStringLiteral("COM1 1200 7M1");
+}
+
+void TestTerminalUi::startUpShowsThePortOfTheCurrentInstrument() {
+    REQUIRE_PTY_PEERS();
+    QFETCH(int, current);
+    QFETCH(QString, suffix);
+    QFETCH(QString, status);
+    TerminalProject p;
+    p.table.rows[1].active = "1";
+    p.table.rows[current].active = "2";
+    p.table.rows[3].parity = "M";
+    p.writeTable();
+    // Flow control saved by an earlier run is not applied at start-up.
+    p.settings.setBoolean(flowKey, "RTSCTS", true);
+    p.settings.setInteger(flowKey, "XOnChar", 5);
+    QVERIFY(p.startPty());
+    TMainForm window(p.settings);
+    QVERIFY(window.FormCreate({p.project + suffix}, false));
+    QCOMPARE(window.currentInstrument(), current);
+    QCOMPARE(window.statusSection(0), status);
+    QCOMPARE(window.statusSection(1), p.pty->hostDevice());
+    QVERIFY(window.port().isOpen());
+    QVERIFY(!window.flowSettings().rtsCts);
+    QCOMPARE(window.flowSettings().xonChar, 17);
+    QVERIFY(!window.abortAction()->isVisible());
+    // kelu.par's empty entry 51 became the project folder and was written back.
+    QCOMPARE(QString::fromStdString(base::projectParameters().value(51)), p.project + "/");
+    const std::string kelu = test_support::readFile(p.file("kelu.par"));
+    QVERIFY(kelu.find("51 " + p.project.toStdString() + "/\r\n") != std::string::npos);
+    QVERIFY2(p.ui.errors().empty(), joined(p.ui.errors()).c_str());
+}
+
+void TestTerminalUi::startUpWithoutArgumentAsksForTheProject() {
+    TerminalProject p;
+    TMainForm window(p.settings);
+    int asked = 0;
+    window.projectDialog = [&]() -> std::optional<QString> {
+        ++asked;
+        return std::nullopt;
+    };
+    QVERIFY(!window.FormCreate({}, false));
+    QVERIFY(window.endRequested());
+    QCOMPARE(asked, 1);
+    QCOMPARE(p.ui.texts(UiCallKind::ShowInfo),
+             (std::vector<std::string>{" Program startes med: ZOVCOMM <ZOVDIR> !"}));
+}
+
+void TestTerminalUi::startUpWithAMissingFolderEnds() {
+    TerminalProject p;
+    TMainForm window(p.settings);
+    const QString missing = p.dir.filePath(QStringLiteral("ingen"));
+    QVERIFY(!window.FormCreate({QStringLiteral("  ") + missing + QStringLiteral(" ")}, false));
+    QCOMPARE(p.ui.texts(UiCallKind::ShowError),
+             (std::vector<std::string>{"Directory " + missing.toStdString() + " findes ikke!"}));
+}
+
+void TestTerminalUi::aPortThatCannotBeOpenedOffersAnother() {
+    REQUIRE_PTY_PEERS();
+    TerminalProject p;
+    QVERIFY(p.startPty(3));
+    setDeviceForCom(p.settings, 1, p.dir.filePath(QStringLiteral("ingen-port")).toStdString());
+    {
+        TMainForm window(p.settings);
+        QString reason;
+        window.portDialog = [&](const QString& why, const PortChoice& current) {
+            reason = why;
+            [&] { QCOMPARE(current.comNumber, 1); }();
+            return std::optional<PortChoice>(PortChoice{3, {}});
+        };
+        QVERIFY(window.FormCreate({p.project}, false));
+        QVERIFY(reason.contains(QStringLiteral("findes ikke")));
+        QCOMPARE(window.statusSection(0), QStringLiteral("COM3 1200 7E1"));
+    }
+    {
+        TMainForm window(p.settings);
+        window.portDialog = [](const QString&, const PortChoice&) {
+            return std::optional<PortChoice>();
+        };
+        QVERIFY(!window.FormCreate({p.project}, false) || window.endRequested());
+        QVERIFY(window.endRequested());
+    }
+}
+
+void TestTerminalUi::aBrokenInstrumentLineIsNamedAndTheProgramGoesOn() {
+    TerminalProject p;
+    base::writeTextLines(p.file("kelu2.par"),
+                         {" 2 Totalstation 7 E 1 1 12x00 N 0 0 GEO J 0 0", " 1 \"Halv linie\" 8"});
+    TMainForm window(p.settings);
+    window.portDialog = [](const QString&, const PortChoice&) -> std::optional<PortChoice> {
+        qFatal("no port may be tried with a broken row");
+    };
+    QVERIFY(window.FormCreate({p.project}, false));
+    QVERIFY(!window.endRequested());
+    QVERIFY(contains(p.ui.texts(UiCallKind::ShowError), "Totalstation"));
+    QVERIFY(contains(p.ui.texts(UiCallKind::ShowError), "baudrate"));
+    QCOMPARE(window.statusSection(0), QStringLiteral("Porten er ikke åben"));
+    // The short second line keeps the defaults of the fields it lacks.
+    QCOMPARE(base::instrumentTable().rows[2].databit, std::string("8"));
+    QCOMPARE(base::instrumentTable().rows[2].baud, std::string("1200"));
+}
+
+void TestTerminalUi::portDialogKeepsTheTableAndWritesKelu2() {
+    TerminalProject p;
+    base::settings().projectFolder = p.project.toStdString();
+    QCOMPARE(base::readInstrumentTable(), 0);
+    base::InstrumentTable& table = base::instrumentTable();
+    int current = 1;
+    {
+        // Another instrument, then "&Afbryd": the new row stays current in memory.
+        TComPortOptions dialog(nullptr, table, current, FlowSettings{}, p.settings);
+        QVERIFY(dialog.windowTitle().endsWith(QString::fromStdString(p.file("kelu2.par"))));
+        QCOMPARE(dialog.udstyr()->count(), 10);
+        dialog.udstyrChange(1);
+        QCOMPARE(dialog.bauds()->currentText(), QStringLiteral("9600"));
+        QCOMPARE(dialog.paritys()->currentText(), QStringLiteral("None"));
+        dialog.reject();
+    }
+    QCOMPARE(current, 2);
+    QCOMPARE(table.rows[1].active, std::string("1"));
+    QCOMPARE(table.rows[2].active, std::string("2"));
+    {
+        TComPortOptions dialog(nullptr, table, current, FlowSettings{}, p.settings);
+        QCOMPARE(dialog.udstyr()->currentIndex(), 1);
+        dialog.udstyrChange(2);
+        // The extension: upper case, at most three characters, the row following each key.
+        dialog.extension()->clear();
+        QTest::keyClicks(dialog.extension(), QStringLiteral("gs"));
+        QCOMPARE(table.rows[3].defext, std::string("GS"));
+        QTest::keyClicks(dialog.extension(), QStringLiteral("iz"));
+        QCOMPARE(dialog.extension()->text(), QStringLiteral("GSI"));
+        QCOMPARE(table.rows[3].defext, std::string("GSI"));
+        // Renaming changes only the description.
+        dialog.askNewName = [](const QString&) {
+            return std::optional<QString>("Leica TCRP 1205");
+        };
+        dialog.Button2Click();
+        QCOMPARE(dialog.udstyr()->currentText(), QStringLiteral("Leica TCRP 1205"));
+        dialog.paritys()->setCurrentIndex(3);
+        dialog.OKClick();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+    int marked = 0;
+    for (int r = 1; r <= base::instrumentRowCount; ++r)
+        marked += table.rows[r].active == "2";
+    QCOMPARE(marked, 1);
+    QCOMPARE(table.rows[3].active, std::string("2"));
+    QCOMPARE(table.rows[3].besk, std::string("Leica TCRP 1205"));
+    QCOMPARE(table.rows[3].parity, std::string("M"));
+    QCOMPARE(table.rows[3].baud, std::string("1200"));
+    // "&OK" writes nothing; "&Gem indstillinger" writes the whole table.
+    base::InstrumentTable onDisk;
+    base::defaultInstrumentTable(onDisk);
+    base::parseInstrumentLines(*base::readTextLines(p.file("kelu2.par")), onDisk);
+    QCOMPARE(onDisk.rows[3].besk, std::string("Leica TC1700"));
+    {
+        TComPortOptions dialog(nullptr, table, current, FlowSettings{}, p.settings);
+        dialog.Button1Click();
+        QVERIFY(dialog.isVisible() || dialog.result() == 0);
+    }
+    QCOMPARE(p.ui.texts(UiCallKind::ShowInfo), (std::vector<std::string>{"Parametre gemt"}));
+    std::string expected;
+    for (const std::string& line : base::formatInstrumentLines(table))
+        expected += line + "\r\n";
+    QCOMPARE(test_support::readFile(p.file("kelu2.par")), expected);
+    // The next start-up finds the row that was saved as current.
+    base::defaultInstrumentTable(onDisk);
+    base::parseInstrumentLines(*base::readTextLines(p.file("kelu2.par")), onDisk);
+    QCOMPARE(currentInstrumentRow(onDisk), 3);
+}
+
+void TestTerminalUi::portDialogFlowControlIsKeptInTheSettings() {
+    TerminalProject p;
+    base::settings().projectFolder = p.project.toStdString();
+    QCOMPARE(base::readInstrumentTable(), 0);
+    int current = 1;
+    p.settings.setBoolean(flowKey, "SoftwareXmit", true);
+    p.settings.setText(flowKey, "XOnChar", "elleve"); // the wrong kind: ignored
+    p.settings.setInteger(flowKey, "XOffChar", 23);
+    TComPortOptions dialog(nullptr, base::instrumentTable(), current, FlowSettings{}, p.settings);
+    QVERIFY(dialog.softwareXmit()->isChecked());
+    QVERIFY(!dialog.rtsCts()->isChecked());
+    QCOMPARE(dialog.xonChar()->text(), QStringLiteral("17"));
+    QCOMPARE(dialog.xoffChar()->text(), QStringLiteral("23"));
+    dialog.rtsCts()->setChecked(true);
+    dialog.xonChar()->setText(QStringLiteral("x"));
+    dialog.OKClick();
+    QVERIFY(dialog.flowSettings().rtsCts);
+    QCOMPARE(dialog.flowSettings().xonChar, 17);
+    QCOMPARE(p.settings.integer(flowKey, "XOnChar", -1), 17);
+    QCOMPARE(p.settings.boolean(flowKey, "RTSCTS", false), true);
+}
+
+void TestTerminalUi::asciiOptionsTakeEffectOnceTheDialogIsOpened() {
+    TerminalProject p;
+    p.settings.setInteger(asciiKey, "UploadCR", 1);
+    p.settings.setInteger(asciiKey, "DownloadLF", 2);
+    p.settings.setInteger(asciiKey, "EolChar", 10);
+    p.settings.setBoolean(asciiKey, "StopCtrlZ", true);
+    p.settings.setText(asciiKey, "DelayChar", "hurtigt"); // the wrong kind: ignored
+    p.settings.setInteger(asciiKey, "UploadLF", 7);       // no such item: ignored
+    QCOMPARE(asciiOptions().uploadCR, LineEndHandling::Unchanged);
+    {
+        TAsciiOptionsForm dialog(nullptr, p.settings);
+        // Opening applied them already, even though the dialog is cancelled.
+        dialog.reject();
+        QCOMPARE(dialog.uploadCR()->currentText(), QStringLiteral("Send LF Efter"));
+        QCOMPARE(dialog.downloadLF()->currentText(), QStringLiteral("Fjern"));
+        QCOMPARE(dialog.uploadLF()->currentText(), QStringLiteral("Send"));
+        QCOMPARE(dialog.eolChar()->text(), QStringLiteral("10"));
+    }
+    QCOMPARE(asciiOptions().uploadCR, LineEndHandling::Add);
+    QCOMPARE(asciiOptions().downloadLF, LineEndHandling::Remove);
+    QCOMPARE(asciiOptions().eolChar, 10);
+    QVERIFY(asciiOptions().stopAtCtrlZ);
+    QCOMPARE(asciiOptions().delayCharMs, 10);
+    {
+        TAsciiOptionsForm dialog(nullptr, p.settings);
+        dialog.timeout()->setText(QStringLiteral("18x"));
+        dialog.delayLine()->setText(QStringLiteral("55"));
+        dialog.downloadCR()->setCurrentIndex(1);
+        dialog.stopCtrlZ()->setChecked(false);
+        dialog.OkBtnClick();
+    }
+    QCOMPARE(asciiOptions().timeoutTicks, 364);
+    QCOMPARE(asciiOptions().delayLineMs, 55);
+    QCOMPARE(asciiOptions().downloadCR, LineEndHandling::Add);
+    QCOMPARE(p.settings.integer(asciiKey, "AscTimeout", -1), 364);
+    QCOMPARE(p.settings.integer(asciiKey, "DownloadCR", -1), 1);
+    QCOMPARE(p.settings.boolean(asciiKey, "StopCtrlZ", true), false);
+}
+
+void TestTerminalUi::generalOptionsAreSaved() {
+    TerminalProject p;
+    p.settings.setBoolean(generalKey, "RTSWrite", true);
+    TGeneralProtocolOptionsForm dialog(nullptr, p.settings);
+    QVERIFY(dialog.rtsWrite()->isChecked());
+    QVERIFY(!dialog.savePartials()->isChecked());
+    dialog.savePartials()->setChecked(true);
+    dialog.BitBtn1Click();
+    QVERIFY(generalOptions().savePartials);
+    QCOMPARE(p.settings.boolean(generalKey, "SavePartials", false), true);
+    generalOptions() = GeneralProtocolOptions{};
+}
+
+void TestTerminalUi::lineUploadThroughTheWindow() {
+    REQUIRE_PTY_PEERS();
+    TerminalProject p;
+    QVERIFY(p.startPty());
+    TMainForm window(p.settings);
+    QVERIFY(window.FormCreate({p.project}, false));
+    QVERIFY(p.pty->startInstrument(QStringLiteral("receive-lines"), {}, 0,
+                                   {QStringLiteral("--wait-command")}));
+    const std::string job = p.file("job.geo");
+    test_support::writeFile(job, "1 A\r\n2 B\r\n");
+    p.ui.answerFile(job);
+    window.sendCommandDialog = [] {
+        SendCommandRequest r;
+        r.command = "rcvJOB";
+        r.lineMode = true;
+        return std::optional<SendCommandRequest>(r);
+    };
+    window.UploadBtnClick();
+    const std::string expected = "rcvJOB\r\n1 A \r\nw\r\n2 B \r\nw\r\n";
+    QVERIFY(p.pty->waitForReceived(static_cast<qsizetype>(expected.size())));
+    QCOMPARE(p.pty->received().toStdString(), expected);
+    QVERIFY2(p.ui.texts(UiCallKind::ShowInfo) == (std::vector<std::string>{" Data overf\xF8rt !"}),
+             joined(p.ui.texts(UiCallKind::ShowInfo)).c_str());
+    window.terminalView()->refresh();
+    QVERIFY(window.terminalView()->toPlainText().contains(QStringLiteral("+1 A +")));
+    QVERIFY(!window.abortAction()->isVisible());
+    QVERIFY(!window.transferActive());
+    // The file dialog: "Vælg fil", the raw-data extension, the project folder.
+    const auto& request = p.ui.calls().front().file;
+    QCOMPARE(request.caption, std::string("V\xE6lg fil"));
+    QCOMPARE(request.filter, std::string("R\xE5"
+                                         "data filer|*.GEO|Alle filer|*.*"));
+    QCOMPARE(request.fileName, std::string(".GEO"));
+}
+
+void TestTerminalUi::lineDownloadNeverOverwritesWithoutAsking() {
+    REQUIRE_PTY_PEERS();
+    TerminalProject p;
+    QVERIFY(p.startPty());
+    TMainForm window(p.settings);
+    QVERIFY(window.FormCreate({p.project}, false));
+    const std::string lines = p.file("lines.txt");
+    test_support::writeFile(lines, "6 A\r\n6 B\r\n6 C\r\n");
+    QVERIFY(p.pty->startInstrument(QStringLiteral("send-lines"), QString::fromStdString(lines), 0,
+                                   {QStringLiteral("--wait-command")}));
+    const std::string target = p.file("maaling.geo");
+    test_support::writeFile(target, "gammel fil\r\n");
+    window.sendCommandDialog = [] {
+        SendCommandRequest r;
+        r.command = "sndJOB";
+        r.lineMode = true;
+        return std::optional<SendCommandRequest>(r);
+    };
+    p.ui.answerFile(target).answerAccept(false);
+    window.DownloadBtnClick();
+    QCOMPARE(test_support::readFile(target), std::string("gammel fil\r\n"));
+    QVERIFY(p.ui.texts(UiCallKind::Accept).front().find("findes allerede") != std::string::npos);
+    QVERIFY(p.pty->received().isEmpty());
+    p.ui.answerFile(target).answerAccept(true);
+    window.DownloadBtnClick();
+    QVERIFY2(p.ui.errors().empty(), joined(p.ui.errors()).c_str());
+    QVERIFY2(p.ui.texts(UiCallKind::ShowError).empty(),
+             joined(p.ui.texts(UiCallKind::ShowError)).c_str());
+    QCOMPARE(test_support::readFile(target), std::string("6 A\r\n6 B\r\n6 C\r\n"));
+    QCOMPARE(p.pty->received().toStdString(), std::string("sndJOB\r\n?\r\n?\r\n?\r\n"));
+    QVERIFY2(p.ui.texts(UiCallKind::ShowInfo) == (std::vector<std::string>{" Data overf\xF8rt !"}),
+             joined(p.ui.texts(UiCallKind::ShowInfo)).c_str());
+}
+
+void TestTerminalUi::pulledCableKeepsTheDownloadAndSaysSo() {
+    REQUIRE_PTY_PEERS();
+    TerminalProject p;
+    QVERIFY(p.startPty());
+    TMainForm window(p.settings);
+    QVERIFY(window.FormCreate({p.project}, false));
+    std::string many;
+    for (int i = 1; i <= 300; ++i)
+        many += "6 P" + std::to_string(i) + " 1000.000 2000.000\r\n";
+    const std::string lines = p.file("lines.txt");
+    test_support::writeFile(lines, many);
+    QVERIFY(p.pty->startInstrument(QStringLiteral("send-lines"), QString::fromStdString(lines),
+                                   2400, {QStringLiteral("--wait-command")}));
+    window.sendCommandDialog = [] {
+        SendCommandRequest r;
+        r.command = "sndJOB";
+        r.lineMode = true;
+        return std::optional<SendCommandRequest>(r);
+    };
+    const std::string target = p.file("maaling.geo");
+    p.ui.answerFile(target);
+    QTimer::singleShot(1500, [&] { p.pty->endSocat(); });
+    window.DownloadBtnClick();
+    const auto errors = p.ui.texts(UiCallKind::ShowError);
+    QVERIFY2(contains(errors, "blev afbrudt under overf\xF8rslen"),
+             (joined(errors) + joined(p.ui.texts(UiCallKind::ShowInfo))).c_str());
+    const auto saved = *base::readTextLines(target);
+    QVERIFY(saved.size() >= 3 && saved.size() < 300);
+    for (std::size_t i = 0; i < saved.size(); ++i)
+        QCOMPARE(saved[i], "6 P" + std::to_string(i + 1) + " 1000.000 2000.000");
+    QVERIFY(!window.transferActive());
+    QCOMPARE(window.statusSection(0), QStringLiteral("Porten er forsvundet"));
+}
+
+void TestTerminalUi::asciiUploadWhenTheCommandDialogIsClosed() {
+    REQUIRE_PTY_PEERS();
+    TerminalProject p;
+    QVERIFY(p.startPty());
+    TMainForm window(p.settings);
+    QVERIFY(window.FormCreate({p.project}, false));
+    QVERIFY(p.pty->startInstrument(QStringLiteral("record")));
+    asciiOptions().delayCharMs = 1;
+    asciiOptions().delayLineMs = 1;
+    const std::string job = p.file("job.geo");
+    const std::string bytes = "1 A\r\n2 \xC6\xD8\xC5\r\n\x1A";
+    test_support::writeFile(job, bytes);
+    p.ui.answerFile(job);
+    window.sendCommandDialog = [] { return std::optional<SendCommandRequest>(); };
+    window.UploadBtnClick();
+    QVERIFY(!window.lineMode());
+    QVERIFY(p.pty->waitForReceived(static_cast<qsizetype>(bytes.size())));
+    QCOMPARE(p.pty->received().toStdString(), bytes);
+    QCOMPARE(p.ui.texts(UiCallKind::ShowInfo), (std::vector<std::string>{"Overf\xF8rsel slut !"}));
+}
+
+QTEST_MAIN(TestTerminalUi)
+#include "test_terminal_ui.moc"
