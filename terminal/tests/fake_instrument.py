@@ -92,7 +92,7 @@ def main():
     last = time.monotonic()
     while time.monotonic() - last < a.idle:
         try:
-            data = port.read(4096)
+            data = port.read(max(1, port.in_waiting))
         except (serial.SerialException, OSError):
             break
         if not data:
