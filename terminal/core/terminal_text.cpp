@@ -66,6 +66,8 @@ void TerminalText::put(char c) {
     }
     if (u < 0x20 || u == 0x7F)
         return; // bell, NUL and the other controls show nothing
+    if (m_column >= screenColumns)
+        newLine();
     std::string& line = m_lines.back();
     if (line.size() < m_column)
         line.resize(m_column, ' ');

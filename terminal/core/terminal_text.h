@@ -16,6 +16,9 @@ public:
     // The screen's height: without scroll-back only these lines are kept.
     static constexpr std::size_t screenLines = 25;
     static constexpr std::size_t scrollBackLines = 5000;
+    // A line wraps at the screen's width, as a VT100 does, so a runaway line from the
+    // instrument costs the window no more than the lines it fills.
+    static constexpr std::size_t screenColumns = 80;
 
     TerminalText();
 

@@ -82,6 +82,11 @@ TEST(TerminalText, ControlsAndEscapes) {
     EXPECT_EQ(t.text(), "");
     t.feed("\x1B[" + std::string(100, '1') + "visible");
     EXPECT_NE(t.text().find("visible"), std::string::npos);
+    // A megabyte without a line end fills screen lines of 80 and keeps the last 25.
+    t.clear();
+    t.feed(std::string(1 << 20, 'G'));
+    EXPECT_EQ(t.lines().size(), TerminalText::screenLines);
+    EXPECT_EQ(t.lines().front().size(), TerminalText::screenColumns);
 }
 
 TEST(TerminalText, ScrollBackKeepsTheScreenOrMore) {

@@ -425,8 +425,14 @@ void TestTerminalUi::pulledCableKeepsTheDownloadAndSaysSo() {
              (joined(errors) + joined(p.ui.texts(UiCallKind::ShowInfo))).c_str());
     const auto saved = *base::readTextLines(target);
     QVERIFY(saved.size() >= 3 && saved.size() < 300);
-    for (std::size_t i = 0; i < saved.size(); ++i)
-        QCOMPARE(saved[i], "6 P" + std::to_string(i + 1) + " 1000.000 2000.000");
+    // Every line as sent; the last may be the part that came before the cable went.
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        const std::string sent = "6 P" + std::to_string(i + 1) + " 1000.000 2000.000";
+        if (i + 1 < saved.size())
+            QCOMPARE(saved[i], sent);
+        else
+            QVERIFY2(sent.rfind(saved[i], 0) == 0, saved[i].c_str());
+    }
     QVERIFY(!window.transferActive());
     QCOMPARE(window.statusSection(0), QStringLiteral("Porten er forsvundet"));
 }

@@ -247,8 +247,11 @@ bool TMainForm::FileOpen() {
     }
     base::settings().projectFolder = folder->toStdString();
     QDir::setCurrent(*folder);
-    if (!readParameterFiles())
+    if (!readParameterFiles()) {
+        if (isVisible())
+            endProgram(); // a parameter file that cannot be read ends the program
         return false;
+    }
     m_current = currentInstrumentRow(base::instrumentTable());
     if (m_port.isOpen() || m_parametersRead)
         OpenComPort();
