@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -72,7 +73,9 @@ private slots:
     void lineUploadThroughTheWindow();
     void lineDownloadNeverOverwritesWithoutAsking();
     void pulledCableKeepsTheDownloadAndSaysSo();
+    void asciiUploadWhenTheCommandDialogIsClosed_data();
     void asciiUploadWhenTheCommandDialogIsClosed();
+    void commandWaitsForThePrompt();
 };
 
 void TestTerminalUi::startUpShowsThePortOfTheCurrentInstrument_data() {
@@ -395,6 +398,13 @@ void TestTerminalUi::lineDownloadNeverOverwritesWithoutAsking() {
     QCOMPARE(p.pty->received().toStdString(), std::string("sndJOB\r\n?\r\n?\r\n?\r\n"));
     QVERIFY2(p.ui.texts(UiCallKind::ShowInfo) == (std::vector<std::string>{" Data overf\xF8rt !"}),
              joined(p.ui.texts(UiCallKind::ShowInfo)).c_str());
+    // A file that cannot be created.
+    p.ui.clear();
+    window.sendCommandDialog = [] { return std::optional<SendCommandRequest>(); };
+    p.ui.answerFile(p.file("ingen-mappe/maaling.geo"));
+    window.DownloadBtnClick();
+    QCOMPARE(p.ui.texts(UiCallKind::ShowInfo), (std::vector<std::string>{"Fil kan ikke \xE5"
+                                                                         "bnes !"}));
 }
 
 void TestTerminalUi::pulledCableKeepsTheDownloadAndSaysSo() {
@@ -418,8 +428,14 @@ void TestTerminalUi::pulledCableKeepsTheDownloadAndSaysSo() {
     };
     const std::string target = p.file("maaling.geo");
     p.ui.answerFile(target);
+    QTimer::singleShot(400, [&] { window.S1Click(); });
+    QTimer::singleShot(600, [&] { window.UploadBtnClick(); });
     QTimer::singleShot(1500, [&] { p.pty->endSocat(); });
     window.DownloadBtnClick();
+    QVERIFY2(
+        p.ui.texts(UiCallKind::ShowInfo) ==
+            (std::vector<std::string>{"Dataoverf\xF8rsel er aktiv !", "Hent/send fil er aktiv !"}),
+        joined(p.ui.texts(UiCallKind::ShowInfo)).c_str());
     const auto errors = p.ui.texts(UiCallKind::ShowError);
     QVERIFY2(contains(errors, "blev afbrudt under overf\xF8rslen"),
              (joined(errors) + joined(p.ui.texts(UiCallKind::ShowInfo))).c_str());
@@ -437,8 +453,15 @@ void TestTerminalUi::pulledCableKeepsTheDownloadAndSaysSo() {
     QCOMPARE(window.statusSection(0), QStringLiteral("Porten er forsvundet"));
 }
 
+void TestTerminalUi::asciiUploadWhenTheCommandDialogIsClosed_data() {
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("Luk") << true;
+    QTest::newRow("GSI protokol with an empty command") << false;
+}
+
 void TestTerminalUi::asciiUploadWhenTheCommandDialogIsClosed() {
     REQUIRE_PTY_PEERS();
+    QFETCH(bool, closed);
     TerminalProject p;
     QVERIFY(p.startPty());
     TMainForm window(p.settings);
@@ -450,12 +473,43 @@ void TestTerminalUi::asciiUploadWhenTheCommandDialogIsClosed() {
     const std::string bytes = "1 A\r\n2 \xC6\xD8\xC5\r\n\x1A";
     test_support::writeFile(job, bytes);
     p.ui.answerFile(job);
-    window.sendCommandDialog = [] { return std::optional<SendCommandRequest>(); };
+    window.sendCommandDialog = [closed] {
+        if (closed)
+            return std::optional<SendCommandRequest>();
+        SendCommandRequest r;
+        r.lineMode = true;
+        return std::optional<SendCommandRequest>(r);
+    };
     window.UploadBtnClick();
     QVERIFY(!window.lineMode());
     QVERIFY(p.pty->waitForReceived(static_cast<qsizetype>(bytes.size())));
     QCOMPARE(p.pty->received().toStdString(), bytes);
     QCOMPARE(p.ui.texts(UiCallKind::ShowInfo), (std::vector<std::string>{"Overf\xF8rsel slut !"}));
+}
+
+void TestTerminalUi::commandWaitsForThePrompt() {
+    REQUIRE_PTY_PEERS();
+    TerminalProject p;
+    QVERIFY(p.startPty());
+    TMainForm window(p.settings);
+    QVERIFY(window.FormCreate({p.project}, false));
+    QVERIFY(p.pty->startInstrument(QStringLiteral("silent")));
+    window.sendCommandDialog = [] {
+        SendCommandRequest r;
+        r.command = "O*C";
+        r.waitForPrompt = true;
+        r.prompt = ">";
+        return std::optional<SendCommandRequest>(r);
+    };
+    QElapsedTimer timer;
+    timer.start();
+    window.SendCommand();
+    // 100 ticks without the prompt.
+    QVERIFY(timer.elapsed() >= ticksToMs(100) - 5);
+    QCOMPARE(p.ui.texts(UiCallKind::ShowInfo), (std::vector<std::string>{"Udstyr er ikke klar"}));
+    QVERIFY(p.pty->waitForReceived(5));
+    QCOMPARE(p.pty->received().toStdString(), std::string("O*C\r\n"));
+    QVERIFY(!window.lineMode());
 }
 
 QTEST_MAIN(TestTerminalUi)

@@ -465,7 +465,7 @@ void TMainForm::SendToInstrument() {
 void TMainForm::uploadLineMode(const std::string& file) {
     const auto bytes = readWholeFile(file);
     if (!bytes) {
-        showMessage("Fil kan ikke åbnes !");
+        showMessage(std::string("Fil kan ikke åbnes !"_cp));
         return;
     }
     const auto lines = splitUploadLines(*bytes);
@@ -506,7 +506,7 @@ void TMainForm::uploadLineMode(const std::string& file) {
 void TMainForm::uploadProtocolMode(const std::string& file) {
     const auto bytes = readWholeFile(file);
     if (!bytes) {
-        showMessage("Fil kan ikke åbnes !");
+        showMessage(std::string("Fil kan ikke åbnes !"_cp));
         return;
     }
     waitForText(m_port, m_clock, " ", 10, WhileWaiting::ProcessMessages);
@@ -560,7 +560,7 @@ void TMainForm::DownloadBtnClick() {
 void TMainForm::downloadLineMode(const std::string& file) {
     platform::AtomicFileWriter writer(file);
     if (!writer.open()) {
-        showMessage("Fil kan ikke åbnes !");
+        showMessage(std::string("Fil kan ikke åbnes !"_cp));
         return;
     }
     WriterSink sink(writer);
@@ -594,7 +594,7 @@ void TMainForm::downloadLineMode(const std::string& file) {
 void TMainForm::downloadProtocolMode(const std::string& file) {
     platform::AtomicFileWriter writer(file);
     if (!writer.open()) {
-        showMessage("Fil kan ikke åbnes !");
+        showMessage(std::string("Fil kan ikke åbnes !"_cp));
         return;
     }
     m_cancel = false;
@@ -641,7 +641,7 @@ void TMainForm::AfbrydBClick() {
 
 void TMainForm::S1Click() {
     if (m_transfer) {
-        showMessage("Dataoverførsel er aktiv !");
+        showMessage(std::string("Dataoverførsel er aktiv !"_cp));
         return;
     }
     TComPortOptions dialog(this, base::instrumentTable(), m_current, m_flow, m_settings);
