@@ -68,6 +68,7 @@ private slots:
     void aBrokenInstrumentLineIsNamedAndTheProgramGoesOn();
     void portDialogKeepsTheTableAndWritesKelu2();
     void portDialogFlowControlIsKeptInTheSettings();
+    void portDialogKeepsValuesItsListsLack();
     void asciiOptionsTakeEffectOnceTheDialogIsOpened();
     void generalOptionsAreSaved();
     void lineUploadThroughTheWindow();
@@ -277,6 +278,23 @@ void TestTerminalUi::portDialogFlowControlIsKeptInTheSettings() {
     QCOMPARE(dialog.flowSettings().xonChar, 17);
     QCOMPARE(p.settings.integer(flowKey, "XOnChar", -1), 17);
     QCOMPARE(p.settings.boolean(flowKey, "RTSCTS", false), true);
+}
+
+void TestTerminalUi::portDialogKeepsValuesItsListsLack() {
+    // A row written by hand (COM7, 115200 baud) goes through "&OK" unchanged.
+    TerminalProject p;
+    p.table.rows[1].comnr = "7";
+    p.table.rows[1].baud = "115200";
+    p.writeTable();
+    base::settings().projectFolder = p.project.toStdString();
+    QCOMPARE(base::readInstrumentTable(), 0);
+    int current = 1;
+    TComPortOptions dialog(nullptr, base::instrumentTable(), current, FlowSettings{}, p.settings);
+    QCOMPARE(dialog.comPort()->currentText(), QStringLiteral("7"));
+    QCOMPARE(dialog.device()->text(), QStringLiteral("/dev/ttyUSB6"));
+    dialog.OKClick();
+    QCOMPARE(base::instrumentTable().rows[1].comnr, std::string("7"));
+    QCOMPARE(base::instrumentTable().rows[1].baud, std::string("115200"));
 }
 
 void TestTerminalUi::asciiOptionsTakeEffectOnceTheDialogIsOpened() {

@@ -174,8 +174,7 @@ TComPortOptions::TComPortOptions(QWidget* parent, base::InstrumentTable& table, 
         if (m_filling)
             return;
         row().comnr = fromQString(m_comPort->currentText());
-        m_device->setText(
-            QString::fromStdString(deviceForCom(m_settings, m_comPort->currentIndex() + 1)));
+        m_device->setText(QString::fromStdString(deviceForCom(m_settings, comNumber())));
     });
     connect(m_extension, &QLineEdit::textEdited, this, [this](const QString& text) {
         const QString upper = text.toUpper();
@@ -186,6 +185,10 @@ TComPortOptions::TComPortOptions(QWidget* parent, base::InstrumentTable& table, 
         }
         row().defext = fromQString(upper);
     });
+}
+
+int TComPortOptions::comNumber() const {
+    return std::max(1, m_comPort->currentText().toInt());
 }
 
 void TComPortOptions::udstyrChange(int index) {
@@ -203,15 +206,14 @@ void TComPortOptions::Readzovcomm() {
     const auto number = [](const std::string& t) {
         return platform::parseIntegerText(base::trimBlanks(t)).value_or(1);
     };
-    m_comPort->setCurrentIndex(std::clamp(number(r.comnr) - 1, 0, 3));
+    selectText(m_comPort, QString::number(number(r.comnr)));
     m_stopbits->setCurrentIndex(std::clamp(number(r.stopbit) - 1, 0, 1));
     const auto parity = parityFromLetter(r.parity);
     m_paritys->setCurrentIndex(parity ? static_cast<int>(*parity) : -1);
     selectText(m_databits, toQString(base::trimBlanks(r.databit)));
     selectText(m_bauds, toQString(base::trimBlanks(r.baud)));
     m_extension->setText(toQString(r.defext));
-    m_device->setText(
-        QString::fromStdString(deviceForCom(m_settings, m_comPort->currentIndex() + 1)));
+    m_device->setText(QString::fromStdString(deviceForCom(m_settings, comNumber())));
     m_filling = false;
 }
 
@@ -250,7 +252,7 @@ void TComPortOptions::SavetoZOVComm() {
 
 void TComPortOptions::storeDevice() {
     const std::string device = m_device->text().trimmed().toStdString();
-    const int com = m_comPort->currentIndex() + 1;
+    const int com = comNumber();
     if (!device.empty() && device != deviceForCom(m_settings, com))
         setDeviceForCom(m_settings, com, device);
 }

@@ -67,6 +67,7 @@ public:
 
 private:
     base::zovcomm_type& row() { return m_table.rows[m_current]; }
+    int comNumber() const;
     void showFlow();
     void storeDevice();
 
