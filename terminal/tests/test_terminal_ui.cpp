@@ -184,6 +184,12 @@ void TestTerminalUi::aBrokenInstrumentLineIsNamedAndTheProgramGoesOn() {
     QVERIFY(contains(p.ui.texts(UiCallKind::ShowError), "Totalstation"));
     QVERIFY(contains(p.ui.texts(UiCallKind::ShowError), "baudrate"));
     QCOMPARE(window.statusSection(0), QStringLiteral("Porten er ikke åben"));
+    // No transfer starts without a port.
+    window.UploadBtnClick();
+    QVERIFY(contains(p.ui.texts(UiCallKind::ShowError), "Porten er ikke \xE5"
+                                                        "ben"));
+    QCOMPARE(p.ui.pendingAnswers(), std::size_t(0));
+    QVERIFY(!window.abortAction()->isVisible());
     // The short second line keeps the defaults of the fields it lacks.
     QCOMPARE(base::instrumentTable().rows[2].databit, std::string("8"));
     QCOMPARE(base::instrumentTable().rows[2].baud, std::string("1200"));

@@ -436,6 +436,15 @@ void TMainForm::SendCommand() {
         m_lineMode = true;
 }
 
+bool TMainForm::portReady() {
+    if (m_port.isOpen())
+        return true;
+    platform::ui().showError(std::string(
+        "Porten er ikke åben: vælg udstyr og port under \"Kommunikations parametre\""_cp));
+    m_abort->setVisible(false);
+    return false;
+}
+
 void TMainForm::UploadBtnClick() {
     m_abort->setVisible(true);
     SendToInstrument();
@@ -446,6 +455,8 @@ void TMainForm::SendToInstrument() {
         showMessage("Hent/send fil er aktiv !");
         return;
     }
+    if (!portReady())
+        return;
     const auto file = chooseFile(false);
     if (!file) {
         m_abort->setVisible(false);
@@ -534,6 +545,8 @@ void TMainForm::DownloadBtnClick() {
         showMessage("Hent/send fil er aktiv !");
         return;
     }
+    if (!portReady())
+        return;
     const auto file = chooseFile(true);
     if (!file) {
         m_abort->setVisible(false);

@@ -91,6 +91,8 @@ private:
     void buildMenus();
     void setTransferActive(bool active);
     void endProgram();
+    // False, after saying so, when there is no open port to transfer on.
+    bool portReady();
     void receiveForTerminal();
     void onPortLost();
     void showMessage(const std::string& text);
