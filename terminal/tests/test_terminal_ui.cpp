@@ -77,6 +77,7 @@ private slots:
     void asciiUploadWhenTheCommandDialogIsClosed_data();
     void asciiUploadWhenTheCommandDialogIsClosed();
     void commandWaitsForThePrompt();
+    void afbrydCancelsOnlyTheAsciiTransfer();
 };
 
 void TestTerminalUi::startUpShowsThePortOfTheCurrentInstrument_data() {
@@ -534,6 +535,42 @@ void TestTerminalUi::commandWaitsForThePrompt() {
     QVERIFY(p.pty->waitForReceived(5));
     QCOMPARE(p.pty->received().toStdString(), std::string("O*C\r\n"));
     QVERIFY(!window.lineMode());
+}
+
+void TestTerminalUi::afbrydCancelsOnlyTheAsciiTransfer() {
+    REQUIRE_PTY_PEERS();
+    TerminalProject p;
+    QVERIFY(p.startPty());
+    TMainForm window(p.settings);
+    QVERIFY(window.FormCreate({p.project}, false));
+    std::string many;
+    for (int i = 1; i <= 300; ++i)
+        many += "6 P" + std::to_string(i) + " 1000.000 2000.000\r\n";
+    const std::string lines = p.file("lines.txt");
+    test_support::writeFile(lines, many);
+    const std::string target = p.file("ascii.geo");
+
+    // The ASCII download at 2400 baud takes some 35 s: "Afbryd" ends it, and what came is kept.
+    QVERIFY(p.pty->startInstrument(QStringLiteral("send-raw"), QString::fromStdString(lines), 2400,
+                                   {QStringLiteral("--wait-command")}));
+    window.sendCommandDialog = [] {
+        SendCommandRequest r;
+        r.command = "sndJOB";
+        return std::optional<SendCommandRequest>(r);
+    };
+    p.ui.answerFile(target);
+    QTimer::singleShot(1200, [&] {
+        QVERIFY(window.abortAction()->isVisible());
+        window.abortAction()->trigger();
+    });
+    window.DownloadBtnClick();
+    const auto infos = p.ui.texts(UiCallKind::ShowInfo);
+    QVERIFY2(infos.size() == 1 && infos[0].rfind("Overf\xF8rsel slut !\nAfbrudt. ", 0) == 0,
+             joined(infos).c_str());
+    const std::string kept = test_support::readFile(target);
+    QVERIFY(kept.size() > 100 && kept.size() < many.size());
+    QCOMPARE(kept, many.substr(0, kept.size()));
+    QVERIFY(!window.abortAction()->isVisible());
 }
 
 QTEST_MAIN(TestTerminalUi)
