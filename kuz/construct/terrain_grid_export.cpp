@@ -1,5 +1,7 @@
 #include "kuz/construct/terrain_grid_export.h"
 
+#include "base/core/terrain_colours.h"
+
 #include "base/core/number_format.h"
 #include "base/core/program_services.h"
 #include "base/core/project_settings.h"
@@ -187,37 +189,11 @@ long makeIdwGrid(GeometryWork& work) {
 }
 
 Rgb fractionToRGB(double fraction, double lowNm, double highNm) {
-    // Visible light by wavelength, in the usual piecewise-linear approximation, dimmed
-    // towards both ends of the eye's range.
-    const double w = lowNm + std::clamp(fraction, 0.0, 1.0) * (highNm - lowNm);
-    double r = 0, g = 0, b = 0;
-    if (w < 440) {
-        r = (440 - w) / (440 - 380);
-        b = 1;
-    } else if (w < 490) {
-        g = (w - 440) / (490 - 440);
-        b = 1;
-    } else if (w < 510) {
-        g = 1;
-        b = (510 - w) / (510 - 490);
-    } else if (w < 580) {
-        r = (w - 510) / (580 - 510);
-        g = 1;
-    } else if (w < 645) {
-        r = 1;
-        g = (645 - w) / (645 - 580);
-    } else {
-        r = 1;
-    }
-    double f = 1;
-    if (w < 420)
-        f = 0.3 + 0.7 * (w - 380) / (420 - 380);
-    else if (w > 700)
-        f = 0.3 + 0.7 * (780 - w) / (780 - 700);
-    const auto level = [&](double c) {
-        return static_cast<int>(nint(255 * std::clamp(c * f, 0.0, 1.0)));
-    };
-    return {level(r), level(g), level(b)};
+    // The terrain pictures' one spectrum ramp, shared with the terrain dialogs and the viewer.
+    const base::Rgb c =
+        base::fractionToRGB(std::clamp(fraction, 0.0, 1.0), static_cast<int>(std::lround(lowNm)),
+                            static_cast<int>(std::lround(highNm)));
+    return {c[0], c[1], c[2]};
 }
 
 std::optional<GridLayout> terrainNetLayout(PlanePoint corner1, PlanePoint corner2, double s) {

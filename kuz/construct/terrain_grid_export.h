@@ -74,8 +74,9 @@ struct Rgb {
     friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
-// The spectrum ramp: the fraction 0..1 of the height range as the colour of light
-// between the wavelengths `lowNm` and `highNm` (380 and 700 for the terrain bitmap).
+// The spectrum ramp (base/core's terrain colours): the fraction 0..1 of the height range
+// as the colour of light between the wavelengths `lowNm` and `highNm` (380 and 700 for the
+// terrain bitmap).
 Rgb fractionToRGB(double fraction, double lowNm = 380, double highNm = 700);
 
 // The values of the form `Tdan3DBitmapF`.
