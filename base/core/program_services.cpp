@@ -70,6 +70,30 @@ struct RunningFlag {
     bool m_on;
 };
 
+// Starts the request in the project folder; "Kan ikke starte program: <command line>" when
+// it cannot start. While a waited-for program runs, no other may start.
+bool startInProjectFolder(zov::platform::ProcessRequest& request, const std::string& commandLine,
+                          bool wait) {
+    const std::string failure = "Kan ikke starte program: " + commandLine;
+    request.workingFolder = zov::platform::pathFromText(settings().projectFolder);
+    if (request.program.empty() || !zov::platform::folderExists(request.workingFolder)) {
+        zov::platform::ui().showError(failure);
+        return false;
+    }
+    request.wait = wait;
+    bool started = false;
+    {
+        RunningFlag running(wait);
+        std::string error;
+        started = zov::platform::processRunner().run(request, &error);
+    }
+    if (!started) {
+        zov::platform::ui().showError(failure);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool programRunning() {
@@ -100,24 +124,7 @@ bool runProgram(const std::string& command, bool wait) {
                 request.arguments.push_back(zov::platform::cp1252ToUtf8(words[i]));
         }
     }
-    const std::string failure = "Kan ikke starte program: " + commandLine;
-    request.workingFolder = zov::platform::pathFromText(settings().projectFolder);
-    if (request.program.empty() || !zov::platform::folderExists(request.workingFolder)) {
-        zov::platform::ui().showError(failure);
-        return false;
-    }
-    request.wait = wait;
-    bool started = false;
-    {
-        RunningFlag running(wait);
-        std::string error;
-        started = zov::platform::processRunner().run(request, &error);
-    }
-    if (!started) {
-        zov::platform::ui().showError(failure);
-        return false;
-    }
-    return true;
+    return startInProjectFolder(request, commandLine, wait);
 }
 
 bool runProgramWithArguments(const std::string& program, const std::vector<std::string>& arguments,
@@ -133,24 +140,7 @@ bool runProgramWithArguments(const std::string& program, const std::vector<std::
         request.arguments.push_back(zov::platform::cp1252ToUtf8(argument));
         commandLine += " " + argument;
     }
-    const std::string failure = "Kan ikke starte program: " + commandLine;
-    request.workingFolder = zov::platform::pathFromText(settings().projectFolder);
-    if (request.program.empty() || !zov::platform::folderExists(request.workingFolder)) {
-        zov::platform::ui().showError(failure);
-        return false;
-    }
-    request.wait = wait;
-    bool started = false;
-    {
-        RunningFlag running(wait);
-        std::string error;
-        started = zov::platform::processRunner().run(request, &error);
-    }
-    if (!started) {
-        zov::platform::ui().showError(failure);
-        return false;
-    }
-    return true;
+    return startInProjectFolder(request, commandLine, wait);
 }
 
 // ---- Debug trace ----------------------------------------------------------------------
