@@ -2,7 +2,6 @@
 
 namespace zov::platform {
 
-namespace {
 void appendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out.push_back(static_cast<char>(cp));
@@ -20,7 +19,6 @@ void appendUtf8(std::string& out, char32_t cp) {
         out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     }
 }
-} // namespace
 
 std::string cp1252ToUtf8(std::string_view bytes) {
     std::string out;

@@ -37,6 +37,9 @@ constexpr int unicodeToCp1252(char32_t cp) {
     return -1;
 }
 
+// Appends the UTF-8 form of one code point.
+void appendUtf8(std::string& out, char32_t cp);
+
 // Windows-1252 bytes to UTF-8.
 std::string cp1252ToUtf8(std::string_view bytes);
 
