@@ -166,6 +166,17 @@ int ViewState::cmToPixelsY(double cm) const {
     return static_cast<int>(roundHalfEven(cm * pixelsPerCmY));
 }
 
+void ViewState::fitScreen(int width, int height) {
+    view_type& cur = current();
+    if (cur.xmax - cur.xmin > cur.ymax - cur.ymin)
+        cur.ymax = cur.ymin + (cur.xmax - cur.xmin);
+    else
+        cur.xmax = cur.xmin + (cur.ymax - cur.ymin);
+    scaleBasisX = scaleBasisY = std::min(width, height);
+    outputOrigin = {0, 0};
+    initTrans();
+}
+
 void ViewState::squareCurrentView() {
     view_type& v = current();
     double w = v.xmax - v.xmin;

@@ -86,6 +86,11 @@ public:
 
     // Makes the current view square, 1.02 times its larger side.
     void squareCurrentView();
+    // Fits the current view to a screen map of `width` by `height` pixels as the redraw
+    // does: the shorter extent of the box grows to make it square, the scale basis is the
+    // shorter side of the map, and the transform is set. Mouse commands that convert
+    // pixels before the next redraw rely on exactly this fit.
+    void fitScreen(int width, int height);
     // The current view's box becomes the extents, rotation 0.
     void viewFromExtents(const DataExtents& e);
     // Switches the net off when the view is smaller than one net spacing.

@@ -264,7 +264,6 @@ void prepareView(Redraw& r) {
         r.image = r.image.convertToFormat(QImage::Format_RGB32);
     r.image.fill(r.mono ? QColor(Qt::white) : r.s.background);
     ViewState& view = r.view;
-    view_type& cur = view.current();
     if (r.picture) {
         // The picture: its own pixel extents; view 5 as the export set it.
         view.outputOrigin = {0, 0};
@@ -281,12 +280,7 @@ void prepareView(Redraw& r) {
             view.pixelsPerCmY = r.out.pixelsPerCmY;
     } else {
         // The screen map is square: the shorter extent of the view grows.
-        if (cur.xmax - cur.xmin > cur.ymax - cur.ymin)
-            cur.ymax = cur.ymin + (cur.xmax - cur.xmin);
-        else
-            cur.xmax = cur.xmin + (cur.ymax - cur.ymin);
-        view.scaleBasisX = view.scaleBasisY = std::min(r.image.width(), r.image.height());
-        view.outputOrigin = {0, 0};
+        view.fitScreen(r.image.width(), r.image.height());
     }
 }
 

@@ -1,0 +1,240 @@
+#include "kuz/window/editor.h"
+
+#include "base/core/program_services.h"
+#include "kuz/model/view_transform.h"
+#include "platform/cp1252.h"
+#include "platform/paths.h"
+#include "platform/ui_port.h"
+
+#include <cmath>
+
+namespace zov::kuz::window {
+
+using namespace platform::literals;
+
+bool FrameSnapDialogs::acceptPoint(const punkttype& candidate, PixelPoint, SnapOptions&) {
+    if (m_autoAccept)
+        return true;
+    return platform::ui().accept("Snap til punkt " + std::string(candidate.pktnr.view()) + " " +
+                                 std::string(candidate.pkode.view()) + " ?");
+}
+
+bool FrameSnapDialogs::acceptLine(const punkttype& from, const punkttype&, SnapOptions&) {
+    if (m_autoAccept)
+        return true;
+    return platform::ui().accept("Snap til linie fra " + std::string(from.pktnr.view()) + " ?");
+}
+
+KuzEditor::KuzEditor(MapHost& host) : m_host(host) {
+    model.setCodeLookup(&codes);
+}
+
+void KuzEditor::setSnapDialogs(SnapDialogs* dialogs) {
+    m_snapDialogs = dialogs ? dialogs : &m_frameSnapDialogs;
+}
+
+void KuzEditor::setState(int stateIn, int substateIn) {
+    // The number-entry palette belongs to a later family; 999 and 9999 would leave it.
+    state = stateIn;
+    substate = substateIn;
+}
+
+void KuzEditor::InfoState() {
+    setState(100, 0);
+    functionName = "Info";
+    wr_status(functionName);
+    platform::ui().setStatus(1, scaleText());
+    m_host.setModeButton(ModeButton::None);
+    m_host.setMapCursor(MapCursor::PntCirc);
+    mapMenu = MapMenu::Map;
+    m_host.setMapMenu(mapMenu);
+    wr_prompt(" Udpeg for info...");
+}
+
+bool KuzEditor::checkDrawing() {
+    if (drawingActive && platform::ui().accept("Afbryd aktiv funktion J/N ?"))
+        drawingActive = false;
+    return drawingActive;
+}
+
+void KuzEditor::wr_status(std::string_view text) {
+    platform::ui().setStatus(0, text);
+}
+
+void KuzEditor::wr_prompt(std::string_view text) {
+    prompt = text;
+    if (shFunktion)
+        m_host.showFunctionWindow(functionName, text);
+    platform::ui().setStatus(1, text);
+}
+
+void KuzEditor::wr_err(std::string_view text) {
+    platform::ui().setStatus(2, text);
+}
+
+std::string KuzEditor::scaleText() const {
+    const view_type& v = model.view.current();
+    return "1:" + std::to_string(std::llround(model.currentScale)) + " (" +
+           std::to_string(std::llround(v.xmax - v.xmin)) + "x" +
+           std::to_string(std::llround(v.ymax - v.ymin)) + "m)";
+}
+
+std::string KuzEditor::caption() const {
+    return "ZOV Version " + std::string(programVersion) + " - " + model.catalogueFile;
+}
+
+MapCursor KuzEditor::cursorForMode() const {
+    const ModeRow* row = m_modes.find(state, substate);
+    if (!row)
+        return MapCursor::XHair1;
+    if (row->cursorOf)
+        return row->cursorOf(*this);
+    return row->cursor;
+}
+
+void KuzEditor::setCursor() {
+    if (!hoverOwnsCursor)
+        m_host.setMapCursor(cursorForMode());
+}
+
+bool KuzEditor::plotpunkter() {
+    if (redrawRunning)
+        return false;
+    redrawRunning = true;
+    mapBusy = true;
+    hoverTimerOn = false;
+    housekeepingTimerOn = false;
+    timersChanged();
+    base::writeDebugLog("plotpunkter");
+    m_host.drawMap(*this);
+    ++redrawCount;
+    redrawRunning = false;
+    mapBusy = false;
+    hoverAllowed = true;
+    housekeepingTimerOn = true;
+    timersChanged();
+    return true;
+}
+
+void KuzEditor::timersChanged() {
+    m_host.timersChanged(hoverTimerOn, housekeepingTimerOn);
+}
+
+bool KuzEditor::runCommand(std::string_view id) {
+    const Command* c = m_commands.find(id);
+    if (!c || !c->run)
+        return false;
+    c->run(*this);
+    return true;
+}
+
+bool KuzEditor::runCommandByCaption(std::string_view caption) {
+    const Command* c = m_commands.findByCaption(caption);
+    if (!c || !c->run)
+        return false;
+    c->run(*this);
+    return true;
+}
+
+WorldPoint KuzEditor::pixelToWorld(PixelPoint pixel) const {
+    return model.view.screenToWorldSnapped(pixel.x, pixel.y);
+}
+
+void KuzEditor::mouseDown(const MapMouse& mouse) {
+    panActive = false;
+    if (mouse.button == MouseButton::Left && mouse.shift) {
+        // A Shift drag pans in every mode and leaves the mode as it was.
+        firstCornerPx = mouse.pixel;
+        m_host.setMapCursor(MapCursor::Recentre);
+        panActive = true;
+        return;
+    }
+    if (!crossHair)
+        m_host.setMapCursor(cursorForMode());
+    mousePixel = mouse.pixel;
+    base::writeDebugLog("State Funktion:" + std::to_string(state));
+    const ModeRow* row = m_modes.find(state, substate);
+    if (row && row->down)
+        row->down(*this, mouse);
+}
+
+void KuzEditor::mouseMove(const MapMouse& mouse) {
+    mousePixel = mouse.pixel;
+    const ModeRow* row = m_modes.find(state, substate);
+    if (row && row->move)
+        row->move(*this, mouse);
+}
+
+void KuzEditor::mouseUp(const MapMouse& mouse) {
+    mousePixel = mouse.pixel;
+    if (panActive) {
+        panActive = false;
+        if (!mouse.shift)
+            return;
+        secondCornerPx = mouse.pixel;
+        rubberBand = state == 2 && newType != 11;
+        if (secondCornerPx.x == firstCornerPx.x && secondCornerPx.y == firstCornerPx.y)
+            return;
+        const WorldPoint a = pixelToWorld(firstCornerPx);
+        const WorldPoint b = pixelToWorld(secondCornerPx);
+        view_type& v = model.view.current();
+        v.xmin += a.x - b.x;
+        v.xmax += a.x - b.x;
+        v.ymin += a.y - b.y;
+        v.ymax += a.y - b.y;
+        plotpunkter();
+        return;
+    }
+    const ModeRow* row = m_modes.find(state, substate);
+    if (row && row->up)
+        row->up(*this, mouse);
+}
+
+void KuzEditor::resized() {
+    if (appClosing || mapBusy)
+        return;
+    base::writeDebugLog("FormResize");
+    formResized = true;
+}
+
+void KuzEditor::catalogueFileTaken() {
+    if (const auto age = catalogueFileTime())
+        session.catalogueFileAge = *age;
+}
+
+std::optional<std::filesystem::file_time_type> KuzEditor::catalogueFileTime() const {
+    if (model.catalogueFile == untitledCatalogue)
+        return std::nullopt;
+    const auto path = platform::resolveExisting(platform::pathFromText(model.catalogueFile));
+    if (!path)
+        return std::nullopt;
+    std::error_code ec;
+    const auto age = std::filesystem::last_write_time(*path, ec);
+    if (ec)
+        return std::nullopt;
+    return age;
+}
+
+void KuzEditor::housekeepingTick() {
+    if (mapBusy || catalogueLoading)
+        return;
+    if (state == 9999) {
+        plotpunkter();
+        InfoState();
+        return;
+    }
+    setCursor();
+    if (formResized) {
+        plotpunkter();
+        formResized = false;
+    }
+    if (const auto age = catalogueFileTime(); age && *age != session.catalogueFileAge) {
+        mapBusy = true;
+        platform::ui().showInfo("Filen blev ændret af et andet program!\r\nGenindlæs evt. filen, "
+                                "hvis aktuelle rettelser ikke ønskes gemt."_cp);
+        session.catalogueFileAge = *age;
+        mapBusy = false;
+    }
+}
+
+} // namespace zov::kuz::window

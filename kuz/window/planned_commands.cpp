@@ -1,0 +1,173 @@
+#include "kuz/window/planned_commands.h"
+
+#include "kuz/window/command_table.h"
+#include "platform/cp1252.h"
+
+#include <string_view>
+
+namespace zov::kuz::window {
+
+using namespace platform::literals;
+
+namespace {
+
+struct Planned {
+    std::string_view menu;
+    std::string_view caption;
+};
+
+// Menu and caption as the user sees them (Windows-1252).
+constexpr Planned planned[] = {
+    {"&Filer"_cp, "&Hent..."_cp},
+    {"&Filer"_cp, "Ge&m valgte"_cp},
+    {"&Filer"_cp, "&Projekt genvej"_cp},
+    {"&Filer"_cp, "Hove&doplysninger"_cp},
+    {"&Filer"_cp, "Tekst &Editor"_cp},
+    {"&Filer"_cp, "&Print..."_cp},
+    {"&Filer"_cp, "Print til &Billede"_cp},
+    {"&Rediger"_cp, "&Slet Punkt/Tekst"_cp},
+    {"&Rediger"_cp, "&Flyt Punkt/Tekst"_cp},
+    {"&Rediger"_cp, "&Nyt punkt"_cp},
+    {"&Rediger"_cp, "Find &punkt"_cp},
+    {"&Rediger"_cp, "Find &næste"_cp},
+    {"&Rediger"_cp, "&Fortryd slet"_cp},
+    {"&Rediger"_cp, "&Kopier objekt"_cp},
+    {"&Rediger"_cp, "&Flyt objekt"_cp},
+    {"&Rediger"_cp, "&Rotér objekt"_cp},
+    {"&Rediger"_cp, "&Slet objekt"_cp},
+    {"&Rediger"_cp, "Split linie/fl&ade"_cp},
+    {"&Rediger"_cp, "&Vend liniefølge"_cp},
+    {"&Rediger"_cp, "Spli&t liniefølge"_cp},
+    {"&Rediger"_cp, "Op&del flade"_cp},
+    {"&Rediger"_cp, "&Kopiér parallel"_cp},
+    {"&Rediger"_cp, "&Konstr. flade"_cp},
+    {"&Rediger"_cp, "Konstr. linieføl&ge"_cp},
+    {"&Rediger"_cp, "Konstr. flade-gruppe"_cp},
+    {"&Rediger"_cp, "Opløs flade-gruppe"_cp},
+    {"&Rediger"_cp, "S&troke objekt"_cp},
+    {"&Rediger"_cp, "&Ny objektkode"_cp},
+    {"&Rediger"_cp, "Ny &gruppe"_cp},
+    {"&Rediger"_cp, "S&plit"_cp},
+    {"&Rediger"_cp, "&Sæt ind"_cp},
+    {"&Rediger"_cp, "&Kopiér"_cp},
+    {"Te&gn"_cp, "&Punkt"_cp},
+    {"Te&gn"_cp, "&Linie"_cp},
+    {"Te&gn"_cp, "Linieføl&ge"_cp},
+    {"Te&gn"_cp, "Liniefølge (op&delt)"_cp},
+    {"Te&gn"_cp, "&Spline"_cp},
+    {"Te&gn"_cp, "&Flade"_cp},
+    {"Te&gn"_cp, "&Cirkel"_cp},
+    {"Te&gn"_cp, "&Bue"_cp},
+    {"Te&gn"_cp, "P&il"_cp},
+    {"Te&gn"_cp, "B&oks"_cp},
+    {"Te&gn"_cp, "&Afbryd"_cp},
+    {"Te&gn"_cp, "&Indtast"_cp},
+    {"Te&gn"_cp, "Indtast &dx,dy,dz"_cp},
+    {"Te&gn"_cp, "&Slet sidste"_cp},
+    {"&Tekst"_cp, "&Ny tekst"_cp},
+    {"&Tekst"_cp, "&Ret tekst"_cp},
+    {"&Tekst"_cp, "Ret &attrib."_cp},
+    {"&Tekst"_cp, "Sæt attri&b."_cp},
+    {"&Tekst"_cp, "&Indlæs tekst-fil"_cp},
+    {"&Tekst"_cp, "&Tekster"_cp},
+    {"&Tekst"_cp, "Signa&turer"_cp},
+    {"&Tekst"_cp, "&Kurve-tekst"_cp},
+    {"&Udvælg"_cp, "Vælg i vin&due"_cp},
+    {"&Udvælg"_cp, "Vælg i &polygon"_cp},
+    {"&Udvælg"_cp, "Vælg i polygon (give&n)"_cp},
+    {"&Udvælg"_cp, "&Objekt"_cp},
+    {"&Udvælg"_cp, "&Punktkode"_cp},
+    {"&Udvælg"_cp, "Punktkode (inkl. &geom.)"_cp},
+    {"&Udvælg"_cp, "&Invertér valg"_cp},
+    {"&Udvælg"_cp, "Vælg &speciel"_cp},
+    {"&Udvælg"_cp, "Vælg i vindue (s&kærm)"_cp},
+    {"&Udvælg"_cp, "Op&rindelse"_cp},
+    {"&Udvælg"_cp, "Quadblok"_cp},
+    {"&Udvælg"_cp, "&Startpunkt"_cp},
+    {"&Udvælg"_cp, "Luk &huller"_cp},
+    {"V&algte"_cp, "&Kopiér "_cp},
+    {"V&algte"_cp, "&Slet"_cp},
+    {"V&algte"_cp, "&Rotér"_cp},
+    {"V&algte"_cp, "Spe&jling"_cp},
+    {"V&algte"_cp, "Ska&lering"_cp},
+    {"V&algte"_cp, "Proj. &valgte på linie"_cp},
+    {"V&algte"_cp, "&Vis 3D-model"_cp},
+    {"&Mål"_cp, "&Afstand"_cp},
+    {"&Mål"_cp, "Areal (&punkter)"_cp},
+    {"&Mål"_cp, "Areal (&flade)"_cp},
+    {"&Mål"_cp, "&Længde (linie)"_cp},
+    {"&Mål"_cp, "&Vinkel 2 linier"_cp},
+    {"&Mål"_cp, "Koordinat&liste"_cp},
+    {"&Mål"_cp, "Vis &Koordinater"_cp},
+    {"&Konstruktion"_cp, "&Centrum"_cp},
+    {"&Konstruktion"_cp, "&Radius"_cp},
+    {"&Konstruktion"_cp, "&2 pkt+radius"_cp},
+    {"&Konstruktion"_cp, "&Cirkel/Linje"_cp},
+    {"&Konstruktion"_cp, "Cirk./Cirk. &2"_cp},
+    {"&Konstruktion"_cp, "&Tangent - 2 Cirkler"_cp},
+    {"&Konstruktion"_cp, "&Midtpunkt"_cp},
+    {"&Konstruktion"_cp, "Centro&ide"_cp},
+    {"&Konstruktion"_cp, "&Centerlinie"_cp},
+    {"&Konstruktion"_cp, "&Stationér objekt"_cp},
+    {"&Konstruktion"_cp, "Dan &net"_cp},
+    {"&Konstruktion"_cp, "&Kvadratnet"_cp},
+    {"&Konstruktion"_cp, "&Profil (punkter)"_cp},
+    {"&Konstruktion"_cp, "Profil (interpolering)"_cp},
+    {"&Konstruktion"_cp, "Hent og &placér"_cp},
+    {"&Konstruktion"_cp, "&Tilfældige punkter"_cp},
+    {"&Konstruktion"_cp, "Valg ved &Udpeg"_cp},
+    {"&3D"_cp, "&Kasse (b,l,h)"_cp},
+    {"&3D"_cp, "&Pyramide (b,l,h)"_cp},
+    {"&3D"_cp, "K&asse (3 pkt)"_cp},
+    {"&3D"_cp, "P&yramide (3 pkt)"_cp},
+    {"&3D"_cp, "Ku&gle (4 pkt)"_cp},
+    {"&3D"_cp, "K&ugle (r)"_cp},
+    {"&3D"_cp, "&Cylinder"_cp},
+    {"&3D"_cp, "&Spiral"_cp},
+    {"&3D"_cp, "3&D"_cp},
+    {"&3D"_cp, "Rotér &3D"_cp},
+    {"&3D"_cp, "Omdrejnings-objekt"_cp},
+    {"&3D"_cp, "Tr&iangulér"_cp},
+    {"&3D"_cp, "Linje/&flade (3D)"_cp},
+    {"&3D"_cp, "&Linje/linje (3D)"_cp},
+    {"&3D"_cp, "&Proj. punkt/flade (3D)"_cp},
+    {"&3D"_cp, "Linje/flade - &Gruppe (3D)"_cp},
+    {"&3D"_cp, "Flade/&trekanter (3D)"_cp},
+    {"&3D"_cp, "Dan 3D Terr&æn"_cp},
+    {"&3D"_cp, "Dan Asc &grid-fil"_cp},
+    {"&3D"_cp, "&Trekanter"_cp},
+    {"&3D"_cp, "&Vis kote"_cp},
+    {"&Zoom"_cp, "Zoom &skala"_cp},
+    {"&Zoom"_cp, "&Rotation (udsnit)"_cp},
+    {"&Zoom"_cp, "Vindue &Center"_cp},
+    {"&Zoom"_cp, "Vindue &Størrelse"_cp},
+    {"&Zoom"_cp, "Zoom vindue"_cp},
+    {"&Par"_cp, "&Indstillinger - KUZ"_cp},
+    {"&Par"_cp, "Indstillin&ger - ZOV"_cp},
+    {"&Par"_cp, "Snap &DTM"_cp},
+    {"&WMS"_cp, "&Info"_cp},
+    {"&WMS"_cp, "O&pdatér om&råde"_cp},
+    {"&WMS"_cp, "&Udvid WMS"_cp},
+    {"Resultat&fil"_cp, "&Aktiv"_cp},
+    {"Resultat&fil"_cp, "&Luk"_cp},
+    {"Resultat&fil"_cp, "&Indsæt linie"_cp},
+    {"&Hjælp"_cp, "&Brugervejledning (PDF)"_cp},
+    {"&Hjælp"_cp, "ZOV &Hjemmeside"_cp},
+    {"&Hjælp"_cp, "&Mail til ZOV support"_cp},
+    {"&Hjælp"_cp, "&Om KUZ..."_cp},
+};
+
+} // namespace
+
+void registerPlannedCommands(CommandTable& commands) {
+    for (const Planned& p : planned) {
+        Command c;
+        c.menu = std::string(p.menu);
+        c.caption = std::string(p.caption);
+        // A planned command is named by its place until its family registers it.
+        c.id = c.menu + "|" + c.caption;
+        commands.add(std::move(c));
+    }
+}
+
+} // namespace zov::kuz::window

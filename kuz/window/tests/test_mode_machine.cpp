@@ -1,0 +1,301 @@
+// The mode machine and the command frame driven without a screen: commands by caption,
+// clicks in map units. Guards the road of "Flyt" (select, base point, target, redraw,
+// the next move, a right click back to Info), the 9999 finish, the cursor rule, the zoom
+// window and the wheel, the single redraw at a time, and the file watch of the tick.
+
+#include "kuz/model/catalogue_loader.h"
+#include "kuz/model/selection.h"
+#include "kuz/window/headless_editor.h"
+#include "kuz/window/navigation.h"
+#include "platform/cp1252.h"
+#include "platform/fake_ui_port.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace zov::kuz::window {
+namespace {
+
+using platform::UiCallKind;
+using namespace platform::literals;
+
+// Three points and a text spread over 0..100 in both model axes (axis order NW: a line
+// "6 nr code c1 c2" gives xp = c2, yp = c1).
+constexpr std::string_view fixture =
+    " 6 P1           100.0              10.000        10.000        5.000\r\n"
+    " 6 P2           100.0              90.000        90.000        7.000\r\n"
+    " 6 P3           100.0              10.000        90.000   -999.999\r\n"
+    "10 TXT              50.000        50.000   0   250  1 Hus\r\n";
+
+class ModeMachine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui.setFailureHandler([](const std::string& e) { ADD_FAILURE() << e; });
+        LoadOptions options;
+        options.showWait = false;
+        ASSERT_TRUE(loadCatalogueText(run.model(), fixture, "fixture.pkt", options));
+        run.editor().plotpunkter();
+        run.editor().InfoState();
+    }
+    punkttype* point(std::string_view nr) {
+        for (punkttype* p = run.model().pointHead; p; p = p->next)
+            if (p->pktnr.view() == nr)
+                return p;
+        return nullptr;
+    }
+
+    platform::FakeUiPort ui;
+    platform::ScopedUiPort scoped{ui};
+    HeadlessEditor run{800, 600};
+};
+
+TEST_F(ModeMachine, FlytMovesTheSelectionByTheTwoClicksAndWaitsForTheNext) {
+    punkttype* ortho = point("P3");
+    ortho->orto = true;
+    ASSERT_TRUE(run.command("Vælg &alle"_cp));
+    ASSERT_EQ(run.model().selectedCount, 4);
+    const double x1 = point("P1")->xp, y1 = point("P1")->yp, z1 = point("P1")->zp;
+    const double x2 = point("P2")->xp, y2 = point("P2")->yp;
+    const double textX = run.model().textHead->xp;
+    const int redraws = run.editor().redrawCount;
+
+    ASSERT_TRUE(run.command("Flyt"));
+    EXPECT_EQ(run.editor().state, 102);
+    EXPECT_EQ(run.editor().substate, 2);
+    EXPECT_EQ(run.editor().functionName, "Flyt valgte");
+    EXPECT_EQ(ui.status(1), "Udpeg punkt");
+
+    // Base point and target in empty places, so that nothing snaps.
+    run.click(40, 60);
+    EXPECT_EQ(ui.status(1), "Udpeg ny placering");
+    const WorldPoint a = run.editor().pixelToWorld(run.pixelOf(40, 60));
+    run.click(52, 65);
+    const WorldPoint b = run.editor().pixelToWorld(run.pixelOf(52, 65));
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    EXPECT_NEAR(dx, 12, 0.5);
+    EXPECT_NEAR(point("P1")->xp, x1 + dx, 1e-9);
+    EXPECT_NEAR(point("P1")->yp, y1 + dy, 1e-9);
+    EXPECT_DOUBLE_EQ(point("P1")->zp, z1); // no height without "Snap Z" at both clicks
+    EXPECT_NEAR(point("P2")->xp, x2 + dx, 1e-9);
+    EXPECT_NEAR(point("P2")->yp, y2 + dy, 1e-9);
+    EXPECT_NEAR(run.model().textHead->xp, textX + dx, 1e-9);
+    EXPECT_NEAR(ortho->xp, 90, 1e-9); // construction points stay
+    EXPECT_TRUE(run.model().dataChanged);
+    EXPECT_EQ(run.editor().redrawCount, redraws + 1);
+    EXPECT_EQ(run.editor().clickStep, 1);
+    EXPECT_EQ(ui.status(1), "Udpeg punkt");
+
+    // A further move, then a right click at the base-point prompt ends in Info.
+    run.click(20, 20);
+    run.click(25, 20);
+    EXPECT_NEAR(point("P1")->xp, x1 + dx + 5, 0.5);
+    run.rightClick(30, 30);
+    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(ui.status(1), " Udpeg for info...");
+    EXPECT_EQ(ui.status(0), "Info");
+}
+
+TEST_F(ModeMachine, FlytWithoutSelectionRefusesAndKeepsInfo) {
+    ASSERT_TRUE(run.command("Flyt"));
+    EXPECT_EQ(ui.texts(UiCallKind::ShowError),
+              std::vector<std::string>{"Der er ikke valgt punkter !"});
+    EXPECT_EQ(run.editor().state, 100);
+}
+
+TEST_F(ModeMachine, AHeightSnapAtBothClicksMovesHeights) {
+    run.editor().autoAccept = true;
+    run.editor().heightSnap = true;
+    selectAll(run.model(), true);
+    run.command("Flyt");
+    // From P1 (height 5) to P2 (height 7): both clicks snap and take the heights.
+    const double z3 = point("P3")->zp;
+    run.click(point("P1")->xp, point("P1")->yp);
+    run.click(point("P2")->xp, point("P2")->yp);
+    EXPECT_NEAR(point("P1")->zp, 7, 1e-9);
+    EXPECT_DOUBLE_EQ(point("P3")->zp, z3); // an undefined height stays undefined
+}
+
+TEST_F(ModeMachine, FinishedModeRedrawsOnceOnTheNextTickAndReturnsToInfo) {
+    run.editor().setState(9999, 0);
+    const int redraws = run.editor().redrawCount;
+    run.tick();
+    EXPECT_EQ(run.editor().redrawCount, redraws + 1);
+    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(ui.status(1), " Udpeg for info...");
+    run.tick();
+    EXPECT_EQ(run.editor().redrawCount, redraws + 1);
+}
+
+TEST_F(ModeMachine, CursorRuleByMode) {
+    struct Case {
+        int state, substate;
+        MapCursor cursor;
+    };
+    const Case cases[] = {
+        {100, 0, MapCursor::PntCirc}, {1, 1, MapCursor::ZoomIn},   {4, 1, MapCursor::Recentre},
+        {933, 0, MapCursor::ZoomOut}, {102, 2, MapCursor::XHair1}, {12345, 0, MapCursor::XHair1},
+    };
+    for (const Case& c : cases) {
+        run.editor().setState(c.state, c.substate);
+        EXPECT_EQ(run.editor().cursorForMode(), c.cursor) << c.state << "/" << c.substate;
+    }
+}
+
+TEST_F(ModeMachine, AShortZoomClickZoomsInByTwoAboutTheCursor) {
+    ASSERT_TRUE(run.command("Zoom &ind"));
+    EXPECT_EQ(run.editor().state, 1);
+    const double width = run.model().view.current().xmax - run.model().view.current().xmin;
+    const WorldPoint c = run.editor().pixelToWorld(run.pixelOf(30, 40));
+    run.click(30, 40);
+    const view_type& v = run.model().view.current();
+    EXPECT_NEAR(v.xmax - v.xmin, width / 2, 1e-6);
+    EXPECT_NEAR((v.xmin + v.xmax) / 2, c.x, 1e-6);
+    EXPECT_EQ(run.editor().clickStep, 1);
+    EXPECT_EQ(run.editor().state, 1); // the tool stays for the next zoom
+}
+
+TEST_F(ModeMachine, AFlatZoomWindowIsRefused) {
+    run.command("Zoom &ind");
+    const view_type before = run.model().view.current();
+    // 300 pixels wide, but under 0.1 map units high.
+    const PixelPoint a = run.pixelOf(20, 50);
+    MapMouse m;
+    m.pixel = a;
+    run.editor().mouseDown(m);
+    m.pixel = {a.x - 300, a.y};
+    run.editor().mouseUp(m);
+    // Under 11 pixels in y: the drag counts as a click and zooms in instead.
+    EXPECT_TRUE(ui.texts(UiCallKind::ShowError).empty());
+    run.model().view.current() = before;
+    run.model().view.fitScreen(800, 600);
+    zoomWindow(run.editor(), run.pixelOf(20, 50), run.pixelOf(60, 50.05));
+    EXPECT_EQ(ui.texts(UiCallKind::ShowError),
+              std::vector<std::string>{"Udsnit kan ikke blive mindre!"});
+    EXPECT_EQ(run.model().view.current(), before);
+}
+
+TEST(ZoomWindowBox, CentresTheBoxOnWideAndTallMaps) {
+    struct Case {
+        int width, height;
+    };
+    for (const Case c : {Case{800, 600}, Case{600, 800}, Case{500, 500}}) {
+        const view_type v = zoomWindowBox({10, 20}, {30, 60}, c.width, c.height);
+        // The map shows the box's centre in its middle: the square's side is the box's
+        // height on a wide map, its width otherwise.
+        const double side = c.width > c.height ? 40 : 20;
+        EXPECT_NEAR(v.xmax - v.xmin, side, 1e-9);
+        EXPECT_NEAR(v.ymax - v.ymin, side, 1e-9);
+        ViewState view;
+        view.current() = v;
+        view.fitScreen(c.width, c.height);
+        const WorldPoint middle = view.screenToWorld(c.width / 2.0, c.height / 2.0);
+        EXPECT_NEAR(middle.x, 20, 1e-6) << c.width << "x" << c.height;
+        EXPECT_NEAR(middle.y, 40, 1e-6) << c.width << "x" << c.height;
+    }
+}
+
+TEST_F(ModeMachine, TheWheelZoomsAndIsIgnoredDuringARedraw) {
+    const double width = run.model().view.current().xmax - run.model().view.current().xmin;
+    run.editor().wheel(false);
+    EXPECT_NEAR(run.model().view.current().xmax - run.model().view.current().xmin, width * 0.8,
+                1e-6);
+    run.editor().redrawRunning = true;
+    const view_type before = run.model().view.current();
+    run.editor().wheel(true);
+    EXPECT_EQ(run.model().view.current(), before);
+    EXPECT_FALSE(run.editor().plotpunkter()); // no redraw inside a redraw
+    run.editor().redrawRunning = false;
+}
+
+// A map whose drawing asks for another redraw and turns the wheel, as a paint event or
+// a queued wheel event would in the middle of a redraw.
+class ReenteringMap : public HeadlessMap {
+public:
+    ReenteringMap() : HeadlessMap(400, 400) {}
+    void drawMap(KuzEditor& editor) override {
+        HeadlessMap::drawMap(editor);
+        if (++depth == 1) {
+            innerRedraw = editor.plotpunkter();
+            const view_type before = editor.model.view.current();
+            editor.wheel(true);
+            wheelChanged = !(editor.model.view.current() == before);
+        }
+        --depth;
+    }
+    int depth = 0;
+    bool innerRedraw = true;
+    bool wheelChanged = true;
+};
+
+TEST(RedrawGuard, ARedrawIsNeverReentered) {
+    platform::FakeUiPort ui;
+    platform::ScopedUiPort scoped(ui);
+    ReenteringMap map;
+    KuzEditor editor(map);
+    EXPECT_TRUE(editor.plotpunkter());
+    EXPECT_FALSE(map.innerRedraw);
+    EXPECT_FALSE(map.wheelChanged);
+    EXPECT_EQ(editor.redrawCount, 1);
+    EXPECT_TRUE(editor.housekeepingTimerOn);
+}
+
+TEST_F(ModeMachine, AShiftDragPansInAnyModeAndKeepsTheMode) {
+    run.command("Zoom &ind");
+    const view_type before = run.model().view.current();
+    run.drag(40, 40, 50, 40, true);
+    EXPECT_EQ(run.editor().state, 1);
+    EXPECT_EQ(run.editor().clickStep, 1);
+    EXPECT_NEAR(run.model().view.current().xmin, before.xmin - 10, 0.5);
+}
+
+TEST_F(ModeMachine, TwoFileChangesBetweenTicksGiveOneMessage) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("kuzwatch-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto file = folder / "watch.pkt";
+    std::ofstream(file) << fixture;
+    run.model().catalogueFile = file.string();
+    run.editor().catalogueFileTaken();
+    run.tick();
+    EXPECT_TRUE(ui.texts(UiCallKind::ShowInfo).empty());
+    const auto t = std::filesystem::last_write_time(file);
+    std::filesystem::last_write_time(file, t + std::chrono::seconds(2));
+    std::filesystem::last_write_time(file, t + std::chrono::seconds(4));
+    run.tick();
+    run.tick();
+    EXPECT_EQ(ui.texts(UiCallKind::ShowInfo).size(), 1u);
+    std::filesystem::last_write_time(file, t + std::chrono::seconds(6));
+    run.tick();
+    EXPECT_EQ(ui.texts(UiCallKind::ShowInfo).size(), 2u);
+    // The untitled catalogue is never watched, even when a file of that name is here.
+    run.model().catalogueFile = std::string(untitledCatalogue);
+    run.tick();
+    EXPECT_EQ(ui.texts(UiCallKind::ShowInfo).size(), 2u);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(CommandTable, PlannedCommandsShowDisabledAndBuiltOnesReplaceThem) {
+    HeadlessMap map(100, 100);
+    KuzEditor editor(map);
+    HeadlessEditor run;
+    const Command* planned = run.editor().commands().findByCaption("Vælg i vin&due"_cp);
+    ASSERT_NE(planned, nullptr);
+    EXPECT_FALSE(planned->enabled());
+    EXPECT_FALSE(run.editor().runCommandByCaption("Vælg i vin&due"_cp));
+    CommandTable table;
+    table.add({"a", "&Filer", "&Hent...", "", {}, {}});
+    table.add({"a", "&Filer", "ignored", "Ctrl+H", [](KuzEditor&) {}, {}});
+    ASSERT_EQ(table.rows().size(), 1u);
+    EXPECT_TRUE(table.rows()[0].enabled());
+    EXPECT_EQ(table.rows()[0].caption, "&Hent...");
+    EXPECT_EQ(table.rows()[0].shortcut, "Ctrl+H");
+    // Every built command has a caption or a shortcut the user can reach it by.
+    for (const Command& c : run.editor().commands().rows())
+        EXPECT_FALSE(c.caption.empty() && c.shortcut.empty()) << c.id;
+}
+
+} // namespace
+} // namespace zov::kuz::window

@@ -1,0 +1,195 @@
+// Start-up and shutdown on fixture projects: the project folder from the command line,
+// "Defproj" or the dialog, with the messages that end the program; the parameter files
+// read, and at the end written back, never a file that failed to read; the catalogue
+// named in another letter case or with Windows separators.
+
+#include "base/core/program_services.h"
+#include "base/core/project_settings.h"
+#include "kuz/window/headless_editor.h"
+#include "kuz/window/startup.h"
+#include "platform/cp1252.h"
+#include "platform/fake_ui_port.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+namespace zov::kuz::window {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::UiCallKind;
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class MemoryRegistry : public base::ProjectRegistry {
+public:
+    std::map<std::string, std::string> values;
+    std::optional<std::string> value(std::string_view name) override {
+        const auto it = values.find(std::string(name));
+        if (it == values.end())
+            return std::nullopt;
+        return it->second;
+    }
+    void setValue(std::string_view name, std::string_view value) override {
+        values[std::string(name)] = value;
+    }
+};
+
+// A project folder with the demo project's kelu.par and kelu.adm, and a catalogue.
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "kuzstart-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        project = root / "projekt";
+        fs::create_directories(project / "Data");
+        const fs::path demo = fs::path(std::getenv("ZOV_SOURCE_DIR")) / "data" / "demo";
+        fs::copy_file(demo / "kelu.par", project / "kelu.par");
+        fs::copy_file(demo / "kelu.adm", project / "kelu.adm");
+        writeBytes(project / "Data" / "Skel.PKT",
+                   " 6 P1           100.0              10.000        10.000        5.000\r\n");
+        cwd = fs::current_path();
+        base::setProjectRegistry(&registry);
+        ui.setFailureHandler([](const std::string& e) { ADD_FAILURE() << e; });
+    }
+    void TearDown() override {
+        base::setProjectRegistry(nullptr);
+        fs::current_path(cwd);
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+
+    platform::FakeUiPort ui;
+    platform::ScopedUiPort scoped{ui};
+    MemoryRegistry registry;
+    fs::path root, project, cwd;
+};
+
+TEST_F(Startup, CommandLineCases) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string folder; // expected project folder, empty when the program ends
+        std::string message;
+    };
+    const std::string p = project.string();
+    const Case cases[] = {
+        {{p, "Data/Skel.PKT"}, p, ""},
+        {{p + "/", "skel.pkt"}, p, ""},
+        {{(root / "gone").string(), "a.pkt"},
+         "",
+         "Mappe " + (root / "gone").string() + " findes ikke!"},
+        {{p, "Mangler/a.pkt"}, "", "Mappe for Mangler/a.pkt findes ikke!"},
+        {{"a.pkt"}, (root / "program").string(), ""},
+    };
+    for (const Case& c : cases) {
+        platform::FakeUiPort local;
+        platform::ScopedUiPort localScope(local);
+        const ProjectChoice choice =
+            chooseProject(c.arguments, (root / "program").string() + "/", {});
+        EXPECT_EQ(choice.terminate, c.folder.empty()) << c.arguments[0];
+        if (!c.folder.empty()) {
+            EXPECT_EQ(choice.projectFolder, c.folder);
+            EXPECT_TRUE(local.texts(UiCallKind::ShowInfo).empty());
+        } else {
+            EXPECT_EQ(local.texts(UiCallKind::ShowInfo),
+                      (std::vector<std::string>{c.message, "KUZ afsluttes ..."}));
+        }
+    }
+}
+
+TEST_F(Startup, ThreeArgumentsTakeTheDefaultProjectElseTheDialog) {
+    registry.values["Defproj"] = project.string();
+    ProjectChoice choice = chooseProject({"a", "b", "c"}, "/", {});
+    EXPECT_FALSE(choice.terminate);
+    EXPECT_EQ(choice.projectFolder, project.string());
+    EXPECT_TRUE(choice.catalogue.empty());
+
+    registry.values.erase("Defproj");
+    registry.values["Lastproj"] = project.string();
+    std::string shownAt;
+    choice = chooseProject({}, "/", [&](const std::string& start) {
+        shownAt = start;
+        return std::optional<ProjectDialogAnswer>();
+    });
+    EXPECT_EQ(shownAt, project.string());
+    EXPECT_TRUE(choice.terminate);
+    EXPECT_EQ(ui.texts(UiCallKind::ShowInfo), std::vector<std::string>{usageText()});
+}
+
+TEST_F(Startup, MissingParameterFilesEndTheProgram) {
+    fs::remove(project / "kelu.adm");
+    HeadlessEditor run;
+    EXPECT_FALSE(startEditor(run.editor(), {project.string(), "", false}));
+    EXPECT_EQ(ui.texts(UiCallKind::ShowError),
+              std::vector<std::string>{"Parameterfiler findes ikke i " + project.string()});
+    EXPECT_EQ(ui.texts(UiCallKind::ShowInfo), std::vector<std::string>{"KUZ afsluttes ..."});
+}
+
+TEST_F(Startup, ALoadedProjectWritesItsFilesAtTheEnd) {
+    HeadlessEditor run;
+    ASSERT_TRUE(startEditor(run.editor(), {project.string(), "data\\SKEL.pkt", false}));
+    EXPECT_EQ(run.model().pointCount, 1);
+    EXPECT_EQ(run.editor().caption(),
+              "ZOV Version 6.23 - " + (project / "Data" / "Skel.PKT").string());
+    EXPECT_TRUE(fs::exists(project / "kuz.par")); // a missing kuz.par is made at once
+    fs::remove(project / "kuz.par");
+    closeEditor(run.editor());
+    EXPECT_TRUE(fs::exists(project / "kuz.par"));
+    EXPECT_TRUE(fs::exists(project / "kelu.par"));
+    EXPECT_TRUE(fs::exists(project / "kelu.adm"));
+    EXPECT_EQ(registry.values["Lastproj"], project.string());
+}
+
+TEST_F(Startup, AFileThatFailedToReadIsNeverWritten) {
+    // A damaged kuz.par: the editor starts on its defaults and keeps the file.
+    const std::string damagedEditor = "xx not a parameter line\r\n";
+    writeBytes(project / "kuz.par", damagedEditor);
+    {
+        HeadlessEditor run;
+        ASSERT_TRUE(startEditor(run.editor(), {project.string(), "", false}));
+        closeEditor(run.editor());
+        EXPECT_EQ(readBytes(project / "kuz.par"), damagedEditor);
+    }
+    // A damaged kelu.par ends the start-up with the reader's message, and nothing writes it.
+    const std::string damaged = "  1 400 GON\r\nnot a number\r\n";
+    writeBytes(project / "kelu.par", damaged);
+    HeadlessEditor run;
+    EXPECT_FALSE(startEditor(run.editor(), {project.string(), "", false}));
+    EXPECT_FALSE(ui.texts(UiCallKind::ShowError).empty());
+    closeEditor(run.editor());
+    EXPECT_EQ(readBytes(project / "kelu.par"), damaged);
+}
+
+TEST_F(Startup, InitialiseCopiesTheProgramFolderFilesWithoutAskingInAnEmptyFolder) {
+    const fs::path program = root / "program";
+    fs::create_directories(program);
+    fs::copy_file(project / "kelu.par", program / "kelu.par");
+    fs::copy_file(project / "kelu.adm", program / "kelu.adm");
+    const fs::path empty = root / "ny";
+    fs::create_directories(empty);
+    base::settings().programFolder = program.string() + "/";
+    base::settings().projectFolder = empty.string();
+    EXPECT_TRUE(initialiseProjectFolder());
+    EXPECT_TRUE(fs::exists(empty / "kelu.par"));
+    EXPECT_TRUE(fs::exists(empty / "kelu.adm"));
+    EXPECT_TRUE(ui.texts(UiCallKind::Accept).empty());
+    // A second time it asks; "no" keeps the files.
+    ui.answerAccept(false);
+    EXPECT_FALSE(initialiseProjectFolder());
+}
+
+} // namespace
+} // namespace zov::kuz::window
