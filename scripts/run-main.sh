@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
 # The main job: installs what is missing, builds the suite and runs it on the demo
-# project in data/demo/. Until the graphic editor's window exists, the job reads the
-# demo catalogue with the record parsers (zovkatinfo), reports what it holds, runs the
-# catalogue utilities on a copy of the project through zovhost, and draws the map of
-# the larger demo catalogue with the editor's drawing code into build/demo-kort.png.
+# project in data/demo/. With a display it opens the graphic editor kuz on the demo
+# project and its catalogue. Without one it reads the demo catalogue with the record
+# parsers (zovkatinfo), runs the catalogue utilities on a copy of the project through
+# zovhost, draws the map of the larger demo catalogue into build/demo-kort.png, and runs
+# kuz under Xvfb on a copy of the demo project: zoom, select all, "Flyt", save, and a
+# screenshot of the main window in build/kuz-hovedvindue.png.
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 "$top/scripts/install-deps.sh"
 "$top/scripts/build.sh" "$top/build"
+
+if [ -n "${DISPLAY:-}" ] && [ -z "${ZOV_MAIN_HEADLESS:-}" ]; then
+    echo
+    echo "== kuz data/demo demo.pkt"
+    exec "$top/build/bin/kuz" "$top/data/demo" demo.pkt
+fi
 
 echo
 echo "== zovkatinfo data/demo demo.pkt"
@@ -40,3 +48,22 @@ QT_QPA_PLATFORM=offscreen "$top/build/bin/kuz_render_tool" "$top/data/demo/demo_
     "$top/build/demo-kort.png" --size 2400x2400
 echo "Hovedjobbet tegnede kortet over demo_stor.pkt med editorens tegnerutiner og projektets" \
      "indstillinger: build/demo-kort.png (UTM zone 32, nord opad)."
+
+# The editor itself, under Xvfb on a copy of the demo project (the repository is never
+# written): the road of "Flyt" as a user would click it, then "Gem".
+echo
+echo "== kuz under Xvfb: zoom, Vælg alle, Flyt, Gem på en kopi af data/demo"
+work="$(mktemp -d "${TMPDIR:-/tmp}/kuz-demo-XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+cp "$top/data/demo/kelu.par" "$top/data/demo/kelu.adm" "$top/data/demo/demo.kod" \
+   "$top/data/demo/demo.pkt" "$work/"
+sed "s|@SHOT@|$top/build/kuz-hovedvindue.png|" "$top/kuz/window/tests/data/flyt.script" \
+    > "$work/flyt.script"
+XDG_CONFIG_HOME="$work/config" KUZ_SCRIPT="$work/flyt.script" \
+    xvfb-run -a -s "-screen 0 1280x1024x24" env -u QT_QPA_PLATFORM \
+    "$top/build/bin/kuz" "$work" demo.pkt
+echo "Hovedjobbet startede kuz på en kopi af demoprojektet, zoomede ind, valgte alle punkter og" \
+     "tekster, flyttede dem 10 m mod vest og 20 m mod syd med \"Flyt\" og gemte kataloget:"
+diff <(iconv -f cp1252 -t utf-8 "$top/data/demo/demo.pkt") <(iconv -f cp1252 -t utf-8 "$work/demo.pkt") \
+    | sed -n '1,12p' || true
+echo "Skærmbillede af hovedvinduet: build/kuz-hovedvindue.png"

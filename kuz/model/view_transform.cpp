@@ -168,10 +168,14 @@ int ViewState::cmToPixelsY(double cm) const {
 
 void ViewState::fitScreen(int width, int height) {
     view_type& cur = current();
-    if (cur.xmax - cur.xmin > cur.ymax - cur.ymin)
-        cur.ymax = cur.ymin + (cur.xmax - cur.xmin);
-    else
-        cur.xmax = cur.xmin + (cur.ymax - cur.ymin);
+    // A box that is square but for rounding stays as it is, so that a view the user
+    // has not moved is saved as it was read.
+    const double w = cur.xmax - cur.xmin, h = cur.ymax - cur.ymin;
+    const double tolerance = 1e-9 * std::max(std::abs(w), std::abs(h));
+    if (w - h > tolerance)
+        cur.ymax = cur.ymin + w;
+    else if (h - w > tolerance)
+        cur.xmax = cur.xmin + h;
     scaleBasisX = scaleBasisY = std::min(width, height);
     outputOrigin = {0, 0};
     initTrans();

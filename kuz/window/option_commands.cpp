@@ -83,7 +83,7 @@ void registerOptionCommands(CommandTable& c) {
            },
            [](const KuzEditor& e) { return e.aaLines; }});
     c.add({"Tastaturgenveje1Click",
-           "&Hjælp",
+           std::string("&Hjælp"_cp),
            "&Tastatur genveje",
            "",
            [](KuzEditor&) { platform::ui().showInfo(keyboardHelpText()); },

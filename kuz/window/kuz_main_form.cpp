@@ -1,0 +1,577 @@
+#include "kuz/window/kuz_main_form.h"
+
+#include "base/core/colour_tables.h"
+#include "base/core/editor_parameters.h"
+#include "base/core/program_services.h"
+#include "base/core/project_settings.h"
+#include "base/ui/drag_files_trg.h"
+#include "base/ui/open_proj.h"
+#include "base/ui/recent_file_list.h"
+#include "base/ui/splash_screen.h"
+#include "kuz/model/render/map_redraw.h"
+#include "kuz/model/render/picture_slots.h"
+#include "kuz/model/render/primitives.h"
+#include "kuz/model/startup_files.h"
+#include "kuz/window/families.h"
+#include "kuz/window/file_commands.h"
+#include "kuz/window/map_widget.h"
+#include "platform/cp1252.h"
+#include "platform/paths.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/qt_ui_port.h"
+#include "platform/qt/settings.h"
+#include "platform/ui_port.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+namespace zov::kuz::window {
+
+using namespace platform::literals;
+using platform::toQString;
+
+namespace {
+
+constexpr std::string_view kuzKey = "kuz";
+constexpr std::string_view stateKey = "winstate/kuz/TKuzMainForm";
+
+// The cursor images are the program's own: drawn here, hot spot in the middle.
+QCursor drawnCursor(MapCursor which) {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ink = which == MapCursor::PntRed || which == MapCursor::SnapRed
+                           ? QColor(Qt::red)
+                           : QColor(Qt::black);
+    p.setPen(QPen(Qt::white, 3));
+    const auto cross = [&p] {
+        p.drawLine(16, 2, 16, 30);
+        p.drawLine(2, 16, 30, 16);
+    };
+    cross();
+    p.setPen(QPen(ink, 1));
+    cross();
+    switch (which) {
+    case MapCursor::PntCirc:
+    case MapCursor::PntRed:
+    case MapCursor::SnapRed:
+        p.drawEllipse(QPointF(16, 16), 6, 6);
+        break;
+    case MapCursor::ZoomIn:
+    case MapCursor::ZoomOut:
+        p.drawEllipse(QPointF(22, 8), 6, 6);
+        p.drawLine(19, 8, 25, 8);
+        if (which == MapCursor::ZoomIn)
+            p.drawLine(22, 5, 22, 11);
+        break;
+    case MapCursor::Select:
+    case MapCursor::Wind:
+    case MapCursor::DrawRect:
+        p.drawRect(20, 4, 9, 7);
+        break;
+    case MapCursor::Measure:
+        p.drawLine(20, 10, 30, 4);
+        break;
+    default:
+        break;
+    }
+    return QCursor(pixmap, 16, 16);
+}
+
+} // namespace
+
+TKuzMainForm::TKuzMainForm(platform::Settings& settings)
+    : m_settings(settings), m_editor(std::make_unique<KuzEditor>(*this)) {
+    setWindowTitle("KUZ");
+    registerEditorFamilies(*m_editor);
+    registerWindowCommands();
+    m_map = new MapWidget(this);
+    m_map->setEditor(m_editor.get());
+    setCentralWidget(m_map);
+    m_hoverTimer = new QTimer(this);
+    m_hoverTimer->setInterval(100);
+    m_hoverTimer->setSingleShot(true);
+    m_housekeepingTimer = new QTimer(this);
+    m_housekeepingTimer->setInterval(200);
+    connect(m_housekeepingTimer, &QTimer::timeout, this, [this] {
+        m_editor->housekeepingTick();
+        refreshChecks();
+    });
+    connect(m_map, &MapWidget::resized, this, [this] { m_editor->resized(); });
+    connect(m_map, &MapWidget::contextMenuWanted, this, &TKuzMainForm::showMapMenu);
+    buildMenus();
+    buildToolBar();
+    buildStatusBar();
+    m_dropTarget = new base::TDragFilesTrg(this);
+    m_dropTarget->setTarget(m_map);
+    connect(m_dropTarget, &base::TDragFilesTrg::dropped, this, &TKuzMainForm::droppedFiles);
+    loadCursors();
+}
+
+TKuzMainForm::~TKuzMainForm() = default;
+
+QAction* TKuzMainForm::action(const std::string& commandId) const {
+    const auto it = m_actions.find(commandId);
+    return it == m_actions.end() ? nullptr : it->second;
+}
+
+void TKuzMainForm::run(const std::string& commandId) {
+    platform::setErrorMessagesSuppressed(false);
+    m_editor->runCommand(commandId);
+    refreshChecks();
+    m_map->update();
+}
+
+void TKuzMainForm::registerWindowCommands() {
+    CommandTable& c = m_editor->commands();
+    // The project dialog of the file menu: the parameter files of the old project are
+    // written and those of the chosen one read; the loaded catalogue stays.
+    c.add({"openProjekt1Click",
+           "",
+           "",
+           "",
+           [this](KuzEditor& e) {
+               base::Topenproj dialog(this, toQString(base::settings().projectFolder));
+               dialog.setWindowTitle(toQString("ZOV - Åbn Projektmappe"_cp));
+               dialog.setCatalogueVisible(false);
+               if (dialog.exec() == QDialog::Accepted) {
+                   closeEditor(e);
+                   e.appClosing = false;
+                   ProjectChoice choice;
+                   choice.projectFolder = dialog.folder().toStdString();
+                   if (!startEditor(e, choice))
+                       QApplication::exit(1);
+               }
+               e.plotpunkter();
+           },
+           {}});
+}
+
+void TKuzMainForm::buildMenus() {
+    std::map<std::string, QMenu*> menus;
+    const auto menuOf = [&](const std::string& path) -> QMenu* {
+        if (path.empty())
+            return nullptr;
+        if (const auto it = menus.find(path); it != menus.end())
+            return it->second;
+        const auto slash = path.rfind('/');
+        QMenu* menu = nullptr;
+        if (slash == std::string::npos) {
+            menu = menuBar()->addMenu(toQString(path));
+        } else {
+            QMenu* parent = nullptr;
+            parent = menus.count(path.substr(0, slash)) ? menus[path.substr(0, slash)] : nullptr;
+            if (!parent) {
+                // Make the parent first.
+                std::string parentPath = path.substr(0, slash);
+                parent = menuBar()->addMenu(toQString(parentPath));
+                menus[parentPath] = parent;
+            }
+            menu = parent->addMenu(toQString(path.substr(slash + 1)));
+        }
+        menus[path] = menu;
+        connect(menu, &QMenu::aboutToShow, this, &TKuzMainForm::refreshChecks);
+        return menu;
+    };
+    for (const Command& c : m_editor->commands().rows()) {
+        auto* a = new QAction(toQString(c.caption), this);
+        if (!c.shortcut.empty())
+            a->setShortcut(QKeySequence(QString::fromStdString(c.shortcut)));
+        a->setEnabled(c.enabled());
+        a->setCheckable(static_cast<bool>(c.checked));
+        a->setObjectName(QString::fromStdString(c.id));
+        const std::string id = c.id;
+        connect(a, &QAction::triggered, this, [this, id] { run(id); });
+        m_actions[c.id] = a;
+        if (QMenu* menu = menuOf(c.menu))
+            menu->addAction(a);
+        else if (!c.shortcut.empty())
+            addAction(a); // a key of the window without a menu item
+    }
+    m_fileMenu = menus["&Filer"];
+    m_recentFiles = new base::TRecentFileList(this);
+    m_recentFiles->setFileMenu(m_fileMenu);
+    m_recentFiles->setIniFileName("\\Software\\zov\\kuz\\recentfiles");
+    m_recentFiles->Loaded();
+    connect(m_recentFiles, &base::TRecentFileList::clicked, this,
+            [this](QAction*, const QString& file) {
+                openCatalogueFile(*m_editor, file.toStdString(), false);
+            });
+
+    // The map's pop-up menus (Redigér, the edit family's, comes later).
+    m_mapMenu = new QMenu(this);
+    for (const char* id : {"PopupZoomIndClick", "PopupZoomUdClick", "Tilpas1Click",
+                           "PopupVindueCenterClick", "Panorer1Click", "Opdater1Click"}) {
+        if (QAction* a = action(id)) {
+            auto* item = m_mapMenu->addAction(a->text().isEmpty() ? QString() : a->text());
+            item->setEnabled(a->isEnabled());
+            connect(item, &QAction::triggered, a, &QAction::trigger);
+        }
+    }
+    m_drawingMenu = new QMenu(this);
+    for (const char* id : {"PopupZoomIndClick", "PopupZoomUdClick", "Tilpas1Click",
+                           "PopupVindueCenterClick", "Opdater1Click"}) {
+        if (QAction* a = action(id)) {
+            auto* item = m_drawingMenu->addAction(a->text());
+            connect(item, &QAction::triggered, a, &QAction::trigger);
+        }
+    }
+}
+
+void TKuzMainForm::buildToolBar() {
+    m_toolBar = addToolBar(toQString("Værktøjer"_cp));
+    m_toolBar->setObjectName("ToolBar1");
+    struct Button {
+        const char* id;
+        std::string_view text;
+        ModeButton mode;
+    };
+    static constexpr Button buttons[] = {
+        {"New1Click", "Ny fil", ModeButton::None},
+        {"Open1Click", "Åbn fil"_cp, ModeButton::None},
+        {"Save1Click", "Gem fil", ModeButton::None},
+        {"Info1Click", "Info", ModeButton::Info},
+        {"Zoomind1Click", "Zoom ind", ModeButton::ZoomIn},
+        {"Zoomud1Click", "Zoom ud", ModeButton::ZoomOut},
+        {"Panorer1Click", "Panorér"_cp, ModeButton::Pan},
+        {"Tilpas1Click", "Tilpas", ModeButton::None},
+        {"Opdater1Click", "Opdatér vindue"_cp, ModeButton::None},
+        {"ForrigeVindueClick", "Forrige vindue", ModeButton::None},
+        {"NaesteVindueClick", "Næste Vindue"_cp, ModeButton::None},
+        {"Udsnit1Click", "1", ModeButton::None},
+        {"Udsnit2Click", "2", ModeButton::None},
+        {"Udsnit3Click", "3", ModeButton::None},
+        {"Udsnit4Click", "4", ModeButton::None},
+    };
+    for (const Button& b : buttons) {
+        auto* a = m_toolBar->addAction(toQString(b.text));
+        a->setToolTip(toQString(b.text));
+        const std::string id = b.id;
+        connect(a, &QAction::triggered, this, [this, id] {
+            if (!m_editor->checkDrawing())
+                run(id);
+        });
+        if (b.mode != ModeButton::None) {
+            a->setCheckable(true);
+            m_modeButtons[b.mode] = a;
+        }
+    }
+}
+
+void TKuzMainForm::buildStatusBar() {
+    static constexpr int widths[] = {160, 320, 0};
+    for (int i = 0; i < 3; ++i) {
+        m_panels[i] = new QLabel(this);
+        m_panels[i]->setObjectName(QString("StatusPanel%1").arg(i));
+        m_panels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        if (widths[i] > 0)
+            m_panels[i]->setMinimumWidth(widths[i]);
+        statusBar()->addWidget(m_panels[i], widths[i] > 0 ? 0 : 1);
+    }
+}
+
+void TKuzMainForm::loadCursors() {
+    m_cursors.clear();
+    for (int i = 1; i <= mapCursorCount; ++i)
+        m_cursors.push_back(drawnCursor(static_cast<MapCursor>(i)));
+}
+
+bool TKuzMainForm::FormCreate(const std::vector<std::string>& arguments) {
+    base::openDebugLog("kuz_debug.txt");
+    base::writeDebugLog("FormCreate");
+    base::writeDebugLog("Screen.PixelsPerInch = " +
+                        std::to_string(static_cast<int>(screen()->logicalDotsPerInch())));
+    m_editor->setState(999, 0);
+    base::TSplashScreen splash;
+    splash.show();
+    QElapsedTimer shown;
+    shown.start();
+    while (shown.elapsed() < 100)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    base::settings().programFolder = base::executableFolder();
+    const ProjectChoice choice =
+        chooseProject(arguments, platform::pathFromText(base::settings().programFolder),
+                      [this](const std::string& start) -> std::optional<ProjectDialogAnswer> {
+                          base::Topenproj dialog(this, QString::fromStdString(start));
+                          dialog.setWindowTitle(toQString("ZOV - Åbn Projektmappe"_cp));
+                          if (dialog.exec() != QDialog::Accepted)
+                              return std::nullopt;
+                          return ProjectDialogAnswer{dialog.folder().toStdString(),
+                                                     dialog.catalogue().toStdString()};
+                      });
+    splash.close();
+    if (choice.terminate)
+        return false;
+    m_editor->session.pictureHooks = render::pictureListHooks();
+    if (!startEditor(*m_editor, choice))
+        return false;
+    if (m_editor->model.catalogueFile != untitledCatalogue)
+        m_recentFiles->AddFile(toQString(m_editor->model.catalogueFile));
+    setCaption(m_editor->caption());
+    loadStartupDrawingFiles();
+    restoreKuzKeys();
+    const base::EditorSettings& e = base::editorSettings();
+    m_editor->snap.pointSnapOn = e.snapToPoints;
+    m_editor->snap.lineSnapOn = e.snapToLines;
+    m_editor->snap.pickRadius = e.pickRadius;
+    m_editor->model.view.gridSnap = e.gridSnap;
+    return true;
+}
+
+void TKuzMainForm::finishStartUp() {
+    platform::ui().setStatus(2, base::settings().projectFolder);
+    m_editor->plotpunkter();
+    m_editor->state = 100;
+    m_editor->functionName = "Info";
+    m_editor->wr_status(m_editor->functionName);
+    m_editor->InfoState();
+    // Net snapping stays on only while the view is at least a tenth of the net wide.
+    ViewState& view = m_editor->model.view;
+    if (view.gridSnap == "J" && view.current().xmax - view.current().xmin < 0.1 * view.gridSpacing)
+        view.gridSnap = "N";
+    m_housekeepingTimer->start();
+    refreshChecks();
+}
+
+void TKuzMainForm::loadStartupDrawingFiles() {
+    m_startupFiles = std::make_unique<StartupFiles>(
+        loadStartupFiles(startupFilesRequest(base::settings(), base::editorSettings())));
+    reportStartupFiles(*m_startupFiles);
+    m_symbolPictures = std::make_unique<render::SymbolPictures>(m_startupFiles->symbolPictures);
+}
+
+void TKuzMainForm::restoreKuzKeys() {
+    const auto on = [this](const char* name, bool fallback) {
+        const auto text = m_settings.text(kuzKey, name);
+        if (!text)
+            return fallback;
+        std::string t = *text;
+        t.erase(0, t.find_first_not_of(' '));
+        t.erase(t.find_last_not_of(' ') + 1);
+        return t == "1";
+    };
+    KuzEditor& e = *m_editor;
+    e.autoAccept = on("autoAccept", e.autoAccept);
+    e.autoSnap = on("autoSnap", e.autoSnap);
+    e.autoLabel = on("autoLabel", e.autoLabel);
+    e.showSelected = on("vis_selected", e.showSelected);
+    e.miniViews = on("miniViews", e.miniViews);
+    e.aaLines = on("AALines", e.aaLines);
+    e.shFunktion = on("shFunktion", e.shFunktion);
+    const auto geometry = m_settings.bytes(stateKey, "geometry");
+    if (!geometry || !restoreGeometry(QByteArray::fromStdString(*geometry)))
+        resize(1200, 850);
+    if (const auto state = m_settings.bytes(stateKey, "state"))
+        restoreState(QByteArray::fromStdString(*state));
+}
+
+void TKuzMainForm::saveKuzKeys() {
+    const KuzEditor& e = *m_editor;
+    const auto put = [this](const char* name, bool value) {
+        m_settings.setText(kuzKey, name, value ? "1" : "0");
+    };
+    put("autoAccept", e.autoAccept);
+    put("autoSnap", e.autoSnap);
+    put("autoLabel", e.autoLabel);
+    put("vis_selected", e.showSelected);
+    put("miniViews", e.miniViews);
+    put("AALines", e.aaLines);
+    put("shFunktion", e.shFunktion);
+    m_settings.setBytes(stateKey, "geometry", saveGeometry().toStdString());
+    m_settings.setBytes(stateKey, "state", saveState().toStdString());
+    m_settings.sync();
+}
+
+void TKuzMainForm::refreshChecks() {
+    for (const Command& c : m_editor->commands().rows()) {
+        if (!c.checked)
+            continue;
+        if (QAction* a = action(c.id))
+            a->setChecked(c.checked(*m_editor));
+    }
+}
+
+int TKuzMainForm::mapWidth() const {
+    return m_map->width();
+}
+int TKuzMainForm::mapHeight() const {
+    return m_map->height();
+}
+
+void TKuzMainForm::drawMap(KuzEditor& editor) {
+    QImage& image = m_map->image();
+    const QSize size = m_map->size();
+    if (image.size() != size)
+        image = QImage(size, QImage::Format_RGB32);
+    const base::EditorSettings& e = base::editorSettings();
+    render::RedrawSettings s;
+    s.showLines = e.showLines == "J";
+    s.areaFill = e.showAreas == "J";
+    s.lineTypes = e.showLineTypes;
+    s.lineWidths = e.showLineWidths;
+    s.lineWidthFactor = e.lineWidthFactor;
+    s.showSymbols = e.showSymbols;
+    s.showTexts = e.showTexts;
+    s.splinesShown = e.splines == "J";
+    s.pointSize = e.pointSize;
+    s.labelKind = e.labelKind;
+    s.antiAlias = editor.aaLines;
+    s.dimUnselected = editor.showSelected && editor.model.selectedCount > 0;
+    s.blockCulling = editor.model.pointCount > 5000;
+    s.mode = editor.state;
+    s.gridSpacing = editor.model.view.gridSpacing;
+    s.gridShown = editor.model.view.gridShown;
+    s.textFont = "DejaVu Sans";
+    s.symbolFont = "DejaVu Sans";
+    if (m_startupFiles) {
+        s.symbols = &m_startupFiles->symbols;
+        s.useSymbolFile = m_startupFiles->symbolsLoaded();
+        s.strokeFont = &m_startupFiles->font;
+        s.useStrokeFont = m_startupFiles->fontLoaded();
+        s.symbolPictures = m_symbolPictures.get();
+    }
+    base::colourTables().backgroundColorIndex = 15;
+    const render::RedrawResult result = render::plotpunkter(editor.model, image, s);
+    platform::ui().setStatus(1, result.scaleText);
+    m_map->update();
+}
+
+void TKuzMainForm::setMapCursor(MapCursor cursor) {
+    const int i = static_cast<int>(cursor) - 1;
+    if (i >= 0 && i < static_cast<int>(m_cursors.size()) && !m_editor->crossHair)
+        m_map->setCursor(m_cursors[static_cast<std::size_t>(i)]);
+}
+
+void TKuzMainForm::setMapMenu(MapMenu) {}
+
+void TKuzMainForm::setPanel(int panel, const QString& text) {
+    if (panel >= 0 && panel < static_cast<int>(m_panels.size()))
+        m_panels[static_cast<std::size_t>(panel)]->setText(text);
+}
+
+void TKuzMainForm::showMapMenu(const QPoint& globalPosition) {
+    QMenu* menu = m_editor->mapMenu == MapMenu::Drawing ? m_drawingMenu
+                  : m_editor->mapMenu == MapMenu::Map   ? m_mapMenu
+                                                        : nullptr;
+    if (menu)
+        menu->popup(globalPosition);
+}
+
+void TKuzMainForm::setModeButton(ModeButton button) {
+    for (auto& [mode, a] : m_modeButtons)
+        a->setChecked(mode == button);
+}
+
+void TKuzMainForm::movePointer(PixelPoint pixel) {
+    QCursor::setPos(m_map->mapToGlobal(QPoint(pixel.x, pixel.y)));
+}
+
+void TKuzMainForm::timersChanged(bool hover, bool housekeeping) {
+    if (!hover)
+        m_hoverTimer->stop();
+    if (housekeeping) {
+        if (!m_housekeepingTimer->isActive() && isVisible())
+            m_housekeepingTimer->start();
+    } else {
+        m_housekeepingTimer->stop();
+    }
+}
+
+void TKuzMainForm::setCaption(std::string_view caption) {
+    setWindowTitle(toQString(caption));
+}
+
+void TKuzMainForm::closeMainWindow() {
+    close();
+}
+
+void TKuzMainForm::catalogueNamed(std::string_view fileName) {
+    if (m_recentFiles && fileName != untitledCatalogue)
+        m_recentFiles->AddFile(QString::fromStdString(std::string(fileName)));
+}
+
+void TKuzMainForm::droppedFiles() {
+    if (m_dropTarget->fileCount() == 0)
+        return;
+    // Only the first dropped file counts.
+    const std::string file = m_dropTarget->fileList().front().toStdString();
+    switch (droppedKind(file)) {
+    case DroppedKind::Catalogue:
+        openCatalogueFile(*m_editor, file, true);
+        break;
+    case DroppedKind::Picture:
+        platform::ui().showError("Der er fejl i billedefil");
+        break;
+    case DroppedKind::Ignored:
+        break;
+    }
+}
+
+void TKuzMainForm::keyPressEvent(QKeyEvent* event) {
+    KuzEditor& e = *m_editor;
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const bool ctrl = mods == Qt::ControlModifier;
+    const auto pan = [&](ViewState::PanKey key) {
+        e.model.view.panViewByKey(key, ctrl                     ? ViewState::Modifiers::Ctrl
+                                       : mods == Qt::NoModifier ? ViewState::Modifiers::None
+                                                                : ViewState::Modifiers::Other);
+        e.plotpunkter();
+    };
+    switch (event->key()) {
+    case Qt::Key_Left:
+        pan(ViewState::PanKey::Left);
+        return;
+    case Qt::Key_Right:
+        pan(ViewState::PanKey::Right);
+        return;
+    case Qt::Key_Up:
+        pan(ViewState::PanKey::Up);
+        return;
+    case Qt::Key_Down:
+        pan(ViewState::PanKey::Down);
+        return;
+    case Qt::Key_PageDown:
+        run("PgDownZoom");
+        return;
+    case Qt::Key_PageUp:
+        run("PgUpZoom");
+        return;
+    case Qt::Key_Escape:
+        if (e.state != 100 && e.state != 999)
+            e.InfoState();
+        return;
+    default:
+        QMainWindow::keyPressEvent(event);
+    }
+}
+
+void TKuzMainForm::closeEvent(QCloseEvent* event) {
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    if (!closeQuery(*m_editor)) {
+        event->ignore();
+        return;
+    }
+    m_closing = true;
+    m_housekeepingTimer->stop();
+    m_hoverTimer->stop();
+    closeEditor(*m_editor);
+    saveKuzKeys();
+    event->accept();
+}
+
+} // namespace zov::kuz::window

@@ -1,0 +1,114 @@
+#pragma once
+// TKuzMainForm: the graphic editor's main window. It owns the command frame (editor.h)
+// and gives it the map (MapHost): menus and tool bar built from the command table, the
+// map widget, the status panels, the two timers, keys, drops, recent files, and the
+// options and window state kept in the settings. The form computes nothing itself: every
+// menu item, button and key runs a row of the command table.
+
+#include "kuz/window/editor.h"
+#include "kuz/window/startup.h"
+
+#include <QMainWindow>
+
+#include <array>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTimer;
+class QToolBar;
+
+namespace zov::platform {
+class Settings;
+}
+namespace zov::base {
+class TRecentFileList;
+class TDragFilesTrg;
+} // namespace zov::base
+
+namespace zov::kuz {
+struct StartupFiles;
+namespace render {
+class SymbolPictures;
+}
+} // namespace zov::kuz
+
+namespace zov::kuz::window {
+
+class MapWidget;
+
+class TKuzMainForm : public QMainWindow, public MapHost {
+    Q_OBJECT
+
+public:
+    explicit TKuzMainForm(platform::Settings& settings);
+    ~TKuzMainForm() override;
+
+    // The start-up of the create handler: project and catalogue from the arguments,
+    // the parameter files, the first load. False when the program must end.
+    bool FormCreate(const std::vector<std::string>& arguments);
+    // After the window is shown: the first redraw and the Info mode.
+    void finishStartUp();
+
+    KuzEditor& editor() { return *m_editor; }
+    MapWidget* map() const { return m_map; }
+    QAction* action(const std::string& commandId) const;
+    // A status panel (0 function, 1 prompt or scale, 2 messages and read-outs).
+    void setPanel(int panel, const QString& text);
+
+    // MapHost
+    int mapWidth() const override;
+    int mapHeight() const override;
+    void drawMap(KuzEditor& editor) override;
+    void setMapCursor(MapCursor cursor) override;
+    void setMapMenu(MapMenu menu) override;
+    void setModeButton(ModeButton button) override;
+    void movePointer(PixelPoint pixel) override;
+    void timersChanged(bool hover, bool housekeeping) override;
+    void setCaption(std::string_view caption) override;
+    void closeMainWindow() override;
+    void catalogueNamed(std::string_view fileName) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolBar();
+    void buildStatusBar();
+    void registerWindowCommands();
+    void refreshChecks();
+    void run(const std::string& commandId);
+    void restoreKuzKeys();
+    void saveKuzKeys();
+    void loadCursors();
+    void loadStartupDrawingFiles();
+    void droppedFiles();
+    void showMapMenu(const QPoint& globalPosition);
+
+    platform::Settings& m_settings;
+    std::unique_ptr<KuzEditor> m_editor;
+    MapWidget* m_map = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    std::array<QLabel*, 3> m_panels{};
+    QTimer* m_hoverTimer = nullptr;
+    QTimer* m_housekeepingTimer = nullptr;
+    std::map<std::string, QAction*> m_actions;
+    std::map<ModeButton, QAction*> m_modeButtons;
+    std::vector<QCursor> m_cursors;
+    QMenu* m_fileMenu = nullptr;
+    QMenu* m_mapMenu = nullptr;
+    QMenu* m_drawingMenu = nullptr;
+    base::TRecentFileList* m_recentFiles = nullptr;
+    base::TDragFilesTrg* m_dropTarget = nullptr;
+    std::unique_ptr<StartupFiles> m_startupFiles;
+    std::unique_ptr<render::SymbolPictures> m_symbolPictures;
+    bool m_closing = false;
+};
+
+} // namespace zov::kuz::window

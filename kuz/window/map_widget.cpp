@@ -1,0 +1,123 @@
+#include "kuz/window/map_widget.h"
+
+#include "kuz/model/model.h"
+#include "kuz/window/editor.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+namespace zov::kuz::window {
+
+namespace {
+
+MapMouse mapMouse(const QMouseEvent* event) {
+    MapMouse m;
+    m.button = event->button() == Qt::RightButton    ? MouseButton::Right
+               : event->button() == Qt::MiddleButton ? MouseButton::Middle
+                                                     : MouseButton::Left;
+    const QPoint p = event->position().toPoint();
+    m.pixel = {p.x(), p.y()};
+    m.shift = event->modifiers() & Qt::ShiftModifier;
+    m.ctrl = event->modifiers() & Qt::ControlModifier;
+    return m;
+}
+
+} // namespace
+
+MapWidget::MapWidget(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumSize(200, 150);
+}
+
+void MapWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (m_image.isNull()) {
+        painter.fillRect(rect(), Qt::white);
+        return;
+    }
+    // A Shift drag shows the map where it will be after the release.
+    const QPoint offset = m_shiftDrag ? m_cursor - m_dragFrom : QPoint();
+    if (!offset.isNull())
+        painter.fillRect(rect(), Qt::white);
+    painter.drawImage(offset, m_image);
+    drawSelectionAtCursor(painter);
+}
+
+void MapWidget::drawSelectionAtCursor(QPainter& painter) {
+    if (!m_editor || !m_editor->rubberBand || m_editor->state != 102 ||
+        (m_editor->substate != 2 && m_editor->substate != 3))
+        return;
+    const Model& model = m_editor->model;
+    const PickedPoint& base = m_editor->pickPoint1;
+    const WorldPoint at = model.view.screenToWorld(m_cursor.x(), m_cursor.y());
+    const double dx = at.x - base.x, dy = at.y - base.y;
+    painter.setPen(QPen(Qt::red, 1));
+    int drawn = 0;
+    for (const punkttype* p = model.pointHead; p && drawn < 20000; p = p->next) {
+        if (!p->selected || p->slettet != 0 || p->orto)
+            continue;
+        const PixelPoint q = model.view.worldToScreen(p->xp + dx, p->yp + dy);
+        painter.drawRect(q.x - 2, q.y - 2, 4, 4);
+        ++drawn;
+    }
+    for (const txt_type* t = model.textHead; t && drawn < 20000; t = t->next) {
+        if (!t->selected || t->slettet != 0)
+            continue;
+        const PixelPoint q = model.view.worldToScreen(t->xp + dx, t->yp + dy);
+        painter.drawLine(q.x - 3, q.y, q.x + 3, q.y);
+        painter.drawLine(q.x, q.y - 3, q.x, q.y + 3);
+        ++drawn;
+    }
+}
+
+void MapWidget::mousePressEvent(QMouseEvent* event) {
+    if (!m_editor)
+        return;
+    const MapMouse m = mapMouse(event);
+    m_cursor = event->position().toPoint();
+    if (m.button == MouseButton::Left && m.shift) {
+        m_dragFrom = m_cursor;
+        m_shiftDrag = true;
+    }
+    const bool wantsMenu = m.button == MouseButton::Right && m_editor->state == 100;
+    m_editor->mouseDown(m);
+    if (wantsMenu)
+        emit contextMenuWanted(event->globalPosition().toPoint());
+    update();
+}
+
+void MapWidget::mouseMoveEvent(QMouseEvent* event) {
+    m_cursor = event->position().toPoint();
+    if (m_editor) {
+        MapMouse m = mapMouse(event);
+        m_editor->mouseMove(m);
+    }
+    emit mouseMoved();
+    if (m_shiftDrag || (m_editor && m_editor->rubberBand))
+        update();
+}
+
+void MapWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (!m_editor)
+        return;
+    m_shiftDrag = false;
+    m_editor->mouseUp(mapMouse(event));
+    update();
+}
+
+void MapWidget::wheelEvent(QWheelEvent* event) {
+    event->accept();
+    if (m_editor && event->angleDelta().y() != 0)
+        m_editor->wheel(event->angleDelta().y() < 0);
+    update();
+}
+
+void MapWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    emit resized();
+}
+
+} // namespace zov::kuz::window
