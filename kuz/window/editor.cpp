@@ -2,6 +2,7 @@
 
 #include "base/core/program_services.h"
 #include "kuz/model/view_transform.h"
+#include "kuz/window/hover_list.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/ui_port.h"
@@ -160,6 +161,8 @@ void KuzEditor::mouseDown(const MapMouse& mouse) {
 
 void KuzEditor::mouseMove(const MapMouse& mouse) {
     mousePixel = mouse.pixel;
+    if (!hoverShown && state != 999)
+        platform::ui().setStatus(2, cursorReadout(*this, mouse.pixel));
     const ModeRow* row = m_modes.find(state, substate);
     if (row && row->move)
         row->move(*this, mouse);

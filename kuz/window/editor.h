@@ -100,6 +100,7 @@ public:
     bool drawingActive = false;
     bool crossHair = false;
     bool hoverOwnsCursor = false;
+    bool hoverShown = false; // the hover label shows; the read-out leaves panel 2 alone
     MapMenu mapMenu = MapMenu::Map;
 
     // ---- run state of the window ----

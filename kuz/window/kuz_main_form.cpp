@@ -14,6 +14,7 @@
 #include "kuz/model/startup_files.h"
 #include "kuz/window/families.h"
 #include "kuz/window/file_commands.h"
+#include "kuz/window/hover_list.h"
 #include "kuz/window/map_widget.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
@@ -109,6 +110,16 @@ TKuzMainForm::TKuzMainForm(platform::Settings& settings)
         m_editor->housekeepingTick();
         refreshChecks();
     });
+    connect(m_hoverTimer, &QTimer::timeout, this, &TKuzMainForm::hoverTick);
+    connect(m_map, &MapWidget::mouseMoved, this, [this] {
+        if (m_editor->hoverAllowed && !m_hoverTimer->isActive())
+            m_hoverTimer->start();
+    });
+    m_hoverLabel = new QLabel(m_map);
+    m_hoverLabel->setObjectName("Label1");
+    m_hoverLabel->setStyleSheet(
+        "QLabel { background: #ffffc0; color: blue; border: 1px solid gray; }");
+    m_hoverLabel->hide();
     connect(m_map, &MapWidget::resized, this, [this] { m_editor->resized(); });
     connect(m_map, &MapWidget::contextMenuWanted, this, &TKuzMainForm::showMapMenu);
     buildMenus();
@@ -322,11 +333,6 @@ bool TKuzMainForm::FormCreate(const std::vector<std::string>& arguments) {
     setCaption(m_editor->caption());
     loadStartupDrawingFiles();
     restoreKuzKeys();
-    const base::EditorSettings& e = base::editorSettings();
-    m_editor->snap.pointSnapOn = e.snapToPoints;
-    m_editor->snap.lineSnapOn = e.snapToLines;
-    m_editor->snap.pickRadius = e.pickRadius;
-    m_editor->model.view.gridSnap = e.gridSnap;
     return true;
 }
 
@@ -461,7 +467,50 @@ void TKuzMainForm::setPanel(int panel, const QString& text) {
         m_panels[static_cast<std::size_t>(panel)]->setText(text);
 }
 
+void TKuzMainForm::hoverTick() {
+    KuzEditor& e = *m_editor;
+    if (e.redrawRunning || e.catalogueLoading || !e.hoverAllowed)
+        return;
+    const QPoint at = m_map->mapFromGlobal(QCursor::pos());
+    m_hoverLabel->hide();
+    e.hoverShown = false;
+    const HoverResult r = hoverScan(e, {at.x(), at.y()});
+    if (!r.scanned)
+        return;
+    if (!r.cursorSet) {
+        setMapCursor(e.cursorForMode());
+        if (e.state == 100 || e.state == 9999)
+            e.mapMenu = MapMenu::Map;
+        return;
+    }
+    setMapCursor(r.cursor);
+    if (!r.label.empty()) {
+        const QString text = toQString(r.label);
+        m_hoverLines = text.split("\n\r");
+        m_hoverLabel->setText(m_hoverLines.join('\n'));
+        m_hoverLabel->adjustSize();
+        m_hoverLabel->move(r.labelAt.x, std::max(0, r.labelAt.y));
+        m_hoverLabel->show();
+        e.hoverShown = true;
+        if (e.state == 100 || e.state == 9999)
+            e.mapMenu = MapMenu::Hover;
+    }
+}
+
 void TKuzMainForm::showMapMenu(const QPoint& globalPosition) {
+    if (m_editor->mapMenu == MapMenu::Hover && m_hoverLabel->isVisible()) {
+        // The hover menu: one item a listed point; their record dialog comes with the
+        // object editors.
+        auto* menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        for (int i = 0; i < m_hoverLines.size() && i < hoverSlots; ++i) {
+            QAction* item = menu->addAction(m_hoverLines[i]);
+            item->setObjectName(QString("SM%1").arg(i + 1));
+            item->setEnabled(false);
+        }
+        menu->popup(globalPosition);
+        return;
+    }
     QMenu* menu = m_editor->mapMenu == MapMenu::Drawing ? m_drawingMenu
                   : m_editor->mapMenu == MapMenu::Map   ? m_mapMenu
                                                         : nullptr;

@@ -9,6 +9,7 @@
 #include "kuz/window/startup.h"
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include <array>
 
@@ -90,6 +91,7 @@ private:
     void loadStartupDrawingFiles();
     void droppedFiles();
     void showMapMenu(const QPoint& globalPosition);
+    void hoverTick();
 
     platform::Settings& m_settings;
     std::unique_ptr<KuzEditor> m_editor;
@@ -104,6 +106,8 @@ private:
     QMenu* m_fileMenu = nullptr;
     QMenu* m_mapMenu = nullptr;
     QMenu* m_drawingMenu = nullptr;
+    QLabel* m_hoverLabel = nullptr;
+    QStringList m_hoverLines;
     base::TRecentFileList* m_recentFiles = nullptr;
     base::TDragFilesTrg* m_dropTarget = nullptr;
     std::unique_ptr<StartupFiles> m_startupFiles;

@@ -203,6 +203,11 @@ bool startEditor(KuzEditor& editor, const ProjectChoice& choice) {
         return false;
     }
     applyProjectToModel(model);
+    const base::EditorSettings& e = base::editorSettings();
+    editor.snap.pointSnapOn = e.snapToPoints;
+    editor.snap.lineSnapOn = e.snapToLines;
+    editor.snap.pickRadius = e.pickRadius;
+    model.view.gridSnap = e.gridSnap;
     base::writeDebugLog("read_code_table");
     const std::string codeFile = base::fileInFolder(s.projectFolder, s.codeTableFileName);
     base::readCodeTable(platform::pathToText(codeFile));

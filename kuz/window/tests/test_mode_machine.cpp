@@ -6,6 +6,7 @@
 #include "kuz/model/catalogue_loader.h"
 #include "kuz/model/selection.h"
 #include "kuz/window/headless_editor.h"
+#include "kuz/window/hover_list.h"
 #include "kuz/window/navigation.h"
 #include "platform/cp1252.h"
 #include "platform/fake_ui_port.h"
@@ -275,6 +276,31 @@ TEST_F(ModeMachine, TwoFileChangesBetweenTicksGiveOneMessage) {
     run.tick();
     EXPECT_EQ(ui.texts(UiCallKind::ShowInfo).size(), 2u);
     std::filesystem::remove_all(folder);
+}
+
+TEST_F(ModeMachine, TheHoverListsNinePointsAndSaysThereAreMore) {
+    // Twelve points on P1's place.
+    punkttype* at = run.model().pointTail;
+    for (int i = 0; i < 12; ++i) {
+        run.model().newPointNr = "H" + std::to_string(i + 1);
+        run.model().newPointCode = "100.0";
+        run.model().newXp = point("P1")->xp;
+        run.model().newYp = point("P1")->yp;
+        run.model().insertPoint(at);
+    }
+    run.editor().autoLabel = true;
+    const PixelPoint p = run.pixelOf(point("P1")->xp, point("P1")->yp);
+    HoverResult r = hoverScan(run.editor(), p);
+    EXPECT_EQ(r.found, 13);
+    EXPECT_EQ(r.label, "P1,100.0\n\rH1,100.0\n\rH2,100.0\n\rH3,100.0\n\rH4,100.0\n\rH5,"
+                       "100.0\n\rH6,100.0\n\rH7,100.0\n\rH8,100.0\n\rFlere ....");
+    EXPECT_EQ(r.listed[9]->pktnr.view(), "H8");
+    EXPECT_EQ(r.cursor, MapCursor::PntRed);
+    EXPECT_TRUE(run.editor().hoverOwnsCursor);
+    // Four pixels away is outside the square of half-side pickRadius (4).
+    EXPECT_EQ(hoverScan(run.editor(), {p.x + run.editor().snap.pickRadius, p.y}).found, 0);
+    run.command("Zoom &ind");
+    EXPECT_FALSE(hoverScan(run.editor(), p).scanned);
 }
 
 TEST(CommandTable, PlannedCommandsShowDisabledAndBuiltOnesReplaceThem) {
