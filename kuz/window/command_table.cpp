@@ -1,5 +1,6 @@
 #include "kuz/window/command_table.h"
 
+#include <stdexcept>
 #include <utility>
 
 namespace zov::kuz::window {
@@ -20,6 +21,9 @@ std::string plainCaption(std::string_view caption) {
 void CommandTable::add(Command command) {
     for (Command& c : m_rows) {
         if (c.id == command.id) {
+            // Two built commands of one id are a slip of the families, found at start.
+            if (c.run && command.run)
+                throw std::logic_error("two commands with the id " + command.id);
             if (command.run)
                 c.run = std::move(command.run);
             if (!command.shortcut.empty())

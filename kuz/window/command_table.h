@@ -34,7 +34,7 @@ class CommandTable {
 public:
     // Adds a row, or gives the row of the same id the new handler, shortcut and check
     // (its caption and place stay): a family that builds a planned command just
-    // registers it again.
+    // registers it again. Two handlers for one id throw std::logic_error.
     void add(Command command);
     const Command* find(std::string_view id) const;
     // The first row with this caption (access-key ampersands ignored), for tests and

@@ -13,6 +13,7 @@
 #include "kuz/model/project_code_table.h"
 #include "kuz/model/snapping.h"
 #include "kuz/window/command_table.h"
+#include "kuz/window/display_commands.h"
 #include "kuz/window/mode_table.h"
 
 #include <filesystem>
@@ -115,6 +116,8 @@ public:
     int redrawCount = 0;
     int selectionIndex = 1; // the selected point shown last by "Panorér valgte"
     view_type nextView;     // the box "Næste Vindue" returns to
+
+    DisplayOptions display;
 
     // ---- options of Software/zov/kuz ----
     bool autoAccept = false;

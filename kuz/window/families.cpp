@@ -1,5 +1,6 @@
 #include "kuz/window/families.h"
 
+#include "kuz/window/display_commands.h"
 #include "kuz/window/edit_commands.h"
 #include "kuz/window/editor.h"
 #include "kuz/window/file_commands.h"
@@ -18,6 +19,7 @@ void registerEditorFamilies(KuzEditor& editor) {
     registerEditModes(modes);
     registerEditCommands(commands);
     registerOptionCommands(commands);
+    registerDisplayCommands(commands);
     // Last: what no family has built yet shows disabled.
     registerPlannedCommands(commands);
 }

@@ -434,11 +434,17 @@ void TKuzMainForm::drawMap(KuzEditor& editor) {
     s.pointSize = e.pointSize;
     s.labelKind = e.labelKind;
     s.antiAlias = editor.aaLines;
-    s.dimUnselected = editor.showSelected && editor.model.selectedCount > 0;
+    s.dimUnselected = editor.display.dimUnselected && editor.model.selectedCount > 0;
+    s.textOutlines = editor.display.textOutlines;
+    s.gridNumbers = editor.display.gridNumbers;
+    s.gridAsLines = e.gridAsLines;
+    s.vertexMarkers = e.pointMarking && !editor.display.hideVertexMarkers;
+    s.fillTransparency = editor.display.fillTransparency;
+    s.scaleDependent = e.showByScale;
     s.blockCulling = editor.model.pointCount > 5000;
     s.mode = editor.state;
     s.gridSpacing = editor.model.view.gridSpacing;
-    s.gridShown = editor.model.view.gridShown;
+    s.gridShown = e.showGrid;
     s.textFont = "DejaVu Sans";
     s.symbolFont = "DejaVu Sans";
     if (m_startupFiles) {

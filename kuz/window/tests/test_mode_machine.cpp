@@ -3,6 +3,7 @@
 // the next move, a right click back to Info), the 9999 finish, the cursor rule, the zoom
 // window and the wheel, the single redraw at a time, and the file watch of the tick.
 
+#include "base/core/editor_parameters.h"
 #include "kuz/model/catalogue_loader.h"
 #include "kuz/model/selection.h"
 #include "kuz/window/headless_editor.h"
@@ -301,6 +302,27 @@ TEST_F(ModeMachine, TheHoverListsNinePointsAndSaysThereAreMore) {
     EXPECT_EQ(hoverScan(run.editor(), {p.x + run.editor().snap.pickRadius, p.y}).found, 0);
     run.command("Zoom &ind");
     EXPECT_FALSE(hoverScan(run.editor(), p).scanned);
+}
+
+TEST_F(ModeMachine, DisplayOptionsChangeTheirSettingAndRedraw) {
+    base::EditorSettings& settings = base::editorSettings();
+    const base::EditorSettings saved = settings;
+    settings.showLines = "N";
+    settings.showAreas = "N";
+    const int redraws = run.editor().redrawCount;
+    ASSERT_TRUE(run.command("&Fladeudfyldning"));
+    EXPECT_EQ(ui.texts(UiCallKind::ShowInfo),
+              std::vector<std::string>{std::string("Slå også linier til for at vise flader"_cp)});
+    EXPECT_EQ(settings.showAreas, "J");
+    ASSERT_TRUE(run.command("&25% Gennemsigtig"));
+    EXPECT_EQ(settings.areaFillStyle, 8);
+    EXPECT_EQ(run.editor().display.fillTransparency, 90);
+    ASSERT_TRUE(run.editor().runCommand("Netafstand2Click"));
+    EXPECT_DOUBLE_EQ(run.model().view.gridSpacing, 1);
+    const Command* check = run.editor().commands().find("Netafstand2Click");
+    EXPECT_TRUE(check->checked(run.editor()));
+    EXPECT_EQ(run.editor().redrawCount, redraws + 3);
+    settings = saved;
 }
 
 TEST(CommandTable, PlannedCommandsShowDisabledAndBuiltOnesReplaceThem) {
