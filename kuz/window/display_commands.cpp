@@ -13,9 +13,13 @@ using namespace platform::literals;
 
 namespace {
 
-base::EditorSettings& settings() { return base::editorSettings(); }
+base::EditorSettings& settings() {
+    return base::editorSettings();
+}
 
-std::string text(std::string_view cp1252) { return std::string(cp1252); }
+std::string text(std::string_view cp1252) {
+    return std::string(cp1252);
+}
 
 // A "J"/"N" switch of kuz.par.
 void addYesNo(CommandTable& c, const char* id, const std::string& menu, std::string caption,
@@ -93,7 +97,7 @@ void registerDisplayCommands(CommandTable& c) {
     addSwitch(c, "Netlinjer1Click", net, "&Net-linjer", &base::EditorSettings::gridAsLines);
     addOption(c, "Tal1Click", net, "&Tal", &DisplayOptions::gridNumbers);
     static constexpr double spacings[] = {0.01, 0.1, 1, 10, 100, 500, 1000, 5000, 10000, 50000};
-    static constexpr const char* spacingCaptions[] = {"0.01", "0.1",  "1",     "10",    "100",
+    static constexpr const char* spacingCaptions[] = {"0.01", "0.1",  "1",    "10",    "100",
                                                       "500",  "1000", "5000", "10000", "50000"};
     for (int i = 0; i < 10; ++i) {
         const double spacing = spacings[i];
@@ -109,8 +113,8 @@ void registerDisplayCommands(CommandTable& c) {
                }});
     }
     for (int size = 1; size <= 6; ++size) {
-        c.add({"Punktstoerrelse" + std::to_string(size) + "Click",
-               text("&Vis/&Punktstørrelse"_cp), "&" + std::to_string(size), "",
+        c.add({"Punktstoerrelse" + std::to_string(size) + "Click", text("&Vis/&Punktstørrelse"_cp),
+               "&" + std::to_string(size), "",
                [size](KuzEditor& e) {
                    settings().pointSize = size;
                    e.plotpunkter();

@@ -16,6 +16,7 @@
 #include "kuz/window/file_commands.h"
 #include "kuz/window/hover_list.h"
 #include "kuz/window/map_widget.h"
+#include "kuz/window/palettes.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/qt/qt_text.h"
@@ -27,6 +28,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -36,6 +38,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace zov::kuz::window {
 
@@ -123,6 +126,7 @@ TKuzMainForm::TKuzMainForm(platform::Settings& settings)
     connect(m_map, &MapWidget::resized, this, [this] { m_editor->resized(); });
     connect(m_map, &MapWidget::contextMenuWanted, this, &TKuzMainForm::showMapMenu);
     buildMenus();
+    buildPalettes();
     buildToolBar();
     buildStatusBar();
     m_dropTarget = new base::TDragFilesTrg(this);
@@ -241,6 +245,120 @@ void TKuzMainForm::buildMenus() {
     }
 }
 
+namespace {
+
+// A palette: a tool window over the main window whose buttons run commands of the menus.
+class PaletteWindow : public QWidget {
+public:
+    PaletteWindow(QWidget* owner, QAction* item) : QWidget(owner, Qt::Tool), m_item(item) {}
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        // A place stored for a monitor that is gone comes back inside the screen.
+        const QRect screen = this->screen()->availableGeometry();
+        QPoint at = pos();
+        if (at.x() > screen.right())
+            at.setX(screen.right() - width() - 2);
+        if (at.y() > screen.bottom())
+            at.setY(screen.bottom() - height() - 2);
+        move(at);
+        m_item->setChecked(true);
+    }
+    void closeEvent(QCloseEvent* event) override {
+        m_item->setChecked(false);
+        QWidget::closeEvent(event);
+    }
+
+private:
+    QAction* m_item;
+};
+
+} // namespace
+
+void TKuzMainForm::buildPalettes() {
+    QMenu* viewMenu = nullptr;
+    for (QAction* a : menuBar()->actions())
+        if (a->text() == "&Vis")
+            viewMenu = a->menu();
+    if (!viewMenu)
+        viewMenu = menuBar()->addMenu("&Vis");
+    QMenu* menus = viewMenu->addMenu("&Menuer");
+    for (const Palette& p : palettes()) {
+        QAction* item = menus->addAction(toQString(p.menuItem));
+        item->setCheckable(true);
+        auto* window = new PaletteWindow(this, item);
+        window->setWindowTitle(toQString(p.caption));
+        window->setObjectName(
+            QString::fromStdString(std::string(p.stateKey.substr(p.stateKey.rfind('\\') + 1))));
+        auto* layout = new QHBoxLayout(window);
+        layout->setContentsMargins(1, 1, 1, 1);
+        layout->setSpacing(1);
+        for (const PaletteButton& b : p.buttons) {
+            auto* button = new QToolButton(window);
+            button->setText(toQString(b.hint));
+            button->setToolTip(toQString(b.hint));
+            const Command* c = m_editor->commands().findByCaption(b.command);
+            button->setEnabled(c && c->enabled());
+            if (c) {
+                const std::string id = c->id;
+                connect(button, &QToolButton::clicked, this, [this, id] {
+                    if (!m_editor->checkDrawing())
+                        run(id);
+                    activateWindow();
+                });
+            }
+            layout->addWidget(button);
+        }
+        connect(item, &QAction::triggered, window, [window, item] {
+            window->show();
+            item->setChecked(true);
+        });
+        m_paletteWindows.push_back(window);
+        m_paletteItems.push_back(item);
+    }
+    QAction* arrange = viewMenu->addAction(toQString("Arrangér &menu'er"_cp));
+    connect(arrange, &QAction::triggered, this, &TKuzMainForm::arrangePalettes);
+}
+
+void TKuzMainForm::arrangePalettes() {
+    // Stacked along the right edge of the map, from its top down.
+    const QPoint mapTop = m_map->mapToGlobal(QPoint(m_map->width(), 0));
+    int top = mapTop.y();
+    for (QWidget* w : m_paletteWindows) {
+        if (!w->isVisible())
+            continue;
+        w->move(mapTop.x() - w->frameGeometry().width(), top);
+        top += w->frameGeometry().height() + 12;
+    }
+}
+
+void TKuzMainForm::restoreMenusReg() {
+    const std::string group = "kuz/menus";
+    const auto list = palettes();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string key = platform::Settings::keyPath(list[i].stateKey);
+        if (const auto geometry = m_settings.bytes(key, "geometry"))
+            m_paletteWindows[i]->restoreGeometry(QByteArray::fromStdString(*geometry));
+        const auto stored = m_settings.text(group, "menu" + std::to_string(list[i].flag));
+        if (stored && paletteFlagOn(*stored))
+            m_paletteWindows[i]->show();
+    }
+}
+
+void TKuzMainForm::saveMenusReg() {
+    const std::string group = "kuz/menus";
+    const auto list = palettes();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string key = platform::Settings::keyPath(list[i].stateKey);
+        m_settings.setBytes(key, "geometry", m_paletteWindows[i]->saveGeometry().toStdString());
+        m_settings.setText(group, "menu" + std::to_string(list[i].flag),
+                           m_paletteWindows[i]->isVisible() ? "1" : "0");
+    }
+    m_settings.setText(group, "menu2", "0");
+    m_settings.sync();
+}
+
 void TKuzMainForm::buildToolBar() {
     m_toolBar = addToolBar(toQString("Værktøjer"_cp));
     m_toolBar->setObjectName("ToolBar1");
@@ -349,6 +467,7 @@ void TKuzMainForm::finishStartUp() {
         view.gridSnap = "N";
     m_housekeepingTimer->start();
     refreshChecks();
+    restoreMenusReg();
 }
 
 void TKuzMainForm::loadStartupDrawingFiles() {
@@ -617,6 +736,7 @@ void TKuzMainForm::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
+    saveMenusReg();
     if (!closeQuery(*m_editor)) {
         event->ignore();
         return;

@@ -57,6 +57,8 @@ public:
 
     KuzEditor& editor() { return *m_editor; }
     MapWidget* map() const { return m_map; }
+    // The palette windows in the order of palettes().
+    const std::vector<QWidget*>& paletteWindows() const { return m_paletteWindows; }
     QAction* action(const std::string& commandId) const;
     // A status panel (0 function, 1 prompt or scale, 2 messages and read-outs).
     void setPanel(int panel, const QString& text);
@@ -92,6 +94,10 @@ private:
     void droppedFiles();
     void showMapMenu(const QPoint& globalPosition);
     void hoverTick();
+    void buildPalettes();
+    void restoreMenusReg();
+    void saveMenusReg();
+    void arrangePalettes();
 
     platform::Settings& m_settings;
     std::unique_ptr<KuzEditor> m_editor;
@@ -107,6 +113,8 @@ private:
     QMenu* m_mapMenu = nullptr;
     QMenu* m_drawingMenu = nullptr;
     QLabel* m_hoverLabel = nullptr;
+    std::vector<QWidget*> m_paletteWindows; // in the order of palettes()
+    std::vector<QAction*> m_paletteItems;
     QStringList m_hoverLines;
     base::TRecentFileList* m_recentFiles = nullptr;
     base::TDragFilesTrg* m_dropTarget = nullptr;

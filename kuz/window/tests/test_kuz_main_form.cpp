@@ -1,0 +1,107 @@
+// The main window off screen on a copy of the demo project: the caption and the Info mode
+// after start-up, the menus built from the command table (a command of a later family is
+// there and disabled), the palettes and the window geometry through a restart, and the
+// screenshots of the main window and a palette in the build folder.
+
+#include "kuz/window/kuz_main_form.h"
+#include "kuz/window/palettes.h"
+#include "platform/cp1252.h"
+#include "platform/fake_ui_port.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/settings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <filesystem>
+
+using namespace zov;
+using namespace zov::kuz::window;
+using namespace zov::platform::literals;
+
+class TestKuzMainForm : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    std::string project() const { return QString(m_dir.path() + "/projekt").toStdString(); }
+    std::string settingsFile() const { return QString(m_dir.path() + "/zov.ini").toStdString(); }
+    QString shot(const char* name) const {
+        return QString::fromStdString(std::getenv("ZOV_BUILD_DIR")) + "/" + name;
+    }
+
+private slots:
+    void initTestCase() {
+        namespace fs = std::filesystem;
+        const fs::path demo = fs::path(std::getenv("ZOV_SOURCE_DIR")) / "data" / "demo";
+        fs::create_directories(project());
+        for (const char* f : {"kelu.par", "kelu.adm", "demo.kod", "demo.pkt"})
+            fs::copy_file(demo / f, fs::path(project()) / f);
+    }
+
+    void startsInInfoWithItsCaptionAndMenus() {
+        platform::FakeUiPort ui;
+        ui.answerConfirm(platform::ConfirmAnswer::No); // the code-system question
+        platform::ScopedUiPort scoped(ui);
+        platform::Settings settings(settingsFile());
+        TKuzMainForm form(settings);
+        QVERIFY(form.FormCreate({project(), "demo.pkt"}));
+        form.show();
+        form.finishStartUp();
+        QCOMPARE(form.windowTitle(),
+                 "ZOV Version 6.23 - " + QString::fromStdString(project()) + "/demo.pkt");
+        QCOMPARE(form.editor().state, 100);
+        QCOMPARE(QString::fromStdString(ui.status(1)), QString(" Udpeg for info..."));
+        QVERIFY(form.action("Flyt2Click")->isEnabled());
+        std::string plannedId(platform::fromQString(QString::fromUtf8("&Udvælg|Vælg i vin&due")));
+        QAction* planned = form.action(plannedId);
+        QVERIFY(planned);
+        QVERIFY(!planned->isEnabled());
+        QCOMPARE(planned->text(), QString::fromUtf8("Vælg i vin&due"));
+        // A palette shown and the window moved survive a restart.
+        form.paletteWindows().back()->show();
+        form.resize(1000, 700);
+        QTest::qWait(50);
+        form.grab().save(shot("kuz-hovedvindue-offscreen.png"));
+        form.paletteWindows().back()->grab().save(shot("kuz-palet-naviger.png"));
+        form.close();
+        QVERIFY(ui.errors().empty());
+    }
+
+    void palettesAndGeometrySurviveARestart() {
+        platform::FakeUiPort ui;
+        ui.answerConfirm(platform::ConfirmAnswer::No);
+        platform::ScopedUiPort scoped(ui);
+        platform::Settings settings(settingsFile());
+        TKuzMainForm form(settings);
+        QVERIFY(form.FormCreate({project(), "demo.pkt"}));
+        form.show();
+        form.finishStartUp();
+        QCOMPARE(form.size(), QSize(1000, 700));
+        const auto windows = form.paletteWindows();
+        QVERIFY(windows.back()->isVisible());
+        QVERIFY(!windows.front()->isVisible());
+        form.close();
+    }
+
+    void storedPaletteFlags_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("one") << "1" << true;
+        QTest::newRow("leading zero") << "01" << true;
+        QTest::newRow("leading blank") << " 1" << true;
+        QTest::newRow("zero") << "0" << false;
+        QTest::newRow("text") << "abc" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void storedPaletteFlags() {
+        QFETCH(QString, stored);
+        QFETCH(bool, on);
+        QCOMPARE(paletteFlagOn(stored.toStdString()), on);
+    }
+};
+
+QTEST_MAIN(TestKuzMainForm)
+#include "test_kuz_main_form.moc"
