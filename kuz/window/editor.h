@@ -49,6 +49,10 @@ public:
     virtual void setCaption(std::string_view caption) { (void)caption; }
     // The selection is drawn at the cursor while a move waits for its target.
     virtual void rubberBandChanged() {}
+    // "Vindue &Størrelse": the map image becomes this many pixels (the window follows).
+    virtual void resizeMap(int width, int height) { (void)width, (void)height; }
+    // "Zoom vindue": the magnifier window.
+    virtual void showMagnifier() {}
     // "&Afslut": the main window closes (with its close question).
     virtual void closeMainWindow() {}
     // The catalogue was opened or saved under this name (the recent-file list).

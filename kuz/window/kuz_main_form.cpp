@@ -15,6 +15,7 @@
 #include "kuz/window/families.h"
 #include "kuz/window/file_commands.h"
 #include "kuz/window/hover_list.h"
+#include "kuz/window/magnifier_window.h"
 #include "kuz/window/map_widget.h"
 #include "kuz/window/palettes.h"
 #include "platform/cp1252.h"
@@ -34,11 +35,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace zov::kuz::window {
 
@@ -669,6 +672,45 @@ void TKuzMainForm::setCaption(std::string_view caption) {
 
 void TKuzMainForm::closeMainWindow() {
     close();
+}
+
+void TKuzMainForm::resizeMap(int width, int height) {
+    // The window grows or shrinks by the difference, kept on the screen.
+    const QSize change(width - m_map->width(), height - m_map->height());
+    const QRect screen = this->screen()->availableGeometry();
+    resize((size() + change).boundedTo(screen.size()));
+    if (frameGeometry().right() > screen.right())
+        move(screen.left() + 1, y());
+}
+
+void TKuzMainForm::showMagnifier() {
+    if (!m_magnifier)
+        m_magnifier = new TzoomF(this);
+    m_magnifier->show();
+    m_magnifier->raise();
+}
+
+void TKuzMainForm::showFunctionWindow(std::string_view name, std::string_view prompt) {
+    // TFunktionF ("Funktion"): the command's name and its prompt, one line.
+    if (!m_functionWindow) {
+        m_functionWindow = new QWidget(this, Qt::Tool);
+        m_functionWindow->setWindowTitle("Funktion");
+        m_functionWindow->setObjectName("TFunktionF");
+        auto* layout = new QVBoxLayout(m_functionWindow);
+        auto* label = new QLabel(m_functionWindow);
+        label->setObjectName("Label1");
+        auto* memo = new QPlainTextEdit(m_functionWindow);
+        memo->setObjectName("Memo1");
+        memo->setReadOnly(true);
+        memo->setMaximumHeight(60);
+        layout->addWidget(label);
+        layout->addWidget(memo);
+        m_functionWindow->resize(320, 110);
+    }
+    m_functionWindow->findChild<QLabel*>("Label1")->setText(toQString(name));
+    m_functionWindow->findChild<QPlainTextEdit*>("Memo1")->setPlainText(toQString(prompt));
+    if (!m_functionWindow->isVisible())
+        m_functionWindow->show();
 }
 
 void TKuzMainForm::catalogueNamed(std::string_view fileName) {

@@ -74,6 +74,9 @@ public:
     void timersChanged(bool hover, bool housekeeping) override;
     void setCaption(std::string_view caption) override;
     void closeMainWindow() override;
+    void resizeMap(int width, int height) override;
+    void showMagnifier() override;
+    void showFunctionWindow(std::string_view name, std::string_view prompt) override;
     void catalogueNamed(std::string_view fileName) override;
 
 protected:
@@ -113,6 +116,8 @@ private:
     QMenu* m_mapMenu = nullptr;
     QMenu* m_drawingMenu = nullptr;
     QLabel* m_hoverLabel = nullptr;
+    QWidget* m_magnifier = nullptr;
+    QWidget* m_functionWindow = nullptr;
     std::vector<QWidget*> m_paletteWindows; // in the order of palettes()
     std::vector<QAction*> m_paletteItems;
     QStringList m_hoverLines;

@@ -1,5 +1,6 @@
 #include "kuz/window/navigation.h"
 
+#include "base/core/plane_geometry.h"
 #include "base/core/project_settings.h"
 #include "kuz/model/snapping.h"
 #include "kuz/model/view_extents.h"
@@ -334,6 +335,80 @@ void registerNavigationCommands(CommandTable& c) {
            "",
            "PgUp",
            [](KuzEditor& e) { zoomAboutPixel(e, e.mousePixel, 1.0); },
+           {}});
+
+    c.add({"Zoomskala1Click",
+           zoom,
+           "Zoom &skala",
+           "",
+           [](KuzEditor& e) {
+               const auto answer = platform::ui().promptInteger(
+                   "Zoom skala", std::string("Indtast målestok"_cp),
+                   static_cast<int>(std::lround(e.model.currentScale)));
+               if (!answer || *answer <= 0)
+                   return;
+               ViewState& view = e.model.view;
+               e.model.currentScale = *answer;
+               const double pixelsPerMetre = view.pixelsPerCmY * 100 / *answer;
+               const double half = e.host().mapHeight() / pixelsPerMetre / 2;
+               view_type& v = view.current();
+               const double cx = (v.xmin + v.xmax) / 2, cy = (v.ymin + v.ymax) / 2;
+               view.rememberView();
+               v.xmin = cx - half;
+               v.xmax = cx + half;
+               v.ymin = cy - half;
+               v.ymax = cy + half;
+               e.plotpunkter();
+           },
+           {}});
+    c.add({"Rotationudsnit1Click",
+           zoom,
+           "&Rotation (udsnit)",
+           "",
+           [](KuzEditor& e) {
+               e.wr_status(std::string("Rotér udsnit"_cp));
+               ViewState& view = e.model.view;
+               view_type& v = view.current();
+               const auto answer =
+                   platform::ui().promptReal(std::string("Rotér udsnit"_cp), " Vinkel: ", v.rot);
+               if (!answer)
+                   return;
+               v.rot = *answer;
+               if (std::abs(v.rot) > 1e-6) {
+                   // The corners turn about the centre of the last transform.
+                   const double a = base::angleToRadians(v.rot);
+                   const double co = std::cos(a), si = std::sin(a);
+                   const double cx = view.viewCentreX, cy = view.viewCentreY;
+                   const auto turn = [&](double x, double y) {
+                       return WorldPoint{cx + (x - cx) * co + (y - cy) * si,
+                                         cy - (x - cx) * si + (y - cy) * co};
+                   };
+                   const WorldPoint p = turn(v.xmin, v.ymin), q = turn(v.xmax, v.ymax);
+                   v.xmin = std::min(p.x, q.x);
+                   v.xmax = std::max(p.x, q.x);
+                   v.ymin = std::min(p.y, q.y);
+                   v.ymax = std::max(p.y, q.y);
+               }
+               e.plotpunkter();
+           },
+           {}});
+    c.add({"VindueStoerrelse1Click",
+           zoom,
+           std::string("Vindue &Størrelse"_cp),
+           "",
+           [](KuzEditor& e) {
+               const auto width =
+                   platform::ui().promptInteger(std::string("Vindue Størrelse"_cp),
+                                                "Indtast bredde i pixels", e.host().mapWidth());
+               if (!width)
+                   return;
+               const auto height = platform::ui().promptInteger(
+                   std::string("Vindue Størrelse"_cp), std::string("Indtast højde i pixels"_cp),
+                   e.host().mapHeight());
+               if (!height)
+                   return;
+               e.host().resizeMap(*width, *height);
+           },
            {}});
 
     const std::string step = std::string("&Zoom/&Panorér valgte"_cp);

@@ -82,6 +82,12 @@ void registerOptionCommands(CommandTable& c) {
                e.plotpunkter();
            },
            [](const KuzEditor& e) { return e.aaLines; }});
+    c.add({"Zoomvindue1Click",
+           "&Zoom",
+           "Zoom vindue",
+           "",
+           [](KuzEditor& e) { e.host().showMagnifier(); },
+           {}});
     c.add({"Tastaturgenveje1Click",
            std::string("&Hjælp"_cp),
            "&Tastatur genveje",

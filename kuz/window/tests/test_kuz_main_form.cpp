@@ -66,6 +66,18 @@ private slots:
         QTest::qWait(50);
         form.grab().save(shot("kuz-hovedvindue-offscreen.png"));
         form.paletteWindows().back()->grab().save(shot("kuz-palet-naviger.png"));
+        QVERIFY(form.editor().runCommand("Zoomvindue1Click"));
+        auto* magnifier = form.findChild<QWidget*>("TzoomF");
+        QVERIFY(magnifier && magnifier->isVisible());
+        QCOMPARE(magnifier->windowTitle(), QString("Zoom"));
+        magnifier->grab().save(shot("kuz-zoom-vindue.png"));
+        magnifier->close();
+        form.editor().shFunktion = true;
+        form.editor().runCommand("Zoomind1Click");
+        auto* function = form.findChild<QWidget*>("TFunktionF");
+        QVERIFY(function && function->isVisible());
+        form.editor().shFunktion = false;
+        function->close();
         form.close();
         QVERIFY(ui.errors().empty());
     }

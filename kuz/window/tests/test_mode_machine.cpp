@@ -325,6 +325,19 @@ TEST_F(ModeMachine, DisplayOptionsChangeTheirSettingAndRedraw) {
     settings = saved;
 }
 
+TEST_F(ModeMachine, ZoomScaleGivesTheTypedScale) {
+    ui.answerInteger(500);
+    ASSERT_TRUE(run.command("Zoom &skala"));
+    const view_type& v = run.model().view.current();
+    // 38 pixels a centimetre: 1:500 shows 600 pixels as 600 / 7.6 map units.
+    EXPECT_NEAR(v.ymax - v.ymin, 600 / 7.6, 1e-9);
+    EXPECT_NEAR(run.model().currentScale, 500, 1e-6);
+    ui.answerCancel();
+    const view_type before = run.model().view.current();
+    run.command("Zoom &skala");
+    EXPECT_EQ(run.model().view.current(), before);
+}
+
 TEST(CommandTable, PlannedCommandsShowDisabledAndBuiltOnesReplaceThem) {
     HeadlessMap map(100, 100);
     KuzEditor editor(map);
