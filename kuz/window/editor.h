@@ -11,6 +11,7 @@
 #include "kuz/model/catalogue_writer.h"
 #include "kuz/model/model.h"
 #include "kuz/model/project_code_table.h"
+#include "kuz/model/result_list.h"
 #include "kuz/model/snapping.h"
 #include "kuz/window/command_table.h"
 #include "kuz/window/display_commands.h"
@@ -89,6 +90,7 @@ public:
     SaveSession session;
     ProjectCodeTable codes;
     SnapState snap;
+    ResultList results;
 
     // ---- the mode machine ----
     int state = 999;

@@ -727,9 +727,14 @@ void TKuzMainForm::droppedFiles() {
     case DroppedKind::Catalogue:
         openCatalogueFile(*m_editor, file, true);
         break;
-    case DroppedKind::Picture:
-        platform::ui().showError("Der er fejl i billedefil");
+    case DroppedKind::Picture: {
+        const auto& open = m_editor->session.pictureHooks.openPicture;
+        if (!open || open(m_editor->model, file) < 0)
+            platform::ui().showError("Der er fejl i billedefil");
+        else
+            m_editor->plotpunkter();
         break;
+    }
     case DroppedKind::Ignored:
         break;
     }

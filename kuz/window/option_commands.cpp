@@ -82,6 +82,41 @@ void registerOptionCommands(CommandTable& c) {
                e.plotpunkter();
            },
            [](const KuzEditor& e) { return e.aaLines; }});
+    // The result list.
+    const std::string results = "Resultat&fil";
+    c.add({"ResultatAktiv1Click", results, "&Aktiv", "",
+           [](KuzEditor& e) {
+               if (e.results.resultListOpen())
+                   e.results.setActive(!e.results.resultListActive());
+               else
+                   e.results.writeFileInfo(e.model);
+           },
+           [](const KuzEditor& e) { return e.results.resultListActive(); }});
+    c.add({"ResultatLuk1Click",
+           results,
+           "&Luk",
+           "",
+           [](KuzEditor& e) {
+               if (e.results.resultListOpen())
+                   e.results.closeResultList(e.model.settings.task);
+           },
+           {}});
+    c.add({"ResultatIndsaet1Click",
+           results,
+           std::string("&Indsæt linie"_cp),
+           "",
+           [](KuzEditor& e) {
+               if (!e.results.resultListOpen() || !e.results.resultListActive())
+                   return;
+               const auto text =
+                   platform::ui().promptText("Resultat fil", "Tekst til Resultat fil", " ");
+               if (!text)
+                   return;
+               e.results.writeResultLine(" ");
+               e.results.writeResultLine(*text);
+               e.results.writeResultLine(" ");
+           },
+           {}});
     c.add({"Zoomvindue1Click",
            "&Zoom",
            "Zoom vindue",

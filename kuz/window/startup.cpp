@@ -203,6 +203,14 @@ bool startEditor(KuzEditor& editor, const ProjectChoice& choice) {
         return false;
     }
     applyProjectToModel(model);
+    ResultListSettings& r = editor.results.settings;
+    r.linesPerPage = s.linesPerPage;
+    r.coordinateDecimals = s.listingCoordinateDecimals;
+    r.heightDecimals = s.listingHeightDecimals;
+    r.resultExtension = s.resultExtension;
+    r.angleUnit = s.angleUnitName;
+    r.coordinateSystem = s.coordinateSystemName;
+    r.pageMode = s.listingHeader;
     const base::EditorSettings& e = base::editorSettings();
     editor.snap.pointSnapOn = e.snapToPoints;
     editor.snap.lineSnapOn = e.snapToLines;
@@ -244,6 +252,8 @@ bool closeQuery(KuzEditor& editor) {
 void closeEditor(KuzEditor& editor) {
     base::writeDebugLog("FormClose");
     editor.appClosing = true;
+    if (editor.results.resultListOpen())
+        editor.results.closeResultList(editor.model.settings.task);
     editor.model.clearDrawVertices();
     // Each writer refuses a set that came from a failed read.
     base::writeEditorParameters();

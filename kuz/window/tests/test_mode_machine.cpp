@@ -6,6 +6,7 @@
 #include "base/core/editor_parameters.h"
 #include "kuz/model/catalogue_loader.h"
 #include "kuz/model/selection.h"
+#include "kuz/window/file_commands.h"
 #include "kuz/window/headless_editor.h"
 #include "kuz/window/hover_list.h"
 #include "kuz/window/navigation.h"
@@ -336,6 +337,50 @@ TEST_F(ModeMachine, ZoomScaleGivesTheTypedScale) {
     const view_type before = run.model().view.current();
     run.command("Zoom &skala");
     EXPECT_EQ(run.model().view.current(), before);
+}
+
+TEST_F(ModeMachine, InsertingAResultLineNeedsAnActiveList) {
+    ASSERT_TRUE(run.command("&Indsæt linie"_cp)); // before "&Aktiv": nothing, no question
+    EXPECT_FALSE(run.editor().results.resultListOpen());
+    ASSERT_TRUE(run.command("&Aktiv"));
+    EXPECT_TRUE(run.editor().results.resultListActive());
+    const std::size_t header = run.editor().results.resultLines().size();
+    ui.answerText("Skel kontrolleret");
+    run.command("&Indsæt linie"_cp);
+    const auto& lines = run.editor().results.resultLines();
+    ASSERT_EQ(lines.size(), header + 3);
+    EXPECT_NE(lines[header + 1].find("Skel kontrolleret"), std::string::npos);
+    run.command("&Aktiv"); // off while open: no more lines
+    run.command("&Indsæt linie"_cp);
+    EXPECT_EQ(run.editor().results.resultLines().size(), header + 3);
+}
+
+TEST(DroppedFiles, TheUpperCasedExtensionDecides) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("kuzdrop-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    struct Case {
+        const char* name;
+        DroppedKind kind;
+    };
+    const Case cases[] = {{"a.pkt", DroppedKind::Catalogue},
+                          {"B.PKT", DroppedKind::Catalogue},
+                          {"c.jpg", DroppedKind::Picture},
+                          {"d.Png", DroppedKind::Picture},
+                          {"e.txt", DroppedKind::Ignored}};
+    for (const Case& c : cases) {
+        std::ofstream(folder / c.name) << "x";
+        EXPECT_EQ(droppedKind((folder / c.name).string()), c.kind) << c.name;
+    }
+    EXPECT_EQ(droppedKind((folder / "gone.pkt").string()), DroppedKind::Ignored);
+    platform::FakeUiPort ui;
+    platform::ScopedUiPort scoped(ui);
+    HeadlessEditor run;
+    EXPECT_FALSE(openCatalogueFile(run.editor(), (folder / "gone.pkt").string(), false));
+    EXPECT_EQ(ui.texts(UiCallKind::ShowError),
+              std::vector<std::string>{"Filen: " + (folder / "gone.pkt").string() +
+                                       " eksisterer ikke !"});
+    std::filesystem::remove_all(folder);
 }
 
 TEST(CommandTable, PlannedCommandsShowDisabledAndBuiltOnesReplaceThem) {
