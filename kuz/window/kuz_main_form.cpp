@@ -164,13 +164,10 @@ void TKuzMainForm::registerWindowCommands() {
                base::Topenproj dialog(this, toQString(base::settings().projectFolder));
                dialog.setWindowTitle(toQString("ZOV - Åbn Projektmappe"_cp));
                dialog.setCatalogueVisible(false);
-               if (dialog.exec() == QDialog::Accepted) {
-                   closeEditor(e);
-                   e.appClosing = false;
-                   ProjectChoice choice;
-                   choice.projectFolder = dialog.folder().toStdString();
-                   if (!startEditor(e, choice))
-                       QApplication::exit(1);
+               if (dialog.exec() == QDialog::Accepted &&
+                   !switchProject(e, dialog.folder().toStdString())) {
+                   QApplication::exit(1);
+                   return;
                }
                e.plotpunkter();
            },

@@ -10,6 +10,7 @@
 #include "base/core/text_file.h"
 #include "kuz/model/catalogue_commands.h"
 #include "kuz/model/catalogue_loader.h"
+#include "kuz/model/code_visibility.h"
 #include "kuz/model/picture_list.h"
 #include "kuz/model/view_extents.h"
 #include "kuz/window/editor.h"
@@ -242,6 +243,24 @@ bool startEditor(KuzEditor& editor, const ProjectChoice& choice) {
     if (model.pointCount > 5000)
         model.blocksStale = true;
     base::writeDebugLog("zovplot slut");
+    return true;
+}
+
+bool switchProject(KuzEditor& editor, const std::string& folder) {
+    base::writeEditorParameters();
+    base::writeProjectParameters();
+    base::writeProjectAdmin();
+    base::ProjectSettings& s = base::settings();
+    s.projectFolder = platform::pathToText(withoutTrailingSeparator(folder));
+    std::error_code ec;
+    std::filesystem::current_path(folder, ec);
+    if (!readParameters())
+        return false;
+    applyProjectToModel(editor.model);
+    const std::string codeFile = base::fileInFolder(s.projectFolder, s.codeTableFileName);
+    base::readCodeTable(platform::pathToText(codeFile));
+    editor.session.codeTableFile = codeFile;
+    applyCodeTable(editor.model);
     return true;
 }
 

@@ -43,6 +43,12 @@ std::string usageText();
 // nothing. Otherwise the catalogue, when it exists, is loaded with its picture list.
 bool startEditor(KuzEditor& editor, const ProjectChoice& choice);
 
+// "Åbn Projek&t" after the dialog's OK: the old project's kuz.par, kelu.par and kelu.adm
+// are written, the chosen folder's read (false, after the reader's message, when they
+// cannot be read: the program ends), and the code table read again. The loaded
+// catalogue stays.
+bool switchProject(KuzEditor& editor, const std::string& folder);
+
 // The close question: unsaved changes offered for saving. False keeps the program running.
 bool closeQuery(KuzEditor& editor);
 

@@ -173,6 +173,27 @@ TEST_F(Startup, AFileThatFailedToReadIsNeverWritten) {
     EXPECT_EQ(readBytes(project / "kelu.par"), damaged);
 }
 
+TEST_F(Startup, AProjectSwitchKeepsTheCatalogue) {
+    const fs::path other = root / "andet";
+    fs::create_directories(other);
+    fs::copy_file(project / "kelu.par", other / "kelu.par");
+    fs::copy_file(project / "kelu.adm", other / "kelu.adm");
+    HeadlessEditor run;
+    ASSERT_TRUE(startEditor(run.editor(), {project.string(), "Data/Skel.PKT", false}));
+    const std::string catalogue = run.model().catalogueFile;
+    ASSERT_TRUE(switchProject(run.editor(), other.string()));
+    EXPECT_EQ(base::settings().projectFolder, other.string());
+    EXPECT_EQ(run.model().catalogueFile, catalogue);
+    EXPECT_EQ(run.model().pointCount, 1);
+    EXPECT_TRUE(fs::exists(other / "kuz.par")); // a missing kuz.par is made at once
+    // A project whose kelu.par cannot be read ends the program.
+    const fs::path broken = root / "brudt";
+    fs::create_directories(broken);
+    writeBytes(broken / "kelu.par", "not a number\r\n");
+    fs::copy_file(project / "kelu.adm", broken / "kelu.adm");
+    EXPECT_FALSE(switchProject(run.editor(), broken.string()));
+}
+
 TEST_F(Startup, InitialiseCopiesTheProgramFolderFilesWithoutAskingInAnEmptyFolder) {
     const fs::path program = root / "program";
     fs::create_directories(program);
