@@ -56,6 +56,11 @@ public:
     virtual void showMagnifier() {}
     // "&Afslut": the main window closes (with its close question).
     virtual void closeMainWindow() {}
+    // The colour of a map pixel (0x00RRGGBB), for the picture read-out; none without a map.
+    virtual std::optional<unsigned> pixelColour(PixelPoint pixel) const {
+        (void)pixel;
+        return std::nullopt;
+    }
     // The catalogue was opened or saved under this name (the recent-file list).
     virtual void catalogueNamed(std::string_view fileName) { (void)fileName; }
 };
@@ -120,6 +125,7 @@ public:
     bool hoverTimerOn = false;
     bool housekeepingTimerOn = false;
     int redrawCount = 0;
+    int readoutKind = 0;    // panel 2 while the mouse moves: 0 map, 1 picture coordinates
     int selectionIndex = 1; // the selected point shown last by "Panorér valgte"
     view_type nextView;     // the box "Næste Vindue" returns to
 
@@ -140,6 +146,7 @@ public:
     CommandTable& commands() { return m_commands; }
     const CommandTable& commands() const { return m_commands; }
     MapHost& host() { return m_host; }
+    const MapHost& host() const { return m_host; }
     SnapDialogs& snapDialogs() { return *m_snapDialogs; }
     // Installs other snap dialogs (not owned); nullptr restores the frame's own.
     void setSnapDialogs(SnapDialogs* dialogs);

@@ -58,6 +58,13 @@ HoverResult hoverScan(KuzEditor& e, PixelPoint at) {
 }
 
 std::string cursorReadout(const KuzEditor& e, PixelPoint at) {
+    if (e.readoutKind == 1) {
+        std::string out = "[" + std::to_string(at.x) + " , " + std::to_string(at.y) + "]";
+        if (const auto rgb = e.host().pixelColour(at))
+            out += "[RGB=(" + std::to_string((*rgb >> 16) & 0xff) + "," +
+                   std::to_string((*rgb >> 8) & 0xff) + "," + std::to_string(*rgb & 0xff) + ")]";
+        return out;
+    }
     const Model& model = e.model;
     const ViewState& view = model.view;
     const WorldPoint w = view.screenToWorldSnapped(at.x, at.y);

@@ -409,6 +409,8 @@ void TKuzMainForm::buildStatusBar() {
             m_panels[i]->setMinimumWidth(widths[i]);
         statusBar()->addWidget(m_panels[i], widths[i] > 0 ? 0 : 1);
     }
+    m_panels[2]->installEventFilter(this);
+    m_panels[1]->installEventFilter(this);
 }
 
 void TKuzMainForm::loadCursors() {
@@ -587,6 +589,13 @@ void TKuzMainForm::setMapCursor(MapCursor cursor) {
 
 void TKuzMainForm::setMapMenu(MapMenu) {}
 
+std::optional<unsigned> TKuzMainForm::pixelColour(PixelPoint pixel) const {
+    const QImage& image = m_map->image();
+    if (!image.valid(pixel.x, pixel.y))
+        return std::nullopt;
+    return static_cast<unsigned>(image.pixel(pixel.x, pixel.y) & 0xffffff);
+}
+
 void TKuzMainForm::setPanel(int panel, const QString& text) {
     if (panel >= 0 && panel < static_cast<int>(m_panels.size()))
         m_panels[static_cast<std::size_t>(panel)]->setText(text);
@@ -737,6 +746,28 @@ void TKuzMainForm::droppedFiles() {
     }
 }
 
+bool TKuzMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_panels[2] && event->type() == QEvent::ToolTip) {
+        // "Projektion: <system>", and the net's spacing while the net is shown.
+        std::string hint = "Projektion: " + base::settings().coordinateSystemName;
+        if (base::editorSettings().showGrid)
+            hint += " Grid: " + std::to_string(std::lround(m_editor->model.view.gridSpacing)) + "m";
+        m_panels[2]->setToolTip(toQString(hint));
+    }
+    if ((watched == m_panels[1] || watched == m_panels[2]) &&
+        event->type() == QEvent::MouseButtonDblClick) {
+        platform::ui().setStatus(1, m_editor->scaleText());
+        if (watched == m_panels[2]) {
+            const auto chosen = platform::ui().choose(
+                "Valg", {"Kort-koordinater", "Billed-koordinater"}, m_editor->readoutKind);
+            if (chosen)
+                m_editor->readoutKind = *chosen;
+        }
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void TKuzMainForm::keyPressEvent(QKeyEvent* event) {
     KuzEditor& e = *m_editor;
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
@@ -747,7 +778,19 @@ void TKuzMainForm::keyPressEvent(QKeyEvent* event) {
                                                                 : ViewState::Modifiers::Other);
         e.plotpunkter();
     };
-    switch (event->key()) {
+    // The numeric pad's 2, 4, 6 and 8 pan as the arrows do.
+    int key = event->key();
+    if (event->modifiers() & Qt::KeypadModifier) {
+        if (key == Qt::Key_4)
+            key = Qt::Key_Left;
+        else if (key == Qt::Key_6)
+            key = Qt::Key_Right;
+        else if (key == Qt::Key_8)
+            key = Qt::Key_Up;
+        else if (key == Qt::Key_2)
+            key = Qt::Key_Down;
+    }
+    switch (key) {
     case Qt::Key_Left:
         pan(ViewState::PanKey::Left);
         return;

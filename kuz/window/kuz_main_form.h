@@ -69,6 +69,7 @@ public:
     void drawMap(KuzEditor& editor) override;
     void setMapCursor(MapCursor cursor) override;
     void setMapMenu(MapMenu menu) override;
+    std::optional<unsigned> pixelColour(PixelPoint pixel) const override;
     void setModeButton(ModeButton button) override;
     void movePointer(PixelPoint pixel) override;
     void timersChanged(bool hover, bool housekeeping) override;
@@ -82,6 +83,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenus();

@@ -44,6 +44,13 @@ void MapWidget::paintEvent(QPaintEvent*) {
         painter.fillRect(rect(), Qt::white);
     painter.drawImage(offset, m_image);
     drawSelectionAtCursor(painter);
+    // The box of the box modes from its first corner to the cursor.
+    if (m_editor && m_editor->state == 1 && m_editor->clickStep == 2) {
+        painter.setPen(QPen(Qt::red, 1, Qt::DashLine));
+        painter.setBrush(Qt::NoBrush);
+        const PixelPoint a = m_editor->firstCornerPx;
+        painter.drawRect(QRect(QPoint(a.x, a.y), m_cursor).normalized());
+    }
 }
 
 void MapWidget::drawSelectionAtCursor(QPainter& painter) {
@@ -96,7 +103,8 @@ void MapWidget::mouseMoveEvent(QMouseEvent* event) {
         m_editor->mouseMove(m);
     }
     emit mouseMoved();
-    if (m_shiftDrag || (m_editor && m_editor->rubberBand))
+    if (m_shiftDrag ||
+        (m_editor && (m_editor->rubberBand || (m_editor->state == 1 && m_editor->clickStep == 2))))
         update();
 }
 
