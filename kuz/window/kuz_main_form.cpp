@@ -226,15 +226,41 @@ void TKuzMainForm::buildMenus() {
             });
 
     // The map's pop-up menus (Redigér, the edit family's, comes later).
+    // The map menu of the rest state, with its own captions.
     m_mapMenu = new QMenu(this);
-    for (const char* id : {"PopupZoomIndClick", "PopupZoomUdClick", "Tilpas1Click",
-                           "PopupVindueCenterClick", "Panorer1Click", "Opdater1Click"}) {
-        if (QAction* a = action(id)) {
-            auto* item = m_mapMenu->addAction(a->text().isEmpty() ? QString() : a->text());
-            item->setEnabled(a->isEnabled());
-            connect(item, &QAction::triggered, a, &QAction::trigger);
-        }
+    struct MapItem {
+        std::string_view caption;
+        const char* id; // nullptr: an item of a later family, shown disabled
+    };
+    static constexpr MapItem mapItems[] = {
+        {"Redigér"_cp, nullptr},
+        {"Vælg objekt"_cp, nullptr},
+        {"Zoom ind", "PopupZoomIndClick"},
+        {"Zoom ud", "PopupZoomUdClick"},
+        {"Tilpas", "Tilpas1Click"},
+        {"Vindue Center", "PopupVindueCenterClick"},
+        {"Vindue Center - Indtast", nullptr},
+        {"Panorér"_cp, "Panorer1Click"},
+        {"Opdatér"_cp, "Opdater1Click"},
+        {"Sluk/Tænd &Kvadrat-net"_cp, "Visnet1Click"},
+    };
+    for (const MapItem& m : mapItems) {
+        QAction* item = m_mapMenu->addAction(toQString(m.caption));
+        QAction* target = m.id ? action(m.id) : nullptr;
+        item->setEnabled(target && target->isEnabled());
+        if (target)
+            connect(item, &QAction::triggered, target, &QAction::trigger);
     }
+    QAction* arrangeItem = m_mapMenu->addAction(toQString("Arrangér menu'er"_cp));
+    connect(arrangeItem, &QAction::triggered, this, [this] { arrangePalettes(); });
+    QAction* fullScreen = m_mapMenu->addAction(toQString("Fuld skærm"_cp));
+    connect(fullScreen, &QAction::triggered, this, [this] {
+        // Borderless on the whole monitor, and back to the window as it was.
+        if (isFullScreen())
+            showNormal();
+        else
+            showFullScreen();
+    });
     m_drawingMenu = new QMenu(this);
     for (const char* id : {"PopupZoomIndClick", "PopupZoomUdClick", "Tilpas1Click",
                            "PopupVindueCenterClick", "Opdater1Click"}) {

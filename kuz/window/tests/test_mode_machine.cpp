@@ -4,14 +4,14 @@
 // window and the wheel, the single redraw at a time, and the file watch of the tick.
 
 #include "base/core/editor_parameters.h"
+#include "base/core/project_settings.h"
 #include "kuz/model/catalogue_loader.h"
 #include "kuz/model/selection.h"
 #include "kuz/window/file_commands.h"
 #include "kuz/window/headless_editor.h"
 #include "kuz/window/hover_list.h"
-#include "kuz/window/option_commands.h"
-#include "base/core/project_settings.h"
 #include "kuz/window/navigation.h"
+#include "kuz/window/option_commands.h"
 #include "platform/cp1252.h"
 #include "platform/fake_ui_port.h"
 
@@ -386,16 +386,16 @@ TEST(DroppedFiles, TheUpperCasedExtensionDecides) {
 }
 
 TEST_F(ModeMachine, AMissingSuiteProgramIsNamed) {
-    const std::string program = (std::filesystem::temp_directory_path() /
-                                 ("kuzprog-" + std::to_string(::getpid())))
-                                    .string();
+    const std::string program =
+        (std::filesystem::temp_directory_path() / ("kuzprog-" + std::to_string(::getpid())))
+            .string();
     std::filesystem::create_directories(program);
     base::settings().programFolder = program + "/";
     base::settings().projectFolder = program;
     run.model().catalogueFile = program + "/a b.pkt";
     const std::string command = suiteProgramCommand(run.editor(), "zoveditor", true);
-    EXPECT_EQ(command, "\"" + program + "/zoveditor\" \"" + program + "\" \"" + program +
-                           "/a b.pkt\"");
+    EXPECT_EQ(command,
+              "\"" + program + "/zoveditor\" \"" + program + "\" \"" + program + "/a b.pkt\"");
     ASSERT_TRUE(run.editor().runCommand("ProgramZovEditor"));
     EXPECT_EQ(ui.texts(UiCallKind::ShowError),
               std::vector<std::string>{"Kan ikke starte program: " + command});

@@ -110,6 +110,27 @@ TEST_F(Startup, CommandLineCases) {
     }
 }
 
+TEST_F(Startup, TheTraceGoesToThePrivateTemporaryFolderOnlyWhenItsFileIsThere) {
+    const std::string folder = base::tempFolder();
+    ASSERT_FALSE(folder.empty());
+    const fs::path trace = fs::path(folder) / "kuz_debug.txt";
+    fs::remove(trace);
+    EXPECT_FALSE(base::openDebugLog("kuz_debug.txt"));
+    chooseProject({project.string(), "a.pkt"}, "/", {});
+    EXPECT_FALSE(fs::exists(trace));
+    writeBytes(trace, "old\n");
+    ASSERT_TRUE(base::openDebugLog("kuz_debug.txt"));
+    chooseProject({project.string(), "a.pkt"}, "/", {});
+    base::closeDebugLog();
+    const std::string lines = readBytes(trace);
+    EXPECT_EQ(lines.find("old"), std::string::npos); // rewritten
+    EXPECT_NE(lines.find("paramCount = 2"), std::string::npos);
+    EXPECT_NE(lines.find("ZOVPrjDir: " + project.string()), std::string::npos);
+    // The private folder is the user's own.
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+    fs::remove(trace);
+}
+
 TEST_F(Startup, ThreeArgumentsTakeTheDefaultProjectElseTheDialog) {
     registry.values["Defproj"] = project.string();
     ProjectChoice choice = chooseProject({"a", "b", "c"}, "/", {});
