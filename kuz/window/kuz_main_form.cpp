@@ -422,6 +422,11 @@ void TKuzMainForm::buildToolBar() {
             a->setCheckable(true);
             m_modeButtons[b.mode] = a;
         }
+        if (id.rfind("Udsnit", 0) == 0) {
+            QWidget* button = m_toolBar->widgetForAction(a);
+            button->setProperty("miniView", id[6] - '0');
+            button->installEventFilter(this);
+        }
     }
 }
 
@@ -472,6 +477,7 @@ bool TKuzMainForm::FormCreate(const std::vector<std::string>& arguments) {
     if (choice.terminate)
         return false;
     m_editor->session.pictureHooks = render::pictureListHooks();
+    render::attachMiniViews(m_editor->session, m_miniViews);
     if (!startEditor(*m_editor, choice))
         return false;
     if (m_editor->model.catalogueFile != untitledCatalogue)
@@ -602,7 +608,8 @@ void TKuzMainForm::drawMap(KuzEditor& editor) {
         s.symbolPictures = m_symbolPictures.get();
     }
     base::colourTables().backgroundColorIndex = 15;
-    const render::RedrawResult result = render::plotpunkter(editor.model, image, s);
+    m_miniViews.shown = editor.miniViews;
+    const render::RedrawResult result = render::plotpunkter(editor.model, image, s, &m_miniViews);
     platform::ui().setStatus(1, result.scaleText);
     m_map->update();
 }
@@ -773,6 +780,28 @@ void TKuzMainForm::droppedFiles() {
 }
 
 bool TKuzMainForm::eventFilter(QObject* watched, QEvent* event) {
+    // Over a view button while the mini views are on: the view's last picture.
+    if (const QVariant view = watched->property("miniView"); view.isValid()) {
+        if (event->type() == QEvent::Enter && m_editor->miniViews) {
+            const QImage& picture = m_miniViews.bitmaps[static_cast<std::size_t>(view.toInt())];
+            if (!picture.isNull() && m_map->width() > 0) {
+                if (!m_miniWindow) {
+                    m_miniWindow = new QLabel(this, Qt::ToolTip);
+                    m_miniWindow->setObjectName("MiniView");
+                }
+                const int height = 400 * m_map->height() / m_map->width();
+                m_miniWindow->setPixmap(QPixmap::fromImage(
+                    picture.scaled(400, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+                m_miniWindow->resize(400, height);
+                const QWidget* button = static_cast<QWidget*>(watched);
+                m_miniWindow->move(mapToGlobal(QPoint(button->mapTo(this, QPoint()).x(),
+                                                      m_map->mapTo(this, QPoint()).y() + 70)));
+                m_miniWindow->show();
+            }
+        } else if (event->type() == QEvent::Leave && m_miniWindow) {
+            m_miniWindow->hide();
+        }
+    }
     if (watched == m_panels[2] && event->type() == QEvent::ToolTip) {
         // "Projektion: <system>", and the net's spacing while the net is shown.
         std::string hint = "Projektion: " + base::settings().coordinateSystemName;

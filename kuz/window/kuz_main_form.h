@@ -5,6 +5,7 @@
 // options and window state kept in the settings. The form computes nothing itself: every
 // menu item, button and key runs a row of the command table.
 
+#include "kuz/model/render/picture_slots.h"
 #include "kuz/window/editor.h"
 #include "kuz/window/startup.h"
 
@@ -119,6 +120,8 @@ private:
     QMenu* m_drawingMenu = nullptr;
     QLabel* m_hoverLabel = nullptr;
     QWidget* m_magnifier = nullptr;
+    QLabel* m_miniWindow = nullptr;
+    render::MiniViews m_miniViews;
     QWidget* m_functionWindow = nullptr;
     std::vector<QWidget*> m_paletteWindows; // in the order of palettes()
     std::vector<QAction*> m_paletteItems;

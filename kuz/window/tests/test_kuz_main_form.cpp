@@ -78,6 +78,23 @@ private slots:
         QVERIFY(function && function->isVisible());
         form.editor().shFunktion = false;
         function->close();
+        // The mini view of view 1 over its button.
+        form.editor().miniViews = true;
+        form.editor().plotpunkter();
+        QWidget* button = nullptr;
+        for (QWidget* w : form.findChildren<QWidget*>())
+            if (w->property("miniView").toInt() == 1)
+                button = w;
+        QVERIFY(button);
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(button, &enter);
+        auto* mini = form.findChild<QWidget*>("MiniView");
+        QVERIFY(mini && mini->isVisible());
+        QCOMPARE(mini->width(), 400);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(button, &leave);
+        QVERIFY(!mini->isVisible());
+        form.editor().miniViews = false;
         form.close();
         QVERIFY(ui.errors().empty());
     }
