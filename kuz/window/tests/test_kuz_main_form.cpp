@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QDialog>
 
 #include <filesystem>
 
@@ -113,6 +115,27 @@ private slots:
         QVERIFY(windows.back()->isVisible());
         QVERIFY(!windows.front()->isVisible());
         form.close();
+    }
+
+    void withoutArgumentsTheProjectDialogOpensAndCancelEnds() {
+        platform::FakeUiPort ui;
+        platform::ScopedUiPort scoped(ui);
+        platform::Settings settings(settingsFile());
+        TKuzMainForm form(settings);
+        QString title;
+        QTimer::singleShot(300, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog)
+                return;
+            title = dialog->windowTitle();
+            dialog->grab().save(shot("kuz-projektvalg.png"));
+            static_cast<QDialog*>(dialog)->reject();
+        });
+        QVERIFY(!form.FormCreate({}));
+        QCOMPARE(title, QString::fromUtf8("ZOV - Åbn Projektmappe"));
+        const auto infos = ui.texts(platform::UiCallKind::ShowInfo);
+        QCOMPARE(infos.size(), std::size_t(1));
+        QVERIFY(QString::fromStdString(infos[0]).startsWith("ZOV Grafisk Editor startes med: "));
     }
 
     void storedPaletteFlags_data() {
