@@ -74,6 +74,30 @@ void SaveAs1Click(KuzEditor& e) {
     e.hoverAllowed = true;
 }
 
+// "&Hent...": a catalogue appended to the model, then one redraw.
+void Hent1Click(KuzEditor& e) {
+    platform::FileRequest request;
+    request.caption = std::string("Indlæs data"_cp);
+    request.folder = platform::pathFromText(base::settings().projectFolder);
+    request.filter = "Punktkatalog (*.pkt)|*.pkt|Alle filer (*.*)|*.*";
+    const auto chosen = platform::ui().selectFile(request);
+    if (!chosen)
+        return;
+    LoadOptions options;
+    options.append = true;
+    e.hoverAllowed = false;
+    e.catalogueLoading = true;
+    const bool loaded = loadCatalogue(e.model, *chosen, options);
+    e.catalogueLoading = false;
+    e.hoverAllowed = true;
+    if (loaded) {
+        e.model.dataChanged = true;
+        if (e.model.pointCount > 5000)
+            e.model.blocksStale = true;
+        e.plotpunkter();
+    }
+}
+
 std::string upperExtension(const std::string& name) {
     std::string ext = std::filesystem::path(name).extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(),
@@ -132,6 +156,7 @@ void registerFileCommands(CommandTable& c) {
     c.add({"Open1Click", file, std::string("Å&bn..."_cp), "Ctrl+O", Open1Click, {}});
     c.add({"Save1Click", file, "&Gem", "Ctrl+S", Save1Click, {}});
     c.add({"SaveAs1Click", file, "Ge&m som...", "", SaveAs1Click, {}});
+    c.add({"Hent1Click", file, "&Hent...", "", Hent1Click, {}});
     c.add({"openProjekt1Click", file, std::string("Åbn Projek&t"_cp), "", {}, {}});
     c.add({"Initialisr2Click",
            file,

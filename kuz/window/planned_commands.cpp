@@ -18,7 +18,6 @@ struct Planned {
 
 // Menu and caption as the user sees them (Windows-1252).
 constexpr Planned planned[] = {
-    {"&Filer"_cp, "&Hent..."_cp},
     {"&Filer"_cp, "Ge&m valgte"_cp},
     {"&Filer"_cp, "&Projekt genvej"_cp},
     {"&Filer"_cp, "Hove&doplysninger"_cp},

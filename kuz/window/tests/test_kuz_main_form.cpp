@@ -12,10 +12,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QDialog>
 
 #include <filesystem>
 

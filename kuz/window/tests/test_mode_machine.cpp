@@ -357,6 +357,19 @@ TEST_F(ModeMachine, InsertingAResultLineNeedsAnActiveList) {
     EXPECT_EQ(run.editor().results.resultLines().size(), header + 3);
 }
 
+TEST_F(ModeMachine, HentAppendsACatalogue) {
+    const auto file =
+        std::filesystem::temp_directory_path() / ("kuzhent-" + std::to_string(::getpid()) + ".pkt");
+    std::ofstream(file)
+        << " 6 Q1           100.0              50.000        50.000        1.000\r\n";
+    ui.answerFile(file.string());
+    ASSERT_TRUE(run.command("&Hent..."));
+    EXPECT_EQ(run.model().pointCount, 4);
+    EXPECT_EQ(run.model().catalogueFile, "fixture.pkt");
+    EXPECT_TRUE(run.model().dataChanged);
+    std::filesystem::remove(file);
+}
+
 TEST(DroppedFiles, TheUpperCasedExtensionDecides) {
     const auto folder =
         std::filesystem::temp_directory_path() / ("kuzdrop-" + std::to_string(::getpid()));
@@ -417,6 +430,13 @@ TEST(CommandTable, PlannedCommandsShowDisabledAndBuiltOnesReplaceThem) {
     EXPECT_TRUE(table.rows()[0].enabled());
     EXPECT_EQ(table.rows()[0].caption, "&Hent...");
     EXPECT_EQ(table.rows()[0].shortcut, "Ctrl+H");
+    // No item twice in one menu (a built command whose planned row was left behind).
+    const auto& rows = run.editor().commands().rows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        for (std::size_t j = i + 1; j < rows.size(); ++j)
+            EXPECT_FALSE(!rows[i].menu.empty() && rows[i].menu == rows[j].menu &&
+                         plainCaption(rows[i].caption) == plainCaption(rows[j].caption))
+                << rows[i].id << " and " << rows[j].id;
     // Every built command has a caption or a shortcut the user can reach it by.
     for (const Command& c : run.editor().commands().rows())
         EXPECT_FALSE(c.caption.empty() && c.shortcut.empty()) << c.id;
