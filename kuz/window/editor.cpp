@@ -26,6 +26,17 @@ bool FrameSnapDialogs::acceptLine(const punkttype& from, const punkttype&, SnapO
     return platform::ui().accept("Snap til linie fra " + std::string(from.pktnr.view()) + " ?");
 }
 
+#ifndef ZOV_SUPPORT_ADDRESS
+#define ZOV_SUPPORT_ADDRESS "ZOV support"
+#endif
+
+void reportUnexpected(const std::exception& error) {
+    platform::ui().showError(error.what());
+    platform::ui().showInfo(std::string("Kontakt venligst ") + ZOV_SUPPORT_ADDRESS +
+                            std::string(" med oplysninger om hvordan fejlen opstod - på "
+                                        "forhånd TAK !"_cp));
+}
+
 KuzEditor::KuzEditor(MapHost& host) : m_host(host) {
     model.setCodeLookup(&codes);
 }
@@ -107,13 +118,20 @@ bool KuzEditor::plotpunkter() {
     housekeepingTimerOn = false;
     timersChanged();
     base::writeDebugLog("plotpunkter");
+    // The flags come back however the drawing ends, so a failed redraw never blocks
+    // the next one.
+    struct End {
+        KuzEditor& e;
+        ~End() {
+            e.redrawRunning = false;
+            e.mapBusy = false;
+            e.hoverAllowed = true;
+            e.housekeepingTimerOn = true;
+            e.timersChanged();
+        }
+    } end{*this};
     m_host.drawMap(*this);
     ++redrawCount;
-    redrawRunning = false;
-    mapBusy = false;
-    hoverAllowed = true;
-    housekeepingTimerOn = true;
-    timersChanged();
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include "kuz/window/display_commands.h"
 #include "kuz/window/mode_table.h"
 
+#include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -83,6 +84,10 @@ private:
 };
 
 inline constexpr std::string_view programVersion = "6.23";
+
+// An exception that reached a handler of the window: its text in the error box, then
+// the request for a report to the support address (a build setting). The program goes on.
+void reportUnexpected(const std::exception& error);
 
 class KuzEditor {
 public:

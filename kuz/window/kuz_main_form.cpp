@@ -113,7 +113,11 @@ TKuzMainForm::TKuzMainForm(platform::Settings& settings)
     m_housekeepingTimer = new QTimer(this);
     m_housekeepingTimer->setInterval(200);
     connect(m_housekeepingTimer, &QTimer::timeout, this, [this] {
-        m_editor->housekeepingTick();
+        try {
+            m_editor->housekeepingTick();
+        } catch (const std::exception& error) {
+            reportUnexpected(error);
+        }
         refreshChecks();
     });
     connect(m_hoverTimer, &QTimer::timeout, this, &TKuzMainForm::hoverTick);
@@ -147,7 +151,11 @@ QAction* TKuzMainForm::action(const std::string& commandId) const {
 
 void TKuzMainForm::run(const std::string& commandId) {
     platform::setErrorMessagesSuppressed(false);
-    m_editor->runCommand(commandId);
+    try {
+        m_editor->runCommand(commandId);
+    } catch (const std::exception& error) {
+        reportUnexpected(error);
+    }
     refreshChecks();
     m_map->update();
 }

@@ -80,6 +80,15 @@ void MapWidget::drawSelectionAtCursor(QPainter& painter) {
     }
 }
 
+// A handler's exception is reported and the program goes on.
+template <class Body> void guarded(Body body) {
+    try {
+        body();
+    } catch (const std::exception& error) {
+        reportUnexpected(error);
+    }
+}
+
 void MapWidget::mousePressEvent(QMouseEvent* event) {
     if (!m_editor)
         return;
@@ -90,7 +99,7 @@ void MapWidget::mousePressEvent(QMouseEvent* event) {
         m_shiftDrag = true;
     }
     const bool wantsMenu = m.button == MouseButton::Right && m_editor->state == 100;
-    m_editor->mouseDown(m);
+    guarded([&] { m_editor->mouseDown(m); });
     if (wantsMenu)
         emit contextMenuWanted(event->globalPosition().toPoint());
     update();
@@ -100,7 +109,7 @@ void MapWidget::mouseMoveEvent(QMouseEvent* event) {
     m_cursor = event->position().toPoint();
     if (m_editor) {
         MapMouse m = mapMouse(event);
-        m_editor->mouseMove(m);
+        guarded([&] { m_editor->mouseMove(m); });
     }
     emit mouseMoved();
     if (m_shiftDrag ||
@@ -112,14 +121,14 @@ void MapWidget::mouseReleaseEvent(QMouseEvent* event) {
     if (!m_editor)
         return;
     m_shiftDrag = false;
-    m_editor->mouseUp(mapMouse(event));
+    guarded([&] { m_editor->mouseUp(mapMouse(event)); });
     update();
 }
 
 void MapWidget::wheelEvent(QWheelEvent* event) {
     event->accept();
     if (m_editor && event->angleDelta().y() != 0)
-        m_editor->wheel(event->angleDelta().y() < 0);
+        guarded([&] { m_editor->wheel(event->angleDelta().y() < 0); });
     update();
 }
 

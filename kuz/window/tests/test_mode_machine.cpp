@@ -247,6 +247,33 @@ TEST(RedrawGuard, ARedrawIsNeverReentered) {
     EXPECT_TRUE(editor.housekeepingTimerOn);
 }
 
+// A map whose first drawing fails.
+class FailingMap : public HeadlessMap {
+public:
+    FailingMap() : HeadlessMap(400, 400) {}
+    void drawMap(KuzEditor& editor) override {
+        if (failures-- > 0)
+            throw std::runtime_error("tegning fejlede");
+        HeadlessMap::drawMap(editor);
+    }
+    int failures = 1;
+};
+
+TEST(RedrawGuard, AFailedRedrawDoesNotBlockTheNext) {
+    platform::FakeUiPort ui;
+    platform::ScopedUiPort scoped(ui);
+    FailingMap map;
+    KuzEditor editor(map);
+    EXPECT_THROW(editor.plotpunkter(), std::runtime_error);
+    EXPECT_FALSE(editor.redrawRunning);
+    EXPECT_FALSE(editor.mapBusy);
+    EXPECT_TRUE(editor.plotpunkter());
+    reportUnexpected(std::runtime_error("tegning fejlede"));
+    EXPECT_EQ(ui.texts(UiCallKind::ShowError), std::vector<std::string>{"tegning fejlede"});
+    ASSERT_EQ(ui.texts(UiCallKind::ShowInfo).size(), 1u);
+    EXPECT_EQ(ui.texts(UiCallKind::ShowInfo)[0].rfind("Kontakt venligst ", 0), 0u);
+}
+
 TEST_F(ModeMachine, AShiftDragPansInAnyModeAndKeepsTheMode) {
     run.command("Zoom &ind");
     const view_type before = run.model().view.current();
