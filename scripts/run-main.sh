@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The main job: installs what is missing, builds the suite and runs it on the demo
 # project in data/demo/. With a display it opens the graphic editor kuz on the demo
-# project and its catalogue. Without one it reads the demo catalogue with the record
+# project and its catalogue (a working copy in build/demo/, so the repository is never
+# written). Without one it reads the demo catalogue with the record
 # parsers (zovkatinfo), runs the catalogue utilities on a copy of the project through
 # zovhost, draws the map of the larger demo catalogue into build/demo-kort.png, and runs
 # kuz under Xvfb on a copy of the demo project: zoom, select all, "Flyt", save, and a
@@ -13,9 +14,15 @@ top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$top/scripts/build.sh" "$top/build"
 
 if [ -n "${DISPLAY:-}" ] && [ -z "${ZOV_MAIN_HEADLESS:-}" ]; then
+    # The demo project as the user works on it: a working copy in build/demo/, made once
+    # and kept between runs, so that the repository's data/demo/ is never written.
+    if [ ! -f "$top/build/demo/kelu.par" ]; then
+        mkdir -p "$top/build/demo"
+        cp "$top/data/demo/"* "$top/build/demo/"
+    fi
     echo
-    echo "== kuz data/demo demo.pkt"
-    exec "$top/build/bin/kuz" "$top/data/demo" demo.pkt
+    echo "== kuz build/demo demo.pkt (en arbejdskopi af data/demo)"
+    exec "$top/build/bin/kuz" "$top/build/demo" demo.pkt
 fi
 
 echo
