@@ -4,6 +4,7 @@
 #include "base/core/editor_parameters.h"
 #include "base/core/program_services.h"
 #include "base/core/project_settings.h"
+#include "base/ui/accept_point_form.h"
 #include "base/ui/drag_files_trg.h"
 #include "base/ui/open_proj.h"
 #include "base/ui/recent_file_list.h"
@@ -99,6 +100,19 @@ QCursor drawnCursor(MapCursor which) {
 
 } // namespace
 
+bool FormSnapDialogs::acceptPoint(const punkttype& candidate, PixelPoint pixel, SnapOptions&) {
+    base::setAutoAccept(m_editor.autoAccept);
+    return base::TacceptPForm::acceptP_win(candidate.pktnr.view(), candidate.pkode.view(), " ", " ",
+                                           pixel.x, pixel.y);
+}
+
+bool FormSnapDialogs::acceptLine(const punkttype& from, const punkttype&, SnapOptions&) {
+    base::setAutoAccept(m_editor.autoAccept);
+    const PixelPoint pixel = m_editor.model.view.worldToScreen(from.xp, from.yp);
+    return base::TacceptPForm::acceptP_win(from.pktnr.view(), from.pkode.view(), " ", " ", pixel.x,
+                                           pixel.y);
+}
+
 TKuzMainForm::TKuzMainForm(platform::Settings& settings)
     : m_settings(settings), m_editor(std::make_unique<KuzEditor>(*this)) {
     setWindowTitle("KUZ");
@@ -107,6 +121,11 @@ TKuzMainForm::TKuzMainForm(platform::Settings& settings)
     m_map = new MapWidget(this);
     m_map->setEditor(m_editor.get());
     setCentralWidget(m_map);
+    m_snapDialogs = std::make_unique<FormSnapDialogs>(*m_editor);
+    m_editor->setSnapDialogs(m_snapDialogs.get());
+    base::AcceptPointHost acceptHost;
+    acceptHost.mainWindow = this;
+    base::setAcceptPointHost(acceptHost);
     m_hoverTimer = new QTimer(this);
     m_hoverTimer->setInterval(100);
     m_hoverTimer->setSingleShot(true);

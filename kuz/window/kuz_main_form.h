@@ -43,6 +43,17 @@ namespace zov::kuz::window {
 
 class MapWidget;
 
+// The snap questions of the map as the accept-point box asks them ("Accepter Punkt").
+class FormSnapDialogs : public SnapDialogs {
+public:
+    explicit FormSnapDialogs(KuzEditor& editor) : m_editor(editor) {}
+    bool acceptPoint(const punkttype& candidate, PixelPoint pixel, SnapOptions& options) override;
+    bool acceptLine(const punkttype& from, const punkttype& to, SnapOptions& options) override;
+
+private:
+    KuzEditor& m_editor;
+};
+
 class TKuzMainForm : public QMainWindow, public MapHost {
     Q_OBJECT
 
@@ -107,6 +118,7 @@ private:
 
     platform::Settings& m_settings;
     std::unique_ptr<KuzEditor> m_editor;
+    std::unique_ptr<FormSnapDialogs> m_snapDialogs;
     MapWidget* m_map = nullptr;
     QToolBar* m_toolBar = nullptr;
     std::array<QLabel*, 3> m_panels{};
