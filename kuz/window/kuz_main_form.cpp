@@ -159,6 +159,7 @@ TKuzMainForm::TKuzMainForm(platform::Settings& settings)
     m_dropTarget->setTarget(m_map);
     connect(m_dropTarget, &base::TDragFilesTrg::dropped, this, &TKuzMainForm::droppedFiles);
     loadCursors();
+    qApp->installEventFilter(this);
 }
 
 TKuzMainForm::~TKuzMainForm() = default;
@@ -807,8 +808,21 @@ void TKuzMainForm::droppedFiles() {
 }
 
 bool TKuzMainForm::eventFilter(QObject* watched, QEvent* event) {
+    // The numeric pad's decimal key types "." in every field, whatever the keyboard's
+    // language says, so that numbers typed on the pad reach the parsers as they read them.
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & Qt::KeypadModifier) && key->text() == ",") {
+            QKeyEvent period(key->type(), Qt::Key_Period, key->modifiers(), ".",
+                             key->isAutoRepeat(), static_cast<ushort>(key->count()));
+            QApplication::sendEvent(watched, &period);
+            return true;
+        }
+    }
     // Over a view button while the mini views are on: the view's last picture.
-    if (const QVariant view = watched->property("miniView"); view.isValid()) {
+    const bool crossing = event->type() == QEvent::Enter || event->type() == QEvent::Leave;
+    if (const QVariant view = crossing ? watched->property("miniView") : QVariant();
+        view.isValid()) {
         if (event->type() == QEvent::Enter && m_editor->miniViews) {
             const QImage& picture = m_miniViews.bitmaps[static_cast<std::size_t>(view.toInt())];
             if (!picture.isNull() && m_map->width() > 0) {

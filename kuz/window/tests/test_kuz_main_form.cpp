@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -97,6 +98,15 @@ private slots:
         QApplication::sendEvent(button, &leave);
         QVERIFY(!mini->isVisible());
         form.editor().miniViews = false;
+        // The numeric pad's decimal key types a full stop.
+        QLineEdit field;
+        field.show();
+        QTest::keyClick(&field, Qt::Key_1);
+        QTest::keyClick(&field, Qt::Key_Comma, Qt::KeypadModifier);
+        QTest::keyClick(&field, Qt::Key_5);
+        QCOMPARE(field.text(), QString("1.5"));
+        QTest::keyClick(&field, Qt::Key_Comma);
+        QCOMPARE(field.text(), QString("1.5,"));
         form.close();
         QVERIFY(ui.errors().empty());
     }
