@@ -50,10 +50,19 @@ constexpr PaletteButton panSelected[] = {
 };
 constexpr PaletteButton threeD[] = {
     {"Vis 3D", "&Vis 3D-model"},
+    {"3D DHM", "Vis &3D Terræn"_cp},
 };
 constexpr PaletteButton construct[] = {
+    {"Ortogonal", "&Ortogonal"},
+    {"Polær"_cp, "&Polær"_cp},
+    {"Skæring: Cirk./Cirk. 1"_cp, "Cirk./Cirk. &1"},
     {"Skæring: Cirk./Cirk. 2"_cp, "Cirk./Cirk. &2"},
+    {"Skæring: linie/linie"_cp, "&Linje/Linje"},
     {"Skæring: linie/cirkel"_cp, "&Cirkel/Linje"},
+    {"Forlæng til skæring 1"_cp, "Linje, &forlæng 1"_cp},
+    {"Forlæng til skæring 2"_cp, "Linje, f&orlæng 2"_cp},
+    {"Hjørne Afskæring: Cirkelbue"_cp, "&Cirkelbue"},
+    {"Hjørne Afskæring: Linie"_cp, "&Linje"},
     {"Cirkel centrum", "&Centrum"},
     {"Cirkel center/radius", "&Radius"},
 };

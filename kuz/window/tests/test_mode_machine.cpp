@@ -12,6 +12,7 @@
 #include "kuz/window/hover_list.h"
 #include "kuz/window/navigation.h"
 #include "kuz/window/option_commands.h"
+#include "kuz/window/palettes.h"
 #include "platform/cp1252.h"
 #include "platform/fake_ui_port.h"
 
@@ -464,6 +465,11 @@ TEST(CommandTable, PlannedCommandsShowDisabledAndBuiltOnesReplaceThem) {
             EXPECT_FALSE(!rows[i].menu.empty() && rows[i].menu == rows[j].menu &&
                          plainCaption(rows[i].caption) == plainCaption(rows[j].caption))
                 << rows[i].id << " and " << rows[j].id;
+    // Every palette button runs a command of the menus, built or planned.
+    for (const Palette& p : palettes())
+        for (const PaletteButton& b : p.buttons)
+            EXPECT_NE(run.editor().commands().findByCaption(b.command), nullptr)
+                << std::string(p.caption) << ": " << std::string(b.command);
     // Every built command has a caption or a shortcut the user can reach it by.
     for (const Command& c : run.editor().commands().rows())
         EXPECT_FALSE(c.caption.empty() && c.shortcut.empty()) << c.id;
