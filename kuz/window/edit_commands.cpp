@@ -90,6 +90,7 @@ void Flyt2Click(KuzEditor& e) {
 
 void selectAllCommand(KuzEditor& e, bool select) {
     selectAll(e.model, select, base::editorSettings().showTexts);
+    e.marksOnce = true;
     e.plotpunkter();
 }
 
@@ -124,6 +125,12 @@ void registerEditCommands(CommandTable& c) {
            [](KuzEditor& e) { selectAllCommand(e, false); },
            {}});
     c.add({"Flyt2Click", "V&algte", "&Flyt", "", Flyt2Click, {}});
+    c.add({"Vis2Click", "V&algte", "&Vis", "",
+           [](KuzEditor& e) {
+               e.showSelected = !e.showSelected;
+               e.plotpunkter();
+           },
+           [](const KuzEditor& e) { return e.showSelected; }});
 }
 
 } // namespace zov::kuz::window

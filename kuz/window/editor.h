@@ -140,7 +140,8 @@ public:
     bool autoAccept = false;
     bool autoSnap = false;
     bool autoLabel = false;
-    bool showSelected = false; // "vis_selected"
+    bool showSelected = false; // "vis_selected": the selection marks on every redraw
+    bool marksOnce = false;    // a selection command asks for the marks on the next redraw
     bool miniViews = false;
     bool aaLines = true;
     bool shFunktion = false;

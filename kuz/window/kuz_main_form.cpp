@@ -228,6 +228,13 @@ void TKuzMainForm::buildMenus() {
         connect(menu, &QMenu::aboutToShow, this, &TKuzMainForm::refreshChecks);
         return menu;
     };
+    // The menu bar in the order a surveyor knows it; a family's new menu goes at the end.
+    static constexpr std::string_view order[] = {
+        "&Filer",  "&Rediger",      "&Udvælg"_cp,  "V&algte",  "Te&gn", "&Tekst",
+        "&Mål"_cp, "&Konstruktion", "&3D",         "&Zoom",    "&Vis",  "&Par",
+        "&WMS",    "Resultat&fil",  "P&rogrammer", "&Hjælp"_cp};
+    for (std::string_view name : order)
+        menuOf(std::string(name));
     for (const Command& c : m_editor->commands().rows()) {
         auto* a = new QAction(toQString(c.caption), this);
         if (!c.shortcut.empty())
@@ -636,6 +643,8 @@ void TKuzMainForm::drawMap(KuzEditor& editor) {
         s.symbolPictures = m_symbolPictures.get();
     }
     base::colourTables().backgroundColorIndex = 15;
+    s.selectionMarks = editor.showSelected || editor.marksOnce;
+    editor.marksOnce = false;
     m_miniViews.shown = editor.miniViews;
     const render::RedrawResult result = render::plotpunkter(editor.model, image, s, &m_miniViews);
     platform::ui().setStatus(1, result.scaleText);

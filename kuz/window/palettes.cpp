@@ -34,6 +34,7 @@ constexpr PaletteButton editObject[] = {
     {"Skift objektkode", "&Ny objektkode"},
 };
 constexpr PaletteButton select[] = {
+    {"Vis", "&Vis"},
     {"Vælg Alle"_cp, "Vælg &alle"_cp},
     {"Fravælg Alle"_cp, "&Fravælg alle"_cp},
     {"Vælg i vindue"_cp, "Vælg i vin&due"_cp},

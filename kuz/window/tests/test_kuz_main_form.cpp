@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -63,6 +64,15 @@ private slots:
         QVERIFY(planned);
         QVERIFY(!planned->isEnabled());
         QCOMPARE(planned->text(), QString::fromUtf8("Vælg i vin&due"));
+        // The selection menu as the user opens it: "&Flyt" built, the others disabled.
+        for (QMenu* menu : form.findChildren<QMenu*>()) {
+            if (menu->title() != "V&algte")
+                continue;
+            menu->popup(form.mapToGlobal(QPoint(100, 30)));
+            QTest::qWait(50);
+            menu->grab().save(shot("kuz-menu-valgte.png"));
+            menu->hide();
+        }
         // A palette shown and the window moved survive a restart.
         form.paletteWindows().back()->show();
         form.resize(1000, 700);
