@@ -27,16 +27,21 @@
 #include "platform/ui_port.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -149,7 +154,11 @@ TKuzMainForm::TKuzMainForm(platform::Settings& settings)
     m_hoverLabel->setStyleSheet(
         "QLabel { background: #ffffc0; color: blue; border: 1px solid gray; }");
     m_hoverLabel->hide();
-    connect(m_map, &MapWidget::resized, this, [this] { m_editor->resized(); });
+    connect(m_map, &MapWidget::resized, this, [this] {
+        m_editor->resized();
+        if (m_keepMenuPlacements)
+            arrangePalettes();
+    });
     connect(m_map, &MapWidget::contextMenuWanted, this, &TKuzMainForm::showMapMenu);
     buildMenus();
     buildPalettes();
@@ -394,6 +403,46 @@ void TKuzMainForm::arrangePalettes() {
     }
 }
 
+void TKuzMainForm::menusDialog() {
+    // TselMenuF ("Menuer"): which palettes show, arrange them, keep their places.
+    QDialog dialog(this);
+    dialog.setWindowTitle("Menuer");
+    dialog.setObjectName("TselMenuF");
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* list = new QListWidget(&dialog);
+    list->setObjectName("CheckListBox1");
+    const auto table = palettes();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        // The dialog names a palette as its item of "&Menuer" does.
+        const QString caption = toQString(plainCaption(table[i].menuItem));
+        auto* item = new QListWidgetItem(caption, list);
+        item->setCheckState(m_paletteWindows[i]->isVisible() ? Qt::Checked : Qt::Unchecked);
+    }
+    auto* arrange = new QCheckBox(toQString("Arrangér menu'er"_cp), &dialog);
+    auto* keep = new QCheckBox("Fasthold placeringer", &dialog);
+    keep->setChecked(m_keepMenuPlacements);
+    layout->addWidget(list);
+    layout->addWidget(arrange);
+    layout->addWidget(keep);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText("OK");
+    buttons->button(QDialogButtonBox::Cancel)->setText("Afbryd");
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dialog.exec() == QDialog::Accepted) {
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            const bool on = list->item(static_cast<int>(i))->checkState() == Qt::Checked;
+            m_paletteWindows[i]->setVisible(on);
+            m_paletteItems[i]->setChecked(on);
+        }
+        if (arrange->isChecked())
+            arrangePalettes();
+        m_keepMenuPlacements = keep->isChecked();
+    }
+    activateWindow();
+}
+
 void TKuzMainForm::restoreMenusReg() {
     const std::string group = "kuz/menus";
     const auto list = palettes();
@@ -405,6 +454,8 @@ void TKuzMainForm::restoreMenusReg() {
         if (stored && paletteFlagOn(*stored))
             m_paletteWindows[i]->show();
     }
+    const auto keep = m_settings.text(group, "KeepMenuPlacements");
+    m_keepMenuPlacements = keep && paletteFlagOn(*keep);
 }
 
 void TKuzMainForm::saveMenusReg() {
@@ -417,12 +468,16 @@ void TKuzMainForm::saveMenusReg() {
                            m_paletteWindows[i]->isVisible() ? "1" : "0");
     }
     m_settings.setText(group, "menu2", "0");
+    m_settings.setText(group, "KeepMenuPlacements", m_keepMenuPlacements ? "1" : "0");
     m_settings.sync();
 }
 
 void TKuzMainForm::buildToolBar() {
     m_toolBar = addToolBar(toQString("Værktøjer"_cp));
     m_toolBar->setObjectName("ToolBar1");
+    m_toolBar->setToolTip(toQString("Højeklik for at vælge aktive knap-menuer"_cp));
+    m_toolBar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_toolBar, &QWidget::customContextMenuRequested, this, [this] { menusDialog(); });
     struct Button {
         const char* id;
         std::string_view text;

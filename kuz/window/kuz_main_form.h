@@ -115,6 +115,7 @@ private:
     void restoreMenusReg();
     void saveMenusReg();
     void arrangePalettes();
+    void menusDialog();
 
     platform::Settings& m_settings;
     std::unique_ptr<KuzEditor> m_editor;
@@ -137,6 +138,7 @@ private:
     QWidget* m_functionWindow = nullptr;
     std::vector<QWidget*> m_paletteWindows; // in the order of palettes()
     std::vector<QAction*> m_paletteItems;
+    bool m_keepMenuPlacements = false;
     QStringList m_hoverLines;
     base::TRecentFileList* m_recentFiles = nullptr;
     base::TDragFilesTrg* m_dropTarget = nullptr;

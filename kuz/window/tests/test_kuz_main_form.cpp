@@ -14,10 +14,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include <filesystem>
 
@@ -73,6 +75,21 @@ private slots:
             menu->grab().save(shot("kuz-menu-valgte.png"));
             menu->hide();
         }
+        // The "Menuer" dialog lists the palettes ticked as they show.
+        QTimer::singleShot(200, [&] {
+            auto* dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowTitle(), QString("Menuer"));
+            auto* list = dialog->findChild<QListWidget*>("CheckListBox1");
+            QCOMPARE(list->count(), 9);
+            QCOMPARE(list->item(3)->text(), QString::fromUtf8("Redigér objekt"));
+            list->item(0)->setCheckState(Qt::Checked);
+            dialog->grab().save(shot("kuz-menuer.png"));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        emit form.findChild<QToolBar*>("ToolBar1")->customContextMenuRequested(QPoint(1, 1));
+        QVERIFY(form.paletteWindows().front()->isVisible());
+        form.paletteWindows().front()->close();
         // A palette shown and the window moved survive a restart.
         form.paletteWindows().back()->show();
         form.resize(1000, 700);
