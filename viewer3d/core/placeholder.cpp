@@ -1,0 +1,1 @@
+namespace zov::viewer3d {}

@@ -1,0 +1,121 @@
+#include "viewer3d/ui/scene_view.h"
+
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+
+#include <osg/Camera>
+#include <osg/DisplaySettings>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zov::viewer3d {
+
+namespace {
+
+// Half the height of the view plane at unit distance for a focal length of 1: a focal
+// length of 50 gives about 62 degrees of vertical view, the kit's usual opening.
+constexpr double viewPlaneHalfHeight = 30.0;
+
+} // namespace
+
+SceneView::SceneView(QWidget* parent) : QOpenGLWidget(parent), m_root(new osg::Group) {
+    m_viewer = new osgViewer::Viewer;
+    m_window =
+        m_viewer->setUpViewerAsEmbeddedInWindow(0, 0, std::max(width(), 1), std::max(height(), 1));
+    m_viewer->setThreadingModel(osgViewer::Viewer::SingleThreaded);
+    m_viewer->setSceneData(m_root.get());
+    // Our own camera rules place the camera; no kit navigation, no escape to quit.
+    m_viewer->setKeyEventSetsDone(0);
+    m_viewer->getCamera()->setComputeNearFarMode(osg::CullSettings::DO_NOT_COMPUTE_NEAR_FAR);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+}
+
+SceneView::~SceneView() {
+    // The kit releases its OpenGL objects in the widget's context.
+    makeCurrent();
+    m_viewer->setSceneData(nullptr);
+    m_root = nullptr;
+    m_viewer = nullptr;
+    m_window = nullptr;
+    doneCurrent();
+}
+
+void SceneView::setScene(osg::Node* scene) {
+    m_root->removeChildren(0, m_root->getNumChildren());
+    if (scene != nullptr)
+        m_root->addChild(scene);
+    update();
+}
+
+void SceneView::setBackground(const osg::Vec4& colour) {
+    m_viewer->getCamera()->setClearColor(colour);
+    update();
+}
+
+void SceneView::lookAt(const osg::Vec3d& eye, const osg::Vec3d& target) {
+    osg::Vec3d direction = target - eye;
+    osg::Vec3d up(0, 1, 0);
+    // Looking straight down or up: any horizontal up direction will do.
+    if (direction.length() > 0 && std::abs((direction / direction.length()) * up) > 0.9999)
+        up = osg::Vec3d(1, 0, 0);
+    m_viewer->getCamera()->setViewMatrixAsLookAt(eye, target, up);
+    update();
+}
+
+void SceneView::setFocalLength(double focalLength) {
+    m_focalLength = std::max(focalLength, 1e-3);
+    updateProjection();
+    update();
+}
+
+void SceneView::setDepthOfView(double depth) {
+    m_depthOfView = std::max(depth, 1.0);
+    updateProjection();
+    update();
+}
+
+void SceneView::updateProjection() {
+    const double w = std::max(width(), 1);
+    const double h = std::max(height(), 1);
+    const double fovY = 2.0 * std::atan(viewPlaneHalfHeight / m_focalLength) * 180.0 / M_PI;
+    m_viewer->getCamera()->setProjectionMatrixAsPerspective(fovY, w / h, 0.05, m_depthOfView);
+}
+
+void SceneView::initializeGL() {
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    if (context == nullptr || !context->isValid()) {
+        m_openGlProblem = QStringLiteral("Ingen OpenGL-kontekst");
+        return;
+    }
+    const auto* version =
+        reinterpret_cast<const char*>(context->functions()->glGetString(GL_VERSION));
+    if (version == nullptr) {
+        m_openGlProblem = QStringLiteral("OpenGL svarer ikke");
+        return;
+    }
+    m_openGlReady = true;
+    m_viewer->realize();
+}
+
+void SceneView::resizeGL(int width, int height) {
+    const qreal ratio = devicePixelRatioF();
+    const int w = std::max(1, int(std::lround(width * ratio)));
+    const int h = std::max(1, int(std::lround(height * ratio)));
+    m_window->resized(0, 0, w, h);
+    m_window->getEventQueue()->windowResize(0, 0, w, h);
+    m_viewer->getCamera()->setViewport(0, 0, w, h);
+    updateProjection();
+}
+
+void SceneView::paintGL() {
+    if (!m_openGlReady)
+        return;
+    m_window->setDefaultFboId(defaultFramebufferObject());
+    m_viewer->frame();
+    if (afterFrame)
+        afterFrame();
+}
+
+} // namespace zov::viewer3d
