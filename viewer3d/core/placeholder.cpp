@@ -1,1 +1,0 @@
-namespace zov::viewer3d {}
