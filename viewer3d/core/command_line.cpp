@@ -1,0 +1,61 @@
+#include "viewer3d/core/command_line.h"
+
+#include "base/core/text.h"
+
+#include <charconv>
+
+namespace zov::viewer3d {
+
+namespace {
+
+std::optional<double> number(const std::string& text) {
+    const std::string trimmed = zov::base::trimBlanks(text);
+    double value = 0;
+    const char* end = trimmed.data() + trimmed.size();
+    const auto [ptr, ec] = std::from_chars(trimmed.data(), end, value);
+    if (trimmed.empty() || ec != std::errc() || ptr != end)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+StartArguments parseCommandLine(const std::vector<std::string>& args) {
+    StartArguments result;
+    result.count = static_cast<int>(args.size());
+    const int n = result.count;
+    if (n == 5 || n == 6 || n == 8 || n > 9)
+        return result;
+    if (n >= 1)
+        result.projectFolder = args[0];
+    if (n >= 2)
+        result.gridFile = args[1];
+    if (n >= 3)
+        result.drapeFile = args[2];
+    if (n >= 4)
+        result.catalogueFile = args[3];
+    auto required = [&](int index, double& out) {
+        const auto value = number(args[static_cast<std::size_t>(index)]);
+        if (!value) {
+            if (result.error.empty())
+                result.error =
+                    "'" + args[static_cast<std::size_t>(index)] + "' er ikke et gyldigt tal.";
+            return;
+        }
+        out = *value;
+    };
+    if (n >= 7) {
+        result.centreGiven = true;
+        required(4, result.centreX);
+        required(5, result.centreY);
+        result.centreZ = number(args[6]).value_or(0.0);
+    }
+    if (n == 9) {
+        result.boxGiven = true;
+        required(7, result.boxWidth);
+        required(8, result.boxHeight);
+    }
+    return result;
+}
+
+} // namespace zov::viewer3d

@@ -1,0 +1,37 @@
+#pragma once
+// The command line of zov3d, as the graphic editor builds it: positional arguments,
+// quoted paths, "-" for an omitted file and numbers with the decimal point.
+//
+//   0 arguments  the default project, else the project dialog; then the start dialog
+//   1            project folder; then the start dialog
+//   2, 3, 4      project folder, grid file, drape picture, point catalogue
+//   7            as 4, then the centre x, y, z
+//   9            as 7, then the box width and height
+//   5, 6, 8, >9  nothing is read
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zov::viewer3d {
+
+struct StartArguments {
+    int count = 0;
+    std::optional<std::string> projectFolder;
+    std::string gridFile = "-";
+    std::string drapeFile = "-";
+    std::string catalogueFile = "-";
+    double centreX = 0, centreY = 0, centreZ = 0;
+    bool centreGiven = false;
+    double boxWidth = 0, boxHeight = 0;
+    bool boxGiven = false;
+    // Set when a centre x, y or box size is not a number: the start-up ends with it.
+    std::string error;
+    // The start dialog asks for the files (0 or 1 argument).
+    bool needsStartDialog() const { return count <= 1; }
+};
+
+// args without the program name.
+StartArguments parseCommandLine(const std::vector<std::string>& args);
+
+} // namespace zov::viewer3d
