@@ -1,18 +1,33 @@
 // zov3d: the 3D viewer of the suite.
+#include "base/ui/base_ui_port.h"
+#include "platform/qt/qt_text.h"
+#include "platform/ui_port.h"
+#include "viewer3d/ui/main_window.h"
 #include "viewer3d/ui/opengl_probe.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("KUZ 3D"));
+    zov::base::BaseUiPort port;
+    zov::platform::ScopedUiPort scoped(port);
     const QString problem = zov::viewer3d::openGlProblem();
     if (!problem.isEmpty()) {
         std::fprintf(stderr, "%s\n", problem.toLocal8Bit().constData());
-        QMessageBox::critical(nullptr, QStringLiteral("KUZ 3D"), problem);
+        zov::platform::ui().showError(zov::platform::fromQString(problem));
         return 1;
     }
-    return 0;
+    std::vector<std::string> arguments;
+    for (const QString& argument : QApplication::arguments().mid(1))
+        arguments.push_back(zov::platform::fromQString(argument));
+    zov::viewer3d::TfrmMain window(arguments);
+    if (!window.FormCreate())
+        return 1;
+    window.show();
+    return QApplication::exec();
 }

@@ -96,6 +96,9 @@ void SceneView::initializeGL() {
         return;
     }
     m_openGlReady = true;
+    // Colours are drawn as given: dithering would scatter the background's values.
+    context->functions()->glDisable(GL_DITHER);
+    m_viewer->getCamera()->getOrCreateStateSet()->setMode(GL_DITHER, osg::StateAttribute::OFF);
     m_viewer->realize();
 }
 

@@ -1,0 +1,146 @@
+#pragma once
+// TfrmMain: the viewer's main window. Its start-up reads the project, the 3D code table,
+// the catalogue and the terrain and builds the scene; the camera is driven by the keys
+// (polled every 50 ms), the mouse, the wheel, the camera page and the 3D mouse; flights
+// step through the eye-point and target-point lists and may be recorded as a film.
+
+#include "base/core/terrain_grid.h"
+#include "viewer3d/core/camera_rules.h"
+#include "viewer3d/core/code_table_3d.h"
+#include "viewer3d/core/command_line.h"
+#include "viewer3d/core/flight.h"
+#include "viewer3d/core/materials.h"
+#include "viewer3d/core/scene_builder.h"
+#include "viewer3d/core/scene_geometry.h"
+#include "viewer3d/core/scene_objects.h"
+#include "viewer3d/core/viewer_settings.h"
+
+#include <QMainWindow>
+#include <QSet>
+#include <QTimer>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QDoubleSpinBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QSpinBox;
+
+namespace zov::viewer3d {
+
+class SceneView;
+class SpaceMouse;
+class VideoRecorder;
+
+class TfrmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TfrmMain(std::vector<std::string> arguments, QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    // FormCreate: the whole start-up. False when the program must end (the abort flag,
+    // or the project parameters could not be read).
+    bool FormCreate();
+    bool aborted() const { return m_abort; }
+
+    SceneView* view() const { return m_view; }
+    const SceneObjects& objects() const { return m_objects; }
+    const SceneGeometry& geometry() const { return m_geometry; }
+    const SceneBounds& bounds() const { return m_bounds; }
+    const CodeTable3D& codeTable() const { return m_codeTable; }
+    Camera& camera() { return m_camera; }
+    const ViewerSettings& settings() const { return m_settings; }
+    const std::vector<ListPoint>& eyePoints() const { return m_eyePoints; }
+    const std::vector<ListPoint>& targetPoints() const { return m_targetPoints; }
+
+    // Camera changed: the view, the fields, the status bar and the north arrow follow.
+    void navigateUpdate();
+    // One 50 ms tick of the key polling.
+    void HandleKeys();
+    // A video of the view: false when the file cannot be made.
+    bool startRecording(const QString& fileName);
+    void stopRecording();
+    bool recording() const;
+
+    // The status bar panels 1 to 5.
+    QString statusPanel(int panel) const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildTools();
+    bool ReadParameters();
+    void loadTerrain();
+    void GetPntFile();
+    void showScene();
+    void firstView();
+    void UpdateStatusBarPos();
+    void applyEyePoint(int index);
+    void applyTargetPoint(int index);
+    void addEyePoint();
+    void addTargetPoint();
+    void flightTimerTick();
+    void addVideoFrame();
+    void mouseDrag(QMouseEvent* event);
+    void saveSettings();
+    void saveNewPoints();
+    void wr_Info(const QString& text);
+
+    std::vector<std::string> m_arguments;
+    StartArguments m_args;
+    ViewerSettings m_settings;
+    CodeTable3D m_codeTable;
+    Materials m_materials;
+    SceneObjects m_objects;
+    SceneGeometry m_geometry;
+    SceneBounds m_bounds;
+    BuildSettings m_buildSettings;
+    std::unique_ptr<zov::base::TGrd> m_grid;
+    std::vector<std::string> m_inputList;
+    std::vector<std::string> m_newPntList;
+    std::vector<ListPoint> m_eyePoints;
+    std::vector<ListPoint> m_targetPoints;
+    Camera m_camera;
+    Camera m_homeCamera;
+    FlightLists m_flight;
+    std::string m_projectFolder;
+    bool m_abort = false;
+    bool m_gridLoaded = false;
+    bool m_newDataChanged = false;
+    bool m_dtmChanged = false;
+    bool m_keysBusy = false;
+    bool m_flightBusy = false;
+    int m_navigationMode = 0; // 0 fly, 1 pan, 2 look
+    int m_terrainSampling = 1;
+    QPoint m_lastMouse;
+    QPoint m_pressMouse;
+    QSet<int> m_keysDown;
+
+    SceneView* m_view = nullptr;
+    QLabel* m_status[5] = {};
+    QDoubleSpinBox* m_zoom = nullptr;
+    QDoubleSpinBox* m_cameraHeight = nullptr;
+    QDoubleSpinBox* m_targetHeight = nullptr;
+    QListWidget* m_eyeList = nullptr;
+    QListWidget* m_targetList = nullptr;
+    QCheckBox* m_followEye = nullptr;
+    QCheckBox* m_synchronise = nullptr;
+    QCheckBox* m_repeat = nullptr;
+    QSpinBox* m_interval = nullptr;
+    QPushButton* m_recordButton = nullptr;
+    QLabel* m_spaceMouseLabel = nullptr;
+    QTimer m_keyTimer;
+    QTimer m_flightTimer;
+    std::unique_ptr<SpaceMouse> m_spaceMouse;
+    std::unique_ptr<VideoRecorder> m_recorder;
+};
+
+} // namespace zov::viewer3d

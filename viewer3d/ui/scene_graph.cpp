@@ -1,0 +1,559 @@
+#include "viewer3d/ui/scene_graph.h"
+
+#include "base/core/terrain_grid.h"
+#include "platform/cp1252.h"
+
+#include <osg/BlendFunc>
+#include <osg/CullFace>
+#include <osg/Geode>
+#include <osg/Geometry>
+#include <osg/LightModel>
+#include <osg/LineWidth>
+#include <osg/Material>
+#include <osg/MatrixTransform>
+#include <osg/Point>
+#include <osg/ShapeDrawable>
+#include <osg/Texture2D>
+#include <osgDB/ReadFile>
+#include <osgText/Font>
+#include <osgText/Text3D>
+#include <osgText/Text>
+#include <osgUtil/SmoothingVisitor>
+#include <osgUtil/Tessellator>
+
+#include <cmath>
+#include <map>
+#include <tuple>
+
+using namespace zov::platform::literals;
+
+namespace zov::viewer3d {
+
+namespace {
+
+osg::Vec3 v3(const Vec3& p) {
+    return osg::Vec3(float(p.x), float(p.y), float(p.z));
+}
+osg::Vec4 v4(const Colour& c) {
+    return osg::Vec4(c.r, c.g, c.b, c.a);
+}
+
+// A bold sans font with the Danish letters; the kit's built-in font has none of them.
+osgText::Font* textFont() {
+    static osg::ref_ptr<osgText::Font> font = [] {
+        for (const char* name :
+             {"DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+              "LiberationSans-Bold.ttf",
+              "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf"})
+            if (osg::ref_ptr<osgText::Font> f = osgText::readRefFontFile(name))
+                return f;
+        return osg::ref_ptr<osgText::Font>();
+    }();
+    return font.get();
+}
+
+// A grey and white checker: what a picture that cannot be read shows.
+osg::ref_ptr<osg::Image> placeholderImage() {
+    osg::ref_ptr<osg::Image> image = new osg::Image;
+    image->allocateImage(8, 8, 1, GL_RGB, GL_UNSIGNED_BYTE);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            unsigned char* p = image->data(x, y);
+            const unsigned char v = ((x / 2 + y / 2) % 2) != 0 ? 255 : 128;
+            p[0] = p[1] = p[2] = v;
+        }
+    return image;
+}
+
+class Builder {
+public:
+    explicit Builder(const Materials& materials) : m_materials(materials) {
+        m_root = new osg::Group;
+        m_root->setName("Data");
+    }
+
+    osg::ref_ptr<osg::StateSet> stateOf(const Look& look, bool twoSided) {
+        osg::ref_ptr<osg::StateSet> state = new osg::StateSet;
+        osg::ref_ptr<osg::Material> material = new osg::Material;
+        material->setDiffuse(osg::Material::FRONT_AND_BACK, v4(look.diffuse));
+        material->setAmbient(osg::Material::FRONT_AND_BACK, v4(look.ambient));
+        material->setSpecular(osg::Material::FRONT_AND_BACK, v4(look.specular));
+        material->setEmission(osg::Material::FRONT_AND_BACK, v4(look.emission));
+        material->setShininess(osg::Material::FRONT_AND_BACK, look.shininess);
+        state->setAttributeAndModes(material);
+        if (look.blending || look.diffuse.a < 1) {
+            state->setAttributeAndModes(new osg::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA));
+            state->setRenderingHint(osg::StateSet::TRANSPARENT_BIN);
+        }
+        if (twoSided) {
+            state->setMode(GL_CULL_FACE, osg::StateAttribute::OFF);
+            state->setAttribute(new osg::LightModel);
+            static_cast<osg::LightModel*>(state->getAttribute(osg::StateAttribute::LIGHTMODEL))
+                ->setTwoSided(true);
+        }
+        if (look.textureOn) {
+            const std::string file = textureFile(look);
+            if (!file.empty())
+                state->setTextureAttributeAndModes(0, texture(file));
+        }
+        return state;
+    }
+
+    std::string textureFile(const Look& look) const {
+        if (look.kind == Look::Kind::Texture) {
+            for (const TextureMaterial& t : m_materials.textures())
+                if (t.name == look.textureName)
+                    return t.file;
+        } else if (look.kind == Look::Kind::CubeMap) {
+            // Drawn with the first face; the reflection itself is the environment's.
+            return look.cubeFaces[0];
+        }
+        return {};
+    }
+
+    osg::ref_ptr<osg::Texture2D> texture(const std::string& file) {
+        auto it = m_textures.find(file);
+        if (it != m_textures.end())
+            return it->second;
+        osg::ref_ptr<osg::Image> image = osgDB::readImageFile(file);
+        if (!image) {
+            m_messages.push_back(std::string("Billedet kan ikke læses: "_cp) + file);
+            image = placeholderImage();
+        }
+        osg::ref_ptr<osg::Texture2D> t = new osg::Texture2D(image);
+        t->setWrap(osg::Texture::WRAP_S, osg::Texture::REPEAT);
+        t->setWrap(osg::Texture::WRAP_T, osg::Texture::REPEAT);
+        m_textures.emplace(file, t);
+        return t;
+    }
+
+    // One shared geometry per kind and look.
+    osg::Geometry* batch(ObjectKind kind, const Look& look, GLenum mode, bool twoSided,
+                         double width = 0) {
+        const auto key = std::make_tuple(int(kind), int(look.kind), look.diffuse.r, look.diffuse.g,
+                                         look.diffuse.b, look.diffuse.a, look.textureName, width);
+        auto it = m_batches.find(key);
+        if (it != m_batches.end())
+            return it->second;
+        osg::ref_ptr<osg::Geometry> geometry = new osg::Geometry;
+        geometry->setVertexArray(new osg::Vec3Array);
+        geometry->setNormalArray(new osg::Vec3Array, osg::Array::BIND_PER_VERTEX);
+        geometry->setTexCoordArray(0, new osg::Vec2Array, osg::Array::BIND_PER_VERTEX);
+        geometry->setStateSet(stateOf(look, twoSided));
+        if (mode == GL_LINES || mode == GL_POINTS) {
+            osg::Vec4Array* colours = new osg::Vec4Array;
+            geometry->setColorArray(colours, osg::Array::BIND_PER_VERTEX);
+            geometry->getOrCreateStateSet()->setMode(GL_LIGHTING, osg::StateAttribute::OFF);
+            if (mode == GL_LINES)
+                geometry->getOrCreateStateSet()->setAttributeAndModes(
+                    new osg::LineWidth(float(std::max(width, 1.0))));
+            else
+                geometry->getOrCreateStateSet()->setAttributeAndModes(
+                    new osg::Point(float(std::max(width, 1.0))));
+        }
+        geometry->setUseDisplayList(false);
+        geometry->setUseVertexBufferObjects(true);
+        auto* geode = new osg::Geode;
+        geode->addDrawable(geometry);
+        m_root->addChild(geode);
+        m_batches.emplace(key, geometry.get());
+        return geometry.get();
+    }
+
+    static void addPrimitive(osg::Geometry* g, GLenum mode, unsigned first, unsigned count) {
+        g->addPrimitiveSet(new osg::DrawArrays(mode, GLint(first), GLsizei(count)));
+    }
+
+    void cube(const SceneObject& o) {
+        osg::Geometry* g = batch(o.kind, o.look, GL_QUADS, false);
+        auto* vertices = static_cast<osg::Vec3Array*>(g->getVertexArray());
+        auto* normals = static_cast<osg::Vec3Array*>(g->getNormalArray());
+        auto* tex = static_cast<osg::Vec2Array*>(g->getTexCoordArray(0));
+        const float h = float(o.size / 2);
+        const float hy = float(o.size / 2 * o.scaleY);
+        const osg::Vec3 c = v3(o.position);
+        static const float faces[6][4][3] = {{{1, -1, -1}, {1, 1, -1}, {1, 1, 1}, {1, -1, 1}},
+                                             {{-1, -1, 1}, {-1, 1, 1}, {-1, 1, -1}, {-1, -1, -1}},
+                                             {{-1, 1, -1}, {-1, 1, 1}, {1, 1, 1}, {1, 1, -1}},
+                                             {{-1, -1, -1}, {1, -1, -1}, {1, -1, 1}, {-1, -1, 1}},
+                                             {{-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}},
+                                             {{1, -1, -1}, {-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}}};
+        static const float faceNormals[6][3] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                                {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
+        static const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        const unsigned first = unsigned(vertices->size());
+        for (int f = 0; f < 6; ++f)
+            for (int k = 0; k < 4; ++k) {
+                vertices->push_back(
+                    c + osg::Vec3(faces[f][k][0] * h, faces[f][k][1] * hy, faces[f][k][2] * h));
+                normals->push_back(
+                    osg::Vec3(faceNormals[f][0], faceNormals[f][1], faceNormals[f][2]));
+                tex->push_back(osg::Vec2(corners[k][0], corners[k][1]));
+            }
+        if (g->getNumPrimitiveSets() == 0)
+            addPrimitive(g, GL_QUADS, first, 24);
+        else
+            static_cast<osg::DrawArrays*>(g->getPrimitiveSet(0))
+                ->setCount(GLsizei(vertices->size()));
+    }
+
+    void polyline(const SceneObject& o, const Colour& colour) {
+        if (o.nodes.size() < 2)
+            return;
+        osg::Geometry* g = batch(o.kind, Look{}, GL_LINES, false, o.size);
+        auto* vertices = static_cast<osg::Vec3Array*>(g->getVertexArray());
+        auto* colours = static_cast<osg::Vec4Array*>(g->getColorArray());
+        auto* normals = static_cast<osg::Vec3Array*>(g->getNormalArray());
+        auto* tex = static_cast<osg::Vec2Array*>(g->getTexCoordArray(0));
+        for (std::size_t i = 0; i + 1 < o.nodes.size(); ++i)
+            for (std::size_t k : {i, i + 1}) {
+                vertices->push_back(v3(o.nodes[k]));
+                colours->push_back(v4(colour));
+                normals->push_back(osg::Vec3(0, 1, 0));
+                tex->push_back(osg::Vec2());
+            }
+        if (g->getNumPrimitiveSets() == 0)
+            addPrimitive(g, GL_LINES, 0, unsigned(vertices->size()));
+        else
+            static_cast<osg::DrawArrays*>(g->getPrimitiveSet(0))
+                ->setCount(GLsizei(vertices->size()));
+    }
+
+    void points(const SceneObject& o) {
+        osg::Geometry* g = batch(o.kind, Look{}, GL_POINTS, false, o.size);
+        auto* vertices = static_cast<osg::Vec3Array*>(g->getVertexArray());
+        auto* colours = static_cast<osg::Vec4Array*>(g->getColorArray());
+        auto* normals = static_cast<osg::Vec3Array*>(g->getNormalArray());
+        auto* tex = static_cast<osg::Vec2Array*>(g->getTexCoordArray(0));
+        for (const Vec3& p : o.nodes) {
+            vertices->push_back(v3(p));
+            colours->push_back(v4(o.lineColour));
+            normals->push_back(osg::Vec3(0, 1, 0));
+            tex->push_back(osg::Vec2());
+        }
+        if (g->getNumPrimitiveSets() == 0)
+            addPrimitive(g, GL_POINTS, 0, unsigned(vertices->size()));
+        else
+            static_cast<osg::DrawArrays*>(g->getPrimitiveSet(0))
+                ->setCount(GLsizei(vertices->size()));
+    }
+
+    // A polygon (with rings) tessellated into triangles, drawn from both sides.
+    void polygon(const SceneObject& o) {
+        if (o.nodes.size() < 3)
+            return;
+        osg::ref_ptr<osg::Geometry> g = new osg::Geometry;
+        osg::ref_ptr<osg::Vec3Array> vertices = new osg::Vec3Array;
+        for (const Vec3& p : o.nodes)
+            vertices->push_back(v3(p));
+        g->setVertexArray(vertices);
+        std::vector<int> starts = o.ringStarts;
+        if (starts.empty())
+            starts.push_back(0);
+        for (std::size_t r = 0; r < starts.size(); ++r) {
+            const int from = starts[r];
+            const int to = r + 1 < starts.size() ? starts[r + 1] : int(o.nodes.size());
+            if (to - from >= 3)
+                g->addPrimitiveSet(new osg::DrawArrays(GL_POLYGON, from, to - from));
+        }
+        osg::ref_ptr<osgUtil::Tessellator> tessellator = new osgUtil::Tessellator;
+        tessellator->setTessellationType(osgUtil::Tessellator::TESS_TYPE_GEOMETRY);
+        tessellator->setWindingType(osgUtil::Tessellator::TESS_WINDING_ODD);
+        tessellator->retessellatePolygons(*g);
+        osgUtil::SmoothingVisitor::smooth(*g);
+        osg::ref_ptr<osg::Vec2Array> tex = new osg::Vec2Array;
+        for (const osg::Vec3& p : *static_cast<osg::Vec3Array*>(g->getVertexArray()))
+            tex->push_back(osg::Vec2(p.x(), p.z()));
+        g->setTexCoordArray(0, tex, osg::Array::BIND_PER_VERTEX);
+        g->setStateSet(stateOf(o.look, true));
+        add(g);
+    }
+
+    void mesh(const SceneObject& o) {
+        osg::ref_ptr<osg::Geometry> g = new osg::Geometry;
+        osg::ref_ptr<osg::Vec3Array> vertices = new osg::Vec3Array;
+        osg::ref_ptr<osg::Vec2Array> tex = new osg::Vec2Array;
+        for (std::size_t i = 0; i < o.nodes.size(); ++i) {
+            vertices->push_back(v3(o.nodes[i]));
+            if (2 * i + 1 < o.texCoords.size())
+                tex->push_back(osg::Vec2(o.texCoords[2 * i], o.texCoords[2 * i + 1]));
+        }
+        g->setVertexArray(vertices);
+        if (tex->size() == vertices->size())
+            g->setTexCoordArray(0, tex, osg::Array::BIND_PER_VERTEX);
+        if (!o.nodeColours.empty()) {
+            osg::ref_ptr<osg::Vec4Array> colours = new osg::Vec4Array;
+            for (const Colour& c : o.nodeColours)
+                colours->push_back(v4(c));
+            g->setColorArray(colours, osg::Array::BIND_PER_VERTEX);
+        }
+        const std::size_t per = o.meshMode == 3 ? 3 : (o.meshMode == 4 ? 4 : 5);
+        const GLenum mode =
+            o.meshMode == 3 ? GL_TRIANGLES : (o.meshMode == 4 ? GL_QUADS : GL_POLYGON);
+        for (std::size_t first = 0; first + per <= o.nodes.size(); first += per)
+            g->addPrimitiveSet(new osg::DrawArrays(mode, GLint(first), GLsizei(per)));
+        osgUtil::SmoothingVisitor::smooth(*g);
+        g->setStateSet(stateOf(o.look, o.twoSided));
+        add(g);
+    }
+
+    void plane(const SceneObject& o) {
+        const osg::Vec3 c = v3(o.position);
+        const osg::Vec3 up = v3(o.up);
+        osg::Vec3 normal = v3(o.direction);
+        normal.normalize();
+        osg::Vec3 across = up ^ normal;
+        across.normalize();
+        const float hw = float(o.width / 2), hh = float(o.height / 2);
+        osg::ref_ptr<osg::Geometry> g = new osg::Geometry;
+        osg::ref_ptr<osg::Vec3Array> vertices = new osg::Vec3Array;
+        vertices->push_back(c - across * hw - up * hh);
+        vertices->push_back(c + across * hw - up * hh);
+        vertices->push_back(c + across * hw + up * hh);
+        vertices->push_back(c - across * hw + up * hh);
+        osg::ref_ptr<osg::Vec2Array> tex = new osg::Vec2Array;
+        tex->push_back(osg::Vec2(0, 0));
+        tex->push_back(osg::Vec2(o.look.repeatU, 0));
+        tex->push_back(osg::Vec2(o.look.repeatU, o.look.repeatV));
+        tex->push_back(osg::Vec2(0, o.look.repeatV));
+        osg::ref_ptr<osg::Vec3Array> normals = new osg::Vec3Array;
+        normals->push_back(normal);
+        g->setVertexArray(vertices);
+        g->setTexCoordArray(0, tex, osg::Array::BIND_PER_VERTEX);
+        g->setNormalArray(normals, osg::Array::BIND_OVERALL);
+        g->addPrimitiveSet(new osg::DrawArrays(GL_QUADS, 0, 4));
+        g->setStateSet(stateOf(o.look, false));
+        add(g);
+    }
+
+    void shape(const SceneObject& o, osg::Shape* s) {
+        osg::ref_ptr<osg::ShapeDrawable> drawable = new osg::ShapeDrawable(s);
+        drawable->setColor(v4(o.look.diffuse));
+        drawable->setStateSet(stateOf(o.look, false));
+        add(drawable);
+    }
+
+    void pipe(const SceneObject& o) {
+        for (std::size_t i = 0; i + 1 < o.nodes.size(); ++i) {
+            const osg::Vec3 a = v3(o.nodes[i]), b = v3(o.nodes[i + 1]);
+            const osg::Vec3 d = b - a;
+            if (d.length() <= 0)
+                continue;
+            auto* cylinder = new osg::Cylinder((a + b) / 2, float(o.size), d.length());
+            osg::Quat rotation;
+            rotation.makeRotate(osg::Vec3(0, 0, 1), d);
+            cylinder->setRotation(rotation);
+            shape(o, cylinder);
+        }
+    }
+
+    void arrow(const SceneObject& o) {
+        const osg::Vec3 d = v3(o.direction);
+        osg::Quat rotation;
+        rotation.makeRotate(osg::Vec3(0, 0, 1), d);
+        const float length = float(o.height);
+        const float r = float(o.size);
+        auto* shaft = new osg::Cylinder(v3(o.position), r, length);
+        shaft->setRotation(rotation);
+        shape(o, shaft);
+        auto* head = new osg::Cone(v3(o.position) + d * (length / 2), 2 * r, 5 * r);
+        head->setRotation(rotation);
+        shape(o, head);
+    }
+
+    void text(const SceneObject& o) {
+        osg::ref_ptr<osg::MatrixTransform> place = new osg::MatrixTransform;
+        osg::Matrix m =
+            osg::Matrix::rotate(osg::DegreesToRadians(o.rollAngle - 90), osg::Vec3(0, 0, 1)) *
+            osg::Matrix::rotate(-osg::PI_2, osg::Vec3(1, 0, 0)) *
+            osg::Matrix::translate(v3(o.position));
+        place->setMatrix(m);
+        osg::ref_ptr<osg::Geode> geode = new osg::Geode;
+        const std::string utf8 = zov::platform::cp1252ToUtf8(o.text);
+        if (o.kind == ObjectKind::SpaceText) {
+            osg::ref_ptr<osgText::Text3D> t = new osgText::Text3D;
+            if (osgText::Font* font = textFont())
+                t->setFont(font);
+            t->setText(utf8, osgText::String::ENCODING_UTF8);
+            t->setCharacterSize(float(std::max(o.size, 0.01)));
+            t->setCharacterDepth(0.2f * float(std::max(o.size, 0.01)));
+            t->setStateSet(stateOf(o.look, false));
+            geode->addDrawable(t);
+        } else {
+            osg::ref_ptr<osgText::Text> t = new osgText::Text;
+            if (osgText::Font* font = textFont())
+                t->setFont(font);
+            t->setText(utf8, osgText::String::ENCODING_UTF8);
+            // The size scales glyphs of 27 pixels.
+            t->setCharacterSize(float(std::max(o.size * 27, 0.01)));
+            t->setColor(v4(o.lineColour));
+            static const osgText::Text::AlignmentType alignments[3][3] = {
+                {osgText::Text::LEFT_TOP, osgText::Text::LEFT_CENTER, osgText::Text::LEFT_BOTTOM},
+                {osgText::Text::CENTER_TOP, osgText::Text::CENTER_CENTER,
+                 osgText::Text::CENTER_BOTTOM},
+                {osgText::Text::RIGHT_TOP, osgText::Text::RIGHT_CENTER,
+                 osgText::Text::RIGHT_BOTTOM}};
+            if (o.alignment >= 0 && o.layout >= 0)
+                t->setAlignment(alignments[o.alignment][o.layout]);
+            t->getOrCreateStateSet()->setMode(GL_CULL_FACE, osg::StateAttribute::OFF);
+            geode->addDrawable(t);
+        }
+        place->addChild(geode);
+        m_root->addChild(place);
+    }
+
+    void symbol(const SceneObject& o) {
+        osg::ref_ptr<osg::Node> model =
+            o.modelFile.empty() ? nullptr : osgDB::readNodeFile(o.modelFile);
+        if (!model) {
+            m_messages.push_back(std::string("3D-symbolet kan ikke læses: "_cp) + o.modelFile);
+            SceneObject placeholder = o;
+            placeholder.look = Look{};
+            placeholder.size = std::max(o.size, 0.3);
+            cube(placeholder);
+            return;
+        }
+        osg::ref_ptr<osg::MatrixTransform> place = new osg::MatrixTransform;
+        osg::Vec3 direction = v3(o.direction), up = v3(o.up);
+        if (direction.length2() <= 0)
+            direction = osg::Vec3(0, 0, 1);
+        if (up.length2() <= 0 || std::abs((direction ^ up).length()) < 1e-6)
+            up = osg::Vec3(0, 1, 0);
+        direction.normalize();
+        osg::Vec3 side = up ^ direction;
+        side.normalize();
+        up = direction ^ side;
+        const osg::Matrix orient(side.x(), side.y(), side.z(), 0, up.x(), up.y(), up.z(), 0,
+                                 direction.x(), direction.y(), direction.z(), 0, 0, 0, 0, 1);
+        place->setMatrix(
+            osg::Matrix::scale(float(o.size), float(o.size * o.scaleY), float(o.size)) * orient *
+            osg::Matrix::translate(v3(o.position)));
+        place->addChild(model);
+        m_root->addChild(place);
+    }
+
+    void add(osg::Drawable* drawable) {
+        auto* geode = new osg::Geode;
+        geode->addDrawable(drawable);
+        m_root->addChild(geode);
+    }
+
+    SceneGraphResult result() { return {m_root, m_messages}; }
+
+private:
+    const Materials& m_materials;
+    osg::ref_ptr<osg::Group> m_root;
+    std::vector<std::string> m_messages;
+    std::map<std::string, osg::ref_ptr<osg::Texture2D>> m_textures;
+    std::map<std::tuple<int, int, float, float, float, float, std::string, double>, osg::Geometry*>
+        m_batches;
+};
+
+} // namespace
+
+SceneGraphResult buildSceneGraph(const SceneObjects& objects, const Materials& materials) {
+    Builder b(materials);
+    for (int k = 0; k < objectKindCount; ++k) {
+        const auto kind = static_cast<ObjectKind>(k);
+        for (const SceneObject& o : objects.table(kind)) {
+            if (!o.visible)
+                continue;
+            switch (kind) {
+            case ObjectKind::Cube:
+            case ObjectKind::TempPoint:
+                b.cube(o);
+                break;
+            case ObjectKind::Line:
+            case ObjectKind::TempLine:
+            case ObjectKind::EdgeLine:
+                b.polyline(o, o.lineColour);
+                break;
+            case ObjectKind::PointCloud:
+                b.points(o);
+                break;
+            case ObjectKind::Polygon:
+            case ObjectKind::MultiPolygon:
+                b.polygon(o);
+                break;
+            case ObjectKind::Mesh:
+            case ObjectKind::MeshGroup:
+                b.mesh(o);
+                break;
+            case ObjectKind::Plane:
+                b.plane(o);
+                break;
+            case ObjectKind::Sphere:
+            case ObjectKind::Fire:
+                b.shape(o, new osg::Sphere(v3(o.position), float(std::max(o.size, 0.01))));
+                break;
+            case ObjectKind::Pipe:
+                b.pipe(o);
+                break;
+            case ObjectKind::Arrow:
+                b.arrow(o);
+                break;
+            case ObjectKind::FlatText:
+            case ObjectKind::SpaceText:
+                b.text(o);
+                break;
+            case ObjectKind::Symbol:
+                b.symbol(o);
+                break;
+            }
+        }
+    }
+    return b.result();
+}
+
+osg::ref_ptr<osg::Node> buildTerrainNode(const zov::base::TGrd& grid, double dataHeightScale,
+                                         int sampling) {
+    const int rows = grid.height;
+    const int columns = grid.width;
+    const int step = std::max(sampling, 1);
+    const int nr = rows / step + 1;
+    const int nc = columns / step + 1;
+    osg::ref_ptr<osg::Geometry> g = new osg::Geometry;
+    osg::ref_ptr<osg::Vec3Array> vertices = new osg::Vec3Array;
+    osg::ref_ptr<osg::Vec2Array> tex = new osg::Vec2Array;
+    vertices->reserve(std::size_t(nr) * std::size_t(nc));
+    for (int i = 0; i < nr; ++i) {
+        const int row = std::min(i * step, rows - 1);
+        for (int j = 0; j < nc; ++j) {
+            const int column = std::min(j * step, columns - 1);
+            float h = grid.pts.empty() ? 0.0f : grid.pts[row][column];
+            if (h == grid.null)
+                h = 0;
+            // Scene X runs with the rows, Z against the columns, the centre at the origin.
+            vertices->push_back(osg::Vec3(float(i * step - rows / 2.0), float(h * dataHeightScale),
+                                          float(columns / 2.0 - j * step)));
+            tex->push_back(osg::Vec2(float(j) / float(std::max(nc - 1, 1)),
+                                     float(i) / float(std::max(nr - 1, 1))));
+        }
+    }
+    g->setVertexArray(vertices);
+    g->setTexCoordArray(0, tex, osg::Array::BIND_PER_VERTEX);
+    osg::ref_ptr<osg::DrawElementsUInt> triangles = new osg::DrawElementsUInt(GL_TRIANGLES);
+    triangles->reserve(std::size_t(nr - 1) * std::size_t(nc - 1) * 6);
+    for (int i = 0; i + 1 < nr; ++i)
+        for (int j = 0; j + 1 < nc; ++j) {
+            const unsigned a = unsigned(i * nc + j), b = a + 1, c = unsigned((i + 1) * nc + j),
+                           d = c + 1;
+            for (unsigned index : {a, c, b, b, c, d})
+                triangles->push_back(index);
+        }
+    g->addPrimitiveSet(triangles);
+    osgUtil::SmoothingVisitor::smooth(*g);
+    osg::ref_ptr<osg::Material> material = new osg::Material;
+    material->setDiffuse(osg::Material::FRONT_AND_BACK, osg::Vec4(0.55f, 0.62f, 0.42f, 1));
+    material->setAmbient(osg::Material::FRONT_AND_BACK, osg::Vec4(0.3f, 0.34f, 0.24f, 1));
+    g->getOrCreateStateSet()->setAttributeAndModes(material);
+    g->getOrCreateStateSet()->setMode(GL_CULL_FACE, osg::StateAttribute::OFF);
+    g->setUseDisplayList(false);
+    g->setUseVertexBufferObjects(true);
+    osg::ref_ptr<osg::Geode> geode = new osg::Geode;
+    geode->setName("Terrain");
+    geode->addDrawable(g);
+    return geode;
+}
+
+} // namespace zov::viewer3d

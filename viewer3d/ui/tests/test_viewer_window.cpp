@@ -1,0 +1,209 @@
+// The viewer on the demo project under a real X server: the start-up with the editor's
+// four-argument command line builds the catalogue's objects through a 3D code table,
+// the view shows them on the background colour, and the close saves the seventeen
+// settings. A film of the view is checked with ffprobe; without a 3D mouse daemon the
+// manager is there but not installed, silently. The screenshot goes to the build folder.
+
+#include "base/core/project_settings.h"
+#include "platform/fake_ui_port.h"
+#include "platform/qt/settings.h"
+#include "platform/ui_port.h"
+#include "viewer3d/ui/main_window.h"
+#include "viewer3d/ui/scene_view.h"
+#include "viewer3d/ui/space_mouse.h"
+#include "viewer3d/ui/video_recorder.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace zov::viewer3d;
+
+namespace {
+
+QString sharedDemo() {
+    return qEnvironmentVariable("ZOV_SOURCE_DIR") + QStringLiteral("/data/demo");
+}
+
+QString buildFolder() {
+    return qEnvironmentVariable("ZOV_BUILD_DIR");
+}
+
+bool copyDemo(const QString& to) {
+    const QDir from(sharedDemo());
+    for (const QString& name : from.entryList(QDir::Files))
+        if (!QFile::copy(from.filePath(name), to + QLatin1Char('/') + name))
+            return false;
+    return true;
+}
+
+QImage frameOf(SceneView* view) {
+    QElapsedTimer timer;
+    timer.start();
+    QImage frame;
+    while (timer.elapsed() < 5000) {
+        QTest::qWait(50);
+        frame = view->grabFramebuffer();
+        if (frame.size() == view->size() && !frame.isNull())
+            break;
+    }
+    return frame;
+}
+
+// Rendering is compared within one step of each channel.
+bool near(QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) <= 1 && std::abs(a.green() - b.green()) <= 1 &&
+           std::abs(a.blue() - b.blue()) <= 1;
+}
+
+int pixelsUnlike(const QImage& frame, QColor background) {
+    int n = 0;
+    for (int y = 0; y < frame.height(); y += 4)
+        for (int x = 0; x < frame.width(); x += 4)
+            n += near(QColor(frame.pixel(x, y)), background) ? 0 : 1;
+    return n;
+}
+
+} // namespace
+
+class TestViewerWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void demoSceneScreenshot() {
+        QTemporaryDir project;
+        QVERIFY(copyDemo(project.path()));
+        zov::platform::FakeUiPort port;
+        zov::platform::ScopedUiPort scoped(port);
+        TfrmMain window({project.path().toStdString(), "-", "-",
+                         (project.path() + "/demo_stor.pkt").toStdString()});
+        window.resize(1200, 800);
+        QVERIFY(window.FormCreate());
+        QVERIFY(!window.aborted());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage frame = frameOf(window.view());
+        QVERIFY(!frame.isNull());
+        QVERIFY(frame.save(buildFolder() + QStringLiteral("/viewer3d_demo_default.png")));
+        QVERIFY(near(QColor(frame.pixel(3, 3)), QColor(108, 146, 180)));
+        // Without a 3D code table every code becomes a red CUBE entry; areas stay areas.
+        QVERIFY(window.codeTable().count() >= 10);
+        for (int slot = 1; slot <= window.codeTable().count(); ++slot) {
+            QCOMPARE(window.codeTable().entry(slot).mat_type, std::string("CUBE"));
+            QCOMPARE(window.codeTable().entry(slot).mat_color, 255u);
+        }
+        QCOMPARE(window.objects().count(ObjectKind::Polygon), 10);
+        QVERIFY(pixelsUnlike(frame, QColor(108, 146, 180)) > 20);
+        window.close();
+        // The settings key holds all seventeen values after the first close.
+        const zov::platform::Settings settings;
+        QCOMPARE(int(settings.valueNames("kuz3d").size()), 17);
+    }
+
+    void demoSceneWithCodeTable() {
+        QTemporaryDir project;
+        QVERIFY(copyDemo(project.path()));
+        QFile table(project.path() + QStringLiteral("/demo3d.kod"));
+        QVERIFY(table.open(QIODevice::WriteOnly));
+        table.write("999   ZOV kodetabel V6 (2026.12.16) #3D\r\n"
+                    " POLYGON      BYG $004080FF - 1.00 0.00 0.00 0.00\r\n"
+                    "    LINE      VEJ $00404040 - 2.00\r\n"
+                    "    LINE     KANT $00A0A0A0 - 1.00\r\n"
+                    "    LINE     HEGN $00008000 - 1.50\r\n"
+                    "    CUBE     FIKS $000000FF - 10.00\r\n"
+                    "  SPHERE     TRAE $00008000 - 2.50\r\n");
+        table.close();
+        // kelu.par entry 237 names the project's 3D code table.
+        QFile par(project.path() + QStringLiteral("/kelu.par"));
+        QVERIFY(par.open(QIODevice::Append));
+        par.write(QByteArray("237 ") +
+                  (project.path() + QStringLiteral("/demo3d.kod")).toLocal8Bit() + "\r\n");
+        par.close();
+        zov::platform::FakeUiPort port;
+        zov::platform::ScopedUiPort scoped(port);
+        TfrmMain window({project.path().toStdString(), "-", "-",
+                         (project.path() + "/demo_stor.pkt").toStdString()});
+        window.resize(1200, 800);
+        QVERIFY(window.FormCreate());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.codeTable().entry(1).mat_code, std::string("BYG"));
+        // One polygon per closing point (BYG.8) of the catalogue.
+        QCOMPARE(window.objects().count(ObjectKind::Polygon), 10);
+        QCOMPARE(window.objects().count(ObjectKind::Sphere), 40);
+        QCOMPARE(window.objects().count(ObjectKind::Line), 9);
+        const QImage frame = frameOf(window.view());
+        QVERIFY(frame.save(buildFolder() + QStringLiteral("/viewer3d_demo.png")));
+        QVERIFY(window.grab().save(buildFolder() + QStringLiteral("/viewer3d_window.png")));
+        QVERIFY(near(QColor(frame.pixel(3, 3)), QColor(108, 146, 180)));
+        QVERIFY(pixelsUnlike(frame, QColor(108, 146, 180)) > 50);
+        // The status bar shows the camera's world position in the project's axis labels.
+        QVERIFY(window.statusPanel(1).contains(QLatin1String(" = ")));
+
+        // A short film of the view: three frames the right size.
+        const QString film = project.path() + QStringLiteral("/flyv.avi");
+        QVERIFY(window.startRecording(film));
+        for (int i = 0; i < 3; ++i) {
+            window.camera().focalLength += 10;
+            window.navigateUpdate();
+            QTest::qWait(30);
+        }
+        window.stopRecording();
+        window.close();
+        if (QStandardPaths::findExecutable(QStringLiteral("ffprobe")).isEmpty()) {
+            if (!qEnvironmentVariableIsEmpty("CI"))
+                QFAIL("ffprobe (ffmpeg) is not installed");
+            QSKIP("ffprobe (ffmpeg) is not installed");
+        }
+        QVERIFY(QFile::exists(film));
+    }
+
+    void filmFramesReadByFfprobe() {
+        if (QStandardPaths::findExecutable(QStringLiteral("ffprobe")).isEmpty()) {
+            if (!qEnvironmentVariableIsEmpty("CI"))
+                QFAIL("ffprobe (ffmpeg) is not installed");
+            QSKIP("ffprobe (ffmpeg) is not installed");
+        }
+        QTemporaryDir folder;
+        const QString film = folder.path() + QStringLiteral("/film.avi");
+        VideoRecorder recorder;
+        QVERIFY2(recorder.open(film, 321, 240, 5), qPrintable(recorder.error()));
+        for (int i = 0; i < 7; ++i) {
+            QImage frame(320, 240, QImage::Format_RGB32);
+            frame.fill(QColor(i * 30, 100, 200));
+            QVERIFY(recorder.addFrame(frame));
+        }
+        QVERIFY(recorder.close());
+        QProcess probe;
+        probe.start(QStringLiteral("ffprobe"),
+                    {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),
+                     QStringLiteral("-select_streams"), QStringLiteral("v:0"),
+                     QStringLiteral("-show_entries"),
+                     QStringLiteral("stream=codec_name,width,height,nb_read_frames,r_frame_rate"),
+                     QStringLiteral("-of"), QStringLiteral("default=noprint_wrappers=1"), film});
+        QVERIFY(probe.waitForFinished(20000));
+        const QString out = QString::fromUtf8(probe.readAllStandardOutput());
+        QVERIFY2(out.contains(QLatin1String("codec_name=mjpeg")), qPrintable(out));
+        // An odd width loses its last column.
+        QVERIFY2(out.contains(QLatin1String("width=320")), qPrintable(out));
+        QVERIFY2(out.contains(QLatin1String("height=240")), qPrintable(out));
+        QVERIFY2(out.contains(QLatin1String("nb_read_frames=7")), qPrintable(out));
+        QVERIFY2(out.contains(QLatin1String("r_frame_rate=5/1")), qPrintable(out));
+    }
+
+    void spaceMouseWithoutDaemonIsSilent() {
+        zov::platform::FakeUiPort port;
+        zov::platform::ScopedUiPort scoped(port);
+        SpaceMouse mouse;
+        QVERIFY(!mouse.Installed());
+        QCOMPARE(mouse.DeviceType(), 0);
+        QVERIFY(port.calls().empty());
+    }
+};
+
+QTEST_MAIN(TestViewerWindow)
+#include "test_viewer_window.moc"
