@@ -1,0 +1,110 @@
+// Frames per second of the viewer's OpenGL view: the demo project's scene and a terrain
+// of 1000 x 1000 cells, drawn by whatever OpenGL the display gives (under Xvfb Mesa's
+// software renderer; the real figure needs a GPU). Needs an X display:
+//   xvfb-run -a -s "-screen 0 1600x1200x24" build/benchmarks/bench_viewer3d_frames
+// Without one the cases are skipped.
+
+#include "base/core/project_settings.h"
+#include "base/core/record_lines.h"
+#include "base/core/terrain_grid.h"
+#include "base/core/text_file.h"
+#include "viewer3d/core/camera_rules.h"
+#include "viewer3d/core/scene_builder.h"
+#include "viewer3d/core/scene_startup.h"
+#include "viewer3d/ui/opengl_probe.h"
+#include "viewer3d/ui/scene_graph.h"
+#include "viewer3d/ui/scene_view.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+using namespace zov::viewer3d;
+
+namespace {
+
+bool g_openGl = false;
+
+double framesPerSecond(osg::Node* scene, const Camera& camera, benchmark::State& state) {
+    SceneView view;
+    view.resize(1024, 768);
+    view.setScene(scene);
+    view.setBackground(osg::Vec4(108 / 255.0f, 146 / 255.0f, 180 / 255.0f, 1));
+    view.show();
+    QApplication::processEvents();
+    view.grabFramebuffer();
+    int frames = 0;
+    QElapsedTimer timer;
+    timer.start();
+    for (auto _ : state) {
+        Camera c = camera;
+        turnTarget(c, frames * 0.5, "360 GRAD");
+        view.lookAt(osg::Vec3d(c.eye.x, c.eye.y, c.eye.z),
+                    osg::Vec3d(c.target.x, c.target.y, c.target.z));
+        // A frame drawn and read back: the view only draws into its framebuffer on demand.
+        benchmark::DoNotOptimize(view.grabFramebuffer().constBits());
+        ++frames;
+    }
+    return frames / std::max(timer.elapsed() / 1000.0, 1e-9);
+}
+
+void BM_FramesDemoScene(benchmark::State& state) {
+    if (!g_openGl) {
+        state.SkipWithError("no OpenGL display; run under xvfb-run");
+        return;
+    }
+    const std::string source =
+        std::getenv("ZOV_SOURCE_DIR") ? std::getenv("ZOV_SOURCE_DIR") : ZOV_SOURCE;
+    const auto lines = zov::base::readTextLines(source + "/data/demo/demo_stor.pkt")
+                           .value_or(std::vector<std::string>{});
+    CodeTable3D table;
+    Materials materials;
+    SceneObjects objects;
+    SceneGeometry geometry;
+    geometry.axisOrder = "NE";
+    if (const auto centre = viewBoxCentre(lines, geometry.axisOrder))
+        placeWithoutTerrain(centre->first, centre->second, geometry);
+    SceneBuilder builder(table, materials, objects, geometry);
+    const BuildResult result = builder.GetPntFile(lines);
+    const SceneGraphResult graph = buildSceneGraph(objects, materials);
+    state.counters["fps"] = framesPerSecond(graph.root.get(), firstView(result.bounds), state);
+}
+BENCHMARK(BM_FramesDemoScene)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_FramesTerrain1000(benchmark::State& state) {
+    if (!g_openGl) {
+        state.SkipWithError("no OpenGL display; run under xvfb-run");
+        return;
+    }
+    zov::base::TGrd grid = zov::base::TGrd::CreateBase(1000, 1000, 575000, 6223000, 1.0f, 0.0f);
+    for (int r = 0; r <= grid.height; ++r)
+        for (int c = 0; c <= grid.width; ++c)
+            grid.pts[r][c] = float(30 + 10 * std::sin(r / 60.0) * std::cos(c / 45.0));
+    grid.minz = 20;
+    grid.maxz = 40;
+    SceneGeometry geometry;
+    SceneBounds bounds;
+    placeTerrain(grid, "UTM", geometry, bounds);
+    const osg::ref_ptr<osg::Node> terrain = buildTerrainNode(grid, geometry.dataHeightScale, 1);
+    state.counters["fps"] = framesPerSecond(terrain.get(), firstView(bounds), state);
+}
+BENCHMARK(BM_FramesTerrain1000)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // No display: Qt would abort; the cases skip instead.
+    if (std::getenv("DISPLAY") == nullptr)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    g_openGl = std::getenv("DISPLAY") != nullptr && openGlProblem().isEmpty();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
