@@ -14,6 +14,7 @@
 #include "platform/qt/qt_text.h"
 #include "platform/qt/settings.h"
 #include "platform/ui_port.h"
+#include "viewer3d/core/picking.h"
 #include "viewer3d/core/scene_startup.h"
 #include "viewer3d/ui/scene_graph.h"
 #include "viewer3d/ui/scene_view.h"
@@ -642,9 +643,18 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseMove:
             mouseDrag(static_cast<QMouseEvent*>(event));
             return true;
-        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonRelease: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const QPoint p = mouse->position().toPoint();
+            const bool click =
+                std::abs(p.x() - m_pressMouse.x()) <= 4 && std::abs(p.y() - m_pressMouse.y()) <= 4;
+            if (mouse->button() == Qt::LeftButton && click)
+                pickAt(p);
+            else if (mouse->button() == Qt::RightButton && click)
+                showPopup(mouse->globalPosition().toPoint());
             SetCameraTurnAngle(m_camera, zov::base::settings().angleUnitName);
             return true;
+        }
         case QEvent::Wheel: {
             auto* wheelEvent = static_cast<QWheelEvent*>(event);
             wheel(m_camera, wheelEvent->angleDelta().y() < 0);
@@ -702,6 +712,101 @@ void TfrmMain::mouseDrag(QMouseEvent* event) {
     }
     m_lastMouse = p;
     navigateUpdate();
+}
+
+void TfrmMain::unpick() {
+    if (m_pickedLine >= 0) {
+        m_objects.table(ObjectKind::Line)[std::size_t(m_pickedLine)].lineColour = m_savedLineColour;
+        m_objects.table(ObjectKind::Line)[std::size_t(m_pickedLine)].nodesDrawn = false;
+    }
+    if (m_pickedIndex >= 0)
+        m_objects.table(m_pickedKind)[std::size_t(m_pickedIndex)].look = m_savedLook;
+    m_pickedIndex = -1;
+    m_pickedLine = -1;
+}
+
+void TfrmMain::highlight(ObjectKind kind, int index) {
+    SceneObject& object = m_objects.table(kind)[std::size_t(index)];
+    m_savedLook = object.look;
+    object.look.textureOn = false;
+    object.look.kind = Look::Kind::Colour;
+    object.look.diffuse = object.look.ambient = colourOfWindows(m_settings.HiLiteColor);
+    m_pickedKind = kind;
+    m_pickedIndex = index;
+}
+
+void TfrmMain::pickAt(const QPoint& point) {
+    wr_Info(QString());
+    unpick();
+    osg::Vec3d origin, direction;
+    double slope = 0;
+    if (!m_view->rayThrough(point, origin, direction, slope)) {
+        showScene();
+        return;
+    }
+    const Vec3 o{origin.x(), origin.y(), origin.z()};
+    const Vec3 d{direction.x(), direction.y(), direction.z()};
+    const std::vector<PickHit> hits = pickObjects(m_objects, o, d, slope);
+    zov::base::writeDebugLog("GetPickedObjects " + std::to_string(hits.size()));
+    if (hits.size() == 1) {
+        highlight(hits[0].kind, hits[0].index);
+    } else {
+        for (const PickHit& hit : hits) {
+            highlight(hit.kind, hit.index);
+            showScene();
+            const std::string& hint = m_objects.table(hit.kind)[std::size_t(hit.index)].Hint;
+            if (platform::ui().accept("Udpeg " + hint))
+                break;
+            unpick();
+        }
+    }
+    if (m_pickedIndex < 0) {
+        if (const auto line = pickLine(m_objects, o, d, slope)) {
+            SceneObject& picked = m_objects.table(ObjectKind::Line)[std::size_t(*line)];
+            zov::base::writeDebugLog("linePicked 1");
+            m_pickedLine = *line;
+            m_savedLineColour = picked.lineColour;
+            if (!picked.Hint.empty()) {
+                picked.lineColour = colourOfWindows(m_settings.HiLiteColor);
+                picked.nodesDrawn = true;
+                wr_Info(QStringLiteral("Kode: ") + q(picked.Hint));
+            }
+        } else {
+            wr_Info(QStringLiteral("Ingen oplysninger"));
+        }
+    } else {
+        const SceneObject& picked = m_objects.table(m_pickedKind)[std::size_t(m_pickedIndex)];
+        zov::base::writeDebugLog(std::string("Pick: ") + objectClassName(m_pickedKind));
+        if (!picked.Hint.empty())
+            wr_Info(QStringLiteral("Kode: ") + q(picked.Hint));
+    }
+    showScene();
+}
+
+void TfrmMain::showPopup(const QPoint& at) {
+    QMenu menu(this);
+    if (m_pickedIndex >= 0 || m_pickedLine >= 0) {
+        menu.addAction(QStringLiteral("Sigte&Punkt"), this, [this] {
+            if (m_pickedIndex < 0)
+                return;
+            const SceneObject& object = m_objects.table(m_pickedKind)[std::size_t(m_pickedIndex)];
+            const bool hasNodes =
+                !object.nodes.empty() &&
+                (m_pickedKind == ObjectKind::Polygon || m_pickedKind == ObjectKind::MultiPolygon ||
+                 m_pickedKind == ObjectKind::Pipe || m_pickedKind == ObjectKind::Mesh);
+            m_camera.target = hasNodes ? object.nodes.front() : object.position;
+            if (!eyeAndTargetApart(m_camera))
+                platform::ui().showError(std::string("Øje- og sigte-punkt må ikke være ens!"_cp));
+            navigateUpdate();
+        });
+        menu.addAction(QStringLiteral("&Afbryd"), this, [this] { m_view->setFocus(); });
+    } else {
+        menu.addAction(QStringLiteral("&Flyv rundt om"), this, [this] { m_navigationMode = 0; });
+        menu.addAction(QStringLiteral("&Panorér"), this, [this] { m_navigationMode = 1; });
+        menu.addAction(QStringLiteral("&Kig omkring"), this, [this] { m_navigationMode = 2; });
+        menu.addAction(QStringLiteral("Afbryd"), this, [this] { m_view->setFocus(); });
+    }
+    menu.exec(at);
 }
 
 void TfrmMain::applyEyePoint(int index) {

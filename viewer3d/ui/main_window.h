@@ -66,6 +66,12 @@ public:
     void stopRecording();
     bool recording() const;
 
+    // A click at a point of the view: picks the object or line under it.
+    void pickAt(const QPoint& point);
+    // The picked object: kind and index, or index -1.
+    std::pair<ObjectKind, int> picked() const { return {m_pickedKind, m_pickedIndex}; }
+    int pickedLine() const { return m_pickedLine; }
+
     // The status bar panels 1 to 5.
     QString statusPanel(int panel) const;
 
@@ -91,6 +97,9 @@ private:
     void addVideoFrame();
     void mouseDrag(QMouseEvent* event);
     void saveSettings();
+    void unpick();
+    void highlight(ObjectKind kind, int index);
+    void showPopup(const QPoint& at);
     void saveNewPoints();
     void wr_Info(const QString& text);
 
@@ -123,6 +132,11 @@ private:
     QPoint m_lastMouse;
     QPoint m_pressMouse;
     QSet<int> m_keysDown;
+    ObjectKind m_pickedKind = ObjectKind::Cube;
+    int m_pickedIndex = -1;
+    int m_pickedLine = -1;
+    Look m_savedLook;
+    Colour m_savedLineColour;
 
     SceneView* m_view = nullptr;
     QLabel* m_status[5] = {};

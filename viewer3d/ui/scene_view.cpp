@@ -83,6 +83,31 @@ void SceneView::updateProjection() {
     m_viewer->getCamera()->setProjectionMatrixAsPerspective(fovY, w / h, 0.05, m_depthOfView);
 }
 
+bool SceneView::rayThrough(const QPoint& point, osg::Vec3d& origin, osg::Vec3d& direction,
+                           double& slope) const {
+    const osg::Camera* camera = m_viewer->getCamera();
+    if (camera->getViewport() == nullptr)
+        return false;
+    const double ratio = devicePixelRatioF();
+    const double x = point.x() * ratio;
+    const double y = camera->getViewport()->height() - point.y() * ratio;
+    const osg::Matrixd vpw = camera->getViewMatrix() * camera->getProjectionMatrix() *
+                             camera->getViewport()->computeWindowMatrix();
+    osg::Matrixd inverse;
+    if (!inverse.invert(vpw))
+        return false;
+    const osg::Vec3d nearPoint = osg::Vec3d(x, y, 0) * inverse;
+    const osg::Vec3d farPoint = osg::Vec3d(x, y, 1) * inverse;
+    osg::Vec3d eye, centre, up;
+    camera->getViewMatrixAsLookAt(eye, centre, up);
+    origin = eye;
+    direction = farPoint - nearPoint;
+    direction.normalize();
+    const double fovY = 2.0 * std::atan(viewPlaneHalfHeight / m_focalLength);
+    slope = 2.0 * 2.0 * std::tan(fovY / 2) / std::max(1.0, camera->getViewport()->height());
+    return true;
+}
+
 void SceneView::initializeGL() {
     QOpenGLContext* context = QOpenGLContext::currentContext();
     if (context == nullptr || !context->isValid()) {

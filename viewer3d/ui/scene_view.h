@@ -39,6 +39,11 @@ public:
     double focalLength() const { return m_focalLength; }
     void setDepthOfView(double depth);
 
+    // The ray from the eye through a point of the widget (pixels, y from the top), and
+    // the widening of two pixels per unit of distance along it.
+    bool rayThrough(const QPoint& point, osg::Vec3d& origin, osg::Vec3d& direction,
+                    double& slope) const;
+
     // False once the widget found no usable OpenGL context.
     bool openGlReady() const { return m_openGlReady; }
     QString openGlProblem() const { return m_openGlProblem; }

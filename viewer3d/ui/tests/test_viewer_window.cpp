@@ -14,6 +14,7 @@
 #include "viewer3d/ui/video_recorder.h"
 
 #include <QDir>
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -21,6 +22,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 using namespace zov::viewer3d;
 
@@ -143,6 +145,23 @@ private slots:
         QVERIFY(pixelsUnlike(frame, QColor(108, 146, 180)) > 50);
         // The status bar shows the camera's world position in the project's axis labels.
         QVERIFY(window.statusPanel(1).contains(QLatin1String(" = ")));
+
+        // A click on a fixed point's cube picks it and shows its code; a click on the sky
+        // picks nothing.
+        const auto& cubes = window.objects().table(ObjectKind::Cube);
+        const auto fixed = std::find_if(cubes.begin(), cubes.end(),
+                                        [](const SceneObject& o) { return o.Hint == "FIKS"; });
+        QVERIFY(fixed != cubes.end());
+        window.camera().target = fixed->position;
+        window.camera().eye = {fixed->position.x - 30, fixed->position.y + 30, fixed->position.z};
+        window.navigateUpdate();
+        port.answerAccept(true);
+        window.pickAt(QPoint(window.view()->width() / 2, window.view()->height() / 2));
+        QCOMPARE(window.statusPanel(5), QStringLiteral("Kode: FIKS"));
+        QVERIFY(window.picked().second >= 0);
+        window.pickAt(QPoint(5, 5));
+        QCOMPARE(window.statusPanel(5), QStringLiteral("Ingen oplysninger"));
+        QCOMPARE(window.picked().second, -1);
 
         // A short film of the view: three frames the right size.
         const QString film = project.path() + QStringLiteral("/flyv.avi");
