@@ -34,6 +34,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -72,6 +73,10 @@ constexpr const char* settingsKey = "kuz3d";
 TfrmMain::TfrmMain(std::vector<std::string> arguments, QWidget* parent)
     : QMainWindow(parent), m_arguments(std::move(arguments)) {
     setWindowTitle(QStringLiteral("KUZ 3D"));
+    // The viewer's numbers use the decimal point, whatever the user's locale.
+    QLocale point = QLocale::c();
+    point.setNumberOptions(QLocale::OmitGroupSeparator);
+    setLocale(point);
     m_view = new SceneView(this);
     setCentralWidget(m_view);
     m_view->installEventFilter(this);
@@ -94,6 +99,7 @@ void TfrmMain::buildTools() {
         platform::ui().showInfo("KUZ 3D\r\nVersion: 2017.03.01\r\nProjekt: " + m_projectFolder,
                                 "Om KUZ 3D...");
     });
+    menu->addAction(QStringLiteral("I&ndstillinger"), this, &TfrmMain::Button28Click);
     menu->addAction(QStringLiteral("&Afslut"), this, &QWidget::close);
 
     auto* tabs = new QTabWidget;
@@ -427,6 +433,7 @@ bool TfrmMain::FormCreate() {
     firstView();
     showScene();
     m_keyTimer.start();
+    m_session.targetSpriteSize = m_gridLoaded ? 20 : 8;
     m_newDataChanged = m_dtmChanged = false;
     zov::base::writeDebugLog("Create end");
     return !m_abort || true;
@@ -712,6 +719,21 @@ void TfrmMain::mouseDrag(QMouseEvent* event) {
     }
     m_lastMouse = p;
     navigateUpdate();
+}
+
+void TfrmMain::Button28Click() {
+    m_session.terrainNull = m_grid ? std::optional<float>(m_grid->null) : std::nullopt;
+    TparF dialog(m_settings, m_session, this);
+    if (dialog.exec() == QDialog::Accepted) {
+        dialog.apply(m_settings, m_session);
+        if (m_grid && m_session.terrainNull)
+            m_grid->null = *m_session.terrainNull;
+        m_zoom->setSingleStep(m_settings.zoomStep);
+        m_cameraHeight->setSingleStep(m_settings.viewMoveStep);
+        m_targetHeight->setSingleStep(m_settings.viewMoveStep);
+    }
+    // The terrain surface is built again whether OK or cancel was chosen.
+    showScene();
 }
 
 void TfrmMain::unpick() {

@@ -14,6 +14,7 @@
 #include "viewer3d/core/scene_geometry.h"
 #include "viewer3d/core/scene_objects.h"
 #include "viewer3d/core/viewer_settings.h"
+#include "viewer3d/ui/parameters_dialog.h"
 
 #include <QMainWindow>
 #include <QSet>
@@ -71,6 +72,10 @@ public:
     // The picked object: kind and index, or index -1.
     std::pair<ObjectKind, int> picked() const { return {m_pickedKind, m_pickedIndex}; }
     int pickedLine() const { return m_pickedLine; }
+
+    // Button28Click: the parameters dialog, modal; OK takes its values.
+    void Button28Click();
+    const SessionParameters& session() const { return m_session; }
 
     // The status bar panels 1 to 5.
     QString statusPanel(int panel) const;
@@ -135,6 +140,7 @@ private:
     ObjectKind m_pickedKind = ObjectKind::Cube;
     int m_pickedIndex = -1;
     int m_pickedLine = -1;
+    SessionParameters m_session;
     Look m_savedLook;
     Colour m_savedLineColour;
 
