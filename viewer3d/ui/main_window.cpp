@@ -1,5 +1,7 @@
 #include "viewer3d/ui/main_window.h"
 
+#include "viewer3d/ui/onscreen_icons.h"
+
 #include "base/core/admin_lines.h"
 #include "base/core/program_services.h"
 #include "base/core/project_parameters.h"
@@ -78,11 +80,12 @@ TfrmMain::TfrmMain(std::vector<std::string> arguments, QWidget* parent)
     point.setNumberOptions(QLocale::OmitGroupSeparator);
     setLocale(point);
     m_view = new SceneView(this);
-    setCentralWidget(m_view);
     m_view->installEventFilter(this);
     buildTools();
     m_keyTimer.setInterval(50);
     connect(&m_keyTimer, &QTimer::timeout, this, &TfrmMain::HandleKeys);
+    m_controlTimer.setInterval(20);
+    connect(&m_controlTimer, &QTimer::timeout, this, &TfrmMain::AsyncTimer4Timer);
     m_flightTimer.setInterval(200);
     connect(&m_flightTimer, &QTimer::timeout, this, &TfrmMain::flightTimerTick);
     m_view->afterFrame = [this] {
@@ -541,6 +544,105 @@ void TfrmMain::navigateUpdate() {
     m_cameraHeight->setValue(m_camera.eye.y / m_geometry.dataHeightScale);
     m_targetHeight->setValue(m_camera.target.y / m_geometry.dataHeightScale);
     UpdateStatusBarPos();
+    shownordpil();
+}
+
+void TfrmMain::shownordpil() {
+    m_controls = viewer3d::shownordpil(m_view->height());
+    if (!m_session.northArrowShown) {
+        m_view->setOverlay({});
+        return;
+    }
+    std::vector<SceneView::Sprite> sprites;
+    SceneView::Sprite backdrop;
+    backdrop.width = m_controls.backdropWidth;
+    backdrop.height = m_controls.backdropHeight;
+    backdrop.x = backdrop.width / 2;
+    backdrop.y = m_view->height() - backdrop.height / 2;
+    backdrop.opacity = m_backdropOpacity;
+    backdrop.image = QImage(4, 4, QImage::Format_ARGB32);
+    backdrop.image.fill(QColor(255, 255, 255));
+    sprites.push_back(backdrop);
+    SceneView::Sprite arrow;
+    arrow.x = m_controls.northArrow.x;
+    arrow.y = m_controls.northArrow.y;
+    arrow.width = arrow.height = 128;
+    arrow.rotation = northArrowAngle(m_camera);
+    arrow.image = northArrowImage();
+    sprites.push_back(arrow);
+    for (int i = 0; i < controlCount; ++i) {
+        const auto control = static_cast<Control>(i);
+        SceneView::Sprite sprite;
+        sprite.x = m_controls.at(control).x;
+        sprite.y = m_controls.at(control).y;
+        const bool glow = std::find(m_armed.begin(), m_armed.end(), control) != m_armed.end();
+        sprite.image = controlImage(control, glow);
+        sprites.push_back(sprite);
+    }
+    m_view->setOverlay(sprites);
+}
+
+void TfrmMain::controlsPress(const QPoint& p) {
+    m_controlArea = false;
+    if (!m_session.northArrowShown)
+        return;
+    if (onNorthArrow(m_controls, p.x(), p.y())) {
+        // Full screen only from a maximised window.
+        if (isMaximized() || isFullScreen()) {
+            isFullScreen() ? showMaximized() : showFullScreen();
+            statusBar()->setVisible(!isFullScreen());
+        }
+        return;
+    }
+    if (inControlArea(m_controls, p.x(), p.y())) {
+        m_controlArea = true;
+        controlsMove(p);
+    }
+}
+
+void TfrmMain::controlsMove(const QPoint& p) {
+    if (!m_session.northArrowShown)
+        return;
+    const double opacity =
+        p.x() < m_controls.backdropWidth && p.y() > m_view->height() - m_controls.backdropHeight
+            ? 0.6
+            : 0.05;
+    const std::vector<Control> before = m_armed;
+    if (m_controlArea) {
+        m_armed = controlsUnder(m_controls, p.x(), p.y());
+        for (Control control : m_armed) {
+            m_status[3]->setText(q(controlText(control)));
+            if (control == Control::Circle &&
+                std::find(before.begin(), before.end(), Control::Circle) == before.end())
+                m_orbit = startOrbit(m_camera);
+        }
+        if (m_armed.empty())
+            m_controlTimer.stop();
+        else if (!m_controlTimer.isActive())
+            m_controlTimer.start();
+    }
+    if (opacity != m_backdropOpacity || before != m_armed) {
+        m_backdropOpacity = opacity;
+        shownordpil();
+    }
+}
+
+void TfrmMain::AsyncTimer4Timer() {
+    if (m_controlBusy)
+        return;
+    m_controlBusy = true;
+    if (QApplication::mouseButtons() != Qt::NoButton && !m_armed.empty()) {
+        const Qt::KeyboardModifiers modifiers = QApplication::queryKeyboardModifiers();
+        const bool ctrl = modifiers & Qt::ControlModifier;
+        const bool shift = modifiers & Qt::ShiftModifier;
+        const double s = m_settings.stepSize * stepFactor(ctrl, shift);
+        const double k = ctrl ? 0.2 : (shift ? -1.0 : 1.0);
+        for (Control control : m_armed)
+            controlTick(m_camera, control, s, k, m_settings.zoomStep, m_orbit,
+                        zov::base::settings().angleUnitName);
+        navigateUpdate();
+    }
+    m_controlBusy = false;
 }
 
 void TfrmMain::UpdateStatusBarPos() {
@@ -646,16 +748,28 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
             return true;
         case QEvent::MouseButtonPress:
             m_lastMouse = m_pressMouse = static_cast<QMouseEvent*>(event)->position().toPoint();
+            controlsPress(m_pressMouse);
             return true;
-        case QEvent::MouseMove:
-            mouseDrag(static_cast<QMouseEvent*>(event));
+        case QEvent::MouseMove: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            controlsMove(mouse->position().toPoint());
+            // While a control acts or the press was on the controls, the view stays.
+            if (m_controlTimer.isActive() || m_controlArea) {
+                m_lastMouse = mouse->position().toPoint();
+                return true;
+            }
+            mouseDrag(mouse);
             return true;
+        }
+        case QEvent::Resize:
+            shownordpil();
+            return false;
         case QEvent::MouseButtonRelease: {
             auto* mouse = static_cast<QMouseEvent*>(event);
             const QPoint p = mouse->position().toPoint();
             const bool click =
                 std::abs(p.x() - m_pressMouse.x()) <= 4 && std::abs(p.y() - m_pressMouse.y()) <= 4;
-            if (mouse->button() == Qt::LeftButton && click)
+            if (mouse->button() == Qt::LeftButton && click && !m_controlArea)
                 pickAt(p);
             else if (mouse->button() == Qt::RightButton && click)
                 showPopup(mouse->globalPosition().toPoint());

@@ -10,6 +10,7 @@
 #include "viewer3d/core/command_line.h"
 #include "viewer3d/core/flight.h"
 #include "viewer3d/core/materials.h"
+#include "viewer3d/core/onscreen_controls.h"
 #include "viewer3d/core/scene_builder.h"
 #include "viewer3d/core/scene_geometry.h"
 #include "viewer3d/core/scene_objects.h"
@@ -77,6 +78,15 @@ public:
     void Button28Click();
     const SessionParameters& session() const { return m_session; }
 
+    // shownordpil: places the on-screen controls and turns the north arrow.
+    void shownordpil();
+    const ControlLayout& controlLayout() const { return m_controls; }
+    // The pointer over the view, as the mouse handling sees it (pixels of the view).
+    void controlsPress(const QPoint& p);
+    void controlsMove(const QPoint& p);
+    void AsyncTimer4Timer();
+    bool controlArea() const { return m_controlArea; }
+
     // The status bar panels 1 to 5.
     QString statusPanel(int panel) const;
 
@@ -141,6 +151,13 @@ private:
     int m_pickedIndex = -1;
     int m_pickedLine = -1;
     SessionParameters m_session;
+    ControlLayout m_controls;
+    bool m_controlArea = false;
+    bool m_controlBusy = false;
+    std::vector<Control> m_armed;
+    Orbit m_orbit;
+    double m_backdropOpacity = 0.05;
+    QTimer m_controlTimer;
     Look m_savedLook;
     Colour m_savedLineColour;
 

@@ -3,11 +3,19 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 
+#include <osg/BlendFunc>
 #include <osg/Camera>
+#include <osg/ColorMask>
 #include <osg/DisplaySettings>
+#include <osg/Geode>
+#include <osg/Geometry>
+#include <osg/Program>
+#include <osg/TexEnv>
+#include <osg/Texture2D>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace zov::viewer3d {
 
@@ -28,6 +36,11 @@ SceneView::SceneView(QWidget* parent) : QOpenGLWidget(parent), m_root(new osg::G
     // Our own camera rules place the camera; no kit navigation, no escape to quit.
     m_viewer->setKeyEventSetsDone(0);
     m_viewer->getCamera()->setComputeNearFarMode(osg::CullSettings::DO_NOT_COMPUTE_NEAR_FAR);
+    // The widget's picture is composed with the window by its alpha: blended objects must
+    // leave the cleared alpha of 1, or the window shows them in false colours.
+    m_viewer->getCamera()->getOrCreateStateSet()->setAttribute(
+        new osg::ColorMask(true, true, true, false),
+        osg::StateAttribute::ON | osg::StateAttribute::OVERRIDE);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
 }
@@ -46,6 +59,60 @@ void SceneView::setScene(osg::Node* scene) {
     m_root->removeChildren(0, m_root->getNumChildren());
     if (scene != nullptr)
         m_root->addChild(scene);
+    update();
+}
+
+void SceneView::setOverlay(const std::vector<Sprite>& sprites) {
+    if (!m_hud) {
+        m_hud = new osg::Camera;
+        m_hud->setReferenceFrame(osg::Transform::ABSOLUTE_RF);
+        m_hud->setRenderOrder(osg::Camera::POST_RENDER);
+        m_hud->setClearMask(GL_DEPTH_BUFFER_BIT);
+        m_hud->setAllowEventFocus(false);
+        m_hud->setViewMatrix(osg::Matrix::identity());
+        osg::StateSet* state = m_hud->getOrCreateStateSet();
+        state->setMode(GL_LIGHTING, osg::StateAttribute::OFF);
+        state->setMode(GL_DEPTH_TEST, osg::StateAttribute::OFF);
+        state->setAttributeAndModes(new osg::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA));
+        // The fixed pipeline with plain texture modulation, whatever the scene's texts
+        // left bound.
+        state->setAttributeAndModes(new osg::Program,
+                                    osg::StateAttribute::ON | osg::StateAttribute::OVERRIDE);
+        state->setTextureAttribute(0, new osg::TexEnv(osg::TexEnv::MODULATE));
+        m_viewer->getCamera()->addChild(m_hud);
+    }
+    m_hud->setProjectionMatrixAsOrtho2D(0, std::max(width(), 1), 0, std::max(height(), 1));
+    m_hud->removeChildren(0, m_hud->getNumChildren());
+    auto* geode = new osg::Geode;
+    for (const Sprite& sprite : sprites) {
+        const QImage rgba = sprite.image.convertToFormat(QImage::Format_RGBA8888).mirrored();
+        osg::ref_ptr<osg::Image> image = new osg::Image;
+        image->allocateImage(rgba.width(), rgba.height(), 1, GL_RGBA, GL_UNSIGNED_BYTE);
+        for (int y = 0; y < rgba.height(); ++y)
+            std::memcpy(image->data(0, y), rgba.constScanLine(y), std::size_t(rgba.width()) * 4);
+        auto* geometry = new osg::Geometry;
+        auto* vertices = new osg::Vec3Array;
+        const double c = std::cos(sprite.rotation * M_PI / 180),
+                     s = std::sin(sprite.rotation * M_PI / 180);
+        const double cx = sprite.x, cy = height() - sprite.y;
+        for (const auto& [u, v] : {std::pair{-0.5, -0.5}, {0.5, -0.5}, {0.5, 0.5}, {-0.5, 0.5}}) {
+            const double dx = u * sprite.width, dy = v * sprite.height;
+            vertices->push_back(
+                osg::Vec3(float(cx + c * dx - s * dy), float(cy + s * dx + c * dy), 0));
+        }
+        auto* tex = new osg::Vec2Array;
+        for (const auto& [u, v] : {std::pair{0.f, 0.f}, {1.f, 0.f}, {1.f, 1.f}, {0.f, 1.f}})
+            tex->push_back(osg::Vec2(u, v));
+        auto* colours = new osg::Vec4Array;
+        colours->push_back(osg::Vec4(1, 1, 1, float(sprite.opacity)));
+        geometry->setVertexArray(vertices);
+        geometry->setTexCoordArray(0, tex);
+        geometry->setColorArray(colours, osg::Array::BIND_OVERALL);
+        geometry->addPrimitiveSet(new osg::DrawArrays(GL_QUADS, 0, 4));
+        geometry->getOrCreateStateSet()->setTextureAttributeAndModes(0, new osg::Texture2D(image));
+        geode->addDrawable(geometry);
+    }
+    m_hud->addChild(geode);
     update();
 }
 
@@ -134,6 +201,8 @@ void SceneView::resizeGL(int width, int height) {
     m_window->resized(0, 0, w, h);
     m_window->getEventQueue()->windowResize(0, 0, w, h);
     m_viewer->getCamera()->setViewport(0, 0, w, h);
+    if (m_hud)
+        m_hud->setProjectionMatrixAsOrtho2D(0, width, 0, height);
     updateProjection();
 }
 

@@ -15,7 +15,10 @@
 #include <osgViewer/GraphicsWindow>
 #include <osgViewer/Viewer>
 
+#include <QImage>
+
 #include <functional>
+#include <vector>
 
 namespace zov::viewer3d {
 
@@ -38,6 +41,17 @@ public:
     void setFocalLength(double focalLength);
     double focalLength() const { return m_focalLength; }
     void setDepthOfView(double depth);
+
+    // A picture drawn over the scene: centre and size in widget pixels (y from the top),
+    // turned by `rotation` degrees counter-clockwise, with its opacity.
+    struct Sprite {
+        double x = 0, y = 0, width = 24, height = 24;
+        double rotation = 0;
+        double opacity = 1;
+        QImage image;
+    };
+    // Replaces the pictures drawn over the scene (the on-screen controls).
+    void setOverlay(const std::vector<Sprite>& sprites);
 
     // The ray from the eye through a point of the widget (pixels, y from the top), and
     // the widening of two pixels per unit of distance along it.
@@ -62,6 +76,7 @@ private:
     osg::ref_ptr<osgViewer::Viewer> m_viewer;
     osg::ref_ptr<osgViewer::GraphicsWindowEmbedded> m_window;
     osg::ref_ptr<osg::Group> m_root;
+    osg::ref_ptr<osg::Camera> m_hud;
     double m_focalLength = 50;
     double m_depthOfView = 60000;
     bool m_openGlReady = false;

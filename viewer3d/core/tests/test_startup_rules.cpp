@@ -3,6 +3,7 @@
 #include "viewer3d/core/camera_rules.h"
 #include "viewer3d/core/command_line.h"
 #include "viewer3d/core/flight.h"
+#include "viewer3d/core/onscreen_controls.h"
 #include "viewer3d/core/viewer_settings.h"
 
 #include <gtest/gtest.h>
@@ -179,4 +180,41 @@ TEST(Flight, ThreeEyePointsWithoutRepeat) {
     few.eyeCount = 1;
     EXPECT_FALSE(startFlight(few).empty());
     EXPECT_EQ(addedPointNumber("VPO", 2), "VPO3");
+}
+
+TEST(OnScreenControls, LayoutAndHits) {
+    const ControlLayout layout = shownordpil(600);
+    // B = 64 + 24 + 4.
+    EXPECT_DOUBLE_EQ(layout.northArrow.x, 92);
+    EXPECT_DOUBLE_EQ(layout.northArrow.y, 508);
+    EXPECT_DOUBLE_EQ(layout.at(Control::Circle).x, 27);
+    EXPECT_DOUBLE_EQ(layout.at(Control::Circle).y, 573);
+    EXPECT_DOUBLE_EQ(layout.backdropWidth, 228);
+    // Plus and Minus are 32 apart: between them both are armed, 20 exclusive.
+    const auto both = controlsUnder(layout, 92 + 96, 508 - 32);
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(both[0], Control::Plus);
+    EXPECT_TRUE(controlsUnder(layout, 92 + 80 + 20, 508 - 32).size() == 1);
+    EXPECT_TRUE(onNorthArrow(layout, 92 + 19, 508 - 19));
+    EXPECT_FALSE(onNorthArrow(layout, 92 + 20, 508));
+    EXPECT_TRUE(inControlArea(layout, 10, 590));
+    EXPECT_FALSE(inControlArea(layout, 300, 590));
+}
+
+TEST(OnScreenControls, OrbitKeepsRadiusAndHeightAndShiftTurnsBack) {
+    Camera camera;
+    camera.eye = {-10, 5, 0};
+    camera.target = {0, 0, 0};
+    Orbit orbit = startOrbit(camera);
+    Camera other = camera;
+    Orbit back = orbit;
+    controlTick(camera, Control::Circle, 1, 1, 10, orbit, "360 GRAD");
+    controlTick(other, Control::Circle, 1, -1, 10, back, "360 GRAD");
+    EXPECT_NEAR(std::hypot(camera.eye.x, camera.eye.z), 10, 1e-9);
+    EXPECT_DOUBLE_EQ(camera.eye.y, 5);
+    // The other way round with Shift: mirrored across the start direction.
+    EXPECT_NEAR(camera.eye.z, -other.eye.z, 1e-9);
+    EXPECT_NE(camera.eye.z, 0);
+    controlTick(camera, Control::Plus, 1, 1, 10, orbit, "360 GRAD");
+    EXPECT_DOUBLE_EQ(camera.focalLength, 60);
 }

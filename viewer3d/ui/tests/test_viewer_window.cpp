@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <cmath>
 
 using namespace zov::viewer3d;
 
@@ -162,6 +163,22 @@ private slots:
         window.pickAt(QPoint(5, 5));
         QCOMPARE(window.statusPanel(5), QStringLiteral("Ingen oplysninger"));
         QCOMPARE(window.picked().second, -1);
+
+        // Holding the mouse on the on-screen Plus zooms in by the zoom step every 20 ms.
+        const double focal = window.camera().focalLength;
+        const ScreenPoint plus = window.controlLayout().at(Control::Plus);
+        const QPoint at(int(plus.x), int(plus.y));
+        QTest::mousePress(window.view(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::qWait(120);
+        QVERIFY(window.controlArea());
+        QCOMPARE(window.statusPanel(4), QStringLiteral("Zoom ind"));
+        QTest::mouseRelease(window.view(), Qt::LeftButton, Qt::NoModifier, at);
+        const double zoomed = window.camera().focalLength - focal;
+        QVERIFY2(zoomed >= 10 && std::fmod(zoomed, 10) == 0, qPrintable(QString::number(zoomed)));
+        QTest::qWait(60);
+        QCOMPARE(window.camera().focalLength - focal, zoomed); // no button held: no more steps
+        QVERIFY(
+            window.grab().save(buildFolder() + QStringLiteral("/viewer3d_window_controls.png")));
 
         // A short film of the view: three frames the right size.
         const QString film = project.path() + QStringLiteral("/flyv.avi");
