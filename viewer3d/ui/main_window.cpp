@@ -1,5 +1,8 @@
 #include "viewer3d/ui/main_window.h"
 
+#include "viewer3d/ui/about_box.h"
+#include "viewer3d/ui/target_point_window.h"
+
 #include "viewer3d/ui/onscreen_icons.h"
 
 #include "base/core/admin_lines.h"
@@ -98,10 +101,7 @@ TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::buildTools() {
     auto* menu = menuBar()->addMenu(QStringLiteral("&Menu"));
-    menu->addAction(QStringLiteral("&Info"), this, [this] {
-        platform::ui().showInfo("KUZ 3D\r\nVersion: 2017.03.01\r\nProjekt: " + m_projectFolder,
-                                "Om KUZ 3D...");
-    });
+    menu->addAction(QStringLiteral("&Info"), this, &TfrmMain::showAbout);
     menu->addAction(QStringLiteral("I&ndstillinger"), this, &TfrmMain::Button28Click);
     menu->addAction(QStringLiteral("&Afslut"), this, &QWidget::close);
 
@@ -187,6 +187,11 @@ void TfrmMain::buildTools() {
         });
         closer->addWidget(button);
     }
+    auto* targetButton = new QToolButton;
+    targetButton->setText(QStringLiteral("XYZ"));
+    targetButton->setToolTip(QStringLiteral("Sigtepunkt koordinater"));
+    connect(targetButton, &QToolButton::clicked, this, &TfrmMain::Button24Click);
+    closer->addWidget(targetButton);
     layout->addLayout(closer);
 
     auto* lists = new QGridLayout;
@@ -833,6 +838,11 @@ void TfrmMain::mouseDrag(QMouseEvent* event) {
     }
     m_lastMouse = p;
     navigateUpdate();
+    if (m_targetWindow != nullptr && m_targetWindow->isVisible()) {
+        double w1 = 0, w2 = 0, h = 0;
+        m_geometry.ScreenToWorld(m_camera.target, w1, w2, h);
+        m_targetWindow->showWorld(w1, w2, h);
+    }
 }
 
 void TfrmMain::Button28Click() {
@@ -848,6 +858,61 @@ void TfrmMain::Button28Click() {
     }
     // The terrain surface is built again whether OK or cancel was chosen.
     showScene();
+}
+
+TAboutBox* TfrmMain::showAbout() {
+    AboutFacts facts;
+    facts.projectFolder = m_projectFolder;
+    facts.codeTable = m_codeTable.fileName;
+    facts.gridFile = m_args.gridFile;
+    facts.drapeFile = m_args.drapeFile;
+    facts.catalogueFile = m_args.catalogueFile;
+    facts.referenceSystem = zov::base::settings().coordinateSystemName;
+    facts.catalogueLines = int(m_inputList.size());
+    for (int i = 0; i < 3; ++i)
+        facts.axisLabels[i] = zov::base::trimBlanks(zov::base::projectParameters().value(39 + i));
+    facts.bounds = m_bounds;
+    facts.cellSize = m_geometry.cellSize;
+    delete m_about;
+    m_about = new TAboutBox(facts, m_objects, this);
+    m_about->show();
+    return m_about;
+}
+
+TgetCoordF* TfrmMain::Button24Click() {
+    if (m_targetWindow == nullptr) {
+        m_targetWindow = new TgetCoordF(this);
+        m_targetWindow->onApply = [this](const std::array<double, 3>& world,
+                                         const std::array<double, 3>& shifts) {
+            if (m_pickedIndex >= 0) {
+                // A picked object moves by the shifts: first on X, second on Z, third on the
+                // height.
+                SceneObject& object = m_objects.table(m_pickedKind)[std::size_t(m_pickedIndex)];
+                const Vec3 d{shifts[0], shifts[2], shifts[1]};
+                object.position = {object.position.x + d.x, object.position.y + d.y,
+                                   object.position.z + d.z};
+                for (Vec3& node : object.nodes)
+                    node = {node.x + d.x, node.y + d.y, node.z + d.z};
+                showScene();
+            } else {
+                m_camera.target = m_geometry.WorldToScreen(
+                    world[0] + shifts[0], world[1] + shifts[1], world[2] + shifts[2]);
+            }
+            double w1 = 0, w2 = 0, h = 0;
+            m_geometry.ScreenToWorld(m_camera.target, w1, w2, h);
+            m_targetWindow->showWorld(w1, w2, h);
+            if (!eyeAndTargetApart(m_camera))
+                platform::ui().showError(std::string("Øje- og sigte-punkt må ikke være ens!"_cp));
+            navigateUpdate();
+            m_view->setFocus();
+        };
+    }
+    double w1 = 0, w2 = 0, h = 0;
+    m_geometry.ScreenToWorld(m_camera.target, w1, w2, h);
+    m_targetWindow->showWorld(w1, w2, h);
+    m_targetWindow->move(mapToGlobal(QPoint(width() / 2 + 100, height() / 2 - 100)));
+    m_targetWindow->show();
+    return m_targetWindow;
 }
 
 void TfrmMain::unpick() {

@@ -36,6 +36,8 @@ namespace zov::viewer3d {
 
 class SceneView;
 class SpaceMouse;
+class TAboutBox;
+class TgetCoordF;
 class VideoRecorder;
 
 class TfrmMain : public QMainWindow {
@@ -86,6 +88,10 @@ public:
     void controlsMove(const QPoint& p);
     void AsyncTimer4Timer();
     bool controlArea() const { return m_controlArea; }
+
+    // "Info": the information window (not modal); Button24Click: the target-point window.
+    TAboutBox* showAbout();
+    TgetCoordF* Button24Click();
 
     // The status bar panels 1 to 5.
     QString statusPanel(int panel) const;
@@ -158,6 +164,8 @@ private:
     Orbit m_orbit;
     double m_backdropOpacity = 0.05;
     QTimer m_controlTimer;
+    TAboutBox* m_about = nullptr;
+    TgetCoordF* m_targetWindow = nullptr;
     Look m_savedLook;
     Colour m_savedLineColour;
 

@@ -3,7 +3,9 @@
 #include "viewer3d/core/camera_rules.h"
 #include "viewer3d/core/command_line.h"
 #include "viewer3d/core/flight.h"
+#include "viewer3d/core/keyboard_help.h"
 #include "viewer3d/core/onscreen_controls.h"
+#include "viewer3d/core/target_point_input.h"
 #include "viewer3d/core/viewer_settings.h"
 
 #include <gtest/gtest.h>
@@ -217,4 +219,25 @@ TEST(OnScreenControls, OrbitKeepsRadiusAndHeightAndShiftTurnsBack) {
     EXPECT_NE(camera.eye.z, 0);
     controlTick(camera, Control::Plus, 1, 1, 10, orbit, "360 GRAD");
     EXPECT_DOUBLE_EQ(camera.focalLength, 60);
+}
+
+TEST(KeyboardHelp, KeysInEighteenCharacters) {
+    const std::string help = keyboardHelpText();
+    EXPECT_EQ(help.rfind("KUZ 3D navigation - Tastatur genveje: \r\n", 0), 0u);
+    EXPECT_NE(help.find("\r\n<F>               - Flyv rundt om med mus\r\n"), std::string::npos);
+    // "<Alt><Pil venstre>" fills the 18 characters exactly.
+    EXPECT_NE(help.find("\r\n<Alt><Pil venstre>- Rot"), std::string::npos);
+    EXPECT_EQ(help.substr(help.size() - 2), "\r\n");
+}
+
+TEST(TargetPointInput, WhatIsChecked) {
+    const struct {
+        const char* text;
+        bool acceptable;
+    } cases[] = {{"", true},    {"6224000.5", true}, {"12 13", false}, {"-12 13", true},
+                 {"1 2", true}, {"abc", false},      {"1.5x", false},  {"7", true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(targetFieldAcceptable(c.text), c.acceptable) << c.text;
+    EXPECT_NEAR(targetFieldValue("12.5"), 12.5, 1e-9);
+    EXPECT_DOUBLE_EQ(targetFieldValue("x"), 0);
 }

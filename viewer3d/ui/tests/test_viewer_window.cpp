@@ -8,16 +8,20 @@
 #include "platform/fake_ui_port.h"
 #include "platform/qt/settings.h"
 #include "platform/ui_port.h"
+#include "viewer3d/ui/about_box.h"
 #include "viewer3d/ui/main_window.h"
 #include "viewer3d/ui/scene_view.h"
 #include "viewer3d/ui/space_mouse.h"
+#include "viewer3d/ui/target_point_window.h"
 #include "viewer3d/ui/video_recorder.h"
 
 #include <QDir>
 
+#include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -179,6 +183,29 @@ private slots:
         QCOMPARE(window.camera().focalLength - focal, zoomed); // no button held: no more steps
         QVERIFY(
             window.grab().save(buildFolder() + QStringLiteral("/viewer3d_window_controls.png")));
+
+        // The information window counts the objects; the target-point window moves the
+        // target to the world point typed, and refuses two numbers in a field.
+        TAboutBox* about = window.showAbout();
+        QCOMPARE(about->countOf(QStringLiteral("Polygon")), 10);
+        QCOMPARE(about->countOf(QStringLiteral("Kugle")), 40);
+        QVERIFY(about->grab().save(buildFolder() + QStringLiteral("/viewer3d_about.png")));
+        about->close();
+        QVERIFY(about->isVisible()); // not within 500 ms
+        TgetCoordF* target = window.Button24Click();
+        window.pickAt(QPoint(5, 5)); // nothing picked: the target moves
+        target->field(0)->setText(QStringLiteral("6224000.5"));
+        target->field(1)->setText(QStringLiteral("575000.25"));
+        target->field(2)->setText(QStringLiteral("45"));
+        target->shift(0)->setValue(1);
+        target->apply();
+        double w1 = 0, w2 = 0, h = 0;
+        window.geometry().ScreenToWorld(window.camera().target, w1, w2, h);
+        QVERIFY(std::abs(w1 - 6224001.5) < 1e-6 && std::abs(w2 - 575000.25) < 1e-6 &&
+                std::abs(h - 45) < 1e-6);
+        QCOMPARE(target->field(0)->text(), QStringLiteral("6224001.500000"));
+        QVERIFY(target->grab().save(buildFolder() + QStringLiteral("/viewer3d_sigtepunkt.png")));
+        target->close();
 
         // A short film of the view: three frames the right size.
         const QString film = project.path() + QStringLiteral("/flyv.avi");
