@@ -8,11 +8,33 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <string>
 #include <vector>
 
+namespace {
+
+// AppException: an exception no handler caught shows its message and ends the program.
+class ViewerApplication final : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& error) {
+            zov::platform::ui().showError(std::string("KUZ 3D stopper: ") + error.what());
+        } catch (...) {
+            zov::platform::ui().showError("KUZ 3D stopper efter en ukendt fejl.");
+        }
+        std::exit(1);
+    }
+};
+
+} // namespace
+
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    ViewerApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("KUZ 3D"));
     zov::base::BaseUiPort port;
     zov::platform::ScopedUiPort scoped(port);

@@ -138,6 +138,9 @@ void TfrmMain::buildTools() {
         navigateUpdate();
     });
     connect(m_cameraHeight, &QDoubleSpinBox::editingFinished, this, [this] {
+        // With Z-lock the camera never goes below its clearance.
+        if (m_zLock->isChecked() && m_cameraHeight->value() < m_zLockOffset)
+            m_cameraHeight->setValue(m_zLockOffset);
         m_camera.eye.y = m_cameraHeight->value() * m_geometry.dataHeightScale;
         addVideoFrame();
         navigateUpdate();
@@ -187,6 +190,34 @@ void TfrmMain::buildTools() {
         });
         closer->addWidget(button);
     }
+    m_zSnap = new QCheckBox(QStringLiteral("Z-snap"));
+    m_zSnap->setToolTip(QStringLiteral("Snap sigtepunkt til terræn"));
+    m_zLock = new QCheckBox(QStringLiteral("Z-lås"));
+    m_zLock->setToolTip(QStringLiteral("Lås øjepunkt min. Z"));
+    connect(m_zSnap, &QCheckBox::clicked, this, [this] { navigateUpdate(); });
+    connect(m_zLock, &QCheckBox::clicked, this, [this](bool on) {
+        const auto ground = terrainHeightAt(m_camera.eye.x, m_camera.eye.z);
+        if (on && ground) {
+            m_zLockOffset = m_cameraHeight->value() * m_geometry.dataHeightScale - *ground;
+            m_zLock->setToolTip(
+                QStringLiteral("Lås øjepunkt min. Z (hd=%1)").arg(m_zLockOffset, 0, 'f', 2));
+        } else {
+            m_zLock->setChecked(false);
+            m_zLockOffset = -999999;
+            m_zLock->setToolTip(QStringLiteral("Lås øjepunkt min. Z"));
+        }
+        navigateUpdate();
+    });
+    auto* navigator = m_navigator = new QCheckBox(QStringLiteral("3D-Navigator"));
+    navigator->setToolTip(QStringLiteral("Benyt 3D-navigator. Kræver genstart af KUZ 3D"));
+    connect(navigator, &QCheckBox::clicked, this, [this](bool on) {
+        m_settings.ch3DNavigator = on;
+        platform::Settings store;
+        store.setText(settingsKey, "ch3DNavigator", on ? "1" : "0");
+    });
+    closer->addWidget(m_zSnap);
+    closer->addWidget(m_zLock);
+    closer->addWidget(navigator);
     auto* targetButton = new QToolButton;
     targetButton->setText(QStringLiteral("XYZ"));
     targetButton->setToolTip(QStringLiteral("Sigtepunkt koordinater"));
@@ -208,6 +239,7 @@ void TfrmMain::buildTools() {
     connect(m_targetList, &QListWidget::itemClicked, this,
             [this] { applyTargetPoint(m_targetList->currentRow()); });
     auto* addEye = new QPushButton(QStringLiteral("Tilføj øjepunkt (Num +)"));
+    addEye->setObjectName(QStringLiteral("addEyePoint"));
     auto* addTarget = new QPushButton(QStringLiteral("Tilføj sigtepunkt (D)"));
     connect(addEye, &QPushButton::clicked, this, &TfrmMain::addEyePoint);
     connect(addTarget, &QPushButton::clicked, this, &TfrmMain::addTargetPoint);
@@ -317,8 +349,15 @@ bool TfrmMain::ReadParameters() {
 bool TfrmMain::FormCreate() {
     zov::base::openDebugLog("zov3d_debug.txt");
     zov::base::writeDebugLog("Create start");
+    std::string commandLine;
+    for (const std::string& argument : m_arguments)
+        commandLine += (commandLine.empty() ? "" : " ") + argument;
+    zov::base::writeDebugLog(commandLine);
     m_args = parseCommandLine(m_arguments);
     zov::base::writeDebugLog(std::to_string(m_args.count));
+    if (m_args.count == 7 || m_args.count == 9)
+        for (const std::string& argument : m_arguments)
+            zov::base::writeDebugLog(argument);
     if (!m_args.error.empty()) {
         platform::ui().showError(m_args.error);
         return false;
@@ -442,6 +481,8 @@ bool TfrmMain::FormCreate() {
     showScene();
     m_keyTimer.start();
     m_session.targetSpriteSize = m_gridLoaded ? 20 : 8;
+    m_zSnap->setChecked(m_gridLoaded);
+    m_navigator->setChecked(m_settings.ch3DNavigator);
     m_newDataChanged = m_dtmChanged = false;
     zov::base::writeDebugLog("Create end");
     return !m_abort || true;
@@ -486,12 +527,7 @@ void TfrmMain::GetPntFile() {
     builder.gridLoaded = m_gridLoaded;
     if (m_grid) {
         builder.terrainHeight = [this](double x, double z) {
-            double w1 = 0, w2 = 0, h = 0;
-            m_geometry.ScreenToWorld(Vec3{x, 0, z}, w1, w2, h);
-            // The grid's own axes: easting and northing.
-            const bool ne = m_geometry.axisOrder == "NE";
-            const double height = m_grid->getTerrainZ(ne ? w2 : w1, ne ? w1 : w2);
-            return zov::base::isUndefinedReal(height) ? 0.0 : height * m_geometry.dataHeightScale;
+            return terrainHeightAt(x, z).value_or(0.0);
         };
     }
     BuildResult result = builder.GetPntFile(m_inputList);
@@ -540,7 +576,30 @@ void TfrmMain::firstView() {
     m_cameraHeight->setSingleStep(m_settings.viewMoveStep);
 }
 
+std::optional<double> TfrmMain::terrainHeightAt(double x, double z) const {
+    if (!m_grid)
+        return std::nullopt;
+    double w1 = 0, w2 = 0, h = 0;
+    m_geometry.ScreenToWorld(Vec3{x, 0, z}, w1, w2, h);
+    // The grid's own axes: easting and northing.
+    const bool ne = m_geometry.axisOrder == "NE";
+    const double height = m_grid->getTerrainZ(ne ? w2 : w1, ne ? w1 : w2);
+    if (zov::base::isUndefinedReal(height))
+        return std::nullopt;
+    return height * m_geometry.dataHeightScale;
+}
+
+void TfrmMain::followTerrain() {
+    if (m_zSnap->isChecked())
+        if (const auto ground = terrainHeightAt(m_camera.target.x, m_camera.target.z))
+            m_camera.target.y = *ground;
+    if (m_zLock->isChecked())
+        if (const auto ground = terrainHeightAt(m_camera.eye.x, m_camera.eye.z))
+            m_camera.eye.y = *ground + m_zLockOffset;
+}
+
 void TfrmMain::navigateUpdate() {
+    followTerrain();
     m_view->lookAt(osg::Vec3d(m_camera.eye.x, m_camera.eye.y, m_camera.eye.z),
                    osg::Vec3d(m_camera.target.x, m_camera.target.y, m_camera.target.z));
     m_view->setFocalLength(m_camera.focalLength);

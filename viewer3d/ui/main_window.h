@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,7 @@ public:
     // or the project parameters could not be read).
     bool FormCreate();
     bool aborted() const { return m_abort; }
+    bool gridLoaded() const { return m_gridLoaded; }
 
     SceneView* view() const { return m_view; }
     const SceneObjects& objects() const { return m_objects; }
@@ -93,6 +95,10 @@ public:
     TAboutBox* showAbout();
     TgetCoordF* Button24Click();
 
+    QCheckBox* zSnap() const { return m_zSnap; }
+    QCheckBox* zLock() const { return m_zLock; }
+    double zLockOffset() const { return m_zLockOffset; }
+
     // The status bar panels 1 to 5.
     QString statusPanel(int panel) const;
 
@@ -118,6 +124,10 @@ private:
     void addVideoFrame();
     void mouseDrag(QMouseEvent* event);
     void saveSettings();
+    // The terrain's height at scene X and Z, in scene units; nothing off the grid.
+    std::optional<double> terrainHeightAt(double x, double z) const;
+    // Z-snap and Z-lock after a navigation step.
+    void followTerrain();
     void unpick();
     void highlight(ObjectKind kind, int index);
     void showPopup(const QPoint& at);
@@ -182,6 +192,10 @@ private:
     QSpinBox* m_interval = nullptr;
     QPushButton* m_recordButton = nullptr;
     QLabel* m_spaceMouseLabel = nullptr;
+    QCheckBox* m_zSnap = nullptr;
+    QCheckBox* m_navigator = nullptr;
+    QCheckBox* m_zLock = nullptr;
+    double m_zLockOffset = -999999;
     QTimer m_keyTimer;
     QTimer m_flightTimer;
     std::unique_ptr<SpaceMouse> m_spaceMouse;

@@ -8,6 +8,7 @@
 #include "platform/fake_ui_port.h"
 #include "platform/qt/settings.h"
 #include "platform/ui_port.h"
+#include "viewer3d/core/camera_rules.h"
 #include "viewer3d/ui/about_box.h"
 #include "viewer3d/ui/main_window.h"
 #include "viewer3d/ui/scene_view.h"
@@ -15,6 +16,7 @@
 #include "viewer3d/ui/target_point_window.h"
 #include "viewer3d/ui/video_recorder.h"
 
+#include <QCheckBox>
 #include <QDir>
 
 #include <QDoubleSpinBox>
@@ -23,6 +25,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -223,6 +226,78 @@ private slots:
             QSKIP("ffprobe (ffmpeg) is not installed");
         }
         QVERIFY(QFile::exists(film));
+    }
+
+    // A terrain grid of 40 x 30 cells given on the command line: the scene's geometry is
+    // the grid's, the first view looks at its centre, Z-snap is on, and Z-lock keeps the
+    // camera at its clearance above the terrain. Closing with new points asks first.
+    void terrainFromTheCommandLine() {
+        QTemporaryDir project;
+        QVERIFY(copyDemo(project.path()));
+        QFile grid(project.path() + QStringLiteral("/Terrain.ASC"));
+        QVERIFY(grid.open(QIODevice::WriteOnly));
+        QByteArray text =
+            "ncols 40\r\nnrows 30\r\nxllcorner 575000\r\nyllcorner 6224000\r\ncellsize 2\r\n"
+            "NODATA_value -9999\r\n";
+        for (int r = 0; r < 30; ++r) {
+            for (int c = 0; c < 40; ++c)
+                text += QByteArray::number(40 + r * 0.2 + c * 0.1, 'f', 2) + ' ';
+            text += "\r\n";
+        }
+        grid.write(text);
+        grid.close();
+        zov::platform::FakeUiPort port;
+        zov::platform::ScopedUiPort scoped(port);
+        // Written as the editor names the file, in another letter case.
+        TfrmMain window(
+            {project.path().toStdString(), (project.path() + "/terrain.asc").toStdString()});
+        window.resize(1000, 700);
+        QVERIFY(window.FormCreate());
+        QVERIFY(window.gridLoaded());
+        QCOMPARE(window.geometry().rows, 30);
+        QCOMPARE(window.geometry().columns, 40);
+        // "NE": m3_OriginX = the grid's northing origin minus half a cell.
+        QCOMPARE(window.geometry().m3_OriginX, 6224000.0 - 1);
+        QVERIFY(window.zSnap()->isChecked());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage frame = frameOf(window.view());
+        QVERIFY(frame.save(buildFolder() + QStringLiteral("/viewer3d_terrain.png")));
+        QVERIFY(pixelsUnlike(frame, QColor(108, 146, 180)) > 1000);
+        // After the first navigation step the target stands on the terrain (Z-snap).
+        window.navigateUpdate();
+        double w1 = 0, w2 = 0, h = 0;
+        window.geometry().ScreenToWorld(window.camera().target, w1, w2, h);
+        QVERIFY2(h > 40 && h < 50, qPrintable(QString::number(h)));
+        // Z-lock over the grid (off the grid there is no terrain to keep above).
+        window.camera().eye = {window.camera().target.x - 5, 60, window.camera().target.z};
+        window.navigateUpdate();
+        window.zLock()->click();
+        QVERIFY(window.zLock()->isChecked());
+        const double offset = window.zLockOffset();
+        QVERIFY(offset > 0);
+        for (int i = 0; i < 5; ++i)
+            moveForward(window.camera(), 1);
+        window.navigateUpdate();
+        const auto ground = window.camera().eye.y - offset;
+        QVERIFY(ground > 40 * window.geometry().dataHeightScale - 1e-6);
+
+        // Three eye points, then a close that is cancelled and one that is not.
+        port.answerConfirm(zov::platform::ConfirmAnswer::Cancel);
+        window.findChild<QPushButton*>(QStringLiteral("addEyePoint"))->click();
+        QCOMPARE(int(window.eyePoints().size()), 1);
+        window.close();
+        QVERIFY(window.isVisible());
+        port.answerConfirm(zov::platform::ConfirmAnswer::Yes);
+        window.close();
+        QVERIFY(!window.isVisible());
+        // "Gem ændringer?" Yes keeps the new point in newpnt.pkt.
+        QFile saved(project.path() + QStringLiteral("/newpnt.pkt"));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QVERIFY(saved.readAll().contains("VPO1"));
+        const auto asked = port.texts(zov::platform::UiCallKind::Confirm);
+        QCOMPARE(int(asked.size()), 2);
+        QCOMPARE(asked[0], std::string("Gem \xe6ndringer?"));
     }
 
     void filmFramesReadByFfprobe() {
