@@ -404,8 +404,9 @@ public:
 
     void symbol(const SceneObject& o) {
         osg::ref_ptr<osg::Node> model =
-            o.modelFile.empty() ? nullptr : osgDB::readNodeFile(o.modelFile);
-        if (!model) {
+            o.modelFile.empty() ? nullptr : osgDB::readRefNodeFile(o.modelFile);
+        // A truncated file may read as a model without any geometry: unreadable too.
+        if (!model || !model->getBound().valid() || model->getBound().radius() <= 0) {
             m_messages.push_back(std::string("3D-symbolet kan ikke læses: "_cp) + o.modelFile);
             SceneObject placeholder = o;
             placeholder.look = Look{};
