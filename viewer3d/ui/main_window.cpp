@@ -46,6 +46,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QSurfaceFormat>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -238,6 +239,19 @@ void TfrmMain::buildTools() {
             [this] { applyEyePoint(m_eyeList->currentRow()); });
     connect(m_targetList, &QListWidget::itemClicked, this,
             [this] { applyTargetPoint(m_targetList->currentRow()); });
+    for (auto [list, eye] : {std::pair{m_eyeList, true}, std::pair{m_targetList, false}}) {
+        list->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(list, &QListWidget::customContextMenuRequested, this,
+                [this, list = list, eye = eye](const QPoint& at) { listMenu(list, eye, at); });
+        auto* show = new QCheckBox(QStringLiteral("Vis punkter"));
+        show->setChecked(true);
+        connect(show, &QCheckBox::clicked, this, [this, eye = eye](bool on) {
+            for (const ListPoint& p : eye ? m_eyePoints : m_targetPoints)
+                m_objects.table(ObjectKind::Cube)[std::size_t(p.cubeIndex)].visible = on;
+            showScene();
+        });
+        lists->addWidget(show, 3, eye ? 0 : 1);
+    }
     auto* addEye = new QPushButton(QStringLiteral("Tilføj øjepunkt (Num +)"));
     addEye->setObjectName(QStringLiteral("addEyePoint"));
     auto* addTarget = new QPushButton(QStringLiteral("Tilføj sigtepunkt (D)"));
@@ -292,7 +306,8 @@ void TfrmMain::buildTools() {
     connect(m_recordButton, &QPushButton::clicked, this, [this] {
         if (m_recordButton->text() == QLatin1String("rec")) {
             const QString file = QFileDialog::getSaveFileName(
-                this, QStringLiteral("Gem film"), QString(), QStringLiteral("AVI-film (*.avi)"));
+                this, QStringLiteral("Gem film"), QString(), QStringLiteral("AVI-film (*.avi)"),
+                nullptr, QFileDialog::DontUseNativeDialog);
             m_recordButton->setText(QStringLiteral("stop"));
             m_recordButton->setToolTip(QStringLiteral("Stop optagelse"));
             if (!file.isEmpty() && !startRecording(file))
@@ -411,6 +426,12 @@ bool TfrmMain::FormCreate() {
     const SettingsStore adapter{
         [&](std::string_view name) { return store.text(settingsKey, name); }, {}};
     restoreKUZ3DKeys(m_settings, adapter);
+    if (m_settings.antiAlias) {
+        // Two samples per pixel; read once, so a change waits for the next start.
+        QSurfaceFormat format = m_view->format();
+        format.setSamples(2);
+        m_view->setFormat(format);
+    }
     if (m_settings.ch3DNavigator) {
         m_spaceMouse = std::make_unique<SpaceMouse>();
         m_spaceMouse->OnDeviceChanged = [this] {
@@ -482,6 +503,7 @@ bool TfrmMain::FormCreate() {
     m_keyTimer.start();
     m_session.targetSpriteSize = m_gridLoaded ? 20 : 8;
     m_zSnap->setChecked(m_gridLoaded);
+    restorePlacement();
     m_navigator->setChecked(m_settings.ch3DNavigator);
     m_newDataChanged = m_dtmChanged = false;
     zov::base::writeDebugLog("Create end");
@@ -1206,7 +1228,34 @@ void TfrmMain::saveSettings() {
                   SettingsStore{{}, [&](std::string_view name, const std::string& text) {
                                     store.setText(settingsKey, name, text);
                                 }});
+    // The window's placement, as the window-state component kept it.
+    const QByteArray geometry = saveGeometry();
+    store.setBytes("winstate/kuz3d", "Geometry",
+                   std::string_view(geometry.constData(), std::size_t(geometry.size())));
     store.sync();
+}
+
+void TfrmMain::restorePlacement() {
+    const platform::Settings store;
+    if (const auto bytes = store.bytes("winstate/kuz3d", "Geometry"))
+        restoreGeometry(QByteArray(bytes->data(), qsizetype(bytes->size())));
+}
+
+void TfrmMain::listMenu(QListWidget* list, bool eyePoints, const QPoint& at) {
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("&Fjern"), this, [this, list, eyePoints] {
+        // The entry goes; its point object is hidden, the object and its catalogue line stay.
+        const int row = list->currentRow();
+        auto& points = eyePoints ? m_eyePoints : m_targetPoints;
+        if (row < 0 || row >= int(points.size()))
+            return;
+        m_objects.table(ObjectKind::Cube)[std::size_t(points[std::size_t(row)].cubeIndex)].visible =
+            false;
+        points.erase(points.begin() + row);
+        delete list->takeItem(row);
+        showScene();
+    });
+    menu.exec(list->mapToGlobal(at));
 }
 
 void TfrmMain::saveNewPoints() {

@@ -124,6 +124,8 @@ private:
     void addVideoFrame();
     void mouseDrag(QMouseEvent* event);
     void saveSettings();
+    void restorePlacement();
+    void listMenu(QListWidget* list, bool eyePoints, const QPoint& at);
     // The terrain's height at scene X and Z, in scene units; nothing off the grid.
     std::optional<double> terrainHeightAt(double x, double z) const;
     // Z-snap and Z-lock after a navigation step.

@@ -21,6 +21,9 @@
 #include <osgUtil/SmoothingVisitor>
 #include <osgUtil/Tessellator>
 
+#include <QColor>
+#include <QImage>
+
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -92,38 +95,87 @@ public:
                 ->setTwoSided(true);
         }
         if (look.textureOn) {
-            const std::string file = textureFile(look);
-            if (!file.empty())
-                state->setTextureAttributeAndModes(0, texture(file));
+            TextureMaterial material;
+            if (textureOf(look, material)) {
+                state->setTextureAttributeAndModes(0, texture(material));
+                if (material.transparency != TextureMaterial::Transparency::None) {
+                    state->setAttributeAndModes(
+                        new osg::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA));
+                    state->setRenderingHint(osg::StateSet::TRANSPARENT_BIN);
+                }
+            }
         }
         return state;
     }
 
-    std::string textureFile(const Look& look) const {
+    bool textureOf(const Look& look, TextureMaterial& material) const {
         if (look.kind == Look::Kind::Texture) {
             for (const TextureMaterial& t : m_materials.textures())
-                if (t.name == look.textureName)
-                    return t.file;
-        } else if (look.kind == Look::Kind::CubeMap) {
+                if (t.name == look.textureName) {
+                    material = t;
+                    return true;
+                }
+        } else if (look.kind == Look::Kind::CubeMap && !look.cubeFaces[0].empty()) {
             // Drawn with the first face; the reflection itself is the environment's.
-            return look.cubeFaces[0];
+            material.file = look.cubeFaces[0];
+            return true;
         }
-        return {};
+        return false;
     }
 
-    osg::ref_ptr<osg::Texture2D> texture(const std::string& file) {
-        auto it = m_textures.find(file);
+    // The picture with its transparent pixels: the top-left pixel's colour or black.
+    static osg::ref_ptr<osg::Image> withTransparency(osg::Image* source,
+                                                     TextureMaterial::Transparency mode) {
+        if (mode != TextureMaterial::Transparency::TopLeftPixel &&
+            mode != TextureMaterial::Transparency::Black)
+            return source;
+        const QImage rgba = [&] {
+            osg::ref_ptr<osg::Image> copy = new osg::Image(*source, osg::CopyOp::DEEP_COPY_ALL);
+            QImage image(copy->s(), copy->t(), QImage::Format_RGBA8888);
+            for (int y = 0; y < copy->t(); ++y)
+                for (int x = 0; x < copy->s(); ++x) {
+                    const osg::Vec4 c = copy->getColor(x, y);
+                    image.setPixelColor(x, y, QColor::fromRgbF(c.r(), c.g(), c.b(), c.a()));
+                }
+            return image;
+        }();
+        // Image rows run upwards in the kit: the picture's top-left pixel is in its last row.
+        const QColor key = mode == TextureMaterial::Transparency::Black
+                               ? QColor(0, 0, 0)
+                               : rgba.pixelColor(0, rgba.height() - 1);
+        osg::ref_ptr<osg::Image> out = new osg::Image;
+        out->allocateImage(rgba.width(), rgba.height(), 1, GL_RGBA, GL_UNSIGNED_BYTE);
+        for (int y = 0; y < rgba.height(); ++y)
+            for (int x = 0; x < rgba.width(); ++x) {
+                const QColor c = rgba.pixelColor(x, y);
+                unsigned char* p = out->data(x, y);
+                p[0] = (unsigned char)c.red();
+                p[1] = (unsigned char)c.green();
+                p[2] = (unsigned char)c.blue();
+                p[3] = (c.red() == key.red() && c.green() == key.green() && c.blue() == key.blue())
+                           ? 0
+                           : 255;
+            }
+        return out;
+    }
+
+    osg::ref_ptr<osg::Texture2D> texture(const TextureMaterial& material) {
+        const std::string key = material.file + "#" + std::to_string(int(material.transparency));
+        auto it = m_textures.find(key);
         if (it != m_textures.end())
             return it->second;
-        osg::ref_ptr<osg::Image> image = osgDB::readImageFile(file);
-        if (!image) {
+        const std::string& file = material.file;
+        osg::ref_ptr<osg::Image> image = osgDB::readRefImageFile(file);
+        if (!image || image->s() <= 0 || image->t() <= 0) {
             m_messages.push_back(std::string("Billedet kan ikke læses: "_cp) + file);
             image = placeholderImage();
+        } else {
+            image = withTransparency(image.get(), material.transparency);
         }
         osg::ref_ptr<osg::Texture2D> t = new osg::Texture2D(image);
         t->setWrap(osg::Texture::WRAP_S, osg::Texture::REPEAT);
         t->setWrap(osg::Texture::WRAP_T, osg::Texture::REPEAT);
-        m_textures.emplace(file, t);
+        m_textures.emplace(key, t);
         return t;
     }
 

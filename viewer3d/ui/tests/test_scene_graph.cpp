@@ -7,6 +7,7 @@
 
 #include "base/core/record_lines.h"
 
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -89,6 +90,60 @@ private slots:
         // The sphere keeps a (checker) texture; each symbol became a cube.
         QCOMPARE(counter.textured, 1);
         QVERIFY(counter.drawables >= 2);
+    }
+
+    // d = 2 makes black pixels transparent, d = 1 the colour of the top-left pixel.
+    void transparentPixels() {
+        QTemporaryDir folder;
+        QImage picture(2, 2, QImage::Format_RGB32);
+        picture.setPixelColor(0, 0, QColor(0, 0, 255)); // top left
+        picture.setPixelColor(1, 0, QColor(0, 0, 0));
+        picture.setPixelColor(0, 1, QColor(255, 255, 255));
+        picture.setPixelColor(1, 1, QColor(0, 0, 255));
+        const QString file = folder.path() + QStringLiteral("/p.png");
+        QVERIFY(picture.save(file));
+        for (const float d : {2.0f, 1.0f}) {
+            CodeTable3D table;
+            table_data_3d e = defaultEntry3D(1);
+            e.mat_type = "SPHERE";
+            e.mat_code = "S";
+            e.mat_filename = file.toStdString();
+            e.mat_direction = {d, 0, 0};
+            table.append(e);
+            Materials materials;
+            SceneObjects objects;
+            SceneGeometry geometry;
+            SceneBuilder builder(table, materials, objects, geometry);
+            builder.GetPntFile({point("1", "S.0", 0, 0)});
+            const SceneGraphResult graph = buildSceneGraph(objects, materials);
+            QVERIFY(graph.messages.empty());
+            struct Find : osg::NodeVisitor {
+                Find() : osg::NodeVisitor(TRAVERSE_ALL_CHILDREN) {}
+                void apply(osg::Geode& geode) override {
+                    for (unsigned i = 0; i < geode.getNumDrawables(); ++i)
+                        if (const osg::StateSet* state = geode.getDrawable(i)->getStateSet())
+                            if (auto* t = dynamic_cast<const osg::Texture2D*>(
+                                    state->getTextureAttribute(0, osg::StateAttribute::TEXTURE)))
+                                image = t->getImage();
+                }
+                const osg::Image* image = nullptr;
+            } find;
+            graph.root->accept(find);
+            QVERIFY(find.image != nullptr);
+            // Kit rows run upwards: row 1 is the picture's top row.
+            const float blackAlpha = find.image->getColor(1, 1).a();
+            const float blueAlpha = find.image->getColor(0, 1).a();
+            const float whiteAlpha = find.image->getColor(0, 0).a();
+            if (d == 2.0f) {
+                QCOMPARE(blackAlpha, 0.0f);
+                QCOMPARE(blueAlpha, 1.0f);
+            } else {
+                QCOMPARE(blueAlpha, 0.0f);
+                QCOMPARE(find.image->getColor(1, 0).a(), 0.0f); // the other blue pixel
+                QCOMPARE(blackAlpha, 1.0f);
+            }
+            QCOMPARE(whiteAlpha, 1.0f);
+        }
     }
 
     void cubesOfOneLookShareAGeometry() {
