@@ -507,7 +507,8 @@ bool TfrmMain::FormCreate() {
     m_navigator->setChecked(m_settings.ch3DNavigator);
     m_newDataChanged = m_dtmChanged = false;
     zov::base::writeDebugLog("Create end");
-    return !m_abort || true;
+    // A cancelled dialog still shows the window: it closes itself after its first frame.
+    return true;
 }
 
 void TfrmMain::loadTerrain() {
