@@ -7,6 +7,7 @@
 #include "platform/fake_ui_port.h"
 #include "platform/ui_port.h"
 #include "viewer3d/ui/parameters_dialog.h"
+#include "viewer3d/ui/select_dialog.h"
 #include "viewer3d/ui/start_dialog.h"
 
 #include <QComboBox>
@@ -49,6 +50,21 @@ private slots:
         dialog.nullField()->setValue(-100);
         dialog.apply(settings, session);
         QCOMPARE(*session.terrainNull, -100.0f);
+    }
+
+    void typeChooser() {
+        TselectF dialog("LINE", "Type");
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Vælg"));
+        QCOMPARE(dialog.box()->count(), 17);
+        QCOMPARE(dialog.box()->itemText(8), QStringLiteral("PIPE - Linie/rør"));
+        QCOMPARE(dialog.chosen(), std::string("LINE"));
+        dialog.box()->setCurrentIndex(15);
+        QCOMPARE(dialog.chosen(), std::string("SHPLANE"));
+        TselectF other("x", "Kode");
+        QCOMPARE(other.box()->count(), 0);
+        dialog.show();
+        QVERIFY(dialog.grab().save(qEnvironmentVariable("ZOV_BUILD_DIR") +
+                                   QStringLiteral("/viewer3d_vaelg.png")));
     }
 
     void startDialogBlankFieldsAreNone() {
