@@ -92,7 +92,19 @@ TfrmMain::TfrmMain(std::vector<std::string> arguments, QWidget* parent)
     connect(&m_controlTimer, &QTimer::timeout, this, &TfrmMain::AsyncTimer4Timer);
     m_flightTimer.setInterval(200);
     connect(&m_flightTimer, &QTimer::timeout, this, &TfrmMain::flightTimerTick);
+    // The loading panel from FormShow until the first frame, and the hint of full screen.
+    m_loading = new QLabel(QStringLiteral("KUZ 3D - Indlæser ...."), m_view);
+    m_loading->setAlignment(Qt::AlignCenter);
+    m_loading->setAutoFillBackground(true);
+    m_loading->hide();
+    m_fullScreenHint =
+        new QLabel(QStringLiteral("Tryk  <ESC>  for  at  forlade  fuldskærm.."), m_view);
+    m_fullScreenHint->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+    m_fullScreenHint->move(20, 20);
+    m_fullScreenHint->adjustSize();
+    m_fullScreenHint->hide();
     m_view->afterFrame = [this] {
+        m_loading->hide();
         if (m_abort)
             QTimer::singleShot(0, this, &QWidget::close);
     };
@@ -216,15 +228,18 @@ void TfrmMain::buildTools() {
         platform::Settings store;
         store.setText(settingsKey, "ch3DNavigator", on ? "1" : "0");
     });
-    closer->addWidget(m_zSnap);
-    closer->addWidget(m_zLock);
-    closer->addWidget(navigator);
+    auto* terrainRow = new QHBoxLayout;
+    terrainRow->addWidget(m_zSnap);
+    terrainRow->addWidget(m_zLock);
+    terrainRow->addWidget(navigator);
     auto* targetButton = new QToolButton;
     targetButton->setText(QStringLiteral("XYZ"));
     targetButton->setToolTip(QStringLiteral("Sigtepunkt koordinater"));
     connect(targetButton, &QToolButton::clicked, this, &TfrmMain::Button24Click);
     closer->addWidget(targetButton);
+    closer->addStretch();
     layout->addLayout(closer);
+    layout->addLayout(terrainRow);
 
     auto* lists = new QGridLayout;
     lists->addWidget(new QLabel(QStringLiteral("Øjepunkter (VPO)")), 0, 0);
@@ -333,7 +348,7 @@ void TfrmMain::buildTools() {
     tabs->addTab(cameraPage, QStringLiteral("Kamera"));
     tabs->setToolTip(QStringLiteral("Indstillinger\rKamera\rLys\rObjekter\rDHM"));
 
-    auto* panel = new QWidget;
+    auto* panel = m_toolPanel = new QWidget;
     auto* panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(2, 2, 2, 2);
     panelLayout->addWidget(tabs);
@@ -506,6 +521,12 @@ bool TfrmMain::FormCreate() {
     restorePlacement();
     m_navigator->setChecked(m_settings.ch3DNavigator);
     m_newDataChanged = m_dtmChanged = false;
+    const Colour background = colourOfWindows(m_settings.BackgroundColor);
+    m_loading->setStyleSheet(
+        QStringLiteral("background-color: rgb(%1, %2, %3); color: white; font-size: 20px;")
+            .arg(int(background.r * 255 + 0.5))
+            .arg(int(background.g * 255 + 0.5))
+            .arg(int(background.b * 255 + 0.5)));
     zov::base::writeDebugLog("Create end");
     // A cancelled dialog still shows the window: it closes itself after its first frame.
     return true;
@@ -674,11 +695,7 @@ void TfrmMain::controlsPress(const QPoint& p) {
     if (!m_session.northArrowShown)
         return;
     if (onNorthArrow(m_controls, p.x(), p.y())) {
-        // Full screen only from a maximised window.
-        if (isMaximized() || isFullScreen()) {
-            isFullScreen() ? showMaximized() : showFullScreen();
-            statusBar()->setVisible(!isFullScreen());
-        }
+        switchFullScreen();
         return;
     }
     if (inControlArea(m_controls, p.x(), p.y())) {
@@ -815,13 +832,43 @@ void TfrmMain::keyPressEvent(QKeyEvent* event) {
         addEyePoint();
         addTargetPoint();
     }
+    if (event->key() == Qt::Key_Escape)
+        switchFullScreen();
     QMainWindow::keyPressEvent(event);
+}
+
+void TfrmMain::switchFullScreen() {
+    // Only from a maximised window: full screen hides the tool panel and the status bar.
+    if (isFullScreen()) {
+        showMaximized();
+        m_toolPanel->show();
+        statusBar()->show();
+        m_fullScreenHint->hide();
+    } else if (isMaximized()) {
+        showFullScreen();
+        m_toolPanel->hide();
+        statusBar()->hide();
+        m_loading->hide();
+        m_fullScreenHint->show();
+    }
 }
 
 void TfrmMain::keyReleaseEvent(QKeyEvent* event) {
     if (!event->isAutoRepeat())
         m_keysDown.remove(event->key());
     QMainWindow::keyReleaseEvent(event);
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+    zov::base::writeDebugLog("FormShow");
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        m_loading->setGeometry(m_view->rect());
+        m_loading->show();
+        m_loading->raise();
+    }
+    m_view->setFocus();
+    QMainWindow::showEvent(event);
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {

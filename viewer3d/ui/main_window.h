@@ -106,6 +106,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -124,6 +125,8 @@ private:
     void addVideoFrame();
     void mouseDrag(QMouseEvent* event);
     void saveSettings();
+    // Escape, the north arrow: full screen and back, from a maximised window only.
+    void switchFullScreen();
     void restorePlacement();
     void listMenu(QListWidget* list, bool eyePoints, const QPoint& at);
     // The terrain's height at scene X and Z, in scene units; nothing off the grid.
@@ -194,6 +197,10 @@ private:
     QSpinBox* m_interval = nullptr;
     QPushButton* m_recordButton = nullptr;
     QLabel* m_spaceMouseLabel = nullptr;
+    QLabel* m_loading = nullptr;
+    QLabel* m_fullScreenHint = nullptr;
+    QWidget* m_toolPanel = nullptr;
+    bool m_shownOnce = false;
     QCheckBox* m_zSnap = nullptr;
     QCheckBox* m_navigator = nullptr;
     QCheckBox* m_zLock = nullptr;
