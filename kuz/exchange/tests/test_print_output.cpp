@@ -130,11 +130,13 @@ TEST(PlotRun, ArgumentListWriteErrorsStopAndAMissingProgramIsReported) {
     EXPECT_EQ(runner.requests[0].arguments[0], project + "/zovplot2.par");
     EXPECT_TRUE(runner.requests[0].wait);
     EXPECT_EQ(testing::readBytes(project + "/zovplot2.par"), zovplot2ParText(area, plot, input));
+    ASSERT_FALSE(ui.port.texts(platform::UiCallKind::ShowInfo).empty());
     EXPECT_EQ(ui.port.texts(platform::UiCallKind::ShowInfo).back(), "Plotfil kort.plt dannet!");
 
     runner.started = false;
     EXPECT_FALSE(runPlot(model, area, plot, "500", input, "/opt/zov/bin", runner));
-    EXPECT_EQ(ui.port.errors().back(),
+    ASSERT_FALSE(ui.port.texts(platform::UiCallKind::ShowError).empty());
+    EXPECT_EQ(ui.port.texts(platform::UiCallKind::ShowError).back(),
               "Kan ikke starte program: /opt/zov/bin/zov13 " + project + "/zovplot2.par");
 
     // The project folder cannot be written: the plot program is not started.
