@@ -138,22 +138,14 @@ std::string zovplot2ParText(const PrintArea& area, const PlotWindowState& plot,
         plot.northArrow
             ? r(area.northArrowPos.y) + r(eastFirst ? -area.northArrowPos.x : area.northArrowPos.x)
             : "0.0  0.0";
-    const std::string lines[] = {"2",
-                                 joined(input.projectFolder, plotCatalogueName),
-                                 " ",
-                                 input.codeTable,
-                                 plot.plotfil,
-                                 " ",
-                                 "9",
-                                 plot.rotate90 ? "J" : "N",
-                                 "10",
-                                 std::to_string(area.scaleDenominator),
-                                 line11,
-                                 line12,
-                                 line13,
-                                 " ",
-                                 " ",
-                                 "13",
+    const std::string lines[] = {"2",          joined(input.projectFolder, plotCatalogueName),
+                                 " ",          input.codeTable,
+                                 plot.plotfil, " ",
+                                 "9",          plot.rotate90 ? "J" : "N",
+                                 "10",         std::to_string(area.scaleDenominator),
+                                 line11,       line12,
+                                 line13,       " ",
+                                 " ",          "13",
                                  " "};
     std::string text;
     for (const std::string& line : lines)

@@ -16,10 +16,10 @@ class Model;
 
 // What the plot window adds to the shared area.
 struct PlotWindowState {
-    std::string plotfil;      // the plot file
-    bool rotatePlot = false;  // the area was turned: size and scale are fixed
-    bool rotate90 = false;    // "Rotér 90 grader"
-    bool northArrow = false;  // "Nordpil"
+    std::string plotfil;       // the plot file
+    bool rotatePlot = false;   // the area was turned: size and scale are fixed
+    bool rotate90 = false;     // "Rotér 90 grader"
+    bool northArrow = false;   // "Nordpil"
     bool selectedOnly = false; // "Kun valgte"
     // The plot box as picked on the map (x0, y0) - (x1, y1).
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;

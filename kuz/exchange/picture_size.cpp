@@ -32,7 +32,8 @@ std::string pictureSideText(double pixels) {
 }
 
 PictureSize applyPixelSize(PrintArea& area, double metresPerPixel) {
-    const double scaled = base::isUndefinedReal(metresPerPixel) ? 0 : std::nearbyint(metresPerPixel * 1000);
+    const double scaled =
+        base::isUndefinedReal(metresPerPixel) ? 0 : std::nearbyint(metresPerPixel * 1000);
     area.scaleDenominator = scaled <= 0 || scaled > 2e9 ? 1000 : static_cast<std::int32_t>(scaled);
     return {std::llround(std::fabs(2 * area.halfWidth) * 1000 / area.scaleDenominator),
             std::llround(std::fabs(2 * area.halfHeight) * 1000 / area.scaleDenominator)};

@@ -51,8 +51,8 @@ std::string heightAfterFrameChange(std::string_view heightField, bool toStandard
     const std::optional<int> height = wholeNumber(heightField);
     if (!height)
         return std::string(heightField);
-    return std::to_string(*height + (toStandardFrame ? -standardFrameAllowanceMm
-                                                     : standardFrameAllowanceMm));
+    return std::to_string(*height +
+                          (toStandardFrame ? -standardFrameAllowanceMm : standardFrameAllowanceMm));
 }
 
 void halfSizesFromPaper(PrintArea& area) {
@@ -123,8 +123,8 @@ bool checkPaperForPrinter(const PrintArea& area, std::string_view widthField,
             return false;
         }
     }
-    tooSmall =
-        *wholeNumber(widthField) > area.printerWidthMm || *wholeNumber(heightField) > area.printerHeightMm;
+    tooSmall = *wholeNumber(widthField) > area.printerWidthMm ||
+               *wholeNumber(heightField) > area.printerHeightMm;
     return true;
 }
 
@@ -172,8 +172,7 @@ void movePlotFrameObjects(Model& model, double dx, double dy) {
     model.pointsEdited();
 }
 
-bool loadUserFrame(Model& model, PrintArea& area, double rotationDeg,
-                   const UserFrameHooks& hooks) {
+bool loadUserFrame(Model& model, PrintArea& area, double rotationDeg, const UserFrameHooks& hooks) {
     std::error_code ec;
     if (area.userFrameFile.empty() || !std::filesystem::is_regular_file(area.userFrameFile, ec) ||
         area.plrFound || area.standardFrame || !hooks.load)

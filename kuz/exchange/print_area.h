@@ -105,7 +105,6 @@ struct UserFrameHooks {
     std::function<bool(Model& model, const std::string& file)> load;
     std::function<void(Model& model, const std::string& pictureList)> loadPictures;
 };
-bool loadUserFrame(Model& model, PrintArea& area, double rotationDeg,
-                   const UserFrameHooks& hooks);
+bool loadUserFrame(Model& model, PrintArea& area, double rotationDeg, const UserFrameHooks& hooks);
 
 } // namespace zov::kuz

@@ -53,8 +53,7 @@ HandleHit handleAt(int x, int y, int w, int h, int b) {
     return hit;
 }
 
-BoxBounds draggedBounds(TDragBox handle, const BoxBounds& b, int x, int y, int pressX,
-                        int pressY) {
+BoxBounds draggedBounds(TDragBox handle, const BoxBounds& b, int x, int y, int pressX, int pressY) {
     const int l = b.left, t = b.top, w = b.width, h = b.height;
     switch (handle) {
     case TDragBox::dbDrag:

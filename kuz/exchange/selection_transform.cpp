@@ -87,11 +87,10 @@ bool convert(const Conversion& c, const TransformCall& call, double& x, double& 
 
 const std::vector<std::string>& transformationLabels() {
     static const std::vector<std::string> labels = {
-        "s34j",          "s34s",          "s45b",          "dktm1",         "dktm2",
-        "dktm3",         "dktm4",         "kp2000j",       "kp2000s",       "kp2000b",
-        "geo_ed50",      "geo_euref89",   "geoEed50",      "geoEeuref89",   "utm32_ed50",
-        "utm32_euref89", "utm32Eed50",    "utm32Eeuref89", "utm33_ed50",    "utm33_euref89",
-        "utm33Eed50",    "utm33Eeuref89"};
+        "s34j",       "s34s",          "s45b",       "dktm1",         "dktm2",      "dktm3",
+        "dktm4",      "kp2000j",       "kp2000s",    "kp2000b",       "geo_ed50",   "geo_euref89",
+        "geoEed50",   "geoEeuref89",   "utm32_ed50", "utm32_euref89", "utm32Eed50", "utm32Eeuref89",
+        "utm33_ed50", "utm33_euref89", "utm33Eed50", "utm33Eeuref89"};
     return labels;
 }
 
@@ -108,8 +107,8 @@ LabelKind classifyLabel(std::string_view label) {
 }
 
 TransformCall transformThroughLibrary(const base::TransformLibrary& library) {
-    return [&library](const std::string& from, const std::string& to, double x, double y,
-                      double z, double& xOut, double& yOut, double& zOut) -> int {
+    return [&library](const std::string& from, const std::string& to, double x, double y, double z,
+                      double& xOut, double& yOut, double& zOut) -> int {
         if (!library.isBound() || !library.transform)
             return 1;
         return library.transform(from.c_str(), to.c_str(), x, y, z, &xOut, &yOut, &zOut);

@@ -27,9 +27,9 @@ enum class LabelKind { Geographic, Utm, Kp2000, Dktm, Other };
 LabelKind classifyLabel(std::string_view label);
 
 // The library's transformation: status 0 on success.
-using TransformCall = std::function<int(const std::string& from, const std::string& to, double x,
-                                        double y, double z, double& xOut, double& yOut,
-                                        double& zOut)>;
+using TransformCall =
+    std::function<int(const std::string& from, const std::string& to, double x, double y, double z,
+                      double& xOut, double& yOut, double& zOut)>;
 // The call through a bound library (its `transform` entry point).
 TransformCall transformThroughLibrary(const base::TransformLibrary& library);
 

@@ -29,7 +29,8 @@ std::optional<PrintPageGeometry> printPageGeometry(const PrintArea& area, double
                                                    std::string* error) {
     if (area.scaleDenominator <= 0) {
         if (error)
-            *error = std::string("Ugyldigt målestokstal: "_cp) + std::to_string(area.scaleDenominator);
+            *error =
+                std::string("Ugyldigt målestokstal: "_cp) + std::to_string(area.scaleDenominator);
         return std::nullopt;
     }
     PrintPageGeometry page;
@@ -74,8 +75,10 @@ TitleBlockLayout titleBlockLayout(const PrintArea& area, const PrintPageGeometry
     layout.logoTop = u;
     layout.logoHeight = 5 * L;
     const int col2 = x0 + page.cmToPixelsX(8), col3 = x0 + page.cmToPixelsX(12);
-    layout.lines = {{x0, u, x0 + B, u},       {x0, u + 5 * L, x0 + B, u + 5 * L},
-                    {x0, u, x0, u + 5 * L},   {col2, u, col2, u + 5 * L},
+    layout.lines = {{x0, u, x0 + B, u},
+                    {x0, u + 5 * L, x0 + B, u + 5 * L},
+                    {x0, u, x0, u + 5 * L},
+                    {col2, u, col2, u + 5 * L},
                     {x0 + B, u, x0 + B, u + 5 * L}};
     const auto& items = area.titleBlockItems;
     const int labelInset = page.cmToPixelsX(0.2), valueInset = page.cmToPixelsX(0.5);
@@ -86,8 +89,8 @@ TitleBlockLayout titleBlockLayout(const PrintArea& area, const PrintPageGeometry
     };
     if (items[7])
         for (int i = 0; i < 5; ++i)
-            layout.texts.push_back({x0 + labelInset, u + i * L, 11,
-                                    texts.textLines[static_cast<std::size_t>(i)]});
+            layout.texts.push_back(
+                {x0 + labelInset, u + i * L, 11, texts.textLines[static_cast<std::size_t>(i)]});
     int k = u;
     if (items[3])
         item(col2, k, "Opgave", texts.task, 11);

@@ -32,8 +32,8 @@ std::optional<PrintPageGeometry> printPageGeometry(const PrintArea& area, double
 // The texts the title block shows.
 struct TitleBlockTexts {
     std::string task;
-    std::string initials;      // kelu.adm line 8
-    std::string journalNumber; // kelu.adm line 7
+    std::string initials;                 // kelu.adm line 8
+    std::string journalNumber;            // kelu.adm line 7
     std::array<std::string, 5> textLines; // kelu.adm lines 1 to 5
     std::string catalogueFile;
     std::string coordinateSystemName;
@@ -67,8 +67,7 @@ TitleBlockLayout titleBlockLayout(const PrintArea& area, const PrintPageGeometry
 // The title block's texts from the project (kelu.adm and the task).
 TitleBlockTexts titleBlockTextsOf(const base::ProjectAdminLines& admin, const std::string& task,
                                   const std::string& catalogueFile,
-                                  const std::string& coordinateSystemName,
-                                  const std::string& date);
+                                  const std::string& coordinateSystemName, const std::string& date);
 
 // "Hovedoplysninger": what the dialog shows and what "&OK" stores (task into line 6,
 // journal number into 7, initials into 8, the five text lines into 1 to 5).

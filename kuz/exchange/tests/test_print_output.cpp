@@ -38,10 +38,10 @@ PrintArea cornerArea() {
     return a;
 }
 
-std::string parText(const std::string& line11, const std::string& line12,
-                    const std::string& line13, const char* rotate) {
-    return "2\r\n/proj/zovplot.par\r\n \r\nQYV.KOD\r\nplot.plt\r\n \r\n9\r\n" + std::string(rotate) +
-           "\r\n10\r\n500\r\n" + line11 + "\r\n" + line12 + "\r\n" + line13 +
+std::string parText(const std::string& line11, const std::string& line12, const std::string& line13,
+                    const char* rotate) {
+    return "2\r\n/proj/zovplot.par\r\n \r\nQYV.KOD\r\nplot.plt\r\n \r\n9\r\n" +
+           std::string(rotate) + "\r\n10\r\n500\r\n" + line11 + "\r\n" + line12 + "\r\n" + line13 +
            "\r\n \r\n \r\n13\r\n \r\n";
 }
 
@@ -52,18 +52,19 @@ TEST(Zovplot2Par, FourCornerCasesAndTheNorthArrow) {
     PlotWindowState plot;
     plot.plotfil = "plot.plt";
     const std::string sx = "         194", sy = "         273";
-    EXPECT_EQ(zovplot2ParText(area, plot, en),
-              parText("       2.250       1.500       2.250      -3.500", sx + sy, "0.0  0.0", "N"));
-    EXPECT_EQ(zovplot2ParText(area, plot, nw),
-              parText("      -4.125       3.500      -4.125      -1.500", "0.0 " + sy, "0.0  0.0",
-                      "N"));
+    EXPECT_EQ(
+        zovplot2ParText(area, plot, en),
+        parText("       2.250       1.500       2.250      -3.500", sx + sy, "0.0  0.0", "N"));
+    EXPECT_EQ(
+        zovplot2ParText(area, plot, nw),
+        parText("      -4.125       3.500      -4.125      -1.500", "0.0 " + sy, "0.0  0.0", "N"));
     plot.rotate90 = true;
-    EXPECT_EQ(zovplot2ParText(area, plot, en),
-              parText("      -4.125       1.500       2.250       1.500", "0.0 " + sy, "0.0  0.0",
-                      "J"));
-    EXPECT_EQ(zovplot2ParText(area, plot, nw),
-              parText("      -4.125      -1.500       2.250      -1.500", "0.0 0.0", "0.0  0.0",
-                      "J"));
+    EXPECT_EQ(
+        zovplot2ParText(area, plot, en),
+        parText("      -4.125       1.500       2.250       1.500", "0.0 " + sy, "0.0  0.0", "J"));
+    EXPECT_EQ(
+        zovplot2ParText(area, plot, nw),
+        parText("      -4.125      -1.500       2.250      -1.500", "0.0 0.0", "0.0  0.0", "J"));
     plot.northArrow = true;
     const std::string withArrow = zovplot2ParText(area, plot, en);
     EXPECT_NE(withArrow.find("\r\n      20.000     -10.000\r\n"), std::string::npos);
@@ -115,7 +116,8 @@ TEST(PlotRun, ArgumentListWriteErrorsStopAndAMissingProgramIsReported) {
     testing::TempFolder folder;
     // A project folder name longer than 255 characters with blanks and a quote: the
     // argument reaches the program whole.
-    const std::string project = folder.file(std::string(120, 'a') + "/ b'c $(x) /" + std::string(150, 'd'));
+    const std::string project =
+        folder.file(std::string(120, 'a') + "/ b'c $(x) /" + std::string(150, 'd'));
     std::filesystem::create_directories(project);
     Model model;
     PrintArea area = cornerArea();
@@ -296,19 +298,20 @@ TEST(RectBox, BoxSizeHandlesAndMinimumBounds) {
     const struct {
         int x, y;
         TDragBox handle;
-    } hits[] = {{3, 3, TDragBox::dbTopLeft},      {3, 50, TDragBox::dbMidLeft},
-                {3, 97, TDragBox::dbBottomLeft},  {97, 3, TDragBox::dbTopRight},
-                {97, 50, TDragBox::dbMidRight},
-                {50, 3, TDragBox::dbTopMid},      {50, 97, TDragBox::dbBottomMid},
-                {50, 50, TDragBox::dbNone},       {30, 30, TDragBox::dbDrag},
-                {3, 30, TDragBox::dbNone}};
+    } hits[] = {{3, 3, TDragBox::dbTopLeft},     {3, 50, TDragBox::dbMidLeft},
+                {3, 97, TDragBox::dbBottomLeft}, {97, 3, TDragBox::dbTopRight},
+                {97, 50, TDragBox::dbMidRight},  {50, 3, TDragBox::dbTopMid},
+                {50, 97, TDragBox::dbBottomMid}, {50, 50, TDragBox::dbNone},
+                {30, 30, TDragBox::dbDrag},      {3, 30, TDragBox::dbNone}};
     for (const auto& h : hits)
         EXPECT_EQ(handleAt(h.x, h.y, 100, 100, 7).handle, h.handle) << h.x << "," << h.y;
     EXPECT_FALSE(handleAt(150, 30, 100, 100, 7).inside);
 
     BoxBounds bounds{10, 10, 100, 100};
-    EXPECT_EQ(draggedBounds(TDragBox::dbDrag, bounds, 40, 45, 30, 30), (BoxBounds{20, 25, 100, 100}));
-    EXPECT_FALSE(setBoxBounds(bounds, draggedBounds(TDragBox::dbMidRight, bounds, 20, 50, 0, 0), 7));
+    EXPECT_EQ(draggedBounds(TDragBox::dbDrag, bounds, 40, 45, 30, 30),
+              (BoxBounds{20, 25, 100, 100}));
+    EXPECT_FALSE(
+        setBoxBounds(bounds, draggedBounds(TDragBox::dbMidRight, bounds, 20, 50, 0, 0), 7));
     EXPECT_EQ(bounds.width, 100);
     EXPECT_TRUE(setBoxBounds(bounds, draggedBounds(TDragBox::dbMidRight, bounds, 21, 50, 0, 0), 7));
     EXPECT_EQ(bounds.width, 21);

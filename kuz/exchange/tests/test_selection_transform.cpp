@@ -153,7 +153,8 @@ TEST(SelectionTransform, AnUnboundLibraryIsNeverCalled) {
     Model model;
     addPoint(model, "1", 1, 1);
     base::TransformLibrary unbound;
-    EXPECT_FALSE(transformSelection(model, "s34j", "utm32_ed50", transformThroughLibrary(unbound)).applied);
+    EXPECT_FALSE(
+        transformSelection(model, "s34j", "utm32_ed50", transformThroughLibrary(unbound)).applied);
 }
 
 TEST(SelectionExport, CopyWithoutSelectionHasNoObjectLines) {

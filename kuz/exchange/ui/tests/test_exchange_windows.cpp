@@ -1,0 +1,341 @@
+// The output windows off screen (and under Xvfb): each opens with its Danish captions and
+// is photographed into the build folder; the runner component starts, waits, stops
+// waiting and reports a missing program; the print job writes one PDF page of the chosen
+// paper with the title block's texts (pdfinfo, pdftotext, pdftoppm read it back); a
+// sheet past the memory cap and a PDF that cannot be written are refused with their
+// messages; the transformation dialog changes nothing when the library is missing.
+
+#include "base/core/project_parameters.h"
+#include "base/ui/stock_texts.h"
+#include "kuz/exchange/print_area.h"
+#include "kuz/exchange/ui/exec_file.h"
+#include "kuz/exchange/ui/plot_windows.h"
+#include "kuz/exchange/ui/print_job.h"
+#include "kuz/exchange/ui/print_window.h"
+#include "kuz/exchange/ui/transformation_dialog.h"
+#include "kuz/model/model.h"
+#include "platform/cp1252.h"
+#include "platform/fake_ui_port.h"
+#include "platform/qt/qt_text.h"
+#include "platform/ui_port.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace zov;
+using namespace zov::kuz;
+using namespace zov::kuz::ui;
+using namespace zov::platform::literals;
+
+namespace {
+
+QString shotFolder() {
+    QString build = qEnvironmentVariable("ZOV_BUILD_DIR");
+    if (build.isEmpty())
+        build = QDir::currentPath();
+    const QString path = build + QStringLiteral("/screenshots/") + QGuiApplication::platformName();
+    QDir().mkpath(path);
+    return path;
+}
+
+void snap(QWidget& window, const QString& name) {
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+    const QImage image = window.grab().toImage();
+    QVERIFY(!image.isNull());
+    QVERIFY(image.save(shotFolder() + QLatin1Char('/') + name + QStringLiteral(".png")));
+    window.hide();
+}
+
+QString run(const QString& program, const QStringList& arguments, bool* ok = nullptr) {
+    QProcess process;
+    process.start(program, arguments);
+    const bool finished = process.waitForFinished(60000);
+    if (ok)
+        *ok = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+bool onPath(const char* program) {
+    return !QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty();
+}
+
+void addPoint(Model& m, const char* nr, const char* code, double x, double y) {
+    m.newPointNr = nr;
+    const int digit = code[0] - '0';
+    m.newPointCode = code;
+    m.newXp = x;
+    m.newYp = y;
+    punkttype* after = m.pointTail;
+    m.insertPoint(after);
+    after->gkod = digit; // the geometry digit, as a load gives it
+}
+
+// A small drawing: a square line and two points, around (-500, 6000).
+void fillModel(Model& m) {
+    m.catalogueFile = "skel.pkt";
+    addPoint(m, "1", "1", -450, 5950);
+    addPoint(m, "2", "1", -550, 5950);
+    addPoint(m, "3", "1", -550, 6050);
+    addPoint(m, "4", "8", -450, 6050);
+    addPoint(m, "5", "0", -500, 6000);
+    m.view.views[1] = {-600, 5900, -400, 6100, 0};
+    m.view.curView = 1;
+    m.view.initTrans();
+}
+
+PrintArea sheetArea(double widthM, double heightM, int scale) {
+    PrintArea area;
+    area.areaDefined = true;
+    area.centre = {-500, 6000};
+    area.halfWidth = widthM / 2;
+    area.halfHeight = heightM / 2;
+    area.scaleDenominator = scale;
+    area.printTitle = "Skelprojekt";
+    area.standardFrame = true;
+    return area;
+}
+
+TitleBlockTexts sheetTexts() {
+    TitleBlockTexts texts;
+    texts.task = "Matrikel 12a";
+    texts.initials = "ABC";
+    texts.journalNumber = "J-2026-17";
+    texts.catalogueFile = "skel.pkt";
+    texts.coordinateSystemName = "UTM32";
+    texts.date = "2026.12.16";
+    texts.textLines = {std::string("Landinspektørfirmaet"_cp), "", "", "", ""};
+    return texts;
+}
+
+} // namespace
+
+class TestExchangeWindows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        base::installDanishStockTexts();
+        base::installDanishTranslations();
+    }
+
+    void runnerStartsWaitsAndStops() {
+        TExecFile exec;
+        exec.CommandLine = QStringLiteral("/bin/true");
+        exec.Wait = true;
+        QVERIFY(exec.Execute());
+        QCOMPARE(exec.ErrorCode(), 0);
+
+        // A regular wait keeps the event loop going: a timer stops it while sleep runs.
+        exec.CommandLine = QStringLiteral("/bin/sleep");
+        exec.Parameters = {QStringLiteral("30")};
+        bool sawWaiting = false;
+        QTimer::singleShot(200, &exec, [&] {
+            sawWaiting = exec.IsWaiting();
+            exec.StopWaiting();
+        });
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(exec.Execute());
+        QVERIFY(sawWaiting);
+        QVERIFY(clock.elapsed() < 10000);
+        QVERIFY(!exec.IsWaiting());
+        QVERIFY(exec.Terminate());
+
+        int failures = 0;
+        exec.OnFail = [&](TExecFile*) { ++failures; };
+        exec.CommandLine = QStringLiteral("/nonexistent/zov13");
+        exec.Parameters = {QStringLiteral("a b.par")};
+        QVERIFY(!exec.Execute());
+        QCOMPARE(failures, 1);
+        QCOMPARE(exec.ErrorCode(), ENOENT);
+        QCOMPARE(exec.errorText(),
+                 QStringLiteral("Kan ikke starte program: /nonexistent/zov13 a b.par"));
+    }
+
+    void plotWindowAndParameters() {
+        platform::FakeUiPort port;
+        platform::ScopedUiPort scope(port);
+        Model model;
+        PrintArea area;
+        TplotFrm1 window(model, area);
+        window.prepare("skel.plt");
+        window.prepare("skel.plt");
+        QCOMPARE(window.windowTitle(), QStringLiteral("HPGL-Plot"));
+        QCOMPARE(window.formatList->count(), 10);
+        QCOMPARE(window.fileField->text(), QStringLiteral("skel.plt"));
+        snap(window, QStringLiteral("kuz_hpgl_plot"));
+
+        base::ProjectParameters parameters;
+        parameters.setValue(142, " NEJ");
+        parameters.setValue(31, "10 CM");
+        parameters.setValue(78, "LASER3");
+        TplotFrm2 dialog(parameters);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Plot parametre"));
+        auto* fill = dialog.findChild<QCheckBox*>(QStringLiteral("entry142"));
+        QVERIFY(fill && !fill->isChecked());
+        auto* cross = dialog.findChild<QComboBox*>(QStringLiteral("entry31"));
+        QVERIFY(cross && cross->currentIndex() == -1);
+        dialog.store();
+        QCOMPARE(QString::fromStdString(parameters.value(142)), QStringLiteral("NEJ"));
+        QCOMPARE(QString::fromStdString(parameters.value(31)), QStringLiteral("10 CM"));
+        snap(dialog, QStringLiteral("kuz_plot_parameters"));
+    }
+
+    void printWindowPrintsOnePdfPage() {
+        platform::FakeUiPort port;
+        platform::ScopedUiPort scope(port);
+        QTemporaryDir dir;
+        Model model;
+        fillModel(model);
+        PrintArea area = sheetArea(200, 200, 1000); // 20 cm x 20 cm at 1:1000
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setResolution(300);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        const QString pdf = dir.filePath(QStringLiteral("ark.pdf"));
+        PrintJob job{&model, &area, {}, sheetTexts()};
+        {
+            TprintFrm1 window(job, printer);
+            window.openWindow("Skelprojekt");
+            QCOMPARE(window.windowTitle(), QStringLiteral("Print Sideopsætning"));
+            QVERIFY(!window.widthField->text().isEmpty());
+            snap(window, QStringLiteral("kuz_print_setup"));
+            TprRammeFrm texts(area);
+            QCOMPARE(texts.windowTitle(), QStringLiteral("Ramme oplysninger"));
+            snap(texts, QStringLiteral("kuz_frame_texts"));
+        }
+
+        area = sheetArea(200, 200, 1000);
+        area.lineWidthScale = 4; // lines a reader sees at 50 dpi
+        std::string error;
+        QVERIFY2(printToPdf(pdf.toStdString(), job, &error), error.c_str());
+        if (!onPath("pdfinfo") || !onPath("pdftotext") || !onPath("pdftoppm")) {
+            if (!qEnvironmentVariableIsEmpty("CI"))
+                QFAIL("poppler-utils is not installed");
+            QSKIP("poppler-utils is not installed");
+        }
+        bool ok = false;
+        const QString info = run(QStringLiteral("pdfinfo"), {pdf}, &ok);
+        QVERIFY(ok);
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))),
+                 qPrintable(info));
+        QVERIFY2(info.contains(QStringLiteral("(A4)")), qPrintable(info));
+        QVERIFY(info.contains(QStringLiteral("KUZ - skel.pkt")));
+        const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}, &ok);
+        QVERIFY(ok);
+        for (const char* expected :
+             {"Skelprojekt", "Opgave", "Matrikel 12a", "Initialer", "ABC", "Journalnr.",
+              "J-2026-17", "1:1000", "UTM32", "2026.12.16", "skel.pkt", "Landinspektørfirmaet"})
+            QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+        const QString png = shotFolder() + QStringLiteral("/kuz_print_page");
+        run(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"),
+             QStringLiteral("-singlefile"), pdf, png},
+            &ok);
+        QVERIFY(ok);
+        QImage page(png + QStringLiteral(".png"));
+        QVERIFY(!page.isNull());
+        // A4 at 50 dpi, and the square's edge drawn half-way between two of its corners:
+        // the area (20 cm) is centred, the square (10 cm) in its middle.
+        QVERIFY(std::abs(page.width() - 413) <= 1);
+        const int middleX = page.width() / 2;
+        bool ink = false;
+        for (int y = 0; y < page.height() && !ink; ++y)
+            for (int x = middleX - 2; x <= middleX + 2 && !ink; ++x)
+                ink = y > page.height() / 4 && y < page.height() * 3 / 4 &&
+                      std::abs(y - page.height() / 2) > 20 && qGray(page.pixel(x, y)) < 160;
+        QVERIFY(ink);
+    }
+
+    void refusedSheetsAndFiles() {
+        platform::FakeUiPort port;
+        platform::ScopedUiPort scope(port);
+        QTemporaryDir dir;
+        Model model;
+        fillModel(model);
+        // 20 km at 1:1 would be a picture of 2.4 million pixels a side.
+        PrintArea huge = sheetArea(20000, 20000, 1);
+        PrintJob job{&model, &huge, {}, sheetTexts()};
+        const QString pdf = dir.filePath(QStringLiteral("stor.pdf"));
+        std::string error;
+        QVERIFY(!printToPdf(pdf.toStdString(), job, &error));
+        QVERIFY2(error.rfind("Billedet er for stort", 0) == 0, error.c_str());
+        QVERIFY(!QFile::exists(pdf));
+        QVERIFY(!QFile::exists(pdf + QStringLiteral(".part")));
+
+        PrintArea area = sheetArea(200, 200, 1000);
+        job.area = &area;
+        const std::string missing = dir.filePath(QStringLiteral("mangler/ark.pdf")).toStdString();
+        QVERIFY(!printToPdf(missing, job, &error));
+        QCOMPARE(QString::fromStdString(error),
+                 QString::fromStdString("Filen " + missing) + QStringLiteral(" kan ikke gemmes !"));
+    }
+
+    void transformationDialog() {
+        platform::FakeUiPort port;
+        platform::ScopedUiPort scope(port);
+        Model model;
+        fillModel(model);
+        for (punkttype* p = model.pointHead; p; p = p->next)
+            model.setSelected(p, true);
+        int calls = 0;
+        TransformBackend fake;
+        fake.bind = [] { return true; };
+        fake.initLibrary2 = [](const std::string&) { return 0; };
+        fake.versionId = [] { return std::string("PROJ 9"); };
+        fake.transform = [&calls](const std::string&, const std::string&, double x, double y,
+                                  double, double& xo, double& yo, double& zo) {
+            ++calls;
+            xo = x + 1;
+            yo = y + 1;
+            zo = 0;
+            return 0;
+        };
+        bool terminated = false;
+        fake.terminate = [&terminated] { terminated = true; };
+        {
+            TKMSTransF dialog(model, fake, "/geoids");
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("Koordinat-transformationer"));
+            QCOMPARE(dialog.versionField->text(), QStringLiteral("TrLib: PROJ 9"));
+            QCOMPARE(dialog.fromBox->count(), 22);
+            snap(dialog, QStringLiteral("kuz_coordinate_transformations"));
+            dialog.TransformClick();
+            QCOMPARE(calls, 5);
+            QCOMPARE(platform::toQString(port.texts(platform::UiCallKind::ShowInfo).back()),
+                     QStringLiteral("Skift koordinatsystem i parameter-opsætning"));
+        }
+        QVERIFY(terminated);
+
+        TransformBackend missing = fake;
+        missing.bind = [] { return false; };
+        terminated = false;
+        const double before = model.pointHead->xp;
+        {
+            TKMSTransF dialog(model, missing, "/geoids");
+            QCOMPARE(QString::fromStdString(port.texts(platform::UiCallKind::ShowError).back()),
+                     QStringLiteral("KMSTrans er ikke installeret!"));
+            dialog.TransformClick();
+        }
+        QCOMPARE(calls, 5);
+        QCOMPARE(model.pointHead->xp, before);
+        QVERIFY(!terminated);
+    }
+};
+
+QTEST_MAIN(TestExchangeWindows)
+#include "test_exchange_windows.moc"
