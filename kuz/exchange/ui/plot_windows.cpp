@@ -223,6 +223,7 @@ void TplotFrm1::Plot1Click() {
 TplotFrm2::TplotFrm2(base::ProjectParameters& parameters, QWidget* parent)
     : QDialog(parent), m_parameters(parameters) {
     setWindowTitle(QStringLiteral("Plot parametre"));
+    setMinimumWidth(480); // all five page tabs in view
     auto* layout = new QVBoxLayout(this);
     auto* tabs = new QTabWidget;
     layout->addWidget(tabs);

@@ -7,13 +7,16 @@
 
 #include "base/core/project_parameters.h"
 #include "base/ui/stock_texts.h"
+#include "kuz/exchange/picture_size.h"
 #include "kuz/exchange/print_area.h"
 #include "kuz/exchange/ui/exec_file.h"
+#include "kuz/exchange/ui/picture_output.h"
 #include "kuz/exchange/ui/plot_windows.h"
 #include "kuz/exchange/ui/print_job.h"
 #include "kuz/exchange/ui/print_window.h"
 #include "kuz/exchange/ui/transformation_dialog.h"
 #include "kuz/model/model.h"
+#include "kuz/model/picture_list.h"
 #include "platform/cp1252.h"
 #include "platform/fake_ui_port.h"
 #include "platform/qt/qt_text.h"
@@ -284,6 +287,63 @@ private slots:
         QVERIFY(!printToPdf(missing, job, &error));
         QCOMPARE(QString::fromStdString(error),
                  QString::fromStdString("Filen " + missing) + QStringLiteral(" kan ikke gemmes !"));
+    }
+
+    void pictureOfTheAreaWithItsWorldFile() {
+        platform::FakeUiPort port;
+        platform::ScopedUiPort scope(port);
+        QTemporaryDir dir;
+        Model model;
+        fillModel(model);
+        model.settings.axisOrder = "NE";
+        PrintArea area = sheetArea(200, 100, 1000);
+        area.corner1 = {-400, 6050};
+        area.corner3 = {-600, 5950};
+        rebuildCorners(area, 0);
+        const PictureSize size = applyPixelSize(area, 0.25);
+        QCOMPARE(size.width, 800);
+        render::PictureExport job;
+        job.width = static_cast<int>(size.width);
+        job.height = static_cast<int>(size.height);
+        const std::string file = dir.filePath(QStringLiteral("kort.png")).toStdString();
+        port.answerFile(file);
+        const auto saved = printAreaToPicture(model, area, {}, job);
+        QVERIFY(saved && *saved == file);
+        if (!onPath("gdalinfo")) {
+            if (!qEnvironmentVariableIsEmpty("CI"))
+                QFAIL("gdalinfo (gdal-bin) is not installed");
+            QSKIP("gdalinfo (gdal-bin) is not installed");
+        }
+        bool ok = false;
+        const QString info = run(QStringLiteral("gdalinfo"), {QString::fromStdString(file)}, &ok);
+        QVERIFY(ok);
+        QVERIFY2(info.contains(QStringLiteral("Size is 800, 400")), qPrintable(info));
+        QVERIFY2(
+            info.contains(QStringLiteral("Pixel Size = (0.250000000000000,-0.250000000000000)")),
+            qPrintable(info));
+        QVERIFY2(info.contains(QStringLiteral("Upper Left  (     400.000,    6050.000)")),
+                 qPrintable(info));
+
+        // Past the cap, or without a size: a message and no picture.
+        job.width = job.height = 30000;
+        port.answerFile(dir.filePath(QStringLiteral("stor.png")).toStdString());
+        QVERIFY(!printAreaToPicture(model, area, {}, job));
+        QVERIFY(QString::fromStdString(port.texts(platform::UiCallKind::ShowError).back())
+                    .startsWith(QStringLiteral("Billedet er for stort")));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("stor.png"))));
+        job.width = 0;
+        QVERIFY(!printAreaToPicture(model, area, {}, job));
+
+        // "Gem som Billede" into a folder that is not there.
+        QImage window(100, 100, QImage::Format_RGB32);
+        window.fill(Qt::white);
+        const std::string bad = dir.filePath(QStringLiteral("mangler/kort.png")).toStdString();
+        QVERIFY(!saveWindowAsPicture(model, window, bad));
+        QCOMPARE(platform::toQString(port.texts(platform::UiCallKind::ShowError).back()),
+                 QString::fromStdString("Filen " + bad) + QStringLiteral(" kan ikke gemmes !"));
+        const std::string good = dir.filePath(QStringLiteral("vindue.png")).toStdString();
+        QVERIFY(saveWindowAsPicture(model, window, good));
+        QVERIFY(QFile::exists(QString::fromStdString(worldFileName(good))));
     }
 
     void transformationDialog() {

@@ -1,0 +1,61 @@
+#include "kuz/exchange/ui/picture_output.h"
+
+#include "kuz/exchange/picture_size.h"
+#include "kuz/model/model.h"
+#include "kuz/model/picture_list.h"
+#include "kuz/model/render/bitmap_files.h"
+#include "platform/cp1252.h"
+#include "platform/ui_port.h"
+
+#include <algorithm>
+
+namespace zov::kuz::ui {
+
+using namespace zov::platform::literals;
+
+std::optional<std::string> printAreaToPicture(Model& model, const PrintArea& area,
+                                              const render::RedrawSettings& settings,
+                                              const render::PictureExport& job) {
+    std::string error;
+    if (!area.areaDefined || area.halfWidth == 0 || area.halfHeight == 0) {
+        platform::ui().showError(std::string("Billedet har ingen størrelse"_cp));
+        return std::nullopt;
+    }
+    if (!pictureSizeAllowed(job.width, job.height, &error)) {
+        platform::ui().showError(error);
+        return std::nullopt;
+    }
+    render::RedrawSettings s = settings;
+    s.plotFrameSet = true;
+    s.plotFrame = {area.corner1, area.corner2, area.corner3, area.corner4};
+    s.hideFurniture = true;
+    return render::plotToPicture(model, s, job);
+}
+
+bool saveWindowAsPicture(const Model& model, const QImage& window, const std::string& file) {
+    if (!render::saveBitmapFile(file, window)) {
+        // A wrong extension has had its own message; a failed write says so here.
+        if (render::isBitmapFileName(file))
+            platform::ui().showError("Filen " + file + std::string(" kan ikke gemmes !"_cp));
+        return false;
+    }
+    // The window's corners in the model; the world file follows the same rule as the
+    // redraw's picture export (the map's rightward axis is -xp in every axis order).
+    const WorldPoint first = model.view.screenToWorld(0, 0);
+    const WorldPoint last = model.view.screenToWorld(window.width(), window.height());
+    view_type box;
+    box.xmin = std::min(first.x, last.x);
+    box.xmax = std::max(first.x, last.x);
+    box.ymin = std::min(first.y, last.y);
+    box.ymax = std::max(first.y, last.y);
+    if (!writeWorldFileOfBox(file, window.width(), window.height(), box,
+                             model.settings.axisOrder)) {
+        platform::ui().showError("Filen " + worldFileName(file) +
+                                 std::string(" kan ikke gemmes !"_cp));
+        return false;
+    }
+    platform::ui().setStatus(2, file + " gemt...");
+    return true;
+}
+
+} // namespace zov::kuz::ui
