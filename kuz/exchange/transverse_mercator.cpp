@@ -41,11 +41,20 @@ void TransverseMercator::setTransverseMercatorParameters(double a, double f, dou
     m_cp = 15 * a / 16 * (n2 - n3 + 3.0 / 4 * (n4 - n5));
     m_dp = 35 * a / 48 * (n3 - n4 + 11.0 / 16 * n5);
     m_ep = 315 * a / 512 * (n4 - n5);
+    m_s0 = meridianArc(phi0);
 }
 
 double TransverseMercator::meridianArc(double phi) const {
-    return m_ap * phi - m_bp * std::sin(2 * phi) + m_cp * std::sin(4 * phi) -
-           m_dp * std::sin(6 * phi) + m_ep * std::sin(8 * phi);
+    return meridianArc(phi, std::sin(phi), std::cos(phi));
+}
+
+double TransverseMercator::meridianArc(double phi, double sinPhi, double cosPhi) const {
+    // sin(2k phi) from sin and cos of phi: sin 2phi = 2 s c, cos 2phi = c^2 - s^2, then the
+    // Chebyshev recurrence sin((k + 1) x) = 2 cos x sin(k x) - sin((k - 1) x). One sincos
+    // serves the whole conversion, which otherwise spends its time in eight sines.
+    const double s2 = 2 * sinPhi * cosPhi, c2 = cosPhi * cosPhi - sinPhi * sinPhi;
+    const double s4 = 2 * c2 * s2, s6 = 2 * c2 * s4 - s2, s8 = 2 * c2 * s6 - s4;
+    return m_ap * phi - m_bp * s2 + m_cp * s4 - m_dp * s6 + m_ep * s8;
 }
 
 double TransverseMercator::curvatureDenominator(double phi) const {
@@ -67,11 +76,11 @@ void TransverseMercator::geodeticToTransverseMercator(double lambda, double phi,
     double dl = intoPlusMinusPi(lambda - m_lambda0);
     if (std::fabs(dl) < 2e-10)
         dl = 0;
-    const double s = std::sin(phi), c = std::cos(phi), t = std::tan(phi);
+    const double s = std::sin(phi), c = std::cos(phi), t = s / c;
     const double t2 = t * t, t4 = t2 * t2, t6 = t4 * t2;
     const double eta2 = m_ep2 * c * c, eta4 = eta2 * eta2, eta6 = eta4 * eta2, eta8 = eta6 * eta2;
-    const double nu = primeVerticalRadius(phi);
-    const double S = meridianArc(phi), S0 = meridianArc(m_phi0);
+    const double nu = m_a / std::sqrt(1 - m_e2 * s * s);
+    const double S = meridianArc(phi, s, c), S0 = m_s0;
     const double c3 = c * c * c, c5 = c3 * c * c, c7 = c5 * c * c;
     const double dl2 = dl * dl, dl3 = dl2 * dl, dl4 = dl3 * dl, dl5 = dl4 * dl, dl6 = dl5 * dl,
                  dl7 = dl6 * dl, dl8 = dl7 * dl;
@@ -92,7 +101,7 @@ void TransverseMercator::geodeticToTransverseMercator(double lambda, double phi,
 void TransverseMercator::transverseMercatorToGeodetic(double n, double e, double& phi,
                                                       double& lambda) const {
     const double k0 = m_k0;
-    const double m = (n - m_fn) / k0 + meridianArc(m_phi0);
+    const double m = (n - m_fn) / k0 + m_s0;
     double phi1 = m / meridianRadius(0);
     for (int i = 0; i < 5; ++i)
         phi1 += (m - meridianArc(phi1)) / meridianRadius(phi1);

@@ -26,10 +26,13 @@ public:
     double meridianRadius(double phi) const;
 
 private:
+    double meridianArc(double phi, double sinPhi, double cosPhi) const;
+
     double m_a = 6378137.0, m_f = 1 / 298.257223563;
     double m_e2 = 0, m_ep2 = 0;
     double m_phi0 = 0, m_lambda0 = 0, m_fe = 0, m_fn = 0, m_k0 = 1;
     double m_ap = 0, m_bp = 0, m_cp = 0, m_dp = 0, m_ep = 0;
+    double m_s0 = 0; // the meridian arc of phi0
 };
 
 // The projection of "DKTM1" … "DKTM4" on the GRS80 ellipsoid; nothing for another name.
