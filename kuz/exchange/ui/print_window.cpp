@@ -2,6 +2,7 @@
 
 #include "base/core/expression.h"
 #include "base/core/text.h"
+#include "base/ui/dialog_buttons.h"
 #include "kuz/model/catalogue_loader.h"
 #include "kuz/model/model.h"
 #include "platform/qt/qt_text.h"
@@ -59,6 +60,42 @@ TprRammeFrm::TprRammeFrm(PrintArea& area, QWidget* parent) : QDialog(parent) {
     auto* close = new QPushButton(QStringLiteral("&Luk"));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(close, 0, Qt::AlignRight);
+}
+
+Thdrform1::Thdrform1(const HeaderTexts& texts, QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Hovedoplysninger"));
+    auto* layout = new QVBoxLayout(this);
+    auto* tabs = new QTabWidget;
+    auto* admin = new QWidget;
+    auto* adminForm = new QFormLayout(admin);
+    task = new QLineEdit(toQString(texts.task));
+    initials = new QLineEdit(toQString(texts.initials));
+    journalNumber = new QLineEdit(toQString(texts.journalNumber));
+    adminForm->addRow(QStringLiteral("Opgave"), task);
+    adminForm->addRow(QStringLiteral("Initialer"), initials);
+    adminForm->addRow(QStringLiteral("Journalnr."), journalNumber);
+    tabs->addTab(admin, QStringLiteral("Administration"));
+    auto* textPage = new QWidget;
+    auto* textForm = new QVBoxLayout(textPage);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        lines[i] = new QLineEdit(toQString(texts.textLines[i]));
+        textForm->addWidget(lines[i]);
+    }
+    tabs->addTab(textPage, QStringLiteral("Tekstlinier"));
+    layout->addWidget(tabs);
+    auto* buttons = new QHBoxLayout;
+    base::addOkCancel(this, buttons);
+    layout->addLayout(buttons);
+}
+
+HeaderTexts Thdrform1::texts() const {
+    HeaderTexts out;
+    out.task = fromQString(task->text());
+    out.initials = fromQString(initials->text());
+    out.journalNumber = fromQString(journalNumber->text());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        out.textLines[i] = fromQString(lines[i]->text());
+    return out;
 }
 
 TprintFrm1::TprintFrm1(PrintJob job, QPrinter& printer, QWidget* parent)

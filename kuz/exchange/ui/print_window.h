@@ -29,6 +29,20 @@ public:
     std::array<QCheckBox*, 8> items{};
 };
 
+// "Hovedoplysninger": the task, initials, journal number and the five text lines of the
+// project; "&OK" stores them into `texts` (the caller writes kelu.adm).
+class Thdrform1 : public QDialog {
+    Q_OBJECT
+public:
+    Thdrform1(const HeaderTexts& texts, QWidget* parent = nullptr);
+    HeaderTexts texts() const;
+
+    QLineEdit* task = nullptr;
+    QLineEdit* initials = nullptr;
+    QLineEdit* journalNumber = nullptr;
+    std::array<QLineEdit*, 5> lines{};
+};
+
 class TprintFrm1 : public QDialog {
     Q_OBJECT
 public:

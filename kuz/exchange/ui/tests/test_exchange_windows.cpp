@@ -221,6 +221,16 @@ private slots:
             TprRammeFrm texts(area);
             QCOMPARE(texts.windowTitle(), QStringLiteral("Ramme oplysninger"));
             snap(texts, QStringLiteral("kuz_frame_texts"));
+            base::ProjectAdminLines admin;
+            admin.lines[6] = "Matrikel 12a";
+            admin.lines[8] = "ABC";
+            Thdrform1 header(headerTextsOf(admin, "Matrikel 12a"));
+            QCOMPARE(header.windowTitle(), QStringLiteral("Hovedoplysninger"));
+            QCOMPARE(header.initials->text(), QStringLiteral("ABC"));
+            header.journalNumber->setText(QStringLiteral("J-17"));
+            storeHeaderTexts(admin, header.texts());
+            QCOMPARE(QString::fromStdString(admin.lines[7]), QStringLiteral("J-17"));
+            snap(header, QStringLiteral("kuz_project_header"));
         }
 
         area = sheetArea(200, 200, 1000);
