@@ -44,13 +44,15 @@ QImage renderArea(Model& model, const render::RedrawSettings& base, const PrintP
     out.plotFramePass = framePass;
     out.pixelsPerCmX = page.pixelsPerCmX;
     out.pixelsPerCmY = page.pixelsPerCmY;
+    // In black and white the redraw fills the canvas white: white is then the key.
+    const QRgb key = base::colourTables().monochrome ? QColor(Qt::white).rgb() : frameKey.rgb();
     render::plotpunkter(model, image, s, out);
     if (framePass) {
         QImage withAlpha = image.convertToFormat(QImage::Format_ARGB32);
         for (int y = 0; y < withAlpha.height(); ++y) {
             auto* row = reinterpret_cast<QRgb*>(withAlpha.scanLine(y));
             for (int x = 0; x < withAlpha.width(); ++x)
-                if ((row[x] & 0xFFFFFF) == (frameKey.rgb() & 0xFFFFFF))
+                if ((row[x] & 0xFFFFFF) == (key & 0xFFFFFF))
                     row[x] = 0;
         }
         return withAlpha;
@@ -90,14 +92,17 @@ bool printGo(QPrinter& printer, PrintJob& job, std::string* error) {
     view.views[5] = box;
     view.curView = 5;
 
-    // A printer of two colours or fewer gets the map in black.
-    if (printer.colorMode() == QPrinter::GrayScale)
-        base::colourTables().monochrome = true;
+    // A printer of two colours or fewer gets the map in black; the redraw clears the
+    // switch after each printer pass, so it is set for each.
+    const bool monochrome = printer.colorMode() == QPrinter::GrayScale;
     const QColor paper = area.printBackground ? job.settings.background : QColor(Qt::white);
+    base::colourTables().monochrome = monochrome;
     const QImage map = renderArea(model, job.settings, *page, area.lineWidthScale, false, paper);
     QImage frame;
-    if (!area.standardFrame)
+    if (!area.standardFrame) {
+        base::colourTables().monochrome = monochrome;
         frame = renderArea(model, job.settings, *page, area.lineWidthScale, true, frameKey);
+    }
     view.curView = remembered;
     view.initTrans();
     if (map.isNull() || (!area.standardFrame && frame.isNull())) {

@@ -23,6 +23,7 @@
 #include "platform/ui_port.h"
 
 #include <QApplication>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -37,6 +38,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cstring>
 
 using namespace zov;
 using namespace zov::kuz;
@@ -79,23 +81,26 @@ bool onPath(const char* program) {
 
 void addPoint(Model& m, const char* nr, const char* code, double x, double y) {
     m.newPointNr = nr;
-    const int digit = code[0] - '0';
+    const int digit = code[std::strlen(code) - 1] - '0';
     m.newPointCode = code;
     m.newXp = x;
     m.newYp = y;
     punkttype* after = m.pointTail;
     m.insertPoint(after);
     after->gkod = digit; // the geometry digit, as a load gives it
+    m.dataExtents.extend(x, y, undefinedReal);
+    m.dataBox = DataBox::fromExtents(m.dataExtents);
+    m.blocksStale = true;
 }
 
 // A small drawing: a square line and two points, around (-500, 6000).
 void fillModel(Model& m) {
     m.catalogueFile = "skel.pkt";
-    addPoint(m, "1", "1", -450, 5950);
-    addPoint(m, "2", "1", -550, 5950);
-    addPoint(m, "3", "1", -550, 6050);
-    addPoint(m, "4", "8", -450, 6050);
-    addPoint(m, "5", "0", -500, 6000);
+    addPoint(m, "1", "1001", -450, 5950);
+    addPoint(m, "2", "1001", -550, 5950);
+    addPoint(m, "3", "1001", -550, 6050);
+    addPoint(m, "4", "1008", -450, 6050);
+    addPoint(m, "5", "1000", -500, 6000);
     m.view.views[1] = {-600, 5900, -400, 6100, 0};
     m.view.curView = 1;
     m.view.initTrans();
@@ -273,6 +278,76 @@ private slots:
                 ink = y > page.height() / 4 && y < page.height() * 3 / 4 &&
                       std::abs(y - page.height() / 2) > 20 && qGray(page.pixel(x, y)) < 160;
         QVERIFY(ink);
+    }
+
+    void userFrameDrawnOutsideThePlrClip() {
+        platform::FakeUiPort port;
+        platform::ScopedUiPort scope(port);
+        QTemporaryDir dir;
+        Model model;
+        model.catalogueFile = "skel.pkt";
+        // The map: one line across 90 % of the area at its middle row.
+        addPoint(model, "1", "1001", -410, 6000);
+        addPoint(model, "2", "1009", -590, 6000);
+        // The frame: one vertical line a fifth of the area from its side, over the
+        // middle row, flagged as plot frame.
+        addPoint(model, "3", "2001", -560, 5920);
+        addPoint(model, "4", "2009", -560, 6080);
+        model.pointTail->plotramme = model.pointTail->prev->plotramme = true;
+        model.view.views[1] = {-600, 5900, -400, 6100, 0};
+        model.view.curView = 1;
+        PrintArea area = sheetArea(200, 200, 1000);
+        area.standardFrame = false;
+        area.printBorder = false;
+        area.printTitle.clear();
+        area.lineWidthScale = 4;
+        area.plrFound = true;
+        area.plrFractions = {0.4, 0.4, 0.6, 0.6};
+        PrintJob job{&model, &area, {}, sheetTexts()};
+        const QString pdf = dir.filePath(QStringLiteral("ramme.pdf"));
+        std::string error;
+        QVERIFY2(printToPdf(pdf.toStdString(), job, &error), error.c_str());
+        if (!onPath("pdftoppm")) {
+            if (!qEnvironmentVariableIsEmpty("CI"))
+                QFAIL("poppler-utils is not installed");
+            QSKIP("poppler-utils is not installed");
+        }
+        const QString png = shotFolder() + QStringLiteral("/kuz_print_user_frame");
+        bool ok = false;
+        run(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"),
+             QStringLiteral("-singlefile"), pdf, png},
+            &ok);
+        QVERIFY(ok);
+        const QImage page(png + QStringLiteral(".png"));
+        QVERIFY(!page.isNull());
+        // 20 cm at 100 dpi is 787 pixels, centred on the page.
+        const int w = 787, x0 = (page.width() - w) / 2, y0 = (page.height() - w) / 2;
+        const auto darkColumns = [&](int row) {
+            QList<int> columns;
+            for (int x = x0 + 5; x < x0 + w - 5; ++x)
+                for (int y = row - 3; y <= row + 3; ++y)
+                    if (qGray(page.pixel(x, y)) < 160) {
+                        columns << x;
+                        break;
+                    }
+            return columns;
+        };
+        // A row above the clip: only the frame line, which the clip does not cut.
+        const QList<int> frame = darkColumns(y0 + w * 3 / 10);
+        QVERIFY(!frame.isEmpty());
+        QVERIFY(frame.last() - frame.first() < 20);
+        QVERIFY(frame.first() < x0 + w * 4 / 10 || frame.first() > x0 + w * 6 / 10);
+        // The middle row: the map line only inside the clip, and the frame line.
+        const QList<int> middle = darkColumns(y0 + w / 2);
+        bool insideClip = false;
+        for (int x : middle) {
+            const bool inClip = x >= x0 + w * 4 / 10 - 3 && x <= x0 + w * 6 / 10 + 3;
+            insideClip = insideClip || inClip;
+            QVERIFY2(inClip || (x >= frame.first() - 2 && x <= frame.last() + 2),
+                     qPrintable(QString::number(x)));
+        }
+        QVERIFY(insideClip);
     }
 
     void refusedSheetsAndFiles() {
