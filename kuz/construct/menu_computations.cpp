@@ -1,0 +1,146 @@
+#include "kuz/construct/menu_computations.h"
+
+#include "base/core/number_format.h"
+#include "base/core/plane_geometry.h"
+#include "base/core/text.h"
+#include "kuz/construct/hatching.h"
+#include "kuz/model/terrain.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace zov::kuz::construct {
+
+double lineTextRotation(PlanePoint p, PlanePoint v) {
+    int null = 0;
+    const double direction =
+        base::directionAngle(null, p.x - v.x, p.y - v.y) * 180 / std::numbers::pi;
+    double rot = 180 - direction;
+    if (rot < 0)
+        rot += 360;
+    if (rot < 90 || rot > 270)
+        rot += 180;
+    if (rot > 360)
+        rot -= 360;
+    return rot;
+}
+
+int textsOnLines(GeometryWork& work, LineTextKind kind, double tolerance) {
+    Model& m = work.model;
+    std::vector<std::pair<const punkttype*, const punkttype*>> segments;
+    for (const punkttype* v = m.pointHead; v; v = v->next) {
+        if (v->slettet != 0 || !v->selected)
+            continue;
+        const punkttype* p = v->prev;
+        while (p && p->slettet != 0)
+            p = p->prev;
+        if (!p || p->gkod != 1)
+            continue;
+        if (std::hypot(v->xp - p->xp, v->yp - p->yp) <= tolerance)
+            continue;
+        segments.emplace_back(p, v);
+    }
+    const std::string code = activeCodeWith(work, '0');
+    for (const auto& [p, v] : segments) {
+        txt_type& t = m.textTemplate;
+        t.xp = (p->xp + v->xp) / 2;
+        t.yp = (p->yp + v->yp) / 2;
+        t.zp = undefinedReal;
+        t.rot = lineTextRotation({p->xp, p->yp}, {v->xp, v->yp});
+        t.pkode = code;
+        if (kind == LineTextKind::Length) {
+            t.txt =
+                base::trimBlanks(base::formatDistance(std::hypot(v->xp - p->xp, v->yp - p->yp)));
+        } else {
+            int null = 0;
+            double d = base::directionAngle(null, p->xp - v->xp, p->yp - v->yp);
+            if (d < 0)
+                d += 2 * std::numbers::pi;
+            t.txt = base::trimBlanks(base::formatAngle(base::radiansToAngle(d)));
+        }
+        m.addText();
+    }
+    if (!segments.empty())
+        m.dataChanged = true;
+    return static_cast<int>(segments.size());
+}
+
+int fillSelectedAreas(GeometryWork& work, double strokeDistance, double spacing) {
+    if (!(strokeDistance > 0) || !(spacing > 0) || !std::isfinite(strokeDistance) ||
+        !std::isfinite(spacing))
+        return 0;
+    Model& m = work.model;
+    std::vector<std::vector<PlanePoint>> outlines;
+    std::vector<CurveVertex> input;
+    for (const punkttype* p = m.pointHead; p; p = p->next) {
+        if (p->slettet != 0 || !p->selected)
+            continue;
+        switch (p->gkod) {
+        case 1:
+        case 2:
+        case 3:
+        case 6:
+        case 8:
+        case 9:
+            input.push_back({p->gkod, p->xp, p->yp, p->zp});
+            break;
+        default:
+            break;
+        }
+        if (p->gkod == 8) {
+            const auto curve = splineThroughVertices(m, input, 1, strokeDistance);
+            std::vector<PlanePoint> ring;
+            for (const CurveVertex& c : curve)
+                ring.push_back({c.x, c.y});
+            if (ring.size() >= 3)
+                outlines.push_back(std::move(ring));
+        }
+        // An area ends with 8; a line string (9) or a lone point never joins the next area.
+        if (p->gkod == 8 || p->gkod == 9 || p->gkod == 0 || p->gkod == 7)
+            input.clear();
+    }
+    int made = 0;
+    const std::string code = activeCodeWith(work, '0');
+    for (const auto& ring : outlines) {
+        double xmin = ring[0].x, xmax = xmin, ymin = ring[0].y, ymax = ymin;
+        for (const PlanePoint& q : ring) {
+            xmin = std::min(xmin, q.x);
+            xmax = std::max(xmax, q.x);
+            ymin = std::min(ymin, q.y);
+            ymax = std::max(ymax, q.y);
+        }
+        const std::vector<std::vector<PlanePoint>> rings{ring};
+        const long columns = static_cast<long>(std::floor((xmax - xmin) / spacing + 1e-9)) + 1;
+        const long rows = static_cast<long>(std::floor((ymax - ymin) / spacing + 1e-9)) + 1;
+        if (columns * rows > 10'000'000L)
+            continue; // a spacing that small is a typing error, not a survey grid
+        for (long i = 0; i < columns; ++i)
+            for (long j = 0; j < rows; ++j) {
+                const double x = xmin + i * spacing, y = ymin + j * spacing;
+                if (!pointInRings(rings, x, y))
+                    continue;
+                appendPoint(work, numberAfterLastPoint(work), code, x, y, work.activeHeight);
+                ++made;
+            }
+    }
+    return made;
+}
+
+HeightProjection projectHeightsFromTerrain(Model& model) {
+    HeightProjection out;
+    for (punkttype* p = model.pointHead; p; p = p->next) {
+        if (p->slettet != 0 || !p->selected)
+            continue;
+        if (const auto z = terrainHeightAt(model, p->xp, p->yp)) {
+            p->zp = *z;
+            ++out.changed;
+        } else {
+            ++out.outside;
+        }
+    }
+    if (out.changed)
+        model.dataChanged = true;
+    return out;
+}
+
+} // namespace zov::kuz::construct

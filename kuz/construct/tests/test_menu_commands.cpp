@@ -1,0 +1,130 @@
+// The construction menu's own computations and its command table. Invariants: a text
+// on a line reads along the segment and never upside down; "Ud&fyld" makes exactly the
+// grid points that shapely finds inside the area, and a selected line string never joins
+// an area's outline; the table gives every handler once, with its mode pair and prompt.
+
+#include "kuz/construct/construct_commands.h"
+#include "kuz/construct/menu_computations.h"
+#include "kuz/construct/tests/construct_fixture.h"
+
+#include <set>
+
+namespace zov::kuz::construct::testing {
+namespace {
+
+TEST(LineTexts, RotationReadsAlongTheSegment) {
+    struct Case {
+        PlanePoint p, v;
+        double rotation;
+    } cases[] = {
+        {{0, 0}, {0, 10}, 270}, {{0, 0}, {10, 0}, 180},  {{10, 0}, {0, 0}, 180},
+        {{0, 10}, {0, 0}, 90},  {{0, 0}, {10, 10}, 135}, {{10, 10}, {0, 0}, 135},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(lineTextRotation(c.p, c.v), c.rotation, 1e-9)
+            << c.p.x << "," << c.p.y << " -> " << c.v.x << "," << c.v.y;
+}
+
+struct MenuCommands : ConstructFixture {};
+
+TEST_F(MenuCommands, TextsOnSelectedLineVertices) {
+    // A selected line (0,0) -> (0,10): the first vertex has no line predecessor.
+    object({{0, 0, '1'}, {0, 10, '9'}}, "101", true);
+    EXPECT_EQ(textsOnLines(work, LineTextKind::Length), 1);
+    const txt_type* t = model.textHead;
+    ASSERT_TRUE(t);
+    EXPECT_DOUBLE_EQ(t->xp, 0);
+    EXPECT_DOUBLE_EQ(t->yp, 5);
+    EXPECT_DOUBLE_EQ(t->rot, 270);
+    EXPECT_EQ(t->zp, undefinedReal);
+    EXPECT_EQ(t->txt.substr(0, 6), "10.000");
+    EXPECT_EQ(t->next, nullptr);
+}
+
+TEST_F(MenuCommands, FillMatchesShapelyInside) {
+    ZOV_REQUIRE_PEER(haveShapely(), "python3-shapely");
+    // A selected line string before the area must not join its outline.
+    object({{-50, -50, '1'}, {-40, -50, '9'}}, "101", true);
+    // Corners off the grid, so no grid point lies on the outline.
+    object(
+        {{0.3, -10.3, '1'}, {10.1, 0.1, '1'}, {0.2, 9.7, '1'}, {-9.9, 0.2, '1'}, {0.3, -10.3, '8'}},
+        "101", true);
+    const std::size_t before = pointTotal();
+    const int made = fillSelectedAreas(work, 1, 2.5);
+    std::set<std::pair<long, long>> ours;
+    const auto pts = points();
+    for (std::size_t i = before; i < pts.size(); ++i)
+        ours.emplace(std::lround(pts[i]->xp * 1000), std::lround(pts[i]->yp * 1000));
+    EXPECT_EQ(static_cast<std::size_t>(made), ours.size());
+    const std::string out =
+        runShapely("from shapely.geometry import Polygon, Point\n"
+                   "P=Polygon([(0.3,-10.3),(10.1,0.1),(0.2,9.7),(-9.9,0.2)])\n"
+                   "for i in range(9):\n for j in range(9):\n  x,y=-9.9+2.5*i,-10.3+2.5*j\n"
+                   "  if P.contains(Point(x,y)): print(round(x*1000),round(y*1000))\n");
+    std::set<std::pair<long, long>> theirs;
+    std::istringstream in(out);
+    long x = 0, y = 0;
+    while (in >> x >> y)
+        theirs.emplace(x, y);
+    EXPECT_FALSE(theirs.empty());
+    EXPECT_EQ(ours, theirs);
+    EXPECT_EQ(fillSelectedAreas(work, 1, 0), 0);
+    EXPECT_EQ(fillSelectedAreas(work, 1, -2), 0);
+}
+
+TEST(ConstructCommandTable, EveryHandlerOnceWithItsMode) {
+    std::set<std::string_view> handlers;
+    for (const ConstructCommand& c : constructCommands()) {
+        EXPECT_TRUE(handlers.insert(c.handler).second) << c.handler;
+        EXPECT_FALSE(c.caption.empty());
+        EXPECT_FALSE(c.routine.empty()) << c.handler;
+        if (c.kind == CommandKind::Mode) {
+            EXPECT_GT(c.state, 0) << c.handler;
+        }
+    }
+    EXPECT_GE(handlers.size(), 60u);
+    struct Case {
+        const char* handler;
+        CommandKind kind;
+        int state, sub, type;
+        const char* prompt;
+        bool selection;
+    } cases[] = {
+        {"CirkCirk11Click", CommandKind::Dialog, 0, 0, 701, "", false},
+        {"CirkCirk21Click", CommandKind::Mode, 905, 0, 0, "Udpeg 1. cirkel", false},
+        {"CirkelLinie1Click", CommandKind::Mode, 12, 18, 0, "Udpeg 1. punkt på linie", false},
+        {"Fremskring1Click", CommandKind::Dialog, 0, 0, 812, "", false},
+        {"Tangent2Cirkler1Click", CommandKind::Mode, 915, 0, 0, "Udpeg 1. cirkel", false},
+        {"Profil1Click", CommandKind::Mode, 12, 9, 0, "Udpeg 1. punkt på linie", true},
+        {"ValgvedUdpeg1Click", CommandKind::Mode, 932, 0, 0, "Udpeg 1. Polygon", false},
+        {"Splitflade1Click", CommandKind::Mode, 936, 0, 0, "Udpeg objekt", false},
+        {"Transformr1Click", CommandKind::Dialog, 0, 0, 0, "", true},
+        {"Udfyld1Click", CommandKind::Immediate, 0, 0, 0, "", true},
+        {"Lngdeplinier1Click", CommandKind::Immediate, 0, 0, 0, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.handler);
+        const ConstructCommand* row = findConstructCommand(c.handler);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->kind, c.kind);
+        EXPECT_EQ(row->state, c.state);
+        EXPECT_EQ(row->subState, c.sub);
+        EXPECT_EQ(row->constructionType, c.type);
+        EXPECT_EQ(row->prompt, c.prompt);
+        EXPECT_EQ(row->needsSelection, c.selection);
+    }
+    EXPECT_EQ(findConstructCommand("NoSuchClick"), nullptr);
+}
+
+TEST_F(MenuCommands, ImmediateRowsRunOnTheWork) {
+    object({{0, 0, '0'}, {10, 0, '0'}, {10, 10, '0'}, {0, 10, '0'}, {5, 5, '0'}}, "101", true);
+    const ConstructCommand* row = findConstructCommand("Vlgomfangspolygon1Click");
+    ASSERT_TRUE(row && row->run);
+    ui.answerReal(100).answerReal(90).answerAccept(true);
+    const std::size_t before = pointTotal();
+    row->run(work);
+    EXPECT_GT(pointTotal(), before);
+}
+
+} // namespace
+} // namespace zov::kuz::construct::testing
