@@ -1,0 +1,270 @@
+// The construction dialogs off screen (and, under xvfb-run, on a real X server). Each
+// dialog is filled as a user would, "OK"/"&Gem" changes the model as the construction
+// says, a refusal or "&Afbryd" changes nothing; pictures of every dialog go to
+// screenshots/<platform>/ in the build folder.
+
+#include "base/core/project_settings.h"
+#include "base/ui/stock_texts.h"
+#include "kuz/construct/ui/common_point_dialog.h"
+#include "kuz/construct/ui/construction_points_dialog.h"
+#include "kuz/construct/ui/coordinate_dialog.h"
+#include "kuz/construct/ui/new_point_dialog.h"
+#include "kuz/model/model.h"
+#include "kuz/model/point_numbering.h"
+#include "platform/cp1252.h"
+#include "platform/fake_ui_port.h"
+#include "platform/qt/qt_text.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace zov;
+using namespace zov::kuz;
+using namespace zov::kuz::construct;
+
+namespace {
+
+QString folder() {
+    QString build = qEnvironmentVariable("ZOV_BUILD_DIR");
+    if (build.isEmpty())
+        build = QDir::currentPath();
+    const QString path = build + QStringLiteral("/screenshots/") + QGuiApplication::platformName();
+    QDir().mkpath(path);
+    return path;
+}
+
+void snap(QWidget& window, const QString& name) {
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+    const QImage image = window.grab().toImage();
+    QVERIFY(!image.isNull());
+    QVERIFY(image.save(folder() + QStringLiteral("/kuz_") + name + QStringLiteral(".png")));
+}
+
+punkttype* addPoint(Model& m, const char* number, double x, double y, double z, bool selected) {
+    m.newPointNr = number;
+    m.newPointCode = "1010";
+    m.newPointOrigin = "test";
+    m.newXp = x;
+    m.newYp = y;
+    m.newZp = z;
+    punkttype* at = m.pointTail;
+    m.insertPoint(at);
+    if (selected)
+        m.setSelected(at, true);
+    return at;
+}
+
+int pointCount(const Model& m) {
+    int n = 0;
+    for (const punkttype* p = m.pointHead; p; p = p->next)
+        n += p->slettet == 0;
+    return n;
+}
+
+} // namespace
+
+class TestConstructDialogs : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { base::installDanishTranslations(); }
+    void coordinateDialog();
+    void newPointDialog();
+    void constructionPointsDialog();
+    void commonPointDialog();
+};
+
+void TestConstructDialogs::coordinateDialog() {
+    platform::FakeUiPort ui;
+    platform::ScopedUiPort scope(ui);
+    CoordinateEntry entry{100, 200, undefinedReal};
+    {
+        TgetCoordF dialog(entry, {QStringLiteral("Y"), QStringLiteral("X"), QStringLiteral("Z")});
+        snap(dialog, QStringLiteral("koordinat"));
+        QVERIFY(dialog.Edit5->isHidden()); // an undefined height: two fields only
+        dialog.Edit3->clear();
+        dialog.Edit3->setFocus();
+        QTest::keyClicks(dialog.Edit3, QStringLiteral("12,5"));
+        QCOMPARE(dialog.Edit3->text(), QStringLiteral("12.5"));
+        dialog.Edit4->setText(QStringLiteral("12.5a"));
+        dialog.accept();
+        QCOMPARE(dialog.result(), 0); // refused
+        QCOMPARE(QString::fromStdString(ui.texts(platform::UiCallKind::ShowError).back()),
+                 QStringLiteral("Ulovligt input"));
+        QCOMPARE(entry.first, 100.0); // nothing taken yet
+        dialog.Edit4->setText(QStringLiteral("---.---"));
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+    QCOMPARE(entry.first, 12.5);
+    QCOMPARE(entry.second, undefinedReal);
+    QCOMPARE(entry.height, undefinedReal);
+    CoordinateEntry kept{1, 2, 3};
+    {
+        TgetCoordF dialog(kept, {QStringLiteral("Y"), QStringLiteral("X"), QStringLiteral("Z")});
+        dialog.Edit3->setText(QStringLiteral("77"));
+        dialog.reject();
+    }
+    QCOMPARE(kept.first, 1.0); // "&Afbryd" changes nothing
+}
+
+void TestConstructDialogs::newPointDialog() {
+    platform::FakeUiPort ui;
+    platform::ScopedUiPort scope(ui);
+    Model model;
+    GeometryWork work(model);
+    addPoint(model, "1", 0, 0, undefinedReal, false);
+    addPoint(model, "2", 10, 0, undefinedReal, false);
+    TaddPktFrm dialog(work);
+    dialog.prepare(NewPointKind::CircleIntersection);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Cirkelskæring"));
+    dialog.show();
+    dialog.p1.number->setText(QStringLiteral("1"));
+    dialog.UpdateXYZ(1, 0, 0, undefinedReal);
+    dialog.p2.number->setText(QStringLiteral("2"));
+    dialog.UpdateXYZ(2, 10, 0, undefinedReal);
+    // Touching circles: the message, nothing offered.
+    dialog.P1AEdit->setText(QStringLiteral("4"));
+    dialog.P2AEdit->setText(QStringLiteral("6"));
+    dialog.Button3->click();
+    QVERIFY(!dialog.Button1->isEnabled());
+    QCOMPARE(platform::toQString(ui.texts(platform::UiCallKind::ShowError).back()),
+             QStringLiteral("Skæring ikke fundet"));
+    // A letter in a value field.
+    dialog.P1AEdit->setText(QStringLiteral("1o"));
+    dialog.Button3->click();
+    QCOMPARE(QString::fromStdString(ui.texts(platform::UiCallKind::ShowError).back()),
+             QStringLiteral("Ulovligt input"));
+    QCOMPARE(pointCount(model), 2);
+    // The pick near (5, 8) then s = 10/10 with a comma decimal.
+    dialog.pickNewPoint(5, 8);
+    dialog.P1AEdit->setText(QStringLiteral("10,0"));
+    dialog.P2AEdit->setText(QStringLiteral("10"));
+    dialog.Button3->click();
+    QVERIFY(dialog.Button1->isEnabled());
+    QCOMPARE(dialog.pn.y->text(), QStringLiteral("8.660"));
+    QCOMPARE(dialog.pn.x->text(), QStringLiteral("5.000"));
+    snap(dialog, QStringLiteral("nyt_punkt"));
+    dialog.Button1->click();
+    QCOMPARE(pointCount(model), 3);
+    QCOMPARE(model.pointTail->xp, 5.0);
+    QCOMPARE(model.pointTail->yp, 8.66);
+    QVERIFY(!dialog.Button1->isEnabled()); // a second "&Gem" stores nothing
+    QCOMPARE(dialog.pn.number->text(), QStringLiteral("4"));
+    // 702 with s2 = 0: the foot.
+    dialog.prepare(NewPointKind::Orthogonal);
+    dialog.P1AEdit->setText(QStringLiteral("4"));
+    dialog.P2AEdit->setText(QStringLiteral("0"));
+    dialog.Button3->click();
+    QCOMPARE(dialog.pn.x->text(), QStringLiteral("4.000"));
+    QCOMPARE(dialog.pn.y->text(), QStringLiteral("0.000"));
+    dialog.close(); // "&Luk" without "&Gem": nothing stored
+    QCOMPARE(pointCount(model), 3);
+}
+
+void TestConstructDialogs::constructionPointsDialog() {
+    platform::FakeUiPort ui;
+    platform::ScopedUiPort scope(ui);
+    base::settings().angleUnitName = "400 GON";
+    Model model;
+    GeometryWork work(model);
+    addPoint(model, "1", 0, 0, undefinedReal, false);
+    TKonsPktForm dialog(work);
+    auto fillLines = [&](std::array<PlanePoint, 4> p) {
+        for (int i = 0; i < 4; ++i) {
+            dialog.points[i].number->setText(QString::number(i + 1));
+            dialog.UpdateXYZ(i + 1, p[i].x, p[i].y, undefinedReal);
+        }
+    };
+    dialog.prepare(801);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Skæring: linie/linie"));
+    dialog.show();
+    fillLines({PlanePoint{0, 0}, {10, 0}, {5, -5}, {5, 5}});
+    dialog.paralEdit1->setText(QStringLiteral("1"));
+    dialog.Button3->click();
+    QVERIFY(dialog.Button1->isEnabled());
+    QCOMPARE(dialog.newPoint.y->text(), QStringLiteral("1.000"));
+    QCOMPARE(dialog.newPoint.x->text(), QStringLiteral("5.000"));
+    snap(dialog, QStringLiteral("konstruktionspunkter_801"));
+    dialog.Button1->click();
+    QCOMPARE(pointCount(model), 2);
+    QCOMPARE(model.pointTail->yp, 1.0);
+    // 812 with parallel rays: "Fejl i beregning", nothing offered.
+    dialog.prepare(812);
+    fillLines({PlanePoint{0, 0}, {10, 0}, {0, 5}, {10, 5}});
+    dialog.paralEdit1->setText(QStringLiteral("0"));
+    dialog.paralEdit2->setText(QStringLiteral("0"));
+    dialog.Button3->click();
+    QVERIFY(!dialog.Button1->isEnabled());
+    QCOMPARE(QString::fromStdString(ui.texts(platform::UiCallKind::ShowError).back()),
+             QStringLiteral("Fejl i beregning"));
+    snap(dialog, QStringLiteral("konstruktionspunkter_812"));
+    // 804: a right angle is 100 gon.
+    dialog.prepare(804);
+    fillLines({PlanePoint{0, 0}, {10, 0}, {10, 0}, {10, 10}});
+    dialog.Button3->click();
+    QCOMPARE(dialog.VinkelEdit1->text().toDouble(), 100.0);
+    QVERIFY(dialog.Edit8->text().isEmpty()); // no heights: no Z-angle
+    snap(dialog, QStringLiteral("konstruktionspunkter_804"));
+    // 811: a chord of 4 as a new line.
+    dialog.prepare(811);
+    fillLines({PlanePoint{0, 0}, {10, 0}, {10, 0}, {10, 10}});
+    dialog.VinkelEdit1->setText(QStringLiteral("4"));
+    dialog.Button1->click();
+    QCOMPARE(pointCount(model), 4);
+    // A missing number: "Udpeg først udgangs-punkter", nothing changes.
+    dialog.prepare(801);
+    dialog.points[2].number->clear();
+    dialog.Button3->click();
+    QCOMPARE(platform::toQString(ui.texts(platform::UiCallKind::ShowError).back()),
+             QStringLiteral("Udpeg først udgangs-punkter"));
+    QCOMPARE(pointCount(model), 4);
+}
+
+void TestConstructDialogs::commonPointDialog() {
+    platform::FakeUiPort ui;
+    platform::ScopedUiPort scope(ui);
+    Model model;
+    model.settings.axisOrder = "NE";
+    GeometryWork work(model);
+    // Local points selected, system points of the same numbers not; a similarity with a
+    // rotation of a quarter turn and a shift.
+    addPoint(model, "A", 0, 0, 1, true);
+    addPoint(model, "B", 10, 0, 1, true);
+    addPoint(model, "C", 0, 10, 1, true);
+    punkttype* ortho = addPoint(model, "O", 5, 5, 1, true);
+    ortho->orto = true;
+    punkttype* moved = addPoint(model, "M", 2, 3, 1, true);
+    addPoint(model, "A", 100, 200, 1, false);
+    addPoint(model, "B", 100, 210, 1, false);
+    addPoint(model, "C", 90, 200, 1, false);
+    TtransFrm dialog(work);
+    dialog.show();
+    QCOMPARE(dialog.StringGrid1->item(0, 1) ? dialog.StringGrid1->item(0, 1)->text() : QString(),
+             QStringLiteral("A"));
+    dialog.Button3->click(); // "&Beregn"
+    QCOMPARE(dialog.Edit3->text().trimmed(), QStringLiteral("3"));
+    QVERIFY(dialog.Edit1->text().toDouble() < 1e-6);
+    QCOMPARE(dialog.Edit2->text().toDouble(), 1.0);
+    snap(dialog, QStringLiteral("transformation"));
+    // "&OK" declined: nothing moves.
+    ui.answerAccept(false);
+    dialog.Button1->click();
+    QCOMPARE(moved->xp, 2.0);
+    ui.answerAccept(true);
+    dialog.Button1->click();
+    QCOMPARE(moved->xp, 97.0);
+    QCOMPARE(moved->yp, 202.0);
+    QCOMPARE(ortho->xp, 5.0); // a construction point stays
+}
+
+QTEST_MAIN(TestConstructDialogs)
+#include "test_construct_dialogs.moc"
