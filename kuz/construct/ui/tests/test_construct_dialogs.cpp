@@ -9,6 +9,7 @@
 #include "kuz/construct/ui/construction_points_dialog.h"
 #include "kuz/construct/ui/coordinate_dialog.h"
 #include "kuz/construct/ui/new_point_dialog.h"
+#include "kuz/construct/ui/small_dialogs.h"
 #include "kuz/model/model.h"
 #include "kuz/model/point_numbering.h"
 #include "platform/cp1252.h"
@@ -80,6 +81,7 @@ private slots:
     void newPointDialog();
     void constructionPointsDialog();
     void commonPointDialog();
+    void smallDialogs();
 };
 
 void TestConstructDialogs::coordinateDialog() {
@@ -264,6 +266,60 @@ void TestConstructDialogs::commonPointDialog() {
     QCOMPARE(moved->xp, 97.0);
     QCOMPARE(moved->yp, 202.0);
     QCOMPARE(ortho->xp, 5.0); // a construction point stays
+}
+
+void TestConstructDialogs::smallDialogs() {
+    platform::FakeUiPort ui;
+    platform::ScopedUiPort scope(ui);
+    Model model;
+    GeometryWork work(model);
+    addPoint(model, "A1", 0, 0, 10, false);
+    punkttype* gone = addPoint(model, "A2", 1, 0, 10, false);
+    gone->slettet = 1;
+    punkttype* hidden = addPoint(model, "A3", 2, 0, 10, false);
+    hidden->vis = false;
+    addPoint(model, "B7", 3, 4, 14, false);
+    {
+        TFindForm find(model);
+        snap(find, QStringLiteral("find_punkt"));
+        QCOMPARE(find.ListBox1->count(), 2); // deleted and hidden points left out
+        QVERIFY(!find.OKButton->isEnabled());
+        find.Edit1->setFocus();
+        QTest::keyClicks(find.Edit1, QStringLiteral("b7"));
+        QCOMPARE(find.Edit1->text(), QStringLiteral("B7"));
+        QVERIFY(find.OKButton->isEnabled());
+        QCOMPARE(find.ListBox1->currentItem()->text(), QStringLiteral("B7"));
+    }
+    {
+        TafstFrm distance(work);
+        snap(distance, QStringLiteral("afstand"));
+        distance.addLeg("A1", {0, 0, 10}, "B7", {3, 4, 14});
+        QCOMPARE(distance.Edit[1]->text(), QStringLiteral("5.000"));
+        QCOMPARE(distance.Edit[6]->text(), QStringLiteral("6.403"));
+        distance.addLeg("B7", {3, 4, 14}, "A1", {0, 0, 10});
+        QCOMPARE(distance.Edit[2]->text(), QStringLiteral("10.000"));
+        bool restarted = false;
+        connect(&distance, &TafstFrm::restartRequested, this, [&] { restarted = true; });
+        distance.Button1->click();
+        QVERIFY(restarted);
+        QVERIFY(distance.Edit[2]->text().isEmpty());
+        QCOMPARE(distance.sums.plane, 0.0);
+    }
+    {
+        TradFrm radius(work);
+        snap(radius, QStringLiteral("radius"));
+        work.pickedPoint1 = {100, 100, undefinedReal};
+        const int before = pointCount(model);
+        radius.Edit1->setText(QStringLiteral("abc"));
+        radius.Button1->click();
+        QCOMPARE(pointCount(model), before); // no number: nothing made
+        QCOMPARE(QString::fromStdString(ui.texts(platform::UiCallKind::ShowError).back()),
+                 QStringLiteral("Ulovligt input"));
+        ui.answerAccept(true);
+        radius.Edit1->setText(QStringLiteral("2,5"));
+        radius.Button1->click();
+        QVERIFY(pointCount(model) > before);
+    }
 }
 
 QTEST_MAIN(TestConstructDialogs)
