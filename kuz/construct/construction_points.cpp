@@ -1,11 +1,14 @@
 #include "kuz/construct/construction_points.h"
 
 #include "base/core/plane_geometry.h"
+#include "platform/cp1252.h"
 
 #include <cmath>
 #include <numbers>
 
 namespace zov::kuz::construct {
+
+using namespace zov::platform::literals;
 
 namespace {
 constexpr double pi = std::numbers::pi;
@@ -67,6 +70,42 @@ std::optional<LineIntersection> shiftedLineIntersection(const FourPoints& p, dou
     if (!x)
         return std::nullopt;
     return LineIntersection{*x, {l1[0], l1[1], l2[0], l2[1]}};
+}
+
+int extendToIntersection(GeometryWork& work, const LineIntersection& cut,
+                         const std::array<punkttype*, 4>& vertices, bool bothLines,
+                         bool keepShorter1, bool keepShorter2) {
+    int moved = 0;
+    auto extend = [&](int line, bool keepShorter) {
+        punkttype* a = vertices[2 * line];
+        punkttype* b = vertices[2 * line + 1];
+        if (!a || !b)
+            return;
+        const PlanePoint s = cut.movedLines[2 * line], e = cut.movedLines[2 * line + 1];
+        double d1 = std::hypot(cut.x.x - s.x, cut.x.y - s.y);
+        double d2 = std::hypot(cut.x.x - e.x, cut.x.y - e.y);
+        const double d12 = std::hypot(e.x - s.x, e.y - s.y);
+        if (keepShorter && d12 > d1 && d12 > d2)
+            std::swap(d1, d2);
+        punkttype* target = d1 >= d2 ? b : a;
+        target->xp = cut.x.x;
+        target->yp = cut.x.y;
+        ++moved;
+    };
+    extend(0, keepShorter1);
+    if (bothLines)
+        extend(1, keepShorter2);
+    if (moved) {
+        work.model.dataChanged = true;
+        work.model.pointsEdited();
+    }
+    writeResultLine(work, "Efter skæring: "_cp);
+    static constexpr std::array<std::string_view, 4> labels{
+        "1. linie 1. pkt.: ", "1. linie 2. pkt.: ", "2. linie 1. pkt.: ", "2. linie 2. pkt.: "};
+    for (int i = 0; i < 4; ++i)
+        if (const punkttype* v = vertices[i])
+            writeResultPoint(work, labels[i], v->pktnr.view(), v->xp, v->yp, v->zp);
+    return moved;
 }
 
 std::optional<LineAngles> anglesBetweenLines(const FourPoints& p) {

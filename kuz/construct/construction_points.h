@@ -27,6 +27,16 @@ struct LineIntersection {
 // 801-803: the intersection of the two lines moved by p1 and p2.
 std::optional<LineIntersection> shiftedLineIntersection(const FourPoints& p, double p1, double p2);
 
+// "&Gem" of 802 (line 1) and 803 (both lines): the vertex of each picked segment nearer to
+// the intersection is moved onto it; with `keepShorter` and the intersection between the
+// segment's ends the farther one, keeping the shorter piece. `vertices` are the model
+// points under the picked segments (1, 2 of line 1; 3, 4 of line 2); a line without both
+// is left alone. Heights stay. Lists "Efter skæring: " and the four vertices. The number
+// of vertices moved.
+int extendToIntersection(GeometryWork& work, const LineIntersection& cut,
+                         const std::array<punkttype*, 4>& vertices, bool bothLines,
+                         bool keepShorter1, bool keepShorter2);
+
 struct LineAngles {
     double horizontal = 0;          // in the project's unit
     std::optional<double> vertical; // nothing when a line has no defined heights or length

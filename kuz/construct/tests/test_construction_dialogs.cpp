@@ -246,6 +246,35 @@ TEST(ConstructionPoints, CornerCuts) {
     }
 }
 
+struct ExtendStore : ConstructFixture {};
+
+TEST_F(ExtendStore, NearerOrFartherVertexMovesOntoTheIntersection) {
+    // Line 1 from (0,0) to (4,0) meets line 2 (x = 6) beyond its end; with line 1 running
+    // to (10,0) the intersection lies inside it.
+    struct Case {
+        double end;
+        bool keepShorter;
+        int movedIndex; // 0 the start, 1 the end of line 1
+    } cases[] = {{4, false, 1}, {10, false, 1}, {10, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.end) + (c.keepShorter ? " keep" : ""));
+        punkttype* a = add(0, 0, '1');
+        punkttype* b = add(c.end, 0, '9');
+        punkttype* e = add(6, -5, '1');
+        punkttype* f = add(6, 5, '9');
+        const auto cut =
+            shiftedLineIntersection({PlanePoint3{a->xp, a->yp}, PlanePoint3{b->xp, b->yp},
+                                     PlanePoint3{e->xp, e->yp}, PlanePoint3{f->xp, f->yp}},
+                                    0, 0);
+        ASSERT_TRUE(cut);
+        EXPECT_EQ(extendToIntersection(work, *cut, {a, b, e, f}, false, c.keepShorter, false), 1);
+        punkttype* moved = c.movedIndex == 0 ? a : b;
+        EXPECT_DOUBLE_EQ(moved->xp, 6);
+        EXPECT_DOUBLE_EQ(e->xp, 6); // line 2 untouched by 802
+        EXPECT_DOUBLE_EQ(e->yp, -5);
+    }
+}
+
 struct CornerStore : ConstructFixture {};
 
 TEST_F(CornerStore, ChordAndArcBecomeObjects) {

@@ -292,11 +292,14 @@ void TKonsPktForm::Button3Click() {
     }
     prepareNewPoint();
     Button1->setEnabled(false);
+    m_cut.reset();
     std::optional<PlanePoint> x;
     if (m_type == 812) {
         x = forwardIntersection(*p, *v1, *v2, axis);
-    } else if (const auto r = shiftedLineIntersection(*p, *v1, *v2)) {
-        x = r->x;
+    } else {
+        m_cut = shiftedLineIntersection(*p, *v1, *v2);
+        if (m_cut)
+            x = m_cut->x;
     }
     if (!x) {
         UpdateXYZ(5, 0, 0, m_work.activeHeight);
@@ -325,8 +328,18 @@ void TKonsPktForm::storeIntersection() {
 
 void TKonsPktForm::Button1Click() {
     auto& ui = platform::ui();
-    if (m_type == 801 || m_type == 812 || m_type == 802 || m_type == 803) {
+    if (m_type == 801 || m_type == 812) {
         storeIntersection();
+        Button1->setEnabled(false);
+        return;
+    }
+    if (m_type == 802 || m_type == 803) {
+        if (!m_cut)
+            return;
+        writeResultHeader(m_work,
+                          m_type == 802 ? "Forlæng til skæring 1"_cp : "Forlæng til skæring 2"_cp);
+        extendToIntersection(m_work, *m_cut, pickedVertices, m_type == 803, CheckBox2->isChecked(),
+                             CheckBox3->isChecked());
         Button1->setEnabled(false);
         return;
     }

@@ -30,6 +30,8 @@ public:
     void Button1Click(); // "&Gem"
 
     std::array<PointFields, 4> points;
+    // The model points under the picked segments (set by the window's line picks).
+    std::array<punkttype*, 4> pickedVertices{};
     PointFields newPoint;
     QLineEdit* PnKodEdit = nullptr;
     QLineEdit* paralEdit1 = nullptr;
@@ -64,6 +66,7 @@ private:
     void storeIntersection();
     GeometryWork& m_work;
     int m_type = 801;
+    std::optional<LineIntersection> m_cut;
 };
 
 } // namespace zov::kuz::construct
