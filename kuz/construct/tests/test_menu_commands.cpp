@@ -3,9 +3,11 @@
 // grid points that shapely finds inside the area, and a selected line string never joins
 // an area's outline; the table gives every handler once, with its mode pair and prompt.
 
+#include "base/core/project_settings.h"
 #include "kuz/construct/construct_commands.h"
 #include "kuz/construct/menu_computations.h"
 #include "kuz/construct/tests/construct_fixture.h"
+#include "kuz/model/terrain.h"
 
 #include <set>
 
@@ -39,6 +41,36 @@ TEST_F(MenuCommands, TextsOnSelectedLineVertices) {
     EXPECT_EQ(t->zp, undefinedReal);
     EXPECT_EQ(t->txt.substr(0, 6), "10.000");
     EXPECT_EQ(t->next, nullptr);
+}
+
+TEST_F(MenuCommands, DirectionTextsAndTheFirstVertexOfALine) {
+    base::settings().angleUnitName = "400 GON";
+    // The selected first vertex follows a lone point: no text for it.
+    add(50, 50, '0');
+    object({{0, 0, '1', undefinedReal}, {10, 0, '9'}}, "101", true);
+    EXPECT_EQ(textsOnLines(work, LineTextKind::Direction), 1);
+    ASSERT_TRUE(model.textHead);
+    // From V (10,0) to P (0,0): half a circle.
+    EXPECT_EQ(model.textHead->txt.substr(0, 8), "200.0000");
+}
+
+TEST_F(MenuCommands, ProjectedHeightsKeepSurveyedHeightsOutsideTheTerrain) {
+    struct Grid : TerrainGrid {
+        double getTerrainZ(double gx, double gy) const override {
+            return gx > 0 ? gx + gy : undefinedReal;
+        }
+    } grid;
+    model.terrainGrid = &grid;
+    model.terrainGridActive = true;
+    punkttype* inside = add(-3, 4, '0', 1.5, "101", true);
+    punkttype* outside = add(3, 4, '0', 2.5, "101", true);
+    punkttype* unselected = add(-3, 4, '0', 3.5);
+    const HeightProjection r = projectHeightsFromTerrain(model);
+    EXPECT_EQ(r.changed, 1);
+    EXPECT_EQ(r.outside, 1);
+    EXPECT_DOUBLE_EQ(inside->zp, 7);
+    EXPECT_DOUBLE_EQ(outside->zp, 2.5);
+    EXPECT_DOUBLE_EQ(unselected->zp, 3.5);
 }
 
 TEST_F(MenuCommands, FillMatchesShapelyInside) {
