@@ -3,6 +3,7 @@
 // mostly runs of digits and blanks; reading them a word at a time instead of a byte at a
 // time is what keeps the readers near the speed of the disk.
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -55,5 +56,18 @@ inline bool eightDigits(const char* p, std::uint64_t& value) {
     value = digitsValue(word, 8);
     return true;
 }
+
+// The decimal digits' place values as the real reader has always found them: 0.1
+// multiplied into 1 once per digit. A table gives the same doubles without the chain.
+inline constexpr std::size_t kPlaceValues = 32;
+inline const std::array<double, kPlaceValues> placeValues = [] {
+    std::array<double, kPlaceValues> values{};
+    double power = 1;
+    for (double& v : values) {
+        power *= 0.1;
+        v = power;
+    }
+    return values;
+}();
 
 } // namespace zov::complib::digit_words

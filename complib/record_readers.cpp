@@ -1,10 +1,12 @@
 #include "complib/record_readers.h"
 
+#include "complib/digit_words.h"
 #include "complib/run_state.h"
 #include "complib/text.h"
 #include "complib/tokens.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -15,6 +17,131 @@ namespace {
 
 bool isTextSeparator(char c) {
     return c == ' ' || c == ',' || c == '\t';
+}
+
+bool isDigit(char c) {
+    return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0' < 10U;
+}
+
+// The index of the first byte from `i` on that is not a text separator, or the line's
+// length; runs of blanks are passed eight bytes at a time.
+std::size_t skipTextSeparators(std::string_view line, std::size_t i) {
+    const std::size_t n = line.size();
+    while (i < n) {
+        if (n - i >= 8) {
+            // The high bit of every byte that is not a blank, exact per byte.
+            const std::uint64_t v = digit_words::wordAt(line.data() + i) ^ 0x2020202020202020ULL;
+            const std::uint64_t notBlank =
+                (((v & 0x7F7F7F7F7F7F7F7FULL) + 0x7F7F7F7F7F7F7F7FULL) | v) & 0x8080808080808080ULL;
+            if (notBlank == 0) {
+                i += 8;
+                continue;
+            }
+            i += static_cast<std::size_t>(std::countr_zero(notBlank)) / 8;
+        }
+        if (!isTextSeparator(line[i]))
+            return i;
+        ++i;
+    }
+    return i; // a start beyond the line stays where it is, as in the token reader
+}
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7FULL;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+// The high bit of each byte of `word` that is `c`; exact per byte.
+std::uint64_t bytesEqualTo(std::uint64_t word, unsigned char c) {
+    const std::uint64_t v = word ^ (kOnes * c);
+    return ~((((v & kLowBits) + kLowBits) | v)) & kHighBits;
+}
+
+// A text field from index `i` exactly as the text token reader gives it (its status
+// aside): upper-cased, cut or blank-padded to `Width`. Returns the index behind it.
+template <std::size_t Width>
+std::size_t pointText(std::string_view line, std::size_t i, std::string& field) {
+    static_assert(Width >= 8);
+    const std::size_t n = line.size();
+    i = skipTextSeparators(line, i);
+    field.resize(Width);
+    char* out = field.data();
+    // A short field of bytes below 'a' (digits, capitals, signs) is what upper-casing
+    // leaves as it is: it is copied whole.
+    if (n - i >= 8 && i < n) {
+        const std::uint64_t word = digit_words::wordAt(line.data() + i);
+        const std::uint64_t ends =
+            bytesEqualTo(word, ' ') | bytesEqualTo(word, ',') | bytesEqualTo(word, '\t');
+        const std::uint64_t fromSmallA =
+            (((word & kLowBits) + kOnes * (0x80 - 'a')) | word) & kHighBits;
+        if (ends != 0) {
+            const std::size_t length = static_cast<std::size_t>(std::countr_zero(ends)) / 8;
+            const std::uint64_t taken = (std::uint64_t{1} << (8 * length)) - 1;
+            if ((fromSmallA & taken) == 0) {
+                std::memset(out, ' ', Width);
+                std::memcpy(out, line.data() + i, length);
+                return i + length;
+            }
+        }
+    }
+    std::size_t taken = 0;
+    for (; i < n && !isTextSeparator(line[i]); ++i)
+        if (taken < Width)
+            out[taken++] = upperDanish(line[i]);
+    std::memset(out + taken, ' ', Width - taken);
+    return i;
+}
+
+// The real at index `i` (not a separator) when it has the usual shape, an optional '-',
+// up to 15 whole digits, optionally '.' and up to 31 decimals, and a text separator or
+// the line's end behind it: then the value is summed exactly as the real token reader
+// sums it and `i` moves behind the number. Any other shape returns false and leaves both.
+bool plainReal(std::string_view line, std::size_t& at, double& value) {
+    const std::size_t n = line.size();
+    const char* p = line.data();
+    std::size_t i = at;
+    const bool negative = p[i] == '-';
+    if (negative)
+        ++i;
+    const std::size_t wholeFrom = i;
+    std::uint64_t whole = 0;
+    // Eight digits at a time while the line has room for a word, then one at a time.
+    if (n - i >= 8 && i < n) {
+        const std::uint64_t word = digit_words::wordAt(p + i);
+        const std::size_t count = digit_words::leadingDigits(word);
+        whole = digit_words::digitsValue(word, count);
+        i += count;
+    }
+    for (; i < n && isDigit(p[i]); ++i)
+        whole = 10 * whole + static_cast<std::uint64_t>(p[i] - '0');
+    // Up to 15 digits the reader's own sum stays an exact integer as well.
+    if (i == wholeFrom || i - wholeFrom > 15)
+        return false;
+    double fraction = 0;
+    if (i < n && p[i] == '.') {
+        ++i;
+        const std::size_t fractionFrom = i;
+        // Each decimal summed at its place, in order, as the reader sums it.
+        if (n - i >= 8) {
+            const std::uint64_t word = digit_words::wordAt(p + i);
+            const std::size_t count = digit_words::leadingDigits(word);
+            for (std::size_t place = 0; place < count; ++place)
+                fraction += static_cast<int>((word >> (8 * place)) & 0x0F) *
+                            digit_words::placeValues[place];
+            i += count;
+        }
+        for (; i < n && isDigit(p[i]); ++i) {
+            if (i - fractionFrom >= 31)
+                return false;
+            fraction += (p[i] - '0') * digit_words::placeValues[i - fractionFrom];
+        }
+    }
+    if (i < n && !isTextSeparator(p[i]))
+        return false;
+    value = static_cast<double>(whole) + fraction + 1e-13;
+    if (negative)
+        value = -value;
+    at = i;
+    return true;
 }
 
 // The token readers' statuses are of no interest to the record readers.
@@ -169,15 +296,24 @@ void _rpkt_(std::string_view line, int& cursor, std::string& number, std::string
 
 void readPointPosition(std::string_view line, int& cursor, std::string& number, std::string& code,
                        double& first, double& second, double& third) {
-    // The leading fields come straight from the token readers: their end-of-line results
-    // are the ones `Fields` gives, so the trailing blanks need not be measured.
-    int status = 0;
-    const int filler = fillerFirst();
-    readTextToken(line, number, cursor, status, 12, filler);
-    readTextToken(line, code, cursor, status, 10, filler);
-    _rdrtas_(line, first, cursor, status);
-    _rdrtas_(line, second, cursor, status);
-    _rdrtas_(line, third, cursor, status);
+    // The fields are read in one pass, each from where the one before it ended; a real
+    // of an unusual shape goes to the token reader from that same place.
+    std::size_t i = cursor > 1 ? static_cast<std::size_t>(cursor - 1) : 0;
+    i = pointText<12>(line, i, number);
+    i = pointText<10>(line, i, code);
+    for (double* value : {&first, &second, &third}) {
+        std::size_t from = skipTextSeparators(line, i);
+        if (from < line.size() && plainReal(line, from, *value)) {
+            i = from;
+            continue;
+        }
+        // From where the field began: at the line's end the reader leaves the cursor there.
+        int at = static_cast<int>(i + 1);
+        int status = 0;
+        _rdrtas_(line, *value, at, status);
+        i = at > 1 ? static_cast<std::size_t>(at - 1) : 0;
+    }
+    cursor = static_cast<int>(i + 1);
     if (runState().northFirst)
         std::swap(first, second);
 }

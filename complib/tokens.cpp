@@ -17,7 +17,9 @@ namespace zov::complib {
 namespace {
 
 using digit_words::digitsValue;
+using digit_words::kPlaceValues;
 using digit_words::leadingDigits;
+using digit_words::placeValues;
 using digit_words::wordAt;
 
 bool isDigit(char c) {
@@ -114,19 +116,6 @@ std::size_t startIndex(int cursor) {
 int columnOf(std::size_t index) {
     return static_cast<int>(index + 1);
 }
-
-// The decimal digits' place values as the real reader has always found them: 0.1
-// multiplied into 1 once per digit. A table gives the same doubles without the chain.
-constexpr std::size_t kPlaceValues = 32;
-const std::array<double, kPlaceValues> placeValues = [] {
-    std::array<double, kPlaceValues> values{};
-    double power = 1;
-    for (double& v : values) {
-        power *= 0.1;
-        v = power;
-    }
-    return values;
-}();
 
 constexpr std::uint64_t kPowersOfTen[9] = {1,      10,      100,      1000,     10000,
                                            100000, 1000000, 10000000, 100000000};

@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <random>
+
 using namespace zov::complib;
 using namespace zov::complib::testing;
 
@@ -131,6 +136,92 @@ TEST(RecordReaders, PointPositionReadsAsThePointRecordDoes) {
                 EXPECT_EQ(gh, h) << where;
             }
         }
+    }
+}
+
+// The position reader reads a point line in one pass; what it gives must be what the
+// token readers give, field after field, for every line: random lines of plain and
+// unusual fields (signs, '*' and '/' decimals, exponents, letters, fillers, long digit
+// runs), spaced by blanks, commas and TABs, padded or cut short, from any cursor.
+TEST(RecordReaders, PointPositionAgreesWithTheTokenReadersOnRandomLines) {
+    std::mt19937_64 random(20261216);
+    const std::string steering = " ,\t/*.+-0123456789aeEZ\xE6\xE5\xF8\xC6#";
+    const char* const codes[] = {"SKL1", "k9", "\xe6\xf8\xe5k", "*", "-", "1", "KODE123456789"};
+    auto number = [&] {
+        std::string n = random() % 5 == 0 ? "-" : "";
+        n += std::to_string(random() % 10000000);
+        if (random() % 4 != 0)
+            n += "." + std::to_string(random() % 100000);
+        if (random() % 9 == 0)
+            n += std::string(random() % 20, '0') + std::to_string(random() % 1000);
+        return n;
+    };
+    auto separator = [&] {
+        const char* const kinds[] = {" ", "   ", "            ", ",", "\t", " , ", ",,"};
+        return std::string(kinds[random() % 7]);
+    };
+    auto field = [&](std::string& line) {
+        switch (random() % 8) {
+        case 0:
+        case 1:
+        case 2:
+            line += number();
+            break;
+        case 3:
+            line += codes[random() % 7];
+            break;
+        case 4:
+            for (std::size_t k = random() % 25; k > 0; --k)
+                line += static_cast<char>('0' + random() % 10);
+            break;
+        default:
+            for (std::size_t k = 1 + random() % 4; k > 0; --k)
+                line += random() % 2 ? steering[random() % steering.size()]
+                                     : static_cast<char>('0' + random() % 10);
+        }
+    };
+    std::string line;
+    for (int round = 0; round < 200000; ++round) {
+        RunState& s = freshRunState();
+        s.northFirst = random() % 2 == 0;
+        line.assign(random() % 6, ' ');
+        line += std::to_string(random() % 100000) + separator() + codes[random() % 7];
+        for (std::size_t k = random() % 5; k > 0; --k) {
+            line += separator();
+            field(line);
+        }
+        if (random() % 3 == 0)
+            line.resize(random() % (line.size() + 1));
+        if (random() % 2 == 0)
+            line.resize(std::max<std::size_t>(line.size(), 132), ' ');
+        const std::unique_ptr<char[]> exact(new char[line.size() + 1]);
+        std::copy(line.begin(), line.end(), exact.get());
+        const std::string_view view(exact.get(), line.size());
+        const int start =
+            random() % 8 == 0 ? static_cast<int>(random() % (line.size() + 4)) - 1 : 1;
+
+        int expectedCursor = start, status = 0;
+        std::string number1 = "x", code1 = "y";
+        double a = 0, b = 0, h = 0;
+        readTextToken(view, number1, expectedCursor, status, 12, fillerFirst());
+        readTextToken(view, code1, expectedCursor, status, 10, fillerFirst());
+        _rdrtas_(view, a, expectedCursor, status);
+        _rdrtas_(view, b, expectedCursor, status);
+        _rdrtas_(view, h, expectedCursor, status);
+        if (s.northFirst)
+            std::swap(a, b);
+
+        int cursor = start;
+        std::string number2 = "p", code2 = "q";
+        double ga = 1, gb = 1, gh = 1;
+        readPointPosition(view, cursor, number2, code2, ga, gb, gh);
+        const std::string where = "\"" + line + "\" from " + std::to_string(start);
+        ASSERT_EQ(number2, number1) << where;
+        ASSERT_EQ(code2, code1) << where;
+        ASSERT_EQ(std::memcmp(&ga, &a, sizeof a), 0) << where << ": " << ga << " " << a;
+        ASSERT_EQ(std::memcmp(&gb, &b, sizeof b), 0) << where << ": " << gb << " " << b;
+        ASSERT_EQ(std::memcmp(&gh, &h, sizeof h), 0) << where << ": " << gh << " " << h;
+        ASSERT_EQ(cursor, expectedCursor) << where;
     }
 }
 
