@@ -6,6 +6,7 @@
 #include "complib/tokens.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -91,6 +92,20 @@ std::size_t pointText(std::string_view line, std::size_t i, std::string& field) 
     return i;
 }
 
+// The sum of the first three decimals as the real reader builds it, digit after digit:
+// the same doubles, looked up.
+const std::array<double, 1000> threeDecimals = [] {
+    std::array<double, 1000> sums{};
+    for (int k = 0; k < 1000; ++k) {
+        double fraction = 0;
+        fraction += (k / 100) * digit_words::placeValues[0];
+        fraction += (k / 10 % 10) * digit_words::placeValues[1];
+        fraction += (k % 10) * digit_words::placeValues[2];
+        sums[static_cast<std::size_t>(k)] = fraction;
+    }
+    return sums;
+}();
+
 // The real at index `i` (not a separator) when it has the usual shape, an optional '-',
 // up to 15 whole digits, optionally '.' and up to 31 decimals, and a text separator or
 // the line's end behind it: then the value is summed exactly as the real token reader
@@ -124,7 +139,13 @@ bool plainReal(std::string_view line, std::size_t& at, double& value) {
         if (n - i >= 8) {
             const std::uint64_t word = digit_words::wordAt(p + i);
             const std::size_t count = digit_words::leadingDigits(word);
-            for (std::size_t place = 0; place < count; ++place)
+            std::size_t place = 0;
+            if (count >= 3) {
+                fraction = threeDecimals[100 * (word & 0x0F) + 10 * ((word >> 8) & 0x0F) +
+                                         ((word >> 16) & 0x0F)];
+                place = 3;
+            }
+            for (; place < count; ++place)
                 fraction += static_cast<int>((word >> (8 * place)) & 0x0F) *
                             digit_words::placeValues[place];
             i += count;

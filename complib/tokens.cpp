@@ -145,7 +145,24 @@ void _rdrec_(int channel, std::string& line, int& code, int& status, std::size_t
     int cursor = 1;
     int tokenStatus = 0;
     std::int32_t value = 0;
-    _rditas_(work, value, cursor, tokenStatus);
+    // Mostly a code of a digit or two behind a blank or none: read here as the integer
+    // reader reads it; anything else is the reader's.
+    std::size_t i = 0;
+    while (i < work.size() && work[i] == ' ')
+        ++i;
+    std::size_t end = i;
+    while (end < work.size() && end - i < 9 && isDigit(work[end])) {
+        value = 10 * value + (work[end] - '0');
+        ++end;
+    }
+    const char stop = at(work, end);
+    if (end > i && (stop == '\0' || stop == ' ' || stop == '.' || stop == ',' || stop == '*' ||
+                    stop == '\t' || stop == '/')) {
+        cursor = columnOf(end);
+    } else {
+        value = 0;
+        _rditas_(work, value, cursor, tokenStatus);
+    }
     code = value;
     line.resize(lineLength, ' ');
     const std::size_t blankTo =

@@ -11,11 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <random>
+#include <vector>
 
 using namespace zov::complib;
 using namespace zov::complib::testing;
@@ -71,6 +73,48 @@ TEST(RecordReader, CodesAndBlanking) {
     // A channel that is not open reads as an error.
     _rdrec_(99, line, code, st, 80);
     EXPECT_EQ(st, 1);
+}
+
+// The record code of random line starts (blanks, signs, digit runs past 32 bits, the
+// separators that end an integer, letters), read from a file, is what the integer reader
+// reads from the line's first 80 columns, and the same columns are blanked.
+TEST(RecordReader, CodeAgreesWithTheIntegerReaderOnRandomLines) {
+    freshRunState();
+    std::mt19937_64 random(20261217);
+    const std::string steering = " ,\t/*.+-0123456789aZ";
+    std::vector<std::string> lines(20000);
+    std::string file;
+    for (std::string& line : lines) {
+        line.assign(random() % 4, ' ');
+        for (std::size_t k = random() % 12; k > 0; --k)
+            line += random() % 3 == 0 ? steering[random() % steering.size()]
+                                      : static_cast<char>('0' + random() % 10);
+        if (random() % 2 == 0)
+            line += " 1001 K 10.5";
+        if (random() % 20 == 0)
+            line = std::string(78, ' ') + "12345";
+        file += line + "\n";
+    }
+    TempFolder folder("rdrec-random");
+    writeFile(folder / "r.pkt", file);
+    int status = kKindNone;
+    _opfile_(13, folder / "r.pkt", kModeExisting, status);
+    ASSERT_EQ(status, kOpened);
+    for (const std::string& expectedLine : lines) {
+        const std::string_view work = std::string_view(expectedLine).substr(0, 80);
+        int cursor = 1, tokenStatus = 0;
+        std::int32_t value = 0;
+        _rditas_(work, value, cursor, tokenStatus);
+        std::string blanked = expectedLine;
+        blanked.resize(132, ' ');
+        std::fill_n(blanked.begin(), std::min(cursor, 80), ' ');
+        std::string line;
+        int code = 0, st = -5;
+        _rdrec_(13, line, code, st, 132);
+        ASSERT_EQ(st, 0);
+        ASSERT_EQ(code, tokenStatus != 0 ? 8 : value) << '"' << expectedLine << '"';
+        ASSERT_EQ(line, blanked) << '"' << expectedLine << '"';
+    }
 }
 
 TEST(RecordReader, LongLineIsCutToTheBuffer) {
