@@ -7,11 +7,6 @@
 
 namespace zov::cadconv {
 
-WordPair encodeLong(std::int32_t value) {
-    const auto u = static_cast<std::uint32_t>(value);
-    return {static_cast<Word>(u >> 16), static_cast<Word>(u & 0xFFFF)};
-}
-
 std::int64_t decodeLong(Word hi, Word lo) {
     const std::int64_t v = static_cast<std::int64_t>(hi) * 65536 + lo;
     return hi > 32768 ? v - 4294967296LL : v;
@@ -30,18 +25,10 @@ std::int32_t decodeRange(Word hi, Word lo) {
 
 // trunc(x) in [-2^31, 2^31 - 1] exactly when x lies strictly between -2^31 - 1 and 2^31;
 // NaN and the infinities fail the comparisons.
-bool fitsLong(double x) {
-    return x > -2147483649.0 && x < 2147483648.0;
-}
-
 // round(x), halves away from zero, in [-2^31, 2^31 - 1] exactly when x lies in
 // (-2^31 - 0.5, 2^31 - 0.5); both bounds are exact doubles.
 bool roundsToLong(double x) {
     return x > -2147483648.5 && x < 2147483647.5;
-}
-
-std::int32_t truncateToLong(double x) {
-    return static_cast<std::int32_t>(std::trunc(x));
 }
 
 std::optional<std::array<Word, 4>> toVaxD(double x) {

@@ -28,7 +28,10 @@ struct WordPair {
 };
 
 // A 32-bit two's complement value as two words, high word first.
-WordPair encodeLong(std::int32_t value);
+inline WordPair encodeLong(std::int32_t value) {
+    const auto u = static_cast<std::uint32_t>(value);
+    return {static_cast<Word>(u >> 16), static_cast<Word>(u & 0xFFFF)};
+}
 // The 32-bit value of two words; a high word of exactly 32768 reads as the
 // positive 2147483648 + lo, which is how a written identity quaternion
 // component (-2^31) comes back as +1 after scaling.
@@ -38,11 +41,16 @@ WordPair encodeRange(std::int32_t value);
 std::int32_t decodeRange(Word hi, Word lo);
 
 // True when x truncated toward zero fits a 32-bit signed value (and is finite).
-bool fitsLong(double x);
+inline bool fitsLong(double x) {
+    return x > -2147483649.0 && x < 2147483648.0;
+}
 // Whether x rounded to the nearest unit (halves away from zero) fits a 32-bit long.
 bool roundsToLong(double x);
-// x truncated toward zero; the caller has checked fitsLong.
-std::int32_t truncateToLong(double x);
+// x truncated toward zero; the caller has checked fitsLong, so the conversion (which
+// truncates toward zero itself) has a value to give.
+inline std::int32_t truncateToLong(double x) {
+    return static_cast<std::int32_t>(x);
+}
 
 // VAX D format of x rounded to the nearest whole number (halves away from zero).
 // The 13 lowest IEEE fraction bits are dropped, so whole numbers up to 2^40 are

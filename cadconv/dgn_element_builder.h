@@ -48,6 +48,7 @@ public:
             word(w ? (*w)[static_cast<std::size_t>(i)] : 0);
     }
     void fail() { m_ok = false; }
+    void reserve(std::size_t words) { m_words.reserve(words); }
     bool ok() const { return m_ok && m_words.size() <= kMaxElementWords; }
     std::vector<Word>& words() { return m_words; }
 

@@ -107,9 +107,14 @@ static bool writeVertexElement(DgnElementWriter& w, DgnWordStream& out, DgnEleme
     const int n = static_cast<int>(vertices.size());
     if (vertices.empty() || vertices.size() > w.maxVertices())
         return false;
+    // Each coordinate is rounded once, for the range and for its words alike.
+    std::vector<Point3> whole(vertices.size());
     Range r;
-    for (const Point3& p : vertices)
-        r.add(std::round(p.x), std::round(p.y), is3d ? std::round(p.z) : 0.0);
+    for (std::size_t k = 0; k < vertices.size(); ++k) {
+        const Point3& p = vertices[k];
+        whole[k] = {std::round(p.x), std::round(p.y), is3d ? std::round(p.z) : 0.0};
+        r.add(whole[k].x, whole[k].y, whole[k].z);
+    }
     HeaderFields h;
     h.type = type;
     h.wordsToFollow = 17 + n * v;
@@ -118,13 +123,14 @@ static bool writeVertexElement(DgnElementWriter& w, DgnWordStream& out, DgnEleme
     h.complexMember = w.complexMember;
     h.level = w.symbology.level;
     Builder b;
+    b.reserve(static_cast<std::size_t>(2 + h.wordsToFollow));
     writeHeader(b, h, r);
     b.word(n);
-    for (const Point3& p : vertices) {
-        b.coordinate(p.x);
-        b.coordinate(p.y);
+    for (const Point3& p : whole) {
+        b.longValue(p.x);
+        b.longValue(p.y);
         if (is3d)
-            b.coordinate(p.z);
+            b.longValue(p.z);
     }
     if (!b.ok())
         return false;
