@@ -104,6 +104,8 @@ std::vector<PassRecord> readRecords(Run& run) {
     struct {
         std::string code, key, justified;
         std::int32_t digit = 0, error = 0;
+        std::string trimmedKey; // the key as records carry it, and its code-table row
+        int row = -1;
     } split;
     split.code.assign(1, '\0'); // matches no code read
     constexpr int kNoRowYet = -1000;
@@ -168,6 +170,8 @@ std::vector<PassRecord> readRecords(Run& run) {
             split.key.assign(10, ' ');
             _findkod_(pointCode, split.key, split.digit, split.error);
             split.justified = pointCode;
+            split.trimmedKey.assign(trimRight(split.key));
+            split.row = run.table.rowFor(split.trimmedKey);
         }
         // The split's own key serves unless the code is wrong and "***" takes its place.
         const std::string* usedKey = &split.key;
@@ -196,13 +200,18 @@ std::vector<PassRecord> readRecords(Run& run) {
             ++run.unwritable;
             continue;
         }
-        r.key.assign(trimRight(*usedKey));
-        // And their key: its row is looked up once.
-        if (r.key != lastKey || lastRow == kNoRowYet) {
-            lastKey = r.key;
-            lastRow = run.table.rowFor(r.key);
+        if (usedKey == &split.key) {
+            r.key = split.trimmedKey;
+            r.row = split.row;
+        } else {
+            r.key.assign(trimRight(*usedKey));
+            // And their key: its row is looked up once.
+            if (r.key != lastKey || lastRow == kNoRowYet) {
+                lastKey = r.key;
+                lastRow = run.table.rowFor(r.key);
+            }
+            r.row = lastRow;
         }
-        r.row = lastRow;
         r.line = count;
         records.push_back(std::move(r));
     }

@@ -78,8 +78,12 @@ std::size_t pointText(std::string_view line, std::size_t i, std::string& field) 
             const std::size_t length = static_cast<std::size_t>(std::countr_zero(ends)) / 8;
             const std::uint64_t taken = (std::uint64_t{1} << (8 * length)) - 1;
             if ((fromSmallA & taken) == 0) {
+                // The field's bytes and blanks behind them, stored as one word.
+                std::uint64_t merged = (word & taken) | (kOnes * ' ' & ~taken);
+                if constexpr (std::endian::native == std::endian::big)
+                    merged = __builtin_bswap64(merged);
                 std::memset(out, ' ', Width);
-                std::memcpy(out, line.data() + i, length);
+                std::memcpy(out, &merged, 8);
                 return i + length;
             }
         }
