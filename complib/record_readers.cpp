@@ -26,7 +26,7 @@ bool isDigit(char c) {
 
 // The index of the first byte from `i` on that is not a text separator, or the line's
 // length; runs of blanks are passed eight bytes at a time.
-std::size_t skipTextSeparators(std::string_view line, std::size_t i) {
+[[gnu::always_inline]] inline std::size_t skipTextSeparators(std::string_view line, std::size_t i) {
     const std::size_t n = line.size();
     while (i < n) {
         if (n - i >= 8) {
@@ -114,7 +114,8 @@ const std::array<double, 1000> threeDecimals = [] {
 // up to 15 whole digits, optionally '.' and up to 31 decimals, and a text separator or
 // the line's end behind it: then the value is summed exactly as the real token reader
 // sums it and `i` moves behind the number. Any other shape returns false and leaves both.
-bool plainReal(std::string_view line, std::size_t& at, double& value) {
+[[gnu::always_inline]] inline bool plainReal(std::string_view line, std::size_t& at,
+                                             double& value) {
     const std::size_t n = line.size();
     const char* p = line.data();
     std::size_t i = at;
