@@ -25,12 +25,6 @@ std::int32_t decodeRange(Word hi, Word lo) {
 
 // trunc(x) in [-2^31, 2^31 - 1] exactly when x lies strictly between -2^31 - 1 and 2^31;
 // NaN and the infinities fail the comparisons.
-// round(x), halves away from zero, in [-2^31, 2^31 - 1] exactly when x lies in
-// (-2^31 - 0.5, 2^31 - 0.5); both bounds are exact doubles.
-bool roundsToLong(double x) {
-    return x > -2147483648.5 && x < 2147483647.5;
-}
-
 std::optional<std::array<Word, 4>> toVaxD(double x) {
     if (!std::isfinite(x))
         return std::nullopt;

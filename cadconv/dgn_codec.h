@@ -45,7 +45,11 @@ inline bool fitsLong(double x) {
     return x > -2147483649.0 && x < 2147483648.0;
 }
 // Whether x rounded to the nearest unit (halves away from zero) fits a 32-bit long.
-bool roundsToLong(double x);
+// round(x), halves away from zero, lies in [-2^31, 2^31 - 1] exactly when x lies in
+// (-2^31 - 0.5, 2^31 - 0.5); both bounds are exact doubles.
+inline bool roundsToLong(double x) {
+    return x > -2147483648.5 && x < 2147483647.5;
+}
 // x truncated toward zero; the caller has checked fitsLong, so the conversion (which
 // truncates toward zero itself) has a value to give.
 inline std::int32_t truncateToLong(double x) {

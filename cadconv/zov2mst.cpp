@@ -28,6 +28,7 @@
 #include "complib/tokens.h"
 #include "platform/cp1252.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -113,7 +114,12 @@ std::vector<PassRecord> readRecords(Run& run) {
     int lastRow = kNoRowYet;
     // Reused from line to line: the catalogue is read without an allocation per record.
     std::string line, number, pointCode, filterCode, key;
-    records.reserve(4096);
+    // A point line holds some 40 bytes or more: room for that many records is reserved
+    // (up to a bound), so the records are not moved again and again as the vector grows.
+    // Room beyond the records read is address space that is never touched.
+    constexpr std::uint64_t kBytesPerRecord = 40, kReservedAtMost = std::uint64_t{1} << 22;
+    records.reserve(static_cast<std::size_t>(std::clamp<std::uint64_t>(
+        channelFileSize(kCatalogue) / kBytesPerRecord, 4096, kReservedAtMost)));
     for (;;) {
         int code = 0, status = 0;
         _rdrec_(kCatalogue, line, code, status, 132);

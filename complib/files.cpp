@@ -700,6 +700,14 @@ bool isChannelOpen(int channel) {
     return findChannel(channel) != nullptr;
 }
 
+std::uint64_t channelFileSize(int channel) {
+    const Channel* open = findChannel(channel);
+    struct stat st {};
+    if (!open || !open->file || ::fstat(::fileno(open->file), &st) != 0 || !S_ISREG(st.st_mode))
+        return 0;
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
 namespace {
 
 // Closes a channel taken out of the table. A temporary file takes the place of its file

@@ -17,6 +17,7 @@
 // stay as they were. A file opened to append only ever gets lines added at its end.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -85,6 +86,8 @@ bool writeBytes(int channel, const void* buffer, std::size_t count);
 bool seekChannel(int channel, long offset);
 
 bool isChannelOpen(int channel);
+// The size in bytes of the regular file open on the channel; 0 for none or another kind.
+std::uint64_t channelFileSize(int channel);
 // Closes the channel; a file written from its start ends after its last written line.
 // A failed close of a written file counts as a failed write. No-op when not open.
 void closeChannel(int channel);

@@ -283,6 +283,16 @@ TEST_F(Files, ReadersAcceptEveryLineEnd) {
     EXPECT_EQ(all, "[a][b][c][d]");
 }
 
+TEST_F(Files, ChannelFileSizeIsTheOpenFilesSize) {
+    writeFile(folder / "size.txt", "a\r\nb\n");
+    open(1, folder / "size.txt", kModeExisting, 0);
+    EXPECT_EQ(channelFileSize(1), 5U);
+    std::string line;
+    readLine(1, line); // reading does not change it
+    EXPECT_EQ(channelFileSize(1), 5U);
+    EXPECT_EQ(channelFileSize(77), 0U); // not open
+}
+
 TEST_F(Files, CarriageControlAndBinary) {
     open(1, folder / "asa.lst", kModeCarriageControl, 4);
     writeLine(1, "1Side 1");
