@@ -126,11 +126,25 @@ static bool writeVertexElement(DgnElementWriter& w, DgnWordStream& out, DgnEleme
     b.reserve(static_cast<std::size_t>(2 + h.wordsToFollow));
     writeHeader(b, h, r);
     b.word(n);
+    // The vertices' words straight into the element, as longValue writes them.
+    std::vector<Word>& words = b.words();
+    const std::size_t from = words.size();
+    words.resize(from + static_cast<std::size_t>(n * v));
+    Word* next = words.data() + from;
+    auto put = [&](double x) {
+        if (!fitsLong(x)) {
+            b.fail();
+            x = 0;
+        }
+        const WordPair pair = encodeLong(truncateToLong(x));
+        *next++ = pair.hi;
+        *next++ = pair.lo;
+    };
     for (const Point3& p : whole) {
-        b.longValue(p.x);
-        b.longValue(p.y);
+        put(p.x);
+        put(p.y);
         if (is3d)
-            b.longValue(p.z);
+            put(p.z);
     }
     if (!b.ok())
         return false;
