@@ -1,0 +1,295 @@
+#include "kuz/selection/ui/zov_param_form.h"
+
+#include "base/core/project_parameters.h"
+#include "base/core/project_settings.h"
+#include "base/ui/dialog_buttons.h"
+#include "platform/paths.h"
+#include "platform/qt/qt_text.h"
+#include "platform/ui_port.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace zov::kuz::selection {
+
+using platform::fromQString;
+using platform::toQString;
+
+namespace {
+
+QString utf8(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+TZOVParamForm::TZOVParamForm(base::ProjectParameters& parameters, QWidget* parent)
+    : QDialog(parent), m_parameters(parameters) {
+    setObjectName(QStringLiteral("TZOVParamForm"));
+    setWindowTitle(QStringLiteral("ZOV Indstillinger"));
+    m_chooseFolder = [this](const QString& caption, const std::string& start) {
+        const QString chosen = QFileDialog::getExistingDirectory(
+            this, caption, QString::fromStdString(platform::pathFromText(start)));
+        if (chosen.isEmpty())
+            return std::optional<std::string>();
+        return std::optional<std::string>(chosen.toStdString());
+    };
+    auto* layout = new QVBoxLayout(this);
+    m_pages = new QTabWidget(this);
+    layout->addWidget(m_pages);
+    base::storeCodeSystemType(m_parameters);
+    buildPages();
+    fill(loadProjectSettings(m_parameters));
+    auto* row = new QHBoxLayout;
+    base::addOkCancel(this, row, [this] {
+        if (store())
+            accept();
+    });
+    layout->addLayout(row);
+    m_pages->setCurrentIndex(0);
+    // Every page's tab stays in sight: no scroll arrows at the default size.
+    m_pages->setMinimumWidth(m_pages->tabBar()->sizeHint().width() + 24);
+}
+
+void TZOVParamForm::buildPages() {
+    std::vector<QFormLayout*> forms;
+    for (const char* caption : projectSettingsPages()) {
+        auto* page = new QWidget(m_pages);
+        page->setObjectName(utf8(caption));
+        m_pages->addTab(page, utf8(caption));
+        if (std::string_view(caption) == "Katalog områder") {
+            buildFolderPage(page);
+            forms.push_back(nullptr);
+        } else if (std::string_view(caption) == "Teknik") {
+            buildTechnicalPage(page);
+            forms.push_back(nullptr);
+        } else {
+            forms.push_back(new QFormLayout(page));
+        }
+    }
+    const auto& pages = projectSettingsPages();
+    for (const SettingControl& c : projectSettingsControls()) {
+        const auto at = std::find_if(pages.begin(), pages.end(),
+                                     [&](const char* p) { return std::string_view(p) == c.page; });
+        QFormLayout* form = forms[static_cast<std::size_t>(at - pages.begin())];
+        QWidget* page = m_pages->widget(static_cast<int>(at - pages.begin()));
+        QWidget* w = nullptr;
+        switch (c.kind) {
+        case SettingKind::Choice: {
+            auto* box = new QComboBox(page);
+            for (const char* item : c.items)
+                box->addItem(utf8(item));
+            w = box;
+            form->addRow(utf8(c.caption), w);
+            break;
+        }
+        case SettingKind::Check:
+            w = new QCheckBox(utf8(c.caption), page);
+            form->addRow(w);
+            break;
+        default:
+            w = new QLineEdit(page);
+            form->addRow(utf8(c.caption), w);
+        }
+        w->setObjectName(QLatin1String(c.name));
+        m_controls.push_back(w);
+        if (c.entry == 2 || c.entry == 114 || c.entry == 241)
+            if (auto* box = qobject_cast<QComboBox*>(w))
+                connect(box, &QComboBox::currentIndexChanged, this,
+                        [this] { showCoordinateSystem(); });
+        if (c.entry == 10) {
+            // The header switches sit with the page layout of the listings.
+            m_printHeader = new QCheckBox(QStringLiteral("Udskriv hoved"), page);
+            m_printHeader->setObjectName(QStringLiteral("CheckBox4"));
+            m_firstPageOnly = new QCheckBox(QStringLiteral("Kun hoved på første side"), page);
+            m_firstPageOnly->setObjectName(QStringLiteral("CheckBox5"));
+            form->addRow(m_printHeader);
+            form->addRow(m_firstPageOnly);
+        }
+    }
+    // "Benyt ZOV Editor" disables the external editor's field.
+    auto* useOwn = qobject_cast<QCheckBox*>(control("CheckBox8"));
+    QWidget* external = control("Edit15");
+    connect(useOwn, &QCheckBox::toggled, external,
+            [external](bool on) { external->setEnabled(!on); });
+    // The geoid folder is stored at once, whether or not the form ends with OK.
+    auto* geoid = qobject_cast<QLineEdit*>(control("Edit1"));
+    connect(geoid, &QLineEdit::textChanged, this,
+            [this](const QString& t) { m_parameters.setValue(140, fromQString(t)); });
+}
+
+void TZOVParamForm::buildFolderPage(QWidget* page) {
+    auto* layout = new QVBoxLayout(page);
+    m_folders = new QTableWidget(19, 3, page);
+    m_folders->setObjectName(QStringLiteral("Katalog"));
+    m_folders->setHorizontalHeaderLabels(
+        {QStringLiteral("Data"), QStringLiteral("Mappe"), QStringLiteral("Ext")});
+    m_folders->verticalHeader()->setVisible(false);
+    m_folders->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_folders->setMinimumSize(640, 420);
+    connect(m_folders, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
+        if (column == 1)
+            chooseFolderOfKind(row + 1);
+    });
+    layout->addWidget(m_folders);
+}
+
+void TZOVParamForm::buildTechnicalPage(QWidget* page) {
+    auto* layout = new QVBoxLayout(page);
+    auto* explorer = new QPushButton(QStringLiteral("Start fra stifinder..."), page);
+    explorer->setToolTip(
+        QStringLiteral("Klik for at installere ZOV i Windows Stifinder højreklik menu"));
+    explorer->setEnabled(false); // there is no Explorer folder command on this system
+    layout->addWidget(explorer);
+    auto* screens = new QPushButton(QStringLiteral("Skærme"), page);
+    screens->setObjectName(QStringLiteral("Button4"));
+    auto* memo = new QPlainTextEdit(page);
+    memo->setObjectName(QStringLiteral("Memo1"));
+    memo->setReadOnly(true);
+    connect(screens, &QPushButton::clicked, memo, [memo] {
+        memo->clear();
+        const auto list = QGuiApplication::screens();
+        memo->appendPlainText(QStringLiteral("Antal skærme: %1").arg(list.size()));
+        for (int i = 0; i < list.size(); ++i) {
+            const QRect g = list[i]->geometry();
+            memo->appendPlainText(QStringLiteral("Monitor: %1").arg(i));
+            memo->appendPlainText(QStringLiteral("Top: %1").arg(g.top()));
+            memo->appendPlainText(QStringLiteral("Left: %1").arg(g.left()));
+            memo->appendPlainText(QStringLiteral("Width: %1").arg(g.width()));
+            memo->appendPlainText(QStringLiteral("Height: %1").arg(g.height()));
+        }
+    });
+    layout->addWidget(screens);
+    layout->addWidget(memo, 1);
+}
+
+QWidget* TZOVParamForm::control(const char* name) const {
+    return findChild<QWidget*>(QLatin1String(name));
+}
+
+void TZOVParamForm::fill(const ProjectSettingsValues& v) {
+    const auto& controls = projectSettingsControls();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const QString value = toQString(v.controls[i]);
+        QWidget* w = m_controls[i];
+        if (auto* box = qobject_cast<QComboBox*>(w)) {
+            const QString trimmed = value.trimmed();
+            int at = box->findText(trimmed);
+            if (at < 0 && controls[i].entry == 241)
+                continue; // the hemisphere is taken only when it reads "n" or "s"
+            if (at < 0 && !trimmed.isEmpty()) {
+                // A value the list lacks is shown and kept, never replaced by an item.
+                box->addItem(trimmed);
+                at = box->count() - 1;
+            }
+            box->setCurrentIndex(at < 0 ? 0 : at);
+        } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
+            check->setChecked(value == QLatin1String("1"));
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            edit->setText(value);
+        }
+    }
+    m_printHeader->setChecked(v.header.printHeader);
+    m_firstPageOnly->setChecked(v.header.firstPageOnly);
+    for (int kind = 1; kind <= 19; ++kind) {
+        const FolderRow& row = v.folders[kind];
+        auto* data = new QTableWidgetItem(toQString(row.data));
+        data->setFlags(data->flags() & ~Qt::ItemIsEditable);
+        m_folders->setItem(kind - 1, 0, data);
+        m_folders->setItem(kind - 1, 1, new QTableWidgetItem(toQString(row.folder)));
+        m_folders->setItem(kind - 1, 2, new QTableWidgetItem(toQString(row.extension)));
+    }
+    m_folders->resizeColumnToContents(0);
+    control("Edit15")->setEnabled(!qobject_cast<QCheckBox*>(control("CheckBox8"))->isChecked());
+    showCoordinateSystem();
+}
+
+void TZOVParamForm::showCoordinateSystem() {
+    auto* system = qobject_cast<QComboBox*>(control("ComboBox2"));
+    if (!system)
+        return;
+    const QString s = system->currentText();
+    const bool local = s == QLatin1String("LOK") || s == QLatin1String("LOKXY");
+    const bool utm = s == QLatin1String("UTM");
+    const bool ntm = s == QLatin1String("NTM");
+    const auto show = [this](const char* name, bool on) {
+        QWidget* w = control(name);
+        w->setVisible(on);
+        auto* page = w->parentWidget();
+        if (auto* form = page ? qobject_cast<QFormLayout*>(page->layout()) : nullptr)
+            if (QWidget* label = form->labelForField(w))
+                label->setVisible(on);
+    };
+    show("Edit28", local);
+    show("BMSpinEdit1", utm || ntm);
+    show("ComboBox11", utm);
+    control("BMSpinEdit1")
+        ->setToolTip(utm ? QStringLiteral("UTM-Zone (1-60)")
+                         : (ntm ? QStringLiteral("UTM-Zone (5-30)") : QStringLiteral("UTM-Zone")));
+}
+
+ProjectSettingsValues TZOVParamForm::values() const {
+    ProjectSettingsValues v;
+    for (QWidget* w : m_controls) {
+        if (auto* box = qobject_cast<QComboBox*>(w))
+            v.controls.push_back(fromQString(box->currentText()));
+        else if (auto* check = qobject_cast<QCheckBox*>(w))
+            v.controls.push_back(check->isChecked() ? "1" : "0");
+        else
+            v.controls.push_back(fromQString(qobject_cast<QLineEdit*>(w)->text()));
+    }
+    v.header.printHeader = m_printHeader->isChecked();
+    v.header.firstPageOnly = m_firstPageOnly->isChecked();
+    for (int kind = 1; kind <= 19; ++kind) {
+        v.folders[kind].data = fromQString(m_folders->item(kind - 1, 0)->text());
+        v.folders[kind].folder = fromQString(m_folders->item(kind - 1, 1)->text().trimmed());
+        v.folders[kind].extension = fromQString(m_folders->item(kind - 1, 2)->text().trimmed());
+    }
+    return v;
+}
+
+bool TZOVParamForm::store() {
+    const ProjectSettingsValues v = values();
+    if (const auto message = checkProjectSettings(v)) {
+        platform::ui().showError(*message);
+        return false;
+    }
+    storeProjectSettings(v, m_parameters);
+    base::applyProjectParameters(m_parameters);
+    if (&m_parameters == &base::projectParameters())
+        return base::writeProjectParameters() == base::WriteResult::Written;
+    return true;
+}
+
+void TZOVParamForm::chooseFolderOfKind(int kind) {
+    QTableWidgetItem* cell = m_folders->item(kind - 1, 1);
+    std::string start = fromQString(cell->text());
+    if (start.empty())
+        start = fromQString(m_folders->item(0, 1)->text());
+    if (start.empty())
+        start = base::settings().projectFolder;
+    const auto chosen = m_chooseFolder(m_folders->item(kind - 1, 0)->text(), start);
+    if (!chosen)
+        return;
+    if (const auto refused = checkChosenFolder(*chosen)) {
+        platform::ui().showError(*refused);
+        return;
+    }
+    cell->setText(toQString(folderWithSeparator(platform::pathToText(*chosen))));
+}
+
+} // namespace zov::kuz::selection

@@ -1,0 +1,64 @@
+#pragma once
+// The project settings form "ZOV Indstillinger" (TZOVParamForm): the kelu.par entries
+// of projectSettingsControls() in nine pages, and the folder grid of the 19 file kinds.
+// On "&OK" the typed values are checked (a number field with letters keeps the form
+// open with "Fejl i numerisk input !" and stores nothing), stored, the program-wide
+// settings derived again, and kelu.par written at once.
+
+#include "kuz/selection/project_settings_values.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+class QTableWidget;
+class QWidget;
+
+namespace zov::kuz::selection {
+
+class TZOVParamForm : public QDialog {
+    Q_OBJECT
+
+public:
+    // Asks for a folder ("Vælg mappe"): the caption and the starting folder; nothing on
+    // cancel. The program's own asks through a folder dialog; tests script it.
+    using FolderChooser =
+        std::function<std::optional<std::string>(const QString& caption, const std::string& start)>;
+
+    explicit TZOVParamForm(base::ProjectParameters& parameters, QWidget* parent = nullptr);
+    void setFolderChooser(FolderChooser chooser) { m_chooseFolder = std::move(chooser); }
+
+    // The values as the controls hold them now.
+    ProjectSettingsValues values() const;
+    // "&OK": true when the values were stored and kelu.par written.
+    bool store();
+
+    QWidget* control(const char* name) const;
+    QTabWidget* pages() const { return m_pages; }
+    QTableWidget* folderGrid() const { return m_folders; }
+    // Double-click on the "Mappe" cell of file kind `kind`.
+    void chooseFolderOfKind(int kind);
+
+private:
+    void buildPages();
+    void buildFolderPage(QWidget* page);
+    void buildTechnicalPage(QWidget* page);
+    void fill(const ProjectSettingsValues& values);
+    void showCoordinateSystem();
+
+    base::ProjectParameters& m_parameters;
+    QTabWidget* m_pages = nullptr;
+    std::vector<QWidget*> m_controls; // in the order of projectSettingsControls()
+    QCheckBox* m_printHeader = nullptr;
+    QCheckBox* m_firstPageOnly = nullptr;
+    QTableWidget* m_folders = nullptr;
+    FolderChooser m_chooseFolder;
+};
+
+} // namespace zov::kuz::selection
