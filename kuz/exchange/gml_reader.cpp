@@ -1,0 +1,244 @@
+#include "kuz/exchange/gml_reader.h"
+
+#include "base/core/code_table.h"
+#include "base/core/text.h"
+#include "kuz/exchange/imported_points.h"
+#include "kuz/exchange/xml_scanner.h"
+#include "kuz/model/model.h"
+#include "kuz/model/point_numbering.h"
+#include "platform/cp1252.h"
+#include "platform/number_text.h"
+#include "platform/paths.h"
+#include "platform/ui_port.h"
+
+#include <vector>
+
+namespace zov::kuz {
+
+using namespace platform::literals;
+
+namespace {
+
+class GmlReader {
+public:
+    GmlReader(Model& model, const GmlOptions& o)
+        : m_model(model), m_o(o), m_theme(base::danishUpperCase(o.themeList)) {
+        if (base::trimBlanks(o.themeList) == "-") {
+            m_code = model.activeCode;
+            m_inFeature = true;
+        }
+    }
+
+    void start(const XmlScanner& xml);
+    void end(const std::string& name);
+    void text(const std::string& name, const std::string& text);
+    int made() const { return m_made; }
+
+private:
+    bool inTheme(const std::string& n) const {
+        return !n.empty() && m_theme.find(n) != std::string::npos;
+    }
+    std::string codeFromName(const std::string& n) const {
+        if (m_o.nameToCode)
+            return base::trimBlanks(
+                n.substr(0, static_cast<std::size_t>(std::max(m_o.codeLength, 0))));
+        return m_o.defaultCode;
+    }
+    void info(const std::string& line) { m_model.addInfoLine(80, line); }
+    void addPoint(const double* v, int n, char digit);
+    void mark(int digit);
+    int dimensionOf(const XmlScanner& xml) const;
+
+    Model& m_model;
+    const GmlOptions& m_o;
+    std::string m_theme;
+    bool m_inFeature = false, m_inPoint = false, m_inLine = false, m_inArea = false;
+    bool m_inCoordinates = false, m_afterMember = false;
+    std::string m_featureName, m_code;
+    std::vector<std::string> m_stack;
+    int m_dimension = 0;           // srsDimension in force, 0 when none is given
+    int m_coordinateDimension = 0; // that of the coordinate element being read
+    bool m_commaTuples = false;    // GML 2 "coordinates": tuples joined by commas
+    int m_sinceMark = 0;
+    int m_made = 0;
+};
+
+int GmlReader::dimensionOf(const XmlScanner& xml) const {
+    for (const auto& [n, v] : xml.attributes()) {
+        const std::size_t colon = n.find(':');
+        if (base::danishUpperCase(colon == std::string::npos ? n : n.substr(colon + 1)) ==
+            "SRSDIMENSION") {
+            const auto d = platform::parseIntegerText(base::trimBlanks(v));
+            if (d && *d >= 2 && *d <= 3)
+                return *d;
+        }
+    }
+    return 0;
+}
+
+void GmlReader::start(const XmlScanner& xml) {
+    const std::string n = platform::utf8ToCp1252(xml.localUpperName());
+    if (const int d = dimensionOf(xml); d != 0)
+        m_dimension = d;
+    if (inTheme(n)) {
+        m_inFeature = true;
+        m_featureName = n;
+        m_stack.push_back(n);
+        bool found = false;
+        const int index = base::findCodeByFeature(n, found);
+        m_code = found ? base::trimBlanks(base::codeTable().at(index).kode) : codeFromName(n);
+        for (const auto& [an, av] : xml.attributes())
+            info(platform::utf8ToCp1252(an) + ": " + platform::utf8ToCp1252(av));
+        return;
+    }
+    if (n == "POLYGON") {
+        m_inArea = true;
+        for (const auto& [an, av] : xml.attributes())
+            info("POLYGON, " + platform::utf8ToCp1252(an) + ": " + platform::utf8ToCp1252(av));
+    } else if (n == "SURFACE") {
+        m_inArea = true;
+    } else if (n == "FEATUREMEMBER") {
+        m_afterMember = true;
+    } else if (n == "LINESTRING") {
+        m_inLine = true;
+    } else if (n == "POINT") {
+        m_inPoint = true;
+    } else if (n == "OUTERBOUNDARYIS" || n == "EXTERIOR" || n == "INNERBOUNDARYIS" ||
+               n == "INTERIOR" || n == "LINEARRING") {
+    } else if (n == "COORDINATES" || n == "POS" || n == "POSLIST") {
+        m_inCoordinates = true;
+        m_commaTuples = n == "COORDINATES";
+        m_coordinateDimension = m_dimension;
+    } else if (n == "TARGET" || n == "PARAMETERIZEDTEXTURE") {
+        for (const auto& [an, av] : xml.attributes())
+            info(n + ", " + platform::utf8ToCp1252(an) + ": " + platform::utf8ToCp1252(av));
+    } else if (m_afterMember) {
+        info(n);
+        m_featureName = n;
+        m_afterMember = false;
+    }
+}
+
+void GmlReader::addPoint(const double* v, int n, char digit) {
+    const double z = m_o.threeD && n > 2 ? v[2] : m_o.activeHeight;
+    const std::string origin = m_o.wfsOrigin ? std::string("wfs") : m_featureName.substr(0, 10);
+    appendImportedPoint(m_model, {}, makePointCode(m_model.codes(), m_code, digit, '0'), origin,
+                        -v[0], v[1], z);
+    ++m_made;
+}
+
+void GmlReader::mark(int digit) {
+    if (!m_inFeature || m_sinceMark == 0)
+        return;
+    setPointGeometry(m_model.codes(), *m_model.pointTail, digit);
+    m_sinceMark = 0;
+}
+
+void GmlReader::text(const std::string& name, const std::string& content) {
+    if (m_inFeature && m_inCoordinates && (m_inPoint || m_inLine || m_inArea)) {
+        // The tuples of the text: GML 2 joins a tuple's numbers by commas; GML 3 lists all
+        // numbers and the dimension groups them.
+        std::vector<std::vector<double>> tuples;
+        if (m_commaTuples) {
+            for (const CoordinateTuple& t : coordinateTuples(content)) {
+                if (t.count < 2)
+                    break;
+                tuples.emplace_back(t.v, t.v + t.count);
+            }
+        } else {
+            bool complete = true;
+            const std::vector<double> numbers = spacedNumbers(content, complete);
+            const std::size_t d = m_coordinateDimension ? m_coordinateDimension
+                                  : m_o.threeD          ? 3
+                                                        : 2;
+            for (std::size_t i = 0; i + d <= numbers.size(); i += d)
+                tuples.emplace_back(numbers.begin() + static_cast<long>(i),
+                                    numbers.begin() + static_cast<long>(i + d));
+        }
+        if (m_inPoint) {
+            if (!tuples.empty())
+                addPoint(tuples[0].data(), static_cast<int>(tuples[0].size()), '0');
+            return;
+        }
+        for (const auto& t : tuples) {
+            addPoint(t.data(), static_cast<int>(t.size()), '1');
+            ++m_sinceMark;
+        }
+        return;
+    }
+    if (m_inFeature && !m_inCoordinates)
+        info(name + ": " + platform::utf8ToCp1252(content));
+}
+
+void GmlReader::end(const std::string& n) {
+    if (inTheme(n)) {
+        if (!m_stack.empty())
+            m_stack.pop_back();
+        if (m_stack.empty()) {
+            if (base::trimBlanks(m_o.themeList) != "-") {
+                m_inFeature = false;
+                m_featureName.clear();
+            }
+        } else {
+            m_featureName = m_stack.back();
+            m_code = codeFromName(m_featureName);
+        }
+        return;
+    }
+    if (n == "POLYGON" || n == "SURFACE") {
+        m_inArea = false;
+        mark(8);
+    } else if (n == "LINESTRING") {
+        m_inLine = false;
+        mark(9);
+    } else if (n == "POINT") {
+        m_inPoint = false;
+    } else if (n == "OUTERBOUNDARYIS" || n == "EXTERIOR" || n == "INNERBOUNDARYIS" ||
+               n == "INTERIOR") {
+        mark(8);
+    } else if (n == "COORDINATES" || n == "POS" || n == "POSLIST") {
+        m_inCoordinates = false;
+    }
+}
+
+} // namespace
+
+int readGml(Model& model, const std::string& file, const GmlOptions& options) {
+    auto xml = XmlScanner::openFile(platform::pathFromText(file));
+    if (!xml) {
+        platform::ui().showError(std::string("Kan ikke åbne: "_cp) + file);
+        return -1;
+    }
+    GmlReader reader(model, options);
+    std::string lastName;
+    for (;;) {
+        const XmlScanner::Part part = xml->next();
+        if (part == XmlScanner::Part::End)
+            break;
+        if (part == XmlScanner::Part::Error) {
+            platform::ui().showError(xmlBrokenText(file, xml->error(), reader.made()));
+            break;
+        }
+        switch (part) {
+        case XmlScanner::Part::StartTag:
+        case XmlScanner::Part::EmptyTag:
+            lastName = platform::utf8ToCp1252(xml->localUpperName());
+            reader.start(*xml);
+            break;
+        case XmlScanner::Part::EndTag:
+            lastName = platform::utf8ToCp1252(xml->localUpperName());
+            reader.end(lastName);
+            break;
+        case XmlScanner::Part::Text:
+            reader.text(lastName, xml->text());
+            break;
+        default:
+            break;
+        }
+    }
+    if (reader.made() > 0)
+        model.dataChanged = true;
+    return reader.made();
+}
+
+} // namespace zov::kuz

@@ -1,0 +1,36 @@
+#pragma once
+// Making the points of an import: the number after the last point, then insertPoint at the
+// tail with the code's geometry digit. Shared by the readers of this folder.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zov::kuz {
+
+class Model;
+struct punkttype;
+
+// "1" for an empty model, else the number after the last point's.
+std::string nextImportNumber(const Model& model);
+
+// Appends one point at the tail; `number` empty takes nextImportNumber.
+punkttype* appendImportedPoint(Model& model, std::string_view number, std::string_view code,
+                               std::string_view origin, double xp, double yp, double zp);
+
+// Coordinate numbers of an XML text: white space separates tuples, commas the values of
+// one tuple; exponents are read. Each tuple is the numbers it holds (reading stops at the
+// first value that is not a number).
+struct CoordinateTuple {
+    double v[3] = {0, 0, 0};
+    int count = 0;
+};
+std::vector<CoordinateTuple> coordinateTuples(std::string_view text);
+
+// The numbers of a text separated by white space (GML's pos and posList).
+std::vector<double> spacedNumbers(std::string_view text, bool& complete);
+
+// The message a reader shows when the XML breaks off: what came before it is kept.
+std::string xmlBrokenText(const std::string& file, const std::string& error, int made);
+
+} // namespace zov::kuz

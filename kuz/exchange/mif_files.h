@@ -1,0 +1,94 @@
+#pragma once
+// MapInfo interchange files (MIF/MID) out of a point catalogue and back into one. The writer
+// makes one MIF/MID pair per code of the catalogue, named after the code's description in
+// the code table, the import list "<catalogue>.imp" for MapInfo and a result file. The
+// compiled MapBasic application that reads the list inside MapInfo cannot be produced here
+// and is not written. The reader turns points, lines, polylines and regions of one MIF file
+// with its MID rows into point records.
+//
+// Both set the coordinate and height decimals (kelu.par entries 49 and 124) to 3 while they
+// run and put them back afterwards.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zov::kuz {
+
+class Model;
+
+// One code-table entry as the writer keeps it.
+struct KodeType {
+    std::string Kode;
+    int lvl = 1;
+    std::string Layer; // description: the table name and the BESKR column
+    std::string ac = "-";
+    std::string scala = "1";
+    int wt = 0;
+    int co = 1;
+    int lc = 2;
+    std::string dsfl = "%K__%U____";
+};
+
+// The code table in its column-definition layout ("!TYP:" ... lines, entries beginning
+// with "*") or in the V6 fixed layout (a first line beginning "999").
+std::vector<KodeType> readMifCodeTableLines(const std::vector<std::string>& lines);
+std::vector<KodeType> readMifCodeTable(const std::string& file);
+
+// Every character other than 0-9, A-Z and a-z becomes "_"; an empty description or a lone
+// "_" gives the code.
+std::string mifTableName(std::string_view description, std::string_view code);
+// MapInfo colour number of a code colour, brush pattern of a style number.
+int mifColour(int co);
+int mifPattern(int lc);
+
+struct MifWriteOptions {
+    std::string codeTableFile;
+    std::string outputFolder;
+    int codeLength = 3;
+    char codeSystem = '1'; // '1' types 1 and 4, '2' type 2, '3' type 3
+    std::string transformLine = "TRANSFORM -1,0,0,0";
+    std::string coordSysLine;
+    std::string resultFile = "zov2mif.res";
+};
+
+// Writes the pairs for every type 6 record of `catalogueFile`; the number of points read,
+// or nothing when a file could not be read or written (its message shown). A second code
+// whose table name is taken in this run gets "_2", "_3" ... so no table replaces another.
+std::optional<int> writeMifMid(const std::string& catalogueFile, const MifWriteOptions& options);
+// The export command: the selection as the writer's catalogue (in the private temporary
+// folder, removed afterwards). "Der er ikke valgt punkter !" with nothing selected.
+std::optional<int> exportMifMid(const Model& model, const MifWriteOptions& options);
+
+struct MifReadOptions {
+    std::string heightColumn = "Kotefelt";
+    std::string codeColumn = "Kodefelt";
+    std::string originColumn = "Oprfelt";
+    // 1 "(-X , Y) => (Y , X)", 2 "( X , Y) => (Y , X)", 3 "( X , Y) => (X , Y)"
+    int axisMode = 3;
+};
+
+// The catalogue records of one MIF file and its MID file (CR LF lines), numbered from 1;
+// nothing when the pair cannot be read (its message shown). Objects other than points,
+// lines, polylines and regions take their MID row and are counted in `skipped`.
+struct MifConversion {
+    std::string catalogue;
+    int records = 0;
+    int skipped = 0;
+    bool complete = true; // false when the file broke off (what came before is kept)
+};
+std::optional<MifConversion> convertMifMid(const std::string& mifFile,
+                                           const MifReadOptions& options);
+// Writes the conversion as `catalogueFile` and shows "Oversættelse slut, ialt: <n> punkter";
+// the number of records, -1 on failure.
+int readMifMid(const std::string& mifFile, const std::string& catalogueFile,
+               const MifReadOptions& options);
+// The import command for one file: converts and appends the records to the model.
+int importMifMid(Model& model, const std::string& mifFile, const MifReadOptions& options);
+
+// MID row fields: `delimiter` separates, double quotes group (a doubled quote is one), the
+// quotes are removed; empty fields are kept in their place.
+std::vector<std::string> splitMidRow(std::string_view row, char delimiter);
+
+} // namespace zov::kuz

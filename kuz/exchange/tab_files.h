@@ -1,0 +1,38 @@
+#pragma once
+// MapInfo TAB files into the editor's model through GDAL/OGR's "MapInfo File" driver, with
+// the coordinate, numbering, origin and attribute rules of the shapefile reader, so both
+// kinds of import mix in one model. Points give points, texts texts, polylines and regions
+// vertices with the digits 1, 6 at a part's end and 9 (8 for regions) at the feature's end.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zov::kuz {
+
+class Model;
+
+struct TabImportOptions {
+    bool swap = true;
+    bool negateFirst = false;
+    bool negateSecond = false;
+    bool loadAttributes = false;
+    bool includeFieldNames = false;
+    bool originFromAttribute = false;
+    std::string originField;
+    bool heightFromAttribute = false;
+    std::string heightField;
+};
+
+// The feature class of the MapInfo tables (1 point, 4 text, 5 polyline, 7 region; 0 any
+// other): OGR does not tell arcs from polylines nor rectangles from regions, so those come
+// as 5 and 7.
+// Appends the file's features; "Kan ikke åbne: <file>" and false when it does not open.
+bool readTabFile(Model& model, const std::string& file, std::string_view baseCode,
+                 const TabImportOptions& options);
+
+// The attribute field names; nothing (after "Kan ikke åbne: <file>") when it does not open.
+std::optional<std::vector<std::string>> tabFieldNames(const std::string& file);
+
+} // namespace zov::kuz

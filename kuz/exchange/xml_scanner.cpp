@@ -1,0 +1,150 @@
+#include "kuz/exchange/xml_scanner.h"
+
+#include "base/core/text.h"
+
+#include <libxml/xmlreader.h>
+
+#include <cctype>
+
+namespace zov::kuz {
+
+namespace {
+
+// The options of every reader: no network, no entity substitution, no DTD loading or
+// validation (the defaults are off; XML_PARSE_NOENT, DTDLOAD and DTDATTR are never set).
+constexpr int kSafeOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+
+// External entities are refused even where a parser asks for them.
+xmlParserInputPtr refuseEntity(const char*, const char*, xmlParserCtxtPtr) {
+    return nullptr;
+}
+
+void installLoader() {
+    static const bool done = [] {
+        xmlSetExternalEntityLoader(refuseEntity);
+        return true;
+    }();
+    (void)done;
+}
+
+std::string trimmed(const char* s) {
+    if (!s)
+        return {};
+    std::string_view v(s);
+    std::size_t b = 0, e = v.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(v[b])))
+        ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(v[e - 1])))
+        --e;
+    return std::string(v.substr(b, e - b));
+}
+
+} // namespace
+
+struct XmlScanner::Impl {
+    xmlTextReaderPtr reader = nullptr;
+    std::string firstError;
+    ~Impl() {
+        if (reader)
+            xmlFreeTextReader(reader);
+    }
+};
+
+namespace {
+void collectError(void* arg, const char* msg, xmlParserSeverities severity,
+                  xmlTextReaderLocatorPtr locator) {
+    auto* impl = static_cast<XmlScanner::Impl*>(arg);
+    if (severity != XML_PARSER_SEVERITY_ERROR && severity != XML_PARSER_SEVERITY_VALIDITY_ERROR)
+        return;
+    if (impl->firstError.empty())
+        impl->firstError = "linie " + std::to_string(xmlTextReaderLocatorLineNumber(locator)) +
+                           ": " + trimmed(msg);
+}
+} // namespace
+
+std::unique_ptr<XmlScanner> XmlScanner::openFile(const std::string& path) {
+    installLoader();
+    std::unique_ptr<XmlScanner> s(new XmlScanner);
+    s->m_impl = std::make_unique<Impl>();
+    s->m_impl->reader = xmlReaderForFile(path.c_str(), nullptr, kSafeOptions);
+    if (!s->m_impl->reader)
+        return nullptr;
+    xmlTextReaderSetErrorHandler(s->m_impl->reader, collectError, s->m_impl.get());
+    return s;
+}
+
+std::unique_ptr<XmlScanner> XmlScanner::openMemory(std::string_view bytes) {
+    installLoader();
+    std::unique_ptr<XmlScanner> s(new XmlScanner);
+    s->m_impl = std::make_unique<Impl>();
+    s->m_impl->reader = xmlReaderForMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr,
+                                           nullptr, kSafeOptions);
+    if (!s->m_impl->reader)
+        return nullptr;
+    xmlTextReaderSetErrorHandler(s->m_impl->reader, collectError, s->m_impl.get());
+    return s;
+}
+
+XmlScanner::~XmlScanner() = default;
+
+std::string XmlScanner::localUpperName() const {
+    const std::size_t colon = m_name.find(':');
+    return base::danishUpperCase(colon == std::string::npos
+                                     ? std::string_view(m_name)
+                                     : std::string_view(m_name).substr(colon + 1));
+}
+
+XmlScanner::Part XmlScanner::next() {
+    if (m_pendingEnd) {
+        // An empty tag is also delivered as its end, so readers need not treat it twice.
+        m_pendingEnd = false;
+        return Part::EndTag;
+    }
+    xmlTextReaderPtr r = m_impl->reader;
+    for (;;) {
+        const int status = xmlTextReaderRead(r);
+        if (status == 0)
+            return Part::End;
+        if (status < 0) {
+            m_error = m_impl->firstError.empty() ? std::string("ugyldig XML") : m_impl->firstError;
+            return Part::Error;
+        }
+        switch (xmlTextReaderNodeType(r)) {
+        case XML_READER_TYPE_ELEMENT: {
+            const xmlChar* n = xmlTextReaderConstName(r);
+            m_name = n ? reinterpret_cast<const char*>(n) : "";
+            m_attributes.clear();
+            if (xmlTextReaderHasAttributes(r) == 1) {
+                while (xmlTextReaderMoveToNextAttribute(r) == 1) {
+                    const xmlChar* an = xmlTextReaderConstName(r);
+                    const xmlChar* av = xmlTextReaderConstValue(r);
+                    m_attributes.emplace_back(an ? reinterpret_cast<const char*>(an) : "",
+                                              av ? reinterpret_cast<const char*>(av) : "");
+                }
+                xmlTextReaderMoveToElement(r);
+            }
+            if (xmlTextReaderIsEmptyElement(r) == 1) {
+                m_pendingEnd = true;
+                return Part::EmptyTag;
+            }
+            return Part::StartTag;
+        }
+        case XML_READER_TYPE_END_ELEMENT: {
+            const xmlChar* n = xmlTextReaderConstName(r);
+            m_name = n ? reinterpret_cast<const char*>(n) : "";
+            return Part::EndTag;
+        }
+        case XML_READER_TYPE_TEXT:
+        case XML_READER_TYPE_CDATA: {
+            m_text = trimmed(reinterpret_cast<const char*>(xmlTextReaderConstValue(r)));
+            if (m_text.empty())
+                continue;
+            return Part::Text;
+        }
+        default:
+            continue;
+        }
+    }
+}
+
+} // namespace zov::kuz
