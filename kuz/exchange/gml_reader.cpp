@@ -78,9 +78,16 @@ int GmlReader::dimensionOf(const XmlScanner& xml) const {
 
 void GmlReader::start(const XmlScanner& xml) {
     const std::string n = platform::utf8ToCp1252(xml.localUpperName());
-    if (const int d = dimensionOf(xml); d != 0)
-        m_dimension = d;
+    // The dimension a geometry declares holds for its coordinates; an envelope's does not.
+    if (n == "POINT" || n == "LINESTRING" || n == "POLYGON" || n == "SURFACE" ||
+        n == "LINEARRING" || n == "MULTISURFACE" || n == "MULTICURVE" || n == "MULTIPOINT" ||
+        n == "COMPOSITESURFACE" || n == "SOLID" || n == "MULTIPOLYGON" || n == "MULTILINESTRING")
+        m_dimension = dimensionOf(xml) ? dimensionOf(xml) : m_dimension;
+    // A new member starts without one.
+    if (n == "FEATUREMEMBER" || n == "MEMBER" || n == "CITYOBJECTMEMBER")
+        m_dimension = 0;
     if (inTheme(n)) {
+        m_dimension = dimensionOf(xml);
         m_inFeature = true;
         m_featureName = n;
         m_stack.push_back(n);
@@ -108,7 +115,7 @@ void GmlReader::start(const XmlScanner& xml) {
     } else if (n == "COORDINATES" || n == "POS" || n == "POSLIST") {
         m_inCoordinates = true;
         m_commaTuples = n == "COORDINATES";
-        m_coordinateDimension = m_dimension;
+        m_coordinateDimension = dimensionOf(xml) ? dimensionOf(xml) : m_dimension;
     } else if (n == "TARGET" || n == "PARAMETERIZEDTEXTURE") {
         for (const auto& [an, av] : xml.attributes())
             info(n + ", " + platform::utf8ToCp1252(an) + ": " + platform::utf8ToCp1252(av));
