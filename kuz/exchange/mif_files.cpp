@@ -592,7 +592,8 @@ std::optional<MifConversion> convertMifMid(const std::string& mifFile, const Mif
         double first = x, second = y;
         if (o.axisMode == 1) {
             first = y;
-            second = -x;
+            second = -x + 0.0; // no "-0.000"
+
         } else if (o.axisMode == 2) {
             first = y;
             second = x;

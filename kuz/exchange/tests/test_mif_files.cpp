@@ -1,1 +1,200 @@
-// placeholder
+// MIF/MID both ways: the writer's files exact and read by ogrinfo, names kept apart within a
+// run; the reader against files written by ogr2ogr and by hand, one MID row per object of
+// any kind, quotes and empty fields in place, the axis choice, and the decimals put back.
+
+#include "base/core/number_format.h"
+#include "base/core/project_parameters.h"
+#include "base/core/record_lines.h"
+#include "kuz/exchange/mif_files.h"
+#include "kuz/exchange/tests/exchange_fixture.h"
+#include "tests/support/peers.h"
+
+namespace zov::kuz {
+namespace {
+
+using namespace testing;
+
+std::string record(const std::string& nr, const std::string& code, double first, double second,
+                   double height, const std::string& origin = "GPS") {
+    base::PointRecord p;
+    p.number = nr;
+    p.code = code;
+    p.first = first;
+    p.second = second;
+    p.height = height;
+    p.origin = origin;
+    return base::formatPointRecord(p).line + "\r\n";
+}
+
+class Mif : public ::testing::Test {
+protected:
+    void SetUp() override {
+        base::projectParameters().setValue(49, "2");
+        base::projectParameters().setValue(124, "1");
+    }
+    std::vector<std::string> errors() const {
+        return ui.port.texts(platform::UiCallKind::ShowError);
+    }
+    ScriptedUi ui;
+    TempFolder dir;
+};
+
+TEST_F(Mif, WriterFilesAndPeer) {
+    writeBytes(dir.file("kode.kod"), "!TYP:  2   4\r\n!BEM:  6  19\r\n!COL: 21  21\r\n"
+                                     "*100 Skel           3\r\n*300 Sk\xE6l\r\n*400 Sk\xF8l\r\n");
+    writeBytes(dir.file("zov1.par"),
+               record("1", "1000", 100, 200, 12.5) + record("2", "1001", 0, 0, 1) +
+                   record("3", "1001", 0, 10, 1) + record("4", "1001", 10, 10, 1) +
+                   record("5", "1008", 10, 0, 1) + record("6", "2009", 5, 5, base::undefinedReal) +
+                   record("7", "3000", 1, 1, 0) + record("8", "4000", 2, 2, 0));
+    MifWriteOptions o;
+    o.codeTableFile = dir.file("kode.kod");
+    o.outputFolder = dir.path().string();
+    o.coordSysLine =
+        "CoordSys NonEarth Units \"m\" Bounds (-10000000,-10000000) (10000000,10000000)";
+    o.resultFile = dir.file("zov2mif.res");
+    const auto n = writeMifMid(dir.file("zov1.par"), o);
+    ASSERT_TRUE(n.has_value());
+    EXPECT_EQ(*n, 8);
+    EXPECT_EQ(readBytes(dir.file("Skel.mif")),
+              "VERSION 2\r\nDELIMITER \",\"\r\n" + o.coordSysLine +
+                  "\r\nTRANSFORM -1,0,0,0\r\nCOLUMNS 5\r\n  ZOVKODE CHAR(20)\r\n"
+                  "  DSFLKODE CHAR(20)\r\n  BESKR CHAR(35)\r\n  KOTE DECIMAL(12,3)\r\n"
+                  "  OPR CHAR(35)\r\n\r\nDATA\r\n\r\n"
+                  "Point          200.000          100.000\r\n  Symbol(34,16711680,7)\r\n"
+                  "Region 1\r\n  5\r\n           0.000            0.000\r\n"
+                  "          10.000            0.000\r\n          10.000           10.000\r\n"
+                  "           0.000           10.000\r\n           0.000            0.000\r\n"
+                  " Pen(1,2,16711680)\r\n Brush(2,16711680,16711680)\r\n");
+    EXPECT_EQ(readBytes(dir.file("Skel.mid")),
+              "\"1000\",\"%K__%U____\",\"Skel\",12.50000,\"GPS\"\r\n"
+              "\"1008\",\"%K__%U____\",\"Skel\",1.00000,\"GPS\"\r\n");
+    // A lone 9 writes nothing; an undefined height is written as its value.
+    EXPECT_EQ(readBytes(dir.file("200.mid")), "");
+    // Descriptions that differ only in Danish letters give one name: the second gets _2.
+    EXPECT_EQ(readBytes(dir.file("zov1.imp")),
+              "ZOV_IMPORT_V_1.0\r\n" + dir.file("Skel.mif") + "\r\n" + dir.file("200.mif") +
+                  "\r\n" + dir.file("Sk_l.mif") + "\r\n" + dir.file("Sk_l_2.mif") + "\r\n");
+    const std::string res = readBytes(dir.file("zov2mif.res"));
+    EXPECT_NE(res.find(" Filst\xF8rrelse             : 8 punkter\r\n"), std::string::npos);
+    EXPECT_NE(res.find(" 100       Skel                        2"), std::string::npos);
+    EXPECT_NE(res.find(" Overs\xE6ttelsen er afsluttet uden fejl."), std::string::npos);
+    EXPECT_TRUE(errors().empty());
+    EXPECT_EQ(ui.port.texts(platform::UiCallKind::ShowInfo).back(),
+              "Slut! Der er oversat: 8 punkter.");
+    // The decimals are the project's again.
+    EXPECT_EQ(base::projectParameters().value(49), "2");
+    EXPECT_EQ(base::projectParameters().value(124), "1");
+
+    // A second run over the same folder says the files are there and writes them again.
+    ASSERT_TRUE(writeMifMid(dir.file("zov1.par"), o).has_value());
+    ASSERT_FALSE(errors().empty());
+    EXPECT_EQ(errors()[0].rfind("Fejl: \"" + dir.file("Skel.mif") + "\" findes i forvejen.", 0),
+              0u);
+
+    ZOV_REQUIRE_PEER(haveOgr(), "ogr2ogr/ogrinfo (gdal-bin)");
+    const auto geometries = ogrGeometries(dir.file("Skel.mif"));
+    ASSERT_EQ(geometries.size(), 2u);
+    EXPECT_EQ(geometries[0], "POINT (-200 100)"); // TRANSFORM -1 turns the first axis
+    EXPECT_EQ(geometries[1].rfind("POLYGON ((", 0), 0u) << geometries[1];
+    const auto info = test_support::runProgram({"ogrinfo", "-ro", "-al", dir.file("Skel.mif")});
+    EXPECT_NE(info.out.find("ZOVKODE (String) = 1000"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("KOTE (Real) = 12.5"), std::string::npos) << info.out;
+}
+
+TEST_F(Mif, SplitsMidRowsExactly) {
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"a,,c", {"a", "", "c"}},
+        {"\"x, y\",2", {"x, y", "2"}},
+        {"\"sagt \"\"ja\"\"\",1", {"sagt \"ja\"", "1"}},
+        {"", {""}},
+    };
+    for (const auto& [row, fields] : cases)
+        EXPECT_EQ(splitMidRow(row, ','), fields) << row;
+    EXPECT_EQ(splitMidRow("a;b,c", ';'), (std::vector<std::string>{"a", "b,c"}));
+}
+
+TEST_F(Mif, ReadsOgrFile) {
+    ZOV_REQUIRE_PEER(haveOgr(), "ogr2ogr/ogrinfo (gdal-bin)");
+    ogrFile(
+        dir.file("a.mif"), "MapInfo File",
+        R"({"type":"Feature","properties":{"Kodefelt":"200","Kotefelt":12.5},"geometry":{"type":"Point","coordinates":[10,20]}},)"
+        R"({"type":"Feature","properties":{"Kodefelt":"300","Kotefelt":1},"geometry":{"type":"LineString","coordinates":[[0,0],[1,1],[2,0],[3,1]]}},)"
+        R"({"type":"Feature","properties":{"Kodefelt":"400"},"geometry":{"type":"Polygon","coordinates":[[[0,0],[0,5],[5,5],[5,0],[0,0]]]}})",
+        {"-dsco", "FORMAT=MIF"});
+    MifReadOptions o;
+    o.axisMode = 1;
+    const auto c = convertMifMid(dir.file("a.mif"), o);
+    ASSERT_TRUE(c.has_value());
+    EXPECT_EQ(c->records, 9);
+    // (-X, Y) => (Y, X): the point (10, 20) becomes (20, -10); heights with 3 decimals.
+    EXPECT_EQ(c->catalogue,
+              record("1", "200.0", 20, -10, 12.5, "") + record("2", "300.1", 0, 0, 1, "") +
+                  record("3", "300.1", 1, -1, 1, "") + record("4", "300.1", 0, -2, 1, "") +
+                  record("5", "300.9", 1, -3, 1, "") +
+                  record("6", "400.1", 0, 0, base::undefinedReal, "") +
+                  record("7", "400.1", 5, 0, base::undefinedReal, "") +
+                  record("8", "400.1", 5, -5, base::undefinedReal, "") +
+                  record("9", "400.8", 0, -5, base::undefinedReal, ""));
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(Mif, HandMadeFilesOneRowPerObject) {
+    const std::string head = "Version 300\nDelimiter \";\"\nColumns 3\n  Kodefelt Char(10)\n"
+                             "  Kotefelt Decimal(8,2)\n  Navn Char(20)\nData\n\n";
+    writeBytes(dir.file("h.mif"), head + "Text \"Navn\"\n 1 1 2 2\nPoint 1 2\nLine 0 0 3 4\n"
+                                         "Region 1\n 4\n0 0\n0 1\n1 1\n1 0\nPoint 7 8\n");
+    // Quotes are dropped, the empty height keeps its place, the text's row is its own.
+    writeBytes(dir.file("h.mid"), "\"T\";9;x\n\"50\";;\"a;b\"\n60;2.5;b\n70;3;c\n\"80\";4;d\n");
+    MifReadOptions o;
+    const auto c = convertMifMid(dir.file("h.mif"), o);
+    ASSERT_TRUE(c.has_value());
+    EXPECT_EQ(c->skipped, 1);
+    // The open ring keeps its last vertex.
+    EXPECT_EQ(c->catalogue,
+              record("1", "50.0", 1, 2, base::undefinedReal, "") +
+                  record("2", "60.1", 0, 0, 2.5, "") + record("3", "60.9", 3, 4, 2.5, "") +
+                  record("4", "70.1", 0, 0, 3, "") + record("5", "70.1", 0, 1, 3, "") +
+                  record("6", "70.1", 1, 1, 3, "") + record("7", "70.8", 1, 0, 3, "") +
+                  record("8", "80.0", 7, 8, 4, ""));
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find("1 objekter af anden art"), std::string::npos);
+
+    // Without a code column every object is "100".
+    writeBytes(dir.file("u.mif"), "Columns 1\n  Navn Char(5)\nData\nPline 2\n1 1\n2 2\n");
+    writeBytes(dir.file("u.mid"), "\"a\"\n");
+    const auto u = convertMifMid(dir.file("u.mif"), o);
+    ASSERT_TRUE(u.has_value());
+    EXPECT_EQ(u->catalogue, record("1", "100.1", 1, 1, base::undefinedReal, "") +
+                                record("2", "100.9", 2, 2, base::undefinedReal, ""));
+
+    // A broken count ends the file with a message; what came before is kept.
+    ui.port.clear();
+    writeBytes(dir.file("b.mif"), "Columns 1\n  Navn Char(5)\nData\nPoint 1 1\nPline x\n1 1\n");
+    writeBytes(dir.file("b.mid"), "a\nb\n");
+    const auto b = convertMifMid(dir.file("b.mif"), o);
+    ASSERT_TRUE(b.has_value());
+    EXPECT_FALSE(b->complete);
+    EXPECT_EQ(b->records, 1);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors()[0], "Fejl i MIF-filen " + dir.file("b.mif") + " linie 5: Pline x");
+
+    // Not a MIF file, a missing MID file.
+    writeBytes(dir.file("n.mif"), "hej\n");
+    writeBytes(dir.file("n.mid"), "");
+    EXPECT_FALSE(convertMifMid(dir.file("n.mif"), o).has_value());
+    writeBytes(dir.file("m.mif"), head);
+    EXPECT_FALSE(convertMifMid(dir.file("m.mif"), o).has_value());
+    EXPECT_EQ(errors().back(), "Kan ikke \xE5"
+                               "bne: " +
+                                   dir.file("m.mid"));
+    EXPECT_EQ(base::projectParameters().value(49), "2");
+
+    // The import appends the records to the model.
+    Model model;
+    EXPECT_EQ(importMifMid(model, dir.file("h.mif"), o), 8);
+    EXPECT_EQ(model.pointCount, 8);
+}
+
+} // namespace
+} // namespace zov::kuz
