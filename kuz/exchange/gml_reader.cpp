@@ -89,6 +89,8 @@ void GmlReader::start(const XmlScanner& xml) {
     if (inTheme(n)) {
         m_dimension = dimensionOf(xml);
         m_inFeature = true;
+        // The member's feature is this one: its child elements do not rename it.
+        m_afterMember = false;
         m_featureName = n;
         m_stack.push_back(n);
         bool found = false;

@@ -1,1 +1,139 @@
-// placeholder
+// The GML reader: GML 2 and GML 3 written by ogr2ogr, hand-made CityGML with rings as pos
+// series and nested features, the theme list's substring rule, srsDimension honoured,
+// unreadable points skipped, and XML that breaks off.
+
+#include "kuz/exchange/gml_reader.h"
+#include "kuz/exchange/tests/exchange_fixture.h"
+#include "tests/support/peers.h"
+
+namespace zov::kuz {
+namespace {
+
+using namespace testing;
+
+class Gml : public ::testing::Test {
+protected:
+    void SetUp() override { m.activeCode = "100"; }
+    std::vector<std::string> errors() const {
+        return ui.port.texts(platform::UiCallKind::ShowError);
+    }
+    ScriptedUi ui;
+    TempFolder dir;
+    Model m;
+};
+
+const char* kFeatures =
+    R"({"type":"Feature","properties":{"navn":"Sten"},"geometry":{"type":"Point","coordinates":[10,20]}},)"
+    R"({"type":"Feature","properties":{"navn":"Vej"},"geometry":{"type":"LineString","coordinates":[[0,0],[1,1],[2,0]]}},)"
+    R"({"type":"Feature","properties":{"navn":"Hus"},"geometry":{"type":"Polygon","coordinates":)"
+    R"([[[0,0],[0,5],[5,5],[0,0]],[[1,1],[2,1],[1,2],[1,1]]]}})";
+
+TEST_F(Gml, Gml2AndGml3FromOgrGiveTheSameObjects) {
+    ZOV_REQUIRE_PEER(haveOgr(), "ogr2ogr/ogrinfo (gdal-bin)");
+    ogrFile(dir.file("a2.gml"), "GML", kFeatures, {"-dsco", "FORMAT=GML2", "-nln", "hus"});
+    ogrFile(dir.file("a3.gml"), "GML", kFeatures,
+            {"-dsco", "FORMAT=GML3", "-a_srs", "EPSG:25832", "-nln", "hus3"});
+    // Every ring an area of its own closed by 8; the end of the polygon adds no second mark.
+    // ogr2ogr names the feature elements after the layer: "hus" and "hus3"; the code is
+    // their first three letters.
+    for (const std::string layer : {"HUS", "HUS3"}) {
+        const std::string name = "HUS";
+        const std::string file = layer == "HUS" ? "a2.gml" : "a3.gml";
+        Model model;
+        model.activeCode = "100";
+        GmlOptions o;
+        o.themeList = "HUS,HUS3";
+        const int made = readGml(model, dir.file(file), o);
+        EXPECT_EQ(made, 12) << file;
+        std::string digits;
+        for (const punkttype* p = model.pointHead; p; p = p->next)
+            digits += std::to_string(p->gkod);
+        EXPECT_EQ(digits, "0"
+                          "119"
+                          "1118"
+                          "1118")
+            << file;
+        // The point: attributes as its info lines, the code from the feature's name.
+        const punkttype* p = model.pointHead;
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(base::trimBlanks(p->pkode), name + "0") << file;
+        EXPECT_EQ(p->xp, -10) << file;
+        EXPECT_EQ(p->yp, 20) << file;
+        EXPECT_EQ(base::trimBlanks(p->oprind), layer) << file;
+        EXPECT_EQ(base::trimBlanks(model.pointTail->pkode), name + "8") << file;
+        EXPECT_EQ(model.pointTail->xp, -1) << file;
+        EXPECT_EQ(model.pointTail->yp, 1) << file;
+        bool hasName = false;
+        for (const infotype* i = model.infoHead; i; i = i->next)
+            hasName = hasName || i->info.find("NAVN: Sten") != std::string::npos;
+        EXPECT_TRUE(hasName) << file;
+    }
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(Gml, CityGmlPosSeriesNestingAndDimensions) {
+    const std::string city = R"(<?xml version="1.0"?>
+<core:CityModel xmlns:core="http://www.opengis.net/citygml/2.0" xmlns:bldg="http://www.opengis.net/citygml/building/2.0" xmlns:gml="http://www.opengis.net/gml">
+ <core:cityObjectMember>
+  <bldg:Building gml:id="B1">
+   <bldg:measuredHeight>7.5</bldg:measuredHeight>
+   <bldg:boundedBy><bldg:WallSurface>
+    <bldg:lod2MultiSurface><gml:MultiSurface srsDimension="3"><gml:surfaceMember>
+     <gml:Polygon gml:id="P1"><gml:exterior><gml:LinearRing>
+      <gml:pos>0 0 1</gml:pos><gml:pos>0 4 1</gml:pos><gml:pos>4 4 2</gml:pos><gml:pos>0 0 1</gml:pos>
+     </gml:LinearRing></gml:exterior></gml:Polygon>
+    </gml:surfaceMember></gml:MultiSurface></bldg:lod2MultiSurface>
+   </bldg:WallSurface></bldg:boundedBy>
+   <bldg:BuildingPart><bldg:lod1Solid><gml:Polygon><gml:exterior><gml:LinearRing>
+      <gml:posList srsDimension="3">9 9 3 9 8 3 8 8 3 9 9 3</gml:posList>
+   </gml:LinearRing></gml:exterior></gml:Polygon></bldg:lod1Solid></bldg:BuildingPart>
+   <gml:Point><gml:pos>x y</gml:pos></gml:Point>
+   <bldg:lod0FootPrint><gml:Polygon><gml:exterior><gml:LinearRing><gml:posList>
+   </gml:posList></gml:LinearRing></gml:exterior></gml:Polygon></bldg:lod0FootPrint>
+  </bldg:Building>
+ </core:cityObjectMember>
+</core:CityModel>)";
+    writeBytes(dir.file("c.gml"), city);
+    GmlOptions o;
+    o.themeList = "bygning,BUILDING";
+    o.threeD = true;
+    o.codeLength = 3;
+    // 3D tuples by the srsDimension (also with 3D reading off, the numbers never shift);
+    // the nested part continues the building with the code made from the outer name; the
+    // point without numbers is skipped; the empty ring leaves the points as they were.
+    for (bool threeD : {true, false}) {
+        Model model;
+        model.activeCode = "100";
+        o.threeD = threeD;
+        o.activeHeight = 99;
+        ASSERT_EQ(readGml(model, dir.file("c.gml"), o), 8) << threeD;
+        std::string got;
+        for (const punkttype* p = model.pointHead; p; p = p->next)
+            got += base::trimBlanks(p->pkode) + " " + shortReal(p->xp) + " " + shortReal(p->yp) +
+                   " " + shortReal(p->zp) + "\n";
+        const std::string z1 = threeD ? "1" : "99", z2 = threeD ? "2" : "99",
+                          z3 = threeD ? "3" : "99";
+        EXPECT_EQ(got, "BUI1 0 0 " + z1 + "\nBUI1 0 4 " + z1 + "\nBUI1 -4 4 " + z2 + "\nBUI8 0 0 " +
+                           z1 + "\nBUI1 -9 9 " + z3 + "\nBUI1 -9 8 " + z3 + "\nBUI1 -8 8 " + z3 +
+                           "\nBUI8 -9 9 " + z3 + "\n")
+            << threeD;
+        EXPECT_EQ(base::trimBlanks(model.pointHead->oprind), "BUILDING");
+    }
+    // The theme is matched as a substring: "BYG" is taken by a list naming BYGNING.
+    writeBytes(dir.file("b.gml"), "<x><byg><gml:Point xmlns:gml=\"g\"><gml:pos>1 2</gml:pos>"
+                                  "</gml:Point></byg></x>");
+    GmlOptions b;
+    b.themeList = "BYGNING";
+    EXPECT_EQ(readGml(m, dir.file("b.gml"), b), 1);
+    EXPECT_TRUE(errors().empty());
+
+    // Broken off: what came before stays, and the message says how much.
+    writeBytes(dir.file("t.gml"), "<x><byg><Point><pos>1 2</pos></Point></byg><byg><Point><pos>3");
+    Model t;
+    EXPECT_EQ(readGml(t, dir.file("t.gml"), b), 1);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find("kun de f\xF8rste 1 punkter"), std::string::npos) << errors()[0];
+}
+
+} // namespace
+} // namespace zov::kuz
