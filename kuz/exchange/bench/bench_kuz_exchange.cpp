@@ -1,0 +1,267 @@
+// The exchange formats against their floors, in the same run:
+// - KML out of one million point records: the catalogue loaded and written as KML
+//   (`writeKmlFile`, a linear stand-in for the transformation library) beside
+//   `ogr2ogr -f KML` of the same points from CSV (`ogr2ogr_ratio`: ogr2ogr's time / ours, the
+//   target at least 5) and beside a bare read of the catalogue's bytes and write of the
+//   document's (`floor_ratio`);
+// - a shapefile of one million vertices (10,000 lines of 100) read into the model
+//   (`readShapeFile`) beside `ogr2ogr` turning it into CSV records with WKT geometry, and the
+//   model written as a shapefile (`writeShapeFile`) beside `ogr2ogr` making the shapefile
+//   from that CSV; each beside the bare read or write of the shapefile's bytes.
+#include "bench/bench_floor.h"
+#include "base/core/record_lines.h"
+#include "kuz/exchange/geo_transform.h"
+#include "kuz/exchange/kml_writer.h"
+#include "kuz/exchange/shape_files.h"
+#include "kuz/model/catalogue_loader.h"
+#include "kuz/model/model.h"
+#include "platform/fake_ui_port.h"
+#include "platform/ui_port.h"
+#include "tests/support/program_run.h"
+
+#include <benchmark/benchmark.h>
+#include <shapefil.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using zov::bench::secondsSince;
+
+class BenchFolder {
+public:
+    BenchFolder()
+        : m_path(fs::temp_directory_path() / ("zov_bench_exchange_" + std::to_string(getpid()))) {
+        fs::remove_all(m_path);
+        fs::create_directories(m_path);
+    }
+    ~BenchFolder() {
+        std::error_code ec;
+        fs::remove_all(m_path, ec);
+    }
+    const fs::path& path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+const fs::path& folder() {
+    static const BenchFolder f;
+    return f.path();
+}
+
+// Plane metres to degrees by a fixed scale, about as cheap as a library call can be.
+class LinearTransform : public zov::kuz::GeoTransform {
+public:
+    bool bind() override { return true; }
+    int initialise(const std::string&) override { return 0; }
+    int transform(const std::string&, const std::string&, double x, double y, double z, double& xo,
+                  double& yo, double& zo) override {
+        constexpr double deg = std::numbers::pi / 180;
+        xo = (x / 100000) * deg;
+        yo = (y / 100000) * deg;
+        zo = z;
+        return 0;
+    }
+    void terminate() override {}
+};
+
+// One million points as a catalogue and as the same points in a CSV for ogr2ogr.
+struct PointFiles {
+    std::string catalogue, csv;
+};
+const PointFiles& millionPoints() {
+    static const PointFiles files = [] {
+        PointFiles f{(folder() / "punkter.pkt").string(), (folder() / "punkter.csv").string()};
+        std::string cat, csv = "nr,x,y,z\n";
+        zov::base::PointRecord p;
+        for (int i = 0; i < 1000000; ++i) {
+            p.number = std::to_string(i + 1);
+            p.code = "1000";
+            p.first = 1000000.0 + (i % 1000) * 1.25;
+            p.second = 5600000.0 + (i / 1000) * 1.5;
+            p.height = 10.0 + (i % 37) * 0.125;
+            cat += zov::base::formatPointRecord(p).line + "\r\n";
+            char line[96];
+            std::snprintf(line, sizeof line, "%d,%.6f,%.6f,%.3f\n", i + 1, p.second / 100000,
+                          p.first / 100000, p.height);
+            csv += line;
+        }
+        std::ofstream(f.catalogue, std::ios::binary) << cat;
+        std::ofstream(f.csv, std::ios::binary) << csv;
+        return f;
+    }();
+    return files;
+}
+
+void selectAll(zov::kuz::Model& m) {
+    for (zov::kuz::punkttype* p = m.pointHead; p; p = p->next)
+        m.setSelected(p, true);
+}
+
+void KmlMillionRecords(benchmark::State& state) {
+    const PointFiles& files = millionPoints();
+    const std::string kml = (folder() / "punkter.kml").string();
+    const std::string ogrKml = (folder() / "ogr.kml").string();
+    zov::platform::FakeUiPort port;
+    zov::platform::ScopedUiPort scope(port);
+    LinearTransform transform;
+    double ours = 0, ogr = 0, floor = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        zov::kuz::Model model;
+        zov::kuz::LoadOptions load;
+        load.showWait = false;
+        if (!zov::kuz::loadCatalogue(model, files.catalogue, load)) {
+            state.SkipWithError("the catalogue did not load");
+            return;
+        }
+        selectAll(model);
+        zov::kuz::KmlOptions options;
+        options.dataType = 1;
+        options.tooltip = 1;
+        if (!zov::kuz::writeKmlFile(model, kml, "Punkter", "utm32nEwgs84", options, transform)) {
+            state.SkipWithError("the KML export failed");
+            return;
+        }
+        ours += secondsSince(start);
+        fs::remove(ogrKml);
+        start = std::chrono::steady_clock::now();
+        const auto run = zov::test_support::runProgram(
+            {"ogr2ogr", "-f", "KML", ogrKml, files.csv, "-oo", "X_POSSIBLE_NAMES=x", "-oo",
+             "Y_POSSIBLE_NAMES=y", "-oo", "Z_POSSIBLE_NAMES=z", "-a_srs", "EPSG:4326"});
+        ogr += secondsSince(start);
+        if (!run.started || run.exitCode != 0) {
+            state.SkipWithError("ogr2ogr is not installed (gdal-bin) or failed");
+            return;
+        }
+        floor += zov::bench::conversionFloor(files.catalogue, kml);
+    }
+    state.counters["ogr2ogr_ratio"] = ogr / ours;
+    state.counters["floor_ratio"] = ours / floor;
+    state.counters["export_ms"] = benchmark::Counter(1000 * ours, benchmark::Counter::kAvgIterations);
+    state.counters["ogr2ogr_ms"] = benchmark::Counter(1000 * ogr, benchmark::Counter::kAvgIterations);
+    state.SetItemsProcessed(state.iterations() * 1000000);
+}
+BENCHMARK(KmlMillionRecords)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// 10,000 polylines of 100 vertices.
+const std::string& millionVertexShapefile() {
+    static const std::string base = [] {
+        const std::string b = (folder() / "linjer").string();
+        SHPHandle shp = SHPCreate(b.c_str(), SHPT_ARC);
+        DBFHandle dbf = DBFCreate(b.c_str());
+        DBFAddField(dbf, "NAVN", FTString, 20, 0);
+        std::vector<double> x(100), y(100);
+        for (int s = 0; s < 10000; ++s) {
+            for (int j = 0; j < 100; ++j) {
+                x[j] = 575000.0 + s * 0.25 + j * 1.125;
+                y[j] = 6223000.0 + (s % 100) * 3.5 + j * 0.75;
+            }
+            SHPObject* o = SHPCreateSimpleObject(SHPT_ARC, 100, x.data(), y.data(), nullptr);
+            SHPWriteObject(shp, -1, o);
+            SHPDestroyObject(o);
+            DBFWriteStringAttribute(dbf, s, 0, "Vejkant");
+        }
+        SHPClose(shp);
+        DBFClose(dbf);
+        return b;
+    }();
+    return base;
+}
+
+// The lines as ogr2ogr's CSV with WKT geometry: the text form of the same records.
+const std::string& millionVertexCsv() {
+    static const std::string csv = [] {
+        const std::string c = (folder() / "linjer.csv").string();
+        zov::test_support::runProgram(
+            {"ogr2ogr", "-f", "CSV", "-lco", "GEOMETRY=AS_WKT", c, millionVertexShapefile() + ".shp"});
+        return c;
+    }();
+    return csv;
+}
+
+void ShapefileMillionVerticesIn(benchmark::State& state) {
+    const std::string base = millionVertexShapefile();
+    const std::string csv = (folder() / "ind.csv").string();
+    zov::platform::FakeUiPort port;
+    zov::platform::ScopedUiPort scope(port);
+    double ours = 0, ogr = 0, floor = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        zov::kuz::Model model;
+        if (!zov::kuz::readShapeFile(model, base + ".shp", "100", {}) || model.pointCount != 1000000) {
+            state.SkipWithError("the shapefile did not read");
+            return;
+        }
+        ours += secondsSince(start);
+        fs::remove(csv);
+        start = std::chrono::steady_clock::now();
+        const auto run = zov::test_support::runProgram(
+            {"ogr2ogr", "-f", "CSV", "-lco", "GEOMETRY=AS_WKT", csv, base + ".shp"});
+        ogr += secondsSince(start);
+        if (!run.started || run.exitCode != 0) {
+            state.SkipWithError("ogr2ogr is not installed (gdal-bin) or failed");
+            return;
+        }
+        floor += zov::bench::bareLineRead(base + ".shp");
+    }
+    state.counters["ogr2ogr_ratio"] = ogr / ours;
+    state.counters["floor_ratio"] = ours / floor;
+    state.counters["read_ms"] = benchmark::Counter(1000 * ours, benchmark::Counter::kAvgIterations);
+    state.counters["ogr2ogr_ms"] = benchmark::Counter(1000 * ogr, benchmark::Counter::kAvgIterations);
+    state.SetItemsProcessed(state.iterations() * 1000000);
+}
+BENCHMARK(ShapefileMillionVerticesIn)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void ShapefileMillionVerticesOut(benchmark::State& state) {
+    const std::string csv = millionVertexCsv();
+    const std::string out = (folder() / "ud.shp").string();
+    const std::string ogrOut = (folder() / "ogr.shp").string();
+    zov::platform::FakeUiPort port;
+    zov::platform::ScopedUiPort scope(port);
+    zov::kuz::Model model;
+    if (!zov::kuz::readShapeFile(model, millionVertexShapefile() + ".shp", "100", {})) {
+        state.SkipWithError("the shapefile did not read");
+        return;
+    }
+    selectAll(model);
+    double ours = 0, ogr = 0, floor = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        zov::kuz::ShapeExportOptions options;
+        options.kind = 7;
+        if (!zov::kuz::writeShapeFile(model, out, options)) {
+            state.SkipWithError("the shapefile export failed");
+            return;
+        }
+        ours += secondsSince(start);
+        fs::remove(ogrOut);
+        start = std::chrono::steady_clock::now();
+        const auto run =
+            zov::test_support::runProgram({"ogr2ogr", "-f", "ESRI Shapefile", ogrOut, csv});
+        ogr += secondsSince(start);
+        if (!run.started || run.exitCode != 0) {
+            state.SkipWithError("ogr2ogr is not installed (gdal-bin) or failed");
+            return;
+        }
+        floor += zov::bench::bareWrite(out);
+    }
+    state.counters["ogr2ogr_ratio"] = ogr / ours;
+    state.counters["floor_ratio"] = ours / floor;
+    state.counters["write_ms"] = benchmark::Counter(1000 * ours, benchmark::Counter::kAvgIterations);
+    state.counters["ogr2ogr_ms"] = benchmark::Counter(1000 * ogr, benchmark::Counter::kAvgIterations);
+    state.SetItemsProcessed(state.iterations() * 1000000);
+}
+BENCHMARK(ShapefileMillionVerticesOut)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+BENCHMARK_MAIN();
