@@ -8,8 +8,8 @@
 //   (`readShapeFile`) beside `ogr2ogr` turning it into CSV records with WKT geometry, and the
 //   model written as a shapefile (`writeShapeFile`) beside `ogr2ogr` making the shapefile
 //   from that CSV; each beside the bare read or write of the shapefile's bytes.
-#include "bench/bench_floor.h"
 #include "base/core/record_lines.h"
+#include "bench/bench_floor.h"
 #include "kuz/exchange/geo_transform.h"
 #include "kuz/exchange/kml_writer.h"
 #include "kuz/exchange/shape_files.h"
@@ -146,8 +146,10 @@ void KmlMillionRecords(benchmark::State& state) {
     }
     state.counters["ogr2ogr_ratio"] = ogr / ours;
     state.counters["floor_ratio"] = ours / floor;
-    state.counters["export_ms"] = benchmark::Counter(1000 * ours, benchmark::Counter::kAvgIterations);
-    state.counters["ogr2ogr_ms"] = benchmark::Counter(1000 * ogr, benchmark::Counter::kAvgIterations);
+    state.counters["export_ms"] =
+        benchmark::Counter(1000 * ours, benchmark::Counter::kAvgIterations);
+    state.counters["ogr2ogr_ms"] =
+        benchmark::Counter(1000 * ogr, benchmark::Counter::kAvgIterations);
     state.SetItemsProcessed(state.iterations() * 1000000);
 }
 BENCHMARK(KmlMillionRecords)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -181,8 +183,8 @@ const std::string& millionVertexShapefile() {
 const std::string& millionVertexCsv() {
     static const std::string csv = [] {
         const std::string c = (folder() / "linjer.csv").string();
-        zov::test_support::runProgram(
-            {"ogr2ogr", "-f", "CSV", "-lco", "GEOMETRY=AS_WKT", c, millionVertexShapefile() + ".shp"});
+        zov::test_support::runProgram({"ogr2ogr", "-f", "CSV", "-lco", "GEOMETRY=AS_WKT", c,
+                                       millionVertexShapefile() + ".shp"});
         return c;
     }();
     return csv;
@@ -197,7 +199,8 @@ void ShapefileMillionVerticesIn(benchmark::State& state) {
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         zov::kuz::Model model;
-        if (!zov::kuz::readShapeFile(model, base + ".shp", "100", {}) || model.pointCount != 1000000) {
+        if (!zov::kuz::readShapeFile(model, base + ".shp", "100", {}) ||
+            model.pointCount != 1000000) {
             state.SkipWithError("the shapefile did not read");
             return;
         }
@@ -216,7 +219,8 @@ void ShapefileMillionVerticesIn(benchmark::State& state) {
     state.counters["ogr2ogr_ratio"] = ogr / ours;
     state.counters["floor_ratio"] = ours / floor;
     state.counters["read_ms"] = benchmark::Counter(1000 * ours, benchmark::Counter::kAvgIterations);
-    state.counters["ogr2ogr_ms"] = benchmark::Counter(1000 * ogr, benchmark::Counter::kAvgIterations);
+    state.counters["ogr2ogr_ms"] =
+        benchmark::Counter(1000 * ogr, benchmark::Counter::kAvgIterations);
     state.SetItemsProcessed(state.iterations() * 1000000);
 }
 BENCHMARK(ShapefileMillionVerticesIn)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -256,8 +260,10 @@ void ShapefileMillionVerticesOut(benchmark::State& state) {
     }
     state.counters["ogr2ogr_ratio"] = ogr / ours;
     state.counters["floor_ratio"] = ours / floor;
-    state.counters["write_ms"] = benchmark::Counter(1000 * ours, benchmark::Counter::kAvgIterations);
-    state.counters["ogr2ogr_ms"] = benchmark::Counter(1000 * ogr, benchmark::Counter::kAvgIterations);
+    state.counters["write_ms"] =
+        benchmark::Counter(1000 * ours, benchmark::Counter::kAvgIterations);
+    state.counters["ogr2ogr_ms"] =
+        benchmark::Counter(1000 * ogr, benchmark::Counter::kAvgIterations);
     state.SetItemsProcessed(state.iterations() * 1000000);
 }
 BENCHMARK(ShapefileMillionVerticesOut)->Unit(benchmark::kMillisecond)->Iterations(3);
