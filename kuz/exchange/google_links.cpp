@@ -193,14 +193,34 @@ std::string googleMapsUrl(std::string_view host, double latitudeDeg, double long
 std::string googleMapsViewUrl(std::string_view host, const std::string& label, double x1, double y1,
                               double x2, double y2, int mapWidthPixels, GeoTransform& transform,
                               const std::string& geoidFolder) {
-    TransformSession session(transform, label, geoidFolder);
-    if (!session.ok())
-        return {};
     double lon = 0, lat = 0;
-    if (!session.toGeographic((x1 + x2) / 2, (y1 + y2) / 2, lon, lat))
+    if (!geographicCentre(label, x1, y1, x2, y2, lat, lon, transform, geoidFolder))
         return {};
     const double d = std::hypot(x2 - x1, y2 - y1);
     return googleMapsUrl(host, lat, lon, googleMapsZoom(d, mapWidthPixels));
+}
+
+bool geographicBox(const std::string& label, double x1, double y1, double x2, double y2,
+                   double& north, double& south, double& east, double& west,
+                   GeoTransform& transform, const std::string& geoidFolder) {
+    TransformSession session(transform, label, geoidFolder);
+    double lon1 = 0, lat1 = 0, lon2 = 0, lat2 = 0;
+    if (!session.ok() || !session.toGeographic(x1, y1, lon1, lat1) ||
+        !session.toGeographic(x2, y2, lon2, lat2))
+        return false;
+    north = std::max(lat1, lat2);
+    south = std::min(lat1, lat2);
+    east = std::max(lon1, lon2);
+    west = std::min(lon1, lon2);
+    return true;
+}
+
+bool geographicCentre(const std::string& label, double x1, double y1, double x2, double y2,
+                      double& latitudeDeg, double& longitudeDeg, GeoTransform& transform,
+                      const std::string& geoidFolder) {
+    TransformSession session(transform, label, geoidFolder);
+    return session.ok() &&
+           session.toGeographic((x1 + x2) / 2, (y1 + y2) / 2, longitudeDeg, latitudeDeg);
 }
 
 std::string defaultKmlIcon(std::string_view host) {

@@ -40,6 +40,16 @@ std::string googleMapsViewUrl(std::string_view host, const std::string& label, d
                               double x2, double y2, int mapWidthPixels, GeoTransform& transform,
                               const std::string& geoidFolder = {});
 
+// The geographic box (degrees) of the model rectangle between (x1, y1) and (x2, y2), its two
+// corners transformed like vertices; false when the library is missing or a corner fails.
+bool geographicBox(const std::string& label, double x1, double y1, double x2, double y2,
+                   double& north, double& south, double& east, double& west,
+                   GeoTransform& transform, const std::string& geoidFolder = {});
+// Latitude and longitude (degrees) of the rectangle's centre.
+bool geographicCentre(const std::string& label, double x1, double y1, double x2, double y2,
+                      double& latitudeDeg, double& longitudeDeg, GeoTransform& transform,
+                      const std::string& geoidFolder = {});
+
 // The default point icon: the placemark circle of Google's public icon set on `host`.
 std::string defaultKmlIcon(std::string_view host);
 

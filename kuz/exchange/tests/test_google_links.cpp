@@ -29,6 +29,13 @@ TEST(GoogleMaps, ZoomAndAddress) {
                                 1000, trf),
               "https://h/maps?ll=56.00000,1.50000&t=k&z=" +
                   std::to_string(googleMapsZoom(100000, 1000)));
+    double n = 0, s = 0, e = 0, w2 = 0;
+    ASSERT_TRUE(
+        geographicBox("utm32nEwgs84", -100000, 5600000, -200000, 5700000, n, s, e, w2, trf));
+    EXPECT_DOUBLE_EQ(n, 57);
+    EXPECT_DOUBLE_EQ(s, 56);
+    EXPECT_DOUBLE_EQ(e, 2);
+    EXPECT_DOUBLE_EQ(w2, 1);
     EXPECT_EQ(defaultKmlIcon("https://h"), "https://h/mapfiles/kml/shapes/placemark_circle.png");
 }
 
