@@ -1,0 +1,1 @@
+<x xmlns:gml="g"><gml:featureMember><Bygning a="1"><navn>Hus</navn><gml:Polygon srsDimension="3"><gml:exterior><gml:LinearRing><gml:posList>0 0 1 0 1 1 1 1 1 0 0</gml:posList></gml:LinearRing></gml:exterior></gml:Polygon><gml:LineString><gml:coordinates>1,2 3,4</gml:coordinates></gml:LineString><gml:Point><gml:pos>1</gml:pos></gml:Point></Bygning></gml:featureMember></x>
