@@ -29,9 +29,9 @@ export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_f
 # sources (a second clone, a git worktree) reuses the cache.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$top}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
-# The plain and the sanitizer build of the whole suite hold about 8 GB of objects: ccache's
-# default 5 GB would evict half of them between two runs.
-export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
+# The plain and the sanitizer builds of the suite, in their changing versions, outgrow ccache's
+# default 5 GB, which evicted objects between two runs.
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-12G}"
 jobs="${ZOV_JOBS:-$(nproc)}"
 cmake -S "$top" -B "$builddir" -G Ninja -DZOV_SANITIZE="$sanitize" -DZOV_WERROR=ON \
     -DZOV_SHARED_DIR="$top/../shared" >/dev/null
