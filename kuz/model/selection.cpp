@@ -1,7 +1,12 @@
 #include "kuz/model/selection.h"
 
 #include "kuz/model/model.h"
+#include "kuz/model/point_numbering.h"
 #include "platform/ui_port.h"
+
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace zov::kuz {
 
@@ -44,6 +49,82 @@ bool moveSelected(Model& model, double dx, double dy, double dz) {
         if (!isUndefinedReal(p->zp))
             p->zp += dz;
     }
+    model.pointsEdited();
+    return true;
+}
+
+void invertSelection(Model& model, bool textsShown) {
+    for (punkttype* p = model.pointHead; p; p = p->next)
+        if (p->vis)
+            model.setSelected(p, !p->selected);
+    if (!textsShown || model.textCount == 0)
+        return;
+    for (txt_type* t = model.textHead; t; t = t->next)
+        if (t->vis)
+            model.setSelected(t, !t->selected);
+}
+
+bool deleteSelected(Model& model, DeleteMode mode) {
+    if (mode == DeleteMode::Asking) {
+        if (model.selectedCount == 0) {
+            platform::ui().showError("Der er ikke valgt punkter !");
+            return false;
+        }
+        if (!platform::ui().accept("Slet " + std::to_string(model.selectedCount) + " valgte ?"))
+            return false;
+    }
+    const std::int32_t step = ++model.deleteGeneration;
+    bool any = false;
+    for (txt_type* t = model.textHead; t; t = t->next)
+        if (t->selected && t->slettet == 0) {
+            model.stampText(t, step);
+            any = true;
+        }
+    for (punkttype* p = model.pointHead; p; p = p->next)
+        if (p->selected && p->slettet == 0) {
+            model.stampPoint(p, step);
+            any = true;
+        }
+    if (!any) {
+        // Nothing was stamped: an empty step would make the next undo restore nothing.
+        --model.deleteGeneration;
+        return false;
+    }
+    model.selectedCount = 0;
+    model.pointsEdited();
+    return true;
+}
+
+bool renumberSelected(Model& model, std::string_view start) {
+    std::vector<punkttype*> targets;
+    std::unordered_set<std::string_view> taken;
+    for (punkttype* p = model.pointHead; p; p = p->next) {
+        if (p->slettet != 0)
+            continue;
+        if (p->selected)
+            targets.push_back(p);
+        else
+            taken.insert(p->pktnr.view());
+    }
+    if (targets.empty()) {
+        platform::ui().showError("Der er ikke valgt punkter !");
+        return false;
+    }
+    std::vector<std::string> numbers;
+    numbers.reserve(targets.size());
+    std::string number(start.substr(0, 13));
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        if (i > 0)
+            number = nextPointNumber(model, number);
+        if (taken.count(number) != 0) {
+            platform::ui().showError("Punktnummer " + number + " findes allerede !");
+            return false;
+        }
+        numbers.push_back(number);
+    }
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        targets[i]->pktnr.assign(numbers[i]);
+    model.dataChanged = true;
     model.pointsEdited();
     return true;
 }

@@ -1,6 +1,8 @@
 #pragma once
-// The selection flag of points and texts and the edits on the selected records that the
-// editor's move road needs: select or deselect everything, and move the selection.
+// The selection flag of points and texts and the edits on the selected records: select,
+// deselect or invert everything, move, delete (undoably) and renumber the selection.
+
+#include <string_view>
 
 namespace zov::kuz {
 
@@ -16,5 +18,27 @@ void selectAll(Model& model, bool select, bool textsShown = true);
 // False, after "Der er ikke valgt punkter !", when nothing is selected; the model is
 // then unchanged. The caller marks the model changed and redraws.
 bool moveSelected(Model& model, double dx, double dy, double dz);
+
+// "&Invertér valg": every visible point's flag toggles; then, while texts are shown,
+// every visible text's. Hidden and deleted records keep their flag.
+void invertSelection(Model& model, bool textsShown = true);
+
+// How deleteSelected treats the user and undo.
+enum class DeleteMode {
+    Asking, // "Slet <n> valgte ?" first; undo restores
+    Silent, // no question; undo restores
+};
+
+// Marks every selected text, then every selected point, deleted with one new delete
+// step, so that one "&Fortryd slet" restores them all. Asking: refuses with "Der er ikke
+// valgt punkter !" when nothing is selected, and a No to the question changes nothing.
+// True when records were deleted.
+bool deleteSelected(Model& model, DeleteMode mode);
+
+// "R&enummerér": the selected points in list order get `start` and each following one
+// the number after the previous (nextPointNumber). A number that an unselected point
+// already carries stops the whole renumbering before anything changes, since points are
+// paired by their numbers: the error names it and nothing changes. True when renumbered.
+bool renumberSelected(Model& model, std::string_view start);
 
 } // namespace zov::kuz

@@ -8,6 +8,9 @@
 #include "platform/cp1252.h"
 #include "platform/ui_port.h"
 
+#include <optional>
+#include <string>
+
 namespace zov::kuz::window {
 
 using namespace platform::literals;
@@ -94,6 +97,56 @@ void selectAllCommand(KuzEditor& e, bool select) {
     e.plotpunkter();
 }
 
+void invertCommand(KuzEditor& e) {
+    invertSelection(e.model, base::editorSettings().showTexts);
+    e.marksOnce = true;
+    e.plotpunkter();
+}
+
+// "&Slet" of the selection: asks first; one undo step for the whole selection.
+void deleteSelectionCommand(KuzEditor& e) {
+    if (!deleteSelected(e.model, DeleteMode::Asking))
+        return;
+    e.model.dataChanged = true;
+    if (e.model.pointCount > 5000)
+        e.model.blocksStale = true;
+    e.plotpunkter();
+}
+
+void undoDeleteCommand(KuzEditor& e) {
+    if (e.model.deleteGeneration == 0) {
+        platform::ui().showError("Der kan ikke gendannes flere punkter !");
+        return;
+    }
+    e.model.undoLastDelete();
+    e.model.pointsEdited();
+    e.model.dataChanged = true;
+    if (e.model.pointCount > 5000)
+        e.model.blocksStale = true;
+    e.plotpunkter();
+}
+
+// "R&enummerér": the question, the start number, then the numbers in list order.
+void renumberCommand(KuzEditor& e) {
+    if (e.model.selectedCount == 0) {
+        platform::ui().showError("Der er ikke valgt punkter !");
+        return;
+    }
+    if (!platform::ui().accept("Ret " + std::to_string(e.model.selectedCount) + " valgte ?"))
+        return;
+    const std::optional<std::string> answer =
+        platform::ui().promptText("ZOV", "Indtast start pktnr: ", " ");
+    if (!answer)
+        return;
+    const std::string start = base::trimBlanks(*answer);
+    if (start.empty()) {
+        platform::ui().showError("Der er ikke angivet et punktnummer !");
+        return;
+    }
+    if (renumberSelected(e.model, start))
+        e.plotpunkter();
+}
+
 } // namespace
 
 void registerEditModes(ModeTable& modes) {
@@ -124,7 +177,12 @@ void registerEditCommands(CommandTable& c) {
            "",
            [](KuzEditor& e) { selectAllCommand(e, false); },
            {}});
+    c.add(
+        {"Invertvalg1Click", selectMenu, std::string("&Invertér valg"_cp), "", invertCommand, {}});
     c.add({"Flyt2Click", "V&algte", "&Flyt", "", Flyt2Click, {}});
+    c.add({"Slet2Click", "V&algte", "&Slet", "", deleteSelectionCommand, {}});
+    c.add({"Renummerer1Click", "V&algte", std::string("R&enummerér"_cp), "", renumberCommand, {}});
+    c.add({"Fortrydslet1Click", "&Rediger", "&Fortryd slet", "", undoDeleteCommand, {}});
     c.add({"Vis2Click", "V&algte", "&Vis", "",
            [](KuzEditor& e) {
                e.showSelected = !e.showSelected;

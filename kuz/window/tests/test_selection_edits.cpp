@@ -1,0 +1,245 @@
+// The selection commands of the window driven by their captions without a screen, on a
+// small catalogue: "Invertér valg", "Slet" of the selection with "Fortryd slet", and
+// "Renummerér". Each edit is checked against the saved catalogue bytes: after the
+// command they equal the catalogue loaded from the expected lines, after undo the
+// original ones.
+
+#include "kuz/model/catalogue_loader.h"
+#include "kuz/model/catalogue_writer.h"
+#include "kuz/window/headless_editor.h"
+#include "platform/cp1252.h"
+#include "platform/fake_ui_port.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace zov::kuz::window {
+namespace {
+
+using platform::UiCallKind;
+using namespace platform::literals;
+
+// Catalogue lines by name, so that an expected catalogue is the fixture less some lines.
+struct Line {
+    std::string_view name;
+    std::string_view text;
+};
+constexpr Line fixtureLines[] = {
+    {"P1", " 6 P1           100.0              10.000        10.000        5.000\r\n"},
+    {"info", "80 Skel genfundet\r\n"},
+    {"L1", " 6 L1           200.1              20.000        20.000        1.000\r\n"},
+    {"L2", " 6 L2           200.1              20.000        40.000        2.000\r\n"},
+    {"L3", " 6 L3           200.9              40.000        40.000   -999.999\r\n"},
+    {"P2", " 6 P2           100.0              90.000        90.000        7.000\r\n"},
+    {"TXT", "10 TXT              50.000        50.000   0   250  1 Hus\r\n"},
+};
+
+std::string catalogueText(std::initializer_list<std::string_view> without = {}) {
+    std::string text;
+    for (const Line& line : fixtureLines) {
+        bool left = false;
+        for (std::string_view name : without)
+            left = left || name == line.name;
+        if (!left)
+            text += line.text;
+    }
+    return text;
+}
+
+// A saved catalogue without its header lines (date, task, view extents), which follow
+// the whole catalogue rather than the records compared here.
+std::string records(const std::string& saved) {
+    std::string out;
+    std::size_t from = 0;
+    while (from < saved.size()) {
+        std::size_t end = saved.find('\n', from);
+        end = end == std::string::npos ? saved.size() : end + 1;
+        const std::string_view line(saved.data() + from, end - from);
+        if (line.find("==>") == std::string_view::npos)
+            out += line;
+        from = end;
+    }
+    return out;
+}
+
+class SelectionEdits : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui.setFailureHandler([](const std::string& e) { ADD_FAILURE() << e; });
+        LoadOptions options;
+        options.showWait = false;
+        ASSERT_TRUE(loadCatalogueText(run.model(), catalogueText(), "fixture.pkt", options));
+        run.editor().plotpunkter();
+        run.editor().InfoState();
+        original = saved();
+        ASSERT_EQ(records(original), savedBytes(catalogueText()));
+    }
+    punkttype* point(std::string_view nr) {
+        for (punkttype* p = run.model().pointHead; p; p = p->next)
+            if (p->pktnr.view() == nr)
+                return p;
+        return nullptr;
+    }
+    void select(std::initializer_list<std::string_view> numbers) {
+        for (std::string_view nr : numbers) {
+            if (nr == "TXT")
+                run.model().setSelected(run.model().textHead, true);
+            else
+                run.model().setSelected(point(nr), true);
+        }
+    }
+    // The records a save writes for a catalogue of these lines, in the editor's code system.
+    std::string savedBytes(std::string_view catalogue) {
+        Model model;
+        model.setCodeLookup(&run.model().codes());
+        LoadOptions options;
+        options.showWait = false;
+        EXPECT_TRUE(loadCatalogueText(model, catalogue, "fixture.pkt", options));
+        return records(formatCatalogue(model, false));
+    }
+    std::string saved() { return formatCatalogue(run.model(), false); }
+
+    platform::FakeUiPort ui;
+    platform::ScopedUiPort scoped{ui};
+    HeadlessEditor run{800, 600};
+    std::string original;
+};
+
+TEST_F(SelectionEdits, DeleteAsksThenUndoRestoresEveryRecordByteForByte) {
+    // The whole line with its info line, a point and the text in one step.
+    select({"L1", "L2", "L3", "P2", "TXT"});
+    ui.answerAccept(true);
+    ASSERT_TRUE(run.command("&Slet"));
+    EXPECT_EQ(ui.texts(UiCallKind::Accept), std::vector<std::string>{"Slet 5 valgte ?"});
+    EXPECT_EQ(records(saved()), savedBytes(catalogueText({"info", "L1", "L2", "L3", "P2", "TXT"})));
+    EXPECT_EQ(run.model().selectedCount, 0);
+    EXPECT_EQ(run.model().pointCount, 1);
+    EXPECT_EQ(run.model().textCount, 0);
+    EXPECT_TRUE(run.model().dataChanged);
+    EXPECT_EQ(run.editor().state, 100);
+
+    ASSERT_TRUE(run.command("&Fortryd slet"));
+    EXPECT_EQ(saved(), original);
+    EXPECT_EQ(run.model().pointCount, 5);
+    EXPECT_EQ(run.model().textCount, 1);
+
+    // Nothing more to undo: the message, the catalogue as it is.
+    ASSERT_TRUE(run.command("&Fortryd slet"));
+    EXPECT_EQ(ui.texts(UiCallKind::ShowError),
+              std::vector<std::string>{"Der kan ikke gendannes flere punkter !"});
+    EXPECT_EQ(saved(), original);
+}
+
+TEST_F(SelectionEdits, TwoDeletesAreUndoneLastFirst) {
+    select({"P1"});
+    ui.answerAccept(true).answerAccept(true);
+    run.command("&Slet");
+    select({"L2"});
+    run.command("&Slet");
+    EXPECT_EQ(records(saved()), savedBytes(catalogueText({"P1", "L2"})));
+    run.command("&Fortryd slet");
+    EXPECT_EQ(records(saved()), savedBytes(catalogueText({"P1"})));
+    run.command("&Fortryd slet");
+    EXPECT_EQ(saved(), original);
+}
+
+TEST_F(SelectionEdits, DeleteRefusedOrDeclinedChangesNothing) {
+    // Nothing selected: the refusal, the mode unchanged, no undo step.
+    ASSERT_TRUE(run.command("&Slet"));
+    EXPECT_EQ(ui.texts(UiCallKind::ShowError),
+              std::vector<std::string>{"Der er ikke valgt punkter !"});
+    EXPECT_EQ(run.editor().state, 100);
+    // A No to the question.
+    select({"P1", "TXT"});
+    ui.answerAccept(false);
+    run.command("&Slet");
+    EXPECT_EQ(saved(), original);
+    EXPECT_EQ(run.model().selectedCount, 2);
+    EXPECT_EQ(run.model().deleteGeneration, 0);
+    EXPECT_FALSE(run.model().dataChanged);
+}
+
+TEST_F(SelectionEdits, InvertTogglesVisibleRecordsOnly) {
+    punkttype* hidden = point("L3");
+    hidden->vis = false;
+    select({"P1"});
+    ASSERT_TRUE(run.command("&Invertér valg"_cp));
+    EXPECT_FALSE(point("P1")->selected);
+    EXPECT_TRUE(point("L1")->selected);
+    EXPECT_TRUE(point("P2")->selected);
+    EXPECT_FALSE(hidden->selected);
+    EXPECT_TRUE(run.model().textHead->selected);
+    EXPECT_EQ(run.model().selectedCount, 4);
+    EXPECT_TRUE(run.editor().marksOnce);
+    run.command("&Invertér valg"_cp);
+    EXPECT_EQ(run.model().selectedCount, 1);
+    EXPECT_TRUE(point("P1")->selected);
+    EXPECT_EQ(saved(), original);
+}
+
+TEST_F(SelectionEdits, RenumberGivesFollowingNumbersInListOrder) {
+    select({"P2", "L1", "L2"});
+    ui.answerAccept(true).answerText(" 20 ");
+    ASSERT_TRUE(run.command("R&enummerér"_cp));
+    EXPECT_EQ(ui.texts(UiCallKind::Accept), std::vector<std::string>{"Ret 3 valgte ?"});
+    std::string expected = catalogueText();
+    auto rename = [&](std::string_view from, std::string_view to) {
+        std::string a = " 6 " + std::string(from), b = " 6 " + std::string(to);
+        b.resize(a.size(), ' ');
+        expected.replace(expected.find(a), a.size(), b);
+    };
+    rename("L1", "20");
+    rename("L2", "21");
+    rename("P2", "22");
+    EXPECT_EQ(records(saved()), savedBytes(expected));
+    EXPECT_TRUE(run.model().dataChanged);
+}
+
+TEST_F(SelectionEdits, RenumberRefusalsLeaveTheCatalogue) {
+    struct Case {
+        const char* name;
+        bool accept;
+        std::optional<std::string> start;
+        std::vector<std::string> errors;
+    };
+    const Case cases[] = {
+        {"declined", false, std::nullopt, {}},
+        {"cancelled prompt", true, std::nullopt, {}},
+        {"blank number", true, "   ", {"Der er ikke angivet et punktnummer !"}},
+        // P1 is not selected: a second P1 would pair wrongly.
+        {"existing number", true, "P1", {"Punktnummer P1 findes allerede !"}},
+        // L1 gets 1, L2 gets 2: the existing 2 is found before anything changes.
+        {"existing later number", true, "1", {"Punktnummer 2 findes allerede !"}},
+    };
+    point("P2")->pktnr.assign("2");
+    original = saved();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        select({"L1", "L2"});
+        ui.answerAccept(c.accept);
+        if (c.accept) {
+            if (c.start)
+                ui.answerText(*c.start);
+            else
+                ui.answerCancel();
+        }
+        run.command("R&enummerér"_cp);
+        EXPECT_EQ(ui.texts(UiCallKind::ShowError), c.errors);
+        EXPECT_EQ(saved(), original);
+        EXPECT_EQ(ui.pendingAnswers(), 0u);
+    }
+    ui.clear();
+    run.model().selectedCount = 0;
+    for (punkttype* p = run.model().pointHead; p; p = p->next)
+        p->selected = false;
+    run.command("R&enummerér"_cp);
+    EXPECT_EQ(ui.texts(UiCallKind::ShowError),
+              std::vector<std::string>{"Der er ikke valgt punkter !"});
+}
+
+} // namespace
+} // namespace zov::kuz::window
