@@ -403,4 +403,27 @@ std::string repairDbfDanish(std::string_view text) {
     return replacePairs(text, 'v', pairs);
 }
 
+bool matchesWildcard(std::string_view text, std::string_view mask) {
+    // Greedy with one back-track point to the last "*": no recursion.
+    std::size_t t = 0, m = 0, starMask = std::string_view::npos, starText = 0;
+    while (t < text.size()) {
+        if (m < mask.size() && mask[m] == '*') {
+            starMask = m++;
+            starText = t;
+        } else if (m < mask.size() &&
+                   (mask[m] == '?' || danishUpperChar(mask[m]) == danishUpperChar(text[t]))) {
+            ++m;
+            ++t;
+        } else if (starMask != std::string_view::npos) {
+            m = starMask + 1;
+            t = ++starText;
+        } else {
+            return false;
+        }
+    }
+    while (m < mask.size() && mask[m] == '*')
+        ++m;
+    return m == mask.size();
+}
+
 } // namespace zov::base

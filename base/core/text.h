@@ -85,6 +85,9 @@ bool isNo(std::string_view text);
 // ---- Danish case (Windows-1252: a-z and æ ø å against A-Z and Æ Ø Å) -----------------
 char danishUpperChar(char ch);
 std::string danishUpperCase(std::string_view text);
+// A file-name style mask: "*" any run, "?" one character, letters (the Danish ones too)
+// compared without regard to case.
+bool matchesWildcard(std::string_view text, std::string_view mask);
 char danishLowerChar(char ch);
 std::string danishLowerCase(std::string_view text);
 

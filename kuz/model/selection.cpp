@@ -1,5 +1,6 @@
 #include "kuz/model/selection.h"
 
+#include "base/core/text.h"
 #include "kuz/model/model.h"
 #include "kuz/model/point_numbering.h"
 #include "platform/ui_port.h"
@@ -62,6 +63,37 @@ void invertSelection(Model& model, bool textsShown) {
     for (txt_type* t = model.textHead; t; t = t->next)
         if (t->vis)
             model.setSelected(t, !t->selected);
+}
+
+void selectByCode(Model& model, std::string_view mask, bool fullCode, bool showCount,
+                  bool wfsOnly) {
+    const CodeLookup& codes = model.codes();
+    for (punkttype* p = model.pointHead; p; p = p->next) {
+        if (p->slettet != 0 || p->selected)
+            continue;
+        if (wfsOnly && p->oprind.view() != "wfs")
+            continue;
+        const std::string key = fullCode ? p->pkode.str() : codes.codeTableKey(p->pkode);
+        if (base::matchesWildcard(key, mask))
+            model.setSelected(p, true);
+    }
+    for (txt_type* t = model.textHead; t; t = t->next)
+        if (t->slettet == 0 && !t->selected && base::matchesWildcard(t->pkode.view(), mask))
+            model.setSelected(t, true);
+    if (showCount)
+        platform::ui().showInfo(std::to_string(model.selectedCount) + " valgt");
+}
+
+void selectObjectStarts(Model& model) {
+    int previous = 9;
+    for (punkttype* p = model.pointHead; p; p = p->next) {
+        if (p->slettet != 0)
+            continue;
+        const bool afterEnd = Model::endsObject(previous) || previous == 7;
+        if (p->gkod != 0 && afterEnd)
+            model.setSelected(p, true);
+        previous = p->gkod;
+    }
 }
 
 bool deleteSelected(Model& model, DeleteMode mode) {

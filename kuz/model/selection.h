@@ -23,6 +23,17 @@ bool moveSelected(Model& model, double dx, double dy, double dz);
 // every visible text's. Hidden and deleted records keep their flag.
 void invertSelection(Model& model, bool textsShown = true);
 
+// Selects the undeleted, unselected points whose code-table key (with `fullCode` the
+// whole code, geometry digit included) matches the file-name style mask, with
+// `wfsOnly` only those of origin "wfs"; then the texts whose code matches. With
+// `showCount` the message "<selectedCount> valgt".
+void selectByCode(Model& model, std::string_view mask, bool fullCode, bool showCount,
+                  bool wfsOnly = false);
+
+// "&Startpunkt": the first point of every object (a point with a non-zero geometry digit
+// after one with 0, 7, 8 or 9; the first point counts as after a 9).
+void selectObjectStarts(Model& model);
+
 // How deleteSelected treats the user and undo.
 enum class DeleteMode {
     Asking, // "Slet <n> valgte ?" first; undo restores

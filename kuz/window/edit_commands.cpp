@@ -103,6 +103,23 @@ void invertCommand(KuzEditor& e) {
     e.plotpunkter();
 }
 
+// "Punktkode (inkl. &geom.)": the whole code against a typed mask.
+void selectByFullCodeCommand(KuzEditor& e) {
+    const std::optional<std::string> mask =
+        platform::ui().promptText("ZOV", "Indtast fuld kode (*,? kan benyttes)", "");
+    if (!mask)
+        return;
+    selectByCode(e.model, base::trimBlanks(*mask), true, true);
+    e.marksOnce = true;
+    e.plotpunkter();
+}
+
+void selectStartsCommand(KuzEditor& e) {
+    selectObjectStarts(e.model);
+    e.marksOnce = true;
+    e.plotpunkter();
+}
+
 // "&Slet" of the selection: asks first; one undo step for the whole selection.
 void deleteSelectionCommand(KuzEditor& e) {
     if (!deleteSelected(e.model, DeleteMode::Asking))
@@ -179,6 +196,18 @@ void registerEditCommands(CommandTable& c) {
            {}});
     c.add(
         {"Invertvalg1Click", selectMenu, std::string("&Invertér valg"_cp), "", invertCommand, {}});
+    c.add({"Punktkodegeom1Click",
+           selectMenu,
+           std::string("Punktkode (inkl. &geom.)"_cp),
+           "",
+           selectByFullCodeCommand,
+           {}});
+    c.add({"Startpunkt1Click",
+           selectMenu,
+           std::string("&Startpunkt"_cp),
+           "",
+           selectStartsCommand,
+           {}});
     c.add({"Flyt2Click", "V&algte", "&Flyt", "", Flyt2Click, {}});
     c.add({"Slet2Click", "V&algte", "&Slet", "", deleteSelectionCommand, {}});
     c.add({"Renummerer1Click", "V&algte", std::string("R&enummerér"_cp), "", renumberCommand, {}});

@@ -260,3 +260,20 @@ TEST(TextHelpers, RepairsOfDanishLetters) {
     EXPECT_EQ(repairUtf8Danish("\xC3"), "\xC3");
     EXPECT_EQ(repairDbfDanish("Gv•rd Sv?v¶rk vÜ vÖ vò v"_cp), "Gård Søærk Æ Å Ø v"_cp);
 }
+
+TEST(MatchesWildcard, Table) {
+    struct Case {
+        std::string_view text, mask;
+        bool match;
+    };
+    const Case cases[] = {
+        {"K101", "K1*", true},   {"k101", "K1*", true},   {"K2", "K1*", false},
+        {"K1", "K1*", true},     {"K12", "K1?", true},    {"K1", "K1?", false},
+        {"SKEL1", "*EL?", true}, {"SKEL", "*EL?", false}, {"ABAB", "*AB", true},
+        {"", "*", true},         {"", "", true},          {"A", "", false},
+        {"A*B", "A*B", true},    {"AXYB", "A*B", true},   {"AXYC", "A*B", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(matchesWildcard(c.text, c.mask), c.match) << c.text << " / " << c.mask;
+    EXPECT_TRUE(matchesWildcard("BRØND"_cp, "brø*"_cp));
+}

@@ -6,6 +6,7 @@
 
 #include "kuz/model/catalogue_loader.h"
 #include "kuz/model/catalogue_writer.h"
+#include "kuz/model/selection.h"
 #include "kuz/window/headless_editor.h"
 #include "platform/cp1252.h"
 #include "platform/fake_ui_port.h"
@@ -239,6 +240,48 @@ TEST_F(SelectionEdits, RenumberRefusalsLeaveTheCatalogue) {
     run.command("R&enummerér"_cp);
     EXPECT_EQ(ui.texts(UiCallKind::ShowError),
               std::vector<std::string>{"Der er ikke valgt punkter !"});
+}
+
+TEST_F(SelectionEdits, SelectByCodeMasks) {
+    struct Case {
+        const char* mask;
+        bool fullCode;
+        std::vector<std::string_view> selected;
+    };
+    const Case cases[] = {
+        {"200.1", true, {"L1", "L2"}},
+        {"2*", true, {"L1", "L2", "L3"}},
+        {"200", true, {}},
+        {"200", false, {"L1", "L2", "L3"}}, // the code-table key only
+        {"1?0.0", true, {"P1", "P2"}},
+        {"*", true, {"P1", "L1", "L2", "L3", "P2", "TXT"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mask);
+        selectAll(run.model(), false);
+        selectByCode(run.model(), c.mask, c.fullCode, false);
+        std::vector<std::string_view> got;
+        for (punkttype* p = run.model().pointHead; p; p = p->next)
+            if (p->selected)
+                got.push_back(p->pktnr.view());
+        if (run.model().textHead->selected)
+            got.push_back("TXT");
+        EXPECT_EQ(got, c.selected);
+        EXPECT_EQ(run.model().selectedCount, static_cast<int>(c.selected.size()));
+    }
+    // By the menu: the typed mask, the count, a redraw with the marks.
+    selectAll(run.model(), false);
+    ui.answerText(" 2* ");
+    ASSERT_TRUE(run.command("Punktkode (inkl. &geom.)"_cp));
+    EXPECT_EQ(ui.texts(UiCallKind::ShowInfo), std::vector<std::string>{"3 valgt"});
+    EXPECT_TRUE(run.editor().marksOnce);
+    EXPECT_EQ(run.editor().state, 100);
+}
+
+TEST_F(SelectionEdits, StartPointsAreTheFirstVerticesOfObjects) {
+    ASSERT_TRUE(run.command("&Startpunkt"_cp));
+    EXPECT_EQ(run.model().selectedCount, 1);
+    EXPECT_TRUE(point("L1")->selected);
 }
 
 } // namespace
