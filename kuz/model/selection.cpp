@@ -127,6 +127,49 @@ bool deleteSelected(Model& model, DeleteMode mode) {
     return true;
 }
 
+bool copySelected(Model& model, bool keepOriginalsSelected) {
+    if (model.selectedCount == 0) {
+        platform::ui().showError("Der er ikke valgt punkter !");
+        return false;
+    }
+    // Only the records that were there at the start: the copies go behind them.
+    if (txt_type* last = model.textTail) {
+        for (txt_type* t = model.textHead;; t = t->next) {
+            if (t->selected && t->slettet == 0) {
+                txt_type copy = *t;
+                copy.selected = !keepOriginalsSelected;
+                model.appendLoadedText(copy);
+                if (!keepOriginalsSelected)
+                    model.setSelected(t, false);
+            }
+            if (t == last)
+                break;
+        }
+    }
+    if (punkttype* last = model.pointTail) {
+        for (punkttype* p = model.pointHead;; p = p->next) {
+            if (p->selected && p->slettet == 0) {
+                punkttype copy = *p;
+                copy.selected = !keepOriginalsSelected;
+                model.appendLoadedPoint(copy);
+                if (!keepOriginalsSelected)
+                    model.setSelected(p, false);
+            }
+            if (p == last)
+                break;
+        }
+    }
+    model.dataChanged = true;
+    return true;
+}
+
+bool moveSelectedToEnd(Model& model) {
+    if (!copySelected(model, true))
+        return false;
+    deleteSelected(model, DeleteMode::Silent);
+    return true;
+}
+
 bool renumberSelected(Model& model, std::string_view start) {
     std::vector<punkttype*> targets;
     std::unordered_set<std::string_view> taken;

@@ -46,6 +46,16 @@ enum class DeleteMode {
 // True when records were deleted.
 bool deleteSelected(Model& model, DeleteMode mode);
 
+// Appends a copy of every selected text, then of every selected point, at the end of
+// its list (a copy shares its source's info block). With `keepOriginalsSelected` the
+// originals stay selected and the copies are not, else the other way round; the count
+// stays. Refuses with "Der er ikke valgt punkter !" when nothing is selected.
+bool copySelected(Model& model, bool keepOriginalsSelected);
+
+// "Flyt &øverst": the selection copied to the end of the lists (drawn on top) and the
+// originals deleted in one undo step, so that "&Fortryd slet" gives them back.
+bool moveSelectedToEnd(Model& model);
+
 // "R&enummerér": the selected points in list order get `start` and each following one
 // the number after the previous (nextPointNumber). A number that an unselected point
 // already carries stops the whole renumbering before anything changes, since points are

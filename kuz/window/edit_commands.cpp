@@ -130,6 +130,14 @@ void deleteSelectionCommand(KuzEditor& e) {
     e.plotpunkter();
 }
 
+void moveToTopCommand(KuzEditor& e) {
+    if (!moveSelectedToEnd(e.model))
+        return;
+    if (e.model.pointCount > 5000)
+        e.model.blocksStale = true;
+    e.plotpunkter();
+}
+
 void undoDeleteCommand(KuzEditor& e) {
     if (e.model.deleteGeneration == 0) {
         platform::ui().showError("Der kan ikke gendannes flere punkter !");
@@ -209,6 +217,8 @@ void registerEditCommands(CommandTable& c) {
            selectStartsCommand,
            {}});
     c.add({"Flyt2Click", "V&algte", "&Flyt", "", Flyt2Click, {}});
+    c.add(
+        {"Flytoverst1Click", "V&algte", std::string("Flyt &øverst"_cp), "", moveToTopCommand, {}});
     c.add({"Slet2Click", "V&algte", "&Slet", "", deleteSelectionCommand, {}});
     c.add({"Renummerer1Click", "V&algte", std::string("R&enummerér"_cp), "", renumberCommand, {}});
     c.add({"Fortrydslet1Click", "&Rediger", "&Fortryd slet", "", undoDeleteCommand, {}});

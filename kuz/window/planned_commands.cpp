@@ -158,7 +158,6 @@ constexpr Planned planned[] = {
     {"V&algte"_cp, "&Punkt i valgte"_cp},
     {"V&algte"_cp, "&Omfangs-objekt"_cp},
     {"V&algte"_cp, "&Matrix"_cp},
-    {"V&algte"_cp, "Flyt &øverst"_cp},
     {"V&algte"_cp, "S&nap"_cp},
     {"V&algte"_cp, "Skift &objektkode"_cp},
     {"V&algte"_cp, "Skift kote (&Z)"_cp},

@@ -147,6 +147,27 @@ TEST_F(SelectionEdits, TwoDeletesAreUndoneLastFirst) {
     EXPECT_EQ(saved(), original);
 }
 
+TEST_F(SelectionEdits, MoveToTopThenUndoKeepsTheCopiesAndRestoresTheOriginals) {
+    // A point without an info block: a copy shares its source's block, which a reloaded
+    // catalogue would read as a block of its own.
+    select({"P1"});
+    ASSERT_TRUE(run.command("Flyt &øverst"_cp));
+    const std::string p1(fixtureLines[0].text);
+    EXPECT_EQ(records(saved()), savedBytes(catalogueText({"P1"}) + p1));
+    EXPECT_EQ(run.model().selectedCount, 0);
+    EXPECT_TRUE(ui.texts(UiCallKind::Accept).empty());
+
+    ASSERT_TRUE(run.command("&Fortryd slet"));
+    EXPECT_EQ(run.model().pointCount, 6);
+    EXPECT_EQ(records(saved()), savedBytes(catalogueText() + p1));
+
+    // Nothing selected: the refusal and nothing copied.
+    ASSERT_TRUE(run.command("Flyt &øverst"_cp));
+    EXPECT_EQ(ui.texts(UiCallKind::ShowError),
+              std::vector<std::string>{"Der er ikke valgt punkter !"});
+    EXPECT_EQ(run.model().pointCount, 6);
+}
+
 TEST_F(SelectionEdits, DeleteRefusedOrDeclinedChangesNothing) {
     // Nothing selected: the refusal, the mode unchanged, no undo step.
     ASSERT_TRUE(run.command("&Slet"));
