@@ -164,8 +164,14 @@ endfunction()
 function(zov_sanitized out test)
     get_property(names GLOBAL PROPERTY ZOV_SANITIZE_TARGETS)
     set(found OFF)
+    # A listed target's own tests, and the tests of a listed program named after it
+    # (kuz_model_tool_roundtrip_NW); a test that runs a target of its own
+    # (test_x_windows, test_x_windows_xvfb) is that target's, listed or not.
+    string(REGEX REPLACE "_xvfb$" "" base "${test}")
     foreach(n IN LISTS names)
-        if(test STREQUAL n OR test MATCHES "^${n}_")
+        if(test STREQUAL n OR base STREQUAL n)
+            set(found ON)
+        elseif(test MATCHES "^${n}_" AND NOT TARGET ${base})
             set(found ON)
         endif()
     endforeach()

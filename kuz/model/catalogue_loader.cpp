@@ -403,11 +403,21 @@ private:
         keep(record, line);
         keptLines.push_back(number);
     }
-    infotype* pendingInfo() const {
-        return m_model.infoCount == 0 ? nullptr : m_model.infoBlockStart;
+    // An info block belongs to the record read right after it. Later records of the same
+    // kind share it (the writer writes a block once, before the first of a run of records
+    // that carry it); records of the other kind keep the block their own kind had last,
+    // so no block is written before a point and a text alike (it would grow by one copy
+    // at every save).
+    infotype* pendingInfo(infotype*& lastOfKind) {
+        if (m_model.infoCount > 0 && m_model.infoBlockStart != m_claimedInfo)
+            lastOfKind = m_claimedInfo = m_model.infoBlockStart;
+        return lastOfKind;
     }
 
     Model& m_model;
+    infotype* m_pointInfo = nullptr;   // the info block points read now carry
+    infotype* m_textInfo = nullptr;    // and the one texts carry
+    infotype* m_claimedInfo = nullptr; // the last block a record has taken
     bool m_append;
     bool m_checkNul;
     // Fields of the last point line read: a last line with fewer was cut off.
@@ -503,7 +513,7 @@ void Parser::orthoPoint(punkttype& p, double station, double offset) {
 
 void Parser::storePoint(punkttype& p, int record) {
     p.selected = m_append;
-    p.info = pendingInfo();
+    p.info = pendingInfo(m_pointInfo);
     m_model.closeInfoBlock();
     if (record == base::recordPoint && !m_append)
         m_model.dataExtents.extend(p.xp, p.yp, p.zp);
@@ -605,7 +615,7 @@ bool Parser::parseText(std::string_view line) {
     t.just = r.justification;
     t.txt = std::move(r.text);
     t.selected = m_append;
-    t.info = pendingInfo();
+    t.info = pendingInfo(m_textInfo);
     m_model.closeInfoBlock();
     if (!m_append)
         m_model.dataExtents.extend(t.xp, t.yp, undefinedReal);

@@ -37,7 +37,9 @@ void Model::insertPoint(punkttype*& after) {
     if (infoCount == 0)
         p->info = nullptr;
     else if (atTail)
-        p->info = infoBlockStart;
+        // A block just added is this point's; else the point shares the last point's block
+        // (a block a text carries is never written before a point too).
+        p->info = infoBlockOpen ? infoBlockStart : (pointTail ? pointTail->info : nullptr);
     else
         p->info = after ? after->info : (pointHead ? pointHead->info : nullptr);
 
@@ -81,7 +83,9 @@ txt_type* Model::addText() {
     t->size = textTemplate.size;
     t->rot = textTemplate.rot;
     t->just = textTemplate.just;
-    t->info = infoCount == 0 ? nullptr : infoBlockStart;
+    t->info = infoCount == 0  ? nullptr
+              : infoBlockOpen ? infoBlockStart
+                              : (textTail ? textTail->info : nullptr);
     applyAttributes(*t, textCodeAttributes(codes(), t->pkode));
     dataExtents.extend(t->xp, t->yp, undefinedReal);
     if (textTail)

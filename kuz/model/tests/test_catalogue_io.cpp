@@ -210,6 +210,46 @@ TEST_F(CatalogueIoTest, MalformedAndUnknownLinesAreWrittenBack) {
                       "og gemmes u\xe6ndret."}));
 }
 
+// An info block is written once, before the record it stood before, whatever kind of
+// record comes after it: saving and loading again does not multiply it.
+TEST_F(CatalogueIoTest, InfoBlocksStayOnceBeforeTheirRecordThroughSaves) {
+    const struct {
+        const char* name;
+        std::string lines;
+    } cases[] = {
+        {"before a point, a text after",
+         " 6 1            1010         6170000.000    512000.000        12.000 GPS        - -\r\n"
+         " 8 Info om linien\r\n"
+         " 6 2            2001         6170010.000    512000.000        10.000 TS         - -\r\n"
+         " 6 3            2009         6170010.000    512010.000        10.000 TS         - -\r\n"
+         "10 TXT         6170005.000   512005.000   0   100  1 Vej\r\n"},
+        {"before a text, points after",
+         " 8 Om teksten\r\n"
+         "10 TXT         6170005.000   512005.000   0   100  1 Vej\r\n"
+         " 6 1            1010         6170000.000    512000.000        12.000 GPS        - -\r\n"
+         " 6 2            1010         6170010.000    512000.000        10.000 TS         - -\r\n"},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.lines;
+        for (int round = 0; round < 3; ++round) {
+            const std::string path = folder.file("info.pkt");
+            writeBytes(path, text);
+            Model m;
+            ASSERT_TRUE(load(m, path)) << c.name;
+            text = formatCatalogue(m, false);
+        }
+        const std::string info = c.lines.substr(c.lines.find(" 8 "), 14);
+        EXPECT_EQ(text.find(info), text.rfind(info)) << c.name << "\n" << text;
+        // And it still stands right before its own record.
+        const std::string record = c.lines.substr(c.lines.find(" 8 "));
+        const std::string next = record.substr(record.find("\r\n") + 2, 12);
+        EXPECT_NE(text.find(info), std::string::npos) << c.name;
+        EXPECT_EQ(text.find(next, text.find(info)) - text.find(info), record.find("\r\n") + 2)
+            << c.name << "\n"
+            << text;
+    }
+}
+
 // A catalogue damaged as copies get damaged: lines that are no records, a NUL byte, a
 // last line broken off inside its second coordinate. Every such line is named with its
 // number; the lines that cannot be written back make a save over the file ask first,
