@@ -1,5 +1,10 @@
 #include "viewer3d/core/terrain_analysis.h"
 
+#include "base/core/number_format.h"
+#include "base/core/record_lines.h"
+#include "base/core/text.h"
+#include "platform/atomic_file.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -186,6 +191,45 @@ std::vector<ProfileSample> profileSamples(const SceneTerrain& terrain,
         t = count * step - segmentStart;
     }
     return samples;
+}
+
+} // namespace zov::viewer3d
+
+namespace zov::viewer3d {
+
+std::string profileTooLongMessage(std::size_t samples) {
+    return "Profilet har " + std::to_string(samples) + " punkter (max. " +
+           std::to_string(maxDrawnPoints) + "); vælg en større strokeafstand";
+}
+
+std::vector<std::string> profileRecords(const std::vector<ProfileSample>& samples,
+                                        const SceneGeometry& geometry,
+                                        const std::string& activeCode) {
+    std::vector<std::string> lines;
+    lines.reserve(samples.size());
+    for (const ProfileSample& s : samples) {
+        base::PointRecord record;
+        record.number = base::trimBlanks(base::formatCoordinate(s.chainage));
+        record.code = activeCode + s.suffix;
+        geometry.ScreenToWorld(s.scene, record.first, record.second, record.height);
+        record.origin = "Profile";
+        record.rotation = 0;
+        record.group = 0;
+        lines.push_back(base::formatPointRecord(record).line);
+    }
+    return lines;
+}
+
+std::string writeProfileFile(const std::string& path, const std::vector<std::string>& records) {
+    platform::AtomicFileWriter writer(path);
+    if (!writer.open())
+        return writer.error();
+    for (const std::string& line : records)
+        if (!writer.append(line) || !writer.append("\r\n"))
+            return writer.error();
+    if (!writer.commit())
+        return writer.error();
+    return {};
 }
 
 } // namespace zov::viewer3d

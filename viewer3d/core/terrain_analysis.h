@@ -79,3 +79,21 @@ std::vector<ProfileSample> profileSamples(const SceneTerrain& terrain,
                                           double cellSize);
 
 } // namespace zov::viewer3d
+
+namespace zov::viewer3d {
+
+// The scene points the drawing tool, the profile and the plane share.
+inline constexpr std::size_t maxDrawnPoints = 200000;
+// Said instead of a profile with more samples than drawnPoints holds.
+std::string profileTooLongMessage(std::size_t samples);
+
+// The point records of a profile: number the chainage as a coordinate, code the active
+// code with the sample's suffix, origin "Profile", the world point of the sample, 0 and 0.
+std::vector<std::string> profileRecords(const std::vector<ProfileSample>& samples,
+                                        const SceneGeometry& geometry,
+                                        const std::string& activeCode);
+// Writes the records as Windows text lines, through a temporary file; a failure leaves a
+// file that was there as it was and gives the Danish message (empty on success).
+std::string writeProfileFile(const std::string& path, const std::vector<std::string>& records);
+
+} // namespace zov::viewer3d

@@ -3,6 +3,8 @@
 
 #include "viewer3d/core/terrain_analysis.h"
 
+#include "base/core/record_lines.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -167,4 +169,33 @@ TEST(TerrainAnalysis, ProfileSamplesAndChainages) {
     EXPECT_TRUE(profileSamples(terrain, {{1, 0, 1}, {1, 5, 1}}, 1, 1).empty());
     EXPECT_TRUE(profileSamples(terrain, {{1, 0, 1}}, 1, 1).empty());
     EXPECT_TRUE(profileSamples(terrain, {{0, 0, 0}, {2, 0, 0}}, 0, 1).empty());
+}
+
+TEST(TerrainAnalysis, ProfileRecords) {
+    TGrd grid = flatGrid(40, 40, 3);
+    const SceneTerrain terrain{&grid, true, 1, 0};
+    SceneGeometry geometry;
+    geometry.rows = 40;
+    geometry.columns = 40;
+    geometry.m3_OriginX = 6200000;
+    geometry.m3_OriginY = -500000;
+    geometry.axisOrder = "NE";
+    const auto samples = profileSamples(terrain, {{0, 0, 0}, {1.5, 0, 0}, {1.5, 0, 1.5}}, 1, 1);
+    const auto lines = profileRecords(samples, geometry, "K1");
+    ASSERT_EQ(lines.size(), 6u);
+    const char* numbers[] = {"0.000", "1.000", "1.500", "2.000", "3.000", "3.000"};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        zov::base::PointRecord back;
+        ASSERT_TRUE(zov::base::parsePointRecord(lines[i], back)) << lines[i];
+        EXPECT_EQ(back.number, numbers[i]) << lines[i];
+        EXPECT_EQ(back.code, i + 1 == lines.size() ? "K1.9" : "K1.1");
+        EXPECT_EQ(back.origin, "PROFILE");
+        double w1 = 0, w2 = 0, h = 0;
+        geometry.ScreenToWorld(samples[i].scene, w1, w2, h);
+        EXPECT_NEAR(back.first, w1, 1e-3);
+        EXPECT_NEAR(back.second, w2, 1e-3);
+        EXPECT_NEAR(back.height, 3, 1e-3);
+    }
+    EXPECT_EQ(profileTooLongMessage(200001),
+              "Profilet har 200001 punkter (max. 200000); vælg en større strokeafstand");
 }

@@ -173,3 +173,15 @@ TEST(TerrainEditing, SavedGridReadsBackInGdal) {
     // A save into a folder that does not exist fails and leaves no file.
     EXPECT_FALSE(g.savefile(folder.file("no/such/zov3d.asc")).ok);
 }
+
+TEST(TerrainEditing, ProfileFileIsWrittenWholeOrNotAtAll) {
+    ScratchFolder folder;
+    const std::string path = folder.write("profile.pkt", "old\r\n");
+    const std::vector<std::string> lines = {" 6 a", " 6 b"};
+    EXPECT_EQ(writeProfileFile(path, lines), "");
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    EXPECT_EQ(bytes.str(), " 6 a\r\n 6 b\r\n");
+    EXPECT_NE(writeProfileFile(folder.file("no/such/profile.pkt"), lines), "");
+}
