@@ -1,0 +1,48 @@
+#pragma once
+// How a terrain sample is coloured: plain vertex colours with edited and analysed cells
+// highlighted, a drape picture over the whole grid, or the colour scale of heights; the
+// scale image itself, the "Int." height interval and the mirroring of a drape picture.
+// No Qt and no 3D kit.
+
+#include "base/core/terrain_colours.h"
+#include "base/core/terrain_grid.h"
+#include "viewer3d/core/terrain_analysis.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace zov::viewer3d {
+
+enum class SurfaceMode { Plain, Drape, ColourScale };
+
+struct ColourScale {
+    float minValue = 0, maxValue = 0;
+    std::uint32_t minColour = 0xFFFFFF, maxColour = 0, missingColour = 0; // Windows colours
+    int minWavelength = 380, maxWavelength = 700;
+    bool spectrum = true;
+};
+
+struct SampleLook {
+    std::uint32_t colour = 0xFFFFFF; // Windows colour the texture is modulated by
+    bool setTexturePoint = false;    // false: the texture point is left as it was
+    float s = 0, t = 0;
+};
+// mark and analysed are the cell's editMarks and cellColours values; x, y the local sample
+// and (minX, minY) HeightField1's minimum, w and h the grid's columns and rows.
+SampleLook sampleLook(SurfaceMode mode, std::uint32_t mark, std::uint32_t analysed, float v,
+                      const ColourScale& scale, double x, double y, double minX, double minY, int w,
+                      int h);
+
+// The scale image, width x height pixels, rows of blue-green-red bytes: column 0 the
+// missing colour, columns 1.. the ramp.
+std::vector<std::uint8_t> scaleImage(const ColourScale& scale, int width = 265, int height = 30);
+
+// "Int.": marks every cell strictly between minZ and maxZ; returns how many.
+int markHeightInterval(const base::TGrd& grid, CellColours& editMarks, double minZ, double maxZ);
+
+// Mirrors a picture of 32-bit pixels: rows upside down with flip, each row reversed with
+// reverse. A buffer that does not hold width x height pixels is refused (empty result).
+std::vector<std::uint32_t> flipReverse(const std::vector<std::uint32_t>& pixels, int width,
+                                       int height, bool flip, bool reverse);
+
+} // namespace zov::viewer3d
