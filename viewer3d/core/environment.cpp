@@ -1,0 +1,65 @@
+#include "viewer3d/core/environment.h"
+
+#include <cmath>
+
+namespace zov::viewer3d {
+
+GridNet gridNet(const SceneGeometry& geometry, double cx, double cy, double r, double s,
+                double maxHeight) {
+    GridNet net;
+    if (!(s > 0))
+        return net;
+    net.x0 = std::trunc((cx - r) / s) * s - s;
+    net.y0 = std::trunc((cy - r) / s) * s - s;
+    net.x1 = std::trunc((cx + r) / s) * s + s;
+    net.y1 = std::trunc((cy + r) / s) * s + s;
+    net.p0 = geometry.WorldToScreen(net.x0, net.y0, maxHeight);
+    const Vec3 p1 = geometry.WorldToScreen(net.x0, net.y0 + s, maxHeight);
+    net.p2 = geometry.WorldToScreen(net.x1, net.y1, maxHeight);
+    net.d = std::hypot(p1.x - net.p0.x, p1.z - net.p0.z);
+    net.minX = std::min(net.p0.x, net.p2.x);
+    net.maxX = std::max(net.p0.x, net.p2.x);
+    net.minZ = std::min(net.p0.z, net.p2.z);
+    net.maxZ = std::max(net.p0.z, net.p2.z);
+    const double n = net.d > 0 ? std::fabs(net.maxX - net.minX) / net.d : 0;
+    if (n > 100) {
+        net.message = "Grid er for tæt: " + std::to_string(std::lround(n)) + " trin (max. 100)";
+        return net;
+    }
+    net.on = net.d > 0;
+    return net;
+}
+
+PictureSize scaledPictureSize(int viewWidth, int viewHeight, double scale) {
+    PictureSize size;
+    size.width = static_cast<int>(std::nearbyint(viewWidth * scale));
+    size.height = static_cast<int>(std::nearbyint(viewHeight * scale));
+    size.dotsPerInch = static_cast<int>(std::nearbyint(96 * scale));
+    if (size.width < 1 || size.height < 1)
+        size.message = "Billedet har ingen størrelse (" + std::to_string(size.width) + " x " +
+                       std::to_string(size.height) + " punkter)";
+    else if (static_cast<long long>(size.width) * size.height > maxPicturePixels)
+        size.message = "Billedet bliver " + std::to_string(size.width) + " x " +
+                       std::to_string(size.height) + " punkter; det er for stort (max. " +
+                       std::to_string(maxPicturePixels) + " punkter)";
+    return size;
+}
+
+std::vector<std::uint32_t> cellPicture(const CellColours& colours, int width, int height) {
+    std::vector<std::uint32_t> pixels;
+    if (width < 1 || height < 1)
+        return pixels;
+    pixels.assign(std::size_t(width) * height, 0xFFFFFFFF);
+    for (int r = 0; r < height && r < colours.rows; ++r)
+        for (int c = 0; c < width && c < colours.columns; ++c)
+            if (colours.at(r, c) >= 1)
+                pixels[std::size_t(height - 1 - r) * width + c] = 0xFF000000;
+    return pixels;
+}
+
+std::string pictureExtensionOfFilter(int index) {
+    static const char* extensions[4] = {".bmp", ".gif", ".png", ".jpg"};
+    return index >= 1 && index <= 4 ? extensions[index - 1] : "";
+}
+
+} // namespace zov::viewer3d
