@@ -9,15 +9,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QStyle>
-#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
 namespace zov::base {
 
-TAboutBoxEditor::TAboutBoxEditor(QWidget* parent) : QDialog(parent) {
+TAboutBoxEditor::TAboutBoxEditor(QWidget* parent) : MinimumShownDialog(parent) {
     setObjectName(QStringLiteral("TAboutBoxEditor"));
     setWindowTitle(QStringLiteral("Om KUZ..."));
     auto* layout = new QVBoxLayout(this);
@@ -88,31 +86,7 @@ void TAboutBoxEditor::setWebPage(const QString& url) {
 
 void TAboutBoxEditor::showEvent(QShowEvent* event) {
     m_title->setText(programVersionText);
-    m_shown.start();
-    m_closePending = false;
-    QDialog::showEvent(event);
-}
-
-bool TAboutBoxEditor::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease)
-        accept();
-    return QDialog::eventFilter(watched, event);
-}
-
-void TAboutBoxEditor::done(int result) {
-    const qint64 elapsed = m_shown.isValid() ? m_shown.elapsed() : minimumShownMs;
-    if (elapsed >= minimumShownMs) {
-        QDialog::done(result);
-        return;
-    }
-    // The close waits for the moment the box has been up long enough.
-    if (m_closePending)
-        return;
-    m_closePending = true;
-    QTimer::singleShot(static_cast<int>(minimumShownMs - elapsed) + 1, this, [this, result] {
-        m_closePending = false;
-        done(result);
-    });
+    MinimumShownDialog::showEvent(event);
 }
 
 } // namespace zov::base

@@ -4,20 +4,17 @@
 // click on either panel or "&OK" closes it, but never before half a second has passed
 // since it was shown, so a click meant for the window below does not close it unseen.
 
-#include <QDialog>
-#include <QElapsedTimer>
+#include "base/ui/minimum_shown_dialog.h"
 
 class QLabel;
 class QLineEdit;
 
 namespace zov::base {
 
-class TAboutBoxEditor : public QDialog {
+class TAboutBoxEditor : public MinimumShownDialog {
     Q_OBJECT
 
 public:
-    static constexpr int minimumShownMs = 500;
-
     explicit TAboutBoxEditor(QWidget* parent = nullptr);
 
     // The fields "Projekt-Mappe", "Punktkatalog", "Antal linjer" and "Opgave".
@@ -29,12 +26,8 @@ public:
     QLineEdit* projectFolderField() const { return m_folder; }
     QLabel* titleLabel() const { return m_title; }
 
-public slots:
-    void done(int result) override;
-
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLineEdit* m_folder = nullptr;
@@ -43,8 +36,6 @@ private:
     QLineEdit* m_task = nullptr;
     QLabel* m_title = nullptr;
     QLabel* m_link = nullptr;
-    QElapsedTimer m_shown;
-    bool m_closePending = false;
 };
 
 } // namespace zov::base

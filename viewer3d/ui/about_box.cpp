@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zov::viewer3d {
@@ -53,7 +52,7 @@ QLineEdit* fileField(const std::string& name) {
 } // namespace
 
 TAboutBox::TAboutBox(const AboutFacts& facts, const SceneObjects& objects, QWidget* parent)
-    : QDialog(parent) {
+    : base::MinimumShownDialog(parent) {
     setWindowTitle(QStringLiteral("Om KUZ 3D..."));
     auto* layout = new QVBoxLayout(this);
     auto* title = new QLabel(QStringLiteral("KUZ 3D"));
@@ -115,21 +114,6 @@ int TAboutBox::countOf(const QString& label) const {
             return value->text().toInt();
     }
     return -1;
-}
-
-void TAboutBox::showEvent(QShowEvent* event) {
-    m_shown.start();
-    QDialog::showEvent(event);
-}
-
-void TAboutBox::done(int result) {
-    // A close request within 500 ms of showing waits until then.
-    const qint64 waited = m_shown.isValid() ? m_shown.elapsed() : 500;
-    if (waited < 500) {
-        QTimer::singleShot(int(500 - waited), this, [this, result] { QDialog::done(result); });
-        return;
-    }
-    QDialog::done(result);
 }
 
 } // namespace zov::viewer3d

@@ -7,8 +7,7 @@
 #include "viewer3d/core/scene_geometry.h"
 #include "viewer3d/core/scene_objects.h"
 
-#include <QDialog>
-#include <QElapsedTimer>
+#include "base/ui/minimum_shown_dialog.h"
 
 #include <string>
 
@@ -25,19 +24,14 @@ struct AboutFacts {
     double cellSize = 1;
 };
 
-class TAboutBox : public QDialog {
+class TAboutBox : public base::MinimumShownDialog {
     Q_OBJECT
 public:
     TAboutBox(const AboutFacts& facts, const SceneObjects& objects, QWidget* parent = nullptr);
     // The count shown for a label ("Punkt", "Linie" ...); -1 for an unknown label.
     int countOf(const QString& label) const;
-    void done(int result) override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
-    QElapsedTimer m_shown;
     QFormLayout* m_counts = nullptr;
 };
 

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zov::kuz::selection {
@@ -30,7 +29,7 @@ QLineEdit* readOnlyField(QWidget* parent, const char* name, int width) {
 
 } // namespace
 
-TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
+TAboutBox::TAboutBox(QWidget* parent) : base::MinimumShownDialog(parent) {
     setObjectName(QStringLiteral("TAboutBox"));
     setWindowTitle(QStringLiteral("Om KUZ..."));
     setModal(true);
@@ -134,34 +133,6 @@ void TAboutBox::setStatistics(const AboutStatistics& s) {
         m_grid->setText(toQString(s.terrainGridFile));
         m_grid->setVisible(true);
     }
-}
-
-void TAboutBox::showEvent(QShowEvent* event) {
-    m_shown.start();
-    m_closePending = false;
-    QDialog::showEvent(event);
-}
-
-bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease)
-        accept();
-    return QDialog::eventFilter(watched, event);
-}
-
-void TAboutBox::done(int result) {
-    const qint64 elapsed = m_shown.isValid() ? m_shown.elapsed() : minimumShownMs;
-    if (elapsed >= minimumShownMs) {
-        QDialog::done(result);
-        return;
-    }
-    // A click meant for the window below must not close the box unseen.
-    if (m_closePending)
-        return;
-    m_closePending = true;
-    QTimer::singleShot(static_cast<int>(minimumShownMs - elapsed) + 1, this, [this, result] {
-        m_closePending = false;
-        done(result);
-    });
 }
 
 } // namespace zov::kuz::selection

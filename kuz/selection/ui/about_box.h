@@ -5,8 +5,7 @@
 
 #include "kuz/selection/about_statistics.h"
 
-#include <QDialog>
-#include <QElapsedTimer>
+#include "base/ui/minimum_shown_dialog.h"
 
 #include <array>
 
@@ -15,24 +14,15 @@ class QLineEdit;
 
 namespace zov::kuz::selection {
 
-class TAboutBox : public QDialog {
+class TAboutBox : public base::MinimumShownDialog {
     Q_OBJECT
 
 public:
-    static constexpr int minimumShownMs = 500;
-
     explicit TAboutBox(QWidget* parent = nullptr);
     void setStatistics(const AboutStatistics& statistics);
 
     QLineEdit* field(const char* objectName) const;
     QLabel* gridLabel() const { return m_gridLabel; }
-
-public slots:
-    void done(int result) override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLineEdit* m_folder = nullptr;
@@ -47,8 +37,6 @@ private:
     std::array<QLineEdit*, 3> m_maximum{};
     QLabel* m_gridLabel = nullptr;
     QLineEdit* m_grid = nullptr;
-    QElapsedTimer m_shown;
-    bool m_closePending = false;
 };
 
 } // namespace zov::kuz::selection
