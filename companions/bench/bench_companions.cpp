@@ -6,6 +6,7 @@
 // - zovexcel's transfer of 100,000 points into an .xlsx beside the bare read of the
 //   catalogue and write of the workbook's bytes (`floor_ratio`).
 #include "bench/bench_floor.h"
+#include "bench/bench_scratch.h"
 #include "companions/core/catalogue_transfer.h"
 #include "companions/core/shape_catalogue.h"
 #include "companions/core/xlsx_sink.h"
@@ -26,53 +27,14 @@ namespace {
 namespace fs = std::filesystem;
 using zov::bench::secondsSince;
 
-// A folder of its own per process, removed with what the benchmarks made in it.
-class BenchFolder {
-public:
-    BenchFolder()
-        : m_path(fs::temp_directory_path() / ("zov_bench_companions_" + std::to_string(getpid()))) {
-        fs::remove_all(m_path);
-        fs::create_directories(m_path);
-    }
-    ~BenchFolder() {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
 const fs::path& folder() {
-    static const BenchFolder f;
+    static const zov::bench::ScratchFolder f("zov_bench_companions");
     return f.path();
 }
 
 // 10,000 polylines of 100 vertices, written through shapelib.
 const std::string& millionVertexShapefile() {
-    static const std::string base = [] {
-        const std::string b = (folder() / "linjer").string();
-        SHPHandle shp = SHPCreate(b.c_str(), SHPT_ARC);
-        DBFHandle dbf = DBFCreate(b.c_str());
-        DBFAddField(dbf, "KODE", FTInteger, 6, 0);
-        DBFAddField(dbf, "NAVN", FTString, 20, 0);
-        std::vector<double> x(100), y(100);
-        for (int s = 0; s < 10000; ++s) {
-            for (int j = 0; j < 100; ++j) {
-                x[j] = 575000.0 + s * 0.25 + j * 1.125;
-                y[j] = 6223000.0 + (s % 100) * 3.5 + j * 0.75;
-            }
-            SHPObject* o = SHPCreateSimpleObject(SHPT_ARC, 100, x.data(), y.data(), nullptr);
-            SHPWriteObject(shp, -1, o);
-            SHPDestroyObject(o);
-            DBFWriteIntegerAttribute(dbf, s, 0, 1000 + s % 50);
-            DBFWriteStringAttribute(dbf, s, 1, "Vejkant");
-        }
-        SHPClose(shp);
-        DBFClose(dbf);
-        return b;
-    }();
+    static const std::string base = zov::bench::writeMillionVertexShapefile(folder(), true);
     return base;
 }
 

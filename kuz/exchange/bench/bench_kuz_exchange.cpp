@@ -10,6 +10,7 @@
 //   from that CSV; each beside the bare read or write of the shapefile's bytes.
 #include "base/core/record_lines.h"
 #include "bench/bench_floor.h"
+#include "bench/bench_scratch.h"
 #include "kuz/exchange/geo_transform.h"
 #include "kuz/exchange/kml_writer.h"
 #include "kuz/exchange/shape_files.h"
@@ -35,25 +36,8 @@ namespace {
 namespace fs = std::filesystem;
 using zov::bench::secondsSince;
 
-class BenchFolder {
-public:
-    BenchFolder()
-        : m_path(fs::temp_directory_path() / ("zov_bench_exchange_" + std::to_string(getpid()))) {
-        fs::remove_all(m_path);
-        fs::create_directories(m_path);
-    }
-    ~BenchFolder() {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
 const fs::path& folder() {
-    static const BenchFolder f;
+    static const zov::bench::ScratchFolder f("zov_bench_exchange");
     return f.path();
 }
 
@@ -154,28 +138,9 @@ void KmlMillionRecords(benchmark::State& state) {
 }
 BENCHMARK(KmlMillionRecords)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// 10,000 polylines of 100 vertices.
+// 10,000 polylines of 100 vertices, written through shapelib.
 const std::string& millionVertexShapefile() {
-    static const std::string base = [] {
-        const std::string b = (folder() / "linjer").string();
-        SHPHandle shp = SHPCreate(b.c_str(), SHPT_ARC);
-        DBFHandle dbf = DBFCreate(b.c_str());
-        DBFAddField(dbf, "NAVN", FTString, 20, 0);
-        std::vector<double> x(100), y(100);
-        for (int s = 0; s < 10000; ++s) {
-            for (int j = 0; j < 100; ++j) {
-                x[j] = 575000.0 + s * 0.25 + j * 1.125;
-                y[j] = 6223000.0 + (s % 100) * 3.5 + j * 0.75;
-            }
-            SHPObject* o = SHPCreateSimpleObject(SHPT_ARC, 100, x.data(), y.data(), nullptr);
-            SHPWriteObject(shp, -1, o);
-            SHPDestroyObject(o);
-            DBFWriteStringAttribute(dbf, s, 0, "Vejkant");
-        }
-        SHPClose(shp);
-        DBFClose(dbf);
-        return b;
-    }();
+    static const std::string base = zov::bench::writeMillionVertexShapefile(folder(), false);
     return base;
 }
 
