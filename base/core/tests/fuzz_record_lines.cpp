@@ -1,7 +1,7 @@
 // Fuzz target for the catalogue line parsers. With clang it is a libFuzzer target
-// (zov_fuzz_record_lines); built with ZOV_FUZZ_REPLAY it is a program that runs the
-// same checks over the files and folders given on its command line, so the seed corpus
-// is replayed by the ordinary tests and the target keeps building.
+// (zov_fuzz_record_lines); linked with tests/support/fuzz_replay_main.cpp it is a program that runs
+// the same checks over the files and folders given on its command line, so the seed corpus is
+// replayed by the ordinary tests and the target keeps building.
 #include "record_line_checks.h"
 
 #include <cstddef>
@@ -27,41 +27,3 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
 }
-
-#ifdef ZOV_FUZZ_REPLAY
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
-#include <vector>
-
-int main(int argc, char** argv) {
-    std::vector<std::filesystem::path> files;
-    for (int i = 1; i < argc; ++i) {
-        const std::filesystem::path arg(argv[i]);
-        if (std::filesystem::is_directory(arg)) {
-            for (const auto& entry : std::filesystem::directory_iterator(arg))
-                if (entry.is_regular_file())
-                    files.push_back(entry.path());
-        } else {
-            files.push_back(arg);
-        }
-    }
-    if (files.empty()) {
-        std::fprintf(stderr, "usage: %s FILE|FOLDER...\n", argv[0]);
-        return 2;
-    }
-    for (const auto& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "cannot read %s\n", file.c_str());
-            return 1;
-        }
-        const std::string bytes((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
-        LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    }
-    std::printf("%zu inputs replayed\n", files.size());
-    return 0;
-}
-#endif

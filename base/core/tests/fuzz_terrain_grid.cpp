@@ -1,6 +1,6 @@
 // Fuzz target for the terrain grid reader. With clang it is a libFuzzer target
-// (zov_fuzz_terrain_grid); built with ZOV_FUZZ_REPLAY it runs the same checks over the
-// files and folders given on its command line. Each input is loaded as an ASCII grid,
+// (zov_fuzz_terrain_grid); linked with tests/support/fuzz_replay_main.cpp it runs the same checks
+// over the files and folders given on its command line. Each input is loaded as an ASCII grid,
 // whole and cut to a box; a grid that loads must have room for every cell the height
 // query reads, give finite or undefined heights, and load again as written.
 #include "base/core/terrain_grid.h"
@@ -85,34 +85,3 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
 }
-
-#ifdef ZOV_FUZZ_REPLAY
-#include <iterator>
-#include <vector>
-
-int main(int argc, char** argv) {
-    std::vector<std::filesystem::path> files;
-    for (int i = 1; i < argc; ++i) {
-        const std::filesystem::path arg(argv[i]);
-        if (std::filesystem::is_directory(arg)) {
-            for (const auto& entry : std::filesystem::directory_iterator(arg))
-                if (entry.is_regular_file())
-                    files.push_back(entry.path());
-        } else {
-            files.push_back(arg);
-        }
-    }
-    if (files.empty()) {
-        std::fprintf(stderr, "usage: %s FILE|FOLDER...\n", argv[0]);
-        return 2;
-    }
-    for (const auto& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
-        LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    }
-    std::printf("%zu inputs replayed\n", files.size());
-    return 0;
-}
-#endif

@@ -2,8 +2,8 @@
 // GML and as a MIF file (the part after a line "--MID--" its MID file). Whatever the bytes,
 // no reader may crash, and the model's point list must stay whole (its count the length of
 // the list, every point linked both ways). With clang it is a libFuzzer target
-// (zov_fuzz_xml_readers); built with ZOV_FUZZ_REPLAY it replays the files and folders given
-// on its command line, so the seed corpus runs with the ordinary tests.
+// (zov_fuzz_xml_readers); linked with tests/support/fuzz_replay_main.cpp it replays the files and
+// folders given on its command line, so the seed corpus runs with the ordinary tests.
 #include "kuz/exchange/geo_transform.h"
 #include "kuz/exchange/gml_reader.h"
 #include "kuz/exchange/kml_reader.h"
@@ -113,38 +113,3 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
 }
-
-#ifdef ZOV_FUZZ_REPLAY
-#include <iterator>
-#include <vector>
-
-int main(int argc, char** argv) {
-    std::vector<std::filesystem::path> files;
-    for (int i = 1; i < argc; ++i) {
-        const std::filesystem::path arg(argv[i]);
-        if (std::filesystem::is_directory(arg)) {
-            for (const auto& entry : std::filesystem::directory_iterator(arg))
-                if (entry.is_regular_file())
-                    files.push_back(entry.path());
-        } else {
-            files.push_back(arg);
-        }
-    }
-    if (files.empty()) {
-        std::fprintf(stderr, "usage: %s FILE|FOLDER...\n", argv[0]);
-        return 2;
-    }
-    for (const auto& f : files) {
-        std::ifstream in(f, std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "cannot read %s\n", f.c_str());
-            return 1;
-        }
-        const std::string bytes((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
-        LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    }
-    std::printf("%zu inputs replayed\n", files.size());
-    return 0;
-}
-#endif
