@@ -18,52 +18,31 @@ bool handlingFromItem(int item, LineEndHandling& handling) {
     return true;
 }
 
-std::string translateUpload(char c, const AsciiOptions& options) {
-    if (c == '\r') {
-        switch (options.uploadCR) {
-        case LineEndHandling::Unchanged:
-            return "\r";
-        case LineEndHandling::Add:
-            return "\r\n";
-        case LineEndHandling::Remove:
-            return {};
-        }
-    }
-    if (c == '\n') {
-        switch (options.uploadLF) {
-        case LineEndHandling::Unchanged:
-            return "\n";
-        case LineEndHandling::Add:
-            return "\r\n";
-        case LineEndHandling::Remove:
-            return {};
-        }
+namespace {
+
+// A CR or LF as its handling wants it; any other byte unchanged.
+std::string translateLineEnd(char c, LineEndHandling cr, LineEndHandling lf) {
+    if (c != '\r' && c != '\n')
+        return std::string(1, c);
+    switch (c == '\r' ? cr : lf) {
+    case LineEndHandling::Unchanged:
+        return std::string(1, c);
+    case LineEndHandling::Add:
+        return "\r\n";
+    case LineEndHandling::Remove:
+        return {};
     }
     return std::string(1, c);
 }
 
+} // namespace
+
+std::string translateUpload(char c, const AsciiOptions& options) {
+    return translateLineEnd(c, options.uploadCR, options.uploadLF);
+}
+
 std::string translateDownload(char c, const AsciiOptions& options) {
-    if (c == '\r') {
-        switch (options.downloadCR) {
-        case LineEndHandling::Unchanged:
-            return "\r";
-        case LineEndHandling::Add:
-            return "\r\n";
-        case LineEndHandling::Remove:
-            return {};
-        }
-    }
-    if (c == '\n') {
-        switch (options.downloadLF) {
-        case LineEndHandling::Unchanged:
-            return "\n";
-        case LineEndHandling::Add:
-            return "\r\n";
-        case LineEndHandling::Remove:
-            return {};
-        }
-    }
-    return std::string(1, c);
+    return translateLineEnd(c, options.downloadCR, options.downloadLF);
 }
 
 AsciiResult asciiTransmit(ByteStream& stream, Clock& clock, std::string_view file,
