@@ -15,6 +15,7 @@
 #include "kuz/model/snapping.h"
 #include "kuz/window/command_table.h"
 #include "kuz/window/display_commands.h"
+#include "kuz/window/family_ports.h"
 #include "kuz/window/mode_table.h"
 
 #include <exception>
@@ -135,6 +136,9 @@ public:
     view_type nextView;     // the box "Næste Vindue" returns to
 
     DisplayOptions display;
+
+    // The families' dialog ports and their own state (family_ports.h).
+    FamilyPorts ports;
 
     // ---- options of Software/zov/kuz ----
     bool autoAccept = false;
