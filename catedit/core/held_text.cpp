@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -162,25 +163,45 @@ std::optional<std::string> readFileBytes(const std::string& path) {
     return bytes;
 }
 
+namespace {
+
+// The length of the ASCII run at the start of [p, end), eight bytes at a time: a catalogue
+// is almost all ASCII, and its decoding is mostly a copy.
+std::size_t asciiRun(const char* p, const char* end) {
+    const char* q = p;
+    while (end - q >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, q, 8);
+        if (word & 0x8080808080808080ull)
+            break;
+        q += 8;
+    }
+    while (q < end && static_cast<unsigned char>(*q) < 0x80)
+        ++q;
+    return static_cast<std::size_t>(q - p);
+}
+
+} // namespace
+
 std::string windows1252ToUtf8(std::string_view bytes) {
     // The exact length first, so the copy needs no checks; ASCII runs go by memcpy.
+    const char* const end = bytes.data() + bytes.size();
     std::size_t length = 0;
-    for (char c : bytes)
-        length += utf8OfByte[static_cast<unsigned char>(c)].length;
+    for (const char* p = bytes.data(); p < end;) {
+        const std::size_t run = asciiRun(p, end);
+        length += run;
+        p += run;
+        if (p < end)
+            length += utf8OfByte[static_cast<unsigned char>(*p++)].length;
+    }
     std::string out;
     out.resize(length);
     char* o = out.data();
-    const char* p = bytes.data();
-    const char* const end = p + bytes.size();
-    while (p < end) {
-        const char* run = p;
-        while (run < end && static_cast<unsigned char>(*run) < 0x80)
-            ++run;
-        if (run > p) {
-            std::memcpy(o, p, static_cast<std::size_t>(run - p));
-            o += run - p;
-            p = run;
-        }
+    for (const char* p = bytes.data(); p < end;) {
+        const std::size_t run = asciiRun(p, end);
+        std::memcpy(o, p, run);
+        o += run;
+        p += run;
         if (p == end)
             break;
         const Utf8OfByte& e = utf8OfByte[static_cast<unsigned char>(*p++)];
@@ -309,19 +330,30 @@ EncodedText encodeForSave(std::string_view utf8, TextEncoding encoding) {
 }
 
 std::string_view dominantLineEnd(std::string_view text) {
+    // memchr over the line ends instead of a test of every byte: lines are long.
     std::size_t crlf = 0, lf = 0, cr = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            if (i + 1 < text.size() && text[i + 1] == '\n') {
-                ++crlf;
-                ++i;
-            } else {
-                ++cr;
-            }
-        } else if (text[i] == '\n') {
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    for (const char* p = begin; p < end;) {
+        const auto* n =
+            static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        if (!n)
+            break;
+        if (n > begin && n[-1] == '\r')
+            ++crlf;
+        else
             ++lf;
-        }
+        p = n + 1;
     }
+    for (const char* p = begin; p < end;) {
+        const auto* r =
+            static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(end - p)));
+        if (!r)
+            break;
+        ++cr;
+        p = r + 1;
+    }
+    cr -= crlf; // every CR LF pair was counted as a CR too
     if (lf > crlf && lf >= cr)
         return "\n";
     if (cr > crlf && cr > lf)

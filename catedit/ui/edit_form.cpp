@@ -245,10 +245,8 @@ std::string TEditForm::lineUtf8(int line) const {
 }
 
 void TEditForm::setTextUtf8(const std::string& utf8) {
+    // One insertion into the empty text allocates its buffers once at their full size.
     m_editor->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
-    // Room for the whole text at once, so a large catalogue is not copied as the buffer grows.
-    m_editor->SendScintilla(QsciScintillaBase::SCI_ALLOCATE,
-                            static_cast<unsigned long>(utf8.size() + 1));
     m_editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT,
                             static_cast<unsigned long>(utf8.size()), utf8.data());
 }
