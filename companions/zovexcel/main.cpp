@@ -4,10 +4,10 @@
 #include "base/core/program_services.h"
 #include "base/ui/base_ui_port.h"
 #include "base/ui/error_box.h"
+#include "base/ui/settings_project_registry.h"
 #include "companions/zovexcel/zexcel_form.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
-#include "platform/qt/settings.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -17,24 +17,6 @@
 
 using namespace zov::platform::literals;
 
-namespace {
-
-// "Lastproj" and "Defproj" at the top of the suite's settings.
-class SettingsProjectRegistry : public zov::base::ProjectRegistry {
-public:
-    std::optional<std::string> value(std::string_view name) override {
-        return m_settings.path("", name);
-    }
-    void setValue(std::string_view name, std::string_view value) override {
-        m_settings.setPath("", name, zov::platform::pathFromText(value));
-    }
-
-private:
-    zov::platform::Settings m_settings;
-};
-
-} // namespace
-
 int main(int argc, char** argv) {
     // On X11 and XWayland alike, the programs use Qt's X11 platform.
     if (qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
@@ -42,8 +24,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     zov::base::BaseUiPort port;
     zov::platform::ScopedUiPort scoped(port);
-    SettingsProjectRegistry registry;
-    zov::base::setProjectRegistry(&registry);
+    zov::base::SettingsProjectRegistry registry;
 
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i)
@@ -63,6 +44,5 @@ int main(int argc, char** argv) {
     form.FormCreate(catalogue);
     form.show();
     const int result = app.exec();
-    zov::base::setProjectRegistry(nullptr);
     return result;
 }

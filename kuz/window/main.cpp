@@ -6,6 +6,7 @@
 // Without arguments the default project "Defproj" is opened, else the project dialog.
 
 #include "base/core/program_services.h"
+#include "base/ui/settings_project_registry.h"
 #include "kuz/window/kuz_main_form.h"
 #include "kuz/window/script_player.h"
 #include "platform/qt/settings.h"
@@ -17,22 +18,6 @@
 #include <vector>
 
 namespace {
-
-// "Lastproj" and "Defproj" at the top of the user's settings.
-class SettingsProjectRegistry : public zov::base::ProjectRegistry {
-public:
-    explicit SettingsProjectRegistry(zov::platform::Settings& settings) : m_settings(settings) {}
-    std::optional<std::string> value(std::string_view name) override {
-        return m_settings.text("", name);
-    }
-    void setValue(std::string_view name, std::string_view value) override {
-        m_settings.setText("", name, value);
-        m_settings.sync();
-    }
-
-private:
-    zov::platform::Settings& m_settings;
-};
 
 // The window fitted to the screen: never wider or higher than it, and on it.
 void fitToScreen(QWidget& window) {
@@ -59,8 +44,7 @@ int main(int argc, char** argv) {
     zov::kuz::window::ScriptedUiPort port(script);
     zov::platform::ScopedUiPort scopedPort(port);
     zov::platform::Settings settings;
-    SettingsProjectRegistry registry(settings);
-    zov::base::setProjectRegistry(&registry);
+    zov::base::SettingsProjectRegistry registry(&settings);
 
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i)
@@ -80,6 +64,5 @@ int main(int argc, char** argv) {
             return 2;
     }
     const int status = QApplication::exec();
-    zov::base::setProjectRegistry(nullptr);
     return status;
 }

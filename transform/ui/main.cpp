@@ -1,8 +1,8 @@
 // zovkms: "ZOVKMS <ZOVDIR> <Punktkatalog>" or "ZOVKMS <ZOVDIR>".
 #include "base/ui/base_ui_port.h"
+#include "base/ui/settings_project_registry.h"
 #include "base/ui/stock_texts.h"
 #include "transform/ui/kms_form.h"
-#include "transform/ui/settings_project_registry.h"
 
 #include <QApplication>
 
@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     zov::base::installDanishTranslations();
     zov::base::BaseUiPort port;
     zov::platform::ScopedUiPort scoped(port);
-    zov::transform::SettingsProjectRegistry registry;
+    zov::base::SettingsProjectRegistry registry;
     zov::transform::TKMSFrm window;
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();

@@ -15,7 +15,10 @@
 #include "base/ui/open_proj.h"
 #include "base/ui/proj_find.h"
 #include "base/ui/reg_combo_box.h"
+#include "base/ui/settings_project_registry.h"
 #include "base/ui/zov_init_par_form.h"
+#include "platform/cp1252.h"
+#include "platform/paths.h"
 #include "platform/qt/settings.h"
 #include "scripted_user.h"
 
@@ -86,6 +89,7 @@ private slots:
     void newFolder();
     void catalogues();
     void searchFindsTextInSubfolders();
+    void lastProjectKeepsDanishLetters();
 
 private:
     QString path(const QString& name) const { return m_root.path() + QLatin1Char('/') + name; }
@@ -380,6 +384,33 @@ void TestOpenProj::searchFindsTextInSubfolders() {
     QVERIFY(find.goButton()->isEnabled());
     QVERIFY(find.chosenFolder().startsWith(path("sager/")));
     QVERIFY(ProjectFileSearch::fileContains(path("sager/nord/a.pkt"), "NORD"));
+}
+
+// Every program keeps "Lastproj" through one store: a folder with Danish letters saved by
+// one program is the folder the next one opens.
+void TestOpenProj::lastProjectKeepsDanishLetters() {
+    const QString folder = path(QStringLiteral("Åbyhøj sag"));
+    QVERIFY(QDir().mkpath(folder));
+    const std::string text = zov::platform::pathToText(QFile::encodeName(folder).toStdString());
+    const std::string ini = path("zov.ini").toStdString();
+    const QString here = QDir::currentPath();
+    {
+        zov::platform::Settings stored(ini);
+        SettingsProjectRegistry registry(&stored);
+        settings().projectFolder = text;
+        saveLastProject();
+    }
+    settings().projectFolder = "/andet";
+    {
+        zov::platform::Settings stored(ini);
+        QCOMPARE(stored.text("", "Lastproj").value_or(""), text);
+        SettingsProjectRegistry registry(&stored);
+        QVERIFY(changeToLastProject());
+    }
+    QCOMPARE(settings().projectFolder, text);
+    QCOMPARE(QDir::currentPath(), folder);
+    QDir::setCurrent(here);
+    settings().projectFolder = "/indlaest/projekt";
 }
 
 QTEST_MAIN(TestOpenProj)
