@@ -220,12 +220,10 @@ std::string utf8ToWindows1252(std::string_view utf8, bool& lossy) {
     for (std::size_t i = 0; i < n;) {
         const auto b0 = static_cast<unsigned char>(utf8[i]);
         if (b0 < 0x80) {
-            std::size_t run = i + 1;
-            while (run < n && static_cast<unsigned char>(utf8[run]) < 0x80)
-                ++run;
-            std::memcpy(out.data() + o, utf8.data() + i, run - i);
-            o += run - i;
-            i = run;
+            const std::size_t run = asciiRun(utf8.data() + i, utf8.data() + n);
+            std::memcpy(out.data() + o, utf8.data() + i, run);
+            o += run;
+            i += run;
             continue;
         }
         int extra = 0;

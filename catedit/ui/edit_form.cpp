@@ -227,11 +227,15 @@ void TEditForm::setCaption() {
 // ---- Text access ----------------------------------------------------------------------
 
 std::string TEditForm::textUtf8() const {
+    return std::string(textView());
+}
+
+std::string_view TEditForm::textView() const {
     const auto length =
         static_cast<std::size_t>(m_editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
     const auto data = reinterpret_cast<const char*>(
         m_editor->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
-    return std::string(data, length);
+    return {data, length};
 }
 
 std::string TEditForm::lineUtf8(int line) const {
@@ -539,7 +543,7 @@ bool TEditForm::saveTo(const QString& path) {
                 " kunne ikke læses og gemmes ikke over; gem teksten under et andet navn."_cp));
         return false;
     }
-    const EncodedText encoded = encodeForSave(textUtf8(), m_encoding);
+    const EncodedText encoded = encodeForSave(textView(), m_encoding);
     if (encoded.lossy &&
         !platform::ui().accept(
             "Teksten har tegn, som Windows-tegnsættet ikke har. De gemmes som \"?\". Gem alligevel?"_cp))

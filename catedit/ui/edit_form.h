@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class QAction;
 class QLabel;
@@ -133,6 +134,8 @@ public:
     int lineCount() const;
     // The whole text as the control holds it (UTF-8) and its line `line` (from 1).
     std::string textUtf8() const;
+    // The text in place, without a copy; valid until the next change of the text.
+    std::string_view textView() const;
     std::string lineUtf8(int line) const;
     void setTextUtf8(const std::string& utf8);
     // Caret line and column, from 1.
