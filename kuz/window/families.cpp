@@ -3,6 +3,7 @@
 #include "kuz/window/display_commands.h"
 #include "kuz/window/edit_commands.h"
 #include "kuz/window/editor.h"
+#include "kuz/window/exchange_family.h"
 #include "kuz/window/file_commands.h"
 #include "kuz/window/navigation.h"
 #include "kuz/window/option_commands.h"
@@ -20,6 +21,8 @@ void registerEditorFamilies(KuzEditor& editor) {
     registerEditCommands(commands);
     registerOptionCommands(commands);
     registerDisplayCommands(commands);
+    registerExchangeModes(modes);
+    registerExchangeCommands(commands);
     // Last: what no family has built yet shows disabled.
     registerPlannedCommands(commands);
 }
