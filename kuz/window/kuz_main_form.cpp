@@ -13,6 +13,7 @@
 #include "kuz/model/render/picture_slots.h"
 #include "kuz/model/render/primitives.h"
 #include "kuz/model/startup_files.h"
+#include "kuz/window/exchange_ports_qt.h"
 #include "kuz/window/families.h"
 #include "kuz/window/file_commands.h"
 #include "kuz/window/hover_list.h"
@@ -125,6 +126,7 @@ TKuzMainForm::TKuzMainForm(platform::Settings& settings)
     registerWindowCommands();
     m_map = new MapWidget(this);
     m_map->setEditor(m_editor.get());
+    installExchangePorts(*this);
     setCentralWidget(m_map);
     m_snapDialogs = std::make_unique<FormSnapDialogs>(*m_editor);
     m_editor->setSnapDialogs(m_snapDialogs.get());
