@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -45,6 +46,64 @@ private slots:
         fs::create_directories(project());
         for (const char* f : {"kelu.par", "kelu.adm", "demo.kod", "demo.pkt"})
             fs::copy_file(demo / f, fs::path(project()) / f);
+    }
+
+    // The exchange commands through the form: the import menu, the conversion dialog of
+    // "ArcView S&hape" and the picture window with its area pick.
+    void exchangeWindowsThroughTheMenus() {
+        platform::FakeUiPort ui;
+        ui.answerConfirm(platform::ConfirmAnswer::No);
+        platform::ScopedUiPort scoped(ui);
+        platform::Settings settings(settingsFile());
+        TKuzMainForm form(settings);
+        QVERIFY(form.FormCreate({project(), "demo.pkt"}));
+        form.resize(1000, 700);
+        form.show();
+        form.finishStartUp();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        for (QMenu* menu : form.findChildren<QMenu*>()) {
+            if (menu->title() != "&Import")
+                continue;
+            QCOMPARE(menu->actions().size(), 8);
+            menu->popup(form.mapToGlobal(QPoint(300, 30)));
+            QTest::qWait(50);
+            menu->grab().save(shot("kuz-menu-import.png"));
+            menu->hide();
+        }
+        // The plot window's item is carried but in no menu.
+        QVERIFY(form.action("Plot1Click"));
+        for (QMenu* menu : form.findChildren<QMenu*>())
+            QVERIFY(!menu->actions().contains(form.action("Plot1Click")));
+        QString title;
+        QTimer::singleShot(200, [&] {
+            auto* dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog);
+            title = dialog->windowTitle();
+            dialog->grab().save(shot("kuz-shape-til-zov.png"));
+            static_cast<QDialog*>(dialog)->reject();
+        });
+        QVERIFY(form.editor().runCommand("Shapeformat1Click"));
+        QCOMPARE(title, QString("Shape --> ZOV"));
+        QCOMPARE(form.editor().state, 100);
+
+        QVERIFY(form.editor().runCommand("PrinttilBillede1Click"));
+        auto* picture = form.findChild<QDialog*>("TprintBitmapFrm1");
+        QVERIFY(picture && picture->isVisible());
+        QCOMPARE(picture->windowTitle(), QString("Print til Billede"));
+        auto* pick = picture->findChildren<QPushButton*>().front();
+        QCOMPARE(pick->text(), QString("&Udpeg"));
+        pick->click();
+        QCOMPARE(form.editor().state, 1);
+        QCOMPARE(form.editor().substate, 3);
+        QTest::qWait(50);
+        picture->grab().save(shot("kuz-print-til-billede.png"));
+        // A second command while the window is open makes no second window.
+        QVERIFY(form.editor().runCommand("PrinttilBillede1Click"));
+        QCOMPARE(form.findChildren<QDialog*>("TprintBitmapFrm1").size(), 1);
+        picture->close();
+        QTest::qWait(20);
+        QVERIFY(form.findChildren<QDialog*>("TprintBitmapFrm1").isEmpty());
+        QVERIFY(form.findChild<QWidget*>("RectBox1"));
     }
 
     void startsInInfoWithItsCaptionAndMenus() {
