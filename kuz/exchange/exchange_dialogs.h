@@ -3,6 +3,7 @@
 // attribute link that the conversion dialog and the dBase table list share. Plain values,
 // so that the window's commands and their tests run without the dialogs.
 
+#include "kuz/exchange/geomedia_import.h"
 #include "kuz/exchange/kml_writer.h"
 #include "kuz/exchange/shape_files.h"
 
@@ -58,6 +59,13 @@ struct KmlDialogValues {
     std::string webAddress;
     bool showFolders = true;
     bool openResult = true;
+};
+
+// "&GeoMedia": the script's fields and the converter command (empty when none is
+// configured: the converter is a Windows program outside the system).
+struct GeoMediaAnswer {
+    GeoMediaSettings settings;
+    std::string converter;
 };
 
 // The dBase attribute link: the list window's tables and the tables of the last import.

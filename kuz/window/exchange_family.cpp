@@ -19,11 +19,11 @@
 #include "kuz/model/view_extents.h"
 #include "kuz/window/editor.h"
 #include "platform/cp1252.h"
+#include "platform/number_text.h"
 #include "platform/ui_port.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 
 namespace zov::kuz::window {
@@ -96,10 +96,10 @@ std::optional<double> typedCoordinate(const std::string& text, int kind) {
     const std::string t = trimmed(text);
     if (t.empty())
         return std::nullopt;
-    char* end = nullptr;
-    const double value = std::strtod(t.c_str(), &end);
-    if (end == t.c_str() || *end != '\0')
+    const std::optional<double> parsed = platform::parseRealText(t);
+    if (!parsed)
         return std::nullopt;
+    const double value = *parsed;
     const std::string& order = base::settings().axisOrder;
     return kind == 2 && (order == "EN" || order == "NE") ? -value : value;
 }
@@ -364,7 +364,7 @@ void gmlImport(KuzEditor& e, bool city) {
 void gridImport(KuzEditor& e) {
     begin(e, "Asc grid (pkt)");
     platform::FileRequest request;
-    request.caption = std::string("Åbn grid-fil"_cp);
+    request.caption = "Indlæs ArcInfo grid-data (*.asc)"_cp;
     request.folder = base::settings().kindFolders[19];
     request.filter = "Grid-filer|*.asc;*.zip;*.tif|Alle filer|*";
     const std::optional<std::string> file = platform::ui().selectFile(request);
@@ -372,10 +372,26 @@ void gridImport(KuzEditor& e) {
         e.InfoState();
         return;
     }
-    if (importGridPoints(e.model, *file) > 0)
-        importDone(e, true);
-    else
+    importGridPoints(e.model, *file);
+    // Also after a cancelled density or a grid that did not read: the map is refreshed.
+    importDone(e, true);
+}
+
+void geoMediaImport(KuzEditor& e) {
+    if (e.checkDrawing())
+        return;
+    begin(e, "GeoMedia");
+    ExchangePort* p = port(e);
+    const std::optional<GeoMediaAnswer> answer = p ? p->geoMediaImport() : std::nullopt;
+    if (!answer) {
         e.InfoState();
+        return;
+    }
+    WorldPoint a, b;
+    viewCorners(e, a, b);
+    runGeoMediaImport(e.model, answer->settings, base::tempFolder(), answer->converter,
+                      geoMediaFilterText(a.x, a.y, b.x, b.y));
+    importDone(e, true);
 }
 
 // ---- Google Earth and Google Maps ----
@@ -633,6 +649,7 @@ void registerExchangeCommands(CommandTable& c) {
     c.add(
         {"GMLformat1Click", in, "GM&L format", "", [](KuzEditor& e) { gmlImport(e, false); }, {}});
     c.add({"CityGML1Click", in, "&CityGML", "", [](KuzEditor& e) { gmlImport(e, true); }, {}});
+    c.add({"GeoMedia1Click", in, "&GeoMedia", "", geoMediaImport, {}});
     c.add({"ArcInfogridfil1Click", in, "Asc grid (pkt)", "", gridImport, {}});
     c.add({"Shapeformat2Click", out, "ArcView S&hape", "", shapeExport, {}});
     c.add({"MapinfoMIFMID1Click", out, "Map&Info MIF/MID", "", mifExport, {}});

@@ -28,6 +28,7 @@ public:
     virtual std::optional<MifDialogAnswer> mifConversion(const MifDialogStart& start) = 0;
     virtual std::optional<KmlDialogValues> kmlOptions(KuzEditor& editor,
                                                       const KmlDialogValues& start) = 0;
+    virtual std::optional<GeoMediaAnswer> geoMediaImport() = 0;
     // A document or address with the desktop's program (the browser, Google Earth).
     virtual void openDocument(const std::string& fileOrUrl) = 0;
     // The clipboard's text as Windows-1252; nothing when it holds none.

@@ -8,6 +8,7 @@
 #include "kuz/exchange/print_area.h"
 #include "kuz/exchange/title_block.h"
 #include "kuz/exchange/ui/conversion_dialogs.h"
+#include "kuz/exchange/ui/geomedia_dialog.h"
 #include "kuz/exchange/ui/kml_dialog.h"
 #include "kuz/exchange/ui/picture_output.h"
 #include "kuz/exchange/ui/picture_window.h"
@@ -20,6 +21,7 @@
 #include "kuz/window/map_widget.h"
 #include "platform/cp1252.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/settings.h"
 #include "platform/ui_port.h"
 
 #include <QClipboard>
@@ -76,8 +78,9 @@ std::string taskFileName(const KuzEditor& e) {
 
 } // namespace
 
-QtExchangePort::QtExchangePort(TKuzMainForm& form)
-    : QObject(&form), m_form(form), m_printer(std::make_unique<QPrinter>()) {
+QtExchangePort::QtExchangePort(TKuzMainForm& form, std::string converter)
+    : QObject(&form), m_form(form), m_converter(std::move(converter)),
+      m_printer(std::make_unique<QPrinter>()) {
     // RectBox1 over the map: handle size 7, red handles and active frame, no caption and
     // no read-outs; the picture commands place and show it.
     if (QWidget* map = form.map()) {
@@ -131,6 +134,13 @@ std::optional<KmlDialogValues> QtExchangePort::kmlOptions(KuzEditor& editor,
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.values();
+}
+
+std::optional<GeoMediaAnswer> QtExchangePort::geoMediaImport() {
+    ui::TgmwcF dialog(&m_form);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return GeoMediaAnswer{dialog.settings(), m_converter};
 }
 
 void QtExchangePort::openDocument(const std::string& fileOrUrl) {
@@ -268,8 +278,8 @@ void QtExchangePort::printAreaChanged(KuzEditor&) {
     }
 }
 
-QtExchangePort* installExchangePorts(TKuzMainForm& form) {
-    auto* port = new QtExchangePort(form);
+QtExchangePort* installExchangePorts(TKuzMainForm& form, const platform::Settings& settings) {
+    auto* port = new QtExchangePort(form, settings.text("kuz", "geomediaConverter", ""));
     form.editor().ports.install<ExchangePort>(port);
     return port;
 }

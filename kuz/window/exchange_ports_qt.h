@@ -12,6 +12,10 @@
 
 class QPrinter;
 
+namespace zov::platform {
+class Settings;
+}
+
 namespace zov::kuz::ui {
 class TDBaseMF;
 class TRectBox;
@@ -27,13 +31,15 @@ class TKuzMainForm;
 class QtExchangePort : public QObject, public ExchangePort {
     Q_OBJECT
 public:
-    explicit QtExchangePort(TKuzMainForm& form);
+    // `converter`: the GeoMedia converter command ("kuz/geomediaConverter" of the settings).
+    QtExchangePort(TKuzMainForm& form, std::string converter);
     ~QtExchangePort() override;
 
     std::optional<ShapeDialogAnswer> shapeConversion(const ShapeDialogStart& start) override;
     std::optional<MifDialogAnswer> mifConversion(const MifDialogStart& start) override;
     std::optional<KmlDialogValues> kmlOptions(KuzEditor& editor,
                                               const KmlDialogValues& start) override;
+    std::optional<GeoMediaAnswer> geoMediaImport() override;
     void openDocument(const std::string& fileOrUrl) override;
     std::optional<std::string> clipboardText() override;
     void setClipboardText(const std::string& cp1252) override;
@@ -58,6 +64,7 @@ private:
     void enterMode(int state, int substate);
 
     TKuzMainForm& m_form;
+    std::string m_converter;
     std::unique_ptr<QPrinter> m_printer;
     QPointer<ui::TprintBitmapFrm1> m_picture;
     QPointer<ui::TprintFrm1> m_print;
@@ -67,6 +74,6 @@ private:
 };
 
 // Creates the port (owned by the form) and installs it with the editor.
-QtExchangePort* installExchangePorts(TKuzMainForm& form);
+QtExchangePort* installExchangePorts(TKuzMainForm& form, const platform::Settings& settings);
 
 } // namespace zov::kuz::window

@@ -126,7 +126,7 @@ TKuzMainForm::TKuzMainForm(platform::Settings& settings)
     registerWindowCommands();
     m_map = new MapWidget(this);
     m_map->setEditor(m_editor.get());
-    installExchangePorts(*this);
+    installExchangePorts(*this, m_settings);
     setCentralWidget(m_map);
     m_snapDialogs = std::make_unique<FormSnapDialogs>(*m_editor);
     m_editor->setSnapDialogs(m_snapDialogs.get());

@@ -3,6 +3,7 @@
 #include "base/core/code_table.h"
 #include "base/core/project_settings.h"
 #include "kuz/exchange/tab_files.h"
+#include "platform/number_text.h"
 #include "platform/qt/qt_text.h"
 #include "platform/ui_port.h"
 
@@ -23,8 +24,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
-#include <cstdlib>
 
 namespace zov::kuz::ui {
 
@@ -60,12 +59,10 @@ QHBoxLayout* startCloseRow(QDialog* dialog, const std::function<void()>& start) 
 // A real of an area field; nothing (with the message) for what is no number.
 std::optional<double> fieldReal(const QLineEdit* field) {
     const std::string text = fromQString(field->text().trimmed());
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0') {
+    // Never through the locale: a Danish one would take "," and refuse ".".
+    const std::optional<double> value = platform::parseRealText(text);
+    if (!value)
         platform::ui().showError("Ugyldigt tal: " + text);
-        return std::nullopt;
-    }
     return value;
 }
 

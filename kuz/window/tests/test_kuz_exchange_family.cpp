@@ -34,6 +34,7 @@ public:
     std::optional<ShapeDialogAnswer> shape;
     std::optional<MifDialogAnswer> mif;
     std::optional<KmlDialogValues> kml;
+    std::optional<GeoMediaAnswer> geoMedia;
     std::optional<std::string> clipboard;
     std::vector<ShapeDialogStart> shapeStarts;
     std::vector<KmlDialogValues> kmlStarts;
@@ -47,6 +48,7 @@ public:
         return shape;
     }
     std::optional<MifDialogAnswer> mifConversion(const MifDialogStart&) override { return mif; }
+    std::optional<GeoMediaAnswer> geoMediaImport() override { return geoMedia; }
     std::optional<KmlDialogValues> kmlOptions(KuzEditor&, const KmlDialogValues& start) override {
         kmlStarts.push_back(start);
         return kml;
@@ -259,6 +261,18 @@ TEST_F(ExchangeFamily, GoogleEarthWritesTheDialogsFileAndOpensIt) {
     ASSERT_TRUE(run.command("Vis i Google &Earth"));
     EXPECT_FALSE(std::filesystem::exists(values.file));
     EXPECT_TRUE(port.opened.empty());
+    EXPECT_EQ(run.editor().state, 100);
+}
+
+TEST_F(ExchangeFamily, GeoMediaWithoutAConverterSaysSoAndLoadsNothing) {
+    GeoMediaAnswer answer;
+    answer.settings.table = "SKEL";
+    port.geoMedia = answer;
+    const int points = run.model().pointCount;
+    ASSERT_TRUE(run.command("&GeoMedia"));
+    EXPECT_EQ(ui.texts(UiCallKind::ShowError),
+              std::vector<std::string>{"Kan ikke starte program: Warehouseconverter.exe"});
+    EXPECT_EQ(run.model().pointCount, points);
     EXPECT_EQ(run.editor().state, 100);
 }
 

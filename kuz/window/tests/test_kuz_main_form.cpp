@@ -64,7 +64,7 @@ private slots:
         for (QMenu* menu : form.findChildren<QMenu*>()) {
             if (menu->title() != "&Import")
                 continue;
-            QCOMPARE(menu->actions().size(), 8);
+            QCOMPARE(menu->actions().size(), 9);
             menu->popup(form.mapToGlobal(QPoint(300, 30)));
             QTest::qWait(50);
             menu->grab().save(shot("kuz-menu-import.png"));

@@ -7,11 +7,13 @@
 
 #include "base/core/code_table.h"
 #include "base/core/project_parameters.h"
+#include "base/ui/reg_combo_box.h"
 #include "base/ui/stock_texts.h"
 #include "kuz/exchange/picture_size.h"
 #include "kuz/exchange/print_area.h"
 #include "kuz/exchange/ui/conversion_dialogs.h"
 #include "kuz/exchange/ui/exec_file.h"
+#include "kuz/exchange/ui/geomedia_dialog.h"
 #include "kuz/exchange/ui/kml_dialog.h"
 #include "kuz/exchange/ui/picture_output.h"
 #include "kuz/exchange/ui/picture_window.h"
@@ -682,6 +684,23 @@ private slots:
                  std::string("'4x0' er ikke et gyldigt heltal"));
         window.close();
         QVERIFY(!area.areaDefined);
+    }
+
+    // The fields as the script takes them: WFS writes the spatial filter unasked.
+    void geoMediaDialog() {
+        TgmwcF dialog;
+        QCOMPARE(dialog.windowTitle(),
+                 QString::fromUtf8("Importér via GeoMedia Warehouseconverter"));
+        dialog.warehouseType->setCurrentText(QStringLiteral("WFS"));
+        dialog.histories[1]->setEditText(QStringLiteral("SKEL"));
+        snap(dialog, QStringLiteral("kuz_geomedia"));
+        const GeoMediaSettings s = dialog.settings();
+        QCOMPARE(s.table, std::string("SKEL"));
+        QCOMPARE(s.scale, std::string("1.00"));
+        const auto script = geoMediaScript(s, "/data", "1,2,3,4");
+        QVERIFY(script);
+        QVERIFY(script->find("SPATIALFILTER = \"1,2,3,4\"") != std::string::npos);
+        QVERIFY(script->find("COORDTRANS_INPUTSCALE") == std::string::npos);
     }
 
     void rectangleBox() {
