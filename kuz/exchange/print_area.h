@@ -51,6 +51,11 @@ struct PrintArea {
 // The program-wide area.
 PrintArea& printArea();
 
+// The area's corners in the order of the redraw's frame record, which it runs through
+// first, third, fourth, second: corner1, corner4, corner2, corner3, so that the ring is
+// the area's outline and not its diagonals.
+std::array<WorldPoint, 4> frameRecordCorners(const PrintArea& area);
+
 // Width and height fields of a new print window: the printer's printable size less the
 // margins (6 mm across; 14 mm, or 70 mm with the standard title block, down).
 struct PaperFields {

@@ -27,7 +27,7 @@ std::optional<std::string> printAreaToPicture(Model& model, const PrintArea& are
     }
     render::RedrawSettings s = settings;
     s.plotFrameSet = true;
-    s.plotFrame = {area.corner1, area.corner2, area.corner3, area.corner4};
+    s.plotFrame = frameRecordCorners(area);
     s.hideFurniture = true;
     return render::plotToPicture(model, s, job);
 }

@@ -4,6 +4,7 @@
 // screenshots of the main window and a palette in the build folder.
 
 #include "kuz/window/kuz_main_form.h"
+#include "kuz/window/map_widget.h"
 #include "kuz/window/palettes.h"
 #include "platform/cp1252.h"
 #include "platform/fake_ui_port.h"
@@ -95,7 +96,15 @@ private slots:
         pick->click();
         QCOMPARE(form.editor().state, 1);
         QCOMPARE(form.editor().substate, 3);
+        // Two corners on the map: the area's size comes into the window's fields and its
+        // frame onto the map.
+        QTest::mouseClick(form.map(), Qt::LeftButton, {}, QPoint(200, 150));
+        QTest::mouseClick(form.map(), Qt::LeftButton, {}, QPoint(600, 450));
+        QCOMPARE(form.editor().state, 100);
+        auto* xSize = picture->findChildren<QLineEdit*>().at(1);
+        QVERIFY(xSize->text().toInt() > 0);
         QTest::qWait(50);
+        form.grab().save(shot("kuz-print-omraade.png"));
         picture->grab().save(shot("kuz-print-til-billede.png"));
         // A second command while the window is open makes no second window.
         QVERIFY(form.editor().runCommand("PrinttilBillede1Click"));
@@ -104,6 +113,20 @@ private slots:
         QTest::qWait(20);
         QVERIFY(form.findChildren<QDialog*>("TprintBitmapFrm1").isEmpty());
         QVERIFY(form.findChild<QWidget*>("RectBox1"));
+
+        // "&Print..." and the hidden plot item open their windows, modeless.
+        for (const auto& [id, caption] :
+             {std::pair<const char*, const char*>{"Print1Click", "Print Sideopsætning"},
+              {"Plot1Click", "HPGL-Plot"}}) {
+            QVERIFY(form.editor().runCommand(id));
+            QDialog* window = nullptr;
+            for (QDialog* d : form.findChildren<QDialog*>())
+                if (d->isVisible() && d->windowTitle() == QString::fromUtf8(caption))
+                    window = d;
+            QVERIFY2(window, caption);
+            QVERIFY(!window->isModal());
+            window->close();
+        }
     }
 
     void startsInInfoWithItsCaptionAndMenus() {
