@@ -183,10 +183,10 @@ void shapeImport(KuzEditor& e, int mode) {
                 continue;
             if (!readShapeFile(e.model, row.file, code, o))
                 break;
+            addImportCode(code, row.file);
         } else if (!readTabFile(e.model, row.file, code, tab)) {
             break;
         }
-        addImportCode(code, row.file);
         platform::ui().processEvents();
     }
     base::CodeTable& table = base::codeTable();

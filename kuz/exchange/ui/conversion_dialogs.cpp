@@ -2,6 +2,8 @@
 
 #include "base/core/code_table.h"
 #include "base/core/project_settings.h"
+#include "base/core/text.h"
+#include "base/ui/dialog_buttons.h"
 #include "kuz/exchange/tab_files.h"
 #include "platform/number_text.h"
 #include "platform/qt/qt_text.h"
@@ -124,6 +126,10 @@ Tzov3shpF::Tzov3shpF(const ShapeDialogStart& start, QWidget* parent)
             grid->setColumnWidth(3, 60);
         }
         grid->setMinimumSize(580, 220);
+        connect(grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
+            if (column == 0 && row > 0 && grid->item(row, 1))
+                editRowCode(row);
+        });
         filesLayout->addWidget(grid);
         auto* row = new QHBoxLayout;
         QPushButton* add =
@@ -305,6 +311,41 @@ void Tzov3shpF::addFiles(const QStringList& files) {
         }
     }
     m_usedRows = first + static_cast<int>(files.size());
+}
+
+void Tzov3shpF::editRowCode(int row) {
+    QDialog dialog(this);
+    dialog.setObjectName("TdefCodeF");
+    dialog.setWindowTitle(u("Kode"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* codes = new QComboBox;
+    codes->setEditable(true);
+    codes->setMinimumWidth(260);
+    const base::CodeTable& table = base::codeTable();
+    if (m_mode == 1)
+        for (int i = 1; i <= table.codeCount; ++i)
+            codes->addItem(toQString(base::trimBlanks(table.at(i).kode) + "|" +
+                                     base::trimBlanks(table.at(i).beskriv)));
+    codes->setEditText(grid->item(row, 0) ? grid->item(row, 0)->text() : QString());
+    layout->addWidget(codes);
+    bool found = false;
+    const int entry = base::findCodeByFeature(
+        fromQString(QFileInfo(grid->item(row, 1)->text()).completeBaseName()), found);
+    const QString featureCode = found ? toQString(base::trimBlanks(table.at(entry).kode)) : "";
+    auto* fromTable = new QCheckBox(u("Punktkode fra kodetabel (") +
+                                    (found ? featureCode : u("Ikke fundet")) + u(")"));
+    fromTable->setEnabled(found);
+    layout->addWidget(fromTable);
+    auto* buttons = new QHBoxLayout;
+    base::addOkCancel(&dialog, buttons);
+    layout->addLayout(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString text = codes->currentText();
+    const QString code = fromTable->isChecked() && fromTable->isEnabled()
+                             ? featureCode
+                             : text.section(QLatin1Char('|'), 0, 0).trimmed();
+    grid->setItem(row, 0, new QTableWidgetItem(code));
 }
 
 void Tzov3shpF::parametersShown() {

@@ -33,6 +33,8 @@ public:
     void addFiles(const QStringList& files);
     std::function<QStringList()> chooseFiles;
     void StartClick();
+    // A double click on a row's code: the code dialog "Kode" (TdefCodeF).
+    void editRowCode(int row);
 
     QTabWidget* pages = nullptr;
     QTableWidget* grid = nullptr;

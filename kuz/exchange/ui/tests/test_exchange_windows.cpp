@@ -514,6 +514,19 @@ private slots:
         QCOMPARE(import.grid->item(3, 0)->text(), QStringLiteral("102"));
         import.addFiles({"/data/bygning.shp"});
         QCOMPARE(import.grid->item(4, 0)->text(), QStringLiteral("103"));
+        // The code dialog: the text before "|" of the chosen line; for the file named like
+        // a feature its entry's code is offered.
+        QString box;
+        QTimer::singleShot(100, [&box] {
+            auto* dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog && dialog->objectName() == QStringLiteral("TdefCodeF"));
+            box = dialog->findChild<QCheckBox*>()->text();
+            dialog->findChild<QComboBox*>()->setEditText(QStringLiteral(" 4711|Vejmidte"));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        import.editRowCode(4);
+        QCOMPARE(box, QStringLiteral("Punktkode fra kodetabel (Ikke fundet)"));
+        QCOMPARE(import.grid->item(4, 0)->text(), QStringLiteral("4711"));
         QVERIFY(import.swap->isChecked());
         QVERIFY(!import.fieldNames->isEnabled());
         import.loadAttributes->setChecked(true);
