@@ -602,6 +602,20 @@ void placeAreaDown(KuzEditor& e, const MapMouse& mouse) {
     e.InfoState();
 }
 
+// Modes 12/14 and 12/21: the north arrow or the scale bar of the sheet at the click.
+MouseHandler placeSheetMark(bool northArrow) {
+    return [northArrow](KuzEditor& e, const MapMouse& mouse) {
+        if (mouse.button == MouseButton::Left) {
+            PrintArea& area = printArea();
+            const WorldPoint w = e.pixelToWorld(mouse.pixel);
+            (northArrow ? area.northArrowOn : area.scaleBarOn) = true;
+            (northArrow ? area.northArrowPos : area.scaleBarPos) = w;
+            e.plotpunkter();
+        }
+        e.InfoState();
+    };
+}
+
 // A window command: the window when there is one, else back to Info.
 CommandHandler window(std::string_view name, bool (ExchangePort::*open)(KuzEditor&)) {
     return [name = std::string(name), open](KuzEditor& e) {
@@ -626,6 +640,10 @@ void registerExchangeModes(ModeTable& modes) {
     modes.add({1, 3, "print area by two corners", MapCursor::XHair1, pickAreaDown, {}, {}, {}});
     modes.add({4, 3, "move the print area", MapCursor::Recentre, moveAreaDown, moveAreaUp, {}, {}});
     modes.add({4, 4, "place the print area", MapCursor::XHair1, placeAreaDown, {}, {}, {}});
+    modes.add(
+        {12, 14, "place the north arrow", MapCursor::XHair1, placeSheetMark(true), {}, {}, {}});
+    modes.add(
+        {12, 21, "place the scale bar", MapCursor::XHair1, placeSheetMark(false), {}, {}, {}});
     modes.add({12, 23, "place the pasted text", MapCursor::XHair1, placePaste, {}, {}, {}});
 }
 

@@ -55,7 +55,8 @@ inline constexpr const char* googleMapsHost = "https://maps.google.com";
 GeoTransform& exchangeTransform(KuzEditor& editor);
 
 // The map modes of the print, picture and plot windows: 1/3 picks the area by two corners,
-// 4/3 moves it, 4/4 places it; 12/23 places the pasted text.
+// 4/3 moves it, 4/4 places it, 12/14 and 12/21 place its north arrow and scale bar; 12/23
+// places the pasted text.
 void registerExchangeModes(ModeTable& modes);
 void registerExchangeCommands(CommandTable& commands);
 

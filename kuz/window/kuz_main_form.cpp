@@ -9,7 +9,7 @@
 #include "base/ui/open_proj.h"
 #include "base/ui/recent_file_list.h"
 #include "base/ui/splash_screen.h"
-#include "kuz/exchange/print_area.h"
+#include "kuz/exchange/ui/picture_output.h"
 #include "kuz/model/render/map_redraw.h"
 #include "kuz/model/render/picture_slots.h"
 #include "kuz/model/render/primitives.h"
@@ -704,10 +704,7 @@ void TKuzMainForm::drawMap(KuzEditor& editor) {
     s.selectionMarks = editor.showSelected || editor.marksOnce;
     editor.marksOnce = false;
     // The print, picture or plot area picked on the map.
-    if (const PrintArea& area = printArea(); area.areaDefined) {
-        s.plotFrameSet = true;
-        s.plotFrame = frameRecordCorners(area);
-    }
+    ui::showPrintArea(s, printArea());
     m_miniViews.shown = editor.miniViews;
     const render::RedrawResult result = render::plotpunkter(editor.model, image, s, &m_miniViews);
     platform::ui().setStatus(1, result.scaleText);

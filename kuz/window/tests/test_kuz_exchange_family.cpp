@@ -304,6 +304,17 @@ TEST_F(ExchangeFamily, PictureAreaPickedByTwoCornersGivesThePictureSize) {
     EXPECT_NEAR(area.centre.y - c.y, -30, 0.5);
     EXPECT_NEAR(area.halfWidth, 100, 0.5);
     EXPECT_EQ(port.areaChanges, 2);
+
+    // The north arrow and the scale bar where the user clicks.
+    for (const auto& [substate, north] : {std::pair{14, true}, std::pair{21, false}}) {
+        run.editor().setState(12, substate);
+        run.click(-60, 30);
+        const WorldPoint at = north ? area.northArrowPos : area.scaleBarPos;
+        EXPECT_TRUE(north ? area.northArrowOn : area.scaleBarOn);
+        EXPECT_NEAR(at.x, -60, 0.5);
+        EXPECT_NEAR(at.y, 30, 0.5);
+        EXPECT_EQ(run.editor().state, 100);
+    }
     area = PrintArea{};
 }
 

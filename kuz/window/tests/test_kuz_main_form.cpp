@@ -3,6 +3,7 @@
 // there and disabled), the palettes and the window geometry through a restart, and the
 // screenshots of the main window and a palette in the build folder.
 
+#include "kuz/exchange/print_area.h"
 #include "kuz/window/kuz_main_form.h"
 #include "kuz/window/map_widget.h"
 #include "kuz/window/palettes.h"
@@ -103,6 +104,9 @@ private slots:
         QCOMPARE(form.editor().state, 100);
         auto* xSize = picture->findChildren<QLineEdit*>().at(1);
         QVERIFY(xSize->text().toInt() > 0);
+        form.editor().setState(12, 14); // the north arrow inside the area
+        QTest::mouseClick(form.map(), Qt::LeftButton, {}, QPoint(250, 400));
+        QVERIFY(kuz::printArea().northArrowOn);
         QTest::qWait(50);
         form.grab().save(shot("kuz-print-omraade.png"));
         picture->grab().save(shot("kuz-print-til-billede.png"));
