@@ -494,7 +494,9 @@ Tzov3mifF::Tzov3mifF(const MifDialogStart& start, QWidget* parent)
         coordSys->setEditable(true);
         coordSys->addItems(mifCoordinateSystems());
         coordSys->setCurrentIndex(0);
-        coordSys->setMinimumWidth(420);
+        // The lines are long: the box shows 60 characters and the list opens wide.
+        coordSys->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        coordSys->setMinimumContentsLength(60);
         form->addRow(u("Koordinatsystem"), coordSys);
         swapXY = new QCheckBox(u("Ombyt X && Y"));
         swapXY->setChecked(false);
