@@ -20,6 +20,7 @@
 #include "kuz/window/editor.h"
 #include "platform/cp1252.h"
 #include "platform/number_text.h"
+#include "platform/paths.h"
 #include "platform/ui_port.h"
 
 #include <algorithm>
@@ -299,13 +300,17 @@ std::optional<std::string> openFile(KuzEditor& e, std::string_view caption,
                                     const std::string& extension) {
     platform::FileRequest request;
     request.caption = std::string(caption);
-    request.folder = base::settings().kindFolders[8];
+    request.folder = platform::pathFromText(base::settings().kindFolders[8]);
     request.fileName = std::filesystem::path(e.model.catalogueFile)
                            .replace_extension(extension)
                            .filename()
                            .string();
     request.filter = "Alle filer|*";
-    return platform::ui().selectFile(request);
+    // The readers take names as the project's texts.
+    const std::optional<std::string> file = platform::ui().selectFile(request);
+    if (!file)
+        return std::nullopt;
+    return platform::pathToText(*file);
 }
 
 void kmlImport(KuzEditor& e) {
@@ -365,14 +370,14 @@ void gridImport(KuzEditor& e) {
     begin(e, "Asc grid (pkt)");
     platform::FileRequest request;
     request.caption = "Indlæs ArcInfo grid-data (*.asc)"_cp;
-    request.folder = base::settings().kindFolders[19];
+    request.folder = platform::pathFromText(base::settings().kindFolders[19]);
     request.filter = "Grid-filer|*.asc;*.zip;*.tif|Alle filer|*";
     const std::optional<std::string> file = platform::ui().selectFile(request);
     if (!file) {
         e.InfoState();
         return;
     }
-    importGridPoints(e.model, *file);
+    importGridPoints(e.model, platform::pathToText(*file));
     // Also after a cancelled density or a grid that did not read: the map is refreshed.
     importDone(e, true);
 }

@@ -20,6 +20,7 @@
 #include "kuz/window/kuz_main_form.h"
 #include "kuz/window/map_widget.h"
 #include "platform/cp1252.h"
+#include "platform/paths.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/settings.h"
 #include "platform/ui_port.h"
@@ -144,7 +145,7 @@ std::optional<GeoMediaAnswer> QtExchangePort::geoMediaImport() {
 }
 
 void QtExchangePort::openDocument(const std::string& fileOrUrl) {
-    const QString text = QString::fromStdString(fileOrUrl);
+    const QString text = toQString(fileOrUrl);
     // Not reported when no program takes it (no browser, no program for KML files).
     QDesktopServices::openUrl(text.contains("://") ? QUrl(text) : QUrl::fromLocalFile(text));
 }
@@ -227,8 +228,9 @@ bool QtExchangePort::openPlotWindow(KuzEditor& editor) {
 bool QtExchangePort::saveWindowAsPicture(KuzEditor& editor) {
     platform::FileRequest request;
     request.caption = "Gem Billede";
-    request.folder = base::settings().kindFolders[14];
-    request.fileName = std::filesystem::path(editor.model.catalogueFile).stem().string();
+    request.folder = platform::pathFromText(base::settings().kindFolders[14]);
+    request.fileName =
+        std::filesystem::path(platform::pathFromText(editor.model.catalogueFile)).stem().string();
     request.filter = "Billeder|*.png;*.jpg;*.bmp;*.tif";
     request.defaultExtension = "png";
     request.save = true;

@@ -92,7 +92,7 @@ Tzov3shpF::Tzov3shpF(const ShapeDialogStart& start, QWidget* parent)
     if (m_mode == 2) {
         auto* row = new QHBoxLayout;
         row->addWidget(new QLabel(u("Shape-fil")));
-        outputField = new QLineEdit(QString::fromStdString(start.outputFile));
+        outputField = new QLineEdit(toQString(start.outputFile));
         outputField->setMinimumWidth(360);
         row->addWidget(outputField, 1);
         QPushButton* browse = button("...");
@@ -305,7 +305,7 @@ void Tzov3shpF::addFiles(const QStringList& files) {
         grid->setItem(row, 0, new QTableWidgetItem(code));
         grid->setItem(row, 1, new QTableWidgetItem(files[i]));
         if (m_mode == 1) {
-            const std::optional<ShapeFileInfo> info = shapeFileInfo(files[i].toStdString());
+            const std::optional<ShapeFileInfo> info = shapeFileInfo(fromQString(files[i]));
             grid->setItem(row, 2, new QTableWidgetItem(info ? toQString(info->typeName) : ""));
             grid->setItem(row, 3, new QTableWidgetItem(info ? QString::number(info->count) : ""));
         }
@@ -352,7 +352,7 @@ void Tzov3shpF::parametersShown() {
     const int r = currentRow();
     if (r < 1 || !grid->item(r, 1))
         return;
-    const std::string file = grid->item(r, 1)->text().toStdString();
+    const std::string file = fromQString(grid->item(r, 1)->text());
     if (!QFileInfo::exists(grid->item(r, 1)->text()))
         return;
     std::vector<std::string> names;
@@ -372,7 +372,7 @@ void Tzov3shpF::parametersShown() {
 void Tzov3shpF::StartClick() {
     ShapeDialogAnswer a;
     if (m_mode == 2) {
-        a.outputFile = outputField->text().trimmed().toStdString();
+        a.outputFile = fromQString(outputField->text().trimmed());
         if (a.outputFile.empty()) {
             platform::ui().showError("Der er ikke angivet en Shape-fil");
             return;
@@ -399,7 +399,7 @@ void Tzov3shpF::StartClick() {
             if (!grid->item(r, 1) || grid->item(r, 1)->text().trimmed().isEmpty())
                 continue;
             a.rows.push_back({grid->item(r, 0) ? fromQString(grid->item(r, 0)->text()) : "100",
-                              grid->item(r, 1)->text().trimmed().toStdString()});
+                              fromQString(grid->item(r, 1)->text().trimmed())});
         }
         ShapeImportOptions& o = a.import;
         o.swap = swap->isChecked();
@@ -470,7 +470,7 @@ Tzov3mifF::Tzov3mifF(const MifDialogStart& start, QWidget* parent)
     if (m_mode == 2) {
         filesLayout->addWidget(new QLabel(u("MIF-fil-mappe")));
         auto* row = new QHBoxLayout;
-        folderField = new QLineEdit(QString::fromStdString(start.folder));
+        folderField = new QLineEdit(toQString(start.folder));
         folderField->setMinimumWidth(360);
         row->addWidget(folderField, 1);
         QPushButton* browse = button("...");
@@ -552,7 +552,7 @@ Tzov3mifF::Tzov3mifF(const MifDialogStart& start, QWidget* parent)
 void Tzov3mifF::StartClick() {
     MifDialogAnswer a;
     if (m_mode == 2) {
-        a.folder = folderField->text().trimmed().toStdString();
+        a.folder = fromQString(folderField->text().trimmed());
         a.coordSysLine = fromQString(coordSys->currentText());
         if (a.folder.empty() || !QFileInfo(folderField->text().trimmed()).isDir()) {
             platform::ui().showError("Mappen findes ikke: " + a.folder);
@@ -560,7 +560,7 @@ void Tzov3mifF::StartClick() {
         }
     } else {
         for (int i = 0; i < fileList->count(); ++i)
-            a.files.push_back(fileList->item(i)->text().toStdString());
+            a.files.push_back(fromQString(fileList->item(i)->text()));
         for (std::size_t i = 0; i < axisItems.size(); ++i)
             if (axisItems[i]->isChecked())
                 a.axisMode = static_cast<int>(i) + 1;
@@ -615,7 +615,7 @@ void TDBaseMF::OpenClick() {
                                                   u("dBase-filer (*.dbf)"));
     if (file.isEmpty())
         return;
-    addDbaseTable(m_state, file.toStdString());
+    addDbaseTable(m_state, fromQString(file));
     refresh();
 }
 
@@ -624,7 +624,7 @@ void TDBaseMF::refresh() {
     const QSignalBlocker block(list);
     list->clear();
     for (const std::string& t : m_state.tables)
-        list->addItem(QString::fromStdString(t));
+        list->addItem(toQString(t));
     for (std::size_t i = 0; i < m_state.tables.size(); ++i)
         if (m_state.tables[i] == m_state.activeDbfFile)
             list->setCurrentRow(static_cast<int>(i));

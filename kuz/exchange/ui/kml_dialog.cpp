@@ -83,7 +83,7 @@ Tkml1Frm::Tkml1Frm(const Model& model, const KmlDialogValues& start, QWidget* pa
     auto* general = new QWidget;
     auto* g = new QFormLayout(general);
     auto* fileRow = new QHBoxLayout;
-    fileField = new QLineEdit(QString::fromStdString(start.file));
+    fileField = new QLineEdit(toQString(start.file));
     fileField->setMinimumWidth(340);
     fileRow->addWidget(fileField, 1);
     auto* newFile = new QPushButton(u("..."));
@@ -110,7 +110,7 @@ Tkml1Frm::Tkml1Frm(const Model& model, const KmlDialogValues& start, QWidget* pa
     auto* overlayRow = new QHBoxLayout;
     screenOverlay = new QCheckBox(u("Screen overlay"));
     screenOverlay->setToolTip(u("Logo, signaturforklaring mv."));
-    overlayImage = new QLineEdit(QString::fromStdString(o.overlayImage));
+    overlayImage = new QLineEdit(toQString(o.overlayImage));
     overlayImage->setToolTip(u("Bitmap-fil"));
     auto* overlayButton = new QPushButton(u("..."));
     overlayButton->setObjectName("SpeedButton1");
@@ -245,13 +245,13 @@ void Tkml1Frm::buildBlockList() {
 
 KmlDialogValues Tkml1Frm::values() const {
     KmlDialogValues v = m_start;
-    v.file = fileField->text().trimmed().toStdString();
+    v.file = fromQString(fileField->text().trimmed());
     v.placeName = fromQString(placeName->text());
     KmlOptions& o = v.options;
     o.pictures = pictures->isChecked();
     o.codeFolders = codeFolders->isChecked();
     o.screenOverlay = screenOverlay->isChecked();
-    o.overlayImage = overlayImage->text().trimmed().toStdString();
+    o.overlayImage = fromQString(overlayImage->text().trimmed());
     v.openResult = openResult->isChecked();
     o.dataType = chosenItem(dataType);
     o.objectHeight = objectHeight->value();
