@@ -264,6 +264,23 @@ TEST_F(ExchangeFamily, GoogleEarthWritesTheDialogsFileAndOpensIt) {
     EXPECT_EQ(run.editor().state, 100);
 }
 
+// A chosen file in a folder with Danish letters: the dialog answers a file-system name,
+// the reader is given the project's text of it and finds the file.
+TEST_F(ExchangeFamily, KmlImportFromAFolderWithDanishLetters) {
+    const std::filesystem::path dir = folder.path() / "\xc3\xa6"
+                                                      "blehave"; // "æblehave" in UTF-8
+    std::filesystem::create_directory(dir);
+    const std::string file = (dir / "punkter.kml").string();
+    testing::writeBytes(file, "<?xml version=\"1.0\"?><kml><Document><Placemark><Point>"
+                              "<coordinates>10.5,56.2</coordinates></Point></Placemark>"
+                              "</Document></kml>");
+    ui.answerFile(file);
+    const int before = run.model().pointCount;
+    ASSERT_TRUE(run.command("&KML format"));
+    EXPECT_EQ(run.model().pointCount, before + 1);
+    EXPECT_TRUE(ui.texts(UiCallKind::ShowError).empty());
+}
+
 TEST_F(ExchangeFamily, GeoMediaWithoutAConverterSaysSoAndLoadsNothing) {
     GeoMediaAnswer answer;
     answer.settings.table = "SKEL";
