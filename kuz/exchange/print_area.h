@@ -36,6 +36,8 @@ struct PrintArea {
     bool printBackground = false;
     bool optimiseBitmaps = false;
     int lineWidthScale = 1; // 1..10
+    // "Print til Billede" is open: the map leaves the north arrow and scale bar out.
+    bool pictureWindowOpen = false;
     std::string printTitle;
     std::string logoFile;
     std::string frameFontName = "ARIAL";

@@ -30,6 +30,7 @@ void showPrintArea(render::RedrawSettings& s, const PrintArea& area) {
     f.layoutScale = area.scaleDenominator;
     // The map length of one paper unit divides by the paper width: never by 0.
     f.paperWidth = area.paperWidthMm > 0 ? area.paperWidthMm : 1;
+    s.hideFurniture = area.pictureWindowOpen;
 }
 
 std::optional<std::string> printAreaToPicture(Model& model, const PrintArea& area,

@@ -107,6 +107,7 @@ TprintBitmapFrm1::TprintBitmapFrm1(Model& model, PrintArea& area,
                        static_cast<QWidget*>(xSize), static_cast<QWidget*>(ySize)})
         w->setEnabled(false);
     m_area.scaleDenominator = 1000;
+    m_area.pictureWindowOpen = true;
     connect(pickButton, &QPushButton::clicked, this, [this] {
         for (QWidget* w : {static_cast<QWidget*>(pixelSize), static_cast<QWidget*>(moveButton),
                            static_cast<QWidget*>(xSize), static_cast<QWidget*>(ySize)})
@@ -123,7 +124,9 @@ TprintBitmapFrm1::TprintBitmapFrm1(Model& model, PrintArea& area,
     connect(close, &QPushButton::clicked, this, &QDialog::close);
 }
 
-TprintBitmapFrm1::~TprintBitmapFrm1() = default;
+TprintBitmapFrm1::~TprintBitmapFrm1() {
+    m_area.pictureWindowOpen = false;
+}
 
 void TprintBitmapFrm1::areaChanged() {
     xSize->setText(QString::fromStdString(pictureSideText(m_area.paperWidthMm)));
@@ -184,6 +187,7 @@ std::optional<std::string> TprintBitmapFrm1::PrintClick() {
 void TprintBitmapFrm1::closeEvent(QCloseEvent* event) {
     // The frame goes at the next redraw.
     m_area.areaDefined = false;
+    m_area.pictureWindowOpen = false;
     QDialog::closeEvent(event);
 }
 

@@ -695,8 +695,13 @@ private slots:
         QVERIFY(!window.PrintClick());
         QCOMPARE(port.texts(platform::UiCallKind::ShowError).back(),
                  std::string("'4x0' er ikke et gyldigt heltal"));
+        QVERIFY(area.pictureWindowOpen);
+        render::RedrawSettings look;
+        area.northArrowOn = true;
+        showPrintArea(look, area);
+        QVERIFY(look.plotFrameSet && look.hideFurniture);
         window.close();
-        QVERIFY(!area.areaDefined);
+        QVERIFY(!area.areaDefined && !area.pictureWindowOpen);
     }
 
     // The fields as the script takes them: WFS writes the spatial filter unasked.
