@@ -479,6 +479,12 @@ void paste(KuzEditor& e) {
         return;
     begin(e, "Sæt ind"_cp);
     ExchangePort* p = port(e);
+    // A clipboard that holds a picture as well as text is taken as a picture.
+    if (p && p->pastePicture(e)) {
+        e.plotpunkter();
+        e.InfoState();
+        return;
+    }
     const PasteOutcome outcome =
         pasteClipboardText(e.model, p ? p->clipboardText() : std::optional<std::string>());
     if (outcome.kind == PasteOutcome::Kind::AwaitPlacement) {

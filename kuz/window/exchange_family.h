@@ -31,6 +31,12 @@ public:
     virtual std::optional<GeoMediaAnswer> geoMediaImport() = 0;
     // A document or address with the desktop's program (the browser, Google Earth).
     virtual void openDocument(const std::string& fileOrUrl) = 0;
+    // "&Sæt ind" of a picture: false when the clipboard holds none (the text is taken
+    // then); true when it held one, whether it was saved and opened or not.
+    virtual bool pastePicture(KuzEditor& editor) {
+        (void)editor;
+        return false;
+    }
     // The clipboard's text as Windows-1252; nothing when it holds none.
     virtual std::optional<std::string> clipboardText() = 0;
     virtual void setClipboardText(const std::string& cp1252) = 0;

@@ -16,6 +16,8 @@
 #include "kuz/exchange/ui/print_window.h"
 #include "kuz/exchange/ui/rect_box.h"
 #include "kuz/exchange/ui/transformation_dialog.h"
+#include "kuz/model/render/bitmap_files.h"
+#include "kuz/model/render/picture_slots.h"
 #include "kuz/window/editor.h"
 #include "kuz/window/kuz_main_form.h"
 #include "kuz/window/map_widget.h"
@@ -148,6 +150,33 @@ void QtExchangePort::openDocument(const std::string& fileOrUrl) {
     const QString text = toQString(fileOrUrl);
     // Not reported when no program takes it (no browser, no program for KML files).
     QDesktopServices::openUrl(text.contains("://") ? QUrl(text) : QUrl::fromLocalFile(text));
+}
+
+bool QtExchangePort::pastePicture(KuzEditor& editor) {
+    const QImage image = QGuiApplication::clipboard()->image();
+    if (image.isNull())
+        return false;
+    platform::UiPort& ui = platform::ui();
+    ui.showInfo("1. Gem billede\n2. Udpeg område"_cp);
+    platform::FileRequest request;
+    request.caption = "Gem Billede";
+    request.folder = platform::pathFromText(base::settings().kindFolders[14]);
+    request.fileName = std::filesystem::path(platform::pathFromText(editor.model.catalogueFile))
+                           .replace_extension(".bmp")
+                           .filename()
+                           .string();
+    request.filter = "Billeder|*.bmp;*.png;*.jpg;*.tif";
+    request.defaultExtension = "bmp";
+    request.save = true;
+    const std::optional<std::string> file = ui.selectFile(request);
+    if (!file)
+        return true;
+    // The format follows the extension; the picture opens as a background picture (one
+    // without a world file is placed by the picture commands).
+    if (!render::saveBitmapFile(*file, image.convertToFormat(QImage::Format_RGB888)) ||
+        render::openPicture(editor.model, *file) < 0)
+        ui.showError("Fejl i data fra udklipsholder");
+    return true;
 }
 
 std::optional<std::string> QtExchangePort::clipboardText() {

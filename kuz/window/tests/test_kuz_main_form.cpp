@@ -14,7 +14,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -117,6 +119,19 @@ private slots:
         QTest::qWait(20);
         QVERIFY(form.findChildren<QDialog*>("TprintBitmapFrm1").isEmpty());
         QVERIFY(form.findChild<QWidget*>("RectBox1"));
+
+        // A picture on the clipboard is saved where the user says and opened as a
+        // background picture of the map.
+        QImage clip(40, 30, QImage::Format_RGB32);
+        clip.fill(Qt::green);
+        QGuiApplication::clipboard()->setImage(clip);
+        const std::string pasted = project() + "/klip.png";
+        ui.answerFile(pasted);
+        QVERIFY(form.editor().runCommand("Paste1Click"));
+        QVERIFY(std::filesystem::exists(pasted));
+        QVERIFY(form.editor().model.currentPicture >= 0);
+        QCOMPARE(QImage(QString::fromStdString(pasted)).size(), QSize(40, 30));
+        QGuiApplication::clipboard()->clear();
 
         // "&Print..." and the hidden plot item open their windows, modeless.
         for (const auto& [id, caption] :
