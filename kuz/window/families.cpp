@@ -5,6 +5,7 @@
 #include "kuz/window/editor.h"
 #include "kuz/window/exchange_family.h"
 #include "kuz/window/file_commands.h"
+#include "kuz/window/maps_family.h"
 #include "kuz/window/navigation.h"
 #include "kuz/window/option_commands.h"
 #include "kuz/window/planned_commands.h"
@@ -23,6 +24,8 @@ void registerEditorFamilies(KuzEditor& editor) {
     registerDisplayCommands(commands);
     registerExchangeModes(modes);
     registerExchangeCommands(commands);
+    registerMapsModes(modes);
+    registerMapsCommands(commands);
     // Last: what no family has built yet shows disabled.
     registerPlannedCommands(commands);
 }

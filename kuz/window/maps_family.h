@@ -1,0 +1,95 @@
+#pragma once
+// The pictures and web maps of the editor: the picture commands on the map (close,
+// aspect, rotate, scale, move, pick, place by two corners), loading a picture into the
+// picture table, the switch that hides all pictures, the picture window's entry, and the
+// web service menus (WMS, WFS, WCS). The work is the picture table's (kuz/maps) and the
+// web downloads'; the bitmaps, windows and downloads belong to the Qt side behind the
+// ports declared here.
+
+#include "kuz/maps/picture_table.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zov::kuz::window {
+
+class CommandTable;
+class KuzEditor;
+class ModeTable;
+
+// What the picture commands need of the drawing layer and the picture window.
+class PicturePort {
+public:
+    virtual ~PicturePort() = default;
+    // Decodes the file into the place's bitmap (32 bits with alpha); false when the file
+    // is no picture the codec reads.
+    virtual bool decode(Picture_type& place, const std::string& file) = 0;
+    virtual PixelSize bitmapSize(const Picture_type& place) const = 0;
+    // Turns the place's bitmap by `degrees`, its placement enlarged about the centre.
+    virtual bool rotate(Model& model, int slot, double degrees) = 0;
+    virtual void showPictureWindow(KuzEditor& editor) { (void)editor; }
+    // The picture window's list, when the window is shown.
+    virtual void refreshPictureWindow(KuzEditor& editor) { (void)editor; }
+};
+
+// What the web commands need of the download side (background tasks, list windows).
+class WebMapPort {
+public:
+    virtual ~WebMapPort() = default;
+    // "&Opdatér": one background task per active source for the current view; false when
+    // no source is active. The port reports the end through webUpdateEnded.
+    virtual bool startViewUpdate(KuzEditor& editor) = 0;
+    // The picture of the area (world corners, smaller first) at `pixelSize` map units a
+    // pixel; the picture file, nothing when it failed (the port has said why).
+    virtual std::optional<std::string> updateArea(KuzEditor& editor, WorldPoint c1, WorldPoint c2,
+                                                  double pixelSize) = 0;
+    // The feature information at a map pixel.
+    virtual void featureInfo(KuzEditor& editor, PixelPoint pixel) = 0;
+    // The list windows ("&Admin"): 0 WMS, 1 WFS, 2 WCS.
+    virtual void showSourceList(KuzEditor& editor, int kind) = 0;
+    // The transparency setting of the first active WMS source.
+    virtual bool transparentSource() const { return false; }
+};
+
+// The family's state between clicks and commands.
+struct MapsState {
+    bool showPictures = true; // "&Billeder"
+    bool wmsEnabled = true;   // false while WMS tasks run
+    double wmsExtendFactor = 1.0;
+    double rotateAngle = 0;   // of "Rotér billede"
+    WorldPoint first, second; // the corner points of mode 12
+};
+
+MapsState& mapsState(KuzEditor& editor);
+
+struct PictureLoad {
+    bool ask = false;     // without a world file, place it by two clicks
+    bool replace = false; // reuse the place of the same file
+    bool transparent = false;
+    bool redraw = false; // redraw once placed
+};
+// Loads a picture into the table (openPicture): the place, currentPicture, the world
+// file's placement. A missing file changes nothing; a full table shows "For mange
+// billeder indlæst. Max: 1024"; a file the codec cannot read shows "Fejl i fil:" with
+// its name and its place is removed. The slot, or -1 when nothing was loaded.
+int loadPicture(KuzEditor& editor, const std::string& file, const PictureLoad& how);
+
+// A picture file a WMS task asked for, with its source's transparency and whether it
+// arrived.
+struct DownloadedPicture {
+    std::string file;
+    bool transparent = false;
+    bool ok = true;
+    std::string source; // the source's name, for the message of a failed download
+};
+// The end of the WMS view update's tasks: the downloaded files opened as pictures
+// (replace, each with its transparency), the WMS commands enabled, one redraw. A file
+// that did not arrive shows nothing: an earlier picture of that file is closed (never a
+// stale map), and status panel 0 names the sources that failed.
+void webUpdateEnded(KuzEditor& editor, const std::vector<DownloadedPicture>& files);
+
+void registerMapsModes(ModeTable& modes);
+void registerMapsCommands(CommandTable& commands);
+
+} // namespace zov::kuz::window
