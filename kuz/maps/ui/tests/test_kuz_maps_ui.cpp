@@ -1,0 +1,166 @@
+// The background downloads against loopback servers: a stalling server leaves the event
+// loop turning and cancel ends the task; an error status is a failure that writes
+// nothing; the end is handed to the main thread; a runner closed during a download
+// waits for it and leaves the earlier file as it was. And the credential store without
+// a keyring daemon: the run's memory, one note, nothing in clear on disk.
+
+#include "kuz/maps/http_download.h"
+#include "kuz/maps/tests/loopback_server.h"
+#include "kuz/maps/ui/background_tasks.h"
+#include "kuz/maps/ui/keychain_store.h"
+#include "platform/fake_ui_port.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <memory>
+
+using namespace zov::kuz;
+using namespace zov::kuz::maps;
+
+namespace {
+
+std::string answer(const std::string& status, const std::string& body) {
+    return "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
+}
+
+TaskWork download(const std::string& address, const std::string& file) {
+    return [address, file](const std::atomic<bool>& cancel) {
+        HttpRequest request;
+        request.address = address;
+        request.cancel = &cancel;
+        const HttpResult r = httpGetData(request, file);
+        TaskResult result;
+        result.ok = r.ok;
+        result.cancelled = r.cancelled;
+        result.error = r.error;
+        result.file = file;
+        return result;
+    };
+}
+
+QByteArray contents(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TaskResult resultOf(const QSignalSpy& spy, int index = 0) {
+    return spy.at(index).at(2).value<TaskResult>();
+}
+
+} // namespace
+
+class TestKuzMapsUi : public QObject {
+    Q_OBJECT
+private slots:
+    void stallingServerLeavesTheWindowResponsiveAndCancelEndsIt();
+    void errorStatusFailsAndGoodAnswerArrivesOnTheMainThread();
+    void closingDuringADownloadLosesNothing();
+    void passwordsWithoutKeyringLiveInMemoryOnly();
+};
+
+void TestKuzMapsUi::stallingServerLeavesTheWindowResponsiveAndCancelEndsIt() {
+    QTemporaryDir dir;
+    LoopbackServer stall("", true);
+    TaskRunner runner;
+    QSignalSpy ended(&runner, &TaskRunner::taskEnded);
+    QSignalSpy all(&runner, &TaskRunner::allEnded);
+    const std::string file = dir.filePath("kort.png").toStdString();
+    const int id = runner.start("GetUrl0", download(stall.url("/wms?REQUEST=GetMap"), file));
+
+    // The event loop keeps turning while the server says nothing.
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(5);
+    QTest::qWait(250);
+    QVERIFY2(ticks >= 10, qPrintable(QString("only %1 ticks").arg(ticks)));
+    QCOMPARE(ended.count(), 0);
+    QCOMPARE(runner.running(), 1);
+
+    runner.cancel(id);
+    QVERIFY(ended.wait(10000));
+    const TaskResult r = resultOf(ended);
+    QVERIFY(!r.ok);
+    QVERIFY(r.cancelled);
+    QCOMPARE(all.count(), 1);
+    QCOMPARE(runner.running(), 0);
+    QVERIFY(!QFile::exists(QString::fromStdString(file)));
+}
+
+void TestKuzMapsUi::errorStatusFailsAndGoodAnswerArrivesOnTheMainThread() {
+    QTemporaryDir dir;
+    LoopbackServer missing(answer("404 Not Found", "<html>nej</html>"));
+    LoopbackServer failing(answer("500 Internal Server Error", "fejl"));
+    LoopbackServer good(answer("200 OK", "PNGDATA"));
+    TaskRunner runner;
+    QSignalSpy all(&runner, &TaskRunner::allEnded);
+    std::map<QString, TaskResult> results;
+    QThread* endedOn = nullptr;
+    connect(&runner, &TaskRunner::taskEnded, [&](int, const QString& name, const TaskResult& r) {
+        results[name] = r;
+        endedOn = QThread::currentThread();
+    });
+    runner.start("GetUrl0", download(missing.url("/a"), dir.filePath("a.png").toStdString()));
+    runner.start("GetUrl1", download(failing.url("/b"), dir.filePath("b.png").toStdString()));
+    runner.start("GetUrl2", download(good.url("/c"), dir.filePath("c.png").toStdString()));
+    QVERIFY(all.wait(20000));
+    QCOMPARE(all.count(), 1);
+    QCOMPARE(results.size(), std::size_t(3));
+    QVERIFY(!results["GetUrl0"].ok && !results["GetUrl0"].cancelled);
+    QVERIFY(!results["GetUrl1"].ok);
+    QVERIFY(results["GetUrl2"].ok);
+    QCOMPARE(endedOn, QThread::currentThread());
+    QVERIFY(!QFile::exists(dir.filePath("a.png")));
+    QVERIFY(!QFile::exists(dir.filePath("b.png")));
+    QCOMPARE(contents(dir.filePath("c.png")), QByteArray("PNGDATA"));
+}
+
+void TestKuzMapsUi::closingDuringADownloadLosesNothing() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("kort.png");
+    {
+        QFile earlier(file);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier map");
+    }
+    LoopbackServer stall("", true);
+    auto runner = std::make_unique<TaskRunner>();
+    runner->start("GetUrl0", download(stall.url("/wms"), file.toStdString()));
+    QTest::qWait(100);
+    runner.reset(); // the window closes: the task is cancelled and waited for
+    QCOMPARE(contents(file), QByteArray("earlier map"));
+}
+
+void TestKuzMapsUi::passwordsWithoutKeyringLiveInMemoryOnly() {
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home.filePath("no-bus").toLocal8Bit());
+    zov::platform::FakeUiPort ui;
+    zov::platform::ScopedUiPort scoped(ui);
+
+    KeychainPasswordStore store;
+    QVERIFY(!store.password("WMS", "Skærmkort").has_value());
+    QVERIFY(!store.storeAvailable());
+    QVERIFY(!store.storePassword("WMS", "Skærmkort", "hemmelig42"));
+    QCOMPARE(store.password("WMS", "Skærmkort").value_or(""), std::string("hemmelig42"));
+    QVERIFY(!store.storePassword("WCS", "DHM", "andet7"));
+    // One note for the run, in Danish.
+    QCOMPARE(ui.texts(zov::platform::UiCallKind::ShowInfo),
+             std::vector<std::string>{noCredentialStoreNote()});
+    // Nothing of it on disk.
+    QDirIterator it(home.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        QVERIFY2(!contents(it.next()).contains("hemmelig42"), qPrintable(it.filePath()));
+}
+
+QTEST_GUILESS_MAIN(TestKuzMapsUi)
+#include "test_kuz_maps_ui.moc"
