@@ -20,6 +20,7 @@
 #include "kuz/window/hover_list.h"
 #include "kuz/window/magnifier_window.h"
 #include "kuz/window/map_widget.h"
+#include "kuz/window/maps_ports_qt.h"
 #include "kuz/window/palettes.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
@@ -124,6 +125,7 @@ TKuzMainForm::TKuzMainForm(platform::Settings& settings)
     : m_settings(settings), m_editor(std::make_unique<KuzEditor>(*this)) {
     setWindowTitle("KUZ");
     registerEditorFamilies(*m_editor);
+    installMapsPorts(*m_editor, this);
     registerWindowCommands();
     m_map = new MapWidget(this);
     m_map->setEditor(m_editor.get());
@@ -689,6 +691,7 @@ void TKuzMainForm::drawMap(KuzEditor& editor) {
     s.scaleDependent = e.showByScale;
     s.blockCulling = editor.model.pointCount > 5000;
     s.mode = editor.state;
+    s.showPictures = picturesShown(editor);
     s.gridSpacing = editor.model.view.gridSpacing;
     s.gridShown = e.showGrid;
     s.textFont = "DejaVu Sans";

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace zov::kuz::maps {
 
@@ -24,6 +25,7 @@ struct TaskResult {
     std::string file;  // what it wrote, when it wrote something
     std::string error; // why it failed (traced, never a password)
     bool transparent = false;
+    std::vector<bool> arrived; // per request of a task of several, whether it arrived
 };
 
 // The work of a task, run on its own thread; it polls `cancel` (http downloads pass it

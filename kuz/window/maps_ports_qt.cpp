@@ -1,0 +1,505 @@
+#include "kuz/window/maps_ports_qt.h"
+
+#include "base/core/program_services.h"
+#include "base/core/project_settings.h"
+#include "base/core/text.h"
+#include "base/core/web_service_lists.h"
+#include "kuz/maps/http_download.h"
+#include "kuz/maps/service_requests.h"
+#include "kuz/maps/ui/background_tasks.h"
+#include "kuz/maps/ui/keychain_store.h"
+#include "kuz/maps/web_source_files.h"
+#include "kuz/maps/wms_requests.h"
+#include "kuz/model/model_tools.h"
+#include "kuz/model/picture_list.h"
+#include "kuz/model/render/picture_effects.h"
+#include "kuz/model/render/picture_slots.h"
+#include "kuz/window/editor.h"
+#include "kuz/window/maps_family.h"
+#include "platform/cp1252.h"
+#include "platform/paths.h"
+#include "platform/ui_port.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+
+namespace zov::kuz::window {
+
+using namespace platform::literals;
+
+namespace {
+
+QString qs(std::string_view cp1252) {
+    return QString::fromStdString(platform::cp1252ToUtf8(cp1252));
+}
+
+// The picture window "Billeder": the pictures of the table in place order with their
+// visibility, the current picture selected, and the commands on it.
+class PictureWindow : public QWidget {
+public:
+    PictureWindow(KuzEditor& editor, QWidget* parent)
+        : QWidget(parent, Qt::Tool), m_editor(editor) {
+        setWindowTitle("Billeder");
+        setObjectName("PictF");
+        auto* layout = new QVBoxLayout(this);
+        auto* bar = new QMenuBar(this);
+        layout->setMenuBar(bar);
+        QMenu* file = bar->addMenu("Filer");
+        add(file, "Å&bn ...", [this] { m_editor.runCommand("bnbillede1Click"); });
+        add(file, "&Luk",
+            [this] { onCurrent([this](int slot) { removePicture(model(), slot); }); });
+        add(file, "Luk &alle", [this] {
+            closePictures(model());
+            changed();
+        });
+        add(file, "S&luk alle", [this] {
+            for (int slot : pictureListPlaces(model()))
+                model().pictures[static_cast<std::size_t>(slot)].Vis = false;
+            changed();
+        });
+        add(file, "Gem &placeringsdata", [this] {
+            onCurrent(
+                [this](int slot) {
+                    const Picture_type& p = model().pictures[static_cast<std::size_t>(slot)];
+                    const QImage* bitmap = render::pictureBitmap(p);
+                    if (bitmap)
+                        writeWorldFileOfBox(p.FileName, bitmap->width(), bitmap->height(), p.Rect,
+                                            model().settings.axisOrder);
+                },
+                false);
+        });
+        QMenu* edit = bar->addMenu("Rediger");
+        add(edit, "&Skalér", [this] { needing("Flyt3Click"); });
+        add(edit, "&Flyt", [this] { needing("Flyt4Click"); });
+        add(edit, "&Justér", [this] {
+            onCurrent([this](int slot) {
+                Picture_type& p = model().pictures[static_cast<std::size_t>(slot)];
+                if (const QImage* b = render::pictureBitmap(p))
+                    adjustAspect(p.Rect, {b->width(), b->height()});
+            });
+        });
+        add(edit, "&Udpeg", [this] { m_editor.runCommand("Udpeg1Click"); });
+        add(edit, "&Zoom", [this] {
+            onCurrent([this](int slot) {
+                const view_type box =
+                    zoomOnPlacement(model().pictures[static_cast<std::size_t>(slot)].Rect,
+                                    m_editor.host().mapWidth(), m_editor.host().mapHeight());
+                view_type& v = model().view.current();
+                v.xmin = box.xmin, v.ymin = box.ymin, v.xmax = box.xmax, v.ymax = box.ymax;
+            });
+        });
+        QMenu* view = bar->addMenu("Vis");
+        add(view, "&Sort/hvid", [this] { flip(&Picture_type::Mono); });
+        add(view, "&Transparent", [this] { flip(&Picture_type::TransP); });
+        add(view, "Ø&verst", [this] { flip(&Picture_type::onTop); });
+        add(view, "&Gennemsigtighed",
+            [this] { number("Gennemsigtighed (0-100): ", &Picture_type::AlphaPct); });
+        add(view, "&Lys", [this] { number("Lys (-255->255): ", &Picture_type::Light); });
+        add(view, "&Kontrast",
+            [this] { number("Kontrast (-255->255): ", &Picture_type::Contrast); });
+
+        m_list = new QListWidget(this);
+        layout->addWidget(m_list);
+        auto* buttons = new QHBoxLayout;
+        auto button = [&](const char* text, auto run) {
+            auto* b = new QPushButton(qs(text), this);
+            connect(b, &QPushButton::clicked, this, run);
+            buttons->addWidget(b);
+        };
+        button("Ryk aktiv op i liste", [this] {
+            if (moveCurrentPicture(model(), true))
+                refresh();
+        });
+        button("Ryk aktiv ned i liste", [this] {
+            if (moveCurrentPicture(model(), false))
+                refresh();
+        });
+        button("Gentegn", [this] { m_editor.plotpunkter(); });
+        button("&Luk", [this] { close(); });
+        layout->addLayout(buttons);
+        connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
+            if (m_refreshing || row < 0 || row >= static_cast<int>(m_places.size()))
+                return;
+            model().currentPicture = m_places[static_cast<std::size_t>(row)];
+            m_list->setToolTip(
+                qs(model().pictures[static_cast<std::size_t>(model().currentPicture)].FileName));
+        });
+        connect(m_list, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+            if (m_refreshing)
+                return;
+            const int row = m_list->row(item);
+            if (row < 0 || row >= static_cast<int>(m_places.size()))
+                return;
+            const int slot = m_places[static_cast<std::size_t>(row)];
+            model().currentPicture = slot;
+            model().pictures[static_cast<std::size_t>(slot)].Vis =
+                item->checkState() == Qt::Checked;
+        });
+        resize(520, 360);
+    }
+
+    void refresh() {
+        m_refreshing = true;
+        m_list->clear();
+        m_places = pictureListPlaces(model());
+        for (int slot : m_places) {
+            const Picture_type& p = model().pictures[static_cast<std::size_t>(slot)];
+            auto* item = new QListWidgetItem(qs(p.PictName), m_list);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(p.Vis ? Qt::Checked : Qt::Unchecked);
+            if (slot == model().currentPicture)
+                m_list->setCurrentItem(item);
+        }
+        m_refreshing = false;
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        refresh();
+        QWidget::showEvent(event);
+    }
+
+private:
+    Model& model() { return m_editor.model; }
+
+    template <class F> void add(QMenu* menu, const char* caption, F run) {
+        QAction* a = menu->addAction(qs(caption));
+        connect(a, &QAction::triggered, this, run);
+    }
+    void changed() {
+        refresh();
+        m_editor.plotpunkter();
+    }
+    // A command on the selected picture: nothing without one, else the work, the list
+    // and the map.
+    template <class F> void onCurrent(F work, bool redraw = true) {
+        const int slot = model().currentPicture;
+        if (slot < 1 || slot > pictureSlots ||
+            !model().pictures[static_cast<std::size_t>(slot)].Used)
+            return;
+        work(slot);
+        refresh();
+        if (redraw)
+            m_editor.plotpunkter();
+    }
+    void needing(const char* command) {
+        if (model().currentPicture < 1) {
+            platform::ui().showError("Udpeg billede i liste først"_cp);
+            return;
+        }
+        m_editor.runCommand(command);
+    }
+    void flip(bool Picture_type::*field) {
+        onCurrent([this, field](int slot) {
+            Picture_type& p = model().pictures[static_cast<std::size_t>(slot)];
+            p.*field = !(p.*field);
+        });
+    }
+    void number(const char* prompt, std::int32_t Picture_type::*field) {
+        onCurrent([this, prompt, field](int slot) {
+            const auto answer = platform::ui().promptText("Indtast", qs(prompt).toStdString(), "");
+            if (!answer)
+                return;
+            bool ok = false;
+            const int value = QString::fromStdString(*answer).trimmed().toInt(&ok);
+            if (!ok) {
+                platform::ui().showError("'" + *answer + "' er ikke et gyldigt heltal.");
+                return;
+            }
+            model().pictures[static_cast<std::size_t>(slot)].*field = value;
+        });
+    }
+
+    KuzEditor& m_editor;
+    QListWidget* m_list = nullptr;
+    std::vector<int> m_places;
+    bool m_refreshing = false;
+};
+
+class MapsPortsQt : public QObject, public PicturePort, public WebMapPort {
+public:
+    MapsPortsQt(KuzEditor& editor, QWidget* window)
+        : QObject(window), m_editor(editor), m_window(window) {
+        connect(&m_runner, &maps::TaskRunner::taskEnded, this,
+                [this](int, const QString&, const maps::TaskResult& r) {
+                    base::writeDebugLog("numTaskTerminated " + std::to_string(++m_ended));
+                    (void)r;
+                });
+        connect(&m_runner, &maps::TaskRunner::allEnded, this, [this] {
+            if (!m_viewUpdate)
+                return;
+            m_viewUpdate = false;
+            // Only here, on the main thread, are pictures opened and the map redrawn.
+            std::vector<DownloadedPicture> files;
+            files.swap(m_downloaded);
+            webUpdateEnded(m_editor, files);
+        });
+    }
+
+    // --- pictures ---
+    bool decode(Picture_type& place, const std::string& file) override {
+        QImageReader reader(QString::fromStdString(file));
+        QImage image = reader.read();
+        if (image.isNull())
+            return false;
+        // 32 bits with a straight alpha channel.
+        render::setPictureBitmap(place, image.convertToFormat(QImage::Format_ARGB32));
+        return true;
+    }
+    PixelSize bitmapSize(const Picture_type& place) const override {
+        const QImage* b = render::pictureBitmap(place);
+        return b ? PixelSize{b->width(), b->height()} : PixelSize{};
+    }
+    bool rotate(Model& model, int slot, double degrees) override {
+        return render::rotatePicture(model, slot, degrees);
+    }
+    void showPictureWindow(KuzEditor& editor) override {
+        if (!m_pictures)
+            m_pictures = new PictureWindow(editor, m_window);
+        m_pictures->show();
+        m_pictures->raise();
+    }
+    void refreshPictureWindow(KuzEditor&) override {
+        if (m_pictures && m_pictures->isVisible())
+            m_pictures->refresh();
+    }
+
+    // --- web maps ---
+    bool startViewUpdate(KuzEditor& e) override {
+        auto& list = sources();
+        if (!list.loaded)
+            return false;
+        const MapCanvas canvas = canvasOf(e);
+        const std::string epsg = epsgOf(e);
+        const std::string axis = e.model.settings.axisOrder;
+        const double extend = mapsState(e).wmsExtendFactor;
+        m_downloaded.clear();
+        m_ended = 0;
+        int started = 0;
+        for (int i = 0; i <= list.lastIndex; ++i) {
+            base::WMS_Type& s = list.services[static_cast<std::size_t>(i)];
+            if (!s.Aktiv)
+                continue;
+            // Built here from the view as it is now; the task only downloads.
+            const auto requests = viewGetMapRequests(s, canvas, epsg, base::tempFolder(), extend);
+            const base::WMS_Type source = s;
+            for (const GetMapRequest& r : requests)
+                m_downloaded.push_back(
+                    {platform::pathFromText(r.file), source.Transparent, false, source.Navn});
+            const std::size_t first = m_downloaded.size() - requests.size();
+            ++started;
+            const int id =
+                m_runner.start("GetUrl" + QString::number(i),
+                               [requests, source, axis](const std::atomic<bool>& cancel) {
+                                   maps::TaskResult result;
+                                   result.ok = true;
+                                   for (const GetMapRequest& r : requests) {
+                                       if (cancel)
+                                           break;
+                                       const std::string file = platform::pathFromText(r.file);
+                                       std::error_code ignored;
+                                       std::filesystem::remove(file, ignored);
+                                       writeWorldFile(file, r.width, r.height, r.boxWidth, r.top,
+                                                      axis == "NW" ? -r.left : r.left, axis);
+                                       HttpRequest h;
+                                       h.address = r.address;
+                                       h.basicAuthentication = r.basicAuthentication;
+                                       h.login = source.loginString;
+                                       h.password = source.passwordString;
+                                       h.contentType = source.imageType;
+                                       h.cancel = &cancel;
+                                       const HttpResult got = httpGetData(h, r.file);
+                                       result.arrived.push_back(got.ok);
+                                       result.ok = result.ok && got.ok;
+                                   }
+                                   return result;
+                               });
+            m_taskFiles[id] = first;
+        }
+        if (started == 0)
+            return false;
+        m_viewUpdate = true;
+        // Each task's answers mark its files.
+        disconnect(m_marks);
+        m_marks = connect(&m_runner, &maps::TaskRunner::taskEnded, this,
+                          [this](int id, const QString&, const maps::TaskResult& r) {
+                              const auto at = m_taskFiles.find(id);
+                              if (at == m_taskFiles.end())
+                                  return;
+                              for (std::size_t k = 0; k < r.arrived.size(); ++k)
+                                  if (at->second + k < m_downloaded.size())
+                                      m_downloaded[at->second + k].ok = r.arrived[k];
+                              m_taskFiles.erase(at);
+                          });
+        return true;
+    }
+
+    std::optional<std::string> updateArea(KuzEditor& e, WorldPoint c1, WorldPoint c2,
+                                          double pixelSize) override {
+        auto& list = sources();
+        if (!list.loaded)
+            return std::nullopt;
+        const std::string epsg = epsgOf(e);
+        std::optional<std::string> last;
+        for (int i = 0; i <= list.lastIndex; ++i) {
+            base::WMS_Type& s = list.services[static_cast<std::size_t>(i)];
+            if (!s.Aktiv)
+                continue;
+            platform::ui().setStatus(0, "Vent ... Henter WMS-kort...");
+            platform::FileRequest ask;
+            ask.caption = "Gem Billede";
+            ask.folder = base::settings().kindFolders[14];
+            ask.fileName = platform::pathFromText(areaPictureName(s, c1.y, c2.x));
+            ask.filter =
+                "Png (*.png)|*.png|Jpeg (*.jpg)|*.jpg|Gif (*.gif)|*.gif|Alle filer (*.*)|*.*";
+            ask.save = true;
+            const auto chosen = platform::ui().selectFile(ask);
+            if (!chosen)
+                continue;
+            const AreaGetMap area =
+                areaGetMapRequest(s, c1.x, c1.y, c2.x, c2.y, pixelSize, e.model.currentScale, epsg,
+                                  platform::pathToText(*chosen));
+            if (!area.request) {
+                if (!area.error.empty())
+                    platform::ui().showError(area.error);
+                continue;
+            }
+            const GetMapRequest r = *area.request;
+            const std::string axis = e.model.settings.axisOrder;
+            writeWorldFile(*chosen, r.width, r.height, r.boxWidth, r.top,
+                           axis == "NW" ? -r.left : r.left, axis);
+            HttpRequest h;
+            h.address = r.address;
+            h.basicAuthentication = r.basicAuthentication;
+            h.login = s.loginString;
+            h.password = s.passwordString;
+            h.contentType = s.imageType;
+            // On a worker thread while the window keeps turning; the command waits here.
+            QEventLoop wait;
+            bool ok = false;
+            auto done = connect(&m_runner, &maps::TaskRunner::taskEnded, &wait,
+                                [&](int, const QString&, const maps::TaskResult& t) {
+                                    ok = t.ok;
+                                    wait.quit();
+                                });
+            m_runner.start("GetUrl" + QString::number(i),
+                           [h, file = r.file](const std::atomic<bool>& cancel) {
+                               HttpRequest request = h;
+                               request.cancel = &cancel;
+                               maps::TaskResult t;
+                               t.ok = httpGetData(request, file).ok;
+                               return t;
+                           });
+            wait.exec();
+            disconnect(done);
+            if (ok)
+                last = *chosen;
+            else
+                platform::ui().showError("WMS-kort kunne ikke hentes fra: " + s.Navn);
+        }
+        return last;
+    }
+
+    void featureInfo(KuzEditor& e, PixelPoint pixel) override {
+        auto& list = sources();
+        if (!list.loaded)
+            return;
+        const MapCanvas canvas = canvasOf(e);
+        for (int i = 0; i <= list.lastIndex; ++i) {
+            const base::WMS_Type& s = list.services[static_cast<std::size_t>(i)];
+            if (!s.Aktiv)
+                continue;
+            const std::string address = featureInfoAddress(s, canvas, pixel.x, pixel.y,
+                                                           e.model.settings.axisOrder, epsgOf(e));
+            // A password in the address never goes to the browser: the answer is fetched
+            // here and the browser shows the local page.
+            if (!s.passwordString.empty() && s.loginString.find('=') != std::string::npos) {
+                HttpRequest h;
+                h.address = address;
+                h.password = s.passwordString;
+                const std::string page =
+                    base::tempFolder() + "wmsinfo_" + std::to_string(i) + ".html";
+                if (httpGetData(h, page).ok)
+                    QDesktopServices::openUrl(QUrl::fromLocalFile(qs(page)));
+                continue;
+            }
+            QDesktopServices::openUrl(QUrl(QString::fromStdString(encodeAddress(address))));
+        }
+    }
+
+    void showSourceList(KuzEditor&, int) override {}
+
+    bool transparentSource() const override {
+        const auto& list = base::wmsServices();
+        for (int i = 0; i <= list.lastIndex; ++i)
+            if (list.services[static_cast<std::size_t>(i)].Aktiv)
+                return list.services[static_cast<std::size_t>(i)].Transparent;
+        return false;
+    }
+
+private:
+    base::WebServiceList<base::WMS_Type>& sources() {
+        auto& list = base::wmsServices();
+        if (!list.loaded) {
+            base::readWmsServers();
+            if (list.loaded)
+                fillPasswords(list, m_passwords);
+        }
+        return list;
+    }
+    MapCanvas canvasOf(KuzEditor& e) const {
+        MapCanvas c;
+        const ViewState view = e.model.view; // as it is when the command starts
+        c.screenToWorld = [view](double column, double row) {
+            const WorldPoint w = view.screenToWorld(column, row);
+            return std::pair<double, double>(w.x, w.y);
+        };
+        c.width = e.host().mapWidth();
+        c.height = e.host().mapHeight();
+        c.scale = e.model.currentScale;
+        return c;
+    }
+    static std::string epsgOf(KuzEditor& e) {
+        return epsgCodeForSystem(base::trimBlanks(e.model.settings.coordinateSystemName),
+                                 e.model.settings.zone);
+    }
+
+    KuzEditor& m_editor;
+    QWidget* m_window;
+    maps::KeychainPasswordStore m_passwords;
+    std::vector<DownloadedPicture> m_downloaded;
+    std::map<int, std::size_t> m_taskFiles;
+    QMetaObject::Connection m_marks;
+    int m_ended = 0;
+    bool m_viewUpdate = false;
+    PictureWindow* m_pictures = nullptr;
+    // Last: destroyed first, so running tasks end before anything they report to.
+    maps::TaskRunner m_runner;
+};
+
+} // namespace
+
+void installMapsPorts(KuzEditor& editor, QWidget* window) {
+    auto* ports = new MapsPortsQt(editor, window);
+    editor.ports.install<PicturePort>(ports);
+    editor.ports.install<WebMapPort>(ports);
+}
+
+bool picturesShown(KuzEditor& editor) {
+    return mapsState(editor).showPictures;
+}
+
+} // namespace zov::kuz::window
