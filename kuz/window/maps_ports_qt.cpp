@@ -1,5 +1,6 @@
 #include "kuz/window/maps_ports_qt.h"
 
+#include "base/core/code_table.h"
 #include "base/core/program_services.h"
 #include "base/core/project_settings.h"
 #include "base/core/text.h"
@@ -8,6 +9,7 @@
 #include "kuz/maps/service_requests.h"
 #include "kuz/maps/ui/background_tasks.h"
 #include "kuz/maps/ui/keychain_store.h"
+#include "kuz/maps/ui/source_forms.h"
 #include "kuz/maps/web_source_files.h"
 #include "kuz/maps/wms_requests.h"
 #include "kuz/model/model_tools.h"
@@ -32,6 +34,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -440,7 +444,55 @@ public:
         }
     }
 
-    void showSourceList(KuzEditor&, int) override {}
+    void showSourceList(KuzEditor& e, int kind) override {
+        if (kind == 0) {
+            mapsState(e).wmsEnabled = true;
+            sources();
+        } else if (kind == 1 && !base::wfsServices().loaded) {
+            base::readWfsServers();
+        } else if (kind == 2 && !base::wcsServices().loaded) {
+            if (base::readWcsServers())
+                fillPasswords(base::wcsServices(), m_passwords);
+        }
+        QWidget*& window = m_lists[static_cast<std::size_t>(kind)];
+        if (!window) {
+            maps::SourceListActions a;
+            a.updateView = [this] { m_editor.runCommand("WMSUpdate1Click"); };
+            a.updateArea = [this] { m_editor.runCommand("WMSOpdatromrde1Click"); };
+            a.featureInfo = [this] { m_editor.runCommand("WMSInfo1Click"); };
+            a.extendWms = [this] { m_editor.runCommand("UdvidWMS1Click"); };
+            a.changed = [this] { m_editor.plotpunkter(); };
+            a.sourceOff = [this](const std::string& name) {
+                // The source's downloaded pictures leave the map with it.
+                std::string prefix = "wms_" + name;
+                std::replace(prefix.begin(), prefix.end(), ' ', '_');
+                const std::string fsPrefix = platform::pathFromText(prefix);
+                for (int slot : pictureListPlaces(m_editor.model))
+                    if (m_editor.model.pictures[static_cast<std::size_t>(slot)].PictName.rfind(
+                            fsPrefix, 0) == 0)
+                        closePictureInPlace(m_editor.model, slot);
+                m_editor.model.currentPicture = -1;
+                refreshPictureWindow(m_editor);
+                m_editor.plotpunkter();
+            };
+            a.listFile = [kind] {
+                const base::ProjectSettings& p = base::settings();
+                static const char* names[] = {"kuzwms.par", "kuzwfs.par", "kuzwcs.par"};
+                if (kind == 0 && !p.wmsListFolder.empty() &&
+                    platform::fileExists(platform::joinPath(p.wmsListFolder, names[0])))
+                    return platform::joinPath(p.wmsListFolder, names[0]);
+                return platform::joinPath(p.projectFolder, names[kind]);
+            };
+            const base::CodeTable& codes = base::codeTable();
+            for (int i = 1; i <= codes.codeCount; ++i)
+                a.codeItems.push_back(base::trimBlanks(codes.at(i).kode) + " | " +
+                                      base::trimBlanks(codes.at(i).beskriv));
+            window = maps::newSourceListWindow(kind, m_window, m_passwords, std::move(a),
+                                               maps::backgroundFetcher());
+        }
+        window->show();
+        window->raise();
+    }
 
     bool transparentSource() const override {
         const auto& list = base::wmsServices();
@@ -486,6 +538,7 @@ private:
     int m_ended = 0;
     bool m_viewUpdate = false;
     PictureWindow* m_pictures = nullptr;
+    std::array<QWidget*, 3> m_lists{};
     // Last: destroyed first, so running tasks end before anything they report to.
     maps::TaskRunner m_runner;
 };

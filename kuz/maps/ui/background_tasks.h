@@ -25,6 +25,7 @@ struct TaskResult {
     std::string file;  // what it wrote, when it wrote something
     std::string error; // why it failed (traced, never a password)
     bool transparent = false;
+    std::string body;          // a document fetched into memory
     std::vector<bool> arrived; // per request of a task of several, whether it arrived
 };
 

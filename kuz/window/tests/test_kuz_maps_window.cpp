@@ -169,6 +169,25 @@ private slots:
                  qPrintable(QString::number(share(form, QColor(200, 40, 40)))));
         QCOMPARE(QString::fromStdString(ui.status(0)), QString("OK...WMS-kort hentet..."));
         form.grab().save(shot("kuz-wms-kort.png"));
+
+        // "&Admin": the list window over the sources; closing it writes the list back.
+        QVERIFY(form.editor().runCommand("WEBMapServer1Click"));
+        QWidget* list = form.findChild<QWidget*>("SourceList0");
+        QVERIFY(list && list->isVisible());
+        auto* lines = list->findChild<QListWidget*>();
+        QCOMPARE(lines->count(), 1);
+        QCOMPARE(lines->item(0)->text(), QString("Lokal"));
+        QCOMPARE(lines->item(0)->checkState(), Qt::Checked);
+        list->grab().save(shot("kuz-wms-liste.png"));
+        // Switching the source off takes its map off the screen.
+        lines->item(0)->setCheckState(Qt::Unchecked);
+        QVERIFY(pictureListPlaces(form.editor().model).empty());
+        std::filesystem::remove(project() + "/kuzwms.par");
+        list->close();
+        std::ifstream written(project() + "/kuzwms.par");
+        std::string line;
+        QVERIFY(std::getline(written, line));
+        QVERIFY(line.rfind("Lokal;", 0) == 0);
         base::wmsServices() = {};
     }
 };

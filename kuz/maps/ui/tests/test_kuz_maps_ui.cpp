@@ -8,15 +8,22 @@
 #include "kuz/maps/tests/loopback_server.h"
 #include "kuz/maps/ui/background_tasks.h"
 #include "kuz/maps/ui/keychain_store.h"
+#include "kuz/maps/ui/source_forms.h"
 #include "platform/fake_ui_port.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDirIterator>
 #include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
 
 #include <memory>
 
@@ -63,6 +70,7 @@ private slots:
     void errorStatusFailsAndGoodAnswerArrivesOnTheMainThread();
     void closingDuringADownloadLosesNothing();
     void passwordsWithoutKeyringLiveInMemoryOnly();
+    void themesChosenFromTheServersCapabilities();
 };
 
 void TestKuzMapsUi::stallingServerLeavesTheWindowResponsiveAndCancelEndsIt() {
@@ -162,5 +170,67 @@ void TestKuzMapsUi::passwordsWithoutKeyringLiveInMemoryOnly() {
         QVERIFY2(!contents(it.next()).contains("hemmelig42"), qPrintable(it.filePath()));
 }
 
-QTEST_GUILESS_MAIN(TestKuzMapsUi)
+// "WMS Parametre": the themes button fetches the capabilities from the loopback server
+// (the request as the form builds it), "Vælg Temaer" lists them nested and checked by
+// the field, and "&OK" of both writes the chosen names into the record.
+void TestKuzMapsUi::themesChosenFromTheServersCapabilities() {
+    const std::string document = R"(<?xml version="1.0" encoding="UTF-8"?>
+<WMT_MS_Capabilities version="1.1.1"><Capability><Layer><Title>Rod</Title>
+ <Layer queryable="1"><Name>skel</Name><Title>Skel</Title>
+  <Layer><Name>skel_tekst</Name><Title>Tekster</Title></Layer></Layer>
+ <Layer><Name>vej</Name><Title>Veje</Title></Layer>
+</Layer></Capability></WMT_MS_Capabilities>)";
+    LoopbackServer server(answer("200 OK", document));
+    zov::base::WMS_Type record = defaultWmsSource();
+    record.URL = server.url("/wms");
+    record.Layers = "vej";
+    record.loginString = "bruger";
+    record.passwordString = "hemmelig";
+
+    QStringList shown;
+    QString shot = QString::fromStdString(std::getenv("ZOV_BUILD_DIR"));
+    // Each modal window is answered once it shows: the form presses its themes button,
+    // the themes dialog ticks "skel_tekst" and both say "&OK".
+    std::function<void()> drive = [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            QTimer::singleShot(20, drive);
+            return;
+        }
+        shown << dialog->windowTitle();
+        if (dialog->windowTitle() == "WMS Parametre" && shown.size() == 1) {
+            dialog->grab().save(shot + "/kuz-wms-parametre.png");
+            QTimer::singleShot(20, drive);
+            dialog->findChildren<QToolButton*>().first()->click(); // the one beside "Temaer "
+            return;
+        }
+        if (dialog->windowTitle() == QString::fromUtf8("Vælg Temaer")) {
+            auto* list = dialog->findChild<QListWidget*>();
+            QStringList lines;
+            for (int i = 0; i < list->count(); ++i)
+                lines << list->item(i)->text() +
+                             (list->item(i)->checkState() == Qt::Checked ? " x" : "");
+            QCOMPARE(lines, QStringList({"Skel|skel", "-Tekster|skel_tekst", "Veje|vej x"}));
+            list->item(1)->setCheckState(Qt::Checked);
+            dialog->grab().save(shot + "/kuz-vaelg-temaer.png");
+            QTimer::singleShot(20, drive);
+        }
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (b->text() == "&OK")
+                b->click();
+    };
+    QTimer::singleShot(0, drive);
+    const FormResult r = editWmsSource(nullptr, record, backgroundFetcher());
+    QVERIFY(r.accepted);
+    QCOMPARE(record.Layers, std::string("skel_tekst,vej"));
+    QCOMPARE(shown,
+             QStringList({"WMS Parametre", QString::fromUtf8("Vælg Temaer"), "WMS Parametre"}));
+    const std::string request = server.received();
+    QVERIFY2(request.find("GET /wms?VERSION=1.1.1&REQUEST=GetCapabilities&service=WMS") !=
+                 std::string::npos,
+             request.c_str());
+    QVERIFY(request.find("Authorization: Basic") != std::string::npos);
+}
+
+QTEST_MAIN(TestKuzMapsUi)
 #include "test_kuz_maps_ui.moc"
