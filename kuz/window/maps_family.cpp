@@ -395,6 +395,16 @@ void webUpdateEnded(KuzEditor& e, const std::vector<DownloadedPicture>& files) {
         platform::ui().setStatus(0, "WMS-kort kunne ikke hentes fra: " + failed);
 }
 
+void updateOneSource(KuzEditor& e, int index) {
+    WebMapPort* port = webMaps(e);
+    if (!port || !wmsCommandsEnabled(e))
+        return;
+    mapsState(e).wmsEnabled = false;
+    e.wr_status("Vent ... Henter WMS-kort ...");
+    if (!port->startViewUpdate(e, index))
+        mapsState(e).wmsEnabled = true;
+}
+
 void registerMapsModes(ModeTable& modes) {
     modes.add({closeMode, 0, "close picture", MapCursor::XHair1, closeDown, {}, {}, {}});
     modes.add({aspectMode, 0, "picture aspect", MapCursor::XHair1, aspectDown, {}, {}, {}});
@@ -516,6 +526,15 @@ void registerMapsCommands(CommandTable& c) {
                    s.wmsExtendFactor = 1 + *percent / 100.0;
            },
            {}});
+    c.add({"Web1Click", wms, "&Web", "",
+           [](KuzEditor& e) {
+               if (WebMapPort* port = webMaps(e))
+                   port->toggleWebPalette(e);
+           },
+           [](const KuzEditor& e) {
+               const WebMapPort* port = e.ports.find<WebMapPort>();
+               return port && port->webPaletteShown();
+           }});
     c.add({"WFSadmin1Click",
            "W&FS",
            "&Admin",

@@ -37,9 +37,10 @@ public:
 class WebMapPort {
 public:
     virtual ~WebMapPort() = default;
-    // "&Opdatér": one background task per active source for the current view; false when
-    // no source is active. The port reports the end through webUpdateEnded.
-    virtual bool startViewUpdate(KuzEditor& editor) = 0;
+    // "&Opdatér": one background task per active source for the current view (or only the
+    // source `only`, the web palette's source menu); false when no source is active. The
+    // port reports the end through webUpdateEnded.
+    virtual bool startViewUpdate(KuzEditor& editor, int only = -1) = 0;
     // The picture of the area (world corners, smaller first) at `pixelSize` map units a
     // pixel; the picture file, nothing when it failed (the port has said why).
     virtual std::optional<std::string> updateArea(KuzEditor& editor, WorldPoint c1, WorldPoint c2,
@@ -48,6 +49,9 @@ public:
     virtual void featureInfo(KuzEditor& editor, PixelPoint pixel) = 0;
     // The list windows ("&Admin"): 0 WMS, 1 WFS, 2 WCS.
     virtual void showSourceList(KuzEditor& editor, int kind) = 0;
+    // The web palette "WEB" and whether it shows.
+    virtual void toggleWebPalette(KuzEditor& editor) { (void)editor; }
+    virtual bool webPaletteShown() const { return false; }
     // The transparency setting of the first active WMS source.
     virtual bool transparentSource() const { return false; }
 };
@@ -88,6 +92,9 @@ struct DownloadedPicture {
 // that did not arrive shows nothing: an earlier picture of that file is closed (never a
 // stale map), and status panel 0 names the sources that failed.
 void webUpdateEnded(KuzEditor& editor, const std::vector<DownloadedPicture>& files);
+
+// The update of one source for the view (WMSUpdateOne), while no WMS update runs.
+void updateOneSource(KuzEditor& editor, int index);
 
 void registerMapsModes(ModeTable& modes);
 void registerMapsCommands(CommandTable& commands);

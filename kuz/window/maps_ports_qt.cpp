@@ -28,8 +28,10 @@
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -282,7 +284,7 @@ public:
     }
 
     // --- web maps ---
-    bool startViewUpdate(KuzEditor& e) override {
+    bool startViewUpdate(KuzEditor& e, int only) override {
         auto& list = sources();
         if (!list.loaded)
             return false;
@@ -295,7 +297,7 @@ public:
         int started = 0;
         for (int i = 0; i <= list.lastIndex; ++i) {
             base::WMS_Type& s = list.services[static_cast<std::size_t>(i)];
-            if (!s.Aktiv)
+            if (only >= 0 ? i != only : !s.Aktiv)
                 continue;
             // Built here from the view as it is now; the task only downloads.
             const auto requests = viewGetMapRequests(s, canvas, epsg, base::tempFolder(), extend);
@@ -494,6 +496,13 @@ public:
         window->raise();
     }
 
+    void toggleWebPalette(KuzEditor& e) override {
+        if (!m_web)
+            m_web = newWebPalette(e);
+        m_web->setVisible(!m_web->isVisible());
+    }
+    bool webPaletteShown() const override { return m_web && m_web->isVisible(); }
+
     bool transparentSource() const override {
         const auto& list = base::wmsServices();
         for (int i = 0; i <= list.lastIndex; ++i)
@@ -539,6 +548,42 @@ private:
     bool m_viewUpdate = false;
     PictureWindow* m_pictures = nullptr;
     std::array<QWidget*, 3> m_lists{};
+    QWidget* m_web = nullptr;
+
+    // "WEB": the three administrations; the WMS button's menu lists the sources as it
+    // opens, each updating its own map.
+    QWidget* newWebPalette(KuzEditor& e) {
+        auto* palette = new QWidget(m_window, Qt::Tool);
+        palette->setWindowTitle("WEB");
+        palette->setObjectName("menuw1");
+        auto* row = new QHBoxLayout(palette);
+        row->setContentsMargins(2, 1, 2, 1);
+        auto button = [&](const char* text, const char* command) {
+            auto* b = new QToolButton(palette);
+            b->setText(QString::fromUtf8(text));
+            b->setToolTip(QString::fromUtf8(text));
+            connect(b, &QToolButton::clicked, palette, [&e, command] { e.runCommand(command); });
+            row->addWidget(b);
+            return b;
+        };
+        QToolButton* wms = button("WMS administration", "WEBMapServer1Click");
+        auto* menu = new QMenu(wms);
+        wms->setMenu(menu);
+        wms->setPopupMode(QToolButton::MenuButtonPopup);
+        connect(menu, &QMenu::aboutToShow, menu, [this, menu, &e] {
+            menu->clear();
+            auto& list = sources();
+            for (int i = 0; i <= list.lastIndex; ++i) {
+                QAction* a = menu->addAction(qs(list.services[static_cast<std::size_t>(i)].Navn));
+                a->setObjectName("SM" + QString::number(i));
+                connect(a, &QAction::triggered, menu, [&e, i] { updateOneSource(e, i); });
+            }
+        });
+        button("WFS administration", "WFSadmin1Click");
+        button("WCS Administration", "WCSadmin1Click");
+        palette->adjustSize();
+        return palette;
+    }
     // Last: destroyed first, so running tasks end before anything they report to.
     maps::TaskRunner m_runner;
 };

@@ -69,7 +69,7 @@ public:
 
 class FakeWebMaps : public WebMapPort {
 public:
-    bool startViewUpdate(KuzEditor&) override {
+    bool startViewUpdate(KuzEditor&, int) override {
         ++started;
         return true;
     }

@@ -15,6 +15,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QListWidget>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -169,6 +170,19 @@ private slots:
                  qPrintable(QString::number(share(form, QColor(200, 40, 40)))));
         QCOMPARE(QString::fromStdString(ui.status(0)), QString("OK...WMS-kort hentet..."));
         form.grab().save(shot("kuz-wms-kort.png"));
+
+        // The web palette: its WMS button's menu lists the sources as it opens.
+        QVERIFY(form.editor().runCommand("Web1Click"));
+        QWidget* web = form.findChild<QWidget*>("menuw1");
+        QVERIFY(web && web->isVisible());
+        auto* sourceMenu = web->findChild<QMenu*>();
+        emit sourceMenu->aboutToShow();
+        QCOMPARE(sourceMenu->actions().size(), 1);
+        QCOMPARE(sourceMenu->actions()[0]->text(), QString("Lokal"));
+        QCOMPARE(sourceMenu->actions()[0]->objectName(), QString("SM0"));
+        web->grab().save(shot("kuz-web-palet.png"));
+        QVERIFY(form.editor().runCommand("Web1Click"));
+        QVERIFY(!web->isVisible());
 
         // "&Admin": the list window over the sources; closing it writes the list back.
         QVERIFY(form.editor().runCommand("WEBMapServer1Click"));
