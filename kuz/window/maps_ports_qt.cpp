@@ -9,6 +9,7 @@
 #include "kuz/maps/service_requests.h"
 #include "kuz/maps/ui/background_tasks.h"
 #include "kuz/maps/ui/keychain_store.h"
+#include "kuz/maps/ui/picture_dialogs.h"
 #include "kuz/maps/ui/source_forms.h"
 #include "kuz/maps/web_source_files.h"
 #include "kuz/maps/wms_requests.h"
@@ -38,6 +39,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -86,6 +88,20 @@ public:
                                             model().settings.axisOrder);
                 },
                 false);
+        });
+        add(file, "&Vis info", [this] {
+            onCurrent([this](int slot) {
+                Picture_type& p = model().pictures[static_cast<std::size_t>(slot)];
+                const QImage* b = render::pictureBitmap(p);
+                const PixelSize pixels = b ? PixelSize{b->width(), b->height()} : PixelSize{};
+                const auto size = maps::editPictureSize(
+                    this, pixels,
+                    {std::abs(p.Rect.xmax - p.Rect.xmin), std::abs(p.Rect.ymax - p.Rect.ymin)});
+                if (size && size->width > 0 && size->height > 0) {
+                    p.Rect.xmax = p.Rect.xmin + size->width;
+                    p.Rect.ymax = p.Rect.ymin + size->height;
+                }
+            });
         });
         QMenu* edit = bar->addMenu("Rediger");
         add(edit, "&Skalér", [this] { needing("Flyt3Click"); });
@@ -142,6 +158,20 @@ public:
             model().currentPicture = m_places[static_cast<std::size_t>(row)];
             m_list->setToolTip(
                 qs(model().pictures[static_cast<std::size_t>(model().currentPicture)].FileName));
+        });
+        // A double click opens the settings; "&Afbryd" puts back what "&Vis" showed.
+        connect(m_list, &QListWidget::itemDoubleClicked, this, [this] {
+            onCurrent([this](int slot) {
+                Picture_type& p = model().pictures[static_cast<std::size_t>(slot)];
+                const PictureLook backup = lookForDialog(p);
+                const PictureLook kept{p.AlphaPct, p.Contrast, p.Light, p.Mono, p.TransP, p.onTop};
+                const auto look =
+                    maps::editPictureLook(this, backup, [this, &p](const PictureLook& l) {
+                        applyLook(p, l);
+                        m_editor.plotpunkter();
+                    });
+                applyLook(p, look ? *look : kept);
+            });
         });
         connect(m_list, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
             if (m_refreshing)

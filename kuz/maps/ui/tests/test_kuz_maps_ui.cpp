@@ -8,6 +8,7 @@
 #include "kuz/maps/tests/loopback_server.h"
 #include "kuz/maps/ui/background_tasks.h"
 #include "kuz/maps/ui/keychain_store.h"
+#include "kuz/maps/ui/picture_dialogs.h"
 #include "kuz/maps/ui/source_forms.h"
 #include "platform/fake_ui_port.h"
 
@@ -19,6 +20,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -71,6 +73,7 @@ private slots:
     void closingDuringADownloadLosesNothing();
     void passwordsWithoutKeyringLiveInMemoryOnly();
     void themesChosenFromTheServersCapabilities();
+    void pictureDialogs();
 };
 
 void TestKuzMapsUi::stallingServerLeavesTheWindowResponsiveAndCancelEndsIt() {
@@ -230,6 +233,72 @@ void TestKuzMapsUi::themesChosenFromTheServersCapabilities() {
                  std::string::npos,
              request.c_str());
     QVERIFY(request.find("Authorization: Basic") != std::string::npos);
+}
+
+namespace {
+
+// Runs `answer` on the modal dialog once it shows.
+void whenShown(std::function<void(QDialog*)> answer) {
+    QTimer::singleShot(20, [answer] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            answer(d);
+        else
+            whenShown(answer);
+    });
+}
+
+void press(QDialog* d, const QString& caption) {
+    for (QPushButton* b : d->findChildren<QPushButton*>())
+        if (b->text() == caption) {
+            b->click();
+            return;
+        }
+    QFAIL(qPrintable("no button " + caption));
+}
+
+} // namespace
+
+// "Billedeparametre" shows a light of 250 at the end of its range and stores 200; "&Vis"
+// shows the values at once and "&Afbryd" answers nothing. "Billedstørrelse" keeps the
+// bitmap's aspect while "Lås" is ticked.
+void TestKuzMapsUi::pictureDialogs() {
+    const QString shots = QString::fromStdString(std::getenv("ZOV_BUILD_DIR"));
+    Picture_type bright;
+    bright.Light = 250;
+    std::vector<int> shown;
+    whenShown([&](QDialog* d) {
+        d->grab().save(shots + "/kuz-billedeparametre.png");
+        press(d, "&OK");
+    });
+    auto look = editPictureLook(nullptr, lookForDialog(bright),
+                                [&](const PictureLook& l) { shown.push_back(l.light); });
+    QVERIFY(look);
+    QCOMPARE(look->light, 200);
+
+    whenShown([&](QDialog* d) {
+        d->findChildren<QSlider*>()[0]->setValue(40); // "Gennemsigtighed" ticks "Transparent"
+        press(d, "&Vis");
+        press(d, "&Afbryd");
+    });
+    look = editPictureLook(nullptr, lookForDialog(bright), [&](const PictureLook& l) {
+        shown.push_back(l.alphaPct);
+        QVERIFY(l.transparent);
+    });
+    QVERIFY(!look);
+    QCOMPARE(shown, std::vector<int>{40});
+
+    whenShown([&](QDialog* d) {
+        auto* width = d->findChildren<QLineEdit*>()[1];
+        width->setText("200");
+        emit width->editingFinished();
+        QCOMPARE(d->findChildren<QLineEdit*>()[2]->text(), QString("100.000"));
+        d->grab().save(shots + "/kuz-billedstoerrelse.png");
+        press(d, "&OK");
+    });
+    const auto size = editPictureSize(nullptr, {1000, 500}, {50, 50});
+    QVERIFY(size);
+    QCOMPARE(size->width, 200.0);
+    QCOMPARE(size->height, 100.0);
 }
 
 QTEST_MAIN(TestKuzMapsUi)
