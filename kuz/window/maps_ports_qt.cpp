@@ -11,10 +11,12 @@
 #include "kuz/maps/ui/keychain_store.h"
 #include "kuz/maps/ui/picture_dialogs.h"
 #include "kuz/maps/ui/source_forms.h"
+#include "kuz/maps/ui/tile_list_dialog.h"
 #include "kuz/maps/web_source_files.h"
 #include "kuz/maps/wms_requests.h"
 #include "kuz/model/model_tools.h"
 #include "kuz/model/picture_list.h"
+#include "kuz/model/render/bitmap_files.h"
 #include "kuz/model/render/picture_effects.h"
 #include "kuz/model/render/picture_slots.h"
 #include "kuz/window/editor.h"
@@ -88,6 +90,37 @@ public:
                                             model().settings.axisOrder);
                 },
                 false);
+        });
+        add(file, "&Fil administration", [this] {
+            const base::ProjectSettings& p = base::settings();
+            const std::string folder =
+                p.kindFolders[14].empty() ? p.projectFolder : p.kindFolders[14];
+            maps::showTileListDialog(this, folder, model().settings.axisOrder);
+        });
+        add(file, "Gem &som", [this] {
+            const int slot = model().currentPicture;
+            if (slot < 1 || slot > pictureSlots ||
+                !model().pictures[static_cast<std::size_t>(slot)].Used) {
+                platform::ui().showError("Udpeg billede i liste først"_cp);
+                return;
+            }
+            const Picture_type& p = model().pictures[static_cast<std::size_t>(slot)];
+            const QImage* bitmap = render::pictureBitmap(p);
+            platform::FileRequest ask;
+            ask.caption = "Gem Billede";
+            ask.folder = base::settings().kindFolders[14];
+            ask.fileName =
+                std::filesystem::path(model().catalogueFile).replace_extension(".bmp").string();
+            ask.filter = "Alle billeder|*.bmp;*.gif;*.jpg;*.png;*.tif|Bitmap (*.bmp)|*.bmp|Gif "
+                         "(*.gif)|*.gif|Jpeg "
+                         "(*.jpg)|*.jpg|Png (*.png)|*.png|Tif (*.tif)|*.tif|Alle filer (*.*)|*.*";
+            ask.defaultExtension = "bmp";
+            ask.save = true;
+            const auto file = platform::ui().selectFile(ask);
+            if (!file || !bitmap || !render::saveBitmapFile(*file, *bitmap))
+                return;
+            writeWorldFileOfBox(*file, bitmap->width(), bitmap->height(), p.Rect,
+                                model().settings.axisOrder);
         });
         add(file, "&Vis info", [this] {
             onCurrent([this](int slot) {

@@ -10,9 +10,11 @@
 #include "kuz/maps/ui/keychain_store.h"
 #include "kuz/maps/ui/picture_dialogs.h"
 #include "kuz/maps/ui/source_forms.h"
+#include "kuz/maps/ui/tile_list_dialog.h"
 #include "platform/fake_ui_port.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDirIterator>
 #include <QFile>
@@ -74,6 +76,7 @@ private slots:
     void passwordsWithoutKeyringLiveInMemoryOnly();
     void themesChosenFromTheServersCapabilities();
     void pictureDialogs();
+    void tileListOfAFolder();
 };
 
 void TestKuzMapsUi::stallingServerLeavesTheWindowResponsiveAndCancelEndsIt() {
@@ -299,6 +302,37 @@ void TestKuzMapsUi::pictureDialogs() {
     QVERIFY(size);
     QCOMPARE(size->width, 200.0);
     QCOMPARE(size->height, 100.0);
+}
+
+// "Opret Billede-liste (PICT.PAR)" on a folder without a list: its note, the pictures
+// found, and "&Opret" writing the tile line from the world file and the pixel size.
+void TestKuzMapsUi::tileListOfAFolder() {
+    QTemporaryDir dir;
+    QImage(2000, 1000, QImage::Format_RGB32).save(dir.filePath("a.png"));
+    {
+        QFile world(dir.filePath("a.pgw"));
+        QVERIFY(world.open(QIODevice::WriteOnly));
+        world.write("0.5\n0\n0\n-0.5\n600000.25\n6100000.25\n");
+    }
+    zov::platform::FakeUiPort ui;
+    zov::platform::ScopedUiPort scoped(ui);
+    QStringList listed;
+    whenShown([&](QDialog* d) {
+        auto* kind = d->findChild<QComboBox*>();
+        kind->setCurrentText("*.png");
+        auto* list = d->findChild<QListWidget*>();
+        for (int i = 0; i < list->count(); ++i)
+            listed << list->item(i)->text();
+        d->grab().save(QString::fromStdString(std::getenv("ZOV_BUILD_DIR")) + "/kuz-pict-par.png");
+        press(d, "&Opret");
+        press(d, "&Luk");
+    });
+    showTileListDialog(nullptr, dir.path().toStdString(), "EN");
+    QCOMPARE(listed, QStringList({"a.png"}));
+    QCOMPARE(ui.texts(zov::platform::UiCallKind::ShowError),
+             std::vector<std::string>{"Tryk Opret for danne PICT.PAR parameter-fil."});
+    QCOMPARE(contents(dir.filePath("pict.par")),
+             QByteArray("a.png, 6099500.500,  600000.000, 6100000.500,  601000.000\r\n"));
 }
 
 QTEST_MAIN(TestKuzMapsUi)
