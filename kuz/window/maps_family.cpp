@@ -237,6 +237,27 @@ void wmsAreaUp(KuzEditor& e, const MapMouse& m) {
     wmsArea(e, mapsState(e).first, e.pixelToWorld(m.pixel));
 }
 
+// Mode (1, 12): the terrain grid of a picked area.
+void wcsAreaDown(KuzEditor& e, const MapMouse& m) {
+    if (rightClickLeaves(e, m))
+        return;
+    MapsState& s = mapsState(e);
+    if (e.clickStep == 1) {
+        e.firstCornerPx = m.pixel;
+        s.first = e.pixelToWorld(m.pixel);
+        e.clickStep = 2;
+        e.wr_prompt("Udpeg 2. punkt");
+        return;
+    }
+    const WorldPoint b = e.pixelToWorld(m.pixel);
+    e.clickStep = 1;
+    WebMapPort* port = webMaps(e);
+    if (port)
+        port->startCoverageArea(e, {std::min(s.first.x, b.x), std::min(s.first.y, b.y)},
+                                {std::max(s.first.x, b.x), std::max(s.first.y, b.y)});
+    e.InfoState();
+}
+
 void featureInfoDown(KuzEditor& e, const MapMouse& m) {
     if (rightClickLeaves(e, m))
         return;
@@ -414,6 +435,7 @@ void registerMapsModes(ModeTable& modes) {
     modes.add({12, 19, "scale picture", MapCursor::XHair1, scaleOrMoveDown, {}, {}, {}});
     modes.add({12, 20, "move picture", MapCursor::XHair1, scaleOrMoveDown, {}, {}, {}});
     modes.add({1, 6, "WMS area", MapCursor::XHair1, wmsAreaDown, wmsAreaUp, {}, {}});
+    modes.add({1, 12, "WCS area", MapCursor::XHair1, wcsAreaDown, {}, {}, {}});
     modes.add(
         {featureInfoMode, 0, "WMS feature info", MapCursor::XHair1, featureInfoDown, {}, {}, {}});
 }
@@ -542,6 +564,29 @@ void registerMapsCommands(CommandTable& c) {
            [](KuzEditor& e) {
                if (WebMapPort* port = webMaps(e))
                    port->showSourceList(e, 1);
+           },
+           {}});
+    c.add({"WCSUpdate1Click",
+           "W&CS (DTM)",
+           "Opdater WCS",
+           "",
+           [](KuzEditor& e) {
+               if (WebMapPort* port = webMaps(e))
+                   if (port->startCoverageUpdate(e))
+                       e.wr_status("Vent ... Henter WCS-data ...");
+           },
+           {}});
+    c.add({"WCSOpdatromrde1Click",
+           "W&CS (DTM)",
+           std::string("Opdater WCS-kort (område)"_cp),
+           "",
+           [](KuzEditor& e) {
+               if (e.checkDrawing())
+                   return;
+               enter(e, std::string("WCS opdatér område"_cp), 1, 12, " Udpeg 1. punkt ...");
+               e.crossHair = true;
+               e.mapMenu = MapMenu::None;
+               e.host().setMapMenu(MapMenu::None);
            },
            {}});
     c.add({"WCSadmin1Click",

@@ -49,6 +49,17 @@ public:
     virtual void featureInfo(KuzEditor& editor, PixelPoint pixel) = 0;
     // The list windows ("&Admin"): 0 WMS, 1 WFS, 2 WCS.
     virtual void showSourceList(KuzEditor& editor, int kind) = 0;
+    // "Opdater WCS": the terrain grid of the view from the first active WCS source, and
+    // of a picked area (world corners, smaller first), each as one background task
+    // whose end loads the grid; false when nothing was started.
+    virtual bool startCoverageUpdate(KuzEditor& editor) {
+        (void)editor;
+        return false;
+    }
+    virtual bool startCoverageArea(KuzEditor& editor, WorldPoint c1, WorldPoint c2) {
+        (void)editor, (void)c1, (void)c2;
+        return false;
+    }
     // The web palette "WEB" and whether it shows.
     virtual void toggleWebPalette(KuzEditor& editor) { (void)editor; }
     virtual bool webPaletteShown() const { return false; }

@@ -19,6 +19,7 @@
 #include "kuz/model/render/bitmap_files.h"
 #include "kuz/model/render/picture_effects.h"
 #include "kuz/model/render/picture_slots.h"
+#include "kuz/terrain/grid_tiles.h"
 #include "kuz/window/editor.h"
 #include "kuz/window/maps_family.h"
 #include "platform/cp1252.h"
@@ -522,8 +523,12 @@ public:
         QWidget*& window = m_lists[static_cast<std::size_t>(kind)];
         if (!window) {
             maps::SourceListActions a;
-            a.updateView = [this] { m_editor.runCommand("WMSUpdate1Click"); };
-            a.updateArea = [this] { m_editor.runCommand("WMSOpdatromrde1Click"); };
+            a.updateView = [this, kind] {
+                m_editor.runCommand(kind == 2 ? "WCSUpdate1Click" : "WMSUpdate1Click");
+            };
+            a.updateArea = [this, kind] {
+                m_editor.runCommand(kind == 2 ? "WCSOpdatromrde1Click" : "WMSOpdatromrde1Click");
+            };
             a.featureInfo = [this] { m_editor.runCommand("WMSInfo1Click"); };
             a.extendWms = [this] { m_editor.runCommand("UdvidWMS1Click"); };
             a.changed = [this] { m_editor.plotpunkter(); };
@@ -559,6 +564,53 @@ public:
         window->raise();
     }
 
+    // --- coverages ---
+    bool startCoverageUpdate(KuzEditor& e) override {
+        auto& list = coverages();
+        for (int i = 0; i <= list.lastIndex; ++i) {
+            base::WCS_Type& s = list.services[static_cast<std::size_t>(i)];
+            if (!s.Aktiv)
+                continue;
+            const MapCanvas canvas = canvasOf(e);
+            const auto [x1, y1] = canvas.screenToWorld(0, 0);
+            const auto file = coverageFile(coverageFileName(s, y1, x1, true));
+            if (!file)
+                return false;
+            const auto request = viewCoverageRequest(s, canvas, epsgOf(e));
+            if (!request)
+                return false;
+            startCoverage("GetUrl" + QString::number(i), *request, s, *file);
+            return true; // the first active source only
+        }
+        return false;
+    }
+    bool startCoverageArea(KuzEditor& e, WorldPoint c1, WorldPoint c2) override {
+        auto& list = coverages();
+        const int i = list.currentIndex;
+        if (i < 0 || i > list.lastIndex || !list.services[static_cast<std::size_t>(i)].Aktiv)
+            return false;
+        base::WCS_Type& s = list.services[static_cast<std::size_t>(i)];
+        double cell = 0.4;
+        int pos = 1, status = 0;
+        const double given = base::nextReal(s.CellSize, pos, status);
+        if (status == 0 && given > 0)
+            cell = given;
+        const auto chosen = platform::ui().promptReal(
+            "Indtast", std::string("Indtast celle-størrelse (m)"_cp), cell);
+        if (!chosen || *chosen <= 0.01)
+            return false;
+        platform::ui().setStatus(0, "Vent ... Henter WCS-data...");
+        const auto file = coverageFile(coverageFileName(s, c1.y, c2.x, false));
+        if (!file)
+            return false;
+        const auto request = areaCoverageRequest(s, c1.x, c1.y, c2.x, c2.y, *chosen,
+                                                 e.model.currentScale, epsgOf(e));
+        if (!request)
+            return false;
+        startCoverage("GetWCS", *request, s, *file);
+        return true;
+    }
+
     void toggleWebPalette(KuzEditor& e) override {
         if (!m_web)
             m_web = newWebPalette(e);
@@ -575,6 +627,87 @@ public:
     }
 
 private:
+    base::WebServiceList<base::WCS_Type>& coverages() {
+        auto& list = base::wcsServices();
+        if (!list.loaded && base::readWcsServers())
+            fillPasswords(list, m_passwords);
+        return list;
+    }
+    // The grid file: the proposal in the grid folder, as the save dialog "Gem WCS-data"
+    // confirms it; an existing file of that name goes first.
+    std::optional<std::string> coverageFile(const std::string& proposal) {
+        platform::FileRequest ask;
+        ask.caption = "Gem WCS-data";
+        const base::ProjectSettings& p = base::settings();
+        ask.folder = p.kindFolders[19].empty() ? p.projectFolder : p.kindFolders[19];
+        std::string name = proposal;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        ask.fileName = platform::joinPath(ask.folder, platform::pathFromText(name));
+        ask.filter = "GeoTiff (*.tif)|*.tif|Alle filer (*.*)|*.*";
+        ask.defaultExtension = "tif";
+        ask.save = true;
+        const auto file = platform::ui().selectFile(ask);
+        if (file) {
+            std::error_code ignored;
+            std::filesystem::remove(*file, ignored);
+        }
+        return file;
+    }
+    // One coverage task; its end loads the grid it wrote (also when another task was
+    // started meanwhile), or says that nothing came.
+    void startCoverage(const QString& name, const CoverageRequest& r, const base::WCS_Type& s,
+                       const std::string& file) {
+        HttpRequest h;
+        h.address = r.address;
+        h.basicAuthentication = r.basicAuthentication;
+        h.login = s.loginString;
+        h.password = s.passwordString;
+        h.contentType = s.imageType;
+        const std::string source = s.Navn;
+        const int id = m_runner.start(name, [h, file](const std::atomic<bool>& cancel) {
+            HttpRequest request = h;
+            request.cancel = &cancel;
+            maps::TaskResult t;
+            t.ok = httpGetData(request, platform::pathToText(file)).ok;
+            t.file = file;
+            return t;
+        });
+        m_coverageTasks[id] = source;
+        if (!m_coverageEnds)
+            m_coverageEnds = connect(&m_runner, &maps::TaskRunner::taskEnded, this,
+                                     [this](int id, const QString&, const maps::TaskResult& t) {
+                                         const auto at = m_coverageTasks.find(id);
+                                         if (at == m_coverageTasks.end())
+                                             return;
+                                         const std::string source = at->second;
+                                         m_coverageTasks.erase(at);
+                                         coverageEnded(t, source);
+                                     });
+    }
+    void coverageEnded(const maps::TaskResult& t, const std::string& source) {
+        if (!t.ok) {
+            platform::ui().setStatus(0, "WCS-data kunne ikke hentes fra: " + source);
+            return;
+        }
+        getDTMFile(m_editor.model, t.file,
+                   [](Picture_type& slot, const std::vector<std::uint8_t>& grey, int w, int h) {
+                       QImage image(w, h, QImage::Format_ARGB32);
+                       for (int y = 0; y < h; ++y)
+                           for (int x = 0; x < w; ++x) {
+                               const int g =
+                                   grey[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                                        static_cast<std::size_t>(x)];
+                               image.setPixel(x, y, qRgb(g, g, g));
+                           }
+                       render::setPictureBitmap(slot, std::move(image));
+                   });
+        refreshPictureWindow(m_editor);
+        m_editor.plotpunkter();
+        m_editor.InfoState();
+        m_editor.setCursor();
+        platform::ui().setStatus(0, "OK...WCS-kort hentet...");
+    }
+
     base::WebServiceList<base::WMS_Type>& sources() {
         auto& list = base::wmsServices();
         if (!list.loaded) {
@@ -612,6 +745,8 @@ private:
     PictureWindow* m_pictures = nullptr;
     std::array<QWidget*, 3> m_lists{};
     QWidget* m_web = nullptr;
+    std::map<int, std::string> m_coverageTasks;
+    QMetaObject::Connection m_coverageEnds;
 
     // "WEB": the three administrations; the WMS button's menu lists the sources as it
     // opens, each updating its own map.

@@ -550,6 +550,13 @@ public:
             button("Opdater WMS-kort (område)", "", [this] { run(m_actions.updateArea); });
             button("WMS Feature Info", "", [this] { run(m_actions.featureInfo); });
         }
+        if (kind == 2) {
+            button("Opdater WCS", "", [this] { run(m_actions.updateView); });
+            button("Opdater WCS-kort (område)", "", [this] {
+                if (selected())
+                    run(m_actions.updateArea);
+            });
+        }
         buttons->addStretch();
         button("&Luk", "", [this] { close(); });
         layout->addLayout(buttons);

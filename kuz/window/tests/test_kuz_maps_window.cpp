@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <gdal.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -115,6 +117,68 @@ private slots:
 
         QVERIFY(form.editor().runCommand("Billede1Click"));
         QCOMPARE(share(form, QColor(30, 160, 60)), 0.0);
+    }
+
+    // "Opdater WCS": the grid of the view from a loopback server, as a GeoTIFF made here
+    // by GDAL, loaded as the terrain grid with its grey picture.
+    void wcsUpdateLoadsTheGrid() {
+        const std::string tif = QString(m_dir.path() + "/served.tif").toStdString();
+        {
+            GDALAllRegister();
+            GDALDatasetH d = GDALCreate(GDALGetDriverByName("GTiff"), tif.c_str(), 20, 10, 1,
+                                        GDT_Float32, nullptr);
+            double transform[6] = {600000, 2, 0, 6100020, 0, -2};
+            GDALSetGeoTransform(d, transform);
+            std::vector<float> heights(200);
+            for (std::size_t i = 0; i < heights.size(); ++i)
+                heights[i] = 10.0f + static_cast<float>(i % 20);
+            if (GDALRasterIO(GDALGetRasterBand(d, 1), GF_Write, 0, 0, 20, 10, heights.data(), 20,
+                             10, GDT_Float32, 0, 0) != CE_None)
+                QFAIL("GeoTIFF not written");
+            GDALClose(d);
+        }
+        std::ifstream in(tif, std::ios::binary);
+        const std::string body((std::istreambuf_iterator<char>(in)), {});
+        LoopbackServer server("HTTP/1.1 200 OK\r\nContent-Type: image/tiff\r\nContent-Length: " +
+                              std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+        base::WCS_Type s;
+        s.Navn = "Lokal DHM";
+        s.URL = server.url("/wcs");
+        s.RefSys = "EPSG:25832";
+        s.Layers = "dhm";
+        s.Wmtver = "VERSION=1.0.0";
+        s.maxWidth = s.maxHeight = s.minScale = s.maxScale = "0";
+        s.imageType = "GeoTiff";
+        s.CellSize = "50";
+        s.Aktiv = true;
+        base::WebServiceList<base::WCS_Type> sources;
+        sources.services[0] = s;
+        sources.lastIndex = 0;
+        QVERIFY(writeWcsServers(project() + "/kuzwcs.par", sources, nullptr));
+
+        platform::FakeUiPort ui;
+        ui.answerConfirm(platform::ConfirmAnswer::No);
+        platform::ScopedUiPort scoped(ui);
+        platform::Settings settings(QString(m_dir.path() + "/zov3.ini").toStdString());
+        TKuzMainForm form(settings);
+        QVERIFY(form.FormCreate({project(), "demo.pkt"}));
+        form.resize(1000, 760);
+        form.show();
+        form.finishStartUp();
+        base::wcsServices() = {};
+        const std::string grid = project() + "/dhm.tif";
+        ui.answerFile(grid);
+        QVERIFY(form.editor().runCommand("WCSUpdate1Click"));
+        QVERIFY(QTest::qWaitFor([&] { return ui.status(0) == "OK...WCS-kort hentet..."; }, 20000));
+        QVERIFY(form.editor().model.terrainGridActive);
+        bool shown = false;
+        for (int slot : pictureListPlaces(form.editor().model))
+            shown =
+                shown ||
+                form.editor().model.pictures[static_cast<std::size_t>(slot)].PictName == "DHM_Pict";
+        QVERIFY(shown);
+        QVERIFY(server.received().find("REQUEST=GetCoverage") != std::string::npos);
+        base::wcsServices() = {};
     }
 
     void wmsUpdateRunsInTheBackgroundAndDrawsTheMap() {
