@@ -2,6 +2,9 @@
 
 #include "base/core/program_services.h"
 #include "base/core/project_settings.h"
+#include "base/core/web_service_lists.h"
+#include "kuz/exchange/gml_reader.h"
+#include "kuz/maps/service_requests.h"
 #include "kuz/model/model_tools.h"
 #include "kuz/model/picture_list.h"
 #include "kuz/model/snapping.h"
@@ -258,6 +261,22 @@ void wcsAreaDown(KuzEditor& e, const MapMouse& m) {
     e.InfoState();
 }
 
+// Mode (1, 9): the WFS features of a picked area.
+void wfsAreaDown(KuzEditor& e, const MapMouse& m) {
+    if (rightClickLeaves(e, m))
+        return;
+    MapsState& s = mapsState(e);
+    if (e.clickStep == 1) {
+        s.first = e.pixelToWorld(m.pixel);
+        e.clickStep = 2;
+        e.wr_prompt("Udpeg 2. punkt");
+        return;
+    }
+    e.clickStep = 1;
+    wfsUpdate(e, std::pair<WorldPoint, WorldPoint>{s.first, e.pixelToWorld(m.pixel)});
+    e.InfoState();
+}
+
 void featureInfoDown(KuzEditor& e, const MapMouse& m) {
     if (rightClickLeaves(e, m))
         return;
@@ -416,6 +435,53 @@ void webUpdateEnded(KuzEditor& e, const std::vector<DownloadedPicture>& files) {
         platform::ui().setStatus(0, "WMS-kort kunne ikke hentes fra: " + failed);
 }
 
+int wfsUpdate(KuzEditor& e, const std::optional<std::pair<WorldPoint, WorldPoint>>& area) {
+    auto& list = base::wfsServices();
+    if (!list.loaded)
+        base::readWfsServers();
+    WebMapPort* port = webMaps(e);
+    if (!list.loaded || !port)
+        return 0;
+    const WorldPoint a = area ? area->first : e.model.view.screenToWorld(0, 0);
+    const WorldPoint b =
+        area ? area->second : e.model.view.screenToWorld(e.host().mapWidth(), e.host().mapHeight());
+    int made = 0;
+    std::string last;
+    for (int i = 0; i <= list.lastIndex; ++i) {
+        const base::WFS_Type& s = list.services[static_cast<std::size_t>(i)];
+        if (!s.Aktiv)
+            continue;
+        // Only for a source asked, so that the count of the last one stays shown.
+        platform::ui().setStatus(0, "Vent ... Henter WFS-data...");
+        const auto address = featureAddress(s, {a.x, a.y}, {b.x, b.y}, e.model.currentScale);
+        if (!address)
+            continue;
+        const std::string file = platform::pathFromText(featureFile(base::tempFolder(), s));
+        // A failed download skips the source; the transport has traced why.
+        if (!port->download(*address, file))
+            continue;
+        last = file;
+        GmlOptions options;
+        options.themeList = s.Layers;
+        options.defaultCode = s.kode.empty() ? "-" : s.kode;
+        options.threeD = s.d3;
+        options.nameToCode = s.FnameToCode;
+        options.wfsOrigin = true;
+        const int points = readGml(e.model, file, options);
+        if (points > 0) {
+            made += points;
+            e.model.dataChanged = true;
+        }
+        platform::ui().setStatus(0, std::to_string(std::max(points, 0)) + " punkter hentet...");
+    }
+    e.plotpunkter();
+    if (!last.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(last, ignored);
+    }
+    return made;
+}
+
 void updateOneSource(KuzEditor& e, int index) {
     WebMapPort* port = webMaps(e);
     if (!port || !wmsCommandsEnabled(e))
@@ -435,6 +501,7 @@ void registerMapsModes(ModeTable& modes) {
     modes.add({12, 19, "scale picture", MapCursor::XHair1, scaleOrMoveDown, {}, {}, {}});
     modes.add({12, 20, "move picture", MapCursor::XHair1, scaleOrMoveDown, {}, {}, {}});
     modes.add({1, 6, "WMS area", MapCursor::XHair1, wmsAreaDown, wmsAreaUp, {}, {}});
+    modes.add({1, 9, "WFS area", MapCursor::XHair1, wfsAreaDown, {}, {}, {}});
     modes.add({1, 12, "WCS area", MapCursor::XHair1, wcsAreaDown, {}, {}, {}});
     modes.add(
         {featureInfoMode, 0, "WMS feature info", MapCursor::XHair1, featureInfoDown, {}, {}, {}});
@@ -564,6 +631,25 @@ void registerMapsCommands(CommandTable& c) {
            [](KuzEditor& e) {
                if (WebMapPort* port = webMaps(e))
                    port->showSourceList(e, 1);
+           },
+           {}});
+    c.add({"WFSUpdate1Click",
+           "W&FS",
+           std::string("&Opdatér"_cp),
+           "",
+           [](KuzEditor& e) { wfsUpdate(e, std::nullopt); },
+           {}});
+    c.add({"WFSOpdatromrde1Click",
+           "W&FS",
+           std::string("Opdatér om&råde"_cp),
+           "",
+           [](KuzEditor& e) {
+               if (e.checkDrawing())
+                   return;
+               enter(e, std::string("WFS opdatér område"_cp), 1, 9, " Udpeg 1. punkt ...");
+               e.crossHair = true;
+               e.mapMenu = MapMenu::None;
+               e.host().setMapMenu(MapMenu::None);
            },
            {}});
     c.add({"WCSUpdate1Click",

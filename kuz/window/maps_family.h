@@ -60,6 +60,12 @@ public:
         (void)editor, (void)c1, (void)c2;
         return false;
     }
+    // One GET of an address into a file (the WFS answers), the window turning meanwhile;
+    // false when it failed.
+    virtual bool download(const std::string& address, const std::string& file) {
+        (void)address, (void)file;
+        return false;
+    }
     // The web palette "WEB" and whether it shows.
     virtual void toggleWebPalette(KuzEditor& editor) { (void)editor; }
     virtual bool webPaletteShown() const { return false; }
@@ -103,6 +109,11 @@ struct DownloadedPicture {
 // that did not arrive shows nothing: an earlier picture of that file is closed (never a
 // stale map), and status panel 0 names the sources that failed.
 void webUpdateEnded(KuzEditor& editor, const std::vector<DownloadedPicture>& files);
+
+// The WFS update (WFSUpdate) of the view, or of the box between two world corners: for
+// each active WFS source in its scale range the GetFeature answer read as GML into the
+// drawing (origin "wfs"), then one redraw. The number of points made.
+int wfsUpdate(KuzEditor& editor, const std::optional<std::pair<WorldPoint, WorldPoint>>& area);
 
 // The update of one source for the view (WMSUpdateOne), while no WMS update runs.
 void updateOneSource(KuzEditor& editor, int index);

@@ -523,12 +523,11 @@ public:
         QWidget*& window = m_lists[static_cast<std::size_t>(kind)];
         if (!window) {
             maps::SourceListActions a;
-            a.updateView = [this, kind] {
-                m_editor.runCommand(kind == 2 ? "WCSUpdate1Click" : "WMSUpdate1Click");
-            };
-            a.updateArea = [this, kind] {
-                m_editor.runCommand(kind == 2 ? "WCSOpdatromrde1Click" : "WMSOpdatromrde1Click");
-            };
+            static const char* views[] = {"WMSUpdate1Click", "WFSUpdate1Click", "WCSUpdate1Click"};
+            static const char* areas[] = {"WMSOpdatromrde1Click", "WFSOpdatromrde1Click",
+                                          "WCSOpdatromrde1Click"};
+            a.updateView = [this, kind] { m_editor.runCommand(views[kind]); };
+            a.updateArea = [this, kind] { m_editor.runCommand(areas[kind]); };
             a.featureInfo = [this] { m_editor.runCommand("WMSInfo1Click"); };
             a.extendWms = [this] { m_editor.runCommand("UdvidWMS1Click"); };
             a.changed = [this] { m_editor.plotpunkter(); };
@@ -562,6 +561,29 @@ public:
         }
         window->show();
         window->raise();
+    }
+
+    bool download(const std::string& address, const std::string& file) override {
+        HttpRequest h;
+        h.address = address;
+        h.contentType = "text/xml";
+        QEventLoop wait;
+        bool ok = false;
+        auto done = connect(&m_runner, &maps::TaskRunner::taskEnded, &wait,
+                            [&](int, const QString&, const maps::TaskResult& t) {
+                                ok = t.ok;
+                                wait.quit();
+                            });
+        m_runner.start("GetWFS", [h, file](const std::atomic<bool>& cancel) {
+            HttpRequest request = h;
+            request.cancel = &cancel;
+            maps::TaskResult t;
+            t.ok = httpGetData(request, platform::pathToText(file)).ok;
+            return t;
+        });
+        wait.exec();
+        disconnect(done);
+        return ok;
     }
 
     // --- coverages ---

@@ -550,6 +550,10 @@ public:
             button("Opdater WMS-kort (område)", "", [this] { run(m_actions.updateArea); });
             button("WMS Feature Info", "", [this] { run(m_actions.featureInfo); });
         }
+        if (kind == 1) {
+            button("Opdater WFS", "", [this] { run(m_actions.updateView); });
+            button("Opdater WFS-data (område)", "", [this] { run(m_actions.updateArea); });
+        }
         if (kind == 2) {
             button("Opdater WCS", "", [this] { run(m_actions.updateView); });
             button("Opdater WCS-kort (område)", "", [this] {

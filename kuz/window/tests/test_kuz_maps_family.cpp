@@ -2,6 +2,7 @@
 // loader's places, world files and refusals, the picture modes on the map, and the WMS
 // commands over a scripted download side. Bitmaps are stood in by their pixel sizes.
 
+#include "base/core/web_service_lists.h"
 #include "kuz/window/headless_editor.h"
 #include "kuz/window/maps_family.h"
 #include "platform/cp1252.h"
@@ -82,6 +83,15 @@ public:
     void featureInfo(KuzEditor&, PixelPoint pixel) override { infoPixels.push_back(pixel); }
     void showSourceList(KuzEditor&, int kind) override { lists.push_back(kind); }
     bool transparentSource() const override { return true; }
+    bool download(const std::string& address, const std::string& file) override {
+        addresses.push_back(address);
+        if (!answer)
+            return false;
+        std::ofstream(file) << *answer;
+        return true;
+    }
+    std::vector<std::string> addresses;
+    std::optional<std::string> answer;
 
     struct Area {
         WorldPoint c1, c2;
@@ -367,6 +377,48 @@ TEST_F(MapsFamily, WmsCommands) {
 
     ASSERT_TRUE(run.editor().runCommand("WEBMapServer1Click"));
     EXPECT_EQ(web.lists, std::vector<int>{0});
+}
+
+TEST_F(MapsFamily, WfsUpdateReadsTheAnswerOfEachActiveSourceIntoTheDrawing) {
+    base::WFS_Type s;
+    s.Navn = "Veje";
+    s.URL = "http://127.0.0.1:9/wfs";
+    s.Layers = "VEJ";
+    s.Wmtver = "VERSION=1.0.0";
+    s.GeomFields = "GEOMETRI";
+    s.maxFeatures = "10";
+    s.kode = "200";
+    s.minScale = s.maxScale = "0";
+    s.Aktiv = true;
+    base::wfsServices() = {};
+    base::wfsServices().services[0] = s;
+    base::wfsServices().services[1] = s;
+    base::wfsServices().services[1].Aktiv = false;
+    base::wfsServices().lastIndex = 1;
+    base::wfsServices().loaded = true;
+
+    // A failed download skips the source without a word.
+    ASSERT_TRUE(run.editor().runCommand("WFSUpdate1Click"));
+    EXPECT_EQ(run.model().pointCount, 0);
+    EXPECT_TRUE(ui.texts(UiCallKind::ShowError).empty());
+
+    web.answer = R"(<wfs:FeatureCollection xmlns:wfs="http://www.opengis.net/wfs" )"
+                 R"(xmlns:gml="http://www.opengis.net/gml"><gml:featureMember><VEJ><GEOMETRI>)"
+                 R"(<gml:LineString><gml:coordinates>500000,6100000 500010,6100010)"
+                 R"(</gml:coordinates></gml:LineString></GEOMETRI></VEJ></gml:featureMember>)"
+                 R"(</wfs:FeatureCollection>)";
+    ASSERT_TRUE(run.editor().runCommand("WFSUpdate1Click"));
+    ASSERT_EQ(web.addresses.size(), 2u) << "the inactive source is not asked";
+    EXPECT_NE(web.addresses[1].find("REQUEST=GetFeature&TYPENAME=VEJ&Filter="), std::string::npos)
+        << web.addresses[1];
+    EXPECT_EQ(run.model().pointCount, 2);
+    const punkttype* p = run.model().pointHead;
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->xp, -500000);
+    EXPECT_EQ(p->yp, 6100000);
+    EXPECT_EQ(p->oprind.view().substr(0, 3), "wfs");
+    EXPECT_EQ(ui.texts(UiCallKind::SetStatus).back(), "2 punkter hentet...");
+    base::wfsServices() = {};
 }
 
 } // namespace
