@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 namespace zov::kuz::window {
 
@@ -423,7 +424,14 @@ void webUpdateEnded(KuzEditor& e, const std::vector<DownloadedPicture>& files) {
         PictureLoad how;
         how.replace = true;
         how.transparent = f.transparent;
-        loadPicture(e, f.file, how);
+        if (loadPicture(e, f.file, how) < 0 && std::filesystem::exists(f.file)) {
+            // A server's error report arrives as the file: its text in a window "Fejl".
+            std::ifstream in(f.file, std::ios::binary);
+            std::string text(64 * 1024, '\0');
+            in.read(text.data(), static_cast<std::streamsize>(text.size()));
+            text.resize(static_cast<std::size_t>(in.gcount()));
+            platform::ui().showInfo(platform::utf8ToCp1252(text), "Fejl");
+        }
     }
     mapsState(e).wmsEnabled = true;
     refreshWindow(e);

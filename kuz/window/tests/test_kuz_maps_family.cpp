@@ -341,7 +341,6 @@ TEST_F(MapsFamily, WmsCommands) {
     EXPECT_FALSE(place(1).Used);
     EXPECT_EQ(ui.texts(UiCallKind::SetStatus).back(), "WMS-kort kunne ikke hentes fra: Kort");
     webUpdateEnded(run.editor(), {{tile, true, true, "Kort"}});
-
     // The area: two corners ordered, the pixel size asked; a failed download shows no
     // picture, a good one is opened in place of the old one of that file.
     ASSERT_TRUE(run.command("O&pdatér om&råde"_cp));
@@ -365,6 +364,14 @@ TEST_F(MapsFamily, WmsCommands) {
     run.click(-600, 400);
     EXPECT_EQ(run.model().currentPicture, 1) << "the same file replaces its own place";
     EXPECT_FALSE(place(2).Used);
+
+    // A server that answers with its error report instead of a map: the report is shown.
+    ui.clear();
+    const std::string report =
+        dir.picture("report.png", "<ServiceException>Lag findes ikke</ServiceException>");
+    webUpdateEnded(run.editor(), {{report, false, true, "Kort"}});
+    EXPECT_EQ(ui.texts(UiCallKind::ShowInfo),
+              std::vector<std::string>{"<ServiceException>Lag findes ikke</ServiceException>"});
 
     // Feature information at the clicked pixel; the mode stays.
     // "&Info" is also a caption of the Info mode: by the command's id.
