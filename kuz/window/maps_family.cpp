@@ -241,6 +241,78 @@ void wmsAreaUp(KuzEditor& e, const MapMouse& m) {
     wmsArea(e, mapsState(e).first, e.pixelToWorld(m.pixel));
 }
 
+// Mode (1, 4): a rectangular part of the selected picture saved as a picture of its own
+// with its world file, when the last corner lies inside the picture.
+void savePart(KuzEditor& e, PixelPoint firstPx, PixelPoint lastPx) {
+    Picture_type* p = current(e);
+    PicturePort* port = pictures(e);
+    e.clickStep = 1;
+    if (!p || !port) {
+        e.InfoState();
+        return;
+    }
+    double x = 0, y = 0, z = undefinedReal;
+    {
+        const WorldPoint w = e.pixelToWorld(lastPx);
+        x = w.x, y = w.y;
+        if (snapToPointOrLine(e.model, e.snap, e.snapDialogs(), lastPx, x, y, z).snapped)
+            e.host().movePointer(lastPx);
+    }
+    const WorldPoint a = e.pixelToWorld(firstPx);
+    const double x0 = std::min(a.x, x), x1 = std::max(a.x, x);
+    const double y0 = std::min(a.y, y), y1 = std::max(a.y, y);
+    const PixelPoint lo = e.model.view.worldToScreen(p->Rect.xmin, p->Rect.ymin);
+    const PixelPoint hi = e.model.view.worldToScreen(p->Rect.xmax, p->Rect.ymax);
+    const bool inside = lastPx.x > std::min(lo.x, hi.x) && lastPx.x < std::max(lo.x, hi.x) &&
+                        lastPx.y > std::min(lo.y, hi.y) && lastPx.y < std::max(lo.y, hi.y);
+    const PixelSize size = port->bitmapSize(*p);
+    if (inside && size.width > 0 && p->Rect.xmax > p->Rect.xmin && p->Rect.ymax > p->Rect.ymin) {
+        platform::FileRequest ask;
+        ask.caption = "Gem Billede";
+        ask.folder = base::settings().kindFolders[14];
+        ask.fileName = std::filesystem::path(e.model.catalogueFile).replace_extension().string();
+        ask.filter = "Alle billeder|*.bmp;*.gif;*.jpg;*.png;*.tif|Bitmap (*.bmp)|*.bmp|Gif "
+                     "(*.gif)|*.gif|Jpeg (*.jpg)|*.jpg|Png (*.png)|*.png|Tif (*.tif)|*.tif|Alle "
+                     "filer (*.*)|*.*";
+        ask.defaultExtension = "bmp";
+        ask.save = true;
+        if (const auto file = platform::ui().selectFile(ask)) {
+            const double kx = size.width / (p->Rect.xmax - p->Rect.xmin);
+            const double ky = size.height / (p->Rect.ymax - p->Rect.ymin);
+            const int w = static_cast<int>(std::lround((x1 - x0) * kx));
+            const int h = static_cast<int>(std::lround((y1 - y0) * ky));
+            // The picture's left edge is at xmax, its top at ymax.
+            const int column = static_cast<int>(std::lround((p->Rect.xmax - x1) * kx));
+            const int row = static_cast<int>(std::lround((p->Rect.ymax - y1) * ky));
+            if (w > 0 && h > 0 && port->savePart(*p, column, row, w, h, *file)) {
+                platform::ui().setStatus(2, *file + " gemt...");
+                writeWorldFileOfBox(*file, w, h, view_type{x0, y0, x1, y1, 0},
+                                    e.model.settings.axisOrder);
+            }
+        }
+    }
+    e.InfoState();
+}
+
+void savePartDown(KuzEditor& e, const MapMouse& m) {
+    if (rightClickLeaves(e, m))
+        return;
+    if (e.clickStep == 1) {
+        e.firstCornerPx = m.pixel;
+        e.clickStep = 2;
+        e.wr_prompt("Udpeg 2. punkt");
+        return;
+    }
+    savePart(e, e.firstCornerPx, m.pixel);
+}
+
+void savePartUp(KuzEditor& e, const MapMouse& m) {
+    if (e.clickStep != 2 || m.button != MouseButton::Left ||
+        (m.pixel.x == e.firstCornerPx.x && m.pixel.y == e.firstCornerPx.y))
+        return;
+    savePart(e, e.firstCornerPx, m.pixel);
+}
+
 // Mode (1, 12): the terrain grid of a picked area.
 void wcsAreaDown(KuzEditor& e, const MapMouse& m) {
     if (rightClickLeaves(e, m))
@@ -509,6 +581,8 @@ void registerMapsModes(ModeTable& modes) {
     modes.add({12, 19, "scale picture", MapCursor::XHair1, scaleOrMoveDown, {}, {}, {}});
     modes.add({12, 20, "move picture", MapCursor::XHair1, scaleOrMoveDown, {}, {}, {}});
     modes.add({1, 6, "WMS area", MapCursor::XHair1, wmsAreaDown, wmsAreaUp, {}, {}});
+    modes.add(
+        {1, 4, "save part of a picture", MapCursor::XHair1, savePartDown, savePartUp, {}, {}});
     modes.add({1, 9, "WFS area", MapCursor::XHair1, wfsAreaDown, {}, {}, {}});
     modes.add({1, 12, "WCS area", MapCursor::XHair1, wcsAreaDown, {}, {}, {}});
     modes.add(
@@ -560,6 +634,23 @@ void registerMapsCommands(CommandTable& c) {
     pictureMode(c, "Flyt3Click", std::string("Skalér billede"_cp), std::string("Skalér billede"_cp),
                 12, 19, "Udpeg 0-punkt for skalering");
     pictureMode(c, "Flyt4Click", "Flyt billede", "Flyt billede", 12, 20, "Udpeg punkt i billede");
+    c.add({"Gemudsnit1Click",
+           std::string("&Vis/Billed&værktøj"_cp),
+           "Gem &udsnit",
+           "",
+           [](KuzEditor& e) {
+               if (e.checkDrawing())
+                   return;
+               if (!current(e)) {
+                   platform::ui().showError(std::string("Udpeg billede i liste først"_cp));
+                   return;
+               }
+               enter(e, "Billede udsnit", 1, 4, " Udpeg 1. punkt ...");
+               e.crossHair = true;
+               e.mapMenu = MapMenu::None;
+               e.host().setMapMenu(MapMenu::None);
+           },
+           {}});
     pictureMode(c, "Udpeg1Click", "Udpeg billede", "Udpeg billede", pickMode, 0, "Udpeg billede");
 
     const std::string wms = "&WMS";

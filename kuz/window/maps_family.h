@@ -28,6 +28,13 @@ public:
     virtual PixelSize bitmapSize(const Picture_type& place) const = 0;
     // Turns the place's bitmap by `degrees`, its placement enlarged about the centre.
     virtual bool rotate(Model& model, int slot, double degrees) = 0;
+    // Saves the part of the place's bitmap from pixel (column, row), width x height pixels,
+    // as a 24-bit picture by the file's extension; false when it cannot be written.
+    virtual bool savePart(const Picture_type& place, int column, int row, int width, int height,
+                          const std::string& file) {
+        (void)place, (void)column, (void)row, (void)width, (void)height, (void)file;
+        return false;
+    }
     virtual void showPictureWindow(KuzEditor& editor) { (void)editor; }
     // The picture window's list, when the window is shown.
     virtual void refreshPictureWindow(KuzEditor& editor) { (void)editor; }

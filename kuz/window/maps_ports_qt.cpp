@@ -123,6 +123,7 @@ public:
             writeWorldFileOfBox(*file, bitmap->width(), bitmap->height(), p.Rect,
                                 model().settings.axisOrder);
         });
+        add(file, "Gem &udsnit", [this] { m_editor.runCommand("Gemudsnit1Click"); });
         add(file, "&Vis info", [this] {
             onCurrent([this](int slot) {
                 Picture_type& p = model().pictures[static_cast<std::size_t>(slot)];
@@ -335,6 +336,14 @@ public:
     }
     bool rotate(Model& model, int slot, double degrees) override {
         return render::rotatePicture(model, slot, degrees);
+    }
+    bool savePart(const Picture_type& place, int column, int row, int width, int height,
+                  const std::string& file) override {
+        const QImage* b = render::pictureBitmap(place);
+        if (!b)
+            return false;
+        return render::saveBitmapFile(
+            file, b->copy(column, row, width, height).convertToFormat(QImage::Format_RGB888));
     }
     void showPictureWindow(KuzEditor& editor) override {
         if (!m_pictures)

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -64,6 +66,13 @@ public:
         return true;
     }
     void refreshPictureWindow(KuzEditor&) override { ++refreshes; }
+    bool savePart(const Picture_type&, int column, int row, int width, int height,
+                  const std::string& file) override {
+        parts.push_back({column, row, width, height});
+        std::ofstream(file) << width << ' ' << height;
+        return true;
+    }
+    std::vector<std::array<int, 4>> parts;
     std::vector<std::pair<int, double>> rotations;
     int refreshes = 0;
 };
@@ -279,6 +288,40 @@ TEST_F(MapsFamily, MoveAndScaleFromCornersKeepTheFirstPoint) {
     run.click(-800, 200);
     run.click(-700, 100);
     EXPECT_EQ(place(slot).Rect, before);
+}
+
+TEST_F(MapsFamily, SavePartCutsThePixelsUnderTheRectangleWithItsWorldFile) {
+    // 1000 x 500 pixels on (-1000, 0)..(0, 500): one pixel a metre, the left edge at xmax.
+    run.model().currentPicture = placed({-1000, 0, 0, 500, 0}, 1000, 500);
+    ASSERT_TRUE(run.command("Gem &udsnit"));
+    EXPECT_EQ(run.editor().state, 1);
+    EXPECT_EQ(run.editor().substate, 4);
+    const std::string file = (dir.path / "udsnit.png").string();
+    ui.answerFile(file);
+    run.click(-800, 100);
+    run.click(-600, 300);
+    const WorldPoint a = at(-800, 100), b = at(-600, 300);
+    ASSERT_EQ(pictures.parts.size(), 1u);
+    const std::array<int, 4> expected{
+        static_cast<int>(std::lround(-b.x)), static_cast<int>(std::lround(500 - b.y)),
+        static_cast<int>(std::lround(b.x - a.x)), static_cast<int>(std::lround(b.y - a.y))};
+    EXPECT_EQ(pictures.parts[0], expected);
+    EXPECT_TRUE(fs::exists(worldFileName(file)));
+    EXPECT_EQ(run.editor().state, 100);
+
+    // The last corner outside the picture: nothing is asked or written.
+    ASSERT_TRUE(run.command("Gem &udsnit"));
+    run.click(-800, 100);
+    run.click(-500, 700);
+    EXPECT_EQ(pictures.parts.size(), 1u);
+    EXPECT_EQ(run.editor().state, 100);
+
+    // Without a selected picture the command refuses.
+    run.model().currentPicture = -1;
+    ui.clear();
+    ASSERT_TRUE(run.command("Gem &udsnit"));
+    EXPECT_EQ(ui.texts(UiCallKind::ShowError),
+              std::vector<std::string>{std::string("Udpeg billede i liste først"_cp)});
 }
 
 TEST(PictureTable, ScaleAboutAnInnerPointAndTheListOperations) {
