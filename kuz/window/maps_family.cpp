@@ -562,6 +562,33 @@ int wfsUpdate(KuzEditor& e, const std::optional<std::pair<WorldPoint, WorldPoint
     return made;
 }
 
+std::vector<view_type> selectedAreaBoxes(const Model& model) {
+    std::vector<view_type> boxes;
+    view_type box;
+    bool open = false;
+    int previous = -1;
+    for (const punkttype* p = model.pointHead; p; p = p->next) {
+        if (!p->selected || p->slettet != 0)
+            continue;
+        if (previous < 0 || previous == 9 || previous == 8 || previous == 0 || previous == 7) {
+            box = view_type{p->xp, p->yp, p->xp, p->yp, 0};
+            open = true;
+        }
+        previous = p->gkod;
+        if (p->gkod == 8) {
+            if (open && box.xmax - box.xmin > 10 && box.ymax - box.ymin > 10)
+                boxes.push_back(box);
+            open = false;
+            continue;
+        }
+        box.xmin = std::min(box.xmin, p->xp);
+        box.xmax = std::max(box.xmax, p->xp);
+        box.ymin = std::min(box.ymin, p->yp);
+        box.ymax = std::max(box.ymax, p->yp);
+    }
+    return boxes;
+}
+
 void updateOneSource(KuzEditor& e, int index) {
     WebMapPort* port = webMaps(e);
     if (!port || !wmsCommandsEnabled(e))
@@ -690,6 +717,29 @@ void registerMapsCommands(CommandTable& c) {
                e.crossHair = true;
                e.mapMenu = MapMenu::None;
                e.host().setMapMenu(MapMenu::None);
+           },
+           {}});
+    c.add({"Opdatrvalgteomrder1Click",
+           wms,
+           std::string("Opdatér &valgte områder"_cp),
+           "",
+           [](KuzEditor& e) {
+               WebMapPort* port = webMaps(e);
+               if (e.checkDrawing() || !port || !wmsCommandsEnabled(e))
+                   return;
+               if (e.model.selectedCount <= 0) {
+                   platform::ui().showError("Der er ikke valgt punkter !");
+                   return;
+               }
+               e.wr_status(std::string("Opdatér valgte områder"_cp));
+               const auto pixelSize = platform::ui().promptReal(
+                   "Indtast", std::string("Indtast pixelstørrelse"_cp), 1);
+               if (!pixelSize || !(*pixelSize > 0))
+                   return;
+               const bool showMap = platform::ui().accept(" Vis WMS-kort J/N ?");
+               mapsState(e).wmsEnabled = false;
+               if (!port->startAreasUpdate(e, selectedAreaBoxes(e.model), *pixelSize, showMap))
+                   mapsState(e).wmsEnabled = true;
            },
            {}});
     c.add({"WMSInfo1Click",

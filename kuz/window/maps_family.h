@@ -73,6 +73,14 @@ public:
         (void)address, (void)file;
         return false;
     }
+    // "Opdatér valgte områder": one background task per box (world corners, smaller
+    // first) at `pixelSize`; with `showMap` the pictures are opened when the last ends.
+    // False when nothing was started.
+    virtual bool startAreasUpdate(KuzEditor& editor, const std::vector<view_type>& boxes,
+                                  double pixelSize, bool showMap) {
+        (void)editor, (void)boxes, (void)pixelSize, (void)showMap;
+        return false;
+    }
     // The web palette "WEB" and whether it shows.
     virtual void toggleWebPalette(KuzEditor& editor) { (void)editor; }
     virtual bool webPaletteShown() const { return false; }
@@ -121,6 +129,11 @@ void webUpdateEnded(KuzEditor& editor, const std::vector<DownloadedPicture>& fil
 // each active WFS source in its scale range the GetFeature answer read as GML into the
 // drawing (origin "wfs"), then one redraw. The number of points made.
 int wfsUpdate(KuzEditor& editor, const std::optional<std::pair<WorldPoint, WorldPoint>>& area);
+
+// The areas among the selected points, in list order: a box starts at the first selected
+// point and after one whose geometry digit is 9, 8, 0 or 7, grows by every point but the
+// closing one (digit 8), and counts when it is wider and higher than 10.
+std::vector<view_type> selectedAreaBoxes(const Model& model);
 
 // The update of one source for the view (WMSUpdateOne), while no WMS update runs.
 void updateOneSource(KuzEditor& editor, int index);

@@ -316,6 +316,8 @@ public:
             // Only here, on the main thread, are pictures opened and the map redrawn.
             std::vector<DownloadedPicture> files;
             files.swap(m_downloaded);
+            if (!m_showMap)
+                files.clear(); // the files stay on disk; only the commands come back
             webUpdateEnded(m_editor, files);
         });
     }
@@ -374,55 +376,63 @@ public:
                 continue;
             // Built here from the view as it is now; the task only downloads.
             const auto requests = viewGetMapRequests(s, canvas, epsg, base::tempFolder(), extend);
-            const base::WMS_Type source = s;
+            std::vector<Job> jobs;
             for (const GetMapRequest& r : requests)
-                m_downloaded.push_back(
-                    {platform::pathFromText(r.file), source.Transparent, false, source.Navn});
-            const std::size_t first = m_downloaded.size() - requests.size();
+                jobs.push_back({r, s});
+            startJobs("GetUrl" + QString::number(i), std::move(jobs), axis);
             ++started;
-            const int id =
-                m_runner.start("GetUrl" + QString::number(i),
-                               [requests, source, axis](const std::atomic<bool>& cancel) {
-                                   maps::TaskResult result;
-                                   result.ok = true;
-                                   for (const GetMapRequest& r : requests) {
-                                       if (cancel)
-                                           break;
-                                       const std::string file = platform::pathFromText(r.file);
-                                       std::error_code ignored;
-                                       std::filesystem::remove(file, ignored);
-                                       writeWorldFile(file, r.width, r.height, r.boxWidth, r.top,
-                                                      axis == "NW" ? -r.left : r.left, axis);
-                                       HttpRequest h;
-                                       h.address = r.address;
-                                       h.basicAuthentication = r.basicAuthentication;
-                                       h.login = source.loginString;
-                                       h.password = source.passwordString;
-                                       h.contentType = source.imageType;
-                                       h.cancel = &cancel;
-                                       const HttpResult got = httpGetData(h, r.file);
-                                       result.arrived.push_back(got.ok);
-                                       result.ok = result.ok && got.ok;
-                                   }
-                                   return result;
-                               });
-            m_taskFiles[id] = first;
         }
         if (started == 0)
             return false;
         m_viewUpdate = true;
-        // Each task's answers mark its files.
-        disconnect(m_marks);
-        m_marks = connect(&m_runner, &maps::TaskRunner::taskEnded, this,
-                          [this](int id, const QString&, const maps::TaskResult& r) {
-                              const auto at = m_taskFiles.find(id);
-                              if (at == m_taskFiles.end())
-                                  return;
-                              for (std::size_t k = 0; k < r.arrived.size(); ++k)
-                                  if (at->second + k < m_downloaded.size())
-                                      m_downloaded[at->second + k].ok = r.arrived[k];
-                              m_taskFiles.erase(at);
-                          });
+        m_showMap = true;
+        return true;
+    }
+
+    bool startAreasUpdate(KuzEditor& e, const std::vector<view_type>& boxes, double pixelSize,
+                          bool showMap) override {
+        auto& list = sources();
+        if (!list.loaded)
+            return false;
+        const std::string epsg = epsgOf(e);
+        const std::string axis = e.model.settings.axisOrder;
+        const base::ProjectSettings& project = base::settings();
+        const std::string folder =
+            project.kindFolders[14].empty() ? project.projectFolder : project.kindFolders[14];
+        m_downloaded.clear();
+        int started = 0;
+        for (const view_type& box : boxes) {
+            std::vector<Job> jobs;
+            for (int i = 0; i <= list.lastIndex; ++i) {
+                base::WMS_Type& s = list.services[static_cast<std::size_t>(i)];
+                if (!s.Aktiv)
+                    continue;
+                const std::string file = platform::pathToText(platform::joinPath(
+                    folder, platform::pathFromText(areaPictureName(s, box.ymin, box.xmax))));
+                const AreaGetMap area =
+                    areaGetMapRequest(s, box.xmin, box.ymin, box.xmax, box.ymax, pixelSize,
+                                      e.model.currentScale, epsg, file);
+                if (!area.request) {
+                    // A refusal (too large for the server, outside the scale range) ends the
+                    // command before anything more starts.
+                    if (!area.error.empty())
+                        platform::ui().showError(area.error);
+                    e.InfoState();
+                    return started > 0;
+                }
+                jobs.push_back({*area.request, s});
+            }
+            if (jobs.empty())
+                continue;
+            base::writeDebugLog("WMSUpdateAreaThrd " + std::to_string(started + 1));
+            startJobs("GetUrl" + QString::number(started + 1), std::move(jobs), axis);
+            ++started;
+        }
+        base::writeDebugLog("numTask " + std::to_string(started));
+        if (started == 0)
+            return false;
+        m_viewUpdate = true;
+        m_showMap = showMap;
         return true;
     }
 
@@ -658,6 +668,57 @@ public:
     }
 
 private:
+    struct Job {
+        GetMapRequest request;
+        base::WMS_Type source;
+    };
+    // One task downloading its requests one after another; its files are listed for the
+    // end of the update, each marked when it arrived.
+    void startJobs(const QString& name, std::vector<Job> jobs, const std::string& axis) {
+        const std::size_t first = m_downloaded.size();
+        for (const Job& j : jobs)
+            m_downloaded.push_back({platform::pathFromText(j.request.file), j.source.Transparent,
+                                    false, j.source.Navn});
+        const int id =
+            m_runner.start(name, [jobs = std::move(jobs), axis](const std::atomic<bool>& cancel) {
+                maps::TaskResult result;
+                result.ok = true;
+                for (const Job& j : jobs) {
+                    if (cancel)
+                        break;
+                    const GetMapRequest& r = j.request;
+                    const std::string file = platform::pathFromText(r.file);
+                    std::error_code ignored;
+                    std::filesystem::remove(file, ignored);
+                    writeWorldFile(file, r.width, r.height, r.boxWidth, r.top,
+                                   axis == "NW" ? -r.left : r.left, axis);
+                    HttpRequest h;
+                    h.address = r.address;
+                    h.basicAuthentication = r.basicAuthentication;
+                    h.login = j.source.loginString;
+                    h.password = j.source.passwordString;
+                    h.contentType = j.source.imageType;
+                    h.cancel = &cancel;
+                    const HttpResult got = httpGetData(h, r.file);
+                    result.arrived.push_back(got.ok);
+                    result.ok = result.ok && got.ok;
+                }
+                return result;
+            });
+        m_taskFiles[id] = first;
+        if (!m_marks)
+            m_marks = connect(&m_runner, &maps::TaskRunner::taskEnded, this,
+                              [this](int id, const QString&, const maps::TaskResult& r) {
+                                  const auto at = m_taskFiles.find(id);
+                                  if (at == m_taskFiles.end())
+                                      return;
+                                  for (std::size_t k = 0; k < r.arrived.size(); ++k)
+                                      if (at->second + k < m_downloaded.size())
+                                          m_downloaded[at->second + k].ok = r.arrived[k];
+                                  m_taskFiles.erase(at);
+                              });
+    }
+
     base::WebServiceList<base::WCS_Type>& coverages() {
         auto& list = base::wcsServices();
         if (!list.loaded && base::readWcsServers())
@@ -773,6 +834,7 @@ private:
     QMetaObject::Connection m_marks;
     int m_ended = 0;
     bool m_viewUpdate = false;
+    bool m_showMap = true;
     PictureWindow* m_pictures = nullptr;
     std::array<QWidget*, 3> m_lists{};
     QWidget* m_web = nullptr;

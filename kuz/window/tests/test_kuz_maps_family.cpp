@@ -3,6 +3,7 @@
 // commands over a scripted download side. Bitmaps are stood in by their pixel sizes.
 
 #include "base/core/web_service_lists.h"
+#include "kuz/model/catalogue_loader.h"
 #include "kuz/window/headless_editor.h"
 #include "kuz/window/maps_family.h"
 #include "platform/cp1252.h"
@@ -92,6 +93,16 @@ public:
     void featureInfo(KuzEditor&, PixelPoint pixel) override { infoPixels.push_back(pixel); }
     void showSourceList(KuzEditor&, int kind) override { lists.push_back(kind); }
     bool transparentSource() const override { return true; }
+    bool startAreasUpdate(KuzEditor&, const std::vector<view_type>& b, double pixelSize,
+                          bool showMap) override {
+        boxes = b;
+        areaPixel = pixelSize;
+        areaShow = showMap;
+        return true;
+    }
+    std::vector<view_type> boxes;
+    double areaPixel = 0;
+    bool areaShow = false;
     bool download(const std::string& address, const std::string& file) override {
         addresses.push_back(address);
         if (!answer)
@@ -322,6 +333,46 @@ TEST_F(MapsFamily, SavePartCutsThePixelsUnderTheRectangleWithItsWorldFile) {
     ASSERT_TRUE(run.command("Gem &udsnit"));
     EXPECT_EQ(ui.texts(UiCallKind::ShowError),
               std::vector<std::string>{std::string("Udpeg billede i liste først"_cp)});
+}
+
+TEST_F(MapsFamily, SelectedAreasGiveOneBoxEachAboveTenUnits) {
+    // An area A B C closed by 8, a small one, and a line whose 9 ends it without an area.
+    const std::string catalogue =
+        " 6 A            200.1             100.000       100.000         1.000\r\n"
+        " 6 B            200.1             100.000       160.000         1.000\r\n"
+        " 6 C            200.1             140.000       160.000         1.000\r\n"
+        " 6 D            200.8             100.000       100.000         1.000\r\n"
+        " 6 E            200.1             300.000       300.000         1.000\r\n"
+        " 6 F            200.1             305.000       305.000         1.000\r\n"
+        " 6 G            200.8             300.000       300.000         1.000\r\n";
+    LoadOptions options;
+    options.showWait = false;
+    ASSERT_TRUE(loadCatalogueText(run.model(), catalogue, "omr.pkt", options));
+    ui.clear();
+    ASSERT_TRUE(run.editor().runCommand("Opdatrvalgteomrder1Click"));
+    EXPECT_EQ(ui.texts(UiCallKind::ShowError),
+              std::vector<std::string>{"Der er ikke valgt punkter !"});
+    for (punkttype* p = run.model().pointHead; p; p = p->next)
+        run.model().setSelected(p, true);
+    double xmin = 1e99, xmax = -1e99, ymin = 1e99, ymax = -1e99;
+    int n = 0;
+    for (const punkttype* p = run.model().pointHead; p && n < 3; p = p->next, ++n) {
+        xmin = std::min(xmin, p->xp), xmax = std::max(xmax, p->xp);
+        ymin = std::min(ymin, p->yp), ymax = std::max(ymax, p->yp);
+    }
+    const std::vector<view_type> boxes = selectedAreaBoxes(run.model());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], (view_type{xmin, ymin, xmax, ymax, 0}));
+
+    ui.answerReal(0.5);
+    ui.answerAccept(false);
+    ASSERT_TRUE(run.editor().runCommand("Opdatrvalgteomrder1Click"));
+    EXPECT_EQ(web.boxes, boxes);
+    EXPECT_DOUBLE_EQ(web.areaPixel, 0.5);
+    EXPECT_FALSE(web.areaShow);
+    EXPECT_FALSE(mapsState(run.editor()).wmsEnabled) << "until the last task has ended";
+    webUpdateEnded(run.editor(), {});
+    EXPECT_TRUE(mapsState(run.editor()).wmsEnabled);
 }
 
 TEST(PictureTable, ScaleAboutAnInnerPointAndTheListOperations) {
