@@ -92,6 +92,34 @@ public:
                 },
                 false);
         });
+        add(file, "&Gem liste", [this] {
+            platform::FileRequest ask;
+            ask.caption = "Gem Billedliste";
+            ask.defaultExtension = "lis";
+            ask.filter = "Billede lister (*.lis)|*.lis|Alle filer (*.*)|*.*";
+            ask.save = true;
+            if (const auto file = platform::ui().selectFile(ask))
+                savePictlist(model(), *file);
+        });
+        add(file, "&Hent liste", [this] {
+            platform::FileRequest ask;
+            ask.caption = "Hent Billedliste";
+            ask.defaultExtension = "lis";
+            ask.filter = "Billede lister|*.lis|Alle filer|*.*";
+            if (const auto file = platform::ui().selectFile(ask)) {
+                closePictures(model());
+                // Through the picture loader, as every road that brings a picture in.
+                PictureListHooks hooks = render::pictureListHooks();
+                hooks.openPicture = [this](Model&, const std::string& picture) {
+                    return loadPicture(m_editor, picture, {});
+                };
+                getPictlist(model(), *file, hooks);
+            }
+            mapsState(m_editor).showPictures = true;
+            refresh();
+            m_editor.plotpunkter();
+            m_editor.InfoState();
+        });
         add(file, "&Fil administration", [this] {
             const base::ProjectSettings& p = base::settings();
             const std::string folder =
@@ -147,6 +175,28 @@ public:
                 if (const QImage* b = render::pictureBitmap(p))
                     adjustAspect(p.Rect, {b->width(), b->height()});
             });
+        });
+        add(edit, "&Rotér", [this] {
+            onCurrent([this](int slot) {
+                m_editor.wr_status("Rotér billede");
+                const auto angle = platform::ui().promptReal("Indtast", " Vinkel (0->360): ", 0);
+                if (!angle)
+                    return;
+                if (render::rotatePictureBlt(model(), slot, true, Qt::transparent, -*angle))
+                    model().pictures[static_cast<std::size_t>(slot)].TransP = true;
+            });
+        });
+        add(edit, "&8 Bit", [this] {
+            onCurrent(
+                [this](int slot) {
+                    // 8 bits become 32, anything else 8.
+                    Picture_type& p = model().pictures[static_cast<std::size_t>(slot)];
+                    if (const QImage* b = render::pictureBitmap(p))
+                        render::setPictureBitmap(
+                            p, b->depth() == 8 ? b->convertToFormat(QImage::Format_ARGB32)
+                                               : b->convertToFormat(QImage::Format_Indexed8));
+                },
+                false);
         });
         add(edit, "&Udpeg", [this] { m_editor.runCommand("Udpeg1Click"); });
         add(edit, "&Zoom", [this] {

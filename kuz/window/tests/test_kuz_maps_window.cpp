@@ -6,12 +6,14 @@
 
 #include "kuz/maps/tests/loopback_server.h"
 #include "kuz/maps/web_source_files.h"
+#include "kuz/model/render/picture_slots.h"
 #include "kuz/window/kuz_main_form.h"
 #include "kuz/window/map_widget.h"
 #include "kuz/window/maps_family.h"
 #include "platform/fake_ui_port.h"
 #include "platform/qt/settings.h"
 
+#include <QAction>
 #include <QBuffer>
 #include <QImage>
 #include <QListWidget>
@@ -114,6 +116,33 @@ private slots:
         QCOMPARE(list->item(0)->text(), QString("ortofoto.png"));
         QCOMPARE(list->item(0)->checkState(), Qt::Checked);
         window->grab().save(shot("kuz-billeder.png"));
+        auto trigger = [&](const char* caption) {
+            for (QAction* a : window->findChildren<QAction*>())
+                if (a->text() == QString::fromUtf8(caption)) {
+                    a->trigger();
+                    return true;
+                }
+            return false;
+        };
+        // "&8 Bit" switches the bitmap to 8 bits and back.
+        QVERIFY(trigger("&8 Bit"));
+        QCOMPARE(render::pictureBitmap(form.editor().model.pictures[1])->depth(), 8);
+        QVERIFY(trigger("&8 Bit"));
+        QCOMPARE(render::pictureBitmap(form.editor().model.pictures[1])->depth(), 32);
+        // The picture list written and read back: the same picture, placed as it was.
+        const view_type placed = form.editor().model.pictures[1].Rect;
+        ui.answerFile(project() + "/billeder.lis");
+        QVERIFY(trigger("&Gem liste"));
+        ui.answerFile(project() + "/billeder.lis");
+        QVERIFY(trigger("&Hent liste"));
+        QCOMPARE(list->count(), 1);
+        QCOMPARE(list->item(0)->text(), QString("ortofoto.png"));
+        const auto again = pictureListPlaces(form.editor().model);
+        QCOMPARE(again.size(), std::size_t(1));
+        const view_type& back =
+            form.editor().model.pictures[static_cast<std::size_t>(again[0])].Rect;
+        QVERIFY(std::abs(back.xmin - placed.xmin) < 1e-3 &&
+                std::abs(back.ymax - placed.ymax) < 1e-3);
 
         QVERIFY(form.editor().runCommand("Billede1Click"));
         QCOMPARE(share(form, QColor(30, 160, 60)), 0.0);
