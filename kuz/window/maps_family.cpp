@@ -4,6 +4,7 @@
 #include "base/core/project_settings.h"
 #include "base/core/web_service_lists.h"
 #include "kuz/exchange/gml_reader.h"
+#include "kuz/maps/http_download.h"
 #include "kuz/maps/service_requests.h"
 #include "kuz/model/model_tools.h"
 #include "kuz/model/picture_list.h"
@@ -537,6 +538,8 @@ int wfsUpdate(KuzEditor& e, const std::optional<std::pair<WorldPoint, WorldPoint
         if (!address)
             continue;
         const std::string file = platform::pathFromText(featureFile(base::tempFolder(), s));
+        if (mapsState(e).wfsShowRequest)
+            platform::ui().showInfo(encodeAddress(*address));
         // A failed download skips the source; the transport has traced why.
         if (!port->download(*address, file))
             continue;

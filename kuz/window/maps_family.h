@@ -93,6 +93,9 @@ struct MapsState {
     bool showPictures = true; // "&Billeder"
     bool wmsEnabled = true;   // false while WMS tasks run
     double wmsExtendFactor = 1.0;
+    // "Vis Request" of the three list windows: each address is shown, its password as
+    // asterisks, before it is sent.
+    bool wmsShowRequest = false, wfsShowRequest = false, wcsShowRequest = false;
     double rotateAngle = 0;   // of "Rotér billede"
     WorldPoint first, second; // the corner points of mode 12
 };

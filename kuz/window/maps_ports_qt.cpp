@@ -520,6 +520,8 @@ public:
             const std::string axis = e.model.settings.axisOrder;
             writeWorldFile(*chosen, r.width, r.height, r.boxWidth, r.top,
                            axis == "NW" ? -r.left : r.left, axis);
+            if (mapsState(e).wmsShowRequest)
+                platform::ui().showInfo(encodeAddress(maskedAddress(r.address, s)));
             HttpRequest h;
             h.address = r.address;
             h.basicAuthentication = r.basicAuthentication;
@@ -563,6 +565,8 @@ public:
                 continue;
             const std::string address = featureInfoAddress(s, canvas, pixel.x, pixel.y,
                                                            e.model.settings.axisOrder, epsgOf(e));
+            if (mapsState(e).wmsShowRequest)
+                platform::ui().showInfo(encodeAddress(maskedAddress(address, s)));
             // A password in the address never goes to the browser: the answer is fetched
             // here and the browser shows the local page.
             if (!s.passwordString.empty() && s.loginString.find('=') != std::string::npos) {
@@ -600,6 +604,10 @@ public:
             a.featureInfo = [this] { m_editor.runCommand("WMSInfo1Click"); };
             a.extendWms = [this] { m_editor.runCommand("UdvidWMS1Click"); };
             a.changed = [this] { m_editor.plotpunkter(); };
+            MapsState& state = mapsState(m_editor);
+            a.showRequest = kind == 0   ? &state.wmsShowRequest
+                            : kind == 1 ? &state.wfsShowRequest
+                                        : &state.wcsShowRequest;
             a.sourceOff = [this](const std::string& name) {
                 // The source's downloaded pictures leave the map with it.
                 std::string prefix = "wms_" + name;
@@ -726,6 +734,9 @@ private:
     // end of the update, each marked when it arrived.
     void startJobs(const QString& name, std::vector<Job> jobs, const std::string& axis) {
         const std::size_t first = m_downloaded.size();
+        if (mapsState(m_editor).wmsShowRequest)
+            for (const Job& j : jobs)
+                platform::ui().showInfo(encodeAddress(maskedAddress(j.request.address, j.source)));
         for (const Job& j : jobs)
             m_downloaded.push_back({platform::pathFromText(j.request.file), j.source.Transparent,
                                     false, j.source.Navn});
@@ -799,6 +810,8 @@ private:
     // started meanwhile), or says that nothing came.
     void startCoverage(const QString& name, const CoverageRequest& r, const base::WCS_Type& s,
                        const std::string& file) {
+        if (mapsState(m_editor).wcsShowRequest)
+            platform::ui().showInfo(encodeAddress(maskPassword(r.address, s.passwordString)));
         HttpRequest h;
         h.address = r.address;
         h.basicAuthentication = r.basicAuthentication;

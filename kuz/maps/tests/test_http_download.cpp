@@ -64,6 +64,20 @@ TEST(HttpDownload, EncodesAndSendsWhatTheSourceAsks) {
     EXPECT_EQ(shown, server.url("/wms?Layers=skel%20punkter"));
 }
 
+TEST(HttpDownload, APasswordThatEncodingChangesIsStillMasked) {
+    // A blank and a Danish letter in the password: the address is sent encoded, and the
+    // password is masked in the form it is sent in.
+    LoopbackServer server(ok("x"));
+    HttpRequest r;
+    r.password = "key=hem mel\xE6";
+    r.address = server.url("/wms?user=a&" + r.password + "&x=1");
+    std::string shown;
+    r.showRequest = [&](const std::string& a) { shown = a; };
+    ASSERT_TRUE(httpGetToMemory(r).ok);
+    EXPECT_EQ(shown, server.url("/wms?user=a&key=" + std::string(15, '*') + "&x=1"));
+    EXPECT_EQ(server.received().rfind("GET /wms?user=a&key=hem%20mel%C3%A6&x=1 HTTP/1.1", 0), 0u);
+}
+
 TEST(HttpDownload, NoLoginNoAuthorizationAndTheBodyInMemory) {
     LoopbackServer server(ok("<WMS_Capabilities/>"));
     HttpRequest r;

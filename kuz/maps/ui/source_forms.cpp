@@ -561,6 +561,13 @@ public:
                     run(m_actions.updateArea);
             });
         }
+        if (m_actions.showRequest) {
+            auto* show = new QCheckBox("Vis Request", this);
+            show->setChecked(*m_actions.showRequest);
+            bool* flag = m_actions.showRequest;
+            connect(show, &QCheckBox::toggled, this, [flag](bool on) { *flag = on; });
+            buttons->addWidget(show);
+        }
         buttons->addStretch();
         button("&Luk", "", [this] { close(); });
         layout->addLayout(buttons);

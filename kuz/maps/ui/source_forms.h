@@ -62,6 +62,7 @@ struct SourceListActions {
     std::function<std::string()> listFile; // the file the window writes when it closes
     std::vector<std::string> codeItems;    // the WFS form's code box
     std::function<void()> extendWms;       // "&Udvid WMS"
+    bool* showRequest = nullptr;           // "Vis Request"
 };
 
 // The list window of one kind (0 WMS, 1 WFS, 2 WCS) over the program's tables.

@@ -238,17 +238,21 @@ private slots:
         s.imageType = "image/png";
         s.minScale = "0";
         s.maxScale = "0";
+        s.loginString = "user=bruger";
+        s.passwordString = "pw=hemmelig";
         base::WebServiceList<base::WMS_Type> sources;
         sources.services[0] = s;
         sources.lastIndex = 0;
         QVERIFY(writeWmsServers(project() + "/kuzwms.par", sources, nullptr));
-
-        base::wmsServices() = {};
+        // The sources as the list window holds them, the password in memory.
+        base::wmsServices() = sources;
+        base::wmsServices().loaded = true;
 
         int ticks = 0;
         QTimer timer;
         connect(&timer, &QTimer::timeout, [&] { ++ticks; });
         timer.start(5);
+        mapsState(form.editor()).wmsShowRequest = true; // "Vis Request"
         QVERIFY(form.editor().runCommand("WMSUpdate1Click"));
         QVERIFY(!mapsState(form.editor()).wmsEnabled);
         QVERIFY(QTest::qWaitFor([&] { return mapsState(form.editor()).wmsEnabled; }, 20000));
@@ -262,6 +266,12 @@ private slots:
         QVERIFY2(share(form, QColor(200, 40, 40)) > 0.3,
                  qPrintable(QString::number(share(form, QColor(200, 40, 40)))));
         QCOMPARE(QString::fromStdString(ui.status(0)), QString("OK...WMS-kort hentet..."));
+        // The request shown with its password as asterisks; the file holds no password.
+        const auto shownRequests = ui.texts(platform::UiCallKind::ShowInfo);
+        QCOMPARE(shownRequests.size(), std::size_t(1));
+        QVERIFY(shownRequests[0].find("&user=bruger&pw=********") != std::string::npos);
+        QVERIFY(shownRequests[0].find("hemmelig") == std::string::npos);
+        QVERIFY(map.received().find("pw=hemmelig") != std::string::npos);
         form.grab().save(shot("kuz-wms-kort.png"));
 
         // The web palette: its WMS button's menu lists the sources as it opens.
