@@ -592,6 +592,24 @@ std::vector<view_type> selectedAreaBoxes(const Model& model) {
     return boxes;
 }
 
+void fitToSource(KuzEditor& e, int index) {
+    auto& list = base::wmsServices();
+    if (index < 0 || index > list.lastIndex || !wmsCommandsEnabled(e))
+        return;
+    const base::WMS_Type& s = list.services[static_cast<std::size_t>(index)];
+    const double d = e.host().mapWidth() > e.host().mapHeight() ? std::abs(s.maxy - s.miny)
+                                                                : std::abs(s.maxx - s.minx);
+    if (!(d > 0))
+        return;
+    view_type& v = e.model.view.current();
+    v.xmin = -s.maxx - 0.01 * d;
+    v.xmax = -s.maxx + 1.01 * d;
+    v.ymin = s.miny - 0.01 * d;
+    v.ymax = s.miny + 1.01 * d;
+    e.plotpunkter();
+    updateOneSource(e, index);
+}
+
 void updateOneSource(KuzEditor& e, int index) {
     WebMapPort* port = webMaps(e);
     if (!port || !wmsCommandsEnabled(e))

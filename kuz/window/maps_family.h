@@ -138,6 +138,11 @@ int wfsUpdate(KuzEditor& editor, const std::optional<std::pair<WorldPoint, World
 // closing one (digit 8), and counts when it is wider and higher than 10.
 std::vector<view_type> selectedAreaBoxes(const Model& model);
 
+// "&Tilpas" of the WMS list (WMSFitMap): the view becomes the square of 1.02 times the
+// source's box on its lower-left corner (by its north extent on a wide map, else its east
+// extent), then the source's map of that view.
+void fitToSource(KuzEditor& editor, int index);
+
 // The update of one source for the view (WMSUpdateOne), while no WMS update runs.
 void updateOneSource(KuzEditor& editor, int index);
 

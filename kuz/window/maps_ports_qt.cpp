@@ -604,6 +604,7 @@ public:
             a.featureInfo = [this] { m_editor.runCommand("WMSInfo1Click"); };
             a.extendWms = [this] { m_editor.runCommand("UdvidWMS1Click"); };
             a.changed = [this] { m_editor.plotpunkter(); };
+            a.fit = [this](int index) { fitToSource(m_editor, index); };
             MapsState& state = mapsState(m_editor);
             a.showRequest = kind == 0   ? &state.wmsShowRequest
                             : kind == 1 ? &state.wfsShowRequest

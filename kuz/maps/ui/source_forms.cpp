@@ -545,6 +545,7 @@ public:
                 deselectAllSources(m_list);
                 rebuild();
             });
+            button("&Tilpas", "", [this] { fitEntry(); });
             button("&Udvid WMS", "Hent data i buffer", [this] { run(m_actions.extendWms); });
             button("Opdater WMS-kort", "", [this] { run(m_actions.updateView); });
             button("Opdater WMS-kort (område)", "", [this] { run(m_actions.updateArea); });
@@ -653,6 +654,33 @@ private:
             return defaultWcsSource();
         else
             return defaultWfsSource();
+    }
+    // "&Tilpas": the box of the source's reference system from its capabilities, then the
+    // view fitted to it and the source's map fetched.
+    void fitEntry() {
+        if constexpr (std::is_same_v<T, base::WMS_Type>) {
+            base::WMS_Type* s = selected();
+            if (!s || !m_actions.fit)
+                return;
+            const bool basic =
+                !s->loginString.empty() && s->loginString.find('=') == std::string::npos;
+            CapabilitiesFetch f;
+            f.address = wmsCapabilitiesRequest(*s);
+            f.basicAuthentication = basic;
+            f.login = s->loginString;
+            f.password = s->passwordString;
+            const auto body = m_fetch(f);
+            if (body) {
+                const Capabilities caps =
+                    readCapabilities(ServiceKind::Wms, CapabilityKind::ReferenceSystems, *body);
+                for (const SourceBox& b : caps.boxes)
+                    if (b.refSys == s->RefSys) {
+                        s->minx = b.minx, s->miny = b.miny, s->maxx = b.maxx, s->maxy = b.maxy;
+                        break;
+                    }
+            }
+            m_actions.fit(m_list.currentIndex);
+        }
     }
     void newEntry() {
         T record = defaults();

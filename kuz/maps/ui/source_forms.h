@@ -63,6 +63,7 @@ struct SourceListActions {
     std::vector<std::string> codeItems;    // the WFS form's code box
     std::function<void()> extendWms;       // "&Udvid WMS"
     bool* showRequest = nullptr;           // "Vis Request"
+    std::function<void(int index)> fit;    // "&Tilpas": the view on the source's box, updated
 };
 
 // The list window of one kind (0 WMS, 1 WFS, 2 WCS) over the program's tables.

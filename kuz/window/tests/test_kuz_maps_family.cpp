@@ -375,6 +375,27 @@ TEST_F(MapsFamily, SelectedAreasGiveOneBoxEachAboveTenUnits) {
     EXPECT_TRUE(mapsState(run.editor()).wmsEnabled);
 }
 
+TEST_F(MapsFamily, FitToASourceShowsItsBoxAndFetchesItsMap) {
+    base::WMS_Type s;
+    s.Navn = "Kort";
+    s.minx = 600000, s.maxx = 601000, s.miny = 6100000, s.maxy = 6100500;
+    base::wmsServices() = {};
+    base::wmsServices().services[0] = s;
+    base::wmsServices().lastIndex = 0;
+    base::wmsServices().loaded = true;
+    fitToSource(run.editor(), 0);
+    // A wide map: the square of 1.02 times the north extent from the lower-left corner.
+    const view_type& v = run.model().view.current();
+    EXPECT_LE(v.xmin, -601000 - 5 + 1e-6);
+    EXPECT_GE(v.xmax, -601000 + 505 - 1e-6);
+    EXPECT_LE(v.ymin, 6100000 - 5 + 1e-6);
+    EXPECT_GE(v.ymax, 6100000 + 505 - 1e-6);
+    EXPECT_EQ(web.started, 1);
+    EXPECT_FALSE(mapsState(run.editor()).wmsEnabled);
+    webUpdateEnded(run.editor(), {});
+    base::wmsServices() = {};
+}
+
 TEST(PictureTable, ScaleAboutAnInnerPointAndTheListOperations) {
     // The first point inside: it stays where it is, the scale point lands on its target.
     view_type r{0, 0, 100, 100, 0};
