@@ -1,12 +1,14 @@
 #include "kuz/window/families.h"
 
 #include "kuz/window/display_commands.h"
+#include "kuz/window/drawing_commands.h"
 #include "kuz/window/edit_commands.h"
 #include "kuz/window/editor.h"
 #include "kuz/window/file_commands.h"
 #include "kuz/window/navigation.h"
 #include "kuz/window/option_commands.h"
 #include "kuz/window/planned_commands.h"
+#include "kuz/window/snap_entry.h"
 
 namespace zov::kuz::window {
 
@@ -20,6 +22,10 @@ void registerEditorFamilies(KuzEditor& editor) {
     registerEditCommands(commands);
     registerOptionCommands(commands);
     registerDisplayCommands(commands);
+    registerDrawingModes(modes);
+    registerDrawingCommands(commands);
+    registerEntryCommands(commands);
+    registerDrawingFamily(editor);
     // Last: what no family has built yet shows disabled.
     registerPlannedCommands(commands);
 }
