@@ -311,8 +311,9 @@ void TKuzMainForm::buildMenus() {
             showFullScreen();
     });
     m_drawingMenu = new QMenu(this);
-    for (const char* id : {"PopupZoomIndClick", "PopupZoomUdClick", "Tilpas1Click",
-                           "PopupVindueCenterClick", "Opdater1Click"}) {
+    for (const char* id : {"Afbryd1Click", "Indtast1Click", "IndtastDxDyDz1Click",
+                           "SletSidste1Click", "PopupZoomIndClick", "PopupZoomUdClick",
+                           "Tilpas1Click", "PopupVindueCenterClick", "Opdater1Click"}) {
         if (QAction* a = action(id)) {
             auto* item = m_drawingMenu->addAction(a->text());
             connect(item, &QAction::triggered, a, &QAction::trigger);
