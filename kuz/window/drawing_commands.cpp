@@ -5,6 +5,7 @@
 #include "base/core/plane_geometry.h"
 #include "base/core/project_settings.h"
 #include "base/core/text.h"
+#include "kuz/construct/measuring.h"
 #include "kuz/model/catalogue_loader.h"
 #include "kuz/model/code_visibility.h"
 #include "kuz/model/model.h"
@@ -15,6 +16,7 @@
 #include "kuz/selection/selection_transforms.h"
 #include "kuz/window/editor.h"
 #include "kuz/window/snap_entry.h"
+#include "platform/atomic_file.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/ui_port.h"
@@ -266,11 +268,17 @@ void drawDown(KuzEditor& e, const MapMouse& mouse) {
     const bool firstVertex = m.drawCount == 0;
     punkttype* p = placeVertex(e, number, x, y, z);
     s.startedOnLine = false;
-    if (firstVertex && r.snapped && !r.point && (e.newType == 2 || lockedKind)) {
-        // Snapped onto a segment: its direction is the reference of the lock.
-        s.startedOnLine = true;
-        if (p->prev)
-            e.pickPoint1 = {p->prev->xp, p->prev->yp, p->prev->zp};
+    if (firstVertex && r.point && r.point->gkod != 0 && (e.newType == 2 || lockedKind)) {
+        // Started on a vertex of an existing line: that line's segment at the vertex is
+        // the reference of the lock and of a typed distance.
+        const punkttype* neighbour = r.point->prev;
+        if (!neighbour || neighbour->slettet != 0 || neighbour->gkod == 9)
+            neighbour = r.point->next;
+        if (neighbour) {
+            s.startedOnLine = true;
+            e.pickPoint1 = {neighbour->xp, neighbour->yp, neighbour->zp};
+            e.pickPoint2 = {p->xp, p->yp, p->zp};
+        }
     }
     if (s.rightAngleLock)
         e.rubberBand = false;
@@ -727,6 +735,43 @@ std::optional<std::string> saveSketchAsPicture(KuzEditor& e, bool askForFile) {
 
 // ---- "&Afbryd" ----
 
+namespace {
+
+// The image map (927) or the texture code lines (935) the picture window collected,
+// saved through the save dialog; a cancelled dialog writes nothing.
+void saveCollectedLines(KuzEditor& e, std::vector<std::string>& lines, bool imageMap) {
+    std::vector<std::string> all = lines;
+    if (imageMap)
+        for (const char* end : {"</MAP>", "<!-- CSIM slutter -->", "</BODY>", "</HTML>"})
+            all.emplace_back(end);
+    std::filesystem::path proposed(platform::pathFromText(e.model.catalogueFile));
+    proposed.replace_extension(imageMap ? ".htm" : ".kod");
+    platform::FileRequest request;
+    request.caption = imageMap ? "Gem HTML-fil" : "Gem kodetabel";
+    request.folder = proposed.parent_path().string();
+    request.fileName = proposed.filename().string();
+    request.filter = imageMap ? "HTML (*.htm;*.html)|*.htm;*.html" : "Kodetabel (*.kod)|*.kod";
+    request.defaultExtension = imageMap ? "htm" : "kod";
+    request.save = true;
+    const auto file = platform::ui().selectFile(request);
+    if (!file)
+        return;
+    std::string text;
+    for (const std::string& l : all)
+        text += l + "\r\n";
+    std::string error;
+    if (!platform::writeFileAtomically(*file, text, &error)) {
+        platform::ui().showError(error);
+        return;
+    }
+    lines.clear();
+    platform::ui().showInfo(
+        std::string(imageMap ? "ImageMap skrevet til: " : "Data skrevet til: ") +
+        platform::pathToText(*file));
+}
+
+} // namespace
+
 void Afbryd1Click(KuzEditor& e) {
     switch (e.state) {
     case 2:
@@ -743,7 +788,24 @@ void Afbryd1Click(KuzEditor& e) {
     case 201:
         e.rubberBand = false;
         e.drawingActive = false;
+        if (e.substate == 2 && e.model.drawCount > 0) {
+            // The area of the clicked points, offered as a new area.
+            construct::GeometryWork work(e.model, &e.results);
+            work.activeHeight = base::editorSettings().activeHeight;
+            if (areaOfPickedPoints(work))
+                e.model.pointsEdited();
+        }
         e.model.clearDrawVertices();
+        e.InfoState();
+        e.plotpunkter();
+        return;
+    case 927:
+        saveCollectedLines(e, session(e).imageMapLines, true);
+        e.InfoState();
+        e.plotpunkter();
+        return;
+    case 935:
+        saveCollectedLines(e, session(e).textureLines, false);
         e.InfoState();
         e.plotpunkter();
         return;

@@ -50,6 +50,9 @@ struct DrawingSession {
     // Objects picked for "&Konstr. flade" and the rest (mode 928), in pick order, each by
     // its first vertex and the vertex that ends it; the picking mode fills the list.
     std::vector<std::pair<punkttype*, punkttype*>> buildObjects;
+    // The lines the picture window collects in its image-map (927) and texture (935)
+    // modes; "&Afbryd" saves them.
+    std::vector<std::string> imageMapLines, textureLines;
     // The sketch ("Skitsér"): on while the sketch mode was entered and not yet saved.
     bool sketching = false;
     bool sprayHeld = false;

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -493,6 +494,20 @@ TEST_F(Drawing, SameNumberTakesTheSnappedPointsNumber) {
     EXPECT_EQ(run.model().pointTail->pktnr.view(), "77");
 }
 
+TEST_F(Drawing, LineStartedOnALineTakesATypedDistanceAtRightAngles) {
+    load(pointLine("1", "200.1", 0, 0) + pointLine("2", "200.9", 0, 20));
+    snaps.acceptPoints = true;
+    run.command("&Linie");
+    run.click(0, 20);
+    ui.answerReal(10);
+    run.command("&Indtast");
+    EXPECT_EQ(ui.texts(UiCallKind::PromptReal), std::vector<std::string>{" Afstand: "});
+    const punkttype* p = run.model().pointTail;
+    EXPECT_NEAR(p->xp, -10, 1e-9);
+    EXPECT_NEAR(p->yp, 20, 1e-9);
+    EXPECT_EQ(vertices(), (std::vector<std::string>{"1:1", "2:9", "3:1", "4:9"}));
+}
+
 TEST_F(Drawing, RightAngleLockPlacesVerticesPerpendicular) {
     run.command("&Retvinkel lås"_cp);
     run.command("&Flade");
@@ -595,6 +610,38 @@ TEST_F(Drawing, HeadToHeadLineStringsBuildOneArea) {
                        pointLine("b2", c1.c_str(), 5, 20) + pointLine("b1", c8.c_str(), 0, 10)));
     EXPECT_EQ(run.editor().state, 100);
     EXPECT_TRUE(s.buildObjects.empty());
+}
+
+TEST_F(Drawing, AfbrydSavesTheCollectedImageMapOnlyWhenAFileIsChosen) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "kuzkort-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    struct Cleanup {
+        fs::path dir;
+        ~Cleanup() {
+            std::error_code ec;
+            fs::remove_all(dir, ec);
+        }
+    } cleanup{dir};
+    auto& lines = run.editor().ports.state<DrawingSession>().imageMapLines;
+    lines = {"<HTML>", "<AREA SHAPE=POLY COORDS=\"1,2,3,4\">"};
+    run.editor().setState(927, 0);
+    ui.answerCancel();
+    run.command("&Afbryd");
+    EXPECT_EQ(lines.size(), 2u);
+    EXPECT_EQ(run.editor().state, 100);
+    const std::string file = (dir / "kort.htm").string();
+    ui.answerFile(file);
+    run.editor().setState(927, 0);
+    run.command("&Afbryd");
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "<HTML>\r\n<AREA SHAPE=POLY COORDS=\"1,2,3,4\">\r\n</MAP>\r\n"
+                    "<!-- CSIM slutter -->\r\n</BODY>\r\n</HTML>\r\n");
+    EXPECT_EQ(ui.texts(UiCallKind::ShowInfo),
+              std::vector<std::string>{"ImageMap skrevet til: " + file});
+    EXPECT_TRUE(lines.empty());
 }
 
 TEST_F(Drawing, SketchIsSavedBesideTheCatalogueWithItsWorldFile) {
