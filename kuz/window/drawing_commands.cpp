@@ -685,6 +685,53 @@ void buildFromPickedObjects(Model& m, int kind,
     m.dataChanged = true;
 }
 
+// ---- "Indtast Linief&ølge" ----
+
+std::vector<punkttype*> lineEntryPoints(const Model& model, bool& tooMany) {
+    std::vector<punkttype*> out;
+    tooMany = false;
+    for (punkttype* p = model.pointHead; p; p = p->next) {
+        if (p->slettet != 0 || !p->vis || !p->scaleOK)
+            continue;
+        if (out.size() == lineEntryLimit) {
+            tooMany = true;
+            break;
+        }
+        out.push_back(p);
+    }
+    return out;
+}
+
+int createLineFromEntries(Model& m, const std::vector<LineEntry>& entries, bool deleteOriginals) {
+    if (entries.empty())
+        return 0;
+    int made = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const punkttype* src = entries[i].point;
+        if (!src)
+            continue;
+        m.newPointNr = std::string_view(entries[i].number).substr(0, str13::capacity());
+        m.newPointCode =
+            makePointCode(m.codes(), m.activeCode, i + 1 == entries.size() ? '9' : '1', '0');
+        m.newPointOrigin = defaultOrigin(m, m.settings.originMode, m.settings.specialOriginText);
+        m.newXp = src->xp;
+        m.newYp = src->yp;
+        m.newZp = src->zp;
+        punkttype* after = m.pointTail;
+        m.insertPoint(after);
+        ++made;
+    }
+    if (deleteOriginals) {
+        const std::int32_t step = ++m.deleteGeneration;
+        for (const LineEntry& e : entries)
+            if (e.point && e.point->slettet == 0)
+                m.stampPoint(e.point, step);
+    }
+    m.pointsEdited();
+    m.dataChanged = true;
+    return made;
+}
+
 // ---- the sketch ----
 
 std::optional<std::string> saveSketchAsPicture(KuzEditor& e, bool askForFile) {
@@ -1084,6 +1131,16 @@ void registerDrawingCommands(CommandTable& c) {
                [&k](KuzEditor& e) { enterDrawing(e, k); },
                {}});
     c.add({"Boks1Click", menu, "B&oks", "", Boks1Click, {}});
+    c.add({"IndtastLinieflge1Click",
+           menu,
+           std::string("Indtast Linief&ølge"_cp),
+           "",
+           [](KuzEditor& e) {
+               e.functionName = "Indtast Liniefølge"_cp;
+               if (auto* port = e.ports.find<DrawingPort>())
+                   port->enterLineSequence(e);
+           },
+           {}});
     c.add({"Afbryd1Click", menu, "&Afbryd", "Esc", Afbryd1Click, {}});
     c.add({"Indtast1Click", menu, "&Indtast", "", Indtast1Click, {}});
     c.add({"IndtastDxDyDz1Click", menu, "Indtast &dx,dy,dz", "", IndtastDxDyDz1Click, {}});

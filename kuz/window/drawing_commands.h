@@ -90,12 +90,28 @@ public:
         return false;
     }
     virtual void clearSketch() {}
+    // The modal "Indtast Linie" window (it creates the line string itself).
+    virtual void enterLineSequence(KuzEditor& editor) { (void)editor; }
     // The colour choice ("Vælg farve"): a colour index; nothing on cancel.
     virtual std::optional<int> chooseColour(int current) {
         (void)current;
         return std::nullopt;
     }
 };
+
+// "Indtast Linie": the points it lists (undeleted, shown, within scale), in list order,
+// at most `lineEntryLimit`; `tooMany` tells that more qualified.
+inline constexpr std::size_t lineEntryLimit = 100000;
+std::vector<punkttype*> lineEntryPoints(const Model& model, bool& tooMany);
+// "&Opret liniefølge": new points along the chosen sequence (each entry's number and its
+// point's position), the active code with digit 1, the last with 9; "Slet oprindelige"
+// deletes the chosen points in one undo step. The number of points made.
+struct LineEntry {
+    std::string number;
+    punkttype* point = nullptr;
+};
+int createLineFromEntries(Model& model, const std::vector<LineEntry>& entries,
+                          bool deleteOriginals);
 
 // Builds an area (kind 1), a line string (2) or an area group (3) from picked objects.
 void buildFromPickedObjects(Model& model, int kind,

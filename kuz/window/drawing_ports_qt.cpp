@@ -2,22 +2,29 @@
 
 #include "base/core/colour_tables.h"
 #include "base/core/editor_parameters.h"
+#include "base/core/text.h"
 #include "base/ui/colour_table_editor.h"
 #include "kuz/construct/ui/coordinate_dialog.h"
 #include "kuz/window/editor.h"
 #include "kuz/window/map_widget.h"
 #include "platform/qt/qt_text.h"
+#include "platform/ui_port.h"
 
+#include <QCheckBox>
 #include <QCursor>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QScreen>
+#include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace zov::kuz::window {
 
@@ -123,6 +130,112 @@ std::optional<int> QtDrawingPorts::chooseColour(int) {
     if (dialog.selCol < 0)
         return std::nullopt;
     return dialog.selCol;
+}
+
+void QtDrawingPorts::enterLineSequence(KuzEditor& e) {
+    QDialog d(m_window);
+    d.setObjectName(QStringLiteral("TIndtastLinieF"));
+    d.setWindowTitle(QStringLiteral("Indtast Linie"));
+    auto* layout = new QVBoxLayout(&d);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Punktnr"), &d));
+    auto* edit = new QLineEdit(&d);
+    edit->setObjectName(QStringLiteral("Edit1"));
+    top->addWidget(edit);
+    layout->addLayout(top);
+    auto* lists = new QHBoxLayout;
+    auto* points = new QListWidget(&d);
+    points->setObjectName(QStringLiteral("ListBox1"));
+    auto* chosenBox = new QVBoxLayout;
+    chosenBox->addWidget(new QLabel(QStringLiteral("Liniefølge"), &d));
+    auto* chosen = new QListWidget(&d);
+    chosen->setObjectName(QStringLiteral("ListBox2"));
+    chosenBox->addWidget(chosen);
+    auto* add = new QPushButton(QStringLiteral(">>"), &d);
+    lists->addWidget(points);
+    lists->addWidget(add);
+    lists->addLayout(chosenBox);
+    layout->addLayout(lists);
+    auto* remove = new QPushButton(QStringLiteral("&Fjern punkt"), &d);
+    auto* empty = new QPushButton(QStringLiteral("&Tøm liste"), &d);
+    auto* create = new QPushButton(QStringLiteral("&Opret liniefølge"), &d);
+    auto* deleteOriginals = new QCheckBox(QStringLiteral("Slet oprindelige"), &d);
+    auto* close = new QPushButton(QStringLiteral("&Luk"), &d);
+    auto* row = new QHBoxLayout;
+    for (QWidget* w : {static_cast<QWidget*>(remove), static_cast<QWidget*>(empty),
+                       static_cast<QWidget*>(create), static_cast<QWidget*>(deleteOriginals)})
+        row->addWidget(w);
+    row->addStretch();
+    row->addWidget(close);
+    layout->addLayout(row);
+    create->setEnabled(false);
+
+    bool tooMany = false;
+    const std::vector<punkttype*> listed = lineEntryPoints(e.model, tooMany);
+    if (tooMany)
+        platform::ui().showError("For mange punkter !\n\rMax. " + std::to_string(lineEntryLimit) +
+                                 "punkter.");
+    for (const punkttype* p : listed)
+        points->addItem(q(base::trimBlanks(p->pktnr.view())));
+    std::vector<punkttype*> sequence;
+
+    commaAsPeriod(edit);
+    QObject::connect(edit, &QLineEdit::textEdited, &d, [&](const QString& t) {
+        const QString upper = t.toUpper();
+        if (upper != t)
+            edit->setText(upper);
+        create->setEnabled(true);
+        const auto found = points->findItems(upper.trimmed(), Qt::MatchExactly);
+        points->setCurrentItem(found.isEmpty() ? nullptr : found.first());
+        if (found.isEmpty())
+            points->clearSelection();
+    });
+    QObject::connect(points, &QListWidget::itemClicked, &d, [&](QListWidgetItem* item) {
+        edit->setText(item->text());
+        create->setEnabled(true);
+    });
+    auto append = [&] {
+        const int row = points->currentRow();
+        if (row < 0 || !points->currentItem() || !points->currentItem()->isSelected() ||
+            sequence.size() >= lineEntryLimit)
+            return false;
+        chosen->addItem(points->item(row)->text());
+        sequence.push_back(listed[static_cast<std::size_t>(row)]);
+        return true;
+    };
+    QObject::connect(add, &QPushButton::clicked, &d, [&] { append(); });
+    QObject::connect(edit, &QLineEdit::returnPressed, &d, [&] {
+        if (append()) {
+            edit->clear();
+            chosen->clearSelection();
+        }
+    });
+    QObject::connect(remove, &QPushButton::clicked, &d, [&] {
+        const int row = chosen->currentRow();
+        if (row < 0)
+            return;
+        delete chosen->takeItem(row);
+        sequence.erase(sequence.begin() + row);
+    });
+    QObject::connect(empty, &QPushButton::clicked, &d, [&] {
+        chosen->clear();
+        sequence.clear();
+    });
+    QObject::connect(create, &QPushButton::clicked, &d, [&] {
+        std::vector<LineEntry> entries;
+        for (int i = 0; i < chosen->count(); ++i)
+            entries.push_back({platform::fromQString(chosen->item(i)->text()),
+                               sequence[static_cast<std::size_t>(i)]});
+        if (createLineFromEntries(e.model, entries, deleteOriginals->isChecked()) > 0)
+            e.plotpunkter();
+    });
+    QObject::connect(close, &QPushButton::clicked, &d, &QDialog::accept);
+    // Enter in the number field appends; it never closes the window.
+    for (QPushButton* b : d.findChildren<QPushButton*>())
+        b->setAutoDefault(false);
+    if (onLineSequenceShown)
+        QTimer::singleShot(0, &d, [this, &d] { onLineSequenceShown(d); });
+    d.exec();
 }
 
 QDialog* QtDrawingPorts::makePalette(const QString& title, QLineEdit*& field) {

@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QObject>
 
+#include <functional>
+
 class QDialog;
 class QLabel;
 class QLineEdit;
@@ -33,6 +35,7 @@ public:
     bool saveSketch(const std::string& file) override;
     void clearSketch() override;
     std::optional<int> chooseColour(int current) override;
+    void enterLineSequence(KuzEditor& editor) override;
 
     void showNumberEntry(std::string_view label, std::string_view text) override;
     void hideNumberEntry() override;
@@ -44,6 +47,8 @@ public:
     QDialog* numberPalette() const { return m_number; }
     QDialog* heightPalette() const { return m_height; }
     QDialog* rotationPalette() const { return m_rotation; }
+    // Called with the "Indtast Linie" window once it shows (tests drive it).
+    std::function<void(QDialog&)> onLineSequenceShown;
 
 private:
     QDialog* makePalette(const QString& title, QLineEdit*& field);

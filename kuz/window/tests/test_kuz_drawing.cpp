@@ -644,6 +644,33 @@ TEST_F(Drawing, AfbrydSavesTheCollectedImageMapOnlyWhenAFileIsChosen) {
     EXPECT_TRUE(lines.empty());
 }
 
+TEST_F(Drawing, LineFromTypedNumbersCopiesTheChosenPoints) {
+    load(pointLine("P1", "100.0", 10, 10, 5) + pointLine("P2", "100.0", 20, 10) +
+         pointLine("P3", "100.0", 30, 10));
+    Model& m = run.model();
+    punkttype* p1 = m.pointHead;
+    punkttype* p3 = m.pointTail;
+    p1->next->vis = false; // hidden points are not listed
+    bool tooMany = true;
+    const auto listed = lineEntryPoints(m, tooMany);
+    EXPECT_FALSE(tooMany);
+    EXPECT_EQ(listed, (std::vector<punkttype*>{p1, p3}));
+
+    // A single entry: one point with the end digit.
+    EXPECT_EQ(createLineFromEntries(m, {{"N1", p3}}, false), 1);
+    EXPECT_EQ(vertices().back(), "N1:9");
+    EXPECT_EQ(createLineFromEntries(m, {}, true), 0);
+
+    // Two entries, the originals deleted in one step that undo brings back.
+    EXPECT_EQ(createLineFromEntries(m, {{"N2", p3}, {"N3", p1}}, true), 2);
+    EXPECT_EQ(savedRecords(), expected(pointLine("P2", "100.0", 20, 10) +
+                                       pointLine("N1", code('9').c_str(), 30, 10) +
+                                       pointLine("N2", code('1').c_str(), 30, 10) +
+                                       pointLine("N3", code('9').c_str(), 10, 10, 5)));
+    run.command("&Fortryd slet");
+    EXPECT_EQ(m.pointCount, 6);
+}
+
 TEST_F(Drawing, SketchIsSavedBesideTheCatalogueWithItsWorldFile) {
     namespace fs = std::filesystem;
     std::string pattern = (fs::temp_directory_path() / "kuzskitse-XXXXXX").string();

@@ -9,6 +9,7 @@
 #include "kuz/window/kuz_main_form.h"
 #include "platform/cp1252.h"
 #include "platform/fake_ui_port.h"
+#include "platform/qt/qt_text.h"
 #include "platform/qt/settings.h"
 
 #include <QAbstractButton>
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -177,6 +179,26 @@ private slots:
         QCOMPARE(e.model.pointCount, before + 1);
         QVERIFY(std::abs(e.model.pointTail->yp - 6223900) < 1e-6);
         QVERIFY(std::abs(e.model.pointTail->xp + 574950) < 1e-6);
+        // "Indtast Linie": numbers typed and appended with Enter, then the line string.
+        const int listedBefore = e.model.pointCount;
+        ports->onLineSequenceShown = [&](QDialog& d) {
+            auto* edit = d.findChild<QLineEdit*>("Edit1");
+            QVERIFY(edit);
+            for (const char* nr : {"2101", "2102", "2103"}) {
+                QTest::keyClicks(edit, nr);
+                QTest::keyClick(edit, Qt::Key_Return);
+            }
+            QCOMPARE(d.findChild<QListWidget*>("ListBox2")->count(), 3);
+            d.grab().save(shot("kuz-indtast-linie.png"));
+            named<QPushButton>(&d, QString::fromUtf8("&Opret liniefølge"))->click();
+            named<QPushButton>(&d, "&Luk")->click();
+        };
+        QVERIFY(
+            e.runCommandByCaption(platform::fromQString(QString::fromUtf8("Indtast Liniefølge"))));
+        QCOMPARE(e.model.pointCount, listedBefore + 3);
+        QCOMPARE(QString::fromStdString(std::string(e.model.pointTail->pktnr.view())),
+                 QString("2103"));
+        QCOMPARE(e.model.pointTail->gkod, 9);
         form.grab().save(shot("kuz-tegn-offscreen.png"));
         e.model.dataChanged = false;
     }
