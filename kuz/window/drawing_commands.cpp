@@ -234,8 +234,19 @@ void drawDown(KuzEditor& e, const MapMouse& mouse) {
     SnapDialogState& snapState = e.ports.state<SnapDialogState>();
     snapState.angleTaken = false;
     e.snap.options.heightSnap = e.heightSnap;
-    const SnapResult r = snapToPointOrLine(m, e.snap, e.snapDialogs(), pixel, x, y, z);
-    if (r.snapped) {
+    SnapResult r;
+    const punkttype* hovered =
+        e.autoSnap ? findPointAtPixel(m, m.view, e.snap.pickRadius, pixel, nullptr) : nullptr;
+    if (hovered) {
+        // "&Snap auto": the point under the pointer is taken without a question.
+        x = hovered->xp, y = hovered->yp, z = hovered->zp;
+        r.snapped = true;
+        r.point = hovered;
+        e.host().movePointer(m.view.worldToScreen(x, y));
+    } else {
+        r = snapToPointOrLine(m, e.snap, e.snapDialogs(), pixel, x, y, z);
+    }
+    if (r.snapped && !hovered) {
         if (snapState.angleTaken) {
             m.activeRotation =
                 static_cast<std::int32_t>(std::lround(e.snap.options.snapAngle * 10));

@@ -492,6 +492,18 @@ TEST_F(Drawing, SameNumberTakesTheSnappedPointsNumber) {
     run.click(50, 50);
     EXPECT_EQ(snaps.offered, std::vector<std::string>{"77"});
     EXPECT_EQ(run.model().pointTail->pktnr.view(), "77");
+
+    // "Snap auto" takes the point under the pointer, height included, without a dialog.
+    load(pointLine("77", "100.0", 50, 50, 12.5));
+    run.editor().autoSnap = true;
+    snaps.offered.clear();
+    run.command("&Linie");
+    const PixelPoint at = run.pixelOf(50, 50);
+    run.clickPixel({at.x + 2, at.y + 1});
+    EXPECT_TRUE(snaps.offered.empty());
+    EXPECT_NEAR(run.model().pointTail->xp, 50, 1e-9);
+    EXPECT_NEAR(run.model().pointTail->zp, 12.5, 1e-9);
+    run.editor().autoSnap = false;
 }
 
 TEST_F(Drawing, LineStartedOnALineTakesATypedDistanceAtRightAngles) {
