@@ -134,14 +134,14 @@ void afterVertex(KuzEditor& e, bool typedVertex) {
 
 // Ortho points of an arrow head at B, turned towards A.
 void arrowHead(KuzEditor& e, const punkttype& b, const punkttype& a, std::string& number) {
-    DrawingSession& s = session(e);
+    const base::EditorSettings& kp = base::editorSettings();
     Model& m = e.model;
     const struct {
         double offset, station;
         char digit;
-    } heads[] = {{s.arrowWidth, s.arrowLength, '1'},
+    } heads[] = {{kp.arrowWidth, kp.arrowLength, '1'},
                  {0, 0, '1'},
-                 {-s.arrowWidth, s.arrowLength, s.arrowFilled ? '8' : '9'}};
+                 {-kp.arrowWidth, kp.arrowLength, kp.filledArrows ? '8' : '9'}};
     for (const auto& h : heads) {
         number = nextPointNumber(m, number);
         prepareVertex(e, number, composed(e, h.digit), h.offset, h.station, undefinedReal);
@@ -171,7 +171,7 @@ void arrowEnd(KuzEditor& e) {
         t.yp = (a->yp + b->yp) / 2;
         t.zp = undefinedReal;
         t.pkode = composed(e, '0');
-        t.size = s.labelSize;
+        t.size = base::editorSettings().textSize;
         t.just = 7;
         // Read along the arrow, never upside down.
         double r = 180 - std::atan2(b->yp - a->yp, b->xp - a->xp) * 180 / pi;
@@ -394,8 +394,10 @@ void typedVertex(KuzEditor& e) {
     if (!port)
         return;
     const WorldPoint at = e.pixelToWorld(e.mousePixel);
-    const auto answer = port->typeCoordinates("Indtast", axisLabels(m),
-                                              toShown(m, at.x, at.y, undefinedReal), e.mousePixel);
+    // The height starts as a click's would: the active height.
+    const auto answer = port->typeCoordinates(
+        "Indtast", axisLabels(m), toShown(m, at.x, at.y, base::editorSettings().activeHeight),
+        e.mousePixel);
     if (!answer)
         return;
     const auto v = fromShown(m, *answer);

@@ -41,10 +41,8 @@ struct DrawingSession {
     PixelPoint origin;           // the last vertex's pixel (rubber band anchor)
     bool startedOnLine = false;  // the first vertex snapped onto a line
     bool rightAngleLock = false; // "&Retvinkel lås"
-    // Arrow settings of the editor settings.
-    double arrowLength = 3, arrowWidth = 1;
-    bool arrowFilled = false, arrowDouble = false, arrowLabel = false;
-    int labelSize = 250; // hundredths of a map unit
+    // The arrow's "Dobbelt" and "Længde" (its length, width and fill are kuz.par's).
+    bool arrowDouble = false, arrowLabel = false;
     // "Indtast &dx,dy,dz" keeps its entries.
     std::array<double, 3> lastOffset{0, 0, 0};
     // Objects picked for "&Konstr. flade" and the rest (mode 928), in pick order, each by

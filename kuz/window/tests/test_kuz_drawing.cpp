@@ -551,8 +551,22 @@ TEST_F(Drawing, DoubleArrowWithItsLength) {
         ortho += p->orto;
     EXPECT_EQ(ortho, 6);
     EXPECT_EQ(run.model().orthoBaseCount, 6);
+    // Heads of kuz.par's width 1 and length 3, filled: at B turned to A, then at A.
+    EXPECT_EQ(vertices(),
+              (std::vector<std::string>{"1:1", "2:9", "3:1", "4:1", "5:8", "6:1", "7:1", "8:8"}));
+    const punkttype* tip = run.model().pointHead->next->next;
+    EXPECT_EQ(tip->xp, 1);
+    EXPECT_EQ(tip->yp, 3);
+    const orthoBaseNode* atB = run.model().findOrthoBase("3");
+    const orthoBaseNode* atA = run.model().findOrthoBase("6");
+    ASSERT_TRUE(atB && atA);
+    EXPECT_EQ(atB->base1Nr.view(), "2");
+    EXPECT_EQ(atB->base2Nr.view(), "1");
+    EXPECT_EQ(atA->base1Nr.view(), "1");
     ASSERT_EQ(run.model().textCount, 1);
     EXPECT_EQ(run.model().textHead->txt, "30.000");
+    EXPECT_NEAR(run.model().textHead->rot, 90, 1e-9);
+    EXPECT_NEAR(run.model().textHead->yp, 25, 1e-9);
 }
 
 TEST_F(Drawing, BoxObjectGivesFivePointsFromOne) {
