@@ -1029,12 +1029,33 @@ void Boks1Click(KuzEditor& e) {
 
 // ---- the frame modes (4/3 move by a drag, 4/4 place by its first corner) ----
 
+// The frame's own objects follow it.
+void moveFrameObjects(KuzEditor& e, double dx, double dy) {
+    if (!e.ports.state<PrintFrameState>().carriesObjects || (dx == 0 && dy == 0))
+        return;
+    Model& m = e.model;
+    for (punkttype* p = m.pointHead; p; p = p->next)
+        if (p->plotramme && !p->orto)
+            p->xp += dx, p->yp += dy;
+    for (txt_type* t = m.textHead; t; t = t->next)
+        if (t->plotramme)
+            t->xp += dx, t->yp += dy;
+    for (Picture_type& pic : m.pictures)
+        if (pic.Used && pic.plotramme) {
+            pic.Rect.xmin += dx, pic.Rect.xmax += dx;
+            pic.Rect.ymin += dy, pic.Rect.ymax += dy;
+        }
+    m.pointsEdited();
+    m.dataChanged = true;
+}
+
 void moveFrame(KuzEditor& e, WorldPoint p1, WorldPoint p2) {
     PrintFrameState& f = e.ports.state<PrintFrameState>();
     const double dx = p2.x - p1.x, dy = p2.y - p1.y;
     for (WorldPoint& c : f.corners)
         c.x += dx, c.y += dy;
     f.centre = {(f.corners[0].x + f.corners[3].x) / 2, (f.corners[0].y + f.corners[3].y) / 2};
+    moveFrameObjects(e, dx, dy);
     e.plotpunkter();
 }
 
@@ -1071,6 +1092,7 @@ void frameUp(KuzEditor& e, const MapMouse& mouse) {
 void placePrintFrame(KuzEditor& e, PixelPoint pixel) {
     PrintFrameState& f = e.ports.state<PrintFrameState>();
     e.clickStep = 1;
+    const WorldPoint oldCorner2 = f.corners[1];
     const WorldPoint c1 = snappedCorner(e, pixel, false);
     const double hw = f.paperWidth / 1000 * f.plotScale * 0.5;
     const double hh = f.paperHeight / 1000 * f.plotScale * 0.5;
@@ -1085,6 +1107,8 @@ void placePrintFrame(KuzEditor& e, PixelPoint pixel) {
     f.halfWidth = hw;
     f.halfHeight = hh;
     f.centre = c;
+    if (f.set)
+        moveFrameObjects(e, f.corners[1].x - oldCorner2.x, f.corners[1].y - oldCorner2.y);
     f.set = true;
     e.plotpunkter();
     e.InfoState();

@@ -67,6 +67,9 @@ struct PrintFrameState {
     double paperWidth = 297, paperHeight = 210; // millimetres
     int plotScale = 500;                        // denominator
     std::string paperWidthText, paperHeightText;
+    // The frame carries its own objects (points, texts and pictures flagged as frame
+    // objects): they move with it.
+    bool carriesObjects = false;
 };
 
 // What the drawing needs of the window.

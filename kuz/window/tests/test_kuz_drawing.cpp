@@ -600,6 +600,13 @@ TEST_F(Drawing, PrintFrameIsPlacedAndMovedInWorldUnits) {
 
     run.model().view.current().rot = 30;
     const auto before = frame.corners;
+    // A text of the frame moves with it.
+    frame.carriesObjects = true;
+    run.model().textTemplate.txt = "Matr.nr. 7a";
+    run.model().textTemplate.xp = 30;
+    run.model().textTemplate.yp = 40;
+    txt_type* label = run.model().addText();
+    label->plotramme = true;
     run.editor().setState(4, 3);
     run.editor().clickStep = 1;
     run.drag(50, 50, 60, 50);
@@ -607,6 +614,8 @@ TEST_F(Drawing, PrintFrameIsPlacedAndMovedInWorldUnits) {
         EXPECT_NEAR(frame.corners[i].x - before[i].x, 10, 1e-6);
         EXPECT_NEAR(frame.corners[i].y - before[i].y, 0, 1e-6);
     }
+    EXPECT_NEAR(label->xp, 40, 1e-6);
+    EXPECT_NEAR(label->yp, 40, 1e-6);
     // A click on the start pixel changes nothing.
     run.click(60, 60);
     run.click(60, 60);
