@@ -363,6 +363,14 @@ std::array<double, 3> fromShown(const Model& m, const std::array<double, 3>& v) 
     return out;
 }
 
+// A vertex needs both plane values: dashes (undefined) there place nothing.
+bool planeDefined(const std::array<double, 3>& v) {
+    if (!isUndefinedReal(v[0]) && !isUndefinedReal(v[1]))
+        return true;
+    platform::ui().showError("Ulovligt input");
+    return false;
+}
+
 void placeTyped(KuzEditor& e, double x, double y, double z) {
     const std::string number = numberAfter(e.model, e.model.pointTail);
     DrawingSession& s = session(e);
@@ -399,6 +407,8 @@ void typedVertex(KuzEditor& e) {
         "Indtast", axisLabels(m), toShown(m, at.x, at.y, base::editorSettings().activeHeight),
         e.mousePixel);
     if (!answer)
+        return;
+    if (!planeDefined(*answer))
         return;
     const auto v = fromShown(m, *answer);
     placeTyped(e, v[0], v[1], v[2]);
@@ -438,7 +448,7 @@ void IndtastDxDyDz1Click(KuzEditor& e) {
     DrawingSession& s = session(e);
     const auto answer = port->typeCoordinates("Indtast forskydning", {"dX", "dY", "dZ"},
                                               s.lastOffset, e.mousePixel);
-    if (!answer)
+    if (!answer || !planeDefined(*answer))
         return;
     s.lastOffset = *answer;
     const double dx = (*answer)[0], dy = (*answer)[1], dz = (*answer)[2];
@@ -969,6 +979,7 @@ void showCorners(WorldPoint a, WorldPoint b) {
 
 void boxDown(KuzEditor& e, const MapMouse& mouse) {
     if (mouse.button == MouseButton::Right) {
+        e.drawingActive = false;
         e.plotpunkter();
         e.InfoState();
         return;
@@ -999,6 +1010,7 @@ void boxDown(KuzEditor& e, const MapMouse& mouse) {
             break;
         case 5:
             boxObject(e, p1, p2);
+            e.drawingActive = false; // the box is whole
             break;
         case 11:
             showCorners(p1, p2);

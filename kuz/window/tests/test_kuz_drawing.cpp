@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -475,13 +476,18 @@ TEST_F(Drawing, TypedVerticesAndOffsetsInEveryAxisOrder) {
     run.command("&Indtast");
     EXPECT_NEAR(run.model().pointTail->xp, -600, 1e-9);
     EXPECT_NEAR(run.model().pointTail->yp, 700, 1e-9);
-    // Cancel places nothing; typed input in Info is refused.
+    // Cancel, or dashes (undefined) in a plane field, place nothing; typed input in Info is
+    // refused.
     run.command("&Indtast");
+    port.answers = {{undefinedReal, 700, 3}, {1, undefinedReal, 0}};
+    run.command("&Indtast");
+    run.command("Indtast &dx,dy,dz");
     EXPECT_EQ(run.model().pointCount, 1);
     run.editor().InfoState();
     run.command("&Indtast");
     EXPECT_EQ(ui.texts(UiCallKind::ShowError),
-              std::vector<std::string>{std::string("Indtastning ikke understøttet"_cp)});
+              (std::vector<std::string>{"Ulovligt input", "Ulovligt input",
+                                        std::string("Indtastning ikke understøttet"_cp)}));
 }
 
 TEST_F(Drawing, SameNumberTakesTheSnappedPointsNumber) {
@@ -582,6 +588,27 @@ TEST_F(Drawing, BoxObjectGivesFivePointsFromOne) {
                                        pointLine("3", code('1').c_str(), 40, 30) +
                                        pointLine("4", code('1').c_str(), 10, 30) +
                                        pointLine("5", code('8').c_str(), 10, 10)));
+    EXPECT_EQ(run.editor().state, 1);
+    EXPECT_FALSE(run.editor().drawingActive);
+
+    // The corner read-out: projected coordinates as clicked; geographic ones minima
+    // before maxima.
+    run.editor().setState(1, 11);
+    run.editor().clickStep = 1;
+    run.click(-400, 300);
+    run.click(-300, 350);
+    run.model().view.current() = view_type{-12, 55, -10, 56.5, 0};
+    run.model().view.fitScreen(800, 600);
+    run.model().view.gridSnap = "N";
+    run.click(-10.5, 56);
+    run.click(-11.5, 55.5);
+    const auto shown = ui.texts(UiCallKind::ShowInfo);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], "400.000,300.000,300.000,350.000\n\r300.000,400.000,350.000,300.000");
+    const std::string& geo = shown[1];
+    EXPECT_EQ(std::count(geo.begin(), geo.end(), ','), 3) << geo;
+    EXPECT_LT(std::stod(geo), -11.4) << geo;
+    EXPECT_GT(std::stod(geo.substr(geo.rfind(',') - 12)), -10.6) << geo;
     EXPECT_EQ(run.editor().state, 1);
 }
 
