@@ -112,7 +112,8 @@ punkttype* placeVertex(KuzEditor& e, std::string_view number, double x, double y
     e.pickPoint2 = {p->xp, p->yp, p->zp};
     s.tail = p;
     s.origin = m.view.worldToScreen(x, y);
-    e.drawingActive = true;
+    // A single point is whole at once: only an open object is a drawing to guard.
+    e.drawingActive = e.newType != 1;
     return p;
 }
 
@@ -432,8 +433,13 @@ void Indtast1Click(KuzEditor& e) {
         e.InfoState();
         return;
     }
+    const auto& handlers = e.ports.state<TypedInputHandlers>().byState;
+    if (const auto it = handlers.find(e.state); it != handlers.end() && it->second) {
+        it->second(e);
+        return;
+    }
     if (e.state == 102)
-        return; // the point dialog of a picked point belongs to the move of one point
+        return; // nothing to type until the mode that moves one point takes it
     platform::ui().showError("Indtastning ikke understøttet"_cp);
 }
 

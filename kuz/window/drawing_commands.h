@@ -12,6 +12,8 @@
 #include "kuz/model/view_transform.h"
 
 #include <array>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,6 +72,12 @@ struct PrintFrameState {
     // The frame carries its own objects (points, texts and pictures flagged as frame
     // objects): they move with it.
     bool carriesObjects = false;
+};
+
+// "&Indtast" in the modes of other families: a handler registered here for a state runs
+// instead of the refusal "Indtastning ikke understøttet" (the move of one point, 102).
+struct TypedInputHandlers {
+    std::map<int, std::function<void(KuzEditor&)>> byState;
 };
 
 // What the drawing needs of the window.

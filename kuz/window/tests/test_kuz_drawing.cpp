@@ -371,6 +371,7 @@ TEST_F(Drawing, NumbersFollowTheLastPoint) {
         run.command("&Punkt");
         run.click(50, 50);
         EXPECT_EQ(run.model().pointTail->pktnr.view(), c.next) << c.last;
+        EXPECT_FALSE(run.editor().drawingActive);
     }
 }
 
