@@ -3,17 +3,22 @@
 #include "base/core/editor_parameters.h"
 #include "base/core/number_format.h"
 #include "base/core/plane_geometry.h"
+#include "base/core/program_services.h"
 #include "base/core/project_settings.h"
+#include "base/core/terrain_grid.h"
 #include "base/core/text.h"
 #include "kuz/construct/measuring.h"
+#include "kuz/construct/terrain_grid_export.h"
 #include "kuz/model/catalogue_loader.h"
 #include "kuz/model/code_visibility.h"
 #include "kuz/model/model.h"
+#include "kuz/model/model_tools.h"
 #include "kuz/model/picture_list.h"
 #include "kuz/model/point_numbering.h"
 #include "kuz/model/snapping.h"
 #include "kuz/model/terrain.h"
 #include "kuz/selection/selection_transforms.h"
+#include "kuz/terrain/grid_adapter.h"
 #include "kuz/window/editor.h"
 #include "kuz/window/snap_entry.h"
 #include "platform/atomic_file.h"
@@ -761,6 +766,55 @@ int createLineFromEntries(Model& m, const std::vector<LineEntry>& entries, bool 
     return made;
 }
 
+// ---- triangles from the terrain grid ----
+
+int trianglesFromGrid(Model& m, const base::TGrd& g, WorldPoint a, WorldPoint b) {
+    const double xmin = std::min(a.x, b.x), xmax = std::max(a.x, b.x);
+    const double ymin = std::min(a.y, b.y), ymax = std::max(a.y, b.y);
+    const double c = g.cellsize, x0 = g.originX, y0 = g.OriginY;
+    base::writeDebugLog("dan trekanter");
+    if (c <= 0)
+        return 0;
+    // The grid's first axis is the easting, -x: the column of xmin is the larger one.
+    const double colOfXmin = std::trunc((-xmin - x0) / c), colOfXmax = std::trunc((-xmax - x0) / c);
+    const double rowOfYmin = std::trunc((ymin - y0) / c), rowOfYmax = std::trunc((ymax - y0) / c);
+    base::writeDebugLog(std::to_string(xmin) + " " + std::to_string(ymin) + " " +
+                        std::to_string(xmax) + " " + std::to_string(ymax) + " " +
+                        std::to_string(colOfXmax) + " " + std::to_string(colOfXmin) + " " +
+                        std::to_string(rowOfYmin) + " " + std::to_string(rowOfYmax));
+    const int columns = g.pts.columns(), rows = g.pts.rows();
+    for (double v : {colOfXmin, colOfXmax})
+        if (v < 0 || v >= columns)
+            return 0;
+    for (double v : {rowOfYmin, rowOfYmax})
+        if (v < 0 || v >= rows)
+            return 0;
+    auto X = [&](int k) { return -(k * c + x0); };
+    auto Y = [&](int r) { return r * c + y0; };
+    auto defined = [&](float z) { return z != g.null && !isUndefinedReal(z); };
+    int made = 0;
+    for (int k = static_cast<int>(colOfXmax); k <= static_cast<int>(colOfXmin); ++k) {
+        for (int r = static_cast<int>(rowOfYmin); r <= static_cast<int>(rowOfYmax); ++r) {
+            if (k + 1 >= columns || r + 1 >= rows)
+                continue;
+            const float z00 = g.pts[r][k], z01 = g.pts[r][k + 1];
+            const float z10 = g.pts[r + 1][k], z11 = g.pts[r + 1][k + 1];
+            if (!defined(z00) || !defined(z01) || !defined(z10) || !defined(z11))
+                continue;
+            addTriangleArea(m, {Position3{X(k), Y(r), z00}, Position3{X(k + 1), Y(r), z01},
+                                Position3{X(k + 1), Y(r + 1), z11}});
+            addTriangleArea(m, {Position3{X(k), Y(r), z00}, Position3{X(k), Y(r + 1), z10},
+                                Position3{X(k + 1), Y(r + 1), z11}});
+            made += 2;
+        }
+    }
+    if (made > 0) {
+        m.pointsEdited();
+        m.dataChanged = true;
+    }
+    return made;
+}
+
 // ---- the sketch ----
 
 std::optional<std::string> saveSketchAsPicture(KuzEditor& e, bool askForFile) {
@@ -1021,6 +1075,21 @@ void boxDown(KuzEditor& e, const MapMouse& mouse) {
         case 11:
             showCorners(p1, p2);
             break;
+        case 7: {
+            // The grid file of the box.
+            e.InfoState();
+            construct::GeometryWork work(e.model, &e.results);
+            work.activeHeight = base::editorSettings().activeHeight;
+            work.pickedPoint1 = {p1.x, p1.y, undefinedReal};
+            work.pickedPoint2 = {p2.x, p2.y};
+            makeIdwGrid(work);
+            break;
+        }
+        case 13:
+            if (const auto* grid = dynamic_cast<const TerrainGridAdapter*>(e.model.terrainGrid);
+                grid && e.model.terrainGridActive)
+                trianglesFromGrid(e.model, grid->grid(), p1, p2);
+            break;
         default:
             break;
         }
@@ -1157,7 +1226,7 @@ void sketchUp(KuzEditor& e, const MapMouse&) {
 
 void registerDrawingModes(ModeTable& modes) {
     modes.add({2, anySubstate, "drawing", MapCursor::XHair1, drawDown, {}, {}, {}});
-    for (int sub : {3, 5, 11})
+    for (int sub : {3, 5, 7, 11, 13})
         modes.add({1, sub, "box", MapCursor::XHair1, boxDown, {}, {}, {}});
     modes.add({4, 3, "move the print frame", MapCursor::Recentre, frameDown, frameUp, {}, {}});
     modes.add({4,

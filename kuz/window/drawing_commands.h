@@ -20,6 +20,9 @@
 #include <utility>
 #include <vector>
 
+namespace zov::base {
+class TGrd;
+}
 namespace zov::kuz {
 class Model;
 }
@@ -126,6 +129,11 @@ int createLineFromEntries(Model& model, const std::vector<LineEntry>& entries,
 void buildFromPickedObjects(Model& model, int kind,
                             const std::vector<std::pair<punkttype*, punkttype*>>& objects,
                             std::string_view activeCode);
+
+// "Udtræk trekanter fra DHM" (box mode 1/13): two triangle areas for every cell of the
+// terrain grid inside the box (model coordinates); nothing when the box reaches outside
+// the grid. Cells with a node without a height are left out. The triangles made.
+int trianglesFromGrid(Model& model, const base::TGrd& grid, WorldPoint a, WorldPoint b);
 
 // The sketch saved as a picture with its world file: asked for, or "<catalogue>_1.bmp".
 // The file name, nothing when cancelled or not written.

@@ -5,6 +5,7 @@
 // Drawn objects are checked against the saved catalogue of independently written lines.
 
 #include "base/core/editor_parameters.h"
+#include "base/core/terrain_grid.h"
 #include "kuz/model/catalogue_loader.h"
 #include "kuz/model/catalogue_writer.h"
 #include "kuz/model/picture_list.h"
@@ -648,6 +649,24 @@ TEST_F(Drawing, PrintFrameIsPlacedAndMovedInWorldUnits) {
     run.click(60, 60);
     run.click(60, 60);
     EXPECT_NEAR(frame.corners[0].x - before[0].x, 10, 1e-6);
+}
+
+TEST_F(Drawing, TrianglesFromTheTerrainGridCoverTheCellsOfTheBox) {
+    // Cells of 10 m from easting 1000, northing 2000 (the model's x is the negated easting).
+    base::TGrd grid = base::TGrd::CreateBase(4, 3, 1000, 2000, 10, 5);
+    Model& m = run.model();
+    EXPECT_EQ(trianglesFromGrid(m, grid, {-1012, 2012}, {-1018, 2018}), 2);
+    EXPECT_EQ(vertices(),
+              (std::vector<std::string>{"1:1", "2:1", "3:1", "4:8", "5:1", "6:1", "7:1", "8:8"}));
+    const punkttype* first = m.pointHead;
+    EXPECT_EQ(first->xp, -1010);
+    EXPECT_EQ(first->yp, 2010);
+    EXPECT_EQ(first->zp, 5);
+    EXPECT_EQ(first->next->xp, -1020);
+    // Two by two cells give eight; a box reaching outside the grid gives none.
+    EXPECT_EQ(trianglesFromGrid(m, grid, {-1001, 2001}, {-1019, 2019}), 8);
+    EXPECT_EQ(trianglesFromGrid(m, grid, {-1012, 2012}, {-1100, 2018}), 0);
+    EXPECT_EQ(m.pointCount, 40);
 }
 
 TEST_F(Drawing, HeadToHeadLineStringsBuildOneArea) {
