@@ -77,7 +77,13 @@ void listPoint(KuzEditor& e, const punkttype& p) {
                                p.yp, p.xp, e.model.settings.axisOrder);
 }
 
+// The names of the three coordinates (kelu.par entries 39 to 41), else by the axis order.
 std::array<std::string, 3> axisLabels(const Model& m) {
+    const auto& captions = base::settings().listingCaptions;
+    std::array<std::string, 3> named{base::trimBlanks(captions[2]), base::trimBlanks(captions[3]),
+                                     base::trimBlanks(captions[4])};
+    if (!named[0].empty() && !named[1].empty())
+        return named;
     const std::string& order = m.settings.axisOrder;
     if (order == "NE")
         return {"Nord", std::string("Øst"_cp), "Kote"};

@@ -1,5 +1,7 @@
 #include "kuz/window/snap_dialogs_qt.h"
 
+#include "base/core/project_settings.h"
+#include "base/core/text.h"
 #include "kuz/window/editor.h"
 #include "kuz/window/snap_entry.h"
 #include "platform/cp1252.h"
@@ -107,9 +109,15 @@ bool QtSnapDialogs::acceptPoint(const punkttype& candidate, PixelPoint pixel,
         e->setReadOnly(true);
         return e;
     };
-    top->addRow(QStringLiteral("Punktnr"), readOnly(f.number));
-    top->addRow(QStringLiteral("Kode"), readOnly(f.code));
-    top->addRow(QStringLiteral("Kote"), readOnly(f.height));
+    // The labels of kelu.par entries 37 to 41 (number, code and the three coordinates).
+    const auto& captions = base::settings().listingCaptions;
+    auto caption = [&](std::size_t i, const char* fallback) {
+        const std::string c = base::trimBlanks(captions[i]);
+        return c.empty() ? QString::fromUtf8(fallback) : q(c);
+    };
+    top->addRow(caption(0, "Punktnr"), readOnly(f.number));
+    top->addRow(caption(1, "Kode"), readOnly(f.code));
+    top->addRow(caption(4, "Kote"), readOnly(f.height));
     layout->addLayout(top);
     auto* same = new QCheckBox(QStringLiteral("Samme Punktnr"), &d);
     auto* height = new QCheckBox(QStringLiteral("Snap Kote"), &d);
@@ -123,10 +131,9 @@ bool QtSnapDialogs::acceptPoint(const punkttype& candidate, PixelPoint pixel,
     auto* grid = new QFormLayout(offsets);
     const char* names[3] = {"Y", "X", "Z"};
     std::array<QLineEdit*, 3> fields{};
-    for (int i = 0; i < 3; ++i) {
-        fields[static_cast<std::size_t>(i)] =
-            numberField(offsets, f.offsets[static_cast<std::size_t>(i)]);
-        grid->addRow(QString::fromLatin1(names[i]), fields[static_cast<std::size_t>(i)]);
+    for (std::size_t i = 0; i < 3; ++i) {
+        fields[i] = numberField(offsets, f.offsets[i]);
+        grid->addRow(caption(i + 2, names[i]), fields[i]);
     }
     layout->addWidget(offsets);
     auto enable = [&] {
