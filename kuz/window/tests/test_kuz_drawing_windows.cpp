@@ -5,8 +5,10 @@
 // each leaves its screenshot in the build folder.
 
 #include "base/core/editor_parameters.h"
+#include "kuz/model/picture_list.h"
 #include "kuz/window/drawing_ports_qt.h"
 #include "kuz/window/kuz_main_form.h"
+#include "kuz/window/map_widget.h"
 #include "platform/cp1252.h"
 #include "platform/fake_ui_port.h"
 #include "platform/qt/qt_text.h"
@@ -16,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -200,6 +203,32 @@ private slots:
                  QString("2103"));
         QCOMPARE(e.model.pointTail->gkod, 9);
         form.grab().save(shot("kuz-tegn-offscreen.png"));
+
+        // The sketch: sprayed with the mouse, saved by the next redraw beside the catalogue
+        // as "<catalogue>_1.bmp" of the map's size with its world file.
+        QVERIFY(e.runCommand("SkitserClick"));
+        MapMouse m;
+        m.pixel = {200, 200};
+        e.mouseDown(m);
+        for (int x = 200; x < 300; x += 5) {
+            m.pixel = {x, 220};
+            e.mouseMove(m);
+        }
+        e.mouseUp(m);
+        e.plotpunkter();
+        const QString bmp = QString::fromStdString(project()) + "/demo_1.bmp";
+        const QImage saved(bmp);
+        QCOMPARE(saved.size(), form.map()->image().size());
+        int coloured = 0;
+        for (int x = 180; x < 320; ++x)
+            for (int y = 180; y < 240; ++y)
+                coloured += saved.pixel(x, y) != qRgb(255, 255, 255);
+        QVERIFY(coloured > 50);
+        const auto world = readWorldFile(bmp.toStdString());
+        QVERIFY(world);
+        const WorldPoint topLeft = e.model.view.screenToWorld(0, 0);
+        QVERIFY(std::abs(world->x - (-topLeft.x + world->pixelWidth / 2)) < 1e-3);
+        QVERIFY(std::abs(world->y - (topLeft.y - world->pixelWidth / 2)) < 1e-3);
         e.model.dataChanged = false;
     }
 };
