@@ -116,8 +116,12 @@ punkttype* placeVertex(KuzEditor& e, std::string_view number, double x, double y
         if (m.drawCount == 1)
             s.first = p;
     }
-    // The last segment, for the right-angle lock.
-    if (p->prev) {
+    // The last segment, for the right-angle lock: from the object's previous vertex (in
+    // the split line string not the twin that ended the segment).
+    if (e.newType != 1 && m.drawTail && m.drawTail->prev) {
+        const punkttype* v = m.drawTail->prev;
+        e.pickPoint1 = {v->xp, v->yp, v->zp};
+    } else if (p->prev) {
         e.pickPoint1 = {p->prev->xp, p->prev->yp, p->prev->zp};
     }
     e.pickPoint2 = {p->xp, p->yp, p->zp};

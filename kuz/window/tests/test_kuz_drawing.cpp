@@ -544,6 +544,13 @@ TEST_F(Drawing, RightAngleLockPlacesVerticesPerpendicular) {
     };
     EXPECT_NEAR(dot(a, b, c), 0, 1e-6);
     EXPECT_NEAR(dot(b, c, d), 0, 1e-6);
+    // "Afbryd" closes at the foot of the perpendicular from the first vertex onto the last
+    // segment, with the closing digit.
+    run.command("&Afbryd");
+    const punkttype* e = run.model().pointTail;
+    EXPECT_EQ(e->gkod, 8);
+    EXPECT_NEAR((d->xp - c->xp) * (e->yp - d->yp) - (d->yp - c->yp) * (e->xp - d->xp), 0, 1e-6);
+    EXPECT_NEAR((e->xp - a->xp) * (d->xp - c->xp) + (e->yp - a->yp) * (d->yp - c->yp), 0, 1e-6);
 }
 
 TEST_F(Drawing, DoubleArrowWithItsLength) {
