@@ -413,6 +413,17 @@ TEST_F(Drawing, SplitLineStringStoresEveryInnerVertexTwice) {
     run.click(30, 30);
     run.command("&Afbryd");
     EXPECT_EQ(vertices(), (std::vector<std::string>{"1:1", "2:9", "2:1", "3:9"}));
+
+    // "Slet sidste" takes the last vertex with its twin.
+    load("");
+    run.command("Liniefølge (op&delt)"_cp);
+    run.click(10, 10);
+    run.click(30, 10);
+    run.click(30, 30);
+    run.command("&Slet sidste");
+    EXPECT_EQ(vertices(), (std::vector<std::string>{"1:1", "2:9", "2:1"}));
+    run.command("&Afbryd");
+    EXPECT_EQ(vertices(), (std::vector<std::string>{"1:1", "2:9"}));
 }
 
 TEST_F(Drawing, SletSidsteTakesBackTheLastVertex) {
