@@ -174,7 +174,8 @@ std::string numberEntryText(double value) {
 FieldRead readNumberEntry(std::string_view text) {
     FieldRead r;
     const std::string t = trimmedNumber(text);
-    if (t == "-")
+    // A field emptied on the way to a new value is no error.
+    if (t == "-" || t.empty())
         return r;
     if (const auto v = readOneReal(t))
         r.value = *v;
@@ -196,7 +197,12 @@ FieldRead readHeightEntry(std::string_view text) {
 
 FieldRead readRotationEntry(std::string_view text) {
     FieldRead r;
-    if (const auto v = readOneInteger(trimmedNumber(text))) {
+    const std::string t = trimmedNumber(text);
+    if (t.empty()) {
+        r.value = 0;
+        return r;
+    }
+    if (const auto v = readOneInteger(t)) {
         r.value = *v;
     } else {
         r.error = true;

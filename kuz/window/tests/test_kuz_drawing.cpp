@@ -150,6 +150,7 @@ TEST(EntryPalettes, FieldsReadAsTyped) {
     EXPECT_TRUE(isUndefinedReal(r.value));
     EXPECT_FALSE(r.error);
     EXPECT_EQ(heightEntryText(base::editorSettings().activeHeight), "-");
+    EXPECT_FALSE(heightEntryChanged("").error);
     r = heightEntryChanged("1x");
     EXPECT_TRUE(r.error);
     EXPECT_EQ(r.replaced, "-");
