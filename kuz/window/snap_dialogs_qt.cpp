@@ -12,6 +12,7 @@
 #include <QCursor>
 #include <QDialog>
 #include <QFormLayout>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -69,6 +70,29 @@ QPushButton* yesNo(QDialog& d, QVBoxLayout* layout) {
     });
     return yes;
 }
+
+// The marker on the map at the clicked place while a snap dialog is shown; it goes
+// however the dialog ends.
+class ClickMarker {
+public:
+    ClickMarker(QWidget* map, PixelPoint pixel) {
+        if (!map)
+            return;
+        m_frame = new QFrame(map);
+        m_frame->setObjectName(QStringLiteral("Shape1"));
+        m_frame->setFrameShape(QFrame::Box);
+        m_frame->setStyleSheet(QStringLiteral("QFrame { border: 2px solid red; }"));
+        m_frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_frame->setGeometry(pixel.x - 8, pixel.y - 8, 17, 17);
+        m_frame->show();
+    }
+    ~ClickMarker() { delete m_frame; }
+    ClickMarker(const ClickMarker&) = delete;
+    ClickMarker& operator=(const ClickMarker&) = delete;
+
+private:
+    QFrame* m_frame = nullptr;
+};
 
 } // namespace
 
@@ -166,6 +190,7 @@ bool QtSnapDialogs::acceptPoint(const punkttype& candidate, PixelPoint pixel,
         d.accept();
     });
     place(d, pixel);
+    const ClickMarker marker(m_map, pixel);
     m_shown = &d;
     const bool accepted = d.exec() == QDialog::Accepted;
     m_shown = nullptr;
@@ -235,6 +260,7 @@ bool QtSnapDialogs::acceptLine(const punkttype& from, const punkttype& to, SnapO
     });
     const PixelPoint pixel = m_editor.mousePixel;
     place(d, pixel);
+    const ClickMarker marker(m_map, pixel);
     m_shown = &d;
     const bool accepted = d.exec() == QDialog::Accepted;
     m_shown = nullptr;

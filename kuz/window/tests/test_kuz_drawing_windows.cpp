@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFrame>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -94,6 +95,10 @@ private slots:
         bool refused = false;
         onDialog([&](QDialog* d) {
             QCOMPARE(d->windowTitle(), QString("Snap Punkt"));
+            // The marker shows the clicked place on the map while the dialog is open.
+            auto* marker = form.map()->findChild<QFrame*>("Shape1");
+            QVERIFY(marker && marker->isVisible());
+            QCOMPARE(marker->geometry().center(), QPoint(300, 300));
             auto* offsets = named<QCheckBox>(d, "Forskydning");
             auto* height = named<QCheckBox>(d, "Snap Kote");
             QVERIFY(offsets && height);
@@ -119,6 +124,7 @@ private slots:
             named<QPushButton>(d, "&Ja")->click();
         });
         QVERIFY(e.snapDialogs().acceptPoint(candidate, {300, 300}, options));
+        QVERIFY(!form.map()->findChild<QFrame*>("Shape1"));
         QVERIFY(refused);
         QVERIFY(std::abs(options.snapOffsetY + 1.5) < 1e-9);
         QVERIFY(std::abs(options.snapOffsetX - 1.5) < 1e-9);
