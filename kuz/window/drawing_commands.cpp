@@ -353,16 +353,16 @@ void enterDrawing(KuzEditor& e, const DrawKind& k) {
 }
 
 const DrawKind drawKinds[] = {
-    {"Punkt1Click", "&Punkt", "Nyt punkt", 1, 1000, '0', '0', MapCursor::XHair1, -1},
-    {"Linie1Click", "&Linie", "Linie", 2, 2, '1', '9', MapCursor::XHair1, -1},
-    {"TegnButtonClick", "Linieføl&ge", "Liniefølge", 6, 1000, '1', '9', MapCursor::XHair1, 0},
+    {"Punkt1Click", "&Punkt", "Nyt punkt", 1, 1000, '0', '0', MapCursor::DrawPoint, -1},
+    {"Linie1Click", "&Linie", "Linie", 2, 2, '1', '9', MapCursor::DrawLine, -1},
+    {"TegnButtonClick", "Linieføl&ge", "Liniefølge", 6, 1000, '1', '9', MapCursor::DrawLineStr, 0},
     {"Linieflgedelt1Click", "Liniefølge (op&delt)", "Liniefølge (opdelt)", 6, 1000, '1', '9',
      MapCursor::XHair1, 1},
-    {"TegnSpline1Click", "&Spline", "Spline", 3, 1000, '2', '9', MapCursor::XHair1, -1},
-    {"Flade1Click", "&Flade", "Flade", 5, 1000, '1', '8', MapCursor::XHair1, -1},
-    {"Cirkel1Click", "&Cirkel", "Cirkel", 4, 3, '3', '8', MapCursor::XHair1, -1},
-    {"Bue1Click", "&Bue", "Bue", 7, 3, '3', '9', MapCursor::XHair1, -1},
-    {"Pil1Click", "P&il", "Pil", 8, 2, '1', '9', MapCursor::XHair1, -1},
+    {"TegnSpline1Click", "&Spline", "Spline", 3, 1000, '2', '9', MapCursor::DrawSpline, -1},
+    {"Flade1Click", "&Flade", "Flade", 5, 1000, '1', '8', MapCursor::DrawPoly, -1},
+    {"Cirkel1Click", "&Cirkel", "Cirkel", 4, 3, '3', '8', MapCursor::DrawCirc, -1},
+    {"Bue1Click", "&Bue", "Bue", 7, 3, '3', '9', MapCursor::DrawArc, -1},
+    {"Pil1Click", "P&il", "Pil", 8, 2, '1', '9', MapCursor::Draw, -1},
 };
 
 // ---- "&Indtast" and "Indtast &dx,dy,dz" ----
@@ -1115,7 +1115,7 @@ void Boks1Click(KuzEditor& e) {
     e.wr_status(e.functionName);
     warnIfCodeHidden(e.model, e.model.activeCode);
     e.results.writeResultHeader(e.functionName);
-    e.host().setMapCursor(MapCursor::XHair1);
+    e.host().setMapCursor(MapCursor::DrawRect);
     e.mapMenu = MapMenu::Drawing;
     e.host().setMapMenu(e.mapMenu);
     e.setState(1, 5);
@@ -1234,10 +1234,36 @@ void sketchUp(KuzEditor& e, const MapMouse&) {
 
 } // namespace
 
+namespace {
+
+// The family's state seen from a const editor (the cursor rule, a check mark); the editor
+// itself is never const, only the view of it.
+DrawingSession& sessionOf(const KuzEditor& e) {
+    return const_cast<KuzEditor&>(e).ports.state<DrawingSession>();
+}
+
+// The cursor of the drawing by its geometry.
+MapCursor drawingCursor(const KuzEditor& e) {
+    const bool split = sessionOf(e).split;
+    for (const DrawKind& k : drawKinds)
+        if (k.type == e.newType && (k.type != 6 || (k.split == 1) == split))
+            return k.cursor;
+    return MapCursor::XHair1;
+}
+
+} // namespace
+
 void registerDrawingModes(ModeTable& modes) {
-    modes.add({2, anySubstate, "drawing", MapCursor::XHair1, drawDown, {}, {}, {}});
+    modes.add({2, anySubstate, "drawing", MapCursor::XHair1, drawDown, {}, {}, drawingCursor});
     for (int sub : {3, 5, 7, 11, 13})
-        modes.add({1, sub, "box", MapCursor::XHair1, boxDown, {}, {}, {}});
+        modes.add({1,
+                   sub,
+                   "box",
+                   sub == 5 ? MapCursor::DrawRect : MapCursor::XHair1,
+                   boxDown,
+                   {},
+                   {},
+                   {}});
     modes.add({4, 3, "move the print frame", MapCursor::Recentre, frameDown, frameUp, {}, {}});
     modes.add({4,
                4,
@@ -1281,9 +1307,7 @@ void registerDrawingCommands(CommandTable& c) {
     c.add({"SletSidste1Click", menu, "&Slet sidste", "", SletSidste1Click, {}});
     c.add({"Retvinkells1Click", "&Par", std::string("&Retvinkel lås"_cp), "",
            [](KuzEditor& e) { session(e).rightAngleLock = !session(e).rightAngleLock; },
-           [](const KuzEditor& e) {
-               return const_cast<KuzEditor&>(e).ports.state<DrawingSession>().rightAngleLock;
-           }});
+           [](const KuzEditor& e) { return sessionOf(e).rightAngleLock; }});
     const std::string sketch = menu + "/" + std::string("Skitsér"_cp);
     c.add({"SkitserClick",
            sketch,

@@ -333,14 +333,16 @@ TEST_F(Drawing, ObjectsOfFixedSizeEndThemselvesWithTheirDigits) {
         const char* caption;
         int clicks;
         std::vector<std::string> digits;
-    } cases[] = {{"&Linie", 2, {"1:1", "2:9"}},
-                 {"&Cirkel", 3, {"1:3", "2:3", "3:8"}},
-                 {"&Bue", 3, {"1:3", "2:3", "3:9"}}};
+        MapCursor cursor;
+    } cases[] = {{"&Linie", 2, {"1:1", "2:9"}, MapCursor::DrawLine},
+                 {"&Cirkel", 3, {"1:3", "2:3", "3:8"}, MapCursor::DrawCirc},
+                 {"&Bue", 3, {"1:3", "2:3", "3:9"}, MapCursor::DrawArc}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
         load("");
         ASSERT_TRUE(run.command(c.caption));
         EXPECT_EQ(run.editor().prompt, " Udpeg 1. punkt");
+        EXPECT_EQ(run.editor().cursorForMode(), c.cursor);
         for (int i = 0; i < c.clicks; ++i) {
             run.click(20 + 10 * i, 30 + 5 * i * i);
             if (i + 1 < c.clicks) {
