@@ -60,6 +60,10 @@ void halfSizesFromPaper(PrintArea& area) {
     area.halfHeight = area.paperHeightMm / 1000 * area.scaleDenominator * 0.5;
 }
 
+std::array<WorldPoint, 4> frameRecordCorners(const PrintArea& area) {
+    return {area.corner1, area.corner4, area.corner2, area.corner3};
+}
+
 void rebuildCorners(PrintArea& area, double rotationDeg) {
     area.centre = {(area.corner1.x + area.corner3.x) / 2, (area.corner1.y + area.corner3.y) / 2};
     const double theta = rotationDeg * std::numbers::pi / 180;

@@ -36,6 +36,8 @@ struct PrintArea {
     bool printBackground = false;
     bool optimiseBitmaps = false;
     int lineWidthScale = 1; // 1..10
+    // "Print til Billede" is open: the map leaves the north arrow and scale bar out.
+    bool pictureWindowOpen = false;
     std::string printTitle;
     std::string logoFile;
     std::string frameFontName = "ARIAL";
@@ -50,6 +52,11 @@ struct PrintArea {
 
 // The program-wide area.
 PrintArea& printArea();
+
+// The area's corners in the order of the redraw's frame record, which it runs through
+// first, third, fourth, second: corner1, corner4, corner2, corner3, so that the ring is
+// the area's outline and not its diagonals.
+std::array<WorldPoint, 4> frameRecordCorners(const PrintArea& area);
 
 // Width and height fields of a new print window: the printer's printable size less the
 // margins (6 mm across; 14 mm, or 70 mm with the standard title block, down).

@@ -58,6 +58,83 @@ const SAHooks& hooks() {
     return h;
 }
 
+// The writer's files. shapelib seeks before every record it writes, also to where the
+// file already is, and every seek empties the stream's buffer: a record a write call. A
+// seek to the current position after a write is skipped (a read and a write that follow
+// each other still get a seek between them, as streams need), and the buffer holds a
+// megabyte.
+struct WriteFile {
+    FILE* file = nullptr;
+    bool lastWasRead = false;
+};
+
+WriteFile* writeFile(SAFile f) {
+    return reinterpret_cast<WriteFile*>(f);
+}
+
+SAFile openWriteFile(const char* name, const char* access) {
+    FILE* f = std::fopen(name, access);
+    if (!f)
+        return nullptr;
+    std::setvbuf(f, nullptr, _IOFBF, 1 << 20);
+    return reinterpret_cast<SAFile>(new WriteFile{f, false});
+}
+
+SAOffset readWriteFile(void* p, SAOffset size, SAOffset n, SAFile f) {
+    WriteFile* w = writeFile(f);
+    // A read after a write needs the stream positioned: the seek that may have been skipped.
+    if (!w->lastWasRead && std::fseek(w->file, 0, SEEK_CUR) != 0)
+        return 0;
+    w->lastWasRead = true;
+    return std::fread(p, size, n, w->file);
+}
+
+SAOffset writeWriteFile(void* p, SAOffset size, SAOffset n, SAFile f) {
+    writeFile(f)->lastWasRead = false;
+    return std::fwrite(p, size, n, writeFile(f)->file);
+}
+
+SAOffset seekWriteFile(SAFile f, SAOffset offset, int whence) {
+    WriteFile* w = writeFile(f);
+    if (whence == SEEK_SET && !w->lastWasRead) {
+        const long at = std::ftell(w->file);
+        if (at >= 0 && static_cast<SAOffset>(at) == offset)
+            return 0;
+    }
+    w->lastWasRead = false;
+    return static_cast<SAOffset>(std::fseek(w->file, static_cast<long>(offset), whence));
+}
+
+SAOffset tellWriteFile(SAFile f) {
+    return static_cast<SAOffset>(std::ftell(writeFile(f)->file));
+}
+
+int flushWriteFile(SAFile f) {
+    return std::fflush(writeFile(f)->file);
+}
+
+int closeWriteFile(SAFile f) {
+    WriteFile* w = writeFile(f);
+    const int result = std::fclose(w->file);
+    delete w;
+    return result;
+}
+
+const SAHooks& writeHooks() {
+    static const SAHooks h = [] {
+        SAHooks v = hooks();
+        v.FOpen = openWriteFile;
+        v.FRead = readWriteFile;
+        v.FWrite = writeWriteFile;
+        v.FSeek = seekWriteFile;
+        v.FTell = tellWriteFile;
+        v.FFlush = flushWriteFile;
+        v.FClose = closeWriteFile;
+        return v;
+    }();
+    return h;
+}
+
 SHPHandle openShape(const std::string& path) {
     return SHPOpenLL(path.c_str(), "rb", const_cast<SAHooks*>(&hooks()));
 }
@@ -382,12 +459,13 @@ public:
         : m_model(model), m_o(o), m_type(type), m_texts(o.kind == 20) {}
 
     bool create(const std::string& base) {
-        m_shp.reset(SHPCreate(base.c_str(), m_type));
+        m_shp.reset(SHPCreateLL(base.c_str(), m_type, const_cast<SAHooks*>(&writeHooks())));
         if (!m_shp)
             return false;
         if (!m_o.table)
             return true;
-        m_dbf.reset(DBFCreateEx((base + ".dbf").c_str(), "1252"));
+        m_dbf.reset(
+            DBFCreateLL((base + ".dbf").c_str(), "1252", const_cast<SAHooks*>(&writeHooks())));
         if (!m_dbf)
             return false;
         bool ok = DBFAddField(m_dbf.get(), "OBJNO", FTString, 12, 0) >= 0;

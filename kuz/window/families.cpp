@@ -4,6 +4,7 @@
 #include "kuz/window/drawing_commands.h"
 #include "kuz/window/edit_commands.h"
 #include "kuz/window/editor.h"
+#include "kuz/window/exchange_family.h"
 #include "kuz/window/file_commands.h"
 #include "kuz/window/navigation.h"
 #include "kuz/window/option_commands.h"
@@ -26,6 +27,8 @@ void registerEditorFamilies(KuzEditor& editor) {
     registerDrawingCommands(commands);
     registerEntryCommands(commands);
     registerDrawingFamily(editor);
+    registerExchangeModes(modes);
+    registerExchangeCommands(commands);
     // Last: what no family has built yet shows disabled.
     registerPlannedCommands(commands);
 }

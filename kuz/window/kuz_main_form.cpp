@@ -12,10 +12,12 @@
 #include "base/ui/open_proj.h"
 #include "base/ui/recent_file_list.h"
 #include "base/ui/splash_screen.h"
+#include "kuz/exchange/ui/picture_output.h"
 #include "kuz/model/render/map_redraw.h"
 #include "kuz/model/render/picture_slots.h"
 #include "kuz/model/render/primitives.h"
 #include "kuz/model/startup_files.h"
+#include "kuz/window/exchange_ports_qt.h"
 #include "kuz/window/families.h"
 #include "kuz/window/file_commands.h"
 #include "kuz/window/hover_list.h"
@@ -128,6 +130,7 @@ TKuzMainForm::TKuzMainForm(platform::Settings& settings)
     registerWindowCommands();
     m_map = new MapWidget(this);
     m_map->setEditor(m_editor.get());
+    installExchangePorts(*this, m_settings);
     setCentralWidget(m_map);
     m_snapDialogs = std::make_unique<FormSnapDialogs>(*m_editor);
     m_editor->setSnapDialogs(m_snapDialogs.get());
@@ -710,6 +713,8 @@ void TKuzMainForm::drawMap(KuzEditor& editor) {
     base::colourTables().backgroundColorIndex = 15;
     s.selectionMarks = editor.showSelected || editor.marksOnce;
     editor.marksOnce = false;
+    // The print, picture or plot area picked on the map.
+    ui::showPrintArea(s, printArea());
     m_miniViews.shown = editor.miniViews;
     const render::RedrawResult result = render::plotpunkter(editor.model, image, s, &m_miniViews);
     platform::ui().setStatus(1, result.scaleText);

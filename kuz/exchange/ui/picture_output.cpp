@@ -13,6 +13,26 @@ namespace zov::kuz::ui {
 
 using namespace zov::platform::literals;
 
+void showPrintArea(render::RedrawSettings& s, const PrintArea& area) {
+    if (!area.areaDefined)
+        return;
+    s.plotFrameSet = true;
+    s.plotFrame = frameRecordCorners(area);
+    render::PlotFrame& f = s.furniture;
+    f.centreX = area.centre.x;
+    f.centreY = area.centre.y;
+    f.halfWidth = area.halfWidth;
+    f.halfHeight = area.halfHeight;
+    f.northArrow = area.northArrowPos;
+    f.northArrowShown = area.northArrowOn;
+    f.scaleBar = area.scaleBarPos;
+    f.scaleBarShown = area.scaleBarOn;
+    f.layoutScale = area.scaleDenominator;
+    // The map length of one paper unit divides by the paper width: never by 0.
+    f.paperWidth = area.paperWidthMm > 0 ? area.paperWidthMm : 1;
+    s.hideFurniture = area.pictureWindowOpen;
+}
+
 std::optional<std::string> printAreaToPicture(Model& model, const PrintArea& area,
                                               const render::RedrawSettings& settings,
                                               const render::PictureExport& job) {
@@ -27,7 +47,7 @@ std::optional<std::string> printAreaToPicture(Model& model, const PrintArea& are
     }
     render::RedrawSettings s = settings;
     s.plotFrameSet = true;
-    s.plotFrame = {area.corner1, area.corner2, area.corner3, area.corner4};
+    s.plotFrame = frameRecordCorners(area);
     s.hideFurniture = true;
     return render::plotToPicture(model, s, job);
 }

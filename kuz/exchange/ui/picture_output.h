@@ -17,6 +17,10 @@ class Model;
 
 namespace zov::kuz::ui {
 
+// The print area onto the map's redraw: the frame through its corners, and the north
+// arrow and scale bar placed with it. Nothing while no area is defined.
+void showPrintArea(render::RedrawSettings& settings, const PrintArea& area);
+
 // "&Print" of the picture window: the area rendered into width x height pixels and saved
 // where the user chooses (the redraw's picture export). A size of 0 or one past the cap
 // shows its message and renders nothing. The saved file, nothing when refused or

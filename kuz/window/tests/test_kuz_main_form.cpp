@@ -3,7 +3,9 @@
 // there and disabled), the palettes and the window geometry through a restart, and the
 // screenshots of the main window and a palette in the build folder.
 
+#include "kuz/exchange/print_area.h"
 #include "kuz/window/kuz_main_form.h"
+#include "kuz/window/map_widget.h"
 #include "kuz/window/palettes.h"
 #include "platform/cp1252.h"
 #include "platform/fake_ui_port.h"
@@ -12,10 +14,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -45,6 +50,102 @@ private slots:
         fs::create_directories(project());
         for (const char* f : {"kelu.par", "kelu.adm", "demo.kod", "demo.pkt"})
             fs::copy_file(demo / f, fs::path(project()) / f);
+    }
+
+    // The exchange commands through the form: the import menu, the conversion dialog of
+    // "ArcView S&hape" and the picture window with its area pick.
+    void exchangeWindowsThroughTheMenus() {
+        platform::FakeUiPort ui;
+        ui.answerConfirm(platform::ConfirmAnswer::No);
+        platform::ScopedUiPort scoped(ui);
+        platform::Settings settings(settingsFile());
+        TKuzMainForm form(settings);
+        QVERIFY(form.FormCreate({project(), "demo.pkt"}));
+        form.resize(1000, 700);
+        form.show();
+        form.finishStartUp();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        for (QMenu* menu : form.findChildren<QMenu*>()) {
+            if (menu->title() != "&Import")
+                continue;
+            QCOMPARE(menu->actions().size(), 9);
+            menu->popup(form.mapToGlobal(QPoint(300, 30)));
+            QTest::qWait(50);
+            menu->grab().save(shot("kuz-menu-import.png"));
+            menu->hide();
+        }
+        // The plot window's item is carried but in no menu.
+        QVERIFY(form.action("Plot1Click"));
+        for (QMenu* menu : form.findChildren<QMenu*>())
+            QVERIFY(!menu->actions().contains(form.action("Plot1Click")));
+        QString title;
+        QTimer::singleShot(200, [&] {
+            auto* dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog);
+            title = dialog->windowTitle();
+            dialog->grab().save(shot("kuz-shape-til-zov.png"));
+            static_cast<QDialog*>(dialog)->reject();
+        });
+        QVERIFY(form.editor().runCommand("Shapeformat1Click"));
+        QCOMPARE(title, QString("Shape --> ZOV"));
+        QCOMPARE(form.editor().state, 100);
+
+        QVERIFY(form.editor().runCommand("PrinttilBillede1Click"));
+        auto* picture = form.findChild<QDialog*>("TprintBitmapFrm1");
+        QVERIFY(picture && picture->isVisible());
+        QCOMPARE(picture->windowTitle(), QString("Print til Billede"));
+        auto* pick = picture->findChildren<QPushButton*>().front();
+        QCOMPARE(pick->text(), QString("&Udpeg"));
+        pick->click();
+        QCOMPARE(form.editor().state, 1);
+        QCOMPARE(form.editor().substate, 3);
+        // Two corners on the map: the area's size comes into the window's fields and its
+        // frame onto the map.
+        QTest::mouseClick(form.map(), Qt::LeftButton, {}, QPoint(200, 150));
+        QTest::mouseClick(form.map(), Qt::LeftButton, {}, QPoint(600, 450));
+        QCOMPARE(form.editor().state, 100);
+        auto* xSize = picture->findChildren<QLineEdit*>().at(1);
+        QVERIFY(xSize->text().toInt() > 0);
+        form.editor().setState(12, 14); // the north arrow inside the area
+        QTest::mouseClick(form.map(), Qt::LeftButton, {}, QPoint(250, 400));
+        QVERIFY(kuz::printArea().northArrowOn);
+        QTest::qWait(50);
+        form.grab().save(shot("kuz-print-omraade.png"));
+        picture->grab().save(shot("kuz-print-til-billede.png"));
+        // A second command while the window is open makes no second window.
+        QVERIFY(form.editor().runCommand("PrinttilBillede1Click"));
+        QCOMPARE(form.findChildren<QDialog*>("TprintBitmapFrm1").size(), 1);
+        picture->close();
+        QTest::qWait(20);
+        QVERIFY(form.findChildren<QDialog*>("TprintBitmapFrm1").isEmpty());
+        QVERIFY(form.findChild<QWidget*>("RectBox1"));
+
+        // A picture on the clipboard is saved where the user says and opened as a
+        // background picture of the map.
+        QImage clip(40, 30, QImage::Format_RGB32);
+        clip.fill(Qt::green);
+        QGuiApplication::clipboard()->setImage(clip);
+        const std::string pasted = project() + "/klip.png";
+        ui.answerFile(pasted);
+        QVERIFY(form.editor().runCommand("Paste1Click"));
+        QVERIFY(std::filesystem::exists(pasted));
+        QVERIFY(form.editor().model.currentPicture >= 0);
+        QCOMPARE(QImage(QString::fromStdString(pasted)).size(), QSize(40, 30));
+        QGuiApplication::clipboard()->clear();
+
+        // "&Print..." and the hidden plot item open their windows, modeless.
+        for (const auto& [id, caption] :
+             {std::pair<const char*, const char*>{"Print1Click", "Print Sideopsætning"},
+              {"Plot1Click", "HPGL-Plot"}}) {
+            QVERIFY(form.editor().runCommand(id));
+            QDialog* window = nullptr;
+            for (QDialog* d : form.findChildren<QDialog*>())
+                if (d->isVisible() && d->windowTitle() == QString::fromUtf8(caption))
+                    window = d;
+            QVERIFY2(window, caption);
+            QVERIFY(!window->isModal());
+            window->close();
+        }
     }
 
     void startsInInfoWithItsCaptionAndMenus() {

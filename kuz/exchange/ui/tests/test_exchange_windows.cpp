@@ -5,15 +5,22 @@
 // sheet past the memory cap and a PDF that cannot be written are refused with their
 // messages; the transformation dialog changes nothing when the library is missing.
 
+#include "base/core/code_table.h"
 #include "base/core/project_parameters.h"
+#include "base/ui/reg_combo_box.h"
 #include "base/ui/stock_texts.h"
 #include "kuz/exchange/picture_size.h"
 #include "kuz/exchange/print_area.h"
+#include "kuz/exchange/ui/conversion_dialogs.h"
 #include "kuz/exchange/ui/exec_file.h"
+#include "kuz/exchange/ui/geomedia_dialog.h"
+#include "kuz/exchange/ui/kml_dialog.h"
 #include "kuz/exchange/ui/picture_output.h"
+#include "kuz/exchange/ui/picture_window.h"
 #include "kuz/exchange/ui/plot_windows.h"
 #include "kuz/exchange/ui/print_job.h"
 #include "kuz/exchange/ui/print_window.h"
+#include "kuz/exchange/ui/rect_box.h"
 #include "kuz/exchange/ui/transformation_dialog.h"
 #include "kuz/model/model.h"
 #include "kuz/model/picture_list.h"
@@ -31,10 +38,15 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QStandardPaths>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -479,6 +491,276 @@ private slots:
         QCOMPARE(calls, 5);
         QCOMPARE(model.pointHead->xp, before);
         QVERIFY(!terminated);
+    }
+
+    // "Shape --> ZOV": files get the codes 100, 101 ... unless a code-table entry carries
+    // the file's name as feature; an area field that is no number is refused; the export
+    // takes the kind of its type and the field boxes follow "Dan dBase-fil".
+    void shapeConversionDialog() {
+        platform::FakeUiPort port;
+        platform::ScopedUiPort scope(port);
+        base::table_type entry = base::codeTable().at(0);
+        entry.kode = "4711";
+        entry.feature = "VEJMIDTE";
+        base::insertCodeEntry(entry);
+        ShapeDialogStart start;
+        start.area = {"  -600.000", "5900.000", "-400.000", "6100.000"};
+        Tzov3shpF import(start);
+        QCOMPARE(import.windowTitle(), QStringLiteral("Shape --> ZOV"));
+        QCOMPARE(import.pages->count(), 3);
+        import.addFiles({"/data/skel.shp", "/data/vejmidte.shp", "/data/hegn.shp"});
+        QCOMPARE(import.grid->item(1, 0)->text(), QStringLiteral("100"));
+        QCOMPARE(import.grid->item(2, 0)->text(), QStringLiteral("4711"));
+        QCOMPARE(import.grid->item(3, 0)->text(), QStringLiteral("102"));
+        import.addFiles({"/data/bygning.shp"});
+        QCOMPARE(import.grid->item(4, 0)->text(), QStringLiteral("103"));
+        // The code dialog: the text before "|" of the chosen line; for the file named like
+        // a feature its entry's code is offered.
+        QString box;
+        QTimer::singleShot(100, [&box] {
+            auto* dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog && dialog->objectName() == QStringLiteral("TdefCodeF"));
+            box = dialog->findChild<QCheckBox*>()->text();
+            dialog->findChild<QComboBox*>()->setEditText(QStringLiteral(" 4711|Vejmidte"));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        import.editRowCode(4);
+        QCOMPARE(box, QStringLiteral("Punktkode fra kodetabel (Ikke fundet)"));
+        QCOMPARE(import.grid->item(4, 0)->text(), QStringLiteral("4711"));
+        QVERIFY(import.swap->isChecked());
+        QVERIFY(!import.fieldNames->isEnabled());
+        import.loadAttributes->setChecked(true);
+        QVERIFY(import.fieldNames->isEnabled());
+        snap(import, QStringLiteral("kuz_shape_import"));
+        import.useArea->setChecked(true);
+        import.areaFields[2]->setText(QStringLiteral("4O0"));
+        import.StartClick();
+        QVERIFY(!import.answer());
+        QCOMPARE(port.texts(platform::UiCallKind::ShowError).back(),
+                 std::string("Ugyldigt tal: 4O0"));
+        import.areaFields[2]->setText(QStringLiteral("-400"));
+        import.StartClick();
+        QVERIFY(import.answer());
+        const ShapeDialogAnswer& a = *import.answer();
+        QCOMPARE(a.rows.size(), std::size_t(4));
+        QCOMPARE(a.rows[1].code, std::string("4711"));
+        QCOMPARE(a.rows[1].file, std::string("/data/vejmidte.shp"));
+        QVERIFY(a.import.areaFilter && a.import.loadAttributes);
+        QCOMPARE(a.import.minX, -600.0);
+        QCOMPARE(a.import.maxY, 6100.0);
+
+        ShapeDialogStart out;
+        out.mode = 2;
+        out.outputFile = "/data/skel.shp";
+        Tzov3shpF dialog(out);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("ZOV --> Shape"));
+        QVERIFY(!dialog.fieldBoxes[0]->isEnabled());
+        dialog.makeTable->setChecked(false);
+        QVERIFY(!dialog.fieldBoxes[1]->isEnabled() && !dialog.fieldBoxes[3]->isEnabled());
+        dialog.makeTable->setChecked(true);
+        QVERIFY(dialog.fieldBoxes[1]->isEnabled());
+        dialog.typeBox->setCurrentIndex(4); // "Polygon (Flader)"
+        dialog.fieldBoxes[2]->setChecked(true);
+        dialog.pages->setCurrentIndex(1);
+        snap(dialog, QStringLiteral("kuz_shape_export"));
+        dialog.StartClick();
+        QVERIFY(dialog.answer());
+        QCOMPARE(dialog.answer()->exportOptions.kind, 10);
+        QVERIFY(dialog.answer()->exportOptions.codeField);
+        QCOMPARE(dialog.answer()->outputFile, std::string("/data/skel.shp"));
+
+        Tzov3shpF tab(ShapeDialogStart{3, {}, {}});
+        QCOMPARE(tab.windowTitle(), QStringLiteral("MapInfo TAB --> ZOV"));
+        QCOMPARE(tab.pages->count(), 2);
+        tab.addFiles({"/data/a.tab", "/data/b.tab"});
+        tab.addFiles({"/data/c.tab"}); // in place of the list
+        QCOMPARE(tab.grid->item(1, 1)->text(), QStringLiteral("/data/c.tab"));
+        QCOMPARE(tab.grid->item(1, 0)->text(), QStringLiteral("100"));
+        QVERIFY(!tab.grid->item(2, 1));
+    }
+
+    void mifDialogAndDatabaseList() {
+        platform::FakeUiPort port;
+        platform::ScopedUiPort scope(port);
+        Tzov3mifF import(MifDialogStart{1, {}});
+        QCOMPARE(import.windowTitle(), QStringLiteral("MapInfo MIF/MID --> ZOV"));
+        QVERIFY(import.axisItems[2]->isChecked());
+        import.fileList->addItems({"/data/skel.mif", "/data/hegn.mif"});
+        import.axisItems[0]->setChecked(true);
+        snap(import, QStringLiteral("kuz_mif_import"));
+        import.StartClick();
+        QVERIFY(import.answer());
+        QCOMPARE(import.answer()->axisMode, 1);
+        QCOMPARE(import.answer()->files.size(), std::size_t(2));
+
+        QTemporaryDir dir;
+        Tzov3mifF out(MifDialogStart{2, dir.filePath("mangler").toStdString()});
+        QCOMPARE(out.windowTitle(), QStringLiteral("ZOV --> MapInfo MIF/MID"));
+        QCOMPARE(out.coordSys->count(), 12);
+        QCOMPARE(out.coordSys->currentText(), mifCoordinateSystems()[0]);
+        QVERIFY(!out.swapXY->isChecked());
+        snap(out, QStringLiteral("kuz_mif_export"));
+        out.StartClick();
+        QVERIFY(!out.answer());
+        out.folderField->setText(dir.path());
+        out.StartClick();
+        QVERIFY(out.answer());
+        QCOMPARE(out.answer()->folder, dir.path().toStdString());
+
+        DbaseState state;
+        TDBaseMF list(state);
+        QCOMPARE(list.windowTitle(), QStringLiteral("Database"));
+        list.chooseFile = [] { return QStringLiteral("/data/skel.dbf"); };
+        list.OpenClick();
+        list.OpenClick();
+        QCOMPARE(list.list->count(), 1);
+        QCOMPARE(state.activeDbfFile, std::string("/data/skel.dbf"));
+        QVERIFY(state.databaseLinked);
+        state.activeDbfFile = "/data/hegn.dbf";
+        snap(list, QStringLiteral("kuz_database_list"));
+        QCOMPARE(list.list->count(), 2);
+        list.list->setCurrentRow(0);
+        QCOMPARE(state.activeDbfFile, std::string("/data/skel.dbf"));
+    }
+
+    void googleEarthDialog() {
+        Model model;
+        fillModel(model);
+        int bloknr = 1234;
+        for (punkttype* p = model.pointHead; p; p = p->next)
+            p->bloknr = bloknr++ % 1236; // 1234, 1235, 0, 1 and 2
+        KmlDialogValues start;
+        start.file = "/data/skel.kml";
+        start.placeName = "Skel";
+        start.cameraFirst = "6000.000";
+        Tkml1Frm dialog(model, start);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Vis i Google Earth"));
+        QCOMPARE(dialog.pages->count(), 5);
+        QVERIFY(!dialog.objectHeight->isEnabled());
+        dialog.dataType[2]->setChecked(true);
+        QVERIFY(dialog.objectHeight->isEnabled());
+        snap(dialog, QStringLiteral("kuz_google_earth"));
+        dialog.levels->setCurrentIndex(2); // level 3: 1234 gives 123
+        dialog.region->setChecked(true);
+        dialog.networkLinks->setChecked(true);
+        dialog.pages->setCurrentIndex(4);
+        snap(dialog, QStringLiteral("kuz_google_earth_region"));
+        const KmlDialogValues v = dialog.values();
+        QCOMPARE(v.options.dataType, 2);
+        QVERIFY(v.networkLinks && v.options.region);
+        QCOMPARE(v.blockLevel, 3);
+        // Sorted as texts.
+        QCOMPARE(v.blocks, (std::vector<std::string>{"0", "123"}));
+        QCOMPARE(v.cameraFirst, std::string("6000.000"));
+        QCOMPARE(v.file, std::string("/data/skel.kml"));
+    }
+
+    // 0.25 m a pixel over 200 m gives 800 pixels; 800 -> 400 gives 200 and "0.50".
+    void pictureWindowSizes() {
+        platform::FakeUiPort port;
+        platform::ScopedUiPort scope(port);
+        QTemporaryDir dir;
+        Model model;
+        fillModel(model);
+        PrintArea area = sheetArea(200, 100, 1000);
+        area.corner1 = {-400, 6050};
+        area.corner3 = {-600, 5950};
+        rebuildCorners(area, 0);
+        TprintBitmapFrm1 window(model, area, {});
+        QCOMPARE(window.windowTitle(), QStringLiteral("Print til Billede"));
+        QVERIFY(!window.xSize->isEnabled());
+        QList<std::pair<int, int>> modes;
+        connect(&window, &TprintBitmapFrm1::modeRequested, this, [&modes](int s, int ss) {
+            modes.append({s, ss});
+        });
+        window.pickButton->click();
+        QVERIFY(window.xSize->isEnabled());
+        QCOMPARE(modes.back(), std::make_pair(1, 3));
+        window.pixelSize->setText(QStringLiteral("0.25"));
+        window.pixelSizeLeft();
+        QCOMPARE(window.xSize->text(), QStringLiteral("800"));
+        QCOMPARE(window.ySize->text(), QStringLiteral("400"));
+        QCOMPARE(area.scaleDenominator, 250);
+        window.xSize->setText(QStringLiteral("400"));
+        window.sideLeft(true);
+        QCOMPARE(window.ySize->text(), QStringLiteral("200"));
+        QCOMPARE(window.pixelSize->text(), QStringLiteral("0.50"));
+        snap(window, QStringLiteral("kuz_print_to_picture"));
+        const std::string file = dir.filePath(QStringLiteral("udsnit.png")).toStdString();
+        port.answerFile(file);
+        QCOMPARE(window.PrintClick(), std::optional<std::string>(file));
+        QCOMPARE(QImage(QString::fromStdString(file)).size(), QSize(400, 200));
+        QVERIFY(QFile::exists(QString::fromStdString(worldFileName(file))));
+        window.xSize->setText(QStringLiteral("4x0"));
+        QVERIFY(!window.PrintClick());
+        QCOMPARE(port.texts(platform::UiCallKind::ShowError).back(),
+                 std::string("'4x0' er ikke et gyldigt heltal"));
+        QVERIFY(area.pictureWindowOpen);
+        render::RedrawSettings look;
+        area.northArrowOn = true;
+        showPrintArea(look, area);
+        QVERIFY(look.plotFrameSet && look.hideFurniture);
+        window.close();
+        QVERIFY(!area.areaDefined && !area.pictureWindowOpen);
+    }
+
+    // The fields as the script takes them: WFS writes the spatial filter unasked.
+    void geoMediaDialog() {
+        TgmwcF dialog;
+        QCOMPARE(dialog.windowTitle(),
+                 QString::fromUtf8("Importér via GeoMedia Warehouseconverter"));
+        dialog.warehouseType->setCurrentText(QStringLiteral("WFS"));
+        dialog.histories[1]->setEditText(QStringLiteral("SKEL"));
+        snap(dialog, QStringLiteral("kuz_geomedia"));
+        const GeoMediaSettings s = dialog.settings();
+        QCOMPARE(s.table, std::string("SKEL"));
+        QCOMPARE(s.scale, std::string("1.00"));
+        const auto script = geoMediaScript(s, "/data", "1,2,3,4");
+        QVERIFY(script);
+        QVERIFY(script->find("SPATIALFILTER = \"1,2,3,4\"") != std::string::npos);
+        QVERIFY(script->find("COORDTRANS_INPUTSCALE") == std::string::npos);
+    }
+
+    void rectangleBox() {
+        QWidget owner;
+        owner.resize(300, 200);
+        TRectBox box(&owner), other(&owner);
+        QCOMPARE(box.BoxSize(), 5);
+        QVERIFY(box.setBoxSize(6));
+        QCOMPARE(box.BoxSize(), 7);
+        QVERIFY(!box.setBoxSize(1) && !box.setBoxSize(51));
+        box.setGeometry(50, 50, 60, 40);
+        other.setGeometry(200, 120, 40, 30);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        QTest::mousePress(&other, Qt::LeftButton, {}, QPoint(20, 15));
+        QTest::mouseRelease(&other, Qt::LeftButton, {}, QPoint(20, 15));
+        QVERIFY(other.Focus());
+        // A press inside the box, away from the handles, takes the focus and drags it.
+        QTest::mouseMove(&box, QPoint(20, 20));
+        QCOMPARE(box.dragHandle(), TDragBox::dbDrag);
+        QTest::mousePress(&box, Qt::LeftButton, {}, QPoint(20, 20));
+        QVERIFY(box.Focus() && !other.Focus());
+        QMouseEvent drag(QEvent::MouseMove, QPointF(30, 25), box.mapToGlobal(QPointF(30, 25)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&box, &drag);
+        QCOMPARE(box.geometry(), QRect(60, 55, 60, 40));
+        QTest::mouseRelease(&box, Qt::LeftButton, {}, QPoint(30, 25));
+        // The right handle: width 20 (under 3 x 7) is refused, 21 taken.
+        QTest::mouseMove(&box, QPoint(57, 20));
+        QCOMPARE(box.dragHandle(), TDragBox::dbMidRight);
+        QTest::mousePress(&box, Qt::LeftButton, {}, QPoint(57, 20));
+        for (int x : {20, 21}) {
+            QMouseEvent size(QEvent::MouseMove, QPointF(x, 20), box.mapToGlobal(QPointF(x, 20)),
+                             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&box, &size);
+            QCOMPARE(box.width(), x == 20 ? 60 : 21);
+        }
+        QTest::mouseRelease(&box, Qt::LeftButton, {}, QPoint(21, 20));
+        box.ShowSize = true;
+        box.BoxColor = Qt::red;
+        box.setGeometry(50, 50, 120, 80);
+        snap(owner, QStringLiteral("kuz_rect_box"));
     }
 };
 
