@@ -1005,34 +1005,6 @@ void boxObject(KuzEditor& e, WorldPoint p1, WorldPoint p2) {
     e.rubberBand = false;
 }
 
-void printArea(KuzEditor& e) {
-    PrintFrameState& f = e.ports.state<PrintFrameState>();
-    Model& m = e.model;
-    const PixelPoint a = e.firstCornerPx, b = e.secondCornerPx;
-    const WorldPoint p1 = e.pixelToWorld(a);
-    const WorldPoint p3 = e.pixelToWorld({b.x, a.y});
-    const WorldPoint p4 = e.pixelToWorld({a.x, b.y});
-    const WorldPoint c = e.pixelToWorld({std::abs(a.x + b.x) / 2, std::abs(a.y + b.y) / 2});
-    const double hw = std::abs(base::distance2D(p1.x, p1.y, p3.x, p3.y)) * 0.5;
-    const double hh = std::abs(base::distance2D(p1.x, p1.y, p4.x, p4.y)) * 0.5;
-    if (f.plotScale > 0) {
-        f.paperWidthText = base::formatReal(std::abs(2 * hw) * 1000 / f.plotScale, 8, 0);
-        f.paperHeightText = base::formatReal(std::abs(2 * hh) * 1000 / f.plotScale, 8, 0);
-    }
-    const double r = -m.view.current().rot * pi / 180;
-    const double cs = std::cos(r), sn = std::sin(r);
-    f.corners[0] = {c.x - hw * cs + hh * sn, c.y + hw * sn + hh * cs};
-    f.corners[1] = {c.x - hw * cs - hh * sn, c.y + hw * sn - hh * cs};
-    f.corners[2] = {c.x + hw * cs + hh * sn, c.y - hw * sn + hh * cs};
-    f.corners[3] = {c.x + hw * cs - hh * sn, c.y - hw * sn - hh * cs};
-    f.halfWidth = hw;
-    f.halfHeight = hh;
-    f.centre = c;
-    e.InfoState();
-    f.set = true;
-    e.plotpunkter();
-}
-
 void showCorners(WorldPoint a, WorldPoint b) {
     auto fmt = [](double v) { return base::trimBlanks(base::formatCoordinate(v)); };
     auto geo = [](double v) { return base::trimBlanks(base::formatGeographicCoordinate(v)); };
@@ -1075,9 +1047,6 @@ void boxDown(KuzEditor& e, const MapMouse& mouse) {
         const WorldPoint p2 = snappedCorner(e, e.secondCornerPx, false);
         const WorldPoint p1{e.pickPoint1.x, e.pickPoint1.y};
         switch (e.substate) {
-        case 3:
-            printArea(e);
-            break;
         case 5:
             boxObject(e, p1, p2);
             e.drawingActive = false; // the box is whole
@@ -1124,92 +1093,7 @@ void Boks1Click(KuzEditor& e) {
     e.drawingActive = true;
 }
 
-// ---- the frame modes (4/3 move by a drag, 4/4 place by its first corner) ----
-
-// The frame's own objects follow it.
-void moveFrameObjects(KuzEditor& e, double dx, double dy) {
-    if (!e.ports.state<PrintFrameState>().carriesObjects || (dx == 0 && dy == 0))
-        return;
-    Model& m = e.model;
-    for (punkttype* p = m.pointHead; p; p = p->next)
-        if (p->plotramme && !p->orto)
-            p->xp += dx, p->yp += dy;
-    for (txt_type* t = m.textHead; t; t = t->next)
-        if (t->plotramme)
-            t->xp += dx, t->yp += dy;
-    for (Picture_type& pic : m.pictures)
-        if (pic.Used && pic.plotramme) {
-            pic.Rect.xmin += dx, pic.Rect.xmax += dx;
-            pic.Rect.ymin += dy, pic.Rect.ymax += dy;
-        }
-    m.pointsEdited();
-    m.dataChanged = true;
-}
-
-void moveFrame(KuzEditor& e, WorldPoint p1, WorldPoint p2) {
-    PrintFrameState& f = e.ports.state<PrintFrameState>();
-    const double dx = p2.x - p1.x, dy = p2.y - p1.y;
-    for (WorldPoint& c : f.corners)
-        c.x += dx, c.y += dy;
-    f.centre = {(f.corners[0].x + f.corners[3].x) / 2, (f.corners[0].y + f.corners[3].y) / 2};
-    moveFrameObjects(e, dx, dy);
-    e.plotpunkter();
-}
-
-void frameDown(KuzEditor& e, const MapMouse& mouse) {
-    if (mouse.button == MouseButton::Right) {
-        e.InfoState();
-        return;
-    }
-    if (e.clickStep == 2) {
-        // A second click ends the move as the release does.
-        e.secondCornerPx = mouse.pixel;
-        e.clickStep = 1;
-        if (e.secondCornerPx.x != e.firstCornerPx.x || e.secondCornerPx.y != e.firstCornerPx.y)
-            moveFrame(e, e.pixelToWorld(e.firstCornerPx), e.pixelToWorld(e.secondCornerPx));
-        return;
-    }
-    e.firstCornerPx = mouse.pixel;
-    e.clickStep = 2;
-}
-
-void frameUp(KuzEditor& e, const MapMouse& mouse) {
-    if (e.clickStep != 2 || mouse.button != MouseButton::Left)
-        return;
-    if (mouse.pixel.x == e.firstCornerPx.x && mouse.pixel.y == e.firstCornerPx.y)
-        return; // a click, not a drag: the second click ends it
-    e.secondCornerPx = mouse.pixel;
-    e.clickStep = 1;
-    moveFrame(e, e.pixelToWorld(e.firstCornerPx), e.pixelToWorld(e.secondCornerPx));
-}
-
 } // namespace
-
-// Places the print frame with its first corner at the click (4/4).
-void placePrintFrame(KuzEditor& e, PixelPoint pixel) {
-    PrintFrameState& f = e.ports.state<PrintFrameState>();
-    e.clickStep = 1;
-    const WorldPoint oldCorner2 = f.corners[1];
-    const WorldPoint c1 = snappedCorner(e, pixel, false);
-    const double hw = f.paperWidth / 1000 * f.plotScale * 0.5;
-    const double hh = f.paperHeight / 1000 * f.plotScale * 0.5;
-    const WorldPoint c4{c1.x + 2 * hw, c1.y + 2 * hh};
-    const WorldPoint c{(c1.x + c4.x) / 2, (c1.y + c4.y) / 2};
-    const double r = -e.model.view.current().rot * pi / 180;
-    const double cs = std::cos(r), sn = std::sin(r);
-    f.corners[0] = {c.x - hw * cs + hh * sn, c.y + hw * sn + hh * cs};
-    f.corners[1] = {c.x - hw * cs - hh * sn, c.y + hw * sn - hh * cs};
-    f.corners[2] = {c.x + hw * cs + hh * sn, c.y - hw * sn + hh * cs};
-    f.corners[3] = {c.x + hw * cs - hh * sn, c.y - hw * sn - hh * cs};
-    f.halfWidth = hw;
-    f.halfHeight = hh;
-    f.centre = c;
-    if (f.set)
-        moveFrameObjects(e, f.corners[1].x - oldCorner2.x, f.corners[1].y - oldCorner2.y);
-    f.set = true;
-    e.plotpunkter();
-    e.InfoState();
-}
 
 namespace {
 
@@ -1255,7 +1139,8 @@ MapCursor drawingCursor(const KuzEditor& e) {
 
 void registerDrawingModes(ModeTable& modes) {
     modes.add({2, anySubstate, "drawing", MapCursor::XHair1, drawDown, {}, {}, drawingCursor});
-    for (int sub : {3, 5, 7, 11, 13})
+    // 1/3, the print area, is the exchange family's.
+    for (int sub : {5, 7, 11, 13})
         modes.add({1,
                    sub,
                    "box",
@@ -1264,20 +1149,6 @@ void registerDrawingModes(ModeTable& modes) {
                    {},
                    {},
                    {}});
-    modes.add({4, 3, "move the print frame", MapCursor::Recentre, frameDown, frameUp, {}, {}});
-    modes.add({4,
-               4,
-               "place the print frame",
-               MapCursor::XHair1,
-               [](KuzEditor& e, const MapMouse& m) {
-                   if (m.button == MouseButton::Right)
-                       e.InfoState();
-                   else
-                       placePrintFrame(e, m.pixel);
-               },
-               {},
-               {},
-               {}});
     modes.add({934, 0, "sketch", MapCursor::XHair1, sketchDown, sketchUp, sketchMove, {}});
 }
 

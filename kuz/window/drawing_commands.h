@@ -63,20 +63,6 @@ struct DrawingSession {
     int brushColour = 12;
 };
 
-// The print or plot frame that the box mode 1/3 sets and the frame modes 4/3, 4/4 move.
-struct PrintFrameState {
-    std::array<WorldPoint, 4> corners{};
-    double halfWidth = 0, halfHeight = 0;
-    WorldPoint centre;
-    bool set = false;
-    double paperWidth = 297, paperHeight = 210; // millimetres
-    int plotScale = 500;                        // denominator
-    std::string paperWidthText, paperHeightText;
-    // The frame carries its own objects (points, texts and pictures flagged as frame
-    // objects): they move with it.
-    bool carriesObjects = false;
-};
-
 // "&Indtast" in the modes of other families: a handler registered here for a state runs
 // instead of the refusal "Indtastning ikke understøttet" (the move of one point, 102).
 struct TypedInputHandlers {

@@ -697,10 +697,6 @@ void TKuzMainForm::drawMap(KuzEditor& editor) {
     s.mode = editor.state;
     s.gridSpacing = editor.model.view.gridSpacing;
     s.gridShown = e.showGrid;
-    if (const PrintFrameState& frame = editor.ports.state<PrintFrameState>(); frame.set) {
-        s.plotFrameSet = true;
-        s.plotFrame = frame.corners;
-    }
     s.textFont = "DejaVu Sans";
     s.symbolFont = "DejaVu Sans";
     if (m_startupFiles) {

@@ -635,43 +635,6 @@ TEST_F(Drawing, BoxObjectGivesFivePointsFromOne) {
     EXPECT_EQ(run.editor().state, 1);
 }
 
-TEST_F(Drawing, PrintFrameIsPlacedAndMovedInWorldUnits) {
-    auto& frame = run.editor().ports.state<PrintFrameState>();
-    frame.paperWidth = 297;
-    frame.paperHeight = 210;
-    frame.plotScale = 500;
-    run.editor().setState(4, 4);
-    run.click(20, 30);
-    EXPECT_DOUBLE_EQ(frame.halfWidth, 74.25);
-    EXPECT_DOUBLE_EQ(frame.halfHeight, 52.5);
-    EXPECT_NEAR(frame.centre.x, 20 + 74.25, 1e-9);
-    EXPECT_NEAR(frame.centre.y, 30 + 52.5, 1e-9);
-    EXPECT_EQ(run.editor().state, 100);
-
-    run.model().view.current().rot = 30;
-    const auto before = frame.corners;
-    // A text of the frame moves with it.
-    frame.carriesObjects = true;
-    run.model().textTemplate.txt = "Matr.nr. 7a";
-    run.model().textTemplate.xp = 30;
-    run.model().textTemplate.yp = 40;
-    txt_type* label = run.model().addText();
-    label->plotramme = true;
-    run.editor().setState(4, 3);
-    run.editor().clickStep = 1;
-    run.drag(50, 50, 60, 50);
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_NEAR(frame.corners[i].x - before[i].x, 10, 1e-6);
-        EXPECT_NEAR(frame.corners[i].y - before[i].y, 0, 1e-6);
-    }
-    EXPECT_NEAR(label->xp, 40, 1e-6);
-    EXPECT_NEAR(label->yp, 40, 1e-6);
-    // A click on the start pixel changes nothing.
-    run.click(60, 60);
-    run.click(60, 60);
-    EXPECT_NEAR(frame.corners[0].x - before[0].x, 10, 1e-6);
-}
-
 TEST_F(Drawing, TrianglesFromTheTerrainGridCoverTheCellsOfTheBox) {
     // Cells of 10 m from easting 1000, northing 2000 (the model's x is the negated easting).
     base::TGrd grid = base::TGrd::CreateBase(4, 3, 1000, 2000, 10, 5);
