@@ -1,6 +1,7 @@
 #include "kuz/window/families.h"
 
 #include "kuz/window/display_commands.h"
+#include "kuz/window/drawing_commands.h"
 #include "kuz/window/edit_commands.h"
 #include "kuz/window/editor.h"
 #include "kuz/window/exchange_family.h"
@@ -9,6 +10,7 @@
 #include "kuz/window/navigation.h"
 #include "kuz/window/option_commands.h"
 #include "kuz/window/planned_commands.h"
+#include "kuz/window/snap_entry.h"
 
 namespace zov::kuz::window {
 
@@ -22,6 +24,10 @@ void registerEditorFamilies(KuzEditor& editor) {
     registerEditCommands(commands);
     registerOptionCommands(commands);
     registerDisplayCommands(commands);
+    registerDrawingModes(modes);
+    registerDrawingCommands(commands);
+    registerEntryCommands(commands);
+    registerDrawingFamily(editor);
     registerExchangeModes(modes);
     registerExchangeCommands(commands);
     registerMapsModes(modes);

@@ -1,5 +1,8 @@
 #include "kuz/window/kuz_main_form.h"
 
+#include "kuz/window/drawing_ports_qt.h"
+#include "kuz/window/snap_dialogs_qt.h"
+
 #include "base/core/colour_tables.h"
 #include "base/core/editor_parameters.h"
 #include "base/core/program_services.h"
@@ -133,6 +136,8 @@ TKuzMainForm::TKuzMainForm(platform::Settings& settings)
     setCentralWidget(m_map);
     m_snapDialogs = std::make_unique<FormSnapDialogs>(*m_editor);
     m_editor->setSnapDialogs(m_snapDialogs.get());
+    installSnapDialogs(*m_editor, this, m_map);
+    installDrawingPorts(*m_editor, this, m_map);
     base::AcceptPointHost acceptHost;
     acceptHost.mainWindow = this;
     base::setAcceptPointHost(acceptHost);
@@ -311,8 +316,9 @@ void TKuzMainForm::buildMenus() {
             showFullScreen();
     });
     m_drawingMenu = new QMenu(this);
-    for (const char* id : {"PopupZoomIndClick", "PopupZoomUdClick", "Tilpas1Click",
-                           "PopupVindueCenterClick", "Opdater1Click"}) {
+    for (const char* id : {"Afbryd1Click", "Indtast1Click", "IndtastDxDyDz1Click",
+                           "SletSidste1Click", "PopupZoomIndClick", "PopupZoomUdClick",
+                           "Tilpas1Click", "PopupVindueCenterClick", "Opdater1Click"}) {
         if (QAction* a = action(id)) {
             auto* item = m_drawingMenu->addAction(a->text());
             connect(item, &QAction::triggered, a, &QAction::trigger);
