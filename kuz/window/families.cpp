@@ -10,6 +10,7 @@
 #include "kuz/window/navigation.h"
 #include "kuz/window/option_commands.h"
 #include "kuz/window/planned_commands.h"
+#include "kuz/window/selection_commands.h"
 #include "kuz/window/snap_entry.h"
 
 namespace zov::kuz::window {
@@ -22,6 +23,8 @@ void registerEditorFamilies(KuzEditor& editor) {
     registerNavigationCommands(commands);
     registerEditModes(modes);
     registerEditCommands(commands);
+    registerSelectionModes(modes);
+    registerSelectionCommands(commands);
     registerOptionCommands(commands);
     registerDisplayCommands(commands);
     registerDrawingModes(modes);

@@ -1,0 +1,688 @@
+#include "kuz/window/selection_commands.h"
+
+#include "base/core/editor_parameters.h"
+#include "base/core/project_parameters.h"
+#include "base/core/text.h"
+#include "kuz/model/catalogue_loader.h"
+#include "kuz/model/code_visibility.h"
+#include "kuz/model/model.h"
+#include "kuz/model/point_numbering.h"
+#include "kuz/model/selection.h"
+#include "kuz/window/editor.h"
+#include "platform/cp1252.h"
+#include "platform/ui_port.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace zov::kuz::window {
+
+using namespace platform::literals;
+
+namespace {
+
+// ---- window selection ----
+
+struct Window {
+    double xmin, ymin, xmax, ymax;
+};
+
+int outcode(const Window& w, double x, double y) {
+    int code = 0;
+    if (x < w.xmin)
+        code |= 1;
+    else if (x > w.xmax)
+        code |= 2;
+    if (y < w.ymin)
+        code |= 4;
+    else if (y > w.ymax)
+        code |= 8;
+    return code;
+}
+
+// Cohen–Sutherland: the part of the segment inside the window; false when none.
+bool clipSegment(const Window& w, double& x0, double& y0, double& x1, double& y1) {
+    int c0 = outcode(w, x0, y0), c1 = outcode(w, x1, y1);
+    for (;;) {
+        if ((c0 | c1) == 0)
+            return true;
+        if ((c0 & c1) != 0)
+            return false;
+        const int out = c0 != 0 ? c0 : c1;
+        double x = 0, y = 0;
+        if (out & 8) {
+            x = x0 + (x1 - x0) * (w.ymax - y0) / (y1 - y0);
+            y = w.ymax;
+        } else if (out & 4) {
+            x = x0 + (x1 - x0) * (w.ymin - y0) / (y1 - y0);
+            y = w.ymin;
+        } else if (out & 2) {
+            y = y0 + (y1 - y0) * (w.xmax - x0) / (x1 - x0);
+            x = w.xmax;
+        } else {
+            y = y0 + (y1 - y0) * (w.xmin - x0) / (x1 - x0);
+            x = w.xmin;
+        }
+        if (out == c0) {
+            x0 = x, y0 = y;
+            c0 = outcode(w, x0, y0);
+        } else {
+            x1 = x, y1 = y;
+            c1 = outcode(w, x1, y1);
+        }
+    }
+}
+
+// Two vertices at a window edge behind `after`: the end of the part before (digit 9,
+// flag `select`) and the start of the part after (the vertex's own digit).
+punkttype* insertEdgePair(Model& model, punkttype* after, const punkttype& source, double x,
+                          double y, bool select) {
+    const CodeLookup& codes = model.codes();
+    const std::string key = codes.codeTableKey(source.pkode);
+    const CodeSuffix suffix = codes.splitCodeSuffix(source.pkode);
+    const std::string origin =
+        defaultOrigin(model, model.settings.originMode, model.settings.specialOriginText);
+    for (int i = 0; i < 2; ++i) {
+        model.newPointNr = nextPointNumber(model, after->pktnr.view());
+        model.newPointCode =
+            makePointCode(codes, key, i == 0 ? '9' : suffix.geometry, suffix.second);
+        model.newPointOrigin = origin;
+        model.newXp = x;
+        model.newYp = y;
+        model.newZp = undefinedReal;
+        model.insertPoint(after);
+        after->gkod = i == 0 ? 9 : source.gkod;
+        after->pcolor = source.pcolor;
+        after->pStyle = source.pStyle;
+        after->pwidth = source.pwidth;
+        after->codeTableIdx = source.codeTableIdx;
+        after->vis = source.vis;
+        after->scaleOK = source.scaleOK;
+        after->selected = false;
+        if (i == 0 && select)
+            model.setSelected(after, true);
+    }
+    return after;
+}
+
+bool takenByWindow(const punkttype& p) {
+    return p.vis && p.scaleOK && p.slettet == 0;
+}
+
+// The object walk of the extent rule over the shown points.
+template <class Visit> void forEachObject(Model& model, Visit visit) {
+    std::vector<punkttype*> object;
+    for (punkttype* p = model.pointHead; p; p = p->next) {
+        if (!takenByWindow(*p))
+            continue;
+        object.push_back(p);
+        if (p->gkod == 0 || p->gkod == 7 || p->gkod == 8 || p->gkod == 9) {
+            visit(object);
+            object.clear();
+        }
+    }
+    if (!object.empty())
+        visit(object);
+}
+
+// ---- the duplicate grid ----
+
+// Points bucketed by tolerance-sized cells; cells that share a bucket only cost a
+// distance test more, so the table needs no keys.
+class CellGrid {
+public:
+    struct Entry {
+        double x, y, z;
+        std::size_t id;
+    };
+    CellGrid(std::vector<Entry> entries, double tolerance) : m_entries(std::move(entries)) {
+        double extent = 1;
+        for (const Entry& e : m_entries)
+            extent = std::max({extent, std::abs(e.x), std::abs(e.y)});
+        // Cells far smaller than the coordinates' resolution would overflow the cell numbers.
+        m_cell = std::max(tolerance, extent * 1e-12);
+        std::size_t buckets = 16;
+        while (buckets < 2 * m_entries.size())
+            buckets *= 2;
+        m_mask = buckets - 1;
+        m_start.assign(buckets + 1, 0);
+        std::vector<std::uint32_t> bucketOf(m_entries.size());
+        for (std::size_t i = 0; i < m_entries.size(); ++i) {
+            bucketOf[i] =
+                static_cast<std::uint32_t>(bucket(cellOf(m_entries[i].x), cellOf(m_entries[i].y)));
+            ++m_start[bucketOf[i] + 1];
+        }
+        for (std::size_t b = 0; b < buckets; ++b)
+            m_start[b + 1] += m_start[b];
+        m_order.resize(m_entries.size());
+        std::vector<std::uint32_t> fill(m_start.begin(), m_start.end() - 1);
+        for (std::size_t i = 0; i < m_entries.size(); ++i)
+            m_order[fill[bucketOf[i]]++] = static_cast<std::uint32_t>(i);
+    }
+    // Every entry in the cells around (x, y) (and possibly some more).
+    template <class Visit> void near(double x, double y, Visit visit) const {
+        const std::int64_t cx = cellOf(x), cy = cellOf(y);
+        std::size_t seen[9];
+        int count = 0;
+        for (std::int64_t dx = -1; dx <= 1; ++dx)
+            for (std::int64_t dy = -1; dy <= 1; ++dy) {
+                const std::size_t b = bucket(cx + dx, cy + dy);
+                if (std::find(seen, seen + count, b) != seen + count)
+                    continue;
+                seen[count++] = b;
+                for (std::uint32_t k = m_start[b]; k < m_start[b + 1]; ++k)
+                    visit(m_entries[m_order[k]]);
+            }
+    }
+
+private:
+    std::int64_t cellOf(double v) const {
+        return static_cast<std::int64_t>(std::floor(v / m_cell));
+    }
+    std::size_t bucket(std::int64_t cx, std::int64_t cy) const {
+        std::uint64_t h = static_cast<std::uint64_t>(cx) * 0x9E3779B97F4A7C15ULL;
+        h ^= static_cast<std::uint64_t>(cy) + 0x632BE59BD9B4E019ULL + (h << 6) + (h >> 2);
+        h *= 0xBF58476D1CE4E5B9ULL;
+        return static_cast<std::size_t>(h ^ (h >> 31)) & m_mask;
+    }
+
+    std::vector<Entry> m_entries;
+    double m_cell = 1;
+    std::size_t m_mask = 0;
+    std::vector<std::uint32_t> m_start;
+    std::vector<std::uint32_t> m_order;
+};
+
+double planeDistance(double x1, double y1, double x2, double y2) {
+    return std::hypot(x1 - x2, y1 - y2);
+}
+
+} // namespace
+
+void selectInWindow(Model& model, double x1, double y1, double x2, double y2, bool select,
+                    bool wholeObjects, bool splitAtEdges, bool textsShown) {
+    if (x1 == x2 && y1 == y2)
+        return;
+    const Window w{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+    const auto inside = [&](double x, double y) {
+        return x > w.xmin && x < w.xmax && y > w.ymin && y < w.ymax;
+    };
+    bool inserted = false;
+    for (punkttype* p = model.pointHead; p; p = p->next) {
+        if (!takenByWindow(*p))
+            continue;
+        double x = p->xp, y = p->yp;
+        if (p->orto && !computeOrthoPoint(model, *p, x, y))
+            continue;
+        if (inside(x, y))
+            model.setSelected(p, true);
+        if (!splitAtEdges || p->gkod < 1 || p->gkod > 3 || !p->next || p->orto || p->next->orto)
+            continue;
+        punkttype* succ = p->next;
+        if (planeDistance(x, y, succ->xp, succ->yp) <= 0.001)
+            continue;
+        double cx0 = x, cy0 = y, cx1 = succ->xp, cy1 = succ->yp;
+        if (!clipSegment(w, cx0, cy0, cx1, cy1))
+            continue;
+        const punkttype source = *p;
+        punkttype* last = p;
+        if (planeDistance(cx0, cy0, x, y) > 0.001)
+            last = insertEdgePair(model, last, source, cx0, cy0, select);
+        if (planeDistance(cx1, cy1, succ->xp, succ->yp) > 0.001)
+            last = insertEdgePair(model, last, source, cx1, cy1, select);
+        inserted = inserted || last != p;
+        p = last; // the walk goes on at the successor
+    }
+    if (inserted) {
+        model.pointsEdited();
+        model.dataChanged = true;
+    }
+    if (wholeObjects)
+        extendSelectionToObjects(model, select);
+    if (!textsShown || model.textCount == 0)
+        return;
+    for (txt_type* t = model.textHead; t; t = t->next)
+        if (t->vis && t->slettet == 0 && t->scaleOK && inside(t->xp, t->yp))
+            model.setSelected(t, true);
+}
+
+void extendSelectionToObjects(Model& model, bool select) {
+    forEachObject(model, [&](const std::vector<punkttype*>& object) {
+        if (select) {
+            const bool take = std::any_of(object.begin(), object.end(), [](const punkttype* p) {
+                return p->selected && p->gkod != 0 && p->gkod != 7;
+            });
+            if (take)
+                for (punkttype* p : object)
+                    model.setSelected(p, true);
+        } else {
+            const bool drop = std::any_of(object.begin(), object.end(),
+                                          [](const punkttype* p) { return !p->selected; });
+            if (drop)
+                for (punkttype* p : object)
+                    model.setSelected(p, false);
+        }
+    });
+}
+
+bool insideDrawPolygon(const Model& model, double x, double y) {
+    std::vector<const punkttype*> ring;
+    for (const punkttype* v = model.drawHead; v; v = v->next)
+        ring.push_back(v);
+    if (ring.size() < 3)
+        return false;
+    // A polygon drawn without its closing vertex is closed here: an open ring would
+    // count crossings of a figure that does not exist.
+    const bool closed = planeDistance(ring.front()->xp, ring.front()->yp, ring.back()->xp,
+                                      ring.back()->yp) <= 0.001;
+    if (!closed)
+        ring.push_back(ring.front());
+    double ty = y;
+    int crossings = 0;
+    for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
+        const punkttype& a = *ring[i];
+        const punkttype& b = *ring[i + 1];
+        if (planeDistance(x, y, a.xp, a.yp) <= 0.001)
+            return false;
+        if (a.gkod == 6)
+            continue;
+        if (std::abs(ty - a.yp) <= 0.001 || std::abs(ty - b.yp) <= 0.001)
+            ty += 0.001;
+        const bool between = (ty > a.yp && ty < b.yp) || (ty > b.yp && ty < a.yp);
+        if (!between)
+            continue;
+        const double xc = a.xp + (ty - a.yp) * (b.xp - a.xp) / (b.yp - a.yp);
+        if (xc > x)
+            ++crossings;
+    }
+    return crossings % 2 == 1;
+}
+
+void selectInDrawPolygon(Model& model, bool select, bool wholeObjects, bool textsShown) {
+    for (punkttype* p = model.pointHead; p; p = p->next)
+        if (p->vis && p->scaleOK && p->slettet == 0 && isCodeVisible(model, p->pkode.view()) &&
+            insideDrawPolygon(model, p->xp, p->yp))
+            model.setSelected(p, select);
+    if (wholeObjects)
+        extendSelectionToObjects(model, select);
+    if (!textsShown || model.textCount == 0)
+        return;
+    for (txt_type* t = model.textHead; t; t = t->next)
+        if (t->vis && t->scaleOK && t->slettet == 0 && isCodeVisible(model, t->pkode.view()) &&
+            insideDrawPolygon(model, t->xp, t->yp))
+            model.setSelected(t, select);
+}
+
+void selectDuplicatePoints(Model& model, const DuplicateSearch& search) {
+    const double tol = search.tolerance;
+    if (!(tol > 0) || !std::isfinite(tol))
+        return; // nothing lies closer than nothing
+    // Points.
+    {
+        std::vector<punkttype*> points;
+        std::vector<CellGrid::Entry> entries;
+        for (punkttype* p = model.pointHead; p; p = p->next)
+            if (p->vis && p->scaleOK && !p->orto) {
+                entries.push_back({p->xp, p->yp, p->zp, points.size()});
+                points.push_back(p);
+            }
+        const CellGrid grid(std::move(entries), tol);
+        long counted = 0;
+        for (punkttype* p = model.pointHead; p; p = p->next) {
+            if (!p->vis || p->orto || p->selected)
+                continue;
+            if (++counted % 10000 == 0) {
+                platform::ui().setStatus(0, std::to_string(counted) + " Punkter behandlet...");
+                platform::ui().processEvents();
+            }
+            bool found = false;
+            grid.near(p->xp, p->yp, [&](const CellGrid::Entry& q) {
+                punkttype* other = points[q.id];
+                if (other == p)
+                    return;
+                double d = planeDistance(p->xp, p->yp, q.x, q.y);
+                if (search.threeD && !isUndefinedReal(p->zp) && !isUndefinedReal(q.z))
+                    d = std::hypot(d, p->zp - q.z);
+                if (d < tol) {
+                    model.setSelected(other, true);
+                    found = true;
+                }
+            });
+            if (found && search.allInPlace)
+                model.setSelected(p, true);
+        }
+    }
+    // Texts, in the plane.
+    std::vector<txt_type*> texts;
+    std::vector<CellGrid::Entry> entries;
+    for (txt_type* t = model.textHead; t; t = t->next)
+        if (t->vis && t->scaleOK) {
+            entries.push_back({t->xp, t->yp, 0, texts.size()});
+            texts.push_back(t);
+        }
+    const CellGrid grid(std::move(entries), tol);
+    for (txt_type* t = model.textHead; t; t = t->next) {
+        if (!t->vis || t->selected)
+            continue;
+        bool found = false;
+        grid.near(t->xp, t->yp, [&](const CellGrid::Entry& u) {
+            txt_type* other = texts[u.id];
+            if (other != t && planeDistance(t->xp, t->yp, u.x, u.y) < tol) {
+                model.setSelected(other, true);
+                found = true;
+            }
+        });
+        if (found && search.allInPlace)
+            model.setSelected(t, true);
+    }
+}
+
+void selectHeightInterval(Model& model, double min, double max) {
+    for (punkttype* p = model.pointHead; p; p = p->next)
+        if (p->vis && p->scaleOK && p->slettet == 0 && !isUndefinedReal(p->zp) && p->zp > min &&
+            p->zp < max)
+            model.setSelected(p, true);
+}
+
+void selectByOrigin(Model& model, std::string_view origin, std::string_view codeFilter) {
+    const std::string wanted =
+        base::trimBlanks(origin.substr(0, std::min<std::size_t>(origin.size(), 10)));
+    for (punkttype* p = model.pointHead; p; p = p->next) {
+        if (p->slettet != 0)
+            continue;
+        if (!codeFilter.empty() && model.codes().codeTableKey(p->pkode) != codeFilter)
+            continue;
+        if (base::trimBlanks(p->oprind.view()) == wanted)
+            model.setSelected(p, true);
+    }
+}
+
+void selectByBlock(Model& model, int n) {
+    const int divisor = n <= 9 ? 1000 : n <= 99 ? 100 : n <= 999 ? 10 : 1;
+    for (punkttype* p = model.pointHead; p; p = p->next)
+        if (p->slettet == 0 && p->bloknr / divisor == n)
+            model.setSelected(p, true);
+}
+
+// ---- the commands ----
+
+namespace {
+
+SelectionFamilyState& familyState(KuzEditor& e) {
+    return e.ports.state<SelectionFamilyState>();
+}
+SelectionPort* port(KuzEditor& e) {
+    return e.ports.find<SelectionPort>();
+}
+bool textsShown() {
+    return base::editorSettings().showTexts;
+}
+
+void redrawWithMarks(KuzEditor& e) {
+    e.marksOnce = true;
+    e.plotpunkter();
+}
+
+void windowSelect(KuzEditor& e, PixelPoint a, PixelPoint b) {
+    const WorldPoint w1 = e.pixelToWorld(a);
+    const WorldPoint w2 = e.pixelToWorld(b);
+    const SelectionFamilyState& s = familyState(e);
+    const bool select = s.method != WindowMethod::WhollyInside;
+    const bool whole = s.method != WindowMethod::Inside;
+    if (a.x != b.x || a.y != b.y)
+        selectInWindow(e.model, w1.x, w1.y, w2.x, w2.y, select, whole, s.splitAtEdges,
+                       textsShown());
+}
+
+void windowSelectDown(KuzEditor& e, const MapMouse& m) {
+    if (m.button == MouseButton::Right) {
+        e.InfoState();
+        return;
+    }
+    if (e.clickStep == 1) {
+        e.firstCornerPx = m.pixel;
+        e.clickStep = 2;
+        e.wr_prompt("Udpeg 2. punkt");
+        return;
+    }
+    if (e.clickStep != 2)
+        return;
+    // A second click completes the window as a drag's release does.
+    e.secondCornerPx = m.pixel;
+    windowSelect(e, e.firstCornerPx, e.secondCornerPx);
+    redrawWithMarks(e);
+    e.InfoState();
+}
+
+void windowSelectUp(KuzEditor& e, const MapMouse& m) {
+    if (e.clickStep != 2 || m.button != MouseButton::Left)
+        return;
+    // A release on the press pixel is a click: the second click gives the corner.
+    if (m.pixel.x == e.firstCornerPx.x && m.pixel.y == e.firstCornerPx.y)
+        return;
+    e.secondCornerPx = m.pixel;
+    windowSelect(e, e.firstCornerPx, e.secondCornerPx);
+    redrawWithMarks(e);
+    e.InfoState();
+}
+
+void windowCommand(KuzEditor& e) {
+    e.functionName = "Vælg i vindue"_cp;
+    e.wr_status(e.functionName);
+    if (SelectionPort* p = port(e))
+        p->showMethodWindow(familyState(e));
+    e.host().setMapCursor(MapCursor::Wind);
+    e.mapMenu = MapMenu::None;
+    e.host().setMapMenu(e.mapMenu);
+    e.setState(1, 2);
+    e.clickStep = 1;
+    e.wr_prompt(" Udpeg 1. punkt ...");
+}
+
+void screenWindowCommand(KuzEditor& e) {
+    const WorldPoint a = e.pixelToWorld({0, 0});
+    const WorldPoint b = e.pixelToWorld({e.host().mapWidth(), e.host().mapHeight()});
+    selectInWindow(e.model, a.x, a.y, b.x, b.y, true, false, false, textsShown());
+    redrawWithMarks(e);
+    e.InfoState();
+}
+
+void duplicatesCommand(KuzEditor& e) {
+    e.functionName = "Vælg dobbeltpunkter"_cp;
+    e.wr_err(e.functionName);
+    platform::UiPort& ui = platform::ui();
+    DuplicateSearch search;
+    // A cancelled choice stands for its preset first entry.
+    search.threeD = ui.choose("Valg", {"2D", "3D"}, 0).value_or(0) == 1;
+    search.allInPlace = ui.choose("Valg",
+                                  {std::string("Vælg alle i samme placering"_cp),
+                                   std::string("Vælg alle, men IKKE første"_cp)},
+                                  0)
+                            .value_or(0) == 0;
+    const std::optional<double> tol = ui.promptReal("ZOV", " Tolerence: ", 0.001);
+    if (!tol)
+        return;
+    search.tolerance = *tol;
+    selectDuplicatePoints(e.model, search);
+    ui.showInfo("I alt " + std::to_string(e.model.selectedCount) + " valgte !");
+    redrawWithMarks(e);
+}
+
+void heightIntervalCommand(KuzEditor& e) {
+    std::string label = "Min. " + base::projectParameters().value(41);
+    const auto cut = [](std::string s) {
+        if (s.size() > 17)
+            s.resize(17);
+        return s + ": ";
+    };
+    platform::UiPort& ui = platform::ui();
+    const std::optional<double> min = ui.promptReal("ZOV", cut(label), -100);
+    if (!min)
+        return;
+    label = "Max. " + base::projectParameters().value(41);
+    const std::optional<double> max = ui.promptReal("ZOV", cut(label), 100);
+    if (!max)
+        return;
+    selectHeightInterval(e.model, *min, *max);
+    e.marksOnce = true;
+}
+
+void originCommand(KuzEditor& e) {
+    const std::optional<std::string> origin =
+        platform::ui().promptText("ZOV", "Indtast oprindelse", e.model.settings.specialOriginText);
+    if (!origin)
+        return;
+    selectByOrigin(e.model, *origin, "");
+    platform::ui().showInfo(std::to_string(e.model.selectedCount) + " punkter valgt");
+    redrawWithMarks(e);
+}
+
+void blockCommand(KuzEditor& e) {
+    const std::optional<std::string> text = platform::ui().promptText("ZOV", "Indtast bloknr", "0");
+    if (!text)
+        return;
+    int pos = 1, status = 0;
+    const std::string trimmed = base::trimBlanks(*text);
+    const int n = base::nextInteger(trimmed, pos, status);
+    if (status != 0 || trimmed.empty() || pos <= static_cast<int>(trimmed.size())) {
+        platform::ui().showError("Fejl i numerisk input !");
+        return;
+    }
+    selectByBlock(e.model, n);
+    platform::ui().showInfo(std::to_string(e.model.selectedCount) + " punkter valgt");
+    redrawWithMarks(e);
+}
+
+void codeCommand(KuzEditor& e) {
+    SelectionPort* p = port(e);
+    if (!p)
+        return;
+    std::vector<std::string> items;
+    for (const CodeEntry& c : listUsedCodes(e.model))
+        items.push_back(c.kode + " | " + c.beskriv);
+    const std::optional<std::string> chosen = p->chooseCode(items);
+    if (!chosen)
+        return;
+    const std::size_t bar = chosen->find('|');
+    const std::string code =
+        base::trimBlanks(bar == std::string::npos ? *chosen : chosen->substr(0, bar));
+    selectByCode(e.model, code, false, true);
+    redrawWithMarks(e);
+}
+
+// The group dialog's answer read as an integer; nothing when it is none.
+std::optional<int> groupNumber(const std::string& text) {
+    const std::string trimmed = base::trimBlanks(text);
+    int pos = 1, status = 0;
+    const int n = base::nextInteger(trimmed, pos, status);
+    if (status != 0 || trimmed.empty())
+        return std::nullopt;
+    return n;
+}
+
+std::vector<std::string> groupItems(const Model& model, int width, bool trimmed) {
+    std::vector<std::string> items;
+    for (const GroupCount& g : countGroups(model)) {
+        if (g.group == 0)
+            continue; // no group
+        std::string s = std::to_string(g.group);
+        if (static_cast<int>(s.size()) < width)
+            s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
+        items.push_back(trimmed ? base::trimBlanks(s) : s);
+    }
+    return items;
+}
+
+void selectGroupCommand(KuzEditor& e) {
+    e.functionName = "Udvælg punkter i gruppe";
+    e.wr_status(e.functionName);
+    SelectionPort* p = port(e);
+    if (!p)
+        return;
+    const std::optional<std::string> answer = p->chooseGroup(groupItems(e.model, 8, false), "", "");
+    if (!answer)
+        return;
+    selectGroup(e.model, groupNumber(*answer).value_or(0));
+    redrawWithMarks(e);
+}
+
+void addToGroupCommand(KuzEditor& e) {
+    e.functionName = "Dan gruppe med valgte punkter";
+    e.wr_status(e.functionName);
+    if (e.model.selectedCount == 0) {
+        platform::ui().showError("Der er ikke valgt punkter !");
+        return;
+    }
+    if (SelectionPort* p = port(e)) {
+        e.model.activeGroup = highestGroupNumber(e.model);
+        const std::optional<std::string> answer = p->chooseGroup(
+            groupItems(e.model, 8, false), std::to_string(e.model.activeGroup + 1), "");
+        // A text that is no integer counts as group 0: the points leave their groups.
+        if (answer) {
+            setGroupOfSelected(e.model, groupNumber(*answer).value_or(0));
+            e.model.dataChanged = true;
+        }
+    }
+    e.InfoState();
+}
+
+void activeGroupCommand(KuzEditor& e) {
+    SelectionPort* p = port(e);
+    if (!p)
+        return;
+    const std::optional<std::string> answer = p->chooseGroup(
+        groupItems(e.model, 10, true), std::to_string(highestGroupNumber(e.model) + 1),
+        "(Aktiv=" + std::to_string(e.model.activeGroup) + ")");
+    if (!answer)
+        return;
+    if (const std::optional<int> n = groupNumber(*answer))
+        e.model.activeGroup = *n;
+}
+
+} // namespace
+
+void registerSelectionModes(ModeTable& modes) {
+    modes.add(
+        {1, 2, "select in window", MapCursor::Wind, windowSelectDown, windowSelectUp, {}, {}});
+}
+
+void registerSelectionCommands(CommandTable& c) {
+    const std::string select = std::string("&Udvælg"_cp);
+    c.add({"Vlgivindue1Click", select, std::string("Vælg i vin&due"_cp), "", windowCommand, {}});
+    c.add({"Vlgivinduesk1Click",
+           select,
+           std::string("Vælg i vindue (s&kærm)"_cp),
+           "",
+           screenWindowCommand,
+           {}});
+    c.add({"Dobbeltpkt1Click", select, "&Dobbeltpkt.", "", duplicatesCommand, {}});
+    c.add({"Koteinterval1Click", select, "&Kote-interval", "", heightIntervalCommand, {}});
+    c.add({"Oprindelse1Click", select, "Op&rindelse", "", originCommand, {}});
+    c.add({"Quadblok1Click", select, "Quadblok", "", blockCommand, {}});
+    c.add({"Punktkode1Click", select, "&Punktkode", "", codeCommand, {}});
+    c.add({"Gruppe1Click", select, "&Gruppe", "", selectGroupCommand, {}});
+    c.add({"Tilfoejgruppe1Click",
+           "V&algte",
+           std::string("Tilføj til gr&uppe"_cp),
+           "",
+           addToGroupCommand,
+           {}});
+    c.add({"Fjerngruppe1Click",
+           "V&algte",
+           "&Fjern fra gruppe",
+           "",
+           [](KuzEditor& e) {
+               if (e.model.selectedCount == 0) {
+                   platform::ui().showError("Der er ikke valgt punkter !");
+                   return;
+               }
+               setGroupOfSelected(e.model, 0);
+               e.model.dataChanged = true;
+           },
+           {}});
+    c.add({"Aktivgruppe1Click", "&Par", "Aktiv &gruppe", "", activeGroupCommand, {}});
+}
+
+} // namespace zov::kuz::window
