@@ -127,76 +127,124 @@ template <class Visit> void forEachObject(Model& model, Visit visit) {
         visit(object);
 }
 
-// ---- the duplicate grid ----
+double planeDistance(double x1, double y1, double x2, double y2) {
+    return std::hypot(x1 - x2, y1 - y2);
+}
 
-// Points bucketed by tolerance-sized cells; cells that share a bucket only cost a
-// distance test more, so the table needs no keys.
-class CellGrid {
+// ---- the duplicate search ----
+
+// Records ordered by tolerance-sized cells, column by column: the records near a
+// position lie in three runs of the order (the columns left, at and right of it, rows
+// one below to one above), so both the sweep over all records and a single look-up
+// walk memory in order rather than at random.
+class CellOrder {
 public:
-    struct Entry {
+    struct Item {
         double x, y, z;
-        std::size_t id;
+        bool candidate; // may be found (shown at scale)
     };
-    CellGrid(std::vector<Entry> entries, double tolerance) : m_entries(std::move(entries)) {
+    CellOrder(std::vector<Item> items, double tolerance) : m_items(std::move(items)) {
         double extent = 1;
-        for (const Entry& e : m_entries)
-            extent = std::max({extent, std::abs(e.x), std::abs(e.y)});
-        // Cells far smaller than the coordinates' resolution would overflow the cell numbers.
+        for (const Item& i : m_items)
+            extent = std::max({extent, std::abs(i.x), std::abs(i.y)});
+        // Cells far smaller than the coordinates' resolution would overflow the cell numbers;
+        // a larger cell only brings more records to the distance test.
         m_cell = std::max(tolerance, extent * 1e-12);
-        std::size_t buckets = 16;
-        while (buckets < 2 * m_entries.size())
-            buckets *= 2;
-        m_mask = buckets - 1;
-        m_start.assign(buckets + 1, 0);
-        std::vector<std::uint32_t> bucketOf(m_entries.size());
-        for (std::size_t i = 0; i < m_entries.size(); ++i) {
-            bucketOf[i] =
-                static_cast<std::uint32_t>(bucket(cellOf(m_entries[i].x), cellOf(m_entries[i].y)));
-            ++m_start[bucketOf[i] + 1];
-        }
-        for (std::size_t b = 0; b < buckets; ++b)
-            m_start[b + 1] += m_start[b];
-        m_order.resize(m_entries.size());
-        std::vector<std::uint32_t> fill(m_start.begin(), m_start.end() - 1);
-        for (std::size_t i = 0; i < m_entries.size(); ++i)
-            m_order[fill[bucketOf[i]]++] = static_cast<std::uint32_t>(i);
+        m_order.resize(m_items.size());
+        for (std::size_t i = 0; i < m_items.size(); ++i)
+            m_order[i] = {cellOf(m_items[i].x), cellOf(m_items[i].y),
+                          static_cast<std::uint32_t>(i)};
+        std::sort(m_order.begin(), m_order.end(), [](const Cell& a, const Cell& b) {
+            return a.cx != b.cx ? a.cx < b.cx : a.cy != b.cy ? a.cy < b.cy : a.id < b.id;
+        });
     }
-    // Every entry in the cells around (x, y) (and possibly some more).
-    template <class Visit> void near(double x, double y, Visit visit) const {
-        const std::int64_t cx = cellOf(x), cy = cellOf(y);
-        std::size_t seen[9];
-        int count = 0;
-        for (std::int64_t dx = -1; dx <= 1; ++dx)
-            for (std::int64_t dy = -1; dy <= 1; ++dy) {
-                const std::size_t b = bucket(cx + dx, cy + dy);
-                if (std::find(seen, seen + count, b) != seen + count)
-                    continue;
-                seen[count++] = b;
-                for (std::uint32_t k = m_start[b]; k < m_start[b + 1]; ++k)
-                    visit(m_entries[m_order[k]]);
+    const Item& item(std::size_t id) const { return m_items[id]; }
+
+    // For every record, whether a candidate other than itself lies near it.
+    template <class Near> std::vector<bool> haveNeighbours(Near near) const {
+        std::vector<bool> has(m_items.size());
+        std::size_t from[3] = {0, 0, 0};
+        for (std::size_t pos = 0; pos < m_order.size(); ++pos) {
+            const Cell& c = m_order[pos];
+            for (int d = 0; d < 3 && !has[c.id]; ++d) {
+                const std::int64_t column = c.cx + d - 1;
+                std::size_t& k = from[d];
+                while (k < m_order.size() && before(m_order[k], column, c.cy - 1))
+                    ++k;
+                for (std::size_t j = k;
+                     j < m_order.size() && m_order[j].cx == column && m_order[j].cy <= c.cy + 1;
+                     ++j) {
+                    const std::uint32_t other = m_order[j].id;
+                    if (other != c.id && m_items[other].candidate && near(c.id, other)) {
+                        has[c.id] = true;
+                        break;
+                    }
+                }
             }
+        }
+        return has;
+    }
+
+    // Every candidate in the cells around record `id` (itself included).
+    template <class Visit> void around(std::size_t id, Visit visit) const {
+        const std::int64_t cx = cellOf(m_items[id].x), cy = cellOf(m_items[id].y);
+        for (std::int64_t column = cx - 1; column <= cx + 1; ++column) {
+            auto j = std::lower_bound(m_order.begin(), m_order.end(), Cell{column, cy - 1, 0},
+                                      [](const Cell& a, const Cell& b) {
+                                          return a.cx != b.cx ? a.cx < b.cx : a.cy < b.cy;
+                                      });
+            for (; j != m_order.end() && j->cx == column && j->cy <= cy + 1; ++j)
+                if (m_items[j->id].candidate)
+                    visit(j->id);
+        }
     }
 
 private:
+    struct Cell {
+        std::int64_t cx, cy;
+        std::uint32_t id;
+    };
+    static bool before(const Cell& c, std::int64_t cx, std::int64_t cy) {
+        return c.cx < cx || (c.cx == cx && c.cy < cy);
+    }
     std::int64_t cellOf(double v) const {
         return static_cast<std::int64_t>(std::floor(v / m_cell));
     }
-    std::size_t bucket(std::int64_t cx, std::int64_t cy) const {
-        std::uint64_t h = static_cast<std::uint64_t>(cx) * 0x9E3779B97F4A7C15ULL;
-        h ^= static_cast<std::uint64_t>(cy) + 0x632BE59BD9B4E019ULL + (h << 6) + (h >> 2);
-        h *= 0xBF58476D1CE4E5B9ULL;
-        return static_cast<std::size_t>(h ^ (h >> 31)) & m_mask;
-    }
 
-    std::vector<Entry> m_entries;
+    std::vector<Item> m_items;
+    std::vector<Cell> m_order;
     double m_cell = 1;
-    std::size_t m_mask = 0;
-    std::vector<std::uint32_t> m_start;
-    std::vector<std::uint32_t> m_order;
 };
 
-double planeDistance(double x1, double y1, double x2, double y2) {
-    return std::hypot(x1 - x2, y1 - y2);
+// The rule over records in list order: a record not yet selected selects every other
+// candidate closer than the tolerance (and itself with `allInPlace`). Records without
+// any near candidate are left out at once; the rest follow the rule as written.
+template <class Record, class Distance>
+void selectNear(Model& model, const std::vector<Record*>& records,
+                std::vector<CellOrder::Item> items, double tolerance, bool allInPlace,
+                Distance distance, bool progress) {
+    const CellOrder order(std::move(items), tolerance);
+    const auto near = [&](std::size_t a, std::size_t b) {
+        return distance(order.item(a), order.item(b)) < tolerance;
+    };
+    const std::vector<bool> has = order.haveNeighbours(near);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (progress && (i + 1) % 10000 == 0) {
+            platform::ui().setStatus(0, std::to_string(i + 1) + " Punkter behandlet...");
+            platform::ui().processEvents();
+        }
+        if (!has[i] || records[i]->selected)
+            continue;
+        bool found = false;
+        order.around(i, [&](std::size_t j) {
+            if (j != i && near(i, j)) {
+                model.setSelected(records[j], true);
+                found = true;
+            }
+        });
+        if (found && allInPlace)
+            model.setSelected(records[i], true);
+    }
 }
 
 } // namespace
@@ -319,64 +367,39 @@ void selectDuplicatePoints(Model& model, const DuplicateSearch& search) {
     const double tol = search.tolerance;
     if (!(tol > 0) || !std::isfinite(tol))
         return; // nothing lies closer than nothing
-    // Points.
-    {
-        std::vector<punkttype*> points;
-        std::vector<CellGrid::Entry> entries;
-        for (punkttype* p = model.pointHead; p; p = p->next)
-            if (p->vis && p->scaleOK && !p->orto) {
-                entries.push_back({p->xp, p->yp, p->zp, points.size()});
-                points.push_back(p);
-            }
-        const CellGrid grid(std::move(entries), tol);
-        long counted = 0;
-        for (punkttype* p = model.pointHead; p; p = p->next) {
-            if (!p->vis || p->orto || p->selected)
-                continue;
-            if (++counted % 10000 == 0) {
-                platform::ui().setStatus(0, std::to_string(counted) + " Punkter behandlet...");
-                platform::ui().processEvents();
-            }
-            bool found = false;
-            grid.near(p->xp, p->yp, [&](const CellGrid::Entry& q) {
-                punkttype* other = points[q.id];
-                if (other == p)
-                    return;
-                double d = planeDistance(p->xp, p->yp, q.x, q.y);
-                if (search.threeD && !isUndefinedReal(p->zp) && !isUndefinedReal(q.z))
-                    d = std::hypot(d, p->zp - q.z);
-                if (d < tol) {
-                    model.setSelected(other, true);
-                    found = true;
-                }
-            });
-            if (found && search.allInPlace)
-                model.setSelected(p, true);
+    // Points: every shown point that is not an orthogonal one is compared; those drawn
+    // at the current scale can be found.
+    std::vector<punkttype*> points;
+    std::vector<CellOrder::Item> items;
+    for (punkttype* p = model.pointHead; p; p = p->next)
+        if (p->vis && !p->orto) {
+            points.push_back(p);
+            items.push_back({p->xp, p->yp, p->zp, p->scaleOK});
         }
-    }
+    const bool threeD = search.threeD;
+    selectNear(
+        model, points, std::move(items), tol, search.allInPlace,
+        [threeD](const CellOrder::Item& a, const CellOrder::Item& b) {
+            const double d = planeDistance(a.x, a.y, b.x, b.y);
+            if (threeD && !isUndefinedReal(a.z) && !isUndefinedReal(b.z))
+                return std::hypot(d, a.z - b.z);
+            return d;
+        },
+        true);
     // Texts, in the plane.
     std::vector<txt_type*> texts;
-    std::vector<CellGrid::Entry> entries;
+    std::vector<CellOrder::Item> textItems;
     for (txt_type* t = model.textHead; t; t = t->next)
-        if (t->vis && t->scaleOK) {
-            entries.push_back({t->xp, t->yp, 0, texts.size()});
+        if (t->vis) {
             texts.push_back(t);
+            textItems.push_back({t->xp, t->yp, 0, t->scaleOK});
         }
-    const CellGrid grid(std::move(entries), tol);
-    for (txt_type* t = model.textHead; t; t = t->next) {
-        if (!t->vis || t->selected)
-            continue;
-        bool found = false;
-        grid.near(t->xp, t->yp, [&](const CellGrid::Entry& u) {
-            txt_type* other = texts[u.id];
-            if (other != t && planeDistance(t->xp, t->yp, u.x, u.y) < tol) {
-                model.setSelected(other, true);
-                found = true;
-            }
-        });
-        if (found && search.allInPlace)
-            model.setSelected(t, true);
-    }
+    selectNear(
+        model, texts, std::move(textItems), tol, search.allInPlace,
+        [](const CellOrder::Item& a, const CellOrder::Item& b) {
+            return planeDistance(a.x, a.y, b.x, b.y);
+        },
+        false);
 }
 
 void selectHeightInterval(Model& model, double min, double max) {
