@@ -350,10 +350,10 @@ void infoDown(KuzEditor& e, const MapMouse& m) {
         if (!edited)
             break;
         // The links stay the model's; the selection keeps the count in step.
+        const bool select = edited->selected;
         edited->prev = p->prev;
         edited->next = p->next;
         edited->selected = wasSelected;
-        const bool select = edited->selected != wasSelected ? edited->selected : edited->selected;
         *p = *edited;
         e.model.setSelected(p, select);
         saved = true;

@@ -24,6 +24,7 @@
 #include "kuz/window/magnifier_window.h"
 #include "kuz/window/map_widget.h"
 #include "kuz/window/maps_ports_qt.h"
+#include "kuz/window/object_editors_qt.h"
 #include "kuz/window/palettes.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
@@ -129,6 +130,7 @@ TKuzMainForm::TKuzMainForm(platform::Settings& settings)
     setWindowTitle("KUZ");
     registerEditorFamilies(*m_editor);
     installMapsPorts(*m_editor, this);
+    installEditPorts(*m_editor, this);
     registerWindowCommands();
     m_map = new MapWidget(this);
     m_map->setEditor(m_editor.get());

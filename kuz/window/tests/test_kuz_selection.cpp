@@ -6,6 +6,7 @@
 #include "kuz/model/selection.h"
 #include "kuz/window/edit_commands.h"
 #include "kuz/window/headless_editor.h"
+#include "kuz/window/object_editors.h"
 #include "kuz/window/selection_commands.h"
 #include "kuz/window/tests/catalogue_records.h"
 #include "platform/cp1252.h"
@@ -654,6 +655,109 @@ TEST_F(KuzSelection, SelectionCommandsRefuseWithoutASelection) {
         EXPECT_EQ(run.editor().state, 100);
     }
     EXPECT_EQ(saved(), original);
+}
+
+} // namespace
+} // namespace zov::kuz::window
+
+// ---- the record editors ----
+
+namespace zov::kuz::window {
+namespace {
+
+class FakeEditors : public ObjectEditorPort {
+public:
+    std::optional<punkttype> editPoint(const punkttype& buffer, int runningNumber,
+                                       int objectNumber) override {
+        shown.push_back(std::string(buffer.pktnr.view()) + " " + std::to_string(runningNumber) +
+                        "/" + std::to_string(objectNumber));
+        if (pointAnswers.empty())
+            return std::nullopt;
+        std::optional<PointForm> form = pointAnswers.front();
+        pointAnswers.erase(pointAnswers.begin());
+        if (!form)
+            return std::nullopt;
+        punkttype edited = buffer;
+        applyPointForm(*model, *form, edited);
+        return edited;
+    }
+    std::optional<txt_type> editText(const txt_type& buffer) override {
+        shown.push_back("text " + buffer.txt);
+        return std::nullopt;
+    }
+    std::optional<std::vector<std::string>> infoLines(std::string_view, bool*) override {
+        return std::nullopt;
+    }
+    Model* model = nullptr;
+    std::vector<std::optional<PointForm>> pointAnswers;
+    std::vector<std::string> shown;
+};
+
+TEST_F(KuzSelection, InfoClickEditsThePointUnderIt) {
+    FakeEditors editors;
+    editors.model = &run.model();
+    run.editor().ports.install<ObjectEditorPort>(&editors);
+    // P3 and the text share a place: Afbryd on P3 changes nothing, the text is still offered.
+    editors.pointAnswers = {std::nullopt};
+    clickOn("P3");
+    EXPECT_EQ(editors.shown, (std::vector<std::string>{"P3 6/4", "text Hus"}));
+    EXPECT_EQ(saved(), original);
+    EXPECT_EQ(run.editor().state, 100);
+
+    // OK with a new height ("12,5" reaches the form as 12.5) and "Valgt" unticked.
+    select({"P1"});
+    PointForm form = fillPointForm(run.model(), *point("P1"), 1, 1);
+    EXPECT_EQ(form.height, "5.000");
+    EXPECT_EQ(form.number, "P1");
+    form.height = "12.5";
+    form.selected = false;
+    editors.pointAnswers = {form};
+    editors.shown.clear();
+    clickOn("P1");
+    EXPECT_NEAR(point("P1")->zp, 12.5, 1e-9);
+    EXPECT_FALSE(point("P1")->selected);
+    EXPECT_EQ(run.model().selectedCount, 0);
+    EXPECT_EQ(run.editor().state, 9999) << "the tick redraws, then Info";
+    EXPECT_EQ(point("P1")->next, point("L1")) << "the links stay the model's";
+    EXPECT_TRUE(run.model().dataChanged);
+}
+
+TEST(KuzRecordForms, FieldsAndTheirChecks) {
+    struct Case {
+        const char* text;
+        std::optional<std::string> message;
+    };
+    const std::string number = std::string("Der skal indtastes et tal - Prøv igen!"_cp);
+    const std::string one = std::string("Der skal indtastes én værdi - Prøv igen!"_cp);
+    const Case cases[] = {
+        {"12.5", std::nullopt}, {"-----------", std::nullopt},
+        {"1-", std::nullopt},   {"1 2", std::nullopt},
+        {"abc", number},        {"12.5 13", one},
+        {"", number},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(checkCoordinateField(c.text), c.message) << c.text;
+
+    Model model;
+    txt_type t;
+    t.txt = "Hus  ";
+    t.rot = 450;
+    t.size = 250;
+    TextForm form = fillTextForm(model, t);
+    EXPECT_EQ(form.text, "Hus");
+    EXPECT_EQ(form.angle, 90);
+    EXPECT_EQ(form.size, "250");
+    form.size = "stor";
+    applyTextForm(model, form, t);
+    EXPECT_EQ(t.size, 250) << "a size that is no integer is kept";
+    EXPECT_EQ(t.rot, 90);
+
+    model.addInfoLine(90, "Navn: Hans");
+    model.addInfoLine(90, "fri tekst");
+    const auto rows = infoRows(model.infoHead);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], (std::pair<std::string, std::string>{"Navn", " Hans"}));
+    EXPECT_EQ(rows[1], (std::pair<std::string, std::string>{"1", "90 fri tekst"}));
 }
 
 } // namespace
