@@ -142,18 +142,23 @@ void applyTextForm(Model& model, const TextForm& form, txt_type& buffer) {
 }
 
 std::optional<std::string> checkCoordinateField(std::string_view text) {
-    if ((!text.empty() && text[0] == '-') ||
-        (text.size() > 1 && (text[1] == '-' || text[1] == ' ')))
+    const std::string t = base::trimBlanks(text);
+    // Dashes alone are the undefined value as the fields show it.
+    if (!t.empty() && t.find_first_not_of('-') == std::string::npos)
         return std::nullopt;
     int pos = 1, status = 0;
-    base::nextReal(text, pos, status);
-    if (status != 0)
+    base::nextReal(t, pos, status);
+    if (status != 0 || t.empty())
         return std::string("Der skal indtastes et tal - Prøv igen!"_cp);
-    int next = pos, second = 0;
-    base::nextReal(text, next, second);
+    const std::string rest =
+        base::trimBlanks(std::string_view(t).substr(std::min<std::size_t>(t.size(), pos - 1)));
+    if (rest.empty())
+        return std::nullopt;
+    int next = 1, second = 0;
+    base::nextReal(rest, next, second);
     if (second == 0)
         return std::string("Der skal indtastes én værdi - Prøv igen!"_cp);
-    return std::nullopt;
+    return std::string("Der skal indtastes et tal - Prøv igen!"_cp);
 }
 
 std::vector<std::pair<std::string, std::string>> infoRows(const infotype* first) {

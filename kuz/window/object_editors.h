@@ -54,9 +54,10 @@ TextForm fillTextForm(const Model& model, const txt_type& buffer);
 // A size that is no integer keeps the text's size.
 void applyTextForm(Model& model, const TextForm& form, txt_type& buffer);
 
-// The message of a coordinate field when it is left, none when it is accepted: a text
-// beginning with "-", or with "-" or a blank second, is accepted unchecked (an undefined
-// value); otherwise it must hold one number.
+// The message of a coordinate field when it is left, none when it is accepted: dashes
+// alone (the undefined value as shown) or exactly one number. A "-" in front of letters
+// is refused like other letters, since it would store the undefined value as a
+// coordinate.
 std::optional<std::string> checkCoordinateField(std::string_view text);
 
 // The info grid rows of a block: "<name>: <value>" lines whose ":" stands at position 5

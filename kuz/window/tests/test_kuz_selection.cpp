@@ -730,9 +730,14 @@ TEST(KuzRecordForms, FieldsAndTheirChecks) {
     const std::string number = std::string("Der skal indtastes et tal - Prøv igen!"_cp);
     const std::string one = std::string("Der skal indtastes én værdi - Prøv igen!"_cp);
     const Case cases[] = {
-        {"12.5", std::nullopt}, {"-----------", std::nullopt},
-        {"1-", std::nullopt},   {"1 2", std::nullopt},
-        {"abc", number},        {"12.5 13", one},
+        {"12.5", std::nullopt},
+        {" -3.25 ", std::nullopt},
+        {"-----------", std::nullopt},
+        {"abc", number},
+        {"-x", number},
+        {"12.5abc", number},
+        {"12.5 13", one},
+        {"1 -2", one},
         {"", number},
     };
     for (const Case& c : cases)
