@@ -561,6 +561,42 @@ void textsFromCommand(KuzEditor& e, TextSource kind) {
         e.plotpunkter();
 }
 
+// The snap tolerance asked for by the snap commands (stored back as the snap distance).
+std::optional<double> askSnapDistance(KuzEditor& e) {
+    const std::optional<double> distance =
+        platform::ui().promptReal("ZOV", " Snap afstand: ", std::sqrt(e.snap.snapDistance));
+    if (distance)
+        e.snap.snapDistance = *distance * *distance;
+    return distance;
+}
+
+bool refuseWithoutSnap(KuzEditor& e) {
+    if (e.snap.pointSnapOn || e.snap.lineSnapOn)
+        return false;
+    platform::ui().showError("Snap skal være aktiv !"_cp);
+    return true;
+}
+
+void snapCommand(KuzEditor& e) {
+    platform::ui().showInfo(std::string("### Snap funktion ###\r\nSnap skal være aktiv.\r\n"
+                                        "Udvalgte punkter snappes.\r\n"
+                                        "Der snappes linie-ender og enkelt-punkter.\r\n"
+                                        "Slå evt. blokke fra."_cp));
+    if (refuseWithoutSnap(e) || refuseWithoutSelection(e.model) || !askSnapDistance(e))
+        return;
+    const int n = snapSelected(e.model, e.snap);
+    platform::ui().showInfo(std::to_string(n) + " linier snappet !");
+    e.plotpunkter();
+}
+
+void reverseLinesCommand(KuzEditor& e) {
+    if (refuseWithoutSnap(e) || !askSnapDistance(e))
+        return;
+    const int n = reverseTwoPointLines(e.model, e.snap);
+    platform::ui().showInfo(std::to_string(n) + " linier vendt");
+    e.plotpunkter();
+}
+
 void textToPointCommand(KuzEditor& e, int kind) {
     platform::UiPort& ui = platform::ui();
     if (!e.snap.pointSnapOn && !e.snap.lineSnapOn) {
@@ -786,6 +822,55 @@ bool scaleSelected(Model& model, double fz, double fy, double fx, double cz, dou
         }
     markEdited(model);
     return true;
+}
+
+int snapSelected(Model& model, const SnapState& snap) {
+    std::vector<punkttype*> walk;
+    for (punkttype* p = model.pointHead; p; p = p->next)
+        if (p->selected && p->slettet == 0 && !p->orto)
+            walk.push_back(p);
+    int count = 0;
+    int previous = 9;
+    for (punkttype* p : walk) {
+        const int digit = p->gkod;
+        const bool candidate = (digit == 1 && previous != 1) || digit == 9 || digit == 0;
+        previous = digit;
+        if (!candidate)
+            continue;
+        const FoundSnap found = findSnapForPoint(model, snap, *p, true, false);
+        if (!found.found)
+            continue;
+        p->xp = found.x;
+        p->yp = found.y;
+        if (found.point)
+            p->zp = found.z;
+        ++count;
+    }
+    if (count > 0)
+        markEdited(model);
+    return count;
+}
+
+int reverseTwoPointLines(Model& model, const SnapState& snap) {
+    const CodeLookup& codes = model.codes();
+    int count = 0;
+    char previous = '0';
+    for (punkttype* p = model.pointHead; p; p = p->next) {
+        if (!p->selected || p->slettet != 0 || p->orto)
+            continue;
+        const char digit = codes.splitCodeSuffix(p->pkode).geometry;
+        if (digit == '9' && previous == '1' && p->prev &&
+            findSnapForPoint(model, snap, *p, false, false).found) {
+            std::swap(p->xp, p->prev->xp);
+            std::swap(p->yp, p->prev->yp);
+            std::swap(p->zp, p->prev->zp);
+            ++count;
+        }
+        previous = digit;
+    }
+    if (count > 0)
+        markEdited(model);
+    return count;
 }
 
 // ---- attributes of the selection ----
@@ -1054,6 +1139,8 @@ void registerEditCommands(CommandTable& c) {
     add("Skalering1Click", chosen, "Ska&lering",
         [](KuzEditor& e) { pickTransformCommand(e, "Skalér valgte"_cp, 6, "Udpeg punkt"); });
     add("Matrix1Click", chosen, "&Matrix", matrixCommand);
+    add("Snap2Click", chosen, "S&nap", snapCommand);
+    add("Vendlinier1Click", chosen, "&Vend linier", reverseLinesCommand);
     add("Vendflader1Click", chosen, "Vend &flader", reverseAreasCommand);
     add("Flytoverst1Click", chosen, "Flyt &øverst"_cp, moveToTopCommand);
     add("Slet2Click", chosen, "&Slet", deleteSelectionCommand);

@@ -14,7 +14,8 @@
 
 namespace zov::kuz {
 class Model;
-}
+struct SnapState;
+} // namespace zov::kuz
 
 namespace zov::kuz::window {
 
@@ -60,6 +61,15 @@ bool mirrorSelected(Model& model, double x1, double y1, double x2, double y2);
 // Scales the selected points (defined heights with fz) and texts (their size by fy)
 // about the centre. False, after the refusal, when nothing is selected.
 bool scaleSelected(Model& model, double fz, double fy, double fx, double cz, double cy, double cx);
+
+// "S&nap": every selected line start, line end or single point (not orthogonal) that
+// finds a point or, with line snapping, a segment within the snap tolerance takes its
+// position (a point's height too); a vertex is inserted into a snapped segment. The
+// number snapped.
+int snapSelected(Model& model, const SnapState& snap);
+// "&Vend linier": a selected 2-point line whose end finds something to snap to is turned
+// round (the two vertices exchange positions and heights). The number turned.
+int reverseTwoPointLines(Model& model, const SnapState& snap);
 
 // ---- attributes of the selection ----
 

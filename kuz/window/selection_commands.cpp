@@ -8,6 +8,7 @@
 #include "kuz/model/model.h"
 #include "kuz/model/point_numbering.h"
 #include "kuz/model/selection.h"
+#include "kuz/model/snapping.h"
 #include "kuz/window/editor.h"
 #include "platform/cp1252.h"
 #include "platform/ui_port.h"
@@ -429,6 +430,41 @@ void selectByBlock(Model& model, int n) {
             model.setSelected(p, true);
 }
 
+void selectLineGaps(Model& model, double distance) {
+    const CodeLookup& codes = model.codes();
+    const auto digit = [&](const punkttype* p) { return codes.splitCodeSuffix(p->pkode).geometry; };
+    punkttype* before = nullptr;
+    punkttype* previous = nullptr;
+    for (punkttype* p = model.pointHead; p; p = p->next) {
+        if (p->slettet != 0)
+            continue;
+        if (previous && digit(p) == '1' && digit(previous) == '9' &&
+            !(before && before->selected) &&
+            planeDistance(previous->xp, previous->yp, p->xp, p->yp) < distance) {
+            model.setSelected(previous, true);
+            model.setSelected(p, true);
+        }
+        before = previous;
+        previous = p;
+    }
+}
+
+const infotype* findInfoLine(const Model& model, const infotype* from, std::string_view text,
+                             const infotype*& blockStart) {
+    const std::string wanted = base::trimBlanks(text);
+    for (const infotype* i = model.infoHead; i; i = i->next) {
+        if (i->seqStart)
+            blockStart = i;
+        if (from && i == from)
+            from = nullptr; // the search goes on here
+        else if (from)
+            continue;
+        if (i->info.find(wanted) != std::string::npos)
+            return i;
+    }
+    return nullptr;
+}
+
 // ---- the commands ----
 
 namespace {
@@ -446,6 +482,65 @@ bool textsShown() {
 void redrawWithMarks(KuzEditor& e) {
     e.marksOnce = true;
     e.plotpunkter();
+}
+
+// The info search: its text and where "Find næste Info" goes on.
+struct InfoSearch {
+    std::string text = " ";
+    const infotype* next = nullptr;
+};
+
+void findInfo(KuzEditor& e, bool ask) {
+    InfoSearch& search = e.ports.state<InfoSearch>();
+    e.functionName = "Find Info";
+    if (ask) {
+        const std::optional<std::string> text =
+            platform::ui().promptText("ZOV", "Info: ", search.text);
+        if (!text)
+            return;
+        search.text = *text;
+        search.next = nullptr;
+    } else if (!search.next) {
+        return; // at the end of the list
+    }
+    const infotype* block = nullptr;
+    const infotype* found = findInfoLine(e.model, ask ? nullptr : search.next, search.text, block);
+    if (!found)
+        return;
+    // The block is the one the centring looks for; the pending block of new objects
+    // is left as it was.
+    infotype* kept = e.model.infoBlockStart;
+    e.model.infoBlockStart = const_cast<infotype*>(block);
+    const bool centred = centreOnInfoPoint(e.model);
+    e.model.infoBlockStart = kept;
+    if (found->next)
+        search.next = found->next;
+    if (centred)
+        e.plotpunkter();
+}
+
+void lineGapsCommand(KuzEditor& e) {
+    const double current = std::sqrt(e.snap.snapDistance);
+    const std::optional<double> gap =
+        platform::ui().promptReal("ZOV", " Max. hul-afstand: ", current);
+    if (!gap)
+        return;
+    e.snap.snapDistance = *gap * *gap;
+    selectAll(e.model, false, textsShown());
+    selectLineGaps(e.model, *gap);
+    platform::ui().showInfo(std::to_string(e.model.selectedCount) + " punkter valgt");
+    redrawWithMarks(e);
+}
+
+void originModeCommand(KuzEditor& e, int mode) {
+    e.model.settings.originMode = mode;
+    if (mode != 3)
+        return;
+    const std::optional<std::string> text = platform::ui().promptText(
+        "ZOV", "Indtast oprindelse for nye punkter", e.model.settings.specialOriginText);
+    if (text)
+        e.model.settings.specialOriginText =
+            text->substr(0, std::min<std::size_t>(text->size(), 10));
 }
 
 void windowSelect(KuzEditor& e, PixelPoint a, PixelPoint b) {
@@ -706,6 +801,25 @@ void registerSelectionCommands(CommandTable& c) {
            },
            {}});
     c.add({"Aktivgruppe1Click", "&Par", "Aktiv &gruppe", "", activeGroupCommand, {}});
+    c.add({"Lukhuller1Click", select, "Luk &huller", "", lineGapsCommand, {}});
+    c.add({"FindInfo1Click",
+           "&Rediger",
+           "Find Inf&o",
+           "",
+           [](KuzEditor& e) { findInfo(e, true); },
+           {}});
+    c.add({"FindNaesteInfo1Click",
+           "&Rediger",
+           std::string("Find næst&e Info"_cp),
+           "",
+           [](KuzEditor& e) { findInfo(e, false); },
+           {}});
+    const std::string origin = std::string("&Par/Op&rindelse"_cp);
+    const char* originItems[] = {"&Opgave", "&Initialer", "&Dato", "&Speciel"};
+    for (int mode = 0; mode < 4; ++mode)
+        c.add({"OprindelseNye" + std::to_string(mode) + "Click", origin, originItems[mode], "",
+               [mode](KuzEditor& e) { originModeCommand(e, mode); },
+               [mode](const KuzEditor& e) { return e.model.settings.originMode == mode; }});
 }
 
 } // namespace zov::kuz::window

@@ -11,7 +11,8 @@
 
 namespace zov::kuz {
 class Model;
-}
+struct infotype;
+} // namespace zov::kuz
 
 namespace zov::kuz::window {
 
@@ -88,6 +89,15 @@ void selectHeightInterval(Model& model, double min, double max);
 void selectByOrigin(Model& model, std::string_view origin, std::string_view codeFilter);
 // Undeleted points whose block number reduced to the level of n equals n.
 void selectByBlock(Model& model, int n);
+
+// "Luk &huller": line ends (digit 9) whose next point starts a line (digit 1) closer
+// than `distance` in the plane, both selected, unless the point before the end is.
+void selectLineGaps(Model& model, double distance);
+
+// The info search: from `from` (the head when null) the first line holding `text`;
+// nothing when there is none. `blockStart` gets the first line of its block.
+const infotype* findInfoLine(const Model& model, const infotype* from, std::string_view text,
+                             const infotype*& blockStart);
 
 void registerSelectionModes(ModeTable& modes);
 void registerSelectionCommands(CommandTable& commands);

@@ -360,6 +360,88 @@ TEST_F(KuzSelection, DrawnPolygon) {
     EXPECT_EQ(selected(), (std::vector<std::string>{"P1", "L1", "L2", "L3"}));
 }
 
+TEST_F(KuzSelection, LineGapsSnapAndTurnedLines) {
+    // L1-L3 ends at (40, 40); a second line P2-P3 starts 70.7 away.
+    point("P2")->pkode.assign("200.1");
+    point("P2")->gkod = 1;
+    point("P3")->pkode.assign("200.9");
+    point("P3")->gkod = 9;
+    struct Case {
+        double gap;
+        std::vector<std::string> expected;
+    };
+    for (const Case& c : {Case{50, {}}, Case{80, {"L3", "P2"}}}) {
+        ui.clear();
+        ui.answerReal(c.gap);
+        ASSERT_TRUE(run.command("Luk &huller"));
+        EXPECT_EQ(selected(), c.expected);
+        EXPECT_EQ(ui.texts(UiCallKind::ShowInfo),
+                  std::vector<std::string>{std::to_string(c.expected.size()) + " punkter valgt"});
+    }
+    // Not when the point before the end is selected.
+    clearSelection();
+    select({"L2"});
+    selectLineGaps(run.model(), 80);
+    EXPECT_EQ(selected(), std::vector<std::string>{"L2"});
+
+    // "Snap": the line's start and end take the nearest point's place and height (P1
+    // beside L1, P3's start P2 ... only points within the tolerance count).
+    clearSelection();
+    point("P2")->xp = 45;
+    point("P2")->yp = 45;
+    select({"L1", "L2", "L3"});
+    ui.clear();
+    ui.answerReal(8);
+    ASSERT_TRUE(run.command("S&nap"));
+    EXPECT_EQ(ui.texts(UiCallKind::ShowInfo).back(), "1 linier snappet !");
+    EXPECT_DOUBLE_EQ(point("L3")->xp, 45);
+    EXPECT_NEAR(point("L3")->zp, 7, 1e-9);
+    EXPECT_NEAR(point("L2")->xp, 40, 1e-9) << "a middle vertex is no candidate";
+
+    // "Vend linier": the 2-point line P2-P3 whose end lies on L3 is turned round.
+    clearSelection();
+    point("P3")->xp = 45.01;
+    point("P3")->yp = 45;
+    point("P2")->xp = 60;
+    point("P2")->yp = 60;
+    select({"P2", "P3"});
+    ui.clear();
+    ui.answerReal(0.02);
+    ASSERT_TRUE(run.command("&Vend linier"));
+    EXPECT_EQ(ui.texts(UiCallKind::ShowInfo), std::vector<std::string>{"1 linier vendt"});
+    EXPECT_DOUBLE_EQ(point("P2")->xp, 45.01);
+    EXPECT_DOUBLE_EQ(point("P3")->xp, 60);
+    EXPECT_EQ(point("P3")->pkode.view(), "200.9") << "numbers and codes stay";
+
+    run.editor().snap.pointSnapOn = false;
+    run.editor().snap.lineSnapOn = false;
+    ui.clear();
+    run.command("&Vend linier");
+    EXPECT_EQ(ui.texts(UiCallKind::ShowError),
+              std::vector<std::string>{std::string("Snap skal være aktiv !"_cp)});
+}
+
+TEST_F(KuzSelection, InfoSearchAndOriginOfNewPoints) {
+    ui.answerText("Navn");
+    ASSERT_TRUE(run.command("Find Inf&o"));
+    EXPECT_TRUE(ui.texts(UiCallKind::ShowError).empty());
+    const int redraws = run.editor().redrawCount;
+    run.command("Find næst&e Info"_cp); // nothing after the last line
+    EXPECT_EQ(run.editor().redrawCount, redraws);
+    ui.answerText("findes ikke");
+    run.command("Find Inf&o");
+    EXPECT_TRUE(ui.texts(UiCallKind::ShowError).empty());
+
+    ui.answerText("ABCDEFGHIJKL");
+    ASSERT_TRUE(run.command("&Speciel"));
+    EXPECT_EQ(run.model().settings.originMode, 3);
+    EXPECT_EQ(run.model().settings.specialOriginText, "ABCDEFGHIJ");
+    run.command("&Dato");
+    EXPECT_EQ(run.model().settings.originMode, 2);
+    EXPECT_TRUE(run.editor().commands().findByCaption("&Dato")->checked(run.editor()));
+    EXPECT_EQ(saved(), original);
+}
+
 // ---- edits by click ----
 
 TEST_F(KuzSelection, DeleteLineEndByClickThenUndoGivesTheWholeLineBack) {
