@@ -4,6 +4,7 @@
 #include "base/core/number_format.h"
 #include "base/core/plane_geometry.h"
 #include "base/core/project_parameters.h"
+#include "base/core/project_settings.h"
 #include "base/core/text.h"
 #include "base/core/text_settings_state.h"
 #include "kuz/model/code_visibility.h"
@@ -318,6 +319,81 @@ void moveDown(KuzEditor& e, const MapMouse& m) {
         moveSecondClick(e, m);
     else if (e.substate == 7 && (e.clickStep == 3 || e.clickStep == 4))
         rotateAngleClick(e, m);
+}
+
+// ---- 501, 12/5, 12/6: turn, mirror and scale the selection by picks ----
+
+void rotateSelectionDown(KuzEditor& e, const MapMouse& m) {
+    if (m.button != MouseButton::Left)
+        return; // the angle may be typed through the pop-up's "&Indtast"
+    const Click c = snappedClick(e, m.pixel, undefinedReal);
+    e.model.dataChanged = true;
+    if (e.clickStep == 1) {
+        e.pickPoint1 = c.p;
+        e.wr_prompt("Udpeg vinkel eller indtast");
+        e.clickStep = 2;
+        e.mapMenu = MapMenu::Drawing;
+        e.host().setMapMenu(e.mapMenu);
+        return;
+    }
+    e.pickPoint2 = c.p;
+    int null = 0;
+    double a = base::directionAngle(null, e.pickPoint2.x - e.pickPoint1.x,
+                                    e.pickPoint2.y - e.pickPoint1.y);
+    if (a < 0)
+        a += 2 * M_PI;
+    const std::string& unit = base::settings().angleUnitName;
+    selection::rotateSelected(e.model, base::radiansToAngle(a, unit), unit, e.pickPoint1.y,
+                              e.pickPoint1.x);
+    e.plotpunkter();
+    e.InfoState();
+}
+
+void mirrorDown(KuzEditor& e, const MapMouse& m) {
+    if (m.button == MouseButton::Right) {
+        e.InfoState();
+        return;
+    }
+    const Click c = snappedClick(e, m.pixel, undefinedReal);
+    if (e.clickStep == 1) {
+        e.pickPoint1 = c.p;
+        e.clickStep = 2;
+        e.wr_prompt("Udpeg 2. punkt");
+        return;
+    }
+    e.pickPoint2 = c.p;
+    if (platform::ui().accept(" Acceptér J/N ?"_cp) &&
+        mirrorSelected(e.model, e.pickPoint1.x, e.pickPoint1.y, e.pickPoint2.x, e.pickPoint2.y))
+        e.plotpunkter();
+    e.InfoState();
+}
+
+// The scaling about the pick: one factor per coordinate, each labelled with the project's
+// name of it.
+void scaleDown(KuzEditor& e, const MapMouse& m) {
+    if (m.button == MouseButton::Right) {
+        e.InfoState();
+        return;
+    }
+    const Click c = snappedClick(e, m.pixel, undefinedReal);
+    const std::vector<std::string> labels = {base::trimBlanks(base::projectParameters().value(39)),
+                                             base::trimBlanks(base::projectParameters().value(40)),
+                                             base::trimBlanks(base::projectParameters().value(41))};
+    double factors[3] = {1, 1, 1};
+    for (int i = 0; i < 3; ++i) {
+        const std::optional<double> f =
+            platform::ui().promptReal("Skalering", labels[i] + "-skalering", 1);
+        if (!f) {
+            e.InfoState();
+            return;
+        }
+        factors[i] = *f;
+    }
+    const double cz = base::isUndefinedReal(c.p.z) ? 0 : c.p.z;
+    // The first field is the first stored coordinate (y), the second the second (x).
+    if (scaleSelected(e.model, factors[2], factors[0], factors[1], cz, c.p.y, c.p.x))
+        e.plotpunkter();
+    e.InfoState();
 }
 
 // ---- 100: Info ----
@@ -1089,6 +1165,9 @@ void registerEditModes(ModeTable& modes) {
     modes.add({100, 0, "info", MapCursor::PntCirc, infoDown, {}, {}, {}});
     modes.add({101, 0, "delete by click", MapCursor::XHair1, deleteDown, {}, {}, {}});
     modes.add({102, anySubstate, "move and copy", MapCursor::XHair1, moveDown, {}, {}, {}});
+    modes.add({501, 0, "turn the selection", MapCursor::XHair1, rotateSelectionDown, {}, {}, {}});
+    modes.add({12, 5, "mirror the selection", MapCursor::XHair1, mirrorDown, {}, {}, {}});
+    modes.add({12, 6, "scale the selection", MapCursor::XHair1, scaleDown, {}, {}, {}});
 }
 
 void registerEditCommands(CommandTable& c) {

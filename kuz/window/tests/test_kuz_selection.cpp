@@ -726,6 +726,40 @@ TEST_F(KuzSelection, MirrorAndScale) {
               std::vector<std::string>{"Der er ikke valgt punkter !"});
 }
 
+TEST_F(KuzSelection, TurnMirrorAndScaleByPicks) {
+    // A quarter turn about L1: the angle point straight along the second axis.
+    select({"L2"});
+    ASSERT_TRUE(run.command("&Rotér"_cp));
+    EXPECT_EQ(run.editor().state, 501);
+    clickOn("L1");
+    EXPECT_EQ(run.editor().prompt, "Udpeg vinkel eller indtast");
+    run.click(x("L1"), y("L1") + 30);
+    EXPECT_NEAR(point("L2")->xp, 20, 0.05);
+    EXPECT_NEAR(point("L2")->yp, 40, 0.05);
+    EXPECT_EQ(run.editor().state, 100);
+
+    // Across the line L1-P... (second axis 20): L3 goes from 40 to 0.
+    clearSelection();
+    select({"L3"});
+    point("L2")->xp = 40;
+    point("L2")->yp = 20;
+    ui.answerAccept(true);
+    ASSERT_TRUE(run.command("Spe&jling"));
+    clickOn("L1");
+    clickOn("L2");
+    EXPECT_NEAR(point("L3")->xp, 40, 1e-9);
+    EXPECT_NEAR(point("L3")->yp, 0, 1e-9);
+    EXPECT_EQ(run.editor().state, 100);
+
+    // Twice along the first coordinate about L1.
+    ui.answerReal(2).answerReal(1).answerReal(1);
+    ASSERT_TRUE(run.command("Ska&lering"));
+    clickOn("L1");
+    EXPECT_NEAR(point("L3")->yp, 20 + 2 * (0 - 20), 1e-9);
+    EXPECT_NEAR(point("L3")->xp, 40, 1e-9);
+    EXPECT_EQ(ui.pendingAnswers(), 0u);
+}
+
 TEST_F(KuzSelection, SelectionCommandsRefuseWithoutASelection) {
     for (const char* caption : {"&Flyt", "&Kopiér ", "&Rotér", "Spe&jling", "Ska&lering",
                                 "Skift kote (&Z)", "Vend &flader", "Indsæt &Punktnr."}) {
