@@ -61,7 +61,7 @@ struct EditFamilyState {
     punkttype* pickedPoint = nullptr;             // point of substate 1, object start of 4, 5, 7
     txt_type* pickedText = nullptr;
     PixelPoint acceptedPixel;
-    double angleStart = 0;
+    bool snapOnMove = false; // "Snap ved &flyt": points on a moved point move with it
 };
 
 EditFamilyState& familyState(KuzEditor& e) {
@@ -245,6 +245,23 @@ void moveSecondClick(KuzEditor& e, const MapMouse& m) {
             p.yp = e.pickPoint2.y;
             p.zp = e.pickPoint2.z;
             writeNewCoordinates(e, p);
+            if (s.snapOnMove) {
+                // The points that lay under the accepting click go along.
+                const int r = e.snap.pickRadius;
+                for (punkttype* o = e.model.pointHead; o; o = o->next) {
+                    if (o == &p || !o->vis || !o->scaleOK || o->slettet != 0)
+                        continue;
+                    const PixelPoint px = e.model.view.worldToScreen(o->xp, o->yp);
+                    if (std::abs(px.x - s.acceptedPixel.x) >= r ||
+                        std::abs(px.y - s.acceptedPixel.y) >= r)
+                        continue;
+                    o->xp = e.pickPoint2.x;
+                    o->yp = e.pickPoint2.y;
+                    if (e.heightSnap)
+                        o->zp = e.pickPoint2.z;
+                    writeNewCoordinates(e, *o);
+                }
+            }
         } else if (s.pickedText) {
             s.pickedText->xp = e.pickPoint2.x;
             s.pickedText->yp = e.pickPoint2.y;
@@ -1261,6 +1278,12 @@ void registerEditCommands(CommandTable& c) {
     add("InfoSlet1Click", chosen + "/&Info", "&Slet",
         [](KuzEditor& e) { deleteInfoOfSelected(e.model); });
 
+    c.add({"Snapvedflyt1Click", "&Par", "Snap ved &flyt", "",
+           [](KuzEditor& e) { familyState(e).snapOnMove = !familyState(e).snapOnMove; },
+           [](const KuzEditor& e) {
+               // The family's state is made on first use, which reading it may be.
+               return const_cast<KuzEditor&>(e).ports.state<EditFamilyState>().snapOnMove;
+           }});
     c.add({"Vis2Click", chosen, "&Vis", "",
            [](KuzEditor& e) {
                e.showSelected = !e.showSelected;

@@ -540,6 +540,26 @@ TEST_F(KuzSelection, MovePointKeepsItsHeightUnlessTheTargetGivesOne) {
     EXPECT_EQ(run.editor().prompt, "Udpeg punkt");
 }
 
+TEST_F(KuzSelection, SnapOnMoveTakesThePointsUnderTheMovedOne) {
+    point("P2")->xp = x("P1");
+    point("P2")->yp = y("P1");
+    const double l1y = y("L1");
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        if (on) {
+            ASSERT_TRUE(run.command("Snap ved &flyt"));
+        }
+        run.command("&Flyt Punkt/Tekst");
+        clickOn("P1");
+        clickOn("L1");
+        EXPECT_DOUBLE_EQ(point("P1")->yp, l1y);
+        EXPECT_EQ(point("P2")->yp == l1y, on);
+        point("P1")->xp = point("P2")->xp = 10;
+        point("P1")->yp = point("P2")->yp = 10;
+        run.rightClick(0, 0);
+    }
+}
+
 TEST_F(KuzSelection, CopyObjectUpToItsEndLeavingHiddenVertices) {
     point("L2")->vis = false;
     ASSERT_TRUE(run.command("&Kopier objekt"));
@@ -595,6 +615,7 @@ TEST_F(KuzSelection, CopySelectionMovesTheCopies) {
     EXPECT_EQ(ui.texts(UiCallKind::ShowError),
               std::vector<std::string>{"Der er ikke valgt punkter !"});
     EXPECT_EQ(run.editor().state, 100) << "nothing selected: the mode is unchanged";
+    EXPECT_EQ(ui.status(2), "Kopier valgte");
     select({"P1"});
     run.command("&Kopiér "_cp);
     clickOn("P1");
