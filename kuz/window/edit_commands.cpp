@@ -195,8 +195,16 @@ void moveFirstClick(KuzEditor& e, const MapMouse& m) {
         e.pickPoint1 = {w.x, w.y, 0};
         if (punkttype* p = pickPointAt(e, m.pixel)) {
             e.pickPoint1 = {p->xp, p->yp, p->zp};
-            e.heightAtClick1 = !base::isUndefinedReal(p->zp);
+            e.heightAtClick1 = e.heightSnap && !base::isUndefinedReal(p->zp);
             s.pickedPoint = objectStart(e.model, p);
+            found = true;
+        } else if (const SegmentPick line = pickLineSegment(
+                       e.model, e.snap, e.snapDialogs(), m.pixel, w.x, w.y, undefinedReal, '0', 0);
+                   line.found && line.from) {
+            // The foot on the line is the base point; it has no measured height.
+            e.pickPoint1 = {line.x, line.y, 0};
+            e.heightAtClick1 = false;
+            s.pickedPoint = objectStart(e.model, line.from);
             found = true;
         } else if (e.substate != 7) {
             if (txt_type* t = pickTextAt(e, m.pixel)) {

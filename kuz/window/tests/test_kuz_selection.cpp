@@ -591,6 +591,22 @@ TEST_F(KuzSelection, MoveAndTurnObject) {
     EXPECT_NEAR(point("L3")->xp, l3x + to.x - from, 1e-9);
     EXPECT_DOUBLE_EQ(point("P1")->xp, p1x);
 
+    // Picked on its first segment (horizontal), beside every vertex: the base point is
+    // the foot on the segment, and the whole line moves.
+    run.rightClick(0, 0);
+    run.editor().snap.lineSnapOn = true;
+    run.command("&Flyt objekt");
+    const double l3x0 = x("L3"), l3y0 = y("L3"), lineY = y("L1");
+    const double midX = (x("L1") + x("L2")) / 2;
+    const WorldPoint on = run.editor().pixelToWorld(run.pixelOf(midX, lineY));
+    run.click(midX, lineY);
+    EXPECT_EQ(run.editor().clickStep, 2);
+    const WorldPoint target = run.editor().pixelToWorld(run.pixelOf(x("P1") + 3, y("P1") - 5));
+    run.click(x("P1") + 3, y("P1") - 5);
+    EXPECT_NEAR(x("L3"), l3x0 + target.x - on.x, 1e-6);
+    EXPECT_NEAR(y("L3"), l3y0 + target.y - lineY, 1e-6);
+    run.editor().snap.lineSnapOn = false;
+
     // A quarter turn about L1: from the direction +x to the direction +y.
     run.rightClick(0, 0);
     ASSERT_TRUE(run.command("&Rotér objekt"_cp));
