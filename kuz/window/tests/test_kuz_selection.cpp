@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -795,6 +796,26 @@ TEST_F(KuzSelection, TurnMirrorAndScaleByPicks) {
     EXPECT_NEAR(point("L3")->yp, 20 + 2 * (0 - 20), 1e-9);
     EXPECT_NEAR(point("L3")->xp, 40, 1e-9);
     EXPECT_EQ(ui.pendingAnswers(), 0u);
+}
+
+TEST_F(KuzSelection, MatrixByTheMenu) {
+    // 3 by 2 with steps 10 and 5: six instances of P1, the last copy selected.
+    select({"P1"});
+    ui.answerInteger(3).answerReal(10).answerInteger(2).answerReal(5).answerInteger(1).answerReal(
+        0);
+    ASSERT_TRUE(run.command("&Matrix"));
+    EXPECT_EQ(run.model().pointCount, 6 + 5);
+    EXPECT_EQ(selected(), std::vector<std::string>{"P1"});
+    EXPECT_TRUE(run.model().pointTail->selected);
+    EXPECT_FALSE(point("P1")->selected);
+    // A grid of 3 by 2 places, 20 by 5 wide.
+    std::set<std::pair<long, long>> places;
+    for (const punkttype* p = run.model().pointHead; p; p = p->next)
+        if (p->pktnr.view() == "P1")
+            places.insert({std::lround(p->xp - x("P1")), std::lround(p->yp - y("P1"))});
+    EXPECT_EQ(places.size(), 6u);
+    EXPECT_EQ(places.rbegin()->first + places.rbegin()->second, 25);
+    EXPECT_TRUE(run.model().dataChanged);
 }
 
 TEST_F(KuzSelection, SelectionCommandsRefuseWithoutASelection) {
