@@ -48,10 +48,11 @@ void markEdited(Model& model) {
 
 // What a delete by click changed beside the record it stamped: a line's end digit handed
 // to the vertex before. Undo of that step gives the vertex its code back, so that the
-// object returns whole.
+// object returns whole. The records are found again in the list at undo time (never
+// through a kept pointer), so that a catalogue loaded since cannot be written to.
 struct CodeRestore {
-    punkttype* point = nullptr;
-    str10 code;
+    const punkttype* deleted = nullptr; // compared with the list's records only
+    str10 code, handedCode;             // the vertex's code before and after
     std::int32_t gkod = 0;
 };
 
@@ -137,11 +138,14 @@ void deleteDown(KuzEditor& e, const MapMouse& m) {
     }
     if (punkttype* p = pickPointAt(e, m.pixel)) {
         punkttype* before = p->prev;
-        const CodeRestore was =
-            before ? CodeRestore{before, before->pkode, before->gkod} : CodeRestore{};
+        CodeRestore was;
+        if (before)
+            was = {p, before->pkode, before->pkode, before->gkod};
         e.model.deletePoint(p, false);
-        if (before && (before->pkode != was.code || before->gkod != was.gkod))
+        if (before && (before->pkode != was.code || before->gkod != was.gkod)) {
+            was.handedCode = before->pkode;
             familyState(e).handoffs[e.model.deleteGeneration] = was;
+        }
         e.model.clearDrawVertices();
         e.model.pointsEdited();
     } else if (txt_type* t = pickTextAt(e, m.pixel)) {
@@ -580,13 +584,23 @@ void undoDeleteCommand(KuzEditor& e) {
         return;
     }
     EditFamilyState& s = familyState(e);
-    const auto handoff = s.handoffs.find(e.model.deleteGeneration);
-    e.model.undoLastDelete();
+    const std::int32_t step = e.model.deleteGeneration;
+    // The vertex that took the digit: the one before the record of this step.
+    punkttype* vertex = nullptr;
+    const auto handoff = s.handoffs.find(step);
     if (handoff != s.handoffs.end()) {
-        handoff->second.point->pkode = handoff->second.code;
-        handoff->second.point->gkod = handoff->second.gkod;
-        s.handoffs.erase(handoff);
+        for (punkttype* p = e.model.pointHead; p; p = p->next)
+            if (p == handoff->second.deleted && p->slettet == step && p->prev &&
+                p->prev->pkode == handoff->second.handedCode)
+                vertex = p->prev;
     }
+    e.model.undoLastDelete();
+    if (vertex) {
+        vertex->pkode = handoff->second.code;
+        vertex->gkod = handoff->second.gkod;
+    }
+    // Steps from here on are new ones.
+    s.handoffs.erase(s.handoffs.lower_bound(step), s.handoffs.end());
     markEdited(e.model);
     e.plotpunkter();
 }
