@@ -36,7 +36,6 @@ constexpr Planned planned[] = {
     {"&Rediger"_cp, "Opløs flade-gruppe"_cp},
     {"&Rediger"_cp, "S&troke objekt"_cp},
     {"&Rediger"_cp, "&Ny objektkode"_cp},
-    {"&Rediger"_cp, "Ny &gruppe"_cp},
     {"&Rediger"_cp, "S&plit"_cp},
     {"&Tekst"_cp, "&Ny tekst"_cp},
     {"&Tekst"_cp, "&Ret tekst"_cp},

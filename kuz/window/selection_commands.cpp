@@ -746,6 +746,30 @@ void addToGroupCommand(KuzEditor& e) {
     e.InfoState();
 }
 
+// "Ny &gruppe": the group for the object that the next pick (mode 953) regroups.
+void newGroupCommand(KuzEditor& e) {
+    if (e.checkDrawing())
+        return;
+    e.mapMenu = MapMenu::None;
+    e.host().setMapMenu(e.mapMenu);
+    e.functionName = "Ny gruppe for objekt";
+    e.wr_status(e.functionName);
+    SelectionPort* p = port(e);
+    const std::optional<std::string> answer =
+        p ? p->chooseGroup(groupItems(e.model, 10, true),
+                           std::to_string(highestGroupNumber(e.model) + 1), "")
+          : std::nullopt;
+    if (!answer) {
+        e.InfoState();
+        return;
+    }
+    if (const std::optional<int> n = groupNumber(*answer))
+        e.model.activeGroup = *n;
+    e.setState(953, 0);
+    e.clickStep = 1;
+    e.wr_prompt("Udpeg objekt");
+}
+
 void activeGroupCommand(KuzEditor& e) {
     SelectionPort* p = port(e);
     if (!p)
@@ -801,6 +825,7 @@ void registerSelectionCommands(CommandTable& c) {
            },
            {}});
     c.add({"Aktivgruppe1Click", "&Par", "Aktiv &gruppe", "", activeGroupCommand, {}});
+    c.add({"Nygruppe1Click", "&Rediger", "Ny &gruppe", "", newGroupCommand, {}});
     c.add({"Lukhuller1Click", select, "Luk &huller", "", lineGapsCommand, {}});
     c.add({"FindInfo1Click",
            "&Rediger",

@@ -319,6 +319,17 @@ TEST_F(KuzSelection, GroupCommands) {
     run.command("Aktiv &gruppe");
     EXPECT_EQ(run.model().activeGroup, 4);
 
+    // "Ny gruppe": the proposal, then the pick of the object; cancel returns to Info.
+    port.groupAnswer = "9";
+    ASSERT_TRUE(run.command("Ny &gruppe"));
+    EXPECT_EQ(run.model().activeGroup, 9);
+    EXPECT_EQ(run.editor().state, 953);
+    EXPECT_EQ(run.editor().prompt, "Udpeg objekt");
+    port.groupAnswer.reset();
+    run.command("Ny &gruppe");
+    EXPECT_EQ(run.editor().state, 100);
+    run.model().activeGroup = 4;
+
     // "Tilføj til gruppe" with no number: the selected points leave their groups.
     select({"P1", "P2"});
     port.groupAnswer = "abc";
