@@ -228,6 +228,24 @@ void moveFirstClick(KuzEditor& e, const MapMouse& m) {
     enterSecondStep(e, e.substate == 7 ? "Udpeg rotations-punkt" : "Udpeg ny placering");
 }
 
+// Whether the record a first click picked is still a live record of the model: between
+// the clicks the catalogue may have been replaced or the record deleted.
+bool stillPicked(const Model& model, const EditFamilyState& s) {
+    if (s.pickedPoint) {
+        for (const punkttype* p = model.pointHead; p; p = p->next)
+            if (p == s.pickedPoint)
+                return p->slettet == 0;
+        return false;
+    }
+    if (s.pickedText) {
+        for (const txt_type* t = model.textHead; t; t = t->next)
+            if (t == s.pickedText)
+                return t->slettet == 0;
+        return false;
+    }
+    return true;
+}
+
 void moveSecondClick(KuzEditor& e, const MapMouse& m) {
     EditFamilyState& s = familyState(e);
     e.rubberBand = false;
@@ -235,6 +253,13 @@ void moveSecondClick(KuzEditor& e, const MapMouse& m) {
     e.model.clearDrawVertices();
     if (m.button == MouseButton::Right)
         return;
+    if (!stillPicked(e.model, s)) {
+        s.pickedPoint = nullptr;
+        s.pickedText = nullptr;
+        e.clickStep = 1;
+        e.wr_prompt("Udpeg punkt");
+        return;
+    }
     const double ownHeight = e.substate == 1 && s.pickedPoint ? s.pickedPoint->zp : undefinedReal;
     const Click c = snappedClick(e, m.pixel, ownHeight);
     e.pickPoint2 = c.p;
@@ -325,6 +350,12 @@ void rotateAngleClick(KuzEditor& e, const MapMouse& m) {
         return;
     }
     e.pickPoint4 = c.p;
+    if (!stillPicked(e.model, familyState(e))) {
+        familyState(e).pickedPoint = nullptr;
+        e.clickStep = 1;
+        e.wr_prompt("Udpeg objekt");
+        return;
+    }
     int null1 = 0, null2 = 0;
     const double a1 = base::directionAngle(null1, e.pickPoint3.x - e.pickPoint2.x,
                                            e.pickPoint3.y - e.pickPoint2.y);

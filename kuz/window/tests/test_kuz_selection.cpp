@@ -572,6 +572,22 @@ TEST_F(KuzSelection, SnapOnMoveTakesThePointsUnderTheMovedOne) {
     }
 }
 
+TEST_F(KuzSelection, AnObjectDeletedBetweenTheClicksIsNotMoved) {
+    ASSERT_TRUE(run.command("&Flyt objekt"));
+    clickOn("L1");
+    ASSERT_EQ(run.editor().clickStep, 2);
+    // The picked line goes before the target click.
+    select({"L1", "L2", "L3"});
+    ui.answerAccept(true);
+    run.editor().runCommand("Slet2Click");
+    EXPECT_EQ(run.editor().state, 102);
+    run.click(x("P2"), y("P2"));
+    EXPECT_EQ(run.editor().clickStep, 1);
+    EXPECT_EQ(run.editor().prompt, "Udpeg punkt");
+    run.command("&Fortryd slet");
+    EXPECT_EQ(saved(), original);
+}
+
 TEST_F(KuzSelection, CopyObjectUpToItsEndLeavingHiddenVertices) {
     point("L2")->vis = false;
     ASSERT_TRUE(run.command("&Kopier objekt"));
