@@ -7,6 +7,7 @@
 #include "kuz/window/file_commands.h"
 #include "kuz/window/navigation.h"
 #include "kuz/window/option_commands.h"
+#include "kuz/window/pick_modes.h"
 #include "kuz/window/planned_commands.h"
 
 namespace zov::kuz::window {
@@ -23,6 +24,7 @@ void registerEditorFamilies(KuzEditor& editor) {
     registerDisplayCommands(commands);
     registerExchangeModes(modes);
     registerExchangeCommands(commands);
+    registerPickModes(modes);
     // Last: what no family has built yet shows disabled.
     registerPlannedCommands(commands);
 }

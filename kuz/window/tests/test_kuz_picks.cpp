@@ -1,0 +1,513 @@
+// The pick and click modes of the map driven by synthetic clicks in world coordinates on
+// a small catalogue: a line, a square area, a single point and a text. Each case enters
+// its mode as its command does (mode pair, click step 1), clicks, and compares the saved
+// catalogue's records, the records made, or what the mode reported to its dialog.
+
+#include "base/core/editor_parameters.h"
+#include "kuz/model/catalogue_loader.h"
+#include "kuz/model/catalogue_writer.h"
+#include "kuz/model/magic_wand.h"
+#include "kuz/window/headless_editor.h"
+#include "kuz/window/pick_modes.h"
+#include "platform/fake_ui_port.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace zov::kuz::window {
+namespace {
+
+using platform::UiCallKind;
+
+// A point line of the catalogue; the project's axis order lists yp first, then xp.
+std::string pointLine(std::string_view nr, std::string_view code, double xp, double yp,
+                      double z = -999.999) {
+    char line[128];
+    std::snprintf(line, sizeof line, " 6 %-13s%-10s%15.3f%14.3f%13.3f\r\n", std::string(nr).c_str(),
+                  std::string(code).c_str(), yp, xp, z);
+    return line;
+}
+
+std::string fixture() {
+    return pointLine("P1", "100.0", 50, 150, 5) +                                    //
+           pointLine("L1", "200.1", 0, 0, 1) + pointLine("L2", "200.1", 100, 0, 2) + //
+           pointLine("L3", "200.9", 100, 100, 3) +                                   //
+           pointLine("A1", "300.1", 200, 0) + pointLine("A2", "300.1", 300, 0) +     //
+           pointLine("A3", "300.1", 300, 100) + pointLine("A4", "300.1", 200, 100) + //
+           pointLine("A5", "300.8", 200, 0) +                                        //
+           "10 TXT              50.000        50.000   0   250  1 Hus\r\n";
+}
+
+std::string records(const std::string& saved) {
+    std::string out;
+    std::size_t from = 0;
+    while (from < saved.size()) {
+        std::size_t end = saved.find('\n', from);
+        end = end == std::string::npos ? saved.size() : end + 1;
+        const std::string_view line(saved.data() + from, end - from);
+        if (line.find("==>") == std::string_view::npos)
+            out += line;
+        from = end;
+    }
+    return out;
+}
+
+// What the modes report to their dialogs.
+struct FakeDialogs : PickDialogPort {
+    std::vector<std::string> numbers;
+    std::vector<std::string> measures;
+    std::string leg1, leg2;
+    std::vector<std::pair<std::string, std::string>> legValues;
+    std::vector<std::string> lines;
+    std::optional<MapPicture> picture;
+    std::pair<int, int> bitmap{400, 200};
+    std::optional<std::array<std::string, 3>> factors;
+
+    std::string constructionNumber(int) override { return ""; }
+    void pointPicked(int, int, const std::string& number, double, double, double) override {
+        numbers.push_back(number);
+    }
+    void newPointMeasures(int, const std::string& a1, const std::string& a2) override {
+        measures = {a1, a2};
+    }
+    void linePicked(int line, const punkttype& from, const punkttype& to) override {
+        lines.push_back(std::to_string(line) + ":" + std::string(from.pktnr.view()) + "-" +
+                        std::string(to.pktnr.view()));
+    }
+    void distanceFields(const std::string& p1, const std::string& p2,
+                        const std::vector<std::pair<std::string, std::string>>& v) override {
+        leg1 = p1;
+        leg2 = p2;
+        legValues = v;
+    }
+    std::optional<MapPicture> mapPicture() override { return picture; }
+    std::pair<int, int> pictureSize(const Picture_type&) override { return bitmap; }
+    std::optional<std::array<std::string, 3>> scaleFactors() override { return factors; }
+};
+
+class PickModes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui.setFailureHandler([](const std::string& e) { ADD_FAILURE() << e; });
+        load(fixture());
+        run.editor().ports.install<PickDialogPort>(&port);
+        run.editor().autoAccept = true;
+    }
+    void load(const std::string& text) {
+        run.model().clear();
+        LoadOptions options;
+        options.showWait = false;
+        ASSERT_TRUE(loadCatalogueText(run.model(), text, "fixture.pkt", options));
+        run.editor().plotpunkter();
+        run.editor().InfoState();
+        original = saved();
+    }
+    void enter(int state, int substate = 0) {
+        run.editor().setState(state, substate);
+        run.editor().clickStep = 1;
+    }
+    std::string saved() { return records(formatCatalogue(run.model(), false)); }
+    std::string savedOf(const std::string& catalogue) {
+        Model model;
+        model.setCodeLookup(&run.model().codes());
+        LoadOptions options;
+        options.showWait = false;
+        EXPECT_TRUE(loadCatalogueText(model, catalogue, "fixture.pkt", options));
+        return records(formatCatalogue(model, false));
+    }
+    // The live points from the `from`-th on (0-based, list order).
+    std::vector<const punkttype*> livePoints(std::size_t from = 0) {
+        std::vector<const punkttype*> out;
+        std::size_t i = 0;
+        for (const punkttype* p = run.model().pointHead; p; p = p->next, ++i)
+            if (i >= from && p->slettet == 0)
+                out.push_back(p);
+        return out;
+    }
+    std::size_t pointRecords() {
+        std::size_t n = 0;
+        for (const punkttype* p = run.model().pointHead; p; p = p->next)
+            ++n;
+        return n;
+    }
+
+    platform::FakeUiPort ui;
+    platform::ScopedUiPort scoped{ui};
+    HeadlessEditor run{800, 600};
+    FakeDialogs port;
+    std::string original;
+};
+
+// ---- the modes that leave the catalogue as expected, by records ----
+
+TEST_F(PickModes, ObjectEditsGiveTheExpectedCatalogue) {
+    const std::string line = pointLine("L1", "200.1", 0, 0, 1) +
+                             pointLine("L2", "200.1", 100, 0, 2) +
+                             pointLine("L3", "200.9", 100, 100, 3);
+    const std::string rest = pointLine("A1", "300.1", 200, 0) + pointLine("A2", "300.1", 300, 0) +
+                             pointLine("A3", "300.1", 300, 100) +
+                             pointLine("A4", "300.1", 200, 100) + pointLine("A5", "300.8", 200, 0) +
+                             "10 TXT              50.000        50.000   0   250  1 Hus\r\n";
+    const std::string p1 = pointLine("P1", "100.0", 50, 150, 5);
+    struct Case {
+        const char* what;
+        int state;
+        double x, y;
+        std::string expected;
+    };
+    const Case cases[] = {
+        // A middle vertex deletes the whole line, from its first vertex to its end digit.
+        {"930 on a middle vertex", 930, 100, 0, p1 + rest},
+        {"930 on a segment", 930, 50, 0, p1 + rest},
+        {"930 on the text alone", 930, 50, 50, p1 + line + rest.substr(0, rest.find("10 TXT"))},
+        {"930 on nothing", 930, 160, 60, fixture()},
+        {"900 reverses the line", 900, 50, 0,
+         p1 + pointLine("L3", "200.1", 100, 100, 3) + pointLine("L2", "200.1", 100, 0, 2) +
+             pointLine("L1", "200.9", 0, 0, 1) + rest},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        load(fixture());
+        if (std::string_view(c.what).find("text") != std::string_view::npos)
+            ui.answerConfirm(platform::ConfirmAnswer::Yes); // the text pick asks
+        enter(c.state);
+        run.click(c.x, c.y);
+        EXPECT_EQ(saved(), savedOf(c.expected));
+        EXPECT_EQ(run.editor().state, c.state) << "the mode stays for the next pick";
+        if (c.expected != fixture()) {
+            EXPECT_TRUE(run.model().dataChanged);
+            if (c.state == 930) {
+                // One undo gives the whole object back, byte for byte.
+                ASSERT_TRUE(run.command("&Fortryd slet"));
+                EXPECT_EQ(saved(), original);
+            }
+        }
+    }
+}
+
+TEST_F(PickModes, APickOnNothingOrOnADeletedObjectChangesNothing) {
+    // 901 on nothing: the message, the mode returns cleanly.
+    enter(901);
+    run.click(160, 60);
+    EXPECT_EQ(ui.texts(UiCallKind::ShowError), std::vector<std::string>{"Objekt ikke fundet !"});
+    EXPECT_EQ(saved(), original);
+    EXPECT_EQ(run.editor().state, 901);
+
+    // 903: the first line is deleted before the second pick; the pick counts as nothing.
+    ui.clear();
+    enter(903);
+    run.click(100, 0);
+    ASSERT_EQ(run.editor().clickStep, 2);
+    for (punkttype* p = run.model().pointHead; p; p = p->next)
+        if (p->pktnr.view().starts_with("L"))
+            run.model().stampPoint(p, ++run.model().deleteGeneration);
+    const std::size_t before = pointRecords();
+    run.click(300, 0);
+    EXPECT_EQ(pointRecords(), before);
+    EXPECT_EQ(run.editor().clickStep, 1);
+
+    // 905: a first click on a plain line vertex is no circle: nothing, step 1 stays.
+    load(fixture());
+    enter(905);
+    run.click(300, 0);
+    EXPECT_EQ(run.editor().clickStep, 1);
+    EXPECT_EQ(saved(), original);
+
+    // A catalogue opened between two clicks: the kept pick is not followed.
+    enter(932);
+    run.click(250, 0);
+    ASSERT_EQ(run.editor().clickStep, 2);
+    load(fixture());
+    enter(932);
+    run.editor().clickStep = 2;
+    run.click(250, 0);
+    EXPECT_EQ(saved(), original);
+}
+
+// ---- constructions by pick ----
+
+TEST_F(PickModes, ParallelCopyAnsweredJGivesOneClosedRing) {
+    enter(926);
+    ui.answerReal(5).answerConfirm(platform::ConfirmAnswer::Yes);
+    const std::size_t before = pointRecords();
+    run.click(50, 0);
+    const std::vector<const punkttype*> made = livePoints(before);
+    ASSERT_GE(made.size(), 4u);
+    // One object: every vertex but the last continues it, the last closes it.
+    for (std::size_t i = 0; i + 1 < made.size(); ++i)
+        EXPECT_NE(made[i]->gkod, 8) << i;
+    EXPECT_EQ(made.back()->gkod, 8);
+    EXPECT_TRUE(run.model().dataChanged);
+}
+
+TEST_F(PickModes, OutlineTraceWithSagittaZeroKeepsTwoPointsAndTheIndexedTraceIsTheListWalk) {
+    MapPicture picture{800, 600, std::vector<std::uint32_t>(800 * 600, 0xFFFFFF)};
+    const PixelPoint seed = run.pixelOf(250, 50);
+    for (int y = seed.y - 20; y <= seed.y + 20; ++y)
+        for (int x = seed.x - 30; x <= seed.x + 30; ++x)
+            picture.pixels[static_cast<std::size_t>(y) * 800 + x] = 0x0000FF;
+    port.picture = picture;
+    run.editor().ports.state<PickParameters>().maxSagitta = 0;
+    enter(931);
+    const std::size_t before = pointRecords();
+    const std::int32_t live = run.model().pointCount;
+    run.clickPixel(seed);
+    EXPECT_GT(pointRecords() - before, 100u) << "every outline pixel was traced";
+    const std::vector<const punkttype*> kept = livePoints(before);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(run.model().pointCount, live + 2);
+    EXPECT_EQ(kept.back()->gkod, 8);
+
+    // A ragged blob: the grid trace takes the list walk's every step.
+    std::mt19937 rng(7);
+    RegionMask mask(120, 90);
+    for (int y = 5; y < 85; ++y)
+        for (int x = 5; x < 115; ++x)
+            mask.marked[static_cast<std::size_t>(y) * 120 + x] =
+                std::hypot(x - 60, y - 45) < 35 + 6 * std::sin(x * 0.7) && rng() % 7 != 0;
+    const std::vector<PixelPoint> outline = picks::regionOutline(mask);
+    ASSERT_GT(outline.size(), 500u);
+    EXPECT_EQ(picks::traceOutline(outline), picks::traceOutlineByList(outline));
+}
+
+TEST_F(PickModes, SolidsByClick) {
+    PickParameters& p = run.editor().ports.state<PickParameters>();
+    // A spiral of t turns has 35 t + 1 points ending at 350 t degrees; two are equal.
+    p.spiralTurns = 2;
+    p.spiralRadius = 10;
+    p.spiralHeight = 20;
+    run.model().snapToTerrain = true;
+    enter(946);
+    std::size_t before = pointRecords();
+    run.click(160, 60);
+    std::vector<const punkttype*> first = livePoints(before);
+    ASSERT_EQ(first.size(), 71u);
+    const double cx = first.front()->xp - 10, cy = first.front()->yp;
+    EXPECT_NEAR(std::atan2(first.back()->yp - cy, first.back()->xp - cx) * 180 / M_PI, -20, 1e-6);
+    EXPECT_NEAR(first.back()->zp - first.front()->zp, 20, 1e-9);
+    before = pointRecords();
+    run.click(160, 60);
+    const std::vector<const punkttype*> second = livePoints(before);
+    ASSERT_EQ(second.size(), first.size());
+    for (std::size_t i = 0; i < first.size(); ++i)
+        EXPECT_EQ(std::tie(first[i]->xp, first[i]->yp, first[i]->zp),
+                  std::tie(second[i]->xp, second[i]->yp, second[i]->zp));
+    EXPECT_NE(first.front()->grp, second.front()->grp) << "each spiral in a new group";
+
+    // A box of height 0 is only its bottom face; the pyramid joins the current group.
+    p.boxHeight = 0;
+    enter(942);
+    before = pointRecords();
+    run.click(160, 60);
+    EXPECT_EQ(livePoints(before).size(), 5u);
+    const int group = run.model().activeGroup;
+    p.boxHeight = 4;
+    enter(943);
+    before = pointRecords();
+    run.click(160, 60);
+    const std::vector<const punkttype*> pyramid = livePoints(before);
+    ASSERT_EQ(pyramid.size(), 5u + 4 * 4);
+    for (const punkttype* q : pyramid)
+        EXPECT_EQ(q->grp, group);
+}
+
+TEST_F(PickModes, LineAndLineInSpaceCrossingAndSkew) {
+    struct Case {
+        const char* what;
+        double z2a, z2b;
+        std::vector<int> digits;
+    };
+    // The first line runs along x at height 0; the second along y, at height 0 (they
+    // cross) or at 5 (skew: the shortest connection is a two-vertex line).
+    const Case cases[] = {{"crossing", 0, 0, {0}}, {"skew", 5, 5, {1, 9}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        load(pointLine("a1", "200.1", 0, 50, 0) + pointLine("a2", "200.9", 100, 50, 0) +
+             pointLine("b1", "200.1", 50, 0, c.z2a) + pointLine("b2", "200.9", 50, 100, c.z2b));
+        enter(508);
+        run.click(20, 50);
+        ASSERT_EQ(run.editor().clickStep, 2);
+        const std::size_t before = pointRecords();
+        run.click(50, 20);
+        const std::vector<const punkttype*> made = livePoints(before);
+        ASSERT_EQ(made.size(), c.digits.size());
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            EXPECT_EQ(made[i]->gkod, c.digits[i]);
+            EXPECT_NEAR(made[i]->xp, 50, 1e-9);
+            EXPECT_NEAR(made[i]->yp, 50, 1e-9);
+        }
+        EXPECT_NEAR(made.back()->zp, c.z2a, 1e-9);
+        EXPECT_EQ(run.editor().clickStep, 1);
+    }
+}
+
+// ---- codes and groups by pick are changes to save ----
+
+TEST_F(PickModes, NewCodeAndNewGroupByPickMarkTheCatalogueChanged) {
+    run.editor().ports.state<PickParameters>().newObjectCode = "400";
+    enter(940);
+    run.click(100, 0);
+    EXPECT_TRUE(run.model().dataChanged);
+    for (const punkttype* p : livePoints(1)) {
+        if (p->pktnr.view().starts_with("L")) {
+            EXPECT_EQ(run.model().codes().codeTableKey(p->pkode.view()), "400");
+        }
+    }
+    run.model().dataChanged = false;
+    run.model().activeGroup = 7;
+    enter(953);
+    run.click(300, 50);
+    EXPECT_TRUE(run.model().dataChanged);
+    for (const punkttype* p : livePoints())
+        EXPECT_EQ(p->grp, p->pktnr.view().starts_with("A") ? 7 : 0) << p->pktnr.view();
+}
+
+// ---- texts ----
+
+// The line-snap dialog with "Snap vinkel" ticked.
+struct AngleSnapDialogs : SnapDialogs {
+    bool acceptPoint(const punkttype&, PixelPoint, SnapOptions&) override { return true; }
+    bool acceptLine(const punkttype&, const punkttype&, SnapOptions& o) override {
+        o.angleSnap = o.placingText;
+        return true;
+    }
+};
+
+TEST_F(PickModes, PlacedTextTakesTheLineUnderSnapVinkel) {
+    AngleSnapDialogs snapDialogs;
+    run.editor().setSnapDialogs(&snapDialogs);
+    run.editor().snap.lineSnapOn = true;
+    run.model().textTemplate.txt = "Skel";
+    run.model().textTemplate.rot = 33;
+    enter(602, 1);
+    struct Case {
+        const char* what;
+        double x, y;
+    };
+    // On the segment L2-L3 (along yp): the text lies along the line. In empty space:
+    // the dialog's rotation stays. On a point: the current text rotation.
+    const Case cases[] = {{"line", 100, 50}, {"nothing", 160, 60}, {"point", 50, 150}};
+    std::vector<double> rotations;
+    for (const Case& c : cases) {
+        run.click(c.x, c.y);
+        rotations.push_back(run.model().textTail->rot);
+        EXPECT_EQ(run.model().textTail->txt, "Skel");
+    }
+    EXPECT_NE(rotations[0], 33);
+    EXPECT_EQ(rotations[1], rotations[0]) << "an unsnapped click keeps the template's rotation";
+    EXPECT_EQ(rotations[2], base::editorSettings().textRotation);
+    EXPECT_FALSE(run.editor().snap.options.angleSnap);
+    EXPECT_EQ(run.editor().state, 602);
+    run.editor().setSnapDialogs(nullptr);
+}
+
+// ---- polygon picks: the distance legs ----
+
+TEST_F(PickModes, DistanceLegsAreNamedPktWithoutASnap) {
+    enter(201, 3);
+    run.click(160, 60);
+    EXPECT_EQ(port.leg1, "Pkt");
+    EXPECT_EQ(run.editor().prompt, " Udpeg  2. punkt");
+    run.click(50, 150); // snaps to P1, which has a height; the first leg's start has none
+    EXPECT_EQ(port.leg1, "Pkt");
+    EXPECT_EQ(port.leg2, "P1");
+    std::vector<std::string> labels;
+    for (const auto& [label, value] : port.legValues)
+        labels.push_back(label);
+    EXPECT_EQ(labels, (std::vector<std::string>{"2D Afstand", "Sand Afstand", "2D Sum", "Sand Sum",
+                                                "Alfa"}))
+        << "no 3D distance without both heights";
+    EXPECT_EQ(run.model().drawCount, 2);
+    run.rightClick(0, 0);
+    EXPECT_EQ(run.editor().state, 201) << "a right click leaves the end to the pop-up menu";
+}
+
+// ---- the dialogs' picks ----
+
+TEST_F(PickModes, DialogPicksFillNumbersAndMeasures) {
+    // 12/1: a snapped point gives its number, else "P1" for point 1 and "P2" later.
+    enter(12, 1);
+    run.click(50, 150);
+    run.editor().clickStep = 2;
+    run.click(160, 60);
+    EXPECT_EQ(port.numbers, (std::vector<std::string>{"P1", "P2"}));
+    port.numbers.clear();
+    run.editor().clickStep = 1;
+    run.click(100, 0);
+    EXPECT_EQ(port.numbers, std::vector<std::string>{"L2"});
+
+    // 12/16: station and offset signs for a new point 30 and 200 degrees off the base.
+    struct Case {
+        double degrees;
+        bool negative;
+    };
+    for (const Case c : {Case{30, false}, Case{200, true}}) {
+        SCOPED_TRACE(c.degrees);
+        enter(12, 16);
+        run.click(400, 300);
+        run.click(440, 300);
+        const double a = c.degrees * M_PI / 180;
+        run.click(400 + 20 * std::cos(a), 300 + 20 * std::sin(a));
+        ASSERT_EQ(port.measures.size(), 2u);
+        EXPECT_EQ(port.measures[0].starts_with("-"), c.negative) << port.measures[0];
+        EXPECT_EQ(port.measures[1].starts_with("-"), c.negative) << port.measures[1];
+        EXPECT_EQ(run.editor().state, 100);
+    }
+
+    // 13/1: a segment of the closed area fills that segment's two vertices only.
+    enter(13, 1);
+    run.click(250, 100);
+    EXPECT_EQ(port.lines, std::vector<std::string>{"1:A3-A4"});
+    EXPECT_EQ(run.editor().substate, 2);
+    run.click(160, 60); // beside every line: nothing
+    EXPECT_EQ(port.lines.size(), 1u);
+}
+
+// ---- pictures ----
+
+TEST_F(PickModes, PicturePlacementFitsTheBitmapAndIgnoresAFlatRectangle) {
+    Picture_type& pic = run.model().pictures[1];
+    pic.Used = true;
+    run.editor().ports.state<PickParameters>().selectedPicture = 1;
+    // Two clicks on one row: nothing placed, no division by zero.
+    enter(12, 12);
+    run.click(0, 0);
+    run.click(100, 0);
+    EXPECT_FALSE(pic.located);
+    EXPECT_EQ(run.editor().state, 100);
+    // 400 x 200 pixels by the corners (0, 0) and (100, 100), fitted: ymax 50.
+    enter(12, 12);
+    ui.answerAccept(true);
+    run.click(0, 0);
+    run.click(100, 100);
+    EXPECT_TRUE(pic.located);
+    EXPECT_NEAR(pic.Rect.xmax, 100, 1e-9);
+    EXPECT_NEAR(pic.Rect.ymax, 50, 1e-9);
+    // 12/20: a first click away from the picture keeps step 1; a grip inside moves it.
+    enter(12, 20);
+    run.click(250, 120);
+    EXPECT_EQ(run.editor().clickStep, 1);
+    run.click(50, 25);
+    ASSERT_EQ(run.editor().clickStep, 2);
+    run.click(60, 35);
+    EXPECT_NEAR(pic.Rect.xmin, 10, 0.5);
+    EXPECT_NEAR(pic.Rect.ymax, 60, 0.5);
+}
+
+// ---- bad input ----
+
+TEST_F(PickModes, FetchAndPlaceRefusesAScaleFactorThatIsNoNumber) {
+    port.factors = std::array<std::string, 3>{"1", "-x", "1"};
+    enter(505);
+    run.click(160, 60);
+    EXPECT_EQ(ui.texts(UiCallKind::ShowError), std::vector<std::string>{"Ulovligt input"});
+    EXPECT_EQ(saved(), original);
+}
+
+} // namespace
+} // namespace zov::kuz::window
