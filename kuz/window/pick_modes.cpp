@@ -7,6 +7,7 @@
 #include "kuz/window/pick_modes_frame.h"
 #include "platform/ui_port.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -75,7 +76,79 @@ std::string runningNumberText(const Model& model, const punkttype* hit) {
     return text;
 }
 
+// Objects as the picks count them: over the shown, undeleted points, a new one after
+// every digit 0, 8 or 9.
+struct ObjectWalk {
+    int object = 0;
+    bool startNew = true;
+    std::vector<punkttype*> current; // the vertices of the current object so far
+    // Takes p; false when p is not counted.
+    bool step(punkttype* p) {
+        if (!p->vis || !p->scaleOK || p->slettet != 0)
+            return false;
+        if (startNew) {
+            ++object;
+            startNew = false;
+            current.clear();
+        }
+        current.push_back(p);
+        return true;
+    }
+    void after(const punkttype* p) { startNew = Model::endsObject(p->gkod); }
+};
+
+// The rest of the hit's object from `p` on (p is taken already).
+void finishObject(ObjectWalk& w, punkttype* p) {
+    for (w.after(p), p = p->next; p && !w.startNew; p = p->next)
+        if (w.step(p))
+            w.after(p);
+}
+
+// The object of a pick into the drawing list (with a closing copy of the first vertex for
+// an area) and the pick state; pickedObjectNo is its number.
+void keepObject(KuzEditor& e, const punkttype* hit, ObjectWalk& w, bool& closed) {
+    Model& m = e.model;
+    PickState& s = pickState(e);
+    m.pickedObjectNo = w.object;
+    m.clearDrawVertices();
+    const auto copy = [&](const punkttype& p, int gkod) {
+        m.addDrawVertex("", 0, 0, 0);
+        punkttype* v = m.drawTail;
+        punkttype* prev = v->prev;
+        *v = p;
+        v->gkod = gkod;
+        v->prev = prev;
+        v->next = nullptr;
+        v->info = nullptr;
+    };
+    for (const punkttype* p : w.current)
+        copy(*p, p->gkod);
+    closed = !w.current.empty() && w.current.back()->gkod == 8;
+    if (closed)
+        copy(*w.current.front(), 8);
+    s.object = std::move(w.current);
+    s.objectHit = hit;
+    s.objectEdit = m.pointEditCount;
+    keepHandles(e);
+}
+
 } // namespace
+
+void takeObject(KuzEditor& e, const punkttype* hit, bool& closed) {
+    ObjectWalk w;
+    closed = false;
+    for (punkttype* p = e.model.pointHead; p; p = p->next) {
+        if (!w.step(p))
+            continue;
+        if (p == hit) {
+            finishObject(w, p);
+            keepObject(e, hit, w, closed);
+            return;
+        }
+        w.after(p);
+    }
+    e.model.clearDrawVertices();
+}
 
 punkttype* pointPick(KuzEditor& e, PixelPoint pixel, bool& aborted) {
     aborted = false;
@@ -98,9 +171,8 @@ punkttype* pointPick(KuzEditor& e, PixelPoint pixel, bool& aborted) {
                 take = a == platform::ConfirmAnswer::Yes;
             }
             if (take) {
-                e.model.pickedObjectNo = construct::objectNumberOf(e.model, hit);
                 bool closed = false;
-                e.model.copyObjectToDrawList(hit, closed);
+                takeObject(e, hit, closed);
                 return const_cast<punkttype*>(hit);
             }
         }
@@ -132,19 +204,15 @@ LineHit linePick(KuzEditor& e, PixelPoint pixel) {
         const double fx = pa.x + t * dx - cx, fy = pa.y + t * dy - cy;
         return fx * fx + fy * fy <= r * r;
     };
-    int object = 0;
-    bool startNew = true;
-    const punkttype* first = nullptr;
+    ObjectWalk walk;
     const punkttype* prev = nullptr;
-    for (const punkttype* p = e.model.pointHead; p; p = p->next) {
-        if (!p->vis || !p->scaleOK || p->slettet != 0)
+    for (punkttype* p = e.model.pointHead; p; p = p->next) {
+        const bool starts = walk.startNew;
+        if (!walk.step(p))
             continue;
-        if (startNew) {
-            ++object;
-            startNew = false;
-            first = p;
+        if (starts)
             prev = nullptr;
-        }
+        const punkttype* first = walk.current.front();
         double t = 0;
         const punkttype* a = nullptr;
         const punkttype* b = nullptr;
@@ -152,13 +220,13 @@ LineHit linePick(KuzEditor& e, PixelPoint pixel) {
         if (prev && test(prev, p, t)) {
             a = prev;
             b = p;
-        } else if (p->gkod == 8 && first && first != p && test(p, first, t)) {
+        } else if (p->gkod == 8 && first != p && test(p, first, t)) {
             a = p;
             b = first;
             closing = true;
         }
         if (a) {
-            best.vertex = const_cast<punkttype*>(closing ? p : b);
+            best.vertex = closing ? p : const_cast<punkttype*>(b);
             best.from = const_cast<punkttype*>(a);
             best.closingSide = closing;
             best.foot.x = a->xp + t * (b->xp - a->xp);
@@ -166,14 +234,13 @@ LineHit linePick(KuzEditor& e, PixelPoint pixel) {
             best.foot.z = isUndefinedReal(a->zp) || isUndefinedReal(b->zp)
                               ? undefinedReal
                               : a->zp + t * (b->zp - a->zp);
-            e.model.pickedObjectNo = object;
-            break;
+            finishObject(walk, p);
+            keepObject(e, best.vertex, walk, best.closed);
+            return best;
         }
         prev = p;
-        startNew = Model::endsObject(p->gkod);
+        walk.after(p);
     }
-    if (best.vertex)
-        e.model.copyObjectToDrawList(best.vertex, best.closed);
     return best;
 }
 
@@ -192,13 +259,20 @@ ObjectHit objectPick(KuzEditor& e, PixelPoint pixel, bool lineFallback) {
 punkttype* objectStart(KuzEditor& e, const punkttype* hit, bool refuseSingles) {
     if (!hit || hit->slettet != 0)
         return nullptr;
-    const std::vector<punkttype*> object = construct::objectOf(e.model, hit);
-    if (object.empty())
+    PickState& s = pickState(e);
+    if (s.objectHit != hit || s.objectEdit != e.model.pointEditCount ||
+        std::find(s.object.begin(), s.object.end(), hit) == s.object.end()) {
+        // Not the object of the last pick (a snapped point): found by its own walk.
+        bool closed = false;
+        takeObject(e, hit, closed);
+        if (s.objectHit != hit)
+            return nullptr;
+    }
+    if (s.object.empty())
         return nullptr;
-    if (refuseSingles && object.size() == 1 && object.front()->gkod == 0)
+    if (refuseSingles && s.object.size() == 1 && s.object.front()->gkod == 0)
         return nullptr;
-    e.model.pickedObjectNo = construct::objectNumberOf(e.model, hit);
-    return object.front();
+    return s.object.front();
 }
 
 bool handleValid(KuzEditor& e, const punkttype* p) {

@@ -148,6 +148,10 @@ struct PickState {
     double planeNormal[3] = {0, 0, 0}, planePoint[3] = {0, 0, 0};
     // 927/935: the lines collected for the picture list window.
     std::vector<std::string> pictureLines;
+    // The object of the last pick: its vertices, its hit, the model's edit count then.
+    std::vector<punkttype*> object;
+    const punkttype* objectHit = nullptr;
+    std::uint64_t objectEdit = 0;
     // The pick index of large catalogues (point picks through it give the list's answer).
     PointIndex index;
 };

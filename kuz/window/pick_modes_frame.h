@@ -48,6 +48,10 @@ struct LineHit {
 };
 LineHit linePick(KuzEditor& e, PixelPoint pixel);
 
+// The object of `hit` into the drawing list and the pick state (one walk of the list);
+// pickedObjectNo is its number, `closed` tells an area.
+void takeObject(KuzEditor& e, const punkttype* hit, bool& closed);
+
 // The object pick: a point pick, else (not aborted) a line pick.
 struct ObjectHit {
     punkttype* point = nullptr;

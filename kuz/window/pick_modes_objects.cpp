@@ -72,9 +72,9 @@ void attributeDown(KuzEditor& e, const MapMouse& m) {
     }
     switch (mode) {
     case 901: {
-        const std::vector<punkttype*> object = construct::objectOf(e.model, h.point);
-        for (punkttype* p : object)
-            e.model.setSelected(p, true);
+        if (objectStart(e, h.point, false))
+            for (punkttype* p : pickState(e).object)
+                e.model.setSelected(p, true);
         e.marksOnce = true;
         e.plotpunkter();
         return;
@@ -169,11 +169,12 @@ void editDown(KuzEditor& e, const MapMouse& m) {
         return;
     }
     case 930: {
-        if (punkttype* first = objectStart(e, h.point, false)) {
+        if (objectStart(e, h.point, false)) {
             e.model.clearDrawVertices();
             // One delete step for the whole object: one undo gives it back whole.
             const std::int32_t step = ++e.model.deleteGeneration;
-            for (punkttype* p : construct::objectOf(e.model, first))
+            const std::vector<punkttype*> object = pickState(e).object;
+            for (punkttype* p : object)
                 if (p->slettet == 0)
                     e.model.stampPoint(p, step);
         } else if (!h.point && !h.aborted) {
@@ -248,6 +249,7 @@ void collectDown(KuzEditor& e, const MapMouse& m) {
     PickState& s = pickState(e);
     if (e.clickStep <= 1)
         s.build.clear();
+    // The end: the first shown vertex from the start on whose geometry is 9 or 8.
     punkttype* end = nullptr;
     for (punkttype* p = first; p; p = p->next) {
         if (!p->vis || !p->scaleOK || p->slettet != 0)
