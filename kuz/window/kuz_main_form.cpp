@@ -1,4 +1,5 @@
 #include "kuz/window/kuz_main_form.h"
+#include "kuz/window/pick_ports_qt.h"
 
 #include "base/core/colour_tables.h"
 #include "base/core/editor_parameters.h"
@@ -124,6 +125,7 @@ TKuzMainForm::TKuzMainForm(platform::Settings& settings)
     : m_settings(settings), m_editor(std::make_unique<KuzEditor>(*this)) {
     setWindowTitle("KUZ");
     registerEditorFamilies(*m_editor);
+    installPickPorts(*this, *m_editor);
     registerWindowCommands();
     m_map = new MapWidget(this);
     m_map->setEditor(m_editor.get());
