@@ -265,10 +265,10 @@ void collectDown(KuzEditor& e, const MapMouse& m) {
     const bool holes = e.substate == 3;
     if (e.clickStep <= 1) {
         e.clickStep = 2;
-        e.wr_prompt(holes ? "Udpeg 2. hul/flade" : "Udpeg 2. liniefølge");
+        e.wr_prompt(holes ? "Udpeg 2. hul/flade" : "Udpeg 2. linief\xF8lge");
     } else {
         e.wr_prompt("Udpeg " + std::to_string(s.build.size() + 1) +
-                    (holes ? ". hul/flade" : ". liniefølge"));
+                    (holes ? ". hul/flade" : ". linief\xF8lge"));
     }
     e.model.dataChanged = true;
 }
@@ -324,7 +324,7 @@ void twoPointsDown(KuzEditor& e, const MapMouse& m) {
         s.object1 = hit;
         keepHandles(e);
         e.clickStep = 2;
-        e.wr_prompt(centre ? "Udpeg 2. liniefølge" : "Udpeg 2. punkt");
+        e.wr_prompt(centre ? "Udpeg 2. linief\xF8lge" : "Udpeg 2. punkt");
         return;
     }
     if (!hit)

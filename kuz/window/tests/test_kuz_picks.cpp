@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -507,6 +508,123 @@ TEST_F(PickModes, FetchAndPlaceRefusesAScaleFactorThatIsNoNumber) {
     run.click(160, 60);
     EXPECT_EQ(ui.texts(UiCallKind::ShowError), std::vector<std::string>{"Ulovligt input"});
     EXPECT_EQ(saved(), original);
+}
+
+// ---- constructions by pick: the points they make ----
+
+TEST_F(PickModes, ConstructionsByPickMakeTheExpectedPoints) {
+    struct Made {
+        double x, y;
+        int gkod;
+    };
+    struct Case {
+        const char* what;
+        int state, substate;
+        std::vector<std::pair<double, double>> clicks;
+        std::vector<Made> made; // the new points, in list order
+        int stateAfter;
+    };
+    const Case cases[] = {
+        {"914 centroid of the square", 914, 0, {{250, 0}}, {{250, 50, 0}}, 914},
+        {"911 midpoint of P1 and L3", 911, 0, {{50, 150}, {100, 100}}, {{75, 125, 0}}, 911},
+        // Three picks snapped to the line's vertices: the centre of their circle.
+        {"12/4 centre from three picks", 12, 4, {{0, 0}, {100, 0}, {100, 100}}, {{50, 50, 0}}, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        load(fixture());
+        enter(c.state, c.substate);
+        const std::size_t before = pointRecords();
+        for (const auto& [x, y] : c.clicks)
+            run.click(x, y);
+        const std::vector<const punkttype*> made = livePoints(before);
+        ASSERT_EQ(made.size(), c.made.size());
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            EXPECT_NEAR(made[i]->xp, c.made[i].x, 1e-6);
+            EXPECT_NEAR(made[i]->yp, c.made[i].y, 1e-6);
+            EXPECT_EQ(made[i]->gkod, c.made[i].gkod);
+        }
+        EXPECT_EQ(run.editor().state, c.stateAfter);
+        EXPECT_EQ(run.editor().clickStep, 1) << "ready for the next";
+    }
+}
+
+TEST_F(PickModes, BoxOfThreePicksHasItsTopAtTheThirdPicksHeight) {
+    // The height of each pick comes from a point snapped with "Snap Z".
+    load(pointLine("h1", "100.0", 0, 0, 10) + pointLine("h2", "100.0", 2, 3, 12) +
+         pointLine("h3", "100.0", 40, 40, 15));
+    run.editor().heightSnap = true;
+    enter(12, 26);
+    const std::size_t before = pointRecords();
+    run.click(0, 0);
+    EXPECT_EQ(run.editor().prompt, "Udpeg 2. punkt p\xE5 base");
+    run.click(2, 3);
+    run.click(40, 40);
+    const std::vector<const punkttype*> made = livePoints(before);
+    ASSERT_EQ(made.size(), 6u * 5);
+    double top = -1e9;
+    for (const punkttype* p : made) {
+        top = std::max(top, p->zp);
+        EXPECT_EQ(p->grp, made.front()->grp) << "one new group";
+    }
+    EXPECT_NEAR(top, 15, 1e-9);
+    EXPECT_EQ(run.editor().clickStep, 1);
+}
+
+TEST_F(PickModes, LineThroughAFourCorneredAreaTestsBothTriangles) {
+    // A square at height 10 and a vertical line through its second triangle (P1, P3, P4).
+    load(pointLine("s1", "300.1", 0, 0, 10) + pointLine("s2", "300.1", 100, 0, 10) +
+         pointLine("s3", "300.1", 100, 100, 10) + pointLine("s4", "300.1", 0, 100, 10) +
+         pointLine("s5", "300.8", 0, 0, 10) + pointLine("v1", "200.1", 20, 70, 0) +
+         pointLine("v2", "200.9", 20.001, 70, 20));
+    enter(507);
+    run.click(20.0005, 70);
+    ASSERT_EQ(run.editor().clickStep, 2);
+    EXPECT_EQ(run.editor().prompt, "Udpeg flade");
+    const std::size_t before = pointRecords();
+    run.click(100, 50);
+    const std::vector<const punkttype*> made = livePoints(before);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_NEAR(made[0]->zp, 10, 1e-6);
+    EXPECT_EQ(ui.status(0), "Inde");
+}
+
+TEST_F(PickModes, EditsReportAMissAndStrokeEndsAnAreaWithItsDigit) {
+    enter(910);
+    run.click(160, 60);
+    EXPECT_EQ(ui.texts(UiCallKind::ShowError), std::vector<std::string>{"Punkt ikke fundet !"});
+    // 941 on the square area: a dense line with the active code, ending with digit 8.
+    run.editor().ports.state<PickParameters>().maxPointDistance = 10;
+    enter(941);
+    const std::size_t before = pointRecords();
+    run.click(250, 0);
+    const std::vector<const punkttype*> made = livePoints(before);
+    ASSERT_GT(made.size(), 8u) << "denser than the area's corners";
+    EXPECT_EQ(made.back()->gkod, 8);
+    for (std::size_t i = 0; i + 1 < made.size(); ++i)
+        EXPECT_EQ(made[i]->gkod, 1);
+    // 928: the collected sequences and the prompts of the next.
+    load(fixture());
+    enter(928, 1);
+    run.click(50, 0);
+    EXPECT_EQ(run.editor().prompt, std::string("Udpeg 2. linief\xF8lge"));
+    run.click(250, 0);
+    EXPECT_EQ(run.editor().prompt, std::string("Udpeg 3. linief\xF8lge"));
+    const PickState& s = run.editor().ports.state<PickState>();
+    ASSERT_EQ(s.build.size(), 2u);
+    EXPECT_EQ(s.build[0].second->pktnr.view(), "L3");
+    EXPECT_EQ(s.build[1].second->pktnr.view(), "A5");
+}
+
+TEST_F(PickModes, TerrainHeightAndActiveCodeByPick) {
+    enter(1005);
+    run.click(160, 60);
+    ASSERT_EQ(ui.texts(UiCallKind::ShowInfo).size(), 1u);
+    EXPECT_TRUE(ui.texts(UiCallKind::ShowInfo)[0].starts_with("Kote: "));
+    enter(907);
+    run.click(250, 0);
+    EXPECT_EQ(run.model().activeCode, run.model().codes().codeTableKey("300.1"));
+    EXPECT_EQ(run.editor().state, 907);
 }
 
 } // namespace
