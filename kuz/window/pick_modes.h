@@ -58,6 +58,7 @@ struct PickParameters {
     double maxSagitta = 0.5;       // 931 "Maks. Pilehøjde"
     int squareNetLevel = 2;        // 12/22, index into squareNetSizes
     int selectedPicture = -1;      // 12/12, 12/19, 12/20, 925 (slot, -1 none)
+    std::string clipboardFile;     // 12/23: the clipboard's lines, prepared by "&Sæt ind"
 };
 
 // The answer of the cylinder window ("Cylinder/cone").
@@ -127,6 +128,10 @@ public:
     virtual std::optional<std::array<std::string, 3>> scaleFactors() { return std::nullopt; }
     // 603: the calculator adds its parametric object around the point.
     virtual void placeCalculatorObject(double x, double y, double z) { (void)x, (void)y, (void)z; }
+    // 1002: what the map service knows at a pixel of the map.
+    virtual void featureInfo(PixelPoint pixel) { (void)pixel; }
+    // 934: one spray of the sketch airbrush at a pixel (on the map and the sketch).
+    virtual void spray(PixelPoint pixel) { (void)pixel; }
     // 948: the object window shows the picked object again.
     virtual void showObject(const punkttype& first) { (void)first; }
 };
@@ -146,6 +151,10 @@ struct PickState {
     bool firstWindowPoint = true; // 501
     // 977: the cutting plane.
     double planeNormal[3] = {0, 0, 0}, planePoint[3] = {0, 0, 0};
+    // 503: the vertex a new vertex goes in after, and the geometry digit it gets; the
+    // drawing mode (2, 0) with newType 11 inserts it.
+    punkttype* insertAfter = nullptr;
+    char insertDigit = '1';
     // 927/935: the lines collected for the picture list window.
     std::vector<std::string> pictureLines;
     // The object of the last pick: its vertices, its hit, the model's edit count then.

@@ -120,6 +120,22 @@ void heightDown(KuzEditor& e, const MapMouse& m) {
     platform::ui().showInfo("Kote: " + base::trimBlanks(base::formatHeight(e.pickPoint1.z)));
 }
 
+// ---- 1002 and 934: the map service at a pixel, the sketch airbrush ----
+
+void featureInfoDown(KuzEditor& e, const MapMouse& m) {
+    if (rightEnds(e, m))
+        return;
+    if (PickDialogPort* port = dialogs(e))
+        port->featureInfo(m.pixel);
+}
+
+void sprayDown(KuzEditor& e, const MapMouse& m) {
+    if (m.button != MouseButton::Left)
+        return; // the sketch ignores the other buttons
+    if (PickDialogPort* port = dialogs(e))
+        port->spray(m.pixel);
+}
+
 // ---- 900, 910, 913, 926, 929, 930, 936, 941: line and area edits ----
 
 void editDown(KuzEditor& e, const MapMouse& m) {
@@ -727,6 +743,8 @@ void registerObjectModes(ModeTable& modes) {
                    {},
                    {},
                    {}});
+    modes.add({1002, 0, "map service information", MapCursor::XHair1, featureInfoDown, {}, {}, {}});
+    modes.add({934, 0, "sketch", MapCursor::Draw, sprayDown, {}, {}, {}});
     modes.add({1005, 0, "terrain height", MapCursor::XHair1, heightDown, {}, {}, {}});
     for (int mode : {900, 910, 913, 926, 930, 936, 941})
         modes.add(

@@ -10,6 +10,7 @@
 #include "kuz/construct/field_values.h"
 #include "kuz/model/catalogue_loader.h"
 #include "kuz/model/code_annotations.h"
+#include "kuz/model/code_lookup.h"
 #include "kuz/model/code_visibility.h"
 #include "kuz/model/model.h"
 #include "kuz/model/model_tools.h"
@@ -179,6 +180,52 @@ void rotateDown(KuzEditor& e, const MapMouse& m) {
     changed(e);
     e.plotpunkter();
     e.InfoState();
+}
+
+// ---- 503: a new vertex in a picked line, handed to the drawing mode ----
+
+void newVertexDown(KuzEditor& e, const MapMouse& m) {
+    const WorldPoint w = plainWorld(e, m.pixel);
+    e.model.newXp = w.x;
+    e.model.newYp = w.y;
+    bool aborted = false;
+    punkttype* picked = pointPick(e, m.pixel, aborted);
+    if (!picked && !aborted) {
+        const LineHit l = linePick(e, m.pixel);
+        // The line pick gives the vertex that ends the segment: the new vertex goes in
+        // after the segment's first one (after an area's last one on its closing side).
+        picked = l.closingSide ? l.vertex : l.from;
+    }
+    if (!picked)
+        return;
+    putPointerBack(e, m.pixel);
+    const CodeLookup& codes = e.model.codes();
+    const std::string code = codes.codeTableKey(picked->pkode.view());
+    char kod = codes.splitCodeSuffix(picked->pkode.view()).geometry;
+    const char kept = kod;
+    if ((kod == '6' || kod == '8' || kod == '9') && picked->next) {
+        // The picked vertex ended its line: it hands its end digit to the new vertex.
+        kod = codes.splitCodeSuffix(picked->next->pkode.view()).geometry;
+        const CodeSuffix own = codes.splitCodeSuffix(picked->pkode.view());
+        picked->pkode = makePointCode(codes, code, kod, own.second);
+        picked->gkod = kod - '0';
+        e.model.dataChanged = true;
+    }
+    PickState& s = pickState(e);
+    s.insertAfter = picked;
+    s.insertDigit = kept;
+    keepHandles(e);
+    e.model.newPointCode = makePointCode(codes, code, kept, '0');
+    e.model.activeCode = code;
+    e.newType = 11;
+    e.setState(2, 0);
+    e.wr_prompt(" Udpeg placering");
+    if (kept == '1' || kept == '2' || kept == '8') {
+        e.pickPoint1 = {picked->xp, picked->yp, picked->zp};
+        if (picked->next)
+            e.pickPoint2 = {picked->next->xp, picked->next->yp, picked->next->zp};
+        e.rubberBand = true;
+    }
 }
 
 // ---- 505: another catalogue appended, scaled and moved to the click ----
@@ -485,6 +532,7 @@ void registerPlacementModes(ModeTable& modes) {
                {}});
     modes.add({500, 0, "coordinate table", MapCursor::XHair1, placementDown, {}, {}, {}});
     modes.add({501, 0, "rotate the selection", MapCursor::XHair1, rotateDown, {}, {}, {}});
+    modes.add({503, 0, "a new vertex in a line", MapCursor::PntCirc, newVertexDown, {}, {}, {}});
     modes.add({504, 0, "coordinate texts", MapCursor::XHair1, placementDown, {}, {}, {}});
     modes.add({505, 0, "fetch and place", MapCursor::XHair1, fetchAndPlaceDown, {}, {}, {}});
     modes.add({506, 0, "code legend", MapCursor::XHair1, placementDown, {}, {}, {}});

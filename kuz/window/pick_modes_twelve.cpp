@@ -408,6 +408,16 @@ void twelveDown(KuzEditor& e, const MapMouse& m) {
         e.plotpunkter();
         return;
     }
+    case 23: {
+        const std::string& file = e.ports.state<PickParameters>().clipboardFile;
+        if (file.empty())
+            return;
+        Position3 at{e.pickPoint1.x, e.pickPoint1.y, heightOr0(e.pickPoint1.z)};
+        if (importTextLines(e.model, file, at) > 0)
+            e.model.dataChanged = true;
+        e.plotpunkter();
+        return;
+    }
     case 4:
         if (step == 1) {
             next(e, 2, "Udpeg 2. punkt p\xE5 cirkel");
