@@ -117,7 +117,7 @@ void heightDown(KuzEditor& e, const MapMouse& m) {
     e.pickPoint1 = c.p;
     const std::optional<double> z = terrainHeightAt(e.model, c.p.x, c.p.y);
     e.pickPoint1.z = z ? *z : 0.0;
-    platform::ui().showInfo("Kote: " + base::trimBlanks(base::formatHeight(e.pickPoint1.z)));
+    platform::ui().showInfo("Kote: " + base::formatHeight(e.pickPoint1.z));
 }
 
 // ---- 1002 and 934: the map service at a pixel, the sketch airbrush ----
@@ -185,14 +185,18 @@ void editDown(KuzEditor& e, const MapMouse& m) {
         return;
     }
     case 930: {
-        if (objectStart(e, h.point, false)) {
+        if (punkttype* first = objectStart(e, h.point, false)) {
             e.model.clearDrawVertices();
-            // One delete step for the whole object: one undo gives it back whole.
+            // One delete step for the whole object, hidden vertices included: one undo
+            // gives it back whole.
             const std::int32_t step = ++e.model.deleteGeneration;
-            const std::vector<punkttype*> object = pickState(e).object;
-            for (punkttype* p : object)
-                if (p->slettet == 0)
-                    e.model.stampPoint(p, step);
+            for (punkttype* p = first; p; p = p->next) {
+                if (p->slettet != 0)
+                    continue;
+                e.model.stampPoint(p, step);
+                if (Model::endsObject(p->gkod))
+                    break;
+            }
         } else if (!h.point && !h.aborted) {
             txt_type* t = pickText(e.model, e.model.view, e.snap.pickRadius, m.pixel, "Kode");
             if (!t) {

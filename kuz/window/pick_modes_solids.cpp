@@ -1,6 +1,7 @@
 // 3D solids placed by a click (box, pyramid, sphere, spiral, cylinder), extrusion and
 // triangulation of a picked object, and the cut of a triangle group by a picked plane.
 
+#include "base/core/plane_geometry.h"
 #include "base/core/spatial_geometry.h"
 #include "kuz/construct/extrusion.h"
 #include "kuz/model/code_visibility.h"
@@ -85,8 +86,9 @@ void sphereDown(KuzEditor& e, const MapMouse& m) {
     const auto corner = [&](int lambda, int phi) {
         const double l = static_cast<float>(lambda * M_PI / 180);
         const double f = static_cast<float>(phi * M_PI / 180);
-        return Position3{c.x + R * std::cos(f) * std::cos(l), c.y + R * std::cos(f) * std::sin(l),
-                         c.z + R * std::sin(f)};
+        return Position3{c.x + R * base::fastCosine(f) * base::fastCosine(l),
+                         c.y + R * base::fastCosine(f) * base::fastSine(l),
+                         c.z + R * base::fastSine(f)};
     };
     for (int j = -9; j <= 9; ++j)
         for (int i = 0; i <= 17; ++i) {

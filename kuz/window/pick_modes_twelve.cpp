@@ -3,9 +3,11 @@
 // window).
 
 #include "base/core/plane_geometry.h"
+#include "base/core/project_settings.h"
 #include "base/core/spatial_geometry.h"
 #include "base/core/text.h"
 #include "kuz/construct/circles.h"
+#include "kuz/construct/field_values.h"
 #include "kuz/construct/profiles.h"
 #include "kuz/model/code_visibility.h"
 #include "kuz/model/model.h"
@@ -316,7 +318,8 @@ void newPointDialog(KuzEditor& e, int sub, int step, const SnappedClick& c) {
     if (step != 3)
         return;
     const PickedPoint a = e.pickPoint1, b = e.pickPoint2, n = e.pickPoint3;
-    const int distDecimals = 3, angleDecimals = 4;
+    const int distDecimals = base::settings().distanceDecimals;
+    const int angleDecimals = base::settings().angleDecimals;
     std::string m1, m2;
     if (sub == 15) {
         m1 = formatFixed(std::hypot(n.x - a.x, n.y - a.y), 3);
@@ -499,9 +502,9 @@ void twelveDown(KuzEditor& e, const MapMouse& m) {
             construct::listedCoordinates(e.model.settings.axisOrder, c.p.x, c.p.y);
         if (port)
             port->transformationRow(c.point ? std::string(c.point->pktnr.view()) : "P1",
-                                    formatFixed(listed[0], 3), formatFixed(listed[1], 3),
-                                    isUndefinedReal(c.p.z) ? std::string("-999.999")
-                                                           : formatFixed(c.p.z, 3));
+                                    construct::coordinateField(listed[0]),
+                                    construct::coordinateField(listed[1]),
+                                    construct::heightField(c.p.z));
         return;
     }
     case 14:

@@ -68,6 +68,7 @@ struct FakeDialogs : PickDialogPort {
     std::optional<MapPicture> picture;
     std::pair<int, int> bitmap{400, 200};
     std::optional<std::array<std::string, 3>> factors;
+    std::vector<std::string> row;
 
     std::string constructionNumber(int) override { return ""; }
     void pointPicked(int, int, const std::string& number, double, double, double) override {
@@ -85,6 +86,10 @@ struct FakeDialogs : PickDialogPort {
         leg1 = p1;
         leg2 = p2;
         legValues = v;
+    }
+    void transformationRow(const std::string& number, const std::string& c1, const std::string& c2,
+                           const std::string& height) override {
+        row = {number, c1, c2, height};
     }
     std::optional<MapPicture> mapPicture() override { return picture; }
     std::pair<int, int> pictureSize(const Picture_type&) override { return bitmap; }
@@ -459,6 +464,19 @@ TEST_F(PickModes, DialogPicksFillNumbersAndMeasures) {
         EXPECT_EQ(port.measures[1].starts_with("-"), c.negative) << port.measures[1];
         EXPECT_EQ(run.editor().state, 100);
     }
+
+    // 12/11 with the axis order "EN": the cell after the number holds the first
+    // coordinate with its sign turned, the next one the second.
+    run.model().settings.axisOrder = "EN";
+    run.editor().heightSnap = true; // the snapped point's height
+    enter(12, 11);
+    run.click(100, 0);
+    EXPECT_EQ(port.row, (std::vector<std::string>{"L2", "-100.000", "0.000", "2.000"}));
+    run.click(160, 60);
+    EXPECT_EQ(port.row[0], "P1") << "an unsnapped pick";
+    EXPECT_EQ(port.row[3], "------------") << "no height";
+    run.model().settings.axisOrder = "NW";
+    run.editor().heightSnap = false;
 
     // 13/1: a segment of the closed area fills that segment's two vertices only.
     enter(13, 1);
