@@ -742,38 +742,31 @@ void registerObjectModes(ModeTable& modes) {
         modes.add({mode,
                    anySubstate,
                    "an attribute of a picked object",
-                   MapCursor::PntCirc,
+                   mode == 901 ? MapCursor::Select : MapCursor::XHair1,
                    attributeDown,
                    {},
                    {},
                    {}});
     modes.add({1002, 0, "map service information", MapCursor::XHair1, featureInfoDown, {}, {}, {}});
-    modes.add({934, 0, "sketch", MapCursor::Draw, sprayDown, {}, {}, {}});
+    modes.add({934, 0, "sketch", MapCursor::XHair1, sprayDown, {}, {}, {}});
     modes.add({1005, 0, "terrain height", MapCursor::XHair1, heightDown, {}, {}, {}});
     for (int mode : {900, 910, 913, 926, 930, 936, 941})
-        modes.add(
-            {mode, 0, "edit a picked line or area", MapCursor::PntCirc, editDown, {}, {}, {}});
+        modes.add({mode, 0, "edit a picked line or area", MapCursor::XHair1, editDown, {}, {}, {}});
     modes.add(
-        {928, anySubstate, "collect line sequences", MapCursor::PntCirc, collectDown, {}, {}, {}});
-    modes.add({932,
-               0,
-               "polygon operation by pick",
-               MapCursor::PntCirc,
-               polygonOperationDown,
-               {},
-               {},
-               {}});
-    modes.add({903, 0, "centre line", MapCursor::PntCirc, twoPointsDown, {}, {}, {}});
-    modes.add({911, 0, "midpoint", MapCursor::PntCirc, twoPointsDown, {}, {}, {}});
-    modes.add({904, 0, "stations along a line", MapCursor::PntCirc, stationDown, {}, {}, {}});
-    modes.add({914, 0, "centroid", MapCursor::PntCirc, stationDown, {}, {}, {}});
-    modes.add({905, 0, "circle intersections", MapCursor::PntCirc, circlesDown, {}, {}, {}});
-    modes.add({915, 0, "circle tangents", MapCursor::PntCirc, circlesDown, {}, {}, {}});
+        {928, anySubstate, "collect line sequences", MapCursor::XHair1, collectDown, {}, {}, {}});
+    modes.add(
+        {932, 0, "polygon operation by pick", MapCursor::Select, polygonOperationDown, {}, {}, {}});
+    modes.add({903, 0, "centre line", MapCursor::XHair1, twoPointsDown, {}, {}, {}});
+    modes.add({911, 0, "midpoint", MapCursor::XHair1, twoPointsDown, {}, {}, {}});
+    modes.add({904, 0, "stations along a line", MapCursor::XHair1, stationDown, {}, {}, {}});
+    modes.add({914, 0, "centroid", MapCursor::XHair1, stationDown, {}, {}, {}});
+    modes.add({905, 0, "circle intersections", MapCursor::XHair1, circlesDown, {}, {}, {}});
+    modes.add({915, 0, "circle tangents", MapCursor::XHair1, circlesDown, {}, {}, {}});
     modes.add({931, 0, "raster to vector", MapCursor::XHair1, rasterDown, {}, {}, {}});
-    modes.add({947, 0, "text along a line", MapCursor::PntCirc, curveTextDown, {}, {}, {}});
+    modes.add({947, 0, "text along a line", MapCursor::XHair1, curveTextDown, {}, {}, {}});
     modes.add({925, 0, "choose a picture", MapCursor::XHair1, pictureChoiceDown, {}, {}, {}});
-    modes.add({927, 0, "image-map area", MapCursor::PntCirc, pictureAreaDown, {}, {}, {}});
-    modes.add({935, 0, "texture area", MapCursor::PntCirc, pictureAreaDown, {}, {}, {}});
+    modes.add({927, 0, "image-map area", MapCursor::XHair1, pictureAreaDown, {}, {}, {}});
+    modes.add({935, 0, "texture area", MapCursor::XHair1, pictureAreaDown, {}, {}, {}});
 }
 
 } // namespace zov::kuz::window::picks

@@ -522,6 +522,7 @@ void selectDown(KuzEditor& e, const MapMouse& m) {
 } // namespace
 
 void registerPlacementModes(ModeTable& modes) {
+    // The distance has its measuring cursor; the polygon and the area the cross.
     modes.add({201,
                anySubstate,
                "polygon, area and distance by points",
@@ -529,10 +530,12 @@ void registerPlacementModes(ModeTable& modes) {
                polygonDown,
                {},
                {},
-               {}});
+               [](const KuzEditor& e) {
+                   return e.substate == 3 ? MapCursor::Measure : MapCursor::XHair1;
+               }});
     modes.add({500, 0, "coordinate table", MapCursor::XHair1, placementDown, {}, {}, {}});
     modes.add({501, 0, "rotate the selection", MapCursor::XHair1, rotateDown, {}, {}, {}});
-    modes.add({503, 0, "a new vertex in a line", MapCursor::PntCirc, newVertexDown, {}, {}, {}});
+    modes.add({503, 0, "a new vertex in a line", MapCursor::XHair1, newVertexDown, {}, {}, {}});
     modes.add({504, 0, "coordinate texts", MapCursor::XHair1, placementDown, {}, {}, {}});
     modes.add({505, 0, "fetch and place", MapCursor::XHair1, fetchAndPlaceDown, {}, {}, {}});
     modes.add({506, 0, "code legend", MapCursor::XHair1, placementDown, {}, {}, {}});
@@ -540,13 +543,13 @@ void registerPlacementModes(ModeTable& modes) {
         modes.add({mode,
                    0,
                    "points in space from lines and areas",
-                   MapCursor::PntCirc,
+                   MapCursor::XHair1,
                    spaceDown,
                    {},
                    {},
                    {}});
     modes.add(
-        {601, anySubstate, "text attributes", MapCursor::Text, textAttributesDown, {}, {}, {}});
+        {601, anySubstate, "text attributes", MapCursor::XHair1, textAttributesDown, {}, {}, {}});
     modes.add(
         {602, anySubstate, "place the new text", MapCursor::DrawText, placeTextDown, {}, {}, {}});
     modes.add({603,
@@ -557,8 +560,8 @@ void registerPlacementModes(ModeTable& modes) {
                {},
                {},
                {}});
-    modes.add({778, 0, "select by click", MapCursor::Select, selectDown, {}, {}, {}});
-    modes.add({779, 0, "deselect by click", MapCursor::Select, selectDown, {}, {}, {}});
+    modes.add({778, 0, "select by click", MapCursor::XHair1, selectDown, {}, {}, {}});
+    modes.add({779, 0, "deselect by click", MapCursor::XHair1, selectDown, {}, {}, {}});
 }
 
 } // namespace zov::kuz::window::picks

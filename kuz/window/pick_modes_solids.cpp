@@ -256,7 +256,7 @@ void registerSolidModes(ModeTable& modes) {
     modes.add({944,
                0,
                "extrude a picked object",
-               MapCursor::PntCirc,
+               MapCursor::XHair1,
                extrudeOrTriangulateDown,
                {},
                {},
@@ -264,13 +264,13 @@ void registerSolidModes(ModeTable& modes) {
     modes.add({951,
                0,
                "triangulate a picked area",
-               MapCursor::PntCirc,
+               MapCursor::XHair1,
                extrudeOrTriangulateDown,
                {},
                {},
                {}});
     modes.add(
-        {977, 0, "cut a triangle group by a plane", MapCursor::PntCirc, planeCutDown, {}, {}, {}});
+        {977, 0, "cut a triangle group by a plane", MapCursor::XHair1, planeCutDown, {}, {}, {}});
 }
 
 } // namespace zov::kuz::window::picks

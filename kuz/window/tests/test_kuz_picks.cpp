@@ -665,5 +665,20 @@ TEST_F(PickModes, NewVertexOnALineEndHandsTheEndDigitOn) {
     EXPECT_EQ(s.insertDigit, '1');
 }
 
+TEST_F(PickModes, CursorsFollowTheCursorRule) {
+    struct Case {
+        int state, substate;
+        MapCursor cursor;
+    };
+    const Case cases[] = {{201, 3, MapCursor::Measure},  {201, 1, MapCursor::XHair1},
+                          {901, 0, MapCursor::Select},   {932, 0, MapCursor::Select},
+                          {602, 1, MapCursor::DrawText}, {930, 0, MapCursor::XHair1},
+                          {12, 4, MapCursor::XHair1},    {13, 1, MapCursor::XHair1}};
+    for (const Case& c : cases) {
+        enter(c.state, c.substate);
+        EXPECT_EQ(run.editor().cursorForMode(), c.cursor) << c.state << "/" << c.substate;
+    }
+}
+
 } // namespace
 } // namespace zov::kuz::window
