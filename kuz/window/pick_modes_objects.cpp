@@ -27,6 +27,7 @@
 #include "platform/ui_port.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace zov::kuz::window::picks {
@@ -703,33 +704,30 @@ std::vector<std::size_t> traceOutline(const std::vector<PixelPoint>& outline) {
             at[static_cast<std::size_t>((outline[i].y - y0) * w + (outline[i].x - x0))];
         cell = i; // each pixel is listed once
     }
+    // The neighbourhood by test: the offsets that pass test t (and no earlier one).
+    std::array<std::vector<std::pair<int, int>>, 5> offsets;
+    for (int dy = -4; dy <= 4; ++dy)
+        for (int dx = -4; dx <= 4; ++dx)
+            if ((dx || dy) && nearness(dx, dy) < 5)
+                offsets[static_cast<std::size_t>(nearness(dx, dy))].emplace_back(dx, dy);
     std::vector<bool> visited(outline.size());
     std::size_t cur = 0;
     while (true) {
         visited[cur] = true;
         order.push_back(cur);
-        std::size_t best = none;
-        int bestTest = 5;
         const PixelPoint c = outline[cur];
-        for (int dy = -4; dy <= 4; ++dy) {
-            const long y = c.y + dy - y0;
-            if (y < 0 || y >= h)
-                continue;
-            for (int dx = -4; dx <= 4; ++dx) {
-                const long x = c.x + dx - x0;
-                if (x < 0 || x >= w)
-                    continue;
-                const int test = nearness(dx, dy);
-                if (test > bestTest)
+        std::size_t best = none;
+        for (const auto& ring : offsets) {
+            for (const auto& [dx, dy] : ring) {
+                const long x = c.x + dx - x0, y = c.y + dy - y0;
+                if (x < 0 || x >= w || y < 0 || y >= h)
                     continue;
                 const std::size_t i = at[static_cast<std::size_t>(y * w + x)];
-                if (i == none || visited[i])
-                    continue;
-                if (test < bestTest || (test == bestTest && i < best)) {
+                if (i != none && !visited[i] && (best == none || i < best))
                     best = i;
-                    bestTest = test;
-                }
             }
+            if (best != none)
+                break; // the first test any pixel passes
         }
         if (best == none)
             return order;

@@ -3,7 +3,8 @@
 // (a click beside every vertex, on the last segment of the list), a polygon pick (one
 // vertex of "Vælg i polygon" with its snap), each a whole click of its mode (target under
 // 30 ms); and the outline trace of the raster-to-vector mode by the list walk (/0,
-// quadratic in the outline) and through the pixel grid (/1), on the same outline.
+// quadratic in the outline) and through the pixel grid (/1) on the same outline, and
+// through the grid on an outline of about a million pixels (/2).
 // Reported, never judged.
 
 #include "kuz/model/magic_wand.h"
@@ -14,7 +15,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <random>
 
 namespace {
@@ -117,35 +117,45 @@ void BM_PickFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_PickFloor)->Unit(benchmark::kMillisecond);
 
-// A ragged region of a 1200 x 850 map picture: tens of thousands of outline pixels.
-const std::vector<PixelPoint>& outline() {
-    static const std::vector<PixelPoint> pixels = [] {
-        RegionMask mask(1200, 850);
-        std::mt19937 rng(3);
-        for (int y = 100; y < 750; ++y)
-            for (int x = 200; x < 1000; ++x)
-                mask.marked[static_cast<std::size_t>(y) * 1200 + x] =
-                    std::hypot(x - 600.0, y - 425.0) < 300 + 40 * std::sin(x * 0.05) &&
-                    rng() % 5 != 0;
-        return picks::regionOutline(mask);
-    }();
+// A comb of a map picture: teeth two pixels wide and two apart, so that the outline is
+// one long trace that each step continues within a few pixels.
+std::vector<PixelPoint> combOutline(int width, int height) {
+    RegionMask mask(width, height);
+    for (int y = 10; y < height - 10; ++y)
+        for (int x = 10; x < width - 10; ++x)
+            mask.marked[static_cast<std::size_t>(y) * width + x] = y < 20 || x % 4 < 2;
+    return picks::regionOutline(mask);
+}
+
+const std::vector<PixelPoint>& smallComb() {
+    static const std::vector<PixelPoint> pixels = combOutline(200, 150);
     return pixels;
 }
 
+const std::vector<PixelPoint>& largeComb() {
+    static const std::vector<PixelPoint> pixels = combOutline(1600, 1200);
+    return pixels;
+}
+
+// /0: the list walk, /1: the grid, on the same outline; /2: the grid on an outline of
+// about a million pixels.
 void BM_OutlineTrace(benchmark::State& state) {
-    const std::vector<PixelPoint>& pixels = outline();
-    const bool indexed = state.range(0) != 0;
+    const std::vector<PixelPoint>& pixels = state.range(0) == 2 ? largeComb() : smallComb();
+    std::size_t traced = 0;
     for (auto _ : state) {
         const std::vector<std::size_t> order =
-            indexed ? picks::traceOutline(pixels) : picks::traceOutlineByList(pixels);
+            state.range(0) == 0 ? picks::traceOutlineByList(pixels) : picks::traceOutline(pixels);
+        traced = order.size();
         benchmark::DoNotOptimize(order.data());
     }
     state.counters["outline"] = static_cast<double>(pixels.size());
+    state.counters["traced"] = static_cast<double>(traced);
 }
-BENCHMARK(BM_OutlineTrace)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OutlineTrace)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The floor of the large outline: one pass over its pixels.
 void BM_OutlineFloor(benchmark::State& state) {
-    const std::vector<PixelPoint>& pixels = outline();
+    const std::vector<PixelPoint>& pixels = largeComb();
     for (auto _ : state) {
         long sum = 0;
         for (const PixelPoint& p : pixels)

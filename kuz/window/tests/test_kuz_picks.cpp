@@ -279,6 +279,15 @@ TEST_F(PickModes, OutlineTraceWithSagittaZeroKeepsTwoPointsAndTheIndexedTraceIsT
     const std::vector<PixelPoint> outline = picks::regionOutline(mask);
     ASSERT_GT(outline.size(), 500u);
     EXPECT_EQ(picks::traceOutline(outline), picks::traceOutlineByList(outline));
+    // A comb: one trace through every tooth, jumping the gaps.
+    RegionMask comb(90, 60);
+    for (int y = 5; y < 55; ++y)
+        for (int x = 5; x < 85; ++x)
+            comb.marked[static_cast<std::size_t>(y) * 90 + x] = y < 9 || x % 4 < 2;
+    const std::vector<PixelPoint> teeth = picks::regionOutline(comb);
+    const std::vector<std::size_t> order = picks::traceOutline(teeth);
+    EXPECT_GT(order.size(), teeth.size() / 2);
+    EXPECT_EQ(order, picks::traceOutlineByList(teeth));
 }
 
 TEST_F(PickModes, SolidsByClick) {
