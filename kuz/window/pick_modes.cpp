@@ -3,6 +3,7 @@
 #include "base/core/editor_parameters.h"
 #include "kuz/model/model.h"
 #include "kuz/model/snapping.h"
+#include "kuz/model/terrain.h"
 #include "kuz/window/mode_table.h"
 #include "kuz/window/pick_modes_frame.h"
 #include "platform/ui_port.h"
@@ -182,15 +183,13 @@ punkttype* pointPick(KuzEditor& e, PixelPoint pixel, bool& aborted) {
     }
 }
 
-LineHit linePick(KuzEditor& e, PixelPoint pixel) {
+LineHit linePick(KuzEditor& e, PixelPoint pixel, bool withCurves) {
     LineHit best;
     const ViewState& view = e.model.view;
     const double r = e.snap.pickRadius;
     const double cx = pixel.x, cy = pixel.y;
     // The segment test in map pixels, against the drawn positions.
-    const auto test = [&](const punkttype* a, const punkttype* b, double& t) {
-        const WorldPoint pa = view.worldToScreenUnclamped(a->xp, a->yp);
-        const WorldPoint pb = view.worldToScreenUnclamped(b->xp, b->yp);
+    const auto testPixels = [&](WorldPoint pa, WorldPoint pb, double& t) {
         if (std::min(pa.x, pb.x) > cx + r || std::max(pa.x, pb.x) < cx - r ||
             std::min(pa.y, pb.y) > cy + r || std::max(pa.y, pb.y) < cy - r)
             return false;
@@ -204,51 +203,110 @@ LineHit linePick(KuzEditor& e, PixelPoint pixel) {
         const double fx = pa.x + t * dx - cx, fy = pa.y + t * dy - cy;
         return fx * fx + fy * fy <= r * r;
     };
+    const auto test = [&](const punkttype* a, const punkttype* b, double& t) {
+        return testPixels(view.worldToScreenUnclamped(a->xp, a->yp),
+                          view.worldToScreenUnclamped(b->xp, b->yp), t);
+    };
+    const auto between = [](double a, double b, double t) {
+        return isUndefinedReal(a) || isUndefinedReal(b) ? undefinedReal : a + t * (b - a);
+    };
+    // An object with spline or arc vertices is tested along its computed curve, once it
+    // is complete; the straight sides of other objects as they come.
+    const auto testCurve = [&](const std::vector<punkttype*>& object) {
+        std::vector<CurveVertex> input;
+        for (const punkttype* v : object)
+            input.push_back({v->gkod, v->xp, v->yp, isUndefinedReal(v->zp) ? 0.0 : v->zp});
+        const WorldPoint o = view.screenToWorld(0, 0), q = view.screenToWorld(1, 0);
+        const double pixelSize = std::max(std::hypot(q.x - o.x, q.y - o.y), 1e-9);
+        const std::vector<CurveVertex> curve =
+            splineThroughVertices(e.model, input, 1000, 2 * pixelSize);
+        std::size_t source = 0; // the object's vertex the curve has passed last
+        for (std::size_t i = 0; i + 1 < curve.size(); ++i) {
+            while (source + 1 < object.size() && curve[i].x == object[source + 1]->xp &&
+                   curve[i].y == object[source + 1]->yp)
+                ++source;
+            double t = 0;
+            if (!testPixels(view.worldToScreenUnclamped(curve[i].x, curve[i].y),
+                            view.worldToScreenUnclamped(curve[i + 1].x, curve[i + 1].y), t))
+                continue;
+            best.from = object[source];
+            best.vertex = object[std::min(source + 1, object.size() - 1)];
+            best.foot = {curve[i].x + t * (curve[i + 1].x - curve[i].x),
+                         curve[i].y + t * (curve[i + 1].y - curve[i].y),
+                         between(best.from->zp, best.vertex->zp, t)};
+            return true;
+        }
+        return false;
+    };
     ObjectWalk walk;
     const punkttype* prev = nullptr;
+    bool curved = false;
+    LineHit straight; // a hit on a straight side, taken when the object has no curve
+    const auto objectEnded = [&]() {
+        if (curved && testCurve(walk.current))
+            return true;
+        if (!curved && straight.vertex) {
+            best = straight;
+            return true;
+        }
+        return false;
+    };
     for (punkttype* p = e.model.pointHead; p; p = p->next) {
         const bool starts = walk.startNew;
         if (!walk.step(p))
             continue;
-        if (starts)
+        if (starts) {
             prev = nullptr;
+            curved = false;
+            straight = LineHit{};
+        }
+        curved = curved || (withCurves && (p->gkod == 2 || p->gkod == 3));
         const punkttype* first = walk.current.front();
         double t = 0;
-        const punkttype* a = nullptr;
-        const punkttype* b = nullptr;
-        bool closing = false;
-        if (prev && test(prev, p, t)) {
-            a = prev;
-            b = p;
-        } else if (p->gkod == 8 && first != p && test(p, first, t)) {
-            a = p;
-            b = first;
-            closing = true;
-        }
-        if (a) {
-            best.vertex = closing ? p : const_cast<punkttype*>(b);
-            best.from = const_cast<punkttype*>(a);
-            best.closingSide = closing;
-            best.foot.x = a->xp + t * (b->xp - a->xp);
-            best.foot.y = a->yp + t * (b->yp - a->yp);
-            best.foot.z = isUndefinedReal(a->zp) || isUndefinedReal(b->zp)
-                              ? undefinedReal
-                              : a->zp + t * (b->zp - a->zp);
-            finishObject(walk, p);
-            keepObject(e, best.vertex, walk, best.closed);
-            return best;
+        if (!straight.vertex) {
+            const punkttype* a = nullptr;
+            const punkttype* b = nullptr;
+            bool closing = false;
+            if (prev && test(prev, p, t)) {
+                a = prev;
+                b = p;
+            } else if (p->gkod == 8 && first != p && test(p, first, t)) {
+                a = p;
+                b = first;
+                closing = true;
+            }
+            if (a) {
+                straight.vertex = closing ? p : const_cast<punkttype*>(b);
+                straight.from = const_cast<punkttype*>(a);
+                straight.closingSide = closing;
+                straight.foot = {a->xp + t * (b->xp - a->xp), a->yp + t * (b->yp - a->yp),
+                                 between(a->zp, b->zp, t)};
+                if (!withCurves) {
+                    // Without curves a straight hit is final at once.
+                    best = straight;
+                    finishObject(walk, p);
+                    keepObject(e, best.vertex, walk, best.closed);
+                    return best;
+                }
+            }
         }
         prev = p;
         walk.after(p);
+        if (walk.startNew && objectEnded()) {
+            keepObject(e, best.vertex, walk, best.closed);
+            return best;
+        }
     }
+    if (!walk.current.empty() && !walk.startNew && objectEnded())
+        keepObject(e, best.vertex, walk, best.closed);
     return best;
 }
 
-ObjectHit objectPick(KuzEditor& e, PixelPoint pixel, bool lineFallback) {
+ObjectHit objectPick(KuzEditor& e, PixelPoint pixel, bool lineFallback, bool withCurves) {
     ObjectHit h;
     h.point = pointPick(e, pixel, h.aborted);
     if (!h.point && !h.aborted && lineFallback) {
-        const LineHit l = linePick(e, pixel);
+        const LineHit l = linePick(e, pixel, withCurves);
         h.point = l.vertex;
         h.byLine = h.point != nullptr;
         h.closed = l.closed;

@@ -36,8 +36,9 @@ WorldPoint plainWorld(const KuzEditor& e, PixelPoint pixel);
 punkttype* pointPick(KuzEditor& e, PixelPoint pixel, bool& aborted);
 
 // The map's line pick: the segment whose foot from the click lies within the pick
-// radius and between its ends. Returns the vertex that ends the segment (for an area's
-// closing side the area's last vertex), the foot in `foot`, and whether the object is a
+// radius and between its ends; `withCurves` tests an object with spline or arc vertices
+// along its computed curve instead of its chords. Returns the vertex that ends the segment (for an
+// area's closing side the area's last vertex), the foot in `foot`, and whether the object is a
 // closed area. Copies the object into the drawing list and sets pickedObjectNo.
 struct LineHit {
     punkttype* vertex = nullptr;
@@ -46,7 +47,7 @@ struct LineHit {
     bool closed = false;
     bool closingSide = false;
 };
-LineHit linePick(KuzEditor& e, PixelPoint pixel);
+LineHit linePick(KuzEditor& e, PixelPoint pixel, bool withCurves);
 
 // The object of `hit` into the drawing list and the pick state (one walk of the list);
 // pickedObjectNo is its number, `closed` tells an area.
@@ -59,7 +60,7 @@ struct ObjectHit {
     bool byLine = false;
     bool closed = false;
 };
-ObjectHit objectPick(KuzEditor& e, PixelPoint pixel, bool lineFallback = true);
+ObjectHit objectPick(KuzEditor& e, PixelPoint pixel, bool lineFallback, bool withCurves);
 
 // The first vertex of the object that holds `hit` (findObjectStart); null when there is
 // none, or for a single point when `refuseSingles`.

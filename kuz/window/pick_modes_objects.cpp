@@ -39,11 +39,11 @@ PickParameters& params(KuzEditor& e) {
 }
 
 // The object pick of the information and attribute modes, with the pointer put back.
-ObjectHit pickHere(KuzEditor& e, const MapMouse& m, bool lineFallback = true) {
+ObjectHit pickHere(KuzEditor& e, const MapMouse& m, bool withCurves, bool lineFallback = true) {
     const WorldPoint w = plainWorld(e, m.pixel);
     e.model.newXp = w.x;
     e.model.newYp = w.y;
-    const ObjectHit h = objectPick(e, m.pixel, lineFallback);
+    const ObjectHit h = objectPick(e, m.pixel, lineFallback, withCurves);
     putPointerBack(e, m.pixel);
     return h;
 }
@@ -53,7 +53,7 @@ ObjectHit pickHere(KuzEditor& e, const MapMouse& m, bool lineFallback = true) {
 void attributeDown(KuzEditor& e, const MapMouse& m) {
     if (rightEnds(e, m))
         return;
-    const ObjectHit h = pickHere(e, m);
+    const ObjectHit h = pickHere(e, m, true);
     const int mode = e.state;
     if (mode == 907) {
         if (h.point) {
@@ -143,7 +143,8 @@ void editDown(KuzEditor& e, const MapMouse& m) {
     if (rightEnds(e, m))
         return;
     const int mode = e.state;
-    const ObjectHit h = pickHere(e, m, mode != 910);
+    // Reversing, deleting and stroking follow arcs and splines; the others their chords.
+    const ObjectHit h = pickHere(e, m, mode == 900 || mode == 930 || mode == 941, mode != 910);
     construct::GeometryWork w = work(e);
     switch (mode) {
     case 900:
@@ -263,7 +264,7 @@ void editDown(KuzEditor& e, const MapMouse& m) {
 
 void collectDown(KuzEditor& e, const MapMouse& m) {
     setMenuDrawing(e);
-    const ObjectHit h = pickHere(e, m);
+    const ObjectHit h = pickHere(e, m, true);
     punkttype* first = objectStart(e, h.point, true);
     if (!first)
         return;
@@ -302,7 +303,7 @@ void polygonOperationDown(KuzEditor& e, const MapMouse& m) {
     e.model.newXp = w.x;
     e.model.newYp = w.y;
     PickState& s = pickState(e);
-    const LineHit l = linePick(e, m.pixel);
+    const LineHit l = linePick(e, m.pixel, true);
     putPointerBack(e, m.pixel);
     if (!l.vertex || !l.closed)
         return;
@@ -373,7 +374,7 @@ void twoPointsDown(KuzEditor& e, const MapMouse& m) {
 void stationDown(KuzEditor& e, const MapMouse& m) {
     if (rightEnds(e, m))
         return;
-    const ObjectHit h = pickHere(e, m);
+    const ObjectHit h = pickHere(e, m, e.state == 904);
     construct::GeometryWork w = work(e);
     if (e.state == 904) {
         if (punkttype* first = objectStart(e, h.point, true)) {
@@ -509,7 +510,7 @@ void rasterDown(KuzEditor& e, const MapMouse& m) {
 void curveTextDown(KuzEditor& e, const MapMouse& m) {
     if (rightEnds(e, m))
         return;
-    const ObjectHit h = pickHere(e, m);
+    const ObjectHit h = pickHere(e, m, true);
     if (!h.point) {
         if (!h.aborted)
             objectNotFound();

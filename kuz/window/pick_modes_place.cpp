@@ -191,7 +191,7 @@ void newVertexDown(KuzEditor& e, const MapMouse& m) {
     bool aborted = false;
     punkttype* picked = pointPick(e, m.pixel, aborted);
     if (!picked && !aborted) {
-        const LineHit l = linePick(e, m.pixel);
+        const LineHit l = linePick(e, m.pixel, false);
         // The line pick gives the vertex that ends the segment: the new vertex goes in
         // after the segment's first one (after an area's last one on its closing side).
         picked = l.closingSide ? l.vertex : l.from;
@@ -408,7 +408,7 @@ void spaceDown(KuzEditor& e, const MapMouse& m) {
     e.model.newYp = w.y;
     const int mode = e.state;
     if (e.clickStep != 2) {
-        const ObjectHit h = objectPick(e, m.pixel, mode != 509);
+        const ObjectHit h = objectPick(e, m.pixel, mode != 509, false);
         putPointerBack(e, m.pixel);
         punkttype* hit = mode == 509 ? h.point : objectStart(e, h.point, true);
         if (!hit)
@@ -421,7 +421,7 @@ void spaceDown(KuzEditor& e, const MapMouse& m) {
                                   : "Udpeg flade");
         return;
     }
-    const ObjectHit h = objectPick(e, m.pixel);
+    const ObjectHit h = objectPick(e, m.pixel, true, false);
     putPointerBack(e, m.pixel);
     if (!h.point)
         return; // the step stays 2

@@ -184,7 +184,7 @@ void extrudeOrTriangulateDown(KuzEditor& e, const MapMouse& m) {
     const WorldPoint w = plainWorld(e, m.pixel);
     e.model.newXp = w.x;
     e.model.newYp = w.y;
-    const ObjectHit h = objectPick(e, m.pixel);
+    const ObjectHit h = objectPick(e, m.pixel, true, false);
     if (!h.point) {
         if (!h.aborted)
             objectNotFound();
@@ -210,7 +210,7 @@ void planeCutDown(KuzEditor& e, const MapMouse& m) {
     if (rightEnds(e, m))
         return;
     PickState& s = pickState(e);
-    const ObjectHit h = objectPick(e, m.pixel);
+    const ObjectHit h = objectPick(e, m.pixel, true, false);
     punkttype* first = objectStart(e, h.point, true);
     if (!first)
         return;

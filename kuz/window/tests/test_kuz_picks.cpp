@@ -689,5 +689,20 @@ TEST_F(PickModes, CursorsFollowTheCursorRule) {
     }
 }
 
+TEST_F(PickModes, AnArcIsPickedOnItsCurveWhereTheModeFollowsCurves) {
+    // A half circle about (50, 200) of radius 50; the click lies on the arc, far from both
+    // chords.
+    const std::string arc = pointLine("B1", "400.3", 0, 200) + pointLine("B2", "400.3", 50, 250) +
+                            pointLine("B3", "400.9", 100, 200);
+    load(fixture() + arc);
+    const double x = 50 + 50 * std::cos(M_PI / 4), y = 200 + 50 * std::sin(M_PI / 4);
+    enter(926); // parallel copy picks chords only: nothing here, nothing asked
+    run.click(x, y);
+    EXPECT_EQ(saved(), original);
+    enter(930); // the delete follows the curve
+    run.click(x, y);
+    EXPECT_EQ(saved(), savedOf(fixture()));
+}
+
 } // namespace
 } // namespace zov::kuz::window
