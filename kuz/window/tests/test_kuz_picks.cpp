@@ -224,6 +224,16 @@ TEST_F(PickModes, APickOnNothingOrOnADeletedObjectChangesNothing) {
     EXPECT_EQ(run.editor().clickStep, 1);
     EXPECT_EQ(saved(), original);
 
+    // 12/8: the second click on the first point is a circle of radius 0: refused.
+    ui.clear();
+    enter(12, 8);
+    run.click(50, 150);
+    run.click(50, 150);
+    EXPECT_EQ(ui.texts(UiCallKind::ShowError),
+              std::vector<std::string>{"Radius skal v\xE6re st\xF8rre end 0 !"});
+    EXPECT_EQ(saved(), original);
+    EXPECT_EQ(run.editor().state, 100);
+
     // A catalogue opened between two clicks: the kept pick is not followed.
     enter(932);
     run.click(250, 0);
