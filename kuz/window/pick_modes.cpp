@@ -23,6 +23,9 @@ PickState& pickState(KuzEditor& e) {
         s.object1 = s.object2 = nullptr;
         s.snapped = nullptr;
         s.build.clear();
+        s.object.clear();
+        s.objectHit = nullptr;
+        s.insertAfter = nullptr;
         s.handlesOf = e.model.catalogueSerial;
     }
     return s;

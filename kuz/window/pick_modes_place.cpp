@@ -274,11 +274,13 @@ void fetchAndPlaceDown(KuzEditor& e, const MapMouse& m) {
         p->yp = p->yp * (*f)[0] + c.p.y;
         if (!isUndefinedReal(p->zp))
             p->zp = p->zp * (*f)[2] + zShift;
+        e.model.dataExtents.extend(p->xp, p->yp, p->zp);
     }
     for (txt_type* t = lastText ? lastText->next : e.model.textHead; t; t = t->next) {
         t->xp = t->xp * (*f)[1] + c.p.x;
         t->yp = t->yp * (*f)[0] + c.p.y;
         t->size = static_cast<std::int32_t>(std::nearbyint(t->size * (*f)[0]));
+        e.model.dataExtents.extend(t->xp, t->yp, undefinedReal);
     }
     changed(e);
     e.InfoState();

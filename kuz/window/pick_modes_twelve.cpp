@@ -454,13 +454,16 @@ void twelveDown(KuzEditor& e, const MapMouse& m) {
     case 10:
     case 13:
         if (step == 1) {
+            // The arc numbers its own points: the snap dialog's "Samme Punktnr", which
+            // would hand it the snapped point's number, is not offered here.
             if (sub == 10)
-                s.pickNumbers[0] = c.point ? std::string(c.point->pktnr.view()) : std::string();
+                s.pickNumbers[0].clear();
             next(e, 2, sub == 10 ? "Udpeg 2. punkt p\xE5 cirkel" : "Udpeg 2. punkt");
             return;
         }
         if (sub == 10) {
-            w.pickedNumbers[1] = c.point ? std::string(c.point->pktnr.view()) : std::string();
+            w.pickedNumbers[0].clear();
+            w.pickedNumbers[1].clear();
             if (construct::arcFromTwoPointsAndRadius(w))
                 changed(e);
         } else {

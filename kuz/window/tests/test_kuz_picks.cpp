@@ -16,9 +16,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace zov::kuz::window {
 namespace {
@@ -539,12 +543,44 @@ TEST_F(PickModes, PicturePlacementFitsTheBitmapAndIgnoresAFlatRectangle) {
 
 // ---- bad input ----
 
-TEST_F(PickModes, FetchAndPlaceRefusesAScaleFactorThatIsNoNumber) {
+TEST_F(PickModes, FetchAndPlaceScalesAndMovesTheLoadedRecordsAndRefusesNoNumber) {
+    // A scale field that is no number: refused before anything is loaded.
     port.factors = std::array<std::string, 3>{"1", "-x", "1"};
     enter(505);
     run.click(160, 60);
     EXPECT_EQ(ui.texts(UiCallKind::ShowError), std::vector<std::string>{"Ulovligt input"});
     EXPECT_EQ(saved(), original);
+
+    // The other catalogue, scaled by 2 along the first axis, 3 along the second, heights by
+    // 4, text sizes by the first factor, and moved to the click.
+    namespace fs = std::filesystem;
+    const fs::path file =
+        fs::temp_directory_path() / ("kuzplace-" + std::to_string(::getpid()) + ".pkt");
+    struct Remove {
+        fs::path p;
+        ~Remove() { fs::remove(p); }
+    } remove{file};
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << pointLine("N1", "100.0", 1, 1, 1)
+            << "10 NT                2.000         2.000   0   125  1 Ny\r\n";
+    }
+    ui.clear();
+    port.factors = std::array<std::string, 3>{"2", "3", "4"};
+    ui.answerFile(file.string());
+    enter(505);
+    const std::size_t before = pointRecords();
+    run.click(0, 0); // snaps to L1 at (0, 0), height undefined without "Snap Z"
+    const std::vector<const punkttype*> made = livePoints(before);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_NEAR(made[0]->xp, 3, 1e-9);
+    EXPECT_NEAR(made[0]->yp, 2, 1e-9);
+    EXPECT_NEAR(made[0]->zp, 4, 1e-9);
+    EXPECT_EQ(run.model().textTail->txt, "Ny");
+    EXPECT_NEAR(run.model().textTail->xp, 6, 1e-9);
+    EXPECT_NEAR(run.model().textTail->yp, 4, 1e-9);
+    EXPECT_EQ(run.model().textTail->size, 250) << "the size follows the first factor";
+    EXPECT_EQ(run.editor().state, 100);
 }
 
 // ---- constructions by pick: the points they make ----
