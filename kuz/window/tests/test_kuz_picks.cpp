@@ -73,6 +73,8 @@ struct FakeDialogs : PickDialogPort {
     std::pair<int, int> bitmap{400, 200};
     std::optional<std::array<std::string, 3>> factors;
     std::vector<std::string> row;
+    std::optional<CylinderAnswer> cone;
+    int chosen = -1;
 
     std::string constructionNumber(int) override { return ""; }
     void pointPicked(int, int, const std::string& number, double, double, double) override {
@@ -96,6 +98,8 @@ struct FakeDialogs : PickDialogPort {
         row = {number, c1, c2, height};
     }
     std::optional<MapPicture> mapPicture() override { return picture; }
+    std::optional<CylinderAnswer> cylinder() override { return cone; }
+    void pictureChosen(int listIndex) override { chosen = listIndex; }
     std::pair<int, int> pictureSize(const Picture_type&) override { return bitmap; }
     std::optional<std::array<std::string, 3>> scaleFactors() override { return factors; }
 };
@@ -748,6 +752,92 @@ TEST_F(PickModes, AnArcIsPickedOnItsCurveWhereTheModeFollowsCurves) {
     enter(930); // the delete follows the curve
     run.click(x, y);
     EXPECT_EQ(saved(), savedOf(fixture()));
+}
+
+TEST_F(PickModes, ConeWithoutSecondRadiusHasTriangularSidesAndNoTop) {
+    port.cone = CylinderAnswer{2, 0, 8, true, true};
+    enter(952);
+    run.click(160, 60);
+    EXPECT_EQ(run.editor().prompt, "Udpeg 2. punkt p\xE5 linie");
+    const std::size_t before = pointRecords();
+    run.click(200, 60);
+    const std::vector<const punkttype*> made = livePoints(before);
+    // Eight sides of three corners and eight bottom triangles of three; no top.
+    ASSERT_EQ(made.size(), 8u * 3 + 8u * 3);
+    int closing = 0;
+    for (const punkttype* p : made)
+        closing += p->gkod == 8;
+    EXPECT_EQ(closing, 16);
+    EXPECT_EQ(run.editor().state, 100);
+    // The window closed without OK: nothing.
+    port.cone.reset();
+    enter(952);
+    run.click(160, 60);
+    run.click(200, 60);
+    EXPECT_EQ(livePoints(before).size(), made.size());
+}
+
+TEST_F(PickModes, TextAttributesSelectionAndPictureChoiceByClick) {
+    // 601/2 takes the text's size, rotation and justification; 601/1 gives them to a text.
+    base::EditorSettings& settings = base::editorSettings();
+    const base::EditorSettings kept = settings;
+    ui.answerConfirm(platform::ConfirmAnswer::Yes);
+    enter(601, 2);
+    run.click(50, 50);
+    EXPECT_EQ(settings.textSize, 250);
+    settings.textSize = 777;
+    ui.answerConfirm(platform::ConfirmAnswer::Yes);
+    enter(601, 1);
+    run.click(50, 50);
+    EXPECT_EQ(run.model().textHead->size, 777);
+    settings = kept;
+
+    // 778 twice on one point counts it once; 779 on a point not selected counts nothing.
+    enter(778);
+    run.click(50, 150);
+    run.click(50, 150);
+    EXPECT_EQ(run.model().selectedCount, 1);
+    enter(779);
+    run.click(300, 0);
+    EXPECT_EQ(run.model().selectedCount, 1);
+    run.click(50, 150);
+    EXPECT_EQ(run.model().selectedCount, 0);
+
+    // 925 where two pictures overlap: the higher slot, at its place among the used ones.
+    for (int slot : {2, 5}) {
+        run.model().pictures[slot].Used = true;
+        run.model().pictures[slot].Rect = {0, 0, 100, 100, 0};
+    }
+    enter(925);
+    run.click(60, 60);
+    EXPECT_EQ(run.editor().ports.state<PickParameters>().selectedPicture, 5);
+    EXPECT_EQ(port.chosen, 1);
+}
+
+TEST_F(PickModes, AbortedPickIsSilentButForTheMeasuringModes) {
+    run.editor().autoAccept = false;
+    // "&Afbryd" in the accept-point dialog: 953 stays silent, 902 says it found nothing.
+    ui.answerConfirm(platform::ConfirmAnswer::Cancel);
+    enter(953);
+    run.click(50, 150);
+    EXPECT_TRUE(ui.texts(UiCallKind::ShowError).empty());
+    ui.answerConfirm(platform::ConfirmAnswer::Cancel);
+    enter(902, 1);
+    run.click(50, 150);
+    EXPECT_EQ(ui.texts(UiCallKind::ShowError), std::vector<std::string>{"Objekt ikke fundet !"});
+    EXPECT_EQ(saved(), original);
+    // The dialog names the candidate by its running number.
+    EXPECT_EQ(ui.texts(UiCallKind::Confirm)[0], "L\xF8"
+                                                "benr        1");
+}
+
+TEST_F(PickModes, PlaneCutNeedsAnAreaOfThreeCorners) {
+    enter(977);
+    run.click(50, 0); // a line: no plane
+    EXPECT_EQ(run.editor().clickStep, 1);
+    run.click(250, 0); // the square: its plane
+    EXPECT_EQ(run.editor().clickStep, 2);
+    EXPECT_EQ(run.editor().prompt, "Udpeg trekant i gruppe");
 }
 
 } // namespace
