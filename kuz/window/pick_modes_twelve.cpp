@@ -529,6 +529,10 @@ void twelveDown(KuzEditor& e, const MapMouse& m) {
             port->polygonCode(sub - 32, e.model.codes().codeTableKey(c.point->pkode.view()));
         return;
     case 12:
+        if (!chosenPicture(e)) {
+            e.InfoState(); // no picture to place (its file did not open)
+            return;
+        }
         if (step == 1)
             next(e, 2, "Udpeg 2. punkt");
         else if (step == 2)

@@ -518,8 +518,13 @@ TEST_F(PickModes, DialogPicksFillNumbersAndMeasures) {
 
 TEST_F(PickModes, PicturePlacementFitsTheBitmapAndIgnoresAFlatRectangle) {
     Picture_type& pic = run.model().pictures[1];
-    pic.Used = true;
+    // No picture in the chosen slot (its file did not open): the mode ends, nothing changes.
     run.editor().ports.state<PickParameters>().selectedPicture = 1;
+    enter(12, 12);
+    run.click(0, 0);
+    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_FALSE(pic.located);
+    pic.Used = true;
     // Two clicks on one row: nothing placed, no division by zero.
     enter(12, 12);
     run.click(0, 0);
