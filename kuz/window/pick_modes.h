@@ -112,6 +112,10 @@ public:
                                 const std::vector<std::pair<std::string, std::string>>& values) {
         (void)point1, (void)point2, (void)values;
     }
+    // 12/12, 12/19, 12/20: a picture's placement changed (the picture list refreshes).
+    virtual void picturesChanged() {}
+    // 12/8: the centre is picked; the radius palette ("Radius") shows.
+    virtual void showRadiusPalette() {}
     // 925: the picture list selects its entry (the position among the used slots).
     virtual void pictureChosen(int listIndex) { (void)listIndex; }
     // 952: the cylinder window; nothing when it is not confirmed.

@@ -130,6 +130,8 @@ void placePicture(KuzEditor& e) {
     pic->located = true;
     e.model.dataChanged = true;
     finish(e);
+    if (PickDialogPort* port = dialogs(e))
+        port->picturesChanged();
 }
 
 void movePictureBy(Picture_type& pic, double dx, double dy) {
@@ -196,6 +198,8 @@ void pictureClick(KuzEditor& e, int sub, int step, PixelPoint px) {
     e.model.dataChanged = true;
     e.plotpunkter();
     next(e, 1, "Udpeg punkt i billede");
+    if (PickDialogPort* port = dialogs(e))
+        port->picturesChanged();
 }
 
 // ---- 3D objects of three or four picks (12/26-29) ----
@@ -440,6 +444,8 @@ void twelveDown(KuzEditor& e, const MapMouse& m) {
         return;
     case 8:
         if (step == 1) {
+            if (port)
+                port->showRadiusPalette();
             e.rubberBand = false;
             setMenuDrawing(e);
             next(e, 2, "Udpeg punkt p\xE5 cirkel");
