@@ -10,6 +10,8 @@
 #include "kuz/window/headless_editor.h"
 #include "kuz/window/pick_modes.h"
 #include "platform/fake_ui_port.h"
+#include "tests/support/peers.h"
+#include "tests/support/program_run.h"
 
 #include <gtest/gtest.h>
 
@@ -267,6 +269,22 @@ TEST_F(PickModes, ParallelCopyAnsweredJGivesOneClosedRing) {
         EXPECT_NE(made[i]->gkod, 8) << i;
     EXPECT_EQ(made.back()->gkod, 8);
     EXPECT_TRUE(run.model().dataChanged);
+
+    // shapely: the ring is one simple polygon around the whole line, 5 to each side.
+    ZOV_REQUIRE_PEER(test_support::havePythonModule("shapely"), "shapely (python3-shapely)");
+    std::string ring;
+    for (const punkttype* p : made)
+        ring += "(" + std::to_string(p->xp) + "," + std::to_string(p->yp) + "),";
+    const test_support::ProgramRun check = test_support::runProgram(
+        {"/usr/bin/python3", "-c",
+         "from shapely.geometry import Polygon, LineString\n"
+         "r = Polygon([" +
+             ring +
+             "])\n"
+             "l = LineString([(0,0),(100,0),(100,100)])\n"
+             "print(r.is_valid, r.contains(l), r.exterior.distance(l) > 4.99, r.area > 1990)"});
+    EXPECT_EQ(check.exitCode, 0) << check.out;
+    EXPECT_EQ(check.out, "True True True True\n");
 }
 
 TEST_F(PickModes, OutlineTraceWithSagittaZeroKeepsTwoPointsAndTheIndexedTraceIsTheListWalk) {
