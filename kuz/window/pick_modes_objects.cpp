@@ -133,8 +133,21 @@ void featureInfoDown(KuzEditor& e, const MapMouse& m) {
 void sprayDown(KuzEditor& e, const MapMouse& m) {
     if (m.button != MouseButton::Left)
         return; // the sketch ignores the other buttons
+    pickState(e).sprayHeld = true;
     if (PickDialogPort* port = dialogs(e))
         port->spray(m.pixel);
+}
+
+// The spray goes on while the left button is held.
+void sprayMove(KuzEditor& e, const MapMouse& m) {
+    if (!pickState(e).sprayHeld)
+        return;
+    if (PickDialogPort* port = dialogs(e))
+        port->spray(m.pixel);
+}
+
+void sprayUp(KuzEditor& e, const MapMouse&) {
+    pickState(e).sprayHeld = false;
 }
 
 // ---- 900, 910, 913, 926, 929, 930, 936, 941: line and area edits ----
@@ -747,7 +760,7 @@ void registerObjectModes(ModeTable& modes) {
                    {},
                    {}});
     modes.add({1002, 0, "map service information", MapCursor::XHair1, featureInfoDown, {}, {}, {}});
-    modes.add({934, 0, "sketch", MapCursor::XHair1, sprayDown, {}, {}, {}});
+    modes.add({934, 0, "sketch", MapCursor::XHair1, sprayDown, sprayUp, sprayMove, {}});
     modes.add({1005, 0, "terrain height", MapCursor::XHair1, heightDown, {}, {}, {}});
     for (int mode : {900, 910, 913, 926, 930, 936, 941})
         modes.add({mode, 0, "edit a picked line or area", MapCursor::XHair1, editDown, {}, {}, {}});

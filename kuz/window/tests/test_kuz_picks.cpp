@@ -77,6 +77,7 @@ struct FakeDialogs : PickDialogPort {
     std::vector<std::string> row;
     std::optional<CylinderAnswer> cone;
     int chosen = -1;
+    int sprays = 0;
 
     std::string constructionNumber(int) override { return ""; }
     void pointPicked(int, int, const std::string& number, double, double, double) override {
@@ -102,6 +103,7 @@ struct FakeDialogs : PickDialogPort {
     std::optional<MapPicture> mapPicture() override { return picture; }
     std::optional<CylinderAnswer> cylinder() override { return cone; }
     void pictureChosen(int listIndex) override { chosen = listIndex; }
+    void spray(PixelPoint) override { ++sprays; }
     std::pair<int, int> pictureSize(const Picture_type&) override { return bitmap; }
     std::optional<std::array<std::string, 3>> scaleFactors() override { return factors; }
 };
@@ -861,6 +863,19 @@ TEST_F(PickModes, PlaneCutNeedsAnAreaOfThreeCorners) {
     run.click(250, 0); // the square: its plane
     EXPECT_EQ(run.editor().clickStep, 2);
     EXPECT_EQ(run.editor().prompt, "Udpeg trekant i gruppe");
+}
+
+TEST_F(PickModes, SketchSpraysWhileTheLeftButtonIsHeld) {
+    enter(934);
+    KuzEditor& e = run.editor();
+    const PixelPoint at = run.pixelOf(160, 60);
+    e.mouseDown({MouseButton::Right, at});
+    e.mouseDown({MouseButton::Left, at});
+    e.mouseMove({MouseButton::Left, {at.x + 3, at.y}});
+    e.mouseUp({MouseButton::Left, {at.x + 3, at.y}});
+    e.mouseMove({MouseButton::Left, {at.x + 6, at.y}});
+    EXPECT_EQ(port.sprays, 2);
+    EXPECT_EQ(e.state, 934) << "the right button is ignored";
 }
 
 } // namespace
