@@ -237,10 +237,8 @@ void sphereCentre(KuzEditor& e) {
     base::Vector3 c;
     double radius = 0;
     if (!base::sphereThroughPoints(v(e.pickPoint1), v(e.pickPoint2), v(e.pickPoint3),
-                                   v(e.pickPoint4), c, radius)) {
-        platform::ui().showError("The points dont define a sphere!");
-        return;
-    }
+                                   v(e.pickPoint4), c, radius))
+        return; // the routine has said so
     newGroup(e);
     addCodedPoint(e.model, '0', "-", c.z, c.y, c.x);
 }

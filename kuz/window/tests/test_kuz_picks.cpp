@@ -878,5 +878,17 @@ TEST_F(PickModes, SketchSpraysWhileTheLeftButtonIsHeld) {
     EXPECT_EQ(e.state, 934) << "the right button is ignored";
 }
 
+TEST_F(PickModes, FourPointsInOnePlaneDefineNoSphere) {
+    enter(12, 28);
+    const std::size_t before = pointRecords();
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {100.0, 0.0}, {100.0, 100.0}, {300.0, 0.0}})
+        run.click(x, y);
+    EXPECT_EQ(ui.texts(UiCallKind::ShowError),
+              std::vector<std::string>{"The points dont define a sphere!"});
+    EXPECT_EQ(pointRecords(), before);
+    EXPECT_EQ(run.editor().clickStep, 1);
+    EXPECT_EQ(run.editor().prompt, "Udpeg 1. punkt p\xE5 kugle");
+}
+
 } // namespace
 } // namespace zov::kuz::window
