@@ -564,7 +564,7 @@ void thirteenDown(KuzEditor& e, const MapMouse& m) {
     e.model.newXp = w.x;
     e.model.newYp = w.y;
     const SegmentPick seg =
-        pickLineSegment(e.model, e.snap, e.snapDialogs(), m.pixel, w.x, w.y, 0, '2', 0);
+        pickLineSegment(e.model, e.snap, e.snapDialogs(), m.pixel, w.x, w.y, 0, '0', 0); // no gap
     if (!seg.found || !seg.from || !seg.to || (e.substate != 1 && e.substate != 2))
         return;
     const int line = e.substate;
