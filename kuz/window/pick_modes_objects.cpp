@@ -5,6 +5,7 @@
 #include "base/core/editor_parameters.h"
 #include "base/core/number_format.h"
 #include "base/core/plane_geometry.h"
+#include "base/core/program_services.h"
 #include "base/core/text.h"
 #include "kuz/construct/area_division.h"
 #include "kuz/construct/circles.h"
@@ -157,7 +158,11 @@ void editDown(KuzEditor& e, const MapMouse& m) {
         return;
     const int mode = e.state;
     // Reversing, deleting and stroking follow arcs and splines; the others their chords.
+    if (mode == 930)
+        base::writeDebugLog("select_point");
     const ObjectHit h = pickHere(e, m, mode == 900 || mode == 930 || mode == 941, mode != 910);
+    if (mode == 930 && (h.byLine || (!h.point && !h.aborted)))
+        base::writeDebugLog("select_line");
     construct::GeometryWork w = work(e);
     switch (mode) {
     case 900:
@@ -200,7 +205,9 @@ void editDown(KuzEditor& e, const MapMouse& m) {
         return;
     }
     case 930: {
+        base::writeDebugLog("locate_objekt");
         if (punkttype* first = objectStart(e, h.point, false)) {
+            base::writeDebugLog("free_sel_list");
             e.model.clearDrawVertices();
             // One delete step for the whole object, hidden vertices included: one undo
             // gives it back whole.

@@ -2,6 +2,7 @@
 // triangulation of a picked object, and the cut of a triangle group by a picked plane.
 
 #include "base/core/plane_geometry.h"
+#include "base/core/program_services.h"
 #include "base/core/spatial_geometry.h"
 #include "kuz/construct/extrusion.h"
 #include "kuz/model/code_visibility.h"
@@ -215,6 +216,7 @@ void planeCutDown(KuzEditor& e, const MapMouse& m) {
     if (!first)
         return;
     if (e.clickStep != 2) {
+        base::writeDebugLog("numPolygonPoints:" + std::to_string(e.model.areaVertexCount(first)));
         if (e.model.areaVertexCount(first) < 3 || e.model.drawCount < 3)
             return;
         const punkttype* p2 = e.model.drawHead->next;
@@ -238,6 +240,8 @@ void planeCutDown(KuzEditor& e, const MapMouse& m) {
         e.wr_prompt("Udpeg trekant i gruppe");
         return;
     }
+    base::writeDebugLog("locate_objekt");
+    base::writeDebugLog("Grp:" + std::to_string(first->grp));
     if (selection::cutGroupTrianglesByPlane(
             e.model, {s.planeNormal[0], s.planeNormal[1], s.planeNormal[2]},
             {s.planePoint[0], s.planePoint[1], s.planePoint[2]}, first->grp) > 0)
