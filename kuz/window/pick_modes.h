@@ -112,6 +112,8 @@ public:
                                 const std::vector<std::pair<std::string, std::string>>& values) {
         (void)point1, (void)point2, (void)values;
     }
+    // 907: the active code was taken from an object (the active-code list selects it).
+    virtual void activeCodeChanged(const std::string& code) { (void)code; }
     // 12/12, 12/19, 12/20: a picture's placement changed (the picture list refreshes).
     virtual void picturesChanged() {}
     // 12/8: the centre is picked; the radius palette ("Radius") shows.

@@ -63,7 +63,10 @@ void attributeDown(KuzEditor& e, const MapMouse& m) {
             if (txt_type* t = pickText(e.model, e.model.view, e.snap.pickRadius, m.pixel, "Kode"))
                 e.model.activeCode = e.model.codes().codeTableKey(t->pkode.view());
         }
+        // In every case the list shows the active code again.
         base::editorSettings().activeCode = e.model.activeCode;
+        if (PickDialogPort* port = dialogs(e))
+            port->activeCodeChanged(e.model.activeCode);
         return;
     }
     if (!h.point || h.point->slettet != 0) {
