@@ -890,5 +890,38 @@ TEST_F(PickModes, FourPointsInOnePlaneDefineNoSphere) {
     EXPECT_EQ(run.editor().prompt, "Udpeg 1. punkt p\xE5 kugle");
 }
 
+// A code table of one code whose single points carry a symbol 10 map units wide.
+struct SymbolTable : NoCodeTable {
+    int codeCount() const override { return 1; }
+    CodeEntry entry(int index) const override {
+        CodeEntry e = NoCodeTable::entry(index);
+        if (index == 1) {
+            e.symbType = 1;
+            e.symbSize = 10;
+        }
+        return e;
+    }
+};
+
+TEST_F(PickModes, ASinglePointWithASymbolIsHitWithinHalfItsSymbol) {
+    SymbolTable table;
+    run.model().setCodeLookup(&table);
+    punkttype* p1 = run.model().pointHead;
+    ASSERT_EQ(p1->pktnr.view(), "P1");
+    // 4 map units beside P1: outside the pick square, inside half the symbol.
+    const double beside = 50 + 4;
+    ASSERT_GT(std::abs(run.pixelOf(beside, 150).x - run.pixelOf(50, 150).x),
+              run.editor().snap.pickRadius);
+    enter(917);
+    run.model().activeGroup = -1;
+    p1->grp = 3;
+    run.click(beside, 150);
+    EXPECT_EQ(run.model().activeGroup, -1) << "no symbol: the pick square only";
+    p1->codeTableIdx = 1;
+    run.click(beside, 150);
+    EXPECT_EQ(run.model().activeGroup, 3);
+    run.model().setCodeLookup(nullptr);
+}
+
 } // namespace
 } // namespace zov::kuz::window
