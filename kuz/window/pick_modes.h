@@ -58,7 +58,6 @@ struct PickParameters {
     double maxSagitta = 0.5;       // 931 "Maks. Pilehøjde"
     int squareNetLevel = 2;        // 12/22, index into squareNetSizes
     int selectedPicture = -1;      // 12/12, 12/19, 12/20, 925 (slot, -1 none)
-    std::string clipboardFile;     // 12/23: the clipboard's lines, prepared by "&Sæt ind"
 };
 
 // The answer of the cylinder window ("Cylinder/cone").
@@ -105,8 +104,8 @@ public:
     virtual void linePicked(int line, const punkttype& from, const punkttype& to) {
         (void)line, (void)from, (void)to;
     }
-    // 12/14, 21, 25: the north arrow (0), scale bar (1) or signature (2) placed here.
-    virtual void framePlaced(int what, double x, double y) { (void)what, (void)x, (void)y; }
+    // 12/25: the signature of the print sheet placed here.
+    virtual void signaturePlaced(double x, double y) { (void)x, (void)y; }
     // 201/3: the distance window's fields ("Punkt 1", "Punkt 2", and the values by label).
     virtual void distanceFields(const std::string& point1, const std::string& point2,
                                 const std::vector<std::pair<std::string, std::string>>& values) {

@@ -413,16 +413,6 @@ void twelveDown(KuzEditor& e, const MapMouse& m) {
         e.plotpunkter();
         return;
     }
-    case 23: {
-        const std::string& file = e.ports.state<PickParameters>().clipboardFile;
-        if (file.empty())
-            return;
-        Position3 at{e.pickPoint1.x, e.pickPoint1.y, heightOr0(e.pickPoint1.z)};
-        if (importTextLines(e.model, file, at) > 0)
-            e.model.dataChanged = true;
-        e.plotpunkter();
-        return;
-    }
     case 4:
         if (step == 1) {
             next(e, 2, "Udpeg 2. punkt p\xE5 cirkel");
@@ -514,11 +504,11 @@ void twelveDown(KuzEditor& e, const MapMouse& m) {
                                     construct::heightField(c.p.z));
         return;
     }
-    case 14:
-    case 21:
     case 25:
+        // The north arrow (14), the scale bar (21) and the pasted text (23) have rows of
+        // the exchange family; the signature is placed here.
         if (port)
-            port->framePlaced(sub == 14 ? 0 : sub == 21 ? 1 : 2, c.p.x, c.p.y);
+            port->signaturePlaced(c.p.x, c.p.y);
         finish(e);
         return;
     case 15:
