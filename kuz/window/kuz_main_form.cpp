@@ -1,5 +1,8 @@
 #include "kuz/window/kuz_main_form.h"
+
+#include "kuz/window/drawing_ports_qt.h"
 #include "kuz/window/pick_ports_qt.h"
+#include "kuz/window/snap_dialogs_qt.h"
 
 #include "base/core/colour_tables.h"
 #include "base/core/editor_parameters.h"
@@ -21,6 +24,7 @@
 #include "kuz/window/hover_list.h"
 #include "kuz/window/magnifier_window.h"
 #include "kuz/window/map_widget.h"
+#include "kuz/window/maps_ports_qt.h"
 #include "kuz/window/palettes.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
@@ -126,6 +130,7 @@ TKuzMainForm::TKuzMainForm(platform::Settings& settings)
     setWindowTitle("KUZ");
     registerEditorFamilies(*m_editor);
     installPickPorts(*this, *m_editor);
+    installMapsPorts(*m_editor, this);
     registerWindowCommands();
     m_map = new MapWidget(this);
     m_map->setEditor(m_editor.get());
@@ -133,6 +138,8 @@ TKuzMainForm::TKuzMainForm(platform::Settings& settings)
     setCentralWidget(m_map);
     m_snapDialogs = std::make_unique<FormSnapDialogs>(*m_editor);
     m_editor->setSnapDialogs(m_snapDialogs.get());
+    installSnapDialogs(*m_editor, this, m_map);
+    installDrawingPorts(*m_editor, this, m_map);
     base::AcceptPointHost acceptHost;
     acceptHost.mainWindow = this;
     base::setAcceptPointHost(acceptHost);
@@ -311,8 +318,9 @@ void TKuzMainForm::buildMenus() {
             showFullScreen();
     });
     m_drawingMenu = new QMenu(this);
-    for (const char* id : {"PopupZoomIndClick", "PopupZoomUdClick", "Tilpas1Click",
-                           "PopupVindueCenterClick", "Opdater1Click"}) {
+    for (const char* id : {"Afbryd1Click", "Indtast1Click", "IndtastDxDyDz1Click",
+                           "SletSidste1Click", "PopupZoomIndClick", "PopupZoomUdClick",
+                           "Tilpas1Click", "PopupVindueCenterClick", "Opdater1Click"}) {
         if (QAction* a = action(id)) {
             auto* item = m_drawingMenu->addAction(a->text());
             connect(item, &QAction::triggered, a, &QAction::trigger);
@@ -691,6 +699,7 @@ void TKuzMainForm::drawMap(KuzEditor& editor) {
     s.scaleDependent = e.showByScale;
     s.blockCulling = editor.model.pointCount > 5000;
     s.mode = editor.state;
+    s.showPictures = picturesShown(editor);
     s.gridSpacing = editor.model.view.gridSpacing;
     s.gridShown = e.showGrid;
     s.textFont = "DejaVu Sans";

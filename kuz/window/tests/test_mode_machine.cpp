@@ -470,6 +470,9 @@ TEST(CommandTable, PlannedCommandsShowDisabledAndBuiltOnesReplaceThem) {
         for (const PaletteButton& b : p.buttons)
             EXPECT_NE(run.editor().commands().findByCaption(b.command), nullptr)
                 << std::string(p.caption) << ": " << std::string(b.command);
+    // Every mode pair has one owner: a second family's row would silently replace the first.
+    for (const std::string& twice : run.editor().modes().replaced())
+        ADD_FAILURE() << "mode pair registered twice: " << twice;
     // Every built command has a caption or a shortcut the user can reach it by.
     for (const Command& c : run.editor().commands().rows())
         EXPECT_FALSE(c.caption.empty() && c.shortcut.empty()) << c.id;
