@@ -57,7 +57,6 @@ struct PickParameters {
     int colourTolerance = 10;      // 931, 0-100
     double maxSagitta = 0.5;       // 931 "Maks. Pilehøjde"
     int squareNetLevel = 2;        // 12/22, index into squareNetSizes
-    int selectedPicture = -1;      // 12/12, 12/19, 12/20, 925 (slot, -1 none)
 };
 
 // The answer of the cylinder window ("Cylinder/cone").
@@ -113,12 +112,8 @@ public:
     }
     // 907: the active code was taken from an object (the active-code list selects it).
     virtual void activeCodeChanged(const std::string& code) { (void)code; }
-    // 12/12, 12/19, 12/20: a picture's placement changed (the picture list refreshes).
-    virtual void picturesChanged() {}
     // 12/8: the centre is picked; the radius palette ("Radius") shows.
     virtual void showRadiusPalette() {}
-    // 925: the picture list selects its entry (the position among the used slots).
-    virtual void pictureChosen(int listIndex) { (void)listIndex; }
     // 952: the cylinder window; nothing when it is not confirmed.
     virtual std::optional<CylinderAnswer> cylinder() { return CylinderAnswer{}; }
     // 931: the map picture; nothing when there is none.
@@ -133,10 +128,6 @@ public:
     virtual std::optional<std::array<std::string, 3>> scaleFactors() { return std::nullopt; }
     // 603: the calculator adds its parametric object around the point.
     virtual void placeCalculatorObject(double x, double y, double z) { (void)x, (void)y, (void)z; }
-    // 1002: what the map service knows at a pixel of the map.
-    virtual void featureInfo(PixelPoint pixel) { (void)pixel; }
-    // 934: one spray of the sketch airbrush at a pixel (on the map and the sketch).
-    virtual void spray(PixelPoint pixel) { (void)pixel; }
     // 948: the object window shows the picked object again.
     virtual void showObject(const punkttype& first) { (void)first; }
 };
@@ -160,7 +151,6 @@ struct PickState {
     // drawing mode (2, 0) with newType 11 inserts it.
     punkttype* insertAfter = nullptr;
     char insertDigit = '1';
-    bool sprayHeld = false; // 934: the left button is down
     // 927/935: the lines collected for the picture list window.
     std::vector<std::string> pictureLines;
     // The object of the last pick: its vertices, its hit, the model's edit count then.

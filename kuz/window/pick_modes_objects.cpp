@@ -125,35 +125,6 @@ void heightDown(KuzEditor& e, const MapMouse& m) {
     platform::ui().showInfo("Kote: " + base::formatHeight(e.pickPoint1.z));
 }
 
-// ---- 1002 and 934: the map service at a pixel, the sketch airbrush ----
-
-void featureInfoDown(KuzEditor& e, const MapMouse& m) {
-    if (rightEnds(e, m))
-        return;
-    if (PickDialogPort* port = dialogs(e))
-        port->featureInfo(m.pixel);
-}
-
-void sprayDown(KuzEditor& e, const MapMouse& m) {
-    if (m.button != MouseButton::Left)
-        return; // the sketch ignores the other buttons
-    pickState(e).sprayHeld = true;
-    if (PickDialogPort* port = dialogs(e))
-        port->spray(m.pixel);
-}
-
-// The spray goes on while the left button is held.
-void sprayMove(KuzEditor& e, const MapMouse& m) {
-    if (!pickState(e).sprayHeld)
-        return;
-    if (PickDialogPort* port = dialogs(e))
-        port->spray(m.pixel);
-}
-
-void sprayUp(KuzEditor& e, const MapMouse&) {
-    pickState(e).sprayHeld = false;
-}
-
 // ---- 900, 910, 913, 926, 929, 930, 936, 941: line and area edits ----
 
 void editDown(KuzEditor& e, const MapMouse& m) {
@@ -600,28 +571,7 @@ void curveTextDown(KuzEditor& e, const MapMouse& m) {
     e.plotpunkter();
 }
 
-// ---- 925, 927, 935: the picture list window's clicks ----
-
-void pictureChoiceDown(KuzEditor& e, const MapMouse& m) {
-    int used = 0;
-    int chosenIndex = -1;
-    for (int slot = 1; slot <= e.model.pictureCount; ++slot) {
-        const Picture_type& pic = e.model.pictures[slot];
-        if (!pic.Used)
-            continue;
-        ++used;
-        const PixelPoint a = e.model.view.worldToScreen(pic.Rect.xmin, pic.Rect.ymin);
-        const PixelPoint b = e.model.view.worldToScreen(pic.Rect.xmax, pic.Rect.ymax);
-        if (m.pixel.x > std::min(a.x, b.x) && m.pixel.x < std::max(a.x, b.x) &&
-            m.pixel.y > std::min(a.y, b.y) && m.pixel.y < std::max(a.y, b.y)) {
-            params(e).selectedPicture = slot;
-            chosenIndex = used - 1;
-        }
-    }
-    if (chosenIndex >= 0)
-        if (PickDialogPort* port = dialogs(e))
-            port->pictureChosen(chosenIndex);
-}
+// ---- 927, 935: the picture list window's area clicks (925 is the picture family's) ----
 
 void pictureAreaDown(KuzEditor& e, const MapMouse& m) {
     setMenuDrawing(e);
@@ -629,7 +579,7 @@ void pictureAreaDown(KuzEditor& e, const MapMouse& m) {
     punkttype* hit = pointPick(e, m.pixel, aborted);
     punkttype* first = objectStart(e, hit, true);
     if (first) {
-        const int slot = params(e).selectedPicture;
+        const int slot = e.model.currentPicture; // chosen in the picture window
         selection::PictureFrame frame;
         if (slot >= 1 && slot <= e.model.pictureCount && e.model.pictures[slot].Used) {
             frame.picture = &e.model.pictures[slot];
@@ -769,8 +719,6 @@ void registerObjectModes(ModeTable& modes) {
                    {},
                    {},
                    {}});
-    modes.add({1002, 0, "map service information", MapCursor::XHair1, featureInfoDown, {}, {}, {}});
-    modes.add({934, 0, "sketch", MapCursor::XHair1, sprayDown, sprayUp, sprayMove, {}});
     modes.add({1005, 0, "terrain height", MapCursor::XHair1, heightDown, {}, {}, {}});
     for (int mode : {900, 910, 913, 926, 930, 936, 941})
         modes.add({mode, 0, "edit a picked line or area", MapCursor::XHair1, editDown, {}, {}, {}});
@@ -786,7 +734,6 @@ void registerObjectModes(ModeTable& modes) {
     modes.add({915, 0, "circle tangents", MapCursor::XHair1, circlesDown, {}, {}, {}});
     modes.add({931, 0, "raster to vector", MapCursor::XHair1, rasterDown, {}, {}, {}});
     modes.add({947, 0, "text along a line", MapCursor::XHair1, curveTextDown, {}, {}, {}});
-    modes.add({925, 0, "choose a picture", MapCursor::XHair1, pictureChoiceDown, {}, {}, {}});
     modes.add({927, 0, "image-map area", MapCursor::XHair1, pictureAreaDown, {}, {}, {}});
     modes.add({935, 0, "texture area", MapCursor::XHair1, pictureAreaDown, {}, {}, {}});
 }

@@ -76,8 +76,6 @@ struct FakeDialogs : PickDialogPort {
     std::optional<std::array<std::string, 3>> factors;
     std::vector<std::string> row;
     std::optional<CylinderAnswer> cone;
-    int chosen = -1;
-    int sprays = 0;
 
     std::string constructionNumber(int) override { return ""; }
     void pointPicked(int, int, const std::string& number, double, double, double) override {
@@ -102,8 +100,6 @@ struct FakeDialogs : PickDialogPort {
     }
     std::optional<MapPicture> mapPicture() override { return picture; }
     std::optional<CylinderAnswer> cylinder() override { return cone; }
-    void pictureChosen(int listIndex) override { chosen = listIndex; }
-    void spray(PixelPoint) override { ++sprays; }
     std::pair<int, int> pictureSize(const Picture_type&) override { return bitmap; }
     std::optional<std::array<std::string, 3>> scaleFactors() override { return factors; }
 };
@@ -536,40 +532,6 @@ TEST_F(PickModes, DialogPicksFillNumbersAndMeasures) {
 
 // ---- pictures ----
 
-TEST_F(PickModes, PicturePlacementFitsTheBitmapAndIgnoresAFlatRectangle) {
-    Picture_type& pic = run.model().pictures[1];
-    // No picture in the chosen slot (its file did not open): the mode ends, nothing changes.
-    run.editor().ports.state<PickParameters>().selectedPicture = 1;
-    enter(12, 12);
-    run.click(0, 0);
-    EXPECT_EQ(run.editor().state, 100);
-    EXPECT_FALSE(pic.located);
-    pic.Used = true;
-    // Two clicks on one row: nothing placed, no division by zero.
-    enter(12, 12);
-    run.click(0, 0);
-    run.click(100, 0);
-    EXPECT_FALSE(pic.located);
-    EXPECT_EQ(run.editor().state, 100);
-    // 400 x 200 pixels by the corners (0, 0) and (100, 100), fitted: ymax 50.
-    enter(12, 12);
-    ui.answerAccept(true);
-    run.click(0, 0);
-    run.click(100, 100);
-    EXPECT_TRUE(pic.located);
-    EXPECT_NEAR(pic.Rect.xmax, 100, 1e-9);
-    EXPECT_NEAR(pic.Rect.ymax, 50, 1e-9);
-    // 12/20: a first click away from the picture keeps step 1; a grip inside moves it.
-    enter(12, 20);
-    run.click(250, 120);
-    EXPECT_EQ(run.editor().clickStep, 1);
-    run.click(50, 25);
-    ASSERT_EQ(run.editor().clickStep, 2);
-    run.click(60, 35);
-    EXPECT_NEAR(pic.Rect.xmin, 10, 0.5);
-    EXPECT_NEAR(pic.Rect.ymax, 60, 0.5);
-}
-
 // ---- bad input ----
 
 TEST_F(PickModes, FetchAndPlaceScalesAndMovesTheLoadedRecordsAndRefusesNoNumber) {
@@ -827,16 +789,6 @@ TEST_F(PickModes, TextAttributesSelectionAndPictureChoiceByClick) {
     EXPECT_EQ(run.model().selectedCount, 1);
     run.click(50, 150);
     EXPECT_EQ(run.model().selectedCount, 0);
-
-    // 925 where two pictures overlap: the higher slot, at its place among the used ones.
-    for (int slot : {2, 5}) {
-        run.model().pictures[slot].Used = true;
-        run.model().pictures[slot].Rect = {0, 0, 100, 100, 0};
-    }
-    enter(925);
-    run.click(60, 60);
-    EXPECT_EQ(run.editor().ports.state<PickParameters>().selectedPicture, 5);
-    EXPECT_EQ(port.chosen, 1);
 }
 
 TEST_F(PickModes, AbortedPickIsSilentButForTheMeasuringModes) {
@@ -863,19 +815,6 @@ TEST_F(PickModes, PlaneCutNeedsAnAreaOfThreeCorners) {
     run.click(250, 0); // the square: its plane
     EXPECT_EQ(run.editor().clickStep, 2);
     EXPECT_EQ(run.editor().prompt, "Udpeg trekant i gruppe");
-}
-
-TEST_F(PickModes, SketchSpraysWhileTheLeftButtonIsHeld) {
-    enter(934);
-    KuzEditor& e = run.editor();
-    const PixelPoint at = run.pixelOf(160, 60);
-    e.mouseDown({MouseButton::Right, at});
-    e.mouseDown({MouseButton::Left, at});
-    e.mouseMove({MouseButton::Left, {at.x + 3, at.y}});
-    e.mouseUp({MouseButton::Left, {at.x + 3, at.y}});
-    e.mouseMove({MouseButton::Left, {at.x + 6, at.y}});
-    EXPECT_EQ(port.sprays, 2);
-    EXPECT_EQ(e.state, 934) << "the right button is ignored";
 }
 
 TEST_F(PickModes, FourPointsInOnePlaneDefineNoSphere) {
