@@ -9,6 +9,7 @@
 #include "kuz/window/maps_family.h"
 #include "kuz/window/navigation.h"
 #include "kuz/window/option_commands.h"
+#include "kuz/window/pick_modes.h"
 #include "kuz/window/planned_commands.h"
 #include "kuz/window/selection_commands.h"
 #include "kuz/window/snap_entry.h"
@@ -33,6 +34,7 @@ void registerEditorFamilies(KuzEditor& editor) {
     registerDrawingFamily(editor);
     registerExchangeModes(modes);
     registerExchangeCommands(commands);
+    registerPickModes(modes);
     registerMapsModes(modes);
     registerMapsCommands(commands);
     // Last: what no family has built yet shows disabled.

@@ -1,6 +1,7 @@
 #include "kuz/window/kuz_main_form.h"
 
 #include "kuz/window/drawing_ports_qt.h"
+#include "kuz/window/pick_ports_qt.h"
 #include "kuz/window/snap_dialogs_qt.h"
 
 #include "base/core/colour_tables.h"
@@ -129,6 +130,7 @@ TKuzMainForm::TKuzMainForm(platform::Settings& settings)
     : m_settings(settings), m_editor(std::make_unique<KuzEditor>(*this)) {
     setWindowTitle("KUZ");
     registerEditorFamilies(*m_editor);
+    installPickPorts(*this, *m_editor);
     installMapsPorts(*m_editor, this);
     installEditPorts(*m_editor, this);
     registerWindowCommands();
