@@ -144,7 +144,6 @@ struct PickState {
     // 201/3: the leg's names and the running sums.
     std::string legName;
     double sum2D = 0, sumGround = 0, sum3D = 0;
-    bool firstWindowPoint = true; // 501
     // 977: the cutting plane.
     double planeNormal[3] = {0, 0, 0}, planePoint[3] = {0, 0, 0};
     // 503: the vertex a new vertex goes in after, and the geometry digit it gets; the

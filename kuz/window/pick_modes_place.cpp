@@ -152,36 +152,6 @@ void placementDown(KuzEditor& e, const MapMouse& m) {
     e.plotpunkter();
 }
 
-// ---- 501: the selection turned about a pivot ----
-
-void rotateDown(KuzEditor& e, const MapMouse& m) {
-    if (m.button == MouseButton::Right)
-        return;
-    PickState& s = pickState(e);
-    const SnappedClick c = snappedClick(e, m.pixel, activeHeight());
-    if (s.firstWindowPoint) {
-        e.pickPoint1 = c.p;
-        e.wr_prompt("Udpeg vinkel eller indtast");
-        s.firstWindowPoint = false;
-        setMenuDrawing(e);
-        e.model.dataChanged = true;
-        return;
-    }
-    e.pickPoint2 = c.p;
-    int null = 0;
-    double alpha = base::directionAngle(null, e.pickPoint2.x - e.pickPoint1.x,
-                                        e.pickPoint2.y - e.pickPoint1.y);
-    if (alpha < 0)
-        alpha += 2 * M_PI;
-    const std::string& unit = base::settings().angleUnitName;
-    selection::rotateSelected(e.model, base::radiansToAngle(alpha, unit), unit, e.pickPoint1.y,
-                              e.pickPoint1.x);
-    s.firstWindowPoint = true;
-    changed(e);
-    e.plotpunkter();
-    e.InfoState();
-}
-
 // ---- 503: a new vertex in a picked line, handed to the drawing mode ----
 
 void newVertexDown(KuzEditor& e, const MapMouse& m) {
@@ -536,7 +506,6 @@ void registerPlacementModes(ModeTable& modes) {
                    return e.substate == 3 ? MapCursor::Measure : MapCursor::XHair1;
                }});
     modes.add({500, 0, "coordinate table", MapCursor::XHair1, placementDown, {}, {}, {}});
-    modes.add({501, 0, "rotate the selection", MapCursor::XHair1, rotateDown, {}, {}, {}});
     modes.add({503, 0, "a new vertex in a line", MapCursor::XHair1, newVertexDown, {}, {}, {}});
     modes.add({504, 0, "coordinate texts", MapCursor::XHair1, placementDown, {}, {}, {}});
     modes.add({505, 0, "fetch and place", MapCursor::XHair1, fetchAndPlaceDown, {}, {}, {}});
