@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <numbers>
+#include <unordered_map>
 
 using namespace zov::complib;
 using namespace zov::cadconv;
@@ -94,6 +95,68 @@ void orient(int orientation, double& x, double& y) {
     }
 }
 
+// How the records of one catalogue code are keyed: the code split once, with the key
+// of "***" that takes its place when the code is wrong.
+struct CodeSplit {
+    std::string code;      // as read
+    std::string justified; // as the split left it, for the listing line
+    std::int32_t digit = 0, error = 0;
+    int key = -1, row = -1;
+    std::int32_t fallbackDigit = 0;
+    int fallbackKey = -1, fallbackRow = -1;
+};
+
+// The distinct codes of a catalogue and the keys they split into; records carry the
+// index of their key, so no record holds a string of its own.
+class CodeSplits {
+public:
+    explicit CodeSplits(const MstCodeTable& table) : m_table(table) {}
+
+    const CodeSplit& of(const std::string& code) {
+        // Records in a row mostly share their code.
+        if (m_last >= 0 && m_splits[static_cast<std::size_t>(m_last)].code == code)
+            return m_splits[static_cast<std::size_t>(m_last)];
+        auto [at, added] = m_byCode.try_emplace(code, static_cast<int>(m_splits.size()));
+        m_last = at->second;
+        if (added)
+            m_splits.push_back(split(code));
+        return m_splits[static_cast<std::size_t>(m_last)];
+    }
+
+private:
+    CodeSplit split(const std::string& code) {
+        CodeSplit s;
+        s.code = code;
+        std::string c = code, key(10, ' ');
+        _findkod_(c, key, s.digit, s.error);
+        s.justified = c;
+        s.key = keyIndex(key);
+        s.row = m_rows[static_cast<std::size_t>(s.key)];
+        if (s.error != 0) {
+            std::string wrong = "***";
+            std::int32_t error = 0;
+            _findkod_(wrong, key, s.fallbackDigit, error);
+            s.fallbackKey = keyIndex(key);
+            s.fallbackRow = m_rows[static_cast<std::size_t>(s.fallbackKey)];
+        }
+        return s;
+    }
+    int keyIndex(std::string_view key) {
+        const std::string trimmedKey(trimRight(key));
+        auto [at, added] = m_keys.try_emplace(trimmedKey, static_cast<int>(m_rows.size()));
+        if (added)
+            m_rows.push_back(m_table.rowFor(trimmedKey));
+        return at->second;
+    }
+
+    const MstCodeTable& m_table;
+    std::vector<CodeSplit> m_splits;
+    std::unordered_map<std::string, int> m_byCode;
+    std::unordered_map<std::string, int> m_keys;
+    std::vector<int> m_rows; // the code-table row of each key
+    int m_last = -1;
+};
+
 // The convertible records of the catalogue in design-file space.
 std::vector<PassRecord> readRecords(Run& run) {
     std::vector<PassRecord> records;
@@ -102,49 +165,48 @@ std::vector<PassRecord> readRecords(Run& run) {
     const int letterMode = par().digit(115);
     const std::string filler(runState().filler());
     int count = 0;
-    struct {
-        std::string code, key, justified;
-        std::int32_t digit = 0, error = 0;
-        std::string trimmedKey; // the key as records carry it, and its code-table row
-        int row = -1;
-    } split;
-    split.code.assign(1, '\0'); // matches no code read
-    constexpr int kNoRowYet = -1000;
-    std::string lastKey;
-    int lastRow = kNoRowYet;
+    CodeSplits splits(run.table);
     // Reused from line to line: the catalogue is read without an allocation per record.
-    std::string line, number, pointCode, filterCode, key;
+    std::string textLine, number, pointCode, filterCode;
     // A point line holds some 40 bytes or more: room for that many records is reserved
     // (up to a bound), so the records are not moved again and again as the vector grows.
     // Room beyond the records read is address space that is never touched.
     constexpr std::uint64_t kBytesPerRecord = 40, kReservedAtMost = std::uint64_t{1} << 22;
     records.reserve(static_cast<std::size_t>(std::clamp<std::uint64_t>(
         channelFileSize(kCatalogue) / kBytesPerRecord, 4096, kReservedAtMost)));
+    LineBlockReader lines(kCatalogue);
     for (;;) {
-        int code = 0, status = 0;
-        _rdrec_(kCatalogue, line, code, status, 132);
+        std::string_view physical;
+        const int status = lines.next(physical);
         if (status == kLineEnd)
             break;
         if (status != kLineRead) {
             listing("Fejl i linie: " + formatI(count, 6));
             break;
         }
+        int codeCursor = 1;
+        const int code = readRecordCode(physical, codeCursor);
         if (code != 6 && !(code == 10 && texts))
             continue;
         PassRecord r;
-        int cursor = 1;
         double rawX = 0, rawY = 0;
         if (code == 6) {
-            readPointPosition(line, cursor, number, pointCode, r.p.x, r.p.y, r.p.z);
+            readPointPositionOfLine(physical, codeCursor, number, pointCode, r.p.x, r.p.y, r.p.z);
             std::int32_t reject = 0;
             filterCode = pointCode;
             _filter_(number, filterCode, reject);
             if (reject != 0)
                 continue;
         } else {
+            // A text record is read from the line as `_rdrec_` gives it.
+            textLine.assign(physical.substr(0, std::min<std::size_t>(physical.size(), 132)));
+            textLine.resize(132, ' ');
+            std::fill_n(textLine.begin(), std::clamp(codeCursor, 0, 80), ' ');
+            int cursor = 1;
             double rotation = 0, size = 0;
             std::int32_t justification = 0;
-            _rtext_(line, cursor, pointCode, r.p.x, r.p.y, rotation, size, justification, r.text);
+            _rtext_(textLine, cursor, pointCode, r.p.x, r.p.y, rotation, size, justification,
+                    r.text);
             std::int32_t reject = 0;
             filterCode = pointCode;
             _filter_("IGRTABEL", filterCode, reject);
@@ -170,25 +232,15 @@ std::vector<PassRecord> readRecords(Run& run) {
             listing("Linie " + formatI(count, 6) + ": Ingen kode !");
             pointCode = "***";
         }
-        // Records in a row mostly share their code: it is split once.
-        if (pointCode != split.code) {
-            split.code = pointCode;
-            split.key.assign(10, ' ');
-            _findkod_(pointCode, split.key, split.digit, split.error);
-            split.justified = pointCode;
-            split.trimmedKey.assign(trimRight(split.key));
-            split.row = run.table.rowFor(split.trimmedKey);
-        }
-        // The split's own key serves unless the code is wrong and "***" takes its place.
-        const std::string* usedKey = &split.key;
-        std::int32_t digit = split.digit, error = split.error;
-        if (error != 0) {
+        const CodeSplit& split = splits.of(pointCode);
+        std::int32_t digit = split.digit;
+        int key = split.key, row = split.row;
+        if (split.error != 0) {
             listing("Linie " + formatI(count, 6) +
                     ": Forkert antal tegn i kode= " + fixedText(split.justified, 10));
-            pointCode = "***";
-            key = split.key;
-            _findkod_(pointCode, key, digit, error);
-            usedKey = &key;
+            digit = split.fallbackDigit;
+            key = split.fallbackKey;
+            row = split.fallbackRow;
         }
         r.digit = r.isText ? 10 : digit;
         if (r.digit == 7 && !directions)
@@ -206,18 +258,8 @@ std::vector<PassRecord> readRecords(Run& run) {
             ++run.unwritable;
             continue;
         }
-        if (usedKey == &split.key) {
-            r.key = split.trimmedKey;
-            r.row = split.row;
-        } else {
-            r.key.assign(trimRight(*usedKey));
-            // And their key: its row is looked up once.
-            if (r.key != lastKey || lastRow == kNoRowYet) {
-                lastKey = r.key;
-                lastRow = run.table.rowFor(r.key);
-            }
-            r.row = lastRow;
-        }
+        r.key = key;
+        r.row = row;
         r.line = count;
         records.push_back(std::move(r));
     }

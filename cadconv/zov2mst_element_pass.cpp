@@ -68,7 +68,7 @@ bool Zov2MstElementPass::peek(std::size_t at, const PassRecord*& r) const {
     return true;
 }
 
-bool Zov2MstElementPass::peekVertex(const std::string& key, const PassRecord*& r) {
+bool Zov2MstElementPass::peekVertex(int key, const PassRecord*& r) {
     // A text inside a figure is written where it stands; the figure goes on.
     while (peek(m_next, r) && r->isText) {
         const DgnSymbology keep = m_writer.symbology;
@@ -237,7 +237,7 @@ void Zov2MstElementPass::text(const PassRecord& r) {
 
 void Zov2MstElementPass::string(const PassRecord& r, bool skipFirstSymbol) {
     m_line = r.line;
-    const std::string key = r.key;
+    const int key = r.key;
     std::size_t first = 0;
     int partDigit = r.digit;
     m_vertices.push_back(r.p);
@@ -352,7 +352,7 @@ void Zov2MstElementPass::writeFigure(bool closed) {
 
 void Zov2MstElementPass::arc(const PassRecord& r, bool skipFirstSymbol) {
     m_line = r.line;
-    const std::string key = r.key;
+    const int key = r.key;
     auto nextOfArc = [&](const PassRecord*& out) { return peekVertex(key, out); };
     Point3 p1 = r.p, p2, p3;
     if (!skipFirstSymbol)

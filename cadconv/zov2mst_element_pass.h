@@ -29,10 +29,10 @@ namespace zov::cadconv {
 struct PassRecord {
     bool isText = false;
     Point3 p;
-    int digit = 0;   // geometry digit; 10 for texts
-    std::string key; // code-table key
-    int row = -1;    // code-table row of the key (the default row when unknown)
-    int line = 0;    // record number in the catalogue, for listing lines
+    int digit = 0; // geometry digit; 10 for texts
+    int key = -1;  // the code-table key, as its index among the catalogue's distinct keys
+    int row = -1;  // code-table row of the key (the default row when unknown)
+    int line = 0;  // record number in the catalogue, for listing lines
     // Texts: the text, its rotation in the design file (radians), its size (cm;
     // 0 takes the code row's sizes) and IGDS justification.
     std::string text;
@@ -77,7 +77,7 @@ private:
     bool peek(std::size_t at, const PassRecord*& r) const;
     // The next record when it is a vertex of the figure of `key`; texts in
     // between are written first.
-    bool peekVertex(const std::string& key, const PassRecord*& r);
+    bool peekVertex(int key, const PassRecord*& r);
 
     void singlePoint(const PassRecord& r);
     void text(const PassRecord& r);

@@ -135,6 +135,19 @@ char* lineEnd(char* p, char* const end) {
     }
 }
 
+// The same for a line that mostly ends soon: LF and CR are each searched for by memchr,
+// within a window of the usual line length first.
+char* nearLineEnd(char* p, char* const end) {
+    constexpr std::ptrdiff_t kWindow = 256;
+    char* const limit = end - p > kWindow ? p + kWindow : end;
+    char* const lf = static_cast<char*>(std::memchr(p, '\n', static_cast<std::size_t>(limit - p)));
+    char* const before = lf ? lf : limit;
+    if (char* const cr =
+            static_cast<char*>(std::memchr(p, '\r', static_cast<std::size_t>(before - p))))
+        return cr;
+    return lf ? lf : lineEnd(limit, end);
+}
+
 bool isRegularFile(std::FILE* file) {
     struct stat info {};
     return fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
@@ -634,6 +647,90 @@ int readLine(int channel, std::string& line) {
         return kLineError;
     open->unended = any;
     return any ? kLineRead : kLineEnd;
+}
+
+LineBlockReader::LineBlockReader(int channel, std::size_t blockSize)
+    : m_channel(channel), m_block(std::max<std::size_t>(blockSize, 1)) {
+    Channel* open = findChannel(channel);
+    if (!open || open->binary) {
+        m_error = true;
+        return;
+    }
+    switchTo(*open, LastOperation::Read);
+    open->unended = false;
+}
+
+bool LineBlockReader::refill() {
+    if (m_atEnd || m_error)
+        return false;
+    Channel* open = findChannel(m_channel);
+    if (!open || open->binary) {
+        m_error = true;
+        return false;
+    }
+    // The start of a line not yet ended moves to the front; a line longer than the
+    // block doubles it.
+    const std::size_t kept = m_end - m_begin;
+    if (m_begin > 0 && kept > 0)
+        std::memmove(m_block.data(), m_block.data() + m_begin, kept);
+    m_begin = 0;
+    m_end = kept;
+    if (m_end == m_block.size())
+        m_block.resize(2 * m_block.size());
+    const std::size_t got =
+        std::fread(m_block.data() + m_end, 1, m_block.size() - m_end, open->file);
+    m_end += got;
+    if (got == 0) {
+        if (std::ferror(open->file))
+            m_error = true;
+        m_atEnd = true;
+        return false;
+    }
+    return true;
+}
+
+int LineBlockReader::next(std::string_view& line) {
+    if (m_error)
+        return kLineError;
+    std::size_t scanned = 0; // bytes of the pending line already searched for its end
+    for (;;) {
+        if (m_dropLineFeed && m_begin < m_end) {
+            m_dropLineFeed = false;
+            if (m_block[m_begin] == '\n')
+                ++m_begin;
+        }
+        char* const begin = m_block.data() + m_begin;
+        char* const end = m_block.data() + m_end;
+        char* const stop = nearLineEnd(begin + scanned, end);
+        if (stop < end) {
+            line = std::string_view(begin, static_cast<std::size_t>(stop - begin));
+            m_begin = static_cast<std::size_t>(stop + 1 - m_block.data());
+            if (*stop == '\r') {
+                if (stop + 1 < end)
+                    m_begin += stop[1] == '\n' ? 1 : 0;
+                else
+                    m_dropLineFeed = true;
+            }
+            return kLineRead;
+        }
+        scanned = static_cast<std::size_t>(end - begin);
+        if (!refill()) {
+            if (m_error)
+                return kLineError;
+            if (m_begin == m_end) {
+                if (Channel* open = findChannel(m_channel))
+                    open->unended = false; // as `readLine` leaves it at the end
+                return kLineEnd;
+            }
+            // The last line, ended by the file alone.
+            line = std::string_view(m_block.data() + m_begin, m_end - m_begin);
+            m_begin = m_end;
+            if (Channel* open = findChannel(m_channel))
+                open->unended = true;
+            return kLineRead;
+        }
+        // The pending line now starts the block.
+    }
 }
 
 bool lastLineUnended(int channel) {

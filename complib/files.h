@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zov::complib {
 
@@ -73,6 +74,27 @@ enum LineStatus : int { kLineRead = 0, kLineError = 1, kLineEnd = 2 };
 // Reads the next line (without its end) from a text channel. A channel that is not
 // open gives kLineError.
 int readLine(int channel, std::string& line);
+// The lines of a text channel from where it stands to its end, read a block at a time
+// and handed out as views into the block: no copy and no allocation per line, for the
+// passes that read a whole catalogue and keep little of each line. Lines end as
+// `readLine` ends them (LF, CR LF or CR) and `next` gives its statuses. A view holds
+// until the next call; the channel stands behind the last block read, so a pass that
+// stops early rewinds before reading the channel again.
+class LineBlockReader {
+public:
+    // A block larger than the channel's buffer is read past it, without a copy.
+    explicit LineBlockReader(int channel, std::size_t blockSize = std::size_t{1} << 18);
+    int next(std::string_view& line);
+
+private:
+    bool refill(); // false at the end of the file or on an error (m_error)
+
+    int m_channel;
+    std::vector<char> m_block;
+    std::size_t m_begin = 0, m_end = 0;
+    bool m_atEnd = false, m_error = false;
+    bool m_dropLineFeed = false; // a CR ended the block: an LF behind it belongs to it
+};
 // Whether the line `readLine` read last on the channel ended with the file instead of
 // a line end (the last line of a file that was cut off, or merely written without one).
 bool lastLineUnended(int channel);

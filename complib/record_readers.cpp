@@ -344,6 +344,18 @@ void readPointPosition(std::string_view line, int& cursor, std::string& number, 
         std::swap(first, second);
 }
 
+void readPointPositionOfLine(std::string_view line, int codeCursor, std::string& number,
+                             std::string& code, double& first, double& second, double& third) {
+    // `_rdrec_` keeps 132 columns and blanks the code with the columns before it and the
+    // separator behind it (within the first 80); the readers skip blanks, so reading
+    // starts behind them instead. Its padding adds only separators behind the last field.
+    const std::string_view kept = line.substr(0, std::min<std::size_t>(line.size(), 132));
+    const std::size_t blanked =
+        std::min(static_cast<std::size_t>(std::clamp(codeCursor, 0, 80)), kept.size());
+    int cursor = static_cast<int>(blanked) + 1;
+    readPointPosition(kept, cursor, number, code, first, second, third);
+}
+
 void _rniv_(std::string_view line, int& cursor, std::string& number, std::string& code,
             double& height, double& distance) {
     Fields f{columns(line, 80), cursor};

@@ -39,6 +39,12 @@ void _rpkt_(std::string_view line, int& cursor, std::string& number, std::string
 // third coordinate.
 void readPointPosition(std::string_view line, int& cursor, std::string& number, std::string& code,
                        double& first, double& second, double& third);
+// The same fields of a record-6 line as read (neither cut nor padded: a
+// `LineBlockReader` view), behind the record code whose cursor `readRecordCode` gave:
+// exactly what `_rdrec_` with a line length of 132 and then `readPointPosition` from
+// column 1 give, without the line being copied, cut or padded.
+void readPointPositionOfLine(std::string_view line, int codeCursor, std::string& number,
+                             std::string& code, double& first, double& second, double& third);
 // Record 7 (80 columns): height value and distance.
 void _rniv_(std::string_view line, int& cursor, std::string& number, std::string& code,
             double& height, double& distance);

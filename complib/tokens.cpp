@@ -126,23 +126,11 @@ constexpr std::uint64_t kExactWhole = (std::uint64_t{1} << 53) / 10 - 1;
 
 } // namespace
 
-void _rdrec_(int channel, std::string& line, int& code, int& status, std::size_t lineLength) {
-    // One buffer per library: the line is read into it and then exchanged with the
-    // caller's string, so neither is copied nor allocated per line, and the caller's line
-    // stays as it was when nothing could be read.
-    static std::string physical;
-    const int read = readLine(channel, physical);
-    if (read != kLineRead) {
-        status = read;
-        return;
-    }
-    line.swap(physical);
-    status = 0;
+int readRecordCode(std::string_view line, int& cursor) {
     // The code is read from the first 80 columns of the line as read; the blanks that
     // pad a shorter line change no token, so the line itself is searched.
-    const std::string_view work =
-        std::string_view(line).substr(0, std::min<std::size_t>(line.size(), 80));
-    int cursor = 1;
+    const std::string_view work = line.substr(0, std::min<std::size_t>(line.size(), 80));
+    cursor = 1;
     int tokenStatus = 0;
     std::int32_t value = 0;
     // Mostly a code of a digit or two behind a blank or none: read here as the integer
@@ -163,13 +151,27 @@ void _rdrec_(int channel, std::string& line, int& code, int& status, std::size_t
         value = 0;
         _rditas_(work, value, cursor, tokenStatus);
     }
-    code = value;
+    return tokenStatus != 0 ? 8 : value;
+}
+
+void _rdrec_(int channel, std::string& line, int& code, int& status, std::size_t lineLength) {
+    // One buffer per library: the line is read into it and then exchanged with the
+    // caller's string, so neither is copied nor allocated per line, and the caller's line
+    // stays as it was when nothing could be read.
+    static std::string physical;
+    const int read = readLine(channel, physical);
+    if (read != kLineRead) {
+        status = read;
+        return;
+    }
+    line.swap(physical);
+    status = 0;
+    int cursor = 1;
+    code = readRecordCode(line, cursor);
     line.resize(lineLength, ' ');
     const std::size_t blankTo =
         std::min<std::size_t>(static_cast<std::size_t>(std::min(cursor, 80)), line.size());
     std::memset(line.data(), ' ', blankTo);
-    if (tokenStatus != 0)
-        code = 8;
 }
 
 int fillerFirst() {

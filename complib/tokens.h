@@ -19,6 +19,10 @@ namespace zov::complib {
 // sets the record code and blanks it, with anything before it and the separator behind
 // it, out of the line. On status 1 or 2 line and code are left as they were.
 void _rdrec_(int channel, std::string& line, int& code, int& status, std::size_t lineLength = 80);
+// The record code of a line as read (before any cutting or padding) exactly as `_rdrec_`
+// reads it, 8 for a line without a leading integer, and the cursor behind it: for the
+// passes that take a channel's lines as views (`LineBlockReader`).
+int readRecordCode(std::string_view line, int& cursor);
 
 // Next text token (separators blank, comma, TAB), upper-cased, cut or blank-padded to
 // `fieldLength`. The line's length is `line.size()`.

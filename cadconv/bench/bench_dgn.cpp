@@ -46,7 +46,7 @@ MstCodeTable table() {
 std::vector<PassRecord> points(const MstCodeTable& t) {
     std::vector<PassRecord> r(100000);
     for (std::size_t i = 0; i < r.size(); ++i) {
-        r[i].key = "SKL";
+        r[i].key = 0;
         r[i].row = t.rowFor("SKL");
         r[i].digit = i % 50 == 49 ? 9 : 1;
         r[i].p = {600000000.0 + i * 10.0, 6100000000.0 / 10 + (i % 7) * 100.0, 0};

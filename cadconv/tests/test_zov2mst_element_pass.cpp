@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <numbers>
 
 using namespace zov::cadconv;
@@ -45,7 +46,7 @@ struct Pass {
 
     PassRecord rec(const std::string& key, int digit, double x, double y) {
         PassRecord r;
-        r.key = key;
+        r.key = keys.try_emplace(key, static_cast<int>(keys.size())).first->second;
         r.digit = digit;
         r.p = {x, y, 0};
         r.row = table.rowFor(key);
@@ -79,6 +80,8 @@ struct Pass {
     std::vector<DgnElement> elements;
     std::vector<std::string> lines;
     int line = 0;
+    std::map<std::string, int>
+        keys; // the distinct keys, numbered as the catalogue pass numbers them
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "capture.h"
 #include "complib/missing_values.h"
+#include "complib/record_readers.h"
 #include "complib/run_state.h"
 #include "complib/text.h"
 #include "complib/tokens.h"
@@ -130,6 +131,126 @@ TEST(RecordReader, LongLineIsCutToTheBuffer) {
     EXPECT_EQ(st, 0);
     EXPECT_EQ(line.size(), 128u);
     EXPECT_EQ(code, 6);
+}
+
+// Random files of every line end (LF, CR LF, CR, CR CR LF), empty lines and a last
+// line with or without its end read as `readLine` reads them, whatever the block size
+// (a line end split between two blocks, lines longer than a block).
+TEST(RecordReader, BlockReaderGivesTheLinesOfReadLine) {
+    freshRunState();
+    std::mt19937_64 random(20261218);
+    TempFolder folder("blocks");
+    const char* const ends[] = {"\n", "\r\n", "\r", "\r\r\n", "\n\n"};
+    for (int round = 0; round < 120; ++round) {
+        std::string file;
+        for (std::size_t k = round == 0 ? 0 : random() % 40; k > 0; --k) {
+            for (std::size_t n = random() % 3 == 0 ? 0 : random() % 90; n > 0; --n)
+                file += static_cast<char>(' ' + random() % 95);
+            file += ends[random() % 5];
+        }
+        if (random() % 2 == 0)
+            file += "6 slut";
+        writeFile(folder / "b.pkt", file);
+        int status = kKindNone;
+        _opfile_(14, folder / "b.pkt", kModeExisting, status);
+        ASSERT_EQ(status, kOpened);
+        std::vector<std::string> expected;
+        std::string line;
+        while (readLine(14, line) == kLineRead)
+            expected.push_back(line);
+        const bool unended = lastLineUnended(14);
+        for (const std::size_t block : {1, 2, 3, 7, 64, 1 << 16}) {
+            rewindChannel(14);
+            LineBlockReader reader(14, block);
+            std::string_view view;
+            for (const std::string& e : expected) {
+                ASSERT_EQ(reader.next(view), kLineRead) << round << " " << block;
+                ASSERT_EQ(view, e) << round << " " << block;
+            }
+            EXPECT_EQ(reader.next(view), kLineEnd);
+            EXPECT_EQ(reader.next(view), kLineEnd);
+            EXPECT_EQ(lastLineUnended(14), unended);
+        }
+        closeChannel(14);
+    }
+    // A channel that is not open reads as an error.
+    std::string_view view;
+    EXPECT_EQ(LineBlockReader(99).next(view), kLineError);
+}
+
+// Point lines as read, with the code `readRecordCode` finds and the fields
+// `readPointPositionOfLine` takes behind it, agree with `_rdrec_` (132 columns) and
+// `readPointPosition` from column 1, bit for bit: codes of every shape, lines cut
+// short, padded and longer than 132 columns, fields behind column 80.
+TEST(RecordReader, PointPositionOfALineAsReadAgreesWithTheRecordReader) {
+    freshRunState();
+    std::mt19937_64 random(20261219);
+    const char* const codes[] = {"6",  "06", "6.",          "6,", "6/", "6*",  "+6",
+                                 "6a", "-6", "66666666666", "x",  "10", "6\t", ""};
+    const char* const pieces[] = {" ",
+                                  "   ",
+                                  ",",
+                                  "\t",
+                                  "SKL1",
+                                  "k9",
+                                  "\xe6\xf8\xe5k",
+                                  "1001",
+                                  "-12.5",
+                                  "600000.000",
+                                  "6100000.12345678",
+                                  "1e5",
+                                  ".5",
+                                  "5.",
+                                  "12*3",
+                                  "--1",
+                                  "nan",
+                                  "1/2"};
+    std::vector<std::string> lines(30000);
+    std::string file;
+    for (std::string& line : lines) {
+        line.assign(random() % 4 == 0 ? random() % 100 : random() % 3, ' ');
+        line += codes[random() % 14];
+        for (std::size_t k = random() % 12; k > 0; --k)
+            line += pieces[random() % 18];
+        if (random() % 4 == 0)
+            line.resize(random() % (line.size() + 1));
+        if (random() % 6 == 0)
+            line.resize(random() % 200, random() % 2 ? ' ' : '7');
+        file += line + "\r\n";
+    }
+    TempFolder folder("position");
+    writeFile(folder / "p.pkt", file);
+    int status = kKindNone;
+    _opfile_(15, folder / "p.pkt", kModeExisting, status);
+    ASSERT_EQ(status, kOpened);
+    std::vector<std::string> padded(lines.size());
+    std::vector<int> expectedCodes(lines.size());
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        int st = 0;
+        _rdrec_(15, padded[k], expectedCodes[k], st, 132);
+        ASSERT_EQ(st, 0);
+    }
+    rewindChannel(15);
+    LineBlockReader reader(15, 4096);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        std::string_view view;
+        ASSERT_EQ(reader.next(view), kLineRead);
+        int codeCursor = 0;
+        const std::string where = '"' + lines[k] + '"';
+        ASSERT_EQ(readRecordCode(view, codeCursor), expectedCodes[k]) << where;
+        if (expectedCodes[k] != 6)
+            continue;
+        std::string number1 = "x", code1 = "y", number2 = "p", code2 = "q";
+        double a = 0, b = 0, h = 0, ga = 1, gb = 1, gh = 1;
+        int cursor = 1;
+        readPointPosition(padded[k], cursor, number1, code1, a, b, h);
+        readPointPositionOfLine(view, codeCursor, number2, code2, ga, gb, gh);
+        ASSERT_EQ(number2, number1) << where;
+        ASSERT_EQ(code2, code1) << where;
+        ASSERT_EQ(std::memcmp(&ga, &a, sizeof a), 0) << where << ": " << ga << " " << a;
+        ASSERT_EQ(std::memcmp(&gb, &b, sizeof b), 0) << where << ": " << gb << " " << b;
+        ASSERT_EQ(std::memcmp(&gh, &h, sizeof h), 0) << where << ": " << gh << " " << h;
+    }
 }
 
 struct IntCase {
