@@ -9,6 +9,7 @@
 // and reused by the reader, the writers and the cell placement.
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -49,6 +50,16 @@ inline bool fitsLong(double x) {
 // (-2^31 - 0.5, 2^31 - 0.5); both bounds are exact doubles.
 inline bool roundsToLong(double x) {
     return x > -2147483648.5 && x < 2147483647.5;
+}
+// std::round(x) (halves away from zero, the sign of zero kept) without the library
+// call, for every vertex written: below 2^52 the value truncated toward zero is exact
+// in 64 bits and so is what is left of it; larger values and NaN take std::round.
+inline double roundHalfAway(double x) {
+    if (!(std::fabs(x) < 4503599627370496.0))
+        return std::round(x);
+    const double t = static_cast<double>(static_cast<std::int64_t>(x));
+    const double rest = x - t;
+    return std::copysign(rest >= 0.5 ? t + 1 : (rest <= -0.5 ? t - 1 : t), x);
 }
 // x truncated toward zero; the caller has checked fitsLong, so the conversion (which
 // truncates toward zero itself) has a value to give.

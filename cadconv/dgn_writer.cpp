@@ -112,7 +112,7 @@ static bool writeVertexElement(DgnElementWriter& w, DgnWordStream& out, DgnEleme
     Range r;
     for (std::size_t k = 0; k < vertices.size(); ++k) {
         const Point3& p = vertices[k];
-        whole[k] = {std::round(p.x), std::round(p.y), is3d ? std::round(p.z) : 0.0};
+        whole[k] = {roundHalfAway(p.x), roundHalfAway(p.y), is3d ? roundHalfAway(p.z) : 0.0};
         r.add(whole[k].x, whole[k].y, whole[k].z);
     }
     HeaderFields h;
@@ -157,8 +157,8 @@ static bool writeVertexElement(DgnElementWriter& w, DgnWordStream& out, DgnEleme
 bool DgnElementWriter::line(const Point3& a, const Point3& c) {
     const bool is3d = m_settings.is3d;
     Range r;
-    r.add(std::round(a.x), std::round(a.y), is3d ? std::round(a.z) : 0.0);
-    r.add(std::round(c.x), std::round(c.y), is3d ? std::round(c.z) : 0.0);
+    r.add(roundHalfAway(a.x), roundHalfAway(a.y), is3d ? roundHalfAway(a.z) : 0.0);
+    r.add(roundHalfAway(c.x), roundHalfAway(c.y), is3d ? roundHalfAway(c.z) : 0.0);
     HeaderFields h;
     h.type = dgntype::Line;
     h.wordsToFollow = is3d ? 28 : 24;
@@ -228,7 +228,7 @@ bool DgnElementWriter::complexHeader(int type, int totalLength, int members,
     const bool is3d = m_settings.is3d;
     Range r;
     for (const Point3& p : vertices)
-        r.add(std::round(p.x), std::round(p.y), is3d ? std::round(p.z) : 0.0);
+        r.add(roundHalfAway(p.x), roundHalfAway(p.y), is3d ? roundHalfAway(p.z) : 0.0);
     HeaderFields h;
     h.type = type;
     h.wordsToFollow = 22;
@@ -274,8 +274,9 @@ bool DgnElementWriter::ellipseOrArc(bool isArc, const Point3& c, double radius, 
                                     double sweep) {
     const bool is3d = m_settings.is3d;
     // Axes and origin are stored as whole UOR.
-    const double r = std::round(radius);
-    const double cx = std::round(c.x), cy = std::round(c.y), cz = is3d ? std::round(c.z) : 0.0;
+    const double r = roundHalfAway(radius);
+    const double cx = roundHalfAway(c.x), cy = roundHalfAway(c.y),
+                 cz = is3d ? roundHalfAway(c.z) : 0.0;
     Range range;
     range.add(cx - r, cy - r, cz - r);
     range.add(cx + r, cy + r, cz + r);
@@ -347,9 +348,9 @@ bool DgnElementWriter::text(const Point3& at, const DgnTextLabel& label) {
     double u = 0, v = 0;
     justificationOffsets(label.justification, L, H, u, v);
     const double ct = std::cos(t), st = std::sin(t);
-    const double x0 = std::round(at.x - f * (u * ct - v * st));
-    const double y0 = std::round(at.y - f * (u * st + v * ct));
-    const double z = is3d ? std::round(at.z) : 0.0;
+    const double x0 = roundHalfAway(at.x - f * (u * ct - v * st));
+    const double y0 = roundHalfAway(at.y - f * (u * st + v * ct));
+    const double z = is3d ? roundHalfAway(at.z) : 0.0;
     Range r; // all four corners of the text box
     for (const double a : {0.0, L})
         for (const double c : {0.0, H})

@@ -124,15 +124,19 @@ const std::array<double, 1000> threeDecimals = [] {
         ++i;
     const std::size_t wholeFrom = i;
     std::uint64_t whole = 0;
-    // Eight digits at a time while the line has room for a word, then one at a time.
+    // Eight digits at a time while the line has room for a word, then one at a time;
+    // a word that ends in a byte other than a digit ends the digits too.
+    bool wholeEnded = false;
     if (n - i >= 8 && i < n) {
         const std::uint64_t word = digit_words::wordAt(p + i);
         const std::size_t count = digit_words::leadingDigits(word);
         whole = digit_words::digitsValue(word, count);
         i += count;
+        wholeEnded = count < 8;
     }
-    for (; i < n && isDigit(p[i]); ++i)
-        whole = 10 * whole + static_cast<std::uint64_t>(p[i] - '0');
+    if (!wholeEnded)
+        for (; i < n && isDigit(p[i]); ++i)
+            whole = 10 * whole + static_cast<std::uint64_t>(p[i] - '0');
     // Up to 15 digits the reader's own sum stays an exact integer as well.
     if (i == wholeFrom || i - wholeFrom > 15)
         return false;
@@ -140,6 +144,7 @@ const std::array<double, 1000> threeDecimals = [] {
     if (i < n && p[i] == '.') {
         ++i;
         const std::size_t fractionFrom = i;
+        bool fractionEnded = false;
         // Each decimal summed at its place, in order, as the reader sums it.
         if (n - i >= 8) {
             const std::uint64_t word = digit_words::wordAt(p + i);
@@ -154,12 +159,14 @@ const std::array<double, 1000> threeDecimals = [] {
                 fraction += static_cast<int>((word >> (8 * place)) & 0x0F) *
                             digit_words::placeValues[place];
             i += count;
+            fractionEnded = count < 8;
         }
-        for (; i < n && isDigit(p[i]); ++i) {
-            if (i - fractionFrom >= 31)
-                return false;
-            fraction += (p[i] - '0') * digit_words::placeValues[i - fractionFrom];
-        }
+        if (!fractionEnded)
+            for (; i < n && isDigit(p[i]); ++i) {
+                if (i - fractionFrom >= 31)
+                    return false;
+                fraction += (p[i] - '0') * digit_words::placeValues[i - fractionFrom];
+            }
     }
     if (i < n && !isTextSeparator(p[i]))
         return false;

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <numbers>
+#include <random>
+#include <vector>
 
 using namespace zov::cadconv;
 
@@ -44,6 +48,45 @@ TEST(DgnCodec, TruncationAndLimits) {
     EXPECT_FALSE(fitsLong(std::nan("")));
     EXPECT_EQ(truncateToLong(-1.9), -1);
     EXPECT_EQ(truncateToLong(1.9), 1);
+}
+
+// The inline rounding gives std::round's doubles bit for bit: halves, the doubles next
+// to them, signed zeros, the 2^52 and 2^53 edges, huge values and NaN.
+TEST(DgnCodec, RoundHalfAwayIsStdRound) {
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.5,
+                                  -0.5,
+                                  1.5,
+                                  -1.5,
+                                  2.5,
+                                  -2.5,
+                                  0.49999999999999994,
+                                  -0.49999999999999994,
+                                  4503599627370495.5,
+                                  -4503599627370495.5,
+                                  4503599627370496.0,
+                                  9007199254740993.0,
+                                  1e300,
+                                  -1e300,
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  2147483647.5,
+                                  -2147483648.5,
+                                  600000123.4999999};
+    std::mt19937_64 random(27);
+    for (int k = 0; k < 100000; ++k) {
+        const double scale = std::ldexp(1.0, static_cast<int>(random() % 60) - 4);
+        const double v = (static_cast<double>(random() % 2000001) / 1000000.0 - 1) * scale;
+        values.insert(values.end(), {v, std::nextafter(v, 0.0), std::nextafter(v, 1e308),
+                                     std::floor(v) + 0.5, -(std::floor(v) + 0.5)});
+    }
+    for (const double v : values) {
+        const double got = roundHalfAway(v), expected = std::round(v);
+        ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << v;
+    }
+    const double nan = roundHalfAway(std::nan(""));
+    EXPECT_TRUE(std::isnan(nan));
 }
 
 TEST(DgnCodec, VaxDWords) {
