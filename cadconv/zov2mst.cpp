@@ -158,7 +158,7 @@ private:
 };
 
 // The convertible records of the catalogue in design-file space.
-std::vector<PassRecord> readRecords(Run& run) {
+std::vector<PassRecord> readRecords(Run& run, std::vector<PassText>& passTexts) {
     std::vector<PassRecord> records;
     const bool texts = par().yes(94);
     const bool directions = par().yes(95);
@@ -189,6 +189,7 @@ std::vector<PassRecord> readRecords(Run& run) {
         if (code != 6 && !(code == 10 && texts))
             continue;
         PassRecord r;
+        PassText text;
         double rawX = 0, rawY = 0;
         if (code == 6) {
             readPointPositionOfLine(physical, codeCursor, number, pointCode, r.p.x, r.p.y, r.p.z);
@@ -206,20 +207,20 @@ std::vector<PassRecord> readRecords(Run& run) {
             double rotation = 0, size = 0;
             std::int32_t justification = 0;
             _rtext_(textLine, cursor, pointCode, r.p.x, r.p.y, rotation, size, justification,
-                    r.text);
+                    text.characters);
             std::int32_t reject = 0;
             filterCode = pointCode;
             _filter_("IGRTABEL", filterCode, reject);
             if (reject != 0)
                 continue;
             r.isText = true;
-            r.text = catalogueLettersToDesign(r.text, letterMode);
+            text.characters = catalogueLettersToDesign(text.characters, letterMode);
             double t = rotation * kPi / 180 + kPi / 2;
             if (run.orientation == 1 || run.orientation == 3)
                 t += kPi / 2;
-            r.rotation = normalizeAngle(t);
-            r.size = isMissing(size) ? 0 : size;
-            r.justification = justification < 0 ? 2 : justification;
+            text.rotation = normalizeAngle(t);
+            text.size = isMissing(size) ? 0 : size;
+            text.justification = justification < 0 ? 2 : justification;
         }
         rawX = r.p.x;
         rawY = r.p.y;
@@ -261,7 +262,11 @@ std::vector<PassRecord> readRecords(Run& run) {
         r.key = key;
         r.row = row;
         r.line = count;
-        records.push_back(std::move(r));
+        if (r.isText) {
+            r.text = static_cast<int>(passTexts.size());
+            passTexts.push_back(std::move(text));
+        }
+        records.push_back(r);
     }
     run.counts.records = count;
     return records;
@@ -454,13 +459,14 @@ void convert(std::int32_t filterSwitch, std::string_view folder, Run& run, std::
     settings.vertexSymbols = trimmed(par().text(216)) == "JA";
     settings.symbolCentred = par().text(125).starts_with("2");
 
-    const std::vector<PassRecord> records = readRecords(run);
+    std::vector<PassText> texts;
+    const std::vector<PassRecord> records = readRecords(run, texts);
     std::vector<DgnWordStream*> outputs;
     for (auto& s : run.streams)
         outputs.push_back(&s);
     Zov2MstElementPass pass(settings, run.table, cells, outputs, run.used, run.counts,
                             [](const std::string& l) { listing(l); });
-    pass.run(records);
+    pass.run(records, texts);
 
     listing("");
     struct Missing {

@@ -84,8 +84,10 @@ bool Zov2MstElementPass::peekVertex(int key, const PassRecord*& r) {
     return peek(m_next, r) && r->key == key && isVertexDigit(r->digit);
 }
 
-void Zov2MstElementPass::run(const std::vector<PassRecord>& records) {
+void Zov2MstElementPass::run(const std::vector<PassRecord>& records,
+                             const std::vector<PassText>& texts) {
     m_records = &records;
+    m_texts = &texts;
     m_next = 0;
     bool skipSymbol = false;
     while (m_next < records.size()) {
@@ -220,17 +222,18 @@ void Zov2MstElementPass::symbolAt(const PassRecord& r) {
 
 void Zov2MstElementPass::text(const PassRecord& r) {
     const MstCodeRow& row = rowOf(r);
-    std::string_view chars = r.text;
+    const PassText& t = m_texts->at(static_cast<std::size_t>(r.text));
+    std::string_view chars = t.characters;
     const auto last = chars.find_last_not_of(' ');
     chars = last == std::string_view::npos ? chars.substr(0, 1) : chars.substr(0, last + 1);
     const std::string one = " ";
     DgnTextLabel label;
     label.characters = chars.empty() ? std::string_view(one) : chars;
     label.font = row.font;
-    label.justification = r.justification;
-    label.heightSize = r.size > 0.001 ? r.size : row.size1;
-    label.widthSize = r.size > 0.001 ? r.size : row.size2;
-    label.rotation = r.rotation;
+    label.justification = t.justification;
+    label.heightSize = t.size > 0.001 ? t.size : row.size1;
+    label.widthSize = t.size > 0.001 ? t.size : row.size2;
+    label.rotation = t.rotation;
     if (!m_writer.text({r.p.x, r.p.y, 0}, label))
         m_listing(msg::cannotWrite(r.line));
 }

@@ -25,17 +25,22 @@
 namespace zov::cadconv {
 
 // One convertible catalogue record, in design-file space (UOR, after offsets
-// and axis orientation).
+// and axis orientation). A catalogue's records are held all at once and read twice,
+// so a record stays small: no string of its own, a text's own fields beside it.
 struct PassRecord {
-    bool isText = false;
     Point3 p;
     int digit = 0; // geometry digit; 10 for texts
     int key = -1;  // the code-table key, as its index among the catalogue's distinct keys
     int row = -1;  // code-table row of the key (the default row when unknown)
     int line = 0;  // record number in the catalogue, for listing lines
-    // Texts: the text, its rotation in the design file (radians), its size (cm;
-    // 0 takes the code row's sizes) and IGDS justification.
-    std::string text;
+    int text = -1; // texts: the index of its PassText
+    bool isText = false;
+};
+
+// A text record's text, its rotation in the design file (radians), its size (cm; 0
+// takes the code row's sizes) and IGDS justification.
+struct PassText {
+    std::string characters;
     double rotation = 0;
     double size = 0;
     int justification = 2;
@@ -60,7 +65,7 @@ public:
                        std::vector<bool>& used, DgnElementCounts& counts,
                        std::function<void(const std::string&)> listing);
 
-    void run(const std::vector<PassRecord>& records);
+    void run(const std::vector<PassRecord>& records, const std::vector<PassText>& texts = {});
 
     // Maximum vertices of one part (a member of a complex element).
     static constexpr std::size_t kPartVertices = 92;
@@ -99,6 +104,7 @@ private:
     DgnElementWriter m_writer;
 
     const std::vector<PassRecord>* m_records = nullptr;
+    const std::vector<PassText>* m_texts = nullptr;
     std::size_t m_next = 0; // index of the next record to read
     std::vector<Point3> m_vertices;
     std::vector<Part> m_parts;

@@ -58,7 +58,7 @@ struct Pass {
         std::vector<bool> used(1, false);
         Zov2MstElementPass pass(settings, table, cells, {&out}, used, counts,
                                 [&](const std::string& l) { lines.push_back(l); });
-        pass.run(records);
+        pass.run(records, texts);
         DgnReader reader(test::toBytes(out.words()), true);
         DgnElement e;
         while (reader.next(e) == ReadStatus::Element)
@@ -80,8 +80,9 @@ struct Pass {
     std::vector<DgnElement> elements;
     std::vector<std::string> lines;
     int line = 0;
-    std::map<std::string, int>
-        keys; // the distinct keys, numbered as the catalogue pass numbers them
+    std::vector<PassText> texts;
+    // The distinct keys, numbered as the catalogue pass numbers them.
+    std::map<std::string, int> keys;
 };
 
 } // namespace
@@ -249,8 +250,8 @@ TEST(Zov2MstElementPass, TextRecordsStandAlone) {
     Pass p;
     PassRecord t = p.rec("HUS", 10, 100, 100);
     t.isText = true;
-    t.text = "Skel";
-    t.size = 20;
+    t.text = 0;
+    p.texts.push_back({"Skel", 0, 20, 2});
     p.run({p.rec("HUS", 1, 0, 0), t, p.rec("HUS", 9, 1000, 0)});
     // The text is written where it stands; the string goes on through it.
     EXPECT_EQ(p.types(), (std::vector<int>{17, 4}));
