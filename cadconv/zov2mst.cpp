@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <numbers>
 #include <unordered_map>
@@ -114,7 +115,7 @@ public:
 
     const CodeSplit& of(const std::string& code) {
         // Records in a row mostly share their code.
-        if (m_last >= 0 && m_splits[static_cast<std::size_t>(m_last)].code == code)
+        if (m_last >= 0 && sameCode(m_splits[static_cast<std::size_t>(m_last)].code, code))
             return m_splits[static_cast<std::size_t>(m_last)];
         auto [at, added] = m_byCode.try_emplace(code, static_cast<int>(m_splits.size()));
         m_last = at->second;
@@ -124,6 +125,21 @@ public:
     }
 
 private:
+    // A code as read is ten bytes: compared as two words instead of through memcmp.
+    static bool sameCode(const std::string& a, const std::string& b) {
+        if (a.size() != b.size())
+            return false;
+        if (a.size() != 10)
+            return a == b;
+        std::uint64_t a8 = 0, b8 = 0;
+        std::uint16_t a2 = 0, b2 = 0;
+        std::memcpy(&a8, a.data(), 8);
+        std::memcpy(&b8, b.data(), 8);
+        std::memcpy(&a2, a.data() + 8, 2);
+        std::memcpy(&b2, b.data() + 8, 2);
+        return a8 == b8 && a2 == b2;
+    }
+
     CodeSplit split(const std::string& code) {
         CodeSplit s;
         s.code = code;

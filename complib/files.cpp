@@ -675,10 +675,15 @@ bool LineBlockReader::refill() {
         std::memmove(m_block.data(), m_block.data() + m_begin, kept);
     m_begin = 0;
     m_end = kept;
-    if (m_end == m_block.size())
+    const std::size_t room = m_block.size() - m_end;
+    if (room == 0 || (m_block.size() >= kChannelBuffer && room < kChannelBuffer))
         m_block.resize(2 * m_block.size());
-    const std::size_t got =
-        std::fread(m_block.data() + m_end, 1, m_block.size() - m_end, open->file);
+    // Whole buffers go from the file straight into the block; only what the request
+    // leaves of a buffer would be copied through the stream's own.
+    std::size_t want = m_block.size() - m_end;
+    if (want > kChannelBuffer)
+        want -= want % kChannelBuffer;
+    const std::size_t got = std::fread(m_block.data() + m_end, 1, want, open->file);
     m_end += got;
     if (got == 0) {
         if (std::ferror(open->file))
