@@ -1,5 +1,6 @@
 #include "kuz/window/families.h"
 
+#include "kuz/window/construct_family.h"
 #include "kuz/window/display_commands.h"
 #include "kuz/window/edit_commands.h"
 #include "kuz/window/editor.h"
@@ -8,6 +9,7 @@
 #include "kuz/window/navigation.h"
 #include "kuz/window/option_commands.h"
 #include "kuz/window/planned_commands.h"
+#include "kuz/window/terrain_family.h"
 
 namespace zov::kuz::window {
 
@@ -23,6 +25,10 @@ void registerEditorFamilies(KuzEditor& editor) {
     registerDisplayCommands(commands);
     registerExchangeModes(modes);
     registerExchangeCommands(commands);
+    registerConstructModes(modes);
+    registerConstructCommands(commands);
+    registerTerrainModes(modes);
+    registerTerrainCommands(commands);
     // Last: what no family has built yet shows disabled.
     registerPlannedCommands(commands);
 }

@@ -1,0 +1,225 @@
+#include "kuz/window/terrain_family.h"
+
+#include "base/core/project_settings.h"
+#include "kuz/construct/geometry_work.h"
+#include "kuz/model/snapping.h"
+#include "kuz/terrain/convex_hull.h"
+#include "kuz/terrain/ear_clipping.h"
+#include "kuz/terrain/terrain_menu.h"
+#include "kuz/window/editor.h"
+#include "platform/cp1252.h"
+#include "platform/ui_port.h"
+
+#include <string>
+
+namespace zov::kuz::window {
+
+using namespace platform::literals;
+
+namespace {
+
+TerrainPort* portOf(KuzEditor& e) {
+    return e.ports.find<TerrainPort>();
+}
+
+// The grids, dtm.par and the viewer's files are looked for in the project folder.
+std::string terrainFolder() {
+    return base::settings().projectFolder;
+}
+
+MapWindowPlace windowPlace(const KuzEditor& e) {
+    const view_type& v = e.model.view.current();
+    return {(v.xmin + v.xmax) / 2, (v.ymin + v.ymax) / 2, v.xmax - v.xmin, v.ymax - v.ymin};
+}
+
+// The handlers that ask before they drop a drawing in progress.
+bool guarded(std::string_view handler) {
+    return handler == "Skrtrekanter1Click" || handler == "Triangulr1Click";
+}
+
+// The mode, prompt and result header of a handler that prepares a mouse mode.
+void enterMode(KuzEditor& e, const MenuMode& m) {
+    e.functionName = std::string(m.functionName);
+    e.wr_status(e.functionName);
+    if (m.writeHeader)
+        e.results.writeResultHeader(e.functionName);
+    const bool box = m.mode == 1;
+    if (box)
+        e.host().setMapCursor(MapCursor::Wind);
+    const bool noPopup = m.handler == "Gem3kanter1Click" || m.handler == "Skrtrekanter1Click" ||
+                         m.handler == "Triangulr1Click";
+    const bool drawPopup = (box && !noPopup) || m.mode == 12;
+    if (noPopup || drawPopup) {
+        e.mapMenu = noPopup ? MapMenu::None : MapMenu::Drawing;
+        e.host().setMapMenu(e.mapMenu);
+    }
+    e.setState(m.mode, m.subMode);
+    if (m.stepOne)
+        e.clickStep = 1;
+    if (!m.prompt.empty())
+        e.wr_prompt(m.prompt);
+}
+
+void modeCommand(KuzEditor& e, std::string_view handler) {
+    if (guarded(handler) && e.checkDrawing())
+        return;
+    const std::optional<MenuMode> m =
+        handler == "Gem3kanter1Click" ? Gem3kanter1Click(e.model) : menuModeFor(e.model, handler);
+    if (m)
+        enterMode(e, *m);
+}
+
+void redrawIfChanged(KuzEditor& e, bool changed) {
+    if (changed) {
+        e.model.dataChanged = true;
+        if (e.model.pointCount > 5000)
+            e.model.blocksStale = true;
+    }
+    e.plotpunkter();
+}
+
+void triangulateCommand(KuzEditor& e) {
+    TerrainPort* port = portOf(e);
+    const long made = Dantrekanter1Click(e.model, [port](const Model& model) {
+        return port ? port->triangulation(model) : std::nullopt;
+    });
+    redrawIfChanged(e, made > 0);
+}
+
+void squareNetCommand(KuzEditor& e) {
+    TerrainPort* port = portOf(e);
+    const long made =
+        Dannet2Click(e.model, [port](double zmin, double zmax, const std::string& code) {
+            return port ? port->intervals(zmin, zmax, code) : std::nullopt;
+        });
+    redrawIfChanged(e, made > 0);
+}
+
+void contoursCommand(KuzEditor& e) {
+    redrawIfChanged(e, Hjdekurver1Click(e.model));
+}
+
+// "Vis &3D Terræn": the dialog "KUZ 3D" with the proposed grid (without a window: the
+// proposal alone), then the viewer with an argument list; the editor waits for it.
+void terrainViewerCommand(KuzEditor& e) {
+    const base::ProjectSettings& s = base::settings();
+    const MapWindowPlace place = windowPlace(e);
+    const LoadedTerrainGrid& loaded = loadedTerrainGrid();
+    const std::string loadedName = loaded.grid && e.model.terrainGrid ? loaded.grid->fname : "";
+    const std::optional<std::string> proposed =
+        proposedGridFile(loadedName, terrainFolder(), place.centreXp, place.centreYp);
+    Kuz3dChoice choice;
+    if (TerrainPort* port = portOf(e)) {
+        const std::optional<Kuz3dChoice> answer =
+            port->viewerOptions(proposed, e.model.selectedCount > 0);
+        if (!answer)
+            return;
+        choice = *answer;
+    } else if (proposed) {
+        choice.gridFile = *proposed;
+    }
+    Vis3Dmodel1Click(e.model, s.programFolder, s.projectFolder, place, choice);
+}
+
+void modelViewerCommand(KuzEditor& e) {
+    const base::ProjectSettings& s = base::settings();
+    const MapWindowPlace place = windowPlace(e);
+    Vis3D1Click(e.model, s.programFolder, s.projectFolder, place.centreXp, place.centreYp);
+    e.plotpunkter();
+}
+
+void loadGridCommand(KuzEditor& e) {
+    TerrainPort* port = portOf(e);
+    const GreyPictureSink sink = port ? port->greyPicture() : GreyPictureSink{};
+    const MapWindowPlace place = windowPlace(e);
+    ArcInfogridfil2Click(e.model, terrainFolder(), place.centreXp, place.centreYp,
+                         [&sink](Model& model, const std::string& file) {
+                             getDTMFile(model, file, sink, "ArcInfogridfil2Click");
+                         });
+    e.plotpunkter();
+}
+
+void closeGridCommand(KuzEditor& e) {
+    LukAscgridfil1Click(e.model, [&e](int slot) {
+        Picture_type& picture = e.model.pictures[std::size_t(slot)];
+        picture = Picture_type{};
+    });
+    e.plotpunkter();
+}
+
+void hullCommand(KuzEditor& e) {
+    redrawIfChanged(e, Omfangsobjekt(e.model) > 0);
+}
+
+// Mode 951: the area under the click is split into triangles; the mode stays.
+void triangulateObjectDown(KuzEditor& e, const MapMouse& m) {
+    if (m.button == MouseButton::Right) {
+        e.InfoState();
+        return;
+    }
+    const punkttype* hit =
+        findPointAtPixel(e.model, e.model.view, e.snap.pickRadius, m.pixel, nullptr);
+    if (!hit) {
+        const WorldPoint w = e.pixelToWorld(m.pixel);
+        const SegmentPick seg = pickLineSegment(e.model, e.snap, e.snapDialogs(), m.pixel, w.x, w.y,
+                                                0, '0', e.model.textTemplate.size);
+        if (seg.found)
+            hit = seg.from;
+    }
+    const int object = hit ? construct::objectNumberOf(e.model, hit) : 0;
+    if (object == 0) {
+        platform::ui().showError("Objekt ikke fundet !");
+        return;
+    }
+    redrawIfChanged(e, triangulateObject(e.model, object) > 0);
+}
+
+void add(CommandTable& c, std::string id, std::string menu, std::string_view caption,
+         CommandHandler run) {
+    Command command;
+    command.id = std::move(id);
+    command.menu = std::move(menu);
+    command.caption = std::string(caption);
+    command.run = std::move(run);
+    c.add(std::move(command));
+}
+
+CommandHandler modeOf(std::string_view handler) {
+    return [handler](KuzEditor& e) { modeCommand(e, handler); };
+}
+
+} // namespace
+
+void registerTerrainModes(ModeTable& modes) {
+    modes.add({951, 0, "triangulate object", MapCursor::XHair1, triangulateObjectDown, {}, {}, {}});
+}
+
+void registerTerrainCommands(CommandTable& c) {
+    const std::string dtm = "&Konstruktion/D&TM - Trekanter";
+    const std::string grid = "&Konstruktion/DTM - &Grid";
+    const std::string d3 = "&3D";
+    add(c, "Dantrekanter1Click", dtm, "&Dan trekanter", triangulateCommand);
+    add(c, "Dannet2Click", dtm, "Dan &net", squareNetCommand);
+    add(c, "Hjdekurver1Click", dtm, "&Højdekurver"_cp, contoursCommand);
+    add(c, "Dan3Dgridfil1Click", dtm, "Dan Asc &grid-fil", modeOf("Dan3Dgridfil1Click"));
+    add(c, "Vis3Dmodel1Click", dtm, "Vis &3D Terræn"_cp, terrainViewerCommand);
+    add(c, "ArcInfogridfil2Click", grid, "&Grid-fil", loadGridCommand);
+    add(c, "LukAscgridfil1Click", grid, "&Luk Grid-fil", closeGridCommand);
+    add(c, "Gem3kanter1Click", grid, "&Trekanter", modeOf("Gem3kanter1Click"));
+    add(c, "Dan3DBillede1Click", grid, "Dan 3D Terr&æn"_cp, modeOf("Dan3DBillede1Click"));
+    add(c, "Dan3Dgridfil2Click", grid, "Dan Asc &grid-fil", modeOf("Dan3Dgridfil1Click"));
+    add(c, "Vis3Dmodel2Click", grid, "Vis &3D Terræn"_cp, terrainViewerCommand);
+    add(c, "Vis3Dmodel3Click", d3, "Vis &3D Terræn"_cp, terrainViewerCommand);
+    add(c, "Skrtrekanter1Click", d3, "Flade/&trekanter (3D)", modeOf("Skrtrekanter1Click"));
+    add(c, "Kasse3pkt1Click", d3, "K&asse (3 pkt)", modeOf("Kasse3pkt1Click"));
+    add(c, "Pyramide3pkt1Click", d3, "P&yramide (3 pkt)", modeOf("Pyramide3pkt1Click"));
+    add(c, "Kugle4pkt1Click", d3, "Ku&gle (4 pkt)", modeOf("Kugle4pkt1Click"));
+    add(c, "Orto3D1Click", d3, "&Cylinder", modeOf("Orto3D1Click"));
+    add(c, "Tilfldigepunkter1Click", d3, "&Tilfældige punkter"_cp,
+        modeOf("Tilfldigepunkter1Click"));
+    add(c, "Triangulr1Click", d3, "Tr&iangulér"_cp, modeOf("Triangulr1Click"));
+    add(c, "Omfangsobjekt1Click", "V&algte", "&Omfangs-objekt", hullCommand);
+    add(c, "Vis3D1Click", "V&algte", "&Vis 3D-model", modelViewerCommand);
+}
+
+} // namespace zov::kuz::window

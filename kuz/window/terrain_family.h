@@ -1,0 +1,37 @@
+#pragma once
+// The terrain and 3D commands of the menus "&3D", "&Konstruktion" > "D&TM - Trekanter"
+// and "DTM - &Grid", and "V&algte": triangles, square net, contours, the terrain grid,
+// the hull, ear clipping of a picked area and the start of the 3D viewer
+// (kuz/terrain/terrain_menu.h, viewer_start.h). Their dialogs open through TerrainPort.
+
+#include "kuz/terrain/grid_tiles.h"
+#include "kuz/terrain/square_net.h"
+#include "kuz/terrain/triangulation.h"
+#include "kuz/terrain/viewer_start.h"
+#include "kuz/window/command_table.h"
+#include "kuz/window/mode_table.h"
+
+#include <optional>
+#include <string>
+
+namespace zov::kuz::window {
+
+class TerrainPort {
+public:
+    virtual ~TerrainPort() = default;
+    // "Triangulering"; nothing on cancel.
+    virtual std::optional<TriangulationSettings> triangulation(const Model& model) = 0;
+    // "Z-Intervaller" with the terrain's limits; nothing on cancel.
+    virtual std::optional<IntervalChoice> intervals(double zmin, double zmax,
+                                                    const std::string& activeCode) = 0;
+    // "KUZ 3D" with the proposed grid; nothing on cancel.
+    virtual std::optional<Kuz3dChoice> viewerOptions(const std::optional<std::string>& proposedGrid,
+                                                     bool haveSelection) = 0;
+    // The picture "DHM_Pict" of a loaded grid (grey values, top row first).
+    virtual GreyPictureSink greyPicture() = 0;
+};
+
+void registerTerrainModes(ModeTable& modes);
+void registerTerrainCommands(CommandTable& commands);
+
+} // namespace zov::kuz::window
