@@ -14,6 +14,7 @@
 #include "kuz/model/render/picture_slots.h"
 #include "kuz/model/render/primitives.h"
 #include "kuz/model/startup_files.h"
+#include "kuz/window/construct_ports_qt.h"
 #include "kuz/window/exchange_ports_qt.h"
 #include "kuz/window/families.h"
 #include "kuz/window/file_commands.h"
@@ -21,6 +22,7 @@
 #include "kuz/window/magnifier_window.h"
 #include "kuz/window/map_widget.h"
 #include "kuz/window/palettes.h"
+#include "kuz/window/terrain_ports_qt.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/qt/qt_text.h"
@@ -124,6 +126,8 @@ TKuzMainForm::TKuzMainForm(platform::Settings& settings)
     : m_settings(settings), m_editor(std::make_unique<KuzEditor>(*this)) {
     setWindowTitle("KUZ");
     registerEditorFamilies(*m_editor);
+    installConstructPorts(*this);
+    installTerrainPorts(*this);
     registerWindowCommands();
     m_map = new MapWidget(this);
     m_map->setEditor(m_editor.get());

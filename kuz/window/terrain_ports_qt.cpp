@@ -1,0 +1,78 @@
+#include "kuz/window/terrain_ports_qt.h"
+
+#include "kuz/model/code_lookup.h"
+#include "kuz/model/render/picture_slots.h"
+#include "kuz/terrain/ui/terrain_dialogs.h"
+#include "kuz/terrain/ui/terrain_windows.h"
+#include "kuz/window/editor.h"
+#include "kuz/window/kuz_main_form.h"
+#include "kuz/window/terrain_family.h"
+
+#include <QImage>
+#include <QObject>
+
+#include <algorithm>
+#include <set>
+
+namespace zov::kuz::window {
+
+namespace {
+
+class QtTerrainPort : public QObject, public TerrainPort {
+public:
+    explicit QtTerrainPort(TKuzMainForm& form) : QObject(&form), m_form(form) {}
+
+    std::optional<TriangulationSettings> triangulation(const Model& model) override {
+        // The boundary codes offered: the codes the drawing uses.
+        std::set<std::string> keys;
+        for (const punkttype* p = model.pointHead; p; p = p->next)
+            if (p->slettet == 0)
+                keys.insert(model.codes().codeTableKey(p->pkode.view()));
+        const view_type& v = model.view.current();
+        ui::TzovTrekantF dialog({keys.begin(), keys.end()}, model.activeCode, v.xmax - v.xmin,
+                                &m_form);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.settings();
+    }
+
+    std::optional<IntervalChoice> intervals(double zmin, double zmax,
+                                            const std::string& activeCode) override {
+        ui::TgridzintF dialog(zmin, zmax, activeCode, &m_form);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.choice();
+    }
+
+    std::optional<Kuz3dChoice> viewerOptions(const std::optional<std::string>& proposedGrid,
+                                             bool haveSelection) override {
+        // No map service is active in the editor's options yet: "WMS ikke aktiv".
+        ui::Tkuz3dF dialog(proposedGrid, haveSelection, std::string(), &m_form);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.choice();
+    }
+
+    GreyPictureSink greyPicture() override {
+        return
+            [](Picture_type& slot, const std::vector<std::uint8_t>& grey, int width, int height) {
+                QImage image(width, height, QImage::Format_Grayscale8);
+                for (int row = 0; row < height; ++row)
+                    std::copy_n(grey.data() + std::size_t(row) * std::size_t(width), width,
+                                image.scanLine(row));
+                slot.PixFormat = 8;
+                render::setPictureBitmap(slot, std::move(image));
+            };
+    }
+
+private:
+    TKuzMainForm& m_form;
+};
+
+} // namespace
+
+void installTerrainPorts(TKuzMainForm& form) {
+    form.editor().ports.install<TerrainPort>(new QtTerrainPort(form));
+}
+
+} // namespace zov::kuz::window
