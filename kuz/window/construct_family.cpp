@@ -11,11 +11,14 @@
 #include "kuz/construct/measuring.h"
 #include "kuz/construct/menu_computations.h"
 #include "kuz/construct/profiles.h"
+#include "kuz/model/model_tools.h"
 #include "kuz/model/snapping.h"
 #include "kuz/window/editor.h"
 #include "platform/cp1252.h"
 #include "platform/ui_port.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -252,6 +255,13 @@ void twoPointDown(KuzEditor& e, const MapMouse& m) {
     case 10:
         changed = cs::arcFromTwoPointsAndRadius(w);
         break;
+    case 2: {
+        const MapPick& a = s.picks[0];
+        changed = createPointNet(e.model, std::min(a.x, pick.x), std::min(a.y, pick.y),
+                                 std::max(a.x, pick.x), std::max(a.y, pick.y),
+                                 std::sqrt(e.snap.snapDistance)) > 0;
+        break;
+    }
     case 9:
         if (const std::optional<double> k = cs::askHeightScale())
             changed = cs::lengthProfile(w, *k) > 0;
@@ -405,6 +415,10 @@ void oneObjectDown(KuzEditor& e, const MapMouse& m) {
         return;
     case 910:
         changed = cs::splitLineStringAtVertex(w, const_cast<punkttype*>(hit));
+        break;
+    case 900:
+        e.model.pickedObjectNo = cs::objectNumberOf(e.model, hit);
+        changed = e.model.pickedObjectNo != 0 && reverseLineString(e.model);
         break;
     default:
         return;
@@ -631,6 +645,11 @@ void immediateCommand(KuzEditor& e, const cs::ConstructCommand& c) {
         {"Projicrkoter1Click", projectOnTrianglesCommand},
         {"Udtynd1Click", thinCommand},
         {"Objektprofil1Click", objectProfileCommand},
+        {"Autoberegn1Click",
+         [](KuzEditor& e) {
+             autoComputeOrthoPoints(e.model);
+             finishRedraw(e, true);
+         }},
     };
     if (const auto it = own.find(c.handler); it != own.end())
         it->second(e);
@@ -648,15 +667,12 @@ bool built(const cs::ConstructCommand& c) {
         "Konstrlinieflge1Click",
         "Konstrhuller1Click",
         "Oplsgruppe1Click",
-        "Dannet1Click",
         "Tekster2Click",
         "Viskote1Click",
-        "Autoberegn1Click",
         "polygonoperationer2Click",
         "ValgvedUdpeg1Click",
         "Buffer1Click",
         "Kopirparallel1Click",
-        "Vendlinieflge1Click",
         "Koordinatliste1Click",
         "Split3Click",
         "Valgtetillinieflge1Click",
@@ -740,6 +756,7 @@ void closeConstructionWindow(KuzEditor& editor) {
 void registerConstructModes(ModeTable& modes) {
     using C = MapCursor;
     modes.add({12, 1, "construction points", C::XHair1, constructionPointDown, {}, {}, {}});
+    modes.add({12, 2, "point net", C::XHair1, twoPointDown, {}, {}, {}});
     modes.add({12, 4, "circle centre", C::XHair1, circleCentreDown, {}, {}, {}});
     modes.add({12, 8, "circle by centre and radius", C::XHair1, twoPointDown, {}, {}, {}});
     modes.add({12, 9, "length profile", C::XHair1, twoPointDown, {}, {}, {}});
@@ -752,6 +769,7 @@ void registerConstructModes(ModeTable& modes) {
     modes.add({13, 1, "first line", C::XHair1, constructionLineDown, {}, {}, {}});
     modes.add({13, 2, "second line", C::XHair1, constructionLineDown, {}, {}, {}});
     modes.add({201, 3, "distance", C::Measure, distanceDown, {}, {}, {}});
+    modes.add({900, 0, "reverse line string", C::XHair1, oneObjectDown, {}, {}, {}});
     modes.add({902, anySubstate, "measure object", C::XHair1, oneObjectDown, {}, {}, {}});
     modes.add({903, 0, "centre line", C::XHair1, twoObjectsDown, {}, {}, {}});
     modes.add({904, 0, "station line", C::XHair1, oneObjectDown, {}, {}, {}});

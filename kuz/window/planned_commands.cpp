@@ -30,7 +30,6 @@ constexpr Planned planned[] = {
     {"&Rediger"_cp, "&Flyt objekt"_cp},
     {"&Rediger"_cp, "&Rotér objekt"_cp},
     {"&Rediger"_cp, "&Slet objekt"_cp},
-    {"&Rediger"_cp, "&Vend liniefølge"_cp},
     {"&Rediger"_cp, "&Kopiér parallel"_cp},
     {"&Rediger"_cp, "&Konstr. flade"_cp},
     {"&Rediger"_cp, "Konstr. linieføl&ge"_cp},

@@ -173,7 +173,7 @@ TEST_F(ConstructFamily, EveryTableRowIsBuiltOrStaysPlannedButNeverBoth) {
                 EXPECT_NE(p, caption + "@" + c->menu.substr(0, c->menu.find('/'))) << row.handler;
         }
     }
-    EXPECT_EQ(registered, 42); // every row whose routine is built
+    EXPECT_EQ(registered, 45); // every row whose routine is built
 }
 
 struct ModeCase {
@@ -292,6 +292,47 @@ TEST_F(ConstructFamily, CircleLineIntersectionFromTwoLinePointsAndTheCircle) {
     for (const auto& p : newPoints())
         EXPECT_NEAR(std::hypot(p[0], p[1]), 10, 1e-3);
     EXPECT_EQ(run.editor().state, 100);
+}
+
+// The catalogue's records without its header lines (date, views), which follow the
+// whole catalogue rather than the records compared here.
+std::string records(const std::string& saved) {
+    std::string out;
+    for (std::size_t from = 0; from < saved.size();) {
+        std::size_t end = saved.find('\n', from);
+        end = end == std::string::npos ? saved.size() : end + 1;
+        const std::string_view line(saved.data() + from, end - from);
+        if (line.find("==>") == std::string_view::npos)
+            out += line;
+        from = end;
+    }
+    return out;
+}
+
+TEST_F(ConstructFamily, ReverseLineStringByPickTurnsTheObjectAround) {
+    ASSERT_TRUE(run.command("&Vend liniefølge"_cp));
+    EXPECT_EQ(run.editor().state, 900);
+    run.click(40, 20); // L2, a vertex of the line
+    std::string expected(fixture);
+    const auto line = [&](std::string_view nr) {
+        const std::size_t at = expected.find(" 6 " + std::string(nr) + " ");
+        return expected.substr(at, expected.find('\n', at) + 1 - at);
+    };
+    std::string l1 = line("L1"), l2 = line("L2"), l3 = line("L3");
+    const std::string reversed = [&] {
+        std::string a = l3, c = l1;
+        a.replace(a.find("200.9"), 5, "200.1");
+        c.replace(c.find("200.1"), 5, "200.9");
+        return a + l2 + c;
+    }();
+    expected.replace(expected.find(l1), l1.size() + l2.size() + l3.size(), reversed);
+    Model model;
+    model.setCodeLookup(&run.model().codes());
+    LoadOptions options;
+    options.showWait = false;
+    ASSERT_TRUE(loadCatalogueText(model, expected, "fixture.pkt", options));
+    EXPECT_EQ(records(saved()), records(formatCatalogue(model, false)));
+    EXPECT_TRUE(run.model().dataChanged);
 }
 
 TEST_F(ConstructFamily, NewPointDialogPicksBaseThenApproximatePoint) {
