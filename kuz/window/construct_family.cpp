@@ -1,6 +1,7 @@
 #include "kuz/window/construct_family.h"
 
 #include "base/core/editor_parameters.h"
+#include "base/core/number_format.h"
 #include "base/core/text.h"
 #include "kuz/construct/area_division.h"
 #include "kuz/construct/circles.h"
@@ -13,6 +14,7 @@
 #include "kuz/construct/profiles.h"
 #include "kuz/model/model_tools.h"
 #include "kuz/model/snapping.h"
+#include "kuz/model/terrain.h"
 #include "kuz/window/editor.h"
 #include "platform/cp1252.h"
 #include "platform/ui_port.h"
@@ -475,6 +477,15 @@ void distanceDown(KuzEditor& e, const MapMouse& m) {
     e.wr_prompt("Udpeg næste punkt"_cp);
 }
 
+// 1005: either button shows the terrain height at the click; the mode stays.
+void terrainHeightDown(KuzEditor& e, const MapMouse& m) {
+    const WorldPoint w = e.pixelToWorld(m.pixel);
+    stateOf(e).picks[0] = {w.x, w.y, undefinedReal, {}, nullptr};
+    const std::optional<double> z = terrainHeightAt(e.model, w.x, w.y);
+    platform::ui().showInfo("Kote: " +
+                            base::trimBlanks(base::formatHeight(z.value_or(undefinedReal))));
+}
+
 // ---- the commands ----
 
 using Handler = std::function<void(KuzEditor&, const cs::ConstructCommand&)>;
@@ -486,10 +497,10 @@ bool guarded(std::string_view handler) {
 
 // The mode commands that write the result header.
 bool writesHeader(std::string_view handler) {
-    for (std::string_view h :
-         {"CirkelLinie1Click", "Centrum1Click", "Radius1Click", "N2pktradius1Click",
-          "Tangent2Cirkler1Click", "Profil1Click", "Tvrprofil1Click", "Afstand1Click",
-          "Linieregression1Click", "Vlgomfangspolygon1Click", "Objektprofil1Click"})
+    for (std::string_view h : {"CirkelLinie1Click", "Centrum1Click", "Radius1Click",
+                               "N2pktradius1Click", "Tangent2Cirkler1Click", "Profil1Click",
+                               "Tvrprofil1Click", "Afstand1Click", "Linieregression1Click",
+                               "Vlgomfangspolygon1Click", "Objektprofil1Click", "Viskote1Click"})
         if (h == handler)
             return true;
     return false;
@@ -668,7 +679,6 @@ bool built(const cs::ConstructCommand& c) {
         "Konstrhuller1Click",
         "Oplsgruppe1Click",
         "Tekster2Click",
-        "Viskote1Click",
         "polygonoperationer2Click",
         "ValgvedUdpeg1Click",
         "Buffer1Click",
@@ -691,6 +701,11 @@ bool built(const cs::ConstructCommand& c) {
 void runRow(KuzEditor& e, const cs::ConstructCommand& c) {
     if (guarded(c.handler) && e.checkDrawing())
         return;
+    // The terrain height needs selected triangles or a loaded grid.
+    if (c.handler == "Viskote1Click" && e.model.selectedCount == 0 && !e.model.terrainGrid) {
+        platform::ui().showError("Der er ikke indlæst datagrundlag for kote-beregning !"_cp);
+        return;
+    }
     if (!c.functionName.empty()) {
         e.functionName = cp(c.functionName);
         e.wr_status(e.functionName);
@@ -780,6 +795,7 @@ void registerConstructModes(ModeTable& modes) {
     modes.add({914, 0, "centroid", C::XHair1, oneObjectDown, {}, {}, {}});
     modes.add({915, 0, "circle tangents", C::XHair1, twoCirclesDown, {}, {}, {}});
     modes.add({936, 0, "split by line", C::XHair1, splitByLineDown, {}, {}, {}});
+    modes.add({1005, 0, "terrain height", C::XHair1, terrainHeightDown, {}, {}, {}});
 }
 
 void registerConstructCommands(CommandTable& commands) {

@@ -93,7 +93,6 @@ constexpr Planned planned[] = {
     {"&3D"_cp, "&Linje/linje (3D)"_cp},
     {"&3D"_cp, "&Proj. punkt/flade (3D)"_cp},
     {"&3D"_cp, "Linje/flade - &Gruppe (3D)"_cp},
-    {"&3D"_cp, "&Vis kote"_cp},
     {"&Zoom"_cp, "Vindue &Center"_cp},
     {"&Par"_cp, "&Indstillinger - KUZ"_cp},
     {"&Par"_cp, "Indstillin&ger - ZOV"_cp},

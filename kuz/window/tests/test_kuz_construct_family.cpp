@@ -6,6 +6,7 @@
 // wiring is checked.
 
 #include "base/core/editor_parameters.h"
+#include "base/core/number_format.h"
 #include "base/core/project_settings.h"
 #include "kuz/construct/construct_commands.h"
 #include "kuz/model/catalogue_loader.h"
@@ -15,6 +16,7 @@
 #include "kuz/window/terrain_family.h"
 #include "platform/cp1252.h"
 #include "platform/fake_ui_port.h"
+#include "platform/process/process_runner.h"
 #include "platform/tests/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -173,7 +175,7 @@ TEST_F(ConstructFamily, EveryTableRowIsBuiltOrStaysPlannedButNeverBoth) {
                 EXPECT_NE(p, caption + "@" + c->menu.substr(0, c->menu.find('/'))) << row.handler;
         }
     }
-    EXPECT_EQ(registered, 45); // every row whose routine is built
+    EXPECT_EQ(registered, 46); // every row whose routine is built
 }
 
 struct ModeCase {
@@ -479,6 +481,21 @@ TEST_F(ConstructFamily, TerrainTrianglesRefuseWithoutAGridAndKeepTheMode) {
     EXPECT_EQ(run.editor().substate, 4);
 }
 
+TEST_F(ConstructFamily, TerrainHeightNeedsTrianglesOrAGrid) {
+    ASSERT_TRUE(run.command("&Vis kote"));
+    EXPECT_EQ(errors(), std::vector<std::string>{std::string(
+                            "Der er ikke indlæst datagrundlag for kote-beregning !"_cp)});
+    EXPECT_EQ(run.editor().state, 100);
+    // With a selection the mode starts; a click beside every triangle shows no height.
+    select({"P1"});
+    ASSERT_TRUE(run.command("&Vis kote"));
+    EXPECT_EQ(run.editor().state, 1005);
+    EXPECT_EQ(run.editor().prompt, "Udpeg punkt");
+    run.click(70, 20);
+    EXPECT_EQ(ui.texts(UiCallKind::ShowInfo), std::vector<std::string>{"Kote: ------------"});
+    EXPECT_EQ(run.editor().state, 1005);
+}
+
 TEST_F(ConstructFamily, TriangulateObjectWithoutAnObjectSaysSo) {
     ASSERT_TRUE(run.command("Tr&iangulér"_cp));
     EXPECT_EQ(run.editor().state, 951);
@@ -515,6 +532,54 @@ TEST_F(ConstructFamily, TerrainViewerMissingReportsTheCommand) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].rfind("Kan ikke starte program: ", 0), 0u) << shown[0];
     EXPECT_NE(shown[0].find("zov3d"), std::string::npos);
+}
+
+// Records the program requests instead of starting them.
+class RecordingRunner : public platform::ProcessRunner {
+public:
+    bool run(const platform::ProcessRequest& request, std::string*) override {
+        requests.push_back(request);
+        return true;
+    }
+    std::vector<platform::ProcessRequest> requests;
+};
+
+TEST_F(ConstructFamily, TerrainViewerStartsWithTheDialogsChoiceAsArguments) {
+    const platform::testing::ScratchFolder folder;
+    base::ProjectSettings& s = base::settings();
+    const base::ProjectSettings before = s;
+    s.programFolder = folder.path();
+    s.projectFolder = folder.path();
+    RecordingRunner runner;
+    platform::ProcessRunner* previous = platform::setProcessRunner(&runner);
+    FakeTerrainPort port;
+    port.choice = Kuz3dChoice{};
+    port.choice->gridFile = "kote.asc";
+    port.choice->currentExtent = true; // "Aktuelt udsnit": nine arguments
+    run.editor().ports.install<TerrainPort>(&port);
+    ASSERT_TRUE(run.command("Vis &3D Terræn"_cp));
+    // Cancelled: nothing is started.
+    port.choice.reset();
+    ASSERT_TRUE(run.command("Vis &3D Terræn"_cp));
+    platform::setProcessRunner(previous);
+    s = before;
+    EXPECT_TRUE(errors().empty());
+    ASSERT_EQ(runner.requests.size(), 1u);
+    const platform::ProcessRequest& r = runner.requests[0];
+    EXPECT_EQ(r.program, folder.file("zov3d"));
+    EXPECT_TRUE(r.wait);
+    const view_type& v = run.model().view.current();
+    const auto number = [](double x) { return base::trimBlanks(base::formatCoordinate(x)); };
+    const std::vector<std::string> expected = {folder.path(),
+                                               "kote.asc",
+                                               "-",
+                                               "-",
+                                               number((v.ymin + v.ymax) / 2),
+                                               number((v.xmin + v.xmax) / 2),
+                                               "------------",
+                                               number(v.ymax - v.ymin),
+                                               number(v.xmax - v.xmin)};
+    EXPECT_EQ(r.arguments, expected);
 }
 
 } // namespace
