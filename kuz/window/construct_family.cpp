@@ -47,9 +47,12 @@ std::string cp(std::string_view utf8) {
     return platform::utf8ToCp1252(utf8);
 }
 
-// " > " between the levels of the table's menu path, '/' in the command table's.
+// " > " between the levels of the table's menu path, '/' in the command table's; a slash
+// inside a level's name ("&Cirkel/bue") would split it, so it reads " og " there.
 std::string menuPath(std::string_view utf8) {
     std::string path = cp(utf8);
+    for (std::size_t at = path.find('/'); at != std::string::npos; at = path.find('/', at + 4))
+        path.replace(at, 1, " og ");
     for (std::size_t at = path.find(" > "); at != std::string::npos; at = path.find(" > "))
         path.replace(at, 3, "/");
     return path;

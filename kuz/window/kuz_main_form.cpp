@@ -53,6 +53,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace zov::kuz::window {
 
 using namespace platform::literals;
@@ -220,7 +222,7 @@ void TKuzMainForm::registerWindowCommands() {
 
 void TKuzMainForm::buildMenus() {
     std::map<std::string, QMenu*> menus;
-    const auto menuOf = [&](const std::string& path) -> QMenu* {
+    std::function<QMenu*(const std::string&)> menuOf = [&](const std::string& path) -> QMenu* {
         if (path.empty())
             return nullptr;
         if (const auto it = menus.find(path); it != menus.end())
@@ -230,14 +232,8 @@ void TKuzMainForm::buildMenus() {
         if (slash == std::string::npos) {
             menu = menuBar()->addMenu(toQString(path));
         } else {
-            QMenu* parent = nullptr;
-            parent = menus.count(path.substr(0, slash)) ? menus[path.substr(0, slash)] : nullptr;
-            if (!parent) {
-                // Make the parent first.
-                std::string parentPath = path.substr(0, slash);
-                parent = menuBar()->addMenu(toQString(parentPath));
-                menus[parentPath] = parent;
-            }
+            // The parent first, at any depth.
+            QMenu* parent = menuOf(path.substr(0, slash));
             menu = parent->addMenu(toQString(path.substr(slash + 1)));
         }
         menus[path] = menu;

@@ -141,7 +141,6 @@ constexpr Planned planned[] = {
     {"&Par/Op&rindelse"_cp, "&Initialer"_cp},
     {"&Par/Op&rindelse"_cp, "&Dato"_cp},
     {"&Par/Op&rindelse"_cp, "&Speciel"_cp},
-    {"&Konstruktion"_cp, "&Koordinatkryds"_cp},
     {"&Konstruktion"_cp, "&Polygon operationer"_cp},
     {"&Konstruktion"_cp, "&Buffer"_cp},
     {"&Konstruktion"_cp, "Valg ved &Koder"_cp},

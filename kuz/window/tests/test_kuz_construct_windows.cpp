@@ -1,7 +1,7 @@
 // The construction and terrain windows as the main form opens them, off screen on a copy
-// of the demo project: each command opens its window with the caption of its
-// construction, a map click reaches the window through the installed port, and a picture
-// of every window goes to the build folder.
+// of the demo project (and, under xvfb-run, on a real X server): each command opens its window with
+// the caption of its construction, a map click reaches the window through the installed port, and a
+// picture of every window goes to the build folder.
 
 #include "kuz/construct/ui/common_point_dialog.h"
 #include "kuz/construct/ui/construction_points_dialog.h"
@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -33,8 +35,12 @@ private:
     QTemporaryDir m_dir;
     std::string project() const { return QString(m_dir.path() + "/projekt").toStdString(); }
     std::string settingsFile() const { return QString(m_dir.path() + "/zov.ini").toStdString(); }
+    // Pictures off screen keep their name; on a real X server they get "-xvfb".
     static QString shot(const char* name) {
-        return QString::fromStdString(std::getenv("ZOV_BUILD_DIR")) + "/" + name;
+        QString file = QString::fromUtf8(name);
+        if (QGuiApplication::platformName() == QStringLiteral("xcb"))
+            file.replace(QStringLiteral(".png"), QStringLiteral("-xvfb.png"));
+        return QString::fromStdString(std::getenv("ZOV_BUILD_DIR")) + "/" + file;
     }
     static void save(QWidget* w, const char* name) {
         QVERIFY(w && w->isVisible());
@@ -117,6 +123,26 @@ private slots:
         QVERIFY(editor.runCommand("Dantrekanter1Click"));
         closeModal("kuz-3d.png", QString::fromUtf8("KUZ 3D"));
         QVERIFY(editor.runCommand("Vis3Dmodel1Click"));
+        // The nested menus: "&Konstruktion" > "&Skæringer" > "&Hjørneskæring" holds the arc.
+        QMenu* corner = nullptr;
+        for (QMenu* menu : form.findChildren<QMenu*>())
+            if (menu->title() == QString::fromUtf8("&Hjørneskæring"))
+                corner = menu;
+        QVERIFY(corner);
+        QVERIFY(corner->menuAction()->parent());
+        bool arcThere = false;
+        for (QAction* a : corner->actions())
+            arcThere = arcThere || a->objectName() == "Cirkelbue2Click";
+        QVERIFY(arcThere);
+        for (QMenu* menu : form.findChildren<QMenu*>())
+            if (menu->title() == QString::fromUtf8("&Konstruktion")) {
+                menu->popup(form.mapToGlobal(QPoint(350, 30)));
+                QTest::qWait(50);
+                menu->grab().save(shot("kuz-menu-konstruktion.png"));
+                menu->hide();
+            }
+        for (QAction* top : form.menuBar()->actions())
+            QVERIFY2(!top->text().contains('/'), qPrintable(top->text()));
         form.grab().save(shot("kuz-hovedvindue-konstruktion.png"));
     }
 };
