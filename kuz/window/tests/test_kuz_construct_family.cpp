@@ -276,6 +276,29 @@ TEST_F(ConstructFamily, MidPointTakesTheChosenHeightRule) {
     EXPECT_TRUE(listed);
 }
 
+TEST_F(ConstructFamily, NewNumbersSkipNumbersOtherCommandsGaveMeanwhile) {
+    ui.answerChoice(0).answerChoice(0);
+    ASSERT_TRUE(run.command("&Midtpunkt"));
+    run.click(10, 10);
+    run.click(90, 90);
+    ASSERT_NE(point("C23.1"), nullptr); // the number after the last point
+    // Another command puts "C23.2" at the head of the list between two constructions.
+    Model& m = run.model();
+    m.newPointNr = "C23.2";
+    m.newPointCode = "100.0";
+    m.newXp = m.newYp = 70;
+    punkttype* head = nullptr;
+    m.insertPoint(head);
+    ASSERT_TRUE(run.command("&Midtpunkt"));
+    run.click(10, 10);
+    run.click(90, 90);
+    int taken = 0;
+    for (const punkttype* p = m.pointHead; p; p = p->next)
+        taken += p->pktnr.view() == "C23.2";
+    EXPECT_EQ(taken, 1);
+    EXPECT_NE(point("C23.3"), nullptr);
+}
+
 TEST_F(ConstructFamily, ClosingTheHeightChoiceEndsTheCommand) {
     ui.answerCancel();
     ASSERT_TRUE(run.command("&Centerlinie"));
@@ -463,6 +486,36 @@ TEST_F(ConstructFamily, ProjectedHeightsCopyThePointsOfACode) {
     expectPoint(made[1], 90, 90);
     EXPECT_FALSE(base::isUndefinedReal(made[0][2]));
     EXPECT_TRUE(run.model().dataChanged);
+}
+
+TEST_F(ConstructFamily, ProjectedHeightsComeFromTheSelectedTriangle) {
+    // The triangle z = 10 + 0.1 xp + 0.2 yp (lines list yp, then xp); a point and a line
+    // of code 500 inside it.
+    constexpr std::string_view triangle =
+        " 6 T1           400.1               0.000         0.000       10.000\r\n"
+        " 6 T2           400.1               0.000       100.000       20.000\r\n"
+        " 6 T3           400.8             100.000         0.000       30.000\r\n"
+        " 6 Q1           500.0              10.000        10.000   -999.999\r\n"
+        " 6 Q2           500.1              20.000        20.000   -999.999\r\n"
+        " 6 Q3           500.9              40.000        20.000   -999.999\r\n";
+    LoadOptions options;
+    options.showWait = false;
+    ASSERT_TRUE(loadCatalogueText(run.model(), triangle, "triangle.pkt", options));
+    select({"T1", "T2", "T3"});
+    ui.answerText("500").answerText("600");
+    ASSERT_TRUE(run.editor().runCommand("Projicrkoter1Click"));
+    std::vector<std::array<double, 3>> made;
+    bool past = false;
+    for (const punkttype* p = run.model().pointHead; p; p = p->next) {
+        if (past)
+            made.push_back({p->xp, p->yp, p->zp});
+        past = past || p->pktnr.view() == "Q3";
+    }
+    ASSERT_EQ(made.size(), 3u);
+    const double expected[3][3] = {{10, 10, 13}, {20, 20, 16}, {20, 40, 20}};
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(made[i][k], expected[i][k], 1e-9) << i << " " << k;
 }
 
 TEST_F(ConstructFamily, ProjectOnGridWithoutSelectionOnlyTellsSo) {
