@@ -285,6 +285,17 @@ void twoPointDown(KuzEditor& e, const MapMouse& m) {
     e.InfoState();
 }
 
+// 12/8 after the centre: the radius window follows the cursor.
+void radiusMove(KuzEditor& e, const MapMouse& m) {
+    if (e.clickStep != 2)
+        return;
+    if (ConstructPort* port = portOf(e)) {
+        const WorldPoint w = e.pixelToWorld(m.pixel);
+        const cs::PlanePoint3& c = constructionWork(e).pickedPoint1;
+        port->radiusFollows(std::hypot(w.x - c.x, w.y - c.y));
+    }
+}
+
 // 12/18: two points of the line, then the circle.
 void circleLineDown(KuzEditor& e, const MapMouse& m) {
     if (m.button == MouseButton::Right) {
@@ -464,20 +475,33 @@ void splitByLineDown(KuzEditor& e, const MapMouse& m) {
     e.InfoState();
 }
 
-// 201/3: every click after the first measures a leg from the previous one.
+// 201/3: every click is a vertex of the drawing list; from the second on each one
+// measures the leg from the vertex before it.
 void distanceDown(KuzEditor& e, const MapMouse& m) {
-    if (m.button == MouseButton::Right) {
-        e.InfoState();
-        return;
+    e.wr_status(e.functionName);
+    e.host().setMapCursor(MapCursor::PntCirc);
+    e.mapMenu = MapMenu::Drawing;
+    e.host().setMapMenu(e.mapMenu);
+    if (m.button == MouseButton::Right)
+        return; // the end is on the drawing pop-up menu
+    MapPick pick = pickAt(e, m.pixel);
+    if (pick.number.empty())
+        pick.number = "Pkt";
+    ConstructPort* port = portOf(e);
+    Model& model = e.model;
+    if (!model.drawTail) {
+        stateOf(e).sums = {};
+        if (port)
+            port->distanceStart(pick);
+    } else if (port) {
+        const punkttype& last = *model.drawTail;
+        const MapPick from{last.xp, last.yp, last.zp, base::trimBlanks(last.pktnr.view()), nullptr};
+        port->distanceLeg(from, pick);
     }
-    ConstructState& s = stateOf(e);
-    const MapPick pick = pickAt(e, m.pixel);
-    if (e.clickStep >= 2)
-        if (ConstructPort* port = portOf(e))
-            port->distanceLeg(s.picks[0], pick);
-    s.picks[0] = pick;
-    e.clickStep = 2;
-    e.wr_prompt("Udpeg næste punkt"_cp);
+    model.addDrawVertex(pick.number, pick.x, pick.y, pick.z);
+    const std::string next = std::to_string(model.drawCount + 1);
+    e.wr_prompt(" Udpeg " + std::string(next.size() < 2 ? 1 : 0, ' ') + next + ". punkt");
+    e.rubberBand = true;
 }
 
 // 1005: either button shows the terrain height at the click; the mode stays.
@@ -526,6 +550,7 @@ bool chooseHeightMode(KuzEditor& e) {
 void modeCommand(KuzEditor& e, const cs::ConstructCommand& c) {
     if (c.handler == "Afstand1Click") {
         stateOf(e).sums = {};
+        e.model.clearDrawVertices(); // drawCount := 0
         e.host().setMapCursor(MapCursor::Measure);
         e.mapMenu = MapMenu::Drawing;
         e.host().setMapMenu(e.mapMenu);
@@ -776,7 +801,7 @@ void registerConstructModes(ModeTable& modes) {
     modes.add({12, 1, "construction points", C::XHair1, constructionPointDown, {}, {}, {}});
     modes.add({12, 2, "point net", C::XHair1, twoPointDown, {}, {}, {}});
     modes.add({12, 4, "circle centre", C::XHair1, circleCentreDown, {}, {}, {}});
-    modes.add({12, 8, "circle by centre and radius", C::XHair1, twoPointDown, {}, {}, {}});
+    modes.add({12, 8, "circle by centre and radius", C::XHair1, twoPointDown, {}, radiusMove, {}});
     modes.add({12, 9, "length profile", C::XHair1, twoPointDown, {}, {}, {}});
     modes.add({12, 10, "arc by two points and radius", C::XHair1, twoPointDown, {}, {}, {}});
     modes.add({12, 11, "common-point pick", C::XHair1, transformationPickDown, {}, {}, {}});

@@ -56,7 +56,11 @@ public:
     // The radius window after the centre of "&Radius"; the distance window of "&Afstand"
     // (shown with empty fields) and one measured leg.
     virtual void showRadius() = 0;
+    // While the mouse moves after the centre: the distance from it to the cursor.
+    virtual void radiusFollows(double radius) = 0;
     virtual void showDistance() = 0;
+    // The first point of a measurement (fields emptied, sums 0), then each leg.
+    virtual void distanceStart(const MapPick& first) = 0;
     virtual void distanceLeg(const MapPick& from, const MapPick& to) = 0;
 };
 

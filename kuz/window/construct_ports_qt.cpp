@@ -1,5 +1,7 @@
 #include "kuz/window/construct_ports_qt.h"
 
+#include "base/core/number_format.h"
+#include "base/core/text.h"
 #include "kuz/construct/ui/common_point_dialog.h"
 #include "kuz/construct/ui/construction_points_dialog.h"
 #include "kuz/construct/ui/new_point_dialog.h"
@@ -92,7 +94,20 @@ public:
         m_radius->Edit1->clear();
         raise(*m_radius);
     }
+    void radiusFollows(double radius) override {
+        if (m_radius && m_radius->isVisible())
+            m_radius->Edit1->setText(
+                platform::toQString(base::trimBlanks(base::formatReal(radius, 12, 3))));
+    }
     void showDistance() override { raise(distance()); }
+    void distanceStart(const MapPick& first) override {
+        cs::TafstFrm& d = distance();
+        d.sums = {};
+        for (int i = 1; i <= 9; ++i)
+            d.Edit[std::size_t(i)]->clear();
+        d.Edit[4]->setText(platform::toQString(first.number));
+        mark(first.x, first.y);
+    }
     void distanceLeg(const MapPick& from, const MapPick& to) override {
         mark(to.x, to.y);
         distance().addLeg(from.number, plane3(from), to.number, plane3(to));

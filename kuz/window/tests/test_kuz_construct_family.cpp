@@ -78,7 +78,11 @@ public:
         calls.push_back({"transformationPick", 0, p.number, p.x, p.y});
     }
     void showRadius() override { calls.push_back({"radius"}); }
+    void radiusFollows(double r) override { calls.push_back({"follows", 0, {}, r}); }
     void showDistance() override { calls.push_back({"distance"}); }
+    void distanceStart(const MapPick& a) override {
+        calls.push_back({"start", 0, a.number, a.x, a.y});
+    }
     void distanceLeg(const MapPick& a, const MapPick& b) override {
         calls.push_back({"leg", 0, a.number + "-" + b.number, b.x, b.y});
     }
@@ -452,6 +456,47 @@ TEST_F(ConstructFamily, TransformationOpensForTheSelectionAndTakesPicks) {
     EXPECT_EQ(port.calls[2].number, "P2");
     EXPECT_EQ(run.editor().state, 12);
     EXPECT_EQ(run.editor().substate, 11);
+}
+
+TEST_F(ConstructFamily, RadiusWindowFollowsTheCursorThenTheCircleIsMade) {
+    RecordingPort port;
+    run.editor().ports.install<ConstructPort>(&port);
+    ASSERT_TRUE(run.command("&Radius"));
+    run.click(0, 0); // the centre
+    EXPECT_EQ(run.editor().prompt, "Udpeg punkt på cirkel"_cp);
+    MapMouse move;
+    move.pixel = run.pixelOf(0, 10); // C1's vertex: radius 10 as far as the pixel goes
+    run.editor().mouseMove(move);
+    ASSERT_EQ(port.calls.size(), 2u);
+    EXPECT_EQ(port.calls[0].what, "radius");
+    EXPECT_NEAR(port.calls[1].x, 10, 0.5);
+    ui.answerAccept(true);
+    run.click(0, 10);
+    EXPECT_FALSE(newPoints().empty());
+    EXPECT_EQ(run.editor().state, 100);
+}
+
+TEST_F(ConstructFamily, DistanceLegsRunFromTheVertexBefore) {
+    RecordingPort port;
+    run.editor().ports.install<ConstructPort>(&port);
+    ASSERT_TRUE(run.command("&Afstand"));
+    EXPECT_EQ(run.editor().state, 201);
+    EXPECT_EQ(run.editor().substate, 3);
+    EXPECT_EQ(run.editor().prompt, "Udpeg 1. punkt");
+    run.click(70, 20); // no point: "Pkt"
+    EXPECT_EQ(run.editor().prompt, " Udpeg  2. punkt");
+    run.click(10, 10);
+    run.rightClick(90, 90); // the end is on the pop-up menu: nothing here
+    run.click(90, 90);
+    ASSERT_EQ(port.calls.size(), 4u);
+    EXPECT_EQ(port.calls[0].what, "distance");
+    EXPECT_EQ(port.calls[1].what, "start");
+    EXPECT_EQ(port.calls[1].number, "Pkt");
+    EXPECT_EQ(port.calls[2].number, "Pkt-P1");
+    EXPECT_EQ(port.calls[3].number, "P1-P2");
+    EXPECT_EQ(run.model().drawCount, 3);
+    EXPECT_EQ(run.editor().state, 201);
+    EXPECT_EQ(saved(), original);
 }
 
 TEST_F(ConstructFamily, TextsOnLinesLabelTheSelectedSegment) {
