@@ -563,6 +563,12 @@ void modeCommand(KuzEditor& e, const cs::ConstructCommand& c) {
     stateOf(e).firstObject = nullptr;
     e.setState(c.state, c.subState);
     e.clickStep = 1;
+    if (c.handler == "Arealpunkter1Click") {
+        e.host().setMapCursor(MapCursor::Measure);
+        e.mapMenu = MapMenu::Drawing;
+        e.host().setMapMenu(e.mapMenu);
+        e.model.clearDrawVertices(); // drawCount := 0
+    }
     if (c.handler == "Splitflade1Click") {
         e.host().setMapCursor(MapCursor::XHair1);
         e.mapMenu = MapMenu::None;
@@ -694,31 +700,14 @@ void immediateCommand(KuzEditor& e, const cs::ConstructCommand& c) {
         it->second(e);
 }
 
-// The rows whose work is built here; the others stay in the planned table.
+// The rows whose windows or routines are not built yet stay in the planned table. (The
+// mode rows whose clicks belong to the pick modes of the map are registered: their
+// commands set the mode the picks need.)
 bool built(const cs::ConstructCommand& c) {
     static const std::vector<std::string_view> notYet = {
-        "Arealpunkter1Click", // the drawing of the measured polygon
-        "LinjeLinje3D1Click",
-        "Linjeflade1Click",
-        "LinjefladeGruppe3D1Click",
-        "Projlinjeflade3D1Click",
-        "Konstrflade1Click",
-        "Konstrlinieflge1Click",
-        "Konstrhuller1Click",
-        "Oplsgruppe1Click",
-        "Tekster2Click",
-        "polygonoperationer2Click",
-        "ValgvedUdpeg1Click",
-        "Buffer1Click",
-        "Kopirparallel1Click",
-        "Koordinatliste1Click",
-        "Split3Click",
-        "Valgtetillinieflge1Click",
-        "Split1Click",
-        "Vendlinie1Click",
-        "Lukhuller1Click",
-        "Danretningspunkt1Click",
-        "VendFlader1Click",
+        "polygonoperationer2Click", "ValgvedUdpeg1Click", "Buffer1Click",    "Split3Click",
+        "Valgtetillinieflge1Click", "Split1Click",        "Vendlinie1Click", "Lukhuller1Click",
+        "Danretningspunkt1Click",   "VendFlader1Click",
     };
     for (std::string_view h : notYet)
         if (h == c.handler)

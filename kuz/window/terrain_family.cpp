@@ -2,14 +2,18 @@
 
 #include "base/core/project_settings.h"
 #include "kuz/construct/geometry_work.h"
+#include "kuz/model/model_tools.h"
 #include "kuz/model/snapping.h"
+#include "kuz/selection/net_volume.h"
 #include "kuz/terrain/convex_hull.h"
 #include "kuz/terrain/ear_clipping.h"
 #include "kuz/terrain/terrain_menu.h"
+#include "kuz/window/construct_family.h"
 #include "kuz/window/editor.h"
 #include "platform/cp1252.h"
 #include "platform/ui_port.h"
 
+#include <algorithm>
 #include <string>
 
 namespace zov::kuz::window {
@@ -147,6 +151,72 @@ void closeGridCommand(KuzEditor& e) {
     e.plotpunkter();
 }
 
+// "&Kvadratnet": the net size first ("Valg"); closing it returns to Info.
+void squareGridCommand(KuzEditor& e) {
+    std::vector<std::string> sizes;
+    for (const SquareNetSize& size : squareNetSizes)
+        sizes.emplace_back(size.name);
+    const std::optional<MenuMode> m = menuModeFor(e.model, "Kvadratnet1Click");
+    if (!m)
+        return;
+    e.functionName = std::string(m->functionName);
+    e.wr_status(e.functionName);
+    const std::optional<int> choice = platform::ui().choose("Valg", sizes, 0);
+    if (!choice) {
+        e.InfoState();
+        return;
+    }
+    e.ports.state<TerrainState>().squareNetSize = *choice;
+    enterMode(e, *m);
+}
+
+// Mode 12/22: two corners, then the square net of the chosen size; Info.
+void squareGridDown(KuzEditor& e, const MapMouse& m) {
+    if (m.button == MouseButton::Right) {
+        e.InfoState();
+        return;
+    }
+    TerrainState& s = e.ports.state<TerrainState>();
+    const WorldPoint w = e.pixelToWorld(m.pixel);
+    if (e.clickStep == 1) {
+        s.firstX = w.x;
+        s.firstY = w.y;
+        e.clickStep = 2;
+        e.wr_prompt("Udpeg 2. punkt");
+        return;
+    }
+    if (e.clickStep != 2)
+        return;
+    const long made =
+        createSquareNet(e.model, s.squareNetSize, std::min(s.firstX, w.x), std::min(s.firstY, w.y),
+                        std::max(s.firstX, w.x), std::max(s.firstY, w.y));
+    e.InfoState();
+    redrawIfChanged(e, made > 0);
+}
+
+// "Volumen&beregning": the volume between two square nets of points.
+void volumeCommand(KuzEditor& e) {
+    TerrainPort* port = portOf(e);
+    const std::optional<std::array<std::string, 4>> codes =
+        port ? port->volumeCodes() : std::nullopt;
+    if (!codes)
+        return;
+    const selection::VolumeSums sums = selection::computeVolume(
+        constructionWork(e), e.snap, (*codes)[0], (*codes)[1], (*codes)[2], (*codes)[3]);
+    redrawIfChanged(e, sums.cells > 0);
+}
+
+// "Grid-fil (Pla&cering)": the extents of the chosen grids are drawn.
+void gridPlacesCommand(KuzEditor& e) {
+    TerrainPort* port = portOf(e);
+    if (!port)
+        return;
+    const std::vector<std::string> files = port->gridFiles(terrainFolder());
+    if (files.empty())
+        return;
+    redrawIfChanged(e, ArcInfogridfilPlacering1Click(e.model, files) > 0);
+}
+
 void hullCommand(KuzEditor& e) {
     redrawIfChanged(e, Omfangsobjekt(e.model) > 0);
 }
@@ -192,6 +262,7 @@ CommandHandler modeOf(std::string_view handler) {
 
 void registerTerrainModes(ModeTable& modes) {
     modes.add({951, 0, "triangulate object", MapCursor::XHair1, triangulateObjectDown, {}, {}, {}});
+    modes.add({12, 22, "square net", MapCursor::XHair1, squareGridDown, {}, {}, {}});
 }
 
 void registerTerrainCommands(CommandTable& c) {
@@ -201,9 +272,11 @@ void registerTerrainCommands(CommandTable& c) {
     add(c, "Dantrekanter1Click", dtm, "&Dan trekanter", triangulateCommand);
     add(c, "Dannet2Click", dtm, "Dan &net", squareNetCommand);
     add(c, "Hjdekurver1Click", dtm, "&Højdekurver"_cp, contoursCommand);
+    add(c, "Volumenberegning1Click", dtm, "Volumen&beregning", volumeCommand);
     add(c, "Dan3Dgridfil1Click", dtm, "Dan Asc &grid-fil", modeOf("Dan3Dgridfil1Click"));
     add(c, "Vis3Dmodel1Click", dtm, "Vis &3D Terræn"_cp, terrainViewerCommand);
     add(c, "ArcInfogridfil2Click", grid, "&Grid-fil", loadGridCommand);
+    add(c, "ArcInfogridfilPlacering1Click", grid, "Grid-fil (Pla&cering)", gridPlacesCommand);
     add(c, "LukAscgridfil1Click", grid, "&Luk Grid-fil", closeGridCommand);
     add(c, "Gem3kanter1Click", grid, "&Trekanter", modeOf("Gem3kanter1Click"));
     add(c, "Dan3DBillede1Click", grid, "Dan 3D Terr&æn"_cp, modeOf("Dan3DBillede1Click"));
@@ -218,6 +291,7 @@ void registerTerrainCommands(CommandTable& c) {
     add(c, "Tilfldigepunkter1Click", d3, "&Tilfældige punkter"_cp,
         modeOf("Tilfldigepunkter1Click"));
     add(c, "Triangulr1Click", d3, "Tr&iangulér"_cp, modeOf("Triangulr1Click"));
+    add(c, "Kvadratnet1Click", "&Konstruktion/&Koordinatkryds", "&Kvadratnet", squareGridCommand);
     add(c, "Omfangsobjekt1Click", "V&algte", "&Omfangs-objekt", hullCommand);
     add(c, "Vis3D1Click", "V&algte", "&Vis 3D-model", modelViewerCommand);
 }

@@ -11,8 +11,10 @@
 #include "kuz/window/command_table.h"
 #include "kuz/window/mode_table.h"
 
+#include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zov::kuz::window {
 
@@ -29,6 +31,16 @@ public:
                                                      bool haveSelection) = 0;
     // The picture "DHM_Pict" of a loaded grid (grey values, top row first).
     virtual GreyPictureSink greyPicture() = 0;
+    // "Volumen-beregning": the codes of net 1, net 2, fill and cut; nothing on cancel.
+    virtual std::optional<std::array<std::string, 4>> volumeCodes() = 0;
+    // "Indlæs DTM grid-data" with several files; empty on cancel.
+    virtual std::vector<std::string> gridFiles(const std::string& folder) = 0;
+};
+
+// What the terrain family keeps between clicks.
+struct TerrainState {
+    int squareNetSize = 0; // index of squareNetSizes ("100km" .. "100m")
+    double firstX = 0, firstY = 0;
 };
 
 void registerTerrainModes(ModeTable& modes);

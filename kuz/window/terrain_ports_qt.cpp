@@ -7,7 +7,9 @@
 #include "kuz/window/editor.h"
 #include "kuz/window/kuz_main_form.h"
 #include "kuz/window/terrain_family.h"
+#include "platform/qt/qt_text.h"
 
+#include <QFileDialog>
 #include <QImage>
 #include <QObject>
 
@@ -63,6 +65,22 @@ public:
                 slot.PixFormat = 8;
                 render::setPictureBitmap(slot, std::move(image));
             };
+    }
+
+    std::optional<std::array<std::string, 4>> volumeCodes() override {
+        ui::TVolumenF dialog(&m_form);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        const ui::VolumeCodes c = dialog.codes();
+        return std::array<std::string, 4>{c.net1, c.net2, c.fill, c.cut};
+    }
+
+    std::vector<std::string> gridFiles(const std::string& folder) override {
+        std::vector<std::string> files;
+        for (const QString& f : QFileDialog::getOpenFileNames(
+                 &m_form, QStringLiteral("Indlæs DTM grid-data"), platform::toQString(folder)))
+            files.push_back(platform::fromQString(f));
+        return files;
     }
 
 private:

@@ -106,6 +106,8 @@ public:
         return choice;
     }
     GreyPictureSink greyPicture() override { return {}; }
+    std::optional<std::array<std::string, 4>> volumeCodes() override { return std::nullopt; }
+    std::vector<std::string> gridFiles(const std::string&) override { return {}; }
 
     std::optional<TriangulationSettings> settings;
     std::optional<Kuz3dChoice> choice;
@@ -179,7 +181,7 @@ TEST_F(ConstructFamily, EveryTableRowIsBuiltOrStaysPlannedButNeverBoth) {
                 EXPECT_NE(p, caption + "@" + c->menu.substr(0, c->menu.find('/'))) << row.handler;
         }
     }
-    EXPECT_EQ(registered, 46); // every row whose routine is built
+    EXPECT_EQ(registered, 58); // every row whose routine is built
 }
 
 struct ModeCase {
@@ -200,6 +202,8 @@ TEST_F(ConstructFamily, ModeCommandsSetTheirModePairPromptAndName) {
         {"Split linie/fl&ade", 936, 0, "Udpeg objekt", "Split linie/flade"},
         {"Areal (&flade)", 902, 1, "Udpeg punkt i flade", "Arealberegning (flade)"},
         {"Profil (interpolering)", 12, 13, "Udpeg 1. punkt på linie", "Tvær-profil"},
+        {"Konstr. flade-gruppe", 928, 3, "Udpeg 1. hul/flade", "Konstruér huller/gruppe af flader"},
+        {"&Proj. punkt/flade (3D)", 509, 0, "Udpeg punkt", "Proj. punkt/flade (3D)"},
     };
     for (const ModeCase& c : cases) {
         SCOPED_TRACE(c.caption);
@@ -592,6 +596,23 @@ TEST_F(ConstructFamily, TerrainHeightNeedsTrianglesOrAGrid) {
     run.click(70, 20);
     EXPECT_EQ(ui.texts(UiCallKind::ShowInfo), std::vector<std::string>{"Kote: ------------"});
     EXPECT_EQ(run.editor().state, 1005);
+}
+
+TEST_F(ConstructFamily, SquareNetTakesTheChosenSizeAndTheTwoCorners) {
+    ui.answerCancel();
+    ASSERT_TRUE(run.command("&Kvadratnet"));
+    EXPECT_EQ(run.editor().state, 100); // closed without "&OK"
+    ui.answerChoice(4);                 // "100m"
+    ASSERT_TRUE(run.command("&Kvadratnet"));
+    EXPECT_EQ(run.editor().state, 12);
+    EXPECT_EQ(run.editor().substate, 22);
+    EXPECT_EQ(run.editor().prompt, "Udpeg 1. punkt");
+    run.click(10, 10);
+    EXPECT_EQ(run.editor().prompt, "Udpeg 2. punkt");
+    run.click(90, 90); // 80 m across: no room for a 100 m cell
+    EXPECT_EQ(errors(), std::vector<std::string>{"Ugyldig net afstand !"});
+    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(saved(), original);
 }
 
 TEST_F(ConstructFamily, TriangulateObjectWithoutAnObjectSaysSo) {
