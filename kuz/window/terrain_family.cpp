@@ -1,7 +1,9 @@
 #include "kuz/window/terrain_family.h"
 
+#include "base/core/plane_geometry.h"
 #include "base/core/project_settings.h"
 #include "kuz/construct/geometry_work.h"
+#include "kuz/model/code_visibility.h"
 #include "kuz/model/model_tools.h"
 #include "kuz/model/snapping.h"
 #include "kuz/selection/net_volume.h"
@@ -38,7 +40,23 @@ MapWindowPlace windowPlace(const KuzEditor& e) {
 
 // The handlers that ask before they drop a drawing in progress.
 bool guarded(std::string_view handler) {
-    return handler == "Skrtrekanter1Click" || handler == "Triangulr1Click";
+    for (std::string_view h : {"Skrtrekanter1Click", "Triangulr1Click", "Omdrejningsobjekt1Click",
+                               "N3D2Click", "Rotr3D1Click", "Stroke1Click"})
+        if (h == handler)
+            return true;
+    return false;
+}
+
+// The handlers that take the map's pop-up menu away, and those that give it the drawing
+// menu once their mode is set.
+bool withoutPopup(std::string_view handler) {
+    for (std::string_view h :
+         {"Gem3kanter1Click", "Skrtrekanter1Click", "Triangulr1Click", "Kasse1Click",
+          "Pyramide1Click", "Kugle1Click", "Spiral1Click", "Omdrejningsobjekt1Click", "N3D2Click",
+          "Rotr3D1Click", "Stroke1Click"})
+        if (h == handler)
+            return true;
+    return false;
 }
 
 // The mode, prompt and result header of a handler that prepares a mouse mode.
@@ -50,9 +68,9 @@ void enterMode(KuzEditor& e, const MenuMode& m) {
     const bool box = m.mode == 1;
     if (box)
         e.host().setMapCursor(MapCursor::Wind);
-    const bool noPopup = m.handler == "Gem3kanter1Click" || m.handler == "Skrtrekanter1Click" ||
-                         m.handler == "Triangulr1Click";
-    const bool drawPopup = (box && !noPopup) || m.mode == 12;
+    const bool placed = m.mode == 942 || m.mode == 943 || m.mode == 945 || m.mode == 946;
+    const bool noPopup = withoutPopup(m.handler) && !placed;
+    const bool drawPopup = (box && !noPopup) || m.mode == 12 || placed;
     if (noPopup || drawPopup) {
         e.mapMenu = noPopup ? MapMenu::None : MapMenu::Drawing;
         e.host().setMapMenu(e.mapMenu);
@@ -149,6 +167,75 @@ void closeGridCommand(KuzEditor& e) {
         picture = Picture_type{};
     });
     e.plotpunkter();
+}
+
+// The 3D solids that ask their values before the mode: each value goes to the state the
+// clicks of the mode read; a refusal leaves the mode as it was unless said.
+void solidCommand(KuzEditor& e, std::string_view handler) {
+    if (guarded(handler) && e.checkDrawing())
+        return;
+    const std::optional<MenuMode> m = menuModeFor(e.model, handler);
+    if (!m)
+        return; // refused: nothing selected
+    if (withoutPopup(handler)) {
+        e.mapMenu = MapMenu::None;
+        e.host().setMapMenu(e.mapMenu);
+    }
+    e.functionName = std::string(m->functionName);
+    e.wr_status(e.functionName);
+    platform::UiPort& ui = platform::ui();
+    TerrainState& s = e.ports.state<TerrainState>();
+    const bool placing = handler == "Kasse1Click" || handler == "Pyramide1Click" ||
+                         handler == "Kugle1Click" || handler == "Spiral1Click";
+    if (placing)
+        warnIfCodeHidden(e.model, e.model.activeCode);
+    if (handler == "Kasse1Click" || handler == "Pyramide1Click") {
+        TerrainPort* port = portOf(e);
+        const auto size =
+            port ? port->solidSize(handler == "Kasse1Click" ? "Kasse" : "Pyramide", s.solidSize)
+                 : std::nullopt;
+        if (!size)
+            return;
+        s.solidSize = *size;
+    } else if (handler == "Kugle1Click") {
+        s.sphereRadius = ui.promptReal("ZOV", "Radius", 10).value_or(10);
+    } else if (handler == "Spiral1Click") {
+        s.spiralRadius = ui.promptReal("ZOV", "Radius", 10).value_or(10);
+        s.spiralHeight = ui.promptReal("ZOV", "Højde"_cp, 10).value_or(10);
+        s.spiralTurns = ui.promptInteger("ZOV", "Antal vindinger", 1).value_or(1);
+        s.spiralConic = ui.accept("Konisk ?");
+    } else if (handler == "Omdrejningsobjekt1Click") {
+        TerrainPort* port = portOf(e);
+        const auto turn = port ? port->revolution() : std::nullopt;
+        if (!turn) {
+            e.InfoState();
+            return;
+        }
+        s.rotationAngle = base::angleToRadians((*turn)[0]);
+        s.stepCount = (*turn)[1];
+    } else if (handler == "Rotr3D1Click") {
+        const std::optional<double> angle = ui.promptReal("ZOV", " Vinkel : ", 100);
+        if (!angle)
+            return;
+        s.rotationAngle = base::angleToRadians(*angle);
+    } else if (handler == "N3D2Click") {
+        const std::optional<int> kind =
+            ui.choose("Valg", {"Absolut", "Relativ", "Absolut (fra opr)", "Relativ (fra opr)"}, 0);
+        if (kind)
+            s.extrusionKind = *kind;
+        s.extrusionAbsolute = !kind || s.extrusionKind == 0 || s.extrusionKind == 2;
+        s.extrusionHeight = 10;
+        if (s.extrusionKind == 0 || s.extrusionKind == 1) {
+            const std::optional<double> height = ui.promptReal("ZOV", "Højde: "_cp, 10);
+            if (!height)
+                return;
+            s.extrusionHeight = *height;
+        }
+        s.extrusionTops = ui.accept("Generér top på flade-objekter Ja/Nej ?"_cp);
+    } else if (handler == "Stroke1Click") {
+        s.strokeDistance = 1.0;
+    }
+    enterMode(e, *m);
 }
 
 // "&Kvadratnet": the net size first ("Valg"); closing it returns to Info.
@@ -292,6 +379,17 @@ void registerTerrainCommands(CommandTable& c) {
         modeOf("Tilfldigepunkter1Click"));
     add(c, "Triangulr1Click", d3, "Tr&iangulér"_cp, modeOf("Triangulr1Click"));
     add(c, "Kvadratnet1Click", "&Konstruktion/&Koordinatkryds", "&Kvadratnet", squareGridCommand);
+    const auto solid = [](std::string_view handler) -> CommandHandler {
+        return [handler](KuzEditor& e) { solidCommand(e, handler); };
+    };
+    add(c, "Kasse1Click", d3, "&Kasse (b,l,h)", solid("Kasse1Click"));
+    add(c, "Pyramide1Click", d3, "&Pyramide (b,l,h)", solid("Pyramide1Click"));
+    add(c, "Kugle1Click", d3, "K&ugle (r)", solid("Kugle1Click"));
+    add(c, "Spiral1Click", d3, "&Spiral", solid("Spiral1Click"));
+    add(c, "Omdrejningsobjekt1Click", d3, "Omdrejnings-objekt", solid("Omdrejningsobjekt1Click"));
+    add(c, "N3D2Click", d3, "3&D", solid("N3D2Click"));
+    add(c, "Rotr3D1Click", d3, "Rotér &3D"_cp, solid("Rotr3D1Click"));
+    add(c, "Stroke1Click", "&Rediger", "S&troke objekt", solid("Stroke1Click"));
     add(c, "Omfangsobjekt1Click", "V&algte", "&Omfangs-objekt", hullCommand);
     add(c, "Vis3D1Click", "V&algte", "&Vis 3D-model", modelViewerCommand);
 }

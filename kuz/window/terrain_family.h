@@ -35,12 +35,31 @@ public:
     virtual std::optional<std::array<std::string, 4>> volumeCodes() = 0;
     // "Indlæs DTM grid-data" with several files; empty on cancel.
     virtual std::vector<std::string> gridFiles(const std::string& folder) = 0;
+    // The coordinate dialog captioned "Kasse" or "Pyramide" with "Længde", "Bredde" and
+    // "Højde", preset with the last size; nothing on cancel.
+    virtual std::optional<std::array<double, 3>> solidSize(const std::string& caption,
+                                                           const std::array<double, 3>& last) = 0;
+    // "Omdrejnings-objekt 3D": the angle in gon and the number of steps; nothing on cancel.
+    virtual std::optional<std::array<int, 2>> revolution() = 0;
 };
 
-// What the terrain family keeps between clicks.
+// What the terrain and 3D commands leave for the clicks of their modes (the pick modes
+// of the 3D solids read them here).
 struct TerrainState {
     int squareNetSize = 0; // index of squareNetSizes ("100km" .. "100m")
     double firstX = 0, firstY = 0;
+    std::array<double, 3> solidSize{10, 10, 10}; // box and pyramid: length, width, height
+    double sphereRadius = 10;
+    double spiralRadius = 10, spiralHeight = 10;
+    int spiralTurns = 1;
+    bool spiralConic = false;
+    double rotationAngle = 0; // radians
+    int stepCount = 0;        // revolution steps
+    int extrusionKind = 0;    // "Absolut", "Relativ", "Absolut (fra opr)", "Relativ (fra opr)"
+    bool extrusionAbsolute = true;
+    double extrusionHeight = 10;
+    bool extrusionTops = false;
+    double strokeDistance = 1.0; // "S&troke objekt": the largest point distance
 };
 
 void registerTerrainModes(ModeTable& modes);

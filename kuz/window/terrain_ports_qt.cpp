@@ -1,5 +1,6 @@
 #include "kuz/window/terrain_ports_qt.h"
 
+#include "kuz/construct/ui/coordinate_dialog.h"
 #include "kuz/model/code_lookup.h"
 #include "kuz/model/render/picture_slots.h"
 #include "kuz/terrain/ui/terrain_dialogs.h"
@@ -81,6 +82,29 @@ public:
                  &m_form, QStringLiteral("Indlæs DTM grid-data"), platform::toQString(folder)))
             files.push_back(platform::fromQString(f));
         return files;
+    }
+
+    std::optional<std::array<double, 3>> solidSize(const std::string& caption,
+                                                   const std::array<double, 3>& last) override {
+        construct::CoordinateEntry entry{last[0], last[1], last[2]};
+        std::optional<std::array<double, 3>> size;
+        {
+            construct::TgetCoordF dialog(
+                entry,
+                {QStringLiteral("Længde"), QStringLiteral("Bredde"), QStringLiteral("Højde")},
+                &m_form);
+            dialog.setWindowTitle(platform::toQString(caption));
+            if (dialog.exec() != QDialog::Accepted)
+                return std::nullopt;
+        } // the dialog hands its fields over as it closes
+        return std::array<double, 3>{entry.first, entry.second, entry.height};
+    }
+
+    std::optional<std::array<int, 2>> revolution() override {
+        ui::TOmdrejning3DF dialog(&m_form);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return std::array<int, 2>{dialog.angle(), dialog.steps()};
     }
 
 private:

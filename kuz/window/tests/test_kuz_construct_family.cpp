@@ -108,6 +108,19 @@ public:
     GreyPictureSink greyPicture() override { return {}; }
     std::optional<std::array<std::string, 4>> volumeCodes() override { return std::nullopt; }
     std::vector<std::string> gridFiles(const std::string&) override { return {}; }
+    std::optional<std::array<double, 3>> solidSize(const std::string& caption,
+                                                   const std::array<double, 3>& last) override {
+        ++asked;
+        shownCaption = caption;
+        shownSize = last;
+        return size;
+    }
+    std::optional<std::array<int, 2>> revolution() override { return turn; }
+
+    std::optional<std::array<double, 3>> size;
+    std::optional<std::array<int, 2>> turn;
+    std::string shownCaption;
+    std::array<double, 3> shownSize{};
 
     std::optional<TriangulationSettings> settings;
     std::optional<Kuz3dChoice> choice;
@@ -181,7 +194,7 @@ TEST_F(ConstructFamily, EveryTableRowIsBuiltOrStaysPlannedButNeverBoth) {
                 EXPECT_NE(p, caption + "@" + c->menu.substr(0, c->menu.find('/'))) << row.handler;
         }
     }
-    EXPECT_EQ(registered, 58); // every row whose routine is built
+    EXPECT_EQ(registered, 58); // the construction table's rows // every row whose routine is built
 }
 
 struct ModeCase {
@@ -612,6 +625,52 @@ TEST_F(ConstructFamily, SquareNetTakesTheChosenSizeAndTheTwoCorners) {
     run.click(90, 90); // 80 m across: no room for a 100 m cell
     EXPECT_EQ(errors(), std::vector<std::string>{"Ugyldig net afstand !"});
     EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(saved(), original);
+}
+
+TEST_F(ConstructFamily, SolidsAskTheirValuesBeforeTheirModes) {
+    FakeTerrainPort port;
+    run.editor().ports.install<TerrainPort>(&port);
+    TerrainState& s = run.editor().ports.state<TerrainState>();
+    // The box: cancelled leaves the mode; then the size is kept for the next box.
+    ASSERT_TRUE(run.command("&Centrum"));
+    ASSERT_TRUE(run.command("&Kasse (b,l,h)"));
+    EXPECT_EQ(run.editor().state, 12);
+    port.size = std::array<double, 3>{4, 3, 2};
+    ASSERT_TRUE(run.command("&Kasse (b,l,h)"));
+    EXPECT_EQ(run.editor().state, 942);
+    EXPECT_EQ(run.editor().prompt, "Udpeg placering (min)");
+    EXPECT_EQ(s.solidSize, (std::array<double, 3>{4, 3, 2}));
+    ASSERT_TRUE(run.command("&Pyramide (b,l,h)"));
+    EXPECT_EQ(port.shownCaption, "Pyramide");
+    EXPECT_EQ(port.shownSize, (std::array<double, 3>{4, 3, 2}));
+    EXPECT_EQ(run.editor().state, 943);
+    // A cancelled radius keeps 10.
+    ui.answerCancel();
+    ASSERT_TRUE(run.command("K&ugle (r)"));
+    EXPECT_EQ(s.sphereRadius, 10);
+    EXPECT_EQ(run.editor().state, 945);
+    // Rotation and revolution need a selection.
+    ASSERT_TRUE(run.command("Rotér &3D"_cp));
+    ASSERT_TRUE(run.command("Omdrejnings-objekt"));
+    EXPECT_EQ(errors(), std::vector<std::string>(2, "Der er ikke valgt punkter !"));
+    select({"P1"});
+    ui.answerReal(100);
+    ASSERT_TRUE(run.command("Rotér &3D"_cp));
+    EXPECT_EQ(run.editor().state, 949);
+    EXPECT_GT(s.rotationAngle, 0);
+    port.turn = std::array<int, 2>{30, 13};
+    ASSERT_TRUE(run.command("Omdrejnings-objekt"));
+    EXPECT_EQ(run.editor().state, 950);
+    EXPECT_EQ(s.stepCount, 13);
+    // "3&D": "Relativ" asks the height; the tops are a question.
+    ui.answerChoice(1).answerReal(2.5).answerAccept(true);
+    ASSERT_TRUE(run.command("3&D"));
+    EXPECT_EQ(run.editor().state, 944);
+    EXPECT_EQ(s.extrusionKind, 1);
+    EXPECT_FALSE(s.extrusionAbsolute);
+    EXPECT_EQ(s.extrusionHeight, 2.5);
+    EXPECT_TRUE(s.extrusionTops);
     EXPECT_EQ(saved(), original);
 }
 

@@ -123,6 +123,11 @@ private slots:
         QVERIFY(editor.runCommand("Dantrekanter1Click"));
         closeModal("kuz-3d.png", QString::fromUtf8("KUZ 3D"));
         QVERIFY(editor.runCommand("Vis3Dmodel1Click"));
+        closeModal("kuz-kasse.png", QString::fromUtf8("Kasse"));
+        QVERIFY(editor.runCommand("Kasse1Click"));
+        closeModal("kuz-omdrejning.png", QString::fromUtf8("Omdrejnings-objekt 3D"));
+        QVERIFY(editor.runCommand("Omdrejningsobjekt1Click"));
+        QCOMPARE(editor.state, 100); // cancelled: Info
         // The nested menus: "&Konstruktion" > "&Skæringer" > "&Hjørneskæring" holds the arc.
         QMenu* corner = nullptr;
         for (QMenu* menu : form.findChildren<QMenu*>())
