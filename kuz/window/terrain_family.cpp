@@ -1,5 +1,6 @@
 #include "kuz/window/terrain_family.h"
 
+#include "base/core/editor_parameters.h"
 #include "base/core/plane_geometry.h"
 #include "base/core/project_settings.h"
 #include "kuz/construct/geometry_work.h"
@@ -41,7 +42,7 @@ MapWindowPlace windowPlace(const KuzEditor& e) {
 // The handlers that ask before they drop a drawing in progress.
 bool guarded(std::string_view handler) {
     for (std::string_view h : {"Skrtrekanter1Click", "Triangulr1Click", "Omdrejningsobjekt1Click",
-                               "N3D2Click", "Rotr3D1Click", "Stroke1Click"})
+                               "N3D2Click", "Rotr3D1Click", "Stroke1Click", "Vis3Click"})
         if (h == handler)
             return true;
     return false;
@@ -53,7 +54,7 @@ bool withoutPopup(std::string_view handler) {
     for (std::string_view h :
          {"Gem3kanter1Click", "Skrtrekanter1Click", "Triangulr1Click", "Kasse1Click",
           "Pyramide1Click", "Kugle1Click", "Spiral1Click", "Omdrejningsobjekt1Click", "N3D2Click",
-          "Rotr3D1Click", "Stroke1Click"})
+          "Rotr3D1Click", "Stroke1Click", "Vis3Click"})
         if (h == handler)
             return true;
     return false;
@@ -304,6 +305,51 @@ void gridPlacesCommand(KuzEditor& e) {
     redrawIfChanged(e, ArcInfogridfilPlacering1Click(e.model, files) > 0);
 }
 
+// "Pa&rametrisk objekt": the window, then each click places the object (mode 603/1).
+void parametricCommand(KuzEditor& e) {
+    TerrainPort* port = portOf(e);
+    TerrainState& s = e.ports.state<TerrainState>();
+    const auto object = port ? port->parametricObject(s.parametric) : std::nullopt;
+    if (!object)
+        return;
+    s.parametric = *object;
+    if (const std::optional<MenuMode> m = menuModeFor(e.model, "Parametriskobjekt1Click"))
+        enterMode(e, *m);
+}
+
+void parametricDown(KuzEditor& e, const MapMouse& m) {
+    if (m.button == MouseButton::Right) {
+        e.InfoState();
+        return;
+    }
+    WorldPoint w = e.pixelToWorld(m.pixel);
+    double z = base::editorSettings().activeHeight;
+    e.snap.options.heightSnap = e.heightSnap;
+    snapToPointOrLine(e.model, e.snap, e.snapDialogs(), m.pixel, w.x, w.y, z);
+    if (base::isUndefinedReal(z))
+        z = 0;
+    redrawIfChanged(
+        e, CalculateExp(e.model, e.ports.state<TerrainState>().parametric, w.x, w.y, z) > 0);
+}
+
+// Mode 948: the picked object is shown in "Vis objekt".
+void objectViewDown(KuzEditor& e, const MapMouse& m) {
+    if (m.button == MouseButton::Right) {
+        e.InfoState();
+        return;
+    }
+    const punkttype* hit =
+        findPointAtPixel(e.model, e.model.view, e.snap.pickRadius, m.pixel, nullptr);
+    const int object = hit ? construct::objectNumberOf(e.model, hit) : 0;
+    if (object == 0) {
+        platform::ui().showError("Objekt ikke fundet !");
+        return;
+    }
+    e.model.pickedObjectNo = object;
+    if (TerrainPort* port = portOf(e))
+        port->showObjectView();
+}
+
 void hullCommand(KuzEditor& e) {
     redrawIfChanged(e, Omfangsobjekt(e.model) > 0);
 }
@@ -350,6 +396,9 @@ CommandHandler modeOf(std::string_view handler) {
 void registerTerrainModes(ModeTable& modes) {
     modes.add({951, 0, "triangulate object", MapCursor::XHair1, triangulateObjectDown, {}, {}, {}});
     modes.add({12, 22, "square net", MapCursor::XHair1, squareGridDown, {}, {}, {}});
+    modes.add(
+        {603, 1, "place the parametric object", MapCursor::XHair1, parametricDown, {}, {}, {}});
+    modes.add({948, 0, "show an object", MapCursor::XHair1, objectViewDown, {}, {}, {}});
 }
 
 void registerTerrainCommands(CommandTable& c) {
@@ -390,6 +439,8 @@ void registerTerrainCommands(CommandTable& c) {
     add(c, "N3D2Click", d3, "3&D", solid("N3D2Click"));
     add(c, "Rotr3D1Click", d3, "Rotér &3D"_cp, solid("Rotr3D1Click"));
     add(c, "Stroke1Click", "&Rediger", "S&troke objekt", solid("Stroke1Click"));
+    add(c, "Vis3Click", "&Rediger/Ob&jekt", "&Vis", solid("Vis3Click"));
+    add(c, "Parametriskobjekt1Click", d3, "Pa&rametrisk objekt", parametricCommand);
     add(c, "Omfangsobjekt1Click", "V&algte", "&Omfangs-objekt", hullCommand);
     add(c, "Vis3D1Click", "V&algte", "&Vis 3D-model", modelViewerCommand);
 }

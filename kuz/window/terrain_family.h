@@ -5,6 +5,7 @@
 // (kuz/terrain/terrain_menu.h, viewer_start.h). Their dialogs open through TerrainPort.
 
 #include "kuz/terrain/grid_tiles.h"
+#include "kuz/terrain/parametric_object.h"
 #include "kuz/terrain/square_net.h"
 #include "kuz/terrain/triangulation.h"
 #include "kuz/terrain/viewer_start.h"
@@ -41,6 +42,10 @@ public:
                                                            const std::array<double, 3>& last) = 0;
     // "Omdrejnings-objekt 3D": the angle in gon and the number of steps; nothing on cancel.
     virtual std::optional<std::array<int, 2>> revolution() = 0;
+    // "Parametrisk objekt" (modal) with the last object; nothing on cancel.
+    virtual std::optional<ParametricObject> parametricObject(const ParametricObject& last) = 0;
+    // "Vis objekt" for the model's picked object (shown again after each pick).
+    virtual void showObjectView() = 0;
 };
 
 // What the terrain and 3D commands leave for the clicks of their modes (the pick modes
@@ -60,6 +65,7 @@ struct TerrainState {
     double extrusionHeight = 10;
     bool extrusionTops = false;
     double strokeDistance = 1.0; // "S&troke objekt": the largest point distance
+    ParametricObject parametric; // the object "Pa&rametrisk objekt" places
 };
 
 void registerTerrainModes(ModeTable& modes);

@@ -3,16 +3,19 @@
 #include "kuz/construct/ui/coordinate_dialog.h"
 #include "kuz/model/code_lookup.h"
 #include "kuz/model/render/picture_slots.h"
+#include "kuz/terrain/ui/object_view_window.h"
 #include "kuz/terrain/ui/terrain_dialogs.h"
 #include "kuz/terrain/ui/terrain_windows.h"
 #include "kuz/window/editor.h"
 #include "kuz/window/kuz_main_form.h"
+#include "kuz/window/map_widget.h"
 #include "kuz/window/terrain_family.h"
 #include "platform/qt/qt_text.h"
 
 #include <QFileDialog>
 #include <QImage>
 #include <QObject>
+#include <QPainter>
 
 #include <algorithm>
 #include <set>
@@ -107,8 +110,41 @@ public:
         return std::array<int, 2>{dialog.angle(), dialog.steps()};
     }
 
+    std::optional<ParametricObject> parametricObject(const ParametricObject& last) override {
+        ui::TCalcExp dialog(&m_form);
+        dialog.setObject(last);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.object();
+    }
+
+    void showObjectView() override {
+        if (!m_objectView) {
+            KuzEditor& editor = m_form.editor();
+            m_objectView = new ui::TVisObjF(editor.model, &m_form);
+            m_objectView->redraw = [&editor] { editor.plotpunkter(); };
+            m_objectView->showMarker = [this, &editor](const punkttype* vertex) {
+                editor.plotpunkter();
+                QImage& image = m_form.map()->image();
+                if (!vertex || image.isNull())
+                    return;
+                const PixelPoint p = editor.model.view.worldToScreen(vertex->xp, vertex->yp);
+                QPainter painter(&image);
+                painter.setPen(QPen(Qt::red, 1));
+                painter.drawRect(p.x - 3, p.y - 3, 6, 6);
+                m_form.map()->update();
+            };
+        }
+        if (m_objectView->isVisible())
+            m_objectView->rebuild();
+        else
+            m_objectView->show();
+        m_objectView->raise();
+    }
+
 private:
     TKuzMainForm& m_form;
+    ui::TVisObjF* m_objectView = nullptr;
 };
 
 } // namespace

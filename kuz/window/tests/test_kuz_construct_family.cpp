@@ -116,6 +116,13 @@ public:
         return size;
     }
     std::optional<std::array<int, 2>> revolution() override { return turn; }
+    std::optional<ParametricObject> parametricObject(const ParametricObject&) override {
+        return parametric;
+    }
+    void showObjectView() override { ++objectViews; }
+
+    std::optional<ParametricObject> parametric;
+    int objectViews = 0;
 
     std::optional<std::array<double, 3>> size;
     std::optional<std::array<int, 2>> turn;
@@ -672,6 +679,32 @@ TEST_F(ConstructFamily, SolidsAskTheirValuesBeforeTheirModes) {
     EXPECT_EQ(s.extrusionHeight, 2.5);
     EXPECT_TRUE(s.extrusionTops);
     EXPECT_EQ(saved(), original);
+}
+
+TEST_F(ConstructFamily, ParametricObjectIsPlacedAtEachClick) {
+    FakeTerrainPort port;
+    run.editor().ports.install<TerrainPort>(&port);
+    ASSERT_TRUE(run.command("Pa&rametrisk objekt"));
+    EXPECT_EQ(run.editor().state, 100); // cancelled
+    port.parametric = ParametricObject{};
+    ASSERT_TRUE(run.command("Pa&rametrisk objekt"));
+    EXPECT_EQ(run.editor().state, 603);
+    EXPECT_EQ(run.editor().substate, 1);
+    run.click(70, 20);
+    EXPECT_EQ(run.model().pointCount, 11 + 2205); // the defaults' points
+    EXPECT_EQ(run.editor().state, 603);
+}
+
+TEST_F(ConstructFamily, ObjectViewShowsThePickedObject) {
+    FakeTerrainPort port;
+    run.editor().ports.install<TerrainPort>(&port);
+    ASSERT_TRUE(run.editor().runCommand("Vis3Click")); // "&Vis" of "Ob&jekt"
+    EXPECT_EQ(run.editor().state, 948);
+    run.click(70, 20);
+    EXPECT_EQ(errors(), std::vector<std::string>{"Objekt ikke fundet !"});
+    run.click(40, 20); // L2
+    EXPECT_EQ(port.objectViews, 1);
+    EXPECT_EQ(run.model().pickedObjectNo, construct::objectNumberOf(run.model(), point("L1")));
 }
 
 TEST_F(ConstructFamily, TriangulateObjectWithoutAnObjectSaysSo) {

@@ -128,6 +128,9 @@ private slots:
         closeModal("kuz-omdrejning.png", QString::fromUtf8("Omdrejnings-objekt 3D"));
         QVERIFY(editor.runCommand("Omdrejningsobjekt1Click"));
         QCOMPARE(editor.state, 100); // cancelled: Info
+        closeModal("kuz-parametrisk.png", QString::fromUtf8("Parametrisk objekt"));
+        QVERIFY(editor.runCommand("Parametriskobjekt1Click"));
+        QCOMPARE(editor.state, 100);
         // The nested menus: "&Konstruktion" > "&Skæringer" > "&Hjørneskæring" holds the arc.
         QMenu* corner = nullptr;
         for (QMenu* menu : form.findChildren<QMenu*>())
