@@ -725,7 +725,9 @@ void runRow(KuzEditor& e, const cs::ConstructCommand& c) {
     }
     if (!c.functionName.empty()) {
         e.functionName = cp(c.functionName);
-        e.wr_status(e.functionName);
+        // Two commands keep the status panel as it is.
+        if (c.handler != "Arealauto1Click" && c.handler != "Dannet1Click")
+            e.wr_status(e.functionName);
         if (writesHeader(c.handler))
             cs::writeResultHeader(constructionWork(e), e.functionName);
     }
