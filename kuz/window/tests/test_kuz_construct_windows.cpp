@@ -8,6 +8,7 @@
 #include "kuz/construct/ui/new_point_dialog.h"
 #include "kuz/construct/ui/small_dialogs.h"
 #include "kuz/model/selection.h"
+#include "kuz/window/construct_family.h"
 #include "kuz/window/kuz_main_form.h"
 #include "platform/fake_ui_port.h"
 #include "platform/qt/qt_text.h"
@@ -100,6 +101,23 @@ private slots:
         save(newPoint, "kuz-nyt-punkt.png");
         newPoint->close();
         QCOMPARE(editor.state, 100);
+
+        // A line pick reaches the window through the installed port: both vertices fill
+        // line 1 and stay for "&Gem" of the extensions and corner cuts.
+        QVERIFY(editor.runCommand("LinieLinie1Click"));
+        QCOMPARE(editor.state, 13);
+        punkttype* a = editor.model.pointHead;
+        while (a && a->slettet != 0)
+            a = a->next;
+        QVERIFY(a && a->next);
+        editor.ports.find<ConstructPort>()->constructionLinePicked(1, *a, *a->next);
+        auto* lines = form.findChild<construct::TKonsPktForm*>();
+        QVERIFY(lines);
+        QCOMPARE(lines->pickedVertices[0], a);
+        QCOMPARE(lines->pickedVertices[1], a->next);
+        QCOMPARE(lines->points[0].numberText(), std::string(a->pktnr.view()));
+        QCOMPARE(lines->points[1].numberText(), std::string(a->next->pktnr.view()));
+        lines->close();
 
         QVERIFY(editor.runCommand("Fremskring1Click"));
         auto* points = form.findChild<construct::TKonsPktForm*>();
