@@ -30,10 +30,12 @@ const std::array<std::string, codeGridColumns>& codeGridHeaders() {
 
 namespace {
 
+// Always with a point, whatever the locale says.
 std::string fixed2(double value) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.2f", value);
-    return buffer;
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
+    return std::string(buffer, end.ptr);
 }
 
 std::string colourText(std::uint32_t colour) {

@@ -1,9 +1,12 @@
 #include "viewer3d/core/sun_position.h"
+#include "platform/cp1252.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+
+using namespace zov::platform::literals;
 
 namespace zov::viewer3d {
 
@@ -155,7 +158,8 @@ std::optional<double> parseClockTime(std::string_view text) {
 }
 
 std::string badClockTimeMessage(std::string_view text) {
-    return "Ugyldigt klokkeslæt: " + std::string(text) + " (tt:mm, 00:00 til 23:59)";
+    return std::string("Ugyldigt klokkeslæt: "_cp) + std::string(text) +
+           " (tt:mm, 00:00 til 23:59)";
 }
 
 std::string sunAngleLabel(double degrees) {

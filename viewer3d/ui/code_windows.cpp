@@ -121,6 +121,7 @@ void TshMCodeFrm::fill() {
             m_grid->setItem(r, c, item);
         }
     m_label->setText(QStringLiteral("Kodetabel: ") + QString::fromStdString(m_table.fileName));
+    m_grid->resizeColumnsToContents();
 }
 
 std::vector<CodeGridRow> TshMCodeFrm::rows() const {
@@ -178,7 +179,8 @@ bool TshMCodeFrm::Anvend() {
 
 void TshMCodeFrm::openTable() {
     platform::FileRequest request;
-    request.caption = "\xc5" "bn 3D kodetabel";
+    request.caption = "\xc5"
+                      "bn 3D kodetabel";
     request.fileName = m_table.fileName;
     request.filter = "Kodetabeller (*.kod)|*.kod|Alle filer (*.*)|*.*";
     const auto file = platform::ui().selectFile(request);
@@ -208,8 +210,8 @@ void TshMCodeFrm::editCell(int row, int column) {
         QColor start = current ? QColor(int(*current & 0xFF), int((*current >> 8) & 0xFF),
                                         int((*current >> 16) & 0xFF))
                                : QColor(Qt::black);
-        const QColor chosen = QColorDialog::getColor(start, this, QString(),
-                                                     QColorDialog::DontUseNativeDialog);
+        const QColor chosen =
+            QColorDialog::getColor(start, this, QString(), QColorDialog::DontUseNativeDialog);
         if (chosen.isValid())
             item->setText(base::colourFieldText(std::uint32_t(chosen.red()) |
                                                 (std::uint32_t(chosen.green()) << 8) |
@@ -217,18 +219,18 @@ void TshMCodeFrm::editCell(int row, int column) {
     } else if (column == 3) {
         const QString type = m_grid->item(row, 1) ? m_grid->item(row, 1)->text() : QString();
         platform::FileRequest request;
-        request.caption = "\xc5" "bn";
+        request.caption = "\xc5"
+                          "bn";
         request.fileName = t(item->text());
-        request.filter =
-            type == QLatin1String("3DS")
-                ? "3D-symbol filer (*.3ds;*.obj)|*.3ds;*.obj|Alle filer (*.*)|*.*"
-                : "Alle billeder|*.bmp;*.gif;*.jpg;*.png;*.tif|Alle filer (*.*)|*.*";
+        request.filter = type == QLatin1String("3DS")
+                             ? "3D-symbol filer (*.3ds;*.obj)|*.3ds;*.obj|Alle filer (*.*)|*.*"
+                             : "Alle billeder|*.bmp;*.gif;*.jpg;*.png;*.tif|Alle filer (*.*)|*.*";
         if (auto file = ui.selectFile(request))
             item->setText(QString::fromStdString(*file));
     } else if (column >= 4 && column <= 15) {
         const double start = numberOf(item->text()).value_or(column <= 5 ? 1.0 : 0.0);
-        if (auto value = ui.promptReal("Indtast", " " + codeGridHeaders()[std::size_t(column)],
-                                       start))
+        if (auto value =
+                ui.promptReal("Indtast", " " + codeGridHeaders()[std::size_t(column)], start))
             item->setText(QString::number(*value, 'f', 2));
     }
 }
@@ -240,8 +242,7 @@ void TshMCodeFrm::symbology() {
     std::vector<CodeGridRow> all = rows();
     CodeTable3D one;
     one.append(table_data_3d{});
-    if (const std::string message = takeCodeGrid({all[std::size_t(row)]}, one);
-        !message.empty()) {
+    if (const std::string message = takeCodeGrid({all[std::size_t(row)]}, one); !message.empty()) {
         platform::ui().showError(message);
         return;
     }

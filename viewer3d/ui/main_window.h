@@ -8,15 +8,22 @@
 #include "viewer3d/core/camera_rules.h"
 #include "viewer3d/core/code_table_3d.h"
 #include "viewer3d/core/command_line.h"
+#include "viewer3d/core/drawing_tool.h"
+#include "viewer3d/core/environment.h"
 #include "viewer3d/core/flight.h"
 #include "viewer3d/core/materials.h"
 #include "viewer3d/core/onscreen_controls.h"
 #include "viewer3d/core/scene_builder.h"
 #include "viewer3d/core/scene_geometry.h"
 #include "viewer3d/core/scene_objects.h"
+#include "viewer3d/core/terrain_analysis.h"
+#include "viewer3d/core/terrain_editing.h"
+#include "viewer3d/core/terrain_surface.h"
 #include "viewer3d/core/viewer_settings.h"
 #include "viewer3d/ui/parameters_dialog.h"
+#include "viewer3d/ui/scene_graph.h"
 
+#include <QImage>
 #include <QMainWindow>
 #include <QSet>
 #include <QTimer>
@@ -27,11 +34,15 @@
 #include <vector>
 
 class QCheckBox;
+class QMenu;
 class QDoubleSpinBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
 class QSpinBox;
+class QComboBox;
+class QLineEdit;
+class QTabWidget;
 
 namespace zov::viewer3d {
 
@@ -39,6 +50,10 @@ class SceneView;
 class SpaceMouse;
 class TAboutBox;
 class TgetCoordF;
+class TshMCodeFrm;
+class TshUCodeFrm;
+class TDHMRedF;
+class TobjRedF;
 class VideoRecorder;
 
 class TfrmMain : public QMainWindow {
@@ -77,6 +92,9 @@ public:
     // The picked object: kind and index, or index -1.
     std::pair<ObjectKind, int> picked() const { return {m_pickedKind, m_pickedIndex}; }
     int pickedLine() const { return m_pickedLine; }
+    // Picks an object or a line as a click on it does (the drawing tool's "AutoVælg").
+    void selectObject(ObjectKind kind, int index);
+    void selectLine(int index);
 
     // Button28Click: the parameters dialog, modal; OK takes its values.
     void Button28Click();
@@ -101,6 +119,63 @@ public:
 
     // The status bar panels 1 to 5.
     QString statusPanel(int panel) const;
+
+    // The "Objekter" tab and its menu items.
+    TshMCodeFrm* openCodeWindow();   // "3D &Kodetabel"
+    TshUCodeFrm* openUsedCodes();    // "Sluk / Tænd"
+    void showHide();                 // the objects of switched-off codes hidden
+    void deletePicked();             // "Slet", Ctrl+D
+    void setLineWidth(double value); // "Linjebrd."
+    void setPointSize(double value); // "Punktstr."
+    void showSnapPoints(bool on);    // "Vis snap-punkter"
+    TobjRedF* openDrawing();         // "Tegn"
+    // The draw button: starts or finishes a drawing (the key T: fromWindow false).
+    void drawButton(bool fromWindow);
+    void placePoint();    // "¤", the key X
+    void cancelDrawing(); // "&Afbryd Tegn"
+    bool drawing() const { return m_drawing.drawing; }
+    void saveData(); // "Gem data", the menu's "&Gem"
+    void saveNew();  // "Gem nye"
+    // Frees the objects and builds the catalogue again (also the code windows' rebuild).
+    void rebuild();
+    const std::vector<code_type>& usedCodes() const { return m_usedCodes; }
+    const std::vector<std::string>& inputList() const { return m_inputList; }
+    const std::vector<std::string>& newPointList() const { return m_newPntList; }
+    bool newDataChanged() const { return m_newDataChanged; }
+
+    // The "DHM" tab.
+    bool loadDrape(const std::string& file);     // "Billede": false when it does not read
+    void resetDrape();                           // "Reset"
+    void showDrape(bool on);                     // the "Billede" box
+    void colourCoding(const ColourScale& scale); // "DHM farvekodning" after OK
+    void markInterval(double minZ, double maxZ); // "Int."
+    void clearCellColours();                     // "X"
+    void markTarget();                           // "&Markér"
+    void startMeasure();                         // "Init"
+    void UpdateMeas();
+    const Measurement& measurement() const { return m_measurement; }
+    void showMeasureLines(bool on);      // "Vis"
+    void visibility(double maxDistance); // "Synlig"
+    void profile(double spacing);        // "Profil"
+    TDHMRedF* openTerrainEditor();       // "Redigér DHM"
+    void terrainPoint();                 // "Punkt"
+    void terrainSelected();              // "Valgt"
+    void acceptTerrain();                // "Accept"
+    void undoTerrain();                  // "Fortryd"
+    void saveTerrain();                  // "Gem", "Gem &DHM"
+    const base::TGrd* grid() const { return m_grid.get(); }
+    const CellColours& cellColours() const { return m_cellColours; }
+    const CellColours* editMarks() const { return m_editor ? &m_editor->editMarks : nullptr; }
+    SurfaceMode surfaceMode() const { return m_surfaceMode; }
+
+    // The "Lys" tab: sun shadows, the cell picture; the tool bar menu's view picture.
+    void shadows(bool on);
+    void saveCellPicture();
+    void saveViewPicture();
+    // The camera page's "Vis": the target sprite.
+    void showTargetSprite(bool on);
+    // The "Generel" tab's grid net; false (and its message) when it is too dense.
+    bool gridNet(bool on, double step);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -138,6 +213,24 @@ private:
     void showPopup(const QPoint& at);
     void saveNewPoints();
     void wr_Info(const QString& text);
+    QWidget* buildObjectsTab();
+    QWidget* buildTerrainTab();
+    QWidget* buildLightTab();
+    QWidget* buildGeneralTab();
+    void buildMenus(QMenu* menu);
+    // The terrain surfaces drawn again with their look.
+    void rebuildTerrain();
+    TerrainLook terrainLook() const;
+    // The helper lines of the tools (measuring, the drawing so far, the grid net).
+    void addToolLines(osg::Group* scene);
+    void refreshToolLines();
+    void finishDrawing(bool fromWindow, bool cancelled);
+    void rebuildTempObjects();
+    std::string askSaveFile(const std::string& caption, const std::string& name,
+                            const std::string& filter, const std::string& extension);
+    double targetHeightMetres() const;
+    // The terrain for the analyses, its cells placed as the drawn surface's.
+    SceneTerrain sceneTerrain() const;
 
     std::vector<std::string> m_arguments;
     StartArguments m_args;
@@ -183,6 +276,50 @@ private:
     TgetCoordF* m_targetWindow = nullptr;
     Look m_savedLook;
     Colour m_savedLineColour;
+    std::vector<code_type> m_usedCodes;
+    int m_lineWidthScale = 2;
+    double m_pointSize = 0.3;
+    bool m_snapPoints = false;
+    DrawingTool m_drawing;
+    std::unique_ptr<TerrainEditor> m_editor;
+    CellColours m_cellColours;
+    SurfaceMode m_surfaceMode = SurfaceMode::Plain;
+    bool m_drapeLoaded = false;
+    bool m_colourCoded = false;
+    bool m_textureShown = false;
+    bool m_twoSided = false;
+    bool m_transparentDrape = false;
+    float m_drapeGamma = 1;
+    QImage m_drape;
+    ColourScale m_scale;
+    bool m_measuring = false;
+    bool m_measureLinesShown = false;
+    Vec3 m_measureStart;
+    Measurement m_measurement;
+    double m_editHeight = 0;
+    int m_brushWidth = 2;
+    int m_editOperator = 1;
+    bool m_targetSprite = false;
+    GridNet m_gridNet;
+    double m_gridHeight = 0;
+    // The sun light's scene position (placed by the sun group); shadows trace towards it.
+    Vec3 m_sunLight{5000, 2500, 0};
+    osg::ref_ptr<osg::Group> m_toolLines;
+    QString m_pictureFolder;
+    TshMCodeFrm* m_codeWindow = nullptr;
+    TshUCodeFrm* m_usedCodeWindow = nullptr;
+    TDHMRedF* m_terrainEditor = nullptr;
+    TobjRedF* m_drawingWindow = nullptr;
+    QLineEdit* m_measureFields[4] = {};
+    QCheckBox* m_sightFree = nullptr;
+    QCheckBox* m_drapeBox = nullptr;
+    QCheckBox* m_showDrawingBox = nullptr;
+    QCheckBox* m_shadowBox = nullptr;
+    QCheckBox* m_gridBox = nullptr;
+    QDoubleSpinBox* m_maxDistance = nullptr;
+    QDoubleSpinBox* m_strokeSpacing = nullptr;
+    QDoubleSpinBox* m_minZ = nullptr;
+    QDoubleSpinBox* m_maxZ = nullptr;
 
     SceneView* m_view = nullptr;
     QLabel* m_status[5] = {};

@@ -590,20 +590,25 @@ osg::ref_ptr<osg::Node> buildTerrainNode(const zov::base::TGrd& grid, double dat
             const float h = std::abs(v - grid.null) <= 0.01f ? 0.0f : v;
             // Scene X runs with the rows, Z against the columns, the centre at the origin;
             // the surface's own sample (x, y) is (-Z, -X).
-            const double sceneX = i * step - rows / 2.0;
-            const double sceneZ = columns / 2.0 - j * step;
+            double sceneX = i * step - rows / 2.0;
+            double sceneZ = columns / 2.0 - j * step;
+            if (look.placement)
+                look.placement->scene(row, column, sceneX, sceneZ);
             vertices->push_back(
                 osg::Vec3(float(sceneX), float(h * dataHeightScale), float(sceneZ)));
-            const SampleLook sample =
-                sampleLook(mode, cell(look.editMarks, row, column),
-                           cell(look.cellColours, row, column), v, look.scale, -sceneZ, -sceneX,
-                           -columns / 2.0, -rows / 2.0, columns, rows);
+            const SampleLook sample = sampleLook(
+                mode, cell(look.editMarks, row, column), cell(look.cellColours, row, column), v,
+                look.scale, -sceneZ, -sceneX, -columns / 2.0, -rows / 2.0, columns, rows);
             const Colour c = colourOfWindows(sample.colour);
             colours->push_back(osg::Vec4(c.r, c.g, c.b, 1));
-            tex->push_back(sample.setTexturePoint
-                               ? osg::Vec2(sample.s, sample.t)
-                               : osg::Vec2(float(column) / float(std::max(columns, 1)),
-                                           1.0f - float(row) / float(std::max(rows, 1))));
+            // The drape spans the grid by its cells, north (the last row) at the picture's
+            // top, west (column 0) at its left, wherever the cells lie in the scene.
+            const osg::Vec2 byCell(float(column) / float(std::max(columns - 1, 1)),
+                                   1.0f - float(row) / float(std::max(rows - 1, 1)));
+            const bool drapeTexel = mode == SurfaceMode::Drape && sample.setTexturePoint &&
+                                    cell(look.editMarks, row, column) == 0;
+            tex->push_back(sample.setTexturePoint && !drapeTexel ? osg::Vec2(sample.s, sample.t)
+                                                                 : byCell);
         }
     }
     g->setVertexArray(vertices);
@@ -611,12 +616,19 @@ osg::ref_ptr<osg::Node> buildTerrainNode(const zov::base::TGrd& grid, double dat
     g->setTexCoordArray(0, tex, osg::Array::BIND_PER_VERTEX);
     osg::ref_ptr<osg::DrawElementsUInt> triangles = new osg::DrawElementsUInt(GL_TRIANGLES);
     triangles->reserve(std::size_t(nr - 1) * std::size_t(nc - 1) * 6);
+    // Faces wound so that their normals point up, however the cells are placed.
+    const CellPlacement p = look.placement.value_or(CellPlacement{0, 0, 1, 0, 0, -1});
+    const bool upward = p.zr * p.xc - p.xr * p.zc > 0;
     for (int i = 0; i + 1 < nr; ++i)
         for (int j = 0; j + 1 < nc; ++j) {
             const unsigned a = unsigned(i * nc + j), b = a + 1, c = unsigned((i + 1) * nc + j),
                            d = c + 1;
-            for (unsigned index : {a, c, b, b, c, d})
-                triangles->push_back(index);
+            if (upward)
+                for (unsigned index : {a, c, b, b, c, d})
+                    triangles->push_back(index);
+            else
+                for (unsigned index : {a, b, c, b, d, c})
+                    triangles->push_back(index);
         }
     g->addPrimitiveSet(triangles);
     osgUtil::SmoothingVisitor::smooth(*g);

@@ -15,6 +15,7 @@
 #include <osg/Image>
 #include <osg/ref_ptr>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,9 @@ struct TerrainLook {
     bool twoSided = false;            // "2-sidet": the underside lit as well
     bool transparentCorner = false;   // "Transparent": the top-left colour see-through
     float gamma = 1;                  // "Farvemætning" / 100
+    // Where the cells lie; without it cell (row, column) lies at X = row - rows/2 and
+    // Z = columns/2 - column.
+    std::optional<CellPlacement> placement;
 };
 
 // The terrain as a surface of rows x columns cells centred on the scene origin, heights

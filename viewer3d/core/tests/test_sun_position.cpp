@@ -4,11 +4,14 @@
 
 #include "viewer3d/core/sun_position.h"
 
+#include "platform/cp1252.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 using namespace zov::viewer3d;
+using namespace zov::platform::literals;
 
 namespace {
 
@@ -166,7 +169,8 @@ TEST(SunPosition, ClockTimesAndLabels) {
             EXPECT_NEAR(*t, c.hours, 1e-12) << c.text;
         }
     }
-    EXPECT_EQ(badClockTimeMessage("25:00"), "Ugyldigt klokkeslæt: 25:00 (tt:mm, 00:00 til 23:59)");
+    EXPECT_EQ(badClockTimeMessage("25:00"),
+              std::string("Ugyldigt klokkeslæt: 25:00 (tt:mm, 00:00 til 23:59)"_cp));
     EXPECT_EQ(sunTransformLabel("", ""), "utm32nEwgs84");
     EXPECT_EQ(sunTransformLabel(" 33 ", "n "), "utm33nEwgs84");
 }

@@ -1,0 +1,1241 @@
+// The main window's tool tabs "Objekter", "DHM", "Lys" and "Generel", their menu items
+// and keys, and the tool windows they open: the code windows, the drawing tool, terrain
+// editing, measuring, visibility, the profile, shadows, the grid net and pictures.
+
+#include "viewer3d/ui/main_window.h"
+
+#include "base/core/number_format.h"
+#include "base/core/program_services.h"
+#include "base/core/project_settings.h"
+#include "base/core/text.h"
+#include "base/core/text_file.h"
+#include "base/ui/material_editor.h"
+#include "platform/atomic_file.h"
+#include "platform/cp1252.h"
+#include "platform/paths.h"
+#include "platform/qt/qt_text.h"
+#include "platform/ui_port.h"
+#include "viewer3d/core/code_windows.h"
+#include "viewer3d/core/object_commands.h"
+#include "viewer3d/core/object_constructors.h"
+#include "viewer3d/ui/code_windows.h"
+#include "viewer3d/ui/scene_view.h"
+#include "viewer3d/ui/tool_windows.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImageWriter>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <osg/Geode>
+#include <osg/Geometry>
+#include <osg/LineWidth>
+
+#include <cmath>
+
+using namespace zov::platform::literals;
+
+namespace zov::viewer3d {
+
+namespace {
+
+QString q(std::string_view cp1252) {
+    return platform::toQString(cp1252);
+}
+
+QPushButton* toolButton(const QString& caption, const QString& hint) {
+    auto* b = new QPushButton(caption);
+    b->setToolTip(hint);
+    return b;
+}
+
+QDoubleSpinBox* numberField(double low, double high, double value, int decimals, double step) {
+    auto* box = new QDoubleSpinBox;
+    box->setRange(low, high);
+    box->setDecimals(decimals);
+    box->setSingleStep(step);
+    box->setValue(value);
+    return box;
+}
+
+// The tools work in scene coordinates; their cells come from the window's cell placement.
+Vec3 toTool(const Vec3& p) {
+    return p;
+}
+Vec3 fromTool(const Vec3& p) {
+    return p;
+}
+
+osg::ref_ptr<osg::Geode> linesNode(const std::vector<std::pair<Vec3, Vec3>>& segments,
+                                   const osg::Vec4& colour, float width) {
+    osg::ref_ptr<osg::Geometry> g = new osg::Geometry;
+    osg::ref_ptr<osg::Vec3Array> vertices = new osg::Vec3Array;
+    for (const auto& [a, b] : segments) {
+        vertices->push_back(osg::Vec3(float(a.x), float(a.y), float(a.z)));
+        vertices->push_back(osg::Vec3(float(b.x), float(b.y), float(b.z)));
+    }
+    g->setVertexArray(vertices);
+    osg::ref_ptr<osg::Vec4Array> colours = new osg::Vec4Array;
+    colours->push_back(colour);
+    g->setColorArray(colours, osg::Array::BIND_OVERALL);
+    g->addPrimitiveSet(new osg::DrawArrays(GL_LINES, 0, GLsizei(vertices->size())));
+    osg::StateSet* state = g->getOrCreateStateSet();
+    state->setMode(GL_LIGHTING, osg::StateAttribute::OFF);
+    state->setAttributeAndModes(new osg::LineWidth(width));
+    osg::ref_ptr<osg::Geode> geode = new osg::Geode;
+    geode->addDrawable(g);
+    return geode;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- tabs and menus
+
+void TfrmMain::buildMenus(QMenu* menu) {
+    menu->addAction(QStringLiteral("&Gem"), this, &TfrmMain::saveData);
+    menu->addAction(QStringLiteral("Gem &nye"), this, &TfrmMain::saveNew);
+    menu->addAction(QStringLiteral("3D &Kodetabel"), this, &TfrmMain::openCodeWindow);
+    menu->addAction(QStringLiteral("&Sluk/Tænd"), this, &TfrmMain::openUsedCodes);
+    menu->addAction(QStringLiteral("&Tegn"), this, &TfrmMain::openDrawing);
+    menu->addAction(QStringLiteral("Redigér D&HM"), this, &TfrmMain::openTerrainEditor);
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Gem &Billede"), this, &TfrmMain::saveViewPicture);
+    menu->addAction(QStringLiteral("Gem &DHM"), this, &TfrmMain::saveTerrain);
+    menu->addSeparator();
+}
+
+QWidget* TfrmMain::buildObjectsTab() {
+    auto* page = new QWidget;
+    auto* layout = new QGridLayout(page);
+    auto* codes = toolButton(QStringLiteral("3D &Kodetabel"), QStringLiteral("Redigér kodetabel"));
+    auto* onOff = toolButton(QStringLiteral("Sluk / Tænd"), QStringLiteral("Sluk/Tænd koder"));
+    auto* symbology = toolButton(QStringLiteral("&Symbologi"), QStringLiteral("Symbologi"));
+    auto* load = toolButton(QStringLiteral("Hent ..."), QStringLiteral("Indlæs suppl. data"));
+    connect(codes, &QPushButton::clicked, this, &TfrmMain::openCodeWindow);
+    connect(onOff, &QPushButton::clicked, this, &TfrmMain::openUsedCodes);
+    connect(symbology, &QPushButton::clicked, this, [this] {
+        // The picked object's code gets the edited look; the scene is built again with it.
+        const SceneObject* picked =
+            m_pickedIndex >= 0
+                ? &m_objects.table(m_pickedKind)[std::size_t(m_pickedIndex)]
+                : (m_pickedLine >= 0 ? &m_objects.table(ObjectKind::Line)[std::size_t(m_pickedLine)]
+                                     : nullptr);
+        if (picked == nullptr) {
+            platform::ui().showError("Udpeg først objekt med Info-funktionen");
+            return;
+        }
+        int slot = picked->Tag;
+        if (slot < 1 || slot > m_codeTable.count()) {
+            table_data_3d entry = defaultEntry3D(m_codeTable.count() + 1);
+            entry.mat_code = codeOfHint(picked->Hint, picked->kind);
+            if (!m_codeTable.append(entry))
+                return;
+            slot = m_codeTable.count();
+        }
+        table_data_3d& buffer = base::materialEntryBuffer();
+        buffer = m_codeTable.entry(slot);
+        base::Tred3DKodfrm editor(this, buffer);
+        if (editor.exec() != QDialog::Accepted)
+            return;
+        buffer.mat_lib_used = -1;
+        m_codeTable.entry(slot) = buffer;
+        m_codeTable.changed = true;
+        rebuild();
+    });
+    connect(load, &QPushButton::clicked, this, [this] {
+        platform::FileRequest request;
+        request.caption = "Hent suppl. data";
+        request.filter = "Punktfiler|*.pkt|Alle|*.*";
+        request.defaultExtension = "pkt";
+        const auto file = platform::ui().selectFile(request);
+        if (!file)
+            return;
+        const auto lines = base::readTextLines(*file);
+        if (!lines) {
+            base::showCannotOpen(*file);
+            return;
+        }
+        // The earlier objects stay in the scene; the new ones join the tables.
+        m_inputList = *lines;
+        GetPntFile();
+        showScene();
+    });
+    layout->addWidget(codes, 0, 0);
+    layout->addWidget(onOff, 0, 1);
+    layout->addWidget(symbology, 1, 0);
+    layout->addWidget(load, 1, 1);
+    auto* labels = new QCheckBox(QStringLiteral("Vis objektkoder"));
+    labels->setToolTip(QStringLiteral("Vis kode som tekst på flader"));
+    connect(labels, &QCheckBox::clicked, this, [this](bool on) {
+        m_buildSettings.showObjectCodes = on;
+        rebuild();
+    });
+    layout->addWidget(labels, 2, 0, 1, 2);
+    auto* width = new QSpinBox;
+    width->setRange(1, 16);
+    width->setValue(2);
+    width->setToolTip(QStringLiteral("Skalering af linjebredde"));
+    connect(width, &QSpinBox::valueChanged, this, [this](int v) { setLineWidth(v); });
+    auto* size = new QSpinBox;
+    size->setRange(1, 50);
+    size->setValue(2);
+    size->setToolTip(QStringLiteral("Skalering af punkter"));
+    connect(size, &QSpinBox::valueChanged, this, [this](int v) { setPointSize(v); });
+    layout->addWidget(new QLabel(QStringLiteral("Linjebrd.")), 3, 0);
+    layout->addWidget(width, 3, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Punktstr.")), 4, 0);
+    layout->addWidget(size, 4, 1);
+    auto* draw = toolButton(QStringLiteral("Tegn"), QStringLiteral("Tegn"));
+    auto* remove = toolButton(QStringLiteral("Slet"), QStringLiteral("Slet valgt objekt"));
+    connect(draw, &QPushButton::clicked, this, &TfrmMain::openDrawing);
+    connect(remove, &QPushButton::clicked, this, &TfrmMain::deletePicked);
+    layout->addWidget(draw, 5, 0);
+    layout->addWidget(remove, 5, 1);
+    auto* snap = new QCheckBox(QStringLiteral("Vis snap-punkter"));
+    connect(snap, &QCheckBox::clicked, this, &TfrmMain::showSnapPoints);
+    layout->addWidget(snap, 6, 0, 1, 2);
+    auto* saveNewButton = toolButton(QStringLiteral("Gem nye"), QStringLiteral("Gem nye data"));
+    connect(saveNewButton, &QPushButton::clicked, this, &TfrmMain::saveNew);
+    auto* saveAll = toolButton(QStringLiteral("Gem data"), QStringLiteral("Gem alle objekter"));
+    connect(saveAll, &QPushButton::clicked, this, &TfrmMain::saveData);
+    layout->addWidget(saveNewButton, 7, 0);
+    layout->addWidget(saveAll, 7, 1);
+    layout->setRowStretch(8, 1);
+    return page;
+}
+
+QWidget* TfrmMain::buildTerrainTab() {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+
+    auto* picture = new QGroupBox(QStringLiteral("Billede"));
+    auto* pictureLayout = new QGridLayout(picture);
+    auto* choose = toolButton(QStringLiteral("Billede"), QStringLiteral("Vælg nyt DHM billede"));
+    auto* reset = toolButton(QStringLiteral("Reset"), QStringLiteral("Gendan billede"));
+    m_drapeBox = new QCheckBox(QStringLiteral("Billede"));
+    m_drapeBox->setToolTip(QStringLiteral("Vis DHM billede"));
+    auto* transparent = new QCheckBox(QStringLiteral("Transparent"));
+    auto* twoSided = new QCheckBox(QStringLiteral("2-sidet"));
+    twoSided->setToolTip(QStringLiteral("Vis DHM underside"));
+    auto* saturation = new QSpinBox;
+    saturation->setRange(1, 100);
+    saturation->setSingleStep(10);
+    saturation->setValue(100);
+    saturation->setToolTip(QStringLiteral("Farvemætning"));
+    connect(choose, &QPushButton::clicked, this, [this] {
+        platform::FileRequest request;
+        request.caption = "Fil med DHM billede";
+        request.filter = "Alle billeder|*.bmp;*.gif;*.jpg;*.png;*.tif|Alle filer (*.*)|*.*";
+        if (const auto file = platform::ui().selectFile(request))
+            loadDrape(*file);
+    });
+    connect(reset, &QPushButton::clicked, this, &TfrmMain::resetDrape);
+    connect(m_drapeBox, &QCheckBox::clicked, this, &TfrmMain::showDrape);
+    connect(transparent, &QCheckBox::clicked, this, [this](bool on) {
+        m_transparentDrape = on;
+        rebuildTerrain();
+    });
+    connect(twoSided, &QCheckBox::clicked, this, [this](bool on) {
+        m_twoSided = on;
+        rebuildTerrain();
+    });
+    connect(saturation, &QSpinBox::valueChanged, this, [this](int v) {
+        m_drapeGamma = float(v) / 100.0f;
+        rebuildTerrain();
+    });
+    pictureLayout->addWidget(choose, 0, 0);
+    pictureLayout->addWidget(reset, 0, 1);
+    pictureLayout->addWidget(m_drapeBox, 0, 2);
+    pictureLayout->addWidget(transparent, 1, 0);
+    pictureLayout->addWidget(twoSided, 1, 1);
+    pictureLayout->addWidget(saturation, 1, 2);
+    auto* interval = toolButton(QStringLiteral("Int."), QStringLiteral("Vis Z-interval"));
+    m_minZ = numberField(-1000, 1000, 0, 1, 1);
+    m_minZ->setToolTip(QStringLiteral("Min Z."));
+    m_maxZ = numberField(-1000, 1000, 1, 1, 1);
+    m_maxZ->setToolTip(QStringLiteral("Max. Z"));
+    connect(m_minZ, &QDoubleSpinBox::editingFinished, this, [this] {
+        if (m_maxZ->value() < m_minZ->value())
+            m_minZ->setValue(m_maxZ->value() - 1);
+    });
+    connect(m_maxZ, &QDoubleSpinBox::editingFinished, this, [this] {
+        if (m_maxZ->value() < m_minZ->value())
+            m_maxZ->setValue(m_minZ->value() + 1);
+    });
+    connect(interval, &QPushButton::clicked, this,
+            [this] { markInterval(m_minZ->value(), m_maxZ->value()); });
+    auto* clear = toolButton(QStringLiteral("X"), QStringLiteral("Nulstil DHM"));
+    connect(clear, &QPushButton::clicked, this, &TfrmMain::clearCellColours);
+    pictureLayout->addWidget(interval, 2, 0);
+    pictureLayout->addWidget(m_minZ, 2, 1);
+    pictureLayout->addWidget(m_maxZ, 2, 2);
+    pictureLayout->addWidget(clear, 3, 0);
+    layout->addWidget(picture);
+
+    auto* measure = new QGroupBox(QStringLiteral("Mål"));
+    auto* measureLayout = new QGridLayout(measure);
+    auto* init = toolButton(QStringLiteral("Init"),
+                            QStringLiteral("Start måling|Der måles fra/til sigtepunkt"));
+    connect(init, &QPushButton::clicked, this, &TfrmMain::startMeasure);
+    auto* lines = new QCheckBox(QStringLiteral("Vis"));
+    lines->setToolTip(QStringLiteral("Vis afstands-linjer"));
+    connect(lines, &QCheckBox::clicked, this, &TfrmMain::showMeasureLines);
+    measureLayout->addWidget(init, 0, 0);
+    measureLayout->addWidget(lines, 0, 1);
+    const char* names[4] = {"dZ", "dXY", "dXYZ", "Fald"};
+    const QString hints[4] = {QStringLiteral("Z-Diff"), QStringLiteral("XY-Afstand"),
+                              QStringLiteral("Skrå afstand"), QStringLiteral("Fald i grader")};
+    for (int i = 0; i < 4; ++i) {
+        m_measureFields[i] = new QLineEdit;
+        m_measureFields[i]->setReadOnly(true);
+        m_measureFields[i]->setToolTip(hints[i]);
+        measureLayout->addWidget(new QLabel(QString::fromLatin1(names[i])), 1 + i / 2, (i % 2) * 2);
+        measureLayout->addWidget(m_measureFields[i], 1 + i / 2, (i % 2) * 2 + 1);
+    }
+    m_sightFree = new QCheckBox(QStringLiteral("Synlig"));
+    m_sightFree->setEnabled(false);
+    measureLayout->addWidget(m_sightFree, 3, 0, 1, 2);
+    layout->addWidget(measure);
+
+    auto* analyses = new QGridLayout;
+    auto* visible = toolButton(QStringLiteral("Synlig"),
+                               QStringLiteral("Synlighed fra sigte-punkt|Der beregnes indtil "
+                                              "afstand valgt i Max. afs."));
+    m_maxDistance = numberField(2, 1000, 100, 0, 20);
+    m_maxDistance->setToolTip(QStringLiteral("Max. afs."));
+    connect(visible, &QPushButton::clicked, this, [this] { visibility(m_maxDistance->value()); });
+    auto* profileButton =
+        toolButton(QStringLiteral("Profil"),
+                   QStringLiteral("Beregn terræn Z for valgt linje|Udpeg først linje"));
+    m_strokeSpacing = numberField(0.1, 1000, 0.1, 1, 0.1);
+    m_strokeSpacing->setToolTip(QStringLiteral("Strokeafs."));
+    connect(profileButton, &QPushButton::clicked, this,
+            [this] { profile(m_strokeSpacing->value()); });
+    analyses->addWidget(visible, 0, 0);
+    analyses->addWidget(new QLabel(QStringLiteral("Max. afs.")), 0, 1);
+    analyses->addWidget(m_maxDistance, 0, 2);
+    analyses->addWidget(profileButton, 1, 0);
+    analyses->addWidget(new QLabel(QStringLiteral("Strokeafs.")), 1, 1);
+    analyses->addWidget(m_strokeSpacing, 1, 2);
+    auto* edit = toolButton(QStringLiteral("Redigér DHM"), QStringLiteral("Redigér DHM"));
+    connect(edit, &QPushButton::clicked, this, &TfrmMain::openTerrainEditor);
+    analyses->addWidget(edit, 2, 0, 1, 3);
+    layout->addLayout(analyses);
+    layout->addStretch();
+    return page;
+}
+
+QWidget* TfrmMain::buildLightTab() {
+    auto* page = new QWidget;
+    auto* layout = new QGridLayout(page);
+    m_shadowBox = new QCheckBox(QStringLiteral("Skygger"));
+    m_shadowBox->setToolTip(QStringLiteral("Vis skygger fra sol"));
+    connect(m_shadowBox, &QCheckBox::clicked, this, &TfrmMain::shadows);
+    auto* save = toolButton(QStringLiteral("Gem"), QStringLiteral("Gem billede med skygger"));
+    connect(save, &QPushButton::clicked, this, &TfrmMain::saveCellPicture);
+    layout->addWidget(m_shadowBox, 0, 0);
+    layout->addWidget(save, 0, 1);
+    layout->setRowStretch(1, 1);
+    return page;
+}
+
+QWidget* TfrmMain::buildGeneralTab() {
+    auto* page = new QWidget;
+    auto* layout = new QGridLayout(page);
+    m_gridBox = new QCheckBox(QStringLiteral("Grid-net"));
+    m_gridBox->setToolTip(QStringLiteral("Vis koordinat-net"));
+    auto* step = numberField(1, 1000, 100, 0, 5);
+    step->setToolTip(QStringLiteral("Grid step"));
+    auto* height = numberField(-100, 1000, 0, 0, 5);
+    height->setToolTip(QStringLiteral("Grid niveau"));
+    connect(m_gridBox, &QCheckBox::clicked, this,
+            [this, step](bool on) { gridNet(on, step->value()); });
+    connect(step, &QDoubleSpinBox::valueChanged, this,
+            [this](double s) { gridNet(m_gridBox->isChecked(), s); });
+    connect(height, &QDoubleSpinBox::valueChanged, this, [this](double h) {
+        m_gridHeight = h;
+        showScene();
+    });
+    auto* fromTarget =
+        toolButton(QStringLiteral("Grid i Z"), QStringLiteral("Sæt Grid-Z fra Sigte-punkt"));
+    connect(fromTarget, &QPushButton::clicked, this, [this, height] {
+        if (!m_gridBox->isChecked()) {
+            platform::ui().showError("Grid er slukket ...");
+            return;
+        }
+        height->setValue(m_camera.target.y / m_geometry.dataHeightScale);
+    });
+    layout->addWidget(m_gridBox, 0, 0);
+    layout->addWidget(new QLabel(QStringLiteral("Grid-step")), 1, 0);
+    layout->addWidget(step, 1, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Grid-Z")), 2, 0);
+    layout->addWidget(height, 2, 1);
+    layout->addWidget(fromTarget, 3, 0);
+    layout->setRowStretch(4, 1);
+    return page;
+}
+
+// ---------------------------------------------------------------- objects
+
+void TfrmMain::selectObject(ObjectKind kind, int index) {
+    unpick();
+    if (index >= 0 && index < m_objects.count(kind))
+        highlight(kind, index);
+    showScene();
+}
+
+void TfrmMain::selectLine(int index) {
+    unpick();
+    if (index < 0 || index >= m_objects.count(ObjectKind::Line))
+        return;
+    SceneObject& line = m_objects.table(ObjectKind::Line)[std::size_t(index)];
+    m_pickedLine = index;
+    m_savedLineColour = line.lineColour;
+    line.lineColour = colourOfWindows(m_settings.HiLiteColor);
+    line.nodesDrawn = true;
+    showScene();
+}
+
+void TfrmMain::rebuild() {
+    unpick();
+    m_objects.freeObjects();
+    GetPntFile();
+    showScene();
+}
+
+TshMCodeFrm* TfrmMain::openCodeWindow() {
+    if (m_codeWindow == nullptr) {
+        m_codeWindow = new TshMCodeFrm(m_codeTable, this);
+        m_codeWindow->rebuildScene = [this] { rebuild(); };
+    }
+    m_codeWindow->show();
+    m_codeWindow->raise();
+    return m_codeWindow;
+}
+
+TshUCodeFrm* TfrmMain::openUsedCodes() {
+    if (m_usedCodeWindow == nullptr) {
+        m_usedCodeWindow = new TshUCodeFrm(this);
+        m_usedCodeWindow->apply = [this] {
+            showHide();
+            showSnapPoints(m_snapPoints);
+        };
+    }
+    m_usedCodeWindow->fill(&m_usedCodes);
+    m_usedCodeWindow->show();
+    m_usedCodeWindow->raise();
+    return m_usedCodeWindow;
+}
+
+void TfrmMain::showHide() {
+    for (ObjectKind kind :
+         {ObjectKind::Polygon, ObjectKind::MultiPolygon, ObjectKind::Line, ObjectKind::Cube,
+          ObjectKind::Plane, ObjectKind::Mesh, ObjectKind::Sphere, ObjectKind::Pipe,
+          ObjectKind::Fire, ObjectKind::Arrow, ObjectKind::Symbol, ObjectKind::PointCloud,
+          ObjectKind::FlatText, ObjectKind::SpaceText})
+        for (SceneObject& o : m_objects.table(kind))
+            if (o.Tag != -1)
+                o.visible = codeVisible(m_usedCodes, o.Tag);
+    if (m_buildSettings.showEdges)
+        for (SceneObject& o : m_objects.table(ObjectKind::EdgeLine))
+            o.visible = codeVisible(m_usedCodes, o.Tag);
+    showScene();
+}
+
+void TfrmMain::deletePicked() {
+    if (m_pickedLine >= 0) {
+        SceneObject& line = m_objects.table(ObjectKind::Line)[std::size_t(m_pickedLine)];
+        deleteObject(line, line.look, m_savedLineColour);
+    } else if (m_pickedIndex >= 0) {
+        SceneObject& object = m_objects.table(m_pickedKind)[std::size_t(m_pickedIndex)];
+        deleteObject(object, m_savedLook, object.lineColour);
+    } else {
+        return;
+    }
+    m_pickedIndex = m_pickedLine = -1;
+    m_newDataChanged = true;
+    showScene();
+}
+
+void TfrmMain::setLineWidth(double value) {
+    m_lineWidthScale = int(setLineWidthScale(m_objects, m_lineWidthScale, value));
+    m_buildSettings.lineWidthScale = m_lineWidthScale;
+    showScene();
+}
+
+void TfrmMain::setPointSize(double value) {
+    m_pointSize = viewer3d::setPointSize(m_objects, m_pointSize, value);
+    m_buildSettings.pointSize = m_pointSize;
+    showScene();
+}
+
+void TfrmMain::showSnapPoints(bool on) {
+    m_snapPoints = on;
+    m_buildSettings.showSnapPoints = on;
+    showSnapCubes(m_objects, on, [this](int slot) { return codeVisible(m_usedCodes, slot); });
+    showScene();
+}
+
+// ---------------------------------------------------------------- the drawing tool
+
+TobjRedF* TfrmMain::openDrawing() {
+    if (m_drawingWindow == nullptr) {
+        m_drawingWindow = new TobjRedF(this);
+        m_drawingWindow->onDraw = [this] { drawButton(true); };
+        m_drawingWindow->onPlace = [this] { placePoint(); };
+        m_drawingWindow->onClose = [this] {
+            if (m_drawing.drawing)
+                finishDrawing(true, false);
+        };
+        connect(m_drawingWindow->codeBox(), &QComboBox::currentTextChanged, this,
+                [this](const QString& text) {
+                    splitCodeChoice(platform::fromQString(text), m_drawing.activeCode,
+                                    m_drawing.activeType);
+                });
+        connect(m_drawingWindow->deltaZ(), &QDoubleSpinBox::valueChanged, this,
+                [this](double v) { m_drawing.deltaZ = v; });
+    }
+    QStringList choices;
+    for (int slot = 1; slot <= m_codeTable.count(); ++slot) {
+        const table_data_3d& entry = m_codeTable.entry(slot);
+        if (drawableType(entry.mat_type))
+            choices << q(entry.mat_code + " | " + entry.mat_type);
+    }
+    m_drawingWindow->fillCodes(choices);
+    m_drawingWindow->deltaZ()->setValue(m_drawing.deltaZ);
+    m_drawingWindow->show();
+    m_drawingWindow->raise();
+    return m_drawingWindow;
+}
+
+void TfrmMain::drawButton(bool fromWindow) {
+    if (m_drawing.drawing) {
+        finishDrawing(fromWindow, false);
+        return;
+    }
+    if (fromWindow && m_drawingWindow != nullptr)
+        splitCodeChoice(platform::fromQString(m_drawingWindow->choice()), m_drawing.activeCode,
+                        m_drawing.activeType);
+    m_drawing.start();
+    m_view->setCursor(Qt::CrossCursor);
+    if (m_drawingWindow != nullptr) {
+        m_drawingWindow->placeButton()->setEnabled(true);
+        if (fromWindow)
+            m_drawingWindow->drawButton()->setText(QStringLiteral("Afbryd"));
+    }
+    wr_Info(q(m_drawing.prompt()));
+}
+
+void TfrmMain::placePoint() {
+    if (!m_drawing.place(m_camera.target, m_geometry.dataHeightScale)) {
+        if (m_drawing.drawing)
+            platform::ui().showError("Der kan ikke placeres flere punkter (max. 199999)");
+        return;
+    }
+    wr_Info(q(m_drawing.prompt()));
+    rebuildTempObjects();
+    showScene();
+}
+
+void TfrmMain::cancelDrawing() {
+    if (m_drawing.drawing)
+        finishDrawing(false, true);
+}
+
+void TfrmMain::rebuildTempObjects() {
+    m_objects.table(ObjectKind::TempLine).clear();
+    m_objects.table(ObjectKind::TempPoint).clear();
+    if (m_drawing.points.empty())
+        return;
+    SceneBuilder builder(m_codeTable, m_materials, m_objects, m_geometry);
+    builder.settings = m_buildSettings;
+    ObjectConstructors make(builder, m_codeTable, m_materials, m_objects, m_geometry);
+    if (drawnAsPoints(m_drawing.activeType)) {
+        // One marker per placed point.
+        for (const Vec3& p : m_drawing.points) {
+            make.drawnPoints.points = {p};
+            make.addTempPoints3D(m_drawing.activeCode);
+        }
+    } else {
+        make.drawnPoints.points = m_drawing.points;
+        make.addTempLine3D(m_drawing.activeCode);
+    }
+}
+
+void TfrmMain::finishDrawing(bool fromWindow, bool cancelled) {
+    m_drawing.drawing = false;
+    m_view->unsetCursor();
+    const std::vector<Vec3> points = m_drawing.points;
+    const std::string code = base::trimBlanks(m_drawing.activeCode);
+    const std::string type = m_drawing.activeType;
+    if (!points.empty()) {
+        for (const std::string& line : drawnRecords(points, code, type, m_geometry)) {
+            m_inputList.push_back(line);
+            m_newPntList.push_back(line);
+        }
+        SceneBuilder builder(m_codeTable, m_materials, m_objects, m_geometry);
+        builder.settings = m_buildSettings;
+        const MaterialLookup material = m_materials.getMaterial(m_codeTable, code);
+        const bool known = std::any_of(m_usedCodes.begin(), m_usedCodes.end(),
+                                       [&](const code_type& c) { return c.code == code; });
+        if (!known)
+            m_usedCodes.push_back(
+                {code, true, m_codeTable.entry(material.slot).mat_pickable, material.slot});
+        ObjectConstructors make(builder, m_codeTable, m_materials, m_objects, m_geometry);
+        make.drawnPoints.points = points;
+        // The objects carry the first character of the last point number.
+        const std::string pnr = code.substr(0, 1);
+        int polygon = 0;
+        if (type == "LINE" || type == "SLINE") {
+            make.addLine3D(pnr, code, "N");
+        } else if (type == "PIPE" || type == "SPIPE") {
+            make.addPipe3D(pnr, code, "N");
+        } else if (type == "POLYGON") {
+            make.addPolygon3D(pnr, code, "N", polygon);
+        } else if (type == "PLANE") {
+            make.addPlane3D(pnr, code, "N", true);
+            make.addPlane3D(pnr, code, "N", false);
+        } else if (type == "CUBE" || type == "SPHERE" || type == "3DS") {
+            for (const Vec3& p : points) {
+                make.drawnPoints.points = {p};
+                if (type == "CUBE")
+                    make.addCube3D(pnr, code, "N");
+                else if (type == "SPHERE")
+                    make.addSphere3D(pnr, code, "N");
+                else
+                    make.add3DS3D(pnr, code, "N");
+            }
+        } else {
+            make.addLine3D(pnr, code, "N");
+        }
+        if (m_objects.capacityReached()) {
+            platform::ui().showError(capacityReachedText(
+                *m_objects.capacityReached(), objectCapacity(*m_objects.capacityReached())));
+            m_objects.clearCapacityReached();
+        }
+        if (m_drawingWindow != nullptr && m_drawingWindow->autoSelect()->isChecked()) {
+            if (type == "LINE")
+                selectLine(m_objects.count(ObjectKind::Line) - 1);
+            else if (type == "POLYGON")
+                selectObject(ObjectKind::Polygon, m_objects.count(ObjectKind::Polygon) - 1);
+        }
+        m_newDataChanged = true;
+    }
+    m_drawing.points.clear();
+    m_objects.table(ObjectKind::TempLine).clear();
+    m_objects.table(ObjectKind::TempPoint).clear();
+    if (m_drawingWindow != nullptr) {
+        m_drawingWindow->placeButton()->setEnabled(false);
+        if (fromWindow)
+            m_drawingWindow->drawButton()->setText(QStringLiteral("Tegn"));
+        else if (cancelled)
+            m_drawingWindow->drawButton()->setText(QStringLiteral("Ny"));
+    }
+    wr_Info(QString());
+    showScene();
+}
+
+std::string TfrmMain::askSaveFile(const std::string& caption, const std::string& name,
+                                  const std::string& filter, const std::string& extension) {
+    platform::FileRequest request;
+    request.caption = caption;
+    request.folder = base::settings().projectFolder;
+    request.fileName = name;
+    request.filter = filter;
+    request.defaultExtension = extension;
+    request.save = true;
+    return platform::ui().selectFile(request).value_or(std::string());
+}
+
+void TfrmMain::saveData() {
+    const std::string file = askSaveFile(
+        "Gem data", "newpnt.pkt", "Punktkataloger (*.pkt)|*.pkt|Alle filer (*.*)|*.*", "pkt");
+    if (file.empty())
+        return;
+    const std::vector<std::string> lines =
+        saveDataRecords(m_objects, m_geometry, base::settings().codeSystemType);
+    if (!base::writeTextLines(file, lines)) {
+        base::showCannotSave(file);
+        return;
+    }
+    m_newDataChanged = false;
+}
+
+void TfrmMain::saveNew() {
+    const std::string file = askSaveFile(
+        "Gem nye data", "newpnt.pkt", "Punktkataloger (*.pkt)|*.pkt|Alle filer (*.*)|*.*", "pkt");
+    if (file.empty())
+        return;
+    if (!base::writeTextLines(file, m_newPntList)) {
+        base::showCannotSave(file);
+        return;
+    }
+    m_newDataChanged = false;
+}
+
+// ---------------------------------------------------------------- terrain look
+
+TerrainLook TfrmMain::terrainLook() const {
+    TerrainLook look;
+    look.editMarks = editMarks();
+    look.cellColours = &m_cellColours;
+    look.scale = m_scale;
+    look.twoSided = m_twoSided;
+    look.transparentCorner = m_transparentDrape;
+    look.gamma = m_drapeGamma;
+    if (m_grid)
+        look.placement = cellPlacement(m_geometry, *m_grid);
+    if (m_textureShown) {
+        if (m_colourCoded) {
+            look.mode = SurfaceMode::ColourScale;
+            look.texture = imageOfScale(m_scale);
+        } else if (m_drapeLoaded) {
+            look.mode = SurfaceMode::Drape;
+            look.texture = imageOfPicture(m_drape);
+        }
+    }
+    return look;
+}
+
+void TfrmMain::rebuildTerrain() {
+    showScene();
+}
+
+bool TfrmMain::loadDrape(const std::string& file) {
+    m_colourCoded = false;
+    QImage picture;
+    if (!picture.load(QString::fromStdString(file))) {
+        // The old picture stays; the user hears why nothing changed.
+        m_drapeLoaded = false;
+        platform::ui().showError("Billedet " + platform::fromQString(QString::fromStdString(file)) +
+                                 " kan ikke l\xe6ses !");
+        rebuildTerrain();
+        return false;
+    }
+    m_drape = picture.convertToFormat(QImage::Format_ARGB32);
+    m_drapeLoaded = true;
+    m_textureShown = true;
+    if (m_drapeBox != nullptr)
+        m_drapeBox->setChecked(true);
+    rebuildTerrain();
+    return true;
+}
+
+void TfrmMain::resetDrape() {
+    if (!m_drapeLoaded)
+        return;
+    m_colourCoded = false;
+    m_textureShown = true;
+    m_drapeBox->setChecked(true);
+    rebuildTerrain();
+}
+
+void TfrmMain::showDrape(bool on) {
+    if (!m_gridLoaded || (!m_drapeLoaded && !m_colourCoded)) {
+        m_drapeBox->setChecked(false);
+        return;
+    }
+    m_textureShown = on;
+    if (!on)
+        m_twoSided = false;
+    rebuildTerrain();
+}
+
+void TfrmMain::colourCoding(const ColourScale& scale) {
+    m_scale = scale;
+    m_colourCoded = true;
+    m_textureShown = true;
+    if (m_drapeBox != nullptr)
+        m_drapeBox->setChecked(true);
+    rebuildTerrain();
+}
+
+void TfrmMain::markInterval(double minZ, double maxZ) {
+    if (!m_grid || !m_editor)
+        return;
+    markHeightInterval(*m_grid, m_editor->editMarks, minZ, maxZ);
+    rebuildTerrain();
+}
+
+void TfrmMain::clearCellColours() {
+    std::fill(m_cellColours.values.begin(), m_cellColours.values.end(), 0u);
+    rebuildTerrain();
+}
+
+void TfrmMain::markTarget() {
+    if (!m_grid || !m_editor)
+        return;
+    int row = 0, column = 0;
+    sceneTerrain().cellOf(m_camera.target.x, m_camera.target.z, row, column);
+    if (row < 0 || row >= m_grid->height || column < 0 || column >= m_grid->width)
+        return;
+    m_editor->editMarks.at(row, column) = editMarkValue;
+    rebuildTerrain();
+}
+
+// ---------------------------------------------------------------- measuring and analyses
+
+SceneTerrain TfrmMain::sceneTerrain() const {
+    SceneTerrain terrain;
+    terrain.grid = m_grid.get();
+    terrain.northEast = m_geometry.axisOrder == "NE";
+    terrain.dataHeightScale = m_geometry.dataHeightScale;
+    if (m_grid) {
+        const CellPlacement placement = cellPlacement(m_geometry, *m_grid);
+        terrain.cellRule = [placement](double x, double z, double& row, double& column) {
+            placement.cellOf(x, z, row, column);
+        };
+    }
+    return terrain;
+}
+
+void TfrmMain::startMeasure() {
+    m_measuring = true;
+    m_measureStart = m_camera.target;
+    UpdateMeas();
+}
+
+void TfrmMain::UpdateMeas() {
+    if (!m_measuring)
+        return;
+    const SceneTerrain terrain = sceneTerrain();
+    m_measurement =
+        measure(terrain, toTool(m_measureStart), toTool(m_camera.target), m_geometry.cellSize);
+    for (Vec3* p : {&m_measurement.verticalLeg[0], &m_measurement.verticalLeg[1],
+                    &m_measurement.horizontalLeg[0], &m_measurement.horizontalLeg[1],
+                    &m_measurement.slopeLine[0], &m_measurement.slopeLine[1]})
+        *p = fromTool(*p);
+    const double values[4] = {m_measurement.dZ, m_measurement.dXY, m_measurement.dXYZ,
+                              m_measurement.slope};
+    for (int i = 0; i < 4; ++i)
+        m_measureFields[i]->setText(q(base::trimBlanks(base::formatHeight(values[i]))));
+    m_sightFree->setChecked(m_measurement.visible);
+}
+
+void TfrmMain::showMeasureLines(bool on) {
+    m_measureLinesShown = on;
+    refreshToolLines();
+}
+
+void TfrmMain::refreshToolLines() {
+    if (!m_toolLines)
+        return;
+    m_toolLines->removeChildren(0, m_toolLines->getNumChildren());
+    addToolLines(m_toolLines.get());
+    m_view->update();
+}
+
+void TfrmMain::visibility(double maxDistance) {
+    if (!m_grid)
+        return;
+    visibilityFromTarget(sceneTerrain(), m_cellColours, toTool(m_camera.target), maxDistance);
+    rebuildTerrain();
+}
+
+void TfrmMain::profile(double spacing) {
+    if (!m_grid)
+        return;
+    if (m_pickedLine < 0) {
+        platform::ui().showError("Udpeg f\xf8rst linje ...");
+        return;
+    }
+    std::vector<Vec3> nodes;
+    for (const Vec3& node : m_objects.table(ObjectKind::Line)[std::size_t(m_pickedLine)].nodes)
+        nodes.push_back(toTool(node));
+    std::vector<ProfileSample> samples =
+        profileSamples(sceneTerrain(), nodes, spacing, m_geometry.cellSize);
+    if (samples.size() + 1 > maxDrawnPoints) {
+        platform::ui().showError(profileTooLongMessage(samples.size()));
+        return;
+    }
+    for (ProfileSample& s : samples)
+        s.scene = fromTool(s.scene);
+    const std::string code = m_drawing.activeCode.empty() ? std::string("PROFIL")
+                                                          : base::trimBlanks(m_drawing.activeCode);
+    const std::vector<std::string> records = profileRecords(samples, m_geometry, code);
+    m_inputList.insert(m_inputList.end(), records.begin(), records.end());
+    SceneBuilder builder(m_codeTable, m_materials, m_objects, m_geometry);
+    builder.settings = m_buildSettings;
+    ObjectConstructors make(builder, m_codeTable, m_materials, m_objects, m_geometry);
+    for (const ProfileSample& s : samples)
+        make.drawnPoints.points.push_back(s.scene);
+    make.addLine3D("P", code, "Profile");
+    showScene();
+    const std::string file = askSaveFile(
+        "Gem profil", "profile.pkt", "Punktkataloger (*.pkt)|*.pkt|Alle filer (*.*)|*.*", "pkt");
+    if (file.empty())
+        return;
+    const std::string problem = writeProfileFile(file, records);
+    if (!problem.empty())
+        platform::ui().showError(problem);
+}
+
+void TfrmMain::shadows(bool on) {
+    base::writeDebugLog("Shadow");
+    std::fill(m_cellColours.values.begin(), m_cellColours.values.end(), 0u);
+    if (on && m_grid) {
+        // The sun stands where its light was placed; without one, high in the south-west.
+        const SceneTerrain terrain = sceneTerrain();
+        const Vec3 sun = toTool(m_sunLight);
+        int r0 = 0, c0 = 0;
+        terrain.cellOf(sun.x, sun.z, r0, c0);
+        const float sunHeight = float(m_sunLight.y / m_geometry.dataHeightScale);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        for (int row = 0; row < m_grid->height; ++row)
+            for (int column = 0; column < m_grid->width; ++column)
+                lineOfSight(*m_grid, m_cellColours, row, column, r0, c0, 0.1f, sunHeight);
+        QApplication::restoreOverrideCursor();
+    }
+    rebuildTerrain();
+}
+
+// ---------------------------------------------------------------- terrain editing
+
+TDHMRedF* TfrmMain::openTerrainEditor() {
+    if (m_terrainEditor == nullptr) {
+        m_terrainEditor = new TDHMRedF(this);
+        m_terrainEditor->onSettingsChanged = [this] {
+            m_editHeight = m_terrainEditor->editHeight();
+            m_brushWidth = m_terrainEditor->brushWidth();
+            m_editOperator = m_terrainEditor->editOperator();
+        };
+        m_terrainEditor->onTargetHeight = [this] {
+            double w1 = 0, w2 = 0, h = 0;
+            m_geometry.ScreenToWorld(m_camera.target, w1, w2, h);
+            m_editHeight = h;
+            m_terrainEditor->setEditHeight(h);
+        };
+        m_terrainEditor->onPoint = [this] { terrainPoint(); };
+        m_terrainEditor->onSelected = [this] { terrainSelected(); };
+        m_terrainEditor->onAccept = [this] { acceptTerrain(); };
+        m_terrainEditor->onUndo = [this] { undoTerrain(); };
+        m_terrainEditor->onSave = [this] { saveTerrain(); };
+        m_terrainEditor->onSecondModel = [this] {
+            if (!m_editor)
+                return;
+            platform::FileRequest request;
+            request.caption = "\xc5"
+                              "bn 3D DHM-fil";
+            request.filter =
+                "ArcGrid filer (*.asc)|*.asc|GeoTiff filer (*.tif)|*.tif|Alle filer (*.*)|*.*";
+            const auto file = platform::ui().selectFile(request);
+            if (!file)
+                return;
+            base::TGrd second;
+            const base::GridResult loaded = second.Loadfromfile(*file);
+            if (!loaded.ok) {
+                platform::ui().showError(loaded.message.empty() ? base::cannotOpenText(*file)
+                                                                : loaded.message);
+                return;
+            }
+            m_editor->mergeSecondModel(second, m_editOperator, m_geometry.m3_OriginX,
+                                       m_geometry.m3_OriginY);
+            m_dtmChanged = true;
+            rebuildTerrain();
+        };
+    }
+    m_terrainEditor->showSettings(m_editHeight, m_brushWidth, m_editOperator);
+    m_terrainEditor->show();
+    m_terrainEditor->raise();
+    return m_terrainEditor;
+}
+
+double TfrmMain::targetHeightMetres() const {
+    return m_camera.target.y / m_geometry.dataHeightScale;
+}
+
+void TfrmMain::terrainPoint() {
+    if (!m_editor)
+        return;
+    const float value = float(m_editOperator <= 1 ? m_editHeight : targetHeightMetres());
+    const Vec3 t = toTool(m_camera.target);
+    const Volumes v = m_editor->setTerrainZ(
+        t.x, t.z, value, m_brushWidth, actionOfOperator(m_editOperator), northArrowAngle(m_camera));
+    m_dtmChanged = true;
+    if (m_terrainEditor != nullptr)
+        m_terrainEditor->showVolumes(v.plus, v.minus);
+    rebuildTerrain();
+}
+
+void TfrmMain::terrainSelected() {
+    if (!m_editor)
+        return;
+    const int action = actionOfOperator(m_editOperator);
+    const bool fromObject = m_editOperator >= 2 && m_editOperator <= 4;
+    const double heading = northArrowAngle(m_camera);
+    Volumes sum;
+    auto add = [&](const Volumes& v) {
+        sum.plus += v.plus;
+        sum.minus += v.minus;
+    };
+    if (m_pickedLine >= 0) {
+        const auto& nodes = m_objects.table(ObjectKind::Line)[std::size_t(m_pickedLine)].nodes;
+        const double cs = m_geometry.cellSize;
+        for (std::size_t k = 0; k + 1 < nodes.size(); ++k) {
+            const Vec3 a = toTool(nodes[k]), b = toTool(nodes[k + 1]);
+            const double length = std::hypot(b.x - a.x, b.z - a.z);
+            // Segments shorter than two cells are left out, as the brush would stamp on itself.
+            if (length < 2 * cs)
+                continue;
+            for (double t = 0; t <= length; t += 0.4 * cs) {
+                const double f = t / length;
+                const double y = a.y + (b.y - a.y) * f;
+                const float value =
+                    float(fromObject ? y / m_geometry.dataHeightScale : m_editHeight);
+                add(m_editor->setTerrainZ(a.x + (b.x - a.x) * f, a.z + (b.z - a.z) * f, value,
+                                          m_brushWidth, action, heading));
+            }
+        }
+    } else if (m_pickedIndex >= 0 && (m_pickedKind == ObjectKind::Polygon)) {
+        const auto& nodes = m_objects.table(m_pickedKind)[std::size_t(m_pickedIndex)].nodes;
+        if (nodes.empty())
+            return;
+        m_camera.target = nodes.front();
+        std::vector<double> xs, zs, ys;
+        for (const Vec3& n : nodes) {
+            const Vec3 p = toTool(n);
+            xs.push_back(p.x);
+            zs.push_back(p.z);
+            ys.push_back(p.y);
+        }
+        xs.push_back(xs.front());
+        zs.push_back(zs.front());
+        ys.push_back(ys.front());
+        const auto [minX, maxX] = std::minmax_element(xs.begin(), xs.end());
+        const auto [minZ, maxZ] = std::minmax_element(zs.begin(), zs.end());
+        // The plane through the first three vertices gives "Min", "Max" and "Z" their height.
+        const Vec3 p0{xs[0], ys[0], zs[0]};
+        const Vec3 p1 = xs.size() > 2 ? Vec3{xs[1], ys[1], zs[1]} : p0;
+        const Vec3 p2 = xs.size() > 3 ? Vec3{xs[2], ys[2], zs[2]} : p0;
+        const Vec3 u{p1.x - p0.x, p1.y - p0.y, p1.z - p0.z},
+            w{p2.x - p0.x, p2.y - p0.y, p2.z - p0.z};
+        const Vec3 n{u.y * w.z - u.z * w.y, u.z * w.x - u.x * w.z, u.x * w.y - u.y * w.x};
+        for (long x = std::lround(*minX); x <= std::lround(*maxX) + 1; ++x)
+            for (long z = std::lround(*minZ); z <= std::lround(*maxZ) + 1; ++z) {
+                if (!pointInPolygon(xs, zs, double(x), double(z)))
+                    continue;
+                double y = p0.y;
+                if (std::abs(n.y) > 1e-12)
+                    y = p0.y - (n.x * (double(x) - p0.x) + n.z * (double(z) - p0.z)) / n.y;
+                const float value =
+                    float(fromObject ? y / m_geometry.dataHeightScale : m_editHeight);
+                add(m_editor->setTerrainZ(double(x), double(z), value, 1, action, heading));
+            }
+    } else if (m_pickedIndex >= 0 &&
+               (m_pickedKind == ObjectKind::Cube || m_pickedKind == ObjectKind::Sphere)) {
+        const Vec3 p = toTool(m_objects.table(m_pickedKind)[std::size_t(m_pickedIndex)].position);
+        const float value =
+            float(m_editOperator == 4 ? p.y / m_geometry.dataHeightScale : m_editHeight);
+        m_editor->setTerrainZ(p.x, p.z, value, m_brushWidth, action, heading);
+        m_dtmChanged = true;
+        rebuildTerrain();
+        return;
+    } else if (m_pickedIndex < 0) {
+        platform::ui().showError("Udpeg objekt (Linje/polygon)...");
+        return;
+    } else {
+        return;
+    }
+    m_dtmChanged = true;
+    if (m_terrainEditor != nullptr)
+        m_terrainEditor->showVolumes(sum.plus, sum.minus);
+    rebuildTerrain();
+}
+
+void TfrmMain::acceptTerrain() {
+    if (!m_editor)
+        return;
+    m_editor->resetDHM();
+    if (m_terrainEditor != nullptr)
+        m_terrainEditor->clearVolumes();
+    rebuildTerrain();
+}
+
+void TfrmMain::undoTerrain() {
+    if (!m_editor)
+        return;
+    m_editor->undoDHM();
+    rebuildTerrain();
+}
+
+void TfrmMain::saveTerrain() {
+    if (!m_grid)
+        return;
+    const std::string file = askSaveFile(
+        "Gem 3D DHM-fil", "zov3d.asc",
+        "ArcGrid filer (*.asc)|*.asc|GeoTiff filer (*.tif)|*.tif|Alle filer (*.*)|*.*", "asc");
+    if (file.empty())
+        return;
+    const base::GridResult saved = m_grid->savefile(file);
+    if (!saved.ok)
+        platform::ui().showError(saved.message.empty() ? base::cannotSaveText(file)
+                                                       : saved.message);
+}
+
+// ---------------------------------------------------------------- pictures
+
+namespace {
+// Writes a picture by its extension through a temporary file; the Danish message or "".
+std::string writePicture(const QImage& picture, const std::string& file) {
+    const QString suffix = QFileInfo(QString::fromStdString(file)).suffix().toUpper();
+    QByteArray format;
+    if (suffix == QLatin1String("BMP"))
+        format = "BMP";
+    else if (suffix == QLatin1String("GIF"))
+        format = "GIF";
+    else if (suffix == QLatin1String("PNG"))
+        format = "PNG";
+    else if (suffix == QLatin1String("TIF") || suffix == QLatin1String("TIFF"))
+        format = "TIFF";
+    else if (suffix == QLatin1String("JPG") || suffix == QLatin1String("JPEG"))
+        format = "JPG";
+    if (format.isEmpty() || !QImageWriter::supportedImageFormats().contains(format.toLower()))
+        return "Ukendt billedformat: " + platform::fromQString(QString::fromStdString(file)) +
+               " (bmp, gif, png, tif eller jpg)";
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, format.constData()))
+        return base::cannotSaveText(file);
+    platform::AtomicFileWriter writer(file);
+    if (!writer.open() ||
+        !writer.append(std::string_view(bytes.constData(), std::size_t(bytes.size()))) ||
+        !writer.commit())
+        return writer.error();
+    return {};
+}
+} // namespace
+
+void TfrmMain::saveCellPicture() {
+    if (!m_grid)
+        return;
+    const std::vector<std::uint32_t> pixels =
+        cellPicture(m_cellColours, m_grid->width, m_grid->height);
+    QImage picture(m_grid->width, m_grid->height, QImage::Format_ARGB32);
+    for (int y = 0; y < m_grid->height; ++y)
+        for (int x = 0; x < m_grid->width; ++x)
+            picture.setPixel(x, y,
+                             pixels[std::size_t(y) * std::size_t(m_grid->width) + std::size_t(x)]);
+    const std::string file = askSaveFile(
+        "Gem billede", "",
+        "Bitmaps (*.bmp)|*.bmp|Gif (*.gif)|*.gif|Png (*.png)|*.png|Jpg (*.jpg)|*.jpg", "bmp");
+    if (file.empty())
+        return;
+    const std::string problem = writePicture(picture, file);
+    if (!problem.empty()) {
+        platform::ui().showError(problem);
+        return;
+    }
+    platform::ui().showInfo(platform::fromQString(QString::fromStdString(file)) + " gemt !");
+}
+
+void TfrmMain::saveViewPicture() {
+    const PictureSize size = scaledPictureSize(m_view->width(), m_view->height());
+    if (!size.message.empty()) {
+        platform::ui().showError(size.message);
+        return;
+    }
+    // The on-screen controls are left out of the picture.
+    const bool controls = m_session.northArrowShown;
+    m_session.northArrowShown = false;
+    shownordpil();
+    const QImage picture = m_view->renderPicture(size.width, size.height);
+    m_session.northArrowShown = controls;
+    shownordpil();
+    if (picture.isNull()) {
+        platform::ui().showError("Billedet kan ikke dannes.");
+        return;
+    }
+    QImage saved = picture.convertToFormat(QImage::Format_RGB888);
+    saved.setDotsPerMeterX(int(std::lround(size.dotsPerInch / 0.0254)));
+    saved.setDotsPerMeterY(int(std::lround(size.dotsPerInch / 0.0254)));
+    const std::string file = askSaveFile(
+        "Gem billede", "",
+        "Bitmaps (*.bmp)|*.bmp|Gif (*.gif)|*.gif|Png (*.png)|*.png|Jpg (*.jpg)|*.jpg", "bmp");
+    if (file.empty())
+        return;
+    const std::string problem = writePicture(saved, file);
+    if (!problem.empty()) {
+        platform::ui().showError(problem);
+        return;
+    }
+    platform::ui().showInfo(platform::fromQString(QString::fromStdString(file)) + " gemt !");
+}
+
+// ---------------------------------------------------------------- target sprite, grid net
+
+void TfrmMain::showTargetSprite(bool on) {
+    m_targetSprite = on;
+    refreshToolLines();
+}
+
+bool TfrmMain::gridNet(bool on, double step) {
+    const double cx = m_geometry.m3_OriginX + m_geometry.rows * m_geometry.cellSize / 2.0;
+    const double cy = m_geometry.m3_OriginY + m_geometry.columns * m_geometry.cellSize / 2.0;
+    const double r = std::hypot(m_geometry.rows, m_geometry.columns) * m_geometry.cellSize;
+    m_gridNet = viewer3d::gridNet(m_geometry, cx, cy, r, step, m_bounds.maxY);
+    const bool ok = m_gridNet.message.empty();
+    if (!ok) {
+        m_gridBox->setChecked(false);
+        platform::ui().showError(m_gridNet.message);
+    }
+    m_gridNet.on = on && ok;
+    showScene();
+    return ok;
+}
+
+void TfrmMain::addToolLines(osg::Group* scene) {
+    if (m_measuring && m_measureLinesShown) {
+        scene->addChild(linesNode({{m_measurement.verticalLeg[0], m_measurement.verticalLeg[1]},
+                                   {m_measurement.horizontalLeg[0], m_measurement.horizontalLeg[1]},
+                                   {m_measurement.slopeLine[0], m_measurement.slopeLine[1]}},
+                                  osg::Vec4(1, 1, 0, 1), 2));
+    }
+    if (m_drawing.drawing && !m_drawing.points.empty() && !drawnAsPoints(m_drawing.activeType)) {
+        // The rubber band from the last placed point to the target.
+        scene->addChild(
+            linesNode({{m_drawing.points.back(), m_camera.target}}, osg::Vec4(1, 1, 1, 1), 1));
+    }
+    if (m_gridNet.on && m_gridNet.d > 0) {
+        std::vector<std::pair<Vec3, Vec3>> fine, coarse;
+        const double y = m_gridHeight * m_geometry.dataHeightScale;
+        const double x0 = std::min(m_gridNet.minX, m_gridNet.maxX),
+                     x1 = std::max(m_gridNet.minX, m_gridNet.maxX);
+        const double z0 = std::min(m_gridNet.minZ, m_gridNet.maxZ),
+                     z1 = std::max(m_gridNet.minZ, m_gridNet.maxZ);
+        const double d = m_gridNet.d;
+        int i = 0;
+        for (double x = x0; x <= x1 + 1e-9; x += d, ++i)
+            (i % 10 == 0 ? coarse : fine).push_back({{x, y, z0}, {x, y, z1}});
+        i = 0;
+        for (double z = z0; z <= z1 + 1e-9; z += d, ++i)
+            (i % 10 == 0 ? coarse : fine).push_back({{x0, y, z}, {x1, y, z}});
+        scene->addChild(linesNode(fine, osg::Vec4(0.8f, 0.8f, 0.8f, 1), 1));
+        scene->addChild(linesNode(coarse, osg::Vec4(0.8f, 0.8f, 0.8f, 1), 3));
+    }
+    if (m_targetSprite) {
+        // The target's mark: a small cross in the view's highlight colour.
+        const Vec3 t = m_camera.target;
+        const double s = m_session.targetSpriteSize * 0.25;
+        const Colour c = colourOfWindows(m_settings.HiLiteColor);
+        scene->addChild(linesNode({{{t.x - s, t.y, t.z}, {t.x + s, t.y, t.z}},
+                                   {{t.x, t.y - s, t.z}, {t.x, t.y + s, t.z}},
+                                   {{t.x, t.y, t.z - s}, {t.x, t.y, t.z + s}}},
+                                  osg::Vec4(c.r, c.g, c.b, 1), 3));
+    }
+}
+
+} // namespace zov::viewer3d

@@ -1,0 +1,201 @@
+#include "viewer3d/ui/tool_windows.h"
+
+#include "base/core/number_format.h"
+#include "base/core/text.h"
+#include "base/ui/reg_form.h"
+#include "platform/qt/qt_text.h"
+#include "viewer3d/core/terrain_editing.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace zov::viewer3d {
+
+namespace {
+
+QPushButton* hinted(const QString& caption, const QString& hint) {
+    auto* b = new QPushButton(caption);
+    b->setToolTip(hint);
+    return b;
+}
+
+void call(const std::function<void()>& f) {
+    if (f)
+        f();
+}
+
+} // namespace
+
+TDHMRedF::TDHMRedF(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("DHM"));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    setModal(false);
+    auto* layout = new QVBoxLayout(this);
+    auto* fields = new QFormLayout;
+    m_height = new QDoubleSpinBox;
+    m_height->setRange(-1000, 1000);
+    m_height->setDecimals(3);
+    m_brush = new QSpinBox;
+    m_brush->setRange(1, 100);
+    auto* heightRow = new QHBoxLayout;
+    heightRow->addWidget(m_height, 1);
+    auto* z = hinted(QStringLiteral("Z"), QStringLiteral("Z-værdi fra sigtepunkt"));
+    heightRow->addWidget(z);
+    fields->addRow(QStringLiteral("Z-værdi"), heightRow);
+    fields->addRow(QStringLiteral("Str/bredde"), m_brush);
+    layout->addLayout(fields);
+    connect(m_height, &QDoubleSpinBox::editingFinished, this, [this] { call(onSettingsChanged); });
+    connect(m_brush, &QSpinBox::editingFinished, this, [this] { call(onSettingsChanged); });
+    connect(z, &QPushButton::clicked, this, [this] { call(onTargetHeight); });
+
+    auto* group = new QGroupBox(QStringLiteral("Operator"));
+    auto* groupLayout = new QGridLayout(group);
+    m_operators = new QButtonGroup(this);
+    const char* captions[6] = {"Abs", "Rel", "Min", "Max", "Z", "Dif"};
+    for (int i = 0; i < 6; ++i) {
+        auto* radio = new QRadioButton(QString::fromLatin1(captions[i]));
+        radio->setToolTip(platform::toQString(operatorHint(i)));
+        m_operators->addButton(radio, i);
+        groupLayout->addWidget(radio, i / 3, i % 3);
+    }
+    connect(m_operators, &QButtonGroup::idClicked, this, [this, group](int id) {
+        group->setToolTip(platform::toQString(operatorHint(id)));
+        call(onSettingsChanged);
+    });
+    layout->addWidget(group);
+
+    auto* tools = new QGridLayout;
+    auto* point = hinted(QStringLiteral("Punkt"), QStringLiteral("Sæt terræn Z i sigtepunkt"));
+    auto* selected =
+        hinted(QStringLiteral("Valgt"), QStringLiteral("Sæt terræn Z for valgt objekt"));
+    auto* code = hinted(QStringLiteral("Kode"), QStringLiteral("Sæt terræn Z for en kode"));
+    auto* second = hinted(QStringLiteral("DHM"), QStringLiteral("Indlæs sekundær højdemodel"));
+    auto* accept = hinted(QStringLiteral("Accept"), QStringLiteral("Acceptér redigeringer af DHM"));
+    auto* undo = hinted(QStringLiteral("Fortryd"), QStringLiteral("Fortryd redigeringer af DHM"));
+    auto* save = hinted(QStringLiteral("Gem"), QStringLiteral("Gem højdemodel"));
+    QPushButton* all[] = {point, selected, code, second, accept, undo, save};
+    for (int i = 0; i < 7; ++i)
+        tools->addWidget(all[i], i / 4, i % 4);
+    connect(point, &QPushButton::clicked, this, [this] { call(onPoint); });
+    connect(selected, &QPushButton::clicked, this, [this] { call(onSelected); });
+    connect(code, &QPushButton::clicked, this, [this] { call(onCode); });
+    connect(second, &QPushButton::clicked, this, [this] { call(onSecondModel); });
+    connect(accept, &QPushButton::clicked, this, [this] { call(onAccept); });
+    connect(undo, &QPushButton::clicked, this, [this] { call(onUndo); });
+    connect(save, &QPushButton::clicked, this, [this] { call(onSave); });
+    layout->addLayout(tools);
+
+    auto* volumes = new QFormLayout;
+    m_plus = new QLineEdit;
+    m_minus = new QLineEdit;
+    m_plus->setReadOnly(true);
+    m_minus->setReadOnly(true);
+    volumes->addRow(QStringLiteral("Vol (+):"), m_plus);
+    volumes->addRow(QStringLiteral("Vol (-):"), m_minus);
+    layout->addLayout(volumes);
+    auto* reg = new base::TRegForm(this);
+    reg->setRegKey("\\Software\\zov\\winstate\\kuz3d\\dhmred");
+}
+
+void TDHMRedF::showSettings(double editHeight, int brushWidth, int editOperator) {
+    m_height->setValue(editHeight);
+    m_brush->setValue(brushWidth);
+    if (QAbstractButton* b = m_operators->button(editOperator))
+        b->setChecked(true);
+}
+
+double TDHMRedF::editHeight() const {
+    return m_height->value();
+}
+int TDHMRedF::brushWidth() const {
+    return m_brush->value();
+}
+int TDHMRedF::editOperator() const {
+    return std::max(m_operators->checkedId(), 0);
+}
+void TDHMRedF::setEditHeight(double value) {
+    m_height->setValue(value);
+}
+
+void TDHMRedF::showVolumes(double plus, double minus) {
+    m_plus->setText(platform::toQString(base::trimBlanks(base::formatHeight(plus))));
+    m_minus->setText(platform::toQString(base::trimBlanks(base::formatHeight(minus))));
+}
+
+void TDHMRedF::clearVolumes() {
+    m_plus->clear();
+    m_minus->clear();
+}
+
+QString TDHMRedF::volumePlus() const {
+    return m_plus->text();
+}
+QString TDHMRedF::volumeMinus() const {
+    return m_minus->text();
+}
+
+QPushButton* TDHMRedF::button(const QString& caption) const {
+    for (QPushButton* b : findChildren<QPushButton*>())
+        if (b->text() == caption)
+            return b;
+    return nullptr;
+}
+
+TobjRedF::TobjRedF(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Tegn"));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    setModal(false);
+    auto* layout = new QFormLayout(this);
+    m_codes = new QComboBox;
+    m_codes->setToolTip(QStringLiteral("Aktiv kode"));
+    layout->addRow(QStringLiteral("Aktiv kode"), m_codes);
+    m_deltaZ = new QDoubleSpinBox;
+    m_deltaZ->setRange(-1000, 1000);
+    m_deltaZ->setDecimals(2);
+    layout->addRow(QStringLiteral("Delta-Z"), m_deltaZ);
+    m_autoSelect = new QCheckBox(QStringLiteral("AutoVælg"));
+    layout->addRow(m_autoSelect);
+    auto* row = new QHBoxLayout;
+    m_draw = hinted(QStringLiteral("Tegn"), QStringLiteral("Start tegning (T)"));
+    m_place = hinted(QStringLiteral("¤"), QStringLiteral("Placér punkt <X>"));
+    m_place->setEnabled(false);
+    row->addWidget(m_draw);
+    row->addWidget(m_place);
+    layout->addRow(row);
+    connect(m_draw, &QPushButton::clicked, this, [this] { call(onDraw); });
+    connect(m_place, &QPushButton::clicked, this, [this] { call(onPlace); });
+    auto* reg = new base::TRegForm(this);
+    reg->setRegKey("\\Software\\zov\\winstate\\kuz3d\\objred");
+}
+
+void TobjRedF::fillCodes(const QStringList& choices) {
+    m_codes->clear();
+    m_codes->addItems(choices);
+    if (!choices.isEmpty())
+        m_codes->setCurrentIndex(0);
+}
+
+QString TobjRedF::choice() const {
+    return m_codes->currentText();
+}
+
+void TobjRedF::closeEvent(QCloseEvent* event) {
+    // Closing while drawing finishes the drawing as the window's own button does.
+    call(onClose);
+    QDialog::closeEvent(event);
+}
+
+} // namespace zov::viewer3d

@@ -1,0 +1,79 @@
+#pragma once
+// The tool windows of the terrain and drawing tools: "DHM" (TDHMRedF), which reshapes the
+// terrain under a brush, and "Tegn" (TobjRedF), which places new points at the target.
+// Both stay above the main window without blocking it; the main window does the work
+// through the callbacks.
+
+#include <QDialog>
+
+#include <functional>
+#include <string>
+
+class QButtonGroup;
+class QComboBox;
+class QDoubleSpinBox;
+class QLineEdit;
+class QPushButton;
+class QCheckBox;
+class QSpinBox;
+
+namespace zov::viewer3d {
+
+class TDHMRedF : public QDialog {
+    Q_OBJECT
+public:
+    explicit TDHMRedF(QWidget* parent = nullptr);
+
+    // Showing the window: the fields take the settings.
+    void showSettings(double editHeight, int brushWidth, int editOperator);
+    double editHeight() const;
+    int brushWidth() const;
+    int editOperator() const;
+    void setEditHeight(double value);
+    // The volume fields, formatted as heights; empty for none.
+    void showVolumes(double plus, double minus);
+    void clearVolumes();
+    QString volumePlus() const;
+    QString volumeMinus() const;
+
+    QPushButton* button(const QString& caption) const;
+
+    std::function<void()> onPoint, onSelected, onCode, onSecondModel, onAccept, onUndo, onSave,
+        onTargetHeight, onSettingsChanged;
+
+private:
+    QDoubleSpinBox* m_height;
+    QSpinBox* m_brush;
+    QButtonGroup* m_operators;
+    QLineEdit* m_plus;
+    QLineEdit* m_minus;
+};
+
+class TobjRedF : public QDialog {
+    Q_OBJECT
+public:
+    explicit TobjRedF(QWidget* parent = nullptr);
+
+    // Showing: the code box gets "<code> | <type>" lines, the first chosen.
+    void fillCodes(const QStringList& choices);
+    QString choice() const;
+    QComboBox* codeBox() const { return m_codes; }
+    QDoubleSpinBox* deltaZ() const { return m_deltaZ; }
+    QCheckBox* autoSelect() const { return m_autoSelect; }
+    QPushButton* drawButton() const { return m_draw; }
+    QPushButton* placeButton() const { return m_place; }
+
+    std::function<void()> onDraw, onPlace, onClose;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QComboBox* m_codes;
+    QDoubleSpinBox* m_deltaZ;
+    QCheckBox* m_autoSelect;
+    QPushButton* m_draw;
+    QPushButton* m_place;
+};
+
+} // namespace zov::viewer3d
