@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -163,9 +164,14 @@ std::string badClockTimeMessage(std::string_view text) {
 }
 
 std::string sunAngleLabel(double degrees) {
+    // "%5.1f", but always with a point: printf follows the user's locale (a comma in Danish).
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%5.1f", degrees);
-    return buffer;
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, degrees, std::chars_format::fixed, 1);
+    std::string text(buffer, end.ptr);
+    if (text.size() < 5)
+        text.insert(0, 5 - text.size(), ' ');
+    return text;
 }
 
 namespace {

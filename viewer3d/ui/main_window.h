@@ -167,11 +167,22 @@ public:
     const CellColours& cellColours() const { return m_cellColours; }
     const CellColours* editMarks() const { return m_editor ? &m_editor->editMarks : nullptr; }
     SurfaceMode surfaceMode() const { return m_surfaceMode; }
+    SceneTerrain sceneTerrainForTests() const { return sceneTerrain(); }
 
     // The "Lys" tab: sun shadows, the cell picture; the tool bar menu's view picture.
     void shadows(bool on);
     void saveCellPicture();
     void saveViewPicture();
+    // The "Solen" group: the sun from the date, clock time, zone and position fields
+    // (false, with its message, when it cannot be computed); "Nu" takes the computer's.
+    bool sunOn(bool on);
+    bool computeSun();
+    void sunNow();
+    QString sunAzimuthLabel() const;
+    QString sunAltitudeLabel() const;
+    QLineEdit* sunField(int which) const { return m_sunFields[which]; } // 0 x, 1 y, 2 date, 3 time
+    QComboBox* timeZoneBox() const { return m_timeZones; }
+    const Vec3& sunLight() const { return m_sunLight; }
     // The camera page's "Vis": the target sprite.
     void showTargetSprite(bool on);
     // The "Generel" tab's grid net; false (and its message) when it is too dense.
@@ -305,6 +316,14 @@ private:
     // The sun light's scene position (placed by the sun group); shadows trace towards it.
     Vec3 m_sunLight{5000, 2500, 0};
     osg::ref_ptr<osg::Group> m_toolLines;
+    bool m_sunOn = false;
+    bool m_sunShining = false;
+    int m_daylightHours = 0;
+    QLineEdit* m_sunFields[4] = {};
+    QComboBox* m_timeZones = nullptr;
+    QLabel* m_azimuth = nullptr;
+    QLabel* m_altitude = nullptr;
+    QCheckBox* m_sunBox = nullptr;
     QString m_pictureFolder;
     TshMCodeFrm* m_codeWindow = nullptr;
     TshUCodeFrm* m_usedCodeWindow = nullptr;

@@ -6,9 +6,11 @@
 
 #include "base/core/number_format.h"
 #include "base/core/program_services.h"
+#include "base/core/project_parameters.h"
 #include "base/core/project_settings.h"
 #include "base/core/text.h"
 #include "base/core/text_file.h"
+#include "base/core/transform_binding.h"
 #include "base/ui/material_editor.h"
 #include "platform/atomic_file.h"
 #include "platform/cp1252.h"
@@ -18,13 +20,18 @@
 #include "viewer3d/core/code_windows.h"
 #include "viewer3d/core/object_commands.h"
 #include "viewer3d/core/object_constructors.h"
+#include "viewer3d/core/sun_position.h"
 #include "viewer3d/ui/code_windows.h"
 #include "viewer3d/ui/scene_view.h"
 #include "viewer3d/ui/tool_windows.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -38,6 +45,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QTimeZone>
 #include <QVBoxLayout>
 
 #include <osg/Geode>
@@ -348,7 +356,46 @@ QWidget* TfrmMain::buildLightTab() {
     connect(save, &QPushButton::clicked, this, &TfrmMain::saveCellPicture);
     layout->addWidget(m_shadowBox, 0, 0);
     layout->addWidget(save, 0, 1);
-    layout->setRowStretch(1, 1);
+
+    auto* sun = new QGroupBox(QStringLiteral("Solen"));
+    auto* sunLayout = new QGridLayout(sun);
+    m_sunBox = new QCheckBox(QStringLiteral("Sol"));
+    m_sunBox->setToolTip(QStringLiteral("Sluk/tænd lyskilde (solen)"));
+    connect(m_sunBox, &QCheckBox::clicked, this, &TfrmMain::sunOn);
+    sunLayout->addWidget(m_sunBox, 0, 0);
+    const QString labels[4] = {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Dato"),
+                               QStringLiteral("Tid")};
+    const QString texts[4] = {QStringLiteral("15.0"), QStringLiteral("55.0"),
+                              QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
+                              QTime::currentTime().toString(QStringLiteral("HH:mm"))};
+    for (int i = 0; i < 4; ++i) {
+        m_sunFields[i] = new QLineEdit(texts[i]);
+        sunLayout->addWidget(new QLabel(labels[i]), 1 + i, 0);
+        sunLayout->addWidget(m_sunFields[i], 1 + i, 1, 1, 2);
+    }
+    m_sunFields[2]->setToolTip(QStringLiteral("Dato (åååå-mm-dd)"));
+    m_sunFields[3]->setToolTip(QStringLiteral("Klokkeslæt (tt:mm)"));
+    for (int i = 2; i < 4; ++i)
+        connect(m_sunFields[i], &QLineEdit::editingFinished, this, [this] {
+            base::writeDebugLog("SunPos");
+            if (m_sunOn)
+                computeSun();
+        });
+    m_timeZones = new QComboBox;
+    m_timeZones->setToolTip(QStringLiteral("Tidszone"));
+    for (const std::string& item : timeZoneItems())
+        m_timeZones->addItem(q(item));
+    m_timeZones->setCurrentIndex(timeZoneItemOfHours(1));
+    sunLayout->addWidget(m_timeZones, 5, 0, 1, 3);
+    auto* now = toolButton(QStringLiteral("Nu"), QStringLiteral("Sæt tid til aktuel tid"));
+    connect(now, &QPushButton::clicked, this, &TfrmMain::sunNow);
+    m_azimuth = new QLabel(QStringLiteral("Az"));
+    m_altitude = new QLabel(QStringLiteral("Alt"));
+    sunLayout->addWidget(now, 6, 0);
+    sunLayout->addWidget(m_azimuth, 6, 1);
+    sunLayout->addWidget(m_altitude, 6, 2);
+    layout->addWidget(sun, 1, 0, 1, 2);
+    layout->setRowStretch(2, 1);
     return page;
 }
 
@@ -1175,6 +1222,118 @@ void TfrmMain::saveViewPicture() {
     platform::ui().showInfo(platform::fromQString(QString::fromStdString(file)) + " gemt !");
 }
 
+// ---------------------------------------------------------------- the sun
+
+bool TfrmMain::sunOn(bool on) {
+    m_sunOn = on;
+    if (m_sunBox != nullptr)
+        m_sunBox->setChecked(on);
+    if (!on) {
+        m_sunShining = false;
+        refreshToolLines();
+        return true;
+    }
+    return computeSun();
+}
+
+bool TfrmMain::computeSun() {
+    auto& ui = platform::ui();
+    const QDate date =
+        QDate::fromString(m_sunFields[2]->text().trimmed(), QStringLiteral("yyyy-MM-dd"));
+    if (!date.isValid()) {
+        ui.showError("Ugyldig dato: " + platform::fromQString(m_sunFields[2]->text()) +
+                     " (\xe5\xe5\xe5\xe5-mm-dd)");
+        return false;
+    }
+    const std::string clock = platform::fromQString(m_sunFields[3]->text().trimmed());
+    const auto hours = parseClockTime(clock);
+    if (!hours) {
+        ui.showError(badClockTimeMessage(clock));
+        return false;
+    }
+    double x = 0, y = 0;
+    bool okX = false, okY = false;
+    x = m_sunFields[0]->text().trimmed().toDouble(&okX);
+    y = m_sunFields[1]->text().trimmed().toDouble(&okY);
+    if (!okX || !okY) {
+        ui.showError("Positionen er ikke et tal: " + platform::fromQString(m_sunFields[0]->text()) +
+                     " " + platform::fromQString(m_sunFields[1]->text()));
+        return false;
+    }
+    // The position through the transformation library, loaded for this computation only.
+    int status = 0;
+    const std::string programFolder = platform::fromQString(QCoreApplication::applicationDirPath());
+    base::bindTransformLibrary(status, nullptr, {programFolder + "/../lib"});
+    base::TransformLibrary& trf = base::transformLibrary();
+    if (status != 0 || !trf.isBound()) {
+        ui.showError(base::transformLibraryMissingText());
+        return false;
+    }
+    const auto& parameters = base::projectParameters();
+    std::string geoid = base::trimBlanks(parameters.value(140));
+    const auto slash = geoid.find_last_of("/\\");
+    geoid = slash == std::string::npos ? std::string() : geoid.substr(0, slash);
+    const std::int32_t init = trf.initLibrary2(geoid.c_str());
+    if (init != 0)
+        ui.showError("Fejl i KMSTrans (" + std::to_string(init) + "), tjek geoide-mappe!");
+    const std::string label = sunTransformLabel(base::trimBlanks(parameters.value(240)),
+                                                base::trimBlanks(parameters.value(241)));
+    double lon = 0, lat = 0, h = 0;
+    const std::int32_t failed = trf.transform(label.c_str(), "geoEwgs84", x, y, 0, &lon, &lat, &h);
+    trf.terminateLibrary();
+    trf.release();
+    if (failed != 0) {
+        // The sun keeps its place rather than standing over an undefined position.
+        ui.showError("Positionen kan ikke transformeres (" + label + ", status " +
+                     std::to_string(failed) + ")");
+        return false;
+    }
+    const double degrees = 180.0 / std::acos(-1.0);
+    const int zone = m_timeZones->currentIndex();
+    const double tz =
+        zone < 0 ? 0 : timeZoneOfItem(platform::fromQString(m_timeZones->currentText()));
+    const SunPosition position =
+        sunPosition(dayOfYear(date.year(), date.month(), date.day()), *hours, tz, lat * degrees,
+                    lon * degrees, m_daylightHours);
+    m_azimuth->setText(q(sunAngleLabel(position.azimuth)));
+    m_altitude->setText(q(sunAngleLabel(position.altitude)));
+    const SunLight light = sunLightPosition(position, m_camera.target.x, m_camera.target.z);
+    m_sunLight = {light.x, light.y, light.z};
+    m_sunShining = light.shining;
+    refreshToolLines();
+    return true;
+}
+
+void TfrmMain::sunNow() {
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    const QDateTime now = QDateTime::currentDateTime();
+    ZoneState state = ZoneState::Unknown;
+    if (zone.isValid())
+        state = zone.isDaylightTime(now) ? ZoneState::Daylight : ZoneState::Standard;
+    const int bias = -zone.standardTimeOffset(now) / 60;
+    const int daylightBias = -(zone.offsetFromUtc(now) - zone.standardTimeOffset(now)) / 60;
+    const NowZone answer = nowTimeZone(state, bias, daylightBias);
+    if (!answer.message.empty())
+        platform::ui().showError(answer.message);
+    if (!answer.changed)
+        return;
+    m_daylightHours =
+        answer.daylightItem.value_or(state == ZoneState::Daylight ? m_daylightHours : 0);
+    if (answer.zoneItem)
+        m_timeZones->setCurrentIndex(*answer.zoneItem);
+    m_sunFields[2]->setText(now.date().toString(QStringLiteral("yyyy-MM-dd")));
+    m_sunFields[3]->setText(now.time().toString(QStringLiteral("HH:mm:ss")));
+    if (m_sunOn)
+        computeSun();
+}
+
+QString TfrmMain::sunAzimuthLabel() const {
+    return m_azimuth->text();
+}
+QString TfrmMain::sunAltitudeLabel() const {
+    return m_altitude->text();
+}
+
 // ---------------------------------------------------------------- target sprite, grid net
 
 void TfrmMain::showTargetSprite(bool on) {
@@ -1225,6 +1384,17 @@ void TfrmMain::addToolLines(osg::Group* scene) {
             (i % 10 == 0 ? coarse : fine).push_back({{x0, y, z}, {x1, y, z}});
         scene->addChild(linesNode(fine, osg::Vec4(0.8f, 0.8f, 0.8f, 1), 1));
         scene->addChild(linesNode(coarse, osg::Vec4(0.8f, 0.8f, 0.8f, 1), 3));
+    }
+    if (m_sunOn) {
+        // The sun's place and, with the light placements, its ray to the target.
+        const Vec3 s2 = m_sunLight;
+        const double r = 100;
+        scene->addChild(linesNode(
+            {{{s2.x - r, s2.y, s2.z}, {s2.x + r, s2.y, s2.z}},
+             {{s2.x, s2.y - r, s2.z}, {s2.x, s2.y + r, s2.z}},
+             {{s2.x, s2.y, s2.z - r}, {s2.x, s2.y, s2.z + r}},
+             {s2, m_camera.target}},
+            m_sunShining ? osg::Vec4(1, 0.9f, 0.2f, 1) : osg::Vec4(0.5f, 0.45f, 0.1f, 1), 2));
     }
     if (m_targetSprite) {
         // The target's mark: a small cross in the view's highlight colour.

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include <cmath>
 
 using namespace zov::viewer3d;
@@ -188,4 +190,15 @@ TEST(SunPosition, LightAroundTheTarget) {
     light = sunLightPosition(sun, 0, 0);
     EXPECT_LE(light.y, 0);
     EXPECT_FALSE(light.shining);
+}
+
+// The labels read with a point also where the locale writes a comma.
+TEST(SunPosition, LabelsIgnoreTheLocale) {
+    const char* before = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = before ? before : "C";
+    if (std::setlocale(LC_NUMERIC, "da_DK.UTF-8") == nullptr)
+        GTEST_SKIP() << "da_DK.UTF-8 is not installed";
+    EXPECT_EQ(sunAngleLabel(174.25001), "174.3");
+    EXPECT_EQ(sunAngleLabel(0.86), "  0.9");
+    std::setlocale(LC_NUMERIC, saved.c_str());
 }

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
@@ -420,6 +421,55 @@ private slots:
         used->apply();
         for (const SceneObject& line : window->objects().table(ObjectKind::Line))
             QVERIFY(!line.visible);
+        port.answerConfirm(zov::platform::ConfirmAnswer::No);
+        window->close();
+    }
+
+    // The sun at 56 N, 12 E (UTM 32 from cs2cs) on 21 June at 12:00 GMT+01:00 stands at
+    // azimuth 174.3 and altitude 57.4, as the worked values say; 25:00 is refused with its
+    // message and the sun keeps its place; shadows then trace towards it.
+    void sunPositionAndShadows() {
+        Project project;
+        QVERIFY(project.make());
+        zov::platform::FakeUiPort port;
+        zov::platform::ScopedUiPort scoped(port);
+        auto window = open(project, port);
+        QVERIFY(window);
+        window->sunField(0)->setText(QStringLiteral("687071.439"));
+        window->sunField(1)->setText(QStringLiteral("6210141.327"));
+        window->sunField(2)->setText(QStringLiteral("2026-06-21"));
+        window->sunField(3)->setText(QStringLiteral("12:00"));
+        QCOMPARE(window->timeZoneBox()->currentText().left(9), QStringLiteral("GMT+01:00"));
+        QVERIFY2(window->sunOn(true), port.texts(UiCallKind::ShowError).empty()
+                                          ? ""
+                                          : port.texts(UiCallKind::ShowError).back().c_str());
+        QCOMPARE(window->sunAzimuthLabel(), QStringLiteral("174.3"));
+        QCOMPARE(window->sunAltitudeLabel(), QStringLiteral(" 57.4"));
+        const Vec3 placed = window->sunLight();
+        QVERIFY(placed.y > 0);
+        window->sunField(3)->setText(QStringLiteral("25:00"));
+        QVERIFY(!window->computeSun());
+        QCOMPARE(port.texts(UiCallKind::ShowError).back(),
+                 std::string("Ugyldigt klokkesl\xe6t: 25:00 (tt:mm, 00:00 til 23:59)"));
+        QCOMPARE(window->sunLight().x, placed.x);
+        QCOMPARE(window->sunAzimuthLabel(), QStringLiteral("174.3"));
+        // A wall of 60 m across the grid's middle row shades the cells north of it when
+        // the sun stands low in the south.
+        window->sunField(3)->setText(QStringLiteral("12:00"));
+        window->sunField(2)->setText(QStringLiteral("2026-12-21"));
+        QVERIFY(window->computeSun());
+        TDHMRedF* editor = window->openTerrainEditor();
+        editor->showSettings(60, 3, 0); // "Abs" 60 m with a brush of 3 cells
+        editor->onSettingsChanged();
+        window->camera().target = {0, 0, 0};
+        window->terrainPoint();
+        window->shadows(true);
+        int row = 0, column = 0;
+        window->sceneTerrainForTests().cellOf(0, 0, row, column);
+        QCOMPARE(window->cellColours().at(row + 3, column), 255u); // north of the wall
+        QCOMPARE(window->cellColours().at(row - 3, column), 0u);   // south, in the sun
+        const QImage frame = frameOf(window->view());
+        QVERIFY(frame.save(buildFolder() + QStringLiteral("/viewer3d_skygger.png")));
         port.answerConfirm(zov::platform::ConfirmAnswer::No);
         window->close();
     }
