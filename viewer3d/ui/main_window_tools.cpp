@@ -22,6 +22,7 @@
 #include "viewer3d/core/object_constructors.h"
 #include "viewer3d/core/sun_position.h"
 #include "viewer3d/ui/code_windows.h"
+#include "viewer3d/ui/colour_scale_dialog.h"
 #include "viewer3d/ui/scene_view.h"
 #include "viewer3d/ui/tool_windows.h"
 
@@ -291,6 +292,14 @@ QWidget* TfrmMain::buildTerrainTab() {
     pictureLayout->addWidget(m_minZ, 2, 1);
     pictureLayout->addWidget(m_maxZ, 2, 2);
     pictureLayout->addWidget(clear, 3, 0);
+    auto* coding =
+        toolButton(QStringLiteral("DHM farvekodning"), QStringLiteral("DHM farvekodning"));
+    connect(coding, &QPushButton::clicked, this, [this] {
+        Tdan3DBitmapF dialog(m_scale, this);
+        if (dialog.exec() == QDialog::Accepted)
+            colourCoding(dialog.scale());
+    });
+    pictureLayout->addWidget(coding, 3, 1, 1, 2);
     layout->addWidget(picture);
 
     auto* measure = new QGroupBox(QStringLiteral("Mål"));

@@ -8,6 +8,7 @@
 #include "platform/ui_port.h"
 #include "viewer3d/core/object_commands.h"
 #include "viewer3d/ui/code_windows.h"
+#include "viewer3d/ui/colour_scale_dialog.h"
 #include "viewer3d/ui/main_window.h"
 #include "viewer3d/ui/scene_view.h"
 #include "viewer3d/ui/tool_windows.h"
@@ -190,6 +191,26 @@ private slots:
         frame = frameOf(window->view());
         QCOMPARE(reddish(frame), 0);
 
+        // The colour scale from white (lowest) to black; the dialog's picture saved.
+        {
+            ColourScale scale;
+            scale.minValue = 40;
+            scale.maxValue = 50;
+            scale.spectrum = false;
+            scale.minColour = 0xFFFFFF;
+            scale.maxColour = 0;
+            Tdan3DBitmapF dialog(scale, window.get());
+            dialog.minField()->setText(QStringLiteral("4O")); // a letter O
+            QVERIFY(!dialog.takeScale());
+            dialog.minField()->setText(QStringLiteral("40"));
+            QVERIFY(dialog.takeScale());
+            QVERIFY(dialog.grab().save(buildFolder() + QStringLiteral("/viewer3d_farver.png")));
+            window->colourCoding(dialog.scale());
+            const QImage coded = frameOf(window->view());
+            QVERIFY(coded.save(buildFolder() + QStringLiteral("/viewer3d_farvekodet.png")));
+            QCOMPARE(reddish(coded), 0);
+        }
+        window->showDrape(false); // the analyses show on the plain surface
         // Visibility from a target in the low south-west corner of a rising grid.
         window->visibility(100);
         int hidden = 0;
