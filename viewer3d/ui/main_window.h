@@ -54,6 +54,7 @@ class TshMCodeFrm;
 class TshUCodeFrm;
 class TDHMRedF;
 class TobjRedF;
+class TVisObjF;
 class VideoRecorder;
 
 class TfrmMain : public QMainWindow {
@@ -183,6 +184,11 @@ public:
     QLineEdit* sunField(int which) const { return m_sunFields[which]; } // 0 x, 1 y, 2 date, 3 time
     QComboBox* timeZoneBox() const { return m_timeZones; }
     const Vec3& sunLight() const { return m_sunLight; }
+    // "Vis" of the "Objekter" tab: the object inspector of the picked object (modal); the
+    // window filled and its values applied are the steps below.
+    void inspectPicked();
+    bool fillInspector(TVisObjF& window);
+    bool applyInspector(const TVisObjF& window);
     // The camera page's "Vis": the target sprite.
     void showTargetSprite(bool on);
     // The "Generel" tab's grid net; false (and its message) when it is too dense.

@@ -47,12 +47,14 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTimeZone>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <osg/Geode>
 #include <osg/Geometry>
 #include <osg/LineWidth>
 
+#include <charconv>
 #include <cmath>
 
 using namespace zov::platform::literals;
@@ -210,12 +212,15 @@ QWidget* TfrmMain::buildObjectsTab() {
     auto* draw = toolButton(QStringLiteral("Tegn"), QStringLiteral("Tegn"));
     auto* remove = toolButton(QStringLiteral("Slet"), QStringLiteral("Slet valgt objekt"));
     connect(draw, &QPushButton::clicked, this, &TfrmMain::openDrawing);
+    auto* inspect = toolButton(QStringLiteral("Vis"), QStringLiteral("Vis objekt"));
+    connect(inspect, &QPushButton::clicked, this, &TfrmMain::inspectPicked);
+    layout->addWidget(inspect, 6, 1);
     connect(remove, &QPushButton::clicked, this, &TfrmMain::deletePicked);
     layout->addWidget(draw, 5, 0);
     layout->addWidget(remove, 5, 1);
     auto* snap = new QCheckBox(QStringLiteral("Vis snap-punkter"));
     connect(snap, &QCheckBox::clicked, this, &TfrmMain::showSnapPoints);
-    layout->addWidget(snap, 6, 0, 1, 2);
+    layout->addWidget(snap, 6, 0);
     auto* saveNewButton = toolButton(QStringLiteral("Gem nye"), QStringLiteral("Gem nye data"));
     connect(saveNewButton, &QPushButton::clicked, this, &TfrmMain::saveNew);
     auto* saveAll = toolButton(QStringLiteral("Gem data"), QStringLiteral("Gem alle objekter"));
@@ -543,6 +548,100 @@ void TfrmMain::showSnapPoints(bool on) {
     m_buildSettings.showSnapPoints = on;
     showSnapCubes(m_objects, on, [this](int slot) { return codeVisible(m_usedCodes, slot); });
     showScene();
+}
+
+// ---------------------------------------------------------------- the object inspector
+
+namespace {
+// A polygon's closing node repeats its first: it is not a vertex of its own.
+std::size_t shownNodes(const SceneObject& o) {
+    const std::size_t n = o.nodes.size();
+    if (o.kind == ObjectKind::Polygon && n > 1) {
+        const Vec3& a = o.nodes.front();
+        const Vec3& b = o.nodes.back();
+        if (a.x == b.x && a.y == b.y && a.z == b.z)
+            return n - 1;
+    }
+    return n;
+}
+} // namespace
+
+void TfrmMain::inspectPicked() {
+    TVisObjF window(this);
+    if (!fillInspector(window))
+        return;
+    window.onApply = [this, &window] { applyInspector(window); };
+    window.exec();
+}
+
+bool TfrmMain::fillInspector(TVisObjF& window) {
+    const SceneObject* picked =
+        m_pickedLine >= 0    ? &m_objects.table(ObjectKind::Line)[std::size_t(m_pickedLine)]
+        : m_pickedIndex >= 0 ? &m_objects.table(m_pickedKind)[std::size_t(m_pickedIndex)]
+                             : nullptr;
+    if (picked == nullptr) {
+        platform::ui().showError("Udpeg f\xf8rst objekt ...");
+        return false;
+    }
+    window.clear(q(picked->Hint) + QLatin1Char('(') +
+                 QString::fromLatin1(objectClassName(picked->kind)) + QLatin1Char(')'));
+    auto values = [&](const Vec3& p) {
+        double w1 = 0, w2 = 0, h = 0;
+        m_geometry.ScreenToWorld(p, w1, w2, h);
+        return QStringList{q(base::trimBlanks(base::formatCoordinate(w1))),
+                           q(base::trimBlanks(base::formatCoordinate(w2))),
+                           q(base::trimBlanks(base::formatHeight(h)))};
+    };
+    const ObjectKind kind = picked->kind;
+    if (kind == ObjectKind::Line || kind == ObjectKind::Pipe || kind == ObjectKind::Polygon) {
+        for (std::size_t i = 0; i < shownNodes(*picked); ++i) {
+            QStringList v = values(picked->nodes[i]);
+            if (kind == ObjectKind::Polygon)
+                v << QString::number(picked->TagFloat);
+            window.addVertex(QString::number(i + 1), v);
+        }
+    } else if (kind == ObjectKind::Cube || kind == ObjectKind::Sphere ||
+               kind == ObjectKind::Symbol) {
+        window.addVertex(QString(), values(picked->position));
+    }
+    return true;
+}
+
+bool TfrmMain::applyInspector(const TVisObjF& window) {
+    SceneObject* picked =
+        m_pickedLine >= 0    ? &m_objects.table(ObjectKind::Line)[std::size_t(m_pickedLine)]
+        : m_pickedIndex >= 0 ? &m_objects.table(m_pickedKind)[std::size_t(m_pickedIndex)]
+                             : nullptr;
+    if (picked == nullptr ||
+        (picked->kind != ObjectKind::Line && picked->kind != ObjectKind::Pipe &&
+         picked->kind != ObjectKind::Polygon))
+        return false;
+    const QTreeWidgetItem* root = window.tree()->topLevelItem(0);
+    const std::size_t shown = shownNodes(*picked);
+    const bool closed = shown < picked->nodes.size();
+    bool ok = true;
+    for (int i = 0; root != nullptr && i < root->childCount() && i < int(shown); ++i) {
+        const QTreeWidgetItem* vertex = root->child(i);
+        double v[3] = {};
+        for (int k = 0; k < 3 && k < vertex->childCount(); ++k) {
+            const std::string text = platform::fromQString(vertex->child(k)->text(0).trimmed());
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v[k]);
+            if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
+                // The vertices before it have moved already.
+                platform::ui().showError("'" + text + "' er ikke et gyldigt tal");
+                ok = false;
+                break;
+            }
+        }
+        if (!ok)
+            break;
+        // Back through the world conversion, in every axis order.
+        picked->nodes[std::size_t(i)] = m_geometry.WorldToScreen(v[0], v[1], v[2]);
+    }
+    if (closed)
+        picked->nodes.back() = picked->nodes.front();
+    showScene();
+    return ok;
 }
 
 // ---------------------------------------------------------------- the drawing tool

@@ -16,6 +16,7 @@
 #include <osg/TexEnv>
 #include <osg/Texture2D>
 #include <osgDB/ReadFile>
+#include <osgParticle/FireEffect>
 #include <osgText/Font>
 #include <osgText/Text3D>
 #include <osgText/Text>
@@ -387,6 +388,14 @@ public:
         add(drawable);
     }
 
+    // A fire: flames and smoke rising from its place, the flames' size from the object's.
+    void fire(const SceneObject& o) {
+        osg::ref_ptr<osgParticle::FireEffect> effect =
+            new osgParticle::FireEffect(v3(o.position), float(std::max(o.size, 0.1)), 1.0f);
+        effect->setWind(osg::Vec3(0, 0, 0));
+        m_root->addChild(effect);
+    }
+
     void pipe(const SceneObject& o) {
         for (std::size_t i = 0; i + 1 < o.nodes.size(); ++i) {
             const osg::Vec3 a = v3(o.nodes[i]), b = v3(o.nodes[i + 1]);
@@ -538,8 +547,10 @@ SceneGraphResult buildSceneGraph(const SceneObjects& objects, const Materials& m
                 b.plane(o);
                 break;
             case ObjectKind::Sphere:
-            case ObjectKind::Fire:
                 b.shape(o, new osg::Sphere(v3(o.position), float(std::max(o.size, 0.01))));
+                break;
+            case ObjectKind::Fire:
+                b.fire(o);
                 break;
             case ObjectKind::Pipe:
                 b.pipe(o);

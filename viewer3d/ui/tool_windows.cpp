@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace zov::viewer3d {
@@ -196,6 +197,57 @@ void TobjRedF::closeEvent(QCloseEvent* event) {
     // Closing while drawing finishes the drawing as the window's own button does.
     call(onClose);
     QDialog::closeEvent(event);
+}
+
+TVisObjF::TVisObjF(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Vis objekt"));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    auto* layout = new QVBoxLayout(this);
+    m_tree = new QTreeWidget;
+    m_tree->setHeaderHidden(true);
+    m_tree->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    layout->addWidget(m_tree, 1);
+    auto* row = new QHBoxLayout;
+    m_apply = new QPushButton(QStringLiteral("&Anvend"));
+    m_apply->setEnabled(false);
+    auto* close = new QPushButton(QStringLiteral("&Luk"));
+    row->addStretch();
+    row->addWidget(m_apply);
+    row->addWidget(close);
+    layout->addLayout(row);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_apply, &QPushButton::clicked, this, [this] { call(onApply); });
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (item == nullptr)
+            return;
+        // A value node enables "&Anvend"; a vertex node shows where the vertex lies.
+        if (item->childCount() == 0 && item->parent() != nullptr &&
+            item->parent()->parent() != nullptr)
+            m_apply->setEnabled(true);
+        else if (item->parent() != nullptr && item->parent()->parent() == nullptr && onVertex)
+            onVertex(item->parent()->indexOfChild(item));
+    });
+    resize(320, 420);
+    auto* reg = new base::TRegForm(this);
+    reg->setRegKey("\\Software\\zov\\winstate\\kuz3d\\visobj");
+}
+
+void TVisObjF::clear(const QString& root) {
+    m_tree->clear();
+    m_apply->setEnabled(false);
+    auto* top = new QTreeWidgetItem(m_tree, QStringList(root));
+    m_tree->setCurrentItem(top);
+    top->setExpanded(true);
+}
+
+QTreeWidgetItem* TVisObjF::addVertex(const QString& name, const QStringList& values) {
+    QTreeWidgetItem* top = m_tree->topLevelItem(0);
+    auto* vertex = new QTreeWidgetItem(top, QStringList(name));
+    for (const QString& value : values) {
+        auto* item = new QTreeWidgetItem(vertex, QStringList(value));
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+    }
+    return vertex;
 }
 
 } // namespace zov::viewer3d

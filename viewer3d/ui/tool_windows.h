@@ -16,6 +16,8 @@ class QLineEdit;
 class QPushButton;
 class QCheckBox;
 class QSpinBox;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace zov::viewer3d {
 
@@ -74,6 +76,29 @@ private:
     QCheckBox* m_autoSelect;
     QPushButton* m_draw;
     QPushButton* m_place;
+};
+
+// "Vis objekt" (TVisObjF): a tree of the picked object's vertices in world coordinates,
+// editable in place; "&Anvend" (enabled once a value is selected) hands the values back.
+class TVisObjF : public QDialog {
+    Q_OBJECT
+public:
+    explicit TVisObjF(QWidget* parent = nullptr);
+
+    QTreeWidget* tree() const { return m_tree; }
+    QPushButton* applyButton() const { return m_apply; }
+    // The root "<Hint>(<class name>)" and one node per vertex ("1", "2" ...) with the
+    // children X, Y, Z (and a fourth for a polygon's group number); positions as one
+    // unnamed node.
+    void clear(const QString& root);
+    QTreeWidgetItem* addVertex(const QString& name, const QStringList& values);
+
+    std::function<void()> onApply;
+    std::function<void(int vertex)> onVertex;
+
+private:
+    QTreeWidget* m_tree;
+    QPushButton* m_apply;
 };
 
 } // namespace zov::viewer3d

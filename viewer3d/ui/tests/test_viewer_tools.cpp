@@ -26,6 +26,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <cmath>
 
@@ -125,7 +126,11 @@ struct Project {
         // A line of code K1 across the grid (northing, easting in the "NE" order).
         catalogue.write(" 6 L1 K1.1 6224010.000 575010.000 45.000 ---------- 0 0\r\n"
                         " 6 L2 K1.1 6224030.000 575030.000 46.000 ---------- 0 0\r\n"
-                        " 6 L3 K1.9 6224040.000 575060.000 47.000 ---------- 0 0\r\n");
+                        " 6 L3 K1.9 6224040.000 575060.000 47.000 ---------- 0 0\r\n"
+                        " 6 H1 BYG.1 6224012.000 575040.000 46.000 ---------- 0 0\r\n"
+                        " 6 H2 BYG.1 6224012.000 575050.000 46.000 ---------- 0 0\r\n"
+                        " 6 H3 BYG.1 6224020.000 575050.000 46.000 ---------- 0 0\r\n"
+                        " 6 H4 BYG.8 6224020.000 575040.000 46.000 ---------- 0 0\r\n");
         catalogue.close();
         return true;
     }
@@ -491,6 +496,45 @@ private slots:
         QCOMPARE(window->cellColours().at(row - 3, column), 0u);   // south, in the sun
         const QImage frame = frameOf(window->view());
         QVERIFY(frame.save(buildFolder() + QStringLiteral("/viewer3d_skygger.png")));
+        port.answerConfirm(zov::platform::ConfirmAnswer::No);
+        window->close();
+    }
+
+    // "Vis objekt": a polygon of four nodes shows four vertex nodes of four values; a line's
+    // edited height moves its vertex; a value that is no number stops with its message.
+    void objectInspector() {
+        Project project;
+        QVERIFY(project.make());
+        zov::platform::FakeUiPort port;
+        zov::platform::ScopedUiPort scoped(port);
+        auto window = open(project, port);
+        QVERIFY(window);
+        TVisObjF inspector(window.get());
+        QVERIFY(!window->fillInspector(inspector));
+        QCOMPARE(port.texts(UiCallKind::ShowError).back(),
+                 std::string("Udpeg f\xf8rst objekt ..."));
+        QCOMPARE(window->objects().count(ObjectKind::Polygon), 1);
+        window->selectObject(ObjectKind::Polygon, 0);
+        QVERIFY(window->fillInspector(inspector));
+        QTreeWidgetItem* root = inspector.tree()->topLevelItem(0);
+        QCOMPARE(root->text(0), QStringLiteral("BYG(TGLPolygon)"));
+        QCOMPARE(root->childCount(), 4);
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(root->child(i)->childCount(), 4);
+        QCOMPARE(root->child(0)->child(0)->text(0), QStringLiteral("6224012.000"));
+        window->selectLine(0);
+        QVERIFY(window->fillInspector(inspector));
+        root = inspector.tree()->topLevelItem(0);
+        QCOMPARE(root->childCount(), 3);
+        inspector.tree()->setCurrentItem(root->child(1)->child(2));
+        QVERIFY(inspector.applyButton()->isEnabled());
+        root->child(1)->child(2)->setText(0, QStringLiteral("50.000"));
+        QVERIFY(window->applyInspector(inspector));
+        const Vec3 moved = window->objects().table(ObjectKind::Line)[0].nodes[1];
+        QVERIFY(std::abs(moved.y - 50 * window->geometry().dataHeightScale) < 1e-6);
+        QVERIFY(inspector.grab().save(buildFolder() + QStringLiteral("/viewer3d_vis_objekt.png")));
+        root->child(0)->child(2)->setText(0, QStringLiteral("4x"));
+        QVERIFY(!window->applyInspector(inspector));
         port.answerConfirm(zov::platform::ConfirmAnswer::No);
         window->close();
     }
