@@ -531,6 +531,14 @@ bool TfrmMain::FormCreate() {
     zov::base::writeDebugLog("Loaddata end");
     firstView();
     showScene();
+    {
+        // The sun's position fields start at the target's easting and northing.
+        double w1 = 0, w2 = 0, h = 0;
+        m_geometry.ScreenToWorld(m_camera.target, w1, w2, h);
+        const bool ne = m_geometry.axisOrder == "NE";
+        m_sunFields[0]->setText(QString::number(ne ? w2 : w1, 'f', 3));
+        m_sunFields[1]->setText(QString::number(ne ? w1 : w2, 'f', 3));
+    }
     m_keyTimer.start();
     m_session.targetSpriteSize = m_gridLoaded ? 20 : 8;
     m_zSnap->setChecked(m_gridLoaded);
@@ -633,6 +641,7 @@ void TfrmMain::showScene() {
                                          terrainLook()));
     m_toolLines = new osg::Group;
     scene->addChild(m_toolLines);
+    addLights(scene.get());
     m_view->setScene(scene);
     m_view->setDepthOfView(60000);
     navigateUpdate();

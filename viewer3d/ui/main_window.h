@@ -189,6 +189,12 @@ public:
     void inspectPicked();
     bool fillInspector(TVisObjF& window);
     bool applyInspector(const TVisObjF& window);
+    // The "Lys" tab's lights LS1 to LS3 (placed at the camera by "Placér lyskilde"), the
+    // camera light and the fog.
+    void switchLight(int light, bool on);
+    void placeLight(int light);
+    void setFog(bool on, int density);
+    bool fogOn() const { return m_fog; }
     // The camera page's "Vis": the target sprite.
     void showTargetSprite(bool on);
     // The "Generel" tab's grid net; false (and its message) when it is too dense.
@@ -322,6 +328,18 @@ private:
     // The sun light's scene position (placed by the sun group); shadows trace towards it.
     Vec3 m_sunLight{5000, 2500, 0};
     osg::ref_ptr<osg::Group> m_toolLines;
+    struct LightState {
+        bool on = false;
+        Vec3 position;
+        Vec3 direction{0, -1, 0};
+        float attenuation = 0.5f;
+    };
+    LightState m_lights[3];
+    bool m_cameraLight = true;
+    bool m_fog = false;
+    int m_fogDensity = 10;
+    bool m_showPlacements = false;
+    void addLights(osg::Group* scene);
     bool m_sunOn = false;
     bool m_sunShining = false;
     int m_daylightHours = 0;

@@ -45,13 +45,17 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTimeZone>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <osg/Fog>
 #include <osg/Geode>
 #include <osg/Geometry>
+#include <osg/Light>
+#include <osg/LightSource>
 #include <osg/LineWidth>
 
 #include <charconv>
@@ -371,6 +375,54 @@ QWidget* TfrmMain::buildLightTab() {
     layout->addWidget(m_shadowBox, 0, 0);
     layout->addWidget(save, 0, 1);
 
+    auto* lights = new QGroupBox(QStringLiteral("Lyskilder"));
+    auto* lightLayout = new QGridLayout(lights);
+    for (int i = 0; i < 3; ++i) {
+        const QString name = QStringLiteral("LS%1").arg(i + 1);
+        auto* box = new QCheckBox(name);
+        box->setToolTip(QStringLiteral("Sluk/tænd lyskilde %1 (%2)").arg(i + 1).arg(name));
+        connect(box, &QCheckBox::clicked, this, [this, i](bool on) { switchLight(i, on); });
+        auto* strength = new QSlider(Qt::Horizontal);
+        strength->setRange(1, 99);
+        strength->setValue(50);
+        strength->setToolTip(QStringLiteral("Lysstyrke lyskilde %1 (%2)").arg(i + 1).arg(name));
+        connect(strength, &QSlider::valueChanged, this, [this, i](int v) {
+            m_lights[i].attenuation = 1.0f - float(v) / 100.0f;
+            showScene();
+        });
+        auto* place =
+            toolButton(QStringLiteral("Placér"), QStringLiteral("Placér lyskilde %1").arg(i + 1));
+        connect(place, &QPushButton::clicked, this, [this, i] { placeLight(i); });
+        lightLayout->addWidget(box, i, 0);
+        lightLayout->addWidget(strength, i, 1);
+        lightLayout->addWidget(place, i, 2);
+    }
+    auto* cameraLight = new QCheckBox(QStringLiteral("Kamera lyskilde"));
+    cameraLight->setChecked(true);
+    connect(cameraLight, &QCheckBox::clicked, this, [this](bool on) {
+        m_cameraLight = on;
+        showScene();
+    });
+    lightLayout->addWidget(cameraLight, 3, 0, 1, 3);
+    auto* fog = new QCheckBox(QStringLiteral("Tåge"));
+    fog->setToolTip(QStringLiteral("Sluk/tænd tåge"));
+    auto* density = new QSlider(Qt::Horizontal);
+    density->setRange(0, 100);
+    density->setValue(10);
+    density->setToolTip(QStringLiteral("Tåge tæthed"));
+    connect(fog, &QCheckBox::clicked, this,
+            [this, density](bool on) { setFog(on, density->value()); });
+    connect(density, &QSlider::valueChanged, this, [this](int v) { setFog(m_fog, v); });
+    lightLayout->addWidget(fog, 4, 0);
+    lightLayout->addWidget(density, 4, 1, 1, 2);
+    auto* placements = new QCheckBox(QStringLiteral("Vis placeringer"));
+    connect(placements, &QCheckBox::clicked, this, [this](bool on) {
+        m_showPlacements = on;
+        refreshToolLines();
+    });
+    lightLayout->addWidget(placements, 5, 0, 1, 3);
+    layout->addWidget(lights, 2, 0, 1, 2);
+
     auto* sun = new QGroupBox(QStringLiteral("Solen"));
     auto* sunLayout = new QGridLayout(sun);
     m_sunBox = new QCheckBox(QStringLiteral("Sol"));
@@ -409,7 +461,7 @@ QWidget* TfrmMain::buildLightTab() {
     sunLayout->addWidget(m_azimuth, 6, 1);
     sunLayout->addWidget(m_altitude, 6, 2);
     layout->addWidget(sun, 1, 0, 1, 2);
-    layout->setRowStretch(2, 1);
+    layout->setRowStretch(3, 1);
     return page;
 }
 
@@ -1330,6 +1382,71 @@ void TfrmMain::saveViewPicture() {
     platform::ui().showInfo(platform::fromQString(QString::fromStdString(file)) + " gemt !");
 }
 
+// ---------------------------------------------------------------- lights and fog
+
+void TfrmMain::switchLight(int light, bool on) {
+    m_lights[light].on = on;
+    showScene();
+}
+
+void TfrmMain::placeLight(int light) {
+    LightState& l = m_lights[light];
+    l.position = m_camera.eye;
+    l.direction = {m_camera.target.x - m_camera.eye.x, m_camera.target.y - m_camera.eye.y,
+                   m_camera.target.z - m_camera.eye.z};
+    showScene();
+}
+
+void TfrmMain::setFog(bool on, int density) {
+    m_fog = on;
+    m_fogDensity = density;
+    showScene();
+}
+
+void TfrmMain::addLights(osg::Group* scene) {
+    osg::StateSet* state = scene->getOrCreateStateSet();
+    // Light 0 is the camera's own (the viewer's head light); 1 to 3 the free lights, 4 the sun.
+    m_view->viewer()->setLightingMode(m_cameraLight ? osg::View::HEADLIGHT : osg::View::NO_LIGHT);
+    for (int i = 0; i < 3; ++i) {
+        if (!m_lights[i].on)
+            continue;
+        osg::ref_ptr<osg::Light> light = new osg::Light(i + 1);
+        const LightState& l = m_lights[i];
+        light->setPosition(
+            osg::Vec4(float(l.position.x), float(l.position.y), float(l.position.z), 1));
+        light->setDirection(
+            osg::Vec3(float(l.direction.x), float(l.direction.y), float(l.direction.z)));
+        light->setSpotCutoff(180);
+        light->setDiffuse(osg::Vec4(1, 1, 1, 1));
+        light->setConstantAttenuation(std::max(l.attenuation, 0.01f));
+        osg::ref_ptr<osg::LightSource> source = new osg::LightSource;
+        source->setLight(light);
+        source->setStateSetModes(*state, osg::StateAttribute::ON);
+        scene->addChild(source);
+    }
+    if (m_sunOn && m_sunShining) {
+        osg::ref_ptr<osg::Light> light = new osg::Light(4);
+        light->setPosition(
+            osg::Vec4(float(m_sunLight.x), float(m_sunLight.y), float(m_sunLight.z), 0));
+        light->setDiffuse(osg::Vec4(1, 1, 0.9f, 1));
+        osg::ref_ptr<osg::LightSource> source = new osg::LightSource;
+        source->setLight(light);
+        source->setStateSetModes(*state, osg::StateAttribute::ON);
+        scene->addChild(source);
+    }
+    if (m_fog) {
+        // Exponential fog in the background colour, its density from the slider.
+        osg::ref_ptr<osg::Fog> fog = new osg::Fog;
+        fog->setMode(osg::Fog::EXP);
+        fog->setDensity(float(m_fogDensity) * 0.0001f);
+        const Colour c = colourOfWindows(m_settings.BackgroundColor);
+        fog->setColor(osg::Vec4(c.r, c.g, c.b, 1));
+        fog->setStart(10);
+        fog->setEnd(6000);
+        state->setAttributeAndModes(fog, osg::StateAttribute::ON);
+    }
+}
+
 // ---------------------------------------------------------------- the sun
 
 bool TfrmMain::sunOn(bool on) {
@@ -1493,6 +1610,11 @@ void TfrmMain::addToolLines(osg::Group* scene) {
         scene->addChild(linesNode(fine, osg::Vec4(0.8f, 0.8f, 0.8f, 1), 1));
         scene->addChild(linesNode(coarse, osg::Vec4(0.8f, 0.8f, 0.8f, 1), 3));
     }
+    if (m_showPlacements)
+        for (const LightState& l : m_lights)
+            if (l.on)
+                scene->addChild(
+                    linesNode({{l.position, m_camera.target}}, osg::Vec4(1, 1, 1, 1), 1));
     if (m_sunOn) {
         // The sun's place and, with the light placements, its ray to the target.
         const Vec3 s2 = m_sunLight;

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -576,6 +577,34 @@ private slots:
             for (int c = 0; c < 40; ++c)
                 QCOMPARE(QColor(cellPicture.pixel(c, 29 - r)) == QColor(Qt::black),
                          window->cellColours().at(r, c) >= 1);
+
+        // Fog draws the terrain towards the background colour; a light placed at the camera
+        // brightens it.
+        const QImage clear = frameOf(window->view());
+        window->setFog(true, 100);
+        const QImage foggy = frameOf(window->view());
+        int changed = 0;
+        for (int y = 0; y < clear.height(); y += 4)
+            for (int x = 0; x < clear.width(); x += 4)
+                changed += clear.pixel(x, y) != foggy.pixel(x, y) ? 1 : 0;
+        QVERIFY2(changed > 100, qPrintable(QString::number(changed)));
+        window->setFog(false, 100);
+        window->placeLight(0);
+        window->switchLight(0, true);
+        const QImage lit = frameOf(window->view());
+        QVERIFY(lit.save(buildFolder() + QStringLiteral("/viewer3d_lys.png")));
+        const QPoint middle(lit.width() / 2, lit.height() / 3);
+        QVERIFY(qGray(lit.pixel(middle)) >= qGray(clear.pixel(middle)));
+
+        // The side panel's tabs, all Danish.
+        if (auto* tabs = window->findChild<QTabWidget*>()) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                tabs->setCurrentIndex(i);
+                QTest::qWait(50);
+                QVERIFY(tabs->grab().save(
+                    buildFolder() + QStringLiteral("/viewer3d_fane_%1.png").arg(tabs->tabText(i))));
+            }
+        }
 
         QVERIFY(!window->gridNet(true, 0.5));
         QCOMPARE(port.texts(UiCallKind::ShowError).back().rfind("Grid er for t\xe6t: ", 0), 0u);
