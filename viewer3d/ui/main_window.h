@@ -55,6 +55,8 @@ class TshUCodeFrm;
 class TDHMRedF;
 class TobjRedF;
 class TVisObjF;
+class TplaceringF;
+class TeditPlaceringF;
 class VideoRecorder;
 
 class TfrmMain : public QMainWindow {
@@ -161,6 +163,7 @@ public:
     TDHMRedF* openTerrainEditor();       // "Redigér DHM"
     void terrainPoint();                 // "Punkt"
     void terrainSelected();              // "Valgt"
+    void terrainCode();                  // "Kode": "Valgt" on every object of a code
     void acceptTerrain();                // "Accept"
     void undoTerrain();                  // "Fortryd"
     void saveTerrain();                  // "Gem", "Gem &DHM"
@@ -184,6 +187,13 @@ public:
     QLineEdit* sunField(int which) const { return m_sunFields[which]; } // 0 x, 1 y, 2 date, 3 time
     QComboBox* timeZoneBox() const { return m_timeZones; }
     const Vec3& sunLight() const { return m_sunLight; }
+    // "Hent 3D-symbol": a model file placed through "Placering", recorded as a catalogue
+    // point and made its code's 3DS entry. False when nothing was placed.
+    bool fetchSymbol();
+    TplaceringF* placementDialog();
+    // "&Redigér symbol": the picked symbol moved, turned and scaled by the window's offsets;
+    // closing asks "Gem ændringer ?" and builds the scene again.
+    TeditPlaceringF* editSymbol();
     // "Vis" of the "Objekter" tab: the object inspector of the picked object (modal); the
     // window filled and its values applied are the steps below.
     void inspectPicked();
@@ -320,6 +330,7 @@ private:
     Vec3 m_measureStart;
     Measurement m_measurement;
     double m_editHeight = 0;
+    Volumes m_codeVolumes;
     int m_brushWidth = 2;
     int m_editOperator = 1;
     bool m_targetSprite = false;
@@ -353,6 +364,10 @@ private:
     TshUCodeFrm* m_usedCodeWindow = nullptr;
     TDHMRedF* m_terrainEditor = nullptr;
     TobjRedF* m_drawingWindow = nullptr;
+    TplaceringF* m_placement = nullptr;
+    TeditPlaceringF* m_symbolEditor = nullptr;
+    int m_editedSymbol = -1;
+    SceneObject m_symbolStart;
     QLineEdit* m_measureFields[4] = {};
     QCheckBox* m_sightFree = nullptr;
     QCheckBox* m_drapeBox = nullptr;

@@ -8,6 +8,7 @@
 #include "base/core/program_services.h"
 #include "base/core/project_parameters.h"
 #include "base/core/project_settings.h"
+#include "base/core/record_lines.h"
 #include "base/core/text.h"
 #include "base/core/text_file.h"
 #include "base/core/transform_binding.h"
@@ -57,6 +58,7 @@
 #include <osg/Light>
 #include <osg/LightSource>
 #include <osg/LineWidth>
+#include <osgDB/ReadFile>
 
 #include <charconv>
 #include <cmath>
@@ -216,6 +218,13 @@ QWidget* TfrmMain::buildObjectsTab() {
     auto* draw = toolButton(QStringLiteral("Tegn"), QStringLiteral("Tegn"));
     auto* remove = toolButton(QStringLiteral("Slet"), QStringLiteral("Slet valgt objekt"));
     connect(draw, &QPushButton::clicked, this, &TfrmMain::openDrawing);
+    auto* symbol = toolButton(QStringLiteral("Hent 3D-symbol"), QStringLiteral("Hent 3D-symbol"));
+    connect(symbol, &QPushButton::clicked, this, &TfrmMain::fetchSymbol);
+    layout->addWidget(symbol, 8, 0);
+    auto* editSymbolButton =
+        toolButton(QStringLiteral("&Redigér symbol"), QStringLiteral("Redigér symbol-parametre"));
+    connect(editSymbolButton, &QPushButton::clicked, this, &TfrmMain::editSymbol);
+    layout->addWidget(editSymbolButton, 8, 1);
     auto* inspect = toolButton(QStringLiteral("Vis"), QStringLiteral("Vis objekt"));
     connect(inspect, &QPushButton::clicked, this, &TfrmMain::inspectPicked);
     layout->addWidget(inspect, 6, 1);
@@ -231,7 +240,7 @@ QWidget* TfrmMain::buildObjectsTab() {
     connect(saveAll, &QPushButton::clicked, this, &TfrmMain::saveData);
     layout->addWidget(saveNewButton, 7, 0);
     layout->addWidget(saveAll, 7, 1);
-    layout->setRowStretch(8, 1);
+    layout->setRowStretch(9, 1);
     return page;
 }
 
@@ -497,7 +506,17 @@ QWidget* TfrmMain::buildGeneralTab() {
     layout->addWidget(new QLabel(QStringLiteral("Grid-Z")), 2, 0);
     layout->addWidget(height, 2, 1);
     layout->addWidget(fromTarget, 3, 0);
-    layout->setRowStretch(4, 1);
+    auto* raise = numberField(-99, 99, 0, 2, 1);
+    raise->setToolTip(QStringLiteral("Værdi af flytning"));
+    auto* update = toolButton(QStringLiteral("ü"), QStringLiteral("Flyt data i højde"));
+    connect(update, &QPushButton::clicked, this, [this, raise] {
+        raiseAllData(m_objects, raise->value());
+        showScene();
+    });
+    layout->addWidget(new QLabel(QStringLiteral("Flyt data i højde")), 4, 0);
+    layout->addWidget(raise, 4, 1);
+    layout->addWidget(update, 4, 2);
+    layout->setRowStretch(5, 1);
     return page;
 }
 
@@ -600,6 +619,169 @@ void TfrmMain::showSnapPoints(bool on) {
     m_buildSettings.showSnapPoints = on;
     showSnapCubes(m_objects, on, [this](int slot) { return codeVisible(m_usedCodes, slot); });
     showScene();
+}
+
+// ---------------------------------------------------------------- 3D symbols
+
+TplaceringF* TfrmMain::placementDialog() {
+    if (m_placement == nullptr)
+        m_placement = new TplaceringF(this);
+    return m_placement;
+}
+
+bool TfrmMain::fetchSymbol() {
+    auto& ui = platform::ui();
+    platform::FileRequest request;
+    request.caption = "\xc5"
+                      "bn 3D symbolfil";
+    request.fileName = "*.*";
+    request.filter = "3D-symbol filer (*.3ds;*.obj)|*.3ds;*.obj|Alle filer (*.*)|*.*";
+    const auto file = ui.selectFile(request);
+    if (!file)
+        return false;
+    // The table holds 500 models: a full table takes no more (nothing is replaced).
+    if (m_objects.count(ObjectKind::Symbol) >= objectCapacity(ObjectKind::Symbol)) {
+        ui.showError(capacityReachedText(ObjectKind::Symbol, objectCapacity(ObjectKind::Symbol)));
+        return false;
+    }
+    TplaceringF* dialog = placementDialog();
+    if (dialog->exec() != QDialog::Accepted)
+        return false;
+    if (!osgDB::readRefNodeFile(*file)) {
+        ui.showError(std::string("3D-symbolet kan ikke l\xe6ses: ") + *file);
+        return false;
+    }
+    auto v = [&](int i) { return dialog->value(i)->value(); };
+    SceneObject* symbol = m_objects.add(ObjectKind::Symbol);
+    if (symbol == nullptr)
+        return false;
+    symbol->position = {v(0), v(1), v(2)};
+    symbol->direction = {v(3), v(4), v(5)};
+    symbol->up = {v(6), v(7), v(8)};
+    symbol->size = v(9);
+    symbol->modelFile = *file;
+    symbol->look.kind = Look::Kind::Model;
+    symbol->Pickable = true;
+    symbol->visible = true;
+    const std::string number = base::trimBlanks(platform::fromQString(dialog->number()->text()));
+    const std::string code = base::trimBlanks(platform::fromQString(dialog->code()->text()));
+    const int system = base::settings().codeSystemType;
+    const std::string recordCode =
+        system == 1 || system == 2 ? code + "0" : (system == 3 ? code + ".0" : code);
+    base::PointRecord record;
+    record.number = number;
+    record.code = recordCode;
+    record.origin = "----------";
+    m_geometry.ScreenToWorld(symbol->position, record.first, record.second, record.height);
+    record.rotation = 0;
+    record.group = 0;
+    m_inputList.push_back(base::formatPointRecord(record).line);
+    symbol->Hint = number + "," + recordCode;
+    symbol->TagFloat = m_objects.count(ObjectKind::Symbol) - 1;
+    int slot = m_codeTable.find(code);
+    if (slot == 0) {
+        if (!m_codeTable.append(defaultEntry3D(m_codeTable.count() + 1))) {
+            showScene();
+            return true;
+        }
+        slot = m_codeTable.count();
+    } else if (!ui.accept("Kode findes i kodetabel - Overskriv kode-linie?")) {
+        showScene();
+        return true;
+    }
+    table_data_3d& entry = m_codeTable.entry(slot);
+    entry.mat_code = code;
+    entry.mat_color = 0;
+    entry.mat_scale = float(symbol->size);
+    entry.mat_direction = {float(v(3)), float(v(4)), float(v(5))};
+    entry.mat_txtCoord = {float(v(6)), float(v(7)), float(v(8)), 0, 0, 0, 0, 0, 0, 0};
+    entry.mat_type = "3DS";
+    entry.mat_pickable = true;
+    entry.mat_filename = *file;
+    entry.mat_lib_used = -1;
+    symbol->Tag = slot;
+    m_codeTable.changed = true;
+    showScene();
+    return true;
+}
+
+namespace {
+Vec3 rotated(const Vec3& v, const Vec3& axis, double degrees) {
+    // Rodrigues' rotation about a unit axis.
+    const double l = std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z);
+    if (l <= 0)
+        return v;
+    const Vec3 k{axis.x / l, axis.y / l, axis.z / l};
+    const double a = degrees * std::acos(-1.0) / 180, c = std::cos(a), s = std::sin(a);
+    const double d = k.x * v.x + k.y * v.y + k.z * v.z;
+    const Vec3 x{k.y * v.z - k.z * v.y, k.z * v.x - k.x * v.z, k.x * v.y - k.y * v.x};
+    return {v.x * c + x.x * s + k.x * d * (1 - c), v.y * c + x.y * s + k.y * d * (1 - c),
+            v.z * c + x.z * s + k.z * d * (1 - c)};
+}
+} // namespace
+
+TeditPlaceringF* TfrmMain::editSymbol() {
+    if (m_pickedIndex < 0) {
+        platform::ui().showError("Udpeg kun symboler...");
+        return nullptr;
+    }
+    if (m_pickedKind != ObjectKind::Symbol)
+        return nullptr;
+    const int index = m_pickedIndex;
+    unpick(); // the highlight goes; the symbol stays the one edited
+    m_editedSymbol = index;
+    m_symbolStart = m_objects.table(ObjectKind::Symbol)[std::size_t(index)];
+    if (m_symbolEditor == nullptr) {
+        m_symbolEditor = new TeditPlaceringF(this);
+        m_symbolEditor->onChanged = [this] {
+            if (m_editedSymbol < 0 || m_editedSymbol >= m_objects.count(ObjectKind::Symbol))
+                return;
+            SceneObject& o = m_objects.table(ObjectKind::Symbol)[std::size_t(m_editedSymbol)];
+            auto v = [&](int i) { return m_symbolEditor->value(i)->value(); };
+            const Vec3& p = m_symbolStart.position;
+            o.position = {p.x + v(0), p.y + v(1), p.z + v(2)};
+            Vec3 direction = rotated(m_symbolStart.direction, {0, 1, 0}, v(3));
+            Vec3 up = rotated(m_symbolStart.up, {0, 1, 0}, v(3));
+            const Vec3 side{up.y * direction.z - up.z * direction.y,
+                            up.z * direction.x - up.x * direction.z,
+                            up.x * direction.y - up.y * direction.x};
+            direction = rotated(direction, side, v(4));
+            up = rotated(up, side, v(4));
+            up = rotated(up, direction, v(5));
+            o.direction = direction;
+            o.up = up;
+            o.size = v(6);
+            showScene();
+        };
+        m_symbolEditor->onClose = [this] {
+            if (m_editedSymbol < 0 || m_editedSymbol >= m_objects.count(ObjectKind::Symbol))
+                return;
+            const SceneObject& o = m_objects.table(ObjectKind::Symbol)[std::size_t(m_editedSymbol)];
+            m_editedSymbol = -1;
+            if (platform::ui().confirm(std::string("Gem \xe6ndringer ?")) ==
+                    platform::ConfirmAnswer::Yes &&
+                o.Tag >= 1 && o.Tag <= m_codeTable.count()) {
+                table_data_3d& entry = m_codeTable.entry(o.Tag);
+                entry.mat_color = 0;
+                entry.mat_scale = float(o.size);
+                entry.mat_direction = {float(o.direction.x), float(o.direction.y),
+                                       float(o.direction.z)};
+                entry.mat_txtCoord = {
+                    float(o.up.x), float(o.up.y), float(o.up.z), 0, 0, 0, 0, 0, 0, 0};
+                entry.mat_pickable = false;
+                m_codeTable.changed = true;
+            }
+            // The symbol returns to its catalogue point with its entry's orientation.
+            rebuild();
+        };
+    }
+    const std::string& hint = m_symbolStart.Hint;
+    const auto comma = hint.find(',');
+    m_symbolEditor->start(q(hint.substr(0, comma)),
+                          comma == std::string::npos ? QString() : q(hint.substr(comma + 1)));
+    m_symbolEditor->show();
+    m_symbolEditor->raise();
+    return m_symbolEditor;
 }
 
 // ---------------------------------------------------------------- the object inspector
@@ -1127,6 +1309,7 @@ TDHMRedF* TfrmMain::openTerrainEditor() {
         };
         m_terrainEditor->onPoint = [this] { terrainPoint(); };
         m_terrainEditor->onSelected = [this] { terrainSelected(); };
+        m_terrainEditor->onCode = [this] { terrainCode(); };
         m_terrainEditor->onAccept = [this] { acceptTerrain(); };
         m_terrainEditor->onUndo = [this] { undoTerrain(); };
         m_terrainEditor->onSave = [this] { saveTerrain(); };
@@ -1257,8 +1440,41 @@ void TfrmMain::terrainSelected() {
         return;
     }
     m_dtmChanged = true;
+    m_codeVolumes.plus += sum.plus;
+    m_codeVolumes.minus += sum.minus;
     if (m_terrainEditor != nullptr)
         m_terrainEditor->showVolumes(sum.plus, sum.minus);
+    rebuildTerrain();
+}
+
+void TfrmMain::terrainCode() {
+    if (!m_editor || m_usedCodes.empty())
+        return;
+    std::vector<std::string> items;
+    for (const code_type& code : m_usedCodes)
+        items.push_back(code.code);
+    const auto chosen = platform::ui().choose("Kode", items, 0);
+    if (!chosen || *chosen < 0 || *chosen >= int(items.size()))
+        return;
+    std::string code = items[std::size_t(*chosen)];
+    code = base::trimBlanks(code.substr(0, code.find('|')));
+    // Every area, then every line, then every point object of the code, as if picked.
+    m_codeVolumes = Volumes{};
+    for (ObjectKind kind :
+         {ObjectKind::Polygon, ObjectKind::Line, ObjectKind::Cube, ObjectKind::Sphere})
+        for (int i = 0; i < m_objects.count(kind); ++i) {
+            const SceneObject& o = m_objects.table(kind)[std::size_t(i)];
+            if (o.Tag == -1 || o.Hint != code)
+                continue;
+            if (kind == ObjectKind::Line)
+                selectLine(i);
+            else
+                selectObject(kind, i);
+            terrainSelected();
+        }
+    unpick();
+    if (m_terrainEditor != nullptr)
+        m_terrainEditor->showVolumes(m_codeVolumes.plus, m_codeVolumes.minus);
     rebuildTerrain();
 }
 

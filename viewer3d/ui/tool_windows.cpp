@@ -199,6 +199,101 @@ void TobjRedF::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
 }
 
+TplaceringF::TplaceringF(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Placering"));
+    auto* layout = new QGridLayout(this);
+    m_number = new QLineEdit(QStringLiteral("100"));
+    m_code = new QLineEdit(QStringLiteral("100"));
+    layout->addWidget(new QLabel(QStringLiteral("Punktnr")), 0, 0);
+    layout->addWidget(m_number, 0, 1, 1, 3);
+    layout->addWidget(new QLabel(QStringLiteral("Kode")), 1, 0);
+    layout->addWidget(m_code, 1, 1, 1, 3);
+    const QString rows[3] = {QStringLiteral("Position"), QStringLiteral("Retning 1"),
+                             QStringLiteral("Retning 2")};
+    const double starts[9] = {0, 0, 0, 0, 1, 0, 0, 0, 1};
+    for (int r = 0; r < 3; ++r) {
+        layout->addWidget(new QLabel(rows[r]), 2 + r, 0);
+        for (int k = 0; k < 3; ++k) {
+            auto* box = new QDoubleSpinBox;
+            box->setRange(r == 0 ? -100 : -1, r == 0 ? 100 : 1);
+            box->setSingleStep(r == 0 ? 1 : 0.1);
+            box->setDecimals(r == 0 ? 2 : 1);
+            box->setValue(starts[r * 3 + k]);
+            m_values[r * 3 + k] = box;
+            layout->addWidget(box, 2 + r, 1 + k);
+        }
+    }
+    m_values[9] = new QDoubleSpinBox;
+    m_values[9]->setRange(0, 100);
+    m_values[9]->setValue(1);
+    layout->addWidget(new QLabel(QStringLiteral("Skalering")), 5, 0);
+    layout->addWidget(m_values[9], 5, 1);
+    auto* ok = new QPushButton(QStringLiteral("OK"));
+    auto* cancel = new QPushButton(QStringLiteral("Afbryd"));
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addWidget(ok, 6, 2);
+    layout->addWidget(cancel, 6, 3);
+}
+
+TeditPlaceringF::TeditPlaceringF(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Redigér Symbol"));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    setModal(false);
+    auto* layout = new QGridLayout(this);
+    m_number = new QLineEdit;
+    m_code = new QLineEdit;
+    m_number->setReadOnly(true);
+    m_code->setReadOnly(true);
+    layout->addWidget(new QLabel(QStringLiteral("Punktnr")), 0, 0);
+    layout->addWidget(m_number, 0, 1, 1, 3);
+    layout->addWidget(new QLabel(QStringLiteral("Kode")), 1, 0);
+    layout->addWidget(m_code, 1, 1, 1, 3);
+    layout->addWidget(new QLabel(QStringLiteral("Position")), 2, 0);
+    layout->addWidget(new QLabel(QStringLiteral("Retning")), 3, 0);
+    for (int i = 0; i < 6; ++i) {
+        auto* box = new QDoubleSpinBox;
+        box->setRange(i < 3 ? -100 : 0, i < 3 ? 100 : 360);
+        box->setSingleStep(i < 3 ? 1 : 5);
+        layout->addWidget(box, 2 + i / 3, 1 + i % 3);
+        m_values[i] = box;
+    }
+    m_values[6] = new QDoubleSpinBox;
+    m_values[6]->setRange(0, 100);
+    m_values[6]->setValue(1);
+    layout->addWidget(new QLabel(QStringLiteral("Skalering")), 4, 0);
+    layout->addWidget(m_values[6], 4, 1);
+    m_interval = new QLineEdit(QStringLiteral("5"));
+    m_interval->setToolTip(QStringLiteral("Interval"));
+    layout->addWidget(m_interval, 4, 2);
+    connect(m_interval, &QLineEdit::editingFinished, this, [this] {
+        bool ok = false;
+        const double step = m_interval->text().toDouble(&ok);
+        if (ok)
+            for (int i = 3; i < 7; ++i)
+                m_values[i]->setSingleStep(step);
+    });
+    for (QDoubleSpinBox* box : m_values)
+        connect(box, &QDoubleSpinBox::valueChanged, this, [this] { call(onChanged); });
+    auto* close = new QPushButton(QStringLiteral("&Luk"));
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+    layout->addWidget(close, 5, 3);
+}
+
+void TeditPlaceringF::start(const QString& number, const QString& code) {
+    m_number->setText(number);
+    m_code->setText(code);
+    for (QDoubleSpinBox* box : m_values) {
+        const QSignalBlocker block(box);
+        box->setValue(box == m_values[6] ? 1 : 0);
+    }
+}
+
+void TeditPlaceringF::closeEvent(QCloseEvent* event) {
+    call(onClose);
+    QDialog::closeEvent(event);
+}
+
 TVisObjF::TVisObjF(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Vis objekt"));
     setWindowFlag(Qt::WindowStaysOnTopHint);

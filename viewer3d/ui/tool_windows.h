@@ -78,6 +78,46 @@ private:
     QPushButton* m_place;
 };
 
+// "Placering" (TplaceringF): number, code, scene position, direction, up vector and scale
+// of a 3D symbol about to be placed. Modal; its fields keep their values between uses.
+class TplaceringF : public QDialog {
+    Q_OBJECT
+public:
+    explicit TplaceringF(QWidget* parent = nullptr);
+    QLineEdit* number() const { return m_number; }
+    QLineEdit* code() const { return m_code; }
+    // 0..2 position, 3..5 "Retning 1", 6..8 "Retning 2", 9 "Skalering".
+    QDoubleSpinBox* value(int index) const { return m_values[index]; }
+
+private:
+    QLineEdit* m_number;
+    QLineEdit* m_code;
+    QDoubleSpinBox* m_values[10] = {};
+};
+
+// "Redigér Symbol" (TeditPlaceringF): moves, turns and scales a picked symbol by offsets
+// from where it stood when the window was shown. Not modal; closing asks the main window
+// whether the orientation is kept.
+class TeditPlaceringF : public QDialog {
+    Q_OBJECT
+public:
+    explicit TeditPlaceringF(QWidget* parent = nullptr);
+    void start(const QString& number, const QString& code);
+    // 0..2 position offsets, 3..5 turn, pitch, roll, 6 "Skalering".
+    QDoubleSpinBox* value(int index) const { return m_values[index]; }
+
+    std::function<void()> onChanged, onClose;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QLineEdit* m_number;
+    QLineEdit* m_code;
+    QDoubleSpinBox* m_values[7] = {};
+    QLineEdit* m_interval;
+};
+
 // "Vis objekt" (TVisObjF): a tree of the picked object's vertices in world coordinates,
 // editable in place; "&Anvend" (enabled once a value is selected) hands the values back.
 class TVisObjF : public QDialog {

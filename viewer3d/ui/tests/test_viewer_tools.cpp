@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -27,6 +28,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <cmath>
@@ -291,6 +293,22 @@ private slots:
         for (int r = 0; r < 30; ++r)
             for (int c = 0; c < 40; ++c)
                 QVERIFY(std::abs(back.pts[r][c] - window->grid()->pts[r][c]) < 1e-3);
+        // "Kode": every object of the code K1 (the catalogue's line) edited as if picked.
+        window->acceptTerrain();
+        int k1 = -1;
+        for (int i = 0; i < int(window->usedCodes().size()); ++i)
+            if (window->usedCodes()[std::size_t(i)].code == "K1")
+                k1 = i;
+        QVERIFY(k1 >= 0);
+        const zov::base::GridHeights beforeCode = window->grid()->pts;
+        port.answerChoice(k1);
+        editor->button(QStringLiteral("Kode"))->click();
+        int changedByCode = 0;
+        for (int r = 0; r < 30; ++r)
+            for (int c = 0; c < 40; ++c)
+                changedByCode += window->grid()->pts[r][c] != beforeCode[r][c] ? 1 : 0;
+        QVERIFY(changedByCode > 10);
+        QVERIFY(!editor->volumeMinus().isEmpty());
         // Closing asks about the edited terrain; No keeps the file as saved.
         port.answerConfirm(zov::platform::ConfirmAnswer::No);
         window->close();
@@ -537,6 +555,87 @@ private slots:
         root->child(0)->child(2)->setText(0, QStringLiteral("4x"));
         QVERIFY(!window->applyInspector(inspector));
         port.answerConfirm(zov::platform::ConfirmAnswer::No);
+        window->close();
+    }
+
+    // "Hent 3D-symbol": the model placed through "Placering" becomes a catalogue point with
+    // the geometry digit 0 and a 3DS entry of its code; a second symbol of that code asks
+    // before it overwrites the entry, and No leaves the table as it was.
+    void fetchingSymbols() {
+        Project project;
+        QVERIFY(project.make());
+        QFile model(project.path(QStringLiteral("hus.obj")));
+        QVERIFY(model.open(QIODevice::WriteOnly));
+        model.write("v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n");
+        model.close();
+        zov::platform::FakeUiPort port;
+        zov::platform::ScopedUiPort scoped(port);
+        auto window = open(project, port);
+        QVERIFY(window);
+        TplaceringF* placing = window->placementDialog();
+        QTimer::singleShot(200, placing, [placing] {
+            placing->value(0)->setValue(3);
+            placing->value(9)->setValue(2);
+            placing->accept();
+        });
+        port.answerFile(project.path(QStringLiteral("hus.obj")).toStdString());
+        const int entries = window->codeTable().count();
+        QVERIFY(window->fetchSymbol());
+        QCOMPARE(window->codeTable().count(), entries + 1);
+        const table_data_3d& entry = window->codeTable().entry(entries + 1);
+        QCOMPARE(entry.mat_code, std::string("100"));
+        QCOMPARE(entry.mat_type, std::string("3DS"));
+        QCOMPARE(entry.mat_scale, 2.0f);
+        QVERIFY(window->inputList().back().find(" 100 ") != std::string::npos);
+        QVERIFY(window->inputList().back().find(" 100.0 ") != std::string::npos);
+        QCOMPARE(window->objects().table(ObjectKind::Symbol).back().Hint, std::string("100,100.0"));
+        // The same code again: asked, No keeps the entry.
+        QTimer::singleShot(200, placing, [placing] {
+            placing->value(9)->setValue(5);
+            placing->accept();
+        });
+        port.answerFile(project.path(QStringLiteral("hus.obj")).toStdString());
+        port.answerAccept(false);
+        QVERIFY(window->fetchSymbol());
+        QCOMPARE(port.texts(UiCallKind::Accept).back(),
+                 std::string("Kode findes i kodetabel - Overskriv kode-linie?"));
+        QCOMPARE(window->codeTable().count(), entries + 1);
+        QCOMPARE(window->codeTable().entry(entries + 1).mat_scale, 2.0f);
+        // A file that is no model: its message, nothing placed.
+        QFile junk(project.path(QStringLiteral("junk.obj")));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.close();
+        const int symbols = window->objects().count(ObjectKind::Symbol);
+        QTimer::singleShot(200, placing, [placing] { placing->accept(); });
+        port.answerFile(project.path(QStringLiteral("junk.obj")).toStdString());
+        QVERIFY(!window->fetchSymbol());
+        QCOMPARE(window->objects().count(ObjectKind::Symbol), symbols);
+        // "&Redigér symbol": moved by an offset and turned a quarter; Yes keeps the turn in
+        // the entry, and the rebuilt symbol stands at its catalogue point again.
+        const int placed = symbols - 2; // the first symbol of this test
+        window->selectObject(ObjectKind::Symbol, placed);
+        TeditPlaceringF* editor = window->editSymbol();
+        QVERIFY(editor != nullptr);
+        editor->value(0)->setValue(5);
+        editor->value(3)->setValue(90);
+        const SceneObject& moving =
+            window->objects().table(ObjectKind::Symbol)[std::size_t(placed)];
+        QVERIFY(std::abs(moving.position.x - 8) < 1e-9);
+        QVERIFY(
+            editor->grab().save(buildFolder() + QStringLiteral("/viewer3d_rediger_symbol.png")));
+        port.answerConfirm(zov::platform::ConfirmAnswer::Yes);
+        editor->close();
+        const table_data_3d& turned = window->codeTable().entry(entries + 1);
+        // The up vector (0, 0, 1) turned a quarter about the vertical lies along X.
+        QVERIFY(std::abs(std::abs(turned.mat_txtCoord[0]) - 1) < 1e-5);
+        QVERIFY(!turned.mat_pickable);
+        bool atItsPoint = false;
+        for (const SceneObject& o : window->objects().table(ObjectKind::Symbol))
+            atItsPoint = atItsPoint || (std::abs(o.position.x - 3) < 1e-6 && o.Hint == "100,100");
+        QVERIFY(atItsPoint);
+        QVERIFY(
+            frameOf(window->view()).save(buildFolder() + QStringLiteral("/viewer3d_symbol.png")));
+        port.answerConfirm(zov::platform::ConfirmAnswer::No); // "Gem kodetabel?"
         window->close();
     }
 
