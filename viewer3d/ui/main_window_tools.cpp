@@ -1246,6 +1246,11 @@ void TfrmMain::profile(double spacing) {
         nodes.push_back(toTool(node));
     std::vector<ProfileSample> samples =
         profileSamples(sceneTerrain(), nodes, spacing, m_geometry.cellSize);
+    if (samples.empty()) {
+        // A line of one node, of no length, or a spacing of 0: nothing to sample.
+        platform::ui().showError("Profilet har ingen l\xe6ngde (eller strokeafstanden er 0)");
+        return;
+    }
     if (samples.size() + 1 > maxDrawnPoints) {
         platform::ui().showError(profileTooLongMessage(samples.size()));
         return;

@@ -340,6 +340,9 @@ private slots:
         window->profile(1);
         QCOMPARE(port.texts(UiCallKind::ShowError).back(), std::string("Udpeg f\xf8rst linje ..."));
         window->selectLine(0);
+        window->profile(0); // a spacing of 0 samples nothing and asks for no file
+        QCOMPARE(port.texts(UiCallKind::ShowError).back(),
+                 std::string("Profilet har ingen l\xe6ngde (eller strokeafstanden er 0)"));
         port.answerFile(project.path(QStringLiteral("profile.pkt")).toStdString());
         window->profile(1);
         const QByteArray profile = bytesOf(project.path(QStringLiteral("profile.pkt")));
