@@ -199,6 +199,12 @@ public:
     void inspectPicked();
     bool fillInspector(TVisObjF& window);
     bool applyInspector(const TVisObjF& window);
+    // "Højde-skalering": the terrain's exaggeration ("Terræn", refused unless above 0), the
+    // thinning of the drawn surface ("Udtynding") and the zero level of null cells.
+    bool setTerrainHeightScale(double value);
+    void setTerrainSampling(int step);
+    void setZeroLevel(double level);
+    int terrainSampling() const { return m_terrainSampling; }
     // The "Lys" tab's lights LS1 to LS3 (placed at the camera by "Placér lyskilde"), the
     // camera light and the fog.
     void switchLight(int light, bool on);
@@ -331,6 +337,7 @@ private:
     Measurement m_measurement;
     double m_editHeight = 0;
     Volumes m_codeVolumes;
+    double m_dtmZeroLevel = 0;
     int m_brushWidth = 2;
     int m_editOperator = 1;
     bool m_targetSprite = false;

@@ -516,8 +516,56 @@ QWidget* TfrmMain::buildGeneralTab() {
     layout->addWidget(new QLabel(QStringLiteral("Flyt data i højde")), 4, 0);
     layout->addWidget(raise, 4, 1);
     layout->addWidget(update, 4, 2);
-    layout->setRowStretch(5, 1);
+
+    auto* scales = new QGroupBox(QStringLiteral("Højde-skalering"));
+    auto* scalesLayout = new QGridLayout(scales);
+    auto* terrainScale = numberField(0.1, 10, 1, 1, 0.1);
+    terrainScale->setToolTip(QStringLiteral("Terræn"));
+    connect(terrainScale, &QDoubleSpinBox::editingFinished, this,
+            [this, terrainScale] { setTerrainHeightScale(terrainScale->value()); });
+    auto* zero = numberField(-100000, 100000, 0, 1, 10);
+    zero->setToolTip(QStringLiteral("Terræn 0-niveau"));
+    connect(zero, &QDoubleSpinBox::editingFinished, this,
+            [this, zero] { setZeroLevel(zero->value()); });
+    auto* thinning = new QSpinBox;
+    thinning->setRange(1, 10);
+    thinning->setToolTip(QStringLiteral("DHM udtyndningsfaktor"));
+    connect(thinning, &QSpinBox::editingFinished, this,
+            [this, thinning] { setTerrainSampling(thinning->value()); });
+    scalesLayout->addWidget(new QLabel(QStringLiteral("Terræn")), 0, 0);
+    scalesLayout->addWidget(terrainScale, 0, 1);
+    scalesLayout->addWidget(new QLabel(QStringLiteral("Terræn 0-niveau")), 1, 0);
+    scalesLayout->addWidget(zero, 1, 1);
+    scalesLayout->addWidget(new QLabel(QStringLiteral("Udtynding")), 2, 0);
+    scalesLayout->addWidget(thinning, 2, 1);
+    layout->addWidget(scales, 5, 0, 1, 3);
+    layout->setRowStretch(6, 1);
     return page;
+}
+
+// ---------------------------------------------------------------- heights
+
+bool TfrmMain::setTerrainHeightScale(double value) {
+    if (!(value > 0))
+        return false;
+    m_geometry.terrainHeightScale = value;
+    if (m_grid)
+        m_geometry.updateDataHeightScale();
+    else
+        m_geometry.dataHeightScale = value;
+    showScene();
+    m_view->setFocus();
+    return true;
+}
+
+void TfrmMain::setTerrainSampling(int step) {
+    m_terrainSampling = std::clamp(step, 1, 10);
+    showScene();
+}
+
+void TfrmMain::setZeroLevel(double level) {
+    m_dtmZeroLevel = level;
+    showScene();
 }
 
 // ---------------------------------------------------------------- objects
@@ -1182,6 +1230,7 @@ SceneTerrain TfrmMain::sceneTerrain() const {
     terrain.grid = m_grid.get();
     terrain.northEast = m_geometry.axisOrder == "NE";
     terrain.dataHeightScale = m_geometry.dataHeightScale;
+    terrain.dtmZeroLevel = m_dtmZeroLevel;
     if (m_grid) {
         const CellPlacement placement = cellPlacement(m_geometry, *m_grid);
         terrain.cellRule = [placement](double x, double z, double& row, double& column) {

@@ -708,6 +708,17 @@ private slots:
             }
         }
 
+        // "Terræn" 1 to 2 doubles the heights; 0 changes nothing.
+        const double scale = window->geometry().dataHeightScale;
+        QVERIFY(window->setTerrainHeightScale(2));
+        QCOMPARE(window->geometry().dataHeightScale, 2 * scale);
+        QVERIFY(!window->setTerrainHeightScale(0));
+        QCOMPARE(window->geometry().dataHeightScale, 2 * scale);
+        QVERIFY(window->setTerrainHeightScale(1));
+        window->setTerrainSampling(3);
+        QCOMPARE(window->terrainSampling(), 3);
+        window->setTerrainSampling(1);
+
         QVERIFY(!window->gridNet(true, 0.5));
         QCOMPARE(port.texts(UiCallKind::ShowError).back().rfind("Grid er for t\xe6t: ", 0), 0u);
         QVERIFY(window->gridNet(true, 10));
