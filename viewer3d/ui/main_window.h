@@ -205,6 +205,11 @@ public:
     void setTerrainSampling(int step);
     void setZeroLevel(double level);
     int terrainSampling() const { return m_terrainSampling; }
+    // "Tråd-model": areas, planes and meshes drawn as their outlines; "Vis akser": the data
+    // cube's axes; "Baggrund": the background (and fog) colour, kept in the settings.
+    void setWireFrame(bool on);
+    void setAxesShown(bool on);
+    void setBackgroundColour(unsigned windowsColour);
     // The "Lys" tab's lights LS1 to LS3 (placed at the camera by "Placér lyskilde"), the
     // camera light and the fog.
     void switchLight(int light, bool on);
@@ -338,6 +343,8 @@ private:
     double m_editHeight = 0;
     Volumes m_codeVolumes;
     double m_dtmZeroLevel = 0;
+    bool m_wireFrame = false;
+    bool m_axesShown = false;
     int m_brushWidth = 2;
     int m_editOperator = 1;
     bool m_targetSprite = false;

@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
@@ -58,6 +59,7 @@
 #include <osg/Light>
 #include <osg/LightSource>
 #include <osg/LineWidth>
+#include <osg/PolygonMode>
 #include <osgDB/ReadFile>
 
 #include <charconv>
@@ -539,7 +541,26 @@ QWidget* TfrmMain::buildGeneralTab() {
     scalesLayout->addWidget(new QLabel(QStringLiteral("Udtynding")), 2, 0);
     scalesLayout->addWidget(thinning, 2, 1);
     layout->addWidget(scales, 5, 0, 1, 3);
-    layout->setRowStretch(6, 1);
+
+    auto* wire = new QCheckBox(QStringLiteral("Tråd-model"));
+    wire->setToolTip(QStringLiteral("Vis som tråd-model"));
+    connect(wire, &QCheckBox::clicked, this, &TfrmMain::setWireFrame);
+    auto* axes = new QCheckBox(QStringLiteral("Vis akser"));
+    connect(axes, &QCheckBox::clicked, this, &TfrmMain::setAxesShown);
+    auto* background = toolButton(QStringLiteral("Baggrund"), QStringLiteral("Baggrundsfarve"));
+    connect(background, &QPushButton::clicked, this, [this] {
+        const Colour c = colourOfWindows(m_settings.BackgroundColor);
+        const QColor chosen = QColorDialog::getColor(QColor::fromRgbF(c.r, c.g, c.b), this,
+                                                     QStringLiteral("Baggrundsfarve"),
+                                                     QColorDialog::DontUseNativeDialog);
+        if (chosen.isValid())
+            setBackgroundColour(std::uint32_t(chosen.red()) | (std::uint32_t(chosen.green()) << 8) |
+                                (std::uint32_t(chosen.blue()) << 16));
+    });
+    layout->addWidget(wire, 6, 0);
+    layout->addWidget(axes, 6, 1);
+    layout->addWidget(background, 7, 0);
+    layout->setRowStretch(8, 1);
     return page;
 }
 
@@ -566,6 +587,24 @@ void TfrmMain::setTerrainSampling(int step) {
 void TfrmMain::setZeroLevel(double level) {
     m_dtmZeroLevel = level;
     showScene();
+}
+
+void TfrmMain::setWireFrame(bool on) {
+    m_wireFrame = on;
+    showScene();
+}
+
+void TfrmMain::setAxesShown(bool on) {
+    m_axesShown = on;
+    refreshToolLines();
+}
+
+void TfrmMain::setBackgroundColour(unsigned windowsColour) {
+    m_settings.BackgroundColor = windowsColour;
+    m_view->setBackground(osg::Vec4(colourOfWindows(windowsColour).r,
+                                    colourOfWindows(windowsColour).g,
+                                    colourOfWindows(windowsColour).b, 1));
+    showScene(); // the fog takes the colour too
 }
 
 // ---------------------------------------------------------------- objects
@@ -1704,6 +1743,14 @@ void TfrmMain::addLights(osg::Group* scene) {
         source->setStateSetModes(*state, osg::StateAttribute::ON);
         scene->addChild(source);
     }
+    if (m_wireFrame) {
+        // Outlines only; the terrain keeps its faces (it is no object of the catalogue).
+        osg::ref_ptr<osg::PolygonMode> lines =
+            new osg::PolygonMode(osg::PolygonMode::FRONT_AND_BACK, osg::PolygonMode::LINE);
+        for (unsigned i = 0; i < scene->getNumChildren(); ++i)
+            if (scene->getChild(i)->getName() != "Terrain")
+                scene->getChild(i)->getOrCreateStateSet()->setAttributeAndModes(lines);
+    }
     if (m_fog) {
         // Exponential fog in the background colour, its density from the slider.
         osg::ref_ptr<osg::Fog> fog = new osg::Fog;
@@ -1879,6 +1926,13 @@ void TfrmMain::addToolLines(osg::Group* scene) {
             (i % 10 == 0 ? coarse : fine).push_back({{x0, y, z}, {x1, y, z}});
         scene->addChild(linesNode(fine, osg::Vec4(0.8f, 0.8f, 0.8f, 1), 1));
         scene->addChild(linesNode(coarse, osg::Vec4(0.8f, 0.8f, 0.8f, 1), 3));
+    }
+    if (m_axesShown) {
+        // The data cube's axes at the scene origin: X red, Y (up) green, Z blue.
+        const double l = std::max(m_geometry.rows, m_geometry.columns) / 2.0;
+        scene->addChild(linesNode({{{0, 0, 0}, {l, 0, 0}}}, osg::Vec4(1, 0, 0, 1), 2));
+        scene->addChild(linesNode({{{0, 0, 0}, {0, l, 0}}}, osg::Vec4(0, 1, 0, 1), 2));
+        scene->addChild(linesNode({{{0, 0, 0}, {0, 0, l}}}, osg::Vec4(0, 0, 1, 1), 2));
     }
     if (m_showPlacements)
         for (const LightState& l : m_lights)

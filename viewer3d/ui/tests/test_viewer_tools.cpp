@@ -708,6 +708,19 @@ private slots:
             }
         }
 
+        // "Baggrund" gives the view its colour at once; axes and outlines draw.
+        window->setBackgroundColour(0x00204080); // red 0x80, green 0x40, blue 0x20
+        QImage coloured = frameOf(window->view());
+        QCOMPARE(QColor(coloured.pixel(5, 5)), QColor(0x80, 0x40, 0x20));
+        // The settings are shared with the other window tests: the default goes back.
+        window->setBackgroundColour(11834220);
+        window->setAxesShown(true);
+        window->setWireFrame(true);
+        QVERIFY(
+            frameOf(window->view()).save(buildFolder() + QStringLiteral("/viewer3d_akser.png")));
+        window->setWireFrame(false);
+        window->setAxesShown(false);
+
         // "Terræn" 1 to 2 doubles the heights; 0 changes nothing.
         const double scale = window->geometry().dataHeightScale;
         QVERIFY(window->setTerrainHeightScale(2));
