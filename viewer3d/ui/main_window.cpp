@@ -643,7 +643,7 @@ void TfrmMain::showScene() {
     scene->addChild(m_toolLines);
     addLights(scene.get());
     m_view->setScene(scene);
-    m_view->setDepthOfView(60000);
+    m_view->setDepthOfView(m_depthOfView);
     navigateUpdate();
 }
 

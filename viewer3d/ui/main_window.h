@@ -210,6 +210,9 @@ public:
     void setWireFrame(bool on);
     void setAxesShown(bool on);
     void setBackgroundColour(unsigned windowsColour);
+    // "Plan i Z": an area of a chosen POLYGON code over the grid net at its height; false
+    // when the net is off, no code is chosen or none exists.
+    bool planeAtGridHeight();
     // The "Lys" tab's lights LS1 to LS3 (placed at the camera by "Placér lyskilde"), the
     // camera light and the fog.
     void switchLight(int light, bool on);
@@ -344,6 +347,7 @@ private:
     Volumes m_codeVolumes;
     double m_dtmZeroLevel = 0;
     bool m_wireFrame = false;
+    double m_depthOfView = 60000; // "Afskæring"
     bool m_axesShown = false;
     int m_brushWidth = 2;
     int m_editOperator = 1;

@@ -557,10 +557,31 @@ QWidget* TfrmMain::buildGeneralTab() {
             setBackgroundColour(std::uint32_t(chosen.red()) | (std::uint32_t(chosen.green()) << 8) |
                                 (std::uint32_t(chosen.blue()) << 16));
     });
+    auto* edges = new QCheckBox(QStringLiteral("Flade-kanter"));
+    edges->setToolTip(QStringLiteral("Vis flade-kanter"));
+    connect(edges, &QCheckBox::clicked, this, [this](bool on) {
+        m_buildSettings.showEdges = on;
+        for (SceneObject& o : m_objects.table(ObjectKind::EdgeLine))
+            o.visible = on && codeVisible(m_usedCodes, o.Tag);
+        showScene();
+    });
+    auto* depth = numberField(100, 100000, 60000, 0, 1000);
+    depth->setToolTip(QStringLiteral("Afskæring i dybde"));
+    connect(depth, &QDoubleSpinBox::editingFinished, this, [this, depth] {
+        m_depthOfView = depth->value();
+        m_view->setDepthOfView(m_depthOfView);
+    });
+    auto* plane =
+        toolButton(QStringLiteral("Plan i Z"), QStringLiteral("Dan plan (flade) i grid-z"));
+    connect(plane, &QPushButton::clicked, this, &TfrmMain::planeAtGridHeight);
     layout->addWidget(wire, 6, 0);
     layout->addWidget(axes, 6, 1);
+    layout->addWidget(edges, 6, 2);
     layout->addWidget(background, 7, 0);
-    layout->setRowStretch(8, 1);
+    layout->addWidget(plane, 7, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Afskæring")), 8, 0);
+    layout->addWidget(depth, 8, 1);
+    layout->setRowStretch(9, 1);
     return page;
 }
 
@@ -587,6 +608,32 @@ void TfrmMain::setTerrainSampling(int step) {
 void TfrmMain::setZeroLevel(double level) {
     m_dtmZeroLevel = level;
     showScene();
+}
+
+bool TfrmMain::planeAtGridHeight() {
+    if (!m_gridNet.on)
+        return false;
+    std::vector<std::string> items;
+    for (int slot = 1; slot <= m_codeTable.count(); ++slot)
+        if (m_codeTable.entry(slot).mat_type == "POLYGON")
+            items.push_back(m_codeTable.entry(slot).mat_code + " | POLYGON");
+    if (items.empty())
+        return false;
+    const auto chosen = platform::ui().choose("V\xe6lg kode", items, 0);
+    if (!chosen || *chosen < 0 || *chosen >= int(items.size()))
+        return false;
+    std::string code, type;
+    splitCodeChoice(items[std::size_t(*chosen)], code, type);
+    const double y = m_gridHeight * m_geometry.dataHeightScale;
+    SceneBuilder builder(m_codeTable, m_materials, m_objects, m_geometry);
+    builder.settings = m_buildSettings;
+    ObjectConstructors make(builder, m_codeTable, m_materials, m_objects, m_geometry);
+    const double x0 = m_gridNet.minX, x1 = m_gridNet.maxX, z0 = m_gridNet.minZ, z1 = m_gridNet.maxZ;
+    make.drawnPoints.points = {{x0, y, z0}, {x0, y, z1}, {x1, y, z1}, {x1, y, z0}};
+    int polygon = 0;
+    const bool made = make.addPolygon3D("pnr", code, "opr", polygon);
+    showScene();
+    return made;
 }
 
 void TfrmMain::setWireFrame(bool on) {

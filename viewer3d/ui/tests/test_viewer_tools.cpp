@@ -735,6 +735,12 @@ private slots:
         QVERIFY(!window->gridNet(true, 0.5));
         QCOMPARE(port.texts(UiCallKind::ShowError).back().rfind("Grid er for t\xe6t: ", 0), 0u);
         QVERIFY(window->gridNet(true, 10));
+        // "Plan i Z": an area of the POLYGON code BYG over the net.
+        const int areas = window->objects().count(ObjectKind::Polygon);
+        port.answerChoice(0);
+        QVERIFY(window->planeAtGridHeight());
+        QCOMPARE(window->objects().count(ObjectKind::Polygon), areas + 1);
+        QCOMPARE(window->objects().table(ObjectKind::Polygon).back().Hint, std::string("BYG"));
         QVERIFY(frameOf(window->view()).save(buildFolder() + QStringLiteral("/viewer3d_grid.png")));
         port.answerConfirm(zov::platform::ConfirmAnswer::No);
         window->close();
