@@ -12,6 +12,7 @@
 #include "viewer3d/core/environment.h"
 #include "viewer3d/core/flight.h"
 #include "viewer3d/core/materials.h"
+#include "viewer3d/core/object_commands.h"
 #include "viewer3d/core/onscreen_controls.h"
 #include "viewer3d/core/scene_builder.h"
 #include "viewer3d/core/scene_geometry.h"
@@ -213,6 +214,12 @@ public:
     // "Plan i Z": an area of a chosen POLYGON code over the grid net at its height; false
     // when the net is off, no code is chosen or none exists.
     bool planeAtGridHeight();
+    // The "Path" group: a sphere runs along the last point cloud of a code, one point a tick.
+    void startPath(const std::string& code);
+    void pathTick();
+    void stopPath() { m_pathTimer.stop(); }
+    bool pathRunning() const { return m_pathTimer.isActive(); }
+    const Vec3& pathSphere() const { return m_pathPosition; }
     // The "Lys" tab's lights LS1 to LS3 (placed at the camera by "Placér lyskilde"), the
     // camera light and the fog.
     void switchLight(int light, bool on);
@@ -347,6 +354,14 @@ private:
     Volumes m_codeVolumes;
     double m_dtmZeroLevel = 0;
     bool m_wireFrame = false;
+    QTimer m_pathTimer;
+    PathMotion m_path;
+    int m_pathCloud = -1;
+    bool m_pathShown = false;
+    bool m_pathBusy = false;
+    double m_pathScale = 1;
+    Vec3 m_pathPosition;
+    QCheckBox* m_pathRepeat = nullptr;
     double m_depthOfView = 60000; // "Afskæring"
     bool m_axesShown = false;
     int m_brushWidth = 2;

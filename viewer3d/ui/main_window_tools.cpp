@@ -60,6 +60,7 @@
 #include <osg/LightSource>
 #include <osg/LineWidth>
 #include <osg/PolygonMode>
+#include <osg/ShapeDrawable>
 #include <osgDB/ReadFile>
 
 #include <charconv>
@@ -242,8 +243,89 @@ QWidget* TfrmMain::buildObjectsTab() {
     connect(saveAll, &QPushButton::clicked, this, &TfrmMain::saveData);
     layout->addWidget(saveNewButton, 7, 0);
     layout->addWidget(saveAll, 7, 1);
-    layout->setRowStretch(9, 1);
+    auto* path = new QGroupBox(QStringLiteral("Path"));
+    auto* pathLayout = new QGridLayout(path);
+    auto* pathCode = new QComboBox;
+    pathCode->setToolTip(QStringLiteral("Aktiv kode for Path"));
+    auto fillPathCodes = [this, pathCode] {
+        pathCode->clear();
+        for (int slot = 1; slot <= m_codeTable.count(); ++slot)
+            if (m_codeTable.entry(slot).mat_type == "POINT")
+                pathCode->addItem(q(m_codeTable.entry(slot).mat_code + " | POINT"));
+    };
+    auto* pathStart = toolButton(QStringLiteral("start"), QStringLiteral("Start"));
+    auto* pathStop = toolButton(QStringLiteral("stop"), QStringLiteral("Stop"));
+    connect(pathStart, &QPushButton::clicked, this, [this, pathCode, fillPathCodes] {
+        if (pathCode->count() == 0)
+            fillPathCodes();
+        std::string code, type;
+        splitCodeChoice(platform::fromQString(pathCode->currentText()), code, type);
+        startPath(code);
+    });
+    connect(pathStop, &QPushButton::clicked, this, &TfrmMain::stopPath);
+    m_pathRepeat = new QCheckBox(QStringLiteral("Gentag"));
+    m_pathRepeat->setToolTip(QStringLiteral("Gentag gennemløb af positioner"));
+    auto* pathInterval = new QSpinBox;
+    pathInterval->setRange(20, 1000);
+    pathInterval->setSingleStep(10);
+    pathInterval->setValue(200);
+    pathInterval->setToolTip(QStringLiteral("Tid mellem flytning"));
+    connect(pathInterval, &QSpinBox::valueChanged, this,
+            [this](int ms) { m_pathTimer.setInterval(ms); });
+    auto* bigger = toolButton(QStringLiteral("+"), QStringLiteral("Størrelse"));
+    auto* smaller = toolButton(QStringLiteral("-"), QStringLiteral("Størrelse"));
+    connect(bigger, &QPushButton::clicked, this, [this] {
+        m_pathScale *= 1.5;
+        refreshToolLines();
+    });
+    connect(smaller, &QPushButton::clicked, this, [this] {
+        m_pathScale *= 0.7;
+        refreshToolLines();
+    });
+    pathLayout->addWidget(pathCode, 0, 0, 1, 4);
+    pathLayout->addWidget(pathStart, 1, 0);
+    pathLayout->addWidget(pathStop, 1, 1);
+    pathLayout->addWidget(bigger, 1, 2);
+    pathLayout->addWidget(smaller, 1, 3);
+    pathLayout->addWidget(m_pathRepeat, 2, 0, 1, 2);
+    pathLayout->addWidget(new QLabel(QStringLiteral("Opdat (ms)")), 2, 2);
+    pathLayout->addWidget(pathInterval, 2, 3);
+    layout->addWidget(path, 9, 0, 1, 2);
+    m_pathTimer.setInterval(200);
+    connect(&m_pathTimer, &QTimer::timeout, this, &TfrmMain::pathTick);
+    layout->setRowStretch(10, 1);
     return page;
+}
+
+void TfrmMain::startPath(const std::string& code) {
+    m_pathCloud = pathCloudOf(m_objects, code);
+    base::writeDebugLog(code + "-" + (m_pathCloud >= 0 ? code : std::string()));
+    m_path.counter = 0;
+    m_path.running = true;
+    m_pathShown = true;
+    if (m_pathCloud >= 0 &&
+        !m_objects.table(ObjectKind::PointCloud)[std::size_t(m_pathCloud)].nodes.empty())
+        m_pathPosition =
+            m_objects.table(ObjectKind::PointCloud)[std::size_t(m_pathCloud)].nodes.front();
+    m_pathTimer.start();
+    refreshToolLines();
+}
+
+void TfrmMain::pathTick() {
+    if (m_pathBusy)
+        return;
+    m_pathBusy = true;
+    if (m_pathCloud >= 0 && m_pathCloud < m_objects.count(ObjectKind::PointCloud)) {
+        const auto& nodes = m_objects.table(ObjectKind::PointCloud)[std::size_t(m_pathCloud)].nodes;
+        m_path.repeat = m_pathRepeat != nullptr && m_pathRepeat->isChecked();
+        const int at = m_path.tick(int(nodes.size()));
+        if (at >= 0 && at < int(nodes.size()))
+            m_pathPosition = nodes[std::size_t(at)];
+        if (!m_path.running)
+            m_pathTimer.stop();
+        refreshToolLines();
+    }
+    m_pathBusy = false;
 }
 
 QWidget* TfrmMain::buildTerrainTab() {
@@ -1973,6 +2055,17 @@ void TfrmMain::addToolLines(osg::Group* scene) {
             (i % 10 == 0 ? coarse : fine).push_back({{x0, y, z}, {x1, y, z}});
         scene->addChild(linesNode(fine, osg::Vec4(0.8f, 0.8f, 0.8f, 1), 1));
         scene->addChild(linesNode(coarse, osg::Vec4(0.8f, 0.8f, 0.8f, 1), 3));
+    }
+    if (m_pathShown) {
+        // The sphere that runs along the path, in the highlight colour.
+        const Colour c = colourOfWindows(m_settings.HiLiteColor);
+        osg::ref_ptr<osg::ShapeDrawable> ball = new osg::ShapeDrawable(new osg::Sphere(
+            osg::Vec3(float(m_pathPosition.x), float(m_pathPosition.y), float(m_pathPosition.z)),
+            float(2 * m_pathScale)));
+        ball->setColor(osg::Vec4(c.r, c.g, c.b, 1));
+        osg::ref_ptr<osg::Geode> geode = new osg::Geode;
+        geode->addDrawable(ball);
+        scene->addChild(geode);
     }
     if (m_axesShown) {
         // The data cube's axes at the scene origin: X red, Y (up) green, Z blue.

@@ -116,7 +116,8 @@ struct Project {
         table.write("999   ZOV kodetabel V6 (2026.12.16) #3D\r\n"
                     "    LINE       K1 $0000FF00 - 2.00\r\n"
                     "    CUBE        C $00FF0000 - 4.00\r\n"
-                    " POLYGON      BYG $004080FF - 1.00 0.00 0.00 0.00\r\n");
+                    " POLYGON      BYG $004080FF - 1.00 0.00 0.00 0.00\r\n"
+                    "   POINT       PT $0000FFFF - 1.00\r\n");
         table.close();
         QFile par(path(QStringLiteral("kelu.par")));
         if (!par.open(QIODevice::Append))
@@ -133,7 +134,11 @@ struct Project {
                         " 6 H1 BYG.1 6224012.000 575040.000 46.000 ---------- 0 0\r\n"
                         " 6 H2 BYG.1 6224012.000 575050.000 46.000 ---------- 0 0\r\n"
                         " 6 H3 BYG.1 6224020.000 575050.000 46.000 ---------- 0 0\r\n"
-                        " 6 H4 BYG.8 6224020.000 575040.000 46.000 ---------- 0 0\r\n");
+                        " 6 H4 BYG.8 6224020.000 575040.000 46.000 ---------- 0 0\r\n"
+                        " 6 P1 PT.0 6224002.000 575002.000 41.000 ---------- 0 0\r\n"
+                        " 6 P2 PT.0 6224004.000 575004.000 41.000 ---------- 0 0\r\n"
+                        " 6 P3 PT.0 6224006.000 575006.000 41.000 ---------- 0 0\r\n"
+                        " 6 P4 PT.0 6224008.000 575008.000 41.000 ---------- 0 0\r\n");
         catalogue.close();
         return true;
     }
@@ -443,23 +448,23 @@ private slots:
         QVERIFY(window);
         TshMCodeFrm* codes = window->openCodeWindow();
         QTest::qWait(100);
-        QCOMPARE(codes->grid()->rowCount(), 3);
+        QCOMPARE(codes->grid()->rowCount(), 4);
         QCOMPARE(codes->grid()->item(1, 2)->text(), QStringLiteral("$00FF0000"));
         QVERIFY(
             codes->grab().save(buildFolder() + QStringLiteral("/viewer3d_koder_materialer.png")));
-        codes->grid()->setCurrentCell(2, 0);
+        codes->grid()->setCurrentCell(3, 0);
         codes->insertRow();
         QVERIFY2(codes->Anvend(), port.texts(UiCallKind::ShowError).empty()
                                       ? ""
                                       : port.texts(UiCallKind::ShowError).back().c_str());
-        QCOMPARE(window->codeTable().count(), 4);
-        QCOMPARE(window->codeTable().entry(4).mat_code, std::string("999"));
-        QCOMPARE(window->codeTable().entry(4).mat_type, std::string("POLYGON"));
+        QCOMPARE(window->codeTable().count(), 5);
+        QCOMPARE(window->codeTable().entry(5).mat_code, std::string("999"));
+        QCOMPARE(window->codeTable().entry(5).mat_type, std::string("POLYGON"));
         QVERIFY(window->codeTable().changed);
         // A colour that is not one stops "&Gem" with its message; the table stays.
         codes->grid()->item(0, 2)->setText(QStringLiteral("$XYZ"));
         QVERIFY(!codes->Gem());
-        QCOMPARE(window->codeTable().count(), 4);
+        QCOMPARE(window->codeTable().count(), 5);
 
         TshUCodeFrm* used = window->openUsedCodes();
         QTest::qWait(100);
@@ -735,6 +740,19 @@ private slots:
         QVERIFY(!window->gridNet(true, 0.5));
         QCOMPARE(port.texts(UiCallKind::ShowError).back().rfind("Grid er for t\xe6t: ", 0), 0u);
         QVERIFY(window->gridNet(true, 10));
+        // "Path": four points of PT; the sphere visits points 2 to 4 and stops.
+        QCOMPARE(window->objects().count(ObjectKind::PointCloud), 1);
+        const auto& cloud = window->objects().table(ObjectKind::PointCloud)[0].nodes;
+        QCOMPARE(int(cloud.size()), 4);
+        window->startPath("PT");
+        QVERIFY(window->pathRunning());
+        for (int i = 1; i <= 3; ++i) {
+            window->pathTick();
+            QCOMPARE(window->pathSphere().x, cloud[std::size_t(i)].x);
+        }
+        window->pathTick();
+        QVERIFY(!window->pathRunning());
+
         // "Plan i Z": an area of the POLYGON code BYG over the net.
         const int areas = window->objects().count(ObjectKind::Polygon);
         port.answerChoice(0);
