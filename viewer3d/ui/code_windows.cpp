@@ -58,6 +58,9 @@ std::optional<double> numberOf(const QString& text) {
 
 TshMCodeFrm::TshMCodeFrm(CodeTable3D& table, QWidget* parent) : QDialog(parent), m_table(table) {
     setWindowTitle(QStringLiteral("Koder/Materialer"));
+    // The viewer's numbers use the point, as its main window does.
+    if (parent != nullptr)
+        setLocale(parent->locale());
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setModal(false);
     auto* layout = new QVBoxLayout(this);
@@ -258,6 +261,9 @@ void TshMCodeFrm::symbology() {
 
 TshUCodeFrm::TshUCodeFrm(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Koder"));
+    // The viewer's numbers use the point, as its main window does.
+    if (parent != nullptr)
+        setLocale(parent->locale());
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setModal(false);
     auto* layout = new QVBoxLayout(this);

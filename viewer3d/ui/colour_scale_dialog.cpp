@@ -38,6 +38,9 @@ QString heightText(double v) {
 Tdan3DBitmapF::Tdan3DBitmapF(const ColourScale& scale, QWidget* parent)
     : QDialog(parent), m_scale(scale) {
     setWindowTitle(QStringLiteral("3D Farver"));
+    // The viewer's numbers use the point, as its main window does.
+    if (parent != nullptr)
+        setLocale(parent->locale());
     auto* layout = new QGridLayout(this);
     m_twoColour = new QRadioButton(QStringLiteral("2-farve forløb"));
     m_spectrum = new QRadioButton(QStringLiteral("Spektrum"));

@@ -42,6 +42,9 @@ void call(const std::function<void()>& f) {
 
 TDHMRedF::TDHMRedF(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("DHM"));
+    // The viewer's numbers use the point, as its main window does.
+    if (parent != nullptr)
+        setLocale(parent->locale());
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setModal(false);
     auto* layout = new QVBoxLayout(this);
@@ -157,6 +160,9 @@ QPushButton* TDHMRedF::button(const QString& caption) const {
 
 TobjRedF::TobjRedF(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Tegn"));
+    // The viewer's numbers use the point, as its main window does.
+    if (parent != nullptr)
+        setLocale(parent->locale());
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setModal(false);
     auto* layout = new QFormLayout(this);
@@ -201,6 +207,9 @@ void TobjRedF::closeEvent(QCloseEvent* event) {
 
 TplaceringF::TplaceringF(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Placering"));
+    // The viewer's numbers use the point, as its main window does.
+    if (parent != nullptr)
+        setLocale(parent->locale());
     auto* layout = new QGridLayout(this);
     m_number = new QLineEdit(QStringLiteral("100"));
     m_code = new QLineEdit(QStringLiteral("100"));
@@ -238,6 +247,9 @@ TplaceringF::TplaceringF(QWidget* parent) : QDialog(parent) {
 
 TeditPlaceringF::TeditPlaceringF(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Redigér Symbol"));
+    // The viewer's numbers use the point, as its main window does.
+    if (parent != nullptr)
+        setLocale(parent->locale());
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setModal(false);
     auto* layout = new QGridLayout(this);
@@ -296,6 +308,9 @@ void TeditPlaceringF::closeEvent(QCloseEvent* event) {
 
 TVisObjF::TVisObjF(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Vis objekt"));
+    // The viewer's numbers use the point, as its main window does.
+    if (parent != nullptr)
+        setLocale(parent->locale());
     setWindowFlag(Qt::WindowStaysOnTopHint);
     auto* layout = new QVBoxLayout(this);
     m_tree = new QTreeWidget;
