@@ -8,6 +8,7 @@
 #include "kuz/window/navigation.h"
 #include "kuz/window/option_commands.h"
 #include "kuz/window/planned_commands.h"
+#include "kuz/window/selection_extra_commands.h"
 
 namespace zov::kuz::window {
 
@@ -23,6 +24,7 @@ void registerEditorFamilies(KuzEditor& editor) {
     registerDisplayCommands(commands);
     registerExchangeModes(modes);
     registerExchangeCommands(commands);
+    registerSelectionExtraCommands(commands);
     // Last: what no family has built yet shows disabled.
     registerPlannedCommands(commands);
 }

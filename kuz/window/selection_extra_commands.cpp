@@ -1,0 +1,224 @@
+#include "kuz/window/selection_extra_commands.h"
+
+#include "base/core/project_settings.h"
+#include "kuz/model/view_extents.h"
+#include "kuz/selection/direction_points.h"
+#include "kuz/selection/extrude_selected.h"
+#include "kuz/selection/net_volume.h"
+#include "kuz/selection/selection_figures.h"
+#include "kuz/selection/selection_transforms.h"
+#include "kuz/selection/stroke_selected.h"
+#include "kuz/window/editor.h"
+#include "platform/cp1252.h"
+#include "platform/paths.h"
+#include "platform/ui_port.h"
+
+#include <functional>
+
+namespace zov::kuz::window {
+
+using namespace platform::literals;
+
+namespace {
+
+// A work state for one command: the editor's model, its result list and active height.
+// Made afresh each time, so that the numbers in use are those of the model as it is now.
+struct Work {
+    explicit Work(KuzEditor& e) : work(e.model, &e.results) {}
+    construct::GeometryWork work;
+};
+
+void named(KuzEditor& e, std::string_view name) {
+    e.functionName = name;
+    e.wr_status(e.functionName);
+}
+
+// A command on the selection: the guard against a drawing in progress, the routine, and
+// the redraw when it changed the model.
+void addSelectionCommand(CommandTable& c, const char* id, std::string menu, std::string caption,
+                         std::function<bool(KuzEditor&, construct::GeometryWork&)> routine) {
+    c.add({id,
+           std::move(menu),
+           std::move(caption),
+           "",
+           [routine](KuzEditor& e) {
+               if (e.checkDrawing())
+                   return;
+               Work w(e);
+               if (routine(e, w.work)) {
+                   e.model.dataChanged = true;
+                   e.plotpunkter();
+               }
+           },
+           {}});
+}
+
+// A figure: its function name, then the routine.
+void addFigure(CommandTable& c, const char* id, std::string caption, std::string_view name,
+               bool (*routine)(construct::GeometryWork&)) {
+    addSelectionCommand(c, id, "V&algte/&Grafik", std::move(caption),
+                        [name, routine](KuzEditor& e, construct::GeometryWork& w) {
+                            named(e, name);
+                            return routine(w);
+                        });
+}
+
+bool refuseWithoutSelection(const KuzEditor& e) {
+    if (e.model.selectedCount > 0)
+        return false;
+    platform::ui().showError("Der er ikke valgt punkter !");
+    return true;
+}
+
+void volume(KuzEditor& e) {
+    named(e, "Volumen-beregning");
+    SelectionExtraPort* port = e.ports.find<SelectionExtraPort>();
+    if (!port)
+        return;
+    const auto codes = port->askVolumeCodes();
+    if (!codes)
+        return;
+    Work w(e);
+    selection::computeVolume(w.work, e.snap, codes->net1, codes->net2, codes->fill, codes->cut);
+    e.model.dataChanged = true;
+    e.plotpunkter();
+}
+
+void about(KuzEditor& e) {
+    if (SelectionExtraPort* port = e.ports.find<SelectionExtraPort>())
+        port->showAbout(
+            selection::aboutStatistics(e.model, base::settings().kindFolders[1], std::string()));
+}
+
+// "Indstillin&ger - ZOV": a changed axis order shows all data anew; the model takes the
+// coordinate system the settings now name.
+void projectSettings(KuzEditor& e) {
+    SelectionExtraPort* port = e.ports.find<SelectionExtraPort>();
+    if (!port)
+        return;
+    const std::string axisOrder = base::settings().axisOrder;
+    port->editProjectSettings();
+    const base::ProjectSettings& s = base::settings();
+    e.model.settings.axisOrder = s.axisOrder;
+    e.model.settings.coordinateSystemName = s.coordinateSystemName;
+    e.model.settings.zone = s.utmZone;
+    if (s.axisOrder != axisOrder && e.model.pointCount > 0)
+        zoomToExtents(e.model, false);
+    e.plotpunkter();
+}
+
+void help(KuzEditor& e, HelpAddress which) {
+    SelectionExtraPort* port = e.ports.find<SelectionExtraPort>();
+    if (!port)
+        return;
+    const std::string address =
+        helpAddress(which, platform::pathFromText(base::settings().programFolder),
+                    which == HelpAddress::Manual ? std::string() : port->configuredAddress(which));
+    if (address.empty()) {
+        platform::ui().showError(std::string("Adressen er ikke angivet i indstillingerne !"_cp));
+        return;
+    }
+    port->openAddress(address);
+}
+
+} // namespace
+
+std::string helpAddress(HelpAddress which, const std::string& programFolder,
+                        const std::string& configured) {
+    switch (which) {
+    case HelpAddress::Manual:
+        return platform::joinPath(programFolder, "kuz.pdf");
+    case HelpAddress::Website:
+        return configured;
+    case HelpAddress::SupportMail:
+        return configured.empty() ? std::string() : "mailto:" + configured + "?Subject=ZOV&Body=";
+    }
+    return {};
+}
+
+void registerSelectionExtraCommands(CommandTable& c) {
+    const std::string selected = "V&algte";
+    addFigure(c, "Cirkelomvalgte1Click", "&Cirkel om valgte", selection::circlesFunctionName,
+              selection::circlesAroundSelected);
+    addFigure(c, "Firkantomvalgte1Click", "&Firkant om valgte", selection::squaresFunctionName,
+              selection::squaresAroundSelected);
+    addFigure(c, "Krydsivalgte1Click", "&Kryds i valgte", selection::crossesFunctionName,
+              selection::crossesInSelected);
+    addFigure(c, "Punktivalgte1Click", "&Punkt i valgte", selection::pointsFunctionName,
+              selection::pointsInSelected);
+    addSelectionCommand(c, "Valgtetillinieflge1Click", selected,
+                        std::string("Valgte til &liniefølge"_cp),
+                        [](KuzEditor& e, construct::GeometryWork& w) {
+                            named(e, selection::lineFunctionName);
+                            return selection::lineFromSelected(w);
+                        });
+    addSelectionCommand(c, "Split1Click", selected + "/&Diverse", "Spl&it",
+                        [](KuzEditor& e, construct::GeometryWork& w) {
+                            if (!selection::splitObjects(w))
+                                return false;
+                            e.InfoState();
+                            return true;
+                        });
+    addSelectionCommand(
+        c, "Matrix1Click", selected, "&Matrix",
+        [](KuzEditor& e, construct::GeometryWork&) { return selection::matrixCopy(e.model); });
+    addSelectionCommand(c, "VendFlader1Click", selected, "Vend &flader",
+                        [](KuzEditor& e, construct::GeometryWork&) {
+                            if (refuseWithoutSelection(e))
+                                return false;
+                            return selection::reverseAreaOrientation(e.model) > 0;
+                        });
+    addSelectionCommand(c, "Stroke2Click", selected + "/&Diverse", "&Stroke",
+                        [](KuzEditor& e, construct::GeometryWork& w) {
+                            named(e, "Stroke valgte");
+                            if (refuseWithoutSelection(e))
+                                return false;
+                            return selection::strokeSelectedAsked(w).value_or(0) > 0;
+                        });
+    addSelectionCommand(c, "N2D3D1Click", selected + std::string("/&Redigér"_cp), "&2D --> 3D",
+                        [](KuzEditor& e, construct::GeometryWork& w) {
+                            named(e, selection::extrudeFunctionName);
+                            return selection::extrudeSelected(w);
+                        });
+    addSelectionCommand(
+        c, "Danretningspunkt1Click", selected, "Dan &retningspunkt",
+        [](KuzEditor& e, construct::GeometryWork& w) {
+            platform::ui().showInfo(std::string("### Snap funktion ###\r\n"
+                                                "Snap skal være aktiv.\r\n"
+                                                "Der dannes retning på Udvalgte punkter.\r\n"
+                                                "Slå blokke fra (Par; Benyt Blokke)."_cp));
+            const auto count = selection::directionPoints(w, e.snap);
+            if (!count)
+                return false;
+            platform::ui().showInfo(std::to_string(*count) + " retningspunkter dannet !");
+            return *count > 0;
+        });
+    c.add({"Volumenberegning1Click",
+           "&Konstruktion/D&TM - Trekanter",
+           "Volumen&beregning",
+           "",
+           volume,
+           {}});
+    c.add({"Omkuz1Click", std::string("&Hjælp"_cp), "&Om KUZ...", "", about, {}});
+    c.add({"IndstillingerZOV1Click", "&Par", "Indstillin&ger - ZOV", "", projectSettings, {}});
+    c.add({"Brugervejledning1Click",
+           std::string("&Hjælp"_cp),
+           "&Brugervejledning (PDF)",
+           "",
+           [](KuzEditor& e) { help(e, HelpAddress::Manual); },
+           {}});
+    c.add({"ZOVHjemmeside1Click",
+           std::string("&Hjælp"_cp),
+           "ZOV &Hjemmeside",
+           "",
+           [](KuzEditor& e) { help(e, HelpAddress::Website); },
+           {}});
+    c.add({"Mailsupport1Click",
+           std::string("&Hjælp"_cp),
+           "&Mail til ZOV support",
+           "",
+           [](KuzEditor& e) { help(e, HelpAddress::SupportMail); },
+           {}});
+}
+
+} // namespace zov::kuz::window

@@ -1,0 +1,94 @@
+#include "kuz/window/selection_extra_ports_qt.h"
+
+#include "base/core/project_parameters.h"
+#include "base/ui/dialog_buttons.h"
+#include "kuz/selection/ui/about_box.h"
+#include "kuz/selection/ui/zov_param_form.h"
+#include "platform/cp1252.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/settings.h"
+
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace zov::kuz::window {
+
+using namespace platform::literals;
+
+namespace {
+
+// `TVolumenF` ("Volumen-beregning"): four code fields of at most 10 characters.
+class TVolumenF : public QDialog {
+public:
+    explicit TVolumenF(QWidget* parent) : QDialog(parent) {
+        setObjectName(QStringLiteral("TVolumenF"));
+        setWindowTitle(QStringLiteral("Volumen-beregning"));
+        auto* layout = new QVBoxLayout(this);
+        auto* form = new QFormLayout;
+        static constexpr std::string_view labels[] = {
+            "Kode for net 1", "Kode for net 2", "Kode for påfyldning "_cp, "Kode for afgravning "};
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            fields[i] = new QLineEdit(this);
+            fields[i]->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
+            fields[i]->setMaxLength(10);
+            form->addRow(platform::toQString(labels[i]), fields[i]);
+        }
+        layout->addLayout(form);
+        auto* row = new QHBoxLayout;
+        base::addOkCancel(this, row);
+        layout->addLayout(row);
+    }
+    std::array<QLineEdit*, 4> fields{};
+};
+
+} // namespace
+
+std::optional<VolumeCodes> QtSelectionExtraPort::askVolumeCodes() {
+    TVolumenF dialog(m_parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const auto text = [&](int i) { return platform::fromQString(dialog.fields[i]->text()); };
+    return VolumeCodes{text(0), text(1), text(2), text(3)};
+}
+
+void QtSelectionExtraPort::showAbout(const selection::AboutStatistics& statistics) {
+    selection::TAboutBox box(m_parent);
+    box.setStatistics(statistics);
+    box.exec();
+}
+
+bool QtSelectionExtraPort::editProjectSettings() {
+    selection::TZOVParamForm form(base::projectParameters(), m_parent);
+    form.setFolderChooser(
+        [this](const QString& caption, const std::string& start) -> std::optional<std::string> {
+            const QString chosen =
+                QFileDialog::getExistingDirectory(m_parent, caption, platform::toQString(start));
+            if (chosen.isEmpty())
+                return std::nullopt;
+            return platform::fromQString(chosen);
+        });
+    form.pages()->setCurrentIndex(0);
+    return form.exec() == QDialog::Accepted;
+}
+
+std::string QtSelectionExtraPort::configuredAddress(HelpAddress which) {
+    const char* name = which == HelpAddress::Website ? "Hjemmeside" : "SupportMail";
+    return which == HelpAddress::Manual ? std::string() : m_settings.text("kuz", name, "");
+}
+
+bool QtSelectionExtraPort::openAddress(const std::string& address) {
+    const QString text = platform::toQString(address);
+    const QUrl url = text.startsWith('/') ? QUrl::fromLocalFile(text) : QUrl(text);
+    return QDesktopServices::openUrl(url);
+}
+
+} // namespace zov::kuz::window
