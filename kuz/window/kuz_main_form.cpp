@@ -367,7 +367,8 @@ void TKuzMainForm::applyLargeLayout() {
         QWidget* button = m_toolBar->widgetForAction(a);
         if (!button)
             continue;
-        button->setFixedSize(56, 56);
+        // At least 56 by 56: a button that shows its caption keeps it whole.
+        button->setMinimumSize(56, 56);
         if (button->property("miniView").isValid()) {
             QFont font = button->font();
             font.setPointSize(9);
