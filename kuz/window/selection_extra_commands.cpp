@@ -1,6 +1,7 @@
 #include "kuz/window/selection_extra_commands.h"
 
 #include "base/core/project_settings.h"
+#include "base/core/text.h"
 #include "kuz/model/view_extents.h"
 #include "kuz/selection/direction_points.h"
 #include "kuz/selection/extrude_selected.h"
@@ -123,6 +124,22 @@ void help(KuzEditor& e, HelpAddress which) {
 
 } // namespace
 
+int selectByDbaseRecord(KuzEditor& e, int record, std::string_view codeKey) {
+    const std::string origin = std::to_string(record - 1);
+    int count = 0;
+    for (punkttype* p = e.model.pointHead; p; p = p->next) {
+        if (p->slettet || p->selected || base::trimBlanks(p->oprind.view()) != origin)
+            continue;
+        if (!codeKey.empty() && e.model.codes().codeTableKey(p->pkode) != codeKey)
+            continue;
+        e.model.setSelected(p, true);
+        ++count;
+    }
+    platform::ui().showInfo(std::to_string(e.model.selectedCount) + " punkter valgt");
+    e.plotpunkter();
+    return count;
+}
+
 std::string helpAddress(HelpAddress which, const std::string& programFolder,
                         const std::string& configured) {
     switch (which) {
@@ -198,6 +215,19 @@ void registerSelectionExtraCommands(CommandTable& c) {
            "Volumen&beregning",
            "",
            volume,
+           {}});
+    // The record window at the first record (the list window of the tables chooses the
+    // file).
+    c.add({"Databseredigr1Click",
+           "Spe&cial",
+           std::string("Database &redigér"_cp),
+           "",
+           [](KuzEditor& e) {
+               auto& state = e.ports.state<DbaseRecordState>();
+               state.openAtRecord = 1;
+               if (SelectionExtraPort* port = e.ports.find<SelectionExtraPort>())
+                   port->showDbaseRecords(e, state);
+           },
            {}});
     c.add({"Omkuz1Click", std::string("&Hjælp"_cp), "&Om KUZ...", "", about, {}});
     c.add({"IndstillingerZOV1Click", "&Par", "Indstillin&ger - ZOV", "", projectSettings, {}});

@@ -15,6 +15,17 @@
 namespace zov::kuz::window {
 
 class CommandTable;
+class KuzEditor;
+
+// The record window "Database" of the dBase attribute files: the current file, the
+// record it opens at (1-based, 0 for none), whether a table was chosen or linked
+// (database open) and whether this window chose it (opened here).
+struct DbaseRecordState {
+    std::string file;
+    int openAtRecord = 0;
+    bool databaseOpen = false;
+    bool openedHere = false;
+};
 
 // The four codes of "Volumen-beregning" as typed.
 struct VolumeCodes {
@@ -38,7 +49,15 @@ public:
     virtual std::string configuredAddress(HelpAddress which) = 0;
     // Opens a document, web page or mail link in the desktop's program for it.
     virtual bool openAddress(const std::string& address) = 0;
+    // Shows the record window "Database" (not modal) over the state's file.
+    virtual void showDbaseRecords(KuzEditor& editor, DbaseRecordState& state) = 0;
 };
+
+// "&Udvælg objekt" of the record window: the points whose origin is the record's index
+// (`record` - 1, as the import wrote it) are selected, only those of the code-table key
+// `codeKey` when one is given; "<selectedCount> punkter valgt". Returns the number of
+// points it selected.
+int selectByDbaseRecord(KuzEditor& editor, int record, std::string_view codeKey);
 
 // What a help item opens: the manual kuz.pdf in the program folder, the web site, or a
 // mail to the support address with the subject "ZOV". Empty when the address is not set.

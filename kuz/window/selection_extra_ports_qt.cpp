@@ -4,6 +4,7 @@
 #include "base/ui/dialog_buttons.h"
 #include "kuz/selection/ui/about_box.h"
 #include "kuz/selection/ui/zov_param_form.h"
+#include "kuz/window/selection_extra_dbase_window.h"
 #include "platform/cp1252.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/settings.h"
@@ -89,6 +90,19 @@ bool QtSelectionExtraPort::openAddress(const std::string& address) {
     const QString text = platform::toQString(address);
     const QUrl url = text.startsWith('/') ? QUrl::fromLocalFile(text) : QUrl(text);
     return QDesktopServices::openUrl(url);
+}
+
+} // namespace zov::kuz::window
+
+namespace zov::kuz::window {
+
+void QtSelectionExtraPort::showDbaseRecords(KuzEditor& editor, DbaseRecordState& state) {
+    if (!m_records)
+        m_records = new TdBaseNF(editor, state, m_parent);
+    auto* window = static_cast<TdBaseNF*>(m_records);
+    window->open();
+    window->show();
+    window->raise();
 }
 
 } // namespace zov::kuz::window

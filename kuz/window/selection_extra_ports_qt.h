@@ -25,10 +25,12 @@ public:
     bool editProjectSettings() override;
     std::string configuredAddress(HelpAddress which) override;
     bool openAddress(const std::string& address) override;
+    void showDbaseRecords(KuzEditor& editor, DbaseRecordState& state) override;
 
 private:
     QWidget* m_parent;
     platform::Settings& m_settings;
+    QWidget* m_records = nullptr; // TdBaseNF, made on first use
 };
 
 } // namespace zov::kuz::window

@@ -73,6 +73,10 @@ struct FakePort : SelectionExtraPort {
         opened.push_back(address);
         return true;
     }
+    int recordWindows = 0;
+    void showDbaseRecords(KuzEditor&, DbaseRecordState& state) override {
+        recordWindows += state.openAtRecord;
+    }
 };
 
 struct FakeCentre : CentreEntryPort {
@@ -282,6 +286,20 @@ TEST_F(SelectionExtra, HelpItemsOpenTheirAddressesOrSayNoneIsSet) {
     EXPECT_EQ(
         ui.texts(UiCallKind::ShowError),
         std::vector<std::string>{std::string("Adressen er ikke angivet i indstillingerne !"_cp)});
+}
+
+TEST_F(SelectionExtra, RecordWindowOpensAtTheFirstRecordAndSelectsItsPoints) {
+    ASSERT_TRUE(run.command("Database &redigér"_cp));
+    EXPECT_EQ(port.recordWindows, 1);
+    // The import writes a point's record index (from 0) into its origin.
+    point("P7")->oprind = "0";
+    point("P8")->oprind = "1";
+    EXPECT_EQ(selectByDbaseRecord(run.editor(), 2, "999"), 0);
+    EXPECT_EQ(selectByDbaseRecord(run.editor(), 2, ""), 1);
+    EXPECT_TRUE(point("P8")->selected);
+    EXPECT_FALSE(point("P7")->selected);
+    EXPECT_EQ(ui.texts(UiCallKind::ShowInfo),
+              (std::vector<std::string>{"0 punkter valgt", "1 punkter valgt"}));
 }
 
 // The typed centre lies in the middle of the map and the shorter shown extent is the
