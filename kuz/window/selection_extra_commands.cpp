@@ -1,5 +1,6 @@
 #include "kuz/window/selection_extra_commands.h"
 
+#include "base/core/editor_parameters.h"
 #include "base/core/project_settings.h"
 #include "base/core/text.h"
 #include "kuz/model/view_extents.h"
@@ -105,6 +106,42 @@ void projectSettings(KuzEditor& e) {
     e.model.settings.zone = s.utmZone;
     if (s.axisOrder != axisOrder && e.model.pointCount > 0)
         zoomToExtents(e.model, false);
+    e.plotpunkter();
+}
+
+// "&Farver - Cursor": the map is redrawn also when the dialog is cancelled, since the
+// cross-hair may have changed.
+void coloursAndCursor(KuzEditor& e) {
+    SelectionExtraPort* port = e.ports.find<SelectionExtraPort>();
+    if (!port)
+        return;
+    auto& state = e.ports.state<DisplayDialogState>();
+    base::EditorSettings& settings = base::editorSettings();
+    const auto answer = port->askColourCursor(
+        selection::loadColourCursor(settings, state.labelBackgroundTransparent, e.crossHair),
+        [&e](bool on) { e.crossHair = on; });
+    if (answer) {
+        selection::storeColourCursor(*answer, settings, state.labelBackgroundTransparent);
+        e.snap.pickRadius = settings.pickRadius;
+    }
+    e.plotpunkter();
+}
+
+void pointTexts(KuzEditor& e) {
+    SelectionExtraPort* port = e.ports.find<SelectionExtraPort>();
+    if (!port)
+        return;
+    auto& state = e.ports.state<DisplayDialogState>();
+    base::EditorSettings& settings = base::editorSettings();
+    const auto answer =
+        port->askPointTexts(selection::loadPointTexts(settings, state.labelsOnSelectedOnly));
+    if (!answer)
+        return;
+    if (const auto error =
+            selection::storePointTexts(*answer, settings, state.labelsOnSelectedOnly)) {
+        platform::ui().showError(*error);
+        return;
+    }
     e.plotpunkter();
 }
 
@@ -229,6 +266,8 @@ void registerSelectionExtraCommands(CommandTable& c) {
                    port->showDbaseRecords(e, state);
            },
            {}});
+    c.add({"FarverCursor1Click", "&Vis", "&Farver - Cursor", "", coloursAndCursor, {}});
+    c.add({"PunktTekster1Click", "&Vis", "&Punkt Tekster", "", pointTexts, {}});
     c.add({"Omkuz1Click", std::string("&Hjælp"_cp), "&Om KUZ...", "", about, {}});
     c.add({"IndstillingerZOV1Click", "&Par", "Indstillin&ger - ZOV", "", projectSettings, {}});
     c.add({"Brugervejledning1Click",

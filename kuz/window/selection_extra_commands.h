@@ -8,7 +8,9 @@
 // SelectionExtraPort.
 
 #include "kuz/selection/about_statistics.h"
+#include "kuz/selection/small_dialog_values.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -25,6 +27,12 @@ struct DbaseRecordState {
     int openAtRecord = 0;
     bool databaseOpen = false;
     bool openedHere = false;
+};
+
+// The switches of the display dialogs that last only while the program runs.
+struct DisplayDialogState {
+    bool labelBackgroundTransparent = true;
+    bool labelsOnSelectedOnly = false;
 };
 
 // The four codes of "Volumen-beregning" as typed.
@@ -49,6 +57,14 @@ public:
     virtual std::string configuredAddress(HelpAddress which) = 0;
     // Opens a document, web page or mail link in the desktop's program for it.
     virtual bool openAddress(const std::string& address) = 0;
+    // "Farver & Cursor": the answer on "&OK"; `crossHairChanged` runs at once when
+    // "Trådkors" changes.
+    virtual std::optional<selection::ColourCursorValues>
+    askColourCursor(const selection::ColourCursorValues& start,
+                    std::function<void(bool)> crossHairChanged) = 0;
+    // "Punkt-tekster": the answer on "&OK" (its rotation checked as a number).
+    virtual std::optional<selection::PointTextValues>
+    askPointTexts(const selection::PointTextValues& start) = 0;
     // Shows the record window "Database" (not modal) over the state's file.
     virtual void showDbaseRecords(KuzEditor& editor, DbaseRecordState& state) = 0;
 };

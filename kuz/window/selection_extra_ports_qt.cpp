@@ -3,6 +3,7 @@
 #include "base/core/project_parameters.h"
 #include "base/ui/dialog_buttons.h"
 #include "kuz/selection/ui/about_box.h"
+#include "kuz/selection/ui/small_dialogs.h"
 #include "kuz/selection/ui/zov_param_form.h"
 #include "kuz/window/selection_extra_dbase_window.h"
 #include "platform/cp1252.h"
@@ -103,6 +104,27 @@ void QtSelectionExtraPort::showDbaseRecords(KuzEditor& editor, DbaseRecordState&
     window->open();
     window->show();
     window->raise();
+}
+
+} // namespace zov::kuz::window
+
+namespace zov::kuz::window {
+
+std::optional<selection::ColourCursorValues>
+QtSelectionExtraPort::askColourCursor(const selection::ColourCursorValues& start,
+                                      std::function<void(bool)> crossHairChanged) {
+    selection::TcolorFrm dialog(start, std::move(crossHairChanged), m_parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.values();
+}
+
+std::optional<selection::PointTextValues>
+QtSelectionExtraPort::askPointTexts(const selection::PointTextValues& start) {
+    selection::TPkttextF dialog(start, m_parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.values();
 }
 
 } // namespace zov::kuz::window

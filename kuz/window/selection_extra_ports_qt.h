@@ -26,6 +26,11 @@ public:
     std::string configuredAddress(HelpAddress which) override;
     bool openAddress(const std::string& address) override;
     void showDbaseRecords(KuzEditor& editor, DbaseRecordState& state) override;
+    std::optional<selection::ColourCursorValues>
+    askColourCursor(const selection::ColourCursorValues& start,
+                    std::function<void(bool)> crossHairChanged) override;
+    std::optional<selection::PointTextValues>
+    askPointTexts(const selection::PointTextValues& start) override;
 
 private:
     QWidget* m_parent;

@@ -4,6 +4,7 @@
 // or the view exactly, a refusal must leave the model as it was, and a key must run the
 // command of its place in the menus whichever family builds it.
 
+#include "base/core/editor_parameters.h"
 #include "base/core/number_format.h"
 #include "base/core/project_parameters.h"
 #include "base/core/project_settings.h"
@@ -72,6 +73,21 @@ struct FakePort : SelectionExtraPort {
     bool openAddress(const std::string& address) override {
         opened.push_back(address);
         return true;
+    }
+    std::function<std::optional<selection::ColourCursorValues>(selection::ColourCursorValues,
+                                                               std::function<void(bool)>)>
+        colours;
+    std::vector<selection::ColourCursorValues> coloursOffered;
+    std::optional<selection::ColourCursorValues>
+    askColourCursor(const selection::ColourCursorValues& start,
+                    std::function<void(bool)> crossHair) override {
+        coloursOffered.push_back(start);
+        return colours(start, std::move(crossHair));
+    }
+    std::optional<selection::PointTextValues> pointTexts;
+    std::optional<selection::PointTextValues>
+    askPointTexts(const selection::PointTextValues&) override {
+        return pointTexts;
     }
     int recordWindows = 0;
     void showDbaseRecords(KuzEditor&, DbaseRecordState& state) override {
@@ -300,6 +316,56 @@ TEST_F(SelectionExtra, RecordWindowOpensAtTheFirstRecordAndSelectsItsPoints) {
     EXPECT_FALSE(point("P7")->selected);
     EXPECT_EQ(ui.texts(UiCallKind::ShowInfo),
               (std::vector<std::string>{"0 punkter valgt", "1 punkter valgt"}));
+}
+
+TEST_F(SelectionExtra, ColoursAndPointTextsGoIntoTheSettings) {
+    base::EditorSettings& s = base::editorSettings();
+    const base::EditorSettings kept = s;
+    s.highlightColorIndex = 255;
+    s.backgroundColorIndex = 7;
+    // "Trådkors" ticked, then "&Afbryd": the cross-hair stays on.
+    port.colours = [](selection::ColourCursorValues, std::function<void(bool)> crossHair) {
+        crossHair(true);
+        return std::optional<selection::ColourCursorValues>();
+    };
+    ASSERT_TRUE(run.command("&Farver - Cursor"));
+    EXPECT_EQ(port.coloursOffered.back().highlight, 100);
+    EXPECT_TRUE(run.editor().crossHair);
+    EXPECT_EQ(s.highlightColorIndex, 255);
+    // The text background chosen equal to the background makes labels transparent.
+    port.colours = [](selection::ColourCursorValues v, std::function<void(bool)>) {
+        v.transparentText = false;
+        v.textBackground = 12;
+        v.background = 12;
+        v.pickRadius = 9;
+        return std::optional(v);
+    };
+    ASSERT_TRUE(run.command("&Farver - Cursor"));
+    EXPECT_EQ(s.highlightColorIndex, 100);
+    EXPECT_EQ(s.backgroundColorIndex, 12);
+    EXPECT_EQ(run.editor().snap.pickRadius, 9);
+    EXPECT_TRUE(run.editor().ports.state<DisplayDialogState>().labelBackgroundTransparent);
+    port.colours = [](selection::ColourCursorValues v, std::function<void(bool)>) {
+        v.transparentText = true; // shown, but the indexes differ
+        v.textBackground = 3;
+        return std::optional(v);
+    };
+    ASSERT_TRUE(run.command("&Farver - Cursor"));
+    EXPECT_EQ(port.coloursOffered.back().textBackground, 12); // transparent: the background's
+    EXPECT_FALSE(run.editor().ports.state<DisplayDialogState>().labelBackgroundTransparent);
+
+    port.pointTexts = selection::PointTextValues{1, "90", true, "DejaVu Sans"};
+    ASSERT_TRUE(run.command("&Punkt Tekster"));
+    EXPECT_EQ(s.labelKind, "K");
+    EXPECT_EQ(s.pointLabelRotation, 90);
+    EXPECT_TRUE(run.editor().ports.state<DisplayDialogState>().labelsOnSelectedOnly);
+    port.pointTexts = selection::PointTextValues{0, "ni", false, ""};
+    ASSERT_TRUE(run.command("&Punkt Tekster"));
+    EXPECT_EQ(ui.texts(UiCallKind::ShowError),
+              std::vector<std::string>{"Fejl i numerisk input ! (Drejning)"});
+    EXPECT_EQ(s.labelKind, "K");
+    EXPECT_EQ(s.pointLabelRotation, 90);
+    s = kept;
 }
 
 // The typed centre lies in the middle of the map and the shorter shown extent is the

@@ -1,0 +1,55 @@
+#pragma once
+// The values of two small dialogs of the editor's display options, as their controls
+// show them and as they go back into the settings: "Farver & Cursor" (colour indexes of
+// the background, the net, the highlight and the text background, the snap distance in
+// pixels, the cross-hair) and "Punkt-tekster" (what the point labels show, their
+// rotation, only on the selected points, their font). The Qt forms (ui/) hold no rules.
+
+#include "base/core/editor_parameters.h"
+
+#include <optional>
+#include <string>
+
+namespace zov::kuz::selection {
+
+// The spin edits of "Farver & Cursor" hold 0 to 100; a setting outside is shown and
+// stored clamped.
+int clampSpinValue(int value);
+
+struct ColourCursorValues {
+    int background = 0;     // "Baggrund", kuz.par 8
+    int pickRadius = 0;     // "Snap afstand", kuz.par 21
+    int net = 0;            // "Net", kuz.par 25
+    int highlight = 0;      // "Fremhæv", kuz.par 38
+    int textBackground = 0; // "Tekst Baggrund", kuz.par 24
+    bool transparentText = false;
+    bool crossHair = false;
+};
+
+// The controls as the dialog opens: with a transparent text background "Tekst
+// Baggrund" shows the background's index (and is disabled).
+ColourCursorValues loadColourCursor(const base::EditorSettings& settings,
+                                    bool labelBackgroundTransparent, bool crossHair);
+// "&OK": the five indexes into the settings; labels are transparent exactly when the
+// text background equals the background, whatever "Transparent tekst" shows.
+void storeColourCursor(const ColourCursorValues& values, base::EditorSettings& settings,
+                       bool& labelBackgroundTransparent);
+
+// The label kinds of "Punkt-tekster" in the order of its radio items ("Punkt&nummer",
+// "Punkt&kode", "&Løbenr", "Ko&te", "&Oprindelse", "&Ingen").
+inline constexpr std::string_view pointLabelKinds = "PKLZOI";
+
+struct PointTextValues {
+    int kind = -1;        // radio item, -1 for none
+    std::string rotation; // "Drejning" as text
+    bool selectedOnly = false;
+    std::string fontName; // kuz.par 30
+};
+
+PointTextValues loadPointTexts(const base::EditorSettings& settings, bool selectedOnly);
+// "&OK": nothing stored and the message when "Drejning" is not a number; a dialog
+// without a checked kind keeps the label kind.
+std::optional<std::string> storePointTexts(const PointTextValues& values,
+                                           base::EditorSettings& settings, bool& selectedOnly);
+
+} // namespace zov::kuz::selection
