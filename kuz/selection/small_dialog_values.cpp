@@ -1,8 +1,12 @@
 #include "kuz/selection/small_dialog_values.h"
 
 #include "base/core/number_format.h"
+#include "base/core/program_services.h"
 #include "base/core/text.h"
+#include "kuz/model/code_visibility.h"
+#include "platform/atomic_file.h"
 #include "platform/number_text.h"
+#include "platform/paths.h"
 
 #include <algorithm>
 
@@ -59,6 +63,40 @@ std::optional<std::string> storePointTexts(const PointTextValues& v, base::Edito
     if (!base::trimBlanks(v.fontName).empty())
         s.textFontName1 = v.fontName;
     return std::nullopt;
+}
+
+std::string filterFileError(const std::string& path) {
+    return "Fejl ved filter-fil :" + platform::pathToText(path);
+}
+
+std::optional<FilterLines> loadDisplayFilter(const std::string& path) {
+    DisplayFilter filter;
+    if (!readFilterFile(path, filter))
+        return std::nullopt;
+    base::clearFilterRanges();
+    FilterLines lines;
+    const auto take = [](const std::vector<FilterRange>& ranges, char kind,
+                         std::vector<std::string>& shown) {
+        for (const FilterRange& r : ranges) {
+            base::addFilterRange(kind, r.from + ">" + r.to);
+            shown.push_back(r.from + ">" + r.to);
+        }
+    };
+    take(filter.numberRanges, '/', lines.numbers);
+    take(filter.codeRanges, '0', lines.codes);
+    return lines;
+}
+
+bool saveDisplayFilter(const FilterLines& lines, const std::string& path) {
+    std::string bytes;
+    const auto put = [&bytes](const std::vector<std::string>& list, const char* kind) {
+        for (const std::string& line : list)
+            if (!base::trimBlanks(line).empty())
+                bytes += kind + line + "\r\n";
+    };
+    put(lines.numbers, "47 ");
+    put(lines.codes, "48 ");
+    return platform::writeFileAtomically(path, bytes);
 }
 
 } // namespace zov::kuz::selection

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zov::kuz::selection {
 
@@ -51,5 +52,22 @@ PointTextValues loadPointTexts(const base::EditorSettings& settings, bool select
 // without a checked kind keeps the label kind.
 std::optional<std::string> storePointTexts(const PointTextValues& values,
                                            base::EditorSettings& settings, bool& selectedOnly);
+
+// The two lists of the dialog "Filter": "Punktnr filter" (kind 47) and "Punktkode
+// filter" (kind 48), one range a line.
+struct FilterLines {
+    std::vector<std::string> numbers;
+    std::vector<std::string> codes;
+};
+
+// "Fejl ved filter-fil :<file>".
+std::string filterFileError(const std::string& path);
+// "&Hent": the file's ranges become the display filter's (base::addFilterRange), and the
+// lists show them as "<from>><to>". Nothing (and the filter as it was) when the file
+// cannot be read.
+std::optional<FilterLines> loadDisplayFilter(const std::string& path);
+// "&Gem": "47 " and "48 " before every line that is not blank, as typed, through a
+// temporary file renamed over the old one; false when it could not be written.
+bool saveDisplayFilter(const FilterLines& lines, const std::string& path);
 
 } // namespace zov::kuz::selection

@@ -268,6 +268,15 @@ void registerSelectionExtraCommands(CommandTable& c) {
            {}});
     c.add({"FarverCursor1Click", "&Vis", "&Farver - Cursor", "", coloursAndCursor, {}});
     c.add({"PunktTekster1Click", "&Vis", "&Punkt Tekster", "", pointTexts, {}});
+    c.add({"Redigerfilter1Click",
+           std::string("&Vis/&Sluk / tænd"_cp),
+           std::string("Redigér filter"_cp),
+           "",
+           [](KuzEditor& e) {
+               if (SelectionExtraPort* port = e.ports.find<SelectionExtraPort>())
+                   port->showFilterDialog();
+           },
+           {}});
     c.add({"Omkuz1Click", std::string("&Hjælp"_cp), "&Om KUZ...", "", about, {}});
     c.add({"IndstillingerZOV1Click", "&Par", "Indstillin&ger - ZOV", "", projectSettings, {}});
     c.add({"Brugervejledning1Click",

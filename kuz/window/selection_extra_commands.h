@@ -65,6 +65,8 @@ public:
     // "Punkt-tekster": the answer on "&OK" (its rotation checked as a number).
     virtual std::optional<selection::PointTextValues>
     askPointTexts(const selection::PointTextValues& start) = 0;
+    // "Filter": its own buttons load and save filter files.
+    virtual void showFilterDialog() = 0;
     // Shows the record window "Database" (not modal) over the state's file.
     virtual void showDbaseRecords(KuzEditor& editor, DbaseRecordState& state) = 0;
 };

@@ -128,3 +128,12 @@ QtSelectionExtraPort::askPointTexts(const selection::PointTextValues& start) {
 }
 
 } // namespace zov::kuz::window
+
+namespace zov::kuz::window {
+
+void QtSelectionExtraPort::showFilterDialog() {
+    selection::TFiltFrm dialog(m_parent);
+    dialog.exec();
+}
+
+} // namespace zov::kuz::window

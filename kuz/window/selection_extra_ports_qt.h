@@ -31,6 +31,7 @@ public:
                     std::function<void(bool)> crossHairChanged) override;
     std::optional<selection::PointTextValues>
     askPointTexts(const selection::PointTextValues& start) override;
+    void showFilterDialog() override;
 
 private:
     QWidget* m_parent;

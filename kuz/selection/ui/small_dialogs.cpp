@@ -6,6 +6,7 @@
 #include "base/ui/dialog_buttons.h"
 #include "base/ui/windows_colour.h"
 #include "platform/cp1252.h"
+#include "platform/paths.h"
 #include "platform/qt/qt_text.h"
 #include "platform/ui_port.h"
 
@@ -18,6 +19,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QToolButton>
@@ -207,6 +210,90 @@ void TPkttextF::accept() {
         return;
     }
     QDialog::accept();
+}
+
+namespace {
+
+std::vector<std::string> linesOf(const QPlainTextEdit* memo) {
+    std::vector<std::string> out;
+    for (const QString& line : memo->toPlainText().split('\n'))
+        out.push_back(platform::fromQString(line));
+    return out;
+}
+
+QString textOf(const std::vector<std::string>& lines) {
+    QStringList out;
+    for (const std::string& line : lines)
+        out << toQString(line);
+    return out.join('\n');
+}
+
+} // namespace
+
+TFiltFrm::TFiltFrm(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("TFiltFrm"));
+    setWindowTitle(QStringLiteral("Filter"));
+    auto* layout = new QVBoxLayout(this);
+    fileLabel = new QLabel(this);
+    fileLabel->setObjectName(QStringLiteral("Label3"));
+    layout->addWidget(fileLabel);
+    auto* lists = new QHBoxLayout;
+    const auto memo = [this, lists](const char* caption, const char* name) {
+        auto* column = new QVBoxLayout;
+        column->addWidget(new QLabel(QString::fromUtf8(caption), this));
+        auto* m = new QPlainTextEdit(this);
+        m->setObjectName(QString::fromLatin1(name));
+        column->addWidget(m);
+        lists->addLayout(column);
+        return m;
+    };
+    numbers = memo("Punktnr filter", "Memo1");
+    codes = memo("Punktkode filter", "Memo2");
+    layout->addLayout(lists);
+    auto* row = new QHBoxLayout;
+    auto* load = new QPushButton(QStringLiteral("&Hent"), this);
+    auto* save = new QPushButton(QStringLiteral("&Gem"), this);
+    connect(load, &QPushButton::clicked, this, &TFiltFrm::load);
+    connect(save, &QPushButton::clicked, this, &TFiltFrm::save);
+    row->addWidget(load);
+    row->addWidget(save);
+    base::addOkCancel(this, row);
+    layout->addLayout(row);
+    resize(420, 300);
+}
+
+void TFiltFrm::load() {
+    platform::FileRequest request;
+    request.caption = "Indlæs filter"_cp;
+    request.filter = "Filter (*.flt);;Alle filer (*)";
+    const auto chosen = platform::ui().selectFile(request);
+    if (!chosen)
+        return;
+    const auto lines = loadDisplayFilter(*chosen);
+    if (!lines) {
+        platform::ui().showError(filterFileError(*chosen));
+        return;
+    }
+    numbers->setPlainText(textOf(lines->numbers));
+    codes->setPlainText(textOf(lines->codes));
+    fileLabel->setText(toQString(platform::pathToText(*chosen)));
+}
+
+void TFiltFrm::save() {
+    platform::FileRequest request;
+    request.caption = "Gem filter";
+    request.filter = "Filter (*.flt);;Alle filer (*)";
+    request.defaultExtension = "flt";
+    // A save dialog, so that a new filter file can be named.
+    request.save = true;
+    const auto chosen = platform::ui().selectFile(request);
+    if (!chosen)
+        return;
+    if (!saveDisplayFilter({linesOf(numbers), linesOf(codes)}, *chosen)) {
+        platform::ui().showError(filterFileError(*chosen));
+        return;
+    }
+    platform::ui().showInfo("Filter-fil gemt !");
 }
 
 } // namespace zov::kuz::selection

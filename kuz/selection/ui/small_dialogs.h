@@ -13,6 +13,7 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QRadioButton;
 class QSpinBox;
 
@@ -58,6 +59,20 @@ public:
 private:
     void chooseFont();
     std::string m_fontName;
+};
+
+// "Filter" (TFiltFrm): "&Hent" loads a filter file into the display filter and shows its
+// ranges, "&Gem" writes the two lists as a filter file; "&OK" and "&Afbryd" only close.
+class TFiltFrm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFiltFrm(QWidget* parent = nullptr);
+    void load();
+    void save();
+
+    QLabel* fileLabel = nullptr;
+    QPlainTextEdit* numbers = nullptr;
+    QPlainTextEdit* codes = nullptr;
 };
 
 } // namespace zov::kuz::selection

@@ -89,6 +89,8 @@ struct FakePort : SelectionExtraPort {
     askPointTexts(const selection::PointTextValues&) override {
         return pointTexts;
     }
+    int filterDialogs = 0;
+    void showFilterDialog() override { ++filterDialogs; }
     int recordWindows = 0;
     void showDbaseRecords(KuzEditor&, DbaseRecordState& state) override {
         recordWindows += state.openAtRecord;
@@ -365,6 +367,8 @@ TEST_F(SelectionExtra, ColoursAndPointTextsGoIntoTheSettings) {
               std::vector<std::string>{"Fejl i numerisk input ! (Drejning)"});
     EXPECT_EQ(s.labelKind, "K");
     EXPECT_EQ(s.pointLabelRotation, 90);
+    ASSERT_TRUE(run.command("Redigér filter"_cp));
+    EXPECT_EQ(port.filterDialogs, 1);
     s = kept;
 }
 

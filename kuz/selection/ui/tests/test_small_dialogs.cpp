@@ -1,20 +1,26 @@
-// "Farver & Cursor" and "Punkt-tekster": a transparent text background follows the
-// background and cannot be set apart, the cross-hair changes at once (so "&Afbryd"
-// keeps it), an index beyond the spin range is shown at its limit, and a rotation that
-// is no number keeps "Punkt-tekster" open. Their pictures go to
+// "Farver & Cursor", "Punkt-tekster" and "Filter": a transparent text background
+// follows the background and cannot be set apart, the cross-hair changes at once (so
+// "&Afbryd" keeps it), an index beyond the spin range is shown at its limit, a rotation
+// that is no number keeps "Punkt-tekster" open, a filter file's ranges become the
+// display filter's and are written back with their kinds, and a file that cannot be
+// read or written says so and changes nothing. Their pictures go to
 // screenshots/<platform>/ in the build folder.
 
 #include "kuz/selection/ui/small_dialogs.h"
 
+#include "base/core/program_services.h"
 #include "platform/fake_ui_port.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace zov;
@@ -97,6 +103,52 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.values().kind, 0);
         QCOMPARE(dialog.values().rotation, std::string("90"));
+    }
+
+    void filterFiles() {
+        QTemporaryDir dir;
+        const std::string file = (dir.path() + "/vej.flt").toStdString();
+        QFile f(QString::fromStdString(file));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("47 100>199\r\n");
+        f.close();
+        platform::FakeUiPort ui;
+        platform::ScopedUiPort scoped(ui);
+        base::clearFilterRanges();
+        TFiltFrm dialog;
+        dialog.show();
+        ui.answerFile(file);
+        dialog.load();
+        QCOMPARE(base::numberRangeCount(), 1);
+        QCOMPARE(base::codeRangeCount(), 0);
+        QCOMPARE(dialog.numbers->toPlainText(), QString("100>199"));
+        QCOMPARE(dialog.codes->toPlainText(), QString());
+        QCOMPARE(dialog.fileLabel->text(), QString::fromStdString(file));
+        QVERIFY(dialog.grab().save(folder() + "/TFiltFrm.png"));
+
+        // Blank lines of a list write nothing.
+        dialog.numbers->setPlainText("100>199\n5");
+        dialog.codes->setPlainText("  \n");
+        ui.answerFile(file);
+        dialog.save();
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("47 100>199\r\n47 5\r\n"));
+        f.close();
+        QCOMPARE(ui.texts(platform::UiCallKind::ShowInfo),
+                 std::vector<std::string>{"Filter-fil gemt !"});
+
+        // A missing file keeps the filter; a file that cannot be written is no success.
+        ui.clear();
+        const std::string missing = (dir.path() + "/mangler/x.flt").toStdString();
+        ui.answerFile(missing).answerFile(missing);
+        dialog.load();
+        dialog.save();
+        QCOMPARE(base::numberRangeCount(), 1);
+        QCOMPARE(ui.texts(platform::UiCallKind::ShowError),
+                 (std::vector<std::string>{"Fejl ved filter-fil :" + missing,
+                                           "Fejl ved filter-fil :" + missing}));
+        QVERIFY(ui.texts(platform::UiCallKind::ShowInfo).empty());
+        base::clearFilterRanges();
     }
 };
 
