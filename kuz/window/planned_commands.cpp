@@ -135,7 +135,6 @@ constexpr Planned planned[] = {
     {"&3D"_cp, "Dan Asc &grid-fil"_cp},
     {"&3D"_cp, "&Trekanter"_cp},
     {"&3D"_cp, "&Vis kote"_cp},
-    {"&Par"_cp, "&Indstillinger - KUZ"_cp},
     {"&Par"_cp, "Snap &DTM"_cp},
     {"&WMS"_cp, "&Info"_cp},
     {"&WMS"_cp, "O&pdatér om&råde"_cp},

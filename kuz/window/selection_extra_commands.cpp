@@ -1,8 +1,12 @@
 #include "kuz/window/selection_extra_commands.h"
 
+#include "base/core/code_table.h"
+#include "base/core/colour_tables.h"
 #include "base/core/editor_parameters.h"
+#include "base/core/program_services.h"
 #include "base/core/project_settings.h"
 #include "base/core/text.h"
+#include "kuz/model/code_visibility.h"
 #include "kuz/model/view_extents.h"
 #include "kuz/selection/direction_points.h"
 #include "kuz/selection/extrude_selected.h"
@@ -145,6 +149,31 @@ void pointTexts(KuzEditor& e) {
     e.plotpunkter();
 }
 
+// "&Indstillinger - KUZ": the editor takes the settings derived again; a changed code or
+// colour table is read and applied to the model.
+void editorSettings(KuzEditor& e) {
+    SelectionExtraPort* port = e.ports.find<SelectionExtraPort>();
+    if (!port)
+        return;
+    const auto stored = port->editEditorSettings();
+    if (!stored)
+        return;
+    const base::EditorSettings& s = base::editorSettings();
+    e.snap.pointSnapOn = s.snapToPoints;
+    e.snap.lineSnapOn = s.snapToLines;
+    e.snap.pickRadius = s.pickRadius;
+    e.model.view.gridSnap = s.gridSnap;
+    e.model.view.gridSpacing = s.gridSpacing > 0 ? s.gridSpacing : 10;
+    if (stored->codeTableChanged) {
+        const base::ProjectSettings& p = base::settings();
+        base::readColorTable(
+            platform::pathFromText(base::qualifyFileName(p.colorTableFileName, 2)));
+        base::readCodeTable(p.codeTableFileName);
+        applyCodeTable(e.model);
+    }
+    e.plotpunkter();
+}
+
 void help(KuzEditor& e, HelpAddress which) {
     SelectionExtraPort* port = e.ports.find<SelectionExtraPort>();
     if (!port)
@@ -278,6 +307,7 @@ void registerSelectionExtraCommands(CommandTable& c) {
            },
            {}});
     c.add({"Omkuz1Click", std::string("&Hjælp"_cp), "&Om KUZ...", "", about, {}});
+    c.add({"IndstillingerKUZ1Click", "&Par", "&Indstillinger - KUZ", "", editorSettings, {}});
     c.add({"IndstillingerZOV1Click", "&Par", "Indstillin&ger - ZOV", "", projectSettings, {}});
     c.add({"Brugervejledning1Click",
            std::string("&Hjælp"_cp),

@@ -8,6 +8,7 @@
 // SelectionExtraPort.
 
 #include "kuz/selection/about_statistics.h"
+#include "kuz/selection/editor_settings_values.h"
 #include "kuz/selection/small_dialog_values.h"
 
 #include <functional>
@@ -65,6 +66,8 @@ public:
     // "Punkt-tekster": the answer on "&OK" (its rotation checked as a number).
     virtual std::optional<selection::PointTextValues>
     askPointTexts(const selection::PointTextValues& start) = 0;
+    // "KUZ Indstillinger" on its page "Filer": what "&OK" stored, nothing on cancel.
+    virtual std::optional<selection::EditorSettingsStored> editEditorSettings() = 0;
     // "Filter": its own buttons load and save filter files.
     virtual void showFilterDialog() = 0;
     // Shows the record window "Database" (not modal) over the state's file.

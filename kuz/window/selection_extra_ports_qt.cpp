@@ -3,6 +3,7 @@
 #include "base/core/project_parameters.h"
 #include "base/ui/dialog_buttons.h"
 #include "kuz/selection/ui/about_box.h"
+#include "kuz/selection/ui/kuz_param_form.h"
 #include "kuz/selection/ui/small_dialogs.h"
 #include "kuz/selection/ui/zov_param_form.h"
 #include "kuz/window/selection_extra_dbase_window.h"
@@ -134,6 +135,17 @@ namespace zov::kuz::window {
 void QtSelectionExtraPort::showFilterDialog() {
     selection::TFiltFrm dialog(m_parent);
     dialog.exec();
+}
+
+} // namespace zov::kuz::window
+
+namespace zov::kuz::window {
+
+std::optional<selection::EditorSettingsStored> QtSelectionExtraPort::editEditorSettings() {
+    selection::TKUZParamForm form(m_parent);
+    if (form.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return form.stored();
 }
 
 } // namespace zov::kuz::window

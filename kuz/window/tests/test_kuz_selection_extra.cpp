@@ -89,6 +89,12 @@ struct FakePort : SelectionExtraPort {
     askPointTexts(const selection::PointTextValues&) override {
         return pointTexts;
     }
+    std::optional<selection::EditorSettingsStored> editorStored;
+    std::function<void()> editorForm = [] {};
+    std::optional<selection::EditorSettingsStored> editEditorSettings() override {
+        editorForm();
+        return editorStored;
+    }
     int filterDialogs = 0;
     void showFilterDialog() override { ++filterDialogs; }
     int recordWindows = 0;
@@ -367,6 +373,11 @@ TEST_F(SelectionExtra, ColoursAndPointTextsGoIntoTheSettings) {
               std::vector<std::string>{"Fejl i numerisk input ! (Drejning)"});
     EXPECT_EQ(s.labelKind, "K");
     EXPECT_EQ(s.pointLabelRotation, 90);
+    // "KUZ Indstillinger" stored: the editor takes the derived snap settings.
+    port.editorForm = [&s] { s.pickRadius = 12; };
+    port.editorStored = selection::EditorSettingsStored{};
+    ASSERT_TRUE(run.command("&Indstillinger - KUZ"));
+    EXPECT_EQ(run.editor().snap.pickRadius, 12);
     ASSERT_TRUE(run.command("Redigér filter"_cp));
     EXPECT_EQ(port.filterDialogs, 1);
     s = kept;

@@ -6,8 +6,10 @@
 // read or written says so and changes nothing. Their pictures go to
 // screenshots/<platform>/ in the build folder.
 
+#include "kuz/selection/ui/kuz_param_form.h"
 #include "kuz/selection/ui/small_dialogs.h"
 
+#include "base/core/editor_parameters.h"
 #include "base/core/program_services.h"
 #include "platform/fake_ui_port.h"
 
@@ -20,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -149,6 +152,32 @@ private slots:
                                            "Fejl ved filter-fil :" + missing}));
         QVERIFY(ui.texts(platform::UiCallKind::ShowInfo).empty());
         base::clearFilterRanges();
+    }
+
+    // "KUZ Indstillinger" opens on "Filer"; letters in a number field keep it open and
+    // store nothing.
+    void editorSettingsForm() {
+        platform::FakeUiPort ui;
+        platform::ScopedUiPort scoped(ui);
+        const double rotation = base::editorSettings().textRotation;
+        TKUZParamForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.pages()->tabText(form.pages()->currentIndex()), QString("Filer"));
+        for (int i = 0; i < form.pages()->count(); ++i) {
+            form.pages()->setCurrentIndex(i);
+            QTest::qWait(20);
+            expectNothingCutOff(form);
+            QVERIFY(form.grab().save(folder() + "/TKUZParamForm-" +
+                                     form.pages()->widget(i)->objectName() + ".png"));
+        }
+        qobject_cast<QLineEdit*>(form.control("Edit2"))->setText("90 gon");
+        form.accept();
+        QVERIFY(form.isVisible());
+        QCOMPARE(ui.texts(platform::UiCallKind::ShowError),
+                 std::vector<std::string>{"Fejl i numerisk input ! (Tekstrotation)"});
+        QCOMPARE(base::editorSettings().textRotation, rotation);
+        form.reject();
     }
 };
 
