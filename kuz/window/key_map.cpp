@@ -31,6 +31,8 @@ const Command* keyCommand(const KuzEditor& editor, MapKey key, KeyModifiers modi
         return findMenuCommand(commands, "&Mål"_cp, "&Afstand");
     if (key == MapKey::P && modifiers == KeyModifiers::Alt)
         return findMenuCommand(commands, drawing, "&Punkt");
+    if (key == MapKey::Escape)
+        return findMenuCommand(commands, drawing, "&Afbryd");
     if (editor.mapMenu != MapMenu::Drawing)
         return nullptr;
     if (key == MapKey::I)

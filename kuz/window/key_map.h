@@ -1,10 +1,10 @@
 #pragma once
 // The keys of the main window that reach commands: F6 the zoom window, Ctrl+F6 the
-// distance measuring, Alt+P the drawing of points, and while the map's pop-up menu is
-// the drawing menu I, D and S (not with Ctrl) the entry of a vertex, of a difference and
-// the removal of the last vertex. The keys are compared in this order with their whole
-// set of modifiers; the first match acts. Ctrl+S (save), Esc, the arrows and the page keys
-// are the window's own.
+// distance measuring, Alt+P the drawing of points, Esc (any modifiers) "&Afbryd" of the
+// drawing, and while the map's pop-up menu is the drawing menu I, D and S (not with
+// Ctrl) the entry of a vertex, of a difference and the removal of the last vertex. The
+// keys are compared in this order with their whole set of modifiers; the first match
+// acts. Ctrl+S (save), the arrows and the page keys are the window's own.
 
 #include "kuz/window/command_table.h"
 
@@ -12,7 +12,7 @@ namespace zov::kuz::window {
 
 class KuzEditor;
 
-enum class MapKey { F6, P, I, D, S, Other };
+enum class MapKey { F6, P, Escape, I, D, S, Other };
 enum class KeyModifiers { None, Ctrl, Alt, Other };
 
 // The command a key runs, or nullptr. A command is found by its menu and caption, so a

@@ -1086,7 +1086,10 @@ void TKuzMainForm::keyPressEvent(QKeyEvent* event) {
         run("PgUpZoom");
         return;
     case Qt::Key_Escape:
-        if (e.state != 100 && e.state != 999)
+        // "&Afbryd" of the drawing once it is built; until then back to Info.
+        if (const Command* c = keyCommand(e, MapKey::Escape, KeyModifiers::None); c && c->enabled())
+            run(c->id);
+        else if (e.state != 100 && e.state != 999)
             e.InfoState();
         return;
     default:

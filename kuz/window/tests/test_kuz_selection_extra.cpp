@@ -435,6 +435,7 @@ TEST_F(SelectionExtra, KeysFindTheirCommandsByTheirPlaceInTheMenus) {
         {MapKey::F6, KeyModifiers::Alt, false, "", ""},
         {MapKey::P, KeyModifiers::Alt, false, "Te&gn", "&Punkt"},
         {MapKey::P, KeyModifiers::None, false, "", ""},
+        {MapKey::Escape, KeyModifiers::Other, false, "Te&gn", "&Afbryd"},
         {MapKey::I, KeyModifiers::None, false, "", ""},
         {MapKey::I, KeyModifiers::None, true, "Te&gn", "&Indtast"},
         {MapKey::D, KeyModifiers::Other, true, "Te&gn", "Indtast &dx,dy,dz"},
