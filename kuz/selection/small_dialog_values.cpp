@@ -9,6 +9,8 @@
 #include "platform/paths.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 namespace zov::kuz::selection {
 
@@ -63,6 +65,37 @@ std::optional<std::string> storePointTexts(const PointTextValues& v, base::Edito
     if (!base::trimBlanks(v.fontName).empty())
         s.textFontName1 = v.fontName;
     return std::nullopt;
+}
+
+int textSampleAngle(double angleDegrees) {
+    int angle = static_cast<int>(std::nearbyint(angleDegrees - 180));
+    if (angle < 0)
+        angle += 360;
+    return angle;
+}
+
+int placementSquareOf(int justification) {
+    for (std::size_t i = 0; i < std::size(placementSquares); ++i)
+        if (placementSquares[i].justification == justification)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int selectionMethodItem(bool select, bool wholeObjects) {
+    if (select && wholeObjects)
+        return 0;
+    if (select)
+        return 1;
+    if (wholeObjects)
+        return 2;
+    return -1;
+}
+
+void selectionMethodSwitches(int item, bool& select, bool& wholeObjects) {
+    if (item == 0 || item == 1 || item == 2) {
+        select = item != 2;
+        wholeObjects = item != 1;
+    }
 }
 
 std::string filterFileError(const std::string& path) {

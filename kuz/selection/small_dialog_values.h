@@ -53,6 +53,28 @@ PointTextValues loadPointTexts(const base::EditorSettings& settings, bool select
 std::optional<std::string> storePointTexts(const PointTextValues& values,
                                            base::EditorSettings& settings, bool& selectedOnly);
 
+// "Tekst Parametre": the sample "A" turns by round(angle - 180), plus 360 when that is
+// negative ("Vinkel" 180 draws it upright, 90 at 270 degrees).
+int textSampleAngle(double angleDegrees);
+// The placement squares of "Tekst Parametre": the justification each square stands
+// for, by row (top, middle, bottom) and column (left, centre, right, raised).
+struct PlacementSquare {
+    int justification;
+    int row, column;
+};
+inline constexpr PlacementSquare placementSquares[] = {
+    {0, 0, 0}, {6, 0, 1},  {12, 0, 2}, {15, 0, 3}, {1, 1, 0},
+    {7, 1, 1}, {13, 1, 2}, {2, 2, 0},  {8, 2, 1},  {14, 2, 2},
+};
+// The square of a justification, -1 for those no square marks (3, 4, 5, 9, 10, 11).
+int placementSquareOf(int justification);
+
+// "Udvælg-metode": the item of the two switches of the window selection ("Overlap" both
+// on, "Indenfor" select without whole objects, "Helt indenfor" whole objects without
+// select; -1 otherwise), and the switches an item sets.
+int selectionMethodItem(bool select, bool wholeObjects);
+void selectionMethodSwitches(int item, bool& select, bool& wholeObjects);
+
 // The two lists of the dialog "Filter": "Punktnr filter" (kind 47) and "Punktkode
 // filter" (kind 48), one range a line.
 struct FilterLines {

@@ -2,6 +2,8 @@
 
 #include "base/core/colour_tables.h"
 #include "base/core/editor_parameters.h"
+#include "base/core/project_settings.h"
+#include "base/core/text.h"
 #include "base/ui/colour_table_editor.h"
 #include "base/ui/dialog_buttons.h"
 #include "base/ui/windows_colour.h"
@@ -11,6 +13,8 @@
 #include "platform/ui_port.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFontDialog>
 #include <QFrame>
@@ -19,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -294,6 +299,251 @@ void TFiltFrm::save() {
         return;
     }
     platform::ui().showInfo("Filter-fil gemt !");
+}
+
+} // namespace zov::kuz::selection
+
+namespace zov::kuz::selection {
+
+namespace {
+
+// The underlined "A" of "Tekst Parametre", drawn turned by its angle.
+class TurnedLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    int angle = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(width() / 2.0, height() / 2.0);
+        p.rotate(-angle);
+        QFont f = font();
+        f.setUnderline(true);
+        f.setPointSize(16);
+        p.setFont(f);
+        p.drawText(QRectF(-20, -20, 40, 40), Qt::AlignCenter, text());
+    }
+};
+
+QDoubleSpinBox* realSpin(QWidget* owner, double low, double high, double step, double value) {
+    auto* s = new QDoubleSpinBox(owner);
+    s->setDecimals(0);
+    s->setRange(low, high);
+    s->setSingleStep(step);
+    s->setValue(value);
+    return s;
+}
+
+QComboBox* unitBox(QWidget* owner) {
+    auto* box = new QComboBox(owner);
+    box->addItems({QStringLiteral("cm"), QStringLiteral("m"), QStringLiteral("km")});
+    box->setEnabled(false);
+    return box;
+}
+
+} // namespace
+
+TtxtParF::TtxtParF(const TextParameters& start, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("TtxtParF"));
+    setWindowTitle(QStringLiteral("Tekst Parametre"));
+    auto* layout = new QVBoxLayout(this);
+    const auto group = [this, layout](const char* caption) {
+        auto* box = new QGroupBox(QString::fromUtf8(caption), this);
+        auto* row = new QHBoxLayout(box);
+        layout->addWidget(box);
+        return std::pair(box, row);
+    };
+    auto [sizeBox, sizeRow] = group("Størrelse");
+    size = realSpin(sizeBox, 1, 10000, 10, start.size);
+    size->setObjectName(QStringLiteral("BMSpinEdit1"));
+    sizeRow->addWidget(size);
+    sizeRow->addWidget(unitBox(sizeBox));
+    auto [lineBox, lineRow] = group("Linieafstand");
+    lineSpacing = realSpin(lineBox, 1, 1000, 10, start.lineSpacing);
+    lineSpacing->setObjectName(QStringLiteral("BMSpinEdit3"));
+    lineRow->addWidget(lineSpacing);
+    lineRow->addWidget(unitBox(lineBox));
+    auto [angleBox, angleRow] = group("Vinkel");
+    angle = realSpin(angleBox, 0, 360, 5, start.angle);
+    angle->setObjectName(QStringLiteral("BMSpinEdit2"));
+    auto* sample = new TurnedLabel(QStringLiteral("A"), angleBox);
+    sample->setObjectName(QStringLiteral("JvLabel1"));
+    sample->setFixedSize(44, 44);
+    m_sample = sample;
+    angleRow->addWidget(angle);
+    angleRow->addWidget(sample);
+    auto [placeBox, placeRow] = group("Tekstplacering");
+    auto* grid = new QGridLayout;
+    for (std::size_t i = 0; i < squares.size(); ++i) {
+        const PlacementSquare& sq = placementSquares[i];
+        auto* b = new QToolButton(placeBox);
+        b->setFixedSize(16, 16);
+        b->setAutoFillBackground(true);
+        b->setToolTip(sq.justification == 15 ? toQString("15 = Hævede bogstaver"_cp)
+                                             : QString::number(sq.justification));
+        grid->addWidget(b, sq.row, sq.column);
+        connect(b, &QToolButton::clicked, this, [this, i] { clickSquare(static_cast<int>(i)); });
+        squares[i] = b;
+    }
+    placeRow->addLayout(grid);
+    justification = new QSpinBox(placeBox);
+    justification->setObjectName(QStringLiteral("SpinEdit1"));
+    justification->setRange(0, 15);
+    justification->setToolTip(toQString("Just 15 = Hævede bogstaver"_cp));
+    justification->setValue(start.justification);
+    placeRow->addWidget(justification);
+    connect(justification, &QSpinBox::valueChanged, this, &TtxtParF::markSquares);
+    for (QDoubleSpinBox* s : {size, lineSpacing, angle})
+        connect(s, &QDoubleSpinBox::valueChanged, this, [this] {
+            m_sampleAngle = textSampleAngle(angle->value());
+            static_cast<TurnedLabel*>(m_sample)->angle = m_sampleAngle;
+            m_sample->update();
+        });
+    m_sampleAngle = textSampleAngle(angle->value());
+    sample->angle = m_sampleAngle;
+    auto* row = new QHBoxLayout;
+    base::addOkCancel(this, row);
+    layout->addLayout(row);
+    markSquares();
+}
+
+void TtxtParF::clickSquare(int index) {
+    // The number formed by the first two characters of the square's hint.
+    justification->setValue(squares[index]->toolTip().left(2).trimmed().toInt());
+    markSquares();
+}
+
+void TtxtParF::markSquares() {
+    const int marked = placementSquareOf(justification->value());
+    for (std::size_t i = 0; i < squares.size(); ++i) {
+        QPalette palette = squares[i]->palette();
+        palette.setColor(QPalette::Button,
+                         static_cast<int>(i) == marked ? QColor(Qt::red) : QColor(Qt::white));
+        squares[i]->setPalette(palette);
+        squares[i]->setProperty("marked", static_cast<int>(i) == marked);
+    }
+}
+
+bool TtxtParF::squareMarked(int index) const {
+    return squares[index]->property("marked").toBool();
+}
+
+TextParameters TtxtParF::values() const {
+    return {size->value(), lineSpacing->value(), angle->value(), justification->value()};
+}
+
+TScaleFrm::TScaleFrm(const std::array<std::string, 3>& factors, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("TScaleFrm"));
+    setWindowTitle(QStringLiteral("Skalering"));
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    // The captions of the listing's coordinate columns (kelu.par entries 39 to 41).
+    const auto& captions = base::settings().listingCaptions;
+    for (int i = 0; i < 3; ++i) {
+        edits[i] = new QLineEdit(toQString(factors[i]), this);
+        edits[i]->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
+        edits[i]->installEventFilter(this);
+        form->addRow(toQString(base::trimBlanks(captions[static_cast<std::size_t>(2 + i)])),
+                     edits[i]);
+    }
+    lock = new QCheckBox(toQString("Lås"_cp), this);
+    lock->setObjectName(QStringLiteral("CheckBox1"));
+    form->addRow(lock);
+    layout->addLayout(form);
+    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(ok);
+    layout->addLayout(row);
+}
+
+bool TScaleFrm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut && lock->isChecked()) {
+        if (watched == edits[0])
+            edits[1]->setText(edits[0]->text());
+        else if (watched == edits[1])
+            edits[0]->setText(edits[1]->text());
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+std::array<std::string, 3> TScaleFrm::factors() const {
+    return {platform::fromQString(edits[0]->text()), platform::fromQString(edits[1]->text()),
+            platform::fromQString(edits[2]->text())};
+}
+
+TudvalgMetodeF::TudvalgMetodeF(bool& select, bool& wholeObjects, QWidget* parent)
+    : QDialog(parent), m_select(select), m_whole(wholeObjects) {
+    setObjectName(QStringLiteral("TudvalgMetodeF"));
+    setWindowTitle(toQString("Udvælg-metode"_cp));
+    setModal(false);
+    auto* layout = new QVBoxLayout(this);
+    auto* box = new QGroupBox(QStringLiteral("Valg"), this);
+    box->setObjectName(QStringLiteral("RadioGroup1"));
+    auto* column = new QVBoxLayout(box);
+    const char* captions[] = {"Overlap", "Indenfor", "Helt indenfor"};
+    for (int i = 0; i < 3; ++i) {
+        items[i] = new QRadioButton(QString::fromUtf8(captions[i]), box);
+        column->addWidget(items[i]);
+        connect(items[i], &QRadioButton::clicked, this,
+                [this, i] { selectionMethodSwitches(i, m_select, m_whole); });
+    }
+    layout->addWidget(box);
+}
+
+void TudvalgMetodeF::showEvent(QShowEvent* event) {
+    const int item = selectionMethodItem(m_select, m_whole);
+    for (int i = 0; i < 3; ++i) {
+        items[i]->setAutoExclusive(false);
+        items[i]->setChecked(i == item);
+        items[i]->setAutoExclusive(true);
+    }
+    QDialog::showEvent(event);
+}
+
+TParExtension::TParExtension(const QString& rowName, const QString& extension, QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("TParExtension"));
+    setWindowTitle(QStringLiteral("Vælg extension (fil-type)"));
+    auto* layout = new QVBoxLayout(this);
+    auto* label = new QLabel(rowName, this);
+    label->setObjectName(QStringLiteral("Label1"));
+    layout->addWidget(label);
+    edit = new QLineEdit(extension, this);
+    edit->setObjectName(QStringLiteral("Edit1"));
+    edit->setMaxLength(40);
+    edit->setToolTip(QStringLiteral("Benyt komma mellem flere extensions"));
+    layout->addWidget(edit);
+    auto* row = new QHBoxLayout;
+    base::addOkCancel(this, row);
+    layout->addLayout(row);
+}
+
+TPolyOprF::TPolyOprF(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("TPolyOprF"));
+    setWindowTitle(QStringLiteral("Polygon-operationer"));
+    auto* layout = new QVBoxLayout(this);
+    const char* captions[] = {"Klip", "Fælles", "Ikke fælles", "Samlet"};
+    for (int i = 0; i < 4; ++i) {
+        items[i] = new QRadioButton(QString::fromUtf8(captions[i]), this);
+        layout->addWidget(items[i]);
+    }
+    items[0]->setChecked(true);
+    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    layout->addWidget(ok, 0, Qt::AlignRight);
+}
+
+int TPolyOprF::operation() const {
+    for (int i = 0; i < 4; ++i)
+        if (items[i]->isChecked())
+            return i;
+    return 0;
 }
 
 } // namespace zov::kuz::selection

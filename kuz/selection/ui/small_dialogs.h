@@ -14,6 +14,8 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QDoubleSpinBox;
+class QToolButton;
 class QRadioButton;
 class QSpinBox;
 
@@ -73,6 +75,84 @@ public:
     QLabel* fileLabel = nullptr;
     QPlainTextEdit* numbers = nullptr;
     QPlainTextEdit* codes = nullptr;
+};
+
+// "Tekst Parametre" (TtxtParF): size, line spacing, angle and placement of a text.
+struct TextParameters {
+    double size = 1000;
+    double lineSpacing = 100;
+    double angle = 180; // degrees, 180 upright
+    int justification = 0;
+};
+
+class TtxtParF : public QDialog {
+    Q_OBJECT
+public:
+    explicit TtxtParF(const TextParameters& start, QWidget* parent = nullptr);
+    TextParameters values() const;
+    // The angle the sample "A" is drawn at (degrees).
+    int sampleAngle() const { return m_sampleAngle; }
+    // The square the user clicked (mouse-up), as its hint's number.
+    void clickSquare(int index);
+    // Whether a square shows red.
+    bool squareMarked(int index) const;
+
+    QDoubleSpinBox* size = nullptr;
+    QDoubleSpinBox* lineSpacing = nullptr;
+    QDoubleSpinBox* angle = nullptr;
+    QSpinBox* justification = nullptr;
+    std::array<QToolButton*, std::size(placementSquares)> squares{};
+
+private:
+    void markSquares();
+    QLabel* m_sample = nullptr;
+    int m_sampleAngle = 0;
+};
+
+// "Skalering" (TScaleFrm): three factors under the listing captions of the coordinates;
+// "Lås" couples the first two. Only "&OK" closes it.
+class TScaleFrm : public QDialog {
+    Q_OBJECT
+public:
+    TScaleFrm(const std::array<std::string, 3>& factors, QWidget* parent = nullptr);
+    std::array<std::string, 3> factors() const;
+    std::array<QLineEdit*, 3> edits{};
+    QCheckBox* lock = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// "Udvælg-metode" (TudvalgMetodeF), not modal: the two switches of the window selection.
+class TudvalgMetodeF : public QDialog {
+    Q_OBJECT
+public:
+    TudvalgMetodeF(bool& select, bool& wholeObjects, QWidget* parent = nullptr);
+    std::array<QRadioButton*, 3> items{};
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool& m_select;
+    bool& m_whole;
+};
+
+// "Vælg extension (fil-type)" (TParExtension).
+class TParExtension : public QDialog {
+    Q_OBJECT
+public:
+    TParExtension(const QString& rowName, const QString& extension, QWidget* parent = nullptr);
+    QLineEdit* edit = nullptr;
+};
+
+// "Polygon-operationer" (TPolyOprF): "Klip", "Fælles", "Ikke fælles", "Samlet"; "&OK".
+class TPolyOprF : public QDialog {
+    Q_OBJECT
+public:
+    explicit TPolyOprF(QWidget* parent = nullptr);
+    int operation() const; // 0 to 3
+    std::array<QRadioButton*, 4> items{};
 };
 
 } // namespace zov::kuz::selection

@@ -13,9 +13,11 @@
 #include "base/core/program_services.h"
 #include "platform/fake_ui_port.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -178,6 +180,70 @@ private slots:
                  std::vector<std::string>{"Fejl i numerisk input ! (Tekstrotation)"});
         QCOMPARE(base::editorSettings().textRotation, rotation);
         form.reject();
+    }
+
+    // "Tekst Parametre": the sample turns by round(angle - 180) (plus 360 below 0); a
+    // square sets its justification, and 3, 4, 5, 9, 10, 11 mark no square.
+    void textParameters() {
+        TtxtParF dialog(TextParameters{1000, 100, 180, 7});
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.sampleAngle(), 0);
+        dialog.angle->setValue(90);
+        QCOMPARE(dialog.sampleAngle(), 270);
+        QVERIFY(dialog.squareMarked(placementSquareOf(7)));
+        dialog.clickSquare(placementSquareOf(13));
+        QCOMPARE(dialog.justification->value(), 13);
+        dialog.clickSquare(placementSquareOf(15));
+        QCOMPARE(dialog.justification->value(), 15);
+        expectNothingCutOff(dialog);
+        QVERIFY(dialog.grab().save(folder() + "/TtxtParF.png"));
+        dialog.justification->setValue(4);
+        for (std::size_t i = 0; i < dialog.squares.size(); ++i)
+            QVERIFY(!dialog.squareMarked(static_cast<int>(i)));
+        QCOMPARE(dialog.values().justification, 4);
+        QCOMPARE(dialog.values().angle, 90.0);
+    }
+
+    // "Skalering" with "Lås": leaving the first factor copies it into the second; the
+    // third is never coupled.
+    void scalingLock() {
+        TScaleFrm dialog({"1.0", "1.0", "1.0"});
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.lock->setChecked(true);
+        dialog.edits[0]->setText("2");
+        QFocusEvent leave(QEvent::FocusOut);
+        QApplication::sendEvent(dialog.edits[0], &leave);
+        QCOMPARE(dialog.edits[1]->text(), QString("2"));
+        QCOMPARE(dialog.edits[2]->text(), QString("1.0"));
+        QVERIFY(dialog.grab().save(folder() + "/TScaleFrm.png"));
+        QCOMPARE(dialog.factors()[1], std::string("2"));
+    }
+
+    // "Udvælg-metode", "Polygon-operationer" and "Vælg extension (fil-type)".
+    void selectionMethodAndChoices() {
+        bool select = true, whole = false;
+        TudvalgMetodeF method(select, whole);
+        method.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&method));
+        QVERIFY(method.items[1]->isChecked());
+        method.items[2]->click();
+        QVERIFY(!select && whole);
+        method.items[0]->click();
+        QVERIFY(select && whole);
+        QVERIFY(method.grab().save(folder() + "/TudvalgMetodeF.png"));
+        TPolyOprF operation;
+        operation.show();
+        QCOMPARE(operation.operation(), 0);
+        operation.items[3]->setChecked(true);
+        QCOMPARE(operation.operation(), 3);
+        QVERIFY(operation.grab().save(folder() + "/TPolyOprF.png"));
+        TParExtension extension(QStringLiteral("Punktkatalog"), QStringLiteral("pkt,fix"));
+        extension.show();
+        QCOMPARE(extension.edit->maxLength(), 40);
+        expectNothingCutOff(extension);
+        QVERIFY(extension.grab().save(folder() + "/TParExtension.png"));
     }
 };
 
