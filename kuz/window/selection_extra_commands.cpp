@@ -8,6 +8,7 @@
 #include "base/core/text.h"
 #include "kuz/model/code_visibility.h"
 #include "kuz/model/view_extents.h"
+#include "kuz/selection/code_conversion.h"
 #include "kuz/selection/direction_points.h"
 #include "kuz/selection/extrude_selected.h"
 #include "kuz/selection/net_volume.h"
@@ -174,6 +175,19 @@ void editorSettings(KuzEditor& e) {
     e.plotpunkter();
 }
 
+// "K&onvertér koder": the viewer loads the table; on OK the codes change.
+void convertCodes(KuzEditor& e) {
+    SelectionExtraPort* port = e.ports.find<SelectionExtraPort>();
+    if (!port)
+        return;
+    auto& table = base::colourTables().connectionCodes;
+    table.clear();
+    if (!port->askConnectionCodes())
+        return;
+    selection::convertCodes(e.model, table);
+    e.plotpunkter();
+}
+
 void help(KuzEditor& e, HelpAddress which) {
     SelectionExtraPort* port = e.ports.find<SelectionExtraPort>();
     if (!port)
@@ -305,6 +319,12 @@ void registerSelectionExtraCommands(CommandTable& c) {
                if (SelectionExtraPort* port = e.ports.find<SelectionExtraPort>())
                    port->showFilterDialog();
            },
+           {}});
+    c.add({"Konverterkoder1Click",
+           std::string("&Vis/&Sluk / tænd"_cp),
+           std::string("K&onvertér koder"_cp),
+           "",
+           convertCodes,
            {}});
     c.add({"Omkuz1Click", std::string("&Hjælp"_cp), "&Om KUZ...", "", about, {}});
     c.add({"IndstillingerKUZ1Click", "&Par", "&Indstillinger - KUZ", "", editorSettings, {}});

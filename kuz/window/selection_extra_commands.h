@@ -68,6 +68,8 @@ public:
     askPointTexts(const selection::PointTextValues& start) = 0;
     // "KUZ Indstillinger" on its page "Filer": what "&OK" stored, nothing on cancel.
     virtual std::optional<selection::EditorSettingsStored> editEditorSettings() = 0;
+    // "Konvertér koder": true on "&OK" (the table is base::colourTables().connectionCodes).
+    virtual bool askConnectionCodes() = 0;
     // "Filter": its own buttons load and save filter files.
     virtual void showFilterDialog() = 0;
     // Shows the record window "Database" (not modal) over the state's file.

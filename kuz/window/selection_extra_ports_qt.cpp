@@ -149,3 +149,12 @@ std::optional<selection::EditorSettingsStored> QtSelectionExtraPort::editEditorS
 }
 
 } // namespace zov::kuz::window
+
+namespace zov::kuz::window {
+
+bool QtSelectionExtraPort::askConnectionCodes() {
+    selection::TedtConCodesF dialog(m_parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace zov::kuz::window

@@ -32,6 +32,7 @@ public:
     std::optional<selection::PointTextValues>
     askPointTexts(const selection::PointTextValues& start) override;
     void showFilterDialog() override;
+    bool askConnectionCodes() override;
     std::optional<selection::EditorSettingsStored> editEditorSettings() override;
 
 private:

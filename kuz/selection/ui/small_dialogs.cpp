@@ -21,6 +21,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -544,6 +546,51 @@ int TPolyOprF::operation() const {
         if (items[i]->isChecked())
             return i;
     return 0;
+}
+
+} // namespace zov::kuz::selection
+
+namespace zov::kuz::selection {
+
+TedtConCodesF::TedtConCodesF(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("TedtConCodesF"));
+    setWindowTitle(toQString("Konvertér koder"_cp));
+    auto* layout = new QVBoxLayout(this);
+    grid = new QTableWidget(19, 2, this);
+    grid->setObjectName(QStringLiteral("FontGrid"));
+    grid->setHorizontalHeaderLabels({QStringLiteral("Gl."), QStringLiteral("Ny")});
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    layout->addWidget(grid);
+    auto* row = new QHBoxLayout;
+    auto* load = new QPushButton(toQString("&Åbn"_cp), this);
+    connect(load, &QPushButton::clicked, this, &TedtConCodesF::open);
+    row->addWidget(load);
+    base::addOkCancel(this, row);
+    layout->addLayout(row);
+    resize(320, 420);
+    fill();
+}
+
+void TedtConCodesF::open() {
+    platform::FileRequest request;
+    request.caption = "Åbn Kode-konverteringstabel"_cp;
+    request.filter = "Alle filer (*)";
+    const auto chosen = platform::ui().selectFile(request);
+    if (!chosen)
+        return;
+    base::readConnectionCodes(*chosen);
+    fill();
+}
+
+void TedtConCodesF::fill() {
+    const auto& pairs = base::colourTables().connectionCodes;
+    grid->clearContents();
+    grid->setRowCount(std::max<int>(19, static_cast<int>(pairs.size())));
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        grid->setItem(static_cast<int>(i), 0, new QTableWidgetItem(toQString(pairs[i].first)));
+        grid->setItem(static_cast<int>(i), 1, new QTableWidgetItem(toQString(pairs[i].second)));
+    }
 }
 
 } // namespace zov::kuz::selection

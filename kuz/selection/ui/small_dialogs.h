@@ -16,6 +16,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QDoubleSpinBox;
 class QToolButton;
+class QTableWidget;
 class QRadioButton;
 class QSpinBox;
 
@@ -153,6 +154,19 @@ public:
     explicit TPolyOprF(QWidget* parent = nullptr);
     int operation() const; // 0 to 3
     std::array<QRadioButton*, 4> items{};
+};
+
+// "Konvertér koder" (TedtConCodesF): the code pairs of base::colourTables() as "&Åbn"
+// loads them ("Gl.", "Ny"); the caller uses the loaded table after "&OK".
+class TedtConCodesF : public QDialog {
+    Q_OBJECT
+public:
+    explicit TedtConCodesF(QWidget* parent = nullptr);
+    void open();
+    QTableWidget* grid = nullptr;
+
+private:
+    void fill();
 };
 
 } // namespace zov::kuz::selection

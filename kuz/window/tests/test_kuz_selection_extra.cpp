@@ -4,12 +4,14 @@
 // or the view exactly, a refusal must leave the model as it was, and a key must run the
 // command of its place in the menus whichever family builds it.
 
+#include "base/core/colour_tables.h"
 #include "base/core/editor_parameters.h"
 #include "base/core/number_format.h"
 #include "base/core/project_parameters.h"
 #include "base/core/project_settings.h"
 #include "kuz/model/catalogue_loader.h"
 #include "kuz/model/catalogue_writer.h"
+#include "kuz/selection/code_conversion.h"
 #include "kuz/window/headless_editor.h"
 #include "kuz/window/key_map.h"
 #include "kuz/window/navigation.h"
@@ -94,6 +96,11 @@ struct FakePort : SelectionExtraPort {
     std::optional<selection::EditorSettingsStored> editEditorSettings() override {
         editorForm();
         return editorStored;
+    }
+    selection::CodePairs connectionCodes;
+    bool askConnectionCodes() override {
+        base::colourTables().connectionCodes = connectionCodes;
+        return !connectionCodes.empty();
     }
     int filterDialogs = 0;
     void showFilterDialog() override { ++filterDialogs; }
@@ -381,6 +388,23 @@ TEST_F(SelectionExtra, ColoursAndPointTextsGoIntoTheSettings) {
     ASSERT_TRUE(run.command("Redigér filter"_cp));
     EXPECT_EQ(port.filterDialogs, 1);
     s = kept;
+}
+
+TEST_F(SelectionExtra, ConvertingCodesChangesEachObjectOnceAndKeepsItsDigit) {
+    // 100 -> 200 and 200 -> 300: P7 and P8 become 200, the areas 300, nothing twice.
+    port.connectionCodes = {{"100", "200"}, {"200", "300"}};
+    ASSERT_TRUE(run.command("K&onvertér koder"_cp));
+    const CodeLookup& codes = run.model().codes();
+    EXPECT_EQ(codes.codeTableKey(point("P7")->pkode), "200");
+    EXPECT_EQ(codes.codeTableKey(point("A1")->pkode), "300");
+    EXPECT_EQ(codes.splitCodeSuffix(point("A4")->pkode).geometry, '8');
+    EXPECT_EQ(run.model().selectedCount, 10);
+    EXPECT_TRUE(run.model().dataChanged);
+    // Cancelled: nothing changes.
+    const std::string converted = saved();
+    port.connectionCodes.clear();
+    ASSERT_TRUE(run.command("K&onvertér koder"_cp));
+    EXPECT_EQ(saved(), converted);
 }
 
 // The typed centre lies in the middle of the map and the shorter shown extent is the

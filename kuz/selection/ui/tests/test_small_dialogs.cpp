@@ -9,6 +9,7 @@
 #include "kuz/selection/ui/kuz_param_form.h"
 #include "kuz/selection/ui/small_dialogs.h"
 
+#include "base/core/colour_tables.h"
 #include "base/core/editor_parameters.h"
 #include "base/core/program_services.h"
 #include "platform/fake_ui_port.h"
@@ -25,6 +26,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -244,6 +246,27 @@ private slots:
         QCOMPARE(extension.edit->maxLength(), 40);
         expectNothingCutOff(extension);
         QVERIFY(extension.grab().save(folder() + "/TParExtension.png"));
+    }
+
+    // "Konvertér koder" shows the pairs "&Åbn" loads, one a row.
+    void connectionCodes() {
+        QTemporaryDir dir;
+        const std::string file = (dir.path() + "/konv.tab").toStdString();
+        QFile f(QString::fromStdString(file));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("100 200\r\nvej sti\r\n");
+        f.close();
+        platform::FakeUiPort ui;
+        platform::ScopedUiPort scoped(ui);
+        base::colourTables().connectionCodes.clear();
+        TedtConCodesF dialog;
+        dialog.show();
+        ui.answerFile(file);
+        dialog.open();
+        QCOMPARE(dialog.grid->item(0, 1)->text(), QString("200"));
+        QCOMPARE(dialog.grid->item(1, 0)->text(), QString("VEJ"));
+        QVERIFY(dialog.grab().save(folder() + "/TedtConCodesF.png"));
+        base::colourTables().connectionCodes.clear();
     }
 };
 
