@@ -19,7 +19,6 @@ struct Planned {
 // Menu and caption as the user sees them (Windows-1252).
 constexpr Planned planned[] = {
     {"&Filer"_cp, "Ge&m valgte"_cp},
-    {"&Filer"_cp, "&Projekt genvej"_cp},
     {"&Filer"_cp, "Tekst &Editor"_cp},
     {"&Rediger"_cp, "&Slet Punkt/Tekst"_cp},
     {"&Rediger"_cp, "&Flyt Punkt/Tekst"_cp},

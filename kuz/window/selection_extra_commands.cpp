@@ -9,6 +9,7 @@
 #include "kuz/model/code_visibility.h"
 #include "kuz/model/view_extents.h"
 #include "kuz/selection/code_conversion.h"
+#include "kuz/selection/desktop_shortcut.h"
 #include "kuz/selection/direction_points.h"
 #include "kuz/selection/extrude_selected.h"
 #include "kuz/selection/net_volume.h"
@@ -188,6 +189,22 @@ void convertCodes(KuzEditor& e) {
     e.plotpunkter();
 }
 
+// "&Projekt genvej": a launcher on the desktop that starts this program in the project
+// with its catalogue.
+void projectShortcut(KuzEditor& e) {
+    SelectionExtraPort* port = e.ports.find<SelectionExtraPort>();
+    if (!port)
+        return;
+    const base::ProjectSettings& s = base::settings();
+    const std::string program = platform::joinPath(platform::pathFromText(s.programFolder), "kuz");
+    const selection::DesktopShortcut shortcut = selection::projectShortcut(
+        port->desktopFolder(), program, platform::pathFromText(s.projectFolder),
+        platform::pathFromText(e.model.catalogueFile));
+    std::string error;
+    if (!shortcut.save(&error))
+        platform::ui().showError(error);
+}
+
 void help(KuzEditor& e, HelpAddress which) {
     SelectionExtraPort* port = e.ports.find<SelectionExtraPort>();
     if (!port)
@@ -326,6 +343,7 @@ void registerSelectionExtraCommands(CommandTable& c) {
            "",
            convertCodes,
            {}});
+    c.add({"Projektgenvej1Click", "&Filer", "&Projekt genvej", "", projectShortcut, {}});
     c.add({"Omkuz1Click", std::string("&Hjælp"_cp), "&Om KUZ...", "", about, {}});
     c.add({"IndstillingerKUZ1Click", "&Par", "&Indstillinger - KUZ", "", editorSettings, {}});
     c.add({"IndstillingerZOV1Click", "&Par", "Indstillin&ger - ZOV", "", projectSettings, {}});

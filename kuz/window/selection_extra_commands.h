@@ -70,6 +70,9 @@ public:
     virtual std::optional<selection::EditorSettingsStored> editEditorSettings() = 0;
     // "Konvertér koder": true on "&OK" (the table is base::colourTables().connectionCodes).
     virtual bool askConnectionCodes() = 0;
+    // The user's desktop folder (file-system name), where "&Projekt genvej" puts its
+    // launcher.
+    virtual std::string desktopFolder() = 0;
     // "Filter": its own buttons load and save filter files.
     virtual void showFilterDialog() = 0;
     // Shows the record window "Database" (not modal) over the state's file.

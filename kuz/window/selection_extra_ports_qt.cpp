@@ -17,6 +17,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -155,6 +156,14 @@ namespace zov::kuz::window {
 bool QtSelectionExtraPort::askConnectionCodes() {
     selection::TedtConCodesF dialog(m_parent);
     return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace zov::kuz::window
+
+namespace zov::kuz::window {
+
+std::string QtSelectionExtraPort::desktopFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString();
 }
 
 } // namespace zov::kuz::window

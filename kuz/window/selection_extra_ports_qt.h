@@ -33,6 +33,7 @@ public:
     askPointTexts(const selection::PointTextValues& start) override;
     void showFilterDialog() override;
     bool askConnectionCodes() override;
+    std::string desktopFolder() override;
     std::optional<selection::EditorSettingsStored> editEditorSettings() override;
 
 private:

@@ -27,8 +27,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -102,6 +104,8 @@ struct FakePort : SelectionExtraPort {
         base::colourTables().connectionCodes = connectionCodes;
         return !connectionCodes.empty();
     }
+    std::string desktop;
+    std::string desktopFolder() override { return desktop; }
     int filterDialogs = 0;
     void showFilterDialog() override { ++filterDialogs; }
     int recordWindows = 0;
@@ -405,6 +409,30 @@ TEST_F(SelectionExtra, ConvertingCodesChangesEachObjectOnceAndKeepsItsDigit) {
     port.connectionCodes.clear();
     ASSERT_TRUE(run.command("K&onvertér koder"_cp));
     EXPECT_EQ(saved(), converted);
+}
+
+TEST_F(SelectionExtra, TheProjectShortcutStartsTheEditorInTheProject) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "skrivebord-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    port.desktop = pattern;
+    base::ProjectSettings& s = base::settings();
+    const auto kept = std::make_pair(s.programFolder, s.projectFolder);
+    s.programFolder = "/opt/zov";
+    s.projectFolder = "/data/Vej 7";
+    ASSERT_TRUE(run.command("&Projekt genvej"));
+    const fs::path file = fs::path(pattern) / "Vej 7.desktop";
+    EXPECT_TRUE(fs::is_regular_file(file));
+    std::ifstream in(file);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(text.find("Exec=/opt/zov/kuz \"/data/Vej 7\" fixture.pkt"), std::string::npos)
+        << text;
+    // A desktop folder that is not there is named in the message.
+    port.desktop = pattern + "/mangler";
+    ASSERT_TRUE(run.command("&Projekt genvej"));
+    EXPECT_EQ(ui.texts(UiCallKind::ShowError).size(), 1u);
+    std::tie(s.programFolder, s.projectFolder) = kept;
+    fs::remove_all(pattern);
 }
 
 // The typed centre lies in the middle of the map and the shorter shown extent is the
