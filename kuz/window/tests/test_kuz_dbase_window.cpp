@@ -10,7 +10,9 @@
 #include "platform/qt/qt_text.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,8 +30,15 @@ class TestKuzDbaseWindow : public QObject {
 private:
     QTemporaryDir m_dir;
     std::string file() const { return QString(m_dir.path() + "/skel.dbf").toStdString(); }
+    // The pictures go to the build folder, off screen by their name and on an X server
+    // into screenshots/xcb/.
     QString shot(const char* name) const {
-        return QString::fromStdString(std::getenv("ZOV_BUILD_DIR")) + "/" + name;
+        QString folder = QString::fromStdString(std::getenv("ZOV_BUILD_DIR"));
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+            folder += "/screenshots/" + QGuiApplication::platformName();
+            QDir().mkpath(folder);
+        }
+        return folder + "/" + name;
     }
     std::string field(int record, int index) const {
         DBFHandle h = DBFOpen(file().c_str(), "rb");
