@@ -8,6 +8,7 @@
 #include "base/ui/dialog_buttons.h"
 #include "base/ui/windows_colour.h"
 #include "platform/cp1252.h"
+#include "platform/number_text.h"
 #include "platform/paths.h"
 #include "platform/qt/qt_text.h"
 #include "platform/ui_port.h"
@@ -17,6 +18,7 @@
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFontDialog>
+#include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -591,6 +593,117 @@ void TedtConCodesF::fill() {
         grid->setItem(static_cast<int>(i), 0, new QTableWidgetItem(toQString(pairs[i].first)));
         grid->setItem(static_cast<int>(i), 1, new QTableWidgetItem(toQString(pairs[i].second)));
     }
+}
+
+} // namespace zov::kuz::selection
+
+namespace zov::kuz::selection {
+
+TSelKodeFrm::TSelKodeFrm(const std::vector<std::string>& items, int activeIndex,
+                         const QString& prompt, QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("TSelKodeFrm"));
+    setWindowTitle(toQString("Vælg kode"_cp));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    auto* layout = new QVBoxLayout(this);
+    auto* label =
+        new QLabel(prompt.isEmpty() ? QStringLiteral("Kode for ny polygon") : prompt, this);
+    label->setObjectName(QStringLiteral("Label3"));
+    layout->addWidget(label);
+    codes = new QComboBox(this);
+    codes->setObjectName(QStringLiteral("ComboBox3"));
+    for (const std::string& item : items)
+        codes->addItem(toQString(item));
+    codes->setCurrentIndex(activeIndex);
+    layout->addWidget(codes);
+    auto* row = new QHBoxLayout;
+    base::addOkCancel(this, row);
+    layout->addLayout(row);
+}
+
+int TSelKodeFrm::itemIndex() const {
+    return codes->currentIndex();
+}
+
+TBufferFrm1::TBufferFrm1(std::function<void(const BufferRequest&)> run, QWidget* parent)
+    : QDialog(parent), m_run(std::move(run)) {
+    setObjectName(QStringLiteral("TBufferFrm1"));
+    setWindowTitle(QStringLiteral("Buffer"));
+    setModal(false);
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    code = new QComboBox(this);
+    code->setObjectName(QStringLiteral("ComboBox1"));
+    newCode = new QComboBox(this);
+    newCode->setObjectName(QStringLiteral("ComboBox3"));
+    newCode->setEditable(true);
+    distance = new QLineEdit(QStringLiteral("1.00"), this);
+    distance->setObjectName(QStringLiteral("Edit1"));
+    m_hidden = new QLineEdit(QStringLiteral("0.1"), this);
+    m_hidden->setObjectName(QStringLiteral("Edit2"));
+    m_hidden->hide();
+    form->addRow(QStringLiteral("Kode "), code);
+    form->addRow(QStringLiteral("Kode for ny polygon"), newCode);
+    form->addRow(QStringLiteral("Afstand"), distance);
+    layout->addLayout(form);
+    lines = new QCheckBox(QStringLiteral("Linjer"), this);
+    lines->setObjectName(QStringLiteral("CheckBox1"));
+    layout->addWidget(lines);
+    auto* ends = new QGroupBox(QStringLiteral("Linje-ender"), this);
+    ends->setObjectName(QStringLiteral("RadioGroup1"));
+    auto* endRow = new QHBoxLayout(ends);
+    const char* captions[] = {"Kantet", "Rund", "Miter"};
+    for (int i = 0; i < 3; ++i) {
+        lineEnds[i] = new QRadioButton(QString::fromUtf8(captions[i]), ends);
+        endRow->addWidget(lineEnds[i]);
+    }
+    lineEnds[1]->setChecked(true);
+    layout->addWidget(ends);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
+    auto* close = new QPushButton(QStringLiteral("&Luk"), this);
+    connect(ok, &QPushButton::clicked, this, &TBufferFrm1::accept);
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+    row->addWidget(ok);
+    row->addWidget(close);
+    layout->addLayout(row);
+}
+
+void TBufferFrm1::setCodes(const std::vector<std::string>& usedCodes,
+                           const std::vector<std::string>& tableCodes,
+                           const std::string& activeCode) {
+    code->clear();
+    for (const std::string& c : usedCodes)
+        code->addItem(toQString(c));
+    newCode->clear();
+    for (const std::string& c : tableCodes)
+        newCode->addItem(toQString(c));
+    newCode->setEditText(toQString(activeCode));
+}
+
+void TBufferFrm1::accept() {
+    // The window stays open; a value that is no number runs nothing.
+    const auto d =
+        platform::parseRealText(base::trimBlanks(platform::fromQString(distance->text())));
+    const auto h =
+        platform::parseRealText(base::trimBlanks(platform::fromQString(m_hidden->text())));
+    if (!d || !h) {
+        platform::ui().showError("Ulovligt input");
+        distance->setFocus();
+        return;
+    }
+    BufferRequest r;
+    r.code = platform::fromQString(code->currentText());
+    r.newCode = platform::fromQString(newCode->currentText());
+    for (int i = 0; i < 3; ++i)
+        if (lineEnds[i]->isChecked())
+            r.lineEnds = i;
+    r.lines = lines->isChecked();
+    r.hiddenValue = *h;
+    r.distance = *d;
+    if (m_run)
+        m_run(r);
 }
 
 } // namespace zov::kuz::selection

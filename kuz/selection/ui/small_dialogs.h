@@ -17,6 +17,7 @@ class QPlainTextEdit;
 class QDoubleSpinBox;
 class QToolButton;
 class QTableWidget;
+class QComboBox;
 class QRadioButton;
 class QSpinBox;
 
@@ -154,6 +155,49 @@ public:
     explicit TPolyOprF(QWidget* parent = nullptr);
     int operation() const; // 0 to 3
     std::array<QRadioButton*, 4> items{};
+};
+
+// "Vælg kode" (TSelKodeFrm): the items of the main window's active-code list, the item
+// of the active code chosen; the caller reads the index and takes the bare code at it.
+class TSelKodeFrm : public QDialog {
+    Q_OBJECT
+public:
+    TSelKodeFrm(const std::vector<std::string>& items, int activeIndex, const QString& prompt,
+                QWidget* parent = nullptr);
+    int itemIndex() const;
+    QComboBox* codes = nullptr;
+};
+
+// What "&OK" of "Buffer" (TBufferFrm1) hands to the buffer operation.
+struct BufferRequest {
+    std::string code, newCode;
+    int lineEnds = 1; // 0 "Kantet", 1 "Rund", 2 "Miter"
+    bool lines = false;
+    double hiddenValue = 0.1;
+    double distance = 1.0;
+};
+
+// "Buffer", not modal and kept: each "&OK" runs `run` with the request; a distance that is
+// no number is refused with "Ulovligt input" and nothing runs.
+class TBufferFrm1 : public QDialog {
+    Q_OBJECT
+public:
+    TBufferFrm1(std::function<void(const BufferRequest&)> run, QWidget* parent = nullptr);
+    // The lists, refilled each time the window is shown: the used codes and every code
+    // of the code table with the active code preset.
+    void setCodes(const std::vector<std::string>& usedCodes,
+                  const std::vector<std::string>& tableCodes, const std::string& activeCode);
+    QComboBox* code = nullptr;
+    QComboBox* newCode = nullptr;
+    QLineEdit* distance = nullptr;
+    QCheckBox* lines = nullptr;
+    std::array<QRadioButton*, 3> lineEnds{};
+
+    void accept() override;
+
+private:
+    std::function<void(const BufferRequest&)> m_run;
+    QLineEdit* m_hidden = nullptr;
 };
 
 // "Konvertér koder" (TedtConCodesF): the code pairs of base::colourTables() as "&Åbn"

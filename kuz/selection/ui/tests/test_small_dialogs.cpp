@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFocusEvent>
@@ -267,6 +268,40 @@ private slots:
         QCOMPARE(dialog.grid->item(1, 0)->text(), QString("VEJ"));
         QVERIFY(dialog.grab().save(folder() + "/TedtConCodesF.png"));
         base::colourTables().connectionCodes.clear();
+    }
+
+    // "Vælg kode" opens on the active code's item; "Buffer" hands its values to the
+    // operation on each "&OK" and runs nothing for a distance that is no number.
+    void codeChoiceAndBuffer() {
+        TSelKodeFrm choose({"100 | Skel", "200 | Hus", "310"}, 1, QString());
+        choose.show();
+        QCOMPARE(choose.itemIndex(), 1);
+        QVERIFY(choose.grab().save(folder() + "/TSelKodeFrm.png"));
+
+        platform::FakeUiPort ui;
+        platform::ScopedUiPort scoped(ui);
+        std::vector<BufferRequest> runs;
+        TBufferFrm1 buffer([&runs](const BufferRequest& r) { runs.push_back(r); });
+        buffer.setCodes({"100", "200"}, {"100", "200", "300"}, "300");
+        buffer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&buffer));
+        buffer.code->setCurrentIndex(1);
+        buffer.distance->setText("2.5");
+        buffer.lineEnds[2]->setChecked(true);
+        buffer.accept();
+        QCOMPARE(runs.size(), std::size_t(1));
+        QCOMPARE(runs[0].code, std::string("200"));
+        QCOMPARE(runs[0].newCode, std::string("300"));
+        QCOMPARE(runs[0].distance, 2.5);
+        QCOMPARE(runs[0].lineEnds, 2);
+        QVERIFY(buffer.isVisible());
+        buffer.distance->setText("to meter");
+        buffer.accept();
+        QCOMPARE(runs.size(), std::size_t(1));
+        QCOMPARE(ui.texts(platform::UiCallKind::ShowError),
+                 std::vector<std::string>{"Ulovligt input"});
+        expectNothingCutOff(buffer);
+        QVERIFY(buffer.grab().save(folder() + "/TBufferFrm1.png"));
     }
 };
 
