@@ -707,3 +707,89 @@ void TBufferFrm1::accept() {
 }
 
 } // namespace zov::kuz::selection
+
+namespace zov::kuz::selection {
+
+TPolygonFrm1::TPolygonFrm1(std::function<void(const PolygonRequest&)> run,
+                           std::function<void(int)> pick, QWidget* parent)
+    : QDialog(parent), m_run(std::move(run)) {
+    setObjectName(QStringLiteral("TPolygonFrm1"));
+    setWindowTitle(QStringLiteral("Polygon operationer"));
+    setModal(false);
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    auto* layout = new QVBoxLayout(this);
+    auto* outlines = new QGroupBox(QStringLiteral("Konturer"), this);
+    auto* grid = new QGridLayout(outlines);
+    const char* captions[] = {"Kode for 1. polygon", "Kode for 2. polygon", "Kode for ny polygon"};
+    for (int i = 0; i < 3; ++i) {
+        codes[i] = new QComboBox(outlines);
+        codes[i]->setObjectName(QStringLiteral("ComboBox%1").arg(i + 1));
+        codes[i]->setEditable(true);
+        auto* button = new QToolButton(outlines);
+        button->setObjectName(QStringLiteral("SpeedButton%1").arg(i + 1));
+        button->setText(QStringLiteral("Udpeg punkt"));
+        connect(button, &QToolButton::clicked, this, [pick, i] {
+            if (pick)
+                pick(i + 1);
+        });
+        grid->addWidget(new QLabel(QString::fromUtf8(captions[i]), outlines), i, 0);
+        grid->addWidget(codes[i], i, 1);
+        grid->addWidget(button, i, 2);
+    }
+    layout->addWidget(outlines);
+    auto* operation = new QGroupBox(QStringLiteral("Operation"), this);
+    operation->setObjectName(QStringLiteral("RadioGroup1"));
+    auto* row = new QHBoxLayout(operation);
+    const char* names[] = {"Klip", "Fælles", "Ikke Fælles", "Samlet"};
+    for (int i = 0; i < 4; ++i) {
+        operations[i] = new QRadioButton(QString::fromUtf8(names[i]), operation);
+        row->addWidget(operations[i]);
+    }
+    operations[0]->setChecked(true);
+    layout->addWidget(operation);
+    merge = new QCheckBox(QStringLiteral("Flet resultat"), this);
+    merge->setObjectName(QStringLiteral("CheckBox1"));
+    merge->setChecked(true);
+    layout->addWidget(merge);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
+    auto* close = new QPushButton(QStringLiteral("&Luk"), this);
+    connect(ok, &QPushButton::clicked, this, &TPolygonFrm1::accept);
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+    buttons->addWidget(ok);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+}
+
+void TPolygonFrm1::setCodes(const std::vector<std::string>& usedCodes,
+                            const std::vector<std::string>& tableCodes,
+                            const std::string& activeCode) {
+    for (int i = 0; i < 3; ++i) {
+        codes[i]->clear();
+        for (const std::string& c : i < 2 ? usedCodes : tableCodes)
+            codes[i]->addItem(toQString(c));
+    }
+    codes[2]->setEditText(toQString(activeCode));
+}
+
+void TPolygonFrm1::setPickedCode(int tag, const std::string& code) {
+    if (tag >= 1 && tag <= 3)
+        codes[tag - 1]->setEditText(toQString(code));
+}
+
+void TPolygonFrm1::accept() {
+    // The window stays open for the next operation.
+    PolygonRequest r;
+    r.code1 = platform::fromQString(codes[0]->currentText());
+    r.code2 = platform::fromQString(codes[1]->currentText());
+    r.newCode = platform::fromQString(codes[2]->currentText());
+    for (int i = 0; i < 4; ++i)
+        if (operations[i]->isChecked())
+            r.operation = i;
+    r.merge = merge->isChecked();
+    if (m_run)
+        m_run(r);
+}
+
+} // namespace zov::kuz::selection

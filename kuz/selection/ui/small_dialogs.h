@@ -200,6 +200,34 @@ private:
     QLineEdit* m_hidden = nullptr;
 };
 
+// What "&OK" of "Polygon operationer" (TPolygonFrm1) hands to the polygon operation.
+struct PolygonRequest {
+    std::string code1, code2, newCode;
+    int operation = 0; // 0 "Klip", 1 "Fælles", 2 "Ikke Fælles", 3 "Samlet"
+    bool merge = true; // "Flet resultat"
+};
+
+// "Polygon operationer", not modal, kept and on top: each "&OK" runs `run`; a button
+// "Udpeg punkt" asks `pick` for the code of a picked point for its list (1 to 3).
+class TPolygonFrm1 : public QDialog {
+    Q_OBJECT
+public:
+    TPolygonFrm1(std::function<void(const PolygonRequest&)> run, std::function<void(int)> pick,
+                 QWidget* parent = nullptr);
+    void setCodes(const std::vector<std::string>& usedCodes,
+                  const std::vector<std::string>& tableCodes, const std::string& activeCode);
+    // The code a pick found for list `tag` (1 to 3).
+    void setPickedCode(int tag, const std::string& code);
+    std::array<QComboBox*, 3> codes{};
+    std::array<QRadioButton*, 4> operations{};
+    QCheckBox* merge = nullptr;
+
+    void accept() override;
+
+private:
+    std::function<void(const PolygonRequest&)> m_run;
+};
+
 // "Konvertér koder" (TedtConCodesF): the code pairs of base::colourTables() as "&Åbn"
 // loads them ("Gl.", "Ny"); the caller uses the loaded table after "&OK".
 class TedtConCodesF : public QDialog {

@@ -30,6 +30,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 using namespace zov;
 using namespace zov::kuz::selection;
@@ -302,6 +303,27 @@ private slots:
                  std::vector<std::string>{"Ulovligt input"});
         expectNothingCutOff(buffer);
         QVERIFY(buffer.grab().save(folder() + "/TBufferFrm1.png"));
+
+        std::vector<PolygonRequest> operations;
+        std::vector<int> picks;
+        TPolygonFrm1 polygons([&operations](const PolygonRequest& r) { operations.push_back(r); },
+                              [&picks](int tag) { picks.push_back(tag); });
+        polygons.setCodes({"100", "200"}, {"100", "200", "300"}, "300");
+        polygons.show();
+        polygons.findChild<QToolButton*>("SpeedButton2")->click();
+        QCOMPARE(picks, std::vector<int>{2});
+        polygons.setPickedCode(2, "200");
+        polygons.operations[1]->setChecked(true);
+        polygons.accept();
+        QCOMPARE(operations.size(), std::size_t(1));
+        QCOMPARE(operations[0].code1, std::string("100"));
+        QCOMPARE(operations[0].code2, std::string("200"));
+        QCOMPARE(operations[0].newCode, std::string("300"));
+        QCOMPARE(operations[0].operation, 1);
+        QVERIFY(operations[0].merge);
+        QVERIFY(polygons.isVisible());
+        expectNothingCutOff(polygons);
+        QVERIFY(polygons.grab().save(folder() + "/TPolygonFrm1.png"));
     }
 };
 
