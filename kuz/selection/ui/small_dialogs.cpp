@@ -554,13 +554,16 @@ int TPolyOprF::operation() const {
 
 namespace zov::kuz::selection {
 
-TedtConCodesF::TedtConCodesF(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("TedtConCodesF"));
-    setWindowTitle(toQString("Konvertér koder"_cp));
+TedtConCodesF::TedtConCodesF(bool infoTable, QWidget* parent)
+    : QDialog(parent), m_infoTable(infoTable) {
+    setObjectName(infoTable ? QStringLiteral("TedtCodeInfoF") : QStringLiteral("TedtConCodesF"));
+    setWindowTitle(infoTable ? QStringLiteral("Info for koder") : toQString("Konvertér koder"_cp));
     auto* layout = new QVBoxLayout(this);
     grid = new QTableWidget(19, 2, this);
     grid->setObjectName(QStringLiteral("FontGrid"));
-    grid->setHorizontalHeaderLabels({QStringLiteral("Gl."), QStringLiteral("Ny")});
+    grid->setHorizontalHeaderLabels(
+        infoTable ? QStringList{QStringLiteral("Kode"), QStringLiteral("Info")}
+                  : QStringList{QStringLiteral("Gl."), QStringLiteral("Ny")});
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(grid);
@@ -576,17 +579,22 @@ TedtConCodesF::TedtConCodesF(QWidget* parent) : QDialog(parent) {
 
 void TedtConCodesF::open() {
     platform::FileRequest request;
-    request.caption = "Åbn Kode-konverteringstabel"_cp;
+    request.caption =
+        m_infoTable ? "Åbn Info-konverteringstabel"_cp : "Åbn Kode-konverteringstabel"_cp;
     request.filter = "Alle filer (*)";
     const auto chosen = platform::ui().selectFile(request);
     if (!chosen)
         return;
-    base::readConnectionCodes(*chosen);
+    if (m_infoTable)
+        base::readCodeInfoTable(*chosen);
+    else
+        base::readConnectionCodes(*chosen);
     fill();
 }
 
 void TedtConCodesF::fill() {
-    const auto& pairs = base::colourTables().connectionCodes;
+    const auto& tables = base::colourTables();
+    const auto& pairs = m_infoTable ? tables.codeInfoTable : tables.connectionCodes;
     grid->clearContents();
     grid->setRowCount(std::max<int>(19, static_cast<int>(pairs.size())));
     for (std::size_t i = 0; i < pairs.size(); ++i) {

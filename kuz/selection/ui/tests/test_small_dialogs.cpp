@@ -269,6 +269,20 @@ private slots:
         QCOMPARE(dialog.grid->item(1, 0)->text(), QString("VEJ"));
         QVERIFY(dialog.grab().save(folder() + "/TedtConCodesF.png"));
         base::colourTables().connectionCodes.clear();
+
+        // "Info for koder": the rest of the line is the text.
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("100 Skel sat\r\n");
+        f.close();
+        base::colourTables().codeInfoTable.clear();
+        TedtCodeInfoF info;
+        info.show();
+        ui.answerFile(file);
+        info.open();
+        QCOMPARE(info.windowTitle(), QString("Info for koder"));
+        QCOMPARE(info.grid->item(0, 1)->text(), QString("Skel sat"));
+        QVERIFY(info.grab().save(folder() + "/TedtCodeInfoF.png"));
+        base::colourTables().codeInfoTable.clear();
     }
 
     // "Vælg kode" opens on the active code's item; "Buffer" hands its values to the
