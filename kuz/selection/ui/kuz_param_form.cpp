@@ -1,8 +1,10 @@
 #include "kuz/selection/ui/kuz_param_form.h"
 
+#include "base/core/colour_tables.h"
 #include "base/core/program_services.h"
 #include "base/core/text.h"
 #include "base/ui/dialog_buttons.h"
+#include "base/ui/windows_colour.h"
 #include "platform/number_text.h"
 #include "platform/paths.h"
 #include "platform/qt/qt_text.h"
@@ -12,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -87,7 +90,24 @@ TKUZParamForm::TKUZParamForm(QWidget* parent) : QDialog(parent) {
         case K::Spin: {
             auto* spin = new QSpinBox(owner);
             spin->setRange(0, 100);
-            form->addRow(utf8(c.caption), spin);
+            auto* row = new QHBoxLayout;
+            row->addWidget(spin, 1);
+            // Colour indexes show their colour beside them (not the snap distance).
+            if (c.entry != 21) {
+                auto* sample = new QFrame(owner);
+                sample->setFixedSize(22, 22);
+                sample->setAutoFillBackground(true);
+                const auto paint = [sample](int index) {
+                    QPalette palette = sample->palette();
+                    palette.setColor(QPalette::Window, base::toQColor(base::indexToColor(
+                                                           base::mapColorIndex(index))));
+                    sample->setPalette(palette);
+                };
+                connect(spin, &QSpinBox::valueChanged, sample, paint);
+                paint(0);
+                row->addWidget(sample);
+            }
+            form->addRow(utf8(c.caption), row);
             w = spin;
             break;
         }
