@@ -6,6 +6,7 @@
 #include "base/core/program_services.h"
 #include "base/core/project_settings.h"
 #include "base/core/text.h"
+#include "kuz/exchange/exchange_dialogs.h"
 #include "kuz/model/code_visibility.h"
 #include "kuz/model/view_extents.h"
 #include "kuz/selection/code_conversion.h"
@@ -313,15 +314,19 @@ void registerSelectionExtraCommands(CommandTable& c) {
            "",
            volume,
            {}});
-    // The record window at the first record (the list window of the tables chooses the
-    // file).
+    // The record window at the first record of the table the list window ("&Database
+    // konfig") or the import made the active one.
     c.add({"Databseredigr1Click",
            "Spe&cial",
            std::string("Database &redigér"_cp),
            "",
            [](KuzEditor& e) {
+               DbaseState& link = e.ports.state<DbaseState>();
+               link.activeDbfRecord = 1;
                auto& state = e.ports.state<DbaseRecordState>();
-               state.openAtRecord = 1;
+               state.file = link.activeDbfFile;
+               state.databaseOpen = link.databaseLinked;
+               state.openAtRecord = link.activeDbfRecord;
                if (SelectionExtraPort* port = e.ports.find<SelectionExtraPort>())
                    port->showDbaseRecords(e, state);
            },

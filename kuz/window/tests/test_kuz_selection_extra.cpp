@@ -9,6 +9,7 @@
 #include "base/core/number_format.h"
 #include "base/core/project_parameters.h"
 #include "base/core/project_settings.h"
+#include "kuz/exchange/exchange_dialogs.h"
 #include "kuz/model/catalogue_loader.h"
 #include "kuz/model/catalogue_writer.h"
 #include "kuz/selection/code_conversion.h"
@@ -324,8 +325,11 @@ TEST_F(SelectionExtra, HelpItemsOpenTheirAddressesOrSayNoneIsSet) {
 }
 
 TEST_F(SelectionExtra, RecordWindowOpensAtTheFirstRecordAndSelectsItsPoints) {
+    // The table the list window made active opens at its first record.
+    run.editor().ports.state<DbaseState>().activeDbfFile = "/data/skel.dbf";
     ASSERT_TRUE(run.command("Database &redigér"_cp));
     EXPECT_EQ(port.recordWindows, 1);
+    EXPECT_EQ(run.editor().ports.state<DbaseRecordState>().file, "/data/skel.dbf");
     // The import writes a point's record index (from 0) into its origin.
     point("P7")->oprind = "0";
     point("P8")->oprind = "1";
