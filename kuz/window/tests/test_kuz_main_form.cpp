@@ -165,11 +165,11 @@ private slots:
         QCOMPARE(form.editor().state, 100);
         QCOMPARE(QString::fromStdString(ui.status(1)), QString(" Udpeg for info..."));
         QVERIFY(form.action("Flyt2Click")->isEnabled());
-        std::string plannedId(platform::fromQString(QString::fromUtf8("&Udvælg|Vælg i vin&due")));
+        std::string plannedId(platform::fromQString(QString::fromUtf8("&Rediger|Find &punkt")));
         QAction* planned = form.action(plannedId);
         QVERIFY(planned);
         QVERIFY(!planned->isEnabled());
-        QCOMPARE(planned->text(), QString::fromUtf8("Vælg i vin&due"));
+        QCOMPARE(planned->text(), QString::fromUtf8("Find &punkt"));
         // The selection menu as the user opens it: "&Flyt" built, the others disabled.
         for (QMenu* menu : form.findChildren<QMenu*>()) {
             if (menu->title() != "V&algte")
