@@ -384,766 +384,747 @@ void TKuzMainForm::applyLargeLayout() {
             QFont font = button->font();
             font.setPointSize(9);
             button->setFont(font);
-            for (const char* id : {"Afbryd1Click", "Indtast1Click", "IndtastDxDyDz1Click",
-                                   "SletSidste1Click", "PopupZoomIndClick", "PopupZoomUdClick",
-                                   "Tilpas1Click", "PopupVindueCenterClick", "Opdater1Click"}) {
-                if (QAction* a = action(id)) {
-                    auto* item = m_drawingMenu->addAction(a->text());
-                    connect(item, &QAction::triggered, a, &QAction::trigger);
-                }
-            }
-            statusBar()->setFixedHeight(50);
-            static constexpr int widths[] = {600, 600, 800};
-            for (std::size_t i = 0; i < m_panels.size(); ++i)
-                m_panels[i]->setMinimumWidth(widths[i]);
         }
+    }
+    statusBar()->setFixedHeight(50);
+    static constexpr int widths[] = {600, 600, 800};
+    for (std::size_t i = 0; i < m_panels.size(); ++i)
+        m_panels[i]->setMinimumWidth(widths[i]);
+}
 
-        namespace {
+namespace {
 
-        // A palette: a tool window over the main window whose buttons run commands of the menus.
-        class PaletteWindow : public QWidget {
-        public:
-            PaletteWindow(QWidget* owner, QAction* item) : QWidget(owner, Qt::Tool), m_item(item) {}
+// A palette: a tool window over the main window whose buttons run commands of the menus.
+class PaletteWindow : public QWidget {
+public:
+    PaletteWindow(QWidget* owner, QAction* item) : QWidget(owner, Qt::Tool), m_item(item) {}
 
-        protected:
-            void showEvent(QShowEvent* event) override {
-                QWidget::showEvent(event);
-                // A place stored for a monitor that is gone comes back inside the screen.
-                const QRect screen = this->screen()->availableGeometry();
-                QPoint at = pos();
-                if (at.x() > screen.right())
-                    at.setX(screen.right() - width() - 2);
-                if (at.y() > screen.bottom())
-                    at.setY(screen.bottom() - height() - 2);
-                move(at);
-                m_item->setChecked(true);
-            }
-            void closeEvent(QCloseEvent* event) override {
-                m_item->setChecked(false);
-                QWidget::closeEvent(event);
-            }
+protected:
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        // A place stored for a monitor that is gone comes back inside the screen.
+        const QRect screen = this->screen()->availableGeometry();
+        QPoint at = pos();
+        if (at.x() > screen.right())
+            at.setX(screen.right() - width() - 2);
+        if (at.y() > screen.bottom())
+            at.setY(screen.bottom() - height() - 2);
+        move(at);
+        m_item->setChecked(true);
+    }
+    void closeEvent(QCloseEvent* event) override {
+        m_item->setChecked(false);
+        QWidget::closeEvent(event);
+    }
 
-        private:
-            QAction* m_item;
-        };
+private:
+    QAction* m_item;
+};
 
-        } // namespace
+} // namespace
 
-        void TKuzMainForm::buildPalettes() {
-            QMenu* viewMenu = nullptr;
-            for (QAction* a : menuBar()->actions())
-                if (a->text() == "&Vis")
-                    viewMenu = a->menu();
-            if (!viewMenu)
-                viewMenu = menuBar()->addMenu("&Vis");
-            QMenu* menus = viewMenu->addMenu("&Menuer");
-            for (const Palette& p : palettes()) {
-                QAction* item = menus->addAction(toQString(p.menuItem));
-                item->setCheckable(true);
-                auto* window = new PaletteWindow(this, item);
-                window->setWindowTitle(toQString(p.caption));
-                window->setObjectName(QString::fromStdString(
-                    std::string(p.stateKey.substr(p.stateKey.rfind('\\') + 1))));
-                auto* layout = new QHBoxLayout(window);
-                layout->setContentsMargins(1, 1, 1, 1);
-                layout->setSpacing(1);
-                for (const PaletteButton& b : p.buttons) {
-                    auto* button = new QToolButton(window);
-                    button->setText(toQString(b.hint));
-                    button->setToolTip(toQString(b.hint));
-                    const Command* c = m_editor->commands().findByCaption(b.command);
-                    button->setEnabled(c && c->enabled());
-                    if (c) {
-                        const std::string id = c->id;
-                        connect(button, &QToolButton::clicked, this, [this, id] {
-                            if (!m_editor->checkDrawing())
-                                run(id);
-                            activateWindow();
-                        });
-                    }
-                    layout->addWidget(button);
-                }
-                connect(item, &QAction::triggered, window, [window, item] {
-                    window->show();
-                    item->setChecked(true);
-                });
-                m_paletteWindows.push_back(window);
-                m_paletteItems.push_back(item);
-            }
-            QAction* arrange = viewMenu->addAction(toQString("Arrangér &menu'er"_cp));
-            connect(arrange, &QAction::triggered, this, &TKuzMainForm::arrangePalettes);
-        }
-
-        void TKuzMainForm::arrangePalettes() {
-            // Stacked along the right edge of the map, from its top down.
-            const QPoint mapTop = m_map->mapToGlobal(QPoint(m_map->width(), 0));
-            int top = mapTop.y();
-            for (QWidget* w : m_paletteWindows) {
-                if (!w->isVisible())
-                    continue;
-                w->move(mapTop.x() - w->frameGeometry().width(), top);
-                top += w->frameGeometry().height() + 12;
-            }
-        }
-
-        void TKuzMainForm::menusDialog() {
-            // TselMenuF ("Menuer"): which palettes show, arrange them, keep their places.
-            QDialog dialog(this);
-            dialog.setWindowTitle("Menuer");
-            dialog.setObjectName("TselMenuF");
-            auto* layout = new QVBoxLayout(&dialog);
-            auto* list = new QListWidget(&dialog);
-            list->setObjectName("CheckListBox1");
-            const auto table = palettes();
-            for (std::size_t i = 0; i < table.size(); ++i) {
-                // The dialog names a palette as its item of "&Menuer" does.
-                const QString caption = toQString(plainCaption(table[i].menuItem));
-                auto* item = new QListWidgetItem(caption, list);
-                item->setCheckState(m_paletteWindows[i]->isVisible() ? Qt::Checked : Qt::Unchecked);
-            }
-            auto* arrange = new QCheckBox(toQString("Arrangér menu'er"_cp), &dialog);
-            auto* keep = new QCheckBox("Fasthold placeringer", &dialog);
-            keep->setChecked(m_keepMenuPlacements);
-            layout->addWidget(list);
-            layout->addWidget(arrange);
-            layout->addWidget(keep);
-            auto* buttons =
-                new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-            buttons->button(QDialogButtonBox::Ok)->setText("OK");
-            buttons->button(QDialogButtonBox::Cancel)->setText("Afbryd");
-            connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-            connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-            layout->addWidget(buttons);
-            if (dialog.exec() == QDialog::Accepted) {
-                for (std::size_t i = 0; i < table.size(); ++i) {
-                    const bool on = list->item(static_cast<int>(i))->checkState() == Qt::Checked;
-                    m_paletteWindows[i]->setVisible(on);
-                    m_paletteItems[i]->setChecked(on);
-                }
-                if (arrange->isChecked())
-                    arrangePalettes();
-                m_keepMenuPlacements = keep->isChecked();
-            }
-            activateWindow();
-        }
-
-        void TKuzMainForm::restoreMenusReg() {
-            const std::string group = "kuz/menus";
-            const auto list = palettes();
-            for (std::size_t i = 0; i < list.size(); ++i) {
-                const std::string key = platform::Settings::keyPath(list[i].stateKey);
-                if (const auto geometry = m_settings.bytes(key, "geometry"))
-                    m_paletteWindows[i]->restoreGeometry(QByteArray::fromStdString(*geometry));
-                const auto stored = m_settings.text(group, "menu" + std::to_string(list[i].flag));
-                if (stored && paletteFlagOn(*stored))
-                    m_paletteWindows[i]->show();
-            }
-            const auto keep = m_settings.text(group, "KeepMenuPlacements");
-            m_keepMenuPlacements = keep && paletteFlagOn(*keep);
-        }
-
-        void TKuzMainForm::saveMenusReg() {
-            const std::string group = "kuz/menus";
-            const auto list = palettes();
-            for (std::size_t i = 0; i < list.size(); ++i) {
-                const std::string key = platform::Settings::keyPath(list[i].stateKey);
-                m_settings.setBytes(key, "geometry",
-                                    m_paletteWindows[i]->saveGeometry().toStdString());
-                m_settings.setText(group, "menu" + std::to_string(list[i].flag),
-                                   m_paletteWindows[i]->isVisible() ? "1" : "0");
-            }
-            m_settings.setText(group, "menu2", "0");
-            m_settings.setText(group, "KeepMenuPlacements", m_keepMenuPlacements ? "1" : "0");
-            m_settings.sync();
-        }
-
-        void TKuzMainForm::buildToolBar() {
-            m_toolBar = addToolBar(toQString("Værktøjer"_cp));
-            m_toolBar->setObjectName("ToolBar1");
-            m_toolBar->setToolTip(toQString("Højeklik for at vælge aktive knap-menuer"_cp));
-            m_toolBar->setContextMenuPolicy(Qt::CustomContextMenu);
-            connect(m_toolBar, &QWidget::customContextMenuRequested, this,
-                    [this] { menusDialog(); });
-            struct Button {
-                const char* id;
-                std::string_view text;
-                ModeButton mode;
-            };
-            static constexpr Button buttons[] = {
-                {"New1Click", "Ny fil", ModeButton::None},
-                {"Open1Click", "Åbn fil"_cp, ModeButton::None},
-                {"Save1Click", "Gem fil", ModeButton::None},
-                {"Info1Click", "Info", ModeButton::Info},
-                {"Zoomind1Click", "Zoom ind", ModeButton::ZoomIn},
-                {"Zoomud1Click", "Zoom ud", ModeButton::ZoomOut},
-                {"Panorer1Click", "Panorér"_cp, ModeButton::Pan},
-                {"Tilpas1Click", "Tilpas", ModeButton::None},
-                {"Opdater1Click", "Opdatér vindue"_cp, ModeButton::None},
-                {"ForrigeVindueClick", "Forrige vindue", ModeButton::None},
-                {"NaesteVindueClick", "Næste Vindue"_cp, ModeButton::None},
-                {"Udsnit1Click", "1", ModeButton::None},
-                {"Udsnit2Click", "2", ModeButton::None},
-                {"Udsnit3Click", "3", ModeButton::None},
-                {"Udsnit4Click", "4", ModeButton::None},
-            };
-            for (const Button& b : buttons) {
-                auto* a = m_toolBar->addAction(toQString(b.text));
-                a->setToolTip(toQString(b.text));
-                const std::string id = b.id;
-                connect(a, &QAction::triggered, this, [this, id] {
+void TKuzMainForm::buildPalettes() {
+    QMenu* viewMenu = nullptr;
+    for (QAction* a : menuBar()->actions())
+        if (a->text() == "&Vis")
+            viewMenu = a->menu();
+    if (!viewMenu)
+        viewMenu = menuBar()->addMenu("&Vis");
+    QMenu* menus = viewMenu->addMenu("&Menuer");
+    for (const Palette& p : palettes()) {
+        QAction* item = menus->addAction(toQString(p.menuItem));
+        item->setCheckable(true);
+        auto* window = new PaletteWindow(this, item);
+        window->setWindowTitle(toQString(p.caption));
+        window->setObjectName(
+            QString::fromStdString(std::string(p.stateKey.substr(p.stateKey.rfind('\\') + 1))));
+        auto* layout = new QHBoxLayout(window);
+        layout->setContentsMargins(1, 1, 1, 1);
+        layout->setSpacing(1);
+        for (const PaletteButton& b : p.buttons) {
+            auto* button = new QToolButton(window);
+            button->setText(toQString(b.hint));
+            button->setToolTip(toQString(b.hint));
+            const Command* c = m_editor->commands().findByCaption(b.command);
+            button->setEnabled(c && c->enabled());
+            if (c) {
+                const std::string id = c->id;
+                connect(button, &QToolButton::clicked, this, [this, id] {
                     if (!m_editor->checkDrawing())
                         run(id);
+                    activateWindow();
                 });
-                if (b.mode != ModeButton::None) {
-                    a->setCheckable(true);
-                    m_modeButtons[b.mode] = a;
-                }
-                if (id.rfind("Udsnit", 0) == 0) {
-                    QWidget* button = m_toolBar->widgetForAction(a);
-                    button->setProperty("miniView", id[6] - '0');
-                    button->installEventFilter(this);
-                }
             }
+            layout->addWidget(button);
         }
+        connect(item, &QAction::triggered, window, [window, item] {
+            window->show();
+            item->setChecked(true);
+        });
+        m_paletteWindows.push_back(window);
+        m_paletteItems.push_back(item);
+    }
+    QAction* arrange = viewMenu->addAction(toQString("Arrangér &menu'er"_cp));
+    connect(arrange, &QAction::triggered, this, &TKuzMainForm::arrangePalettes);
+}
 
-        void TKuzMainForm::buildStatusBar() {
-            static constexpr int widths[] = {160, 320, 0};
-            for (int i = 0; i < 3; ++i) {
-                m_panels[i] = new QLabel(this);
-                m_panels[i]->setObjectName(QString("StatusPanel%1").arg(i));
-                m_panels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-                if (widths[i] > 0)
-                    m_panels[i]->setMinimumWidth(widths[i]);
-                statusBar()->addWidget(m_panels[i], widths[i] > 0 ? 0 : 1);
-            }
-            m_panels[2]->installEventFilter(this);
-            m_panels[1]->installEventFilter(this);
+void TKuzMainForm::arrangePalettes() {
+    // Stacked along the right edge of the map, from its top down.
+    const QPoint mapTop = m_map->mapToGlobal(QPoint(m_map->width(), 0));
+    int top = mapTop.y();
+    for (QWidget* w : m_paletteWindows) {
+        if (!w->isVisible())
+            continue;
+        w->move(mapTop.x() - w->frameGeometry().width(), top);
+        top += w->frameGeometry().height() + 12;
+    }
+}
+
+void TKuzMainForm::menusDialog() {
+    // TselMenuF ("Menuer"): which palettes show, arrange them, keep their places.
+    QDialog dialog(this);
+    dialog.setWindowTitle("Menuer");
+    dialog.setObjectName("TselMenuF");
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* list = new QListWidget(&dialog);
+    list->setObjectName("CheckListBox1");
+    const auto table = palettes();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        // The dialog names a palette as its item of "&Menuer" does.
+        const QString caption = toQString(plainCaption(table[i].menuItem));
+        auto* item = new QListWidgetItem(caption, list);
+        item->setCheckState(m_paletteWindows[i]->isVisible() ? Qt::Checked : Qt::Unchecked);
+    }
+    auto* arrange = new QCheckBox(toQString("Arrangér menu'er"_cp), &dialog);
+    auto* keep = new QCheckBox("Fasthold placeringer", &dialog);
+    keep->setChecked(m_keepMenuPlacements);
+    layout->addWidget(list);
+    layout->addWidget(arrange);
+    layout->addWidget(keep);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText("OK");
+    buttons->button(QDialogButtonBox::Cancel)->setText("Afbryd");
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dialog.exec() == QDialog::Accepted) {
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            const bool on = list->item(static_cast<int>(i))->checkState() == Qt::Checked;
+            m_paletteWindows[i]->setVisible(on);
+            m_paletteItems[i]->setChecked(on);
         }
+        if (arrange->isChecked())
+            arrangePalettes();
+        m_keepMenuPlacements = keep->isChecked();
+    }
+    activateWindow();
+}
 
-        void TKuzMainForm::loadCursors() {
-            m_cursors.clear();
-            for (int i = 1; i <= mapCursorCount; ++i)
-                m_cursors.push_back(drawnCursor(static_cast<MapCursor>(i)));
+void TKuzMainForm::restoreMenusReg() {
+    const std::string group = "kuz/menus";
+    const auto list = palettes();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string key = platform::Settings::keyPath(list[i].stateKey);
+        if (const auto geometry = m_settings.bytes(key, "geometry"))
+            m_paletteWindows[i]->restoreGeometry(QByteArray::fromStdString(*geometry));
+        const auto stored = m_settings.text(group, "menu" + std::to_string(list[i].flag));
+        if (stored && paletteFlagOn(*stored))
+            m_paletteWindows[i]->show();
+    }
+    const auto keep = m_settings.text(group, "KeepMenuPlacements");
+    m_keepMenuPlacements = keep && paletteFlagOn(*keep);
+}
+
+void TKuzMainForm::saveMenusReg() {
+    const std::string group = "kuz/menus";
+    const auto list = palettes();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string key = platform::Settings::keyPath(list[i].stateKey);
+        m_settings.setBytes(key, "geometry", m_paletteWindows[i]->saveGeometry().toStdString());
+        m_settings.setText(group, "menu" + std::to_string(list[i].flag),
+                           m_paletteWindows[i]->isVisible() ? "1" : "0");
+    }
+    m_settings.setText(group, "menu2", "0");
+    m_settings.setText(group, "KeepMenuPlacements", m_keepMenuPlacements ? "1" : "0");
+    m_settings.sync();
+}
+
+void TKuzMainForm::buildToolBar() {
+    m_toolBar = addToolBar(toQString("Værktøjer"_cp));
+    m_toolBar->setObjectName("ToolBar1");
+    m_toolBar->setToolTip(toQString("Højeklik for at vælge aktive knap-menuer"_cp));
+    m_toolBar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_toolBar, &QWidget::customContextMenuRequested, this, [this] { menusDialog(); });
+    struct Button {
+        const char* id;
+        std::string_view text;
+        ModeButton mode;
+    };
+    static constexpr Button buttons[] = {
+        {"New1Click", "Ny fil", ModeButton::None},
+        {"Open1Click", "Åbn fil"_cp, ModeButton::None},
+        {"Save1Click", "Gem fil", ModeButton::None},
+        {"Info1Click", "Info", ModeButton::Info},
+        {"Zoomind1Click", "Zoom ind", ModeButton::ZoomIn},
+        {"Zoomud1Click", "Zoom ud", ModeButton::ZoomOut},
+        {"Panorer1Click", "Panorér"_cp, ModeButton::Pan},
+        {"Tilpas1Click", "Tilpas", ModeButton::None},
+        {"Opdater1Click", "Opdatér vindue"_cp, ModeButton::None},
+        {"ForrigeVindueClick", "Forrige vindue", ModeButton::None},
+        {"NaesteVindueClick", "Næste Vindue"_cp, ModeButton::None},
+        {"Udsnit1Click", "1", ModeButton::None},
+        {"Udsnit2Click", "2", ModeButton::None},
+        {"Udsnit3Click", "3", ModeButton::None},
+        {"Udsnit4Click", "4", ModeButton::None},
+    };
+    for (const Button& b : buttons) {
+        auto* a = m_toolBar->addAction(toQString(b.text));
+        a->setToolTip(toQString(b.text));
+        const std::string id = b.id;
+        connect(a, &QAction::triggered, this, [this, id] {
+            if (!m_editor->checkDrawing())
+                run(id);
+        });
+        if (b.mode != ModeButton::None) {
+            a->setCheckable(true);
+            m_modeButtons[b.mode] = a;
         }
-
-        bool TKuzMainForm::FormCreate(const std::vector<std::string>& arguments) {
-            base::openDebugLog("kuz_debug.txt");
-            base::writeDebugLog("FormCreate");
-            const double dotsPerInch = screen()->logicalDotsPerInch();
-            base::writeDebugLog("Screen.PixelsPerInch = " +
-                                std::to_string(static_cast<int>(dotsPerInch)));
-            if (largeLayoutWanted(dotsPerInch))
-                applyLargeLayout();
-            m_editor->setState(999, 0);
-            base::TSplashScreen splash;
-            splash.show();
-            QElapsedTimer shown;
-            shown.start();
-            while (shown.elapsed() < 100)
-                QApplication::processEvents(QEventLoop::AllEvents, 20);
-            base::settings().programFolder = base::executableFolder();
-            const ProjectChoice choice = chooseProject(
-                arguments, platform::pathFromText(base::settings().programFolder),
-                [this](const std::string& start) -> std::optional<ProjectDialogAnswer> {
-                    base::Topenproj dialog(this, QString::fromStdString(start));
-                    dialog.setWindowTitle(toQString("ZOV - Åbn Projektmappe"_cp));
-                    if (dialog.exec() != QDialog::Accepted)
-                        return std::nullopt;
-                    return ProjectDialogAnswer{dialog.folder().toStdString(),
-                                               dialog.catalogue().toStdString()};
-                });
-            splash.close();
-            if (choice.terminate)
-                return false;
-            m_editor->session.pictureHooks = render::pictureListHooks();
-            render::attachMiniViews(m_editor->session, m_miniViews);
-            if (!startEditor(*m_editor, choice))
-                return false;
-            if (m_editor->model.catalogueFile != untitledCatalogue)
-                m_recentFiles->AddFile(toQString(m_editor->model.catalogueFile));
-            setCaption(m_editor->caption());
-            loadStartupDrawingFiles();
-            restoreKuzKeys();
-            return true;
+        if (id.rfind("Udsnit", 0) == 0) {
+            QWidget* button = m_toolBar->widgetForAction(a);
+            button->setProperty("miniView", id[6] - '0');
+            button->installEventFilter(this);
         }
+    }
+}
 
-        void TKuzMainForm::finishStartUp() {
-            platform::ui().setStatus(2, base::settings().projectFolder);
-            m_editor->plotpunkter();
-            m_editor->state = 100;
-            m_editor->functionName = "Info";
-            m_editor->wr_status(m_editor->functionName);
-            m_editor->InfoState();
-            // Net snapping stays on only while the view is at least a tenth of the net wide.
-            ViewState& view = m_editor->model.view;
-            if (view.gridSnap == "J" &&
-                view.current().xmax - view.current().xmin < 0.1 * view.gridSpacing)
-                view.gridSnap = "N";
+void TKuzMainForm::buildStatusBar() {
+    static constexpr int widths[] = {160, 320, 0};
+    for (int i = 0; i < 3; ++i) {
+        m_panels[i] = new QLabel(this);
+        m_panels[i]->setObjectName(QString("StatusPanel%1").arg(i));
+        m_panels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        if (widths[i] > 0)
+            m_panels[i]->setMinimumWidth(widths[i]);
+        statusBar()->addWidget(m_panels[i], widths[i] > 0 ? 0 : 1);
+    }
+    m_panels[2]->installEventFilter(this);
+    m_panels[1]->installEventFilter(this);
+}
+
+void TKuzMainForm::loadCursors() {
+    m_cursors.clear();
+    for (int i = 1; i <= mapCursorCount; ++i)
+        m_cursors.push_back(drawnCursor(static_cast<MapCursor>(i)));
+}
+
+bool TKuzMainForm::FormCreate(const std::vector<std::string>& arguments) {
+    base::openDebugLog("kuz_debug.txt");
+    base::writeDebugLog("FormCreate");
+    const double dotsPerInch = screen()->logicalDotsPerInch();
+    base::writeDebugLog("Screen.PixelsPerInch = " + std::to_string(static_cast<int>(dotsPerInch)));
+    if (largeLayoutWanted(dotsPerInch))
+        applyLargeLayout();
+    m_editor->setState(999, 0);
+    base::TSplashScreen splash;
+    splash.show();
+    QElapsedTimer shown;
+    shown.start();
+    while (shown.elapsed() < 100)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    base::settings().programFolder = base::executableFolder();
+    const ProjectChoice choice =
+        chooseProject(arguments, platform::pathFromText(base::settings().programFolder),
+                      [this](const std::string& start) -> std::optional<ProjectDialogAnswer> {
+                          base::Topenproj dialog(this, QString::fromStdString(start));
+                          dialog.setWindowTitle(toQString("ZOV - Åbn Projektmappe"_cp));
+                          if (dialog.exec() != QDialog::Accepted)
+                              return std::nullopt;
+                          return ProjectDialogAnswer{dialog.folder().toStdString(),
+                                                     dialog.catalogue().toStdString()};
+                      });
+    splash.close();
+    if (choice.terminate)
+        return false;
+    m_editor->session.pictureHooks = render::pictureListHooks();
+    render::attachMiniViews(m_editor->session, m_miniViews);
+    if (!startEditor(*m_editor, choice))
+        return false;
+    if (m_editor->model.catalogueFile != untitledCatalogue)
+        m_recentFiles->AddFile(toQString(m_editor->model.catalogueFile));
+    setCaption(m_editor->caption());
+    loadStartupDrawingFiles();
+    restoreKuzKeys();
+    return true;
+}
+
+void TKuzMainForm::finishStartUp() {
+    platform::ui().setStatus(2, base::settings().projectFolder);
+    m_editor->plotpunkter();
+    m_editor->state = 100;
+    m_editor->functionName = "Info";
+    m_editor->wr_status(m_editor->functionName);
+    m_editor->InfoState();
+    // Net snapping stays on only while the view is at least a tenth of the net wide.
+    ViewState& view = m_editor->model.view;
+    if (view.gridSnap == "J" && view.current().xmax - view.current().xmin < 0.1 * view.gridSpacing)
+        view.gridSnap = "N";
+    m_housekeepingTimer->start();
+    refreshChecks();
+    restoreMenusReg();
+}
+
+void TKuzMainForm::loadStartupDrawingFiles() {
+    m_startupFiles = std::make_unique<StartupFiles>(
+        loadStartupFiles(startupFilesRequest(base::settings(), base::editorSettings())));
+    reportStartupFiles(*m_startupFiles);
+    m_symbolPictures = std::make_unique<render::SymbolPictures>(m_startupFiles->symbolPictures);
+}
+
+void TKuzMainForm::restoreKuzKeys() {
+    const auto on = [this](const char* name, bool fallback) {
+        const auto text = m_settings.text(kuzKey, name);
+        if (!text)
+            return fallback;
+        std::string t = *text;
+        t.erase(0, t.find_first_not_of(' '));
+        t.erase(t.find_last_not_of(' ') + 1);
+        return t == "1";
+    };
+    KuzEditor& e = *m_editor;
+    e.autoAccept = on("autoAccept", e.autoAccept);
+    e.autoSnap = on("autoSnap", e.autoSnap);
+    e.autoLabel = on("autoLabel", e.autoLabel);
+    e.showSelected = on("vis_selected", e.showSelected);
+    e.miniViews = on("miniViews", e.miniViews);
+    e.aaLines = on("AALines", e.aaLines);
+    e.shFunktion = on("shFunktion", e.shFunktion);
+    const auto geometry = m_settings.bytes(stateKey, "geometry");
+    if (!geometry || !restoreGeometry(QByteArray::fromStdString(*geometry)))
+        resize(1200, 850);
+    if (const auto state = m_settings.bytes(stateKey, "state"))
+        restoreState(QByteArray::fromStdString(*state));
+}
+
+void TKuzMainForm::saveKuzKeys() {
+    const KuzEditor& e = *m_editor;
+    const auto put = [this](const char* name, bool value) {
+        m_settings.setText(kuzKey, name, value ? "1" : "0");
+    };
+    put("autoAccept", e.autoAccept);
+    put("autoSnap", e.autoSnap);
+    put("autoLabel", e.autoLabel);
+    put("vis_selected", e.showSelected);
+    put("miniViews", e.miniViews);
+    put("AALines", e.aaLines);
+    put("shFunktion", e.shFunktion);
+    m_settings.setBytes(stateKey, "geometry", saveGeometry().toStdString());
+    m_settings.setBytes(stateKey, "state", saveState().toStdString());
+    m_settings.sync();
+}
+
+void TKuzMainForm::refreshChecks() {
+    for (const Command& c : m_editor->commands().rows()) {
+        if (!c.checked)
+            continue;
+        if (QAction* a = action(c.id))
+            a->setChecked(c.checked(*m_editor));
+    }
+}
+
+int TKuzMainForm::mapWidth() const {
+    return m_map->width();
+}
+int TKuzMainForm::mapHeight() const {
+    return m_map->height();
+}
+
+void TKuzMainForm::drawMap(KuzEditor& editor) {
+    QImage& image = m_map->image();
+    const QSize size = m_map->size();
+    if (image.size() != size)
+        image = QImage(size, QImage::Format_RGB32);
+    const base::EditorSettings& e = base::editorSettings();
+    render::RedrawSettings s;
+    s.showLines = e.showLines == "J";
+    s.areaFill = e.showAreas == "J";
+    s.lineTypes = e.showLineTypes;
+    s.lineWidths = e.showLineWidths;
+    s.lineWidthFactor = e.lineWidthFactor;
+    s.showSymbols = e.showSymbols;
+    s.showTexts = e.showTexts;
+    s.splinesShown = e.splines == "J";
+    s.pointSize = e.pointSize;
+    s.labelKind = e.labelKind;
+    s.antiAlias = editor.aaLines;
+    s.dimUnselected = editor.display.dimUnselected && editor.model.selectedCount > 0;
+    s.textOutlines = editor.display.textOutlines;
+    s.gridNumbers = editor.display.gridNumbers;
+    s.gridAsLines = e.gridAsLines;
+    s.vertexMarkers = e.pointMarking && !editor.display.hideVertexMarkers;
+    s.fillTransparency = editor.display.fillTransparency;
+    s.scaleDependent = e.showByScale;
+    s.blockCulling = editor.model.pointCount > 5000;
+    s.mode = editor.state;
+    s.showPictures = picturesShown(editor);
+    s.gridSpacing = editor.model.view.gridSpacing;
+    s.gridShown = e.showGrid;
+    s.textFont = "DejaVu Sans";
+    s.symbolFont = "DejaVu Sans";
+    if (m_startupFiles) {
+        s.symbols = &m_startupFiles->symbols;
+        s.useSymbolFile = m_startupFiles->symbolsLoaded();
+        s.strokeFont = &m_startupFiles->font;
+        s.useStrokeFont = m_startupFiles->fontLoaded();
+        s.symbolPictures = m_symbolPictures.get();
+    }
+    base::colourTables().backgroundColorIndex = 15;
+    s.selectionMarks = editor.showSelected || editor.marksOnce;
+    editor.marksOnce = false;
+    // The print, picture or plot area picked on the map.
+    ui::showPrintArea(s, printArea());
+    m_miniViews.shown = editor.miniViews;
+    const render::RedrawResult result = render::plotpunkter(editor.model, image, s, &m_miniViews);
+    platform::ui().setStatus(1, result.scaleText);
+    m_map->update();
+}
+
+void TKuzMainForm::setMapCursor(MapCursor cursor) {
+    const int i = static_cast<int>(cursor) - 1;
+    if (i >= 0 && i < static_cast<int>(m_cursors.size()) && !m_editor->crossHair)
+        m_map->setCursor(m_cursors[static_cast<std::size_t>(i)]);
+}
+
+void TKuzMainForm::setMapMenu(MapMenu) {}
+
+std::optional<unsigned> TKuzMainForm::pixelColour(PixelPoint pixel) const {
+    const QImage& image = m_map->image();
+    if (!image.valid(pixel.x, pixel.y))
+        return std::nullopt;
+    return static_cast<unsigned>(image.pixel(pixel.x, pixel.y) & 0xffffff);
+}
+
+void TKuzMainForm::setPanel(int panel, const QString& text) {
+    if (panel >= 0 && panel < static_cast<int>(m_panels.size()))
+        m_panels[static_cast<std::size_t>(panel)]->setText(text);
+}
+
+void TKuzMainForm::hoverTick() {
+    KuzEditor& e = *m_editor;
+    if (e.redrawRunning || e.catalogueLoading || !e.hoverAllowed)
+        return;
+    const QPoint at = m_map->mapFromGlobal(QCursor::pos());
+    m_hoverLabel->hide();
+    e.hoverShown = false;
+    const HoverResult r = hoverScan(e, {at.x(), at.y()});
+    if (!r.scanned)
+        return;
+    if (!r.cursorSet) {
+        setMapCursor(e.cursorForMode());
+        if (e.state == 100 || e.state == 9999)
+            e.mapMenu = MapMenu::Map;
+        return;
+    }
+    setMapCursor(r.cursor);
+    if (!r.label.empty()) {
+        const QString text = toQString(r.label);
+        m_hoverLines = text.split("\n\r");
+        m_hoverLabel->setText(m_hoverLines.join('\n'));
+        m_hoverLabel->adjustSize();
+        m_hoverLabel->move(r.labelAt.x, std::max(0, r.labelAt.y));
+        m_hoverLabel->show();
+        e.hoverShown = true;
+        if (e.state == 100 || e.state == 9999)
+            e.mapMenu = MapMenu::Hover;
+    }
+}
+
+void TKuzMainForm::showMapMenu(const QPoint& globalPosition) {
+    if (m_editor->mapMenu == MapMenu::Hover && m_hoverLabel->isVisible()) {
+        // The hover menu: one item a listed point; their record dialog comes with the
+        // object editors.
+        auto* menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        for (int i = 0; i < m_hoverLines.size() && i < hoverSlots; ++i) {
+            QAction* item = menu->addAction(m_hoverLines[i]);
+            item->setObjectName(QString("SM%1").arg(i + 1));
+            item->setEnabled(false);
+        }
+        menu->popup(globalPosition);
+        return;
+    }
+    QMenu* menu = m_editor->mapMenu == MapMenu::Drawing ? m_drawingMenu
+                  : m_editor->mapMenu == MapMenu::Map   ? m_mapMenu
+                                                        : nullptr;
+    if (menu)
+        menu->popup(globalPosition);
+}
+
+void TKuzMainForm::setModeButton(ModeButton button) {
+    for (auto& [mode, a] : m_modeButtons)
+        a->setChecked(mode == button);
+}
+
+void TKuzMainForm::movePointer(PixelPoint pixel) {
+    QCursor::setPos(m_map->mapToGlobal(QPoint(pixel.x, pixel.y)));
+}
+
+void TKuzMainForm::timersChanged(bool hover, bool housekeeping) {
+    if (!hover)
+        m_hoverTimer->stop();
+    if (housekeeping) {
+        if (!m_housekeepingTimer->isActive() && isVisible())
             m_housekeepingTimer->start();
-            refreshChecks();
-            restoreMenusReg();
-        }
+    } else {
+        m_housekeepingTimer->stop();
+    }
+}
 
-        void TKuzMainForm::loadStartupDrawingFiles() {
-            m_startupFiles = std::make_unique<StartupFiles>(
-                loadStartupFiles(startupFilesRequest(base::settings(), base::editorSettings())));
-            reportStartupFiles(*m_startupFiles);
-            m_symbolPictures =
-                std::make_unique<render::SymbolPictures>(m_startupFiles->symbolPictures);
-        }
+void TKuzMainForm::setCaption(std::string_view caption) {
+    setWindowTitle(toQString(caption));
+}
 
-        void TKuzMainForm::restoreKuzKeys() {
-            const auto on = [this](const char* name, bool fallback) {
-                const auto text = m_settings.text(kuzKey, name);
-                if (!text)
-                    return fallback;
-                std::string t = *text;
-                t.erase(0, t.find_first_not_of(' '));
-                t.erase(t.find_last_not_of(' ') + 1);
-                return t == "1";
-            };
-            KuzEditor& e = *m_editor;
-            e.autoAccept = on("autoAccept", e.autoAccept);
-            e.autoSnap = on("autoSnap", e.autoSnap);
-            e.autoLabel = on("autoLabel", e.autoLabel);
-            e.showSelected = on("vis_selected", e.showSelected);
-            e.miniViews = on("miniViews", e.miniViews);
-            e.aaLines = on("AALines", e.aaLines);
-            e.shFunktion = on("shFunktion", e.shFunktion);
-            const auto geometry = m_settings.bytes(stateKey, "geometry");
-            if (!geometry || !restoreGeometry(QByteArray::fromStdString(*geometry)))
-                resize(1200, 850);
-            if (const auto state = m_settings.bytes(stateKey, "state"))
-                restoreState(QByteArray::fromStdString(*state));
-        }
+void TKuzMainForm::closeMainWindow() {
+    close();
+}
 
-        void TKuzMainForm::saveKuzKeys() {
-            const KuzEditor& e = *m_editor;
-            const auto put = [this](const char* name, bool value) {
-                m_settings.setText(kuzKey, name, value ? "1" : "0");
-            };
-            put("autoAccept", e.autoAccept);
-            put("autoSnap", e.autoSnap);
-            put("autoLabel", e.autoLabel);
-            put("vis_selected", e.showSelected);
-            put("miniViews", e.miniViews);
-            put("AALines", e.aaLines);
-            put("shFunktion", e.shFunktion);
-            m_settings.setBytes(stateKey, "geometry", saveGeometry().toStdString());
-            m_settings.setBytes(stateKey, "state", saveState().toStdString());
-            m_settings.sync();
-        }
+void TKuzMainForm::resizeMap(int width, int height) {
+    // The window grows or shrinks by the difference, kept on the screen.
+    const QSize change(width - m_map->width(), height - m_map->height());
+    const QRect screen = this->screen()->availableGeometry();
+    resize((size() + change).boundedTo(screen.size()));
+    if (frameGeometry().right() > screen.right())
+        move(screen.left() + 1, y());
+}
 
-        void TKuzMainForm::refreshChecks() {
-            for (const Command& c : m_editor->commands().rows()) {
-                if (!c.checked)
-                    continue;
-                if (QAction* a = action(c.id))
-                    a->setChecked(c.checked(*m_editor));
-            }
-        }
+void TKuzMainForm::showMagnifier() {
+    if (!m_magnifier)
+        m_magnifier = new TzoomF(this);
+    m_magnifier->show();
+    m_magnifier->raise();
+}
 
-        int TKuzMainForm::mapWidth() const {
-            return m_map->width();
-        }
-        int TKuzMainForm::mapHeight() const {
-            return m_map->height();
-        }
+void TKuzMainForm::showFunctionWindow(std::string_view name, std::string_view prompt) {
+    // TFunktionF ("Funktion"): the command's name and its prompt, one line.
+    if (!m_functionWindow) {
+        m_functionWindow = new QWidget(this, Qt::Tool);
+        m_functionWindow->setWindowTitle("Funktion");
+        m_functionWindow->setObjectName("TFunktionF");
+        auto* layout = new QVBoxLayout(m_functionWindow);
+        auto* label = new QLabel(m_functionWindow);
+        label->setObjectName("Label1");
+        auto* memo = new QPlainTextEdit(m_functionWindow);
+        memo->setObjectName("Memo1");
+        memo->setReadOnly(true);
+        memo->setMaximumHeight(60);
+        layout->addWidget(label);
+        layout->addWidget(memo);
+        m_functionWindow->resize(320, 110);
+    }
+    m_functionWindow->findChild<QLabel*>("Label1")->setText(toQString(name));
+    m_functionWindow->findChild<QPlainTextEdit*>("Memo1")->setPlainText(toQString(prompt));
+    if (!m_functionWindow->isVisible())
+        m_functionWindow->show();
+}
 
-        void TKuzMainForm::drawMap(KuzEditor & editor) {
-            QImage& image = m_map->image();
-            const QSize size = m_map->size();
-            if (image.size() != size)
-                image = QImage(size, QImage::Format_RGB32);
-            const base::EditorSettings& e = base::editorSettings();
-            render::RedrawSettings s;
-            s.showLines = e.showLines == "J";
-            s.areaFill = e.showAreas == "J";
-            s.lineTypes = e.showLineTypes;
-            s.lineWidths = e.showLineWidths;
-            s.lineWidthFactor = e.lineWidthFactor;
-            s.showSymbols = e.showSymbols;
-            s.showTexts = e.showTexts;
-            s.splinesShown = e.splines == "J";
-            s.pointSize = e.pointSize;
-            s.labelKind = e.labelKind;
-            s.antiAlias = editor.aaLines;
-            s.dimUnselected = editor.display.dimUnselected && editor.model.selectedCount > 0;
-            s.textOutlines = editor.display.textOutlines;
-            s.gridNumbers = editor.display.gridNumbers;
-            s.gridAsLines = e.gridAsLines;
-            s.vertexMarkers = e.pointMarking && !editor.display.hideVertexMarkers;
-            s.fillTransparency = editor.display.fillTransparency;
-            s.scaleDependent = e.showByScale;
-            s.blockCulling = editor.model.pointCount > 5000;
-            s.mode = editor.state;
-            s.showPictures = picturesShown(editor);
-            s.gridSpacing = editor.model.view.gridSpacing;
-            s.gridShown = e.showGrid;
-            s.textFont = "DejaVu Sans";
-            s.symbolFont = "DejaVu Sans";
-            if (m_startupFiles) {
-                s.symbols = &m_startupFiles->symbols;
-                s.useSymbolFile = m_startupFiles->symbolsLoaded();
-                s.strokeFont = &m_startupFiles->font;
-                s.useStrokeFont = m_startupFiles->fontLoaded();
-                s.symbolPictures = m_symbolPictures.get();
-            }
-            base::colourTables().backgroundColorIndex = 15;
-            s.selectionMarks = editor.showSelected || editor.marksOnce;
-            editor.marksOnce = false;
-            // The print, picture or plot area picked on the map.
-            ui::showPrintArea(s, printArea());
-            m_miniViews.shown = editor.miniViews;
-            const render::RedrawResult result =
-                render::plotpunkter(editor.model, image, s, &m_miniViews);
-            platform::ui().setStatus(1, result.scaleText);
-            m_map->update();
-        }
+void TKuzMainForm::catalogueNamed(std::string_view fileName) {
+    if (m_recentFiles && fileName != untitledCatalogue)
+        m_recentFiles->AddFile(QString::fromStdString(std::string(fileName)));
+}
 
-        void TKuzMainForm::setMapCursor(MapCursor cursor) {
-            const int i = static_cast<int>(cursor) - 1;
-            if (i >= 0 && i < static_cast<int>(m_cursors.size()) && !m_editor->crossHair)
-                m_map->setCursor(m_cursors[static_cast<std::size_t>(i)]);
-        }
+void TKuzMainForm::droppedFiles() {
+    if (m_dropTarget->fileCount() == 0)
+        return;
+    // Only the first dropped file counts.
+    const std::string file = m_dropTarget->fileList().front().toStdString();
+    switch (droppedKind(file)) {
+    case DroppedKind::Catalogue:
+        openCatalogueFile(*m_editor, file, true);
+        break;
+    case DroppedKind::Picture: {
+        const auto& open = m_editor->session.pictureHooks.openPicture;
+        if (!open || open(m_editor->model, file) < 0)
+            platform::ui().showError("Der er fejl i billedefil");
+        else
+            m_editor->plotpunkter();
+        break;
+    }
+    case DroppedKind::Ignored:
+        break;
+    }
+}
 
-        void TKuzMainForm::setMapMenu(MapMenu) {}
+bool TKuzMainForm::keyRunsCommand(const QKeyEvent* event, bool runIt) {
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const KeyModifiers modifiers = mods == Qt::NoModifier        ? KeyModifiers::None
+                                   : mods == Qt::ControlModifier ? KeyModifiers::Ctrl
+                                   : mods == Qt::AltModifier     ? KeyModifiers::Alt
+                                                                 : KeyModifiers::Other;
+    MapKey key = MapKey::Other;
+    switch (event->key()) {
+    case Qt::Key_F6:
+        key = MapKey::F6;
+        break;
+    case Qt::Key_P:
+        key = MapKey::P;
+        break;
+    case Qt::Key_I:
+        key = MapKey::I;
+        break;
+    case Qt::Key_D:
+        key = MapKey::D;
+        break;
+    case Qt::Key_S:
+        key = MapKey::S;
+        break;
+    default:
+        return false;
+    }
+    const Command* c = keyCommand(*m_editor, key, modifiers);
+    if (!c)
+        return false;
+    if (runIt && c->enabled())
+        run(c->id);
+    return true;
+}
 
-        std::optional<unsigned> TKuzMainForm::pixelColour(PixelPoint pixel) const {
-            const QImage& image = m_map->image();
-            if (!image.valid(pixel.x, pixel.y))
-                return std::nullopt;
-            return static_cast<unsigned>(image.pixel(pixel.x, pixel.y) & 0xffffff);
-        }
-
-        void TKuzMainForm::setPanel(int panel, const QString& text) {
-            if (panel >= 0 && panel < static_cast<int>(m_panels.size()))
-                m_panels[static_cast<std::size_t>(panel)]->setText(text);
-        }
-
-        void TKuzMainForm::hoverTick() {
-            KuzEditor& e = *m_editor;
-            if (e.redrawRunning || e.catalogueLoading || !e.hoverAllowed)
-                return;
-            const QPoint at = m_map->mapFromGlobal(QCursor::pos());
-            m_hoverLabel->hide();
-            e.hoverShown = false;
-            const HoverResult r = hoverScan(e, {at.x(), at.y()});
-            if (!r.scanned)
-                return;
-            if (!r.cursorSet) {
-                setMapCursor(e.cursorForMode());
-                if (e.state == 100 || e.state == 9999)
-                    e.mapMenu = MapMenu::Map;
-                return;
-            }
-            setMapCursor(r.cursor);
-            if (!r.label.empty()) {
-                const QString text = toQString(r.label);
-                m_hoverLines = text.split("\n\r");
-                m_hoverLabel->setText(m_hoverLines.join('\n'));
-                m_hoverLabel->adjustSize();
-                m_hoverLabel->move(r.labelAt.x, std::max(0, r.labelAt.y));
-                m_hoverLabel->show();
-                e.hoverShown = true;
-                if (e.state == 100 || e.state == 9999)
-                    e.mapMenu = MapMenu::Hover;
-            }
-        }
-
-        void TKuzMainForm::showMapMenu(const QPoint& globalPosition) {
-            if (m_editor->mapMenu == MapMenu::Hover && m_hoverLabel->isVisible()) {
-                // The hover menu: one item a listed point; their record dialog comes with the
-                // object editors.
-                auto* menu = new QMenu(this);
-                menu->setAttribute(Qt::WA_DeleteOnClose);
-                for (int i = 0; i < m_hoverLines.size() && i < hoverSlots; ++i) {
-                    QAction* item = menu->addAction(m_hoverLines[i]);
-                    item->setObjectName(QString("SM%1").arg(i + 1));
-                    item->setEnabled(false);
-                }
-                menu->popup(globalPosition);
-                return;
-            }
-            QMenu* menu = m_editor->mapMenu == MapMenu::Drawing ? m_drawingMenu
-                          : m_editor->mapMenu == MapMenu::Map   ? m_mapMenu
-                                                                : nullptr;
-            if (menu)
-                menu->popup(globalPosition);
-        }
-
-        void TKuzMainForm::setModeButton(ModeButton button) {
-            for (auto& [mode, a] : m_modeButtons)
-                a->setChecked(mode == button);
-        }
-
-        void TKuzMainForm::movePointer(PixelPoint pixel) {
-            QCursor::setPos(m_map->mapToGlobal(QPoint(pixel.x, pixel.y)));
-        }
-
-        void TKuzMainForm::timersChanged(bool hover, bool housekeeping) {
-            if (!hover)
-                m_hoverTimer->stop();
-            if (housekeeping) {
-                if (!m_housekeepingTimer->isActive() && isVisible())
-                    m_housekeepingTimer->start();
-            } else {
-                m_housekeepingTimer->stop();
-            }
-        }
-
-        void TKuzMainForm::setCaption(std::string_view caption) {
-            setWindowTitle(toQString(caption));
-        }
-
-        void TKuzMainForm::closeMainWindow() {
-            close();
-        }
-
-        void TKuzMainForm::resizeMap(int width, int height) {
-            // The window grows or shrinks by the difference, kept on the screen.
-            const QSize change(width - m_map->width(), height - m_map->height());
-            const QRect screen = this->screen()->availableGeometry();
-            resize((size() + change).boundedTo(screen.size()));
-            if (frameGeometry().right() > screen.right())
-                move(screen.left() + 1, y());
-        }
-
-        void TKuzMainForm::showMagnifier() {
-            if (!m_magnifier)
-                m_magnifier = new TzoomF(this);
-            m_magnifier->show();
-            m_magnifier->raise();
-        }
-
-        void TKuzMainForm::showFunctionWindow(std::string_view name, std::string_view prompt) {
-            // TFunktionF ("Funktion"): the command's name and its prompt, one line.
-            if (!m_functionWindow) {
-                m_functionWindow = new QWidget(this, Qt::Tool);
-                m_functionWindow->setWindowTitle("Funktion");
-                m_functionWindow->setObjectName("TFunktionF");
-                auto* layout = new QVBoxLayout(m_functionWindow);
-                auto* label = new QLabel(m_functionWindow);
-                label->setObjectName("Label1");
-                auto* memo = new QPlainTextEdit(m_functionWindow);
-                memo->setObjectName("Memo1");
-                memo->setReadOnly(true);
-                memo->setMaximumHeight(60);
-                layout->addWidget(label);
-                layout->addWidget(memo);
-                m_functionWindow->resize(320, 110);
-            }
-            m_functionWindow->findChild<QLabel*>("Label1")->setText(toQString(name));
-            m_functionWindow->findChild<QPlainTextEdit*>("Memo1")->setPlainText(toQString(prompt));
-            if (!m_functionWindow->isVisible())
-                m_functionWindow->show();
-        }
-
-        void TKuzMainForm::catalogueNamed(std::string_view fileName) {
-            if (m_recentFiles && fileName != untitledCatalogue)
-                m_recentFiles->AddFile(QString::fromStdString(std::string(fileName)));
-        }
-
-        void TKuzMainForm::droppedFiles() {
-            if (m_dropTarget->fileCount() == 0)
-                return;
-            // Only the first dropped file counts.
-            const std::string file = m_dropTarget->fileList().front().toStdString();
-            switch (droppedKind(file)) {
-            case DroppedKind::Catalogue:
-                openCatalogueFile(*m_editor, file, true);
-                break;
-            case DroppedKind::Picture: {
-                const auto& open = m_editor->session.pictureHooks.openPicture;
-                if (!open || open(m_editor->model, file) < 0)
-                    platform::ui().showError("Der er fejl i billedefil");
-                else
-                    m_editor->plotpunkter();
-                break;
-            }
-            case DroppedKind::Ignored:
-                break;
-            }
-        }
-
-        bool TKuzMainForm::keyRunsCommand(const QKeyEvent* event, bool runIt) {
-            const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-            const KeyModifiers modifiers = mods == Qt::NoModifier        ? KeyModifiers::None
-                                           : mods == Qt::ControlModifier ? KeyModifiers::Ctrl
-                                           : mods == Qt::AltModifier     ? KeyModifiers::Alt
-                                                                         : KeyModifiers::Other;
-            MapKey key = MapKey::Other;
-            switch (event->key()) {
-            case Qt::Key_F6:
-                key = MapKey::F6;
-                break;
-            case Qt::Key_P:
-                key = MapKey::P;
-                break;
-            case Qt::Key_I:
-                key = MapKey::I;
-                break;
-            case Qt::Key_D:
-                key = MapKey::D;
-                break;
-            case Qt::Key_S:
-                key = MapKey::S;
-                break;
-            default:
-                return false;
-            }
-            const Command* c = keyCommand(*m_editor, key, modifiers);
-            if (!c)
-                return false;
-            if (runIt && c->enabled())
-                run(c->id);
+bool TKuzMainForm::eventFilter(QObject* watched, QEvent* event) {
+    // The window's keys come before the menus' access keys and shortcuts (Alt+P is the
+    // drawing of points, not the menu "&Par"), as long as no text field has the focus.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this && !qobject_cast<QLineEdit*>(widget) &&
+            keyRunsCommand(static_cast<QKeyEvent*>(event), false)) {
+            event->accept();
             return true;
         }
-
-        bool TKuzMainForm::eventFilter(QObject * watched, QEvent * event) {
-            // The window's keys come before the menus' access keys and shortcuts (Alt+P is the
-            // drawing of points, not the menu "&Par"), as long as no text field has the focus.
-            if (event->type() == QEvent::ShortcutOverride) {
-                auto* widget = qobject_cast<QWidget*>(watched);
-                if (widget && widget->window() == this && !qobject_cast<QLineEdit*>(widget) &&
-                    keyRunsCommand(static_cast<QKeyEvent*>(event), false)) {
-                    event->accept();
-                    return true;
-                }
-            }
-            // The numeric pad's decimal key types "." in every field, whatever the keyboard's
-            // language says, so that numbers typed on the pad reach the parsers as they read them.
-            if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-                auto* key = static_cast<QKeyEvent*>(event);
-                if ((key->modifiers() & Qt::KeypadModifier) && key->text() == ",") {
-                    QKeyEvent period(key->type(), Qt::Key_Period, key->modifiers(), ".",
-                                     key->isAutoRepeat(), static_cast<ushort>(key->count()));
-                    QApplication::sendEvent(watched, &period);
-                    return true;
-                }
-            }
-            // Over a view button while the mini views are on: the view's last picture.
-            const bool crossing = event->type() == QEvent::Enter || event->type() == QEvent::Leave;
-            if (const QVariant view = crossing ? watched->property("miniView") : QVariant();
-                view.isValid()) {
-                if (event->type() == QEvent::Enter && m_editor->miniViews) {
-                    const QImage& picture =
-                        m_miniViews.bitmaps[static_cast<std::size_t>(view.toInt())];
-                    if (!picture.isNull() && m_map->width() > 0) {
-                        if (!m_miniWindow) {
-                            m_miniWindow = new QLabel(this, Qt::ToolTip);
-                            m_miniWindow->setObjectName("MiniView");
-                        }
-                        const int height = 400 * m_map->height() / m_map->width();
-                        m_miniWindow->setPixmap(QPixmap::fromImage(picture.scaled(
-                            400, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
-                        m_miniWindow->resize(400, height);
-                        const QWidget* button = static_cast<QWidget*>(watched);
-                        m_miniWindow->move(
-                            mapToGlobal(QPoint(button->mapTo(this, QPoint()).x(),
-                                               m_map->mapTo(this, QPoint()).y() + 70)));
-                        m_miniWindow->show();
-                    }
-                } else if (event->type() == QEvent::Leave && m_miniWindow) {
-                    m_miniWindow->hide();
-                }
-            }
-            if (watched == m_panels[2] && event->type() == QEvent::ToolTip) {
-                // "Projektion: <system>", and the net's spacing while the net is shown.
-                std::string hint = "Projektion: " + base::settings().coordinateSystemName;
-                if (base::editorSettings().showGrid)
-                    hint +=
-                        " Grid: " + std::to_string(std::lround(m_editor->model.view.gridSpacing)) +
-                        "m";
-                m_panels[2]->setToolTip(toQString(hint));
-            }
-            if ((watched == m_panels[1] || watched == m_panels[2]) &&
-                event->type() == QEvent::MouseButtonDblClick) {
-                platform::ui().setStatus(1, m_editor->scaleText());
-                if (watched == m_panels[2]) {
-                    const auto chosen = platform::ui().choose(
-                        "Valg", {"Kort-koordinater", "Billed-koordinater"}, m_editor->readoutKind);
-                    if (chosen)
-                        m_editor->readoutKind = *chosen;
-                }
-                return true;
-            }
-            return QMainWindow::eventFilter(watched, event);
+    }
+    // The numeric pad's decimal key types "." in every field, whatever the keyboard's
+    // language says, so that numbers typed on the pad reach the parsers as they read them.
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & Qt::KeypadModifier) && key->text() == ",") {
+            QKeyEvent period(key->type(), Qt::Key_Period, key->modifiers(), ".",
+                             key->isAutoRepeat(), static_cast<ushort>(key->count()));
+            QApplication::sendEvent(watched, &period);
+            return true;
         }
-
-        void TKuzMainForm::keyPressEvent(QKeyEvent * event) {
-            KuzEditor& e = *m_editor;
-            const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-            const bool ctrl = mods == Qt::ControlModifier;
-            const auto pan = [&](ViewState::PanKey key) {
-                e.model.view.panViewByKey(key, ctrl ? ViewState::Modifiers::Ctrl
-                                               : mods == Qt::NoModifier
-                                                   ? ViewState::Modifiers::None
-                                                   : ViewState::Modifiers::Other);
-                e.plotpunkter();
-            };
-            // The numeric pad's 2, 4, 6 and 8 pan as the arrows do.
-            int key = event->key();
-            if (event->modifiers() & Qt::KeypadModifier) {
-                if (key == Qt::Key_4)
-                    key = Qt::Key_Left;
-                else if (key == Qt::Key_6)
-                    key = Qt::Key_Right;
-                else if (key == Qt::Key_8)
-                    key = Qt::Key_Up;
-                else if (key == Qt::Key_2)
-                    key = Qt::Key_Down;
+    }
+    // Over a view button while the mini views are on: the view's last picture.
+    const bool crossing = event->type() == QEvent::Enter || event->type() == QEvent::Leave;
+    if (const QVariant view = crossing ? watched->property("miniView") : QVariant();
+        view.isValid()) {
+        if (event->type() == QEvent::Enter && m_editor->miniViews) {
+            const QImage& picture = m_miniViews.bitmaps[static_cast<std::size_t>(view.toInt())];
+            if (!picture.isNull() && m_map->width() > 0) {
+                if (!m_miniWindow) {
+                    m_miniWindow = new QLabel(this, Qt::ToolTip);
+                    m_miniWindow->setObjectName("MiniView");
+                }
+                const int height = 400 * m_map->height() / m_map->width();
+                m_miniWindow->setPixmap(QPixmap::fromImage(
+                    picture.scaled(400, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+                m_miniWindow->resize(400, height);
+                const QWidget* button = static_cast<QWidget*>(watched);
+                m_miniWindow->move(mapToGlobal(QPoint(button->mapTo(this, QPoint()).x(),
+                                                      m_map->mapTo(this, QPoint()).y() + 70)));
+                m_miniWindow->show();
             }
-            if (keyRunsCommand(event, true))
-                return;
-            switch (key) {
-            case Qt::Key_Left:
-                pan(ViewState::PanKey::Left);
-                return;
-            case Qt::Key_Right:
-                pan(ViewState::PanKey::Right);
-                return;
-            case Qt::Key_Up:
-                pan(ViewState::PanKey::Up);
-                return;
-            case Qt::Key_Down:
-                pan(ViewState::PanKey::Down);
-                return;
-            case Qt::Key_PageDown:
-                run("PgDownZoom");
-                return;
-            case Qt::Key_PageUp:
-                run("PgUpZoom");
-                return;
-            case Qt::Key_Escape:
-                // "&Afbryd" of the drawing once it is built; until then back to Info.
-                if (const Command* c = keyCommand(e, MapKey::Escape, KeyModifiers::None);
-                    c && c->enabled())
-                    run(c->id);
-                else if (e.state != 100 && e.state != 999)
-                    e.InfoState();
-                return;
-            default:
-                QMainWindow::keyPressEvent(event);
-            }
+        } else if (event->type() == QEvent::Leave && m_miniWindow) {
+            m_miniWindow->hide();
         }
-
-        void TKuzMainForm::closeEvent(QCloseEvent * event) {
-            if (m_closing) {
-                event->accept();
-                return;
-            }
-            saveMenusReg();
-            if (!closeQuery(*m_editor)) {
-                event->ignore();
-                return;
-            }
-            m_closing = true;
-            m_housekeepingTimer->stop();
-            m_hoverTimer->stop();
-            closeEditor(*m_editor);
-            saveKuzKeys();
-            event->accept();
+    }
+    if (watched == m_panels[2] && event->type() == QEvent::ToolTip) {
+        // "Projektion: <system>", and the net's spacing while the net is shown.
+        std::string hint = "Projektion: " + base::settings().coordinateSystemName;
+        if (base::editorSettings().showGrid)
+            hint += " Grid: " + std::to_string(std::lround(m_editor->model.view.gridSpacing)) + "m";
+        m_panels[2]->setToolTip(toQString(hint));
+    }
+    if ((watched == m_panels[1] || watched == m_panels[2]) &&
+        event->type() == QEvent::MouseButtonDblClick) {
+        platform::ui().setStatus(1, m_editor->scaleText());
+        if (watched == m_panels[2]) {
+            const auto chosen = platform::ui().choose(
+                "Valg", {"Kort-koordinater", "Billed-koordinater"}, m_editor->readoutKind);
+            if (chosen)
+                m_editor->readoutKind = *chosen;
         }
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
 
-    } // namespace zov::kuz::window
+void TKuzMainForm::keyPressEvent(QKeyEvent* event) {
+    KuzEditor& e = *m_editor;
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const bool ctrl = mods == Qt::ControlModifier;
+    const auto pan = [&](ViewState::PanKey key) {
+        e.model.view.panViewByKey(key, ctrl                     ? ViewState::Modifiers::Ctrl
+                                       : mods == Qt::NoModifier ? ViewState::Modifiers::None
+                                                                : ViewState::Modifiers::Other);
+        e.plotpunkter();
+    };
+    // The numeric pad's 2, 4, 6 and 8 pan as the arrows do.
+    int key = event->key();
+    if (event->modifiers() & Qt::KeypadModifier) {
+        if (key == Qt::Key_4)
+            key = Qt::Key_Left;
+        else if (key == Qt::Key_6)
+            key = Qt::Key_Right;
+        else if (key == Qt::Key_8)
+            key = Qt::Key_Up;
+        else if (key == Qt::Key_2)
+            key = Qt::Key_Down;
+    }
+    if (keyRunsCommand(event, true))
+        return;
+    switch (key) {
+    case Qt::Key_Left:
+        pan(ViewState::PanKey::Left);
+        return;
+    case Qt::Key_Right:
+        pan(ViewState::PanKey::Right);
+        return;
+    case Qt::Key_Up:
+        pan(ViewState::PanKey::Up);
+        return;
+    case Qt::Key_Down:
+        pan(ViewState::PanKey::Down);
+        return;
+    case Qt::Key_PageDown:
+        run("PgDownZoom");
+        return;
+    case Qt::Key_PageUp:
+        run("PgUpZoom");
+        return;
+    case Qt::Key_Escape:
+        // "&Afbryd" of the drawing once it is built; until then back to Info.
+        if (const Command* c = keyCommand(e, MapKey::Escape, KeyModifiers::None); c && c->enabled())
+            run(c->id);
+        else if (e.state != 100 && e.state != 999)
+            e.InfoState();
+        return;
+    default:
+        QMainWindow::keyPressEvent(event);
+    }
+}
+
+void TKuzMainForm::closeEvent(QCloseEvent* event) {
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    saveMenusReg();
+    if (!closeQuery(*m_editor)) {
+        event->ignore();
+        return;
+    }
+    m_closing = true;
+    m_housekeepingTimer->stop();
+    m_hoverTimer->stop();
+    closeEditor(*m_editor);
+    saveKuzKeys();
+    event->accept();
+}
+
+} // namespace zov::kuz::window

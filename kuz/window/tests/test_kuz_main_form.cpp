@@ -257,16 +257,11 @@ private slots:
         form.finishStartUp();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
-        int drawn = 0;
-        form.editor().commands().add({"TestPunkt",
-                                      std::string("Te&gn"_cp),
-                                      "&Punkt",
-                                      "",
-                                      [&drawn](KuzEditor&) { ++drawn; },
-                                      {}});
+        // Alt+P draws points (the drawing mode), before the "&Par" menu's access key.
         form.map()->setFocus();
         QTest::keyClick(form.map(), Qt::Key_P, Qt::AltModifier);
-        QCOMPARE(drawn, 1);
+        QCOMPARE(form.editor().state, 2);
+        form.editor().InfoState();
         QVERIFY(!QApplication::activePopupWidget());
         QTest::keyClick(form.map(), Qt::Key_F6);
         QCOMPARE(form.editor().state, 1);

@@ -511,15 +511,11 @@ TEST_F(SelectionExtra, KeysFindTheirCommandsByTheirPlaceInTheMenus) {
         EXPECT_EQ(found->menu, c.menu);
         EXPECT_EQ(found->caption, c.caption);
     }
-    // A built command of the same place comes before the planned row.
-    bool ran = false;
-    run.editor().commands().add(
-        {"TestPunkt", "Te&gn", "&Punkt", "", [&ran](KuzEditor&) { ran = true; }, {}});
+    // The drawing family's built command is the one the key finds.
     const Command* built = keyCommand(run.editor(), MapKey::P, KeyModifiers::Alt);
     ASSERT_NE(built, nullptr);
-    EXPECT_EQ(built->id, "TestPunkt");
-    run.editor().runCommand(built->id);
-    EXPECT_TRUE(ran);
+    EXPECT_EQ(built->id, "Punkt1Click");
+    EXPECT_TRUE(built->enabled());
 }
 
 TEST_F(SelectionExtra, EditingTheResultListSavesItThenOpensTheFileInTheEditor) {
