@@ -9,7 +9,10 @@
 #include "kuz/window/maps_family.h"
 #include "kuz/window/navigation.h"
 #include "kuz/window/option_commands.h"
+#include "kuz/window/pick_modes.h"
 #include "kuz/window/planned_commands.h"
+#include "kuz/window/selection_commands.h"
+#include "kuz/window/selection_extra_commands.h"
 #include "kuz/window/snap_entry.h"
 
 namespace zov::kuz::window {
@@ -22,6 +25,8 @@ void registerEditorFamilies(KuzEditor& editor) {
     registerNavigationCommands(commands);
     registerEditModes(modes);
     registerEditCommands(commands);
+    registerSelectionModes(modes);
+    registerSelectionCommands(commands);
     registerOptionCommands(commands);
     registerDisplayCommands(commands);
     registerDrawingModes(modes);
@@ -30,6 +35,8 @@ void registerEditorFamilies(KuzEditor& editor) {
     registerDrawingFamily(editor);
     registerExchangeModes(modes);
     registerExchangeCommands(commands);
+    registerSelectionExtraCommands(commands);
+    registerPickModes(modes);
     registerMapsModes(modes);
     registerMapsCommands(commands);
     // Last: what no family has built yet shows disabled.

@@ -139,6 +139,12 @@ void placeDown(KuzEditor& e, const MapMouse& m) {
         return;
     }
     s.second = snappedClick(e, m.pixel);
+    // Two corners on one row or column span nothing: the picture stays unplaced (its
+    // aspect would divide by the zero side).
+    if (s.first.x == s.second.x || s.first.y == s.second.y) {
+        e.InfoState();
+        return;
+    }
     if (Picture_type* p = current(e)) {
         p->Rect.xmin = std::min(s.first.x, s.second.x);
         p->Rect.ymin = std::min(s.first.y, s.second.y);

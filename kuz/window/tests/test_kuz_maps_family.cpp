@@ -230,6 +230,16 @@ TEST_F(MapsFamily, APictureWithoutWorldFileIsPlacedByTwoClicksWithItsAspect) {
     EXPECT_DOUBLE_EQ(r.ymax - r.ymin, (r.xmax - r.xmin) / 2);
     EXPECT_TRUE(place(1).located);
     EXPECT_EQ(run.editor().state, 100);
+
+    // Two clicks on one row span nothing: the picture is not placed, nothing is asked.
+    ui.clear();
+    ui.answerFile(dir.picture("flad.png", "1000 500"));
+    ASSERT_TRUE(run.command("Åbn billede"_cp));
+    run.click(-800, 200);
+    run.click(-300, 200);
+    EXPECT_FALSE(place(2).located);
+    EXPECT_TRUE(ui.texts(UiCallKind::Accept).empty());
+    EXPECT_EQ(run.editor().state, 100);
 }
 
 TEST_F(MapsFamily, PictureModesOnTheMap) {
