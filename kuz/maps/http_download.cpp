@@ -69,6 +69,11 @@ bool keptAsIs(unsigned char c) {
     }
 }
 
+// Polled by the client while it waits and transfers: a non-zero answer ends the request.
+int progress(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic<bool>*>(cancel)->load() ? 1 : 0;
+}
+
 HttpResult perform(const HttpRequest& request, std::string& body) {
     initialiseOnce();
     HttpResult result;
@@ -114,10 +119,16 @@ HttpResult perform(const HttpRequest& request, std::string& body) {
     if (!request.contentType.empty())
         headers = curl_slist_append(headers, ("Content-Type: " + request.contentType).c_str());
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+    if (request.cancel) {
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &progress);
+        curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(request.cancel));
+        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    }
     const CURLcode code = curl_easy_perform(c);
     curl_slist_free_all(headers);
     base::writeDebugLog("httpGetData response " + result.statusLine);
     if (code != CURLE_OK) {
+        result.cancelled = code == CURLE_ABORTED_BY_CALLBACK;
         result.error = errors[0] ? std::string(errors) : std::string(curl_easy_strerror(code));
         base::writeDebugLog("httpGetData exception: " + result.error);
         return result;

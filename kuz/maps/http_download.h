@@ -3,6 +3,7 @@
 // written to a file or handed back. Each call has its own client, so worker threads may
 // download at the same time. Failures are reported in the result, never shown.
 
+#include <atomic>
 #include <functional>
 #include <string>
 
@@ -18,6 +19,9 @@ struct HttpRequest {
     // Called with the encoded address, password as asterisks, before the request is sent
     // ("Vis Request"); the caller shows it on its main thread.
     std::function<void(const std::string&)> showRequest;
+    // Set from another thread to end the request at once (a cancelled task, a closing
+    // window); the request then fails and writes nothing.
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 struct HttpResult {
@@ -25,6 +29,7 @@ struct HttpResult {
     std::string statusLine; // the answer's status line, when there was an answer
     std::string error;      // why it failed
     std::string body;       // httpGetToMemory only
+    bool cancelled = false; // ended by `cancel`
 };
 
 // Percent-encodes what may not stand in an address (blanks, quotes, angle brackets, bytes

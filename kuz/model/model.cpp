@@ -352,6 +352,7 @@ void Model::clear() {
     // catalogue hands back what it did not use (releaseSpareRecords).
     m_points.recycle();
     pointsEdited();
+    ++catalogueSerial;
     m_texts.clear();
     m_infos.clear();
     clearOrthoBases();

@@ -79,6 +79,9 @@ public:
     // or relink them call pointsEdited(), so that the pick index follows them.
     std::uint64_t pointEditCount = 0;
     void pointsEdited() { ++pointEditCount; }
+    // Raised by clear(): a record pointer kept from before (a pick waiting for its next
+    // click) belongs to a catalogue that is gone and must not be followed.
+    std::uint32_t catalogueSerial = 0;
 
     // --- inputs of the next insertPoint / addText ---
     str13 newPointNr;

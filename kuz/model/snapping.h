@@ -22,8 +22,10 @@ struct SnapOptions {
     bool orthoDistanceSnap = false; // place the result at orthoDistance from the segment
     bool snapAddOffsets = false;    // add the point dialog's dx, dy, dz
     double snapOffsetX = 0, snapOffsetY = 0, snapOffsetZ = 0;
-    double snapAngle = 0;   // degrees, set before "Snap Linie" is shown
-    double snapStation = 0; // set to 0 before "Snap Linie"
+    bool placingText = false; // a text is placed: "Snap Linie" offers "Snap vinkel"
+    bool angleSnap = false;   // "Snap vinkel" ticked: the text takes snapAngle
+    double snapAngle = 0;     // degrees, set before "Snap Linie" is shown
+    double snapStation = 0;   // set to 0 before "Snap Linie"
     double snapOffset = 0;
     double orthoDistance = 0;
 };

@@ -1,13 +1,26 @@
 #include "kuz/window/edit_commands.h"
 
 #include "base/core/editor_parameters.h"
+#include "base/core/number_format.h"
+#include "base/core/plane_geometry.h"
+#include "base/core/project_parameters.h"
+#include "base/core/project_settings.h"
 #include "base/core/text.h"
+#include "base/core/text_settings_state.h"
+#include "kuz/model/code_visibility.h"
+#include "kuz/model/model.h"
+#include "kuz/model/placed_texts.h"
+#include "kuz/model/point_numbering.h"
+#include "kuz/model/selected_texts.h"
 #include "kuz/model/selection.h"
 #include "kuz/model/snapping.h"
+#include "kuz/selection/selection_transforms.h"
 #include "kuz/window/editor.h"
 #include "platform/cp1252.h"
 #include "platform/ui_port.h"
 
+#include <cmath>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -17,88 +30,548 @@ using namespace platform::literals;
 
 namespace {
 
-// Info: a right click opens the map's current pop-up menu (the window does that);
-// the record dialogs of a left click come with the object editors.
-void infoDown(KuzEditor&, const MapMouse&) {}
+constexpr std::string_view noSelection = "Der er ikke valgt punkter !";
 
-// A click of the move modes as a world point, snapped to a point or line when snapping
-// is on; `snapped` tells whether the height came from the snapped object.
-PickedPoint snappedClick(KuzEditor& e, PixelPoint pixel, double height) {
-    const WorldPoint w = e.pixelToWorld(pixel);
-    PickedPoint p{w.x, w.y, height};
-    e.snap.options.heightSnap = e.heightSnap;
-    const SnapResult r = snapToPointOrLine(e.model, e.snap, e.snapDialogs(), pixel, p.x, p.y, p.z);
-    if (r.snapped)
-        e.host().movePointer(pixel);
-    return p;
+bool refuseWithoutSelection(const Model& model) {
+    if (model.selectedCount > 0)
+        return false;
+    platform::ui().showError(noSelection);
+    return true;
 }
 
-void moveSelectionDown(KuzEditor& e, const MapMouse& m) {
-    if (e.clickStep == 1) {
-        e.pickPoint1.z = 0;
-        if (m.button == MouseButton::Right) {
-            e.InfoState();
-            return;
-        }
-        e.pickPoint1 = snappedClick(e, m.pixel, 0);
-        e.heightAtClick1 = e.heightSnap;
-        e.host().movePointer(m.pixel);
-        e.clickStep = 2;
-        e.wr_prompt("Udpeg ny placering");
-        e.rubberBand = true;
-        e.host().rubberBandChanged();
-        e.mapMenu = MapMenu::Drawing;
-        e.host().setMapMenu(e.mapMenu);
+void markEdited(Model& model) {
+    model.dataChanged = true;
+    model.pointsEdited();
+    if (model.pointCount > 5000)
+        model.blocksStale = true;
+}
+
+// What a delete by click changed beside the record it stamped: a line's end digit handed
+// to the vertex before. Undo of that step gives the vertex its code back, so that the
+// object returns whole. The records are found again in the list at undo time (never
+// through a kept pointer), so that a catalogue loaded since cannot be written to.
+struct CodeRestore {
+    const punkttype* deleted = nullptr; // compared with the list's records only
+    str10 code, handedCode;             // the vertex's code before and after
+    std::int32_t gkod = 0;
+};
+
+// The family's state between clicks.
+struct EditFamilyState {
+    std::map<std::int32_t, CodeRestore> handoffs; // by delete step
+    punkttype* pickedPoint = nullptr;             // point of substate 1, object start of 4, 5, 7
+    txt_type* pickedText = nullptr;
+    PixelPoint acceptedPixel;
+    bool snapOnMove = false; // "Snap ved &flyt": points on a moved point move with it
+};
+
+EditFamilyState& familyState(KuzEditor& e) {
+    return e.ports.state<EditFamilyState>();
+}
+
+bool textsShown() {
+    return base::editorSettings().showTexts;
+}
+
+// The point under the click that the user accepts (the first in list order).
+punkttype* pickPointAt(KuzEditor& e, PixelPoint pixel) {
+    const punkttype* start = nullptr;
+    for (;;) {
+        const punkttype* c =
+            findPointAtPixel(e.model, e.model.view, e.snap.pickRadius, pixel, start, nullptr);
+        if (!c)
+            return nullptr;
+        if (e.snapDialogs().acceptPoint(*c, pixel, e.snap.options))
+            return const_cast<punkttype*>(c);
+        start = c->next;
+        if (!start)
+            return nullptr;
+    }
+}
+
+txt_type* pickTextAt(KuzEditor& e, PixelPoint pixel) {
+    if (!textsShown())
+        return nullptr;
+    return pickText(e.model, e.model.view, e.snap.pickRadius, pixel,
+                    base::trimBlanks(base::projectParameters().value(38)));
+}
+
+// A click of the move modes as a world point, snapped to a point or line when snapping
+// is on. The height counts for a move only when it came from a snapped object with
+// "Snap &Z" on: a click beside every object has no measured height.
+struct Click {
+    PickedPoint p;
+    bool heightAware = false;
+};
+Click snappedClick(KuzEditor& e, PixelPoint pixel, double height) {
+    const WorldPoint w = e.pixelToWorld(pixel);
+    Click c{{w.x, w.y, height}, false};
+    e.snap.options.heightSnap = e.heightSnap;
+    const SnapResult r =
+        snapToPointOrLine(e.model, e.snap, e.snapDialogs(), pixel, c.p.x, c.p.y, c.p.z);
+    if (r.snapped)
+        e.host().movePointer(pixel);
+    c.heightAware = e.heightSnap && r.snapped && !base::isUndefinedReal(c.p.z);
+    return c;
+}
+
+void enterSecondStep(KuzEditor& e, std::string_view prompt) {
+    e.clickStep = 2;
+    e.wr_prompt(prompt);
+    e.rubberBand = true;
+    e.host().rubberBandChanged();
+    e.mapMenu = MapMenu::Drawing;
+    e.host().setMapMenu(e.mapMenu);
+}
+
+void writeNewCoordinates(KuzEditor& e, const punkttype& p) {
+    e.results.writeResultPoint(std::string("Nye koordinater: "), p.pktnr.view(), p.zp, p.xp, p.yp,
+                               e.model.settings.axisOrder);
+}
+
+// ---- 101: delete by click ----
+
+void deleteDown(KuzEditor& e, const MapMouse& m) {
+    if (m.button == MouseButton::Right) {
+        e.InfoState();
         return;
     }
-    if (e.clickStep != 2)
+    if (punkttype* p = pickPointAt(e, m.pixel)) {
+        punkttype* before = p->prev;
+        CodeRestore was;
+        if (before)
+            was = {p, before->pkode, before->pkode, before->gkod};
+        e.model.deletePoint(p, false);
+        if (before && (before->pkode != was.code || before->gkod != was.gkod)) {
+            was.handedCode = before->pkode;
+            familyState(e).handoffs[e.model.deleteGeneration] = was;
+        }
+        e.model.clearDrawVertices();
+        e.model.pointsEdited();
+    } else if (txt_type* t = pickTextAt(e, m.pixel)) {
+        e.model.deleteText(t);
+    } else {
+        return; // nothing under the click
+    }
+    e.host().movePointer(m.pixel);
+    e.model.dataChanged = true;
+    e.plotpunkter();
+}
+
+// ---- 102: move and copy ----
+
+void moveFirstClick(KuzEditor& e, const MapMouse& m) {
+    EditFamilyState& s = familyState(e);
+    e.pickPoint1.z = 0;
+    s.pickedPoint = nullptr;
+    s.pickedText = nullptr;
+    if (m.button == MouseButton::Right) {
+        e.InfoState();
         return;
+    }
+    bool found = false;
+    switch (e.substate) {
+    case 1:
+        if (punkttype* p = pickPointAt(e, m.pixel)) {
+            s.pickedPoint = p;
+            s.acceptedPixel = m.pixel;
+            e.pickPoint1 = {p->xp, p->yp, p->zp};
+            found = true;
+        } else if (txt_type* t = pickTextAt(e, m.pixel)) {
+            s.pickedText = t;
+            e.pickPoint1 = {t->xp, t->yp, 0};
+            found = true;
+        }
+        e.heightAtClick1 = false;
+        break;
+    case 2:
+    case 3: {
+        const Click c = snappedClick(e, m.pixel, 0);
+        e.pickPoint1 = c.p;
+        e.heightAtClick1 = c.heightAware;
+        found = true;
+        break;
+    }
+    case 4:
+    case 5:
+    case 7: {
+        const WorldPoint w = e.pixelToWorld(m.pixel);
+        e.pickPoint1 = {w.x, w.y, 0};
+        if (punkttype* p = pickPointAt(e, m.pixel)) {
+            e.pickPoint1 = {p->xp, p->yp, p->zp};
+            e.heightAtClick1 = e.heightSnap && !base::isUndefinedReal(p->zp);
+            s.pickedPoint = objectStart(e.model, p);
+            found = true;
+        } else if (const SegmentPick line = pickLineSegment(
+                       e.model, e.snap, e.snapDialogs(), m.pixel, w.x, w.y, undefinedReal, '0', 0);
+                   line.found && line.from) {
+            // The foot on the line is the base point; it has no measured height.
+            e.pickPoint1 = {line.x, line.y, 0};
+            e.heightAtClick1 = false;
+            s.pickedPoint = objectStart(e.model, line.from);
+            found = true;
+        } else if (e.substate != 7) {
+            if (txt_type* t = pickTextAt(e, m.pixel)) {
+                s.pickedText = t;
+                e.pickPoint1 = {t->xp, t->yp, 0};
+                found = true;
+            }
+        }
+        e.host().movePointer(m.pixel);
+        break;
+    }
+    default:
+        return;
+    }
+    if (!found)
+        return; // the step stays
+    enterSecondStep(e, e.substate == 7 ? "Udpeg rotations-punkt" : "Udpeg ny placering");
+}
+
+// Whether the record a first click picked is still a live record of the model: between
+// the clicks the catalogue may have been replaced or the record deleted.
+bool stillPicked(const Model& model, const EditFamilyState& s) {
+    if (s.pickedPoint) {
+        for (const punkttype* p = model.pointHead; p; p = p->next)
+            if (p == s.pickedPoint)
+                return p->slettet == 0;
+        return false;
+    }
+    if (s.pickedText) {
+        for (const txt_type* t = model.textHead; t; t = t->next)
+            if (t == s.pickedText)
+                return t->slettet == 0;
+        return false;
+    }
+    return true;
+}
+
+void moveSecondClick(KuzEditor& e, const MapMouse& m) {
+    EditFamilyState& s = familyState(e);
     e.rubberBand = false;
     e.host().rubberBandChanged();
     e.model.clearDrawVertices();
     if (m.button == MouseButton::Right)
         return;
-    e.pickPoint2 = snappedClick(e, m.pixel, base::undefinedReal);
-    e.heightAtClick2 = e.heightSnap;
+    if (!stillPicked(e.model, s)) {
+        s.pickedPoint = nullptr;
+        s.pickedText = nullptr;
+        e.clickStep = 1;
+        e.wr_prompt("Udpeg punkt");
+        return;
+    }
+    const double ownHeight = e.substate == 1 && s.pickedPoint ? s.pickedPoint->zp : undefinedReal;
+    const Click c = snappedClick(e, m.pixel, ownHeight);
+    e.pickPoint2 = c.p;
+    e.heightAtClick2 = c.heightAware;
+    if (e.substate == 7) {
+        e.clickStep = 3;
+        e.wr_prompt("Udpeg 1. vinkel-punkt");
+        return;
+    }
     const double dx = e.pickPoint2.x - e.pickPoint1.x;
     const double dy = e.pickPoint2.y - e.pickPoint1.y;
-    const bool heights = e.heightAtClick1 && e.heightAtClick2 &&
-                         !base::isUndefinedReal(e.pickPoint1.z) &&
-                         !base::isUndefinedReal(e.pickPoint2.z);
+    const bool heights = e.heightAtClick1 && e.heightAtClick2;
     const double dz = heights ? e.pickPoint2.z - e.pickPoint1.z : 0;
-    if (moveSelected(e.model, dx, dy, dz)) {
-        e.model.dataChanged = true;
-        if (e.model.pointCount > 5000)
-            e.model.blocksStale = true;
+    bool changed = true;
+    switch (e.substate) {
+    case 1:
+        if (s.pickedPoint) {
+            punkttype& p = *s.pickedPoint;
+            p.xp = e.pickPoint2.x;
+            p.yp = e.pickPoint2.y;
+            p.zp = e.pickPoint2.z;
+            writeNewCoordinates(e, p);
+            if (s.snapOnMove) {
+                // The points that lay under the accepting click go along.
+                const int r = e.snap.pickRadius;
+                for (punkttype* o = e.model.pointHead; o; o = o->next) {
+                    if (o == &p || !o->vis || !o->scaleOK || o->slettet != 0)
+                        continue;
+                    const PixelPoint px = e.model.view.worldToScreen(o->xp, o->yp);
+                    if (std::abs(px.x - s.acceptedPixel.x) >= r ||
+                        std::abs(px.y - s.acceptedPixel.y) >= r)
+                        continue;
+                    o->xp = e.pickPoint2.x;
+                    o->yp = e.pickPoint2.y;
+                    if (e.heightSnap)
+                        o->zp = e.pickPoint2.z;
+                    writeNewCoordinates(e, *o);
+                }
+            }
+        } else if (s.pickedText) {
+            s.pickedText->xp = e.pickPoint2.x;
+            s.pickedText->yp = e.pickPoint2.y;
+        }
+        break;
+    case 2:
+        changed = moveSelected(e.model, dx, dy, dz);
+        break;
+    case 3:
+        changed = copySelected(e.model, false) && moveSelected(e.model, dx, dy, dz);
+        break;
+    case 4:
+        if (s.pickedPoint) {
+            copyObject(e.model, s.pickedPoint, dx, dy, dz, heights);
+        } else if (s.pickedText) {
+            e.model.setSelected(s.pickedText, false);
+            txt_type copy = *s.pickedText;
+            copy.xp = e.pickPoint2.x;
+            copy.yp = e.pickPoint2.y;
+            e.model.appendLoadedText(copy);
+        }
+        break;
+    case 5:
+        if (s.pickedPoint)
+            moveObject(s.pickedPoint, dx, dy, dz, heights);
+        else if (s.pickedText) {
+            s.pickedText->xp = e.pickPoint2.x;
+            s.pickedText->yp = e.pickPoint2.y;
+        }
+        break;
+    default:
+        changed = false;
     }
     e.clickStep = 1;
     e.wr_prompt("Udpeg punkt");
+    if (changed)
+        markEdited(e.model);
     e.plotpunkter();
 }
 
-void Flyt2Click(KuzEditor& e) {
-    if (e.checkDrawing())
+void rotateAngleClick(KuzEditor& e, const MapMouse& m) {
+    if (m.button == MouseButton::Right)
         return;
-    e.functionName = "Flyt valgte";
-    e.wr_err(e.functionName);
-    if (e.model.selectedCount == 0) {
-        platform::ui().showError("Der er ikke valgt punkter !");
+    const Click c = snappedClick(e, m.pixel, undefinedReal);
+    if (e.clickStep == 3) {
+        e.pickPoint3 = c.p;
+        e.wr_prompt("Udpeg 2. vinkel-punkt");
+        e.clickStep = 4;
         return;
     }
+    e.pickPoint4 = c.p;
+    if (!stillPicked(e.model, familyState(e))) {
+        familyState(e).pickedPoint = nullptr;
+        e.clickStep = 1;
+        e.wr_prompt("Udpeg objekt");
+        return;
+    }
+    int null1 = 0, null2 = 0;
+    const double a1 = base::directionAngle(null1, e.pickPoint3.x - e.pickPoint2.x,
+                                           e.pickPoint3.y - e.pickPoint2.y);
+    const double a2 = base::directionAngle(null2, e.pickPoint4.x - e.pickPoint2.x,
+                                           e.pickPoint4.y - e.pickPoint2.y);
+    double r = a2 - a1;
+    if (r < 0)
+        r += 2 * M_PI;
+    if (punkttype* first = familyState(e).pickedPoint)
+        rotateObject(first, e.pickPoint2.x, e.pickPoint2.y, r);
+    e.wr_prompt("Udpeg objekt");
+    e.clickStep = 1;
+    markEdited(e.model);
+    e.plotpunkter();
+}
+
+void moveDown(KuzEditor& e, const MapMouse& m) {
+    if (e.clickStep == 1)
+        moveFirstClick(e, m);
+    else if (e.clickStep == 2)
+        moveSecondClick(e, m);
+    else if (e.substate == 7 && (e.clickStep == 3 || e.clickStep == 4))
+        rotateAngleClick(e, m);
+}
+
+// ---- 501, 12/5, 12/6: turn, mirror and scale the selection by picks ----
+
+void rotateSelectionDown(KuzEditor& e, const MapMouse& m) {
+    if (m.button != MouseButton::Left)
+        return; // the angle may be typed through the pop-up's "&Indtast"
+    const Click c = snappedClick(e, m.pixel, undefinedReal);
+    e.model.dataChanged = true;
+    if (e.clickStep == 1) {
+        e.pickPoint1 = c.p;
+        e.wr_prompt("Udpeg vinkel eller indtast");
+        e.clickStep = 2;
+        e.mapMenu = MapMenu::Drawing;
+        e.host().setMapMenu(e.mapMenu);
+        return;
+    }
+    e.pickPoint2 = c.p;
+    int null = 0;
+    double a = base::directionAngle(null, e.pickPoint2.x - e.pickPoint1.x,
+                                    e.pickPoint2.y - e.pickPoint1.y);
+    if (a < 0)
+        a += 2 * M_PI;
+    const std::string& unit = base::settings().angleUnitName;
+    selection::rotateSelected(e.model, base::radiansToAngle(a, unit), unit, e.pickPoint1.y,
+                              e.pickPoint1.x);
+    e.plotpunkter();
+    e.InfoState();
+}
+
+void mirrorDown(KuzEditor& e, const MapMouse& m) {
+    if (m.button == MouseButton::Right) {
+        e.InfoState();
+        return;
+    }
+    const Click c = snappedClick(e, m.pixel, undefinedReal);
+    if (e.clickStep == 1) {
+        e.pickPoint1 = c.p;
+        e.clickStep = 2;
+        e.wr_prompt("Udpeg 2. punkt");
+        return;
+    }
+    e.pickPoint2 = c.p;
+    if (platform::ui().accept(" Acceptér J/N ?"_cp) &&
+        mirrorSelected(e.model, e.pickPoint1.x, e.pickPoint1.y, e.pickPoint2.x, e.pickPoint2.y))
+        e.plotpunkter();
+    e.InfoState();
+}
+
+// The scaling about the pick: one factor per coordinate, each labelled with the project's
+// name of it.
+void scaleDown(KuzEditor& e, const MapMouse& m) {
+    if (m.button == MouseButton::Right) {
+        e.InfoState();
+        return;
+    }
+    const Click c = snappedClick(e, m.pixel, undefinedReal);
+    const std::vector<std::string> labels = {base::trimBlanks(base::projectParameters().value(39)),
+                                             base::trimBlanks(base::projectParameters().value(40)),
+                                             base::trimBlanks(base::projectParameters().value(41))};
+    double factors[3] = {1, 1, 1};
+    for (int i = 0; i < 3; ++i) {
+        const std::optional<double> f =
+            platform::ui().promptReal("Skalering", labels[i] + "-skalering", 1);
+        if (!f) {
+            e.InfoState();
+            return;
+        }
+        factors[i] = *f;
+    }
+    const double cz = base::isUndefinedReal(c.p.z) ? 0 : c.p.z;
+    // The first field is the first stored coordinate (y), the second the second (x).
+    if (scaleSelected(e.model, factors[2], factors[0], factors[1], cz, c.p.y, c.p.x))
+        e.plotpunkter();
+    e.InfoState();
+}
+
+// ---- 100: Info ----
+
+void infoDown(KuzEditor& e, const MapMouse& m) {
+    if (m.button != MouseButton::Left)
+        return; // the window opens the map's pop-up menu
+    ObjectEditorPort* editor = e.ports.find<ObjectEditorPort>();
+    if (!editor)
+        return;
+    const ViewState& view = e.model.view;
+    const int r = e.snap.pickRadius;
+    const auto under = [&](double x, double y) {
+        const PixelPoint px = view.worldToScreen(x, y);
+        return std::abs(px.x - m.pixel.x) < r && std::abs(px.y - m.pixel.y) < r;
+    };
+    bool saved = false;
+    int object = 0, previousDigit = 0, running = 0;
+    for (punkttype* p = e.model.pointHead; p; p = p->next) {
+        if (Model::endsObject(previousDigit))
+            ++object;
+        previousDigit = p->gkod;
+        if (!p->vis || !p->scaleOK)
+            continue;
+        ++running;
+        if (!under(p->xp, p->yp))
+            continue;
+        const bool wasSelected = p->selected;
+        std::optional<punkttype> edited = editor->editPoint(*p, running, object);
+        if (!edited)
+            break;
+        // The links stay the model's; the selection keeps the count in step.
+        const bool select = edited->selected;
+        edited->prev = p->prev;
+        edited->next = p->next;
+        edited->selected = wasSelected;
+        *p = *edited;
+        e.model.setSelected(p, select);
+        saved = true;
+    }
+    if (textsShown())
+        for (txt_type* t = e.model.textHead; t; t = t->next) {
+            if (!t->vis || !t->scaleOK || !under(t->xp, t->yp))
+                continue;
+            const bool wasSelected = t->selected;
+            std::optional<txt_type> edited = editor->editText(*t);
+            if (!edited)
+                break;
+            const bool select = edited->selected;
+            edited->next = t->next;
+            edited->selected = wasSelected;
+            *t = *edited;
+            e.model.setSelected(t, select);
+            saved = true;
+        }
+    if (saved) {
+        markEdited(e.model);
+        e.setState(9999, 0);
+    }
+}
+
+// ---- the commands ----
+
+void enterMode(KuzEditor& e, std::string_view name, int substate, std::string_view prompt,
+               bool header) {
+    e.functionName = std::string(name);
+    e.wr_status(e.functionName);
+    if (header)
+        e.results.writeResultHeader(e.functionName);
     e.host().setMapCursor(MapCursor::XHair1);
-    e.setState(102, 2);
+    e.mapMenu = MapMenu::None;
+    e.host().setMapMenu(e.mapMenu);
+    e.setState(102, substate);
+    e.clickStep = 1;
+    e.wr_prompt(prompt);
+}
+
+void moveCommand(KuzEditor& e, std::string_view name, int substate, std::string_view prompt) {
+    if (e.checkDrawing())
+        return;
+    enterMode(e, name, substate, prompt, true);
+}
+
+// "&Flyt" and "&Kopiér " of the selection: refused, in the mode as it was, without one.
+void selectionMoveCommand(KuzEditor& e, std::string_view name, int substate) {
+    if (e.checkDrawing())
+        return;
+    e.functionName = std::string(name);
+    e.wr_err(e.functionName);
+    if (refuseWithoutSelection(e.model))
+        return;
+    e.host().setMapCursor(MapCursor::XHair1);
+    e.mapMenu = MapMenu::Map;
+    e.host().setMapMenu(e.mapMenu);
+    e.setState(102, substate);
+    e.clickStep = 1;
+    e.wr_prompt("Udpeg punkt");
+}
+
+void deleteByClickCommand(KuzEditor& e) {
+    if (e.checkDrawing())
+        return;
+    e.functionName = "Slet punkt";
+    e.wr_status(e.functionName);
+    e.results.writeResultHeader(e.functionName);
+    e.setState(101, 0);
     e.clickStep = 1;
     e.wr_prompt("Udpeg punkt");
 }
 
 void selectAllCommand(KuzEditor& e, bool select) {
-    selectAll(e.model, select, base::editorSettings().showTexts);
+    selectAll(e.model, select, textsShown());
     e.marksOnce = true;
     e.plotpunkter();
 }
 
 void invertCommand(KuzEditor& e) {
-    invertSelection(e.model, base::editorSettings().showTexts);
+    invertSelection(e.model, textsShown());
     e.marksOnce = true;
     e.plotpunkter();
 }
@@ -124,9 +597,7 @@ void selectStartsCommand(KuzEditor& e) {
 void deleteSelectionCommand(KuzEditor& e) {
     if (!deleteSelected(e.model, DeleteMode::Asking))
         return;
-    e.model.dataChanged = true;
-    if (e.model.pointCount > 5000)
-        e.model.blocksStale = true;
+    markEdited(e.model);
     e.plotpunkter();
 }
 
@@ -143,20 +614,32 @@ void undoDeleteCommand(KuzEditor& e) {
         platform::ui().showError("Der kan ikke gendannes flere punkter !");
         return;
     }
+    EditFamilyState& s = familyState(e);
+    const std::int32_t step = e.model.deleteGeneration;
+    // The vertex that took the digit: the one before the record of this step.
+    punkttype* vertex = nullptr;
+    const auto handoff = s.handoffs.find(step);
+    if (handoff != s.handoffs.end()) {
+        for (punkttype* p = e.model.pointHead; p; p = p->next)
+            if (p == handoff->second.deleted && p->slettet == step && p->prev &&
+                p->prev->pkode == handoff->second.handedCode)
+                vertex = p->prev;
+    }
     e.model.undoLastDelete();
-    e.model.pointsEdited();
-    e.model.dataChanged = true;
-    if (e.model.pointCount > 5000)
-        e.model.blocksStale = true;
+    if (vertex) {
+        vertex->pkode = handoff->second.code;
+        vertex->gkod = handoff->second.gkod;
+    }
+    // Steps from here on are new ones.
+    s.handoffs.erase(s.handoffs.lower_bound(step), s.handoffs.end());
+    markEdited(e.model);
     e.plotpunkter();
 }
 
 // "R&enummerér": the question, the start number, then the numbers in list order.
 void renumberCommand(KuzEditor& e) {
-    if (e.model.selectedCount == 0) {
-        platform::ui().showError("Der er ikke valgt punkter !");
+    if (refuseWithoutSelection(e.model))
         return;
-    }
     if (!platform::ui().accept("Ret " + std::to_string(e.model.selectedCount) + " valgte ?"))
         return;
     const std::optional<std::string> answer =
@@ -172,57 +655,671 @@ void renumberCommand(KuzEditor& e) {
         e.plotpunkter();
 }
 
+// "Skift &objektkode", "Skift kote (&Z)", "Skift op&rindelse", "Konv. til &punkter".
+void changeAttributeCommand(KuzEditor& e, AttributeKind kind, std::string_view prompt) {
+    if (refuseWithoutSelection(e.model))
+        return;
+    platform::UiPort& ui = platform::ui();
+    if (!ui.accept("Ret " + std::to_string(e.model.selectedCount) + " valgte ?"))
+        return;
+    bool relative = false;
+    if (kind == AttributeKind::Height)
+        relative = ui.choose("Valg", {"Absolut", "Relativ"}, 0).value_or(0) == 1;
+    std::string answer;
+    if (kind != AttributeKind::ToPoints) {
+        const std::optional<std::string> typed = ui.promptText(
+            "ZOV", prompt, kind == AttributeKind::Code ? e.model.activeCode : std::string(" "));
+        if (!typed)
+            return;
+        answer = *typed;
+    }
+    if (changeSelectedAttribute(e.model, kind, answer, relative))
+        e.plotpunkter();
+}
+
+void textsFromCommand(KuzEditor& e, TextSource kind) {
+    if (refuseWithoutSelection(e.model) || e.model.pointCount == 0)
+        return;
+    platform::UiPort& ui = platform::ui();
+    std::string key;
+    if (kind == TextSource::Info) {
+        const std::optional<std::string> typed = ui.promptText("ZOV", "Info: ", "");
+        if (!typed)
+            return;
+        key = base::trimBlanks(*typed);
+    }
+    int blanks = 0;
+    for (;;) {
+        const std::optional<std::string> typed = ui.promptText("ZOV", "Antal blanke før: "_cp, "0");
+        if (!typed)
+            return;
+        const std::string t = base::trimBlanks(*typed);
+        int pos = 1, status = 0;
+        blanks = base::nextInteger(t, pos, status);
+        if (status != 0 || t.empty() || pos <= static_cast<int>(t.size())) {
+            ui.showError("Fejl i numerisk input !");
+            continue;
+        }
+        if (blanks >= 0)
+            break;
+    }
+    if (textsFromPointAttribute(e.model, kind, blanks, key) > 0)
+        e.plotpunkter();
+}
+
+// The snap tolerance asked for by the snap commands (stored back as the snap distance).
+std::optional<double> askSnapDistance(KuzEditor& e) {
+    const std::optional<double> distance =
+        platform::ui().promptReal("ZOV", " Snap afstand: ", std::sqrt(e.snap.snapDistance));
+    if (distance)
+        e.snap.snapDistance = *distance * *distance;
+    return distance;
+}
+
+bool refuseWithoutSnap(KuzEditor& e) {
+    if (e.snap.pointSnapOn || e.snap.lineSnapOn)
+        return false;
+    platform::ui().showError("Snap skal være aktiv !"_cp);
+    return true;
+}
+
+void snapCommand(KuzEditor& e) {
+    platform::ui().showInfo(std::string("### Snap funktion ###\r\nSnap skal være aktiv.\r\n"
+                                        "Udvalgte punkter snappes.\r\n"
+                                        "Der snappes linie-ender og enkelt-punkter.\r\n"
+                                        "Slå evt. blokke fra."_cp));
+    if (refuseWithoutSnap(e) || refuseWithoutSelection(e.model) || !askSnapDistance(e))
+        return;
+    const int n = snapSelected(e.model, e.snap);
+    platform::ui().showInfo(std::to_string(n) + " linier snappet !");
+    e.plotpunkter();
+}
+
+void reverseLinesCommand(KuzEditor& e) {
+    if (refuseWithoutSnap(e) || !askSnapDistance(e))
+        return;
+    const int n = reverseTwoPointLines(e.model, e.snap);
+    platform::ui().showInfo(std::to_string(n) + " linier vendt");
+    e.plotpunkter();
+}
+
+void textToPointCommand(KuzEditor& e, int kind) {
+    platform::UiPort& ui = platform::ui();
+    if (!e.snap.pointSnapOn && !e.snap.lineSnapOn) {
+        ui.showError("Snap skal være aktiv !"_cp);
+        return;
+    }
+    bool anyText = false;
+    for (const txt_type* t = e.model.textHead; t && !anyText; t = t->next)
+        anyText = t->selected && t->slettet == 0;
+    if (!anyText) {
+        ui.showError("Der er ikke valgt tekster !");
+        return;
+    }
+    const double current = std::sqrt(e.snap.snapDistance);
+    const std::optional<double> distance = ui.promptReal("ZOV", " Snap afstand: ", current);
+    if (!distance)
+        return;
+    e.snap.snapDistance = *distance * *distance;
+    const int n = textToPointAttribute(e.model, kind, *distance);
+    ui.showInfo(std::to_string(n) +
+                std::string(kind == 1 ? " punktnr ændret !"_cp : " koter ændret !"_cp));
+    e.plotpunkter();
+}
+
+void insertInfoCommand(KuzEditor& e) {
+    ObjectEditorPort* port = e.ports.find<ObjectEditorPort>();
+    if (!port)
+        return;
+    if (e.model.selectedCount == 0) {
+        platform::ui().showError("Der er ikke valgt punkter/tekster !");
+        return;
+    }
+    bool keep = false;
+    const std::optional<std::vector<std::string>> lines =
+        port->infoLines("Indsæt INFO-linier på valgte"_cp, &keep);
+    if (lines && !lines->empty())
+        addInfoToSelected(e.model, *lines, keep);
+}
+
+void numberInfoCommand(KuzEditor& e) {
+    if (refuseWithoutSelection(e.model))
+        return;
+    const std::optional<std::string> code =
+        platform::ui().promptText("ZOV", "Indtast kodetekst :", "%D5103");
+    if (code)
+        insertNumberInfoLines(e.model, base::trimBlanks(*code));
+}
+
+// "Spe&jling" and "Ska&lering": refused first without a selection; the picks of their
+// modes call mirrorSelected and scaleSelected.
+void pickTransformCommand(KuzEditor& e, std::string_view name, int substate,
+                          std::string_view prompt) {
+    if (refuseWithoutSelection(e.model))
+        return;
+    e.functionName = std::string(name);
+    e.results.writeResultHeader(e.functionName);
+    if (substate == 5) {
+        e.mapMenu = MapMenu::Drawing;
+        e.host().setMapMenu(e.mapMenu);
+    }
+    e.setState(12, substate);
+    e.clickStep = 1;
+    e.wr_prompt(prompt);
+}
+
+void rotateSelectionCommand(KuzEditor& e) {
+    e.functionName = "Roter valgte";
+    e.wr_err(e.functionName);
+    if (refuseWithoutSelection(e.model))
+        return;
+    e.mapMenu = MapMenu::Map;
+    e.host().setMapMenu(e.mapMenu);
+    e.setState(501, 0);
+    e.clickStep = 1;
+    e.wr_prompt("Udpeg rotationspunkt");
+}
+
+void textChangeCommand(KuzEditor& e, TextChange what) {
+    if (changeSelectedTexts(e.model, what) > 0)
+        e.plotpunkter();
+}
+
+// ---- helpers of the routines ----
+
+// The lines of a record's info block (empty without one).
+std::vector<const infotype*> blockLines(const infotype* first) {
+    std::vector<const infotype*> lines;
+    for (const infotype* i = first; i; i = i->next) {
+        if (i != first && i->seqStart)
+            break;
+        lines.push_back(i);
+    }
+    return lines;
+}
+
+std::string fit(std::string s, std::size_t n) {
+    if (s.size() > n)
+        s.resize(n);
+    return s;
+}
+
 } // namespace
+
+// ---- the object routines ----
+
+punkttype* objectStart(Model& model, punkttype* hit) {
+    (void)model;
+    punkttype* start = hit;
+    for (punkttype* p = hit->prev; p; p = p->prev) {
+        if (!p->vis || !p->scaleOK)
+            continue;
+        if (Model::endsObject(p->gkod))
+            break;
+        start = p;
+    }
+    return start;
+}
+
+std::vector<punkttype*> objectVertices(punkttype* first) {
+    std::vector<punkttype*> vertices;
+    for (punkttype* p = first; p; p = p->next) {
+        if (p->slettet != 0)
+            continue;
+        vertices.push_back(p);
+        if (Model::endsObject(p->gkod))
+            break;
+    }
+    return vertices;
+}
+
+void moveObject(punkttype* first, double dx, double dy, double dz, bool heights) {
+    for (punkttype* p : objectVertices(first)) {
+        p->xp += dx;
+        p->yp += dy;
+        if (heights && !isUndefinedReal(p->zp))
+            p->zp += dz;
+    }
+}
+
+void copyObject(Model& model, punkttype* first, double dx, double dy, double dz, bool heights) {
+    const std::vector<punkttype*> vertices = objectVertices(first);
+    const std::string origin =
+        defaultOrigin(model, model.settings.originMode, model.settings.specialOriginText);
+    for (const punkttype* v : vertices) {
+        if (!v->vis || !v->scaleOK)
+            continue; // hidden vertices are not copied
+        model.newPointNr = nextPointNumber(model, model.pointTail->pktnr.view());
+        model.newPointCode = v->pkode;
+        model.newPointOrigin = origin;
+        model.newXp = v->xp + dx;
+        model.newYp = v->yp + dy;
+        model.newZp = heights && !isUndefinedReal(v->zp) ? v->zp + dz : v->zp;
+        punkttype* after = model.pointTail;
+        model.insertPoint(after);
+    }
+}
+
+void rotateObject(punkttype* first, double cx, double cy, double radians) {
+    for (punkttype* p : objectVertices(first)) {
+        int null = 0;
+        const double d = base::distance2D(p->xp, p->yp, cx, cy);
+        const double t = base::directionAngle(null, p->xp - cx, p->yp - cy);
+        if (null)
+            continue; // on the centre
+        base::polarPoint(p->xp, p->yp, cx, cy, d, radians, t);
+    }
+}
+
+// ---- transforms of the selection ----
+
+bool mirrorSelected(Model& model, double x1, double y1, double x2, double y2) {
+    const double lx = x2 - x1, ly = y2 - y1;
+    const double len2 = lx * lx + ly * ly;
+    if (!(len2 > 1e-12))
+        return false;
+    const auto reflect = [&](double& x, double& y) {
+        const double t = ((x - x1) * lx + (y - y1) * ly) / len2;
+        const double fx = x1 + t * lx, fy = y1 + t * ly;
+        x = 2 * fx - x;
+        y = 2 * fy - y;
+    };
+    for (punkttype* p = model.pointHead; p; p = p->next)
+        if (p->selected && p->slettet == 0 && !p->orto)
+            reflect(p->xp, p->yp);
+    for (txt_type* t = model.textHead; t; t = t->next)
+        if (t->selected && t->slettet == 0)
+            reflect(t->xp, t->yp);
+    markEdited(model);
+    return true;
+}
+
+bool scaleSelected(Model& model, double fz, double fy, double fx, double cz, double cy, double cx) {
+    if (refuseWithoutSelection(model))
+        return false;
+    for (punkttype* p = model.pointHead; p; p = p->next)
+        if (p->selected && p->slettet == 0 && !p->orto) {
+            p->xp = cx + fx * (p->xp - cx);
+            p->yp = cy + fy * (p->yp - cy);
+            if (!isUndefinedReal(p->zp))
+                p->zp = cz + fz * (p->zp - cz);
+        }
+    for (txt_type* t = model.textHead; t; t = t->next)
+        if (t->selected && t->slettet == 0) {
+            t->xp = cx + fx * (t->xp - cx);
+            t->yp = cy + fy * (t->yp - cy);
+            t->size = static_cast<std::int32_t>(std::lround(t->size * fy));
+        }
+    markEdited(model);
+    return true;
+}
+
+int snapSelected(Model& model, const SnapState& snap) {
+    std::vector<punkttype*> walk;
+    for (punkttype* p = model.pointHead; p; p = p->next)
+        if (p->selected && p->slettet == 0 && !p->orto)
+            walk.push_back(p);
+    int count = 0;
+    int previous = 9;
+    for (punkttype* p : walk) {
+        const int digit = p->gkod;
+        const bool candidate = (digit == 1 && previous != 1) || digit == 9 || digit == 0;
+        previous = digit;
+        if (!candidate)
+            continue;
+        const FoundSnap found = findSnapForPoint(model, snap, *p, true, false);
+        if (!found.found)
+            continue;
+        p->xp = found.x;
+        p->yp = found.y;
+        if (found.point)
+            p->zp = found.z;
+        ++count;
+    }
+    if (count > 0)
+        markEdited(model);
+    return count;
+}
+
+int reverseTwoPointLines(Model& model, const SnapState& snap) {
+    const CodeLookup& codes = model.codes();
+    int count = 0;
+    char previous = '0';
+    for (punkttype* p = model.pointHead; p; p = p->next) {
+        if (!p->selected || p->slettet != 0 || p->orto)
+            continue;
+        const char digit = codes.splitCodeSuffix(p->pkode).geometry;
+        if (digit == '9' && previous == '1' && p->prev &&
+            findSnapForPoint(model, snap, *p, false, false).found) {
+            std::swap(p->xp, p->prev->xp);
+            std::swap(p->yp, p->prev->yp);
+            std::swap(p->zp, p->prev->zp);
+            ++count;
+        }
+        previous = digit;
+    }
+    if (count > 0)
+        markEdited(model);
+    return count;
+}
+
+// ---- attributes of the selection ----
+
+bool changeSelectedAttribute(Model& model, AttributeKind kind, std::string_view answer,
+                             bool relative) {
+    if (refuseWithoutSelection(model))
+        return false;
+    CodeLookup& codes = model.codes();
+    const std::string text = fit(std::string(answer), 10);
+    double height = 0;
+    if (kind == AttributeKind::Height) {
+        const std::string t = base::trimBlanks(answer);
+        int pos = 1, status = 0;
+        height = base::nextReal(t, pos, status);
+        if (status != 0 || t.empty()) {
+            platform::ui().showError("Fejl i numerisk input !");
+            return false;
+        }
+    }
+    const std::string key = base::trimBlanks(text);
+    for (punkttype* p = model.pointHead; p; p = p->next) {
+        if (!p->selected || p->slettet != 0)
+            continue;
+        const CodeSuffix suffix = codes.splitCodeSuffix(p->pkode);
+        switch (kind) {
+        case AttributeKind::Code:
+            p->pkode = makePointCode(codes, key, suffix.geometry, suffix.second);
+            applyAttributes(*p, pointCodeAttributes(codes, p->pkode));
+            p->gkod = suffix.geometry - '0';
+            break;
+        case AttributeKind::Height:
+            if (!relative)
+                p->zp = height;
+            else if (!isUndefinedReal(p->zp))
+                p->zp += height;
+            break;
+        case AttributeKind::Origin:
+            p->oprind = key;
+            break;
+        case AttributeKind::ToPoints:
+            p->pkode = makePointCode(codes, codes.codeTableKey(p->pkode), '0', suffix.second);
+            applyAttributes(*p, pointCodeAttributes(codes, p->pkode));
+            p->gkod = 0;
+            break;
+        }
+    }
+    if (kind == AttributeKind::Code)
+        for (txt_type* t = model.textHead; t; t = t->next)
+            if (t->selected && t->slettet == 0) {
+                const CodeSuffix suffix = codes.splitCodeSuffix(t->pkode);
+                t->pkode = makePointCode(codes, key, suffix.geometry, suffix.second);
+                applyAttributes(*t, textCodeAttributes(codes, t->pkode));
+            }
+    markEdited(model);
+    return true;
+}
+
+int textsFromPointAttribute(Model& model, TextSource kind, int blanks, std::string_view infoKey) {
+    if (refuseWithoutSelection(model))
+        return 0;
+    const std::string prefix(static_cast<std::size_t>(std::clamp(blanks, 0, 10)), ' ');
+    base::TextSettings& settings = base::textSettings();
+    const base::TextSettings kept = settings;
+    settings.code = makePointCode(model.codes(), model.activeCode, '0', '0');
+    std::vector<const punkttype*> points;
+    for (const punkttype* p = model.pointHead; p; p = p->next)
+        if (p->selected && p->slettet == 0 && !p->pktnr.view().starts_with("-"))
+            points.push_back(p);
+    int placed = 0;
+    for (const punkttype* p : points) {
+        std::string text = prefix;
+        switch (kind) {
+        case TextSource::Number:
+            text = fit(text + std::string(p->pktnr.view()), 23);
+            break;
+        case TextSource::Height:
+            if (!isUndefinedReal(p->zp) && p->zp >= -999)
+                text += base::trimBlanks(base::formatReal(p->zp, 9, base::formatDecimals().height));
+            break;
+        case TextSource::Origin:
+            text = fit(text + std::string(p->oprind.view()), 20);
+            break;
+        case TextSource::Code:
+            text = fit(text + std::string(p->pkode.view()), 20);
+            break;
+        case TextSource::Info: {
+            bool found = false;
+            for (const infotype* line : blockLines(p->info)) {
+                const std::size_t colon = line->info.find(':');
+                const std::size_t at = line->info.find(infoKey);
+                if (colon != std::string::npos && !infoKey.empty() && at != std::string::npos &&
+                    at >= 1 && at < colon) {
+                    text += fit(line->info.substr(colon + 1), 256);
+                    found = true;
+                    break;
+                }
+            }
+            if (!found)
+                continue;
+            break;
+        }
+        }
+        settings.x = p->xp;
+        settings.y = p->yp;
+        placeText(model, text, false);
+        ++placed;
+    }
+    const std::string code = settings.code;
+    settings = kept;
+    (void)code;
+    if (placed > 0)
+        model.dataChanged = true;
+    return placed;
+}
+
+int textToPointAttribute(Model& model, int kind, double distance) {
+    int changes = 0;
+    for (const txt_type* t = model.textHead; t; t = t->next) {
+        if (!t->selected || t->slettet != 0)
+            continue;
+        for (punkttype* p = model.pointHead; p; p = p->next) {
+            if (p->slettet != 0 || base::distance2D(p->xp, p->yp, t->xp, t->yp) >= distance)
+                continue;
+            if (kind == 1) {
+                p->pktnr = fit(base::trimBlanks(t->txt), 13);
+            } else {
+                int pos = 1, status = 0;
+                const double z = base::nextReal(t->txt, pos, status);
+                p->zp = status == 0 ? z : undefinedReal;
+            }
+            ++changes;
+        }
+    }
+    if (changes > 0)
+        model.dataChanged = true;
+    return changes;
+}
+
+bool addInfoToSelected(Model& model, const std::vector<std::string>& lines, bool keepExisting) {
+    if (model.selectedCount == 0) {
+        platform::ui().showError("Der er ikke valgt punkter/tekster !");
+        return false;
+    }
+    model.closeInfoBlock();
+    infotype* shared = nullptr;
+    for (const std::string& line : lines) {
+        infotype* added = model.addInfoLine(90, line);
+        if (!shared)
+            shared = added;
+    }
+    model.closeInfoBlock();
+    const auto give = [&](infotype*& info) {
+        if (!keepExisting || !info) {
+            info = shared;
+            return;
+        }
+        const std::vector<const infotype*> own = blockLines(info);
+        infotype* first = nullptr;
+        for (const infotype* i : own) {
+            infotype* copy = model.addInfoLineVerbatim(i->infoType, i->info);
+            if (!first)
+                first = copy;
+        }
+        for (const infotype* i : blockLines(shared))
+            model.addInfoLineVerbatim(i->infoType, i->info);
+        model.closeInfoBlock();
+        info = first;
+    };
+    for (punkttype* p = model.pointHead; p; p = p->next)
+        if (p->selected && p->slettet == 0)
+            give(p->info);
+    for (txt_type* t = model.textHead; t; t = t->next)
+        if (t->selected && t->slettet == 0)
+            give(t->info);
+    model.dataChanged = true;
+    return true;
+}
+
+bool insertNumberInfoLines(Model& model, std::string_view codeText) {
+    if (refuseWithoutSelection(model))
+        return false;
+    for (punkttype* p = model.pointHead; p; p = p->next) {
+        if (!p->selected || p->slettet != 0)
+            continue;
+        model.closeInfoBlock();
+        infotype* first = nullptr;
+        for (const infotype* i : blockLines(p->info)) {
+            infotype* copy = model.addInfoLineVerbatim(i->infoType, i->info);
+            if (!first)
+                first = copy;
+        }
+        infotype* line = model.addInfoLineVerbatim(90, "90 " + std::string(codeText) + " " +
+                                                           std::string(p->pktnr.view()));
+        p->info = first ? first : line;
+        model.closeInfoBlock();
+    }
+    model.dataChanged = true;
+    return true;
+}
+
+bool deleteInfoOfSelected(Model& model) {
+    if (refuseWithoutSelection(model))
+        return false;
+    for (punkttype* p = model.pointHead; p; p = p->next)
+        if (p->selected)
+            p->info = nullptr;
+    for (txt_type* t = model.textHead; t; t = t->next)
+        if (t->selected)
+            t->info = nullptr;
+    model.dataChanged = true;
+    return true;
+}
 
 void registerEditModes(ModeTable& modes) {
     modes.add({100, 0, "info", MapCursor::PntCirc, infoDown, {}, {}, {}});
-    modes.add({102, 2, "move the selection", MapCursor::XHair1, moveSelectionDown, {}, {}, {}});
+    modes.add({101, 0, "delete by click", MapCursor::XHair1, deleteDown, {}, {}, {}});
+    modes.add({102, anySubstate, "move and copy", MapCursor::XHair1, moveDown, {}, {}, {}});
+    modes.add({501, 0, "turn the selection", MapCursor::XHair1, rotateSelectionDown, {}, {}, {}});
+    modes.add({12, 5, "mirror the selection", MapCursor::XHair1, mirrorDown, {}, {}, {}});
+    modes.add({12, 6, "scale the selection", MapCursor::XHair1, scaleDown, {}, {}, {}});
 }
 
 void registerEditCommands(CommandTable& c) {
-    c.add({"Info1Click",
-           "&Rediger",
-           "&Info",
-           "",
-           [](KuzEditor& e) {
-               if (!e.checkDrawing())
-                   e.InfoState();
-           },
-           {}});
+    const std::string edit = "&Rediger";
     const std::string selectMenu = std::string("&Udvælg"_cp);
+    const std::string chosen = "V&algte";
+    const auto add = [&](std::string id, const std::string& menu, std::string_view caption,
+                         std::function<void(KuzEditor&)> run) {
+        c.add({std::move(id), menu, std::string(caption), "", std::move(run), {}});
+    };
+    add("Info1Click", edit, "&Info", [](KuzEditor& e) {
+        if (!e.checkDrawing())
+            e.InfoState();
+    });
     c.add({"Vlgalle1Click",
            selectMenu,
            std::string("Vælg &alle"_cp),
            "Ctrl+A",
            [](KuzEditor& e) { selectAllCommand(e, true); },
            {}});
-    c.add({"Fravlgalle1Click",
-           selectMenu,
-           std::string("&Fravælg alle"_cp),
-           "",
-           [](KuzEditor& e) { selectAllCommand(e, false); },
-           {}});
-    c.add(
-        {"Invertvalg1Click", selectMenu, std::string("&Invertér valg"_cp), "", invertCommand, {}});
-    c.add({"Punktkodegeom1Click",
-           selectMenu,
-           std::string("Punktkode (inkl. &geom.)"_cp),
-           "",
-           selectByFullCodeCommand,
-           {}});
-    c.add({"Startpunkt1Click",
-           selectMenu,
-           std::string("&Startpunkt"_cp),
-           "",
-           selectStartsCommand,
-           {}});
-    c.add({"Flyt2Click", "V&algte", "&Flyt", "", Flyt2Click, {}});
-    c.add(
-        {"Flytoverst1Click", "V&algte", std::string("Flyt &øverst"_cp), "", moveToTopCommand, {}});
-    c.add({"Slet2Click", "V&algte", "&Slet", "", deleteSelectionCommand, {}});
-    c.add({"Renummerer1Click", "V&algte", std::string("R&enummerér"_cp), "", renumberCommand, {}});
-    c.add({"Fortrydslet1Click", "&Rediger", "&Fortryd slet", "", undoDeleteCommand, {}});
-    c.add({"Vis2Click", "V&algte", "&Vis", "",
+    add("Fravlgalle1Click", selectMenu, "&Fravælg alle"_cp,
+        [](KuzEditor& e) { selectAllCommand(e, false); });
+    add("Invertvalg1Click", selectMenu, "&Invertér valg"_cp, invertCommand);
+    add("Punktkodegeom1Click", selectMenu, "Punktkode (inkl. &geom.)"_cp, selectByFullCodeCommand);
+    add("Startpunkt1Click", selectMenu, "&Startpunkt"_cp, selectStartsCommand);
+
+    // Edit by click.
+    add("SletPunkt1Click", edit, "&Slet Punkt/Tekst", deleteByClickCommand);
+    add("FlytPunkt1Click", edit, "&Flyt Punkt/Tekst",
+        [](KuzEditor& e) { moveCommand(e, "Flyt punkt/tekst", 1, "Udpeg punkt/tekst"); });
+    add("Kopierobjekt1Click", edit, "&Kopier objekt",
+        [](KuzEditor& e) { moveCommand(e, "Kopier objekt/tekst", 4, "Udpeg objekt/tekst"); });
+    add("Flytobjekt1Click", edit, "&Flyt objekt",
+        [](KuzEditor& e) { moveCommand(e, "Flyt objekt", 5, "Udpeg objekt"); });
+    add("Roterobjekt1Click", edit, "&Rotér objekt"_cp,
+        [](KuzEditor& e) { moveCommand(e, "Rotér objekt"_cp, 7, "Udpeg objekt"); });
+    add("Fortrydslet1Click", edit, "&Fortryd slet", undoDeleteCommand);
+
+    // The selection.
+    add("Flyt2Click", chosen, "&Flyt",
+        [](KuzEditor& e) { selectionMoveCommand(e, "Flyt valgte", 2); });
+    add("Kopier2Click", chosen, "&Kopiér "_cp,
+        [](KuzEditor& e) { selectionMoveCommand(e, "Kopier valgte", 3); });
+    add("Roter2Click", chosen, "&Rotér"_cp, rotateSelectionCommand);
+    add("Spejling1Click", chosen, "Spe&jling", [](KuzEditor& e) {
+        pickTransformCommand(e, "Spejling af valgte", 5, "Udpeg 1. punkt på linie"_cp);
+    });
+    add("Skalering1Click", chosen, "Ska&lering",
+        [](KuzEditor& e) { pickTransformCommand(e, "Skalér valgte"_cp, 6, "Udpeg punkt"); });
+    add("Snap2Click", chosen, "S&nap", snapCommand);
+    add("Vendlinier1Click", chosen, "&Vend linier", reverseLinesCommand);
+    add("Flytoverst1Click", chosen, "Flyt &øverst"_cp, moveToTopCommand);
+    add("Slet2Click", chosen, "&Slet", deleteSelectionCommand);
+    add("Renummerer1Click", chosen, "R&enummerér"_cp, renumberCommand);
+    add("Skiftobjektkode1Click", chosen, "Skift &objektkode", [](KuzEditor& e) {
+        changeAttributeCommand(e, AttributeKind::Code, "Indtast objekt-kode: ");
+    });
+    add("Skiftkote1Click", chosen, "Skift kote (&Z)",
+        [](KuzEditor& e) { changeAttributeCommand(e, AttributeKind::Height, "Indtast kote: "); });
+    add("Skiftoprindelse1Click", chosen, "Skift op&rindelse", [](KuzEditor& e) {
+        changeAttributeCommand(e, AttributeKind::Origin, "Indtast oprindelse: ");
+    });
+    add("Konvpunkter1Click", chosen, "Konv. til &punkter",
+        [](KuzEditor& e) { changeAttributeCommand(e, AttributeKind::ToPoints, "Tegne-kode=0: "); });
+    // Texts from the selection.
+    add("TekstPunktnummer1Click", chosen, "Punkt&nummer",
+        [](KuzEditor& e) { textsFromCommand(e, TextSource::Number); });
+    add("TekstPunktkode1Click", chosen, "&Punktkode",
+        [](KuzEditor& e) { textsFromCommand(e, TextSource::Code); });
+    add("TekstKote1Click", chosen, "&Kote",
+        [](KuzEditor& e) { textsFromCommand(e, TextSource::Height); });
+    add("TekstOprindelse1Click", chosen, "&Oprindelse",
+        [](KuzEditor& e) { textsFromCommand(e, TextSource::Origin); });
+    add("TekstInfo1Click", chosen, "In&fo-tekst",
+        [](KuzEditor& e) { textsFromCommand(e, TextSource::Info); });
+    add("Teksttilpunktnr1Click", chosen, "&Tekst til punktnr",
+        [](KuzEditor& e) { textToPointCommand(e, 1); });
+    add("Teksttilkote1Click", chosen, "Tekst til kot&e",
+        [](KuzEditor& e) { textToPointCommand(e, 2); });
+    add("Nystoerrelse1Click", chosen, "Ny &størrelse"_cp,
+        [](KuzEditor& e) { textChangeCommand(e, TextChange::Size); });
+    add("Nydrejning1Click", chosen, "Ny &drejning",
+        [](KuzEditor& e) { textChangeCommand(e, TextChange::Rotation); });
+    add("Nyjustifikation1Click", chosen, "Ny &justifikation",
+        [](KuzEditor& e) { textChangeCommand(e, TextChange::Justification); });
+    // Info lines of the selection.
+    add("InfoIndsaet1Click", chosen + "/&Info", "&Indsæt"_cp, insertInfoCommand);
+    add("InfoPunktnr1Click", chosen, "Indsæt &Punktnr."_cp, numberInfoCommand);
+    add("InfoSlet1Click", chosen + "/&Info", "&Slet",
+        [](KuzEditor& e) { deleteInfoOfSelected(e.model); });
+
+    c.add({"Snapvedflyt1Click", "&Par", "Snap ved &flyt", "",
+           [](KuzEditor& e) { familyState(e).snapOnMove = !familyState(e).snapOnMove; },
+           [](const KuzEditor& e) {
+               // The family's state is made on first use, which reading it may be.
+               return const_cast<KuzEditor&>(e).ports.state<EditFamilyState>().snapOnMove;
+           }});
+    c.add({"Vis2Click", chosen, "&Vis", "",
            [](KuzEditor& e) {
                e.showSelected = !e.showSelected;
                e.plotpunkter();

@@ -46,9 +46,11 @@ void KuzEditor::setSnapDialogs(SnapDialogs* dialogs) {
 }
 
 void KuzEditor::setState(int stateIn, int substateIn) {
-    // The number-entry palette belongs to a later family; 999 and 9999 would leave it.
     state = stateIn;
     substate = substateIn;
+    if (stateIn != 999 && stateIn != 9999)
+        for (const auto& hook : modeChangeHooks)
+            hook(*this);
 }
 
 void KuzEditor::InfoState() {
@@ -130,6 +132,8 @@ bool KuzEditor::plotpunkter() {
             e.timersChanged();
         }
     } end{*this};
+    for (const auto& hook : redrawHooks)
+        hook(*this);
     m_host.drawMap(*this);
     ++redrawCount;
     return true;

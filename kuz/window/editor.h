@@ -20,9 +20,11 @@
 
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zov::kuz::window {
 
@@ -139,6 +141,10 @@ public:
 
     // The families' dialog ports and their own state (family_ports.h).
     FamilyPorts ports;
+    // What a family does on every change of mode but to 999 and 9999 (the number palette
+    // hides), and before every redraw (a pending sketch is saved).
+    std::vector<std::function<void(KuzEditor&)>> modeChangeHooks;
+    std::vector<std::function<void(KuzEditor&)>> redrawHooks;
 
     // ---- options of Software/zov/kuz ----
     bool autoAccept = false;
@@ -162,7 +168,7 @@ public:
     void setSnapDialogs(SnapDialogs* dialogs);
 
     // ---- the frame's operations ----
-    // Stores the pair; unless `state` is 999 or 9999 the number-entry palette is hidden.
+    // Stores the pair; unless `state` is 999 or 9999 the mode-change hooks run.
     void setState(int stateIn, int substateIn);
     // The rest state: (100, 0), "Info", the scale text, cursor 3, the map menu, the
     // prompt " Udpeg for info...".

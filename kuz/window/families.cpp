@@ -2,13 +2,19 @@
 
 #include "kuz/window/construct_family.h"
 #include "kuz/window/display_commands.h"
+#include "kuz/window/drawing_commands.h"
 #include "kuz/window/edit_commands.h"
 #include "kuz/window/editor.h"
 #include "kuz/window/exchange_family.h"
 #include "kuz/window/file_commands.h"
+#include "kuz/window/maps_family.h"
 #include "kuz/window/navigation.h"
 #include "kuz/window/option_commands.h"
+#include "kuz/window/pick_modes.h"
 #include "kuz/window/planned_commands.h"
+#include "kuz/window/selection_commands.h"
+#include "kuz/window/selection_extra_commands.h"
+#include "kuz/window/snap_entry.h"
 #include "kuz/window/terrain_family.h"
 
 namespace zov::kuz::window {
@@ -21,14 +27,24 @@ void registerEditorFamilies(KuzEditor& editor) {
     registerNavigationCommands(commands);
     registerEditModes(modes);
     registerEditCommands(commands);
+    registerSelectionModes(modes);
+    registerSelectionCommands(commands);
     registerOptionCommands(commands);
     registerDisplayCommands(commands);
+    registerDrawingModes(modes);
+    registerDrawingCommands(commands);
+    registerEntryCommands(commands);
+    registerDrawingFamily(editor);
     registerExchangeModes(modes);
     registerExchangeCommands(commands);
     registerConstructModes(modes);
     registerConstructCommands(commands);
     registerTerrainModes(modes);
     registerTerrainCommands(commands);
+    registerSelectionExtraCommands(commands);
+    registerPickModes(modes);
+    registerMapsModes(modes);
+    registerMapsCommands(commands);
     // Last: what no family has built yet shows disabled.
     registerPlannedCommands(commands);
 }

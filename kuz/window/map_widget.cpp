@@ -51,6 +51,13 @@ void MapWidget::paintEvent(QPaintEvent*) {
         const PixelPoint a = m_editor->firstCornerPx;
         painter.drawRect(QRect(QPoint(a.x, a.y), m_cursor).normalized());
     }
+    // The drawing's rubber band from its last vertex to the cursor.
+    if (m_editor && m_editor->state == 2 && m_editor->rubberBand && m_editor->model.drawTail) {
+        const punkttype* v = m_editor->model.drawTail;
+        const PixelPoint a = m_editor->model.view.worldToScreen(v->xp, v->yp);
+        painter.setPen(QPen(Qt::red, 1));
+        painter.drawLine(QPoint(a.x, a.y), m_cursor);
+    }
 }
 
 void MapWidget::drawSelectionAtCursor(QPainter& painter) {
@@ -98,7 +105,9 @@ void MapWidget::mousePressEvent(QMouseEvent* event) {
         m_dragFrom = m_cursor;
         m_shiftDrag = true;
     }
-    const bool wantsMenu = m.button == MouseButton::Right && m_editor->state == 100;
+    // Info opens the map's menu; the drawing mode its drawing menu ("Afbryd med højreklik").
+    const bool wantsMenu =
+        m.button == MouseButton::Right && (m_editor->state == 100 || m_editor->state == 2);
     guarded([&] { m_editor->mouseDown(m); });
     if (wantsMenu)
         emit contextMenuWanted(event->globalPosition().toPoint());

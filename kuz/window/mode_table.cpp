@@ -1,5 +1,7 @@
 #include "kuz/window/mode_table.h"
 
+#include <string>
+
 #include <utility>
 
 namespace zov::kuz::window {
@@ -16,6 +18,8 @@ const char* cursorResourceName(MapCursor cursor) {
 void ModeTable::add(ModeRow row) {
     for (ModeRow& r : m_rows) {
         if (r.state == row.state && r.substate == row.substate) {
+            m_replaced.push_back(std::to_string(r.state) + "/" + std::to_string(r.substate) + ": " +
+                                 r.name + " | " + row.name);
             r = std::move(row);
             return;
         }

@@ -47,14 +47,18 @@ struct ModeRow {
 
 class ModeTable {
 public:
-    // Adds a row; a row for a pair already in the table replaces it.
+    // Adds a row; a row for a pair already in the table replaces it, and the pair is
+    // remembered: two families claiming one mode pair is a fault a test looks for.
     void add(ModeRow row);
     // The row of (state, substate): an exact row, else the state's anySubstate row.
     const ModeRow* find(int state, int substate) const;
     const std::vector<ModeRow>& rows() const { return m_rows; }
+    // "<state>/<substate>: <first name> | <second name>" for each pair added twice.
+    const std::vector<std::string>& replaced() const { return m_replaced; }
 
 private:
     std::vector<ModeRow> m_rows;
+    std::vector<std::string> m_replaced;
 };
 
 } // namespace zov::kuz::window

@@ -3,15 +3,17 @@
 # every point and text, moves them with "Flyt" and saves; the saved catalogue must equal
 # the expected one byte for byte but for the date and time of its first header line.
 #
-#   kuz_flyt_e2e.sh KUZ SOURCE_DIR EXPECTED SCREENSHOT
+# A fifth argument names another script of tests/data with the same result.
+#
+#   kuz_flyt_e2e.sh KUZ SOURCE_DIR EXPECTED SCREENSHOT [SCRIPT]
 set -euo pipefail
-kuz="$1" source="$2" expected="$3" shot="$4"
+kuz="$1" source="$2" expected="$3" shot="$4" script="${5:-flyt.script}"
 work="$(mktemp -d "${TMPDIR:-/tmp}/kuz-e2e-XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 cp "$source/data/demo/kelu.par" "$source/data/demo/kelu.adm" "$source/data/demo/demo.kod" \
    "$source/data/demo/demo.pkt" "$work/"
-sed "s|@SHOT@|$shot|" "$source/kuz/window/tests/data/flyt.script" > "$work/flyt.script"
-KUZ_SCRIPT="$work/flyt.script" xvfb-run -a -s "-screen 0 1280x1024x24" \
+sed "s|@SHOT@|$shot|" "$source/kuz/window/tests/data/$script" > "$work/$script"
+KUZ_SCRIPT="$work/$script" xvfb-run -a -s "-screen 0 1280x1024x24" \
     env -u QT_QPA_PLATFORM "$kuz" "$work" demo.pkt
 python3 - "$work/demo.pkt" "$expected" <<'PY'
 import re, sys

@@ -447,10 +447,10 @@ TEST(CommandTable, PlannedCommandsShowDisabledAndBuiltOnesReplaceThem) {
     HeadlessMap map(100, 100);
     KuzEditor editor(map);
     HeadlessEditor run;
-    const Command* planned = run.editor().commands().findByCaption("Vælg i vin&due"_cp);
+    const Command* planned = run.editor().commands().findByCaption("Find &punkt"_cp);
     ASSERT_NE(planned, nullptr);
     EXPECT_FALSE(planned->enabled());
-    EXPECT_FALSE(run.editor().runCommandByCaption("Vælg i vin&due"_cp));
+    EXPECT_FALSE(run.editor().runCommandByCaption("Find &punkt"_cp));
     CommandTable table;
     table.add({"a", "&Filer", "&Hent...", "", {}, {}});
     table.add({"a", "&Filer", "ignored", "Ctrl+H", [](KuzEditor&) {}, {}});
@@ -470,6 +470,9 @@ TEST(CommandTable, PlannedCommandsShowDisabledAndBuiltOnesReplaceThem) {
         for (const PaletteButton& b : p.buttons)
             EXPECT_NE(run.editor().commands().findByCaption(b.command), nullptr)
                 << std::string(p.caption) << ": " << std::string(b.command);
+    // Every mode pair has one owner: a second family's row would silently replace the first.
+    for (const std::string& twice : run.editor().modes().replaced())
+        ADD_FAILURE() << "mode pair registered twice: " << twice;
     // Every built command has a caption or a shortcut the user can reach it by.
     for (const Command& c : run.editor().commands().rows())
         EXPECT_FALSE(c.caption.empty() && c.shortcut.empty()) << c.id;

@@ -8,6 +8,7 @@
 #include "kuz/model/catalogue_writer.h"
 #include "kuz/model/selection.h"
 #include "kuz/window/headless_editor.h"
+#include "kuz/window/tests/catalogue_records.h"
 #include "platform/cp1252.h"
 #include "platform/fake_ui_port.h"
 
@@ -50,22 +51,6 @@ std::string catalogueText(std::initializer_list<std::string_view> without = {}) 
     return text;
 }
 
-// A saved catalogue without its header lines (date, task, view extents), which follow
-// the whole catalogue rather than the records compared here.
-std::string records(const std::string& saved) {
-    std::string out;
-    std::size_t from = 0;
-    while (from < saved.size()) {
-        std::size_t end = saved.find('\n', from);
-        end = end == std::string::npos ? saved.size() : end + 1;
-        const std::string_view line(saved.data() + from, end - from);
-        if (line.find("==>") == std::string_view::npos)
-            out += line;
-        from = end;
-    }
-    return out;
-}
-
 class SelectionEdits : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -94,12 +79,7 @@ protected:
     }
     // The records a save writes for a catalogue of these lines, in the editor's code system.
     std::string savedBytes(std::string_view catalogue) {
-        Model model;
-        model.setCodeLookup(&run.model().codes());
-        LoadOptions options;
-        options.showWait = false;
-        EXPECT_TRUE(loadCatalogueText(model, catalogue, "fixture.pkt", options));
-        return records(formatCatalogue(model, false));
+        return window::savedBytes(catalogue, run.model().codes());
     }
     std::string saved() { return formatCatalogue(run.model(), false); }
 

@@ -1,0 +1,1251 @@
+#include "kuz/window/drawing_commands.h"
+
+#include "base/core/editor_parameters.h"
+#include "base/core/number_format.h"
+#include "base/core/plane_geometry.h"
+#include "base/core/program_services.h"
+#include "base/core/project_settings.h"
+#include "base/core/terrain_grid.h"
+#include "base/core/text.h"
+#include "kuz/construct/measuring.h"
+#include "kuz/construct/terrain_grid_export.h"
+#include "kuz/model/catalogue_loader.h"
+#include "kuz/model/code_visibility.h"
+#include "kuz/model/model.h"
+#include "kuz/model/model_tools.h"
+#include "kuz/model/picture_list.h"
+#include "kuz/model/point_numbering.h"
+#include "kuz/model/snapping.h"
+#include "kuz/model/terrain.h"
+#include "kuz/selection/selection_transforms.h"
+#include "kuz/terrain/grid_adapter.h"
+#include "kuz/window/editor.h"
+#include "kuz/window/snap_entry.h"
+#include "platform/atomic_file.h"
+#include "platform/cp1252.h"
+#include "platform/paths.h"
+#include "platform/ui_port.h"
+
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+
+namespace zov::kuz::window {
+
+using namespace platform::literals;
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+DrawingSession& session(KuzEditor& e) {
+    return e.ports.state<DrawingSession>();
+}
+
+std::string composed(KuzEditor& e, char digit) {
+    return makePointCode(e.model.codes(), e.model.activeCode, digit, '0');
+}
+
+// The vertex count right-aligned in two characters (" 1", "12").
+std::string count2(int n) {
+    std::string s = std::to_string(n);
+    return s.size() < 2 ? " " + s : s;
+}
+
+// The number of the next new point: "1" in an empty catalogue, else the one after the
+// point the new one follows.
+std::string numberAfter(const Model& model, const punkttype* after) {
+    if (!after)
+        return "1";
+    return nextPointNumber(model, base::trimBlanks(after->pktnr.view()));
+}
+
+// The new-point inputs for a vertex of the drawing at (x, y, z).
+void prepareVertex(KuzEditor& e, std::string_view number, std::string_view code, double x, double y,
+                   double z) {
+    Model& m = e.model;
+    m.newPointNr = number;
+    m.newPointCode = code;
+    m.newPointOrigin = defaultOrigin(m, m.settings.originMode, m.settings.specialOriginText);
+    m.newXp = x;
+    m.newYp = y;
+    m.newZp = z;
+}
+
+void listPoint(KuzEditor& e, const punkttype& p) {
+    e.results.writeResultPoint(std::string("Nyt pkt.: "), base::trimBlanks(p.pktnr.view()), p.zp,
+                               p.yp, p.xp, e.model.settings.axisOrder);
+}
+
+// The names of the three coordinates (kelu.par entries 39 to 41), else by the axis order.
+std::array<std::string, 3> axisLabels(const Model& m) {
+    const auto& captions = base::settings().listingCaptions;
+    std::array<std::string, 3> named{base::trimBlanks(captions[2]), base::trimBlanks(captions[3]),
+                                     base::trimBlanks(captions[4])};
+    if (!named[0].empty() && !named[1].empty())
+        return named;
+    const std::string& order = m.settings.axisOrder;
+    if (order == "NE")
+        return {"Nord", std::string("Øst"_cp), "Kote"};
+    if (order == "EN")
+        return {std::string("Øst"_cp), "Nord", "Kote"};
+    return {"Y", "X", "Kote"};
+}
+
+// The end of an object: the last vertex takes the end digit, the code returns.
+void completeObject(KuzEditor& e);
+
+// Inserts one vertex after the last point; the split line string first ends the previous
+// segment with a copy carrying the end digit.
+punkttype* placeVertex(KuzEditor& e, std::string_view number, double x, double y, double z) {
+    DrawingSession& s = session(e);
+    Model& m = e.model;
+    punkttype* after = m.pointTail;
+    if (s.split && m.drawCount >= 1) {
+        prepareVertex(e, number, composed(e, s.endKod), x, y, z);
+        m.insertPoint(after);
+    }
+    prepareVertex(e, number, s.drawingCode, x, y, z);
+    m.insertPoint(after);
+    m.pointsEdited();
+    m.dataChanged = true;
+    punkttype* p = after;
+    listPoint(e, *p);
+    if (e.newType != 1) {
+        m.addDrawVertex(p->pktnr.view(), x, y, z);
+        if (m.drawCount == 1)
+            s.first = p;
+    }
+    // The last segment, for the right-angle lock: from the object's previous vertex (in
+    // the split line string not the twin that ended the segment).
+    if (e.newType != 1 && m.drawTail && m.drawTail->prev) {
+        const punkttype* v = m.drawTail->prev;
+        e.pickPoint1 = {v->xp, v->yp, v->zp};
+    } else if (p->prev) {
+        e.pickPoint1 = {p->prev->xp, p->prev->yp, p->prev->zp};
+    }
+    e.pickPoint2 = {p->xp, p->yp, p->zp};
+    s.tail = p;
+    s.origin = m.view.worldToScreen(x, y);
+    // A single point is whole at once: only an open object is a drawing to guard.
+    e.drawingActive = e.newType != 1;
+    return p;
+}
+
+// After a placed vertex: the end of the object, or the prompt for the next vertex.
+void afterVertex(KuzEditor& e, bool typedVertex) {
+    DrawingSession& s = session(e);
+    if (e.newType != 1 && e.model.drawCount >= s.newMax) {
+        completeObject(e);
+        return;
+    }
+    if (e.newType == 1)
+        e.rubberBand = false;
+    e.plotpunkter();
+    if (typedVertex)
+        e.wr_prompt(" Udpeg " + count2(e.model.drawCount + 1) + ". punkt");
+    else
+        e.wr_prompt(count2(e.model.drawCount + 1) + std::string(". pkt (Afbryd med højreklik)"_cp));
+}
+
+// Ortho points of an arrow head at B, turned towards A.
+void arrowHead(KuzEditor& e, const punkttype& b, const punkttype& a, std::string& number) {
+    const base::EditorSettings& kp = base::editorSettings();
+    Model& m = e.model;
+    const struct {
+        double offset, station;
+        char digit;
+    } heads[] = {{kp.arrowWidth, kp.arrowLength, '1'},
+                 {0, 0, '1'},
+                 {-kp.arrowWidth, kp.arrowLength, kp.filledArrows ? '8' : '9'}};
+    for (const auto& h : heads) {
+        number = nextPointNumber(m, number);
+        prepareVertex(e, number, composed(e, h.digit), h.offset, h.station, undefinedReal);
+        punkttype* after = m.pointTail;
+        m.insertPoint(after);
+        after->orto = true;
+        m.addOrthoBase(after->pktnr.view(), b.pktnr.view(), a.pktnr.view());
+    }
+}
+
+void arrowEnd(KuzEditor& e) {
+    DrawingSession& s = session(e);
+    Model& m = e.model;
+    punkttype* b = s.tail;
+    punkttype* a = b ? b->prev : nullptr;
+    if (!a || !b)
+        return;
+    std::string number(base::trimBlanks(m.pointTail->pktnr.view()));
+    arrowHead(e, *b, *a, number);
+    if (s.arrowDouble)
+        arrowHead(e, *a, *b, number);
+    const double d = base::distance2D(a->xp, a->yp, b->xp, b->yp);
+    if (s.arrowLabel && d > 1e-6) {
+        txt_type& t = m.textTemplate;
+        t.txt = base::trimBlanks(base::formatDistance(d));
+        t.xp = (a->xp + b->xp) / 2;
+        t.yp = (a->yp + b->yp) / 2;
+        t.zp = undefinedReal;
+        t.pkode = composed(e, '0');
+        t.size = base::editorSettings().textSize;
+        t.just = 7;
+        // Read along the arrow, never upside down.
+        double r = 180 - std::atan2(b->yp - a->yp, b->xp - a->xp) * 180 / pi;
+        if (r < 0)
+            r += 360;
+        if (r < 90 || r > 270)
+            r += 180;
+        if (r > 360)
+            r -= 360;
+        t.rot = r;
+        m.addText();
+    }
+    m.pointsEdited();
+}
+
+void completeObject(KuzEditor& e) {
+    DrawingSession& s = session(e);
+    Model& m = e.model;
+    e.rubberBand = false;
+    if (s.tail)
+        setPointGeometry(m.codes(), *s.tail, s.endKod - '0');
+    if (e.newType == 8)
+        arrowEnd(e);
+    s.drawingCode = composed(e, s.poiKod);
+    m.clearDrawVertices();
+    s.first = s.tail = nullptr;
+    // The object is whole: nothing is left for the guard of the next command to ask about.
+    e.drawingActive = false;
+    e.plotpunkter();
+    e.wr_prompt(" Udpeg 1. punkt");
+}
+
+// ---- the drawing mode ----
+
+void drawDown(KuzEditor& e, const MapMouse& mouse) {
+    DrawingSession& s = session(e);
+    Model& m = e.model;
+    if (mouse.button == MouseButton::Right)
+        return; // the drawing menu opens
+    if (mouse.button == MouseButton::Middle) {
+        if (s.tail)
+            s.origin = m.view.worldToScreen(s.tail->xp, s.tail->yp);
+        return;
+    }
+    PixelPoint pixel = mouse.pixel;
+    // The Ctrl catch onto the last vertex's row or column.
+    if (e.newType != 1 && m.drawCount > 0 && mouse.ctrl) {
+        if (std::abs(pixel.x - s.origin.x) < 40)
+            pixel.x = s.origin.x;
+        if (std::abs(pixel.y - s.origin.y) < 40)
+            pixel.y = s.origin.y;
+    }
+    s.drawingCode = composed(e, s.poiKod);
+    std::string number = numberAfter(m, m.pointTail);
+    e.rubberBand = true;
+
+    const WorldPoint w = e.pixelToWorld(pixel);
+    double x = w.x, y = w.y;
+    double z = base::editorSettings().activeHeight;
+    SnapDialogState& snapState = e.ports.state<SnapDialogState>();
+    snapState.angleTaken = false;
+    e.snap.options.heightSnap = e.heightSnap;
+    SnapResult r;
+    const punkttype* hovered =
+        e.autoSnap ? findPointAtPixel(m, m.view, e.snap.pickRadius, pixel, nullptr) : nullptr;
+    if (hovered) {
+        // "&Snap auto": the point under the pointer is taken without a question.
+        x = hovered->xp, y = hovered->yp, z = hovered->zp;
+        r.snapped = true;
+        r.point = hovered;
+        e.host().movePointer(m.view.worldToScreen(x, y));
+    } else {
+        r = snapToPointOrLine(m, e.snap, e.snapDialogs(), pixel, x, y, z);
+    }
+    if (r.snapped && !hovered) {
+        if (snapState.angleTaken) {
+            m.activeRotation =
+                static_cast<std::int32_t>(std::lround(e.snap.options.snapAngle * 10));
+            if (auto* port = e.ports.find<EntryPalettePort>())
+                port->rotationChanged(m.activeRotation);
+        }
+        e.host().movePointer(m.view.worldToScreen(x, y));
+    } else if (m.snapToTerrain) {
+        if (const auto t = terrainHeightAt(m, x, y))
+            z = *t;
+    }
+    // The right-angle lock: on the perpendicular to the last segment through its end.
+    const bool lockedKind = e.newType == 5 || e.newType == 6;
+    if (s.rightAngleLock &&
+        ((lockedKind && (m.drawCount >= 2 || (m.drawCount == 1 && s.startedOnLine))) ||
+         (e.newType == 2 && m.drawCount == 1 && s.startedOnLine))) {
+        const PickedPoint a = e.pickPoint1, b = e.pickPoint2;
+        double fx = 0, fy = 0;
+        if (base::perpendicularFoot(a.x, a.y, b.x, b.y, x, y, fx, fy)) {
+            const double rd = std::atan2(b.y - a.y, b.x - a.x);
+            const double q = std::sin(std::atan2(y - a.y, x - a.x) - rd) < 0 ? -pi / 2 : pi / 2;
+            const double d = base::distance2D(x, y, fx, fy);
+            x = b.x + d * std::cos(rd + q);
+            y = b.y + d * std::sin(rd + q);
+        }
+    }
+    if (snapState.snapSameNumber && r.point)
+        number = base::trimBlanks(r.point->pktnr.view());
+
+    const bool firstVertex = m.drawCount == 0;
+    punkttype* p = placeVertex(e, number, x, y, z);
+    s.startedOnLine = false;
+    if (firstVertex && r.point && r.point->gkod != 0 && (e.newType == 2 || lockedKind)) {
+        // Started on a vertex of an existing line: that line's segment at the vertex is
+        // the reference of the lock and of a typed distance.
+        const punkttype* neighbour = r.point->prev;
+        if (!neighbour || neighbour->slettet != 0 || neighbour->gkod == 9)
+            neighbour = r.point->next;
+        if (neighbour) {
+            s.startedOnLine = true;
+            e.pickPoint1 = {neighbour->xp, neighbour->yp, neighbour->zp};
+            e.pickPoint2 = {p->xp, p->yp, p->zp};
+        }
+    }
+    if (s.rightAngleLock)
+        e.rubberBand = false;
+    afterVertex(e, false);
+}
+
+// ---- the entering commands ----
+
+struct DrawKind {
+    const char* id;
+    const char* caption; // UTF-8 literal, converted
+    const char* name;
+    int type, max;
+    char poi, end;
+    MapCursor cursor;
+    int split; // -1 untouched, 0 cleared, 1 set
+};
+
+void enterDrawing(KuzEditor& e, const DrawKind& k) {
+    if (e.checkDrawing())
+        return;
+    DrawingSession& s = session(e);
+    e.functionName = platform::utf8ToCp1252(k.name);
+    e.wr_status(e.functionName);
+    if (k.split != 1)
+        warnIfCodeHidden(e.model, e.model.activeCode);
+    e.results.writeResultHeader(e.functionName);
+    e.host().setMapCursor(k.cursor);
+    e.mapMenu = MapMenu::Drawing;
+    e.host().setMapMenu(e.mapMenu);
+    e.setState(2, 0);
+    s.saveKod = s.drawingCode;
+    e.newType = k.type;
+    s.newMax = k.max;
+    s.poiKod = k.poi;
+    s.endKod = k.end;
+    if (k.split >= 0)
+        s.split = k.split == 1;
+    else
+        s.split = false;
+    e.model.clearDrawVertices();
+    s.first = s.tail = nullptr;
+    s.drawingCode = composed(e, s.poiKod);
+    e.wr_prompt(" Udpeg 1. punkt");
+}
+
+const DrawKind drawKinds[] = {
+    {"Punkt1Click", "&Punkt", "Nyt punkt", 1, 1000, '0', '0', MapCursor::DrawPoint, -1},
+    {"Linie1Click", "&Linie", "Linie", 2, 2, '1', '9', MapCursor::DrawLine, -1},
+    {"TegnButtonClick", "Linieføl&ge", "Liniefølge", 6, 1000, '1', '9', MapCursor::DrawLineStr, 0},
+    {"Linieflgedelt1Click", "Liniefølge (op&delt)", "Liniefølge (opdelt)", 6, 1000, '1', '9',
+     MapCursor::XHair1, 1},
+    {"TegnSpline1Click", "&Spline", "Spline", 3, 1000, '2', '9', MapCursor::DrawSpline, -1},
+    {"Flade1Click", "&Flade", "Flade", 5, 1000, '1', '8', MapCursor::DrawPoly, -1},
+    {"Cirkel1Click", "&Cirkel", "Cirkel", 4, 3, '3', '8', MapCursor::DrawCirc, -1},
+    {"Bue1Click", "&Bue", "Bue", 7, 3, '3', '9', MapCursor::DrawArc, -1},
+    {"Pil1Click", "P&il", "Pil", 8, 2, '1', '9', MapCursor::Draw, -1},
+};
+
+// ---- "&Indtast" and "Indtast &dx,dy,dz" ----
+
+// The dialog shows and reads the coordinates as the catalogue's lines hold them.
+std::array<double, 3> toShown(const Model& m, double x, double y, double z) {
+    std::array<double, 3> v{0, 0, z};
+    modelToCatalogue(m.settings.axisOrder, x, y, v[0], v[1]);
+    return v;
+}
+std::array<double, 3> fromShown(const Model& m, const std::array<double, 3>& v) {
+    std::array<double, 3> out{0, 0, v[2]};
+    catalogueToModel(m.settings.axisOrder, v[0], v[1], out[0], out[1]);
+    return out;
+}
+
+// A vertex needs both plane values: dashes (undefined) there place nothing.
+bool planeDefined(const std::array<double, 3>& v) {
+    if (!isUndefinedReal(v[0]) && !isUndefinedReal(v[1]))
+        return true;
+    platform::ui().showError("Ulovligt input");
+    return false;
+}
+
+void placeTyped(KuzEditor& e, double x, double y, double z) {
+    const std::string number = numberAfter(e.model, e.model.pointTail);
+    DrawingSession& s = session(e);
+    s.drawingCode = composed(e, s.poiKod);
+    placeVertex(e, number, x, y, z);
+    e.rubberBand = e.newType != 1;
+    afterVertex(e, true);
+}
+
+void typedVertex(KuzEditor& e) {
+    DrawingSession& s = session(e);
+    Model& m = e.model;
+    const bool distanceMode =
+        (e.newType == 2 && m.drawCount == 1 && s.startedOnLine) ||
+        ((e.newType == 5 || e.newType == 6) && s.rightAngleLock && m.drawCount >= 1);
+    if (distanceMode) {
+        const auto d = platform::ui().promptReal("ZOV", " Afstand: ", 10.0);
+        if (!d)
+            return;
+        const PickedPoint a = e.pickPoint1, b = e.pickPoint2;
+        const double dir = std::atan2(b.y - a.y, b.x - a.x);
+        const double x = b.x + *d * std::cos(dir + pi / 2);
+        const double y = b.y + *d * std::sin(dir + pi / 2);
+        placeTyped(e, x, y, undefinedReal);
+        e.host().movePointer(m.view.worldToScreen(x, y));
+        return;
+    }
+    auto* port = e.ports.find<DrawingPort>();
+    if (!port)
+        return;
+    const WorldPoint at = e.pixelToWorld(e.mousePixel);
+    // The height starts as a click's would: the active height.
+    const auto answer = port->typeCoordinates(
+        "Indtast", axisLabels(m), toShown(m, at.x, at.y, base::editorSettings().activeHeight),
+        e.mousePixel);
+    if (!answer)
+        return;
+    if (!planeDefined(*answer))
+        return;
+    const auto v = fromShown(m, *answer);
+    placeTyped(e, v[0], v[1], v[2]);
+}
+
+void Indtast1Click(KuzEditor& e) {
+    if (e.state == 2) {
+        typedVertex(e);
+        return;
+    }
+    if (e.state == 501 && e.clickStep > 1) {
+        const auto angle = platform::ui().promptReal("ZOV", " Vinkel: ", 100.0);
+        if (!angle)
+            return;
+        // The pivot is the picked centre, in the model's axes.
+        selection::rotateSelected(e.model, *angle, base::settings().angleUnitName, e.pickPoint1.y,
+                                  e.pickPoint1.x);
+        e.model.dataChanged = true;
+        e.model.pointsEdited();
+        e.plotpunkter();
+        e.InfoState();
+        return;
+    }
+    const auto& handlers = e.ports.state<TypedInputHandlers>().byState;
+    if (const auto it = handlers.find(e.state); it != handlers.end() && it->second) {
+        it->second(e);
+        return;
+    }
+    if (e.state == 102)
+        return; // nothing to type until the mode that moves one point takes it
+    platform::ui().showError("Indtastning ikke understøttet"_cp);
+}
+
+void IndtastDxDyDz1Click(KuzEditor& e) {
+    if (e.state != 2)
+        return;
+    Model& m = e.model;
+    auto* port = e.ports.find<DrawingPort>();
+    const punkttype* last = m.pointTail;
+    if (!port || !last)
+        return;
+    DrawingSession& s = session(e);
+    const auto answer = port->typeCoordinates("Indtast forskydning", {"dX", "dY", "dZ"},
+                                              s.lastOffset, e.mousePixel);
+    if (!answer || !planeDefined(*answer))
+        return;
+    s.lastOffset = *answer;
+    const double dx = (*answer)[0], dy = (*answer)[1], dz = (*answer)[2];
+    const double x = last->xp + (m.settings.axisOrder == "NE" ? -dy : dy);
+    const double y = last->yp + dx;
+    const double z =
+        isUndefinedReal(last->zp) || isUndefinedReal(dz) ? undefinedReal : last->zp + dz;
+    placeTyped(e, x, y, z);
+}
+
+// ---- "&Afbryd" and "&Slet sidste" ----
+
+void drawingCommonEnd(KuzEditor& e, bool prompt) {
+    DrawingSession& s = session(e);
+    e.rubberBand = false;
+    e.drawingActive = false;
+    e.model.clearDrawVertices();
+    s.first = s.tail = nullptr;
+    e.plotpunkter();
+    if (prompt)
+        e.wr_prompt(" Udpeg 1. punkt");
+}
+
+// The undeleted vertex before p in the list.
+punkttype* previousVertex(punkttype* p) {
+    for (p = p ? p->prev : nullptr; p && p->slettet != 0; p = p->prev) {
+    }
+    return p;
+}
+
+void endDrawing(KuzEditor& e) {
+    DrawingSession& s = session(e);
+    Model& m = e.model;
+    if (e.newType == 1) {
+        e.InfoState();
+        drawingCommonEnd(e, false);
+        return;
+    }
+    if (m.drawCount == 0) {
+        e.InfoState();
+        return;
+    }
+    const bool closedKind = e.newType == 4 || e.newType == 5 || e.newType == 7;
+    if (m.drawCount == 1 || (closedKind && m.drawCount == 2)) {
+        // Too few vertices for the object: they go, in one step that undo brings back.
+        const std::int32_t step = ++m.deleteGeneration;
+        for (punkttype* p = s.tail; p;) {
+            punkttype* before = previousVertex(p);
+            m.stampPoint(p, step);
+            if (p == s.first)
+                break;
+            p = before;
+        }
+        m.pointsEdited();
+        drawingCommonEnd(e, true);
+        return;
+    }
+    if (e.newType == 5 && s.first) {
+        double x = s.first->xp, y = s.first->yp;
+        if (s.rightAngleLock && m.drawTail && m.drawTail->prev) {
+            const punkttype* b = m.drawTail;
+            const punkttype* a = b->prev;
+            double fx = 0, fy = 0;
+            if (base::perpendicularFoot(a->xp, a->yp, b->xp, b->yp, x, y, fx, fy))
+                x = fx, y = fy;
+        }
+        prepareVertex(e, numberAfter(m, m.pointTail), s.drawingCode, x, y, s.first->zp);
+        punkttype* after = m.pointTail;
+        m.insertPoint(after);
+        listPoint(e, *after);
+        s.tail = after;
+    }
+    if (s.tail)
+        setPointGeometry(m.codes(), *s.tail, s.endKod - '0');
+    s.drawingCode = composed(e, s.poiKod);
+    if (s.split && s.tail) {
+        // The start of a segment that was never drawn; its twin already ends the line.
+        m.deletePoint(s.tail, true);
+    }
+    m.pointsEdited();
+    m.dataChanged = true;
+    drawingCommonEnd(e, true);
+}
+
+void SletSidste1Click(KuzEditor& e) {
+    DrawingSession& s = session(e);
+    Model& m = e.model;
+    if (e.state != 2) {
+        e.InfoState();
+        e.plotpunkter();
+        return;
+    }
+    if (m.drawCount == 0) {
+        e.InfoState();
+        return;
+    }
+    if (e.newType != 3 && e.newType != 5 && e.newType != 6)
+        return;
+    const std::int32_t step = ++m.deleteGeneration;
+    if (m.drawCount == 1) {
+        for (punkttype* p = s.tail; p; p = previousVertex(p)) {
+            m.stampPoint(p, step);
+            if (p == s.first)
+                break;
+        }
+        m.pointsEdited();
+        m.drawCount = 0;
+        drawingCommonEnd(e, true);
+        return;
+    }
+    punkttype* last = s.tail;
+    punkttype* before = previousVertex(last);
+    // In the split line string the vertex has a twin that ended the previous segment.
+    if (s.split && before && before->pktnr.view() == last->pktnr.view() && before->xp == last->xp &&
+        before->yp == last->yp) {
+        m.stampPoint(last, step);
+        last = before;
+        before = previousVertex(last);
+    }
+    m.stampPoint(last, step);
+    m.pointsEdited();
+    s.tail = before;
+    if (before) {
+        s.origin = m.view.worldToScreen(before->xp, before->yp);
+        e.host().movePointer(s.origin);
+        e.pickPoint2 = {before->xp, before->yp, before->zp};
+        if (const punkttype* a = previousVertex(before))
+            e.pickPoint1 = {a->xp, a->yp, a->zp};
+    }
+    // The drawing list drops its last entry.
+    punkttype* d = m.drawTail;
+    m.drawTail = d->prev;
+    m.drawTail->next = nullptr;
+    m.drawTail->gkod = 9;
+    --m.drawCount;
+    e.plotpunkter();
+    e.wr_prompt(count2(m.drawCount + 1) + std::string(". pkt (Afbryd med højreklik)"_cp));
+}
+
+} // namespace
+
+// ---- building from picked objects ----
+
+namespace {
+
+double endDistance(const punkttype* a, const punkttype* b) {
+    return base::distance2D(a->xp, a->yp, b->xp, b->yp);
+}
+
+// The undeleted vertices from first to last in list order.
+std::vector<punkttype*> verticesOf(punkttype* first, punkttype* last) {
+    std::vector<punkttype*> out;
+    for (punkttype* p = first; p; p = p->next) {
+        if (p->slettet == 0)
+            out.push_back(p);
+        if (p == last)
+            break;
+    }
+    return out;
+}
+
+void copyVertex(Model& m, const punkttype& src, std::string_view activeCode, char digit) {
+    m.newPointNr = src.pktnr;
+    m.newPointOrigin = src.oprind;
+    m.newPointCode = makePointCode(m.codes(), activeCode, digit, '0');
+    m.newXp = src.xp;
+    m.newYp = src.yp;
+    m.newZp = src.zp;
+    punkttype* after = m.pointTail;
+    m.insertPoint(after);
+}
+
+char digitOf(const Model& m, const punkttype& p) {
+    return m.codes().splitCodeSuffix(p.pkode.view()).geometry;
+}
+
+} // namespace
+
+void buildFromPickedObjects(Model& m, int kind,
+                            const std::vector<std::pair<punkttype*, punkttype*>>& objects,
+                            std::string_view activeCode) {
+    const std::size_t n = objects.size();
+    if (n == 0)
+        return;
+    if (kind == 3) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto vs = verticesOf(objects[i].first, objects[i].second);
+            for (std::size_t k = 0; k < vs.size(); ++k) {
+                const bool objectEnd = k + 1 == vs.size() && i + 1 < n;
+                copyVertex(m, *vs[k], activeCode, objectEnd ? '6' : digitOf(m, *vs[k]));
+            }
+            for (punkttype* p : vs)
+                m.setSelected(p, true);
+        }
+        m.pointsEdited();
+        m.dataChanged = true;
+        return;
+    }
+    std::vector<bool> forward(n, true);
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const auto& a = objects[i];
+        const auto& b = objects[i + 1];
+        const double ff = endDistance(a.first, b.first), lf = endDistance(a.second, b.first);
+        const double fl = endDistance(a.first, b.second), ll = endDistance(a.second, b.second);
+        if (ff < 0.01 && ll < 0.01) {
+            forward[i] = true, forward[i + 1] = false;
+            continue;
+        }
+        const double d[4] = {ff, lf, fl, ll};
+        int best = -1;
+        for (int k = 0; k < 4; ++k) {
+            bool strictly = true;
+            for (int j = 0; j < 4; ++j)
+                if (j != k && d[j] <= d[k])
+                    strictly = false;
+            if (strictly)
+                best = k;
+        }
+        switch (best) {
+        case 0:
+            forward[i] = false, forward[i + 1] = true;
+            break;
+        case 1:
+            forward[i] = true, forward[i + 1] = true;
+            break;
+        case 2:
+            forward[i] = false, forward[i + 1] = false;
+            break;
+        case 3:
+            forward[i] = true, forward[i + 1] = false;
+            break;
+        default:
+            break;
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto vs = verticesOf(objects[i].first, objects[i].second);
+        if (vs.size() < 2)
+            continue;
+        if (forward[i]) {
+            for (std::size_t k = 0; k + 1 < vs.size(); ++k)
+                copyVertex(m, *vs[k], activeCode, digitOf(m, *vs[k]));
+        } else {
+            for (std::size_t k = vs.size() - 1; k >= 1; --k) {
+                // The reversed object's first copy carries its predecessor's digit.
+                const char digit = k == vs.size() - 1 ? digitOf(m, *vs[k - 1]) : digitOf(m, *vs[k]);
+                copyVertex(m, *vs[k], activeCode, digit);
+            }
+        }
+    }
+    const auto last = verticesOf(objects[n - 1].first, objects[n - 1].second);
+    if (!last.empty()) {
+        const punkttype* closing = forward[n - 1] ? last.back() : last.front();
+        copyVertex(m, *closing, activeCode, kind == 1 ? '8' : '9');
+    }
+    m.pointsEdited();
+    m.dataChanged = true;
+}
+
+// ---- "Indtast Linief&ølge" ----
+
+std::vector<punkttype*> lineEntryPoints(const Model& model, bool& tooMany) {
+    std::vector<punkttype*> out;
+    tooMany = false;
+    for (punkttype* p = model.pointHead; p; p = p->next) {
+        if (p->slettet != 0 || !p->vis || !p->scaleOK)
+            continue;
+        if (out.size() == lineEntryLimit) {
+            tooMany = true;
+            break;
+        }
+        out.push_back(p);
+    }
+    return out;
+}
+
+int createLineFromEntries(Model& m, const std::vector<LineEntry>& entries, bool deleteOriginals) {
+    if (entries.empty())
+        return 0;
+    int made = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const punkttype* src = entries[i].point;
+        if (!src)
+            continue;
+        m.newPointNr = std::string_view(entries[i].number).substr(0, str13::capacity());
+        m.newPointCode =
+            makePointCode(m.codes(), m.activeCode, i + 1 == entries.size() ? '9' : '1', '0');
+        m.newPointOrigin = defaultOrigin(m, m.settings.originMode, m.settings.specialOriginText);
+        m.newXp = src->xp;
+        m.newYp = src->yp;
+        m.newZp = src->zp;
+        punkttype* after = m.pointTail;
+        m.insertPoint(after);
+        ++made;
+    }
+    if (deleteOriginals) {
+        const std::int32_t step = ++m.deleteGeneration;
+        for (const LineEntry& e : entries)
+            if (e.point && e.point->slettet == 0)
+                m.stampPoint(e.point, step);
+    }
+    m.pointsEdited();
+    m.dataChanged = true;
+    return made;
+}
+
+// ---- triangles from the terrain grid ----
+
+int trianglesFromGrid(Model& m, const base::TGrd& g, WorldPoint a, WorldPoint b) {
+    const double xmin = std::min(a.x, b.x), xmax = std::max(a.x, b.x);
+    const double ymin = std::min(a.y, b.y), ymax = std::max(a.y, b.y);
+    const double c = g.cellsize, x0 = g.originX, y0 = g.OriginY;
+    base::writeDebugLog("dan trekanter");
+    if (c <= 0)
+        return 0;
+    // The grid's first axis is the easting, -x: the column of xmin is the larger one.
+    const double colOfXmin = std::trunc((-xmin - x0) / c), colOfXmax = std::trunc((-xmax - x0) / c);
+    const double rowOfYmin = std::trunc((ymin - y0) / c), rowOfYmax = std::trunc((ymax - y0) / c);
+    base::writeDebugLog(std::to_string(xmin) + " " + std::to_string(ymin) + " " +
+                        std::to_string(xmax) + " " + std::to_string(ymax) + " " +
+                        std::to_string(colOfXmax) + " " + std::to_string(colOfXmin) + " " +
+                        std::to_string(rowOfYmin) + " " + std::to_string(rowOfYmax));
+    const int columns = g.pts.columns(), rows = g.pts.rows();
+    for (double v : {colOfXmin, colOfXmax})
+        if (v < 0 || v >= columns)
+            return 0;
+    for (double v : {rowOfYmin, rowOfYmax})
+        if (v < 0 || v >= rows)
+            return 0;
+    auto X = [&](int k) { return -(k * c + x0); };
+    auto Y = [&](int r) { return r * c + y0; };
+    auto defined = [&](float z) { return z != g.null && !isUndefinedReal(z); };
+    int made = 0;
+    for (int k = static_cast<int>(colOfXmax); k <= static_cast<int>(colOfXmin); ++k) {
+        for (int r = static_cast<int>(rowOfYmin); r <= static_cast<int>(rowOfYmax); ++r) {
+            if (k + 1 >= columns || r + 1 >= rows)
+                continue;
+            const float z00 = g.pts[r][k], z01 = g.pts[r][k + 1];
+            const float z10 = g.pts[r + 1][k], z11 = g.pts[r + 1][k + 1];
+            if (!defined(z00) || !defined(z01) || !defined(z10) || !defined(z11))
+                continue;
+            addTriangleArea(m, {Position3{X(k), Y(r), z00}, Position3{X(k + 1), Y(r), z01},
+                                Position3{X(k + 1), Y(r + 1), z11}});
+            addTriangleArea(m, {Position3{X(k), Y(r), z00}, Position3{X(k), Y(r + 1), z10},
+                                Position3{X(k + 1), Y(r + 1), z11}});
+            made += 2;
+        }
+    }
+    if (made > 0) {
+        m.pointsEdited();
+        m.dataChanged = true;
+    }
+    return made;
+}
+
+// ---- the sketch ----
+
+std::optional<std::string> saveSketchAsPicture(KuzEditor& e, bool askForFile) {
+    auto* port = e.ports.find<DrawingPort>();
+    if (!port)
+        return std::nullopt;
+    // The catalogue's name without its extension, as a file-system name.
+    const std::filesystem::path catalogue(platform::pathFromText(e.model.catalogueFile));
+    std::filesystem::path stem = catalogue;
+    stem.replace_extension();
+    std::string file;
+    if (askForFile) {
+        platform::FileRequest request;
+        request.caption = "Gem Billede";
+        request.folder = catalogue.parent_path().string();
+        request.fileName = stem.filename().string();
+        request.filter = "Bitmap (*.bmp)|*.bmp|PNG (*.png)|*.png|JPEG (*.jpg)|*.jpg";
+        request.defaultExtension = "bmp";
+        request.save = true;
+        const auto chosen = platform::ui().selectFile(request);
+        if (!chosen)
+            return std::nullopt;
+        file = *chosen;
+    } else {
+        file = stem.string() + "_1.bmp";
+    }
+    if (!port->saveSketch(file)) {
+        platform::ui().showError("Filen " + platform::pathToText(file) + " kan ikke gemmes !");
+        return std::nullopt;
+    }
+    // The map extent the bitmap covers: its pixel (0, 0) and its far corner.
+    const int w = e.host().mapWidth(), h = e.host().mapHeight();
+    const WorldPoint a = e.model.view.screenToWorld(0, 0);
+    const WorldPoint b = e.model.view.screenToWorld(w, h);
+    view_type box;
+    box.xmin = std::min(a.x, b.x);
+    box.xmax = std::max(a.x, b.x);
+    box.ymin = std::min(a.y, b.y);
+    box.ymax = std::max(a.y, b.y);
+    if (!writeWorldFileOfBox(file, w, h, box, e.model.settings.axisOrder)) {
+        platform::ui().showError("Filen " + platform::pathToText(file) + " kan ikke gemmes !");
+        return std::nullopt;
+    }
+    platform::ui().setStatus(2, platform::pathToText(file) + " gemt...");
+    e.InfoState();
+    return file;
+}
+
+// ---- "&Afbryd" ----
+
+namespace {
+
+// The image map (927) or the texture code lines (935) the picture window collected,
+// saved through the save dialog; a cancelled dialog writes nothing.
+void saveCollectedLines(KuzEditor& e, std::vector<std::string>& lines, bool imageMap) {
+    std::vector<std::string> all = lines;
+    if (imageMap)
+        for (const char* end : {"</MAP>", "<!-- CSIM slutter -->", "</BODY>", "</HTML>"})
+            all.emplace_back(end);
+    std::filesystem::path proposed(platform::pathFromText(e.model.catalogueFile));
+    proposed.replace_extension(imageMap ? ".htm" : ".kod");
+    platform::FileRequest request;
+    request.caption = imageMap ? "Gem HTML-fil" : "Gem kodetabel";
+    request.folder = proposed.parent_path().string();
+    request.fileName = proposed.filename().string();
+    request.filter = imageMap ? "HTML (*.htm;*.html)|*.htm;*.html" : "Kodetabel (*.kod)|*.kod";
+    request.defaultExtension = imageMap ? "htm" : "kod";
+    request.save = true;
+    const auto file = platform::ui().selectFile(request);
+    if (!file)
+        return;
+    std::string text;
+    for (const std::string& l : all)
+        text += l + "\r\n";
+    std::string error;
+    if (!platform::writeFileAtomically(*file, text, &error)) {
+        platform::ui().showError(error);
+        return;
+    }
+    lines.clear();
+    platform::ui().showInfo(
+        std::string(imageMap ? "ImageMap skrevet til: " : "Data skrevet til: ") +
+        platform::pathToText(*file));
+}
+
+} // namespace
+
+void Afbryd1Click(KuzEditor& e) {
+    switch (e.state) {
+    case 2:
+        endDrawing(e);
+        return;
+    case 928: {
+        DrawingSession& s = session(e);
+        buildFromPickedObjects(e.model, e.substate, s.buildObjects, e.model.activeCode);
+        s.buildObjects.clear();
+        e.InfoState();
+        e.plotpunkter();
+        return;
+    }
+    case 201:
+        e.rubberBand = false;
+        e.drawingActive = false;
+        if (e.substate == 2 && e.model.drawCount > 0) {
+            // The area of the clicked points, offered as a new area.
+            construct::GeometryWork work(e.model, &e.results);
+            work.activeHeight = base::editorSettings().activeHeight;
+            if (areaOfPickedPoints(work))
+                e.model.pointsEdited();
+        }
+        e.model.clearDrawVertices();
+        e.InfoState();
+        e.plotpunkter();
+        return;
+    case 927:
+        saveCollectedLines(e, session(e).imageMapLines, true);
+        e.InfoState();
+        e.plotpunkter();
+        return;
+    case 935:
+        saveCollectedLines(e, session(e).textureLines, false);
+        e.InfoState();
+        e.plotpunkter();
+        return;
+    default:
+        e.InfoState();
+        e.plotpunkter();
+        return;
+    }
+}
+
+namespace {
+
+// ---- the box modes (state 1) but the zoom window ----
+
+// A corner click: snapped to a point (its height taken) and the pointer moved there.
+WorldPoint snappedCorner(KuzEditor& e, PixelPoint& pixel, bool heightToNewPoint) {
+    const WorldPoint w = e.pixelToWorld(pixel);
+    double x = w.x, y = w.y, z = e.model.newZp;
+    e.snap.options.heightSnap = e.heightSnap;
+    const SnapResult r = snapToPointOrLine(e.model, e.snap, e.snapDialogs(), pixel, x, y, z);
+    if (r.snapped) {
+        if (heightToNewPoint)
+            e.model.newZp = z;
+        pixel = e.model.view.worldToScreen(x, y);
+        e.host().movePointer(pixel);
+    }
+    return {x, y};
+}
+
+void prepareBoxPoints(KuzEditor& e) {
+    Model& m = e.model;
+    m.newPointCode = composed(e, '1');
+    m.dataChanged = true;
+    m.newPointOrigin = defaultOrigin(m, m.settings.originMode, m.settings.specialOriginText);
+    m.newZp = base::editorSettings().activeHeight;
+}
+
+struct BoxCorners {
+    WorldPoint p1;
+};
+
+void boxObject(KuzEditor& e, WorldPoint p1, WorldPoint p2) {
+    Model& m = e.model;
+    prepareBoxPoints(e);
+    std::string number = numberAfter(m, m.pointTail);
+    const WorldPoint corners[5] = {p1, {p2.x, p1.y}, p2, {p1.x, p2.y}, p1};
+    const std::string side = composed(e, '1'), closing = composed(e, '8');
+    const double z = m.newZp;
+    for (int i = 0; i < 5; ++i) {
+        prepareVertex(e, number, i == 4 ? closing : side, corners[i].x, corners[i].y, z);
+        punkttype* after = m.pointTail;
+        m.insertPoint(after);
+        number = nextPointNumber(m, number);
+    }
+    m.pointsEdited();
+    e.plotpunkter();
+    e.rubberBand = false;
+}
+
+void showCorners(WorldPoint a, WorldPoint b) {
+    auto fmt = [](double v) { return base::trimBlanks(base::formatCoordinate(v)); };
+    auto geo = [](double v) { return base::trimBlanks(base::formatGeographicCoordinate(v)); };
+    std::string text;
+    if (std::abs(a.x) >= 180) {
+        text = fmt(-a.x) + "," + fmt(a.y) + "," + fmt(-b.x) + "," + fmt(b.y) + "\n\r" + fmt(a.y) +
+               "," + fmt(-a.x) + "," + fmt(b.y) + "," + fmt(-b.x);
+    } else {
+        text = geo(std::min(a.x, b.x)) + "," + geo(std::min(a.y, b.y)) + "," +
+               geo(std::max(a.x, b.x)) + "," + geo(std::max(a.y, b.y));
+    }
+    platform::ui().showInfo(text);
+}
+
+void boxDown(KuzEditor& e, const MapMouse& mouse) {
+    if (mouse.button == MouseButton::Right) {
+        e.drawingActive = false;
+        e.plotpunkter();
+        e.InfoState();
+        return;
+    }
+    DrawingSession& s = session(e);
+    if (e.clickStep == 1) {
+        PixelPoint pixel = mouse.pixel;
+        if (e.substate == 5)
+            prepareBoxPoints(e);
+        e.pickPoint1 = {};
+        const WorldPoint p1 = snappedCorner(e, pixel, e.substate == 5);
+        e.pickPoint1 = {p1.x, p1.y, e.model.newZp};
+        e.firstCornerPx = pixel;
+        e.clickStep = 2;
+        s.origin = pixel;
+        e.wr_prompt("Udpeg 2. punkt");
+        return;
+    }
+    if (e.clickStep != 2)
+        return;
+    e.secondCornerPx = mouse.pixel;
+    if (e.secondCornerPx.x != e.firstCornerPx.x && e.secondCornerPx.y != e.firstCornerPx.y) {
+        const WorldPoint p2 = snappedCorner(e, e.secondCornerPx, false);
+        const WorldPoint p1{e.pickPoint1.x, e.pickPoint1.y};
+        switch (e.substate) {
+        case 5:
+            boxObject(e, p1, p2);
+            e.drawingActive = false; // the box is whole
+            break;
+        case 11:
+            showCorners(p1, p2);
+            break;
+        case 7: {
+            // The grid file of the box.
+            e.InfoState();
+            construct::GeometryWork work(e.model, &e.results);
+            work.activeHeight = base::editorSettings().activeHeight;
+            work.pickedPoint1 = {p1.x, p1.y, undefinedReal};
+            work.pickedPoint2 = {p2.x, p2.y};
+            makeIdwGrid(work);
+            break;
+        }
+        case 13:
+            if (const auto* grid = dynamic_cast<const TerrainGridAdapter*>(e.model.terrainGrid);
+                grid && e.model.terrainGridActive)
+                trianglesFromGrid(e.model, grid->grid(), p1, p2);
+            break;
+        default:
+            break;
+        }
+    }
+    e.clickStep = 1;
+    e.wr_prompt("Udpeg 1. punkt ...");
+}
+
+void Boks1Click(KuzEditor& e) {
+    if (e.checkDrawing())
+        return;
+    e.functionName = "Boks";
+    e.wr_status(e.functionName);
+    warnIfCodeHidden(e.model, e.model.activeCode);
+    e.results.writeResultHeader(e.functionName);
+    e.host().setMapCursor(MapCursor::DrawRect);
+    e.mapMenu = MapMenu::Drawing;
+    e.host().setMapMenu(e.mapMenu);
+    e.setState(1, 5);
+    e.clickStep = 1;
+    e.wr_prompt(" Udpeg 1. hjørne");
+    e.drawingActive = true;
+}
+
+} // namespace
+
+namespace {
+
+void sketchDown(KuzEditor& e, const MapMouse& mouse) {
+    DrawingSession& s = session(e);
+    if (mouse.button != MouseButton::Left)
+        return;
+    s.sprayHeld = true;
+    if (auto* port = e.ports.find<DrawingPort>())
+        port->spray(mouse.pixel, s.brushSize, s.brushColour);
+}
+void sketchMove(KuzEditor& e, const MapMouse& mouse) {
+    DrawingSession& s = session(e);
+    if (!s.sprayHeld)
+        return;
+    if (auto* port = e.ports.find<DrawingPort>())
+        port->spray(mouse.pixel, s.brushSize, s.brushColour);
+}
+void sketchUp(KuzEditor& e, const MapMouse&) {
+    session(e).sprayHeld = false;
+}
+
+} // namespace
+
+namespace {
+
+// The family's state seen from a const editor (the cursor rule, a check mark); the editor
+// itself is never const, only the view of it.
+DrawingSession& sessionOf(const KuzEditor& e) {
+    return const_cast<KuzEditor&>(e).ports.state<DrawingSession>();
+}
+
+// The cursor of the drawing by its geometry.
+MapCursor drawingCursor(const KuzEditor& e) {
+    const bool split = sessionOf(e).split;
+    for (const DrawKind& k : drawKinds)
+        if (k.type == e.newType && (k.type != 6 || (k.split == 1) == split))
+            return k.cursor;
+    return MapCursor::XHair1;
+}
+
+} // namespace
+
+void registerDrawingModes(ModeTable& modes) {
+    modes.add({2, anySubstate, "drawing", MapCursor::XHair1, drawDown, {}, {}, drawingCursor});
+    // 1/3, the print area, is the exchange family's.
+    for (int sub : {5, 7, 11, 13})
+        modes.add({1,
+                   sub,
+                   "box",
+                   sub == 5 ? MapCursor::DrawRect : MapCursor::XHair1,
+                   boxDown,
+                   {},
+                   {},
+                   {}});
+    modes.add({934, 0, "sketch", MapCursor::XHair1, sketchDown, sketchUp, sketchMove, {}});
+}
+
+void registerDrawingCommands(CommandTable& c) {
+    const std::string menu = "Te&gn";
+    for (const DrawKind& k : drawKinds)
+        c.add({k.id,
+               menu,
+               platform::utf8ToCp1252(k.caption),
+               "",
+               [&k](KuzEditor& e) { enterDrawing(e, k); },
+               {}});
+    c.add({"Boks1Click", menu, "B&oks", "", Boks1Click, {}});
+    c.add({"IndtastLinieflge1Click",
+           menu,
+           std::string("Indtast Linief&ølge"_cp),
+           "",
+           [](KuzEditor& e) {
+               e.functionName = "Indtast Liniefølge"_cp;
+               if (auto* port = e.ports.find<DrawingPort>())
+                   port->enterLineSequence(e);
+           },
+           {}});
+    c.add({"Afbryd1Click", menu, "&Afbryd", "Esc", Afbryd1Click, {}});
+    c.add({"Indtast1Click", menu, "&Indtast", "", Indtast1Click, {}});
+    c.add({"IndtastDxDyDz1Click", menu, "Indtast &dx,dy,dz", "", IndtastDxDyDz1Click, {}});
+    c.add({"SletSidste1Click", menu, "&Slet sidste", "", SletSidste1Click, {}});
+    c.add({"Retvinkells1Click", "&Par", std::string("&Retvinkel lås"_cp), "",
+           [](KuzEditor& e) { session(e).rightAngleLock = !session(e).rightAngleLock; },
+           [](const KuzEditor& e) { return sessionOf(e).rightAngleLock; }});
+    const std::string sketch = menu + "/" + std::string("Skitsér"_cp);
+    c.add({"SkitserClick",
+           sketch,
+           "Aktiv",
+           "",
+           [](KuzEditor& e) {
+               e.mapMenu = MapMenu::None;
+               e.host().setMapMenu(e.mapMenu);
+               e.functionName = "Skitsér"_cp;
+               e.wr_status(e.functionName);
+               e.wr_prompt("Tegn med mus");
+               e.setState(934, 0);
+               session(e).sketching = true;
+           },
+           {}});
+    c.add({"SkitseStoerrelseClick",
+           sketch,
+           std::string("Størrelse"_cp),
+           "",
+           [](KuzEditor& e) {
+               DrawingSession& s = session(e);
+               const auto v = platform::ui().promptInteger("ZOV", "Indtast størrelse (10-100)"_cp,
+                                                           s.brushSize);
+               if (!v)
+                   return;
+               if (*v < 10 || *v > 100) {
+                   platform::ui().showError("Fejl i numerisk input !");
+                   return;
+               }
+               s.brushSize = *v;
+           },
+           {}});
+    c.add({"SkitseFarveClick",
+           sketch,
+           "Farve",
+           "",
+           [](KuzEditor& e) {
+               DrawingSession& s = session(e);
+               if (auto* port = e.ports.find<DrawingPort>())
+                   if (const auto colour = port->chooseColour(s.brushColour))
+                       s.brushColour = *colour;
+           },
+           {}});
+    c.add({"GemSkitsesomBilledeClick",
+           sketch,
+           "Gem som billede",
+           "",
+           [](KuzEditor& e) {
+               if (saveSketchAsPicture(e, true))
+                   session(e).sketching = false;
+           },
+           {}});
+}
+
+void registerDrawingFamily(KuzEditor& editor) {
+    registerEntryPalettes(editor);
+    editor.redrawHooks.push_back([](KuzEditor& e) {
+        DrawingSession& s = session(e);
+        if (s.sketching) {
+            s.sketching = false;
+            s.sprayHeld = false;
+            if (const auto file = saveSketchAsPicture(e, false))
+                platform::ui().showInfo("Skitsering gemt i: " + platform::pathToText(*file));
+        }
+        if (auto* port = e.ports.find<DrawingPort>())
+            port->clearSketch();
+    });
+}
+
+} // namespace zov::kuz::window

@@ -1,0 +1,56 @@
+#pragma once
+// The windows the pick modes ask, on the main window: the cylinder window ("Cylinder/
+// cone") of the cylinder mode, the scaling window ("Skalering") of "Hent og placér",
+// the map picture for the raster trace and the size of a picture's bitmap. The main
+// form installs them after the families (installPickPorts); the dialogs that picks fill
+// (construction points, new point, transformation) install their own.
+
+#include "kuz/window/pick_modes.h"
+
+#include <QDialog>
+
+#include <array>
+#include <optional>
+#include <string>
+
+class QCheckBox;
+class QLineEdit;
+class QSpinBox;
+
+namespace zov::kuz::window {
+
+class KuzEditor;
+
+// "Cylinder/cone": "Radius 1", "Radius 2" (whole metres), "Antal" (1-399 steps), "Bund",
+// "Top".
+class TCylinderDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TCylinderDialog(QWidget* parent = nullptr);
+    CylinderAnswer answer() const;
+
+    QSpinBox* radius1;
+    QSpinBox* radius2;
+    QSpinBox* steps;
+    QCheckBox* bottom;
+    QCheckBox* top;
+};
+
+// "Skalering": the three factors as typed, each preset 1, and "Lås" (the two plane
+// factors follow each other while it is ticked).
+class TScaleDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TScaleDialog(QWidget* parent = nullptr);
+    std::array<std::string, 3> typed() const;
+
+    QLineEdit* fields[3];
+    QCheckBox* lock;
+};
+
+// Creates the ports (owned by `form`) and installs them in the editor.
+void installPickPorts(QWidget& form, KuzEditor& editor);
+
+} // namespace zov::kuz::window

@@ -1,0 +1,850 @@
+#include "kuz/window/selection_commands.h"
+
+#include "base/core/editor_parameters.h"
+#include "base/core/project_parameters.h"
+#include "base/core/text.h"
+#include "kuz/model/catalogue_loader.h"
+#include "kuz/model/code_visibility.h"
+#include "kuz/model/model.h"
+#include "kuz/model/point_numbering.h"
+#include "kuz/model/selection.h"
+#include "kuz/model/snapping.h"
+#include "kuz/window/editor.h"
+#include "platform/cp1252.h"
+#include "platform/ui_port.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace zov::kuz::window {
+
+using namespace platform::literals;
+
+namespace {
+
+// ---- window selection ----
+
+struct Window {
+    double xmin, ymin, xmax, ymax;
+};
+
+int outcode(const Window& w, double x, double y) {
+    int code = 0;
+    if (x < w.xmin)
+        code |= 1;
+    else if (x > w.xmax)
+        code |= 2;
+    if (y < w.ymin)
+        code |= 4;
+    else if (y > w.ymax)
+        code |= 8;
+    return code;
+}
+
+// Cohen–Sutherland: the part of the segment inside the window; false when none.
+bool clipSegment(const Window& w, double& x0, double& y0, double& x1, double& y1) {
+    int c0 = outcode(w, x0, y0), c1 = outcode(w, x1, y1);
+    for (;;) {
+        if ((c0 | c1) == 0)
+            return true;
+        if ((c0 & c1) != 0)
+            return false;
+        const int out = c0 != 0 ? c0 : c1;
+        double x = 0, y = 0;
+        if (out & 8) {
+            x = x0 + (x1 - x0) * (w.ymax - y0) / (y1 - y0);
+            y = w.ymax;
+        } else if (out & 4) {
+            x = x0 + (x1 - x0) * (w.ymin - y0) / (y1 - y0);
+            y = w.ymin;
+        } else if (out & 2) {
+            y = y0 + (y1 - y0) * (w.xmax - x0) / (x1 - x0);
+            x = w.xmax;
+        } else {
+            y = y0 + (y1 - y0) * (w.xmin - x0) / (x1 - x0);
+            x = w.xmin;
+        }
+        if (out == c0) {
+            x0 = x, y0 = y;
+            c0 = outcode(w, x0, y0);
+        } else {
+            x1 = x, y1 = y;
+            c1 = outcode(w, x1, y1);
+        }
+    }
+}
+
+// Two vertices at a window edge behind `after`: the end of the part before (digit 9,
+// flag `select`) and the start of the part after (the vertex's own digit).
+punkttype* insertEdgePair(Model& model, punkttype* after, const punkttype& source, double x,
+                          double y, bool select) {
+    const CodeLookup& codes = model.codes();
+    const std::string key = codes.codeTableKey(source.pkode);
+    const CodeSuffix suffix = codes.splitCodeSuffix(source.pkode);
+    const std::string origin =
+        defaultOrigin(model, model.settings.originMode, model.settings.specialOriginText);
+    for (int i = 0; i < 2; ++i) {
+        model.newPointNr = nextPointNumber(model, after->pktnr.view());
+        model.newPointCode =
+            makePointCode(codes, key, i == 0 ? '9' : suffix.geometry, suffix.second);
+        model.newPointOrigin = origin;
+        model.newXp = x;
+        model.newYp = y;
+        model.newZp = undefinedReal;
+        model.insertPoint(after);
+        after->gkod = i == 0 ? 9 : source.gkod;
+        after->pcolor = source.pcolor;
+        after->pStyle = source.pStyle;
+        after->pwidth = source.pwidth;
+        after->codeTableIdx = source.codeTableIdx;
+        after->vis = source.vis;
+        after->scaleOK = source.scaleOK;
+        after->selected = false;
+        if (i == 0 && select)
+            model.setSelected(after, true);
+    }
+    return after;
+}
+
+bool takenByWindow(const punkttype& p) {
+    return p.vis && p.scaleOK && p.slettet == 0;
+}
+
+// The object walk of the extent rule over the shown points.
+template <class Visit> void forEachObject(Model& model, Visit visit) {
+    std::vector<punkttype*> object;
+    for (punkttype* p = model.pointHead; p; p = p->next) {
+        if (!takenByWindow(*p))
+            continue;
+        object.push_back(p);
+        if (p->gkod == 0 || p->gkod == 7 || p->gkod == 8 || p->gkod == 9) {
+            visit(object);
+            object.clear();
+        }
+    }
+    if (!object.empty())
+        visit(object);
+}
+
+double planeDistance(double x1, double y1, double x2, double y2) {
+    return std::hypot(x1 - x2, y1 - y2);
+}
+
+// ---- the duplicate search ----
+
+// Records ordered by tolerance-sized cells, column by column: the records near a
+// position lie in three runs of the order (the columns left, at and right of it, rows
+// one below to one above), so both the sweep over all records and a single look-up
+// walk memory in order rather than at random.
+class CellOrder {
+public:
+    struct Item {
+        double x, y, z;
+        bool candidate; // may be found (shown at scale)
+    };
+    CellOrder(std::vector<Item> items, double tolerance) : m_items(std::move(items)) {
+        double extent = 1;
+        for (const Item& i : m_items)
+            extent = std::max({extent, std::abs(i.x), std::abs(i.y)});
+        // Cells far smaller than the coordinates' resolution would overflow the cell numbers;
+        // a larger cell only brings more records to the distance test.
+        m_cell = std::max(tolerance, extent * 1e-12);
+        m_order.resize(m_items.size());
+        for (std::size_t i = 0; i < m_items.size(); ++i)
+            m_order[i] = {cellOf(m_items[i].x), cellOf(m_items[i].y),
+                          static_cast<std::uint32_t>(i)};
+        std::sort(m_order.begin(), m_order.end(), [](const Cell& a, const Cell& b) {
+            return a.cx != b.cx ? a.cx < b.cx : a.cy != b.cy ? a.cy < b.cy : a.id < b.id;
+        });
+    }
+    const Item& item(std::size_t id) const { return m_items[id]; }
+
+    // For every record, whether a candidate other than itself lies near it.
+    template <class Near> std::vector<bool> haveNeighbours(Near near) const {
+        std::vector<bool> has(m_items.size());
+        std::size_t from[3] = {0, 0, 0};
+        for (std::size_t pos = 0; pos < m_order.size(); ++pos) {
+            const Cell& c = m_order[pos];
+            for (int d = 0; d < 3 && !has[c.id]; ++d) {
+                const std::int64_t column = c.cx + d - 1;
+                std::size_t& k = from[d];
+                while (k < m_order.size() && before(m_order[k], column, c.cy - 1))
+                    ++k;
+                for (std::size_t j = k;
+                     j < m_order.size() && m_order[j].cx == column && m_order[j].cy <= c.cy + 1;
+                     ++j) {
+                    const std::uint32_t other = m_order[j].id;
+                    if (other != c.id && m_items[other].candidate && near(c.id, other)) {
+                        has[c.id] = true;
+                        break;
+                    }
+                }
+            }
+        }
+        return has;
+    }
+
+    // Every candidate in the cells around record `id` (itself included).
+    template <class Visit> void around(std::size_t id, Visit visit) const {
+        const std::int64_t cx = cellOf(m_items[id].x), cy = cellOf(m_items[id].y);
+        for (std::int64_t column = cx - 1; column <= cx + 1; ++column) {
+            auto j = std::lower_bound(m_order.begin(), m_order.end(), Cell{column, cy - 1, 0},
+                                      [](const Cell& a, const Cell& b) {
+                                          return a.cx != b.cx ? a.cx < b.cx : a.cy < b.cy;
+                                      });
+            for (; j != m_order.end() && j->cx == column && j->cy <= cy + 1; ++j)
+                if (m_items[j->id].candidate)
+                    visit(j->id);
+        }
+    }
+
+private:
+    struct Cell {
+        std::int64_t cx, cy;
+        std::uint32_t id;
+    };
+    static bool before(const Cell& c, std::int64_t cx, std::int64_t cy) {
+        return c.cx < cx || (c.cx == cx && c.cy < cy);
+    }
+    std::int64_t cellOf(double v) const {
+        return static_cast<std::int64_t>(std::floor(v / m_cell));
+    }
+
+    std::vector<Item> m_items;
+    std::vector<Cell> m_order;
+    double m_cell = 1;
+};
+
+// The rule over records in list order: a record not yet selected selects every other
+// candidate closer than the tolerance (and itself with `allInPlace`). Records without
+// any near candidate are left out at once; the rest follow the rule as written.
+template <class Record, class Distance>
+void selectNear(Model& model, const std::vector<Record*>& records,
+                std::vector<CellOrder::Item> items, double tolerance, bool allInPlace,
+                Distance distance, bool progress) {
+    const CellOrder order(std::move(items), tolerance);
+    const auto near = [&](std::size_t a, std::size_t b) {
+        return distance(order.item(a), order.item(b)) < tolerance;
+    };
+    const std::vector<bool> has = order.haveNeighbours(near);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (progress && (i + 1) % 10000 == 0) {
+            platform::ui().setStatus(0, std::to_string(i + 1) + " Punkter behandlet...");
+            platform::ui().processEvents();
+        }
+        if (!has[i] || records[i]->selected)
+            continue;
+        bool found = false;
+        order.around(i, [&](std::size_t j) {
+            if (j != i && near(i, j)) {
+                model.setSelected(records[j], true);
+                found = true;
+            }
+        });
+        if (found && allInPlace)
+            model.setSelected(records[i], true);
+    }
+}
+
+} // namespace
+
+void selectInWindow(Model& model, double x1, double y1, double x2, double y2, bool select,
+                    bool wholeObjects, bool splitAtEdges, bool textsShown) {
+    if (x1 == x2 && y1 == y2)
+        return;
+    const Window w{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+    const auto inside = [&](double x, double y) {
+        return x > w.xmin && x < w.xmax && y > w.ymin && y < w.ymax;
+    };
+    bool inserted = false;
+    for (punkttype* p = model.pointHead; p; p = p->next) {
+        if (!takenByWindow(*p))
+            continue;
+        double x = p->xp, y = p->yp;
+        if (p->orto && !computeOrthoPoint(model, *p, x, y))
+            continue;
+        if (inside(x, y))
+            model.setSelected(p, true);
+        if (!splitAtEdges || p->gkod < 1 || p->gkod > 3 || !p->next || p->orto || p->next->orto)
+            continue;
+        punkttype* succ = p->next;
+        if (planeDistance(x, y, succ->xp, succ->yp) <= 0.001)
+            continue;
+        double cx0 = x, cy0 = y, cx1 = succ->xp, cy1 = succ->yp;
+        if (!clipSegment(w, cx0, cy0, cx1, cy1))
+            continue;
+        const punkttype source = *p;
+        punkttype* last = p;
+        if (planeDistance(cx0, cy0, x, y) > 0.001)
+            last = insertEdgePair(model, last, source, cx0, cy0, select);
+        if (planeDistance(cx1, cy1, succ->xp, succ->yp) > 0.001)
+            last = insertEdgePair(model, last, source, cx1, cy1, select);
+        inserted = inserted || last != p;
+        p = last; // the walk goes on at the successor
+    }
+    if (inserted) {
+        model.pointsEdited();
+        model.dataChanged = true;
+    }
+    if (wholeObjects)
+        extendSelectionToObjects(model, select);
+    if (!textsShown || model.textCount == 0)
+        return;
+    for (txt_type* t = model.textHead; t; t = t->next)
+        if (t->vis && t->slettet == 0 && t->scaleOK && inside(t->xp, t->yp))
+            model.setSelected(t, true);
+}
+
+void extendSelectionToObjects(Model& model, bool select) {
+    forEachObject(model, [&](const std::vector<punkttype*>& object) {
+        if (select) {
+            const bool take = std::any_of(object.begin(), object.end(), [](const punkttype* p) {
+                return p->selected && p->gkod != 0 && p->gkod != 7;
+            });
+            if (take)
+                for (punkttype* p : object)
+                    model.setSelected(p, true);
+        } else {
+            const bool drop = std::any_of(object.begin(), object.end(),
+                                          [](const punkttype* p) { return !p->selected; });
+            if (drop)
+                for (punkttype* p : object)
+                    model.setSelected(p, false);
+        }
+    });
+}
+
+bool insideDrawPolygon(const Model& model, double x, double y) {
+    std::vector<const punkttype*> ring;
+    for (const punkttype* v = model.drawHead; v; v = v->next)
+        ring.push_back(v);
+    if (ring.size() < 3)
+        return false;
+    // A polygon drawn without its closing vertex is closed here: an open ring would
+    // count crossings of a figure that does not exist.
+    const bool closed = planeDistance(ring.front()->xp, ring.front()->yp, ring.back()->xp,
+                                      ring.back()->yp) <= 0.001;
+    if (!closed)
+        ring.push_back(ring.front());
+    double ty = y;
+    int crossings = 0;
+    for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
+        const punkttype& a = *ring[i];
+        const punkttype& b = *ring[i + 1];
+        if (planeDistance(x, y, a.xp, a.yp) <= 0.001)
+            return false;
+        if (a.gkod == 6)
+            continue;
+        if (std::abs(ty - a.yp) <= 0.001 || std::abs(ty - b.yp) <= 0.001)
+            ty += 0.001;
+        const bool between = (ty > a.yp && ty < b.yp) || (ty > b.yp && ty < a.yp);
+        if (!between)
+            continue;
+        const double xc = a.xp + (ty - a.yp) * (b.xp - a.xp) / (b.yp - a.yp);
+        if (xc > x)
+            ++crossings;
+    }
+    return crossings % 2 == 1;
+}
+
+void selectInDrawPolygon(Model& model, bool select, bool wholeObjects, bool textsShown) {
+    for (punkttype* p = model.pointHead; p; p = p->next)
+        if (p->vis && p->scaleOK && p->slettet == 0 && isCodeVisible(model, p->pkode.view()) &&
+            insideDrawPolygon(model, p->xp, p->yp))
+            model.setSelected(p, select);
+    if (wholeObjects)
+        extendSelectionToObjects(model, select);
+    if (!textsShown || model.textCount == 0)
+        return;
+    for (txt_type* t = model.textHead; t; t = t->next)
+        if (t->vis && t->scaleOK && t->slettet == 0 && isCodeVisible(model, t->pkode.view()) &&
+            insideDrawPolygon(model, t->xp, t->yp))
+            model.setSelected(t, select);
+}
+
+void selectDuplicatePoints(Model& model, const DuplicateSearch& search) {
+    const double tol = search.tolerance;
+    if (!(tol > 0) || !std::isfinite(tol))
+        return; // nothing lies closer than nothing
+    // Points: every shown point that is not an orthogonal one is compared; those drawn
+    // at the current scale can be found.
+    std::vector<punkttype*> points;
+    std::vector<CellOrder::Item> items;
+    for (punkttype* p = model.pointHead; p; p = p->next)
+        if (p->vis && !p->orto) {
+            points.push_back(p);
+            items.push_back({p->xp, p->yp, p->zp, p->scaleOK});
+        }
+    const bool threeD = search.threeD;
+    selectNear(
+        model, points, std::move(items), tol, search.allInPlace,
+        [threeD](const CellOrder::Item& a, const CellOrder::Item& b) {
+            const double d = planeDistance(a.x, a.y, b.x, b.y);
+            if (threeD && !isUndefinedReal(a.z) && !isUndefinedReal(b.z))
+                return std::hypot(d, a.z - b.z);
+            return d;
+        },
+        true);
+    // Texts, in the plane.
+    std::vector<txt_type*> texts;
+    std::vector<CellOrder::Item> textItems;
+    for (txt_type* t = model.textHead; t; t = t->next)
+        if (t->vis) {
+            texts.push_back(t);
+            textItems.push_back({t->xp, t->yp, 0, t->scaleOK});
+        }
+    selectNear(
+        model, texts, std::move(textItems), tol, search.allInPlace,
+        [](const CellOrder::Item& a, const CellOrder::Item& b) {
+            return planeDistance(a.x, a.y, b.x, b.y);
+        },
+        false);
+}
+
+void selectHeightInterval(Model& model, double min, double max) {
+    for (punkttype* p = model.pointHead; p; p = p->next)
+        if (p->vis && p->scaleOK && p->slettet == 0 && !isUndefinedReal(p->zp) && p->zp > min &&
+            p->zp < max)
+            model.setSelected(p, true);
+}
+
+void selectByOrigin(Model& model, std::string_view origin, std::string_view codeFilter) {
+    const std::string wanted =
+        base::trimBlanks(origin.substr(0, std::min<std::size_t>(origin.size(), 10)));
+    for (punkttype* p = model.pointHead; p; p = p->next) {
+        if (p->slettet != 0)
+            continue;
+        if (!codeFilter.empty() && model.codes().codeTableKey(p->pkode) != codeFilter)
+            continue;
+        if (base::trimBlanks(p->oprind.view()) == wanted)
+            model.setSelected(p, true);
+    }
+}
+
+void selectByBlock(Model& model, int n) {
+    const int divisor = n <= 9 ? 1000 : n <= 99 ? 100 : n <= 999 ? 10 : 1;
+    for (punkttype* p = model.pointHead; p; p = p->next)
+        if (p->slettet == 0 && p->bloknr / divisor == n)
+            model.setSelected(p, true);
+}
+
+void selectLineGaps(Model& model, double distance) {
+    const CodeLookup& codes = model.codes();
+    const auto digit = [&](const punkttype* p) { return codes.splitCodeSuffix(p->pkode).geometry; };
+    punkttype* before = nullptr;
+    punkttype* previous = nullptr;
+    for (punkttype* p = model.pointHead; p; p = p->next) {
+        if (p->slettet != 0)
+            continue;
+        if (previous && digit(p) == '1' && digit(previous) == '9' &&
+            !(before && before->selected) &&
+            planeDistance(previous->xp, previous->yp, p->xp, p->yp) < distance) {
+            model.setSelected(previous, true);
+            model.setSelected(p, true);
+        }
+        before = previous;
+        previous = p;
+    }
+}
+
+const infotype* findInfoLine(const Model& model, const infotype* from, std::string_view text,
+                             const infotype*& blockStart) {
+    const std::string wanted = base::trimBlanks(text);
+    for (const infotype* i = model.infoHead; i; i = i->next) {
+        if (i->seqStart)
+            blockStart = i;
+        if (from && i == from)
+            from = nullptr; // the search goes on here
+        else if (from)
+            continue;
+        if (i->info.find(wanted) != std::string::npos)
+            return i;
+    }
+    return nullptr;
+}
+
+// ---- the commands ----
+
+namespace {
+
+SelectionFamilyState& familyState(KuzEditor& e) {
+    return e.ports.state<SelectionFamilyState>();
+}
+SelectionPort* port(KuzEditor& e) {
+    return e.ports.find<SelectionPort>();
+}
+bool textsShown() {
+    return base::editorSettings().showTexts;
+}
+
+void redrawWithMarks(KuzEditor& e) {
+    e.marksOnce = true;
+    e.plotpunkter();
+}
+
+// The info search: its text and where "Find næste Info" goes on.
+struct InfoSearch {
+    std::string text = " ";
+    const infotype* next = nullptr;
+};
+
+void findInfo(KuzEditor& e, bool ask) {
+    InfoSearch& search = e.ports.state<InfoSearch>();
+    e.functionName = "Find Info";
+    if (ask) {
+        const std::optional<std::string> text =
+            platform::ui().promptText("ZOV", "Info: ", search.text);
+        if (!text)
+            return;
+        search.text = *text;
+        search.next = nullptr;
+    } else if (!search.next) {
+        return; // at the end of the list
+    }
+    const infotype* block = nullptr;
+    const infotype* found = findInfoLine(e.model, ask ? nullptr : search.next, search.text, block);
+    if (!found)
+        return;
+    // The block is the one the centring looks for; the pending block of new objects
+    // is left as it was.
+    infotype* kept = e.model.infoBlockStart;
+    e.model.infoBlockStart = const_cast<infotype*>(block);
+    const bool centred = centreOnInfoPoint(e.model);
+    e.model.infoBlockStart = kept;
+    if (found->next)
+        search.next = found->next;
+    if (centred)
+        e.plotpunkter();
+}
+
+void lineGapsCommand(KuzEditor& e) {
+    const double current = std::sqrt(e.snap.snapDistance);
+    const std::optional<double> gap =
+        platform::ui().promptReal("ZOV", " Max. hul-afstand: ", current);
+    if (!gap)
+        return;
+    e.snap.snapDistance = *gap * *gap;
+    selectAll(e.model, false, textsShown());
+    selectLineGaps(e.model, *gap);
+    platform::ui().showInfo(std::to_string(e.model.selectedCount) + " punkter valgt");
+    redrawWithMarks(e);
+}
+
+void originModeCommand(KuzEditor& e, int mode) {
+    e.model.settings.originMode = mode;
+    if (mode != 3)
+        return;
+    const std::optional<std::string> text = platform::ui().promptText(
+        "ZOV", "Indtast oprindelse for nye punkter", e.model.settings.specialOriginText);
+    if (text)
+        e.model.settings.specialOriginText =
+            text->substr(0, std::min<std::size_t>(text->size(), 10));
+}
+
+void windowSelect(KuzEditor& e, PixelPoint a, PixelPoint b) {
+    const WorldPoint w1 = e.pixelToWorld(a);
+    const WorldPoint w2 = e.pixelToWorld(b);
+    const SelectionFamilyState& s = familyState(e);
+    const bool select = s.method != WindowMethod::WhollyInside;
+    const bool whole = s.method != WindowMethod::Inside;
+    if (a.x != b.x || a.y != b.y)
+        selectInWindow(e.model, w1.x, w1.y, w2.x, w2.y, select, whole, s.splitAtEdges,
+                       textsShown());
+}
+
+void windowSelectDown(KuzEditor& e, const MapMouse& m) {
+    if (m.button == MouseButton::Right) {
+        e.InfoState();
+        return;
+    }
+    if (e.clickStep == 1) {
+        e.firstCornerPx = m.pixel;
+        e.clickStep = 2;
+        e.wr_prompt("Udpeg 2. punkt");
+        return;
+    }
+    if (e.clickStep != 2)
+        return;
+    // A second click completes the window as a drag's release does.
+    e.secondCornerPx = m.pixel;
+    windowSelect(e, e.firstCornerPx, e.secondCornerPx);
+    redrawWithMarks(e);
+    e.InfoState();
+}
+
+void windowSelectUp(KuzEditor& e, const MapMouse& m) {
+    if (e.clickStep != 2 || m.button != MouseButton::Left)
+        return;
+    // A release on the press pixel is a click: the second click gives the corner.
+    if (m.pixel.x == e.firstCornerPx.x && m.pixel.y == e.firstCornerPx.y)
+        return;
+    e.secondCornerPx = m.pixel;
+    windowSelect(e, e.firstCornerPx, e.secondCornerPx);
+    redrawWithMarks(e);
+    e.InfoState();
+}
+
+void windowCommand(KuzEditor& e) {
+    e.functionName = "Vælg i vindue"_cp;
+    e.wr_status(e.functionName);
+    if (SelectionPort* p = port(e))
+        p->showMethodWindow(familyState(e));
+    e.host().setMapCursor(MapCursor::Wind);
+    e.mapMenu = MapMenu::None;
+    e.host().setMapMenu(e.mapMenu);
+    e.setState(1, 2);
+    e.clickStep = 1;
+    e.wr_prompt(" Udpeg 1. punkt ...");
+}
+
+void screenWindowCommand(KuzEditor& e) {
+    const WorldPoint a = e.pixelToWorld({0, 0});
+    const WorldPoint b = e.pixelToWorld({e.host().mapWidth(), e.host().mapHeight()});
+    selectInWindow(e.model, a.x, a.y, b.x, b.y, true, false, false, textsShown());
+    redrawWithMarks(e);
+    e.InfoState();
+}
+
+void duplicatesCommand(KuzEditor& e) {
+    e.functionName = "Vælg dobbeltpunkter"_cp;
+    e.wr_err(e.functionName);
+    platform::UiPort& ui = platform::ui();
+    DuplicateSearch search;
+    // A cancelled choice stands for its preset first entry.
+    search.threeD = ui.choose("Valg", {"2D", "3D"}, 0).value_or(0) == 1;
+    search.allInPlace = ui.choose("Valg",
+                                  {std::string("Vælg alle i samme placering"_cp),
+                                   std::string("Vælg alle, men IKKE første"_cp)},
+                                  0)
+                            .value_or(0) == 0;
+    const std::optional<double> tol = ui.promptReal("ZOV", " Tolerence: ", 0.001);
+    if (!tol)
+        return;
+    search.tolerance = *tol;
+    selectDuplicatePoints(e.model, search);
+    ui.showInfo("I alt " + std::to_string(e.model.selectedCount) + " valgte !");
+    redrawWithMarks(e);
+}
+
+void heightIntervalCommand(KuzEditor& e) {
+    std::string label = "Min. " + base::projectParameters().value(41);
+    const auto cut = [](std::string s) {
+        if (s.size() > 17)
+            s.resize(17);
+        return s + ": ";
+    };
+    platform::UiPort& ui = platform::ui();
+    const std::optional<double> min = ui.promptReal("ZOV", cut(label), -100);
+    if (!min)
+        return;
+    label = "Max. " + base::projectParameters().value(41);
+    const std::optional<double> max = ui.promptReal("ZOV", cut(label), 100);
+    if (!max)
+        return;
+    selectHeightInterval(e.model, *min, *max);
+    e.marksOnce = true;
+}
+
+void originCommand(KuzEditor& e) {
+    const std::optional<std::string> origin =
+        platform::ui().promptText("ZOV", "Indtast oprindelse", e.model.settings.specialOriginText);
+    if (!origin)
+        return;
+    selectByOrigin(e.model, *origin, "");
+    platform::ui().showInfo(std::to_string(e.model.selectedCount) + " punkter valgt");
+    redrawWithMarks(e);
+}
+
+void blockCommand(KuzEditor& e) {
+    const std::optional<std::string> text = platform::ui().promptText("ZOV", "Indtast bloknr", "0");
+    if (!text)
+        return;
+    int pos = 1, status = 0;
+    const std::string trimmed = base::trimBlanks(*text);
+    const int n = base::nextInteger(trimmed, pos, status);
+    if (status != 0 || trimmed.empty() || pos <= static_cast<int>(trimmed.size())) {
+        platform::ui().showError("Fejl i numerisk input !");
+        return;
+    }
+    selectByBlock(e.model, n);
+    platform::ui().showInfo(std::to_string(e.model.selectedCount) + " punkter valgt");
+    redrawWithMarks(e);
+}
+
+void codeCommand(KuzEditor& e) {
+    SelectionPort* p = port(e);
+    if (!p)
+        return;
+    std::vector<std::string> items;
+    for (const CodeEntry& c : listUsedCodes(e.model))
+        items.push_back(c.kode + " | " + c.beskriv);
+    const std::optional<std::string> chosen = p->chooseCode(items);
+    if (!chosen)
+        return;
+    const std::size_t bar = chosen->find('|');
+    const std::string code =
+        base::trimBlanks(bar == std::string::npos ? *chosen : chosen->substr(0, bar));
+    selectByCode(e.model, code, false, true);
+    redrawWithMarks(e);
+}
+
+// The group dialog's answer read as an integer; nothing when it is none.
+std::optional<int> groupNumber(const std::string& text) {
+    const std::string trimmed = base::trimBlanks(text);
+    int pos = 1, status = 0;
+    const int n = base::nextInteger(trimmed, pos, status);
+    if (status != 0 || trimmed.empty())
+        return std::nullopt;
+    return n;
+}
+
+std::vector<std::string> groupItems(const Model& model, int width, bool trimmed) {
+    std::vector<std::string> items;
+    for (const GroupCount& g : countGroups(model)) {
+        if (g.group == 0)
+            continue; // no group
+        std::string s = std::to_string(g.group);
+        if (static_cast<int>(s.size()) < width)
+            s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
+        items.push_back(trimmed ? base::trimBlanks(s) : s);
+    }
+    return items;
+}
+
+void selectGroupCommand(KuzEditor& e) {
+    e.functionName = "Udvælg punkter i gruppe";
+    e.wr_status(e.functionName);
+    SelectionPort* p = port(e);
+    if (!p)
+        return;
+    const std::optional<std::string> answer = p->chooseGroup(groupItems(e.model, 8, false), "", "");
+    if (!answer)
+        return;
+    selectGroup(e.model, groupNumber(*answer).value_or(0));
+    redrawWithMarks(e);
+}
+
+void addToGroupCommand(KuzEditor& e) {
+    e.functionName = "Dan gruppe med valgte punkter";
+    e.wr_status(e.functionName);
+    if (e.model.selectedCount == 0) {
+        platform::ui().showError("Der er ikke valgt punkter !");
+        return;
+    }
+    if (SelectionPort* p = port(e)) {
+        e.model.activeGroup = highestGroupNumber(e.model);
+        const std::optional<std::string> answer = p->chooseGroup(
+            groupItems(e.model, 8, false), std::to_string(e.model.activeGroup + 1), "");
+        // A text that is no integer counts as group 0: the points leave their groups.
+        if (answer) {
+            setGroupOfSelected(e.model, groupNumber(*answer).value_or(0));
+            e.model.dataChanged = true;
+        }
+    }
+    e.InfoState();
+}
+
+// "Ny &gruppe": the group for the object that the next pick (mode 953) regroups.
+void newGroupCommand(KuzEditor& e) {
+    if (e.checkDrawing())
+        return;
+    e.mapMenu = MapMenu::None;
+    e.host().setMapMenu(e.mapMenu);
+    e.functionName = "Ny gruppe for objekt";
+    e.wr_status(e.functionName);
+    SelectionPort* p = port(e);
+    const std::optional<std::string> answer =
+        p ? p->chooseGroup(groupItems(e.model, 10, true),
+                           std::to_string(highestGroupNumber(e.model) + 1), "")
+          : std::nullopt;
+    if (!answer) {
+        e.InfoState();
+        return;
+    }
+    if (const std::optional<int> n = groupNumber(*answer))
+        e.model.activeGroup = *n;
+    e.setState(953, 0);
+    e.clickStep = 1;
+    e.wr_prompt("Udpeg objekt");
+}
+
+void activeGroupCommand(KuzEditor& e) {
+    SelectionPort* p = port(e);
+    if (!p)
+        return;
+    const std::optional<std::string> answer = p->chooseGroup(
+        groupItems(e.model, 10, true), std::to_string(highestGroupNumber(e.model) + 1),
+        "(Aktiv=" + std::to_string(e.model.activeGroup) + ")");
+    if (!answer)
+        return;
+    if (const std::optional<int> n = groupNumber(*answer))
+        e.model.activeGroup = *n;
+}
+
+} // namespace
+
+void registerSelectionModes(ModeTable& modes) {
+    modes.add(
+        {1, 2, "select in window", MapCursor::Wind, windowSelectDown, windowSelectUp, {}, {}});
+}
+
+void registerSelectionCommands(CommandTable& c) {
+    const std::string select = std::string("&Udvælg"_cp);
+    c.add({"Vlgivindue1Click", select, std::string("Vælg i vin&due"_cp), "", windowCommand, {}});
+    c.add({"Vlgivinduesk1Click",
+           select,
+           std::string("Vælg i vindue (s&kærm)"_cp),
+           "",
+           screenWindowCommand,
+           {}});
+    c.add({"Dobbeltpkt1Click", select, "&Dobbeltpkt.", "", duplicatesCommand, {}});
+    c.add({"Koteinterval1Click", select, "&Kote-interval", "", heightIntervalCommand, {}});
+    c.add({"Oprindelse1Click", select, "Op&rindelse", "", originCommand, {}});
+    c.add({"Quadblok1Click", select, "Quadblok", "", blockCommand, {}});
+    c.add({"Punktkode1Click", select, "&Punktkode", "", codeCommand, {}});
+    c.add({"Gruppe1Click", select, "&Gruppe", "", selectGroupCommand, {}});
+    c.add({"Tilfoejgruppe1Click",
+           "V&algte",
+           std::string("Tilføj til gr&uppe"_cp),
+           "",
+           addToGroupCommand,
+           {}});
+    c.add({"Fjerngruppe1Click",
+           "V&algte",
+           "&Fjern fra gruppe",
+           "",
+           [](KuzEditor& e) {
+               if (e.model.selectedCount == 0) {
+                   platform::ui().showError("Der er ikke valgt punkter !");
+                   return;
+               }
+               setGroupOfSelected(e.model, 0);
+               e.model.dataChanged = true;
+           },
+           {}});
+    c.add({"Aktivgruppe1Click", "&Par", "Aktiv &gruppe", "", activeGroupCommand, {}});
+    c.add({"Nygruppe1Click", "&Rediger", "Ny &gruppe", "", newGroupCommand, {}});
+    c.add({"Lukhuller1Click", select, "Luk &huller", "", lineGapsCommand, {}});
+    c.add({"FindInfo1Click",
+           "&Rediger",
+           "Find Inf&o",
+           "",
+           [](KuzEditor& e) { findInfo(e, true); },
+           {}});
+    c.add({"FindNaesteInfo1Click",
+           "&Rediger",
+           std::string("Find næst&e Info"_cp),
+           "",
+           [](KuzEditor& e) { findInfo(e, false); },
+           {}});
+    const std::string origin = std::string("&Par/Op&rindelse"_cp);
+    const char* originItems[] = {"&Opgave", "&Initialer", "&Dato", "&Speciel"};
+    for (int mode = 0; mode < 4; ++mode)
+        c.add({"OprindelseNye" + std::to_string(mode) + "Click", origin, originItems[mode], "",
+               [mode](KuzEditor& e) { originModeCommand(e, mode); },
+               [mode](const KuzEditor& e) { return e.model.settings.originMode == mode; }});
+}
+
+} // namespace zov::kuz::window

@@ -1,0 +1,243 @@
+// The drawing family's windows off screen through the main window on a copy of the demo
+// project: "Snap Punkt" (the offset fields enabled by their boxes, a bad offset refused),
+// "Snap Linie" ("+90" four times shows 360 and stores it), the palettes "Kote" (a typed
+// comma) and "Indtast" (hidden by a mode change), the coordinate dialog of "&Indtast";
+// each leaves its screenshot in the build folder.
+
+#include "base/core/editor_parameters.h"
+#include "kuz/model/picture_list.h"
+#include "kuz/window/drawing_ports_qt.h"
+#include "kuz/window/kuz_main_form.h"
+#include "kuz/window/map_widget.h"
+#include "platform/cp1252.h"
+#include "platform/fake_ui_port.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/settings.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QFrame>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <filesystem>
+#include <functional>
+
+using namespace zov;
+using namespace zov::kuz;
+using namespace zov::kuz::window;
+
+namespace {
+
+QString shot(const char* name) {
+    return QString::fromStdString(std::getenv("ZOV_BUILD_DIR")) + "/" + name;
+}
+
+template <class W> W* named(QWidget* in, const QString& text) {
+    for (W* w : in->findChildren<W*>())
+        if (w->text() == text)
+            return w;
+    return nullptr;
+}
+
+// Runs `body` on the modal dialog once it shows.
+void onDialog(std::function<void(QDialog*)> body) {
+    QTimer::singleShot(150, [body] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        body(d);
+    });
+}
+
+} // namespace
+
+class TestKuzDrawingWindows : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    std::string project() const { return QString(m_dir.path() + "/projekt").toStdString(); }
+
+private slots:
+    void initTestCase() {
+        namespace fs = std::filesystem;
+        const fs::path demo = fs::path(std::getenv("ZOV_SOURCE_DIR")) / "data" / "demo";
+        fs::create_directories(project());
+        for (const char* f : {"kelu.par", "kelu.adm", "demo.kod", "demo.pkt"})
+            fs::copy_file(demo / f, fs::path(project()) / f);
+    }
+
+    void dialogsAndPalettes() {
+        platform::FakeUiPort ui;
+        ui.answerConfirm(platform::ConfirmAnswer::No); // the code-system question
+        platform::ScopedUiPort scoped(ui);
+        platform::Settings settings(QString(m_dir.path() + "/zov.ini").toStdString());
+        TKuzMainForm form(settings);
+        QVERIFY(form.FormCreate({project(), "demo.pkt"}));
+        form.show();
+        form.finishStartUp();
+        KuzEditor& e = form.editor();
+
+        // "Snap Punkt": "Forskydning" enables two fields, "Snap Kote" the third.
+        punkttype candidate;
+        candidate.pktnr = "2101";
+        candidate.pkode = "SKEL";
+        candidate.zp = 33.851;
+        SnapOptions options;
+        bool refused = false;
+        onDialog([&](QDialog* d) {
+            QCOMPARE(d->windowTitle(), QString("Snap Punkt"));
+            // The marker shows the clicked place on the map while the dialog is open.
+            auto* marker = form.map()->findChild<QFrame*>("Shape1");
+            QVERIFY(marker && marker->isVisible());
+            QCOMPARE(marker->geometry().center(), QPoint(300, 300));
+            auto* offsets = named<QCheckBox>(d, "Forskydning");
+            auto* height = named<QCheckBox>(d, "Snap Kote");
+            QVERIFY(offsets && height);
+            QList<QLineEdit*> fields;
+            for (QLineEdit* f : d->findChildren<QLineEdit*>())
+                if (!f->isReadOnly())
+                    fields.push_back(f);
+            QCOMPARE(fields.size(), 3);
+            QVERIFY(!fields[0]->isEnabled());
+            offsets->setChecked(true);
+            QVERIFY(fields[0]->isEnabled() && fields[1]->isEnabled() && !fields[2]->isEnabled());
+            height->setChecked(true);
+            QVERIFY(fields[2]->isEnabled());
+            fields[0]->setText("-x");
+            QTest::keyClicks(fields[1], "1,5");
+            QCOMPARE(fields[1]->text(), QString("0.01.5"));
+            fields[1]->setText("1.5");
+            d->grab().save(shot("kuz-snap-punkt.png"));
+            ui.setFailureHandler({});
+            named<QPushButton>(d, "&Ja")->click(); // "-x": refused, the dialog stays
+            refused = d->isVisible();
+            fields[0]->setText("-1.5");
+            named<QPushButton>(d, "&Ja")->click();
+        });
+        QVERIFY(e.snapDialogs().acceptPoint(candidate, {300, 300}, options));
+        QVERIFY(!form.map()->findChild<QFrame*>("Shape1"));
+        QVERIFY(refused);
+        QVERIFY(std::abs(options.snapOffsetY + 1.5) < 1e-9);
+        QVERIFY(std::abs(options.snapOffsetX - 1.5) < 1e-9);
+        QVERIFY(e.heightSnap);
+
+        // "Snap Linie" while points are drawn: the angle is offered.
+        QVERIFY(e.runCommand("Punkt1Click"));
+        punkttype from, to;
+        from.pktnr = "4101";
+        to.pktnr = "4102";
+        onDialog([&](QDialog* d) {
+            QCOMPARE(d->windowTitle(), QString("Snap Linie"));
+            auto* plus = named<QToolButton>(d, "+90");
+            QVERIFY(plus && plus->isVisible());
+            for (int i = 0; i < 4; ++i)
+                plus->click();
+            QLineEdit* angle = nullptr;
+            for (QLineEdit* f : d->findChildren<QLineEdit*>())
+                if (f->text() == "360")
+                    angle = f;
+            QVERIFY(angle);
+            named<QCheckBox>(d, "Snap vinkel")->setChecked(true);
+            d->grab().save(shot("kuz-snap-linie.png"));
+            named<QPushButton>(d, "&Ja")->click();
+        });
+        QVERIFY(e.snapDialogs().acceptLine(from, to, options));
+        QCOMPARE(options.snapAngle, 360.0);
+
+        // "Kote": a typed comma is a period; "Indtast": hidden by a mode change.
+        auto* ports = dynamic_cast<QtDrawingPorts*>(e.ports.find<DrawingPort>());
+        QVERIFY(ports);
+        QVERIFY(e.runCommandByCaption("Aktiv &kote"));
+        QDialog* kote = ports->heightPalette();
+        QVERIFY(kote && kote->isVisible());
+        QLineEdit* field = kote->findChild<QLineEdit*>();
+        field->clear();
+        QTest::keyClicks(field, "12,5");
+        QVERIFY(std::abs(base::editorSettings().activeHeight - 12.5) < 1e-9);
+        kote->grab().save(shot("kuz-palet-kote.png"));
+        base::editorSettings().activeHeight = undefinedReal;
+        kote->hide();
+        showNumberEntry(e, "Max Punkt-afstand");
+        QVERIFY(ports->numberPalette()->isVisible());
+        ports->numberPalette()->grab().save(shot("kuz-palet-indtast.png"));
+        e.InfoState();
+        QVERIFY(!ports->numberPalette()->isVisible());
+
+        // "&Indtast" of a drawing: the coordinate dialog in the catalogue's columns.
+        QVERIFY(e.runCommand("Punkt1Click"));
+        const int before = e.model.pointCount;
+        onDialog([&](QDialog* d) {
+            QCOMPARE(d->windowTitle(), QString("Indtast"));
+            QList<QLineEdit*> fields = d->findChildren<QLineEdit*>();
+            QVERIFY(fields.size() >= 2);
+            fields[0]->setText("6223900.000");
+            fields[1]->setText("574950.000");
+            d->grab().save(shot("kuz-indtast.png"));
+            named<QPushButton>(d, "&OK")->click();
+        });
+        QVERIFY(e.runCommand("Indtast1Click"));
+        QCOMPARE(e.model.pointCount, before + 1);
+        QVERIFY(std::abs(e.model.pointTail->yp - 6223900) < 1e-6);
+        QVERIFY(std::abs(e.model.pointTail->xp + 574950) < 1e-6);
+        // "Indtast Linie": numbers typed and appended with Enter, then the line string.
+        const int listedBefore = e.model.pointCount;
+        ports->onLineSequenceShown = [&](QDialog& d) {
+            auto* edit = d.findChild<QLineEdit*>("Edit1");
+            QVERIFY(edit);
+            for (const char* nr : {"2101", "2102", "2103"}) {
+                QTest::keyClicks(edit, nr);
+                QTest::keyClick(edit, Qt::Key_Return);
+            }
+            QCOMPARE(d.findChild<QListWidget*>("ListBox2")->count(), 3);
+            d.grab().save(shot("kuz-indtast-linie.png"));
+            named<QPushButton>(&d, QString::fromUtf8("&Opret liniefølge"))->click();
+            named<QPushButton>(&d, "&Luk")->click();
+        };
+        QVERIFY(
+            e.runCommandByCaption(platform::fromQString(QString::fromUtf8("Indtast Liniefølge"))));
+        QCOMPARE(e.model.pointCount, listedBefore + 3);
+        QCOMPARE(QString::fromStdString(std::string(e.model.pointTail->pktnr.view())),
+                 QString("2103"));
+        QCOMPARE(e.model.pointTail->gkod, 9);
+        form.grab().save(shot("kuz-tegn-offscreen.png"));
+
+        // The sketch: sprayed with the mouse, saved by the next redraw beside the catalogue
+        // as "<catalogue>_1.bmp" of the map's size with its world file.
+        QVERIFY(e.runCommand("SkitserClick"));
+        MapMouse m;
+        m.pixel = {200, 200};
+        e.mouseDown(m);
+        for (int x = 200; x < 300; x += 5) {
+            m.pixel = {x, 220};
+            e.mouseMove(m);
+        }
+        e.mouseUp(m);
+        e.plotpunkter();
+        const QString bmp = QString::fromStdString(project()) + "/demo_1.bmp";
+        const QImage saved(bmp);
+        QCOMPARE(saved.size(), form.map()->image().size());
+        int coloured = 0;
+        for (int x = 180; x < 320; ++x)
+            for (int y = 180; y < 240; ++y)
+                coloured += saved.pixel(x, y) != qRgb(255, 255, 255);
+        QVERIFY(coloured > 50);
+        const auto world = readWorldFile(bmp.toStdString());
+        QVERIFY(world);
+        const WorldPoint topLeft = e.model.view.screenToWorld(0, 0);
+        QVERIFY(std::abs(world->x - (-topLeft.x + world->pixelWidth / 2)) < 1e-3);
+        QVERIFY(std::abs(world->y - (topLeft.y - world->pixelWidth / 2)) < 1e-3);
+        e.model.dataChanged = false;
+    }
+};
+
+QTEST_MAIN(TestKuzDrawingWindows)
+#include "test_kuz_drawing_windows.moc"
