@@ -94,11 +94,6 @@ const punkttype* objectStart(const Model& model, const punkttype* hit) {
     return vertices.size() > 1 ? vertices.front() : nullptr;
 }
 
-// A circle object: a vertex with digit 3, or the closing 8 after a 3.
-bool isCircleVertex(const punkttype& p) {
-    return p.gkod == 3 || (p.gkod == 8 && p.prev && p.prev->gkod == 3);
-}
-
 void finishRedraw(KuzEditor& e, bool changed) {
     if (changed) {
         e.model.dataChanged = true;
@@ -324,39 +319,6 @@ void circleLineDown(KuzEditor& e, const MapMouse& m) {
     e.InfoState();
 }
 
-// 905 and 915: two circle objects (either button), then Info.
-void twoCirclesDown(KuzEditor& e, const MapMouse& m) {
-    const int step = e.clickStep;
-    if (step != 1 && step != 2)
-        return;
-    const MapPick pick = pickAt(e, m.pixel);
-    const punkttype* hit = pointAt(e, m.pixel, &pick);
-    const punkttype* circle = hit && isCircleVertex(*hit) ? objectStart(e.model, hit) : nullptr;
-    ConstructState& s = stateOf(e);
-    cs::GeometryWork& w = constructionWork(e);
-    const bool tangents = e.state == 915;
-    if (step == 1) {
-        if (!circle)
-            return;
-        if (tangents)
-            w.pickedPoint3 = {hit->xp, hit->yp};
-        s.firstObject = circle;
-        e.clickStep = 2;
-        e.wr_prompt("Udpeg 2. cirkel");
-        return;
-    }
-    if (circle && s.firstObject) {
-        if (tangents)
-            w.pickedPoint4 = {hit->xp, hit->yp};
-        const bool made = tangents ? cs::circleTangents(w, s.firstObject, circle)
-                                   : cs::circleCircleIntersection(w, s.firstObject, circle);
-        finishRedraw(e, made);
-    }
-    s.firstObject = nullptr;
-    e.InfoState();
-    e.clickStep = 0;
-}
-
 // 903 and 911: two objects or points by a point pick (either button); step 1 again.
 void twoObjectsDown(KuzEditor& e, const MapMouse& m) {
     const int step = e.clickStep;
@@ -384,95 +346,6 @@ void twoObjectsDown(KuzEditor& e, const MapMouse& m) {
     e.clickStep = 1;
     if (!line)
         e.wr_prompt("Udpeg 1. punkt");
-}
-
-// One object pick whose routine runs at once; the mode stays (904, 914, 913, 902, 910).
-void oneObjectDown(KuzEditor& e, const MapMouse& m) {
-    if (m.button == MouseButton::Right) {
-        e.InfoState();
-        return;
-    }
-    cs::GeometryWork& w = constructionWork(e);
-    const punkttype* hit = pointAt(e, m.pixel);
-    if (!hit && (e.state == 914 || e.state == 913 || e.state == 904)) {
-        const WorldPoint p = e.pixelToWorld(m.pixel);
-        const SegmentPick seg = pickLineSegment(e.model, e.snap, e.snapDialogs(), m.pixel, p.x, p.y,
-                                                0, '0', e.model.textTemplate.size);
-        if (seg.found)
-            hit = seg.from;
-        e.host().movePointer(m.pixel);
-    }
-    if (!hit) {
-        if (e.state == 914)
-            platform::ui().showError("Objekt ikke fundet !");
-        return;
-    }
-    bool changed = false;
-    switch (e.state) {
-    case 904:
-        if (const punkttype* first = objectStart(e.model, hit))
-            changed = cs::stationLine(w, first) > 0;
-        break;
-    case 914: {
-        int picked = 0;
-        if (cs::measureAreaPolygon(w, hit, picked))
-            changed = cs::centroidPoint(w) != nullptr;
-        break;
-    }
-    case 913: {
-        int picked = 0;
-        if (cs::measureAreaPolygon(w, hit, picked))
-            changed = cs::splitAreaByKnownValue(w, picked);
-        break;
-    }
-    case 902:
-        cs::measureObject(w, e.substate == 1 ? cs::MeasureMode::Area : cs::MeasureMode::Length,
-                          hit);
-        return;
-    case 910:
-        changed = cs::splitLineStringAtVertex(w, const_cast<punkttype*>(hit));
-        break;
-    case 900:
-        e.model.pickedObjectNo = cs::objectNumberOf(e.model, hit);
-        changed = e.model.pickedObjectNo != 0 && reverseLineString(e.model);
-        break;
-    default:
-        return;
-    }
-    finishRedraw(e, changed);
-}
-
-// 936: the object, then the two ends of the cutting line; Info afterwards.
-void splitByLineDown(KuzEditor& e, const MapMouse& m) {
-    if (m.button == MouseButton::Right) {
-        e.InfoState();
-        return;
-    }
-    ConstructState& s = stateOf(e);
-    cs::GeometryWork& w = constructionWork(e);
-    if (e.clickStep == 1) {
-        const punkttype* first = objectStart(e.model, pointAt(e, m.pixel));
-        if (!first)
-            return;
-        s.firstObject = first;
-        e.clickStep = 2;
-        e.wr_prompt("Udpeg 1. punkt");
-        return;
-    }
-    const MapPick pick = pickAt(e, m.pixel);
-    if (e.clickStep == 2) {
-        w.pickedPoint1 = plane3(pick);
-        e.clickStep = 3;
-        e.wr_prompt("Udpeg 2. punkt");
-        return;
-    }
-    if (e.clickStep != 3 || !s.firstObject)
-        return;
-    w.pickedPoint2 = plane(pick);
-    const bool changed = cs::splitObjectByLine(w, const_cast<punkttype*>(s.firstObject)) > 0;
-    s.firstObject = nullptr;
-    finishRedraw(e, changed);
-    e.InfoState();
 }
 
 // 201/3: every click is a vertex of the drawing list; from the second on each one
@@ -803,17 +676,7 @@ void registerConstructModes(ModeTable& modes) {
     modes.add({13, 1, "first line", C::XHair1, constructionLineDown, {}, {}, {}});
     modes.add({13, 2, "second line", C::XHair1, constructionLineDown, {}, {}, {}});
     modes.add({201, 3, "distance", C::Measure, distanceDown, {}, {}, {}});
-    modes.add({900, 0, "reverse line string", C::XHair1, oneObjectDown, {}, {}, {}});
-    modes.add({902, anySubstate, "measure object", C::XHair1, oneObjectDown, {}, {}, {}});
-    modes.add({903, 0, "centre line", C::XHair1, twoObjectsDown, {}, {}, {}});
-    modes.add({904, 0, "station line", C::XHair1, oneObjectDown, {}, {}, {}});
-    modes.add({905, 0, "circle intersections", C::XHair1, twoCirclesDown, {}, {}, {}});
-    modes.add({910, 0, "split line string", C::XHair1, oneObjectDown, {}, {}, {}});
     modes.add({911, 0, "mid point", C::XHair1, twoObjectsDown, {}, {}, {}});
-    modes.add({913, 0, "split area", C::XHair1, oneObjectDown, {}, {}, {}});
-    modes.add({914, 0, "centroid", C::XHair1, oneObjectDown, {}, {}, {}});
-    modes.add({915, 0, "circle tangents", C::XHair1, twoCirclesDown, {}, {}, {}});
-    modes.add({936, 0, "split by line", C::XHair1, splitByLineDown, {}, {}, {}});
     modes.add({1005, 0, "terrain height", C::XHair1, terrainHeightDown, {}, {}, {}});
 }
 

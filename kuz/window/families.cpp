@@ -37,12 +37,12 @@ void registerEditorFamilies(KuzEditor& editor) {
     registerDrawingFamily(editor);
     registerExchangeModes(modes);
     registerExchangeCommands(commands);
+    registerSelectionExtraCommands(commands);
+    registerPickModes(modes);
     registerConstructModes(modes);
     registerConstructCommands(commands);
     registerTerrainModes(modes);
     registerTerrainCommands(commands);
-    registerSelectionExtraCommands(commands);
-    registerPickModes(modes);
     registerMapsModes(modes);
     registerMapsCommands(commands);
     // Last: what no family has built yet shows disabled.

@@ -28,7 +28,7 @@ const Command* keyCommand(const KuzEditor& editor, MapKey key, KeyModifiers modi
     if (key == MapKey::F6 && modifiers == KeyModifiers::None)
         return commands.find("Zoomind1Click");
     if (key == MapKey::F6 && modifiers == KeyModifiers::Ctrl)
-        return findMenuCommand(commands, "&Mål"_cp, "&Afstand");
+        return findMenuCommand(commands, "&Konstruktion/&Målefunktioner"_cp, "&Afstand");
     if (key == MapKey::P && modifiers == KeyModifiers::Alt)
         return findMenuCommand(commands, drawing, "&Punkt");
     if (key == MapKey::Escape)

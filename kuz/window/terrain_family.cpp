@@ -282,18 +282,6 @@ void squareGridDown(KuzEditor& e, const MapMouse& m) {
     redrawIfChanged(e, made > 0);
 }
 
-// "Volumen&beregning": the volume between two square nets of points.
-void volumeCommand(KuzEditor& e) {
-    TerrainPort* port = portOf(e);
-    const std::optional<std::array<std::string, 4>> codes =
-        port ? port->volumeCodes() : std::nullopt;
-    if (!codes)
-        return;
-    const selection::VolumeSums sums = selection::computeVolume(
-        constructionWork(e), e.snap, (*codes)[0], (*codes)[1], (*codes)[2], (*codes)[3]);
-    redrawIfChanged(e, sums.cells > 0);
-}
-
 // "Grid-fil (Pla&cering)": the extents of the chosen grids are drawn.
 void gridPlacesCommand(KuzEditor& e) {
     TerrainPort* port = portOf(e);
@@ -354,29 +342,6 @@ void hullCommand(KuzEditor& e) {
     redrawIfChanged(e, Omfangsobjekt(e.model) > 0);
 }
 
-// Mode 951: the area under the click is split into triangles; the mode stays.
-void triangulateObjectDown(KuzEditor& e, const MapMouse& m) {
-    if (m.button == MouseButton::Right) {
-        e.InfoState();
-        return;
-    }
-    const punkttype* hit =
-        findPointAtPixel(e.model, e.model.view, e.snap.pickRadius, m.pixel, nullptr);
-    if (!hit) {
-        const WorldPoint w = e.pixelToWorld(m.pixel);
-        const SegmentPick seg = pickLineSegment(e.model, e.snap, e.snapDialogs(), m.pixel, w.x, w.y,
-                                                0, '0', e.model.textTemplate.size);
-        if (seg.found)
-            hit = seg.from;
-    }
-    const int object = hit ? construct::objectNumberOf(e.model, hit) : 0;
-    if (object == 0) {
-        platform::ui().showError("Objekt ikke fundet !");
-        return;
-    }
-    redrawIfChanged(e, triangulateObject(e.model, object) > 0);
-}
-
 void add(CommandTable& c, std::string id, std::string menu, std::string_view caption,
          CommandHandler run) {
     Command command;
@@ -394,7 +359,6 @@ CommandHandler modeOf(std::string_view handler) {
 } // namespace
 
 void registerTerrainModes(ModeTable& modes) {
-    modes.add({951, 0, "triangulate object", MapCursor::XHair1, triangulateObjectDown, {}, {}, {}});
     modes.add({12, 22, "square net", MapCursor::XHair1, squareGridDown, {}, {}, {}});
     modes.add(
         {603, 1, "place the parametric object", MapCursor::XHair1, parametricDown, {}, {}, {}});
@@ -408,7 +372,7 @@ void registerTerrainCommands(CommandTable& c) {
     add(c, "Dantrekanter1Click", dtm, "&Dan trekanter", triangulateCommand);
     add(c, "Dannet2Click", dtm, "Dan &net", squareNetCommand);
     add(c, "Hjdekurver1Click", dtm, "&Højdekurver"_cp, contoursCommand);
-    add(c, "Volumenberegning1Click", dtm, "Volumen&beregning", volumeCommand);
+    // "Volumen&beregning" of this menu is the selection figures' command.
     add(c, "Dan3Dgridfil1Click", dtm, "Dan Asc &grid-fil", modeOf("Dan3Dgridfil1Click"));
     add(c, "Vis3Dmodel1Click", dtm, "Vis &3D Terræn"_cp, terrainViewerCommand);
     add(c, "ArcInfogridfil2Click", grid, "&Grid-fil", loadGridCommand);

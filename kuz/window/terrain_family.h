@@ -32,8 +32,6 @@ public:
                                                      bool haveSelection) = 0;
     // The picture "DHM_Pict" of a loaded grid (grey values, top row first).
     virtual GreyPictureSink greyPicture() = 0;
-    // "Volumen-beregning": the codes of net 1, net 2, fill and cut; nothing on cancel.
-    virtual std::optional<std::array<std::string, 4>> volumeCodes() = 0;
     // "Indlæs DTM grid-data" with several files; empty on cancel.
     virtual std::vector<std::string> gridFiles(const std::string& folder) = 0;
     // The coordinate dialog captioned "Kasse" or "Pyramide" with "Længde", "Bredde" and

@@ -71,14 +71,6 @@ public:
             };
     }
 
-    std::optional<std::array<std::string, 4>> volumeCodes() override {
-        ui::TVolumenF dialog(&m_form);
-        if (dialog.exec() != QDialog::Accepted)
-            return std::nullopt;
-        const ui::VolumeCodes c = dialog.codes();
-        return std::array<std::string, 4>{c.net1, c.net2, c.fill, c.cut};
-    }
-
     std::vector<std::string> gridFiles(const std::string& folder) override {
         std::vector<std::string> files;
         for (const QString& f : QFileDialog::getOpenFileNames(

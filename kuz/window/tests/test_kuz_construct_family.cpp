@@ -106,7 +106,6 @@ public:
         return choice;
     }
     GreyPictureSink greyPicture() override { return {}; }
-    std::optional<std::array<std::string, 4>> volumeCodes() override { return std::nullopt; }
     std::vector<std::string> gridFiles(const std::string&) override { return {}; }
     std::optional<std::array<double, 3>> solidSize(const std::string& caption,
                                                    const std::array<double, 3>& last) override {
@@ -201,7 +200,8 @@ TEST_F(ConstructFamily, EveryTableRowIsBuiltOrStaysPlannedButNeverBoth) {
                 EXPECT_NE(p, caption + "@" + c->menu.substr(0, c->menu.find('/'))) << row.handler;
         }
     }
-    EXPECT_EQ(registered, 58); // the construction table's rows // every row whose routine is built
+    // Every row whose routine is built: 58 by this family, five by the selection figures.
+    EXPECT_EQ(registered, 63);
 }
 
 struct ModeCase {

@@ -487,7 +487,7 @@ TEST_F(SelectionExtra, KeysFindTheirCommandsByTheirPlaceInTheMenus) {
     };
     const Case cases[] = {
         {MapKey::F6, KeyModifiers::None, false, "&Zoom", "Zoom &ind"},
-        {MapKey::F6, KeyModifiers::Ctrl, false, "&Mål"_cp, "&Afstand"},
+        {MapKey::F6, KeyModifiers::Ctrl, false, "&Konstruktion/&Målefunktioner"_cp, "&Afstand"},
         {MapKey::F6, KeyModifiers::Alt, false, "", ""},
         {MapKey::P, KeyModifiers::Alt, false, "Te&gn", "&Punkt"},
         {MapKey::P, KeyModifiers::None, false, "", ""},
