@@ -40,6 +40,30 @@ std::string cell(std::string_view text) {
 }
 } // namespace
 
+void putPickIntoRow(TransformationTable& table, int row, bool local, std::string_view axisOrder,
+                    std::string_view number, double xp, double yp, double z) {
+    TransformationRow& r = table.rows.at(row);
+    const int column = local ? 1 : 5;
+    const auto c = listedCoordinates(axisOrder, xp, yp);
+    r[0] = std::to_string(row + 1);
+    r[column] = std::string(number);
+    r[column + 1] = coordinateField(c[0]);
+    r[column + 2] = coordinateField(c[1]);
+    r[column + 3] = heightField(z);
+}
+
+std::optional<PlanePoint> rowPosition(const TransformationTable& table, int row, bool local,
+                                      std::string_view axisOrder) {
+    const TransformationRow& r = table.rows.at(row);
+    const int column = local ? 2 : 6;
+    const std::optional<double> first = fieldNumber(r[column]);
+    const std::optional<double> second = fieldNumber(r[column + 1]);
+    if (!first || !second)
+        return std::nullopt;
+    const auto p = planeFromListed(axisOrder, *first, *second);
+    return PlanePoint{p[0], p[1]};
+}
+
 FillReport fillCommonPoints(const Model& model, TransformationTable& table) {
     FillReport report;
     std::unordered_map<std::string, const punkttype*> system;

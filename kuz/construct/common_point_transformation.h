@@ -38,6 +38,14 @@ struct FillReport {
 // cleared, so stale pairs never enter the next fit.
 FillReport fillCommonPoints(const Model& model, TransformationTable& table);
 
+// A map pick into one side of a row (`local`: columns 1-4, else 5-8): its number and
+// position as the catalogue lists it. The row number of column 0 loses its "*".
+void putPickIntoRow(TransformationTable& table, int row, bool local, std::string_view axisOrder,
+                    std::string_view number, double xp, double yp, double z);
+// The model position of one side of a row; nothing when a plane cell is no number.
+std::optional<PlanePoint> rowPosition(const TransformationTable& table, int row, bool local,
+                                      std::string_view axisOrder);
+
 enum class TransformationKind { Shift, Similarity, Affine, Spatial };
 
 struct TransformationOptions {

@@ -1,6 +1,7 @@
 #include "kuz/construct/construction_points.h"
 
 #include "base/core/plane_geometry.h"
+#include "kuz/model/point_numbering.h"
 #include "platform/cp1252.h"
 
 #include <cmath>
@@ -245,6 +246,49 @@ int storeCornerCut(GeometryWork& work, const CornerCut& cut, bool arc) {
     insertNewPointAt(work, '1', false, cut.first.x, cut.first.y);
     insertNewPointAt(work, '9', false, cut.last.x, cut.last.y);
     return 2;
+}
+
+int modifyCornerObject(GeometryWork& work, const CornerCut& cut,
+                       const std::array<punkttype*, 4>& pickedVertices) {
+    punkttype* corner = nullptr;
+    for (punkttype* v : {pickedVertices[0], pickedVertices[1]})
+        if (v && !corner && (v == pickedVertices[2] || v == pickedVertices[3]))
+            corner = v;
+    if (!corner)
+        return 0;
+    Model& m = work.model;
+    // The corner moves onto the tangent point nearer the vertex before it (T2 when
+    // equally near); the arc runs on from there.
+    PlanePoint onto = cut.first, other = cut.last;
+    if (const punkttype* before = corner->prev) {
+        const double d2 = std::hypot(cut.first.x - before->xp, cut.first.y - before->yp);
+        const double d1 = std::hypot(cut.last.x - before->xp, cut.last.y - before->yp);
+        if (d1 < d2)
+            std::swap(onto, other);
+    }
+    corner->xp = onto.x;
+    corner->yp = onto.y;
+    setPointGeometry(m.codes(), *corner, 3);
+    punkttype* at = corner;
+    int made = 0;
+    for (const PlanePoint& q : {cut.middle, other}) {
+        const std::string number = work.numbers.firstFree(nextPointNumber(m, at->pktnr.view()));
+        m.newPointNr = number;
+        m.newPointCode = corner->pkode;
+        m.newPointOrigin = corner->oprind;
+        m.newXp = q.x;
+        m.newYp = q.y;
+        m.newZp = corner->zp;
+        m.insertPoint(at);
+        work.numbers.add(number);
+        m.dataExtents.extend(q.x, q.y, corner->zp);
+        ++made;
+    }
+    setPointGeometry(m.codes(), *at, 1);
+    m.dataChanged = true;
+    m.blocksStale = true;
+    m.pointsEdited();
+    return made;
 }
 
 } // namespace zov::kuz::construct

@@ -64,4 +64,13 @@ std::optional<CornerCut> cornerChord(const FourPoints& p, double length);
 // chord (1, 9) as a new object. The number of points made.
 int storeCornerCut(GeometryWork& work, const CornerCut& cut, bool arc);
 
+// "&Gem" of 810 with "Modif. objekt": the picked segments' shared corner vertex (vertex 1
+// or 2 of line 1 that is also vertex 3 or 4 of line 2) moves onto the tangent point
+// nearer its predecessor and becomes an arc vertex (3); the arc's middle and the other
+// tangent point follow it in the list (the last with digit 1), numbered after their
+// predecessors, with the corner's code, origin and height. Segments that share no vertex
+// change nothing. The number of points made.
+int modifyCornerObject(GeometryWork& work, const CornerCut& cut,
+                       const std::array<punkttype*, 4>& pickedVertices);
+
 } // namespace zov::kuz::construct

@@ -13,20 +13,25 @@ using namespace zov::platform::literals;
 
 void NumberRegister::build() {
     m_built = true;
+    m_numbers.clear();
+    m_seenEdits = m_model.pointEditCount;
     for (const punkttype* p = m_model.pointHead; p; p = p->next)
         if (p->slettet == 0)
             m_numbers.emplace(p->pktnr.view());
 }
 
 bool NumberRegister::inUse(std::string_view number) {
-    if (!m_built)
+    if (!m_built || m_seenEdits != m_model.pointEditCount)
         build();
     return m_numbers.count(std::string(number)) > 0;
 }
 
 void NumberRegister::add(std::string_view number) {
-    if (m_built)
+    // The point of this number was just inserted: the register follows the model again.
+    if (m_built) {
         m_numbers.emplace(number);
+        m_seenEdits = m_model.pointEditCount;
+    }
 }
 
 std::string NumberRegister::firstFree(std::string candidate) {

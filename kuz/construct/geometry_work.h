@@ -13,6 +13,7 @@
 #include "kuz/model/records.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,7 +49,8 @@ inline constexpr int maxWorkPolygonVertices = 1000;
 
 // Point numbers already in the model, so that a numbered new point never silently takes
 // the number of another one. Built on first use by a command, then kept in step with the
-// points the command adds.
+// points the command adds; built again when the model's points changed otherwise (another
+// command, a load), since the work state lives for the program run.
 class NumberRegister {
 public:
     explicit NumberRegister(const Model& model) : m_model(model) {}
@@ -63,6 +65,7 @@ private:
     const Model& m_model;
     std::unordered_set<std::string> m_numbers;
     bool m_built = false;
+    std::uint64_t m_seenEdits = 0; // the model's edit count the register follows
 };
 
 // One work state per main window, kept for the program run: like the unit's variables it

@@ -4,7 +4,11 @@
 #include "base/core/plane_geometry.h"
 #include "base/core/text.h"
 #include "kuz/construct/hatching.h"
+#include "kuz/construct/profiles.h"
+#include "kuz/model/point_numbering.h"
 #include "kuz/model/terrain.h"
+#include "platform/cp1252.h"
+#include "platform/ui_port.h"
 
 #include <cmath>
 #include <numbers>
@@ -141,6 +145,52 @@ HeightProjection projectHeightsFromTerrain(Model& model) {
     if (out.changed)
         model.dataChanged = true;
     return out;
+}
+
+int projectHeightsOnPoints(GeometryWork& work) {
+    using namespace platform::literals;
+    Model& m = work.model;
+    platform::UiPort& ui = platform::ui();
+    const bool idw = m.selectedCount == 0;
+    if (idw)
+        ui.showInfo("Der er ikke valgt 3-kanter!\r\n- Der dannes grid med koter beregnet ud fra "
+                    "invers afstand vægt (IDW)"_cp);
+    const std::optional<std::string> source = ui.promptText("ZOV", "Indtast kode for punkter", "");
+    if (!source)
+        return 0;
+    double searchDistance = 10;
+    if (idw) {
+        const std::optional<double> a =
+            ui.promptReal("ZOV", "Max. søgeafstand fra kote-punkter"_cp, 10);
+        if (!a)
+            return 0;
+        searchDistance = *a;
+    }
+    const std::optional<std::string> target =
+        ui.promptText("ZOV", "Indtast kode for projicerede punkter", m.activeCode);
+    if (!target)
+        return 0;
+    const std::string key = base::trimBlanks(*source);
+    // The sources first: the copies go behind the last point and are no sources themselves.
+    std::vector<std::pair<punkttype*, punkttype*>> sources; // the point and its next vertex
+    for (punkttype* p = m.pointHead; p; p = p->next)
+        if (p->slettet == 0 && (p->gkod == 0 || p->gkod == 1 || p->gkod == 8 || p->gkod == 9) &&
+            m.codes().codeTableKey(p->pkode.view()) == key)
+            sources.emplace_back(p, p->next);
+    int made = 0;
+    for (auto [p, next] : sources) {
+        std::optional<double> z = idw ? interpolateZIdw(m, key, false, searchDistance, p->xp, p->yp)
+                                      : terrainHeightAt(m, p->xp, p->yp);
+        const std::string code =
+            makePointCode(m.codes(), *target, static_cast<char>('0' + p->gkod), '0');
+        if (appendPoint(work, numberAfterLastPoint(work), code, p->xp, p->yp, z.value_or(p->zp)))
+            ++made;
+        if (!idw && p->gkod == 1 && next && next->slettet == 0)
+            made +=
+                crossSection(work, false, 1, {next->xp, next->yp, next->zp}, {p->xp, p->yp, p->zp});
+    }
+    m.dataChanged = true;
+    return made;
 }
 
 } // namespace zov::kuz::construct

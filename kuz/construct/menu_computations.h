@@ -31,4 +31,12 @@ struct HeightProjection {
 // Every selected point's height from the terrain (grid or triangles).
 HeightProjection projectHeightsFromTerrain(Model& model);
 
+// "&Projicér koter" on the triangles: the points of a code (digits 0, 1, 8, 9) get copies
+// after the last point with the height of the selected triangle faces (or the grid) at
+// their position and the new code; each line segment also gets its crossings with the
+// drawn lines. Without a selection the heights come from the neighbouring points (inverse
+// distance weights within the search distance, the points of the code left out). A
+// refused prompt makes nothing. The number of points made.
+int projectHeightsOnPoints(GeometryWork& work);
+
 } // namespace zov::kuz::construct

@@ -820,22 +820,6 @@ void rotateSelectionCommand(KuzEditor& e) {
     e.wr_prompt("Udpeg rotationspunkt");
 }
 
-void matrixCommand(KuzEditor& e) {
-    if (selection::matrixCopy(e.model)) {
-        e.model.dataChanged = true;
-        e.plotpunkter();
-    }
-}
-
-void reverseAreasCommand(KuzEditor& e) {
-    if (refuseWithoutSelection(e.model))
-        return;
-    if (selection::reverseAreaOrientation(e.model) > 0) {
-        markEdited(e.model);
-        e.plotpunkter();
-    }
-}
-
 void textChangeCommand(KuzEditor& e, TextChange what) {
     if (changeSelectedTexts(e.model, what) > 0)
         e.plotpunkter();
@@ -1287,10 +1271,8 @@ void registerEditCommands(CommandTable& c) {
     });
     add("Skalering1Click", chosen, "Ska&lering",
         [](KuzEditor& e) { pickTransformCommand(e, "Skalér valgte"_cp, 6, "Udpeg punkt"); });
-    add("Matrix1Click", chosen, "&Matrix", matrixCommand);
     add("Snap2Click", chosen, "S&nap", snapCommand);
     add("Vendlinier1Click", chosen, "&Vend linier", reverseLinesCommand);
-    add("Vendflader1Click", chosen, "Vend &flader", reverseAreasCommand);
     add("Flytoverst1Click", chosen, "Flyt &øverst"_cp, moveToTopCommand);
     add("Slet2Click", chosen, "&Slet", deleteSelectionCommand);
     add("Renummerer1Click", chosen, "R&enummerér"_cp, renumberCommand);

@@ -1,5 +1,6 @@
 #include "kuz/window/families.h"
 
+#include "kuz/window/construct_family.h"
 #include "kuz/window/display_commands.h"
 #include "kuz/window/drawing_commands.h"
 #include "kuz/window/edit_commands.h"
@@ -12,7 +13,9 @@
 #include "kuz/window/pick_modes.h"
 #include "kuz/window/planned_commands.h"
 #include "kuz/window/selection_commands.h"
+#include "kuz/window/selection_extra_commands.h"
 #include "kuz/window/snap_entry.h"
+#include "kuz/window/terrain_family.h"
 
 namespace zov::kuz::window {
 
@@ -34,7 +37,12 @@ void registerEditorFamilies(KuzEditor& editor) {
     registerDrawingFamily(editor);
     registerExchangeModes(modes);
     registerExchangeCommands(commands);
+    registerSelectionExtraCommands(commands);
     registerPickModes(modes);
+    registerConstructModes(modes);
+    registerConstructCommands(commands);
+    registerTerrainModes(modes);
+    registerTerrainCommands(commands);
     registerMapsModes(modes);
     registerMapsCommands(commands);
     // Last: what no family has built yet shows disabled.

@@ -18,15 +18,20 @@
 #include "kuz/model/render/picture_slots.h"
 #include "kuz/model/render/primitives.h"
 #include "kuz/model/startup_files.h"
+#include "kuz/window/construct_ports_qt.h"
 #include "kuz/window/exchange_ports_qt.h"
 #include "kuz/window/families.h"
 #include "kuz/window/file_commands.h"
 #include "kuz/window/hover_list.h"
+#include "kuz/window/key_map.h"
 #include "kuz/window/magnifier_window.h"
 #include "kuz/window/map_widget.h"
 #include "kuz/window/maps_ports_qt.h"
 #include "kuz/window/object_editors_qt.h"
 #include "kuz/window/palettes.h"
+#include "kuz/window/selection_extra_ports_qt.h"
+#include "kuz/window/terrain_ports_qt.h"
+#include "kuz/window/window_ports_qt.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/qt/qt_text.h"
@@ -44,6 +49,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -56,6 +62,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace zov::kuz::window {
 
@@ -130,6 +138,12 @@ TKuzMainForm::TKuzMainForm(platform::Settings& settings)
     : m_settings(settings), m_editor(std::make_unique<KuzEditor>(*this)) {
     setWindowTitle("KUZ");
     registerEditorFamilies(*m_editor);
+    installConstructPorts(*this);
+    installTerrainPorts(*this);
+    m_centreEntryPort = std::make_unique<QtCentreEntryPort>(this);
+    m_editor->ports.install<CentreEntryPort>(m_centreEntryPort.get());
+    m_selectionExtraPort = std::make_unique<QtSelectionExtraPort>(this, m_settings);
+    m_editor->ports.install<SelectionExtraPort>(m_selectionExtraPort.get());
     installPickPorts(*this, *m_editor);
     installMapsPorts(*m_editor, this);
     installEditPorts(*m_editor, this);
@@ -227,7 +241,7 @@ void TKuzMainForm::registerWindowCommands() {
 
 void TKuzMainForm::buildMenus() {
     std::map<std::string, QMenu*> menus;
-    const auto menuOf = [&](const std::string& path) -> QMenu* {
+    std::function<QMenu*(const std::string&)> menuOf = [&](const std::string& path) -> QMenu* {
         if (path.empty())
             return nullptr;
         if (const auto it = menus.find(path); it != menus.end())
@@ -237,14 +251,8 @@ void TKuzMainForm::buildMenus() {
         if (slash == std::string::npos) {
             menu = menuBar()->addMenu(toQString(path));
         } else {
-            QMenu* parent = nullptr;
-            parent = menus.count(path.substr(0, slash)) ? menus[path.substr(0, slash)] : nullptr;
-            if (!parent) {
-                // Make the parent first.
-                std::string parentPath = path.substr(0, slash);
-                parent = menuBar()->addMenu(toQString(parentPath));
-                menus[parentPath] = parent;
-            }
+            // The parent first, at any depth.
+            QMenu* parent = menuOf(path.substr(0, slash));
             menu = parent->addMenu(toQString(path.substr(slash + 1)));
         }
         menus[path] = menu;
@@ -297,7 +305,7 @@ void TKuzMainForm::buildMenus() {
         {"Zoom ud", "PopupZoomUdClick"},
         {"Tilpas", "Tilpas1Click"},
         {"Vindue Center", "PopupVindueCenterClick"},
-        {"Vindue Center - Indtast", nullptr},
+        {"Vindue Center - Indtast", "PopupVindueCenterIndtastClick"},
         {"Panorér"_cp, "Panorer1Click"},
         {"Opdatér"_cp, "Opdater1Click"},
         {"Sluk/Tænd &Kvadrat-net"_cp, "Visnet1Click"},
@@ -319,15 +327,69 @@ void TKuzMainForm::buildMenus() {
         else
             showFullScreen();
     });
+    buildDrawingMenu();
+}
+
+void TKuzMainForm::buildDrawingMenu() {
+    // The drawing menu of the drawing and picking modes, with its own captions. The
+    // drawing commands are found by their place in "Te&gn" when the menu opens, so the
+    // items work as soon as their family builds them.
     m_drawingMenu = new QMenu(this);
-    for (const char* id : {"Afbryd1Click", "Indtast1Click", "IndtastDxDyDz1Click",
-                           "SletSidste1Click", "PopupZoomIndClick", "PopupZoomUdClick",
-                           "Tilpas1Click", "PopupVindueCenterClick", "Opdater1Click"}) {
-        if (QAction* a = action(id)) {
-            auto* item = m_drawingMenu->addAction(a->text());
-            connect(item, &QAction::triggered, a, &QAction::trigger);
+    struct DrawingItem {
+        std::string_view caption;
+        const char* id;                    // a command of the frame, or
+        std::string_view drawingCaption{}; // the caption of a command of "Te&gn"
+    };
+    static constexpr DrawingItem items[] = {
+        {"&Afbryd", nullptr, "&Afbryd"},
+        {"&Indtast", nullptr, "&Indtast"},
+        {"Indtast &dx,dy,dz", nullptr, "Indtast &dx,dy,dz"},
+        {"&Slet sidste", nullptr, "&Slet sidste"},
+        {"&Zoom ind", "PopupZoomIndClick"},
+        {"Zoom &ud", "PopupZoomUdClick"},
+        {"&Tilpas", "Tilpas1Click"},
+        {"&Vindue Center", "PopupVindueCenterClick"},
+        {"Vindue &Center - Indtast", "PopupVindueCenterIndtastClick"},
+        {"&Opdatér"_cp, "Opdater1Click"},
+    };
+    const auto target = [this](const DrawingItem& item) -> const Command* {
+        return item.id ? m_editor->commands().find(item.id)
+                       : findMenuCommand(m_editor->commands(), "Te&gn"_cp, item.drawingCaption);
+    };
+    for (const DrawingItem& item : items) {
+        QAction* a = m_drawingMenu->addAction(toQString(item.caption));
+        connect(a, &QAction::triggered, this, [this, target, item] {
+            if (const Command* c = target(item); c && c->enabled())
+                run(c->id);
+        });
+    }
+    connect(m_drawingMenu, &QMenu::aboutToShow, this, [this, target] {
+        const QList<QAction*> actions = m_drawingMenu->actions();
+        for (std::size_t i = 0; i < std::size(items); ++i) {
+            const Command* c = target(items[i]);
+            actions[static_cast<int>(i)]->setEnabled(c && c->enabled());
+        }
+    });
+}
+
+void TKuzMainForm::applyLargeLayout() {
+    m_toolBar->setIconSize(QSize(48, 48));
+    for (QAction* a : m_toolBar->actions()) {
+        QWidget* button = m_toolBar->widgetForAction(a);
+        if (!button)
+            continue;
+        // At least 56 by 56: a button that shows its caption keeps it whole.
+        button->setMinimumSize(56, 56);
+        if (button->property("miniView").isValid()) {
+            QFont font = button->font();
+            font.setPointSize(9);
+            button->setFont(font);
         }
     }
+    statusBar()->setFixedHeight(50);
+    static constexpr int widths[] = {600, 600, 800};
+    for (std::size_t i = 0; i < m_panels.size(); ++i)
+        m_panels[i]->setMinimumWidth(widths[i]);
 }
 
 namespace {
@@ -558,8 +620,10 @@ void TKuzMainForm::loadCursors() {
 bool TKuzMainForm::FormCreate(const std::vector<std::string>& arguments) {
     base::openDebugLog("kuz_debug.txt");
     base::writeDebugLog("FormCreate");
-    base::writeDebugLog("Screen.PixelsPerInch = " +
-                        std::to_string(static_cast<int>(screen()->logicalDotsPerInch())));
+    const double dotsPerInch = screen()->logicalDotsPerInch();
+    base::writeDebugLog("Screen.PixelsPerInch = " + std::to_string(static_cast<int>(dotsPerInch)));
+    if (largeLayoutWanted(dotsPerInch))
+        applyLargeLayout();
     m_editor->setState(999, 0);
     base::TSplashScreen splash;
     splash.show();
@@ -889,7 +953,51 @@ void TKuzMainForm::droppedFiles() {
     }
 }
 
+bool TKuzMainForm::keyRunsCommand(const QKeyEvent* event, bool runIt) {
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const KeyModifiers modifiers = mods == Qt::NoModifier        ? KeyModifiers::None
+                                   : mods == Qt::ControlModifier ? KeyModifiers::Ctrl
+                                   : mods == Qt::AltModifier     ? KeyModifiers::Alt
+                                                                 : KeyModifiers::Other;
+    MapKey key = MapKey::Other;
+    switch (event->key()) {
+    case Qt::Key_F6:
+        key = MapKey::F6;
+        break;
+    case Qt::Key_P:
+        key = MapKey::P;
+        break;
+    case Qt::Key_I:
+        key = MapKey::I;
+        break;
+    case Qt::Key_D:
+        key = MapKey::D;
+        break;
+    case Qt::Key_S:
+        key = MapKey::S;
+        break;
+    default:
+        return false;
+    }
+    const Command* c = keyCommand(*m_editor, key, modifiers);
+    if (!c)
+        return false;
+    if (runIt && c->enabled())
+        run(c->id);
+    return true;
+}
+
 bool TKuzMainForm::eventFilter(QObject* watched, QEvent* event) {
+    // The window's keys come before the menus' access keys and shortcuts (Alt+P is the
+    // drawing of points, not the menu "&Par"), as long as no text field has the focus.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this && !qobject_cast<QLineEdit*>(widget) &&
+            keyRunsCommand(static_cast<QKeyEvent*>(event), false)) {
+            event->accept();
+            return true;
+        }
+    }
     // The numeric pad's decimal key types "." in every field, whatever the keyboard's
     // language says, so that numbers typed on the pad reach the parsers as they read them.
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
@@ -968,6 +1076,8 @@ void TKuzMainForm::keyPressEvent(QKeyEvent* event) {
         else if (key == Qt::Key_2)
             key = Qt::Key_Down;
     }
+    if (keyRunsCommand(event, true))
+        return;
     switch (key) {
     case Qt::Key_Left:
         pan(ViewState::PanKey::Left);
@@ -988,7 +1098,10 @@ void TKuzMainForm::keyPressEvent(QKeyEvent* event) {
         run("PgUpZoom");
         return;
     case Qt::Key_Escape:
-        if (e.state != 100 && e.state != 999)
+        // "&Afbryd" of the drawing once it is built; until then back to Info.
+        if (const Command* c = keyCommand(e, MapKey::Escape, KeyModifiers::None); c && c->enabled())
+            run(c->id);
+        else if (e.state != 100 && e.state != 999)
             e.InfoState();
         return;
     default:

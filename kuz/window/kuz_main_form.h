@@ -19,6 +19,7 @@
 #include <vector>
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QTimer;
@@ -42,6 +43,8 @@ class SymbolPictures;
 namespace zov::kuz::window {
 
 class MapWidget;
+class CentreEntryPort;
+class SelectionExtraPort;
 
 // The snap questions of the map as the accept-point box asks them ("Accepter Punkt").
 class FormSnapDialogs : public SnapDialogs {
@@ -74,6 +77,10 @@ public:
     QAction* action(const std::string& commandId) const;
     // A status panel (0 function, 1 prompt or scale, 2 messages and read-outs).
     void setPanel(int panel, const QString& text);
+    // Screens of more than 1.5 times 96 dots per inch get the large layout: tool buttons
+    // of 56 by 56 pixels with 48-pixel pictures, a status bar 50 high with wider panels.
+    static bool largeLayoutWanted(double dotsPerInch) { return dotsPerInch / 96 > 1.5; }
+    void applyLargeLayout();
 
     // MapHost
     int mapWidth() const override;
@@ -116,10 +123,14 @@ private:
     void saveMenusReg();
     void arrangePalettes();
     void menusDialog();
+    void buildDrawingMenu();
+    bool keyRunsCommand(const QKeyEvent* event, bool run);
 
     platform::Settings& m_settings;
     std::unique_ptr<KuzEditor> m_editor;
     std::unique_ptr<FormSnapDialogs> m_snapDialogs;
+    std::unique_ptr<CentreEntryPort> m_centreEntryPort;
+    std::unique_ptr<SelectionExtraPort> m_selectionExtraPort;
     MapWidget* m_map = nullptr;
     QToolBar* m_toolBar = nullptr;
     std::array<QLabel*, 3> m_panels{};

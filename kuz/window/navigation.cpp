@@ -2,6 +2,7 @@
 
 #include "base/core/plane_geometry.h"
 #include "base/core/project_settings.h"
+#include "kuz/model/catalogue_loader.h"
 #include "kuz/model/snapping.h"
 #include "kuz/model/view_extents.h"
 #include "kuz/window/editor.h"
@@ -81,6 +82,22 @@ void zoomAboutPixel(KuzEditor& editor, PixelPoint pixel, double halfSideFactor) 
     v.xmax = c.x + half;
     v.ymin = c.y - half;
     v.ymax = c.y + half;
+    editor.plotpunkter();
+}
+
+void centreWindowOn(KuzEditor& editor, const CentreEntry& entry) {
+    // A dash (an undefined value) in a field gives no centre.
+    if (!(entry.size > 0) || entry.first == undefinedReal || entry.second == undefinedReal)
+        return;
+    ViewState& view = editor.model.view;
+    double x = 0, y = 0;
+    catalogueToModel(editor.model.settings.axisOrder, entry.first, entry.second, x, y);
+    const double half = entry.size / 2;
+    view.rememberView();
+    const double rotation = view.current().rot;
+    view.current() = zoomWindowBox({x - half, y - half}, {x + half, y + half},
+                                   editor.host().mapWidth(), editor.host().mapHeight());
+    view.current().rot = rotation;
     editor.plotpunkter();
 }
 
@@ -194,6 +211,19 @@ void enterTool(KuzEditor& e, int state, int substate, std::string_view name,
     e.mapMenu = MapMenu::None;
     e.host().setMapMenu(e.mapMenu);
     e.host().setModeButton(button);
+}
+
+// "Vindue Center - Indtast": the dialog opens on the point under the cursor.
+void centreByEntry(KuzEditor& e) {
+    CentreEntryPort* port = e.ports.find<CentreEntryPort>();
+    if (!port)
+        return;
+    const WorldPoint at = e.model.view.screenToWorldSnapped(e.mousePixel.x, e.mousePixel.y);
+    CentreEntry start;
+    modelToCatalogue(e.model.settings.axisOrder, at.x, at.y, start.first, start.second);
+    start.size = e.model.view.current().xmax - e.model.view.current().xmin;
+    if (const auto answer = port->askCentre(start))
+        centreWindowOn(e, *answer);
 }
 
 void showSelected(KuzEditor& e, int index) {
@@ -324,6 +354,8 @@ void registerNavigationCommands(CommandTable& c) {
            "",
            [](KuzEditor& e) { zoomAboutPixel(e, e.mousePixel, 0.5); },
            {}});
+    c.add({"PopupVindueCenterIndtastClick", "", "Vindue Center - Indtast", "", centreByEntry, {}});
+    c.add({"VindueCenter1Click", zoom, "Vindue &Center", "", centreByEntry, {}});
     c.add({"PgDownZoom",
            "",
            "",

@@ -6,6 +6,8 @@
 
 #include "kuz/model/view_transform.h"
 
+#include <optional>
+
 namespace zov::kuz::window {
 
 class KuzEditor;
@@ -31,6 +33,26 @@ void zoomAboutPixel(KuzEditor& editor, PixelPoint pixel, double halfSideFactor);
 // ikke zoomes mere ind !" below 0.1 of height when zooming in (f < 0.5, not "GEO");
 // nothing changes when a corner would pass ±1e7.
 void zoomInOut(KuzEditor& editor, double factor);
+
+// "Vindue Center - Indtast": the centre as the catalogue lists a point (first and second
+// coordinate of the project's axis order) and the side of the view's square box ("Min.
+// str."), the shorter extent the map shows.
+struct CentreEntry {
+    double first = 0, second = 0, size = 0;
+};
+
+// The coordinate dialog of "Vindue Center - Indtast" (caption "Vindue center"), opened
+// with the world point under the cursor and the current box's side; nothing on cancel.
+class CentreEntryPort {
+public:
+    virtual ~CentreEntryPort() = default;
+    virtual std::optional<CentreEntry> askCentre(const CentreEntry& start) = 0;
+};
+
+// The view centred on the catalogue position with the shorter shown extent `size`, on
+// wide and tall maps alike (the box of zoomWindowBox around a square of that side);
+// redraws. A size not above 0 leaves the view.
+void centreWindowOn(KuzEditor& editor, const CentreEntry& entry);
 
 // The modes 1/1 (zoom window), 4/1 (pan) and 933 (zoom out by click).
 void registerNavigationModes(ModeTable& modes);

@@ -2,7 +2,9 @@
 
 #include "base/core/editor_parameters.h"
 #include "base/core/program_services.h"
+#include "base/core/project_parameters.h"
 #include "base/core/project_settings.h"
+#include "base/core/text.h"
 #include "kuz/window/editor.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
@@ -46,6 +48,16 @@ std::string suiteProgramCommand(const KuzEditor& editor, const std::string& prog
     if (withCatalogue && editor.model.catalogueFile != untitledCatalogue)
         command += " " + quoted(platform::pathFromText(editor.model.catalogueFile));
     return command;
+}
+
+bool openTextFileForEditing(const std::string& file) {
+    const base::ProjectSettings& s = base::settings();
+    if (s.useBuiltinEditor)
+        return base::runProgramWithArguments(
+            platform::joinPath(platform::pathFromText(s.programFolder), "zoveditor"),
+            {platform::pathFromText(s.projectFolder), file}, false);
+    const std::string editor = base::trimBlanks(base::projectParameters().value(65));
+    return base::runProgramWithArguments(editor, {file}, true);
 }
 
 void registerOptionCommands(CommandTable& c) {
@@ -99,6 +111,18 @@ void registerOptionCommands(CommandTable& c) {
            [](KuzEditor& e) {
                if (e.results.resultListOpen())
                    e.results.closeResultList(e.model.settings.task);
+           },
+           {}});
+    // As "&Luk", then the file the list was saved in opens for editing.
+    c.add({"Redigr3Click",
+           results,
+           std::string("&Redigér"_cp),
+           "",
+           [](KuzEditor& e) {
+               if (e.results.resultListOpen() && !e.results.closeResultList(e.model.settings.task))
+                   return;
+               if (!e.results.resultFile().empty())
+                   openTextFileForEditing(e.results.resultFile());
            },
            {}});
     c.add({"ResultatIndsaet1Click",

@@ -17,6 +17,12 @@ void registerOptionCommands(CommandTable& commands);
 std::string suiteProgramCommand(const KuzEditor& editor, const std::string& program,
                                 bool withCatalogue);
 
+// Opens a text file for editing: in the suite's catalogue text editor (zoveditor, beside
+// this program, with the project folder) when the built-in editor is chosen (kelu.par
+// entry 233), else in the external editor of entry 65, waited for. Program and file go
+// as separate arguments, so no blank or quote in a name can split them.
+bool openTextFileForEditing(const std::string& file);
+
 // "ZOV navigation - Genveje: " and its five lines.
 std::string keyboardHelpText();
 

@@ -114,17 +114,6 @@ void attributeDown(KuzEditor& e, const MapMouse& m) {
     }
 }
 
-// ---- 1005: the terrain height at the click ----
-
-void heightDown(KuzEditor& e, const MapMouse& m) {
-    const SnappedClick c = snappedClick(e, m.pixel, activeHeight());
-    putPointerBack(e, m.pixel);
-    e.pickPoint1 = c.p;
-    const std::optional<double> z = terrainHeightAt(e.model, c.p.x, c.p.y);
-    e.pickPoint1.z = z ? *z : 0.0;
-    platform::ui().showInfo("Kote: " + base::formatHeight(e.pickPoint1.z));
-}
-
 // ---- 900, 910, 913, 926, 929, 930, 936, 941: line and area edits ----
 
 void editDown(KuzEditor& e, const MapMouse& m) {
@@ -719,7 +708,6 @@ void registerObjectModes(ModeTable& modes) {
                    {},
                    {},
                    {}});
-    modes.add({1005, 0, "terrain height", MapCursor::XHair1, heightDown, {}, {}, {}});
     for (int mode : {900, 910, 913, 926, 930, 936, 941})
         modes.add({mode, 0, "edit a picked line or area", MapCursor::XHair1, editDown, {}, {}, {}});
     modes.add(
@@ -727,7 +715,6 @@ void registerObjectModes(ModeTable& modes) {
     modes.add(
         {932, 0, "polygon operation by pick", MapCursor::Select, polygonOperationDown, {}, {}, {}});
     modes.add({903, 0, "centre line", MapCursor::XHair1, twoPointsDown, {}, {}, {}});
-    modes.add({911, 0, "midpoint", MapCursor::XHair1, twoPointsDown, {}, {}, {}});
     modes.add({904, 0, "stations along a line", MapCursor::XHair1, stationDown, {}, {}, {}});
     modes.add({914, 0, "centroid", MapCursor::XHair1, stationDown, {}, {}, {}});
     modes.add({905, 0, "circle intersections", MapCursor::XHair1, circlesDown, {}, {}, {}});

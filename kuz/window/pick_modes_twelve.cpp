@@ -41,12 +41,6 @@ PickedPoint& pickOf(KuzEditor& e, int step) {
     }
 }
 
-std::string formatFixed(double v, int decimals) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%12.*f", decimals, v);
-    return base::trimBlanks(text);
-}
-
 void next(KuzEditor& e, int step, std::string_view prompt) {
     e.clickStep = step;
     e.wr_prompt(prompt);
@@ -164,74 +158,6 @@ void solidPick(KuzEditor& e, int sub, int step) {
     next(e, 1, sphere ? "Udpeg 1. punkt p\xE5 kugle" : "Udpeg 1. punkt p\xE5 base");
 }
 
-// ---- the dialogs' picks ----
-
-std::string dialogNumber(const SnappedClick& c, int step, bool secondIsP1) {
-    if (c.point)
-        return std::string(c.point->pktnr.view());
-    return step == 1 || secondIsP1 ? "P1" : "P2";
-}
-
-double directionOf(double dx, double dy) {
-    return std::atan2(dy, dx);
-}
-
-void newPointDialog(KuzEditor& e, int sub, int step, const SnappedClick& c) {
-    PickDialogPort* port = dialogs(e);
-    const PickedPoint& p = pickOf(e, step);
-    if (port)
-        port->pointPicked(sub, step, dialogNumber(c, step, true), p.x, p.y, p.z);
-    if (step == 1) {
-        next(e, 2, "Udpeg 2. punkt");
-        return;
-    }
-    if (step == 2) {
-        next(e, 3, "Udpeg nyt punkt");
-        e.rubberBand = true;
-        return;
-    }
-    if (step != 3)
-        return;
-    const PickedPoint a = e.pickPoint1, b = e.pickPoint2, n = e.pickPoint3;
-    const int distDecimals = base::settings().distanceDecimals;
-    const int angleDecimals = base::settings().angleDecimals;
-    std::string m1, m2;
-    if (sub == 15) {
-        m1 = formatFixed(std::hypot(n.x - a.x, n.y - a.y), 3);
-        m2 = formatFixed(std::hypot(n.x - b.x, n.y - b.y), 3);
-    } else {
-        const double alpha = directionOf(b.x - a.x, b.y - a.y);
-        const double beta = directionOf(n.x - a.x, n.y - a.y);
-        if (sub == 16) {
-            const double ux = b.x - a.x, uy = b.y - a.y, l2 = ux * ux + uy * uy;
-            const double t = l2 > 0 ? ((n.x - a.x) * ux + (n.y - a.y) * uy) / l2 : 0;
-            const double fx = a.x + t * ux, fy = a.y + t * uy;
-            double station = std::hypot(fx - a.x, fy - a.y);
-            double offset = std::hypot(n.x - fx, n.y - fy);
-            if (std::cos(beta - alpha) < 0)
-                station = -station;
-            if (std::sin(beta - alpha) < 0)
-                offset = -offset;
-            m1 = formatFixed(station, distDecimals);
-            m2 = formatFixed(offset, distDecimals);
-        } else {
-            double ang = alpha - beta;
-            if (e.model.settings.axisOrder == "EN")
-                ang -= M_PI / 2;
-            if (ang < 0)
-                ang += 2 * M_PI;
-            ang = 2 * M_PI - ang;
-            m1 = formatFixed(std::hypot(n.x - a.x, n.y - a.y), distDecimals);
-            m2 = formatFixed(base::radiansToAngle(ang), angleDecimals);
-        }
-    }
-    if (port)
-        port->newPointMeasures(sub, m1, m2);
-    e.clickStep = 0;
-    e.rubberBand = false;
-    e.InfoState();
-}
-
 void twelveDown(KuzEditor& e, const MapMouse& m) {
     if (rightEnds(e, m))
         return;
@@ -250,29 +176,6 @@ void twelveDown(KuzEditor& e, const MapMouse& m) {
     e.model.newZp = c.p.z;
     construct::GeometryWork w = picksWork(e);
     switch (sub) {
-    case 1:
-        if (port)
-            port->pointPicked(1, step, dialogNumber(c, step, false), c.p.x, c.p.y, c.p.z);
-        return;
-    case 2:
-    case 22:
-        if (step == 1) {
-            next(e, 2, "Udpeg 2. punkt");
-            return;
-        }
-        if (sub == 2)
-            createPointNet(
-                e.model, std::min(e.pickPoint1.x, e.pickPoint2.x),
-                std::min(e.pickPoint1.y, e.pickPoint2.y), std::max(e.pickPoint1.x, e.pickPoint2.x),
-                std::max(e.pickPoint1.y, e.pickPoint2.y), std::sqrt(e.snap.snapDistance));
-        else
-            createSquareNet(
-                e.model, e.ports.state<PickParameters>().squareNetLevel,
-                std::min(e.pickPoint1.x, e.pickPoint2.x), std::min(e.pickPoint1.y, e.pickPoint2.y),
-                std::max(e.pickPoint1.x, e.pickPoint2.x), std::max(e.pickPoint1.y, e.pickPoint2.y));
-        changed(e);
-        finish(e);
-        return;
     case 3: {
         platform::FileRequest request;
         request.caption = "L\xE6s tekst fil";
@@ -286,108 +189,12 @@ void twelveDown(KuzEditor& e, const MapMouse& m) {
         e.plotpunkter();
         return;
     }
-    case 4:
-        if (step == 1) {
-            next(e, 2, "Udpeg 2. punkt p\xE5 cirkel");
-        } else if (step == 2) {
-            e.rubberBand = true;
-            next(e, 3, "Udpeg 3. punkt p\xE5 cirkel");
-        } else if (step == 3) {
-            w.circlePoints = {construct::PlanePoint{e.pickPoint1.x, e.pickPoint1.y},
-                              construct::PlanePoint{e.pickPoint2.x, e.pickPoint2.y},
-                              construct::PlanePoint{e.pickPoint3.x, e.pickPoint3.y}};
-            if (construct::circleCentreFrom3Points(w))
-                changed(e);
-            e.rubberBand = false;
-            e.plotpunkter();
-            next(e, 1, "Udpeg 1. punkt p\xE5 cirkel");
-        }
-        return;
-    case 8:
-        if (step == 1) {
-            if (port)
-                port->showRadiusPalette();
-            e.rubberBand = false;
-            setMenuDrawing(e);
-            next(e, 2, "Udpeg punkt p\xE5 cirkel");
-            return;
-        }
-        e.rubberBand = false;
-        if (construct::circleFromCentreAndPoint(w))
-            changed(e);
-        finish(e);
-        return;
-    case 9:
-    case 10:
-    case 13:
-        if (step == 1) {
-            // The arc numbers its own points: the snap dialog's "Samme Punktnr", which
-            // would hand it the snapped point's number, is not offered here.
-            if (sub == 10)
-                s.pickNumbers[0].clear();
-            next(e, 2, sub == 10 ? "Udpeg 2. punkt p\xE5 cirkel" : "Udpeg 2. punkt");
-            return;
-        }
-        if (sub == 10) {
-            w.pickedNumbers[0].clear();
-            w.pickedNumbers[1].clear();
-            if (construct::arcFromTwoPointsAndRadius(w))
-                changed(e);
-        } else {
-            const std::optional<double> k = construct::askHeightScale();
-            if (!k)
-                return; // the mode stays as it was
-            const int made =
-                sub == 9
-                    ? construct::lengthProfile(w, *k)
-                    : construct::crossSection(w, true, *k,
-                                              {e.pickPoint2.x, e.pickPoint2.y, e.pickPoint2.z},
-                                              {e.pickPoint1.x, e.pickPoint1.y, e.pickPoint1.z});
-            if (made > 0)
-                changed(e);
-        }
-        finish(e);
-        return;
-    case 18: {
-        if (step == 1) {
-            next(e, 2, "Udpeg 2. punkt p\xE5 linie");
-            return;
-        }
-        if (step == 2) {
-            next(e, 3, "Udpeg punkt p\xE5 cirkel");
-            return;
-        }
-        const punkttype* hit = c.point;
-        bool aborted = false;
-        if (!hit)
-            hit = pointPick(e, m.pixel, aborted);
-        if (const punkttype* first = objectStart(e, hit, true))
-            if (construct::circleLineIntersection(w, first))
-                changed(e);
-        finish(e);
-        return;
-    }
-    case 11: {
-        const std::array<double, 2> listed =
-            construct::listedCoordinates(e.model.settings.axisOrder, c.p.x, c.p.y);
-        if (port)
-            port->transformationRow(c.point ? std::string(c.point->pktnr.view()) : "P1",
-                                    construct::coordinateField(listed[0]),
-                                    construct::coordinateField(listed[1]),
-                                    construct::heightField(c.p.z));
-        return;
-    }
     case 25:
         // The north arrow (14), the scale bar (21) and the pasted text (23) have rows of
         // the exchange family; the signature is placed here.
         if (port)
             port->signaturePlaced(c.p.x, c.p.y);
         finish(e);
-        return;
-    case 15:
-    case 16:
-    case 17:
-        newPointDialog(e, sub, step, c);
         return;
     case 33:
     case 34:
@@ -406,56 +213,21 @@ void twelveDown(KuzEditor& e, const MapMouse& m) {
     }
 }
 
-// ---- state 13: a segment for line 1 or 2 of the construction-points window ----
-
-void thirteenDown(KuzEditor& e, const MapMouse& m) {
-    const WorldPoint w = e.pixelToWorld(m.pixel);
-    e.model.newXp = w.x;
-    e.model.newYp = w.y;
-    const SegmentPick seg =
-        pickLineSegment(e.model, e.snap, e.snapDialogs(), m.pixel, w.x, w.y, 0, '0', 0); // no gap
-    if (!seg.found || !seg.from || !seg.to || (e.substate != 1 && e.substate != 2))
-        return;
-    const int line = e.substate;
-    PickState& s = pickState(e);
-    const auto asPick = [](const punkttype* p) { return PickedPoint{p->xp, p->yp, p->zp}; };
-    if (line == 1) {
-        s.object1 = seg.from;
-        s.object2 = seg.to;
-        e.pickPoint1 = asPick(seg.from);
-        e.pickPoint2 = asPick(seg.to);
-    } else {
-        e.pickPoint3 = asPick(seg.from);
-        e.pickPoint4 = asPick(seg.to);
-    }
-    keepHandles(e);
-    if (PickDialogPort* port = dialogs(e))
-        port->linePicked(line, *seg.from, *seg.to);
-    if (line == 1) {
-        e.setState(13, 2);
-        e.wr_prompt("Udpeg 2. linie");
-    }
-}
-
 } // namespace
 
 void registerStateTwelve(ModeTable& modes) {
-    modes.add({12,
-               anySubstate,
-               "picks for constructions, dialogs, pictures and 3D objects",
-               MapCursor::XHair1,
-               twelveDown,
-               {},
-               {},
-               {}});
-    modes.add({13,
-               anySubstate,
-               "a line of the construction-points window",
-               MapCursor::XHair1,
-               thirteenDown,
-               {},
-               {},
-               {}});
+    // The construction family has the construction and dialog picks of state 12 (1, 2,
+    // 4, 8-11, 13, 15-18, 22) and the lines of state 13; the picture family 12, 19, 20;
+    // the exchange family 14, 21, 23.
+    for (int sub : {3, 25, 26, 27, 28, 29, 33, 34, 35})
+        modes.add({12,
+                   sub,
+                   "picks for constructions, dialogs and 3D objects",
+                   MapCursor::XHair1,
+                   twelveDown,
+                   {},
+                   {},
+                   {}});
 }
 
 } // namespace zov::kuz::window::picks

@@ -60,7 +60,7 @@ BENCHMARK(BM_BrushOver2000x2000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Profile10km(benchmark::State& state) {
     TGrd grid = hillyGrid(2000, 5); // 10 km a side
-    const SceneTerrain terrain{&grid, true, 1.0 / 5, 0};
+    const SceneTerrain terrain{&grid, true, 1.0 / 5, 0, {}};
     const std::vector<Vec3> nodes = {{-999, 0, -999}, {999, 0, 999}, {999, 0, -999}};
     double tool = 0, floor = 0;
     std::size_t samples = 0;
@@ -88,7 +88,7 @@ BENCHMARK(BM_Profile10km)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_VisibilityOver1000x1000(benchmark::State& state) {
     TGrd grid = hillyGrid(1000, 1);
-    const SceneTerrain terrain{&grid, true, 1, 0};
+    const SceneTerrain terrain{&grid, true, 1, 0, {}};
     CellColours colours;
     colours.assign(1001, 1001);
     const Vec3 target{0.5, 35, 0.5}; // cell (501, 501), above the hills

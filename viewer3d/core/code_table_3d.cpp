@@ -8,6 +8,8 @@
 #include "platform/paths.h"
 #include "platform/ui_port.h"
 
+#include <algorithm>
+
 using namespace zov::platform::literals;
 
 namespace zov::viewer3d {
@@ -30,6 +32,10 @@ void CodeTable3D::reset() {
     for (std::size_t slot = 0; slot < m_slots.size(); ++slot)
         m_slots[slot] = defaultEntry3D(static_cast<int>(slot));
     m_count = 0;
+}
+
+void CodeTable3D::setCount(int count) {
+    m_count = std::clamp(count, 0, maxCodeTable3DEntries);
 }
 
 bool CodeTable3D::append(const table_data_3d& entry) {

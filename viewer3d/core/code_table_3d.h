@@ -46,6 +46,8 @@ public:
     }
     // Appends an entry; false (nothing changed) when the table is full.
     bool append(const table_data_3d& entry);
+    // The count after the slots were filled in place (0 to 1024).
+    void setCount(int count);
 
     // The first entry (slot 1 upwards) whose code is `code` with its blanks trimmed; 0 when
     // there is none.

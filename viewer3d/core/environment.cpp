@@ -1,6 +1,9 @@
 #include "viewer3d/core/environment.h"
+#include "platform/cp1252.h"
 
 #include <cmath>
+
+using namespace zov::platform::literals;
 
 namespace zov::viewer3d {
 
@@ -23,7 +26,8 @@ GridNet gridNet(const SceneGeometry& geometry, double cx, double cy, double r, d
     net.maxZ = std::max(net.p0.z, net.p2.z);
     const double n = net.d > 0 ? std::fabs(net.maxX - net.minX) / net.d : 0;
     if (n > 100) {
-        net.message = "Grid er for tæt: " + std::to_string(std::lround(n)) + " trin (max. 100)";
+        net.message = std::string("Grid er for tæt: "_cp) + std::to_string(std::lround(n)) +
+                      " trin (max. 100)";
         return net;
     }
     net.on = net.d > 0;
@@ -36,8 +40,9 @@ PictureSize scaledPictureSize(int viewWidth, int viewHeight, double scale) {
     size.height = static_cast<int>(std::nearbyint(viewHeight * scale));
     size.dotsPerInch = static_cast<int>(std::nearbyint(96 * scale));
     if (size.width < 1 || size.height < 1)
-        size.message = "Billedet har ingen størrelse (" + std::to_string(size.width) + " x " +
-                       std::to_string(size.height) + " punkter)";
+        size.message = std::string("Billedet har ingen størrelse ("_cp) +
+                       std::to_string(size.width) + " x " + std::to_string(size.height) +
+                       " punkter)";
     else if (static_cast<long long>(size.width) * size.height > maxPicturePixels)
         size.message = "Billedet bliver " + std::to_string(size.width) + " x " +
                        std::to_string(size.height) + " punkter; det er for stort (max. " +

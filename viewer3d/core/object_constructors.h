@@ -14,12 +14,12 @@
 
 namespace zov::viewer3d {
 
-// The drawing tool's points, scene coordinates; at most 199999.
+// The drawing tool's points, scene coordinates; at most 199999 (maxDrawnPoints of
+// terrain_analysis.h less the unused slot 0).
 struct DrawnPoints {
     std::vector<Vec3> points; // points 1..drawnPointCount at 0..count-1
     int count() const { return static_cast<int>(points.size()); }
 };
-inline constexpr int maxDrawnPoints = 199999;
 
 class ObjectConstructors {
 public:

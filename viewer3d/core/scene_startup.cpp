@@ -20,7 +20,9 @@ void placeTerrain(const zov::base::TGrd& grid, const std::string& coordinateSyst
     const double half = grid.cellsize / 2.0;
     if (geometry.axisOrder == "NE") {
         geometry.m3_OriginX = grid.OriginY - half;
-        geometry.m3_OriginY = -grid.originX - grid.height * double(grid.cellsize) + half;
+        // The columns run along the eastings: with the rows here (as first written) a grid
+        // that is not square lay beside its own objects.
+        geometry.m3_OriginY = -grid.originX - grid.width * double(grid.cellsize) + half;
     } else {
         geometry.m3_OriginX = grid.originX;
         geometry.m3_OriginY = grid.OriginY;

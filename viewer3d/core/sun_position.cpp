@@ -1,9 +1,13 @@
 #include "viewer3d/core/sun_position.h"
+#include "platform/cp1252.h"
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+
+using namespace zov::platform::literals;
 
 namespace zov::viewer3d {
 
@@ -155,13 +159,19 @@ std::optional<double> parseClockTime(std::string_view text) {
 }
 
 std::string badClockTimeMessage(std::string_view text) {
-    return "Ugyldigt klokkeslæt: " + std::string(text) + " (tt:mm, 00:00 til 23:59)";
+    return std::string("Ugyldigt klokkeslæt: "_cp) + std::string(text) +
+           " (tt:mm, 00:00 til 23:59)";
 }
 
 std::string sunAngleLabel(double degrees) {
+    // "%5.1f", but always with a point: printf follows the user's locale (a comma in Danish).
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%5.1f", degrees);
-    return buffer;
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, degrees, std::chars_format::fixed, 1);
+    std::string text(buffer, end.ptr);
+    if (text.size() < 5)
+        text.insert(0, 5 - text.size(), ' ');
+    return text;
 }
 
 namespace {

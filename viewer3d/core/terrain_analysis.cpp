@@ -1,4 +1,5 @@
 #include "viewer3d/core/terrain_analysis.h"
+#include "platform/cp1252.h"
 
 #include "base/core/number_format.h"
 #include "base/core/record_lines.h"
@@ -8,9 +9,18 @@
 #include <cmath>
 #include <cstdlib>
 
+using namespace zov::platform::literals;
+
 namespace zov::viewer3d {
 
 void SceneTerrain::cellOf(double ix, double iz, int& row, int& column) const {
+    if (cellRule) {
+        double r = 0, c = 0;
+        cellRule(ix, iz, r, c);
+        row = static_cast<int>(std::lround(r));
+        column = static_cast<int>(std::lround(c));
+        return;
+    }
     const int r = static_cast<int>(std::trunc(ix));
     const int c = static_cast<int>(std::trunc(iz));
     const int h = grid ? grid->height : 0;
@@ -199,7 +209,7 @@ namespace zov::viewer3d {
 
 std::string profileTooLongMessage(std::size_t samples) {
     return "Profilet har " + std::to_string(samples) + " punkter (max. " +
-           std::to_string(maxDrawnPoints) + "); vælg en større strokeafstand";
+           std::to_string(maxDrawnPoints) + std::string("); vælg en større strokeafstand"_cp);
 }
 
 std::vector<std::string> profileRecords(const std::vector<ProfileSample>& samples,

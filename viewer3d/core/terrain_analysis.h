@@ -8,6 +8,7 @@
 #include "viewer3d/core/scene_geometry.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ struct SceneTerrain {
     bool northEast = false; // the axis order "NE"
     double dataHeightScale = 1;
     double dtmZeroLevel = 0;
+    // The window's cell of a scene position, when it places cells by their world
+    // coordinates (row and column as reals, the cell's centre at whole numbers); without it
+    // the rule of the axis order.
+    std::function<void(double ix, double iz, double& row, double& column)> cellRule;
 
     bool loaded() const { return grid != nullptr && !grid->pts.empty(); }
     // Row and column of the cell under scene (ix, iz), Trunc toward zero.

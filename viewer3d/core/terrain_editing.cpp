@@ -20,12 +20,12 @@ int actionOfOperator(int editOperator) {
 }
 
 const char* operatorHint(int editOperator) {
-    static const char* hints[6] = {"Sæt højde til værdi",
-                                   "Addér værdi til højde",
-                                   "Sæt højde til min(værdi,højde)",
-                                   "Sæt højde til max(værdi,højde)",
-                                   "Sæt højde fra objekt",
-                                   "Subtraher sekundær højdemodel"};
+    static const char* hints[6] = {"S\xe6t h\xf8jde til v\xe6rdi",
+                                   "Add\xe9r v\xe6rdi til h\xf8jde",
+                                   "S\xe6t h\xf8jde til min(v\xe6rdi,h\xf8jde)",
+                                   "S\xe6t h\xf8jde til max(v\xe6rdi,h\xf8jde)",
+                                   "S\xe6t h\xf8jde fra objekt",
+                                   "Subtraher sekund\xe6r h\xf8jdemodel"};
     return editOperator >= 0 && editOperator < 6 ? hints[editOperator] : "";
 }
 
@@ -53,8 +53,14 @@ Volumes TerrainEditor::setTerrainZ(double ix, double iz, float height, int isize
     const double a = std::acos(-1.0) * headingDegrees / 180;
     const double ca = std::cos(a), sa = std::sin(a);
     const int r0 = roundEven(ix), c0 = roundEven(iz);
-    const int row0 = m_northEast ? r0 + 1 + g.height / 2 : g.height - (r0 + g.height / 2);
-    const int col0 = m_northEast ? c0 + 1 + g.width / 2 : g.width - (c0 + g.width / 2);
+    int row0 = m_northEast ? r0 + 1 + g.height / 2 : g.height - (r0 + g.height / 2);
+    int col0 = m_northEast ? c0 + 1 + g.width / 2 : g.width - (c0 + g.width / 2);
+    if (cellRule) {
+        double r = 0, c = 0;
+        cellRule(ix, iz, r, c);
+        row0 = roundEven(r);
+        col0 = roundEven(c);
+    }
     const int rows = std::min(g.height, g.pts.rows());
     const int columns = std::min(g.width, g.pts.columns());
     const float v = static_cast<float>(height / m_geoFactor);

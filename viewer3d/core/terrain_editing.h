@@ -8,6 +8,7 @@
 #include "viewer3d/core/terrain_analysis.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace zov::viewer3d {
@@ -44,6 +45,10 @@ public:
     // The second model merged by the operator; marks nothing. m3 origins of the main grid.
     void mergeSecondModel(const base::TGrd& second, int editOperator, double m3OriginX,
                           double m3OriginY);
+
+    // The window's cell of a scene position (see SceneTerrain::cellRule); without it the
+    // rule of the axis order.
+    std::function<void(double ix, double iz, double& row, double& column)> cellRule;
 
     bool dtmChanged = false;
     CellColours editMarks; // editMarkValue where a tool touched a cell

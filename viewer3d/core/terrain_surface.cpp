@@ -88,4 +88,34 @@ std::vector<std::uint32_t> flipReverse(const std::vector<std::uint32_t>& pixels,
     return out;
 }
 
+void CellPlacement::cellOf(double x, double z, double& row, double& column) const {
+    const double det = xr * zc - xc * zr;
+    if (det == 0) {
+        row = column = 0;
+        return;
+    }
+    const double dx = x - x0, dz = z - z0;
+    row = (dx * zc - xc * dz) / det;
+    column = (xr * dz - dx * zr) / det;
+}
+
+CellPlacement cellPlacement(const SceneGeometry& geometry, const base::TGrd& grid) {
+    const bool ne = geometry.axisOrder == "NE";
+    auto at = [&](double row, double column) {
+        const double easting = grid.originX + (column + 0.5) * grid.cellsize;
+        const double northing = grid.OriginY + (row + 0.5) * grid.cellsize;
+        return ne ? geometry.WorldToScreen(northing, easting, 0)
+                  : geometry.WorldToScreen(easting, northing, 0);
+    };
+    const Vec3 origin = at(0, 0), nextRow = at(1, 0), nextColumn = at(0, 1);
+    CellPlacement p;
+    p.x0 = origin.x;
+    p.z0 = origin.z;
+    p.xr = nextRow.x - origin.x;
+    p.zr = nextRow.z - origin.z;
+    p.xc = nextColumn.x - origin.x;
+    p.zc = nextColumn.z - origin.z;
+    return p;
+}
+
 } // namespace zov::viewer3d

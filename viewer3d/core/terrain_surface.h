@@ -6,6 +6,7 @@
 
 #include "base/core/terrain_colours.h"
 #include "base/core/terrain_grid.h"
+#include "viewer3d/core/scene_geometry.h"
 #include "viewer3d/core/terrain_analysis.h"
 
 #include <cstdint>
@@ -44,5 +45,21 @@ int markHeightInterval(const base::TGrd& grid, CellColours& editMarks, double mi
 // reverse. A buffer that does not hold width x height pixels is refused (empty result).
 std::vector<std::uint32_t> flipReverse(const std::vector<std::uint32_t>& pixels, int width,
                                        int height, bool flip, bool reverse);
+
+// Where the cells of a grid lie in the scene: every cell's centre at the scene position of
+// its world centre, so that the drawn surface, the catalogue's objects and the lookups
+// agree in every axis order. Linear in the row and the column.
+struct CellPlacement {
+    double x0 = 0, z0 = 0; // scene X and Z of the centre of cell (0, 0)
+    double xr = 1, zr = 0; // per row
+    double xc = 0, zc = 1; // per column
+    void scene(double row, double column, double& x, double& z) const {
+        x = x0 + xr * row + xc * column;
+        z = z0 + zr * row + zc * column;
+    }
+    // The inverse: row and column (reals, cell centres at whole numbers) of scene X and Z.
+    void cellOf(double x, double z, double& row, double& column) const;
+};
+CellPlacement cellPlacement(const SceneGeometry& geometry, const base::TGrd& grid);
 
 } // namespace zov::viewer3d

@@ -114,6 +114,7 @@ TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::buildTools() {
     auto* menu = menuBar()->addMenu(QStringLiteral("&Menu"));
+    buildMenus(menu);
     menu->addAction(QStringLiteral("&Info"), this, &TfrmMain::showAbout);
     menu->addAction(QStringLiteral("I&ndstillinger"), this, &TfrmMain::Button28Click);
     menu->addAction(QStringLiteral("&Afslut"), this, &QWidget::close);
@@ -228,7 +229,11 @@ void TfrmMain::buildTools() {
         platform::Settings store;
         store.setText(settingsKey, "ch3DNavigator", on ? "1" : "0");
     });
+    auto* sprite = new QCheckBox(QStringLiteral("Vis"));
+    sprite->setToolTip(QStringLiteral("Vis sigtepunkt"));
+    connect(sprite, &QCheckBox::clicked, this, &TfrmMain::showTargetSprite);
     auto* terrainRow = new QHBoxLayout;
+    terrainRow->addWidget(sprite);
     terrainRow->addWidget(m_zSnap);
     terrainRow->addWidget(m_zLock);
     terrainRow->addWidget(navigator);
@@ -346,6 +351,10 @@ void TfrmMain::buildTools() {
     layout->addWidget(m_spaceMouseLabel);
     layout->addStretch();
     tabs->addTab(cameraPage, QStringLiteral("Kamera"));
+    tabs->addTab(buildGeneralTab(), QStringLiteral("Generel"));
+    tabs->addTab(buildLightTab(), QStringLiteral("Lys"));
+    tabs->addTab(buildObjectsTab(), QStringLiteral("Objekter"));
+    tabs->addTab(buildTerrainTab(), QStringLiteral("DHM"));
     tabs->setToolTip(QStringLiteral("Indstillinger\rKamera\rLys\rObjekter\rDHM"));
 
     auto* panel = m_toolPanel = new QWidget;
@@ -508,6 +517,13 @@ bool TfrmMain::FormCreate() {
         placeWithoutTerrain(cx, cy, m_geometry);
     }
 
+    if (m_gridLoaded && zov::base::trimBlanks(m_args.drapeFile) != "-" &&
+        !zov::base::trimBlanks(m_args.drapeFile).empty()) {
+        const std::string drape =
+            zov::platform::existingSpelling(zov::platform::pathFromText(m_args.drapeFile));
+        if (zov::platform::fileExists(drape))
+            loadDrape(drape);
+    }
     zov::base::writeDebugLog("Loaddata start");
     if (!m_abort && catalogueExists) {
         GetPntFile();
@@ -515,6 +531,14 @@ bool TfrmMain::FormCreate() {
     zov::base::writeDebugLog("Loaddata end");
     firstView();
     showScene();
+    {
+        // The sun's position fields start at the target's easting and northing.
+        double w1 = 0, w2 = 0, h = 0;
+        m_geometry.ScreenToWorld(m_camera.target, w1, w2, h);
+        const bool ne = m_geometry.axisOrder == "NE";
+        m_sunFields[0]->setText(QString::number(ne ? w2 : w1, 'f', 3));
+        m_sunFields[1]->setText(QString::number(ne ? w1 : w2, 'f', 3));
+    }
     m_keyTimer.start();
     m_session.targetSpriteSize = m_gridLoaded ? 20 : 8;
     m_zSnap->setChecked(m_gridLoaded);
@@ -559,8 +583,20 @@ void TfrmMain::loadTerrain() {
         return;
     }
     m_terrainSampling = terrainSamplingOf(m_grid->height, m_grid->width);
+    // The per-cell grids of the tools: edit marks with their backup, analysis colours.
+    m_cellColours.assign(m_grid->height + 1, m_grid->width + 1);
+    m_scale.minValue = m_grid->minz;
+    m_scale.maxValue = m_grid->maxz;
     zov::base::writeDebugLog("TerrainSampling " + std::to_string(m_terrainSampling));
     placeTerrain(*m_grid, zov::base::settings().coordinateSystemName, m_geometry, m_bounds);
+    m_editor = std::make_unique<TerrainEditor>(m_grid.get(), m_geometry.axisOrder == "NE",
+                                               m_geometry.geoFactor);
+    {
+        const CellPlacement placement = cellPlacement(m_geometry, *m_grid);
+        m_editor->cellRule = [placement](double x, double z, double& row, double& column) {
+            placement.cellOf(x, z, row, column);
+        };
+    }
     m_args.centreZ = 0;
     m_gridLoaded = true;
 }
@@ -575,6 +611,8 @@ void TfrmMain::GetPntFile() {
         };
     }
     BuildResult result = builder.GetPntFile(m_inputList);
+    // Every used code starts switched on; a code drawn later joins the list.
+    m_usedCodes = builder.usedCodes();
     for (const std::string& message : result.messages)
         platform::ui().showError(message);
     if (result.circleSkipped)
@@ -599,9 +637,13 @@ void TfrmMain::showScene() {
         platform::ui().showError(message);
     scene->addChild(graph.root);
     if (m_grid)
-        scene->addChild(buildTerrainNode(*m_grid, m_geometry.dataHeightScale, m_terrainSampling));
+        scene->addChild(buildTerrainNode(*m_grid, m_geometry.dataHeightScale, m_terrainSampling,
+                                         terrainLook()));
+    m_toolLines = new osg::Group;
+    scene->addChild(m_toolLines);
+    addLights(scene.get());
     m_view->setScene(scene);
-    m_view->setDepthOfView(60000);
+    m_view->setDepthOfView(m_depthOfView);
     navigateUpdate();
 }
 
@@ -653,6 +695,8 @@ void TfrmMain::navigateUpdate() {
     m_targetHeight->setValue(m_camera.target.y / m_geometry.dataHeightScale);
     UpdateStatusBarPos();
     shownordpil();
+    UpdateMeas();
+    refreshToolLines();
 }
 
 void TfrmMain::shownordpil() {
@@ -794,6 +838,15 @@ void TfrmMain::HandleKeys() {
         m_keysDown.remove(Qt::Key_D);
         addTargetPoint();
     }
+    if (down(Qt::Key_T)) {
+        m_keysDown.remove(Qt::Key_T);
+        drawButton(false);
+    }
+    if (down(Qt::Key_X)) {
+        m_keysDown.remove(Qt::Key_X);
+        if (m_drawing.drawing)
+            placePoint();
+    }
     bool moved = false;
     if (down(Qt::Key_Up)) {
         alt ? lift(m_camera, step) : moveForward(m_camera, step);
@@ -826,6 +879,12 @@ void TfrmMain::HandleKeys() {
 }
 
 void TfrmMain::keyPressEvent(QKeyEvent* event) {
+    // Ctrl+D deletes the picked object once, however long the keys are held.
+    if (event->key() == Qt::Key_D && (event->modifiers() & Qt::ControlModifier)) {
+        if (!event->isAutoRepeat())
+            deletePicked();
+        return;
+    }
     if (!event->isAutoRepeat())
         m_keysDown.insert(event->key());
     if (event->key() == Qt::Key_Plus && (event->modifiers() & Qt::KeypadModifier)) {
@@ -1129,11 +1188,14 @@ void TfrmMain::showPopup(const QPoint& at) {
                 platform::ui().showError(std::string("Øje- og sigte-punkt må ikke være ens!"_cp));
             navigateUpdate();
         });
+        menu.addAction(QStringLiteral("&Afbryd Tegn"), this, &TfrmMain::cancelDrawing)
+            ->setEnabled(m_drawing.drawing);
         menu.addAction(QStringLiteral("&Afbryd"), this, [this] { m_view->setFocus(); });
     } else {
         menu.addAction(QStringLiteral("&Flyv rundt om"), this, [this] { m_navigationMode = 0; });
         menu.addAction(QStringLiteral("&Panorér"), this, [this] { m_navigationMode = 1; });
         menu.addAction(QStringLiteral("&Kig omkring"), this, [this] { m_navigationMode = 2; });
+        menu.addAction(QStringLiteral("&Markér"), this, &TfrmMain::markTarget);
         menu.addAction(QStringLiteral("Afbryd"), this, [this] { m_view->setFocus(); });
     }
     menu.exec(at);
@@ -1330,6 +1392,8 @@ void TfrmMain::saveNewPoints() {
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
     bool keepOpen = false;
+    if (m_drawing.drawing)
+        finishDrawing(false, false);
     if (m_newDataChanged) {
         const auto answer = platform::ui().confirm(std::string("Gem ændringer?"_cp));
         if (answer == platform::ConfirmAnswer::Yes)
@@ -1337,9 +1401,13 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
         else if (answer == platform::ConfirmAnswer::Cancel)
             keepOpen = true;
     }
-    if (m_dtmChanged &&
-        platform::ui().confirm("Gem rettet DHM?") == platform::ConfirmAnswer::Cancel)
-        keepOpen = true;
+    if (m_dtmChanged || (m_editor && m_editor->dtmChanged)) {
+        const auto answer = platform::ui().confirm("Gem rettet DHM?");
+        if (answer == platform::ConfirmAnswer::Yes)
+            saveTerrain();
+        else if (answer == platform::ConfirmAnswer::Cancel)
+            keepOpen = true;
+    }
     if (m_codeTable.changed) {
         const auto answer = platform::ui().confirm("Gem kodetabel?");
         if (answer == platform::ConfirmAnswer::Yes)

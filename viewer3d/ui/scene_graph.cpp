@@ -13,8 +13,10 @@
 #include <osg/MatrixTransform>
 #include <osg/Point>
 #include <osg/ShapeDrawable>
+#include <osg/TexEnv>
 #include <osg/Texture2D>
 #include <osgDB/ReadFile>
+#include <osgParticle/FireEffect>
 #include <osgText/Font>
 #include <osgText/Text3D>
 #include <osgText/Text>
@@ -25,6 +27,7 @@
 #include <QImage>
 
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <tuple>
 
@@ -385,6 +388,14 @@ public:
         add(drawable);
     }
 
+    // A fire: flames and smoke rising from its place, the flames' size from the object's.
+    void fire(const SceneObject& o) {
+        osg::ref_ptr<osgParticle::FireEffect> effect =
+            new osgParticle::FireEffect(v3(o.position), float(std::max(o.size, 0.1)), 1.0f);
+        effect->setWind(osg::Vec3(0, 0, 0));
+        m_root->addChild(effect);
+    }
+
     void pipe(const SceneObject& o) {
         for (std::size_t i = 0; i + 1 < o.nodes.size(); ++i) {
             const osg::Vec3 a = v3(o.nodes[i]), b = v3(o.nodes[i + 1]);
@@ -536,8 +547,10 @@ SceneGraphResult buildSceneGraph(const SceneObjects& objects, const Materials& m
                 b.plane(o);
                 break;
             case ObjectKind::Sphere:
-            case ObjectKind::Fire:
                 b.shape(o, new osg::Sphere(v3(o.position), float(std::max(o.size, 0.01))));
+                break;
+            case ObjectKind::Fire:
+                b.fire(o);
                 break;
             case ObjectKind::Pipe:
                 b.pipe(o);
@@ -559,54 +572,156 @@ SceneGraphResult buildSceneGraph(const SceneObjects& objects, const Materials& m
 }
 
 osg::ref_ptr<osg::Node> buildTerrainNode(const zov::base::TGrd& grid, double dataHeightScale,
-                                         int sampling) {
+                                         int sampling, const TerrainLook& look) {
     const int rows = grid.height;
     const int columns = grid.width;
     const int step = std::max(sampling, 1);
     const int nr = rows / step + 1;
     const int nc = columns / step + 1;
+    const bool textured = look.mode != SurfaceMode::Plain && look.texture.valid();
+    const SurfaceMode mode = textured ? look.mode : SurfaceMode::Plain;
+    auto cell = [](const CellColours* grid, int row, int column) -> std::uint32_t {
+        if (grid == nullptr || row >= grid->rows || column >= grid->columns)
+            return 0;
+        return grid->at(row, column);
+    };
     osg::ref_ptr<osg::Geometry> g = new osg::Geometry;
     osg::ref_ptr<osg::Vec3Array> vertices = new osg::Vec3Array;
     osg::ref_ptr<osg::Vec2Array> tex = new osg::Vec2Array;
+    osg::ref_ptr<osg::Vec4Array> colours = new osg::Vec4Array;
     vertices->reserve(std::size_t(nr) * std::size_t(nc));
+    tex->reserve(vertices->capacity());
+    colours->reserve(vertices->capacity());
     for (int i = 0; i < nr; ++i) {
         const int row = std::min(i * step, rows - 1);
         for (int j = 0; j < nc; ++j) {
             const int column = std::min(j * step, columns - 1);
-            float h = grid.pts.empty() ? 0.0f : grid.pts[row][column];
-            if (h == grid.null)
-                h = 0;
-            // Scene X runs with the rows, Z against the columns, the centre at the origin.
-            vertices->push_back(osg::Vec3(float(i * step - rows / 2.0), float(h * dataHeightScale),
-                                          float(columns / 2.0 - j * step)));
-            tex->push_back(osg::Vec2(float(j) / float(std::max(nc - 1, 1)),
-                                     float(i) / float(std::max(nr - 1, 1))));
+            const float v = grid.pts.empty() ? 0.0f : grid.pts[row][column];
+            // No-data cells lie at 0 (within 0.01 of the null value, as the surface counts).
+            const float h = std::abs(v - grid.null) <= 0.01f ? 0.0f : v;
+            // Scene X runs with the rows, Z against the columns, the centre at the origin;
+            // the surface's own sample (x, y) is (-Z, -X).
+            double sceneX = i * step - rows / 2.0;
+            double sceneZ = columns / 2.0 - j * step;
+            if (look.placement)
+                look.placement->scene(row, column, sceneX, sceneZ);
+            vertices->push_back(
+                osg::Vec3(float(sceneX), float(h * dataHeightScale), float(sceneZ)));
+            const SampleLook sample = sampleLook(
+                mode, cell(look.editMarks, row, column), cell(look.cellColours, row, column), v,
+                look.scale, -sceneZ, -sceneX, -columns / 2.0, -rows / 2.0, columns, rows);
+            const Colour c = colourOfWindows(sample.colour);
+            colours->push_back(osg::Vec4(c.r, c.g, c.b, 1));
+            // The drape spans the grid by its cells, north (the last row) at the picture's
+            // top, west (column 0) at its left, wherever the cells lie in the scene.
+            const osg::Vec2 byCell(float(column) / float(std::max(columns - 1, 1)),
+                                   1.0f - float(row) / float(std::max(rows - 1, 1)));
+            const bool drapeTexel = mode == SurfaceMode::Drape && sample.setTexturePoint &&
+                                    cell(look.editMarks, row, column) == 0;
+            tex->push_back(sample.setTexturePoint && !drapeTexel ? osg::Vec2(sample.s, sample.t)
+                                                                 : byCell);
         }
     }
     g->setVertexArray(vertices);
+    g->setColorArray(colours, osg::Array::BIND_PER_VERTEX);
     g->setTexCoordArray(0, tex, osg::Array::BIND_PER_VERTEX);
     osg::ref_ptr<osg::DrawElementsUInt> triangles = new osg::DrawElementsUInt(GL_TRIANGLES);
     triangles->reserve(std::size_t(nr - 1) * std::size_t(nc - 1) * 6);
+    // Faces wound so that their normals point up, however the cells are placed.
+    const CellPlacement p = look.placement.value_or(CellPlacement{0, 0, 1, 0, 0, -1});
+    const bool upward = p.zr * p.xc - p.xr * p.zc > 0;
     for (int i = 0; i + 1 < nr; ++i)
         for (int j = 0; j + 1 < nc; ++j) {
             const unsigned a = unsigned(i * nc + j), b = a + 1, c = unsigned((i + 1) * nc + j),
                            d = c + 1;
-            for (unsigned index : {a, c, b, b, c, d})
-                triangles->push_back(index);
+            if (upward)
+                for (unsigned index : {a, c, b, b, c, d})
+                    triangles->push_back(index);
+            else
+                for (unsigned index : {a, b, c, b, d, c})
+                    triangles->push_back(index);
         }
     g->addPrimitiveSet(triangles);
     osgUtil::SmoothingVisitor::smooth(*g);
+    osg::StateSet* state = g->getOrCreateStateSet();
+    // The vertex colours are the surface's ambient and diffuse colour.
     osg::ref_ptr<osg::Material> material = new osg::Material;
-    material->setDiffuse(osg::Material::FRONT_AND_BACK, osg::Vec4(0.55f, 0.62f, 0.42f, 1));
-    material->setAmbient(osg::Material::FRONT_AND_BACK, osg::Vec4(0.3f, 0.34f, 0.24f, 1));
-    g->getOrCreateStateSet()->setAttributeAndModes(material);
-    g->getOrCreateStateSet()->setMode(GL_CULL_FACE, osg::StateAttribute::OFF);
+    material->setColorMode(osg::Material::AMBIENT_AND_DIFFUSE);
+    material->setSpecular(osg::Material::FRONT_AND_BACK, osg::Vec4(0, 0, 0, 1));
+    state->setAttributeAndModes(material);
+    state->setMode(GL_CULL_FACE, osg::StateAttribute::OFF);
+    if (look.twoSided) {
+        osg::ref_ptr<osg::LightModel> model = new osg::LightModel;
+        model->setTwoSided(true);
+        state->setAttributeAndModes(model);
+    }
+    if (textured) {
+        osg::ref_ptr<osg::Image> image = look.texture;
+        if (look.gamma != 1 || look.transparentCorner) {
+            image = new osg::Image(*look.texture, osg::CopyOp::DEEP_COPY_ALL);
+            image->setInternalTextureFormat(GL_RGBA);
+            const osg::Vec4 corner = image->getColor(0, 0);
+            for (int t = 0; t < image->t(); ++t)
+                for (int s2 = 0; s2 < image->s(); ++s2) {
+                    osg::Vec4 c = image->getColor(s2, t);
+                    if (look.transparentCorner && c == corner)
+                        c.a() = 0;
+                    if (look.gamma > 0 && look.gamma != 1)
+                        for (int k = 0; k < 3; ++k)
+                            c[k] = std::pow(c[k], 1.0f / look.gamma);
+                    image->setColor(c, s2, t);
+                }
+        }
+        osg::ref_ptr<osg::Texture2D> texture = new osg::Texture2D(image);
+        texture->setResizeNonPowerOfTwoHint(false);
+        texture->setWrap(osg::Texture::WRAP_S, osg::Texture::CLAMP_TO_EDGE);
+        texture->setWrap(osg::Texture::WRAP_T, osg::Texture::CLAMP_TO_EDGE);
+        // The scale's columns are colours, not a picture: no blending between them.
+        if (mode == SurfaceMode::ColourScale) {
+            texture->setFilter(osg::Texture::MIN_FILTER, osg::Texture::NEAREST);
+            texture->setFilter(osg::Texture::MAG_FILTER, osg::Texture::NEAREST);
+        }
+        state->setTextureAttributeAndModes(0, texture);
+        state->setTextureAttribute(0, new osg::TexEnv(osg::TexEnv::MODULATE));
+        if (look.transparentCorner) {
+            state->setAttributeAndModes(new osg::BlendFunc);
+            state->setRenderingHint(osg::StateSet::TRANSPARENT_BIN);
+        }
+    }
     g->setUseDisplayList(false);
     g->setUseVertexBufferObjects(true);
     osg::ref_ptr<osg::Geode> geode = new osg::Geode;
     geode->setName("Terrain");
     geode->addDrawable(g);
     return geode;
+}
+
+osg::ref_ptr<osg::Image> imageOfPicture(const QImage& picture) {
+    if (picture.isNull())
+        return {};
+    const QImage rgba = picture.convertToFormat(QImage::Format_RGBA8888);
+    osg::ref_ptr<osg::Image> image = new osg::Image;
+    image->allocateImage(rgba.width(), rgba.height(), 1, GL_RGBA, GL_UNSIGNED_BYTE);
+    image->setInternalTextureFormat(GL_RGBA);
+    for (int y = 0; y < rgba.height(); ++y)
+        std::memcpy(image->data(0, y), rgba.constScanLine(y), std::size_t(rgba.width()) * 4);
+    return image;
+}
+
+osg::ref_ptr<osg::Image> imageOfScale(const ColourScale& scale) {
+    const int width = 265, height = 30;
+    const std::vector<std::uint8_t> bgr = scaleImage(scale, width, height);
+    QImage picture(width, height, QImage::Format_RGB888);
+    for (int y = 0; y < height; ++y) {
+        uchar* line = picture.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            const std::size_t at = (std::size_t(y) * width + x) * 3;
+            line[x * 3] = bgr[at + 2];
+            line[x * 3 + 1] = bgr[at + 1];
+            line[x * 3 + 2] = bgr[at];
+        }
+    }
+    return imageOfPicture(picture);
 }
 
 } // namespace zov::viewer3d

@@ -9,12 +9,17 @@
 
 #include "viewer3d/core/materials.h"
 #include "viewer3d/core/scene_objects.h"
+#include "viewer3d/core/terrain_surface.h"
 
 #include <osg/Group>
+#include <osg/Image>
 #include <osg/ref_ptr>
 
+#include <optional>
 #include <string>
 #include <vector>
+
+class QImage;
 
 namespace zov::base {
 class TGrd;
@@ -29,9 +34,32 @@ struct SceneGraphResult {
 
 SceneGraphResult buildSceneGraph(const SceneObjects& objects, const Materials& materials);
 
+// How the terrain is drawn: white with the edited (editMarks) and analysed (cellColours)
+// cells in their colours, or with a texture: the drape picture over the whole grid or the
+// colour scale of heights. The texture is modulated by the vertex colours.
+struct TerrainLook {
+    SurfaceMode mode = SurfaceMode::Plain; // Plain: no texture shown
+    const CellColours* editMarks = nullptr;
+    const CellColours* cellColours = nullptr;
+    ColourScale scale;
+    osg::ref_ptr<osg::Image> texture; // the drape picture or the scale image
+    bool twoSided = false;            // "2-sidet": the underside lit as well
+    bool transparentCorner = false;   // "Transparent": the top-left colour see-through
+    float gamma = 1;                  // "Farvemætning" / 100
+    // Where the cells lie; without it cell (row, column) lies at X = row - rows/2 and
+    // Z = columns/2 - column.
+    std::optional<CellPlacement> placement;
+};
+
 // The terrain as a surface of rows x columns cells centred on the scene origin, heights
 // times dataHeightScale, every `sampling`-th sample; no-data cells lie at 0.
 osg::ref_ptr<osg::Node> buildTerrainNode(const zov::base::TGrd& grid, double dataHeightScale,
-                                         int sampling);
+                                         int sampling, const TerrainLook& look = {});
+
+// A picture as the 3D kit's image, top row first, so that texture row t = 0 is the
+// picture's top (the north edge of a drape picture). Null for a null picture.
+osg::ref_ptr<osg::Image> imageOfPicture(const QImage& picture);
+// The colour scale's image (column 0 the missing colour).
+osg::ref_ptr<osg::Image> imageOfScale(const ColourScale& scale);
 
 } // namespace zov::viewer3d

@@ -1,5 +1,7 @@
 #include "viewer3d/ui/scene_view.h"
 
+#include <QOpenGLFramebufferObject>
+
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 
@@ -204,6 +206,46 @@ void SceneView::resizeGL(int width, int height) {
     if (m_hud)
         m_hud->setProjectionMatrixAsOrtho2D(0, width, 0, height);
     updateProjection();
+}
+
+QImage SceneView::renderPicture(int width, int height) {
+    if (!m_openGlReady || width < 1 || height < 1)
+        return {};
+    makeCurrent();
+    GLint largest = 0;
+    context()->functions()->glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &largest);
+    if (width > largest || height > largest) {
+        doneCurrent();
+        return {};
+    }
+    QOpenGLFramebufferObject target(width, height, QOpenGLFramebufferObject::CombinedDepthStencil);
+    if (!target.isValid()) {
+        doneCurrent();
+        return {};
+    }
+    osg::Camera* camera = m_viewer->getCamera();
+    const osg::Viewport* old = camera->getViewport();
+    const double vx = old ? old->x() : 0, vy = old ? old->y() : 0;
+    const double vw = old ? old->width() : width, vh = old ? old->height() : height;
+    const osg::Matrixd projection = camera->getProjectionMatrix();
+    const osg::Node::NodeMask hudMask = m_hud ? m_hud->getNodeMask() : 0;
+    if (m_hud)
+        m_hud->setNodeMask(0);
+    const double fovY = 2.0 * std::atan(viewPlaneHalfHeight / m_focalLength) * 180.0 / M_PI;
+    camera->setViewport(0, 0, width, height);
+    camera->setProjectionMatrixAsPerspective(fovY, double(width) / height, 0.05, m_depthOfView);
+    target.bind();
+    m_window->setDefaultFboId(target.handle());
+    m_viewer->frame();
+    const QImage picture = target.toImage(false);
+    target.release();
+    if (m_hud)
+        m_hud->setNodeMask(hudMask);
+    camera->setViewport(vx, vy, vw, vh);
+    camera->setProjectionMatrix(projection);
+    doneCurrent();
+    update();
+    return picture;
 }
 
 void SceneView::paintGL() {

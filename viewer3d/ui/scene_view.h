@@ -58,6 +58,10 @@ public:
     bool rayThrough(const QPoint& point, osg::Vec3d& origin, osg::Vec3d& direction,
                     double& slope) const;
 
+    // The scene (without the pictures over it) rendered into a picture of width x height
+    // pixels with the view's camera; a null picture when OpenGL cannot make one that large.
+    QImage renderPicture(int width, int height);
+
     // False once the widget found no usable OpenGL context.
     bool openGlReady() const { return m_openGlReady; }
     QString openGlProblem() const { return m_openGlProblem; }

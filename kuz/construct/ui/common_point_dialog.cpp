@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -78,10 +79,12 @@ TtransFrm::TtransFrm(GeometryWork& work, QWidget* parent) : QDialog(parent), m_w
     Button3->setToolTip(QStringLiteral("Beregn transformation udfra udpegede punkter"));
     Button4 = new QPushButton(QStringLiteral("Benyt &ikke"), this);
     Button5 = new QPushButton(QStringLiteral("&Slet alle"), this);
+    P3Udpeg = new QPushButton(QStringLiteral("&Udpeg"), this);
+    P3Udpeg->setToolTip(QStringLiteral("Peg først ovenfor i kolonne for lokal eller system-punkt"));
     Button1 = new QPushButton(QStringLiteral("&OK"), this);
     Button1->setToolTip(QStringLiteral("Transformaér punkter og afslut"));
     Button2 = new QPushButton(QStringLiteral("&Afbryd"), this);
-    for (QPushButton* b : {Button3, Button4, Button5})
+    for (QPushButton* b : {P3Udpeg, Button3, Button4, Button5})
         row->addWidget(b);
     row->addStretch();
     row->addWidget(Button1);
@@ -92,6 +95,25 @@ TtransFrm::TtransFrm(GeometryWork& work, QWidget* parent) : QDialog(parent), m_w
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     connect(Button4, &QPushButton::clicked, this, &TtransFrm::Button4Click);
     connect(Button5, &QPushButton::clicked, this, &TtransFrm::Button5Click);
+    connect(P3Udpeg, &QPushButton::clicked, this, &TtransFrm::P3UdpegClick);
+    connect(StringGrid1, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
+        if (row >= 0)
+            m_row = row;
+        if (column >= 0)
+            m_local = column <= 4;
+    });
+    connect(StringGrid1, &QTableWidget::cellDoubleClicked, this, &TtransFrm::P3UdpegClick);
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->addAction(QStringLiteral("&Udpeg"), this, &TtransFrm::P3UdpegClick);
+    PopupMenu1->addAction(QStringLiteral("Panorér til"), this, &TtransFrm::Panorrtil1Click);
+    PopupMenu1->addAction(QStringLiteral("&Vis"), this, &TtransFrm::Vis1Click);
+    PopupMenu1->addAction(QStringLiteral("&Slet"), this, &TtransFrm::Slet1Click);
+    PopupMenu1->addAction(QStringLiteral("&Benyt ikke"), this, &TtransFrm::Button4Click);
+    PopupMenu1->addAction(QStringLiteral("&Luk"));
+    StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(StringGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        PopupMenu1->popup(StringGrid1->viewport()->mapToGlobal(at));
+    });
     // "&OK" applies what "&Beregn" fitted; a changed box or cell asks for a new fit.
     Button1->setEnabled(false);
     auto stale = [this] {
@@ -181,6 +203,43 @@ void TtransFrm::Button4Click() {
     tableToGrid();
     m_result.reset();
     Button1->setEnabled(false);
+}
+
+void TtransFrm::P3UdpegClick() {
+    gridToTable();
+    m_table.rows.at(m_row)[0] = std::to_string(m_row + 1);
+    tableToGrid();
+    emit pickRequested();
+}
+
+void TtransFrm::pickPoint(const std::string& number, double xp, double yp, double z) {
+    gridToTable();
+    putPickIntoRow(m_table, m_row, m_local, m_work.model.settings.axisOrder, number, xp, yp, z);
+    tableToGrid();
+    m_result.reset();
+    Button1->setEnabled(false);
+}
+
+void TtransFrm::Slet1Click() {
+    gridToTable();
+    TransformationRow& row = m_table.rows.at(m_row);
+    for (int c = 1; c < transformationColumns; ++c)
+        row[c].clear();
+    tableToGrid();
+    m_result.reset();
+    Button1->setEnabled(false);
+}
+
+void TtransFrm::Vis1Click() {
+    gridToTable();
+    if (const auto p = rowPosition(m_table, m_row, m_local, m_work.model.settings.axisOrder))
+        emit markRequested(p->x, p->y, false);
+}
+
+void TtransFrm::Panorrtil1Click() {
+    gridToTable();
+    if (const auto p = rowPosition(m_table, m_row, m_local, m_work.model.settings.axisOrder))
+        emit markRequested(p->x, p->y, true);
 }
 
 void TtransFrm::Button5Click() {

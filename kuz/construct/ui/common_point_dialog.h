@@ -10,6 +10,7 @@
 #include <optional>
 
 class QCheckBox;
+class QMenu;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -22,10 +23,19 @@ public:
     TtransFrm(GeometryWork& work, QWidget* parent = nullptr);
 
     void FormShow();
-    void Button3Click(); // "&Beregn"
-    void Button1Click(); // "&OK"
-    void Button4Click(); // "Benyt &ikke"
-    void Button5Click(); // "&Slet alle"
+    void Button3Click();    // "&Beregn"
+    void Button1Click();    // "&OK"
+    void Button4Click();    // "Benyt &ikke"
+    void Button5Click();    // "&Slet alle"
+    void P3UdpegClick();    // "&Udpeg": the map pick of the current row's side
+    void Slet1Click();      // "&Slet": the current row
+    void Vis1Click();       // "&Vis"
+    void Panorrtil1Click(); // "Panorér til"
+    // The map pick of mode 12/11 into the current row's side (the window stays in it).
+    void pickPoint(const std::string& number, double xp, double yp, double z);
+    // The row and side the pick and the pop-up menu work on: a click in the grid sets them.
+    int currentRow() const { return m_row; }
+    bool currentSideLocal() const { return m_local; }
 
     QTableWidget* StringGrid1 = nullptr;
     QLineEdit* Edit1 = nullptr; // "Middelfejl"
@@ -39,6 +49,13 @@ public:
     QPushButton* Button3 = nullptr;
     QPushButton* Button4 = nullptr;
     QPushButton* Button5 = nullptr;
+    QPushButton* P3Udpeg = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+
+signals:
+    void pickRequested();
+    // A square marker at a point of the table; with `pan` the view first centres on it.
+    void markRequested(double xp, double yp, bool pan);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -51,6 +68,8 @@ private:
     TransformationTable m_table;
     std::optional<TransformationResult> m_result;
     TransformationOptions m_resultOptions;
+    int m_row = 0;
+    bool m_local = true;
 };
 
 } // namespace zov::kuz::construct

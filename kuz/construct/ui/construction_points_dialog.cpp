@@ -109,9 +109,6 @@ TKonsPktForm::TKonsPktForm(GeometryWork& work, QWidget* parent) : QDialog(parent
     connect(Button3, &QPushButton::clicked, this, &TKonsPktForm::Button3Click);
     connect(Button1, &QPushButton::clicked, this, &TKonsPktForm::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &QDialog::close);
-    // "Modif. objekt" changes the picked objects through the line picks of the window;
-    // this dialog stores the cut as a new object.
-    CheckBox1->setEnabled(false);
     prepare(801);
 }
 
@@ -230,6 +227,9 @@ void TKonsPktForm::prepare(int type) {
     Button3->setEnabled(s.calc);
     Button1->setEnabled(s.save);
     CheckBox1->setVisible(s.cb1);
+    // "Modif. objekt" changes the picked objects for the arc only; the chord is always a
+    // new object.
+    CheckBox1->setEnabled(type == 810);
     CheckBox2->setVisible(s.cb2);
     CheckBox3->setVisible(s.cb3);
     BitBtn1->setVisible(s.lineButtons);
@@ -308,6 +308,7 @@ void TKonsPktForm::Button3Click() {
     }
     UpdateXYZ(5, x->x, x->y, undefinedReal);
     Button1->setEnabled(true);
+    emit markRequested(x->x, x->y);
 }
 
 void TKonsPktForm::storeIntersection() {
@@ -362,7 +363,11 @@ void TKonsPktForm::Button1Click() {
         ui.showError(texts::computationFailed);
         return;
     }
-    storeCornerCut(m_work, *cut, arc);
+    emit markRequested(cut->corner.x, cut->corner.y);
+    if (arc && CheckBox1->isChecked())
+        modifyCornerObject(m_work, *cut, pickedVertices);
+    else
+        storeCornerCut(m_work, *cut, arc);
 }
 
 } // namespace zov::kuz::construct

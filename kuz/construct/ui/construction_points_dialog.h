@@ -59,6 +59,8 @@ signals:
     // The window starts a pick: a point 1-4 (mode 12/1) or line 1 or 2 (modes 13/1, 13/2).
     void pointPickRequested(int point);
     void linePickRequested(int line);
+    // A square marker on the map at a computed point (model xp, yp).
+    void markRequested(double xp, double yp);
 
 private:
     std::optional<FourPoints> readPoints();

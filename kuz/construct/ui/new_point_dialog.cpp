@@ -132,6 +132,8 @@ void TaddPktFrm::Button3Click() {
         platform::ui().showError(texts::pickBasePointsFirst);
         return;
     }
+    if (const auto b = base())
+        emit baseLineRequested(b->p1.x, b->p1.y, b->p2.x, b->p2.y);
     emit pickRequested(3);
 }
 
@@ -168,6 +170,7 @@ void TaddPktFrm::P1AEditChange() {
     m_lastPick = *p;
     UpdateXYZ(3, p->x, p->y, m_work.activeHeight);
     Button1->setEnabled(true);
+    emit markRequested(p->x, p->y);
 }
 
 void TaddPktFrm::Button1Click() {

@@ -45,6 +45,10 @@ public:
 signals:
     // The window starts the pick: 1 and 2 the base points, 3 the new point.
     void pickRequested(int step);
+    // A square marker on the map at a computed point, and the base line before the pick
+    // of the new point (model xp, yp).
+    void markRequested(double xp, double yp);
+    void baseLineRequested(double x1, double y1, double x2, double y2);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -4,6 +4,7 @@
 // screenshots of the main window and a palette in the build folder.
 
 #include "kuz/exchange/print_area.h"
+#include "kuz/model/catalogue_loader.h"
 #include "kuz/window/kuz_main_form.h"
 #include "kuz/window/map_widget.h"
 #include "kuz/window/palettes.h"
@@ -26,7 +27,9 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <cmath>
 #include <filesystem>
+#include <functional>
 
 using namespace zov;
 using namespace zov::kuz::window;
@@ -235,6 +238,77 @@ private slots:
         QCOMPARE(field.text(), QString("1.5"));
         QTest::keyClick(&field, Qt::Key_Comma);
         QCOMPARE(field.text(), QString("1.5,"));
+        form.close();
+        QVERIFY(ui.errors().empty());
+    }
+
+    // The drawing keys reach their commands before the menus' access keys; the large
+    // layout; the dialogs of "Vindue Center - Indtast", "Volumen-beregning", "Om KUZ..."
+    // and "ZOV Indstillinger" open through the main form (their pictures in the build
+    // folder).
+    void keysLargeLayoutAndDialogs() {
+        platform::FakeUiPort ui;
+        ui.answerConfirm(platform::ConfirmAnswer::No);
+        platform::ScopedUiPort scoped(ui);
+        platform::Settings settings(settingsFile());
+        TKuzMainForm form(settings);
+        QVERIFY(form.FormCreate({project(), "demo.pkt"}));
+        form.show();
+        form.finishStartUp();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        // Alt+P draws points (the drawing mode), before the "&Par" menu's access key.
+        form.map()->setFocus();
+        QTest::keyClick(form.map(), Qt::Key_P, Qt::AltModifier);
+        QCOMPARE(form.editor().state, 2);
+        form.editor().InfoState();
+        QVERIFY(!QApplication::activePopupWidget());
+        QTest::keyClick(form.map(), Qt::Key_F6);
+        QCOMPARE(form.editor().state, 1);
+        form.editor().InfoState();
+
+        form.applyLargeLayout();
+        QToolBar* tools = form.findChild<QToolBar*>("ToolBar1");
+        QCOMPARE(tools->widgetForAction(tools->actions().front())->minimumSize(), QSize(56, 56));
+        QCOMPARE(form.findChild<QWidget*>("StatusPanel2")->minimumWidth(), 800);
+        QTest::qWait(50);
+        form.grab().save(shot("kuz-hovedvindue-stor.png"));
+
+        const auto modal = [&](const char* picture, const QString& title,
+                               std::function<void(QDialog*)> answer) {
+            QTimer::singleShot(700, [this, picture, title, answer] {
+                auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                QCOMPARE(dialog->windowTitle(), title);
+                dialog->grab().save(shot(picture));
+                answer(dialog);
+            });
+        };
+        const auto reject = [](QDialog* dialog) { dialog->reject(); };
+
+        // The centre typed in the catalogue's order lands in the middle of the map.
+        form.editor().mousePixel = {form.map()->width() / 2, form.map()->height() / 2};
+        modal("kuz-vindue-center.png", "Vindue center", [](QDialog* dialog) {
+            const auto fields = dialog->findChildren<QLineEdit*>();
+            fields[0]->setText("6170000");
+            fields[1]->setText("720000");
+            fields[2]->setText("20");
+            dialog->accept();
+        });
+        QVERIFY(form.editor().runCommand("PopupVindueCenterIndtastClick"));
+        const kuz::ViewState& view = form.editor().model.view;
+        double x = 0, y = 0;
+        kuz::catalogueToModel(form.editor().model.settings.axisOrder, 6170000, 720000, x, y);
+        const kuz::WorldPoint middle =
+            view.screenToWorld(form.map()->width() / 2.0, form.map()->height() / 2.0);
+        QVERIFY(std::abs(middle.x - x) < 0.5 && std::abs(middle.y - y) < 0.5);
+
+        modal("kuz-volumen.png", "Volumen-beregning", reject);
+        QVERIFY(form.editor().runCommand("Volumenberegning1Click"));
+        modal("kuz-om-kuz.png", "Om KUZ...", reject);
+        QVERIFY(form.editor().runCommand("Omkuz1Click"));
+        modal("kuz-zov-indstillinger.png", "ZOV Indstillinger", reject);
+        QVERIFY(form.editor().runCommand("IndstillingerZOV1Click"));
         form.close();
         QVERIFY(ui.errors().empty());
     }

@@ -2,9 +2,12 @@
 
 #include "viewer3d/core/environment.h"
 
+#include "platform/cp1252.h"
+
 #include <gtest/gtest.h>
 
 using namespace zov::viewer3d;
+using namespace zov::platform::literals;
 
 TEST(Environment, GridNet) {
     SceneGeometry geometry; // one scene unit a metre, origin 0
@@ -13,7 +16,7 @@ TEST(Environment, GridNet) {
     // A box of half width 1495 around (0, 0): x0 -1500, x1 1500, 300 steps of 10 m.
     GridNet net = gridNet(geometry, 0, 0, 1495, 10, 0);
     EXPECT_FALSE(net.on);
-    EXPECT_EQ(net.message, "Grid er for tæt: 300 trin (max. 100)");
+    EXPECT_EQ(net.message, std::string("Grid er for tæt: 300 trin (max. 100)"_cp));
     net = gridNet(geometry, 0, 0, 1495, 100, 0);
     EXPECT_TRUE(net.on);
     EXPECT_TRUE(net.message.empty());
@@ -40,7 +43,8 @@ TEST(Environment, PictureSizes) {
         EXPECT_EQ(size.message.empty(), c.ok) << size.message;
     }
     EXPECT_EQ(scaledPictureSize(1024, 768).dotsPerInch, 150);
-    EXPECT_EQ(scaledPictureSize(0, 0).message, "Billedet har ingen størrelse (0 x 0 punkter)");
+    EXPECT_EQ(scaledPictureSize(0, 0).message,
+              std::string("Billedet har ingen størrelse (0 x 0 punkter)"_cp));
     EXPECT_EQ(pictureExtensionOfFilter(3), ".png");
     EXPECT_EQ(pictureExtensionOfFilter(5), "");
 }

@@ -4,11 +4,16 @@
 
 #include "viewer3d/core/sun_position.h"
 
+#include "platform/cp1252.h"
+
 #include <gtest/gtest.h>
+
+#include <clocale>
 
 #include <cmath>
 
 using namespace zov::viewer3d;
+using namespace zov::platform::literals;
 
 namespace {
 
@@ -166,7 +171,8 @@ TEST(SunPosition, ClockTimesAndLabels) {
             EXPECT_NEAR(*t, c.hours, 1e-12) << c.text;
         }
     }
-    EXPECT_EQ(badClockTimeMessage("25:00"), "Ugyldigt klokkeslæt: 25:00 (tt:mm, 00:00 til 23:59)");
+    EXPECT_EQ(badClockTimeMessage("25:00"),
+              std::string("Ugyldigt klokkeslæt: 25:00 (tt:mm, 00:00 til 23:59)"_cp));
     EXPECT_EQ(sunTransformLabel("", ""), "utm32nEwgs84");
     EXPECT_EQ(sunTransformLabel(" 33 ", "n "), "utm33nEwgs84");
 }
@@ -184,4 +190,15 @@ TEST(SunPosition, LightAroundTheTarget) {
     light = sunLightPosition(sun, 0, 0);
     EXPECT_LE(light.y, 0);
     EXPECT_FALSE(light.shining);
+}
+
+// The labels read with a point also where the locale writes a comma.
+TEST(SunPosition, LabelsIgnoreTheLocale) {
+    const char* before = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = before ? before : "C";
+    if (std::setlocale(LC_NUMERIC, "da_DK.UTF-8") == nullptr)
+        GTEST_SKIP() << "da_DK.UTF-8 is not installed";
+    EXPECT_EQ(sunAngleLabel(174.25001), "174.3");
+    EXPECT_EQ(sunAngleLabel(0.86), "  0.9");
+    std::setlocale(LC_NUMERIC, saved.c_str());
 }

@@ -5,11 +5,14 @@
 
 #include "base/core/record_lines.h"
 
+#include "platform/cp1252.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 using namespace zov::viewer3d;
+using namespace zov::platform::literals;
 using zov::base::TGrd;
 
 namespace {
@@ -27,7 +30,7 @@ TEST(TerrainAnalysis, LookupsInSceneCoordinates) {
     grid.pts[h2 + 11][15] = 7;
     grid.pts[40 - h2 - 10][15] = 3;
     grid.pts[5][5] = grid.null;
-    SceneTerrain terrain{&grid, true, 2.0, -4.0};
+    SceneTerrain terrain{&grid, true, 2.0, -4.0, {}};
     // Column: NE c + 1 + W2 = 15 at z = -1.5 (trunc -1).
     EXPECT_DOUBLE_EQ(terrain.terrainZ(10.3, -1.5), 14); // row H2 + 11, times dataHeightScale 2
     terrain.northEast = false;
@@ -36,13 +39,13 @@ TEST(TerrainAnalysis, LookupsInSceneCoordinates) {
     terrain.northEast = true;
     EXPECT_DOUBLE_EQ(terrain.terrainZ(5 - 1 - h2, 5 - 1 - 15), -4); // null cell: dtmZeroLevel
     EXPECT_DOUBLE_EQ(terrain.terrainZ(500, 0), -4);                 // outside
-    const SceneTerrain none{nullptr, true, 1, 2.5};
+    const SceneTerrain none{nullptr, true, 1, 2.5, {}};
     EXPECT_DOUBLE_EQ(none.terrainZ(0, 0), 2.5);
 }
 
 TEST(TerrainAnalysis, Measuring) {
     const TGrd grid = flatGrid(40, 40);
-    const SceneTerrain terrain{&grid, true, 1, 0};
+    const SceneTerrain terrain{&grid, true, 1, 0, {}};
     struct Case {
         Vec3 start, target;
         double dZ, dXY, dXYZ, slope;
@@ -72,7 +75,7 @@ TEST(TerrainAnalysis, Measuring) {
     EXPECT_DOUBLE_EQ(above.verticalLeg[1].y, 10);
     EXPECT_DOUBLE_EQ(above.horizontalLeg[0].y, 10);
     // Cell sizes scale the horizontal distances, dataHeightScale the heights.
-    const SceneTerrain scaled{&grid, true, 0.5, 0};
+    const SceneTerrain scaled{&grid, true, 0.5, 0, {}};
     const Measurement m = measure(scaled, {0, 0, 0}, {3, 2, 4}, 2);
     EXPECT_NEAR(m.dXY, 10, 1e-9);
     EXPECT_NEAR(m.dZ, 4, 1e-9);
@@ -81,7 +84,7 @@ TEST(TerrainAnalysis, Measuring) {
     TGrd walled = flatGrid(40, 40);
     for (int c = 0; c <= 40; ++c)
         walled.pts[21][c] = walled.pts[22][c] = 5;
-    const SceneTerrain wall{&walled, true, 1, 0};
+    const SceneTerrain wall{&walled, true, 1, 0, {}};
     EXPECT_FALSE(measure(wall, {-5, 1, 0.5}, {8, 1, 0.5}, 1).visible);
     EXPECT_TRUE(measure(wall, {-5, 1, 0.5}, {-1, 1, 0.5}, 1).visible);
     const SceneTerrain none{};
@@ -122,7 +125,7 @@ TEST(TerrainAnalysis, VisibilityFromTheTarget) {
     // A wall three cells east of the target's cell (row 21, column 21 in NE order).
     for (int r = 0; r <= 41; ++r)
         grid.pts[r][24] = 10;
-    const SceneTerrain terrain{&grid, true, 1, 0};
+    const SceneTerrain terrain{&grid, true, 1, 0, {}};
     CellColours colours;
     colours.assign(42, 42);
     colours.at(0, 0) = 99; // cleared first
@@ -144,7 +147,7 @@ TEST(TerrainAnalysis, VisibilityFromTheTarget) {
 
 TEST(TerrainAnalysis, ProfileSamplesAndChainages) {
     TGrd grid = flatGrid(40, 40, 3);
-    const SceneTerrain terrain{&grid, true, 1, 0};
+    const SceneTerrain terrain{&grid, true, 1, 0, {}};
     // Two segments of 1.5 m, spacing 1 m.
     auto samples = profileSamples(terrain, {{0, 0, 0}, {1.5, 0, 0}, {1.5, 0, 1.5}}, 1, 1);
     const double chainages[] = {0, 1, 1.5, 2, 3, 3.0};
@@ -173,7 +176,7 @@ TEST(TerrainAnalysis, ProfileSamplesAndChainages) {
 
 TEST(TerrainAnalysis, ProfileRecords) {
     TGrd grid = flatGrid(40, 40, 3);
-    const SceneTerrain terrain{&grid, true, 1, 0};
+    const SceneTerrain terrain{&grid, true, 1, 0, {}};
     SceneGeometry geometry;
     geometry.rows = 40;
     geometry.columns = 40;
@@ -196,6 +199,7 @@ TEST(TerrainAnalysis, ProfileRecords) {
         EXPECT_NEAR(back.second, w2, 1e-3);
         EXPECT_NEAR(back.height, 3, 1e-3);
     }
-    EXPECT_EQ(profileTooLongMessage(200001),
-              "Profilet har 200001 punkter (max. 200000); vælg en større strokeafstand");
+    EXPECT_EQ(
+        profileTooLongMessage(200001),
+        std::string("Profilet har 200001 punkter (max. 200000); vælg en større strokeafstand"_cp));
 }

@@ -88,8 +88,8 @@ TEST(TerrainEditing, Operators) {
         EXPECT_DOUBLE_EQ(v.plus, c.plus) << c.editOperator;
         EXPECT_DOUBLE_EQ(v.minus, c.minus) << c.editOperator;
     }
-    EXPECT_STREQ(operatorHint(1), "Addér værdi til højde");
-    EXPECT_STREQ(operatorHint(5), "Subtraher sekundær højdemodel");
+    EXPECT_STREQ(operatorHint(1), "Add\xe9r v\xe6rdi til h\xf8jde");
+    EXPECT_STREQ(operatorHint(5), "Subtraher sekund\xe6r h\xf8jdemodel");
 }
 
 TEST(TerrainEditing, EdgesNullCellsAndNoGrid) {

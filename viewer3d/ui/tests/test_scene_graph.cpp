@@ -6,6 +6,7 @@
 #include "viewer3d/ui/scene_graph.h"
 
 #include "base/core/record_lines.h"
+#include "base/core/terrain_grid.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -15,6 +16,7 @@
 #include <osg/Geometry>
 #include <osg/NodeVisitor>
 #include <osg/Texture2D>
+#include <osgParticle/FireEffect>
 
 #include <fstream>
 
@@ -158,6 +160,48 @@ private slots:
         Counter counter;
         graph.root->accept(counter);
         QCOMPARE(counter.drawables, 1);
+    }
+
+    // The drape spans the grid by its cells wherever they lie: the north-west cell (the
+    // last row, column 0) takes the picture's top-left corner, the south-east cell its
+    // bottom-right; a fire becomes a particle effect, not a ball.
+    void drapeCornersAndFire() {
+        zov::base::TGrd grid = zov::base::TGrd::CreateBase(4, 3, 1000, 2000, 1, 5);
+        TerrainLook look;
+        look.mode = SurfaceMode::Drape;
+        look.texture = imageOfPicture(QImage(8, 6, QImage::Format_RGB32));
+        look.placement = CellPlacement{-1, 2, 1, 0, 0, -1};
+        osg::ref_ptr<osg::Node> node = buildTerrainNode(grid, 1, 1, look);
+        auto* geode = node->asGeode();
+        QVERIFY(geode != nullptr);
+        auto* g = geode->getDrawable(0)->asGeometry();
+        auto* vertices = static_cast<osg::Vec3Array*>(g->getVertexArray());
+        auto* tex = static_cast<osg::Vec2Array*>(g->getTexCoordArray(0));
+        bool northWest = false, southEast = false;
+        for (unsigned k = 0; k < vertices->size(); ++k) {
+            // Row r lies at X = r - 1, column c at Z = 2 - c.
+            const osg::Vec3 v = (*vertices)[k];
+            if (v.x() == 1 && v.z() == 2) {
+                northWest = true;
+                QCOMPARE((*tex)[k], osg::Vec2(0, 0));
+            }
+            if (v.x() == -1 && v.z() == -1) {
+                southEast = true;
+                QCOMPARE((*tex)[k], osg::Vec2(1, 1));
+            }
+        }
+        QVERIFY(northWest && southEast);
+
+        SceneObjects objects;
+        SceneObject* fire = objects.add(ObjectKind::Fire);
+        fire->visible = true;
+        fire->size = 2;
+        Materials materials;
+        const SceneGraphResult graph = buildSceneGraph(objects, materials);
+        bool effect = false;
+        for (unsigned k = 0; k < graph.root->getNumChildren(); ++k)
+            effect = effect || dynamic_cast<osgParticle::FireEffect*>(graph.root->getChild(k));
+        QVERIFY(effect);
     }
 };
 

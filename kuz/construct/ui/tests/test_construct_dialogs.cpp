@@ -21,7 +21,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 
@@ -229,6 +231,58 @@ void TestConstructDialogs::constructionPointsDialog() {
     QCOMPARE(platform::toQString(ui.texts(platform::UiCallKind::ShowError).back()),
              QStringLiteral("Udpeg først udgangs-punkter"));
     QCOMPARE(pointCount(model), 4);
+
+    // 810 with "Modif. objekt": the line A-V-B is cut at its corner V by an arc of radius
+    // 2; V moves onto the tangent point towards A, the arc's middle and the other tangent
+    // point follow it.
+    Model line;
+    GeometryWork lineWork(line);
+    auto vertex = [&](const char* nr, const char* code, double x, double y) {
+        line.newPointNr = nr;
+        line.newPointCode = code;
+        line.newXp = x;
+        line.newYp = y;
+        line.newZp = 7;
+        punkttype* at = line.pointTail;
+        line.insertPoint(at);
+        return at;
+    };
+    punkttype* a = vertex("A", "1011", 0, 0);
+    punkttype* v = vertex("V", "1011", 10, 0);
+    punkttype* b = vertex("B", "1019", 10, 10);
+    TKonsPktForm arc(lineWork);
+    arc.prepare(810);
+    QVERIFY(arc.CheckBox1->isEnabled());
+    arc.show();
+    const std::array<punkttype*, 4> picked{a, v, v, b};
+    for (int i = 0; i < 4; ++i) {
+        arc.points[i].number->setText(platform::toQString(std::string(picked[i]->pktnr.view())));
+        arc.UpdateXYZ(i + 1, picked[i]->xp, picked[i]->yp, picked[i]->zp);
+    }
+    arc.pickedVertices = picked;
+    arc.CheckBox1->setChecked(true);
+    arc.VinkelEdit1->setText(QStringLiteral("2"));
+    arc.Button1->click();
+    QCOMPARE(pointCount(line), 5);
+    QCOMPARE(v->xp, 8.0);
+    QCOMPARE(v->yp, 0.0);
+    QCOMPARE(v->gkod, 3);
+    const punkttype* middle = v->next;
+    QVERIFY(std::abs(middle->xp - (8 + std::sqrt(2.0))) < 1e-9);
+    QVERIFY(std::abs(middle->yp - (2 - std::sqrt(2.0))) < 1e-9);
+    QCOMPARE(middle->gkod, 3);
+    QCOMPARE(middle->zp, 7.0);
+    QVERIFY(std::abs(middle->next->xp - 10) < 1e-9);
+    QVERIFY(std::abs(middle->next->yp - 2) < 1e-9);
+    QCOMPARE(middle->next->gkod, 1);
+    QCOMPARE(middle->next->next, b);
+    // Segments that share no vertex change nothing.
+    arc.pickedVertices = {a, v, middle->next, b};
+    arc.Button1->click();
+    QCOMPARE(pointCount(line), 5);
+    // The chord has no "Modif. objekt".
+    arc.prepare(811);
+    QVERIFY(!arc.CheckBox1->isEnabled());
 }
 
 void TestConstructDialogs::commonPointDialog() {
@@ -266,6 +320,31 @@ void TestConstructDialogs::commonPointDialog() {
     QCOMPARE(moved->xp, 97.0);
     QCOMPARE(moved->yp, 202.0);
     QCOMPARE(ortho->xp, 5.0); // a construction point stays
+
+    // A map pick into the system side of row 3, listed as the catalogue lists it (NE:
+    // yp, then -xp); "&Vis" marks it, "&Slet" empties the row.
+    TtransFrm picks(work);
+    picks.show();
+    picks.StringGrid1->setCurrentCell(2, 6);
+    QSignalSpy pick(&picks, &TtransFrm::pickRequested);
+    QSignalSpy mark(&picks, &TtransFrm::markRequested);
+    picks.P3Udpeg->click();
+    QCOMPARE(pick.count(), 1);
+    picks.pickPoint("X9", 10, 20, 5);
+    QCOMPARE(picks.StringGrid1->item(2, 5)->text(), QStringLiteral("X9"));
+    QCOMPARE(picks.StringGrid1->item(2, 6)->text(), QStringLiteral("20.000"));
+    QCOMPARE(picks.StringGrid1->item(2, 7)->text(), QStringLiteral("-10.000"));
+    QCOMPARE(picks.StringGrid1->item(2, 8)->text(), QStringLiteral("5.000"));
+    picks.Vis1Click();
+    QCOMPARE(mark.count(), 1);
+    QCOMPARE(mark.at(0).at(0).toDouble(), 10.0);
+    QCOMPARE(mark.at(0).at(1).toDouble(), 20.0);
+    QCOMPARE(mark.at(0).at(2).toBool(), false);
+    QCOMPARE(picks.PopupMenu1->actions().size(), 6);
+    picks.Slet1Click();
+    QVERIFY(picks.StringGrid1->item(2, 5)->text().isEmpty());
+    picks.Vis1Click(); // no numbers left: no marker
+    QCOMPARE(mark.count(), 1);
 }
 
 void TestConstructDialogs::smallDialogs() {

@@ -1,0 +1,769 @@
+// The viewer's tools under a real X server on a small terrain: the drape picture and the
+// analyses drawn on the surface (pixels read back), terrain editing with "Fortryd" and the
+// saved grid, measuring, the drawing tool with its keys and "Gem data", deleting, the code
+// windows and the pictures. Screenshots of the windows go to the build folder.
+
+#include "base/core/terrain_grid.h"
+#include "platform/fake_ui_port.h"
+#include "platform/ui_port.h"
+#include "viewer3d/core/object_commands.h"
+#include "viewer3d/ui/code_windows.h"
+#include "viewer3d/ui/colour_scale_dialog.h"
+#include "viewer3d/ui/main_window.h"
+#include "viewer3d/ui/scene_view.h"
+#include "viewer3d/ui/tool_windows.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <cmath>
+
+using namespace zov::viewer3d;
+using zov::platform::UiCallKind;
+
+namespace {
+
+QString buildFolder() {
+    return qEnvironmentVariable("ZOV_BUILD_DIR");
+}
+
+bool copyDemo(const QString& to) {
+    const QDir from(qEnvironmentVariable("ZOV_SOURCE_DIR") + QStringLiteral("/data/demo"));
+    for (const QString& name : from.entryList(QDir::Files))
+        if (!QFile::copy(from.filePath(name), to + QLatin1Char('/') + name))
+            return false;
+    return true;
+}
+
+QImage frameOf(SceneView* view) {
+    QElapsedTimer timer;
+    timer.start();
+    QImage frame;
+    while (timer.elapsed() < 5000) {
+        QTest::qWait(50);
+        frame = view->grabFramebuffer();
+        if (frame.size() == view->size() && !frame.isNull())
+            break;
+    }
+    return frame;
+}
+
+// Pixels where red clearly leads (the marks and hidden cells), and where blue does; the
+// on-screen controls in the bottom left corner are left out.
+int reddish(const QImage& frame) {
+    int n = 0;
+    for (int y = 0; y < frame.height() - 220; y += 2)
+        for (int x = 0; x < frame.width(); x += 2) {
+            const QColor c(frame.pixel(x, y));
+            n += c.red() > 120 && c.green() < 60 && c.blue() < 60 ? 1 : 0;
+        }
+    return n;
+}
+int blueish(const QImage& frame) {
+    int n = 0;
+    for (int y = 0; y < frame.height() - 220; y += 2)
+        for (int x = 0; x < frame.width(); x += 2) {
+            const QColor c(frame.pixel(x, y));
+            n += c.blue() > 120 && c.red() < 60 && c.green() < 60 ? 1 : 0;
+        }
+    return n;
+}
+
+QByteArray bytesOf(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A project with a 40 x 30 grid sloping up to the north-east, a 3D code table with a line,
+// a cube and an area code, and a catalogue with a line of three points.
+struct Project {
+    QTemporaryDir dir;
+    QString path(const QString& name) const { return dir.path() + QLatin1Char('/') + name; }
+
+    bool make() {
+        if (!copyDemo(dir.path()))
+            return false;
+        QFile grid(path(QStringLiteral("terrain.asc")));
+        if (!grid.open(QIODevice::WriteOnly))
+            return false;
+        QByteArray text = "ncols 40\r\nnrows 30\r\nxllcorner 575000\r\nyllcorner 6224000\r\n"
+                          "cellsize 2\r\nNODATA_value -9999\r\n";
+        for (int r = 0; r < 30; ++r) {
+            for (int c = 0; c < 40; ++c)
+                text += QByteArray::number(40 + r * 0.2 + c * 0.1, 'f', 2) + ' ';
+            text += "\r\n";
+        }
+        grid.write(text);
+        grid.close();
+        QFile table(path(QStringLiteral("tools3d.kod")));
+        if (!table.open(QIODevice::WriteOnly))
+            return false;
+        table.write("999   ZOV kodetabel V6 (2026.12.16) #3D\r\n"
+                    "    LINE       K1 $0000FF00 - 2.00\r\n"
+                    "    CUBE        C $00FF0000 - 4.00\r\n"
+                    " POLYGON      BYG $004080FF - 1.00 0.00 0.00 0.00\r\n"
+                    "   POINT       PT $0000FFFF - 1.00\r\n");
+        table.close();
+        QFile par(path(QStringLiteral("kelu.par")));
+        if (!par.open(QIODevice::Append))
+            return false;
+        par.write(QByteArray("237 ") + path(QStringLiteral("tools3d.kod")).toLocal8Bit() + "\r\n");
+        par.close();
+        QFile catalogue(path(QStringLiteral("line.pkt")));
+        if (!catalogue.open(QIODevice::WriteOnly))
+            return false;
+        // A line of code K1 across the grid (northing, easting in the "NE" order).
+        catalogue.write(" 6 L1 K1.1 6224010.000 575010.000 45.000 ---------- 0 0\r\n"
+                        " 6 L2 K1.1 6224030.000 575030.000 46.000 ---------- 0 0\r\n"
+                        " 6 L3 K1.9 6224040.000 575060.000 47.000 ---------- 0 0\r\n"
+                        " 6 H1 BYG.1 6224012.000 575040.000 46.000 ---------- 0 0\r\n"
+                        " 6 H2 BYG.1 6224012.000 575050.000 46.000 ---------- 0 0\r\n"
+                        " 6 H3 BYG.1 6224020.000 575050.000 46.000 ---------- 0 0\r\n"
+                        " 6 H4 BYG.8 6224020.000 575040.000 46.000 ---------- 0 0\r\n"
+                        " 6 P1 PT.0 6224002.000 575002.000 41.000 ---------- 0 0\r\n"
+                        " 6 P2 PT.0 6224004.000 575004.000 41.000 ---------- 0 0\r\n"
+                        " 6 P3 PT.0 6224006.000 575006.000 41.000 ---------- 0 0\r\n"
+                        " 6 P4 PT.0 6224008.000 575008.000 41.000 ---------- 0 0\r\n");
+        catalogue.close();
+        return true;
+    }
+};
+
+} // namespace
+
+class TestViewerTools : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TfrmMain> open(Project& project, zov::platform::FakeUiPort& port) {
+        Q_UNUSED(port);
+        auto window = std::make_unique<TfrmMain>(std::vector<std::string>{
+            project.dir.path().toStdString(), project.path("terrain.asc").toStdString(), "-",
+            project.path("line.pkt").toStdString()});
+        window->resize(1100, 750);
+        if (!window->FormCreate())
+            return nullptr;
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            return nullptr;
+        window->activateWindow();
+        (void)QTest::qWaitForWindowActive(window.get());
+        // Looking down onto the grid from the south-west.
+        window->camera().target = {0, 45 * window->geometry().dataHeightScale, 0};
+        window->camera().eye = {-30, 70, -20};
+        window->navigateUpdate();
+        return window;
+    }
+
+private slots:
+    // The drape spans the grid: its top half (north) red, its bottom half blue; both show
+    // on the lit surface. Visibility and "Int." paint cells red on the plain surface, "X"
+    // clears the analysis.
+    void drapeAndAnalysesOnTheSurface() {
+        Project project;
+        QVERIFY(project.make());
+        QImage drape(64, 48, QImage::Format_RGB32);
+        drape.fill(Qt::blue);
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 64; ++x)
+                drape.setPixel(x, y, qRgb(255, 0, 0));
+        QVERIFY(drape.save(project.path(QStringLiteral("drape.png"))));
+        zov::platform::FakeUiPort port;
+        zov::platform::ScopedUiPort scoped(port);
+        auto window = open(project, port);
+        QVERIFY(window);
+        const QImage plain = frameOf(window->view());
+        plain.save(buildFolder() + QStringLiteral("/viewer3d_terrain_plain.png"));
+        QCOMPARE(reddish(plain), 0);
+        QVERIFY(window->loadDrape(project.path(QStringLiteral("drape.png")).toStdString()));
+        QImage frame = frameOf(window->view());
+        QVERIFY(frame.save(buildFolder() + QStringLiteral("/viewer3d_drape.png")));
+        QVERIFY2(reddish(frame) > 500, qPrintable(QString::number(reddish(frame))));
+        QVERIFY2(blueish(frame) > 500, qPrintable(QString::number(blueish(frame))));
+        // A picture that does not read: a message, the drape mode left.
+        QFile broken(project.path(QStringLiteral("broken.png")));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("not a picture");
+        broken.close();
+        QVERIFY(!window->loadDrape(project.path(QStringLiteral("broken.png")).toStdString()));
+        QCOMPARE(int(port.texts(UiCallKind::ShowError).size()), 1);
+        frame = frameOf(window->view());
+        QCOMPARE(reddish(frame), 0);
+
+        // The colour scale from white (lowest) to black; the dialog's picture saved.
+        {
+            ColourScale scale;
+            scale.minValue = 40;
+            scale.maxValue = 50;
+            scale.spectrum = false;
+            scale.minColour = 0xFFFFFF;
+            scale.maxColour = 0;
+            Tdan3DBitmapF dialog(scale, window.get());
+            dialog.minField()->setText(QStringLiteral("4O")); // a letter O
+            QVERIFY(!dialog.takeScale());
+            dialog.minField()->setText(QStringLiteral("40"));
+            QVERIFY(dialog.takeScale());
+            QVERIFY(dialog.grab().save(buildFolder() + QStringLiteral("/viewer3d_farver.png")));
+            window->colourCoding(dialog.scale());
+            const QImage coded = frameOf(window->view());
+            QVERIFY(coded.save(buildFolder() + QStringLiteral("/viewer3d_farvekodet.png")));
+            QCOMPARE(reddish(coded), 0);
+        }
+        window->showDrape(false); // the analyses show on the plain surface
+        // Visibility from a target in the low south-west corner of a rising grid.
+        window->visibility(100);
+        int hidden = 0;
+        for (std::uint32_t v : window->cellColours().values)
+            hidden += v == 255 ? 1 : 0;
+        window->markInterval(43, 44);
+        const QImage analysed = frameOf(window->view());
+        QVERIFY(analysed.save(buildFolder() + QStringLiteral("/viewer3d_synlighed.png")));
+        QVERIFY(reddish(analysed) > 50);
+        // The marked height band is exactly the cells strictly between 43 and 44 m.
+        int marked = 0, expected = 0;
+        for (int r = 0; r < 30; ++r)
+            for (int c = 0; c < 40; ++c) {
+                const double z = window->grid()->pts[r][c];
+                expected += z > 43 && z < 44 ? 1 : 0;
+                marked += window->editMarks()->at(r, c) == 255 ? 1 : 0;
+            }
+        QCOMPARE(marked, expected);
+        Q_UNUSED(hidden);
+        window->clearCellColours();
+        for (std::uint32_t v : window->cellColours().values)
+            QCOMPARE(v, 0u);
+        port.answerConfirm(zov::platform::ConfirmAnswer::No);
+        window->close();
+    }
+
+    // "Rel" with brush 3 at the target raises the 3 x 3 cells once; a second "Punkt" raises
+    // nothing until "Accept"; "Fortryd" gives every cell its height back exactly; the saved
+    // grid equals the edited grid's own save byte for byte and reads back as it.
+    void terrainEditingUndoAndSave() {
+        Project project;
+        QVERIFY(project.make());
+        zov::platform::FakeUiPort port;
+        zov::platform::ScopedUiPort scoped(port);
+        auto window = open(project, port);
+        QVERIFY(window);
+        const zov::base::GridHeights before = window->grid()->pts;
+        TDHMRedF* editor = window->openTerrainEditor();
+        QTest::qWait(100);
+        QVERIFY(editor->grab().save(buildFolder() + QStringLiteral("/viewer3d_dhm.png")));
+        editor->showSettings(1, 3, 1);
+        editor->onSettingsChanged();
+        window->camera().target = {0.2, 0, 0.3};
+        window->terrainPoint();
+        int raised = 0;
+        for (int r = 0; r < 30; ++r)
+            for (int c = 0; c < 40; ++c) {
+                const float d = window->grid()->pts[r][c] - before[r][c];
+                QVERIFY(d == 0 || std::abs(d - 1) < 1e-5);
+                raised += d != 0 ? 1 : 0;
+            }
+        // Brush 3: the 3 x 3 cells, more where the brush is turned to the view.
+        QVERIFY2(raised >= 9 && raised <= 16, qPrintable(QString::number(raised)));
+        // A raise of 1 m on each 2 m cell: 4 m³ of fill per cell.
+        QCOMPARE(editor->volumeMinus(), QString::number(raised * 4.0, 'f', 3));
+        window->terrainPoint();
+        QCOMPARE(editor->volumeMinus(), QStringLiteral("0.000"));
+        window->undoTerrain();
+        for (int r = 0; r <= 30; ++r)
+            for (int c = 0; c <= 40; ++c)
+                QCOMPARE(window->grid()->pts[r][c], before[r][c]);
+        // Edit again, save through the dialog, and compare with the grid's own writing.
+        window->terrainPoint();
+        const QString saved = project.path(QStringLiteral("zov3d.asc"));
+        port.answerFile(saved.toStdString());
+        editor->button(QStringLiteral("Gem"))->click();
+        const QString reference = project.path(QStringLiteral("reference.asc"));
+        QVERIFY(window->grid()->savefile(reference.toStdString()).ok);
+        QCOMPARE(bytesOf(saved), bytesOf(reference));
+        zov::base::TGrd back;
+        QVERIFY(back.Loadfromfile(saved.toStdString()).ok);
+        for (int r = 0; r < 30; ++r)
+            for (int c = 0; c < 40; ++c)
+                QVERIFY(std::abs(back.pts[r][c] - window->grid()->pts[r][c]) < 1e-3);
+        // "Kode": every object of the code K1 (the catalogue's line) edited as if picked.
+        window->acceptTerrain();
+        int k1 = -1;
+        for (int i = 0; i < int(window->usedCodes().size()); ++i)
+            if (window->usedCodes()[std::size_t(i)].code == "K1")
+                k1 = i;
+        QVERIFY(k1 >= 0);
+        const zov::base::GridHeights beforeCode = window->grid()->pts;
+        port.answerChoice(k1);
+        editor->button(QStringLiteral("Kode"))->click();
+        int changedByCode = 0;
+        for (int r = 0; r < 30; ++r)
+            for (int c = 0; c < 40; ++c)
+                changedByCode += window->grid()->pts[r][c] != beforeCode[r][c] ? 1 : 0;
+        QVERIFY(changedByCode > 10);
+        QVERIFY(!editor->volumeMinus().isEmpty());
+        // Closing asks about the edited terrain; No keeps the file as saved.
+        port.answerConfirm(zov::platform::ConfirmAnswer::No);
+        window->close();
+        QCOMPARE(port.texts(UiCallKind::Confirm).back(), std::string("Gem rettet DHM?"));
+    }
+
+    // "Init" at the target, then the target 10 cells further and the fields show the
+    // distances; a line picked gives its profile, written to profile.pkt.
+    void measuringAndProfile() {
+        Project project;
+        QVERIFY(project.make());
+        zov::platform::FakeUiPort port;
+        zov::platform::ScopedUiPort scoped(port);
+        auto window = open(project, port);
+        QVERIFY(window);
+        window->zSnap()->setChecked(false);
+        const double k = window->geometry().dataHeightScale;
+        window->camera().target = {0, 45 * k, 0};
+        window->navigateUpdate();
+        window->startMeasure();
+        window->camera().target = {3, 49 * k, 4}; // 5 cells = 10 m away, 4 m up
+        window->navigateUpdate();
+        QCOMPARE(window->measurement().dXY, 10.0);
+        QVERIFY(std::abs(window->measurement().dZ - 4) < 1e-9);
+        QVERIFY(std::abs(window->measurement().dXYZ - std::sqrt(116.0)) < 1e-9);
+        window->showMeasureLines(true);
+        QVERIFY(frameOf(window->view()).save(buildFolder() + QStringLiteral("/viewer3d_maal.png")));
+        // Without a picked line the profile says so.
+        window->profile(1);
+        QCOMPARE(port.texts(UiCallKind::ShowError).back(), std::string("Udpeg f\xf8rst linje ..."));
+        window->selectLine(0);
+        window->profile(0); // a spacing of 0 samples nothing and asks for no file
+        QCOMPARE(port.texts(UiCallKind::ShowError).back(),
+                 std::string("Profilet har ingen l\xe6ngde (eller strokeafstanden er 0)"));
+        port.answerFile(project.path(QStringLiteral("profile.pkt")).toStdString());
+        window->profile(1);
+        const QByteArray profile = bytesOf(project.path(QStringLiteral("profile.pkt")));
+        const QList<QByteArray> lines = profile.split('\n');
+        QVERIFY(lines.size() > 40);
+        QVERIFY(lines.front().contains("Profile"));
+        QVERIFY(profile.endsWith("\r\n"));
+        port.answerConfirm(zov::platform::ConfirmAnswer::No);
+        window->close();
+    }
+
+    // The drawing tool: T starts, X places three points, T finishes: a K1 line with the
+    // numbers K1.11, K1.12, K1.93. A cube deleted with Ctrl+D writes no record; "Gem data"
+    // numbers everything 1, 2, 3 ...
+    void drawingDeleteAndSaveData() {
+        Project project;
+        QVERIFY(project.make());
+        zov::platform::FakeUiPort port;
+        zov::platform::ScopedUiPort scoped(port);
+        auto window = open(project, port);
+        QVERIFY(window);
+        TobjRedF* tool = window->openDrawing();
+        QCOMPARE(tool->codeBox()->count(), 3);
+        QCOMPARE(tool->codeBox()->itemText(0), QStringLiteral("K1 | LINE"));
+        const int linesBefore = window->objects().count(ObjectKind::Line);
+        window->activateWindow();
+        window->view()->setFocus();
+        QTest::qWait(50);
+        // A key acts at the next 50 ms poll while it is held.
+        auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+            QTest::keyPress(window->view(), k, m);
+            window->HandleKeys();
+            QTest::keyRelease(window->view(), k, m);
+        };
+        const double k = window->geometry().dataHeightScale;
+        const Vec3 places[3] = {{-5, 44 * k, -5}, {0, 45 * k, 0}, {5, 46 * k, 2}};
+        tool->drawButton()->click(); // start
+        QVERIFY(window->drawing());
+        for (const Vec3& p : places) {
+            window->camera().target = p;
+            window->placePoint();
+        }
+        QVERIFY(frameOf(window->view()).save(buildFolder() + QStringLiteral("/viewer3d_tegn.png")));
+        QVERIFY(tool->grab().save(buildFolder() + QStringLiteral("/viewer3d_tegn_vindue.png")));
+        tool->drawButton()->click(); // finish
+        QVERIFY(!window->drawing());
+        QCOMPARE(window->objects().count(ObjectKind::Line), linesBefore + 1);
+        const auto& added = window->newPointList();
+        QCOMPARE(int(added.size()), 3);
+        QVERIFY(added[0].find(" K1.11 ") != std::string::npos);
+        QVERIFY(added[1].find(" K1.12 ") != std::string::npos);
+        QVERIFY(added[2].find(" K1.93 ") != std::string::npos);
+        QVERIFY(added[2].find(" NEW ") != std::string::npos);
+        QVERIFY(window->newDataChanged());
+
+        // A cube of code C, drawn by the keys: T, X, T.
+        tool->codeBox()->setCurrentIndex(1);
+        window->camera().target = {2, 45 * k, -3};
+        key(Qt::Key_T);
+        QVERIFY(window->drawing());
+        key(Qt::Key_X);
+        key(Qt::Key_T);
+        QVERIFY(!window->drawing());
+        QCOMPARE(int(window->newPointList().size()), 4);
+        QVERIFY(window->newPointList()[3].find(" C.01 ") != std::string::npos);
+
+        // "Gem data" before and after deleting the cube.
+        const QString first = project.path(QStringLiteral("alle.pkt"));
+        port.answerFile(first.toStdString());
+        window->saveData();
+        const QList<QByteArray> all = bytesOf(first).trimmed().split('\n');
+        const int cubes = window->objects().count(ObjectKind::Cube);
+        window->selectObject(ObjectKind::Cube, cubes - 1);
+        key(Qt::Key_D, Qt::ControlModifier);
+        QVERIFY(isDeleted(window->objects().table(ObjectKind::Cube).back()));
+        const QString second = project.path(QStringLiteral("newpnt.pkt"));
+        port.answerFile(second.toStdString());
+        window->saveData();
+        const QList<QByteArray> kept = bytesOf(second).trimmed().split('\n');
+        QCOMPARE(kept.size(), all.size() - 1);
+        for (int i = 0; i < kept.size(); ++i)
+            QVERIFY2(kept[i].startsWith(" 6 " + QByteArray::number(i + 1) + " ") ||
+                         kept[i].contains(" " + QByteArray::number(i + 1) + " "),
+                     kept[i].constData());
+        QVERIFY(!bytesOf(second).contains("C.0"));
+        QVERIFY(!window->newDataChanged());
+        window->close();
+    }
+
+    // "Koder/Materialer": "&Indsæt" at the end and "&Anvend" give a new entry 999 of type
+    // POLYGON; "Koder": "&Sluk alle" and "&Anvend" hide every object built.
+    void codeWindows() {
+        Project project;
+        QVERIFY(project.make());
+        zov::platform::FakeUiPort port;
+        zov::platform::ScopedUiPort scoped(port);
+        auto window = open(project, port);
+        QVERIFY(window);
+        TshMCodeFrm* codes = window->openCodeWindow();
+        QTest::qWait(100);
+        QCOMPARE(codes->grid()->rowCount(), 4);
+        QCOMPARE(codes->grid()->item(1, 2)->text(), QStringLiteral("$00FF0000"));
+        QVERIFY(
+            codes->grab().save(buildFolder() + QStringLiteral("/viewer3d_koder_materialer.png")));
+        codes->grid()->setCurrentCell(3, 0);
+        codes->insertRow();
+        QVERIFY2(codes->Anvend(), port.texts(UiCallKind::ShowError).empty()
+                                      ? ""
+                                      : port.texts(UiCallKind::ShowError).back().c_str());
+        QCOMPARE(window->codeTable().count(), 5);
+        QCOMPARE(window->codeTable().entry(5).mat_code, std::string("999"));
+        QCOMPARE(window->codeTable().entry(5).mat_type, std::string("POLYGON"));
+        QVERIFY(window->codeTable().changed);
+        // A colour that is not one stops "&Gem" with its message; the table stays.
+        codes->grid()->item(0, 2)->setText(QStringLiteral("$XYZ"));
+        QVERIFY(!codes->Gem());
+        QCOMPARE(window->codeTable().count(), 5);
+
+        TshUCodeFrm* used = window->openUsedCodes();
+        QTest::qWait(100);
+        QVERIFY(used->list()->count() >= 1);
+        QVERIFY(used->grab().save(buildFolder() + QStringLiteral("/viewer3d_koder.png")));
+        used->setAll(false);
+        used->apply();
+        for (const SceneObject& line : window->objects().table(ObjectKind::Line))
+            QVERIFY(!line.visible);
+        port.answerConfirm(zov::platform::ConfirmAnswer::No);
+        window->close();
+    }
+
+    // The sun at 56 N, 12 E (UTM 32 from cs2cs) on 21 June at 12:00 GMT+01:00 stands at
+    // azimuth 174.3 and altitude 57.4, as the worked values say; 25:00 is refused with its
+    // message and the sun keeps its place; shadows then trace towards it.
+    void sunPositionAndShadows() {
+        Project project;
+        QVERIFY(project.make());
+        zov::platform::FakeUiPort port;
+        zov::platform::ScopedUiPort scoped(port);
+        auto window = open(project, port);
+        QVERIFY(window);
+        window->sunField(0)->setText(QStringLiteral("687071.439"));
+        window->sunField(1)->setText(QStringLiteral("6210141.327"));
+        window->sunField(2)->setText(QStringLiteral("2026-06-21"));
+        window->sunField(3)->setText(QStringLiteral("12:00"));
+        QCOMPARE(window->timeZoneBox()->currentText().left(9), QStringLiteral("GMT+01:00"));
+        QVERIFY2(window->sunOn(true), port.texts(UiCallKind::ShowError).empty()
+                                          ? ""
+                                          : port.texts(UiCallKind::ShowError).back().c_str());
+        QCOMPARE(window->sunAzimuthLabel(), QStringLiteral("174.3"));
+        QCOMPARE(window->sunAltitudeLabel(), QStringLiteral(" 57.4"));
+        const Vec3 placed = window->sunLight();
+        QVERIFY(placed.y > 0);
+        window->sunField(3)->setText(QStringLiteral("25:00"));
+        QVERIFY(!window->computeSun());
+        QCOMPARE(port.texts(UiCallKind::ShowError).back(),
+                 std::string("Ugyldigt klokkesl\xe6t: 25:00 (tt:mm, 00:00 til 23:59)"));
+        QCOMPARE(window->sunLight().x, placed.x);
+        QCOMPARE(window->sunAzimuthLabel(), QStringLiteral("174.3"));
+        // A wall of 60 m across the grid's middle row shades the cells north of it when
+        // the sun stands low in the south.
+        window->sunField(3)->setText(QStringLiteral("12:00"));
+        window->sunField(2)->setText(QStringLiteral("2026-12-21"));
+        QVERIFY(window->computeSun());
+        TDHMRedF* editor = window->openTerrainEditor();
+        editor->showSettings(60, 3, 0); // "Abs" 60 m with a brush of 3 cells
+        editor->onSettingsChanged();
+        window->camera().target = {0, 0, 0};
+        window->terrainPoint();
+        window->shadows(true);
+        int row = 0, column = 0;
+        window->sceneTerrainForTests().cellOf(0, 0, row, column);
+        QCOMPARE(window->cellColours().at(row + 3, column), 255u); // north of the wall
+        QCOMPARE(window->cellColours().at(row - 3, column), 0u);   // south, in the sun
+        const QImage frame = frameOf(window->view());
+        QVERIFY(frame.save(buildFolder() + QStringLiteral("/viewer3d_skygger.png")));
+        port.answerConfirm(zov::platform::ConfirmAnswer::No);
+        window->close();
+    }
+
+    // "Vis objekt": a polygon of four nodes shows four vertex nodes of four values; a line's
+    // edited height moves its vertex; a value that is no number stops with its message.
+    void objectInspector() {
+        Project project;
+        QVERIFY(project.make());
+        zov::platform::FakeUiPort port;
+        zov::platform::ScopedUiPort scoped(port);
+        auto window = open(project, port);
+        QVERIFY(window);
+        TVisObjF inspector(window.get());
+        QVERIFY(!window->fillInspector(inspector));
+        QCOMPARE(port.texts(UiCallKind::ShowError).back(),
+                 std::string("Udpeg f\xf8rst objekt ..."));
+        QCOMPARE(window->objects().count(ObjectKind::Polygon), 1);
+        window->selectObject(ObjectKind::Polygon, 0);
+        QVERIFY(window->fillInspector(inspector));
+        QTreeWidgetItem* root = inspector.tree()->topLevelItem(0);
+        QCOMPARE(root->text(0), QStringLiteral("BYG(TGLPolygon)"));
+        QCOMPARE(root->childCount(), 4);
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(root->child(i)->childCount(), 4);
+        QCOMPARE(root->child(0)->child(0)->text(0), QStringLiteral("6224012.000"));
+        window->selectLine(0);
+        QVERIFY(window->fillInspector(inspector));
+        root = inspector.tree()->topLevelItem(0);
+        QCOMPARE(root->childCount(), 3);
+        inspector.tree()->setCurrentItem(root->child(1)->child(2));
+        QVERIFY(inspector.applyButton()->isEnabled());
+        root->child(1)->child(2)->setText(0, QStringLiteral("50.000"));
+        QVERIFY(window->applyInspector(inspector));
+        const Vec3 moved = window->objects().table(ObjectKind::Line)[0].nodes[1];
+        QVERIFY(std::abs(moved.y - 50 * window->geometry().dataHeightScale) < 1e-6);
+        QVERIFY(inspector.grab().save(buildFolder() + QStringLiteral("/viewer3d_vis_objekt.png")));
+        root->child(0)->child(2)->setText(0, QStringLiteral("4x"));
+        QVERIFY(!window->applyInspector(inspector));
+        port.answerConfirm(zov::platform::ConfirmAnswer::No);
+        window->close();
+    }
+
+    // "Hent 3D-symbol": the model placed through "Placering" becomes a catalogue point with
+    // the geometry digit 0 and a 3DS entry of its code; a second symbol of that code asks
+    // before it overwrites the entry, and No leaves the table as it was.
+    void fetchingSymbols() {
+        Project project;
+        QVERIFY(project.make());
+        QFile model(project.path(QStringLiteral("hus.obj")));
+        QVERIFY(model.open(QIODevice::WriteOnly));
+        model.write("v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n");
+        model.close();
+        zov::platform::FakeUiPort port;
+        zov::platform::ScopedUiPort scoped(port);
+        auto window = open(project, port);
+        QVERIFY(window);
+        TplaceringF* placing = window->placementDialog();
+        QTimer::singleShot(200, placing, [placing] {
+            placing->value(0)->setValue(3);
+            placing->value(9)->setValue(2);
+            placing->accept();
+        });
+        port.answerFile(project.path(QStringLiteral("hus.obj")).toStdString());
+        const int entries = window->codeTable().count();
+        QVERIFY(window->fetchSymbol());
+        QCOMPARE(window->codeTable().count(), entries + 1);
+        const table_data_3d& entry = window->codeTable().entry(entries + 1);
+        QCOMPARE(entry.mat_code, std::string("100"));
+        QCOMPARE(entry.mat_type, std::string("3DS"));
+        QCOMPARE(entry.mat_scale, 2.0f);
+        QVERIFY(window->inputList().back().find(" 100 ") != std::string::npos);
+        QVERIFY(window->inputList().back().find(" 100.0 ") != std::string::npos);
+        QCOMPARE(window->objects().table(ObjectKind::Symbol).back().Hint, std::string("100,100.0"));
+        // The same code again: asked, No keeps the entry.
+        QTimer::singleShot(200, placing, [placing] {
+            placing->value(9)->setValue(5);
+            placing->accept();
+        });
+        port.answerFile(project.path(QStringLiteral("hus.obj")).toStdString());
+        port.answerAccept(false);
+        QVERIFY(window->fetchSymbol());
+        QCOMPARE(port.texts(UiCallKind::Accept).back(),
+                 std::string("Kode findes i kodetabel - Overskriv kode-linie?"));
+        QCOMPARE(window->codeTable().count(), entries + 1);
+        QCOMPARE(window->codeTable().entry(entries + 1).mat_scale, 2.0f);
+        // A file that is no model: its message, nothing placed.
+        QFile junk(project.path(QStringLiteral("junk.obj")));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.close();
+        const int symbols = window->objects().count(ObjectKind::Symbol);
+        QTimer::singleShot(200, placing, [placing] { placing->accept(); });
+        port.answerFile(project.path(QStringLiteral("junk.obj")).toStdString());
+        QVERIFY(!window->fetchSymbol());
+        QCOMPARE(window->objects().count(ObjectKind::Symbol), symbols);
+        // "&Redigér symbol": moved by an offset and turned a quarter; Yes keeps the turn in
+        // the entry, and the rebuilt symbol stands at its catalogue point again.
+        const int placed = symbols - 2; // the first symbol of this test
+        window->selectObject(ObjectKind::Symbol, placed);
+        TeditPlaceringF* editor = window->editSymbol();
+        QVERIFY(editor != nullptr);
+        editor->value(0)->setValue(5);
+        editor->value(3)->setValue(90);
+        const SceneObject& moving =
+            window->objects().table(ObjectKind::Symbol)[std::size_t(placed)];
+        QVERIFY(std::abs(moving.position.x - 8) < 1e-9);
+        QVERIFY(
+            editor->grab().save(buildFolder() + QStringLiteral("/viewer3d_rediger_symbol.png")));
+        port.answerConfirm(zov::platform::ConfirmAnswer::Yes);
+        editor->close();
+        const table_data_3d& turned = window->codeTable().entry(entries + 1);
+        // The up vector (0, 0, 1) turned a quarter about the vertical lies along X.
+        QVERIFY(std::abs(std::abs(turned.mat_txtCoord[0]) - 1) < 1e-5);
+        QVERIFY(!turned.mat_pickable);
+        bool atItsPoint = false;
+        for (const SceneObject& o : window->objects().table(ObjectKind::Symbol))
+            atItsPoint = atItsPoint || (std::abs(o.position.x - 3) < 1e-6 && o.Hint == "100,100");
+        QVERIFY(atItsPoint);
+        QVERIFY(
+            frameOf(window->view()).save(buildFolder() + QStringLiteral("/viewer3d_symbol.png")));
+        port.answerConfirm(zov::platform::ConfirmAnswer::No); // "Gem kodetabel?"
+        window->close();
+    }
+
+    // The view picture is 1.5625 times the view; the cell picture one pixel per cell with
+    // the hidden cells black; a grid net of more than 100 steps is refused.
+    void picturesAndGridNet() {
+        Project project;
+        QVERIFY(project.make());
+        zov::platform::FakeUiPort port;
+        zov::platform::ScopedUiPort scoped(port);
+        auto window = open(project, port);
+        QVERIFY(window);
+        frameOf(window->view());
+        const QString view = project.path(QStringLiteral("view.png"));
+        port.answerFile(view.toStdString());
+        window->saveViewPicture();
+        const QImage picture(view);
+        QCOMPARE(picture.width(), int(std::lrint(window->view()->width() * 1.5625)));
+        QCOMPARE(picture.height(), int(std::lrint(window->view()->height() * 1.5625)));
+        QVERIFY(port.texts(UiCallKind::ShowInfo).back().find(" gemt !") != std::string::npos);
+        picture.save(buildFolder() + QStringLiteral("/viewer3d_billede.png"));
+        // An extension that is no picture's: refused, nothing written.
+        const QString wrong = project.path(QStringLiteral("view.txt"));
+        port.answerFile(wrong.toStdString());
+        window->saveViewPicture();
+        QVERIFY(!QFile::exists(wrong));
+        QVERIFY(port.texts(UiCallKind::ShowError).back().find("Ukendt billedformat") !=
+                std::string::npos);
+
+        window->camera().target = {0, 45 * window->geometry().dataHeightScale, 0};
+        window->visibility(100);
+        const QString cells = project.path(QStringLiteral("skygger.bmp"));
+        port.answerFile(cells.toStdString());
+        window->saveCellPicture();
+        const QImage cellPicture(cells);
+        QCOMPARE(cellPicture.size(), QSize(40, 30));
+        for (int r = 0; r < 30; ++r)
+            for (int c = 0; c < 40; ++c)
+                QCOMPARE(QColor(cellPicture.pixel(c, 29 - r)) == QColor(Qt::black),
+                         window->cellColours().at(r, c) >= 1);
+
+        // Fog draws the terrain towards the background colour; a light placed at the camera
+        // brightens it.
+        const QImage clear = frameOf(window->view());
+        window->setFog(true, 100);
+        const QImage foggy = frameOf(window->view());
+        int changed = 0;
+        for (int y = 0; y < clear.height(); y += 4)
+            for (int x = 0; x < clear.width(); x += 4)
+                changed += clear.pixel(x, y) != foggy.pixel(x, y) ? 1 : 0;
+        QVERIFY2(changed > 100, qPrintable(QString::number(changed)));
+        window->setFog(false, 100);
+        window->placeLight(0);
+        window->switchLight(0, true);
+        const QImage lit = frameOf(window->view());
+        QVERIFY(lit.save(buildFolder() + QStringLiteral("/viewer3d_lys.png")));
+        const QPoint middle(lit.width() / 2, lit.height() / 3);
+        QVERIFY(qGray(lit.pixel(middle)) >= qGray(clear.pixel(middle)));
+
+        // The side panel's tabs, all Danish.
+        if (auto* tabs = window->findChild<QTabWidget*>()) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                tabs->setCurrentIndex(i);
+                QTest::qWait(50);
+                QVERIFY(tabs->grab().save(
+                    buildFolder() + QStringLiteral("/viewer3d_fane_%1.png").arg(tabs->tabText(i))));
+            }
+        }
+
+        // "Baggrund" gives the view its colour at once; axes and outlines draw.
+        window->setBackgroundColour(0x00204080); // red 0x80, green 0x40, blue 0x20
+        QImage coloured = frameOf(window->view());
+        QCOMPARE(QColor(coloured.pixel(5, 5)), QColor(0x80, 0x40, 0x20));
+        // The settings are shared with the other window tests: the default goes back.
+        window->setBackgroundColour(11834220);
+        window->setAxesShown(true);
+        window->setWireFrame(true);
+        QVERIFY(
+            frameOf(window->view()).save(buildFolder() + QStringLiteral("/viewer3d_akser.png")));
+        window->setWireFrame(false);
+        window->setAxesShown(false);
+
+        // "Terræn" 1 to 2 doubles the heights; 0 changes nothing.
+        const double scale = window->geometry().dataHeightScale;
+        QVERIFY(window->setTerrainHeightScale(2));
+        QCOMPARE(window->geometry().dataHeightScale, 2 * scale);
+        QVERIFY(!window->setTerrainHeightScale(0));
+        QCOMPARE(window->geometry().dataHeightScale, 2 * scale);
+        QVERIFY(window->setTerrainHeightScale(1));
+        window->setTerrainSampling(3);
+        QCOMPARE(window->terrainSampling(), 3);
+        window->setTerrainSampling(1);
+
+        QVERIFY(!window->gridNet(true, 0.5));
+        QCOMPARE(port.texts(UiCallKind::ShowError).back().rfind("Grid er for t\xe6t: ", 0), 0u);
+        QVERIFY(window->gridNet(true, 10));
+        // "Path": four points of PT; the sphere visits points 2 to 4 and stops.
+        QCOMPARE(window->objects().count(ObjectKind::PointCloud), 1);
+        const auto& cloud = window->objects().table(ObjectKind::PointCloud)[0].nodes;
+        QCOMPARE(int(cloud.size()), 4);
+        window->startPath("PT");
+        QVERIFY(window->pathRunning());
+        for (int i = 1; i <= 3; ++i) {
+            window->pathTick();
+            QCOMPARE(window->pathSphere().x, cloud[std::size_t(i)].x);
+        }
+        window->pathTick();
+        QVERIFY(!window->pathRunning());
+
+        // "Plan i Z": an area of the POLYGON code BYG over the net.
+        const int areas = window->objects().count(ObjectKind::Polygon);
+        port.answerChoice(0);
+        QVERIFY(window->planeAtGridHeight());
+        QCOMPARE(window->objects().count(ObjectKind::Polygon), areas + 1);
+        QCOMPARE(window->objects().table(ObjectKind::Polygon).back().Hint, std::string("BYG"));
+        QVERIFY(frameOf(window->view()).save(buildFolder() + QStringLiteral("/viewer3d_grid.png")));
+        port.answerConfirm(zov::platform::ConfirmAnswer::No);
+        window->close();
+    }
+};
+
+QTEST_MAIN(TestViewerTools)
+#include "test_viewer_tools.moc"
