@@ -51,12 +51,15 @@ public:
 class Startup : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Set by ctest; checked before anything is made, so a run without it leaves nothing.
+        const char* source = std::getenv("ZOV_SOURCE_DIR");
+        ASSERT_NE(source, nullptr) << "ZOV_SOURCE_DIR is not set (run the test through ctest)";
         std::string pattern = (fs::temp_directory_path() / "kuzstart-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         root = pattern;
         project = root / "projekt";
         fs::create_directories(project / "Data");
-        const fs::path demo = fs::path(std::getenv("ZOV_SOURCE_DIR")) / "data" / "demo";
+        const fs::path demo = fs::path(source) / "data" / "demo";
         fs::copy_file(demo / "kelu.par", project / "kelu.par");
         fs::copy_file(demo / "kelu.adm", project / "kelu.adm");
         writeBytes(project / "Data" / "Skel.PKT",
