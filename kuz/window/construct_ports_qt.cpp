@@ -261,6 +261,12 @@ private:
                                         r.merge);
                 },
                 [this](int box) { startPolygonCodePick(editor(), box); }, &m_form);
+            // Its code picks end with the window.
+            connect(m_polygon, &QDialog::finished, this, [this] {
+                KuzEditor& e = editor();
+                if (e.state == 12 && e.substate >= 33 && e.substate <= 35)
+                    e.InfoState();
+            });
         }
         return *m_polygon;
     }

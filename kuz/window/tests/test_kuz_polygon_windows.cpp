@@ -88,7 +88,9 @@ private slots:
         polygon->accept();
         QCOMPARE(ui.texts(platform::UiCallKind::ShowError).back(), std::string("Ingen polygoner"));
         QVERIFY(polygon->isVisible()); // kept for the next operation
-        polygon->close();
+        QCOMPARE(editor.substate, 34);
+        polygon->close(); // "&Luk" ends its code picks
+        QCOMPARE(editor.state, 100);
 
         QVERIFY(editor.runCommand("Buffer1Click"));
         auto* buffer = form.findChild<selection::TBufferFrm1*>();
