@@ -13,12 +13,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
 #include <filesystem>
+#include <map>
 
 using namespace zov;
 using namespace zov::kuz;
@@ -61,6 +63,15 @@ private slots:
         form.finishStartUp();
         KuzEditor& editor = form.editor();
         editor.autoAccept = true;
+
+        // The menu items: two under "&Polygon operationer", "&Buffer" beside it.
+        std::map<QString, QStringList> items;
+        for (QMenu* menu : form.findChildren<QMenu*>())
+            for (QAction* a : menu->actions())
+                items[menu->title()] << a->objectName();
+        QVERIFY(items["&Polygon operationer"].contains("polygonoperationer2Click"));
+        QVERIFY(items["&Polygon operationer"].contains("ValgvedUdpeg1Click"));
+        QVERIFY(items["&Konstruktion"].contains("Buffer1Click"));
 
         QVERIFY(editor.runCommand("polygonoperationer2Click"));
         auto* polygon = form.findChild<selection::TPolygonFrm1*>();
