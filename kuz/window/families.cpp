@@ -4,6 +4,7 @@
 #include "kuz/window/display_commands.h"
 #include "kuz/window/drawing_commands.h"
 #include "kuz/window/edit_commands.h"
+#include "kuz/window/entry_commands.h"
 #include "kuz/window/editor.h"
 #include "kuz/window/exchange_family.h"
 #include "kuz/window/file_commands.h"
@@ -45,6 +46,7 @@ void registerEditorFamilies(KuzEditor& editor) {
     registerTerrainCommands(commands);
     registerMapsModes(modes);
     registerMapsCommands(commands);
+    registerPickEntryCommands(commands);
     // Last: what no family has built yet shows disabled.
     registerPlannedCommands(commands);
 }

@@ -19,6 +19,7 @@
 #include "kuz/model/render/primitives.h"
 #include "kuz/model/startup_files.h"
 #include "kuz/window/construct_ports_qt.h"
+#include "kuz/window/entry_ports_qt.h"
 #include "kuz/window/exchange_ports_qt.h"
 #include "kuz/window/families.h"
 #include "kuz/window/file_commands.h"
@@ -156,6 +157,7 @@ TKuzMainForm::TKuzMainForm(platform::Settings& settings)
     m_editor->setSnapDialogs(m_snapDialogs.get());
     installSnapDialogs(*m_editor, this, m_map);
     installDrawingPorts(*m_editor, this, m_map);
+    installEntryPorts(*m_editor, this);
     base::AcceptPointHost acceptHost;
     acceptHost.mainWindow = this;
     base::setAcceptPointHost(acceptHost);

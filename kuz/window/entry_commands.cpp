@@ -1,0 +1,112 @@
+#include "kuz/window/entry_commands.h"
+
+#include "kuz/construct/geometry_work.h"
+#include "kuz/model/code_visibility.h"
+#include "kuz/model/model.h"
+#include "kuz/window/command_table.h"
+#include "kuz/window/construct_family.h"
+#include "kuz/window/editor.h"
+#include "kuz/window/pick_modes.h"
+#include "platform/cp1252.h"
+
+#include <string>
+#include <utility>
+
+namespace zov::kuz::window {
+
+using namespace platform::literals;
+
+namespace {
+
+// The common start of a pick command: name in the status, mode pair, first click, prompt.
+void enter(KuzEditor& e, std::string_view name, int state, int substate, std::string_view prompt) {
+    e.functionName = std::string(name);
+    e.wr_status(e.functionName);
+    e.setState(state, substate);
+    e.clickStep = 1;
+    if (!prompt.empty())
+        e.wr_prompt(prompt);
+}
+
+void deleteObject(KuzEditor& e) {
+    if (e.checkDrawing())
+        return;
+    enter(e, "Slet objekt", 930, 0, "Udpeg punkt på objekt"_cp);
+}
+
+void newObjectCode(KuzEditor& e) {
+    if (e.checkDrawing())
+        return;
+    e.mapMenu = MapMenu::None;
+    enter(e, "Ny objektkode", 940, 0, {});
+    EntryPort* port = e.ports.find<EntryPort>();
+    std::vector<std::string> items;
+    int active = -1;
+    for (const CodeEntry& c : listUsedCodes(e.model)) {
+        if (c.kode == e.model.activeCode)
+            active = static_cast<int>(items.size());
+        items.push_back(c.kode);
+    }
+    const std::optional<int> chosen =
+        port ? port->chooseObjectCode(items, active, "Indtast objekt-kode: ") : std::nullopt;
+    if (!chosen || *chosen < 0 || *chosen >= static_cast<int>(items.size())) {
+        e.InfoState();
+        return;
+    }
+    // Codes hold at most 10 characters.
+    e.ports.state<PickParameters>().newObjectCode = items[*chosen].substr(0, 10);
+    e.wr_prompt("Udpeg objekt");
+}
+
+void selectObject(KuzEditor& e) {
+    // No status and no prompt: the previous ones stay.
+    e.functionName = "Vælg objekt"_cp;
+    e.setState(901, 0);
+    e.clickStep = 1;
+}
+
+void fetchAndPlace(KuzEditor& e) {
+    // The click asks for the catalogue and its scale factors (mode 505), so the file is
+    // chosen once, for the place the user has just picked.
+    e.functionName = "Hent og placér"_cp;
+    e.wr_status(e.functionName);
+    construct::writeResultHeader(constructionWork(e), e.functionName);
+    e.setState(505, 0);
+    e.clickStep = 1;
+    e.mapMenu = MapMenu::Drawing;
+    e.wr_prompt(" Udpeg placering");
+}
+
+Command row(std::string id, std::string_view menu, std::string_view caption, CommandHandler run) {
+    Command c;
+    c.id = std::move(id);
+    c.menu = std::string(menu);
+    c.caption = std::string(caption);
+    c.run = std::move(run);
+    return c;
+}
+
+} // namespace
+
+void registerPickEntryCommands(CommandTable& commands) {
+    commands.add(row("Sletobjekt1Click", "&Rediger", "&Slet objekt", deleteObject));
+    commands.add(row("Nyobjektkode1Click", "&Rediger", "&Ny objektkode", newObjectCode));
+    commands.add(row("VlgObjekt1Click", "&Udvælg"_cp, "&Objekt", selectObject));
+    commands.add(row("Hentogplacr1Click", "&Konstruktion", "Hent og &placér"_cp, fetchAndPlace));
+    commands.add(row("Retattrib1Click", "&Tekst", "Ret &attrib.", [](KuzEditor& e) {
+        enter(e, "Ret atributter for tekst", 601, 1, "Udpeg tekst");
+    }));
+    commands.add(row("Sttattrib1Click", "&Tekst", "Sæt attri&b."_cp, [](KuzEditor& e) {
+        enter(e, "Sæt atributter ud fra tekst"_cp, 601, 2, "Udpeg tekst");
+    }));
+    commands.add(row("Indlstekstfil1Click", "&Tekst", "&Indlæs tekst-fil"_cp, [](KuzEditor& e) {
+        enter(e, "Indlæs tekst-fil"_cp, 12, 3, "Udpeg placering");
+    }));
+    commands.add(row("Kurvetekst1Click", "&Tekst", "&Kurve-tekst", [](KuzEditor& e) {
+        enter(e, "Tekst på kurve"_cp, 947, 0, "Udpeg punkt i cirkelbue/spline");
+    }));
+    commands.add(row("Signaturer1Click", "&Tekst", "Signa&turer",
+                     [](KuzEditor& e) { enter(e, "Signaturer", 506, 0, {}); }));
+}
+
+} // namespace zov::kuz::window

@@ -1,0 +1,41 @@
+#include "kuz/window/entry_ports_qt.h"
+
+#include "kuz/selection/ui/small_dialogs.h"
+#include "kuz/window/editor.h"
+#include "kuz/window/entry_commands.h"
+#include "platform/cp1252.h"
+
+#include <QDialog>
+#include <QObject>
+#include <QString>
+#include <QWidget>
+
+namespace zov::kuz::window {
+
+namespace {
+
+class QtEntryPort : public QObject, public EntryPort {
+public:
+    explicit QtEntryPort(QWidget* parent) : QObject(parent), m_parent(parent) {}
+    // No uninstall on destruction: the form's editor goes before the form's children.
+
+    std::optional<int> chooseObjectCode(const std::vector<std::string>& items, int activeIndex,
+                                        std::string_view prompt) override {
+        selection::TSelKodeFrm dialog(
+            items, activeIndex, QString::fromStdString(platform::cp1252ToUtf8(prompt)), m_parent);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.itemIndex();
+    }
+
+private:
+    QWidget* m_parent;
+};
+
+} // namespace
+
+void installEntryPorts(KuzEditor& editor, QWidget* window) {
+    editor.ports.install<EntryPort>(new QtEntryPort(window));
+}
+
+} // namespace zov::kuz::window
