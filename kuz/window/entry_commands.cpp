@@ -93,6 +93,11 @@ void registerPickEntryCommands(CommandTable& commands) {
     commands.add(row("Nyobjektkode1Click", "&Rediger", "&Ny objektkode", newObjectCode));
     commands.add(row("VlgObjekt1Click", "&Udvælg"_cp, "&Objekt", selectObject));
     commands.add(row("Hentogplacr1Click", "&Konstruktion", "Hent og &placér"_cp, fetchAndPlace));
+    // In Info a click on a text opens it for editing.
+    commands.add(row("Rettekst1Click", "&Tekst", "&Ret tekst", [](KuzEditor& e) {
+        if (!e.checkDrawing())
+            e.InfoState();
+    }));
     commands.add(row("Retattrib1Click", "&Tekst", "Ret &attrib.", [](KuzEditor& e) {
         enter(e, "Ret atributter for tekst", 601, 1, "Udpeg tekst");
     }));

@@ -1,9 +1,10 @@
 #pragma once
 // The commands that enter the object and text pick modes: "&Slet objekt" (930), "&Ny
-// objektkode" (940), "&Objekt" of "&Udvælg" (901), "Hent og &placér" (505) and the text
-// menu's "Ret &attrib." / "Sæt attri&b." (601/1, 601/2), "&Indlæs tekst-fil" (12/3),
-// "&Kurve-tekst" (947) and "Signa&turer" (506). Each sets the name, the mode pair, the
-// first click and the prompt; the clicks are the pick modes' (pick_modes.h).
+// objektkode" (940), "&Objekt" of "&Udvælg" (901), "Hent og &placér" (505) and of the
+// text menu "&Ret tekst" (back to Info, where a click opens a text), "Ret &attrib." and
+// "Sæt attri&b." (601/1, 601/2), "&Indlæs tekst-fil" (12/3), "&Kurve-tekst" (947) and
+// "Signa&turer" (506). Each sets the name, the mode pair, the first click and the prompt;
+// the clicks are the pick modes' (pick_modes.h).
 
 #include <optional>
 #include <string>

@@ -25,7 +25,6 @@ constexpr Planned planned[] = {
     {"&Rediger"_cp, "Find &næste"_cp},
     {"&Rediger"_cp, "S&plit"_cp},
     {"&Tekst"_cp, "&Ny tekst"_cp},
-    {"&Tekst"_cp, "&Ret tekst"_cp},
     {"&Tekst"_cp, "&Tekster"_cp},
     {"&Udvælg"_cp, "Vælg i &polygon"_cp},
     {"&Udvælg"_cp, "Vælg i polygon (give&n)"_cp},

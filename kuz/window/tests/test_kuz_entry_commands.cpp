@@ -141,6 +141,18 @@ TEST_F(EntryCommands, EachCommandEntersItsModeWithItsNameAndPrompt) {
         e.drawingActive = false;
     }
     EXPECT_EQ(saved(), original) << "entering a mode changes nothing";
+
+    // "&Ret tekst" returns to Info, where a click opens the text; a kept drawing stays.
+    KuzEditor& e = run.editor();
+    ASSERT_TRUE(run.command("&Slet objekt"));
+    ASSERT_TRUE(run.command("&Ret tekst"));
+    EXPECT_EQ(e.state, 100);
+    EXPECT_EQ(e.prompt, rest);
+    ASSERT_TRUE(run.command("&Slet objekt"));
+    e.drawingActive = true;
+    ui.answerAccept(false);
+    ASSERT_TRUE(run.command("&Ret tekst"));
+    EXPECT_EQ(e.state, 930);
 }
 
 TEST_F(EntryCommands, DeleteObjectByPickAndUndo) {
