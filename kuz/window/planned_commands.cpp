@@ -16,7 +16,9 @@ struct Planned {
     std::string_view caption;
 };
 
-// Menu and caption as the user sees them (Windows-1252).
+// Menu and caption as the user sees them (Windows-1252), one row a line so that a family
+// that builds one deletes its line.
+// clang-format off
 constexpr Planned planned[] = {
     {"&Filer"_cp, "Ge&m valgte"_cp},
     {"&Filer"_cp, "Tekst &Editor"_cp},
@@ -35,6 +37,7 @@ constexpr Planned planned[] = {
     {"V&algte"_cp, "In&dsæt Info"_cp},
     {"&Konstruktion"_cp, "Spl&it"_cp},
 };
+// clang-format on
 
 } // namespace
 
