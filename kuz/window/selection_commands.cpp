@@ -14,9 +14,11 @@
 #include "platform/ui_port.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 namespace zov::kuz::window {
 
@@ -137,7 +139,9 @@ double planeDistance(double x1, double y1, double x2, double y2) {
 // Records ordered by tolerance-sized cells, column by column: the records near a
 // position lie in three runs of the order (the columns left, at and right of it, rows
 // one below to one above), so both the sweep over all records and a single look-up
-// walk memory in order rather than at random.
+// walk memory in order rather than at random. The order is a radix sort of one 64-bit
+// cell key (column in the high half, row in the low), stable, so records of one cell
+// stay in list order.
 class CellOrder {
 public:
     struct Item {
@@ -148,16 +152,14 @@ public:
         double extent = 1;
         for (const Item& i : m_items)
             extent = std::max({extent, std::abs(i.x), std::abs(i.y)});
-        // Cells far smaller than the coordinates' resolution would overflow the cell numbers;
-        // a larger cell only brings more records to the distance test.
-        m_cell = std::max(tolerance, extent * 1e-12);
+        // Cells far smaller than the coordinates' resolution would overflow the cell
+        // numbers' 32 bits; a larger cell only brings more records to the distance test.
+        m_cell = std::max(tolerance, extent * 0x1p-29);
         m_order.resize(m_items.size());
         for (std::size_t i = 0; i < m_items.size(); ++i)
-            m_order[i] = {cellOf(m_items[i].x), cellOf(m_items[i].y),
+            m_order[i] = {keyOf(cellOf(m_items[i].x), cellOf(m_items[i].y)),
                           static_cast<std::uint32_t>(i)};
-        std::sort(m_order.begin(), m_order.end(), [](const Cell& a, const Cell& b) {
-            return a.cx != b.cx ? a.cx < b.cx : a.cy != b.cy ? a.cy < b.cy : a.id < b.id;
-        });
+        radixSort();
     }
     const Item& item(std::size_t id) const { return m_items[id]; }
 
@@ -167,14 +169,14 @@ public:
         std::size_t from[3] = {0, 0, 0};
         for (std::size_t pos = 0; pos < m_order.size(); ++pos) {
             const Cell& c = m_order[pos];
+            const std::int64_t cx = columnOf(c.key), cy = rowOf(c.key);
             for (int d = 0; d < 3 && !has[c.id]; ++d) {
-                const std::int64_t column = c.cx + d - 1;
+                const std::uint64_t first = keyOf(cx + d - 1, cy - 1);
+                const std::uint64_t last = keyOf(cx + d - 1, cy + 1);
                 std::size_t& k = from[d];
-                while (k < m_order.size() && before(m_order[k], column, c.cy - 1))
+                while (k < m_order.size() && m_order[k].key < first)
                     ++k;
-                for (std::size_t j = k;
-                     j < m_order.size() && m_order[j].cx == column && m_order[j].cy <= c.cy + 1;
-                     ++j) {
+                for (std::size_t j = k; j < m_order.size() && m_order[j].key <= last; ++j) {
                     const std::uint32_t other = m_order[j].id;
                     if (other != c.id && m_items[other].candidate && near(c.id, other)) {
                         has[c.id] = true;
@@ -190,11 +192,10 @@ public:
     template <class Visit> void around(std::size_t id, Visit visit) const {
         const std::int64_t cx = cellOf(m_items[id].x), cy = cellOf(m_items[id].y);
         for (std::int64_t column = cx - 1; column <= cx + 1; ++column) {
-            auto j = std::lower_bound(m_order.begin(), m_order.end(), Cell{column, cy - 1, 0},
-                                      [](const Cell& a, const Cell& b) {
-                                          return a.cx != b.cx ? a.cx < b.cx : a.cy < b.cy;
-                                      });
-            for (; j != m_order.end() && j->cx == column && j->cy <= cy + 1; ++j)
+            const std::uint64_t first = keyOf(column, cy - 1), last = keyOf(column, cy + 1);
+            auto j = std::lower_bound(m_order.begin(), m_order.end(), first,
+                                      [](const Cell& a, std::uint64_t k) { return a.key < k; });
+            for (; j != m_order.end() && j->key <= last; ++j)
                 if (m_items[j->id].candidate)
                     visit(j->id);
         }
@@ -202,14 +203,45 @@ public:
 
 private:
     struct Cell {
-        std::int64_t cx, cy;
+        std::uint64_t key;
         std::uint32_t id;
     };
-    static bool before(const Cell& c, std::int64_t cx, std::int64_t cy) {
-        return c.cx < cx || (c.cx == cx && c.cy < cy);
+    // Cell numbers lie within +-2^30 (one more either side for the neighbours), so the
+    // offset halves order as the numbers do.
+    static constexpr std::int64_t offset = std::int64_t{1} << 31;
+    static std::uint64_t keyOf(std::int64_t cx, std::int64_t cy) {
+        return static_cast<std::uint64_t>(cx + offset) << 32 |
+               static_cast<std::uint32_t>(cy + offset);
+    }
+    static std::int64_t columnOf(std::uint64_t key) {
+        return static_cast<std::int64_t>(key >> 32) - offset;
+    }
+    static std::int64_t rowOf(std::uint64_t key) {
+        return static_cast<std::int64_t>(key & 0xffffffffU) - offset;
     }
     std::int64_t cellOf(double v) const {
-        return static_cast<std::int64_t>(std::floor(v / m_cell));
+        const double c = std::floor(v / m_cell);
+        // Beyond the extent only for coordinates that are no numbers; kept in range.
+        return c >= -0x1p30 && c <= 0x1p30 ? static_cast<std::int64_t>(c) : 0;
+    }
+    // Least significant byte first; a byte that all keys share needs no pass.
+    void radixSort() {
+        std::vector<std::array<std::uint32_t, 256>> counts(8);
+        for (const Cell& c : m_order)
+            for (int b = 0; b < 8; ++b)
+                ++counts[b][(c.key >> (8 * b)) & 0xff];
+        std::vector<Cell> sorted(m_order.size());
+        for (int b = 0; b < 8; ++b) {
+            auto& count = counts[b];
+            if (std::find(count.begin(), count.end(), m_order.size()) != count.end())
+                continue;
+            std::uint32_t at = 0;
+            for (std::uint32_t& n : count)
+                at += std::exchange(n, at);
+            for (const Cell& c : m_order)
+                sorted[count[(c.key >> (8 * b)) & 0xff]++] = c;
+            m_order.swap(sorted);
+        }
     }
 
     std::vector<Item> m_items;
