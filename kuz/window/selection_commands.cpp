@@ -14,7 +14,7 @@
 #include "platform/ui_port.h"
 
 #include <algorithm>
-#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -139,9 +139,9 @@ double planeDistance(double x1, double y1, double x2, double y2) {
 // Records ordered by tolerance-sized cells, column by column: the records near a
 // position lie in three runs of the order (the columns left, at and right of it, rows
 // one below to one above), so both the sweep over all records and a single look-up
-// walk memory in order rather than at random. The order is a radix sort of one 64-bit
-// cell key (column in the high half, row in the low), stable, so records of one cell
-// stay in list order.
+// walk memory in order rather than at random. The order is a stable radix sort of one
+// integer key per record (column above row, both counted from one below the smallest),
+// so records of one cell stay in list order.
 class CellOrder {
 public:
     struct Item {
@@ -155,11 +155,30 @@ public:
         // Cells far smaller than the coordinates' resolution would overflow the cell
         // numbers' 32 bits; a larger cell only brings more records to the distance test.
         m_cell = std::max(tolerance, extent * 0x1p-29);
+        // The cells first, column and row side by side in each key, then the keys packed.
         m_order.resize(m_items.size());
-        for (std::size_t i = 0; i < m_items.size(); ++i)
-            m_order[i] = {keyOf(cellOf(m_items[i].x), cellOf(m_items[i].y)),
+        std::int64_t maxColumn = 0, maxRow = 0;
+        for (std::size_t i = 0; i < m_items.size(); ++i) {
+            const std::int32_t cx = cellOf(m_items[i].x), cy = cellOf(m_items[i].y);
+            m_order[i] = {static_cast<std::uint64_t>(static_cast<std::uint32_t>(cx)) << 32 |
+                              static_cast<std::uint32_t>(cy),
                           static_cast<std::uint32_t>(i)};
-        radixSort();
+            m_firstColumn = std::min<std::int64_t>(m_firstColumn, cx);
+            m_firstRow = std::min<std::int64_t>(m_firstRow, cy);
+            maxColumn = std::max<std::int64_t>(maxColumn, cx);
+            maxRow = std::max<std::int64_t>(maxRow, cy);
+        }
+        if (m_items.empty())
+            m_firstColumn = m_firstRow = 0;
+        // One spare cell either side, for the neighbours of the outermost records.
+        --m_firstColumn;
+        --m_firstRow;
+        m_rowBits = std::bit_width(static_cast<std::uint64_t>(maxRow - m_firstRow + 1));
+        for (Cell& c : m_order)
+            c.key = keyOf(static_cast<std::int32_t>(c.key >> 32),
+                          static_cast<std::int32_t>(c.key & 0xffffffffU));
+        radixSort(m_rowBits +
+                  std::bit_width(static_cast<std::uint64_t>(maxColumn - m_firstColumn + 1)));
     }
     const Item& item(std::size_t id) const { return m_items[id]; }
 
@@ -167,12 +186,15 @@ public:
     template <class Near> std::vector<bool> haveNeighbours(Near near) const {
         std::vector<bool> has(m_items.size());
         std::size_t from[3] = {0, 0, 0};
+        const std::uint64_t rowMask = (std::uint64_t{1} << m_rowBits) - 1;
         for (std::size_t pos = 0; pos < m_order.size(); ++pos) {
             const Cell& c = m_order[pos];
-            const std::int64_t cx = columnOf(c.key), cy = rowOf(c.key);
+            // Keys of the three runs: one column is 1 << rowBits apart, one row is 1.
+            const std::uint64_t own = c.key & ~rowMask, row = c.key & rowMask;
             for (int d = 0; d < 3 && !has[c.id]; ++d) {
-                const std::uint64_t first = keyOf(cx + d - 1, cy - 1);
-                const std::uint64_t last = keyOf(cx + d - 1, cy + 1);
+                const std::uint64_t column = own + (std::uint64_t(d) << m_rowBits);
+                const std::uint64_t first = column - (std::uint64_t{1} << m_rowBits) + row - 1;
+                const std::uint64_t last = first + 2;
                 std::size_t& k = from[d];
                 while (k < m_order.size() && m_order[k].key < first)
                     ++k;
@@ -192,7 +214,7 @@ public:
     template <class Visit> void around(std::size_t id, Visit visit) const {
         const std::int64_t cx = cellOf(m_items[id].x), cy = cellOf(m_items[id].y);
         for (std::int64_t column = cx - 1; column <= cx + 1; ++column) {
-            const std::uint64_t first = keyOf(column, cy - 1), last = keyOf(column, cy + 1);
+            const std::uint64_t first = keyOf(column, cy - 1), last = first + 2;
             auto j = std::lower_bound(m_order.begin(), m_order.end(), first,
                                       [](const Cell& a, std::uint64_t k) { return a.key < k; });
             for (; j != m_order.end() && j->key <= last; ++j)
@@ -206,40 +228,30 @@ private:
         std::uint64_t key;
         std::uint32_t id;
     };
-    // Cell numbers lie within +-2^30 (one more either side for the neighbours), so the
-    // offset halves order as the numbers do.
-    static constexpr std::int64_t offset = std::int64_t{1} << 31;
-    static std::uint64_t keyOf(std::int64_t cx, std::int64_t cy) {
-        return static_cast<std::uint64_t>(cx + offset) << 32 |
-               static_cast<std::uint32_t>(cy + offset);
+    std::uint64_t keyOf(std::int64_t cx, std::int64_t cy) const {
+        return static_cast<std::uint64_t>(cx - m_firstColumn) << m_rowBits |
+               static_cast<std::uint64_t>(cy - m_firstRow);
     }
-    static std::int64_t columnOf(std::uint64_t key) {
-        return static_cast<std::int64_t>(key >> 32) - offset;
-    }
-    static std::int64_t rowOf(std::uint64_t key) {
-        return static_cast<std::int64_t>(key & 0xffffffffU) - offset;
-    }
-    std::int64_t cellOf(double v) const {
+    std::int32_t cellOf(double v) const {
         const double c = std::floor(v / m_cell);
         // Beyond the extent only for coordinates that are no numbers; kept in range.
-        return c >= -0x1p30 && c <= 0x1p30 ? static_cast<std::int64_t>(c) : 0;
+        return c >= -0x1p30 && c <= 0x1p30 ? static_cast<std::int32_t>(c) : 0;
     }
-    // Least significant byte first; a byte that all keys share needs no pass.
-    void radixSort() {
-        std::vector<std::array<std::uint32_t, 256>> counts(8);
-        for (const Cell& c : m_order)
-            for (int b = 0; b < 8; ++b)
-                ++counts[b][(c.key >> (8 * b)) & 0xff];
+    // Least significant digit first, over the key's used bits.
+    void radixSort(int bits) {
+        constexpr int digitBits = 12;
+        constexpr std::uint64_t digitMask = (1U << digitBits) - 1;
         std::vector<Cell> sorted(m_order.size());
-        for (int b = 0; b < 8; ++b) {
-            auto& count = counts[b];
-            if (std::find(count.begin(), count.end(), m_order.size()) != count.end())
-                continue;
+        std::vector<std::uint32_t> count(digitMask + 1);
+        for (int shift = 0; shift < bits; shift += digitBits) {
+            std::fill(count.begin(), count.end(), 0);
+            for (const Cell& c : m_order)
+                ++count[(c.key >> shift) & digitMask];
             std::uint32_t at = 0;
             for (std::uint32_t& n : count)
                 at += std::exchange(n, at);
             for (const Cell& c : m_order)
-                sorted[count[(c.key >> (8 * b)) & 0xff]++] = c;
+                sorted[count[(c.key >> shift) & digitMask]++] = c;
             m_order.swap(sorted);
         }
     }
@@ -247,6 +259,9 @@ private:
     std::vector<Item> m_items;
     std::vector<Cell> m_order;
     double m_cell = 1;
+    std::int64_t m_firstColumn = std::numeric_limits<std::int64_t>::max();
+    std::int64_t m_firstRow = std::numeric_limits<std::int64_t>::max();
+    int m_rowBits = 0;
 };
 
 // The rule over records in list order: a record not yet selected selects every other
@@ -404,6 +419,8 @@ void selectDuplicatePoints(Model& model, const DuplicateSearch& search) {
     // at the current scale can be found.
     std::vector<punkttype*> points;
     std::vector<CellOrder::Item> items;
+    points.reserve(static_cast<std::size_t>(std::max(model.pointCount, 0)));
+    items.reserve(points.capacity());
     for (punkttype* p = model.pointHead; p; p = p->next)
         if (p->vis && !p->orto) {
             points.push_back(p);
