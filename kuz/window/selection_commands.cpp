@@ -14,6 +14,7 @@
 #include "platform/ui_port.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -178,10 +179,18 @@ public:
         --m_firstColumn;
         --m_firstRow;
         m_rowBits = std::bit_width(static_cast<std::uint64_t>(maxRow - m_firstRow + 1));
-        for (Cell& c : m_order)
-            c.key = keyOf(rawColumn(c.key), rawRow(c.key));
-        radixSort(m_rowBits +
-                  std::bit_width(static_cast<std::uint64_t>(maxColumn - m_firstColumn + 1)));
+        const int bits =
+            m_rowBits + std::bit_width(static_cast<std::uint64_t>(maxColumn - m_firstColumn + 1));
+        // The sort's digit counts come with the packing, sparing it a read of every key.
+        std::vector<std::array<std::uint32_t, digitCount>> counts(
+            static_cast<std::size_t>((bits + digitBits - 1) / digitBits));
+        for (Cell& c : m_order) {
+            const std::uint64_t key = keyOf(rawColumn(c.key), rawRow(c.key));
+            c.key = key;
+            for (std::size_t d = 0; d < counts.size(); ++d)
+                ++counts[d][(key >> (digitBits * d)) & (digitCount - 1)];
+        }
+        radixSort(counts);
     }
 
     // For every record, whether a record other than itself lies near it.
@@ -225,10 +234,16 @@ public:
     }
 
 private:
+    static constexpr int digitBits = 12;
+    static constexpr std::size_t digitCount = std::size_t{1} << digitBits;
+    // Twelve bytes, not sixteen: the sort moves every record's cell several times.
+#pragma pack(push, 4)
     struct Cell {
         std::uint64_t key;
         std::uint32_t id;
     };
+#pragma pack(pop)
+    static_assert(sizeof(Cell) == 12);
     std::uint64_t rawKey(double x, double y) const {
         return static_cast<std::uint64_t>(static_cast<std::uint32_t>(cellOf(x))) << 32 |
                static_cast<std::uint32_t>(cellOf(y));
@@ -250,20 +265,16 @@ private:
         return c >= -0x1p30 && c <= 0x1p30 ? static_cast<std::int32_t>(c) : 0;
     }
     // Least significant digit first, over the key's used bits.
-    void radixSort(int bits) {
-        constexpr int digitBits = 12;
-        constexpr std::uint64_t digitMask = (1U << digitBits) - 1;
+    void radixSort(std::vector<std::array<std::uint32_t, digitCount>>& counts) {
         std::vector<Cell> sorted(m_order.size());
-        std::vector<std::uint32_t> count(digitMask + 1);
-        for (int shift = 0; shift < bits; shift += digitBits) {
-            std::fill(count.begin(), count.end(), 0);
-            for (const Cell& c : m_order)
-                ++count[(c.key >> shift) & digitMask];
+        for (std::size_t d = 0; d < counts.size(); ++d) {
+            auto& count = counts[d];
             std::uint32_t at = 0;
             for (std::uint32_t& n : count)
                 at += std::exchange(n, at);
+            const int shift = digitBits * static_cast<int>(d);
             for (const Cell& c : m_order)
-                sorted[count[(c.key >> shift) & digitMask]++] = c;
+                sorted[count[(c.key >> shift) & (digitCount - 1)]++] = c;
             m_order.swap(sorted);
         }
     }
