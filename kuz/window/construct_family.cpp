@@ -16,6 +16,7 @@
 #include "kuz/model/snapping.h"
 #include "kuz/model/terrain.h"
 #include "kuz/window/editor.h"
+#include "kuz/window/polygon_commands.h"
 #include "platform/cp1252.h"
 #include "platform/ui_port.h"
 
@@ -392,7 +393,8 @@ using Handler = std::function<void(KuzEditor&, const cs::ConstructCommand&)>;
 
 // The handlers that ask before they drop a drawing in progress.
 bool guarded(std::string_view handler) {
-    return handler == "CirkCirk11Click" || handler == "Ortogonal2Click" || handler == "Polr1Click";
+    return handler == "CirkCirk11Click" || handler == "Ortogonal2Click" ||
+           handler == "Polr1Click" || handler == "Buffer1Click";
 }
 
 // The mode commands that write the result header.
@@ -578,9 +580,8 @@ void immediateCommand(KuzEditor& e, const cs::ConstructCommand& c) {
 // commands set the mode the picks need.)
 bool built(const cs::ConstructCommand& c) {
     static const std::vector<std::string_view> notYet = {
-        "polygonoperationer2Click", "ValgvedUdpeg1Click", "Buffer1Click",    "Split3Click",
-        "Valgtetillinieflge1Click", "Split1Click",        "Vendlinie1Click", "Lukhuller1Click",
-        "Danretningspunkt1Click",   "VendFlader1Click",
+        "Split3Click",     "Valgtetillinieflge1Click", "Split1Click",      "Vendlinie1Click",
+        "Lukhuller1Click", "Danretningspunkt1Click",   "VendFlader1Click",
     };
     for (std::string_view h : notYet)
         if (h == c.handler)
@@ -605,6 +606,8 @@ void runRow(KuzEditor& e, const cs::ConstructCommand& c) {
             cs::writeResultHeader(constructionWork(e), e.functionName);
     }
     if (c.needsSelection && refuseWithoutSelection(e))
+        return;
+    if (runPolygonCommand(e, c.handler))
         return;
     switch (c.kind) {
     case cs::CommandKind::Mode:

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace zov::kuz::window {
@@ -62,6 +63,15 @@ public:
     // The first point of a measurement (fields emptied, sums 0), then each leg.
     virtual void distanceStart(const MapPick& first) = 0;
     virtual void distanceLeg(const MapPick& from, const MapPick& to) = 0;
+
+    // "Polygon operationer" and "Buffer": kept windows, their code lists filled anew each
+    // time they are shown; each "&OK" runs runPolygonOperation or runBuffer
+    // (polygon_commands.h).
+    virtual void showPolygonOperations() {}
+    virtual void showBuffer() {}
+    // "Polygon-operationer" (modal): the checked operation 0-3; nothing when it is closed
+    // without "&OK".
+    virtual std::optional<int> choosePolygonOperation() { return std::nullopt; }
 };
 
 // What the family keeps between clicks.

@@ -6,11 +6,14 @@
 #include "kuz/construct/ui/construction_points_dialog.h"
 #include "kuz/construct/ui/new_point_dialog.h"
 #include "kuz/construct/ui/small_dialogs.h"
+#include "kuz/model/code_visibility.h"
 #include "kuz/model/snapping.h"
+#include "kuz/selection/ui/small_dialogs.h"
 #include "kuz/window/construct_family.h"
 #include "kuz/window/editor.h"
 #include "kuz/window/kuz_main_form.h"
 #include "kuz/window/map_widget.h"
+#include "kuz/window/polygon_commands.h"
 #include "platform/qt/qt_text.h"
 
 #include <QLineEdit>
@@ -113,8 +116,43 @@ public:
         distance().addLeg(from.number, plane3(from), to.number, plane3(to));
     }
 
+    void showPolygonOperations() override {
+        selection::TPolygonFrm1& d = polygonWindow();
+        const CodeLists lists = codeLists();
+        d.setCodes(lists.used, lists.table, editor().model.activeCode);
+        d.setWindowTitle(platform::toQString(editor().functionName));
+        raise(d);
+    }
+    void showBuffer() override {
+        selection::TBufferFrm1& d = bufferWindow();
+        const CodeLists lists = codeLists();
+        d.setCodes(lists.used, lists.table, editor().model.activeCode);
+        d.setWindowTitle(platform::toQString(editor().functionName));
+        raise(d);
+    }
+    std::optional<int> choosePolygonOperation() override {
+        selection::TPolyOprF dialog(&m_form);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.operation();
+    }
+
 private:
     KuzEditor& editor() { return m_form.editor(); }
+
+    // The used codes (for the operands) and every code of the code table (for the result).
+    struct CodeLists {
+        std::vector<std::string> used, table;
+    };
+    CodeLists codeLists() {
+        CodeLists lists;
+        for (const CodeEntry& c : listUsedCodes(editor().model))
+            lists.used.push_back(c.kode);
+        CodeLookup& codes = editor().model.codes();
+        for (int i = 1; i <= codes.codeCount(); ++i)
+            lists.table.push_back(codes.entry(i).kode);
+        return lists;
+    }
 
     static void raise(QDialog& d) {
         d.show();
@@ -215,7 +253,37 @@ private:
         return *m_distance;
     }
 
+    selection::TPolygonFrm1& polygonWindow() {
+        if (!m_polygon) {
+            m_polygon = new selection::TPolygonFrm1(
+                [this](const selection::PolygonRequest& r) {
+                    runPolygonOperation(editor(), r.code1, r.code2, r.newCode, r.operation,
+                                        r.merge);
+                },
+                [this](int box) { startPolygonCodePick(editor(), box); }, &m_form);
+            // Its code picks end with the window.
+            connect(m_polygon, &QDialog::finished, this, [this] {
+                KuzEditor& e = editor();
+                if (e.state == 12 && e.substate >= 33 && e.substate <= 35)
+                    e.InfoState();
+            });
+        }
+        return *m_polygon;
+    }
+    selection::TBufferFrm1& bufferWindow() {
+        if (!m_buffer) {
+            m_buffer = new selection::TBufferFrm1(
+                [this](const selection::BufferRequest& r) {
+                    runBuffer(editor(), r.code, r.newCode, r.lineEnds, r.lines, r.distance);
+                },
+                &m_form);
+        }
+        return *m_buffer;
+    }
+
     TKuzMainForm& m_form;
+    selection::TPolygonFrm1* m_polygon = nullptr;
+    selection::TBufferFrm1* m_buffer = nullptr;
     cs::TaddPktFrm* m_newPoint = nullptr;
     cs::TKonsPktForm* m_points = nullptr;
     cs::TtransFrm* m_transformation = nullptr;

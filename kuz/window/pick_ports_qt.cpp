@@ -5,6 +5,7 @@
 #include "base/core/text.h"
 #include "base/ui/dialog_buttons.h"
 #include "kuz/model/render/picture_slots.h"
+#include "kuz/selection/ui/small_dialogs.h"
 #include "kuz/window/editor.h"
 #include "kuz/window/map_widget.h"
 #include "platform/qt/qt_text.h"
@@ -129,6 +130,11 @@ public:
                 picture.pixels[static_cast<std::size_t>(y) * picture.width + x] = row[x] & 0xFFFFFF;
         }
         return picture;
+    }
+    // 12/33-35: the code list of the kept "Polygon operationer" window.
+    void polygonCode(int box, const std::string& code) override {
+        if (auto* window = m_form.findChild<selection::TPolygonFrm1*>())
+            window->setPickedCode(box, code);
     }
     std::pair<int, int> pictureSize(const Picture_type& picture) override {
         if (const QImage* bitmap = render::pictureBitmap(picture))

@@ -41,12 +41,8 @@ constexpr Planned planned[] = {
     {"V&algte"_cp, "Proj. &valgte på linie"_cp},
     {"&Mål"_cp, "Vis &Koordinater"_cp},
     {"&Konstruktion"_cp, "Hent og &placér"_cp},
-    {"&Konstruktion"_cp, "Valg ved &Udpeg"_cp},
     {"&Par"_cp, "Snap &DTM"_cp},
     {"V&algte"_cp, "In&dsæt Info"_cp},
-    {"&Konstruktion"_cp, "&Polygon operationer"_cp},
-    {"&Konstruktion"_cp, "&Buffer"_cp},
-    {"&Konstruktion"_cp, "Valg ved &Koder"_cp},
     {"&Konstruktion"_cp, "Spl&it"_cp},
 };
 

@@ -200,8 +200,8 @@ TEST_F(ConstructFamily, EveryTableRowIsBuiltOrStaysPlannedButNeverBoth) {
                 EXPECT_NE(p, caption + "@" + c->menu.substr(0, c->menu.find('/'))) << row.handler;
         }
     }
-    // Every row whose routine is built: 58 by this family, five by the selection figures.
-    EXPECT_EQ(registered, 63);
+    // Every row whose routine is built: 61 by this family, five by the selection figures.
+    EXPECT_EQ(registered, 66);
 }
 
 struct ModeCase {
