@@ -5,6 +5,10 @@
 #include "kuz/model/point_numbering.h"
 #include "platform/ui_port.h"
 
+#include <algorithm>
+#include <charconv>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -170,8 +174,22 @@ bool moveSelectedToEnd(Model& model) {
     return true;
 }
 
+namespace {
+// The whole number a point number is written as by the integer rule (digits, an optional
+// minus, no blanks or leading zeros): its successor is that number + 1 with no parsing.
+bool plainInteger(std::string_view s, long long& value) {
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (r.ec != std::errc{} || r.ptr != s.data() + s.size())
+        return false;
+    char again[24];
+    const auto w = std::to_chars(std::begin(again), std::end(again), value);
+    return std::string_view(again, static_cast<std::size_t>(w.ptr - again)) == s;
+}
+} // namespace
+
 bool renumberSelected(Model& model, std::string_view start) {
     std::vector<punkttype*> targets;
+    targets.reserve(static_cast<std::size_t>(std::max(model.selectedCount, 0)));
     std::unordered_set<std::string_view> taken;
     for (punkttype* p = model.pointHead; p; p = p->next) {
         if (p->slettet != 0)
@@ -185,20 +203,35 @@ bool renumberSelected(Model& model, std::string_view start) {
         platform::ui().showError("Der er ikke valgt punkter !");
         return false;
     }
-    std::vector<std::string> numbers;
-    numbers.reserve(targets.size());
+    std::vector<str13> numbers(targets.size());
     std::string number(start.substr(0, 13));
+    long long value = 0;
+    bool counting = plainInteger(number, value);
     for (std::size_t i = 0; i < targets.size(); ++i) {
-        if (i > 0)
-            number = nextPointNumber(model, number);
-        if (taken.count(number) != 0) {
+        if (i > 0) {
+            // The integer rule's result while it stays within the width; every other
+            // step by the rule itself.
+            char next[24];
+            const auto w = counting && value < std::numeric_limits<long long>::max()
+                               ? std::to_chars(std::begin(next), std::end(next), value + 1)
+                               : std::to_chars_result{next, std::errc::value_too_large};
+            const std::size_t length = static_cast<std::size_t>(w.ptr - next);
+            if (w.ec == std::errc{} && length <= str13::capacity()) {
+                ++value;
+                number.assign(next, length);
+            } else {
+                number = nextPointNumber(model, number);
+                counting = plainInteger(number, value);
+            }
+        }
+        if (!taken.empty() && taken.count(number) != 0) {
             platform::ui().showError("Punktnummer " + number + " findes allerede !");
             return false;
         }
-        numbers.push_back(number);
+        numbers[i].assign(number);
     }
     for (std::size_t i = 0; i < targets.size(); ++i)
-        targets[i]->pktnr.assign(numbers[i]);
+        targets[i]->pktnr = numbers[i];
     model.dataChanged = true;
     model.pointsEdited();
     return true;

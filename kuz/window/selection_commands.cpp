@@ -14,9 +14,12 @@
 #include "platform/ui_port.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 namespace zov::kuz::window {
 
@@ -137,46 +140,78 @@ double planeDistance(double x1, double y1, double x2, double y2) {
 // Records ordered by tolerance-sized cells, column by column: the records near a
 // position lie in three runs of the order (the columns left, at and right of it, rows
 // one below to one above), so both the sweep over all records and a single look-up
-// walk memory in order rather than at random.
+// walk memory in order rather than at random. The order is a stable radix sort of one
+// integer key per record (column above row, both counted from one below the smallest),
+// so records of one cell stay in list order. Records are added in list order as the
+// list is walked; positions are read again only where coordinates need larger cells.
 class CellOrder {
 public:
-    struct Item {
-        double x, y, z;
-        bool candidate; // may be found (shown at scale)
-    };
-    CellOrder(std::vector<Item> items, double tolerance) : m_items(std::move(items)) {
-        double extent = 1;
-        for (const Item& i : m_items)
-            extent = std::max({extent, std::abs(i.x), std::abs(i.y)});
-        // Cells far smaller than the coordinates' resolution would overflow the cell numbers;
-        // a larger cell only brings more records to the distance test.
-        m_cell = std::max(tolerance, extent * 1e-12);
-        m_order.resize(m_items.size());
-        for (std::size_t i = 0; i < m_items.size(); ++i)
-            m_order[i] = {cellOf(m_items[i].x), cellOf(m_items[i].y),
-                          static_cast<std::uint32_t>(i)};
-        std::sort(m_order.begin(), m_order.end(), [](const Cell& a, const Cell& b) {
-            return a.cx != b.cx ? a.cx < b.cx : a.cy != b.cy ? a.cy < b.cy : a.id < b.id;
-        });
-    }
-    const Item& item(std::size_t id) const { return m_items[id]; }
+    explicit CellOrder(double tolerance) : m_cell(tolerance) {}
 
-    // For every record, whether a candidate other than itself lies near it.
+    void add(double x, double y) {
+        m_extent = std::max({m_extent, std::abs(x), std::abs(y)});
+        m_order.push_back({rawKey(x, y), static_cast<std::uint32_t>(m_order.size())});
+    }
+    void reserve(std::size_t n) { m_order.reserve(n); }
+
+    // Packs and sorts the keys; `position(id)` gives a record's coordinates again.
+    template <class Position> void finish(Position position) {
+        // Cells far smaller than the coordinates' resolution would overflow the cell
+        // numbers' 32 bits; a larger cell only brings more records to the distance test.
+        if (m_cell < m_extent * 0x1p-29) {
+            m_cell = m_extent * 0x1p-29;
+            for (Cell& c : m_order) {
+                const auto [x, y] = position(c.id);
+                c.key = rawKey(x, y);
+            }
+        }
+        std::int64_t maxColumn = 0, maxRow = 0;
+        for (const Cell& c : m_order) {
+            const std::int64_t cx = rawColumn(c.key), cy = rawRow(c.key);
+            m_firstColumn = std::min(m_firstColumn, cx);
+            m_firstRow = std::min(m_firstRow, cy);
+            maxColumn = std::max(maxColumn, cx);
+            maxRow = std::max(maxRow, cy);
+        }
+        if (m_order.empty())
+            m_firstColumn = m_firstRow = 0;
+        // One spare cell either side, for the neighbours of the outermost records.
+        --m_firstColumn;
+        --m_firstRow;
+        m_rowBits = std::bit_width(static_cast<std::uint64_t>(maxRow - m_firstRow + 1));
+        const int bits =
+            m_rowBits + std::bit_width(static_cast<std::uint64_t>(maxColumn - m_firstColumn + 1));
+        // The sort's digit counts come with the packing, sparing it a read of every key.
+        std::vector<std::array<std::uint32_t, digitCount>> counts(
+            static_cast<std::size_t>((bits + digitBits - 1) / digitBits));
+        for (Cell& c : m_order) {
+            const std::uint64_t key = keyOf(rawColumn(c.key), rawRow(c.key));
+            c.key = key;
+            for (std::size_t d = 0; d < counts.size(); ++d)
+                ++counts[d][(key >> (digitBits * d)) & (digitCount - 1)];
+        }
+        radixSort(counts);
+    }
+
+    // For every record, whether a record other than itself lies near it.
     template <class Near> std::vector<bool> haveNeighbours(Near near) const {
-        std::vector<bool> has(m_items.size());
+        std::vector<bool> has(m_order.size());
         std::size_t from[3] = {0, 0, 0};
+        const std::uint64_t rowMask = (std::uint64_t{1} << m_rowBits) - 1;
         for (std::size_t pos = 0; pos < m_order.size(); ++pos) {
             const Cell& c = m_order[pos];
+            // Keys of the three runs: one column is 1 << rowBits apart, one row is 1.
+            const std::uint64_t own = c.key & ~rowMask, row = c.key & rowMask;
             for (int d = 0; d < 3 && !has[c.id]; ++d) {
-                const std::int64_t column = c.cx + d - 1;
+                const std::uint64_t column = own + (std::uint64_t(d) << m_rowBits);
+                const std::uint64_t first = column - (std::uint64_t{1} << m_rowBits) + row - 1;
+                const std::uint64_t last = first + 2;
                 std::size_t& k = from[d];
-                while (k < m_order.size() && before(m_order[k], column, c.cy - 1))
+                while (k < m_order.size() && m_order[k].key < first)
                     ++k;
-                for (std::size_t j = k;
-                     j < m_order.size() && m_order[j].cx == column && m_order[j].cy <= c.cy + 1;
-                     ++j) {
+                for (std::size_t j = k; j < m_order.size() && m_order[j].key <= last; ++j) {
                     const std::uint32_t other = m_order[j].id;
-                    if (other != c.id && m_items[other].candidate && near(c.id, other)) {
+                    if (other != c.id && near(c.id, other)) {
                         has[c.id] = true;
                         break;
                     }
@@ -186,47 +221,91 @@ public:
         return has;
     }
 
-    // Every candidate in the cells around record `id` (itself included).
-    template <class Visit> void around(std::size_t id, Visit visit) const {
-        const std::int64_t cx = cellOf(m_items[id].x), cy = cellOf(m_items[id].y);
+    // Every record in the cells around (x, y).
+    template <class Visit> void around(double x, double y, Visit visit) const {
+        const std::int64_t cx = cellOf(x), cy = cellOf(y);
         for (std::int64_t column = cx - 1; column <= cx + 1; ++column) {
-            auto j = std::lower_bound(m_order.begin(), m_order.end(), Cell{column, cy - 1, 0},
-                                      [](const Cell& a, const Cell& b) {
-                                          return a.cx != b.cx ? a.cx < b.cx : a.cy < b.cy;
-                                      });
-            for (; j != m_order.end() && j->cx == column && j->cy <= cy + 1; ++j)
-                if (m_items[j->id].candidate)
-                    visit(j->id);
+            const std::uint64_t first = keyOf(column, cy - 1), last = first + 2;
+            auto j = std::lower_bound(m_order.begin(), m_order.end(), first,
+                                      [](const Cell& a, std::uint64_t k) { return a.key < k; });
+            for (; j != m_order.end() && j->key <= last; ++j)
+                visit(j->id);
         }
     }
 
 private:
+    static constexpr int digitBits = 12;
+    static constexpr std::size_t digitCount = std::size_t{1} << digitBits;
+    // Twelve bytes, not sixteen: the sort moves every record's cell several times.
+#pragma pack(push, 4)
     struct Cell {
-        std::int64_t cx, cy;
+        std::uint64_t key;
         std::uint32_t id;
     };
-    static bool before(const Cell& c, std::int64_t cx, std::int64_t cy) {
-        return c.cx < cx || (c.cx == cx && c.cy < cy);
+#pragma pack(pop)
+    static_assert(sizeof(Cell) == 12);
+    std::uint64_t rawKey(double x, double y) const {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(cellOf(x))) << 32 |
+               static_cast<std::uint32_t>(cellOf(y));
     }
-    std::int64_t cellOf(double v) const {
-        return static_cast<std::int64_t>(std::floor(v / m_cell));
+    static std::int64_t rawColumn(std::uint64_t key) {
+        return static_cast<std::int32_t>(key >> 32);
+    }
+    static std::int64_t rawRow(std::uint64_t key) {
+        return static_cast<std::int32_t>(key & 0xffffffffU);
+    }
+    std::uint64_t keyOf(std::int64_t cx, std::int64_t cy) const {
+        return static_cast<std::uint64_t>(cx - m_firstColumn) << m_rowBits |
+               static_cast<std::uint64_t>(cy - m_firstRow);
+    }
+    std::int32_t cellOf(double v) const {
+        const double c = std::floor(v / m_cell);
+        // Beyond +-2^30 only for coordinates that are no numbers, or before the cell
+        // grows to the extent (the keys are then made again); kept in range.
+        return c >= -0x1p30 && c <= 0x1p30 ? static_cast<std::int32_t>(c) : 0;
+    }
+    // Least significant digit first, over the key's used bits.
+    void radixSort(std::vector<std::array<std::uint32_t, digitCount>>& counts) {
+        std::vector<Cell> sorted(m_order.size());
+        for (std::size_t d = 0; d < counts.size(); ++d) {
+            auto& count = counts[d];
+            std::uint32_t at = 0;
+            for (std::uint32_t& n : count)
+                at += std::exchange(n, at);
+            const int shift = digitBits * static_cast<int>(d);
+            for (const Cell& c : m_order)
+                sorted[count[(c.key >> shift) & (digitCount - 1)]++] = c;
+            m_order.swap(sorted);
+        }
     }
 
-    std::vector<Item> m_items;
     std::vector<Cell> m_order;
-    double m_cell = 1;
+    double m_cell;
+    double m_extent = 1;
+    std::int64_t m_firstColumn = std::numeric_limits<std::int64_t>::max();
+    std::int64_t m_firstRow = std::numeric_limits<std::int64_t>::max();
+    int m_rowBits = 0;
 };
 
-// The rule over records in list order: a record not yet selected selects every other
-// candidate closer than the tolerance (and itself with `allInPlace`). Records without
-// any near candidate are left out at once; the rest follow the rule as written.
-template <class Record, class Distance>
-void selectNear(Model& model, const std::vector<Record*>& records,
-                std::vector<CellOrder::Item> items, double tolerance, bool allInPlace,
-                Distance distance, bool progress) {
-    const CellOrder order(std::move(items), tolerance);
+// The rule over the records `take` admits, in list order: a record not yet selected
+// selects every other candidate (shown at scale) closer than the tolerance (and itself
+// with `allInPlace`). Records without any near candidate are left out at once; the rest
+// follow the rule as written.
+template <class Record, class Take, class Distance>
+void selectNear(Model& model, Record* head, std::size_t expected, Take take, double tolerance,
+                bool allInPlace, Distance distance, bool progress) {
+    std::vector<Record*> records;
+    records.reserve(expected);
+    CellOrder order(tolerance);
+    order.reserve(expected);
+    for (Record* r = head; r; r = r->next)
+        if (take(*r)) {
+            records.push_back(r);
+            order.add(r->xp, r->yp);
+        }
+    order.finish([&](std::size_t id) { return std::pair(records[id]->xp, records[id]->yp); });
     const auto near = [&](std::size_t a, std::size_t b) {
-        return distance(order.item(a), order.item(b)) < tolerance;
+        return records[b]->scaleOK && distance(*records[a], *records[b]) < tolerance;
     };
     const std::vector<bool> has = order.haveNeighbours(near);
     for (std::size_t i = 0; i < records.size(); ++i) {
@@ -237,7 +316,7 @@ void selectNear(Model& model, const std::vector<Record*>& records,
         if (!has[i] || records[i]->selected)
             continue;
         bool found = false;
-        order.around(i, [&](std::size_t j) {
+        order.around(records[i]->xp, records[i]->yp, [&](std::size_t j) {
             if (j != i && near(i, j)) {
                 model.setSelected(records[j], true);
                 found = true;
@@ -370,36 +449,22 @@ void selectDuplicatePoints(Model& model, const DuplicateSearch& search) {
         return; // nothing lies closer than nothing
     // Points: every shown point that is not an orthogonal one is compared; those drawn
     // at the current scale can be found.
-    std::vector<punkttype*> points;
-    std::vector<CellOrder::Item> items;
-    for (punkttype* p = model.pointHead; p; p = p->next)
-        if (p->vis && !p->orto) {
-            points.push_back(p);
-            items.push_back({p->xp, p->yp, p->zp, p->scaleOK});
-        }
     const bool threeD = search.threeD;
     selectNear(
-        model, points, std::move(items), tol, search.allInPlace,
-        [threeD](const CellOrder::Item& a, const CellOrder::Item& b) {
-            const double d = planeDistance(a.x, a.y, b.x, b.y);
-            if (threeD && !isUndefinedReal(a.z) && !isUndefinedReal(b.z))
-                return std::hypot(d, a.z - b.z);
+        model, model.pointHead, static_cast<std::size_t>(std::max(model.pointCount, 0)),
+        [](const punkttype& p) { return p.vis && !p.orto; }, tol, search.allInPlace,
+        [threeD](const punkttype& a, const punkttype& b) {
+            const double d = planeDistance(a.xp, a.yp, b.xp, b.yp);
+            if (threeD && !isUndefinedReal(a.zp) && !isUndefinedReal(b.zp))
+                return std::hypot(d, a.zp - b.zp);
             return d;
         },
         true);
     // Texts, in the plane.
-    std::vector<txt_type*> texts;
-    std::vector<CellOrder::Item> textItems;
-    for (txt_type* t = model.textHead; t; t = t->next)
-        if (t->vis) {
-            texts.push_back(t);
-            textItems.push_back({t->xp, t->yp, 0, t->scaleOK});
-        }
     selectNear(
-        model, texts, std::move(textItems), tol, search.allInPlace,
-        [](const CellOrder::Item& a, const CellOrder::Item& b) {
-            return planeDistance(a.x, a.y, b.x, b.y);
-        },
+        model, model.textHead, static_cast<std::size_t>(std::max(model.textCount, 0)),
+        [](const txt_type& t) { return t.vis; }, tol, search.allInPlace,
+        [](const txt_type& a, const txt_type& b) { return planeDistance(a.xp, a.yp, b.xp, b.yp); },
         false);
 }
 

@@ -3,6 +3,7 @@
 // attribute commands, delete / move / copy / turn by click, the transforms of the
 // selection, and undo giving back every record byte for byte.
 
+#include "kuz/model/point_numbering.h"
 #include "kuz/model/selection.h"
 #include "kuz/window/edit_commands.h"
 #include "kuz/window/headless_editor.h"
@@ -253,6 +254,29 @@ TEST(KuzDuplicates, GridGivesTheResultOfTheQuadraticRule) {
                 }
                 EXPECT_EQ(model.selectedCount, static_cast<int>(count));
             }
+}
+
+TEST(KuzRenumber, EveryNumberFollowsFromTheOneBefore) {
+    // Whole numbers, forms the integer rule reads but does not write, dotted numbers, and
+    // a count that outgrows the width of a point number.
+    for (const std::string start : {"1", "-2", "007", " 12", "+4", "A.5", "A.B", "12.9",
+                                    "9999999999998", "-999999999998", "12345678901234"}) {
+        SCOPED_TRACE(start);
+        Model model;
+        punkttype p;
+        p.selected = true;
+        for (const char* nr : {"X1", "X2", "X3", "X4"}) {
+            p.pktnr.assign(nr);
+            model.appendLoadedPoint(p);
+        }
+        model.selectedCount = 4;
+        ASSERT_TRUE(renumberSelected(model, start));
+        std::string expected = start.substr(0, 13);
+        for (const punkttype* q = model.pointHead; q; q = q->next) {
+            EXPECT_EQ(q->pktnr.view(), expected);
+            expected = nextPointNumber(model, expected);
+        }
+    }
 }
 
 TEST_F(KuzSelection, DuplicatesButNotTheFirstByTheMenu) {
