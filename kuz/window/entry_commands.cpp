@@ -3,12 +3,14 @@
 #include "kuz/construct/geometry_work.h"
 #include "kuz/model/code_visibility.h"
 #include "kuz/model/model.h"
+#include "kuz/model/snapping.h"
 #include "kuz/window/command_table.h"
 #include "kuz/window/construct_family.h"
 #include "kuz/window/editor.h"
 #include "kuz/window/pick_modes.h"
 #include "platform/cp1252.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -86,9 +88,45 @@ Command row(std::string id, std::string_view menu, std::string_view caption, Com
     return c;
 }
 
+// The search of "Find &punkt" and "Find &næste": its text and where the next search
+// starts, valid for the catalogue it was made in.
+struct PointSearch {
+    std::string text;
+    const punkttype* cursor = nullptr;
+    std::uint32_t serial = 0;
+};
+
+void findNext(KuzEditor& e, PointSearch& s) {
+    if (s.serial != e.model.catalogueSerial)
+        s.cursor = e.model.pointHead; // another catalogue: from its first point
+    s.serial = e.model.catalogueSerial;
+    if (findNextPointNumber(e.model, s.text, s.cursor))
+        e.setState(9999, 0); // the tick redraws and returns to Info
+}
+
+void findPoint(KuzEditor& e) {
+    e.functionName = "Find Punkt";
+    PointSearch& s = e.ports.state<PointSearch>();
+    EntryPort* port = e.ports.find<EntryPort>();
+    const std::optional<std::string> text = port ? port->findPointNumber(e.model) : std::nullopt;
+    if (!text)
+        return;
+    s.text = *text;
+    s.cursor = e.model.pointHead;
+    s.serial = e.model.catalogueSerial;
+    findNext(e, s);
+}
+
+void findNextPoint(KuzEditor& e) {
+    e.functionName = "Find Punkt";
+    findNext(e, e.ports.state<PointSearch>());
+}
+
 } // namespace
 
 void registerPickEntryCommands(CommandTable& commands) {
+    commands.add(row("Findpunkt1Click", "&Rediger", "Find &punkt", findPoint));
+    commands.add(row("Findnste1Click", "&Rediger", "Find &næste"_cp, findNextPoint));
     commands.add(row("Sletobjekt1Click", "&Rediger", "&Slet objekt", deleteObject));
     commands.add(row("Nyobjektkode1Click", "&Rediger", "&Ny objektkode", newObjectCode));
     commands.add(row("VlgObjekt1Click", "&Udvælg"_cp, "&Objekt", selectObject));

@@ -1,5 +1,6 @@
 #include "kuz/window/entry_ports_qt.h"
 
+#include "kuz/construct/ui/small_dialogs.h"
 #include "kuz/selection/ui/small_dialogs.h"
 #include "kuz/window/editor.h"
 #include "kuz/window/entry_commands.h"
@@ -26,6 +27,13 @@ public:
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         return dialog.itemIndex();
+    }
+
+    std::optional<std::string> findPointNumber(const Model& model) override {
+        construct::TFindForm dialog(model, m_parent);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.searchText();
     }
 
 private:

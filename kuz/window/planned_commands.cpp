@@ -23,8 +23,6 @@ constexpr Planned planned[] = {
     {"&Filer"_cp, "Ge&m valgte"_cp},
     {"&Filer"_cp, "Tekst &Editor"_cp},
     {"&Rediger"_cp, "&Nyt punkt"_cp},
-    {"&Rediger"_cp, "Find &punkt"_cp},
-    {"&Rediger"_cp, "Find &næste"_cp},
     {"&Rediger"_cp, "S&plit"_cp},
     {"&Tekst"_cp, "&Ny tekst"_cp},
     {"&Tekst"_cp, "&Tekster"_cp},

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -53,7 +54,8 @@ struct FakeEntry : EntryPort {
         const auto at = std::find(items.begin(), items.end(), *pick);
         return at == items.end() ? -1 : static_cast<int>(at - items.begin());
     }
-    std::optional<std::string> pick;
+    std::optional<std::string> findPointNumber(const Model&) override { return find; }
+    std::optional<std::string> pick, find;
     std::vector<std::string> shown;
     int active = -2;
     std::string label;
@@ -189,6 +191,31 @@ TEST_F(EntryCommands, NewObjectCodeCancelledOrWithoutDialogReturnsToInfo) {
     EXPECT_EQ(run.editor().state, 100);
     EXPECT_EQ(run.editor().ports.state<PickParameters>().newObjectCode, "kept");
     run.click(100, 0);
+    EXPECT_EQ(saved(), original);
+}
+
+TEST_F(EntryCommands, FindPointCentresTheViewAndFindNextGoesOn) {
+    // The view's centre, to the millimetre.
+    const auto centre = [this] {
+        const view_type& v = run.model().view.current();
+        return std::pair{std::lround((v.xmin + v.xmax) / 2 * 1000),
+                         std::lround((v.ymin + v.ymax) / 2 * 1000)};
+    };
+    port.find = "A3";
+    ASSERT_TRUE(run.command("Find &punkt"));
+    EXPECT_EQ(centre(), (std::pair{300000L, 100000L}));
+    EXPECT_EQ(run.editor().state, 9999);
+    EXPECT_EQ(run.editor().functionName, "Find Punkt");
+    // No second A3: the message, and the view stays on the first.
+    run.editor().InfoState();
+    ASSERT_TRUE(run.command("Find &n\xE6ste"));
+    EXPECT_EQ(ui.texts(platform::UiCallKind::ShowError),
+              std::vector<std::string>{"Punktnr. ikke fundet i data !"});
+    EXPECT_EQ(centre(), (std::pair{300000L, 100000L}));
+    // Cancelled: nothing moves.
+    port.find.reset();
+    ASSERT_TRUE(run.command("Find &punkt"));
+    EXPECT_EQ(centre(), (std::pair{300000L, 100000L}));
     EXPECT_EQ(saved(), original);
 }
 

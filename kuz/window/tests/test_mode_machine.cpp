@@ -447,10 +447,10 @@ TEST(CommandTable, PlannedCommandsShowDisabledAndBuiltOnesReplaceThem) {
     HeadlessMap map(100, 100);
     KuzEditor editor(map);
     HeadlessEditor run;
-    const Command* planned = run.editor().commands().findByCaption("Find &punkt"_cp);
+    const Command* planned = run.editor().commands().findByCaption("Vis &Koordinater"_cp);
     ASSERT_NE(planned, nullptr);
     EXPECT_FALSE(planned->enabled());
-    EXPECT_FALSE(run.editor().runCommandByCaption("Find &punkt"_cp));
+    EXPECT_FALSE(run.editor().runCommandByCaption("Vis &Koordinater"_cp));
     CommandTable table;
     table.add({"a", "&Filer", "&Hent...", "", {}, {}});
     table.add({"a", "&Filer", "ignored", "Ctrl+H", [](KuzEditor&) {}, {}});
