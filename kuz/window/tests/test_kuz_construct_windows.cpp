@@ -3,6 +3,7 @@
 // the caption of its construction, a map click reaches the window through the installed port, and a
 // picture of every window goes to the build folder.
 
+#include "demo_project.h"
 #include "kuz/construct/ui/common_point_dialog.h"
 #include "kuz/construct/ui/construction_points_dialog.h"
 #include "kuz/construct/ui/new_point_dialog.h"
@@ -33,9 +34,9 @@ class TestKuzConstructWindows : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    std::string project() const { return QString(m_dir.path() + "/projekt").toStdString(); }
-    std::string settingsFile() const { return QString(m_dir.path() + "/zov.ini").toStdString(); }
+    test::DemoProject m_dir;
+    std::string project() const { return m_dir.project(); }
+    std::string settingsFile() const { return m_dir.settingsFile(); }
     // Pictures off screen keep their name; on a real X server they get "-xvfb".
     static QString shot(const char* name) {
         QString file = QString::fromUtf8(name);
@@ -61,11 +62,8 @@ private:
 
 private slots:
     void initTestCase() {
-        namespace fs = std::filesystem;
-        const fs::path demo = fs::path(std::getenv("ZOV_SOURCE_DIR")) / "data" / "demo";
-        fs::create_directories(project());
-        for (const char* f : {"kelu.par", "kelu.adm", "demo.kod", "demo.pkt"})
-            fs::copy_file(demo / f, fs::path(project()) / f);
+        QVERIFY2(m_dir.copyDemo(),
+                 "the demo project did not copy (ZOV_SOURCE_DIR is set by ctest)");
     }
 
     void windowsOpenFromTheirCommands() {

@@ -5,6 +5,7 @@
 // each leaves its screenshot in the build folder.
 
 #include "base/core/editor_parameters.h"
+#include "demo_project.h"
 #include "kuz/model/picture_list.h"
 #include "kuz/window/drawing_ports_qt.h"
 #include "kuz/window/kuz_main_form.h"
@@ -63,16 +64,13 @@ class TestKuzDrawingWindows : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    std::string project() const { return QString(m_dir.path() + "/projekt").toStdString(); }
+    test::DemoProject m_dir;
+    std::string project() const { return m_dir.project(); }
 
 private slots:
     void initTestCase() {
-        namespace fs = std::filesystem;
-        const fs::path demo = fs::path(std::getenv("ZOV_SOURCE_DIR")) / "data" / "demo";
-        fs::create_directories(project());
-        for (const char* f : {"kelu.par", "kelu.adm", "demo.kod", "demo.pkt"})
-            fs::copy_file(demo / f, fs::path(project()) / f);
+        QVERIFY2(m_dir.copyDemo(),
+                 "the demo project did not copy (ZOV_SOURCE_DIR is set by ctest)");
     }
 
     void dialogsAndPalettes() {

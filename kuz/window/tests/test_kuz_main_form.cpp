@@ -3,6 +3,7 @@
 // there and disabled), the palettes and the window geometry through a restart, and the
 // screenshots of the main window and a palette in the build folder.
 
+#include "demo_project.h"
 #include "kuz/exchange/print_area.h"
 #include "kuz/model/catalogue_loader.h"
 #include "kuz/window/kuz_main_form.h"
@@ -39,20 +40,17 @@ class TestKuzMainForm : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    std::string project() const { return QString(m_dir.path() + "/projekt").toStdString(); }
-    std::string settingsFile() const { return QString(m_dir.path() + "/zov.ini").toStdString(); }
+    test::DemoProject m_dir;
+    std::string project() const { return m_dir.project(); }
+    std::string settingsFile() const { return m_dir.settingsFile(); }
     QString shot(const char* name) const {
         return QString::fromStdString(std::getenv("ZOV_BUILD_DIR")) + "/" + name;
     }
 
 private slots:
     void initTestCase() {
-        namespace fs = std::filesystem;
-        const fs::path demo = fs::path(std::getenv("ZOV_SOURCE_DIR")) / "data" / "demo";
-        fs::create_directories(project());
-        for (const char* f : {"kelu.par", "kelu.adm", "demo.kod", "demo.pkt"})
-            fs::copy_file(demo / f, fs::path(project()) / f);
+        QVERIFY2(m_dir.copyDemo(),
+                 "the demo project did not copy (ZOV_SOURCE_DIR is set by ctest)");
     }
 
     // The exchange commands through the form: the import menu, the conversion dialog of

@@ -4,6 +4,7 @@
 // server on a worker thread while the window keeps turning, then drawing it. The
 // screenshots go into the build folder.
 
+#include "demo_project.h"
 #include "kuz/maps/tests/loopback_server.h"
 #include "kuz/maps/web_source_files.h"
 #include "kuz/model/render/picture_slots.h"
@@ -57,8 +58,8 @@ QByteArray png(QColor colour, int w, int h) {
 class TestKuzMapsWindow : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir m_dir;
-    std::string project() const { return QString(m_dir.path() + "/projekt").toStdString(); }
+    test::DemoProject m_dir;
+    std::string project() const { return m_dir.project(); }
     QString shot(const char* name) const {
         return QString::fromStdString(std::getenv("ZOV_BUILD_DIR")) + "/" + name;
     }
@@ -74,11 +75,8 @@ private:
 
 private slots:
     void initTestCase() {
-        namespace fs = std::filesystem;
-        const fs::path demo = fs::path(std::getenv("ZOV_SOURCE_DIR")) / "data" / "demo";
-        fs::create_directories(project());
-        for (const char* f : {"kelu.par", "kelu.adm", "demo.kod", "demo.pkt"})
-            fs::copy_file(demo / f, fs::path(project()) / f);
+        QVERIFY2(m_dir.copyDemo(),
+                 "the demo project did not copy (ZOV_SOURCE_DIR is set by ctest)");
         qputenv("TMPDIR", m_dir.path().toLocal8Bit());
     }
 

@@ -3,6 +3,7 @@
 // stores it; a field with two numbers is refused; "Rediger tekst" and "Info linier"
 // show. Screenshots of the three dialogs are left in the build folder.
 
+#include "demo_project.h"
 #include "kuz/model/model.h"
 #include "kuz/window/kuz_main_form.h"
 #include "kuz/window/object_editors_qt.h"
@@ -28,8 +29,8 @@ class TestKuzObjectEditors : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    std::string project() const { return QString(m_dir.path() + "/projekt").toStdString(); }
+    test::DemoProject m_dir;
+    std::string project() const { return m_dir.project(); }
     QString shot(const char* name) const {
         return QString::fromStdString(std::getenv("ZOV_BUILD_DIR")) + "/" + name;
     }
@@ -42,11 +43,8 @@ private:
 
 private slots:
     void initTestCase() {
-        namespace fs = std::filesystem;
-        const fs::path demo = fs::path(std::getenv("ZOV_SOURCE_DIR")) / "data" / "demo";
-        fs::create_directories(project());
-        for (const char* f : {"kelu.par", "kelu.adm", "demo.kod", "demo.pkt"})
-            fs::copy_file(demo / f, fs::path(project()) / f);
+        QVERIFY2(m_dir.copyDemo(),
+                 "the demo project did not copy (ZOV_SOURCE_DIR is set by ctest)");
     }
 
     void pointInfoByClick() {

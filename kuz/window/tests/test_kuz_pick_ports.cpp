@@ -3,6 +3,7 @@
 // picture of the raster trace is the drawn map, and each window's picture goes to the
 // build folder (kuz-cylinder.png, kuz-skalering.png).
 
+#include "demo_project.h"
 #include "kuz/window/kuz_main_form.h"
 #include "kuz/window/pick_modes.h"
 #include "kuz/window/pick_ports_qt.h"
@@ -26,8 +27,8 @@ class TestKuzPickPorts : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    std::string project() const { return QString(m_dir.path() + "/projekt").toStdString(); }
+    test::DemoProject m_dir;
+    std::string project() const { return m_dir.project(); }
     QString shot(const char* name) const {
         return QString::fromStdString(std::getenv("ZOV_BUILD_DIR")) + "/" + name;
     }
@@ -42,11 +43,8 @@ private:
 
 private slots:
     void initTestCase() {
-        namespace fs = std::filesystem;
-        const fs::path demo = fs::path(std::getenv("ZOV_SOURCE_DIR")) / "data" / "demo";
-        fs::create_directories(project());
-        for (const char* f : {"kelu.par", "kelu.adm", "demo.kod", "demo.pkt"})
-            fs::copy_file(demo / f, fs::path(project()) / f);
+        QVERIFY2(m_dir.copyDemo(),
+                 "the demo project did not copy (ZOV_SOURCE_DIR is set by ctest)");
     }
 
     void windowsAnswerWhatWasTyped() {

@@ -3,6 +3,7 @@
 // function name, a point pick fills the polygon window's code list, "&OK" reaches the
 // routine, and a picture of every window goes to the build folder.
 
+#include "demo_project.h"
 #include "kuz/selection/ui/small_dialogs.h"
 #include "kuz/window/kuz_main_form.h"
 #include "kuz/window/pick_modes.h"
@@ -30,9 +31,9 @@ class TestKuzPolygonWindows : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    std::string project() const { return QString(m_dir.path() + "/projekt").toStdString(); }
-    std::string settingsFile() const { return QString(m_dir.path() + "/zov.ini").toStdString(); }
+    test::DemoProject m_dir;
+    std::string project() const { return m_dir.project(); }
+    std::string settingsFile() const { return m_dir.settingsFile(); }
     static QString shot(const char* name) {
         return QString::fromStdString(std::getenv("ZOV_BUILD_DIR")) + "/" + name;
     }
@@ -44,11 +45,8 @@ private:
 
 private slots:
     void initTestCase() {
-        namespace fs = std::filesystem;
-        const fs::path demo = fs::path(std::getenv("ZOV_SOURCE_DIR")) / "data" / "demo";
-        fs::create_directories(project());
-        for (const char* f : {"kelu.par", "kelu.adm", "demo.kod", "demo.pkt"})
-            fs::copy_file(demo / f, fs::path(project()) / f);
+        QVERIFY2(m_dir.copyDemo(),
+                 "the demo project did not copy (ZOV_SOURCE_DIR is set by ctest)");
     }
 
     void windowsOpenFromTheirCommands() {
