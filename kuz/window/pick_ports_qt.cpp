@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -85,8 +86,10 @@ TScaleDialog::TScaleDialog(QWidget* parent) : QDialog(parent) {
     // The window has "&OK" only.
     auto* row = new QHBoxLayout;
     row->addStretch();
-    row->addWidget(base::newOkButton(this));
+    QPushButton* ok = base::newOkButton(this);
+    row->addWidget(ok);
     layout->addLayout(row);
+    selection::pointAtOkWhenActivated(*this, *ok);
 }
 
 std::array<std::string, 3> TScaleDialog::typed() const {
