@@ -143,7 +143,15 @@ TKuzMainForm::TKuzMainForm(platform::Settings& settings)
     installTerrainPorts(*this);
     m_centreEntryPort = std::make_unique<QtCentreEntryPort>(this);
     m_editor->ports.install<CentreEntryPort>(m_centreEntryPort.get());
-    m_selectionExtraPort = std::make_unique<QtSelectionExtraPort>(this, m_settings);
+    auto selectionExtra = std::make_unique<QtSelectionExtraPort>(this, m_settings);
+    selectionExtra->resetMenus = [this] {
+        resetPalettePlacements(m_settings);
+        arrangePalettes();
+    };
+    selectionExtra->symbolPicturesChanged = [this](std::vector<std::string> files) {
+        m_symbolPictures = std::make_unique<render::SymbolPictures>(std::move(files));
+    };
+    m_selectionExtraPort = std::move(selectionExtra);
     m_editor->ports.install<SelectionExtraPort>(m_selectionExtraPort.get());
     installPickPorts(*this, *m_editor);
     installMapsPorts(*m_editor, this);
@@ -764,6 +772,7 @@ void TKuzMainForm::drawMap(KuzEditor& editor) {
     s.gridAsLines = e.gridAsLines;
     s.vertexMarkers = e.pointMarking && !editor.display.hideVertexMarkers;
     s.fillTransparency = editor.display.fillTransparency;
+    s.priorityDisplay = editor.display.codePriority;
     s.scaleDependent = e.showByScale;
     s.blockCulling = editor.model.pointCount > 5000;
     s.mode = editor.state;

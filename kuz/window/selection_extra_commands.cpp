@@ -17,6 +17,7 @@
 #include "kuz/selection/selection_figures.h"
 #include "kuz/selection/selection_transforms.h"
 #include "kuz/selection/stroke_selected.h"
+#include "kuz/window/drawing_commands.h"
 #include "kuz/window/editor.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
@@ -152,15 +153,21 @@ void pointTexts(KuzEditor& e) {
     e.plotpunkter();
 }
 
-// "&Indstillinger - KUZ": the editor takes the settings derived again; a changed code or
-// colour table is read and applied to the model.
+// "&Indstillinger - KUZ": the editor takes the settings derived again and the switches
+// of the run; a changed code or colour table is read and applied to the model.
 void editorSettings(KuzEditor& e) {
     SelectionExtraPort* port = e.ports.find<SelectionExtraPort>();
     if (!port)
         return;
-    const auto stored = port->editEditorSettings();
+    DrawingSession& drawing = e.ports.state<DrawingSession>();
+    const selection::EditorRunSwitches start{e.display.codePriority, drawing.arrowDouble,
+                                             drawing.arrowLabel};
+    const auto stored = port->editEditorSettings(e, start);
     if (!stored)
         return;
+    e.display.codePriority = stored->runSwitches.codePriority;
+    drawing.arrowDouble = stored->runSwitches.arrowDouble;
+    drawing.arrowLabel = stored->runSwitches.arrowLength;
     const base::EditorSettings& s = base::editorSettings();
     e.snap.pointSnapOn = s.snapToPoints;
     e.snap.lineSnapOn = s.snapToLines;
@@ -169,10 +176,12 @@ void editorSettings(KuzEditor& e) {
     e.model.view.gridSpacing = s.gridSpacing > 0 ? s.gridSpacing : 10;
     if (stored->codeTableChanged) {
         const base::ProjectSettings& p = base::settings();
+        platform::ui().beginWait("Indlæser kodetabel..."_cp);
         base::readColorTable(
             platform::pathFromText(base::qualifyFileName(p.colorTableFileName, 2)));
         base::readCodeTable(p.codeTableFileName);
         applyCodeTable(e.model);
+        platform::ui().endWait();
     }
     e.plotpunkter();
 }

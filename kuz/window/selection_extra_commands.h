@@ -66,8 +66,11 @@ public:
     // "Punkt-tekster": the answer on "&OK" (its rotation checked as a number).
     virtual std::optional<selection::PointTextValues>
     askPointTexts(const selection::PointTextValues& start) = 0;
-    // "KUZ Indstillinger" on its page "Filer": what "&OK" stored, nothing on cancel.
-    virtual std::optional<selection::EditorSettingsStored> editEditorSettings() = 0;
+    // "KUZ Indstillinger" on its page "Filer", its run-only switches as `start` says: what
+    // "&OK" stored, nothing on cancel. Its buttons reach the editor (the codes in use, the
+    // terrain tiles drawn as areas).
+    virtual std::optional<selection::EditorSettingsStored>
+    editEditorSettings(KuzEditor& editor, const selection::EditorRunSwitches& start) = 0;
     // "Konvertér koder": true on "&OK" (the table is base::colourTables().connectionCodes).
     virtual bool askConnectionCodes() = 0;
     // The user's desktop folder (file-system name), where "&Projekt genvej" puts its
