@@ -93,6 +93,12 @@ int selectByDbaseRecord(KuzEditor& editor, int record, std::string_view codeKey)
 std::string helpAddress(HelpAddress which, const std::string& programFolder,
                         const std::string& configured);
 
+// Where the WMS and WFS source lists are read from now (kuzwms.par in the folder of
+// kelu.par 235 when it is there, else in the project folder; kuzwfs.par in the project
+// folder). "Indstillin&ger - ZOV" reads a list again when its file changed.
+std::string wmsListFile();
+std::string wfsListFile();
+
 void registerSelectionExtraCommands(CommandTable& commands);
 
 } // namespace zov::kuz::window

@@ -93,6 +93,9 @@ bool QtSelectionExtraPort::editProjectSettings() {
             return platform::fromQString(chosen);
         });
     form.pages()->setCurrentIndex(0);
+    // kuz.par is this program's own: its folder is not changed while the program runs.
+    if (QWidget* own = form.control("Edit14"))
+        own->setEnabled(false);
     return form.exec() == QDialog::Accepted;
 }
 

@@ -1,7 +1,8 @@
 // The settings forms as the main form opens them, on a copy of the demo project: every
 // page of "KUZ Indstillinger" is pictured in the build folder with nothing cut off; its
 // switches of the run reach the editor; "Reset menu'er" removes the palettes' kept
-// places and nothing else.
+// places and nothing else; and after "Indstillin&ger - ZOV" names another folder for
+// kuzwms.par, the WMS list is the one of that folder.
 
 #include "base/core/project_parameters.h"
 #include "base/core/project_settings.h"
@@ -49,6 +50,25 @@ template <typename T> void whenShown(std::function<void(T&)> check) {
         QVERIFY2(dialog, "the dialog did not open");
         check(*dialog);
     });
+}
+
+void writeLines(const QString& path, const std::vector<std::string>& lines) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    for (const std::string& line : lines)
+        f.write(QByteArray::fromStdString(line + "\r\n"));
+}
+
+base::WMS_Type source(const char* name) {
+    base::WMS_Type s;
+    s.Navn = name;
+    s.URL = "http://127.0.0.1:1/wms";
+    s.RefSys = "EPSG:25832";
+    s.Layers = "kort";
+    s.Wmtver = "1.1.1";
+    s.imageType = "image/png";
+    s.Aktiv = true;
+    return s;
 }
 
 } // namespace
@@ -115,6 +135,40 @@ private slots:
         QVERIFY(editor.display.codePriority);
         QVERIFY(editor.ports.state<DrawingSession>().arrowDouble);
         QVERIFY(!editor.ports.state<DrawingSession>().arrowLabel);
+    }
+
+    void theWmsListOfTheNewFolderIsReadAfterTheProjectSettings() {
+        platform::FakeUiPort ui;
+        ui.answerConfirm(platform::ConfirmAnswer::No);
+        platform::ScopedUiPort scoped(ui);
+        platform::Settings settings(m_dir.settingsFile());
+        const QString project = QString::fromStdString(m_dir.project());
+        writeLines(project + "/kuzwms.par",
+                   {formatWmsLine(source("Projekt 1")), formatWmsLine(source("Projekt 2"))});
+        QVERIFY(QDir(project).mkpath("wms"));
+        writeLines(project + "/wms/kuzwms.par", {formatWmsLine(source("Kort"))});
+        TKuzMainForm form(settings);
+        QVERIFY(form.FormCreate({m_dir.project(), "demo.pkt"}));
+        form.show();
+        form.finishStartUp();
+        base::projectParameters().setValue(235, "");
+        base::applyProjectParameters();
+        QVERIFY(base::readWmsServers());
+        QCOMPARE(base::wmsServices().lastIndex, 1);
+
+        whenShown<selection::TZOVParamForm>([&](selection::TZOVParamForm& d) {
+            QCOMPARE(d.pages()->tabText(d.pages()->currentIndex()), QString("Generelle"));
+            QVERIFY(!d.control("Edit14")->isEnabled());
+            qobject_cast<QLineEdit*>(d.control("Edit16"))->setText(project + "/wms/");
+            for (QPushButton* b : d.findChildren<QPushButton*>())
+                if (b->text() == QStringLiteral("&OK"))
+                    b->click();
+        });
+        QVERIFY(form.editor().runCommand("IndstillingerZOV1Click"));
+        QCOMPARE(base::wmsServices().lastIndex, 0);
+        QCOMPARE(base::wmsServices().services[0].Navn, std::string("Kort"));
+        base::projectParameters().setValue(235, "");
+        base::applyProjectParameters();
     }
 };
 
