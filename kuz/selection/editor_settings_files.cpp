@@ -115,7 +115,9 @@ std::string symbolPicturePath(std::string_view name, const std::string& listPath
     const std::string beside = base::fileInFolder(listFolder, name);
     if (platform::fileExists(beside))
         return beside;
-    return platform::joinPath(platform::pathFromText(project), platform::pathFromText(name));
+    const std::string inProject =
+        platform::joinPath(platform::pathFromText(project), platform::pathFromText(name));
+    return platform::resolveExisting(inProject).value_or(inProject);
 }
 
 } // namespace zov::kuz::selection

@@ -570,6 +570,8 @@ void TKUZParamForm::editTable(const char* name) {
     const TableFileField f = tableFileField(platform::fromQString(fieldText(name)));
     const QLatin1String which(name);
     if (which == QLatin1String("KUZFarveTabel1")) {
+        if (!f.exists)
+            return;
         base::TedtcolF editor(this);
         editor.setWindowTitle(QStringLiteral("Redigér farver"));
         editor.edt = true;
