@@ -223,8 +223,14 @@ QtSelectionExtraPort::editEditorSettings(KuzEditor& editor,
         editor.plotpunkter();
     };
     selection::TKUZParamForm form(m_parent, std::move(actions), start);
+    // Pictures fetched earlier in this run stay in the list, saved or not.
+    if (m_symbolListKept)
+        form.setSymbolList(m_symbolNames, m_symbolFiles);
     if (form.exec() != QDialog::Accepted)
         return std::nullopt;
+    m_symbolListKept = true;
+    m_symbolNames = form.symbolNames();
+    m_symbolFiles = form.symbolFiles();
     if (symbolPicturesChanged)
         symbolPicturesChanged(form.stored().symbolPictureFiles);
     return form.stored();

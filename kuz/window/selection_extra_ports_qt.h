@@ -54,6 +54,9 @@ private:
     QWidget* m_parent;
     platform::Settings& m_settings;
     QWidget* m_records = nullptr; // TdBaseNF, made on first use
+    // The symbol list as the last "KUZ Indstillinger" left it.
+    bool m_symbolListKept = false;
+    std::vector<std::string> m_symbolNames, m_symbolFiles;
 };
 
 } // namespace zov::kuz::window

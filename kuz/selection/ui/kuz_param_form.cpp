@@ -431,16 +431,13 @@ void TKUZParamForm::addPageExtras(const EditorSettingControl& c, QWidget* owner,
                                     QStringLiteral("Opret/opdatér DTM.PAR"));
         QPushButton* show = button(QStringLiteral("Vis"), "Button4",
                                    QStringLiteral("Vis placering af DTM-filer i mappe."));
-        const auto folder = [this] {
-            return platform::pathFromText(platform::fromQString(fieldText("Edit4").trimmed()));
-        };
-        connect(files, &QPushButton::clicked, this, [this, folder] {
-            if (m_actions.dtmFiles)
-                m_actions.dtmFiles(folder());
+        connect(files, &QPushButton::clicked, this, [this] {
+            if (const auto folder = dtmFolder(); folder && m_actions.dtmFiles)
+                m_actions.dtmFiles(*folder);
         });
-        connect(show, &QPushButton::clicked, this, [this, folder] {
-            if (m_actions.showDtmTiles)
-                m_actions.showDtmTiles(folder());
+        connect(show, &QPushButton::clicked, this, [this] {
+            if (const auto folder = dtmFolder(); folder && m_actions.showDtmTiles)
+                m_actions.showDtmTiles(*folder);
         });
         row->addWidget(files);
         row->addWidget(show);
@@ -670,6 +667,18 @@ void TKUZParamForm::saveSymbolList() {
         setFieldText("Edit7", platform::toQString(platform::pathToText(*file)));
 }
 
+void TKUZParamForm::setSymbolList(const std::vector<std::string>& names,
+                                  const std::vector<std::string>& files) {
+    if (names.size() != files.size())
+        return;
+    m_symbolNames = names;
+    m_symbolFiles = files;
+    m_symbolPictures.clear();
+    for (const std::string& file : m_symbolFiles)
+        m_symbolPictures.push_back(listedPicture(QString::fromStdString(file)));
+    m_symbolBox->setPictures(m_symbolPictures);
+}
+
 void TKUZParamForm::clearSymbolList() {
     m_symbolNames.clear();
     m_symbolFiles.clear();
@@ -681,10 +690,23 @@ void TKUZParamForm::clearSymbolList() {
 void TKUZParamForm::showSymbolPicture(int index) {
     if (index < 0 || index >= static_cast<int>(m_symbolNames.size()))
         return;
-    const QString name = platform::toQString(m_symbolNames[static_cast<std::size_t>(index)]);
-    const QFileInfo info(QString(name).replace('\\', '/'));
+    const QFileInfo info(QString::fromStdString(m_symbolFiles[static_cast<std::size_t>(index)]));
     m_symbolFolder->setText(info.path());
     m_symbolFile->setText(QStringLiteral("Nr.: %1, Fil: %2").arg(index).arg(info.fileName()));
+}
+
+// The folder of "Mappe for DTM-filer" (a blank field: the project folder, where the
+// terrain commands look); a file, a missing folder or one without rights is refused.
+std::optional<std::string> TKUZParamForm::dtmFolder() const {
+    std::string text = platform::fromQString(fieldText("Edit4").trimmed());
+    if (text.empty())
+        text = base::settings().projectFolder;
+    const std::string folder = platform::pathFromText(text);
+    if (const auto refused = checkChosenFolder(folder)) {
+        platform::ui().showError(*refused);
+        return std::nullopt;
+    }
+    return folder;
 }
 
 void TKUZParamForm::chooseFolder(const char* name) {

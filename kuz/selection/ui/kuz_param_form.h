@@ -97,6 +97,11 @@ public:
     // The symbol picture list: its names (Windows-1252, as a list file holds them) and
     // their pictures (symbolSize square; an empty one for a file that could not be read).
     const std::vector<std::string>& symbolNames() const { return m_symbolNames; }
+    const std::vector<std::string>& symbolFiles() const { return m_symbolFiles; }
+    // The list the program holds now, in place of the one of the list file (names as a
+    // list file holds them, files as file-system names).
+    void setSymbolList(const std::vector<std::string>& names,
+                       const std::vector<std::string>& files);
     const QList<QImage>& symbolPictures() const { return m_symbolPictures; }
     // Whether a code, colour or font table was chosen, edited or made here.
     bool tablesChanged() const { return m_tablesChanged; }
@@ -128,6 +133,7 @@ private:
     void colourOrFontTableChanged();
     void askToSaveChangedCodeTable();
     std::vector<std::string> chooseFiles(const platform::FileRequest& request, bool several);
+    std::optional<std::string> dtmFolder() const;
     QString fieldText(const char* name) const;
     void setFieldText(const char* name, const QString& text);
 

@@ -255,11 +255,19 @@ private slots:
                  QString("Gendan placering af menu'er"));
         form.findChild<QPushButton*>("BitBtn5")->click();
         QCOMPARE(resets, 1);
-        qobject_cast<QLineEdit*>(form.control("Edit4"))->setText(" DTM/ ");
+        // The DTM buttons work on an existing folder only.
+        auto* dtm = qobject_cast<QLineEdit*>(form.control("Edit4"));
+        dtm->setText(" " + file("DTM") + " ");
+        form.findChild<QPushButton*>("Button4")->click();
+        QCOMPARE(ui.texts(platform::UiCallKind::ShowError).back(),
+                 "Mappen " + platform::fromQString(file("DTM")) + " findes ikke !");
+        QVERIFY(shown.empty());
+        QVERIFY(QDir(m_dir.path()).mkpath("DTM"));
         form.findChild<QPushButton*>("Button4")->click();
         form.findChild<QPushButton*>("Button3")->click();
-        QCOMPARE(shown, std::vector<std::string>{"DTM/"});
-        QCOMPARE(listed, std::vector<std::string>{"DTM/"});
+        const std::string dtmFolder = platform::fromQString(file("DTM"));
+        QCOMPARE(shown, std::vector<std::string>{dtmFolder});
+        QCOMPARE(listed, std::vector<std::string>{dtmFolder});
         QVERIFY(form.findChild<QCheckBox*>("CheckBox16")->isChecked());
         QVERIFY(!form.findChild<QCheckBox*>("CheckBox19")->isChecked());
         QVERIFY(form.findChild<QCheckBox*>("CheckBox20")->isChecked());
