@@ -217,8 +217,13 @@ QtSelectionExtraPort::editEditorSettings(KuzEditor& editor,
     actions.showDtmTiles = [&editor](const std::string& folder) {
         // The folder is that of the terrain files from now on.
         base::settings().kindFolders[19] = platform::pathToText(folder);
-        const std::string list = base::fileInFolder(platform::pathToText(folder), "dtm.par");
-        gridfilPlacering2(editor.model, platform::pathFromText(list), editor.model.activeCode);
+        const std::string list =
+            platform::pathFromText(base::fileInFolder(platform::pathToText(folder), "dtm.par"));
+        if (!platform::fileExists(list)) {
+            base::showCannotOpen(list);
+            return;
+        }
+        gridfilPlacering2(editor.model, list, editor.model.activeCode);
         editor.model.dataChanged = true;
         editor.plotpunkter();
     };

@@ -1,11 +1,13 @@
 // The settings forms as the main form opens them, on a copy of the demo project: every
 // page of "KUZ Indstillinger" is pictured in the build folder with nothing cut off; its
-// switches of the run reach the editor; "Reset menu'er" removes the palettes' kept
-// places and nothing else; and after "Indstillin&ger - ZOV" names another folder for
+// switches of the run reach the editor; "Vis" of the DTM page draws the tiles of the
+// folder's dtm.par and says so when there is none; "Reset menu'er" removes the
+// palettes' kept places and nothing else; and after "Indstillin&ger - ZOV" names another folder for
 // kuzwms.par, the WMS list is the one of that folder.
 
 #include "base/core/project_parameters.h"
 #include "base/core/project_settings.h"
+#include "base/core/text_file.h"
 #include "base/core/web_service_lists.h"
 #include "demo_project.h"
 #include "kuz/maps/web_source_files.h"
@@ -122,6 +124,20 @@ private slots:
                 page.replace(QString::fromUtf8("æ"), "ae");
                 QVERIFY(d.grab().save(shot("kuz-indstillinger-" + page)));
             }
+            // "Vis" of the DTM page: the tiles of the folder's dtm.par as areas with their
+            // names, the folder that of the terrain files from now on.
+            const QString dtm = QString::fromStdString(m_dir.project()) + "/dtm";
+            QVERIFY(QDir().mkpath(dtm));
+            qobject_cast<QLineEdit*>(d.control("Edit4"))->setText(dtm);
+            d.findChild<QPushButton*>("Button4")->click();
+            QCOMPARE(ui.texts(platform::UiCallKind::ShowError).back(),
+                     base::cannotOpenText(platform::fromQString(dtm + "/dtm.par")));
+            writeLines(dtm + "/dtm.par", {"felt1.asc,6100000,500000,6101000,501000"});
+            const int points = editor.model.pointCount, texts = editor.model.textCount;
+            d.findChild<QPushButton*>("Button4")->click();
+            QCOMPARE(editor.model.textCount, texts + 1);
+            QVERIFY(editor.model.pointCount >= points + 4);
+            QCOMPARE(base::settings().kindFolders[19], platform::fromQString(dtm));
             d.findChild<QCheckBox*>("CheckBox16")->setChecked(true);
             d.findChild<QCheckBox*>("CheckBox19")->setChecked(true);
             d.findChild<QPushButton*>("BitBtn5")->click();
