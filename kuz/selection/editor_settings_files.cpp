@@ -69,11 +69,19 @@ newCodeTable(const std::function<std::vector<std::string>()>& usedCodes) {
         !ui.accept(std::string("Skal eksisterende kodetabel overskrives ?")))
         return std::nullopt;
     const std::string name = platform::pathToText(*chosen);
-    if (base::writeCodeTable(name, false) != base::CodeTableWrite::Written)
+    // A write that was refused (a table not read whole, codes the user would not have
+    // cut) says so; a failed one has said why.
+    const auto written = [&](bool withEntries) {
+        const base::CodeTableWrite result = base::writeCodeTable(name, withEntries);
+        if (result == base::CodeTableWrite::Refused)
+            base::showCannotSave(*chosen);
+        return result == base::CodeTableWrite::Written;
+    };
+    if (!written(false))
         return std::nullopt;
     if (ui.accept(std::string("Skal koder i data skrives til kodetabel ?"))) {
         useCodesOfData(usedCodes ? usedCodes() : std::vector<std::string>{});
-        if (base::writeCodeTable(name, true) != base::CodeTableWrite::Written)
+        if (!written(true))
             return std::nullopt;
     }
     return name;

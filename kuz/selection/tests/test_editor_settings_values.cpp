@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -229,6 +230,14 @@ TEST_F(EditorSettingsFiles, ANewCodeTableHoldsTheCodesInUseWithTheirOldEntries) 
     base::CodeTable empty;
     base::readCodeTableLines(*base::readTextLines(folder.file("tom.kod")), empty);
     EXPECT_EQ(empty.codeCount, 0);
+
+    // A table not read whole is never written out: the user is told, no file appears.
+    table.completeRead = false;
+    ui.answerFile(folder.file("halv.kod"));
+    EXPECT_EQ(newCodeTable({}), std::nullopt);
+    EXPECT_EQ(ui.texts(platform::UiCallKind::ShowError).back(),
+              base::cannotSaveText(folder.file("halv.kod")));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("halv.kod")));
 }
 
 TEST_F(EditorSettingsFiles, SymbolListsAreWrittenWholeAndAnEmptyListWritesNothing) {
