@@ -93,9 +93,11 @@ bool QtSelectionExtraPort::editProjectSettings() {
             return platform::fromQString(chosen);
         });
     form.pages()->setCurrentIndex(0);
+    form.setFileEditor([](const std::string& file) { openTextFileForEditing(file); });
     // kuz.par is this program's own: its folder is not changed while the program runs.
-    if (QWidget* own = form.control("Edit14"))
-        own->setEnabled(false);
+    for (QWidget* own : {form.control("Edit14"), form.findChild<QWidget*>("Edit14Folder")})
+        if (own)
+            own->setEnabled(false);
     return form.exec() == QDialog::Accepted;
 }
 

@@ -782,6 +782,9 @@ void TKUZParamForm::accept() {
         auto* combo = f.name == std::string_view("SkriftType1")
                           ? static_cast<base::TRegComboBox*>(m_fontTable)
                           : static_cast<base::TRegComboBox*>(control(f.name));
+        // The code tables share one history: read again first, so that no field's
+        // save drops the name another field saved.
+        combo->Loaded();
         combo->Save();
     }
     m_stored = storeEditorSettingValues(typed, base::editorParameters(), base::editorSettings(),

@@ -175,6 +175,7 @@ private slots:
         whenShown<selection::TZOVParamForm>([&](selection::TZOVParamForm& d) {
             QCOMPARE(d.pages()->tabText(d.pages()->currentIndex()), QString("Generelle"));
             QVERIFY(!d.control("Edit14")->isEnabled());
+            QVERIFY(!d.findChild<QPushButton*>("Edit14Folder")->isEnabled());
             qobject_cast<QLineEdit*>(d.control("Edit16"))->setText(project + "/wms/");
             for (QPushButton* b : d.findChildren<QPushButton*>())
                 if (b->text() == QStringLiteral("&OK"))

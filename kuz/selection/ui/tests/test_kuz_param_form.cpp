@@ -142,6 +142,9 @@ private slots:
         QCOMPARE(colours->currentText(), file("Farver.tab"));
         QVERIFY(form.tablesChanged());
         QCOMPARE(ui.calls().back().caption, std::string("Åbn Farvetabel"_cp));
+        writeFile(file("vej.kod"), "");
+        qobject_cast<QComboBox*>(form.control("KUZkodefil1"))->setEditText("vej.kod");
+        qobject_cast<QComboBox*>(form.control("RegComboBox1"))->setEditText("mat.kod");
         form.accept();
         QCOMPARE(base::projectParameters().value(127), platform::fromQString(file("Farver.tab")));
         QVERIFY(form.stored().codeTableChanged);
@@ -150,6 +153,11 @@ private slots:
         QVERIFY(qobject_cast<base::TRegComboBox*>(next.control("KUZFarveTabel1"))
                     ->items()
                     .contains(file("Farver.tab")));
+        // The code table and the 3D table share their history; both names are kept.
+        const QStringList codeTables =
+            qobject_cast<base::TRegComboBox*>(next.control("KUZkodefil1"))->items();
+        QVERIFY(codeTables.contains("vej.kod"));
+        QVERIFY(codeTables.contains("mat.kod"));
         next.reject();
     }
 
