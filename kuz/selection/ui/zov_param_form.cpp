@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGuiApplication>
@@ -324,13 +325,33 @@ void TZOVParamForm::buildTechnicalPage(QWidget* page) {
         memo->clear();
         const auto list = QGuiApplication::screens();
         memo->appendPlainText(QStringLiteral("Antal skærme: %1").arg(list.size()));
+        // The monitor nearest to a 100 by 100 square at the mouse pointer.
+        const QPoint mouse = QCursor::pos();
+        const QRect square(mouse, QSize(100, 100));
+        int nearest = 0;
+        qint64 best = -1;
+        for (int i = 0; i < list.size(); ++i) {
+            const QRect overlap = list[i]->geometry().intersected(square);
+            const qint64 area = overlap.isEmpty() ? 0 : qint64(overlap.width()) * overlap.height();
+            if (area > best) {
+                best = area;
+                nearest = i;
+            }
+        }
+        const QRect whole = QGuiApplication::primaryScreen()
+                                ? QGuiApplication::primaryScreen()->virtualGeometry()
+                                : QRect();
         for (int i = 0; i < list.size(); ++i) {
             const QRect g = list[i]->geometry();
+            memo->appendPlainText(QStringLiteral("Screen.Width: %1").arg(whole.width()));
             memo->appendPlainText(QStringLiteral("Monitor: %1").arg(i));
             memo->appendPlainText(QStringLiteral("Top: %1").arg(g.top()));
             memo->appendPlainText(QStringLiteral("Left: %1").arg(g.left()));
             memo->appendPlainText(QStringLiteral("Width: %1").arg(g.width()));
             memo->appendPlainText(QStringLiteral("Height: %1").arg(g.height()));
+            memo->appendPlainText(QStringLiteral("MonitorFromRect(mdNearest): %1").arg(nearest));
+            memo->appendPlainText(
+                QStringLiteral("Mouse.CursorPos: %1 %2").arg(mouse.x()).arg(mouse.y()));
         }
     });
     layout->addWidget(screens);

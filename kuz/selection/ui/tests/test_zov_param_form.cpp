@@ -21,6 +21,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabBar>
@@ -198,6 +199,14 @@ private slots:
         QVERIFY(form.store());
         QCOMPARE(p.value(160), platform::fromQString(dir.filePath("dsfl.kod")));
         QCOMPARE(p.value(235), platform::fromQString(wms + "/"));
+        // "Skærme": the count, then each monitor with the pointer's place.
+        form.findChild<QPushButton*>("Button4")->click();
+        const QStringList lines =
+            form.findChild<QPlainTextEdit*>("Memo1")->toPlainText().split('\n');
+        QCOMPARE(lines.first(),
+                 QString::fromUtf8("Antal skærme: %1").arg(QGuiApplication::screens().size()));
+        QCOMPARE(lines.size(), 1 + 8 * int(QGuiApplication::screens().size()));
+        QVERIFY(lines.last().startsWith("Mouse.CursorPos: "));
         TZOVParamForm next(p);
         QVERIFY(qobject_cast<base::TRegComboBox*>(next.control("dsflKodeFil1"))
                     ->items()
