@@ -25,6 +25,7 @@
 #include "kuz/selection/picture_lines.h"
 #include "kuz/window/mode_table.h"
 #include "kuz/window/pick_modes_frame.h"
+#include "kuz/window/terrain_family.h"
 #include "platform/ui_port.h"
 
 #include <algorithm>
@@ -117,9 +118,14 @@ void attributeDown(KuzEditor& e, const MapMouse& m) {
 // ---- 900, 910, 913, 926, 929, 930, 936, 941: line and area edits ----
 
 void editDown(KuzEditor& e, const MapMouse& m) {
+    const int mode = e.state;
+    // A cancelled stroke distance ends the mode at any click.
+    if (mode == 941 && e.ports.state<TerrainState>().strokeDistance < 0) {
+        e.InfoState();
+        return;
+    }
     if (rightEnds(e, m))
         return;
-    const int mode = e.state;
     // Reversing, deleting and stroking follow arcs and splines; the others their chords.
     if (mode == 930)
         base::writeDebugLog("select_point");
@@ -216,7 +222,7 @@ void editDown(KuzEditor& e, const MapMouse& m) {
                 objectNotFound();
             return;
         }
-        const double spacing = params(e).maxPointDistance;
+        const double spacing = e.ports.state<TerrainState>().strokeDistance;
         const std::vector<CurveVertex> input = loadSplineVertices(e.model);
         const std::vector<CurveVertex> curve = splineThroughVertices(e.model, input, 1, spacing);
         if (curve.empty())
