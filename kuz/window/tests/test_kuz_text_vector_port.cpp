@@ -1,7 +1,8 @@
 // Texts turned into lines from the main window, off screen on a copy of the demo project:
 // the outline the port reads from the font becomes closed figures of the active code
 // that lie on the text's place in the map, for the picked text (1001) and for every
-// selected text ("Spl&it" of the texts), and the view the user had comes back.
+// selected text ("Spl&it" of the texts), and the view the user had comes back. The map
+// with the lines goes to the build folder (kuz-tekst-til-vektor.png).
 
 #include "demo_project.h"
 #include "kuz/model/model.h"
@@ -12,6 +13,8 @@
 
 #include <QApplication>
 #include <QTest>
+
+#include <cstdlib>
 
 using namespace zov;
 using namespace zov::kuz;
@@ -98,6 +101,11 @@ private slots:
         click.pixel = at;
         e.mouseDown(click);
         checkOnText(after(model, last), *text);
+        // The lines over the text, as the map shows them.
+        e.InfoState();
+        e.plotpunkter();
+        if (const char* build = std::getenv("ZOV_BUILD_DIR"))
+            form.grab().save(QString::fromLocal8Bit(build) + "/kuz-tekst-til-vektor.png");
     }
 };
 
