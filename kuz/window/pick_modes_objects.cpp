@@ -25,6 +25,7 @@
 #include "kuz/selection/picture_lines.h"
 #include "kuz/window/mode_table.h"
 #include "kuz/window/pick_modes_frame.h"
+#include "kuz/window/snap_entry.h"
 #include "kuz/window/terrain_family.h"
 #include "platform/ui_port.h"
 
@@ -38,6 +39,16 @@ namespace {
 
 PickParameters& params(KuzEditor& e) {
     return e.ports.state<PickParameters>();
+}
+
+// 941: the largest point distance as typed in the number palette ("Max Punkt-afstand")
+// while it shows, else as the command set it.
+double strokeDistance(KuzEditor& e) {
+    const EntryState& typed = e.ports.state<EntryState>();
+    if (typed.numberShown && typed.numberLabel == "Max Punkt-afstand" &&
+        !isUndefinedReal(typed.enteredNumber))
+        return typed.enteredNumber;
+    return e.ports.state<TerrainState>().strokeDistance;
 }
 
 // The object pick of the information and attribute modes, with the pointer put back.
@@ -120,7 +131,7 @@ void attributeDown(KuzEditor& e, const MapMouse& m) {
 void editDown(KuzEditor& e, const MapMouse& m) {
     const int mode = e.state;
     // A cancelled stroke distance ends the mode at any click.
-    if (mode == 941 && e.ports.state<TerrainState>().strokeDistance < 0) {
+    if (mode == 941 && strokeDistance(e) < 0) {
         e.InfoState();
         return;
     }
@@ -222,7 +233,7 @@ void editDown(KuzEditor& e, const MapMouse& m) {
                 objectNotFound();
             return;
         }
-        const double spacing = e.ports.state<TerrainState>().strokeDistance;
+        const double spacing = strokeDistance(e);
         const std::vector<CurveVertex> input = loadSplineVertices(e.model);
         const std::vector<CurveVertex> curve = splineThroughVertices(e.model, input, 1, spacing);
         if (curve.empty())

@@ -10,6 +10,7 @@
 #include "kuz/model/catalogue_writer.h"
 #include "kuz/window/headless_editor.h"
 #include "kuz/window/pick_modes_more.h"
+#include "kuz/window/snap_entry.h"
 #include "kuz/window/terrain_family.h"
 #include "kuz/window/tests/catalogue_records.h"
 #include "platform/fake_ui_port.h"
@@ -361,8 +362,22 @@ TEST_F(PicksMore, SolidsAndStrokeTakeTheValuesTheirCommandsAsked) {
     for (std::size_t i = 1; i <= 100; ++i)
         EXPECT_NEAR(std::hypot(made[i]->xp - made[i - 1]->xp, made[i]->yp - made[i - 1]->yp), 1,
                     1e-9);
+    // The distance typed in the number palette counts: 10 gives 11 points on that side.
+    const EntryState& palette = run.editor().ports.state<EntryState>();
+    EXPECT_TRUE(palette.numberShown);
+    EXPECT_EQ(palette.numberLabel, "Max Punkt-afstand");
+    load(fixture()); // the first stroke lies on the line
+    ASSERT_TRUE(run.command("S&troke objekt"));
+    numberEntryChanged(run.editor(), "10");
+    last = run.model().pointTail;
+    run.click(50, 0);
+    made.clear();
+    for (const punkttype* p = last->next; p; p = p->next)
+        made.push_back(p);
+    ASSERT_GT(made.size(), 10u);
+    EXPECT_NEAR(made[1]->xp - made[0]->xp, 10, 1e-9);
     // A negative distance (cancelled) ends the mode at the next click.
-    run.editor().ports.state<TerrainState>().strokeDistance = -1;
+    numberEntryChanged(run.editor(), "-1");
     run.click(50, 0);
     EXPECT_EQ(run.editor().state, 100);
 }
