@@ -129,8 +129,9 @@ void explodeCommand(KuzEditor& e) {
     const int made = explodeTextsAndSymbols(
         e.model,
         [&](const VectorTarget& target) {
-            const double x = target.text ? target.text->xp : target.point->xp;
-            const double y = target.text ? target.text->yp : target.point->yp;
+            double x = 0, y = 0;
+            if (!targetPosition(e.model, target, x, y))
+                return std::vector<OutlinePoint>{};
             centreViewOn(e.model.view, x, y);
             e.model.view.initTrans();
             return port->outline(e, target);

@@ -76,10 +76,14 @@ public:
         const std::optional<CodeEntry> entry = entryOf(t.point->codeTableIdx);
         if (!entry)
             return {};
+        // The symbol stands where the point is drawn (an orthogonal point on its line).
+        punkttype placed = *t.point;
+        if (!targetPosition(model, t, placed.xp, placed.yp))
+            return {};
         const render::SymbolLook look{entry->symb, entry->symbType, entry->symbSize,
                                       entry->symbFontNr, entry->symbColor};
-        const PixelPoint at = view.worldToScreen(t.point->xp, t.point->yp);
-        return render::flattenedOutline(render::symbolPath(ctx, *t.point, &look, at.x, at.y));
+        const PixelPoint at = view.worldToScreen(placed.xp, placed.yp);
+        return render::flattenedOutline(render::symbolPath(ctx, placed, &look, at.x, at.y));
     }
 };
 
