@@ -232,7 +232,7 @@ TEST(TextToVectorCatalogueTest, ExplodedTextIsSavedAsOneAreaObject) {
 
 // An orthogonal point's symbol is turned where it is drawn: on its base line, not at
 // its station and offset.
-TEST(TextToVectorModel, AnOrthogonalPointIsTakenWhereItIsDrawn) {
+TEST(TextToVectorCatalogueTest, AnOrthogonalPointIsTakenWhereItIsDrawn) {
     Model m;
     LoadOptions o;
     o.showWait = false;
