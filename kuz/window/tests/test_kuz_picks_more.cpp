@@ -278,6 +278,15 @@ TEST_F(PicksMore, RevolutionFacesFormOneNewGroupAndTheAxisPromptIsAsked) {
     for (const punkttype* p = last->next; p; p = p->next, ++faces)
         EXPECT_EQ(p->grp, 1) << "one group above the highest in use (0)";
     EXPECT_EQ(faces, 2 * 2 * 5);
+    // A right click at the second axis point ends the mode and turns nothing.
+    load(fixture());
+    select({"1"});
+    ui.answerReal(100);
+    ASSERT_TRUE(run.command("Rot\xE9r &3D"));
+    run.click(0, 130);
+    run.rightClick(100, 130);
+    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(saved(), savedOf(fixture()));
     // Without a selection the command refuses and the mode stays.
     load(fixture());
     ASSERT_TRUE(run.command("Rot\xE9r &3D"));
