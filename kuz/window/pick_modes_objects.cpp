@@ -23,6 +23,7 @@
 #include "kuz/model/terrain.h"
 #include "kuz/selection/parallel_copy.h"
 #include "kuz/selection/picture_lines.h"
+#include "kuz/window/drawing_commands.h"
 #include "kuz/window/mode_table.h"
 #include "kuz/window/pick_modes_frame.h"
 #include "platform/ui_port.h"
@@ -578,7 +579,10 @@ void pictureAreaDown(KuzEditor& e, const MapMouse& m) {
                 frame.height = size.second;
             }
         }
-        std::vector<std::string>& lines = pickState(e).pictureLines;
+        // The lists "&Afbryd" saves (the picture window's command started them).
+        DrawingSession& session = e.ports.state<DrawingSession>();
+        std::vector<std::string>& lines =
+            e.state == 927 ? session.imageMapLines : session.textureLines;
         if (e.state == 927)
             selection::imageMapArea(frame, first, lines);
         else
