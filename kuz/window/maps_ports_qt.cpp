@@ -5,6 +5,7 @@
 #include "base/core/project_settings.h"
 #include "base/core/text.h"
 #include "base/core/web_service_lists.h"
+#include "kuz/exchange/ui/rect_box.h"
 #include "kuz/maps/http_download.h"
 #include "kuz/maps/service_requests.h"
 #include "kuz/maps/ui/background_tasks.h"
@@ -17,6 +18,7 @@
 #include "kuz/model/model_tools.h"
 #include "kuz/model/picture_list.h"
 #include "kuz/model/render/bitmap_files.h"
+#include "kuz/model/render/map_furniture.h"
 #include "kuz/model/render/picture_effects.h"
 #include "kuz/model/render/picture_slots.h"
 #include "kuz/terrain/grid_tiles.h"
@@ -995,14 +997,35 @@ void installMapsPorts(KuzEditor& editor, QWidget* window) {
     editor.ports.install<PictureWindowPort>(ports);
 }
 
-void drawPictureFrame(KuzEditor& editor, QImage& map) {
+void drawPictureFrame(KuzEditor& editor, QImage& map, QWidget* mapWidget) {
     const Picture_type* p = selectedPicture(editor);
-    if (!p || !pictureWindowState(editor).showPictureFrame || map.isNull())
+    // RectBox1 (the exchange family's, over the map) follows the framed picture: dragging
+    // or sizing it places the picture anew (RectBox1Paint); it leaves with the frame.
+    auto* rectBox = mapWidget ? mapWidget->findChild<ui::TRectBox*>("RectBox1") : nullptr;
+    const bool framed = p && pictureWindowState(editor).showPictureFrame && !map.isNull();
+    if (rectBox && !framed && rectBox->property("pictureFrame").toBool()) {
+        rectBox->setProperty("pictureFrame", false);
+        rectBox->OnPaint = nullptr;
+        rectBox->hide();
+    }
+    if (!framed)
         return;
     const PixelPoint a = editor.model.view.worldToScreen(p->Rect.xmin, p->Rect.ymin);
     const PixelPoint b = editor.model.view.worldToScreen(p->Rect.xmax, p->Rect.ymax);
     const QRect box(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)),
                     QPoint(std::max(a.x, b.x), std::max(a.y, b.y)));
+    if (rectBox) {
+        rectBox->setProperty("pictureFrame", true);
+        rectBox->setGeometry(box.left(), box.top(), box.width(), box.height());
+        rectBox->OnPaint = [&editor](ui::TRectBox* self, QPainter&, const QRect&) {
+            int mode = editor.state;
+            if (render::RectBox1Paint(editor.model, editor.model.currentPicture, self->geometry(),
+                                      true, mode))
+                editor.setState(mode, 0);
+        };
+        rectBox->show();
+        rectBox->raise();
+    }
     QPainter painter(&map);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(Qt::white, 5));

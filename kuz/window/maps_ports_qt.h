@@ -18,7 +18,8 @@ void installMapsPorts(KuzEditor& editor, QWidget* window);
 bool picturesShown(KuzEditor& editor);
 
 // "&Ramme" of the picture window: the selected picture's outline over the drawn map (a
-// white line 5 pixels wide under a red one 3 wide) while the frame is on.
-void drawPictureFrame(KuzEditor& editor, QImage& map);
+// white line 5 pixels wide under a red one 3 wide) while the frame is on, with RectBox1
+// (a child of `mapWidget`) over it, by which the user drags and sizes the picture.
+void drawPictureFrame(KuzEditor& editor, QImage& map, QWidget* mapWidget);
 
 } // namespace zov::kuz::window

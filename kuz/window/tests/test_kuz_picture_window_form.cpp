@@ -107,19 +107,31 @@ private slots:
         const int before = redPixels(form.map()->image());
         QVERIFY(trigger("&Ramme"));
         QVERIFY(pictureWindowState(e).showPictureFrame);
-        QVERIFY2(redPixels(form.map()->image()) > before + 400,
-                 qPrintable(QString::number(redPixels(form.map()->image()))));
+        const int withFrame = redPixels(form.map()->image());
+        QVERIFY2(withFrame > before + 400, qPrintable(QString::number(withFrame)));
         form.grab().save(shot("kuz-billede-ramme.png"));
+        // RectBox1 lies over the picture; moving it 20 pixels places the picture anew.
+        auto* rectBox = form.map()->findChild<QWidget*>("RectBox1");
+        QVERIFY(rectBox && rectBox->isVisible());
+        const view_type framed = e.model.pictures[1].Rect;
+        const PixelPoint corner = e.model.view.worldToScreen(framed.xmax, framed.ymax);
+        QVERIFY(std::abs(rectBox->x() - corner.x) <= 1 && std::abs(rectBox->y() - corner.y) <= 1);
+        const double pixel = (framed.xmax - framed.xmin) / rectBox->width();
+        rectBox->move(rectBox->pos() + QPoint(20, 0));
+        rectBox->repaint();
+        QVERIFY(std::abs(e.model.pictures[1].Rect.xmax - (framed.xmax - 20 * pixel)) < 2 * pixel);
+        QCOMPARE(e.state, 9999);
         QVERIFY(trigger("&Ramme"));
-        QCOMPARE(redPixels(form.map()->image()), before);
+        QVERIFY(redPixels(form.map()->image()) < withFrame - 400);
+        QVERIFY(!rectBox->isVisible());
 
         // "Trans&formér": the window in its picture mode; two common points turn the
         // picture by 90 degrees about its centre and "&OK" places it.
         QVERIFY(trigger("Trans&formér"));
         construct::TtransFrm* t = form.findChild<construct::TtransFrm*>();
         QVERIFY(t && t->isVisible() && t->pictureFlag);
-        const double cx = (box.xmin + box.xmin + (box.ymax - box.ymin) * 1.5) / 2;
-        const double cy = (box.ymin + box.ymax) / 2;
+        const view_type& start = e.model.pictures[1].Rect;
+        const double cx = (start.xmin + start.xmax) / 2, cy = (start.ymin + start.ymax) / 2;
         t->Button5Click();
         const double pts[2][4] = {{cx + 10, cy, cx, cy + 10}, {cx - 10, cy, cx, cy - 10}};
         for (int r = 0; r < 2; ++r) {
