@@ -165,11 +165,13 @@ void imageMapCommand(KuzEditor& e) {
 // "&Tekstur": the texture lines of the picked areas over the picture.
 void textureCommand(KuzEditor& e) {
     e.functionName = "Gem Tekstur kodetabel";
-    if (!selectedPicture(e)) {
+    const Picture_type* p = selectedPicture(e);
+    if (!p) {
         platform::ui().showError(noPictureMessage());
         return;
     }
     e.ports.state<DrawingSession>().textureLines.clear();
+    pictureWindowState(e).textureFile = p->FileName;
     enterAreaPicks(e, textureMode);
 }
 

@@ -32,6 +32,7 @@ public:
 
 struct PictureWindowState {
     bool showPictureFrame = false; // "&Ramme": the outline of the selected picture
+    std::string textureFile;       // "&Tekstur": the picture's file, named by its lines
 };
 PictureWindowState& pictureWindowState(KuzEditor& editor);
 

@@ -28,6 +28,7 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -385,7 +386,10 @@ TEST_F(PictureWindow, BoxAndPlacementsBecomeObjectsOfTheCatalogue) {
 // The lines of both files, from the area picked at its first vertex: pixel pairs of the
 // 200 x 100 picture on (0, 0)-(100, 50), texture coordinates 0..1 from its left and bottom.
 TEST_F(PictureWindow, ImageMapAndTextureReachTheirFilesThroughAfbryd) {
-    const int slot = picture("luftfoto.png", {0, 0, 100, 50, 0}, 200, 100);
+    const int slot = picture("luft foto.png", {0, 0, 100, 50, 0}, 200, 100);
+    // The texture is the picture's file, its blanks written as "#".
+    std::string texture = place(slot).FileName;
+    std::replace(texture.begin(), texture.end(), ' ', '#');
     addQuadArea(run.model(), {{{10, 10, 0}, {90, 10, 0}, {90, 40, 0}, {10, 40, 0}}});
     run.model().currentPicture = slot;
     run.model().catalogueFile = dir.file("kort.pkt");
@@ -405,8 +409,8 @@ TEST_F(PictureWindow, ImageMapAndTextureReachTheirFilesThroughAfbryd) {
          dir.file("kort.htm"),
          {"<HTML>", "<HEAD>", "<TITLE>  ZOV2000 - KUZ Image Map", "</TITLE>",
           "<META NAME=\"GENERATOR\" CONTENT=\"Image Map\">", "</HEAD>", "<BODY>", "<P>",
-          "<!-- CSIM starter -->", "<IMG SRC=\"luftfoto.png\" USEMAP=\"#luftfoto\" BORDER=0>",
-          "<MAP NAME=\"luftfoto\">",
+          "<!-- CSIM starter -->", "<IMG SRC=\"luft foto.png\" USEMAP=\"#luft foto\" BORDER=0>",
+          "<MAP NAME=\"luft foto\">",
           "<AREA SHAPE=POLY COORDS=\"180,80,20,80,20,20,180,20,180,80\" HREF=\"skel.html\"  "
           "ALT=\"Skel\">",
           "</MAP>", "<!-- CSIM slutter -->", "</BODY>", "</HTML>"}},
@@ -414,8 +418,8 @@ TEST_F(PictureWindow, ImageMapAndTextureReachTheirFilesThroughAfbryd) {
          935,
          {"K12"},
          dir.file("kort.kod"),
-         {"    MESH      K12 $00000000 luftfoto.png 0.00 0.00 0.00 0.00 0.90 0.20 0.10 0.20 "
-          "0.10 0.80 0.90 0.80 0.90 0.20 "}},
+         {"    MESH      K12 $00000000 " + texture +
+          " 0.00 0.00 0.00 0.00 0.90 0.20 0.10 0.20 0.10 0.80 0.90 0.80 0.90 0.20 "}},
     };
     for (const Case& c : cases) {
         ui.clear();
@@ -436,6 +440,7 @@ TEST_F(PictureWindow, ImageMapAndTextureReachTheirFilesThroughAfbryd) {
         EXPECT_EQ(text, expected) << c.id;
         EXPECT_EQ(run.editor().state, 100);
     }
+    EXPECT_EQ(place(slot).PictName, "luft foto.png") << "the picture keeps its name";
 }
 
 // The heights follow the grey value under each point: the picture's left edge lies at
