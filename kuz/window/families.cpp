@@ -13,6 +13,7 @@
 #include "kuz/window/option_commands.h"
 #include "kuz/window/pick_modes.h"
 #include "kuz/window/pick_modes_more.h"
+#include "kuz/window/picture_window_commands.h"
 #include "kuz/window/planned_commands.h"
 #include "kuz/window/selection_commands.h"
 #include "kuz/window/selection_extra_commands.h"
@@ -48,6 +49,7 @@ void registerEditorFamilies(KuzEditor& editor) {
     registerTerrainCommands(commands);
     registerMapsModes(modes);
     registerMapsCommands(commands);
+    registerPictureWindowCommands(commands);
     registerPickEntryCommands(commands);
     registerPickCommandsMore(commands);
     // Last: what no family has built yet shows disabled.
