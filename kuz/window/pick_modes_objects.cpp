@@ -26,9 +26,9 @@
 #include "kuz/window/drawing_commands.h"
 #include "kuz/window/mode_table.h"
 #include "kuz/window/pick_modes_frame.h"
+#include "kuz/window/picture_window_commands.h"
 #include "kuz/window/snap_entry.h"
 #include "kuz/window/terrain_family.h"
-#include "kuz/window/picture_window_commands.h"
 #include "platform/ui_port.h"
 
 #include <algorithm>
