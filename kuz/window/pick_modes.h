@@ -115,8 +115,6 @@ public:
     virtual std::optional<std::array<std::string, 3>> scaleFactors() { return std::nullopt; }
     // 603: the calculator adds its parametric object around the point.
     virtual void placeCalculatorObject(double x, double y, double z) { (void)x, (void)y, (void)z; }
-    // 948: the object window shows the picked object again.
-    virtual void showObject(const punkttype& first) { (void)first; }
 };
 
 // What the picks keep between clicks (editor.ports.state<PickState>()).

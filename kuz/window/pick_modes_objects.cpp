@@ -118,11 +118,6 @@ void attributeDown(KuzEditor& e, const MapMouse& m) {
         setGroupOfObject(e.model, e.model.activeGroup);
         changed(e);
         return;
-    case 948:
-        if (PickDialogPort* port = dialogs(e))
-            if (punkttype* first = objectStart(e, h.point, false))
-                port->showObject(*first);
-        return;
     default:
         return;
     }
@@ -728,7 +723,7 @@ std::vector<std::size_t> traceOutline(const std::vector<PixelPoint>& outline) {
 }
 
 void registerObjectModes(ModeTable& modes) {
-    for (int mode : {901, 902, 907, 917, 940, 948, 953})
+    for (int mode : {901, 902, 907, 917, 940, 953})
         modes.add({mode,
                    anySubstate,
                    "an attribute of a picked object",
