@@ -2,8 +2,8 @@
 // page of "KUZ Indstillinger" is pictured in the build folder with nothing cut off; its
 // switches of the run reach the editor; "Vis" of the DTM page draws the tiles of the
 // folder's dtm.par and says so when there is none; "Reset menu'er" removes the
-// palettes' kept places and nothing else; and after "Indstillin&ger - ZOV" names another folder for
-// kuzwms.par, the WMS list is the one of that folder.
+// palettes' kept places and nothing else; and after "Indstillin&ger - ZOV" (its pages
+// pictured too) names another folder for kuzwms.par, the WMS list is that folder's.
 
 #include "base/core/project_parameters.h"
 #include "base/core/project_settings.h"
@@ -176,6 +176,12 @@ private slots:
             QCOMPARE(d.pages()->tabText(d.pages()->currentIndex()), QString("Generelle"));
             QVERIFY(!d.control("Edit14")->isEnabled());
             QVERIFY(!d.findChild<QPushButton*>("Edit14Folder")->isEnabled());
+            for (int i = 0; i < d.pages()->count(); ++i) {
+                d.pages()->setCurrentIndex(i);
+                QTest::qWait(30);
+                QVERIFY(d.grab().save(shot(QStringLiteral("kuz-zov-indstillinger-%1").arg(i))));
+            }
+            d.pages()->setCurrentIndex(0);
             qobject_cast<QLineEdit*>(d.control("Edit16"))->setText(project + "/wms/");
             for (QPushButton* b : d.findChildren<QPushButton*>())
                 if (b->text() == QStringLiteral("&OK"))
