@@ -5,6 +5,7 @@
 #include "base/core/text.h"
 #include "base/ui/colour_table_editor.h"
 #include "kuz/construct/ui/coordinate_dialog.h"
+#include "kuz/terrain/ui/terrain_3d_dialog.h"
 #include "kuz/window/editor.h"
 #include "kuz/window/map_widget.h"
 #include "platform/qt/qt_text.h"
@@ -236,6 +237,17 @@ void QtDrawingPorts::enterLineSequence(KuzEditor& e) {
     if (onLineSequenceShown)
         QTimer::singleShot(0, &d, [this, &d] { onLineSequenceShown(d); });
     d.exec();
+}
+
+std::optional<construct::Terrain3DOptions>
+QtDrawingPorts::terrain3DOptions(const construct::Terrain3DOptions& start, WorldPoint a,
+                                 WorldPoint b) {
+    ui::Tdan3DBitmapF dialog(ui::fromExportOptions(start), a.x, a.y, b.x, b.y, m_window);
+    if (onTerrain3DShown)
+        QTimer::singleShot(0, &dialog, [this, &dialog] { onTerrain3DShown(dialog); });
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return ui::toExportOptions(dialog.options());
 }
 
 QDialog* QtDrawingPorts::makePalette(const QString& title, QLineEdit*& field) {

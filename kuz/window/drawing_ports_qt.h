@@ -36,6 +36,10 @@ public:
     void clearSketch() override;
     std::optional<int> chooseColour(int current) override;
     void enterLineSequence(KuzEditor& editor) override;
+    std::optional<construct::Terrain3DOptions>
+    terrain3DOptions(const construct::Terrain3DOptions& start, WorldPoint a, WorldPoint b) override;
+    // Called with "3D Terræn" once it shows (tests drive it).
+    std::function<void(QDialog&)> onTerrain3DShown;
 
     void showNumberEntry(std::string_view label, std::string_view text) override;
     void hideNumberEntry() override;
