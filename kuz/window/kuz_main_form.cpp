@@ -192,6 +192,7 @@ TKuzMainForm::TKuzMainForm(platform::Settings& settings)
     connect(m_map, &MapWidget::contextMenuWanted, this, &TKuzMainForm::showMapMenu);
     buildMenus();
     buildPalettes();
+    completeSketchPalette(*m_editor, this);
     buildToolBar();
     buildStatusBar();
     m_dropTarget = new base::TDragFilesTrg(this);

@@ -183,7 +183,7 @@ private slots:
             QVERIFY(dialog);
             QCOMPARE(dialog->windowTitle(), QString("Menuer"));
             auto* list = dialog->findChild<QListWidget*>("CheckListBox1");
-            QCOMPARE(list->count(), 9);
+            QCOMPARE(list->count(), 10);
             QCOMPARE(list->item(3)->text(), QString::fromUtf8("Redigér objekt"));
             list->item(0)->setCheckState(Qt::Checked);
             dialog->grab().save(shot("kuz-menuer.png"));
