@@ -59,6 +59,16 @@ void MapWidget::paintEvent(QPaintEvent*) {
         painter.setPen(QPen(Qt::red, 1));
         painter.drawLine(QPoint(a.x, a.y), m_cursor);
     }
+    // A vertex going into a line: the two segments it will make, from the vertices on
+    // either side of it to the cursor.
+    if (m_editor && m_editor->state == 2 && m_editor->newType == 11 && m_editor->rubberBand &&
+        m_editor->model.drawCount == 0) {
+        painter.setPen(QPen(Qt::red, 1));
+        for (const PickedPoint& p : {m_editor->pickPoint1, m_editor->pickPoint2}) {
+            const PixelPoint a = m_editor->model.view.worldToScreen(p.x, p.y);
+            painter.drawLine(QPoint(a.x, a.y), m_cursor);
+        }
+    }
     // The right-angle guide of "&Retvinkel lås" from the last segment's end.
     if (m_editor && m_editor->state == 2) {
         if (const auto g = rightAngleGuide(*m_editor, {m_cursor.x(), m_cursor.y()})) {
