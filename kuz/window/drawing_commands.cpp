@@ -242,6 +242,8 @@ punkttype* vertexCursor(KuzEditor& e) {
     s.newMax = 1;
     s.poiKod = s.endKod = ps.insertDigit;
     s.split = false;
+    // The pick left its line in the drawing list; the new vertex is the drawing's only one.
+    m.clearDrawVertices();
     return ps.insertAfter;
 }
 

@@ -53,7 +53,8 @@ void MapWidget::paintEvent(QPaintEvent*) {
         painter.drawRect(QRect(QPoint(a.x, a.y), m_cursor).normalized());
     }
     // The drawing's rubber band from its last vertex to the cursor.
-    if (m_editor && m_editor->state == 2 && m_editor->rubberBand && m_editor->model.drawTail) {
+    if (m_editor && m_editor->state == 2 && m_editor->newType != 11 && m_editor->rubberBand &&
+        m_editor->model.drawTail) {
         const punkttype* v = m_editor->model.drawTail;
         const PixelPoint a = m_editor->model.view.worldToScreen(v->xp, v->yp);
         painter.setPen(QPen(Qt::red, 1));
@@ -61,8 +62,7 @@ void MapWidget::paintEvent(QPaintEvent*) {
     }
     // A vertex going into a line: the two segments it will make, from the vertices on
     // either side of it to the cursor.
-    if (m_editor && m_editor->state == 2 && m_editor->newType == 11 && m_editor->rubberBand &&
-        m_editor->model.drawCount == 0) {
+    if (m_editor && m_editor->state == 2 && m_editor->newType == 11 && m_editor->rubberBand) {
         painter.setPen(QPen(Qt::red, 1));
         for (const PickedPoint& p : {m_editor->pickPoint1, m_editor->pickPoint2}) {
             const PixelPoint a = m_editor->model.view.worldToScreen(p.x, p.y);

@@ -343,6 +343,50 @@ private slots:
         QVERIFY(chosen->inverseDistance);
         onDialog([&](QDialog* d) { d->reject(); });
         QVERIFY(!ports->terrain3DOptions(start, {0, 0}, {10, 10}));
+
+        // On the map, south of the demo's points: a line, a vertex going into it (the two
+        // segments it will make follow the cursor), and an area with the right-angle guide.
+        form.resize(1000, 760);
+        e.model.view.current() = view_type{-575200, 6223860, -574900, 6224170, 0};
+        e.plotpunkter();
+        e.autoAccept = true;
+        const auto pixel = [&](double x, double y) {
+            const PixelPoint p = e.model.view.worldToScreen(x, y);
+            return QPoint(p.x, p.y);
+        };
+        const auto click = [&](double x, double y) {
+            // A question nobody expects must not hold the test.
+            QTimer::singleShot(2000, [] {
+                if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                    d->reject();
+            });
+            QTest::mouseClick(form.map(), Qt::LeftButton, {}, pixel(x, y));
+        };
+        QVERIFY(e.runCommand("Linie1Click"));
+        click(-574950, 6223900);
+        click(-575050, 6223900);
+        const int lineEnd = e.model.pointCount;
+        QVERIFY(e.runCommandByCaption("&Nyt punkt"));
+        click(-575000, 6223900);
+        QCOMPARE(e.state, 2);
+        QCOMPARE(e.newType, 11);
+        QTest::mouseMove(form.map(), pixel(-575000, 6223930));
+        QTest::qWait(50);
+        form.grab().save(shot("kuz-nyt-punkt-paa-linie.png"));
+        click(-575000, 6223930);
+        QCOMPARE(e.model.pointCount, lineEnd + 1);
+        QCOMPARE(e.state, 503);
+        QVERIFY(e.runCommandByCaption(platform::fromQString(QString::fromUtf8("&Retvinkel lås"))));
+        QVERIFY(e.runCommand("Flade1Click"));
+        click(-575080, 6223880);
+        click(-575140, 6223880);
+        QTest::mouseMove(form.map(), pixel(-575160, 6223920));
+        QTest::qWait(50);
+        QVERIFY(platform::toQString(e.prompt).startsWith(QString::fromUtf8(" Længde  = ")));
+        form.grab().save(shot("kuz-retvinkel.png"));
+        click(-575160, 6223920);
+        QVERIFY(e.runCommand("Afbryd1Click"));
+        e.model.dataChanged = false;
     }
 };
 
