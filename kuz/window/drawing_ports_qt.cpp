@@ -462,6 +462,20 @@ void completeSketchPalette(KuzEditor& editor, QWidget* mainWindow) {
             }
     });
     palette->installEventFilter(new SketchPaletteShow(editor, size, swatch, palette));
+    // On screens of more than 1.5 x 96 dpi: buttons 70 by 50, the swatch 50 by 50, the spin
+    // 95 by 50, texts of 9 points.
+    if (mainWindow->screen() && mainWindow->screen()->logicalDotsPerInch() / 96 > 1.5) {
+        const auto large = [](QWidget* w, int width) {
+            w->setFixedSize(width, 50);
+            QFont font = w->font();
+            font.setPointSize(9);
+            w->setFont(font);
+        };
+        for (QToolButton* b : buttons)
+            large(b, 70);
+        large(size, 95);
+        swatch->setFixedSize(50, 50);
+    }
 }
 
 QtDrawingPorts* installDrawingPorts(KuzEditor& editor, QWidget* window, MapWidget* map) {
