@@ -174,7 +174,7 @@ bool QtExchangePort::pastePicture(KuzEditor& editor) {
     // The format follows the extension; the picture opens as a background picture (one
     // without a world file is placed by the picture commands).
     if (!render::saveBitmapFile(*file, image.convertToFormat(QImage::Format_RGB888)) ||
-        render::openPicture(editor.model, *file) < 0)
+        !openPastedPicture(editor, *file))
         ui.showError("Fejl i data fra udklipsholder");
     return true;
 }

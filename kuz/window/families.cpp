@@ -17,6 +17,7 @@
 #include "kuz/window/selection_extra_commands.h"
 #include "kuz/window/snap_entry.h"
 #include "kuz/window/terrain_family.h"
+#include "kuz/window/web_palette_commands.h"
 
 namespace zov::kuz::window {
 
@@ -47,6 +48,7 @@ void registerEditorFamilies(KuzEditor& editor) {
     registerMapsModes(modes);
     registerMapsCommands(commands);
     registerPickEntryCommands(commands);
+    registerWebPaletteFamily(editor);
     // Last: what no family has built yet shows disabled.
     registerPlannedCommands(commands);
 }

@@ -32,6 +32,7 @@
 #include "kuz/window/palettes.h"
 #include "kuz/window/selection_extra_ports_qt.h"
 #include "kuz/window/terrain_ports_qt.h"
+#include "kuz/window/web_palette_qt.h"
 #include "kuz/window/window_ports_qt.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
@@ -147,6 +148,7 @@ TKuzMainForm::TKuzMainForm(platform::Settings& settings)
     m_editor->ports.install<SelectionExtraPort>(m_selectionExtraPort.get());
     installPickPorts(*this, *m_editor);
     installMapsPorts(*m_editor, this);
+    installWebPalettePorts(*m_editor, this, m_settings);
     installEditPorts(*m_editor, this);
     registerWindowCommands();
     m_map = new MapWidget(this);
