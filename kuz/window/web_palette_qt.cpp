@@ -1,6 +1,8 @@
 #include "kuz/window/web_palette_qt.h"
 
 #include "kuz/window/editor.h"
+#include "kuz/window/maps_family.h"
+#include "kuz/window/palettes.h"
 #include "kuz/window/web_palette_commands.h"
 #include "platform/qt/settings.h"
 
@@ -25,10 +27,16 @@ const std::string& placeKey() {
     return key;
 }
 
+// The palette's slot among the palettes' visibility flags under "kuz/menus".
+constexpr const char* menusGroup = "kuz/menus";
+constexpr const char* visibleFlag = "menu12";
+
 class WebPalettePorts : public QObject, public WebUpdatePort {
 public:
-    WebPalettePorts(QWidget* window, platform::Settings& settings)
-        : QObject(window), m_window(window), m_settings(settings) {}
+    WebPalettePorts(KuzEditor& editor, QWidget* window, platform::Settings& settings)
+        : QObject(window), m_editor(editor), m_window(window), m_settings(settings) {
+        window->installEventFilter(this);
+    }
 
     void soon(std::function<void()> work) override { QTimer::singleShot(0, this, std::move(work)); }
 
@@ -41,6 +49,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_window && m_window) {
+            windowEvent(event->type());
+            return false;
+        }
         if (watched != m_palette)
             return false;
         switch (event->type()) {
@@ -61,6 +73,24 @@ protected:
     }
 
 private:
+    // The palette shows again at start when it showed when the editor was closed, as the
+    // other palettes do.
+    void windowEvent(QEvent::Type type) {
+        if (type == QEvent::Show && !m_started) {
+            m_started = true;
+            const auto stored = m_settings.text(menusGroup, visibleFlag);
+            if (stored && paletteFlagOn(*stored))
+                QTimer::singleShot(0, this, [this] {
+                    const WebMapPort* port = m_editor.ports.find<WebMapPort>();
+                    if (port && !port->webPaletteShown())
+                        m_editor.runCommand("Web1Click");
+                });
+        } else if (type == QEvent::Close) {
+            const WebMapPort* port = m_editor.ports.find<WebMapPort>();
+            m_settings.setText(menusGroup, visibleFlag,
+                               port && port->webPaletteShown() ? "1" : "0");
+        }
+    }
     void placeOnDesktop() {
         QScreen* screen = m_window ? m_window->screen() : QGuiApplication::primaryScreen();
         if (!screen)
@@ -74,15 +104,17 @@ private:
             m_palette->move(placed.left, placed.top);
     }
 
+    KuzEditor& m_editor;
     QPointer<QWidget> m_window;
     QPointer<QWidget> m_palette;
     platform::Settings& m_settings;
+    bool m_started = false;
 };
 
 } // namespace
 
 void installWebPalettePorts(KuzEditor& editor, QWidget* window, platform::Settings& settings) {
-    auto* ports = new WebPalettePorts(window, settings);
+    auto* ports = new WebPalettePorts(editor, window, settings);
     editor.ports.install<WebUpdatePort>(ports);
 }
 

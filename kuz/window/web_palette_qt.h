@@ -1,7 +1,9 @@
 #pragma once
 // The Qt side of the web palette: "Auto opdatering" fetches after the redraw through the
 // event loop, and the palette "WEB" keeps its place and size under
-// "winstate/kuz/menuw1", restored when it is made and kept on the desktop when shown.
+// "winstate/kuz/menuw1", restored when it is made and kept on the desktop when shown;
+// whether it shows is its flag "menu12" under "kuz/menus", written when the editor closes
+// and shown again when the editor starts.
 
 class QWidget;
 

@@ -5,18 +5,23 @@
 
 #include "demo_project.h"
 #include "kuz/window/kuz_main_form.h"
+#include "kuz/window/map_widget.h"
 #include "kuz/window/web_palette_commands.h"
 #include "platform/fake_ui_port.h"
 #include "platform/qt/settings.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
 #include <QTest>
 
+#include <filesystem>
 #include <string>
 
 using namespace zov;
+using namespace zov::kuz;
 using namespace zov::kuz::window;
 
 class TestKuzWebPaletteWindow : public QObject {
@@ -37,7 +42,7 @@ private:
         form.resize(1000, 760);
         form.show();
         form.finishStartUp();
-        work(form);
+        work(form, ui);
         form.close();
         settings.sync();
     }
@@ -50,8 +55,8 @@ private slots:
         qputenv("TMPDIR", m_dir.path().toLocal8Bit());
     }
 
-    void thePaletteKeepsItsPlaceBetweenRuns() {
-        session([](TKuzMainForm& form) {
+    void thePaletteKeepsItsPlaceAndVisibilityBetweenRuns() {
+        session([](TKuzMainForm& form, platform::FakeUiPort&) {
             QVERIFY(form.editor().runCommand("Web1Click"));
             QWidget* web = palette(form);
             QVERIFY(web && web->isVisible());
@@ -59,18 +64,24 @@ private slots:
             QVERIFY(form.editor().runCommand("Web1Click"));
             QVERIFY(!web->isVisible());
         });
-        session([](TKuzMainForm& form) {
-            QVERIFY(form.editor().runCommand("Web1Click"));
+        session([](TKuzMainForm& form, platform::FakeUiPort&) {
+            QCoreApplication::processEvents();
             QWidget* web = palette(form);
+            QVERIFY2(!web || !web->isVisible(), "hidden when the last run closed");
+            QVERIFY(form.editor().runCommand("Web1Click"));
+            web = palette(form);
             QVERIFY(web && web->isVisible());
             QCOMPARE(web->pos(), QPoint(210, 170));
-            // Left on a screen that is gone: beyond the desktop's right and bottom edges.
+            // Left on a screen that is gone: beyond the desktop's right and bottom edges,
+            // and showing when the editor closes.
             const QRect desktop = form.screen()->availableVirtualGeometry();
             web->move(desktop.right() + 500, desktop.bottom() + 400);
         });
-        session([](TKuzMainForm& form) {
-            QVERIFY(form.editor().runCommand("Web1Click"));
+        session([](TKuzMainForm& form, platform::FakeUiPort&) {
+            QCoreApplication::processEvents();
             QWidget* web = palette(form);
+            QVERIFY2(web && web->isVisible(), "shown again at start");
+            QVERIFY(form.editor().commands().find("Web1Click")->checked(form.editor()));
             const QRect desktop = form.screen()->availableVirtualGeometry();
             const QRect frame = web->frameGeometry();
             // On the desktop, where it can be taken and moved.
@@ -81,11 +92,13 @@ private slots:
                                     .arg(frame.top())
                                     .arg(frame.width())
                                     .arg(frame.height())));
+            web->grab().save(QString::fromStdString(std::getenv("ZOV_BUILD_DIR")) +
+                             "/kuz-web-palet-igen.png");
         });
     }
 
     void theListSwitchesSetWhatTheMapCommandsRead() {
-        session([this](TKuzMainForm& form) {
+        session([this](TKuzMainForm& form, platform::FakeUiPort&) {
             struct Case {
                 int kind;
                 const char* command;
@@ -116,6 +129,60 @@ private slots:
                 QVERIFY(!(webUpdateState(form.editor()).*c.flag));
                 list->close();
             }
+        });
+    }
+
+    // "&Sæt ind" of a clipboard picture: saved where the user says, then placed by two
+    // clicks on the map; two clicks on one row place nothing.
+    void aPastedPictureIsPlacedByTwoClicksOnTheMap() {
+        session([this](TKuzMainForm& form, platform::FakeUiPort& ui) {
+            KuzEditor& e = form.editor();
+            e.snap.pointSnapOn = e.snap.lineSnapOn = false;
+            QImage clip(40, 30, QImage::Format_RGB32);
+            clip.fill(QColor(200, 30, 30));
+            struct Case {
+                const char* file;
+                QPoint first, second;
+                bool located;
+            };
+            const Case cases[] = {{"udklip.png", {200, 150}, {600, 450}, true},
+                                  {"udklip2.png", {200, 300}, {600, 300}, false}};
+            for (const Case& c : cases) {
+                QGuiApplication::clipboard()->setImage(clip);
+                const std::string file = m_dir.project() + "/" + c.file;
+                ui.answerFile(file);
+                QVERIFY(e.runCommand("Paste1Click"));
+                QVERIFY(std::filesystem::exists(file));
+                QCOMPARE(e.state, 12);
+                QCOMPARE(e.substate, 12);
+                QCOMPARE(QString::fromStdString(e.prompt), QString(" Udpeg 1. punkt ..."));
+                const int slot = e.model.currentPicture;
+                QVERIFY(slot > 0);
+                QTest::mouseClick(form.map(), Qt::LeftButton, {}, c.first);
+                if (c.located)
+                    ui.answerAccept(false); // keep the corners as clicked
+                QTest::mouseClick(form.map(), Qt::LeftButton, {}, c.second);
+                QCOMPARE(e.state, 100);
+                const Picture_type& p = e.model.pictures[static_cast<std::size_t>(slot)];
+                QCOMPARE(p.located, c.located);
+                if (!c.located)
+                    continue;
+                const WorldPoint a = e.pixelToWorld({c.first.x(), c.first.y()});
+                const WorldPoint b = e.pixelToWorld({c.second.x(), c.second.y()});
+                QCOMPARE(p.Rect.xmin, std::min(a.x, b.x));
+                QCOMPARE(p.Rect.xmax, std::max(a.x, b.x));
+                QCOMPARE(p.Rect.ymin, std::min(a.y, b.y));
+                QCOMPARE(p.Rect.ymax, std::max(a.y, b.y));
+                // Drawn under the data between the two clicks.
+                e.plotpunkter();
+                const QImage& map = form.findChild<MapWidget*>()->image();
+                QCOMPARE(map.pixelColor(400, 380), QColor(200, 30, 30));
+                form.grab().save(shot("kuz-indsat-billede.png"));
+            }
+            QCOMPARE(ui.texts(platform::UiCallKind::ShowInfo).front(),
+                     std::string("1. Gem billede\n2. Udpeg omr\xE5"
+                                 "de"));
+            QGuiApplication::clipboard()->clear();
         });
     }
 };
