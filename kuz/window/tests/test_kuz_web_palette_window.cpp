@@ -3,12 +3,17 @@
 // a place beyond the desktop is brought onto it, and "Auto opdatering" and "Slet før
 // opdat." set what the map commands read. The screenshots go into the build folder.
 
+#include "base/core/web_service_lists.h"
 #include "demo_project.h"
+#include "kuz/maps/tests/mapserver_cgi.h"
+#include "kuz/model/picture_list.h"
 #include "kuz/window/kuz_main_form.h"
 #include "kuz/window/map_widget.h"
+#include "kuz/window/maps_family.h"
 #include "kuz/window/web_palette_commands.h"
 #include "platform/fake_ui_port.h"
 #include "platform/qt/settings.h"
+#include "tests/support/peers.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -16,6 +21,8 @@
 #include <QImage>
 #include <QScreen>
 #include <QTest>
+
+#include <cmath>
 
 #include <filesystem>
 #include <string>
@@ -129,6 +136,110 @@ private slots:
                 QVERIFY(!(webUpdateState(form.editor()).*c.flag));
                 list->close();
             }
+        });
+    }
+
+    // "Auto opdatering" against MapServer: a zoom fetches the map of the new view in the
+    // background, and it is drawn over the view when it has arrived.
+    void autoUpdateFetchesTheNewViewFromAMapServer() {
+        if (!test_support::onPath("mapserv")) {
+            if (test_support::underCi())
+                QFAIL("mapserv (cgi-mapserver) is not installed");
+            QSKIP("mapserv (cgi-mapserver) is not installed");
+        }
+        namespace fs = std::filesystem;
+        const fs::path dir = fs::path(m_dir.path().toStdString()) / "mapserver";
+        fs::create_directories(dir);
+        // A blue area over the whole region the demo project lies in.
+        test_support::writeFile(dir / "flade.geojson",
+                                "{\"type\":\"Polygon\",\"coordinates\":[[[400000,6000000],"
+                                "[800000,6000000],[800000,6500000],[400000,6500000],"
+                                "[400000,6000000]]]}");
+        const std::string map[] = {
+            "MAP",
+            "  EXTENT 400000 6000000 800000 6500000",
+            "  SIZE 400 500",
+            "  UNITS METERS",
+            "  IMAGETYPE png",
+            "  IMAGECOLOR 255 255 255",
+            "  PROJECTION \"init=epsg:25832\" END",
+            "  WEB METADATA",
+            "    \"ows_title\" \"Kort\"",
+            "    \"ows_onlineresource\" \"http://127.0.0.1/cgi-bin/mapserv?\"",
+            "    \"ows_srs\" \"EPSG:25832 EPSG:25833\"",
+            "    \"ows_enable_request\" \"*\"",
+            "  END END",
+            "  LAYER",
+            "    NAME \"kort\"",
+            "    TYPE POLYGON",
+            "    STATUS ON",
+            "    CONNECTIONTYPE OGR",
+            "    CONNECTION \"" + (dir / "flade.geojson").string() + "\"",
+            "    PROJECTION \"init=epsg:25832\" END",
+            "    CLASS STYLE COLOR 0 120 200 END END",
+            "  END",
+            "END",
+        };
+        std::string text;
+        for (const std::string& line : map)
+            text += line + "\n";
+        test_support::writeFile(dir / "kort.map", text);
+        writeMapServerConfig(dir / "mapserver.conf");
+        MapServerCgi server(dir / "kort.map", dir / "mapserver.conf");
+        session([&](TKuzMainForm& form, platform::FakeUiPort&) {
+            KuzEditor& e = form.editor();
+            base::WMS_Type s;
+            s.Navn = "Kort";
+            s.URL = server.url();
+            s.RefSys = "EPSG:25832";
+            s.Layers = "kort";
+            s.Wmtver = "VERSION=1.1.1";
+            s.imageType = "image/png";
+            s.minScale = s.maxScale = s.maxWidth = s.maxHeight = "0";
+            s.Aktiv = true;
+            base::wmsServices() = {};
+            base::wmsServices().services[0] = s;
+            base::wmsServices().lastIndex = 0;
+            base::wmsServices().loaded = true;
+
+            webUpdateState(e).wmsAutoUpdate = true;
+            QVERIFY(e.runCommand("PgDownZoom"));
+            QVERIFY(server.queries().empty()); // after the redraw, from the event loop
+            QVERIFY(QTest::qWaitFor([&] { return !server.queries().empty(); }, 20000));
+            QVERIFY(QTest::qWaitFor([&] { return mapsState(e).wmsEnabled; }, 20000));
+            const std::string query = server.queries().back();
+            QVERIFY2(query.find("REQUEST=GetMap") != std::string::npos, query.c_str());
+            const auto places = pictureListPlaces(e.model);
+            QCOMPARE(places.size(), std::size_t(1));
+            const Picture_type& p = e.model.pictures[static_cast<std::size_t>(places[0])];
+            QVERIFY(p.located);
+            // The map of the zoomed view, placed on it and drawn.
+            const WorldPoint a = e.model.view.screenToWorld(0, 0);
+            const WorldPoint b =
+                e.model.view.screenToWorld(e.host().mapWidth(), e.host().mapHeight());
+            const double side = std::abs(b.x - a.x) / 1000;
+            QVERIFY2(std::abs(p.Rect.xmin - std::min(a.x, b.x)) < side &&
+                         std::abs(p.Rect.xmax - std::max(a.x, b.x)) < side &&
+                         std::abs(p.Rect.ymin - std::min(a.y, b.y)) < side &&
+                         std::abs(p.Rect.ymax - std::max(a.y, b.y)) < side,
+                     qPrintable(QString("%1 %2 %3 %4 / %5 %6 %7 %8")
+                                    .arg(p.Rect.xmin, 0, 'f', 2)
+                                    .arg(p.Rect.ymin, 0, 'f', 2)
+                                    .arg(p.Rect.xmax, 0, 'f', 2)
+                                    .arg(p.Rect.ymax, 0, 'f', 2)
+                                    .arg(a.x, 0, 'f', 2)
+                                    .arg(a.y, 0, 'f', 2)
+                                    .arg(b.x, 0, 'f', 2)
+                                    .arg(b.y, 0, 'f', 2)));
+            const QImage& map = form.findChild<MapWidget*>()->image();
+            int blue = 0;
+            for (int y = 0; y < map.height(); y += 8)
+                for (int x = 0; x < map.width(); x += 8)
+                    blue += map.pixelColor(x, y) == QColor(0, 120, 200);
+            QVERIFY2(blue > (map.width() / 8) * (map.height() / 8) / 3,
+                     qPrintable(QString::number(blue)));
+            form.grab().save(shot("kuz-wms-auto.png"));
+            base::wmsServices() = {};
         });
     }
 
