@@ -475,19 +475,6 @@ void googleMaps(KuzEditor& e) {
 
 // ---- clipboard ----
 
-} // namespace
-
-bool openPastedPicture(KuzEditor& e, const std::string& file) {
-    PictureLoad how;
-    how.ask = true;
-    const int slot = loadPicture(e, file, how);
-    if (PicturePort* pictures = e.ports.find<PicturePort>())
-        pictures->refreshPictureWindow(e);
-    return slot > 0;
-}
-
-namespace {
-
 void paste(KuzEditor& e) {
     if (e.checkDrawing())
         return;
@@ -656,6 +643,15 @@ CommandHandler window(std::string_view name, bool (ExchangePort::*open)(KuzEdito
 }
 
 } // namespace
+
+bool openPastedPicture(KuzEditor& e, const std::string& file) {
+    PictureLoad how;
+    how.ask = true;
+    const int slot = loadPicture(e, file, how);
+    if (PicturePort* pictures = e.ports.find<PicturePort>())
+        pictures->refreshPictureWindow(e);
+    return slot > 0;
+}
 
 GeoTransform& exchangeTransform(KuzEditor& editor) {
     if (GeoTransform* installed = editor.ports.find<GeoTransform>())
