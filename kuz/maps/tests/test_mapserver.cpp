@@ -97,6 +97,7 @@ protected:
                   R"([500190,6100090]]}},)"
                   R"({"type":"Feature","properties":{"navn":"Uden for"},"geometry":)"
                   R"({"type":"LineString","coordinates":[[501000,6101000],[501010,6101010]]}}]})");
+        writeFile(dir / "info.html", "<!-- MapServer Template -->\nVej: [navn]\n");
         writeMapServerConfig(dir / "mapserver.conf");
         writeMapFile();
         server = std::make_unique<MapServerCgi>(dir / "proeve.map", dir / "mapserver.conf");
@@ -188,6 +189,7 @@ protected:
       "ows_enable_request" "*"
       "wcs_label" "Proeve"
       "wfs_getfeature_formatlist" "gml2,gml3"
+      "wms_feature_info_mime_type" "text/html"
     END
   END
   LAYER
@@ -219,7 +221,11 @@ protected:
     CONNECTIONTYPE OGR
     CONNECTION ")" + d + R"(/veje.geojson"
     PROJECTION "init=epsg:25832" END
+    TEMPLATE ")" + d + R"(/info.html"
+    TOLERANCE 6
+    TOLERANCEUNITS pixels
     METADATA
+      "wms_include_items" "all"
       "ows_title" "Veje"
       "gml_include_items" "all"
       "wfs_featureid" "navn"
@@ -369,6 +375,41 @@ TEST_F(MapServer, AMapOfTheViewArrivesAndIsPlacedWhereTheServerDrewIt) {
         const int edge = static_cast<int>(std::lround((colourEdge - west) / (east - west) * 400));
         EXPECT_TRUE(isRed(map.pixel(edge - 1, 100))) << text(map.pixel(edge - 1, 100));
         EXPECT_TRUE(isBlue(map.pixel(edge, 100))) << text(map.pixel(edge, 100));
+    }
+}
+
+TEST_F(MapServer, FeatureInformationAtAClickNamesTheRoadUnderIt) {
+    // The road's middle vertex (500050, 6100030) as a pixel of a 400 x 200 canvas over the
+    // area; a pixel far from it finds nothing. Both axis orders whose first world
+    // coordinate is the negated easting.
+    const int column = static_cast<int>((500050 - west) / (east - west) * 400);
+    const int row = static_cast<int>((north - 6100030) / (north - south) * 200);
+    struct Case {
+        const char* axisOrder;
+        const char* version;
+        int x, y;
+        bool found;
+    };
+    const Case cases[] = {{"NE", "VERSION=1.3.0", column, row, true},
+                          {"EN", "VERSION=1.3.0", column, row, true},
+                          {"EN", "VERSION=1.1.1", column, row, true},
+                          {"EN", "VERSION=1.1.1", 390, 10, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.axisOrder) + " " + c.version + " " + std::to_string(c.x));
+        base::WMS_Type s;
+        // The request names the layers to ask (QUERY_LAYERS) but not the map's own; a
+        // server that wants them too gets them from the source's address.
+        s.URL = server->url("?LAYERS=veje&STYLES=");
+        s.Wmtver = c.version;
+        s.RefSys = "EPSG:25832";
+        s.Layers = "veje";
+        HttpRequest h;
+        h.address = featureInfoAddress(s, canvas(400, 200), c.x, c.y, c.axisOrder, "EPSG:25832");
+        const HttpResult got = httpGetToMemory(h);
+        ASSERT_TRUE(got.ok) << got.statusLine << " " << got.error;
+        EXPECT_EQ(got.body.find("Vej: Skolevej") != std::string::npos, c.found)
+            << h.address << "\n"
+            << got.body.substr(0, 400);
     }
 }
 
