@@ -438,14 +438,19 @@ TEST_F(MapServer, Map2imgDrawsThePictureWhereItsWorldFilePutsIt) {
 TEST_F(MapServer, FeaturesOfTheBoxAreReadIntoTheDrawing) {
     struct Case {
         const char* what;
+        const char* version; // empty: the default, 1.0.0 (GML 2)
         bool simpleFilter;
     };
-    for (const Case c : {Case{"OGC filter", false}, Case{"plain BBOX", true}}) {
+    const Case cases[] = {{"1.1.0, OGC filter", "VERSION=1.1.0", false},
+                          {"1.1.0, plain BBOX", "VERSION=1.1.0", true},
+                          {"1.0.0, OGC filter", "", false},
+                          {"1.0.0, plain BBOX", "", true}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         base::WFS_Type s;
         s.Navn = "Veje";
         s.URL = server->url("?SERVICE=WFS");
-        s.Wmtver = "VERSION=1.1.0";
+        s.Wmtver = c.version;
         s.RefSys = "EPSG:25832";
         s.Layers = "veje";
         s.GeomFields = "msGeometry";
