@@ -70,9 +70,12 @@ public:
     void featureInfo(KuzEditor&, PixelPoint) override {}
     void showSourceList(KuzEditor&, int) override {}
     bool download(const std::string&, const std::string& file) override {
+        if (fails)
+            return false;
         std::ofstream(file) << answer;
         return true;
     }
+    bool fails = false;
     std::vector<view_type> views;
     std::string answer;
 };
@@ -243,6 +246,7 @@ TEST_F(WebPalette, DeleteBeforeUpdateReplacesOnlyTheWfsObjectsOfTheSourcesCode) 
         std::string code;
         int sources;
         std::multiset<std::string> kept; // of the fixture, beside what the update loads
+        bool downloadFails = false;
     };
     const std::multiset<std::string> all = {"W1 200.1 wfs", "W2 200.9 wfs", "W3 200.0 wfs *",
                                             "M1 200.0 gps", "W4 300.0 wfs", "text 200"};
@@ -259,6 +263,7 @@ TEST_F(WebPalette, DeleteBeforeUpdateReplacesOnlyTheWfsObjectsOfTheSourcesCode) 
          "200",
          2,
          {"W3 200.0 wfs *", "M1 200.0 gps", "W4 300.0 wfs"}},
+        {"on, but the answer did not come: nothing is deleted", true, "200", 1, all, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -275,6 +280,7 @@ TEST_F(WebPalette, DeleteBeforeUpdateReplacesOnlyTheWfsObjectsOfTheSourcesCode) 
         base::wfsServices().loaded = true;
         webUpdateState(run.editor()).wfsDeleteBeforeUpdate = c.on;
         web.answer = wfsAnswer;
+        web.fails = c.downloadFails;
 
         ASSERT_TRUE(run.editor().runCommand("WFSUpdate1Click"));
         std::multiset<std::string> loaded = records();
@@ -285,7 +291,7 @@ TEST_F(WebPalette, DeleteBeforeUpdateReplacesOnlyTheWfsObjectsOfTheSourcesCode) 
         }
         // What is left is what the update loaded: one line of two vertices per source
         // that was not replaced by the next.
-        const int lines = c.on && !c.code.empty() ? 1 : c.sources;
+        const int lines = c.downloadFails ? 0 : c.on && !c.code.empty() ? 1 : c.sources;
         EXPECT_EQ(loaded.size(), static_cast<std::size_t>(2 * lines));
         for (const std::string& r : loaded)
             EXPECT_NE(r.find(" wfs"), std::string::npos) << r;
