@@ -12,6 +12,8 @@
 #include "kuz/window/navigation.h"
 #include "kuz/window/option_commands.h"
 #include "kuz/window/pick_modes.h"
+#include "kuz/window/pick_modes_more.h"
+#include "kuz/window/picture_window_commands.h"
 #include "kuz/window/planned_commands.h"
 #include "kuz/window/selection_commands.h"
 #include "kuz/window/selection_extra_commands.h"
@@ -41,13 +43,16 @@ void registerEditorFamilies(KuzEditor& editor) {
     registerExchangeCommands(commands);
     registerSelectionExtraCommands(commands);
     registerPickModes(modes);
+    registerPickModesMore(modes);
     registerConstructModes(modes);
     registerConstructCommands(commands);
     registerTerrainModes(modes);
     registerTerrainCommands(commands);
     registerMapsModes(modes);
     registerMapsCommands(commands);
+    registerPictureWindowCommands(commands);
     registerPickEntryCommands(commands);
+    registerPickCommandsMore(commands);
     registerWebPaletteFamily(editor);
     // Last: what no family has built yet shows disabled.
     registerPlannedCommands(commands);

@@ -1,6 +1,7 @@
 #include "kuz/window/kuz_main_form.h"
 
 #include "kuz/window/drawing_ports_qt.h"
+#include "kuz/window/pick_modes_more_qt.h"
 #include "kuz/window/pick_ports_qt.h"
 #include "kuz/window/snap_dialogs_qt.h"
 
@@ -147,6 +148,7 @@ TKuzMainForm::TKuzMainForm(platform::Settings& settings)
     m_selectionExtraPort = std::make_unique<QtSelectionExtraPort>(this, m_settings);
     m_editor->ports.install<SelectionExtraPort>(m_selectionExtraPort.get());
     installPickPorts(*this, *m_editor);
+    installTextVectorPort(*m_editor, [this] { return m_startupFiles.get(); });
     installMapsPorts(*m_editor, this);
     installWebPalettePorts(*m_editor, this, m_settings);
     installEditPorts(*m_editor, this);
@@ -788,6 +790,7 @@ void TKuzMainForm::drawMap(KuzEditor& editor) {
     ui::showPrintArea(s, printArea());
     m_miniViews.shown = editor.miniViews;
     const render::RedrawResult result = render::plotpunkter(editor.model, image, s, &m_miniViews);
+    drawPictureFrame(editor, image, m_map);
     platform::ui().setStatus(1, result.scaleText);
     m_map->update();
 }

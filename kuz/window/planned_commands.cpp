@@ -23,7 +23,6 @@ constexpr Planned planned[] = {
     {"&Filer"_cp, "Ge&m valgte"_cp},
     {"&Filer"_cp, "Tekst &Editor"_cp},
     {"&Rediger"_cp, "&Nyt punkt"_cp},
-    {"&Rediger"_cp, "S&plit"_cp},
     {"&Tekst"_cp, "&Ny tekst"_cp},
     {"&Tekst"_cp, "&Tekster"_cp},
     {"&Udvælg"_cp, "Vælg i &polygon"_cp},
@@ -33,7 +32,6 @@ constexpr Planned planned[] = {
     {"&Mål"_cp, "Vis &Koordinater"_cp},
     {"&Par"_cp, "Snap &DTM"_cp},
     {"V&algte"_cp, "In&dsæt Info"_cp},
-    {"&Konstruktion"_cp, "Spl&it"_cp},
 };
 // clang-format on
 
