@@ -488,6 +488,7 @@ void infoDown(KuzEditor& e, const MapMouse& m) {
         if (browser) {
             // "Punkt Info" with "&<" and "&>": it stores what it changes itself.
             PointInfoSession session(e, p, running, object);
+            session.pixel = view.worldToScreen(p->xp, p->yp);
             const bool ok = browser->showPointInfo(session);
             saved = saved || session.stored();
             if (!ok)

@@ -1,5 +1,6 @@
 #include "kuz/window/info_text_commands.h"
 
+#include "base/core/colour_tables.h"
 #include "base/core/editor_parameters.h"
 #include "base/core/project_settings.h"
 #include "base/core/text.h"
@@ -19,6 +20,7 @@
 #include "platform/ui_port.h"
 
 #include <filesystem>
+#include <map>
 
 namespace zov::kuz::window {
 
@@ -93,6 +95,14 @@ void IndstInfo1Click(KuzEditor& e) {
         p->typeInfoLines("Indtast INFO-linier", pendingInfoLines(e));
     if (lines)
         setPendingInfoLines(e, *lines);
+}
+
+void IndstInfo2Click(KuzEditor& e) {
+    InfoTextPort* p = port(e);
+    if (!p || !p->askCodeInfoTable())
+        return;
+    insertCodeInfo(e.model, base::colourTables().codeInfoTable);
+    e.plotpunkter();
 }
 
 void TekstEditor1Click(KuzEditor& e) {
@@ -303,10 +313,65 @@ void setPendingInfoLines(KuzEditor& e, const std::vector<std::string>& lines) {
     model.dataChanged = true;
 }
 
+int insertCodeInfo(Model& model, const std::vector<std::pair<std::string, std::string>>& table) {
+    const CodeLookup& codes = model.codes();
+    std::vector<std::pair<std::string, std::string>> keyed;
+    for (const auto& [code, text] : table)
+        keyed.emplace_back(codes.codeTableKey(base::trimBlanks(code)), text);
+    std::map<std::pair<const infotype*, std::vector<std::string>>, infotype*> made;
+    std::vector<const infotype*> replaced;
+    int changed = 0;
+    for (punkttype* p = model.pointHead; p; p = p->next) {
+        if (p->slettet != 0)
+            continue;
+        const std::string key = codes.codeTableKey(p->pkode.view());
+        std::vector<std::string> texts;
+        for (const auto& [code, text] : keyed)
+            if (!code.empty() && code == key)
+                texts.push_back(text);
+        if (texts.empty())
+            continue;
+        ++changed;
+        auto [at, fresh] = made.try_emplace({p->info, texts}, nullptr);
+        if (fresh) {
+            model.closeInfoBlock();
+            infotype* first = nullptr;
+            // The copies are appended behind the list's tail, so the walk of the old
+            // block ends at the first copy at the latest.
+            for (const infotype* i = p->info; i; i = i->next) {
+                if (i != p->info && i->seqStart)
+                    break;
+                infotype* copy = model.addInfoLineVerbatim(i->infoType, i->info);
+                if (!first)
+                    first = copy;
+            }
+            for (const std::string& text : texts) {
+                infotype* line = model.addInfoLine(90, text);
+                if (!first)
+                    first = line;
+            }
+            model.closeInfoBlock();
+            at->second = first;
+        }
+        replaced.push_back(p->info);
+        p->info = at->second;
+    }
+    releaseInfoBlocks(model, replaced);
+    if (changed > 0)
+        model.dataChanged = true;
+    return changed;
+}
+
 void registerInfoTextCommands(CommandTable& c) {
     c.add({"NyTekst1Click", "&Tekst", "&Ny tekst", "", NyTekst1Click, {}});
     c.add({"IndstInfo1Click", "&Rediger", std::string("In&dsæt Info"_cp), "", IndstInfo1Click, {}});
     c.add({"TekstEditor1Click", "&Filer", "Tekst &Editor", "", TekstEditor1Click, {}});
+    c.add({"IndstInfo2Click",
+           std::string("&Vis/&Sluk / tænd"_cp),
+           std::string("&Indsæt Info"_cp),
+           "",
+           IndstInfo2Click,
+           {}});
 }
 
 } // namespace zov::kuz::window

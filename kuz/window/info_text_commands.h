@@ -6,12 +6,18 @@
 // (info_text_ports_qt.h), a fake's in tests.
 
 #include "kuz/model/records.h"
+#include "kuz/model/view_transform.h"
 #include "kuz/window/object_editors.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+namespace zov::kuz {
+class Model;
+}
 
 namespace zov::kuz::window {
 
@@ -26,6 +32,11 @@ struct DbaseRecordState;
 class PointInfoSession {
 public:
     PointInfoSession(KuzEditor& editor, punkttype* record, int runningNumber, int objectNumber);
+
+    // The pixel of the clicked point in the map, by which the dialog is placed (its
+    // bottom 30 pixels below it, its left 20 pixels right of it); none for a dialog
+    // not opened by a click.
+    std::optional<PixelPoint> pixel;
 
     punkttype& buffer() { return m_buffer; }
     const punkttype* record() const { return m_record; }
@@ -83,6 +94,8 @@ public:
     // Shows the palette "Ny tekst" (not modal, on top), its fields from `form`; its
     // "&Placér" calls placeNewText.
     virtual void showNewText(const TextForm& form) = 0;
+    // "Info for koder": true on "&OK" (the table is base::colourTables().codeInfoTable).
+    virtual bool askCodeInfoTable() = 0;
 };
 
 // What "&Ny tekst" left for its palette: the lines of the history box are the palette's.
@@ -104,6 +117,12 @@ std::vector<std::string> pendingInfoLines(KuzEditor& editor);
 // "In&dsæt Info" answered: the lines become the block the next object takes (record
 // number 90 each), in place of lines typed before and not taken; no lines leave no block.
 void setPendingInfoLines(KuzEditor& editor, const std::vector<std::string>& lines);
+
+// "&Indsæt Info" of the codes: every undeleted point whose code-table key is one of the
+// table's codes gets a new block: copies of its own lines, then "90 <text>" for each
+// matching row. Points that shared a block and match the same rows share the new one;
+// the blocks given up go (releaseInfoBlocks). The number of points that got lines.
+int insertCodeInfo(Model& model, const std::vector<std::pair<std::string, std::string>>& table);
 
 void registerInfoTextCommands(CommandTable& commands);
 

@@ -3,6 +3,7 @@
 #include "base/ui/dialog_buttons.h"
 #include "base/ui/reg_combo_box.h"
 #include "kuz/model/model.h"
+#include "kuz/selection/ui/small_dialogs.h"
 #include "kuz/window/editor.h"
 #include "kuz/window/info_text_commands.h"
 #include "kuz/window/kuz_main_form.h"
@@ -14,13 +15,19 @@
 
 #include <QApplication>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <algorithm>
+
+#include <algorithm>
 
 namespace zov::kuz::window {
 
@@ -53,6 +60,8 @@ public:
     bool showPointInfo(PointInfoSession& session) override {
         TredPunkt dialog(&m_form, m_form.editor().model, session.buffer(), session.runningNumber(),
                          session.objectNumber(), &session);
+        if (session.pixel)
+            placeBeside(dialog, *session.pixel);
         const bool ok = dialog.exec() == QDialog::Accepted;
         if (const std::optional<punkttype> edited = dialog.result()) {
             session.buffer() = *edited;
@@ -108,7 +117,34 @@ public:
         m_newText->activateWindow();
     }
 
+    bool askCodeInfoTable() override {
+        selection::TedtCodeInfoF dialog(&m_form);
+        return dialog.exec() == QDialog::Accepted;
+    }
+
 private:
+    // Bottom 30 pixels below the point, left 20 pixels right of it, kept on the screen
+    // the point is on.
+    void placeBeside(QWidget& dialog, PixelPoint pixel) {
+        MapWidget* map = m_form.map();
+        if (!map)
+            return;
+        dialog.adjustSize();
+        const QPoint at = map->mapToGlobal(QPoint(pixel.x, pixel.y));
+        const QScreen* screen = QGuiApplication::screenAt(at);
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        const QRect room = screen->availableGeometry();
+        const QSize size = dialog.frameGeometry().size();
+        int left = at.x() + 20;
+        const int top = std::max(room.top(), at.y() - size.height() + 30);
+        if (left + size.width() > room.right())
+            left = std::max(room.left(), room.right() - size.width());
+        dialog.move(left, top);
+    }
+
     TKuzMainForm& m_form;
     TnyTekstFrm* m_newText = nullptr;
 };

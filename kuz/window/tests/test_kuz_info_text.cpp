@@ -4,6 +4,7 @@
 // hold exactly the lines the user left (no replaced or abandoned info block comes back at
 // the end of the file), and the text editor must get the file as one argument.
 
+#include "base/core/colour_tables.h"
 #include "base/core/editor_parameters.h"
 #include "base/core/project_parameters.h"
 #include "base/core/project_settings.h"
@@ -73,6 +74,11 @@ public:
     }
     std::vector<TextForm> newTexts;
     void showNewText(const TextForm& form) override { newTexts.push_back(form); }
+    std::vector<std::pair<std::string, std::string>> codeInfo;
+    bool askCodeInfoTable() override {
+        base::colourTables().codeInfoTable = codeInfo;
+        return !codeInfo.empty();
+    }
 };
 
 // A private folder for the files of one test, removed with everything in it.
@@ -339,6 +345,30 @@ TEST_F(InfoText, InsertedInfoLinesGoToTheNextObjectAndReplaceUntakenOnes) {
     port.infoAnswer.reset();
     ASSERT_TRUE(run.command("In&dsæt Info"_cp));
     EXPECT_EQ(saved(), drawn);
+}
+
+// ---- "&Indsæt Info" of the codes ----
+
+TEST_F(InfoText, CodeInfoGoesBehindThePointsOwnLinesOnce) {
+    // Code 100 (P1, P2) gets a line; P2 keeps its own in front; no block is left over.
+    port.codeInfo = {{"100", "Fikspunkt"}, {"999", "Ingen"}};
+    ASSERT_TRUE(run.editor().runCommand("IndstInfo2Click"));
+    EXPECT_EQ(saved(),
+              expected("90 Fikspunkt\r\n"
+                       " 6 P1           100.0              10.000        10.000        5.000\r\n"
+                       "80 Skel genfundet\r\n"
+                       " 6 L1           200.1              20.000        20.000        1.000\r\n"
+                       " 6 L2           200.9              20.000        40.000        2.000\r\n"
+                       "90 Navn: Hans\r\n"
+                       "90 Fikspunkt\r\n"
+                       " 6 P2           100.0              90.000        90.000        7.000\r\n"
+                       "10 TXT              50.000        50.000   0   250  1 Hus\r\n"));
+    EXPECT_TRUE(run.model().dataChanged);
+    // Cancelled: nothing changes.
+    const std::string before = saved();
+    port.codeInfo.clear();
+    ASSERT_TRUE(run.editor().runCommand("IndstInfo2Click"));
+    EXPECT_EQ(saved(), before);
 }
 
 // ---- "&Ny tekst" and its "&Placér" ----
