@@ -168,6 +168,14 @@ TnyTekstFrm::TnyTekstFrm(KuzEditor& editor, QWidget* parent)
         text->Save();
         focusNextChild();
     });
+    // Leaving the box gives the template its text at once, so that the clicks of
+    // "Udpeg placering" place the text as it now reads.
+    connect(text->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        std::string typed = fromQString(text->currentText());
+        while (!typed.empty() && typed.back() == ' ')
+            typed.pop_back();
+        m_editor.model.textTemplate.txt = typed;
+    });
     layout->addWidget(text);
     auto* form = new QFormLayout;
     layout->addLayout(form);
