@@ -1,9 +1,10 @@
 #pragma once
-// The point dialog's walk through the points, new texts, info lines for the next object
-// and the text editor: "Punkt Info" with "&<", "&>" and "&DB" (the Info click opens it
-// through PointInfoPort), "&Ny tekst" with its palette "Ny tekst", "In&dsæt Info" and
-// "Tekst &Editor". The rules are here; the dialogs are the Qt side's
-// (info_text_ports_qt.h), a fake's in tests.
+// The point dialog's walk through the points, new texts, info lines and the text
+// editor: "Punkt Info" with "&<", "&>" and "&DB" (the Info click opens it through
+// InfoTextPort), "&Ny tekst" with its palette "Ny tekst", "In&dsæt Info" (lines for the
+// next object), "&Indsæt Info" of the codes ("Info for koder") and "Tekst &Editor". The
+// rules are here; the dialogs are the Qt side's (info_text_ports_qt.h), a fake's in
+// tests.
 
 #include "kuz/model/records.h"
 #include "kuz/model/view_transform.h"
@@ -98,9 +99,8 @@ public:
     virtual bool askCodeInfoTable() = 0;
 };
 
-// What "&Ny tekst" left for its palette: the lines of the history box are the palette's.
-// `pendingInfo` is the block "In&dsæt Info" made for the next object (with the
-// catalogue it belongs to).
+// The family's state between commands: the block "In&dsæt Info" made for the next
+// object, with the catalogue it belongs to.
 struct InfoTextState {
     const infotype* pendingInfo = nullptr;
     std::uint32_t pendingSerial = 0;
