@@ -13,6 +13,7 @@
 #include "kuz/window/navigation.h"
 #include "kuz/window/option_commands.h"
 #include "kuz/window/pick_modes.h"
+#include "kuz/window/pick_modes_more.h"
 #include "kuz/window/picture_window_commands.h"
 #include "kuz/window/planned_commands.h"
 #include "kuz/window/selection_commands.h"
@@ -42,6 +43,7 @@ void registerEditorFamilies(KuzEditor& editor) {
     registerExchangeCommands(commands);
     registerSelectionExtraCommands(commands);
     registerPickModes(modes);
+    registerPickModesMore(modes);
     registerConstructModes(modes);
     registerConstructCommands(commands);
     registerTerrainModes(modes);
@@ -50,6 +52,7 @@ void registerEditorFamilies(KuzEditor& editor) {
     registerMapsCommands(commands);
     registerPictureWindowCommands(commands);
     registerPickEntryCommands(commands);
+    registerPickCommandsMore(commands);
     registerInfoTextCommands(commands);
     // Last: what no family has built yet shows disabled.
     registerPlannedCommands(commands);

@@ -22,7 +22,6 @@ struct Planned {
 constexpr Planned planned[] = {
     {"&Filer"_cp, "Ge&m valgte"_cp},
     {"&Rediger"_cp, "&Nyt punkt"_cp},
-    {"&Rediger"_cp, "S&plit"_cp},
     {"&Tekst"_cp, "&Tekster"_cp},
     {"&Udvælg"_cp, "Vælg i &polygon"_cp},
     {"&Udvælg"_cp, "Vælg i polygon (give&n)"_cp},
@@ -30,7 +29,6 @@ constexpr Planned planned[] = {
     {"V&algte"_cp, "Proj. &valgte på linie"_cp},
     {"&Mål"_cp, "Vis &Koordinater"_cp},
     {"&Par"_cp, "Snap &DTM"_cp},
-    {"&Konstruktion"_cp, "Spl&it"_cp},
 };
 // clang-format on
 
