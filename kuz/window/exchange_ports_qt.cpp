@@ -21,6 +21,7 @@
 #include "kuz/window/editor.h"
 #include "kuz/window/kuz_main_form.h"
 #include "kuz/window/map_widget.h"
+#include "kuz/window/option_commands.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/qt/qt_text.h"
@@ -121,6 +122,10 @@ void QtExchangePort::enterMode(int state, int substate) {
 
 std::optional<ShapeDialogAnswer> QtExchangePort::shapeConversion(const ShapeDialogStart& start) {
     ui::Tzov3shpF dialog(start, &m_form);
+    // The same routine as "Tekst &Editor": zoveditor or the external editor.
+    dialog.openInTextEditor = [](const QString& file) {
+        openTextFileForEditing(file.toStdString());
+    };
     dialog.exec();
     return dialog.answer();
 }

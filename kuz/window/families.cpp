@@ -8,6 +8,7 @@
 #include "kuz/window/entry_commands.h"
 #include "kuz/window/exchange_family.h"
 #include "kuz/window/file_commands.h"
+#include "kuz/window/info_text_commands.h"
 #include "kuz/window/maps_family.h"
 #include "kuz/window/navigation.h"
 #include "kuz/window/option_commands.h"
@@ -54,6 +55,7 @@ void registerEditorFamilies(KuzEditor& editor) {
     registerPickEntryCommands(commands);
     registerPickCommandsMore(commands);
     registerWebPaletteFamily(editor);
+    registerInfoTextCommands(commands);
     // Last: what no family has built yet shows disabled.
     registerPlannedCommands(commands);
 }

@@ -25,6 +25,7 @@
 #include "kuz/window/families.h"
 #include "kuz/window/file_commands.h"
 #include "kuz/window/hover_list.h"
+#include "kuz/window/info_text_ports_qt.h"
 #include "kuz/window/key_map.h"
 #include "kuz/window/magnifier_window.h"
 #include "kuz/window/map_widget.h"
@@ -162,6 +163,7 @@ TKuzMainForm::TKuzMainForm(platform::Settings& settings)
     installSnapDialogs(*m_editor, this, m_map);
     installDrawingPorts(*m_editor, this, m_map);
     installEntryPorts(*m_editor, this);
+    installInfoTextPorts(*this);
     base::AcceptPointHost acceptHost;
     acceptHost.mainWindow = this;
     base::setAcceptPointHost(acceptHost);
