@@ -15,6 +15,7 @@
 #include "kuz/window/planned_commands.h"
 #include "kuz/window/selection_commands.h"
 #include "kuz/window/selection_extra_commands.h"
+#include "kuz/window/selection_polygon_commands.h"
 #include "kuz/window/snap_entry.h"
 #include "kuz/window/terrain_family.h"
 
@@ -47,6 +48,9 @@ void registerEditorFamilies(KuzEditor& editor) {
     registerMapsModes(modes);
     registerMapsCommands(commands);
     registerPickEntryCommands(commands);
+    registerSelectionPolygonModes(modes);
+    registerSelectionPolygonCommands(commands);
+    registerSelectionPolygonFamily(editor);
     // Last: what no family has built yet shows disabled.
     registerPlannedCommands(commands);
 }

@@ -31,6 +31,7 @@
 #include "kuz/window/object_editors_qt.h"
 #include "kuz/window/palettes.h"
 #include "kuz/window/selection_extra_ports_qt.h"
+#include "kuz/window/selection_polygon_ports_qt.h"
 #include "kuz/window/terrain_ports_qt.h"
 #include "kuz/window/window_ports_qt.h"
 #include "platform/cp1252.h"
@@ -158,6 +159,7 @@ TKuzMainForm::TKuzMainForm(platform::Settings& settings)
     installSnapDialogs(*m_editor, this, m_map);
     installDrawingPorts(*m_editor, this, m_map);
     installEntryPorts(*m_editor, this);
+    installSelectionPolygonPorts(*m_editor, this);
     base::AcceptPointHost acceptHost;
     acceptHost.mainWindow = this;
     base::setAcceptPointHost(acceptHost);

@@ -857,6 +857,8 @@ void registerSelectionModes(ModeTable& modes) {
 
 void registerSelectionCommands(CommandTable& c) {
     const std::string select = std::string("&Udvælg"_cp);
+    // The selections by a property of the records.
+    const std::string special = select + std::string("/Vælg &speciel"_cp);
     c.add({"Vlgivindue1Click", select, std::string("Vælg i vin&due"_cp), "", windowCommand, {}});
     c.add({"Vlgivinduesk1Click",
            select,
@@ -864,11 +866,11 @@ void registerSelectionCommands(CommandTable& c) {
            "",
            screenWindowCommand,
            {}});
-    c.add({"Dobbeltpkt1Click", select, "&Dobbeltpkt.", "", duplicatesCommand, {}});
-    c.add({"Koteinterval1Click", select, "&Kote-interval", "", heightIntervalCommand, {}});
-    c.add({"Oprindelse1Click", select, "Op&rindelse", "", originCommand, {}});
-    c.add({"Quadblok1Click", select, "Quadblok", "", blockCommand, {}});
-    c.add({"Punktkode1Click", select, "&Punktkode", "", codeCommand, {}});
+    c.add({"Dobbeltpkt1Click", special, "&Dobbeltpkt.", "", duplicatesCommand, {}});
+    c.add({"Koteinterval1Click", special, "&Kote-interval", "", heightIntervalCommand, {}});
+    c.add({"Oprindelse1Click", special, "Op&rindelse", "", originCommand, {}});
+    c.add({"Quadblok1Click", special, "Quadblok", "", blockCommand, {}});
+    c.add({"Punktkode1Click", special, "&Punktkode", "", codeCommand, {}});
     c.add({"Gruppe1Click", select, "&Gruppe", "", selectGroupCommand, {}});
     c.add({"Tilfoejgruppe1Click",
            "V&algte",
@@ -891,7 +893,7 @@ void registerSelectionCommands(CommandTable& c) {
            {}});
     c.add({"Aktivgruppe1Click", "&Par", "Aktiv &gruppe", "", activeGroupCommand, {}});
     c.add({"Nygruppe1Click", "&Rediger", "Ny &gruppe", "", newGroupCommand, {}});
-    c.add({"Lukhuller1Click", select, "Luk &huller", "", lineGapsCommand, {}});
+    c.add({"Lukhuller1Click", special, "Luk &huller", "", lineGapsCommand, {}});
     c.add({"FindInfo1Click",
            "&Rediger",
            "Find Inf&o",
