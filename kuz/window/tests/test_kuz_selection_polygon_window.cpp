@@ -1,6 +1,7 @@
 // "Projicér valgte" as the main window opens it, off screen on a copy of the demo
 // project: it opens on the last answer, gives back what was typed, and its picture goes
-// to the build folder (kuz-projicer-valgte.png).
+// to the build folder (kuz-projicer-valgte.png); the submenu "Vælg &speciel" with its
+// entries (kuz-menu-vaelg-speciel.png).
 
 #include "demo_project.h"
 #include "kuz/selection/ui/project_selected_form.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
@@ -75,6 +77,37 @@ private slots:
 
         onModal([](TProjectSelectedForm& d) { d.reject(); });
         QVERIFY(!port->projectSelected(start));
+    }
+
+    // "Vælg &speciel" of "&Udvælg" is the submenu of the selections by a property, each
+    // of them enabled.
+    void specialSelectionMenu() {
+        platform::FakeUiPort ui;
+        ui.answerConfirm(platform::ConfirmAnswer::No);
+        platform::ScopedUiPort scoped(ui);
+        platform::Settings settings((m_dir.path() + "/zov.ini").toStdString());
+        TKuzMainForm form(settings);
+        QVERIFY(form.FormCreate({m_dir.project(), "demo.pkt"}));
+        form.resize(1000, 700);
+        form.show();
+        form.finishStartUp();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QMenu* special = nullptr;
+        for (QMenu* menu : form.findChildren<QMenu*>())
+            if (menu->title() == QString::fromUtf8("Vælg &speciel"))
+                special = menu;
+        QVERIFY(special);
+        QStringList captions;
+        for (QAction* a : special->actions()) {
+            QVERIFY2(a->isEnabled(), qPrintable(a->text()));
+            captions << a->text();
+        }
+        QVERIFY(captions.contains(QString::fromUtf8("&Dobbeltpkt.")));
+        QVERIFY(captions.contains(QString::fromUtf8("Omfangs&polygon")));
+        special->popup(form.mapToGlobal(QPoint(300, 30)));
+        QTest::qWait(50);
+        special->grab().save(shot("kuz-menu-vaelg-speciel.png"));
+        special->hide();
     }
 };
 
