@@ -13,6 +13,7 @@
 #include "kuz/window/pick_modes_frame.h"
 #include "kuz/window/selection_commands.h"
 #include "platform/cp1252.h"
+#include "platform/paths.h"
 #include "platform/ui_port.h"
 
 #include <cstdio>
@@ -187,7 +188,9 @@ void saveSelectedCommand(KuzEditor& e) {
     if (!Save_win(e.model, e.session, true))
         return;
     std::error_code ec;
-    if (std::filesystem::equivalent(e.session.saveTarget, e.model.catalogueFile, ec))
+    const std::string& target = e.session.saveTarget;
+    if (std::filesystem::equivalent(target, e.model.catalogueFile, ec) ||
+        std::filesystem::equivalent(target, platform::pathFromText(e.model.catalogueFile), ec))
         // Written by the editor itself: no warning of a change by another program.
         e.catalogueFileTaken();
     e.wr_prompt("Valgte data gemt ...");

@@ -317,23 +317,31 @@ TEST_F(SelectionPolygon, ProjectionRefusals) {
     EXPECT_EQ(records(saved()), records(original));
 }
 
+// A private folder of the test, removed with what it holds.
+struct ScratchFolder {
+    std::filesystem::path dir;
+    ScratchFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "kuzvalgte-XXXXXX").string();
+        if (::mkdtemp(pattern.data()))
+            dir = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        if (!dir.empty())
+            std::filesystem::remove_all(dir, ec);
+    }
+};
+
 std::string fileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 TEST_F(SelectionPolygon, SaveSelectedWritesTheSelectionWithTheTextsInfoBlock) {
-    namespace fs = std::filesystem;
-    std::string pattern = (fs::temp_directory_path() / "kuzvalgte-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    struct Cleanup {
-        fs::path dir;
-        ~Cleanup() {
-            std::error_code ec;
-            fs::remove_all(dir, ec);
-        }
-    } cleanup{pattern};
-    const std::string target = (cleanup.dir / "valgte.pkt").string();
+    const ScratchFolder folder;
+    ASSERT_FALSE(folder.dir.empty());
+    const std::string target = (folder.dir / "valgte.pkt").string();
 
     // Nothing selected: the message, no file asked for or written.
     ASSERT_TRUE(run.command("Ge&m valgte"));
@@ -357,8 +365,29 @@ TEST_F(SelectionPolygon, SaveSelectedWritesTheSelectionWithTheTextsInfoBlock) {
     run.model().setSelected(run.model().textHead->next, false);
     ui.answerFile(target);
     ASSERT_TRUE(run.command("Ge&m valgte"));
-    EXPECT_EQ(fileText((cleanup.dir / "valgte.bak").string()), first);
+    EXPECT_EQ(fileText((folder.dir / "valgte.bak").string()), first);
     EXPECT_EQ(records(fileText(target)), savedBytes(catalogue({"L1", "L2", "L3"})));
+    EXPECT_EQ(records(saved()), records(original));
+}
+
+TEST_F(SelectionPolygon, SaveSelectedOverTheLoadedCatalogueIsNoChangeByAnotherProgram) {
+    const ScratchFolder folder;
+    ASSERT_FALSE(folder.dir.empty());
+    const std::string file = (folder.dir / "fixture.pkt").string();
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << catalogue();
+    }
+    run.model().catalogueFile = file;
+    run.editor().catalogueFileTaken();
+    select({"P1"});
+    ui.answerFile(file);
+    ASSERT_TRUE(run.command("Ge&m valgte"));
+    EXPECT_EQ(records(fileText(file)), savedBytes(catalogue({"P1"})));
+    EXPECT_EQ(records(fileText((folder.dir / "fixture.bak").string())), records(catalogue()));
+    run.tick();
+    EXPECT_TRUE(ui.texts(UiCallKind::ShowInfo).empty());
+    // The model still holds every record; closing asks as before.
     EXPECT_EQ(records(saved()), records(original));
 }
 
