@@ -415,18 +415,27 @@ void extendSelectionToObjects(Model& model, bool select) {
     });
 }
 
-bool insideDrawPolygon(const Model& model, double x, double y) {
+namespace {
+
+// The drawing list as the ring of the inside test; empty with fewer than three vertices.
+// A polygon drawn without its closing vertex is closed here: an open ring would count
+// crossings of a figure that does not exist.
+std::vector<const punkttype*> drawRing(const Model& model) {
     std::vector<const punkttype*> ring;
     for (const punkttype* v = model.drawHead; v; v = v->next)
         ring.push_back(v);
     if (ring.size() < 3)
-        return false;
-    // A polygon drawn without its closing vertex is closed here: an open ring would
-    // count crossings of a figure that does not exist.
+        return {};
     const bool closed = planeDistance(ring.front()->xp, ring.front()->yp, ring.back()->xp,
                                       ring.back()->yp) <= 0.001;
     if (!closed)
         ring.push_back(ring.front());
+    return ring;
+}
+
+bool insideRing(const std::vector<const punkttype*>& ring, double x, double y) {
+    if (ring.empty())
+        return false;
     double ty = y;
     int crossings = 0;
     for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
@@ -448,10 +457,18 @@ bool insideDrawPolygon(const Model& model, double x, double y) {
     return crossings % 2 == 1;
 }
 
+} // namespace
+
+bool insideDrawPolygon(const Model& model, double x, double y) {
+    return insideRing(drawRing(model), x, y);
+}
+
 void selectInDrawPolygon(Model& model, bool select, bool wholeObjects, bool textsShown) {
+    // The ring once for the whole walk.
+    const std::vector<const punkttype*> ring = drawRing(model);
     for (punkttype* p = model.pointHead; p; p = p->next)
         if (p->vis && p->scaleOK && p->slettet == 0 && isCodeVisible(model, p->pkode.view()) &&
-            insideDrawPolygon(model, p->xp, p->yp))
+            insideRing(ring, p->xp, p->yp))
             model.setSelected(p, select);
     if (wholeObjects)
         extendSelectionToObjects(model, select);
@@ -459,7 +476,7 @@ void selectInDrawPolygon(Model& model, bool select, bool wholeObjects, bool text
         return;
     for (txt_type* t = model.textHead; t; t = t->next)
         if (t->vis && t->scaleOK && t->slettet == 0 && isCodeVisible(model, t->pkode.view()) &&
-            insideDrawPolygon(model, t->xp, t->yp))
+            insideRing(ring, t->xp, t->yp))
             model.setSelected(t, select);
 }
 
