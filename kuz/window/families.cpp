@@ -12,6 +12,7 @@
 #include "kuz/window/navigation.h"
 #include "kuz/window/option_commands.h"
 #include "kuz/window/pick_modes.h"
+#include "kuz/window/picture_window_commands.h"
 #include "kuz/window/planned_commands.h"
 #include "kuz/window/selection_commands.h"
 #include "kuz/window/selection_extra_commands.h"
@@ -47,6 +48,7 @@ void registerEditorFamilies(KuzEditor& editor) {
     registerTerrainCommands(commands);
     registerMapsModes(modes);
     registerMapsCommands(commands);
+    registerPictureWindowCommands(commands);
     registerPickEntryCommands(commands);
     registerSelectionPolygonModes(modes);
     registerSelectionPolygonCommands(commands);

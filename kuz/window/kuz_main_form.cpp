@@ -788,6 +788,7 @@ void TKuzMainForm::drawMap(KuzEditor& editor) {
     ui::showPrintArea(s, printArea());
     m_miniViews.shown = editor.miniViews;
     const render::RedrawResult result = render::plotpunkter(editor.model, image, s, &m_miniViews);
+    drawPictureFrame(editor, image, m_map);
     platform::ui().setStatus(1, result.scaleText);
     m_map->update();
 }

@@ -150,8 +150,6 @@ struct PickState {
     // drawing mode (2, 0) with newType 11 inserts it.
     punkttype* insertAfter = nullptr;
     char insertDigit = '1';
-    // 927/935: the lines collected for the picture list window.
-    std::vector<std::string> pictureLines;
     // The object of the last pick: its vertices, its hit, the model's edit count then.
     std::vector<punkttype*> object;
     const punkttype* objectHit = nullptr;

@@ -23,8 +23,10 @@
 #include "kuz/model/terrain.h"
 #include "kuz/selection/parallel_copy.h"
 #include "kuz/selection/picture_lines.h"
+#include "kuz/window/drawing_commands.h"
 #include "kuz/window/mode_table.h"
 #include "kuz/window/pick_modes_frame.h"
+#include "kuz/window/picture_window_commands.h"
 #include "platform/ui_port.h"
 
 #include <algorithm>
@@ -578,11 +580,21 @@ void pictureAreaDown(KuzEditor& e, const MapMouse& m) {
                 frame.height = size.second;
             }
         }
-        std::vector<std::string>& lines = pickState(e).pictureLines;
-        if (e.state == 927)
+        // The lists "&Afbryd" saves (the picture window's command started them).
+        DrawingSession& session = e.ports.state<DrawingSession>();
+        std::vector<std::string>& lines =
+            e.state == 927 ? session.imageMapLines : session.textureLines;
+        if (e.state == 927) {
             selection::imageMapArea(frame, first, lines);
-        else
+        } else if (frame.picture) {
+            // The texture is the file "&Tekstur" kept; the line's blanks-to-"#" rewrite
+            // works on a copy, so the picture keeps its name in the picture window.
+            Picture_type named = *frame.picture;
+            const std::string& kept = pictureWindowState(e).textureFile;
+            named.PictName = kept.empty() ? named.FileName : kept;
+            frame.picture = &named;
             selection::textureMeshLine(frame, first, lines);
+        }
     }
     e.wr_prompt("Udpeg hj\xF8rne i flade, H\xF8jreklik for afbryd");
 }
