@@ -16,7 +16,6 @@
 #include "platform/paths.h"
 #include "platform/ui_port.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
