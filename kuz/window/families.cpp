@@ -12,6 +12,7 @@
 #include "kuz/window/navigation.h"
 #include "kuz/window/option_commands.h"
 #include "kuz/window/pick_modes.h"
+#include "kuz/window/pick_modes_more.h"
 #include "kuz/window/picture_window_commands.h"
 #include "kuz/window/planned_commands.h"
 #include "kuz/window/selection_commands.h"
@@ -42,6 +43,7 @@ void registerEditorFamilies(KuzEditor& editor) {
     registerExchangeCommands(commands);
     registerSelectionExtraCommands(commands);
     registerPickModes(modes);
+    registerPickModesMore(modes);
     registerConstructModes(modes);
     registerConstructCommands(commands);
     registerTerrainModes(modes);
@@ -53,6 +55,7 @@ void registerEditorFamilies(KuzEditor& editor) {
     registerSelectionPolygonModes(modes);
     registerSelectionPolygonCommands(commands);
     registerSelectionPolygonFamily(editor);
+    registerPickCommandsMore(commands);
     // Last: what no family has built yet shows disabled.
     registerPlannedCommands(commands);
 }

@@ -1,6 +1,7 @@
 #include "kuz/window/kuz_main_form.h"
 
 #include "kuz/window/drawing_ports_qt.h"
+#include "kuz/window/pick_modes_more_qt.h"
 #include "kuz/window/pick_ports_qt.h"
 #include "kuz/window/snap_dialogs_qt.h"
 
@@ -147,6 +148,7 @@ TKuzMainForm::TKuzMainForm(platform::Settings& settings)
     m_selectionExtraPort = std::make_unique<QtSelectionExtraPort>(this, m_settings);
     m_editor->ports.install<SelectionExtraPort>(m_selectionExtraPort.get());
     installPickPorts(*this, *m_editor);
+    installTextVectorPort(*m_editor, [this] { return m_startupFiles.get(); });
     installMapsPorts(*m_editor, this);
     installEditPorts(*m_editor, this);
     registerWindowCommands();

@@ -27,6 +27,8 @@
 #include "kuz/window/mode_table.h"
 #include "kuz/window/pick_modes_frame.h"
 #include "kuz/window/picture_window_commands.h"
+#include "kuz/window/snap_entry.h"
+#include "kuz/window/terrain_family.h"
 #include "platform/ui_port.h"
 
 #include <algorithm>
@@ -39,6 +41,16 @@ namespace {
 
 PickParameters& params(KuzEditor& e) {
     return e.ports.state<PickParameters>();
+}
+
+// 941: the largest point distance as typed in the number palette ("Max Punkt-afstand")
+// while it shows, else as the command set it.
+double strokeDistance(KuzEditor& e) {
+    const EntryState& typed = e.ports.state<EntryState>();
+    if (typed.numberShown && typed.numberLabel == "Max Punkt-afstand" &&
+        !isUndefinedReal(typed.enteredNumber))
+        return typed.enteredNumber;
+    return e.ports.state<TerrainState>().strokeDistance;
 }
 
 // The object pick of the information and attribute modes, with the pointer put back.
@@ -106,11 +118,6 @@ void attributeDown(KuzEditor& e, const MapMouse& m) {
         setGroupOfObject(e.model, e.model.activeGroup);
         changed(e);
         return;
-    case 948:
-        if (PickDialogPort* port = dialogs(e))
-            if (punkttype* first = objectStart(e, h.point, false))
-                port->showObject(*first);
-        return;
     default:
         return;
     }
@@ -119,9 +126,14 @@ void attributeDown(KuzEditor& e, const MapMouse& m) {
 // ---- 900, 910, 913, 926, 929, 930, 936, 941: line and area edits ----
 
 void editDown(KuzEditor& e, const MapMouse& m) {
+    const int mode = e.state;
+    // A cancelled stroke distance ends the mode at any click.
+    if (mode == 941 && strokeDistance(e) < 0) {
+        e.InfoState();
+        return;
+    }
     if (rightEnds(e, m))
         return;
-    const int mode = e.state;
     // Reversing, deleting and stroking follow arcs and splines; the others their chords.
     if (mode == 930)
         base::writeDebugLog("select_point");
@@ -218,7 +230,7 @@ void editDown(KuzEditor& e, const MapMouse& m) {
                 objectNotFound();
             return;
         }
-        const double spacing = params(e).maxPointDistance;
+        const double spacing = strokeDistance(e);
         const std::vector<CurveVertex> input = loadSplineVertices(e.model);
         const std::vector<CurveVertex> curve = splineThroughVertices(e.model, input, 1, spacing);
         if (curve.empty())
@@ -711,7 +723,7 @@ std::vector<std::size_t> traceOutline(const std::vector<PixelPoint>& outline) {
 }
 
 void registerObjectModes(ModeTable& modes) {
-    for (int mode : {901, 902, 907, 917, 940, 948, 953})
+    for (int mode : {901, 902, 907, 917, 940, 953})
         modes.add({mode,
                    anySubstate,
                    "an attribute of a picked object",

@@ -22,13 +22,11 @@ struct Planned {
 constexpr Planned planned[] = {
     {"&Filer"_cp, "Tekst &Editor"_cp},
     {"&Rediger"_cp, "&Nyt punkt"_cp},
-    {"&Rediger"_cp, "S&plit"_cp},
     {"&Tekst"_cp, "&Ny tekst"_cp},
     {"&Tekst"_cp, "&Tekster"_cp},
     {"&Mål"_cp, "Vis &Koordinater"_cp},
     {"&Par"_cp, "Snap &DTM"_cp},
     {"V&algte"_cp, "In&dsæt Info"_cp},
-    {"&Konstruktion"_cp, "Spl&it"_cp},
 };
 // clang-format on
 
