@@ -1255,6 +1255,7 @@ void registerEditCommands(CommandTable& c) {
     const std::string edit = "&Rediger";
     const std::string selectMenu = std::string("&Udvælg"_cp);
     const std::string chosen = "V&algte";
+    const std::string special = selectMenu + std::string("/Vælg &speciel"_cp);
     const auto add = [&](std::string id, const std::string& menu, std::string_view caption,
                          std::function<void(KuzEditor&)> run) {
         c.add({std::move(id), menu, std::string(caption), "", std::move(run), {}});
@@ -1272,8 +1273,8 @@ void registerEditCommands(CommandTable& c) {
     add("Fravlgalle1Click", selectMenu, "&Fravælg alle"_cp,
         [](KuzEditor& e) { selectAllCommand(e, false); });
     add("Invertvalg1Click", selectMenu, "&Invertér valg"_cp, invertCommand);
-    add("Punktkodegeom1Click", selectMenu, "Punktkode (inkl. &geom.)"_cp, selectByFullCodeCommand);
-    add("Startpunkt1Click", selectMenu, "&Startpunkt"_cp, selectStartsCommand);
+    add("Punktkodegeom1Click", special, "Punktkode (inkl. &geom.)"_cp, selectByFullCodeCommand);
+    add("Startpunkt1Click", special, "&Startpunkt"_cp, selectStartsCommand);
 
     // Edit by click.
     add("SletPunkt1Click", edit, "&Slet Punkt/Tekst", deleteByClickCommand);

@@ -18,6 +18,7 @@
 #include "kuz/window/planned_commands.h"
 #include "kuz/window/selection_commands.h"
 #include "kuz/window/selection_extra_commands.h"
+#include "kuz/window/selection_polygon_commands.h"
 #include "kuz/window/snap_entry.h"
 #include "kuz/window/terrain_family.h"
 #include "kuz/window/web_palette_commands.h"
@@ -53,6 +54,9 @@ void registerEditorFamilies(KuzEditor& editor) {
     registerMapsCommands(commands);
     registerPictureWindowCommands(commands);
     registerPickEntryCommands(commands);
+    registerSelectionPolygonModes(modes);
+    registerSelectionPolygonCommands(commands);
+    registerSelectionPolygonFamily(editor);
     registerPickCommandsMore(commands);
     registerWebPaletteFamily(editor);
     registerInfoTextCommands(commands);

@@ -33,6 +33,7 @@
 #include "kuz/window/object_editors_qt.h"
 #include "kuz/window/palettes.h"
 #include "kuz/window/selection_extra_ports_qt.h"
+#include "kuz/window/selection_polygon_ports_qt.h"
 #include "kuz/window/terrain_ports_qt.h"
 #include "kuz/window/web_palette_qt.h"
 #include "kuz/window/window_ports_qt.h"
@@ -163,6 +164,7 @@ TKuzMainForm::TKuzMainForm(platform::Settings& settings)
     installSnapDialogs(*m_editor, this, m_map);
     installDrawingPorts(*m_editor, this, m_map);
     installEntryPorts(*m_editor, this);
+    installSelectionPolygonPorts(*m_editor, this);
     installInfoTextPorts(*this);
     base::AcceptPointHost acceptHost;
     acceptHost.mainWindow = this;

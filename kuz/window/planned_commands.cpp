@@ -20,12 +20,7 @@ struct Planned {
 // that builds one deletes its line.
 // clang-format off
 constexpr Planned planned[] = {
-    {"&Filer"_cp, "Ge&m valgte"_cp},
     {"&Tekst"_cp, "&Tekster"_cp},
-    {"&Udvælg"_cp, "Vælg i &polygon"_cp},
-    {"&Udvælg"_cp, "Vælg i polygon (give&n)"_cp},
-    {"&Udvælg"_cp, "Vælg &speciel"_cp},
-    {"V&algte"_cp, "Proj. &valgte på linie"_cp},
 };
 // clang-format on
 
