@@ -8,6 +8,7 @@
 #include "kuz/window/entry_commands.h"
 #include "kuz/window/exchange_family.h"
 #include "kuz/window/file_commands.h"
+#include "kuz/window/info_text_commands.h"
 #include "kuz/window/maps_family.h"
 #include "kuz/window/navigation.h"
 #include "kuz/window/option_commands.h"
@@ -17,8 +18,10 @@
 #include "kuz/window/planned_commands.h"
 #include "kuz/window/selection_commands.h"
 #include "kuz/window/selection_extra_commands.h"
+#include "kuz/window/selection_polygon_commands.h"
 #include "kuz/window/snap_entry.h"
 #include "kuz/window/terrain_family.h"
+#include "kuz/window/web_palette_commands.h"
 
 namespace zov::kuz::window {
 
@@ -51,7 +54,12 @@ void registerEditorFamilies(KuzEditor& editor) {
     registerMapsCommands(commands);
     registerPictureWindowCommands(commands);
     registerPickEntryCommands(commands);
+    registerSelectionPolygonModes(modes);
+    registerSelectionPolygonCommands(commands);
+    registerSelectionPolygonFamily(editor);
     registerPickCommandsMore(commands);
+    registerWebPaletteFamily(editor);
+    registerInfoTextCommands(commands);
     // Last: what no family has built yet shows disabled.
     registerPlannedCommands(commands);
 }

@@ -25,6 +25,7 @@
 #include "kuz/window/families.h"
 #include "kuz/window/file_commands.h"
 #include "kuz/window/hover_list.h"
+#include "kuz/window/info_text_ports_qt.h"
 #include "kuz/window/key_map.h"
 #include "kuz/window/magnifier_window.h"
 #include "kuz/window/map_widget.h"
@@ -32,7 +33,9 @@
 #include "kuz/window/object_editors_qt.h"
 #include "kuz/window/palettes.h"
 #include "kuz/window/selection_extra_ports_qt.h"
+#include "kuz/window/selection_polygon_ports_qt.h"
 #include "kuz/window/terrain_ports_qt.h"
+#include "kuz/window/web_palette_qt.h"
 #include "kuz/window/window_ports_qt.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
@@ -157,6 +160,7 @@ TKuzMainForm::TKuzMainForm(platform::Settings& settings)
     installPickPorts(*this, *m_editor);
     installTextVectorPort(*m_editor, [this] { return m_startupFiles.get(); });
     installMapsPorts(*m_editor, this);
+    installWebPalettePorts(*m_editor, this, m_settings);
     installEditPorts(*m_editor, this);
     registerWindowCommands();
     m_map = new MapWidget(this);
@@ -168,6 +172,8 @@ TKuzMainForm::TKuzMainForm(platform::Settings& settings)
     installSnapDialogs(*m_editor, this, m_map);
     installDrawingPorts(*m_editor, this, m_map);
     installEntryPorts(*m_editor, this);
+    installSelectionPolygonPorts(*m_editor, this);
+    installInfoTextPorts(*this);
     base::AcceptPointHost acceptHost;
     acceptHost.mainWindow = this;
     base::setAcceptPointHost(acceptHost);
@@ -202,6 +208,7 @@ TKuzMainForm::TKuzMainForm(platform::Settings& settings)
     connect(m_map, &MapWidget::contextMenuWanted, this, &TKuzMainForm::showMapMenu);
     buildMenus();
     buildPalettes();
+    completeSketchPalette(*m_editor, this);
     buildToolBar();
     buildStatusBar();
     m_dropTarget = new base::TDragFilesTrg(this);

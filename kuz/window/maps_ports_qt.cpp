@@ -25,6 +25,8 @@
 #include "kuz/window/editor.h"
 #include "kuz/window/maps_family.h"
 #include "kuz/window/picture_window_commands.h"
+#include "kuz/window/web_palette_commands.h"
+#include "kuz/window/web_palette_qt.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/ui_port.h"
@@ -654,6 +656,9 @@ public:
             a.showRequest = kind == 0   ? &state.wmsShowRequest
                             : kind == 1 ? &state.wfsShowRequest
                                         : &state.wcsShowRequest;
+            WebUpdateState& update = webUpdateState(m_editor);
+            a.autoUpdate = kind == 0 ? &update.wmsAutoUpdate : nullptr;
+            a.deleteBeforeUpdate = kind == 1 ? &update.wfsDeleteBeforeUpdate : nullptr;
             a.sourceOff = [this](const std::string& name) {
                 // The source's downloaded pictures leave the map with it.
                 std::string prefix = "wms_" + name;
@@ -986,6 +991,7 @@ private:
         button("WFS administration", "WFSadmin1Click");
         button("WCS Administration", "WCSadmin1Click");
         palette->adjustSize();
+        keepWebPalettePlace(e, palette);
         return palette;
     }
     // Last: destroyed first, so running tasks end before anything they report to.

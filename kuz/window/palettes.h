@@ -1,5 +1,5 @@
 #pragma once
-// The nine tool palettes: small windows of buttons that run commands of the main menu, so
+// The ten tool palettes: small windows of buttons that run commands of the main menu, so
 // a button and its menu item behave alike. The table here says which palette holds which
 // buttons, where its position and its visibility flag are kept, and how a stored flag is
 // read; the windows themselves are the main form's (palette_window.h).

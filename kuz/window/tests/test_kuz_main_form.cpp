@@ -163,11 +163,11 @@ private slots:
         QCOMPARE(form.editor().state, 100);
         QCOMPARE(QString::fromStdString(ui.status(1)), QString(" Udpeg for info..."));
         QVERIFY(form.action("Flyt2Click")->isEnabled());
-        std::string plannedId(platform::fromQString(QString::fromUtf8("&Mål|Vis &Koordinater")));
+        std::string plannedId(platform::fromQString(QString::fromUtf8("&Tekst|&Tekster")));
         QAction* planned = form.action(plannedId);
         QVERIFY(planned);
         QVERIFY(!planned->isEnabled());
-        QCOMPARE(planned->text(), QString::fromUtf8("Vis &Koordinater"));
+        QCOMPARE(planned->text(), QString::fromUtf8("&Tekster"));
         // The selection menu as the user opens it: "&Flyt" built, the others disabled.
         for (QMenu* menu : form.findChildren<QMenu*>()) {
             if (menu->title() != "V&algte")
@@ -183,7 +183,7 @@ private slots:
             QVERIFY(dialog);
             QCOMPARE(dialog->windowTitle(), QString("Menuer"));
             auto* list = dialog->findChild<QListWidget*>("CheckListBox1");
-            QCOMPARE(list->count(), 9);
+            QCOMPARE(list->count(), 10);
             QCOMPARE(list->item(3)->text(), QString::fromUtf8("Redigér objekt"));
             list->item(0)->setCheckState(Qt::Checked);
             dialog->grab().save(shot("kuz-menuer.png"));

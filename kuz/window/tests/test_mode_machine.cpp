@@ -447,10 +447,11 @@ TEST(CommandTable, PlannedCommandsShowDisabledAndBuiltOnesReplaceThem) {
     HeadlessMap map(100, 100);
     KuzEditor editor(map);
     HeadlessEditor run;
-    const Command* planned = run.editor().commands().findByCaption("Vis &Koordinater"_cp);
+    // A planned command is named by its place ("&Tekster" of "&Vis" is built).
+    const Command* planned = run.editor().commands().find("&Tekst|&Tekster");
     ASSERT_NE(planned, nullptr);
     EXPECT_FALSE(planned->enabled());
-    EXPECT_FALSE(run.editor().runCommandByCaption("Vis &Koordinater"_cp));
+    EXPECT_FALSE(run.editor().runCommand("&Tekst|&Tekster"));
     CommandTable table;
     table.add({"a", "&Filer", "&Hent...", "", {}, {}});
     table.add({"a", "&Filer", "ignored", "Ctrl+H", [](KuzEditor&) {}, {}});
