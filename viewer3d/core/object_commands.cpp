@@ -60,6 +60,48 @@ void raiseAllData(SceneObjects& objects, double value) {
             o.position.y += value;
 }
 
+void setDataHeightScale(SceneObject& o, double value) {
+    switch (o.kind) {
+    case ObjectKind::Sphere:
+    case ObjectKind::Fire:
+    case ObjectKind::Arrow:
+        o.scaleY = value;
+        break;
+    case ObjectKind::Plane:
+    case ObjectKind::Mesh:
+    case ObjectKind::MeshGroup:
+        o.position.y = o.position.y / o.dataScale * value;
+        [[fallthrough]];
+    case ObjectKind::Polygon:
+    case ObjectKind::MultiPolygon:
+    case ObjectKind::Line:
+    case ObjectKind::EdgeLine:
+    case ObjectKind::Pipe:
+    case ObjectKind::PointCloud:
+        for (Vec3& node : o.nodes)
+            node.y = node.y / o.dataScale * value;
+        break;
+    default:
+        return; // cubes, symbols, texts and the drawing tool's markers keep their heights
+    }
+    o.dataScale = value;
+}
+
+bool setDataHeightScale(SceneObjects& objects, double value) {
+    if (!(value > 0))
+        return false;
+    for (int k = 0; k < objectKindCount; ++k)
+        for (SceneObject& o : objects.table(static_cast<ObjectKind>(k)))
+            setDataHeightScale(o, value);
+    return true;
+}
+
+SceneObjects withBuiltHeights(const SceneObjects& objects) {
+    SceneObjects built = objects;
+    setDataHeightScale(built, 1);
+    return built;
+}
+
 int PathMotion::tick(int pointCount) {
     if (!running || pointCount <= 0)
         return -1;

@@ -84,6 +84,7 @@ struct SceneObject {
     bool visible = false;
     Vec3 position;                   // cube, sphere, symbol, text, plane centre, arrow centre
     double scaleY = 1;               // vertical scale (Y of Scale)
+    double dataScale = 1;            // the "Data" height scale its heights now carry
     std::vector<Vec3> nodes;         // lines, pipes, polygons, point clouds, meshes (vertices)
     std::vector<int> ringStarts;     // MultiPolygon: index of each ring's first node
     std::vector<float> texCoords;    // mesh: (s, t) per node

@@ -93,3 +93,44 @@ TEST(ObjectCommands, PathOfTenPointsVisitsTwoToTen) {
         EXPECT_EQ(motion.tick(10), repeat ? 1 : -1); // again from point 2
     }
 }
+
+// The "Data" height scale by kind: heights scaled from those built (2 twice scales once,
+// 1 restores them exactly), spheres stretched, cubes kept; "Gem data" sees built heights.
+TEST(ObjectCommands, DataHeightScaleDoesNotCompound) {
+    SceneObjects objects;
+    const std::vector<Vec3> nodes{{0, 3, 0}, {1, 5, 0}, {2, 7.3, 1}};
+    for (ObjectKind kind : {ObjectKind::Polygon, ObjectKind::Line, ObjectKind::EdgeLine,
+                            ObjectKind::Pipe, ObjectKind::PointCloud, ObjectKind::Mesh})
+        objects.add(kind)->nodes = nodes;
+    SceneObject* plane = objects.add(ObjectKind::Plane);
+    plane->position = {1, 4, 1};
+    SceneObject* sphere = objects.add(ObjectKind::Sphere);
+    sphere->position = {1, 4, 1};
+    SceneObject* cube = objects.add(ObjectKind::Cube);
+    cube->position = {1, 4, 1};
+    cube->scaleY = 1;
+
+    for (double value : {2.0, 2.0, 3.0}) {
+        ASSERT_TRUE(setDataHeightScale(objects, value));
+        for (ObjectKind kind : {ObjectKind::Polygon, ObjectKind::Line, ObjectKind::EdgeLine,
+                                ObjectKind::Pipe, ObjectKind::PointCloud, ObjectKind::Mesh})
+            for (std::size_t i = 0; i < nodes.size(); ++i)
+                EXPECT_NEAR(objects.table(kind)[0].nodes[i].y, nodes[i].y * value, 1e-12);
+        EXPECT_NEAR(objects.table(ObjectKind::Plane)[0].position.y, 4 * value, 1e-12);
+        EXPECT_EQ(objects.table(ObjectKind::Sphere)[0].scaleY, value);
+        EXPECT_EQ(objects.table(ObjectKind::Sphere)[0].position.y, 4);
+        EXPECT_EQ(objects.table(ObjectKind::Cube)[0].position.y, 4);
+        EXPECT_EQ(objects.table(ObjectKind::Cube)[0].scaleY, 1);
+        // What "Gem data" writes: the heights as built.
+        const SceneObjects built = withBuiltHeights(objects);
+        for (std::size_t i = 0; i < nodes.size(); ++i)
+            EXPECT_NEAR(built.table(ObjectKind::Line)[0].nodes[i].y, nodes[i].y, 1e-12);
+    }
+    EXPECT_FALSE(setDataHeightScale(objects, 0));
+    EXPECT_FALSE(setDataHeightScale(objects, -1));
+    EXPECT_NEAR(objects.table(ObjectKind::Line)[0].nodes[1].y, 15, 1e-12); // 0 changed nothing
+    ASSERT_TRUE(setDataHeightScale(objects, 1));
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        EXPECT_DOUBLE_EQ(objects.table(ObjectKind::Line)[0].nodes[i].y, nodes[i].y);
+    EXPECT_EQ(objects.table(ObjectKind::Sphere)[0].scaleY, 1);
+}
