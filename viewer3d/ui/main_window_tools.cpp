@@ -514,6 +514,7 @@ QWidget* TfrmMain::buildLightTab() {
         strength->setRange(1, 99);
         strength->setValue(50);
         strength->setToolTip(QStringLiteral("Lysstyrke lyskilde %1 (%2)").arg(i + 1).arg(name));
+        strength->setMinimumWidth(60);
         connect(strength, &QSlider::valueChanged, this, [this, i](int v) {
             m_lights[i].attenuation = 1.0f - float(v) / 100.0f;
             showScene();
@@ -564,10 +565,11 @@ QWidget* TfrmMain::buildLightTab() {
         spot->setToolTip(QStringLiteral("Spot bredde: %1").arg(degrees));
         setSpotWidth(degrees);
     });
-    lightLayout->addWidget(cameraLight, 3, 0);
-    lightLayout->addWidget(cameraStrength, 3, 1);
-    lightLayout->addWidget(m_lightCircles[3], 3, 2);
-    lightLayout->addWidget(spot, 3, 3);
+    lightLayout->addWidget(cameraLight, 3, 0, 1, 4);
+    lightLayout->addWidget(cameraStrength, 4, 0, 1, 2);
+    lightLayout->addWidget(m_lightCircles[3], 4, 2);
+    lightLayout->addWidget(spot, 4, 3);
+    lightLayout->setColumnStretch(1, 1);
     auto* fog = new QCheckBox(QStringLiteral("Tåge"));
     fog->setToolTip(QStringLiteral("Sluk/tænd tåge"));
     auto* density = new QSlider(Qt::Horizontal);
@@ -577,14 +579,14 @@ QWidget* TfrmMain::buildLightTab() {
     connect(fog, &QCheckBox::clicked, this,
             [this, density](bool on) { setFog(on, density->value()); });
     connect(density, &QSlider::valueChanged, this, [this](int v) { setFog(m_fog, v); });
-    lightLayout->addWidget(fog, 4, 0);
-    lightLayout->addWidget(density, 4, 1, 1, 3);
+    lightLayout->addWidget(fog, 5, 0);
+    lightLayout->addWidget(density, 5, 1, 1, 3);
     auto* placements = new QCheckBox(QStringLiteral("Vis placeringer"));
     connect(placements, &QCheckBox::clicked, this, [this](bool on) {
         m_showPlacements = on;
         refreshToolLines();
     });
-    lightLayout->addWidget(placements, 5, 0, 1, 4);
+    lightLayout->addWidget(placements, 6, 0, 1, 4);
     layout->addWidget(lights, 2, 0, 1, 2);
 
     auto* sun = new QGroupBox(QStringLiteral("Solen"));
@@ -2212,7 +2214,7 @@ void TfrmMain::setSkyShown(bool on) {
 
 void TfrmMain::setNightSky(bool on) {
     m_night = on;
-    m_sky = on ? nightSky(unsigned(QDateTime::currentMSecsSinceEpoch())) : daySky();
+    m_sky = on ? nightSky() : daySky();
     showScene();
 }
 

@@ -870,13 +870,13 @@ osg::ref_ptr<osg::Image> flareImage(bool red) {
         for (int x = 0; x < size; ++x) {
             const double dx = (x + 0.5) / size * 2 - 1, dy = (y + 0.5) / size * 2 - 1;
             const double r = std::sqrt(dx * dx + dy * dy);
-            const double glow = r >= 1 ? 0 : (1 - r) * (1 - r);
-            const double core = r < 0.15 ? 1 : glow;
+            const double glow = r >= 1 ? 0 : std::pow(1 - r, 4) * 1.5;
+            const double core = r < 0.1 ? 1 : glow;
             unsigned char* p = image->data(x, y);
             p[0] = red ? 255 : 190;
             p[1] = red ? 40 : 190;
             p[2] = red ? 40 : 190;
-            p[3] = static_cast<unsigned char>(std::lround(255 * std::min(1.0, core * 1.6)));
+            p[3] = static_cast<unsigned char>(std::lround(255 * std::min(1.0, core)));
         }
     return image;
 }
