@@ -1169,7 +1169,10 @@ bool TfrmMain::fillInspector(TVisObjF& window) {
     const ObjectKind kind = picked->kind;
     if (kind == ObjectKind::Line || kind == ObjectKind::Pipe || kind == ObjectKind::Polygon) {
         for (std::size_t i = 0; i < shownNodes(*picked); ++i) {
-            QStringList v = values(picked->nodes[i]);
+            // The catalogue's height, without the "Data" height scale.
+            Vec3 node = picked->nodes[i];
+            node.y /= picked->dataScale;
+            QStringList v = values(node);
             if (kind == ObjectKind::Polygon)
                 v << QString::number(picked->TagFloat);
             window.addVertex(QString::number(i + 1), v);
@@ -1211,6 +1214,7 @@ bool TfrmMain::applyInspector(const TVisObjF& window) {
             break;
         // Back through the world conversion, in every axis order.
         picked->nodes[std::size_t(i)] = m_geometry.WorldToScreen(v[0], v[1], v[2]);
+        picked->nodes[std::size_t(i)].y *= picked->dataScale;
     }
     if (closed)
         picked->nodes.back() = picked->nodes.front();
@@ -1719,7 +1723,8 @@ void TfrmMain::terrainSelected() {
         sum.minus += v.minus;
     };
     if (m_pickedLine >= 0) {
-        const auto& nodes = m_objects.table(ObjectKind::Line)[std::size_t(m_pickedLine)].nodes;
+        const SceneObject& line = m_objects.table(ObjectKind::Line)[std::size_t(m_pickedLine)];
+        const auto& nodes = line.nodes;
         const double cs = m_geometry.cellSize;
         for (std::size_t k = 0; k + 1 < nodes.size(); ++k) {
             const Vec3 a = toTool(nodes[k]), b = toTool(nodes[k + 1]);
@@ -1730,14 +1735,16 @@ void TfrmMain::terrainSelected() {
             for (double t = 0; t <= length; t += 0.4 * cs) {
                 const double f = t / length;
                 const double y = a.y + (b.y - a.y) * f;
-                const float value =
-                    float(fromObject ? y / m_geometry.dataHeightScale : m_editHeight);
+                // The line's own heights, without the "Data" height scale.
+                const float value = float(
+                    fromObject ? y / line.dataScale / m_geometry.dataHeightScale : m_editHeight);
                 add(m_editor->setTerrainZ(a.x + (b.x - a.x) * f, a.z + (b.z - a.z) * f, value,
                                           m_brushWidth, action, heading));
             }
         }
     } else if (m_pickedIndex >= 0 && (m_pickedKind == ObjectKind::Polygon)) {
-        const auto& nodes = m_objects.table(m_pickedKind)[std::size_t(m_pickedIndex)].nodes;
+        const SceneObject& area = m_objects.table(m_pickedKind)[std::size_t(m_pickedIndex)];
+        const auto& nodes = area.nodes;
         if (nodes.empty())
             return;
         m_camera.target = nodes.front();
@@ -1746,7 +1753,7 @@ void TfrmMain::terrainSelected() {
             const Vec3 p = toTool(n);
             xs.push_back(p.x);
             zs.push_back(p.z);
-            ys.push_back(p.y);
+            ys.push_back(p.y / area.dataScale);
         }
         xs.push_back(xs.front());
         zs.push_back(zs.front());

@@ -845,6 +845,12 @@ private slots:
         port.answerFile(after.toStdString());
         window->saveData();
         QCOMPARE(bytesOf(after), bytesOf(before));
+        // "Vis objekt" shows the catalogue's height too.
+        window->selectLine(0);
+        TVisObjF inspector(window.get());
+        QVERIFY(window->fillInspector(inspector));
+        QCOMPARE(inspector.tree()->topLevelItem(0)->child(1)->child(2)->text(0),
+                 QStringLiteral("46.000"));
         QVERIFY(window->setDataHeightScale(1));
         QCOMPARE(window->objects().table(ObjectKind::Line)[0].nodes[1].y, vertex.y);
         port.answerConfirm(zov::platform::ConfirmAnswer::No);
