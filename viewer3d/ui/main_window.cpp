@@ -92,6 +92,11 @@ TfrmMain::TfrmMain(std::vector<std::string> arguments, QWidget* parent)
     connect(&m_keyTimer, &QTimer::timeout, this, &TfrmMain::HandleKeys);
     m_controlTimer.setInterval(20);
     connect(&m_controlTimer, &QTimer::timeout, this, &TfrmMain::AsyncTimer4Timer);
+    m_twinkleTimer.setInterval(250);
+    connect(&m_twinkleTimer, &QTimer::timeout, this, [this] {
+        if (twinkleStars(m_skyNode.get(), m_sky, ++m_twinkles))
+            m_view->update();
+    });
     m_flightTimer.setInterval(200);
     connect(&m_flightTimer, &QTimer::timeout, this, &TfrmMain::flightTimerTick);
     // The loading panel from FormShow until the first frame, and the hint of full screen.
@@ -671,8 +676,14 @@ void TfrmMain::showScene() {
     SceneGraphResult graph = buildSceneGraph(m_objects, m_materials);
     for (const std::string& message : graph.messages)
         platform::ui().showError(message);
-    if (m_settings.chHimmel)
-        scene->addChild(buildSkyNode(m_sky, m_depthOfView * 0.45));
+    m_skyNode = m_settings.chHimmel ? buildSkyNode(m_sky, m_depthOfView * 0.45) : nullptr;
+    if (m_skyNode)
+        scene->addChild(m_skyNode);
+    // The stars twinkle while the night sky is shown.
+    if (m_skyNode && !m_sky.stars.empty())
+        m_twinkleTimer.start();
+    else
+        m_twinkleTimer.stop();
     scene->addChild(graph.root);
     if (m_grid) {
         const TerrainLook look = terrainLook();

@@ -425,6 +425,9 @@ private:
     QToolButton* m_lightCircles[5] = {};
     SkyDome m_sky = initialSky();
     bool m_night = false;
+    osg::ref_ptr<osg::Node> m_skyNode;
+    QTimer m_twinkleTimer;
+    unsigned m_twinkles = 0;
     QCheckBox* m_skyBox = nullptr;
     QImage m_backgroundPicture;
     bool m_backgroundShown = false;

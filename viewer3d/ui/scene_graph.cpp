@@ -843,6 +843,8 @@ osg::ref_ptr<osg::Node> buildSkyNode(const SkyDome& sky, double radius) {
         g->setColorArray(colours, osg::Array::BIND_PER_VERTEX);
         g->addPrimitiveSet(new osg::DrawArrays(GL_POINTS, 0, GLsizei(vertices->size())));
         g->getOrCreateStateSet()->setAttributeAndModes(new osg::Point(2));
+        g->setName("Stars");
+        g->setDataVariance(osg::Object::DYNAMIC);
         geode->addDrawable(g);
     }
     osg::StateSet* state = geode->getOrCreateStateSet();
@@ -857,6 +859,35 @@ osg::ref_ptr<osg::Node> buildSkyNode(const SkyDome& sky, double radius) {
     transform->setName("Sky");
     transform->addChild(geode);
     return transform;
+}
+
+bool twinkleStars(osg::Node* skyNode, const SkyDome& sky, unsigned tick) {
+    auto* transform = skyNode != nullptr ? skyNode->asGroup() : nullptr;
+    osg::Geode* geode = transform != nullptr && transform->getNumChildren() > 0
+                            ? transform->getChild(0)->asGeode()
+                            : nullptr;
+    if (geode == nullptr)
+        return false;
+    for (unsigned d = 0; d < geode->getNumDrawables(); ++d) {
+        osg::Geometry* g = geode->getDrawable(d)->asGeometry();
+        if (g == nullptr || g->getName() != "Stars")
+            continue;
+        auto* colours = static_cast<osg::Vec4Array*>(g->getColorArray());
+        if (colours == nullptr || colours->size() != sky.stars.size())
+            return false;
+        for (std::size_t i = 0; i < colours->size(); ++i) {
+            // A cheap hash of star and tick: each star finds its own brightness.
+            unsigned h = unsigned(i) * 2654435761u ^ tick * 40503u;
+            h ^= h >> 13;
+            h *= 0x5bd1e995u;
+            const float f = 0.4f + 0.6f * float(h % 1000u) / 999.0f;
+            const Colour& c = sky.stars[i].colour;
+            (*colours)[i] = osg::Vec4(c.r * f, c.g * f, c.b * f, 1);
+        }
+        colours->dirty();
+        return true;
+    }
+    return false;
 }
 
 namespace {

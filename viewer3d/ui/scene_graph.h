@@ -65,6 +65,9 @@ osg::ref_ptr<osg::Node> buildTerrainNode(const zov::base::TGrd& grid, double dat
 // without depth, light or fog, so that the scene (and the background picture) lie in
 // front of it; the stars as points on the dome.
 osg::ref_ptr<osg::Node> buildSkyNode(const SkyDome& sky, double radius);
+// One twinkle of the sky node's stars: each star shines between 40 % and 100 % of its
+// colour, by the tick. False when the node has no stars.
+bool twinkleStars(osg::Node* skyNode, const SkyDome& sky, unsigned tick);
 
 // The target's sprite: a flare picture facing the eye, `size` scene units wide, grey, or
 // red while the pointer is on it; drawn over the scene.

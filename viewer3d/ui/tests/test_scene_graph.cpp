@@ -204,6 +204,30 @@ private slots:
         QVERIFY(effect);
     }
 
+    // The night sky's stars twinkle between 40 % and 100 % of their colour; the day sky
+    // has none to twinkle.
+    void starsTwinkle() {
+        const SkyDome night = nightSky();
+        osg::ref_ptr<osg::Node> sky = buildSkyNode(night, 100);
+        QVERIFY(twinkleStars(sky.get(), night, 1));
+        auto* geode = sky->asGroup()->getChild(0)->asGeode();
+        const osg::Vec4Array* colours = nullptr;
+        for (unsigned d = 0; d < geode->getNumDrawables(); ++d)
+            if (geode->getDrawable(d)->getName() == "Stars")
+                colours = static_cast<const osg::Vec4Array*>(
+                    geode->getDrawable(d)->asGeometry()->getColorArray());
+        QVERIFY(colours != nullptr);
+        int dimmed = 0;
+        for (std::size_t i = 0; i < colours->size(); ++i) {
+            const float f = (*colours)[i].r() / night.stars[i].colour.r;
+            QVERIFY(f >= 0.399f && f <= 1.001f);
+            dimmed += f < 0.9f ? 1 : 0;
+        }
+        QVERIFY(dimmed > 100);
+        const SkyDome day = daySky();
+        QVERIFY(!twinkleStars(buildSkyNode(day, 100).get(), day, 1));
+    }
+
     // "Vis detaljer" on a 40 x 30 grid thinned to every third cell: the detail surface is
     // every cell of the block, and the thinned surface leaves out exactly the faces inside
     // it; neither lifts a face to height 0 where the terrain lies below it.
