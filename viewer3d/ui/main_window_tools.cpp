@@ -697,10 +697,6 @@ QWidget* TfrmMain::buildGeneralTab() {
     thinning->setToolTip(QStringLiteral("DHM udtyndningsfaktor"));
     connect(thinning, &QSpinBox::editingFinished, this,
             [this, thinning] { setTerrainSampling(thinning->value()); });
-    scalesLayout->addWidget(new QLabel(QStringLiteral("Terræn")), 0, 0);
-    scalesLayout->addWidget(terrainScale, 0, 1);
-    scalesLayout->addWidget(new QLabel(QStringLiteral("Terræn 0-niveau")), 1, 0);
-    scalesLayout->addWidget(zero, 1, 1);
     m_thinning = thinning;
     auto* dataScale = numberField(0.1, 10, 1, 1, 0.1);
     dataScale->setToolTip(QStringLiteral("Data"));
@@ -714,12 +710,26 @@ QWidget* TfrmMain::buildGeneralTab() {
         toolButton(QStringLiteral("Opdatér"), QStringLiteral("Opdatér detalje-område"));
     m_detailUpdate->hide();
     connect(m_detailUpdate, &QPushButton::clicked, this, &TfrmMain::updateDetailArea);
-    scalesLayout->addWidget(new QLabel(QStringLiteral("Data")), 1, 2);
-    scalesLayout->addWidget(dataScale, 1, 3);
-    scalesLayout->addWidget(new QLabel(QStringLiteral("Udtynding")), 2, 0);
-    scalesLayout->addWidget(thinning, 2, 1);
-    scalesLayout->addWidget(m_detailBox, 3, 0, 1, 2);
-    scalesLayout->addWidget(m_detailUpdate, 3, 2, 1, 2);
+    // The "ü" buttons give the view the focus, so that the field is left and takes effect.
+    auto leave = [this] {
+        auto* button = toolButton(QStringLiteral("ü"), QString());
+        button->setFixedWidth(28);
+        connect(button, &QPushButton::clicked, this, [this] { m_view->setFocus(); });
+        return button;
+    };
+    scalesLayout->addWidget(new QLabel(QStringLiteral("Terræn")), 0, 0);
+    scalesLayout->addWidget(terrainScale, 0, 1);
+    scalesLayout->addWidget(leave(), 0, 2);
+    scalesLayout->addWidget(new QLabel(QStringLiteral("Data")), 1, 0);
+    scalesLayout->addWidget(dataScale, 1, 1);
+    scalesLayout->addWidget(leave(), 1, 2);
+    scalesLayout->addWidget(new QLabel(QStringLiteral("Terræn 0-niveau")), 2, 0);
+    scalesLayout->addWidget(zero, 2, 1);
+    scalesLayout->addWidget(new QLabel(QStringLiteral("Udtynding")), 3, 0);
+    scalesLayout->addWidget(thinning, 3, 1);
+    scalesLayout->addWidget(leave(), 3, 2);
+    scalesLayout->addWidget(m_detailBox, 4, 0);
+    scalesLayout->addWidget(m_detailUpdate, 4, 1, 1, 2);
     layout->addWidget(scales, 5, 0, 1, 3);
 
     auto* wire = new QCheckBox(QStringLiteral("Tråd-model"));
@@ -761,6 +771,12 @@ QWidget* TfrmMain::buildGeneralTab() {
     layout->addWidget(plane, 7, 1);
     layout->addWidget(new QLabel(QStringLiteral("Afskæring")), 8, 0);
     layout->addWidget(depth, 8, 1);
+    {
+        auto* button = toolButton(QStringLiteral("ü"), QString());
+        button->setFixedWidth(28);
+        connect(button, &QPushButton::clicked, this, [this] { m_view->setFocus(); });
+        layout->addWidget(button, 8, 2, Qt::AlignLeft);
+    }
     m_skyBox = new QCheckBox(QStringLiteral("Himmel"));
     m_skyBox->setToolTip(QStringLiteral("Vis himmel"));
     connect(m_skyBox, &QCheckBox::clicked, this, &TfrmMain::setSkyShown);
