@@ -181,6 +181,47 @@ std::size_t asciiRun(const char* p, const char* end) {
     return static_cast<std::size_t>(q - p);
 }
 
+// The line ends of a text, counted piece by piece (no piece may split a CR LF pair).
+struct LineEndCounts {
+    std::size_t crlf = 0, lf = 0, cr = 0;
+
+    void add(std::string_view text) {
+        // memchr over the line ends instead of a test of every byte: lines are long.
+        const char* const begin = text.data();
+        const char* const end = begin + text.size();
+        std::size_t crs = 0, crlfs = 0;
+        for (const char* p = begin; p < end;) {
+            const auto* n =
+                static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+            if (!n)
+                break;
+            if (n > begin && n[-1] == '\r')
+                ++crlfs;
+            else
+                ++lf;
+            p = n + 1;
+        }
+        for (const char* p = begin; p < end;) {
+            const auto* r =
+                static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(end - p)));
+            if (!r)
+                break;
+            ++crs;
+            p = r + 1;
+        }
+        crlf += crlfs;
+        cr += crs - crlfs; // every CR LF pair was counted as a CR too
+    }
+
+    std::string_view dominant() const {
+        if (lf > crlf && lf >= cr)
+            return "\n";
+        if (cr > crlf && cr > lf)
+            return "\r";
+        return "\r\n";
+    }
+};
+
 } // namespace
 
 std::string windows1252ToUtf8(std::string_view bytes) {
@@ -300,6 +341,117 @@ HeldText decodeFileBytes(std::string_view bytes, bool xmlKind) {
     return {windows1252ToUtf8(bytes), TextEncoding::Ansi};
 }
 
+PiecewiseText decodeFileBytesInPieces(std::string_view bytes, bool xmlKind,
+                                      const std::function<void(std::size_t)>& reserve,
+                                      const std::function<void(std::string_view)>& sink,
+                                      std::size_t pieceBytes) {
+    const bool marked = bytes.starts_with(utf8Mark) || bytes.starts_with(utf16LeMark) ||
+                        bytes.starts_with(utf16BeMark);
+    if (marked || xmlKind) {
+        // Rare and checked as a whole: decoded in one go, then handed out.
+        HeldText text = decodeFileBytes(bytes, xmlKind);
+        if (text.encoding != TextEncoding::Ansi || !marked) {
+            const std::string_view lineEnd = dominantLineEnd(text.utf8);
+            reserve(text.utf8.size());
+            if (!text.utf8.empty())
+                sink(text.utf8);
+            return {text.encoding, lineEnd};
+        }
+    }
+    // Windows-1252: one byte is one character, and the line ends are the same bytes.
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    std::size_t length = 0;
+    for (const char* p = begin; p < end;) {
+        const std::size_t run = asciiRun(p, end);
+        length += run;
+        p += run;
+        if (p < end)
+            length += utf8OfByte[static_cast<unsigned char>(*p++)].length;
+    }
+    reserve(length);
+    // The line ends are counted on each piece while it is in the cache.
+    LineEndCounts lineEnds;
+    for (std::size_t at = 0; at < bytes.size();) {
+        std::size_t stop = std::min(bytes.size(), at + std::max<std::size_t>(pieceBytes, 1));
+        if (stop < bytes.size() && bytes[stop - 1] == '\r' && bytes[stop] == '\n')
+            ++stop;
+        const std::string_view raw = bytes.substr(at, stop - at);
+        sink(windows1252ToUtf8(raw));
+        lineEnds.add(raw);
+        at = stop;
+    }
+    return {TextEncoding::Ansi, lineEnds.dominant()};
+}
+
+std::optional<PiecewiseText> readFileInPieces(const std::string& path, bool xmlKind,
+                                              const std::function<void(std::size_t)>& reserve,
+                                              const std::function<void(std::string_view)>& sink,
+                                              std::size_t pieceBytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    pieceBytes = std::max<std::size_t>(pieceBytes, 4);
+
+    // Fills `buffer` from `kept` bytes on up to `want` bytes; false on a read error.
+    bool atEnd = false;
+    std::string buffer;
+    const auto fill = [&](std::size_t kept, std::size_t want) {
+        buffer.resize(want);
+        std::size_t done = kept;
+        while (done < want) {
+            const ssize_t n = ::read(fd, buffer.data() + done, want - done);
+            if (n < 0)
+                return false;
+            if (n == 0) {
+                atEnd = true;
+                break;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        buffer.resize(done);
+        return true;
+    };
+    if (!fill(0, pieceBytes))
+        return std::nullopt;
+    const std::string_view first = buffer;
+    if (xmlKind || first.starts_with(utf8Mark) || first.starts_with(utf16LeMark) ||
+        first.starts_with(utf16BeMark)) {
+        // Checked as a whole: the rest is read, then decoded in one go.
+        while (!atEnd)
+            if (!fill(buffer.size(), buffer.size() + std::max<std::size_t>(buffer.size(), 65536)))
+                return std::nullopt;
+        return decodeFileBytesInPieces(buffer, xmlKind, reserve, sink, pieceBytes);
+    }
+
+    const auto size = static_cast<std::size_t>(info.st_size);
+    reserve(size + size / 32 + 16);
+    LineEndCounts lineEnds;
+    for (;;) {
+        // A CR at a piece's end waits for the next piece, which may begin with its LF.
+        const bool holdCr = !atEnd && !buffer.empty() && buffer.back() == '\r';
+        const std::string_view piece(buffer.data(), buffer.size() - (holdCr ? 1 : 0));
+        if (!piece.empty()) {
+            sink(windows1252ToUtf8(piece));
+            lineEnds.add(piece);
+        }
+        if (atEnd)
+            break;
+        if (holdCr)
+            buffer[0] = '\r';
+        if (!fill(holdCr ? 1 : 0, pieceBytes))
+            return std::nullopt;
+    }
+    return PiecewiseText{TextEncoding::Ansi, lineEnds.dominant()};
+}
+
 EncodedText encodeForSave(std::string_view utf8, TextEncoding encoding) {
     EncodedText out;
     switch (encoding) {
@@ -328,35 +480,9 @@ EncodedText encodeForSave(std::string_view utf8, TextEncoding encoding) {
 }
 
 std::string_view dominantLineEnd(std::string_view text) {
-    // memchr over the line ends instead of a test of every byte: lines are long.
-    std::size_t crlf = 0, lf = 0, cr = 0;
-    const char* const begin = text.data();
-    const char* const end = begin + text.size();
-    for (const char* p = begin; p < end;) {
-        const auto* n =
-            static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-        if (!n)
-            break;
-        if (n > begin && n[-1] == '\r')
-            ++crlf;
-        else
-            ++lf;
-        p = n + 1;
-    }
-    for (const char* p = begin; p < end;) {
-        const auto* r =
-            static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(end - p)));
-        if (!r)
-            break;
-        ++cr;
-        p = r + 1;
-    }
-    cr -= crlf; // every CR LF pair was counted as a CR too
-    if (lf > crlf && lf >= cr)
-        return "\n";
-    if (cr > crlf && cr > lf)
-        return "\r";
-    return "\r\n";
+    LineEndCounts counts;
+    counts.add(text);
+    return counts.dominant();
 }
 
 } // namespace zov::catedit

@@ -7,6 +7,8 @@
 // a DOS file, invalid UTF-8 - survives open and save. Line ends stay in the text as they
 // were (CRLF, LF, CR, mixed); the text control never rewrites them.
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +47,30 @@ std::string utf8ToWindows1252(std::string_view utf8, bool& lossy);
 // sequences, UTF-16 of odd length or with a lone surrogate) is not trusted: the file is
 // then held as Windows-1252, mark included, so no byte is lost.
 HeldText decodeFileBytes(std::string_view bytes, bool xmlKind);
+
+// As decodeFileBytes, with the text handed to `sink` in pieces instead of one string, so
+// that a large Windows-1252 file is decoded without a second whole copy in memory.
+// `reserve` learns the text's whole UTF-8 length first. No piece splits a character or a
+// CR LF pair; the pieces put together are exactly decodeFileBytes' text.
+struct PiecewiseText {
+    TextEncoding encoding = TextEncoding::Ansi;
+    std::string_view lineEnd; // dominantLineEnd of the text
+};
+PiecewiseText decodeFileBytesInPieces(std::string_view bytes, bool xmlKind,
+                                      const std::function<void(std::size_t)>& reserve,
+                                      const std::function<void(std::string_view)>& sink,
+                                      std::size_t pieceBytes = std::size_t{1} << 20);
+
+// A file read and decoded piece by piece, as decodeFileBytesInPieces(readFileBytes(path))
+// but without holding the file's bytes whole: a Windows-1252 file never is in memory but
+// as the sink's text. `reserve` is then told an estimate of the text's length (the file's
+// size and a margin for letters beyond ASCII); the marked and XML kinds, which are checked
+// as a whole, are read whole. Nothing when the file cannot be read; the sink may then have
+// had part of it.
+std::optional<PiecewiseText> readFileInPieces(const std::string& path, bool xmlKind,
+                                              const std::function<void(std::size_t)>& reserve,
+                                              const std::function<void(std::string_view)>& sink,
+                                              std::size_t pieceBytes = std::size_t{1} << 20);
 
 struct EncodedText {
     std::string bytes;

@@ -249,10 +249,32 @@ std::string TEditForm::lineUtf8(int line) const {
 }
 
 void TEditForm::setTextUtf8(const std::string& utf8) {
-    // One insertion into the empty text allocates its buffers once at their full size.
+    loadText([&](const auto& reserve, const auto& append) {
+        reserve(utf8.size());
+        append(utf8);
+    });
+}
+
+void TEditForm::loadText(const TextProducer& produce) {
     m_editor->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
-    m_editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT,
-                            static_cast<unsigned long>(utf8.size()), utf8.data());
+    // Without change notices while the text goes in: the text control hands every insertion
+    // to its accessibility layer as a QString (a second copy of the whole file) and counts
+    // its characters from the start (each piece would cost the text before it). The window
+    // reads what it shows of the text (line count, copy button) afterwards.
+    const long mask = m_editor->SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, 0L);
+    produce(
+        [this](std::size_t length) {
+            // The buffers at their full size once, not grown piece by piece.
+            m_editor->SendScintilla(QsciScintillaBase::SCI_ALLOCATE,
+                                    static_cast<unsigned long>(length + 1));
+        },
+        [this](std::string_view piece) {
+            m_editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT,
+                                    static_cast<unsigned long>(piece.size()), piece.data());
+        });
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, mask);
+    updateCopyButton();
 }
 
 void TEditForm::replaceDocument(const std::string& utf8) {
@@ -461,26 +483,31 @@ void TEditForm::Open(const QString& fileName) {
     const QString ext = upperExtensionOf(fileName);
     const bool xml = isXmlKind(fromQString(fileName));
     m_encoding = encodingForNewFile(fromQString(fileName));
-    std::string held;
+    applyHighlighter(ext);
+    setRecordItemsEnabled(!xml);
+    // The file is read and decoded piece by piece straight into the text control.
+    PiecewiseText held{m_encoding, "\r\n"};
     if (QFileInfo::exists(fileName)) {
-        const auto bytes = readFileBytes(QFile::encodeName(fileName).toStdString());
-        if (!bytes) {
+        std::optional<PiecewiseText> read;
+        loadText([&](const auto& reserve, const auto& append) {
+            read =
+                readFileInPieces(QFile::encodeName(fileName).toStdString(), xml, reserve, append);
+        });
+        if (read) {
+            held = *read;
+        } else {
+            // Nothing of a file that could not be read whole stays in the window.
+            m_editor->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
             m_loadFailed = true;
             base::showError("Fejl i fil.");
-        } else {
-            HeldText text = decodeFileBytes(*bytes, xml);
-            m_encoding = text.encoding;
-            held = std::move(text.utf8);
         }
     }
-    m_lineEnd = std::string(dominantLineEnd(held));
+    m_encoding = held.encoding;
+    m_lineEnd = std::string(held.lineEnd);
     const long eol = m_lineEnd == "\n"   ? QsciScintillaBase::SC_EOL_LF
                      : m_lineEnd == "\r" ? QsciScintillaBase::SC_EOL_CR
                                          : QsciScintillaBase::SC_EOL_CRLF;
     m_editor->SendScintilla(QsciScintillaBase::SCI_SETEOLMODE, eol);
-    applyHighlighter(ext);
-    setRecordItemsEnabled(!xml);
-    setTextUtf8(held);
     m_editor->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1L);
     m_editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
 

@@ -16,6 +16,8 @@
 #include <QMainWindow>
 
 #include <array>
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -161,6 +163,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Fills the text control from a producer that first tells the whole length, then hands
+    // the text over in pieces.
+    using TextProducer = std::function<void(const std::function<void(std::size_t)>& reserve,
+                                            const std::function<void(std::string_view)>& append)>;
+    void loadText(const TextProducer& produce);
     void buildEditor();
     void buildMenus();
     void buildToolBar();

@@ -7,6 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include <unistd.h>
+
 using namespace zov::catedit;
 
 namespace {
@@ -25,10 +31,8 @@ std::string allBytes() {
     return s;
 }
 
-} // namespace
-
-TEST(HeldText, EveryKindOfFileKeepsItsBytes) {
-    const RoundTrip cases[] = {
+std::vector<RoundTrip> roundTripCases() {
+    return {
         {"ansi_crlf_danish", " 6 1 \xE6\xF8\xE5 \xC6\xD8\xC5\r\n 8 x\r\n", false,
          TextEncoding::Ansi},
         {"undefined_bytes", "\x81\x8D\x8F\x90\x9D\r\n", false, TextEncoding::Ansi},
@@ -51,6 +55,12 @@ TEST(HeldText, EveryKindOfFileKeepsItsBytes) {
         {"gml_not_utf8", "<a>\xE6</a>", true, TextEncoding::Ansi},
         {"empty", "", false, TextEncoding::Ansi},
     };
+}
+
+} // namespace
+
+TEST(HeldText, EveryKindOfFileKeepsItsBytes) {
+    const std::vector<RoundTrip> cases = roundTripCases();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const HeldText held = decodeFileBytes(c.bytes, c.xml);
@@ -124,4 +134,53 @@ TEST(HeldText, FastCodecAgreesWithThePlatformCodec) {
 TEST(HeldText, ReadFileBytes) {
     EXPECT_FALSE(readFileBytes("/nonexistent/zov/file.pkt"));
     EXPECT_FALSE(readFileBytes("/")); // a folder is not a text
+}
+
+TEST(HeldText, ReadInPiecesGivesTheWholeFilesText) {
+    // Every kind of file, and pieces small enough that CR LF pairs, letters beyond ASCII
+    // and marks fall on their edges: the pieces together are the text read whole.
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("zov-held-text-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    struct Cleanup {
+        std::filesystem::path folder;
+        ~Cleanup() {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    } cleanup{folder};
+    std::vector<RoundTrip> cases = roundTripCases();
+    cases.push_back(
+        {"crlf_on_every_edge", "abc\r\nde\r\r\n\r\n\rx\n\r", false, TextEncoding::Ansi});
+    cases.push_back({"ends_with_cr", "abc\r", false, TextEncoding::Ansi});
+    const std::size_t pieces[] = {4, 5, 7, std::size_t{1} << 20};
+    for (const auto& c : cases) {
+        const auto path = (folder / "f.pkt").string();
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        const HeldText whole = decodeFileBytes(c.bytes, c.xml);
+        for (const std::size_t piece : pieces) {
+            SCOPED_TRACE(std::string(c.name) + " piece " + std::to_string(piece));
+            std::string text;
+            std::size_t reserved = 0;
+            const auto read = readFileInPieces(
+                path, c.xml, [&](std::size_t n) { reserved = n; },
+                [&](std::string_view part) {
+                    EXPECT_FALSE(part.empty());
+                    const bool split = !text.empty() && text.back() == '\r' && part.front() == '\n';
+                    EXPECT_FALSE(split) << "a CR LF pair split";
+                    text += part;
+                },
+                piece);
+            ASSERT_TRUE(read);
+            EXPECT_EQ(text, whole.utf8);
+            EXPECT_EQ(read->encoding, whole.encoding);
+            EXPECT_EQ(read->lineEnd, dominantLineEnd(whole.utf8));
+            // At least the file's size (the text is never shorter) or the exact length.
+            EXPECT_GE(reserved, std::min(c.bytes.size(), whole.utf8.size()));
+        }
+    }
+    EXPECT_FALSE(readFileInPieces(
+        "/nonexistent/zov/file.pkt", false, [](std::size_t) {}, [](std::string_view) {}));
+    EXPECT_FALSE(readFileInPieces(
+        "/", false, [](std::size_t) {}, [](std::string_view) {}));
 }

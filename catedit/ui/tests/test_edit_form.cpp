@@ -78,6 +78,14 @@ private slots:
                                << QByteArray("\xFF\xFE"
                                              "a\0\r\0\n\0",
                                              8);
+        // Read in pieces of 1 MiB: a CR LF pair across the first edge, and more letters
+        // beyond ASCII than the text control's first allocation allows for.
+        std::string large;
+        while (large.size() < (3u << 20))
+            large += " 6 \xE6\xF8\xE5\x80 x\r\n";
+        large[(1u << 20) - 1] = '\r';
+        large[1u << 20] = '\n';
+        QTest::newRow("large_in_pieces") << "h.pkt" << QByteArray::fromStdString(large);
     }
     void savedUnchangedKeepsBytes() {
         QFETCH(QString, name);
