@@ -173,10 +173,6 @@ void SceneView::setBackgroundPicture(const QImage& picture, bool shown) {
     update();
 }
 
-bool SceneView::backgroundPictureShown() const {
-    return m_backdrop && m_backdrop->getNumChildren() > 0;
-}
-
 bool SceneView::widgetPointOf(const osg::Vec3d& scene, QPointF& at) const {
     const osg::Camera* camera = m_viewer->getCamera();
     if (camera->getViewport() == nullptr)

@@ -56,7 +56,6 @@ public:
     // The background picture, stretched over the whole view behind the scene (and in front
     // of the sky dome); none while the picture is null or `shown` is false.
     void setBackgroundPicture(const QImage& picture, bool shown);
-    bool backgroundPictureShown() const;
 
     // Where a scene point lies in the widget (pixels, y from the top); false when it lies
     // behind the eye.
