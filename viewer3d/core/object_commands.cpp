@@ -96,9 +96,53 @@ bool setDataHeightScale(SceneObjects& objects, double value) {
     return true;
 }
 
-SceneObjects withBuiltHeights(const SceneObjects& objects) {
+namespace {
+
+// Kinds whose heights the "Data" height scale changes: the nodes, and the position of
+// planes and meshes.
+bool dataScaledNodes(ObjectKind kind) {
+    switch (kind) {
+    case ObjectKind::Polygon:
+    case ObjectKind::MultiPolygon:
+    case ObjectKind::Line:
+    case ObjectKind::EdgeLine:
+    case ObjectKind::Pipe:
+    case ObjectKind::PointCloud:
+    case ObjectKind::Mesh:
+    case ObjectKind::MeshGroup:
+    case ObjectKind::Plane:
+        return true;
+    default:
+        return false;
+    }
+}
+bool dataScaledPosition(ObjectKind kind) {
+    return kind == ObjectKind::Plane || kind == ObjectKind::Mesh || kind == ObjectKind::MeshGroup;
+}
+
+} // namespace
+
+double catalogueHeightFactor(const SceneObject& o, double heightScale, bool nodes) {
+    const bool scaled = nodes ? dataScaledNodes(o.kind) : dataScaledPosition(o.kind);
+    const double built = o.builtHeightScale > 0 ? o.builtHeightScale : heightScale;
+    return (scaled ? 1 / o.dataScale : 1.0) * heightScale / built;
+}
+
+SceneObjects withBuiltHeights(const SceneObjects& objects, double heightScale) {
     SceneObjects built = objects;
-    setDataHeightScale(built, 1);
+    for (int k = 0; k < objectKindCount; ++k)
+        for (SceneObject& o : built.table(static_cast<ObjectKind>(k))) {
+            const double nodes = catalogueHeightFactor(o, heightScale, true);
+            const double position = catalogueHeightFactor(o, heightScale, false);
+            for (Vec3& node : o.nodes)
+                node.y *= nodes;
+            o.position.y *= position;
+            if (o.kind == ObjectKind::Sphere || o.kind == ObjectKind::Fire ||
+                o.kind == ObjectKind::Arrow)
+                o.scaleY = 1;
+            o.dataScale = 1;
+            o.builtHeightScale = heightScale;
+        }
     return built;
 }
 

@@ -42,8 +42,13 @@ void raiseAllData(SceneObjects& objects, double value);
 bool setDataHeightScale(SceneObjects& objects, double value);
 // The same for one object (value above 0).
 void setDataHeightScale(SceneObject& object, double value);
-// The objects with the heights they were built with, as "Gem data" writes them.
-SceneObjects withBuiltHeights(const SceneObjects& objects);
+// The objects with their catalogue heights in scene units of heightScale (the scene's
+// dataHeightScale now), as "Gem data" writes them: without the "Data" height scale, and
+// converted from the height scale each object was made with.
+SceneObjects withBuiltHeights(const SceneObjects& objects, double heightScale);
+// The factor from an object's scene heights to its catalogue heights in scene units of
+// heightScale (for its nodes, or its position).
+double catalogueHeightFactor(const SceneObject& object, double heightScale, bool nodes);
 
 // The sphere's run along a path cloud: each tick takes the next point, from the second.
 struct PathMotion {

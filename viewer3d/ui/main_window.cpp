@@ -555,6 +555,7 @@ bool TfrmMain::FormCreate() {
         if (zov::platform::fileExists(drape))
             loadDrape(drape);
     }
+    m_objects.heightScale = m_geometry.dataHeightScale;
     zov::base::writeDebugLog("Loaddata start");
     if (!m_abort && catalogueExists) {
         GetPntFile();

@@ -806,6 +806,8 @@ bool TfrmMain::setTerrainHeightScale(double value) {
         m_geometry.updateDataHeightScale();
     else
         m_geometry.dataHeightScale = value;
+    // Objects made from now on lie in the new scale.
+    m_objects.heightScale = m_geometry.dataHeightScale;
     showScene();
     m_view->setFocus();
     return true;
@@ -1185,9 +1187,9 @@ bool TfrmMain::fillInspector(TVisObjF& window) {
     const ObjectKind kind = picked->kind;
     if (kind == ObjectKind::Line || kind == ObjectKind::Pipe || kind == ObjectKind::Polygon) {
         for (std::size_t i = 0; i < shownNodes(*picked); ++i) {
-            // The catalogue's height, without the "Data" height scale.
+            // The catalogue's height, whatever the height scales do to the view.
             Vec3 node = picked->nodes[i];
-            node.y /= picked->dataScale;
+            node.y *= catalogueHeightFactor(*picked, m_geometry.dataHeightScale, true);
             QStringList v = values(node);
             if (kind == ObjectKind::Polygon)
                 v << QString::number(picked->TagFloat);
@@ -1195,7 +1197,9 @@ bool TfrmMain::fillInspector(TVisObjF& window) {
         }
     } else if (kind == ObjectKind::Cube || kind == ObjectKind::Sphere ||
                kind == ObjectKind::Symbol) {
-        window.addVertex(QString(), values(picked->position));
+        Vec3 position = picked->position;
+        position.y *= catalogueHeightFactor(*picked, m_geometry.dataHeightScale, false);
+        window.addVertex(QString(), values(position));
     }
     return true;
 }
@@ -1230,7 +1234,8 @@ bool TfrmMain::applyInspector(const TVisObjF& window) {
             break;
         // Back through the world conversion, in every axis order.
         picked->nodes[std::size_t(i)] = m_geometry.WorldToScreen(v[0], v[1], v[2]);
-        picked->nodes[std::size_t(i)].y *= picked->dataScale;
+        picked->nodes[std::size_t(i)].y /=
+            catalogueHeightFactor(*picked, m_geometry.dataHeightScale, true);
     }
     if (closed)
         picked->nodes.back() = picked->nodes.front();
@@ -1415,7 +1420,7 @@ void TfrmMain::saveData() {
     if (file.empty())
         return;
     const std::vector<std::string> lines =
-        saveDataRecords(m_dataScale == 1 ? m_objects : withBuiltHeights(m_objects), m_geometry,
+        saveDataRecords(withBuiltHeights(m_objects, m_geometry.dataHeightScale), m_geometry,
                         base::settings().codeSystemType);
     if (!base::writeTextLines(file, lines)) {
         base::showCannotSave(file);
@@ -1741,6 +1746,8 @@ void TfrmMain::terrainSelected() {
     if (m_pickedLine >= 0) {
         const SceneObject& line = m_objects.table(ObjectKind::Line)[std::size_t(m_pickedLine)];
         const auto& nodes = line.nodes;
+        const double toMetres = catalogueHeightFactor(line, m_geometry.dataHeightScale, true) /
+                                m_geometry.dataHeightScale;
         const double cs = m_geometry.cellSize;
         for (std::size_t k = 0; k + 1 < nodes.size(); ++k) {
             const Vec3 a = toTool(nodes[k]), b = toTool(nodes[k + 1]);
@@ -1751,9 +1758,8 @@ void TfrmMain::terrainSelected() {
             for (double t = 0; t <= length; t += 0.4 * cs) {
                 const double f = t / length;
                 const double y = a.y + (b.y - a.y) * f;
-                // The line's own heights, without the "Data" height scale.
-                const float value = float(
-                    fromObject ? y / line.dataScale / m_geometry.dataHeightScale : m_editHeight);
+                // The line's catalogue heights, whatever the height scales do to the view.
+                const float value = float(fromObject ? y * toMetres : m_editHeight);
                 add(m_editor->setTerrainZ(a.x + (b.x - a.x) * f, a.z + (b.z - a.z) * f, value,
                                           m_brushWidth, action, heading));
             }
@@ -1769,7 +1775,7 @@ void TfrmMain::terrainSelected() {
             const Vec3 p = toTool(n);
             xs.push_back(p.x);
             zs.push_back(p.z);
-            ys.push_back(p.y / area.dataScale);
+            ys.push_back(p.y * catalogueHeightFactor(area, m_geometry.dataHeightScale, true));
         }
         xs.push_back(xs.front());
         zs.push_back(zs.front());
@@ -1796,9 +1802,12 @@ void TfrmMain::terrainSelected() {
             }
     } else if (m_pickedIndex >= 0 &&
                (m_pickedKind == ObjectKind::Cube || m_pickedKind == ObjectKind::Sphere)) {
-        const Vec3 p = toTool(m_objects.table(m_pickedKind)[std::size_t(m_pickedIndex)].position);
-        const float value =
-            float(m_editOperator == 4 ? p.y / m_geometry.dataHeightScale : m_editHeight);
+        const SceneObject& object = m_objects.table(m_pickedKind)[std::size_t(m_pickedIndex)];
+        const Vec3 p = toTool(object.position);
+        const double metres = p.y *
+                              catalogueHeightFactor(object, m_geometry.dataHeightScale, false) /
+                              m_geometry.dataHeightScale;
+        const float value = float(m_editOperator == 4 ? metres : m_editHeight);
         m_editor->setTerrainZ(p.x, p.z, value, m_brushWidth, action, heading);
         m_dtmChanged = true;
         rebuildTerrain();

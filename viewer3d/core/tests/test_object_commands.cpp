@@ -122,9 +122,10 @@ TEST(ObjectCommands, DataHeightScaleDoesNotCompound) {
         EXPECT_EQ(objects.table(ObjectKind::Cube)[0].position.y, 4);
         EXPECT_EQ(objects.table(ObjectKind::Cube)[0].scaleY, 1);
         // What "Gem data" writes: the heights as built.
-        const SceneObjects built = withBuiltHeights(objects);
+        const SceneObjects built = withBuiltHeights(objects, 1);
         for (std::size_t i = 0; i < nodes.size(); ++i)
             EXPECT_NEAR(built.table(ObjectKind::Line)[0].nodes[i].y, nodes[i].y, 1e-12);
+        EXPECT_EQ(built.table(ObjectKind::Cube)[0].position.y, 4);
     }
     EXPECT_FALSE(setDataHeightScale(objects, 0));
     EXPECT_FALSE(setDataHeightScale(objects, -1));
@@ -133,4 +134,27 @@ TEST(ObjectCommands, DataHeightScaleDoesNotCompound) {
     for (std::size_t i = 0; i < nodes.size(); ++i)
         EXPECT_DOUBLE_EQ(objects.table(ObjectKind::Line)[0].nodes[i].y, nodes[i].y);
     EXPECT_EQ(objects.table(ObjectKind::Sphere)[0].scaleY, 1);
+}
+
+// Objects made while the terrain's scale was 0.5 scene units a metre give their catalogue
+// heights in units of the scale now (2 after "Terræn" 4), "Data" or no "Data".
+TEST(ObjectCommands, CatalogueHeightsAfterTheTerrainScaleChanged) {
+    SceneObjects objects;
+    objects.heightScale = 0.5;
+    SceneObject* line = objects.add(ObjectKind::Line);
+    line->nodes = {{0, 20, 0}, {1, 22, 0}}; // 40 m and 44 m
+    SceneObject* cube = objects.add(ObjectKind::Cube);
+    cube->position = {0, 21, 0}; // 42 m
+    objects.heightScale = 2;
+    ASSERT_TRUE(setDataHeightScale(objects, 4)); // the data drawn to match the terrain
+    EXPECT_DOUBLE_EQ(objects.table(ObjectKind::Line)[0].nodes[1].y, 88);
+    for (double now : {2.0, 0.5}) {
+        const SceneObjects built = withBuiltHeights(objects, now);
+        EXPECT_DOUBLE_EQ(built.table(ObjectKind::Line)[0].nodes[0].y / now, 40);
+        EXPECT_DOUBLE_EQ(built.table(ObjectKind::Line)[0].nodes[1].y / now, 44);
+        EXPECT_DOUBLE_EQ(built.table(ObjectKind::Cube)[0].position.y / now, 42);
+    }
+    SceneObject* drawn = objects.add(ObjectKind::Line); // made at the scale of 2
+    drawn->nodes = {{0, 90, 0}};
+    EXPECT_DOUBLE_EQ(withBuiltHeights(objects, 2).table(ObjectKind::Line)[1].nodes[0].y / 2, 45);
 }

@@ -819,7 +819,8 @@ private slots:
     }
 
     // "Data" 2 doubles the line's vertex heights once however often the field is left, the
-    // cubes stay; "Gem data" writes the catalogue's own heights all the same.
+    // cubes stay; "Gem data" writes the catalogue's own heights all the same, also after
+    // "Terræn" has changed.
     void dataHeightScale() {
         Project project;
         QVERIFY(project.make());
@@ -845,6 +846,18 @@ private slots:
         port.answerFile(after.toStdString());
         window->saveData();
         QCOMPARE(bytesOf(after), bytesOf(before));
+        // "Terræn" 2 with "Data" 2 (the data drawn to match it), and "Terræn" 2 alone: the
+        // catalogue's heights all the same.
+        QVERIFY(window->setTerrainHeightScale(2));
+        for (double data : {2.0, 1.0}) {
+            QVERIFY(window->setDataHeightScale(data));
+            const QString again = project.path(QStringLiteral("igen.pkt"));
+            port.answerFile(again.toStdString());
+            window->saveData();
+            QCOMPARE(bytesOf(again), bytesOf(before));
+        }
+        QVERIFY(window->setTerrainHeightScale(1));
+        QVERIFY(window->setDataHeightScale(2));
         // "Vis objekt" shows the catalogue's height too.
         window->selectLine(0);
         TVisObjF inspector(window.get());
