@@ -14,8 +14,11 @@
 #include "viewer3d/ui/tool_windows.h"
 
 #include "base/ui/material_editor.h"
+#include "base/ui/stock_texts.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -33,6 +36,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <cmath>
@@ -191,6 +195,9 @@ class TestViewerTools : public QObject {
     }
 
 private slots:
+    // Qt's own dialogs (the colour dialog) in Danish, as the program shows them.
+    void initTestCase() { zov::base::installDanishTranslations(); }
+
     // The drape spans the grid: its top half (north) red, its bottom half blue; both show
     // on the lit surface. Visibility and "Int." paint cells red on the plain surface, "X"
     // clears the analysis.
@@ -814,6 +821,25 @@ private slots:
         const QImage bright = frameOf(view);
         QVERIFY(qGray(bright.pixel(side)) > qGray(dim.pixel(side)) + 20);
         window->setCameraLightStrength(20); // the settings are shared with other tests
+        // A colour circle opens the colour dialog, in Danish; cancelled, nothing changes.
+        QList<QToolButton*> circles;
+        for (QToolButton* b : window->findChildren<QToolButton*>())
+            if (b->toolTip() == QStringLiteral("Lys-farve"))
+                circles << b;
+        QCOMPARE(circles.size(), 5);
+        bool shown = false;
+        QTimer::singleShot(300, [&shown] {
+            auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            shown = true;
+            dialog->grab().save(buildFolder() + QStringLiteral("/viewer3d_lysfarve.png"));
+            dialog->reject();
+        });
+        const QRgb before = frameOf(view).pixel(middle);
+        circles[3]->click();
+        QVERIFY(shown);
+        QCOMPARE(frameOf(view).pixel(middle), before);
         port.answerConfirm(zov::platform::ConfirmAnswer::No);
         window->close();
     }
