@@ -4,11 +4,13 @@
 
 #include "base/core/expression.h"
 #include "base/core/text.h"
+#include "base/core/undefined_values.h"
 #include "platform/cp1252.h"
 
 #include <libxml/xmlreader.h>
 
 #include <algorithm>
+#include <charconv>
 #include <memory>
 
 namespace zov::kuz {
@@ -109,13 +111,26 @@ template <typename Visitor> bool walk(const std::string& body, bool dropPrefix, 
     return status == 0;
 }
 
+// A corner of a box: evaluated as an expression; a number with a signed exponent, as
+// servers print large coordinates ("6.1e+06"), is read as that number instead of the
+// undefined value the expression reader gives it.
+double corner(const std::string& text) {
+    const double value = base::evaluateExpression(text);
+    if (value != base::undefinedReal)
+        return value;
+    const std::string t = base::trimBlanks(text);
+    double number = 0;
+    const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), number);
+    return error == std::errc() && end == t.data() + t.size() && !t.empty() ? number : value;
+}
+
 SourceBox boxOf(xmlTextReaderPtr r, const std::string& name) {
     SourceBox b;
     b.refSys = name;
-    b.minx = base::evaluateExpression(attribute(r, "minx"));
-    b.miny = base::evaluateExpression(attribute(r, "miny"));
-    b.maxx = base::evaluateExpression(attribute(r, "maxx"));
-    b.maxy = base::evaluateExpression(attribute(r, "maxy"));
+    b.minx = corner(attribute(r, "minx"));
+    b.miny = corner(attribute(r, "miny"));
+    b.maxx = corner(attribute(r, "maxx"));
+    b.maxy = corner(attribute(r, "maxy"));
     return b;
 }
 

@@ -64,7 +64,9 @@ std::string featureInfoAddress(const base::WMS_Type& s, const MapCanvas& canvas,
                                const std::string& axisOrder, const std::string& epsg) {
     auto [x1, y1] = canvas.screenToWorld(0, 0);
     auto [x2, y2] = canvas.screenToWorld(canvas.width, canvas.height);
-    if (axisOrder == "NE") {
+    // The first world coordinate is the negated easting in both orders that have an
+    // easting; the box must be the one the map of the view was asked for.
+    if (axisOrder == "NE" || axisOrder == "EN") {
         x1 = -x1;
         x2 = -x2;
     }

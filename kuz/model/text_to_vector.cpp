@@ -1,5 +1,6 @@
 #include "kuz/model/text_to_vector.h"
 
+#include "kuz/model/catalogue_loader.h"
 #include "kuz/model/model.h"
 #include "kuz/model/point_numbering.h"
 
@@ -53,6 +54,21 @@ std::vector<VectorTarget> explodeTargets(const Model& model) {
         if (p->selected && p->slettet == 0 && p->gkod == 0)
             targets.push_back({nullptr, p});
     return targets;
+}
+
+bool targetPosition(const Model& model, const VectorTarget& target, double& x, double& y) {
+    if (target.text) {
+        x = target.text->xp;
+        y = target.text->yp;
+        return true;
+    }
+    if (!target.point)
+        return false;
+    if (target.point->orto)
+        return computeOrthoPoint(model, *target.point, x, y);
+    x = target.point->xp;
+    y = target.point->yp;
+    return true;
 }
 
 int explodeTextsAndSymbols(

@@ -41,6 +41,9 @@ struct VectorTarget {
     punkttype* point = nullptr;
 };
 std::vector<VectorTarget> explodeTargets(const Model& model);
+// Where the target is drawn: a text's position, a point's (an orthogonal point's from its
+// base line); false when an orthogonal point's base line is gone.
+bool targetPosition(const Model& model, const VectorTarget& target, double& x, double& y);
 
 // "Spl&it": the outline of each target (`outlineOf`: the drawing layer centres the view
 // on it, redraws without showing and reads the outline back) becomes line objects. The

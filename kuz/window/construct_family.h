@@ -52,6 +52,9 @@ public:
 
     // "Transformation" for the selection, and a pick of mode 12/11 for its current row.
     virtual void showTransformation() = 0;
+    // The same window serving the picture window: its "&OK" places the selected picture
+    // (placePictureByTransformation) instead of moving the selection.
+    virtual void showPictureTransformation() { showTransformation(); }
     virtual void transformationPicked(const MapPick& pick) = 0;
 
     // The radius window after the centre of "&Radius"; the distance window of "&Afstand"

@@ -13,6 +13,7 @@
 #include "kuz/window/editor.h"
 #include "kuz/window/kuz_main_form.h"
 #include "kuz/window/map_widget.h"
+#include "kuz/window/picture_window_commands.h"
 #include "kuz/window/polygon_commands.h"
 #include "platform/qt/qt_text.h"
 
@@ -82,7 +83,18 @@ public:
             d.Button3Click();
     }
 
-    void showTransformation() override { raise(transformation()); }
+    void showTransformation() override {
+        transformation().pictureFlag = false;
+        raise(transformation());
+    }
+    void showPictureTransformation() override {
+        cs::TtransFrm& d = transformation();
+        d.pictureFlag = true;
+        d.placePicture = [this](const cs::TransformationResult& r) {
+            return placePictureByTransformation(editor(), r);
+        };
+        raise(d);
+    }
     void transformationPicked(const MapPick& pick) override {
         mark(pick.x, pick.y);
         transformation().pickPoint(pick.number.empty() ? "P1" : pick.number, pick.x, pick.y,

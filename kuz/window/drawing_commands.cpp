@@ -913,6 +913,11 @@ void saveCollectedLines(KuzEditor& e, std::vector<std::string>& lines, bool imag
 } // namespace
 
 void Afbryd1Click(KuzEditor& e) {
+    const auto& handlers = e.ports.state<AbortHandlers>().byMode;
+    if (const auto it = handlers.find({e.state, e.substate}); it != handlers.end()) {
+        it->second(e);
+        return;
+    }
     switch (e.state) {
     case 2:
         endDrawing(e);

@@ -69,6 +69,13 @@ struct TypedInputHandlers {
     std::map<int, std::function<void(KuzEditor&)>> byState;
 };
 
+// "&Afbryd" of the collecting modes of other families: a handler registered here for a
+// mode pair ends that mode instead of the drawing family's own ending (the polygon of
+// the selection, 201/1).
+struct AbortHandlers {
+    std::map<std::pair<int, int>, std::function<void(KuzEditor&)>> byMode;
+};
+
 // What the drawing needs of the window.
 class DrawingPort {
 public:

@@ -8,6 +8,7 @@
 #include "base/core/text.h"
 #include "base/core/text_settings_state.h"
 #include "kuz/model/code_visibility.h"
+#include "kuz/model/info_blocks.h"
 #include "kuz/model/model.h"
 #include "kuz/model/placed_texts.h"
 #include "kuz/model/point_numbering.h"
@@ -16,6 +17,7 @@
 #include "kuz/model/snapping.h"
 #include "kuz/selection/selection_transforms.h"
 #include "kuz/window/editor.h"
+#include "kuz/window/info_text_commands.h"
 #include "platform/cp1252.h"
 #include "platform/ui_port.h"
 
@@ -462,9 +464,11 @@ void infoDown(KuzEditor& e, const MapMouse& m) {
     if (m.button != MouseButton::Left)
         return; // the window opens the map's pop-up menu
     ObjectEditorPort* editor = e.ports.find<ObjectEditorPort>();
-    if (!editor)
+    InfoTextPort* browser = e.ports.find<InfoTextPort>();
+    if (!editor && !browser)
         return;
-    const ViewState& view = e.model.view;
+    // The view of the click: stepping in "Punkt Info" moves the current one.
+    const ViewState view = e.model.view;
     const int r = e.snap.pickRadius;
     const auto under = [&](double x, double y) {
         const PixelPoint px = view.worldToScreen(x, y);
@@ -481,6 +485,16 @@ void infoDown(KuzEditor& e, const MapMouse& m) {
         ++running;
         if (!under(p->xp, p->yp))
             continue;
+        if (browser) {
+            // "Punkt Info" with "&<" and "&>": it stores what it changes itself.
+            PointInfoSession session(e, p, running, object);
+            session.pixel = view.worldToScreen(p->xp, p->yp);
+            const bool ok = browser->showPointInfo(session);
+            saved = saved || session.stored();
+            if (!ok)
+                break;
+            continue;
+        }
         const bool wasSelected = p->selected;
         std::optional<punkttype> edited = editor->editPoint(*p, running, object);
         if (!edited)
@@ -494,7 +508,7 @@ void infoDown(KuzEditor& e, const MapMouse& m) {
         e.model.setSelected(p, select);
         saved = true;
     }
-    if (textsShown())
+    if (editor && textsShown())
         for (txt_type* t = e.model.textHead; t; t = t->next) {
             if (!t->vis || !t->scaleOK || !under(t->xp, t->yp))
                 continue;
@@ -1153,7 +1167,10 @@ bool addInfoToSelected(Model& model, const std::vector<std::string>& lines, bool
             shared = added;
     }
     model.closeInfoBlock();
+    // The blocks given up, and the new one when every record took a copy of it instead.
+    std::vector<const infotype*> replaced{shared};
     const auto give = [&](infotype*& info) {
+        replaced.push_back(info);
         if (!keepExisting || !info) {
             info = shared;
             return;
@@ -1176,6 +1193,7 @@ bool addInfoToSelected(Model& model, const std::vector<std::string>& lines, bool
     for (txt_type* t = model.textHead; t; t = t->next)
         if (t->selected && t->slettet == 0)
             give(t->info);
+    releaseInfoBlocks(model, replaced);
     model.dataChanged = true;
     return true;
 }
@@ -1183,9 +1201,11 @@ bool addInfoToSelected(Model& model, const std::vector<std::string>& lines, bool
 bool insertNumberInfoLines(Model& model, std::string_view codeText) {
     if (refuseWithoutSelection(model))
         return false;
+    std::vector<const infotype*> replaced;
     for (punkttype* p = model.pointHead; p; p = p->next) {
         if (!p->selected || p->slettet != 0)
             continue;
+        replaced.push_back(p->info);
         model.closeInfoBlock();
         infotype* first = nullptr;
         for (const infotype* i : blockLines(p->info)) {
@@ -1198,6 +1218,7 @@ bool insertNumberInfoLines(Model& model, std::string_view codeText) {
         p->info = first ? first : line;
         model.closeInfoBlock();
     }
+    releaseInfoBlocks(model, replaced);
     model.dataChanged = true;
     return true;
 }
@@ -1205,12 +1226,18 @@ bool insertNumberInfoLines(Model& model, std::string_view codeText) {
 bool deleteInfoOfSelected(Model& model) {
     if (refuseWithoutSelection(model))
         return false;
+    std::vector<const infotype*> removed;
     for (punkttype* p = model.pointHead; p; p = p->next)
-        if (p->selected)
+        if (p->selected) {
+            removed.push_back(p->info);
             p->info = nullptr;
+        }
     for (txt_type* t = model.textHead; t; t = t->next)
-        if (t->selected)
+        if (t->selected) {
+            removed.push_back(t->info);
             t->info = nullptr;
+        }
+    releaseInfoBlocks(model, removed);
     model.dataChanged = true;
     return true;
 }
@@ -1228,6 +1255,7 @@ void registerEditCommands(CommandTable& c) {
     const std::string edit = "&Rediger";
     const std::string selectMenu = std::string("&Udvælg"_cp);
     const std::string chosen = "V&algte";
+    const std::string special = selectMenu + std::string("/Vælg &speciel"_cp);
     const auto add = [&](std::string id, const std::string& menu, std::string_view caption,
                          std::function<void(KuzEditor&)> run) {
         c.add({std::move(id), menu, std::string(caption), "", std::move(run), {}});
@@ -1245,8 +1273,8 @@ void registerEditCommands(CommandTable& c) {
     add("Fravlgalle1Click", selectMenu, "&Fravælg alle"_cp,
         [](KuzEditor& e) { selectAllCommand(e, false); });
     add("Invertvalg1Click", selectMenu, "&Invertér valg"_cp, invertCommand);
-    add("Punktkodegeom1Click", selectMenu, "Punktkode (inkl. &geom.)"_cp, selectByFullCodeCommand);
-    add("Startpunkt1Click", selectMenu, "&Startpunkt"_cp, selectStartsCommand);
+    add("Punktkodegeom1Click", special, "Punktkode (inkl. &geom.)"_cp, selectByFullCodeCommand);
+    add("Startpunkt1Click", special, "&Startpunkt"_cp, selectStartsCommand);
 
     // Edit by click.
     add("SletPunkt1Click", edit, "&Slet Punkt/Tekst", deleteByClickCommand);

@@ -95,7 +95,8 @@ int textToPointAttribute(Model& model, int kind, double distance);
 bool addInfoToSelected(Model& model, const std::vector<std::string>& lines, bool keepExisting);
 // "90 <codeText> <number>" behind copies of each selected point's own lines.
 bool insertNumberInfoLines(Model& model, std::string_view codeText);
-// The selected records lose their info blocks (the lines stay in the list).
+// The selected records lose their info blocks; a block no record carries any more
+// leaves the list (a save would write it at the end of the file).
 bool deleteInfoOfSelected(Model& model);
 
 void registerEditModes(ModeTable& modes);

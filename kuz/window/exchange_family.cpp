@@ -18,6 +18,7 @@
 #include "kuz/model/model_tools.h"
 #include "kuz/model/view_extents.h"
 #include "kuz/window/editor.h"
+#include "kuz/window/maps_family.h"
 #include "platform/cp1252.h"
 #include "platform/number_text.h"
 #include "platform/paths.h"
@@ -481,8 +482,11 @@ void paste(KuzEditor& e) {
     ExchangePort* p = port(e);
     // A clipboard that holds a picture as well as text is taken as a picture.
     if (p && p->pastePicture(e)) {
-        e.plotpunkter();
-        e.InfoState();
+        // A picture waiting for its corners keeps the placing mode.
+        if (e.state != 12 || e.substate != 12) {
+            e.plotpunkter();
+            e.InfoState();
+        }
         return;
     }
     const PasteOutcome outcome =
@@ -639,6 +643,15 @@ CommandHandler window(std::string_view name, bool (ExchangePort::*open)(KuzEdito
 }
 
 } // namespace
+
+bool openPastedPicture(KuzEditor& e, const std::string& file) {
+    PictureLoad how;
+    how.ask = true;
+    const int slot = loadPicture(e, file, how);
+    if (PicturePort* pictures = e.ports.find<PicturePort>())
+        pictures->refreshPictureWindow(e);
+    return slot > 0;
+}
 
 GeoTransform& exchangeTransform(KuzEditor& editor) {
     if (GeoTransform* installed = editor.ports.find<GeoTransform>())

@@ -60,6 +60,12 @@ inline constexpr const char* googleMapsHost = "https://maps.google.com";
 // the bound libzovtrf.so.
 GeoTransform& exchangeTransform(KuzEditor& editor);
 
+// "&Sæt ind" of a picture once it is saved: the file opens as a background picture, and
+// one without a world file waits for its two corners on the map (mode 12/12); the picture
+// window's list follows. False when it could not be opened (nothing is left in the
+// picture table then).
+bool openPastedPicture(KuzEditor& editor, const std::string& file);
+
 // The map modes of the print, picture and plot windows: 1/3 picks the area by two corners,
 // 4/3 moves it, 4/4 places it, 12/14 and 12/21 place its north arrow and scale bar; 12/23
 // places the pasted text.

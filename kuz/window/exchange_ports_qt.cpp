@@ -21,6 +21,7 @@
 #include "kuz/window/editor.h"
 #include "kuz/window/kuz_main_form.h"
 #include "kuz/window/map_widget.h"
+#include "kuz/window/option_commands.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/qt/qt_text.h"
@@ -121,6 +122,10 @@ void QtExchangePort::enterMode(int state, int substate) {
 
 std::optional<ShapeDialogAnswer> QtExchangePort::shapeConversion(const ShapeDialogStart& start) {
     ui::Tzov3shpF dialog(start, &m_form);
+    // The same routine as "Tekst &Editor": zoveditor or the external editor.
+    dialog.openInTextEditor = [](const QString& file) {
+        openTextFileForEditing(file.toStdString());
+    };
     dialog.exec();
     return dialog.answer();
 }
@@ -174,7 +179,7 @@ bool QtExchangePort::pastePicture(KuzEditor& editor) {
     // The format follows the extension; the picture opens as a background picture (one
     // without a world file is placed by the picture commands).
     if (!render::saveBitmapFile(*file, image.convertToFormat(QImage::Format_RGB888)) ||
-        render::openPicture(editor.model, *file) < 0)
+        !openPastedPicture(editor, *file))
         ui.showError("Fejl i data fra udklipsholder");
     return true;
 }

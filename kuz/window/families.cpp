@@ -8,15 +8,20 @@
 #include "kuz/window/entry_commands.h"
 #include "kuz/window/exchange_family.h"
 #include "kuz/window/file_commands.h"
+#include "kuz/window/info_text_commands.h"
 #include "kuz/window/maps_family.h"
 #include "kuz/window/navigation.h"
 #include "kuz/window/option_commands.h"
 #include "kuz/window/pick_modes.h"
+#include "kuz/window/pick_modes_more.h"
+#include "kuz/window/picture_window_commands.h"
 #include "kuz/window/planned_commands.h"
 #include "kuz/window/selection_commands.h"
 #include "kuz/window/selection_extra_commands.h"
+#include "kuz/window/selection_polygon_commands.h"
 #include "kuz/window/snap_entry.h"
 #include "kuz/window/terrain_family.h"
+#include "kuz/window/web_palette_commands.h"
 
 namespace zov::kuz::window {
 
@@ -40,13 +45,21 @@ void registerEditorFamilies(KuzEditor& editor) {
     registerExchangeCommands(commands);
     registerSelectionExtraCommands(commands);
     registerPickModes(modes);
+    registerPickModesMore(modes);
     registerConstructModes(modes);
     registerConstructCommands(commands);
     registerTerrainModes(modes);
     registerTerrainCommands(commands);
     registerMapsModes(modes);
     registerMapsCommands(commands);
+    registerPictureWindowCommands(commands);
     registerPickEntryCommands(commands);
+    registerSelectionPolygonModes(modes);
+    registerSelectionPolygonCommands(commands);
+    registerSelectionPolygonFamily(editor);
+    registerPickCommandsMore(commands);
+    registerWebPaletteFamily(editor);
+    registerInfoTextCommands(commands);
     // Last: what no family has built yet shows disabled.
     registerPlannedCommands(commands);
 }

@@ -1,6 +1,7 @@
 #include "kuz/window/kuz_main_form.h"
 
 #include "kuz/window/drawing_ports_qt.h"
+#include "kuz/window/pick_modes_more_qt.h"
 #include "kuz/window/pick_ports_qt.h"
 #include "kuz/window/snap_dialogs_qt.h"
 
@@ -24,6 +25,7 @@
 #include "kuz/window/families.h"
 #include "kuz/window/file_commands.h"
 #include "kuz/window/hover_list.h"
+#include "kuz/window/info_text_ports_qt.h"
 #include "kuz/window/key_map.h"
 #include "kuz/window/magnifier_window.h"
 #include "kuz/window/map_widget.h"
@@ -31,7 +33,9 @@
 #include "kuz/window/object_editors_qt.h"
 #include "kuz/window/palettes.h"
 #include "kuz/window/selection_extra_ports_qt.h"
+#include "kuz/window/selection_polygon_ports_qt.h"
 #include "kuz/window/terrain_ports_qt.h"
+#include "kuz/window/web_palette_qt.h"
 #include "kuz/window/window_ports_qt.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
@@ -146,7 +150,9 @@ TKuzMainForm::TKuzMainForm(platform::Settings& settings)
     m_selectionExtraPort = std::make_unique<QtSelectionExtraPort>(this, m_settings);
     m_editor->ports.install<SelectionExtraPort>(m_selectionExtraPort.get());
     installPickPorts(*this, *m_editor);
+    installTextVectorPort(*m_editor, [this] { return m_startupFiles.get(); });
     installMapsPorts(*m_editor, this);
+    installWebPalettePorts(*m_editor, this, m_settings);
     installEditPorts(*m_editor, this);
     registerWindowCommands();
     m_map = new MapWidget(this);
@@ -158,6 +164,8 @@ TKuzMainForm::TKuzMainForm(platform::Settings& settings)
     installSnapDialogs(*m_editor, this, m_map);
     installDrawingPorts(*m_editor, this, m_map);
     installEntryPorts(*m_editor, this);
+    installSelectionPolygonPorts(*m_editor, this);
+    installInfoTextPorts(*this);
     base::AcceptPointHost acceptHost;
     acceptHost.mainWindow = this;
     base::setAcceptPointHost(acceptHost);
@@ -786,6 +794,7 @@ void TKuzMainForm::drawMap(KuzEditor& editor) {
     ui::showPrintArea(s, printArea());
     m_miniViews.shown = editor.miniViews;
     const render::RedrawResult result = render::plotpunkter(editor.model, image, s, &m_miniViews);
+    drawPictureFrame(editor, image, m_map);
     platform::ui().setStatus(1, result.scaleText);
     m_map->update();
 }

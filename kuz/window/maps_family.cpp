@@ -12,6 +12,7 @@
 #include "kuz/window/command_table.h"
 #include "kuz/window/editor.h"
 #include "kuz/window/mode_table.h"
+#include "kuz/window/web_palette_commands.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/ui_port.h"
@@ -550,6 +551,7 @@ int wfsUpdate(KuzEditor& e, const std::optional<std::pair<WorldPoint, WorldPoint
         if (!port->download(*address, file))
             continue;
         last = file;
+        deleteEarlierWfsObjects(e, s);
         GmlOptions options;
         options.themeList = s.Layers;
         options.defaultCode = s.kode.empty() ? "-" : s.kode;

@@ -5,6 +5,7 @@
 #include "base/core/project_settings.h"
 #include "base/core/text.h"
 #include "base/core/web_service_lists.h"
+#include "kuz/exchange/ui/rect_box.h"
 #include "kuz/maps/http_download.h"
 #include "kuz/maps/service_requests.h"
 #include "kuz/maps/ui/background_tasks.h"
@@ -17,11 +18,15 @@
 #include "kuz/model/model_tools.h"
 #include "kuz/model/picture_list.h"
 #include "kuz/model/render/bitmap_files.h"
+#include "kuz/model/render/map_furniture.h"
 #include "kuz/model/render/picture_effects.h"
 #include "kuz/model/render/picture_slots.h"
 #include "kuz/terrain/grid_tiles.h"
 #include "kuz/window/editor.h"
 #include "kuz/window/maps_family.h"
+#include "kuz/window/picture_window_commands.h"
+#include "kuz/window/web_palette_commands.h"
+#include "kuz/window/web_palette_qt.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/ui_port.h"
@@ -34,6 +39,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QUrl>
@@ -120,6 +126,7 @@ public:
             m_editor.plotpunkter();
             m_editor.InfoState();
         });
+        add(file, "V&is placeringer", [this] { run("TPictF.Visplaceringer1Click"); });
         add(file, "&Fil administration", [this] {
             const base::ProjectSettings& p = base::settings();
             const std::string folder =
@@ -178,7 +185,7 @@ public:
         });
         add(edit, "&Rotér", [this] {
             onCurrent([this](int slot) {
-                m_editor.wr_status("Rotér billede");
+                m_editor.wr_status("Rotér billede"_cp);
                 const auto angle = platform::ui().promptReal("Indtast", " Vinkel (0->360): ", 0);
                 if (!angle)
                     return;
@@ -186,6 +193,7 @@ public:
                     model().pictures[static_cast<std::size_t>(slot)].TransP = true;
             });
         });
+        add(edit, "Trans&formér", [this] { run("TPictF.Transformr1Click"); });
         add(edit, "&8 Bit", [this] {
             onCurrent(
                 [this](int slot) {
@@ -208,6 +216,8 @@ public:
                 v.xmin = box.xmin, v.ymin = box.ymin, v.xmax = box.xmax, v.ymax = box.ymax;
             });
         });
+        add(edit, "&Tilpas vindue", [this] { run("TPictF.Tilpasvindue1Click"); });
+        add(edit, "&Billedboks", [this] { run("TPictF.Billedboks1Click"); });
         QMenu* view = bar->addMenu("Vis");
         add(view, "&Sort/hvid", [this] { flip(&Picture_type::Mono); });
         add(view, "&Transparent", [this] { flip(&Picture_type::TransP); });
@@ -217,6 +227,12 @@ public:
         add(view, "&Lys", [this] { number("Lys (-255->255): ", &Picture_type::Light); });
         add(view, "&Kontrast",
             [this] { number("Kontrast (-255->255): ", &Picture_type::Contrast); });
+        add(view, "&Ramme", [this] { run("TPictF.Ramme1Click"); });
+        QMenu* web = bar->addMenu("Web");
+        add(web, "&Image Map", [this] { run("TPictF.ImageMap1Click"); });
+        QMenu* solid = bar->addMenu("3D");
+        add(solid, "&Tekstur", [this] { run("TPictF.Tekstur1Click"); });
+        add(solid, "3D-Grid", [this] { run("TPictF.DGrid1Click"); });
 
         m_list = new QListWidget(this);
         layout->addWidget(m_list);
@@ -243,6 +259,8 @@ public:
             model().currentPicture = m_places[static_cast<std::size_t>(row)];
             m_list->setToolTip(
                 qs(model().pictures[static_cast<std::size_t>(model().currentPicture)].FileName));
+            if (pictureWindowState(m_editor).showPictureFrame)
+                m_editor.plotpunkter();
         });
         // A double click opens the settings; "&Afbryd" puts back what "&Vis" showed.
         connect(m_list, &QListWidget::itemDoubleClicked, this, [this] {
@@ -296,13 +314,19 @@ protected:
 private:
     Model& model() { return m_editor.model; }
 
+    // The captions are written here as UTF-8 text.
     template <class F> void add(QMenu* menu, const char* caption, F run) {
-        QAction* a = menu->addAction(qs(caption));
+        QAction* a = menu->addAction(QString::fromUtf8(caption));
         connect(a, &QAction::triggered, this, run);
     }
     void changed() {
         refresh();
         m_editor.plotpunkter();
+    }
+    // A command of the window's own (picture_window_commands.h), then the list.
+    void run(const char* id) {
+        m_editor.runCommand(id);
+        refresh();
     }
     // A command on the selected picture: nothing without one, else the work, the list
     // and the map.
@@ -350,7 +374,10 @@ private:
     bool m_refreshing = false;
 };
 
-class MapsPortsQt : public QObject, public PicturePort, public WebMapPort {
+class MapsPortsQt : public QObject,
+                    public PicturePort,
+                    public WebMapPort,
+                    public PictureWindowPort {
 public:
     MapsPortsQt(KuzEditor& editor, QWidget* window)
         : QObject(window), m_editor(editor), m_window(window) {
@@ -396,6 +423,26 @@ public:
             return false;
         return render::saveBitmapFile(
             file, b->copy(column, row, width, height).convertToFormat(QImage::Format_RGB888));
+    }
+    GreyPicture greyValues(const Picture_type& place) override {
+        GreyPicture grey;
+        const QImage* b = render::pictureBitmap(place);
+        if (!b || b->isNull())
+            return grey;
+        const QImage rgb = b->convertToFormat(QImage::Format_RGB888);
+        grey.width = rgb.width();
+        grey.height = rgb.height();
+        grey.values.reserve(static_cast<std::size_t>(grey.width) * grey.height);
+        for (int y = 0; y < rgb.height(); ++y) {
+            const uchar* row = rgb.constScanLine(y);
+            for (int x = 0; x < rgb.width(); ++x)
+                grey.values.push_back(
+                    static_cast<std::uint8_t>((row[3 * x] + row[3 * x + 1] + row[3 * x + 2]) / 3));
+        }
+        return grey;
+    }
+    bool turnTransparent(Model& model, int slot, double degrees) override {
+        return render::rotatePictureBlt(model, slot, true, Qt::transparent, degrees);
     }
     void showPictureWindow(KuzEditor& editor) override {
         if (!m_pictures)
@@ -609,6 +656,9 @@ public:
             a.showRequest = kind == 0   ? &state.wmsShowRequest
                             : kind == 1 ? &state.wfsShowRequest
                                         : &state.wcsShowRequest;
+            WebUpdateState& update = webUpdateState(m_editor);
+            a.autoUpdate = kind == 0 ? &update.wmsAutoUpdate : nullptr;
+            a.deleteBeforeUpdate = kind == 1 ? &update.wfsDeleteBeforeUpdate : nullptr;
             a.sourceOff = [this](const std::string& name) {
                 // The source's downloaded pictures leave the map with it.
                 std::string prefix = "wms_" + name;
@@ -937,6 +987,7 @@ private:
         button("WFS administration", "WFSadmin1Click");
         button("WCS Administration", "WCSadmin1Click");
         palette->adjustSize();
+        keepWebPalettePlace(e, palette);
         return palette;
     }
     // Last: destroyed first, so running tasks end before anything they report to.
@@ -949,6 +1000,44 @@ void installMapsPorts(KuzEditor& editor, QWidget* window) {
     auto* ports = new MapsPortsQt(editor, window);
     editor.ports.install<PicturePort>(ports);
     editor.ports.install<WebMapPort>(ports);
+    editor.ports.install<PictureWindowPort>(ports);
+}
+
+void drawPictureFrame(KuzEditor& editor, QImage& map, QWidget* mapWidget) {
+    const Picture_type* p = selectedPicture(editor);
+    // RectBox1 (the exchange family's, over the map) follows the framed picture: dragging
+    // or sizing it places the picture anew (RectBox1Paint); it leaves with the frame.
+    auto* rectBox = mapWidget ? mapWidget->findChild<ui::TRectBox*>("RectBox1") : nullptr;
+    const bool framed = p && pictureWindowState(editor).showPictureFrame && !map.isNull();
+    if (rectBox && !framed && rectBox->property("pictureFrame").toBool()) {
+        rectBox->setProperty("pictureFrame", false);
+        rectBox->OnPaint = nullptr;
+        rectBox->hide();
+    }
+    if (!framed)
+        return;
+    const PixelPoint a = editor.model.view.worldToScreen(p->Rect.xmin, p->Rect.ymin);
+    const PixelPoint b = editor.model.view.worldToScreen(p->Rect.xmax, p->Rect.ymax);
+    const QRect box(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)),
+                    QPoint(std::max(a.x, b.x), std::max(a.y, b.y)));
+    if (rectBox) {
+        rectBox->setProperty("pictureFrame", true);
+        rectBox->setGeometry(box.left(), box.top(), box.width(), box.height());
+        rectBox->OnPaint = [&editor](ui::TRectBox* self, QPainter&, const QRect&) {
+            int mode = editor.state;
+            if (render::RectBox1Paint(editor.model, editor.model.currentPicture, self->geometry(),
+                                      true, mode))
+                editor.setState(mode, 0);
+        };
+        rectBox->show();
+        rectBox->raise();
+    }
+    QPainter painter(&map);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::white, 5));
+    painter.drawRect(box);
+    painter.setPen(QPen(Qt::red, 3));
+    painter.drawRect(box);
 }
 
 bool picturesShown(KuzEditor& editor) {

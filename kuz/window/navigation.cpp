@@ -6,6 +6,7 @@
 #include "kuz/model/snapping.h"
 #include "kuz/model/view_extents.h"
 #include "kuz/window/editor.h"
+#include "kuz/window/web_palette_commands.h"
 #include "platform/cp1252.h"
 #include "platform/ui_port.h"
 
@@ -278,7 +279,10 @@ void registerNavigationCommands(CommandTable& c) {
            zoom,
            std::string("&Opdatér"_cp),
            "",
-           [](KuzEditor& e) { e.plotpunkter(); },
+           [](KuzEditor& e) {
+               askWebRefresh(e);
+               e.plotpunkter();
+           },
            {}});
     c.add({"Tilpas1Click",
            zoom,

@@ -4,6 +4,7 @@
 #include "base/core/project_parameters.h"
 #include "base/core/text.h"
 #include "kuz/model/code_visibility.h"
+#include "kuz/model/info_blocks.h"
 #include "kuz/model/model.h"
 #include "kuz/model/view_transform.h"
 #include "platform/cp1252.h"
@@ -194,6 +195,7 @@ std::vector<std::string> infoMemo(const infotype* first) {
 void replaceInfoLines(Model& model, infotype*& info, const std::vector<std::string>& lines) {
     if (lines.empty())
         return;
+    const infotype* before = info;
     model.closeInfoBlock();
     infotype* first = nullptr;
     for (const std::string& line : lines) {
@@ -203,6 +205,9 @@ void replaceInfoLines(Model& model, infotype*& info, const std::vector<std::stri
     }
     model.closeInfoBlock();
     info = first;
+    // A block typed earlier into the same copy is carried by no record: it goes. The
+    // record's own block stays until the copy is stored over it.
+    releaseInfoBlocks(model, {before});
 }
 
 } // namespace zov::kuz::window

@@ -4,6 +4,7 @@
 #include "kuz/model/model.h"
 #include "kuz/window/edit_commands.h"
 #include "kuz/window/editor.h"
+#include "kuz/window/info_text_commands.h"
 #include "kuz/window/selection_commands.h"
 #include "platform/cp1252.h"
 #include "platform/qt/qt_text.h"
@@ -115,8 +116,8 @@ bool TredPunkt::checkField(QLineEdit* field) {
 }
 
 TredPunkt::TredPunkt(QWidget* parent, Model& model, const punkttype& buffer, int runningNumber,
-                     int objectNumber)
-    : QDialog(parent), m_model(model), m_buffer(buffer),
+                     int objectNumber, PointInfoSession* session)
+    : QDialog(parent), m_model(model), m_session(session), m_buffer(buffer),
       m_form(fillPointForm(model, buffer, runningNumber, objectNumber)) {
     setWindowTitle(q("Punkt Info"));
     const std::vector<std::string> labels = recordLabels();
@@ -138,15 +139,13 @@ TredPunkt::TredPunkt(QWidget* parent, Model& model, const punkttype& buffer, int
     m_height->setObjectName("Edit5");
     form->addRow(q(labels[0]), m_number);
     form->addRow(q(labels[1]), m_code);
-    auto* description = new QLabel(q(m_form.description));
-    description->setVisible(!m_form.description.empty());
-    form->addRow(QString(), description);
+    m_description = new QLabel;
+    form->addRow(QString(), m_description);
     form->addRow(q(labels[2]), m_c1);
     form->addRow(q(labels[3]), m_c2);
     form->addRow(q(labels[4]), m_height);
     m_selected = new QCheckBox(q("&Valgt"));
     m_selected->setToolTip(q("Udvælg/Fravælg"_cp));
-    m_selected->setChecked(m_form.selected);
     connect(m_selected, &QCheckBox::toggled, this, [this] { m_changed = true; });
     form->addRow(QString(), m_selected);
     tabs->addTab(pointPage, q("Punkt"));
@@ -160,37 +159,34 @@ TredPunkt::TredPunkt(QWidget* parent, Model& model, const punkttype& buffer, int
     auto* supp = new QFormLayout(suppPage);
     m_origin = edit(m_form.origin, 10);
     supp->addRow(q("Oprindelse"), m_origin);
-    auto* running = new QLineEdit(q(m_form.runningNumber));
-    running->setReadOnly(true);
-    supp->addRow(q("Løbenr."_cp), running);
-    auto* object = new QLineEdit(q(m_form.objectNumber));
-    object->setReadOnly(true);
-    supp->addRow(q("Objektnr."), object);
-    supp->addRow(q("Bloknr."), new QLabel(QString::number(m_form.block)));
+    m_running = new QLineEdit;
+    m_running->setObjectName("Edit7");
+    m_running->setReadOnly(true);
+    supp->addRow(q("Løbenr."_cp), m_running);
+    m_object = new QLineEdit;
+    m_object->setObjectName("Edit8");
+    m_object->setReadOnly(true);
+    supp->addRow(q("Objektnr."), m_object);
+    m_block = new QLabel;
+    supp->addRow(q("Bloknr."), m_block);
     m_rotation = edit(m_form.rotation);
     m_group = edit(m_form.group);
     supp->addRow(q("Rotation"), m_rotation);
     supp->addRow(q("Gruppe"), m_group);
-    auto* deleted = new QCheckBox(q("Slet"));
-    deleted->setChecked(m_form.deleted);
-    deleted->setEnabled(false);
-    supp->addRow(QString(), deleted);
-    auto* frame = new QLabel(q("Rammepunkt"));
-    frame->setVisible(buffer.plotramme);
-    supp->addRow(QString(), frame);
+    m_deleted = new QCheckBox(q("Slet"));
+    m_deleted->setEnabled(false);
+    supp->addRow(QString(), m_deleted);
+    m_frame = new QLabel(q("Rammepunkt"));
+    supp->addRow(QString(), m_frame);
     tabs->addTab(suppPage, q("Supp"));
 
     auto* infoPage = new QWidget;
     auto* infoLayout = new QVBoxLayout(infoPage);
-    auto* grid = new QTableWidget(static_cast<int>(m_form.info.size()), 2);
-    grid->setHorizontalHeaderLabels({q("Felt"), q("Værdi"_cp)});
-    grid->horizontalHeader()->setStretchLastSection(true);
-    for (int r = 0; r < static_cast<int>(m_form.info.size()); ++r) {
-        grid->setItem(r, 0, new QTableWidgetItem(q(m_form.info[r].first)));
-        grid->setItem(r, 1, new QTableWidgetItem(q(m_form.info[r].second)));
-    }
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    infoLayout->addWidget(grid);
+    m_grid = new QTableWidget(0, 2);
+    m_grid->setHorizontalHeaderLabels({q("Felt"), q("Værdi"_cp)});
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    infoLayout->addWidget(m_grid);
     tabs->addTab(infoPage, q("Info"));
 
     auto* row = new QHBoxLayout;
@@ -204,24 +200,47 @@ TredPunkt::TredPunkt(QWidget* parent, Model& model, const punkttype& buffer, int
         if (dialog.exec() == QDialog::Accepted) {
             m_changed = true;
             replaceInfoLines(m_model, m_buffer.info, dialog.lines());
+            // The page "Info" shows the new lines; the fields keep what was typed.
+            readFields();
+            m_form.info = infoRows(m_buffer.info);
+            fillFields();
+            m_changed = true;
         }
     });
     QPushButton* db = button(q("&DB"), q("Vis DB-INFO"));
+    db->setObjectName("Button1");
     connect(db, &QPushButton::clicked, this, [this] {
-        // The attribute window of a linked table comes with the dBase windows.
-        platform::ui().showError(m_model.dbfLinked ? "Ugyldigt Databaselink"
-                                                   : "Database er ikke åben");
+        if (!m_session) {
+            platform::ui().showError(m_model.dbfLinked ? "Ugyldigt Databaselink"
+                                                       : "Database er ikke åben"_cp);
+            return;
+        }
+        // The code and origin as they stand in the fields.
+        readFields();
+        punkttype probe = m_buffer;
+        applyPointForm(m_model, m_form, probe);
+        m_session->buffer() = probe;
+        m_session->showRecord();
     });
+    QPushButton* previous = button(q("&<"), q("Forrige"));
+    previous->setObjectName("Button6");
+    QPushButton* next = button(q("&>"), q("Næste"_cp));
+    next->setObjectName("Button7");
+    connect(previous, &QPushButton::clicked, this, [this] { stepRecord(-1); });
+    connect(next, &QPushButton::clicked, this, [this] { stepRecord(1); });
+    for (QPushButton* b : {db, previous, next})
+        b->setEnabled(m_session != nullptr);
     row->addWidget(info);
     row->addWidget(db);
+    row->addWidget(previous);
+    row->addWidget(next);
     base::addOkCancel(this, row);
     layout->addLayout(row);
+    fillFields();
+    m_changed = false;
 }
 
-void TredPunkt::accept() {
-    for (QLineEdit* field : {m_c1, m_c2, m_height})
-        if (!checkField(field))
-            return;
+void TredPunkt::readFields() {
     m_form.number = fromQString(m_number->text());
     m_form.code = fromQString(m_code->text());
     m_form.coordinate1 = fromQString(m_c1->text());
@@ -231,6 +250,59 @@ void TredPunkt::accept() {
     m_form.rotation = fromQString(m_rotation->text());
     m_form.group = fromQString(m_group->text());
     m_form.selected = m_selected->isChecked();
+}
+
+void TredPunkt::fillFields() {
+    m_number->setText(q(m_form.number));
+    m_code->setText(q(m_form.code));
+    m_description->setText(q(m_form.description));
+    m_description->setVisible(!m_form.description.empty());
+    m_c1->setText(q(m_form.coordinate1));
+    m_c2->setText(q(m_form.coordinate2));
+    m_height->setText(q(m_form.height));
+    m_selected->setChecked(m_form.selected);
+    m_origin->setText(q(m_form.origin));
+    m_running->setText(q(m_form.runningNumber));
+    m_object->setText(q(m_form.objectNumber));
+    m_block->setText(QString::number(m_form.block));
+    m_rotation->setText(q(m_form.rotation));
+    m_group->setText(q(m_form.group));
+    m_deleted->setChecked(m_form.deleted);
+    m_frame->setVisible(m_buffer.plotramme);
+    m_grid->setRowCount(static_cast<int>(m_form.info.size()));
+    for (int r = 0; r < static_cast<int>(m_form.info.size()); ++r) {
+        m_grid->setItem(r, 0, new QTableWidgetItem(q(m_form.info[r].first)));
+        m_grid->setItem(r, 1, new QTableWidgetItem(q(m_form.info[r].second)));
+    }
+}
+
+void TredPunkt::stepRecord(int direction) {
+    if (!m_session)
+        return;
+    if (m_changed) {
+        for (QLineEdit* field : {m_c1, m_c2, m_height})
+            if (!checkField(field))
+                return;
+        readFields();
+        applyPointForm(m_model, m_form, m_buffer);
+    }
+    m_session->buffer() = m_buffer;
+    const int stores = m_session->stores();
+    // "Nej" on the last point leaves the fields as typed.
+    if (!m_session->step(direction, m_changed) && m_session->stores() == stores)
+        return;
+    m_buffer = m_session->buffer();
+    m_form =
+        fillPointForm(m_model, m_buffer, m_session->runningNumber(), m_session->objectNumber());
+    fillFields();
+    m_changed = false;
+}
+
+void TredPunkt::accept() {
+    for (QLineEdit* field : {m_c1, m_c2, m_height})
+        if (!checkField(field))
+            return;
+    readFields();
     if (m_changed)
         applyPointForm(m_model, m_form, m_buffer);
     m_accepted = true;

@@ -13,11 +13,14 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QSpinBox;
+class QTableWidget;
+class QPushButton;
 class QWidget;
 
 namespace zov::kuz::window {
 
 class KuzEditor;
+class PointInfoSession;
 
 // "Info linier": a memo and, for the selection, "Gem eksisterende info".
 class TpktInfoFrm : public QDialog {
@@ -32,26 +35,38 @@ private:
     QCheckBox* m_keep;
 };
 
-// "Punkt Info" over a copy of one point record.
+// "Punkt Info" over a copy of one point record. With a session (the Info click) "&<"
+// and "&>" step through the points and "&DB" shows the point's attribute record;
+// without one (a caller that edits one point) they are disabled.
 class TredPunkt : public QDialog {
 public:
     TredPunkt(QWidget* parent, Model& model, const punkttype& buffer, int runningNumber,
-              int objectNumber);
+              int objectNumber, PointInfoSession* session = nullptr);
     // The edited copy after OK, when something was changed.
     std::optional<punkttype> result() const;
+    // The copy as the dialog holds it now (its info lines included).
+    const punkttype& current() const { return m_buffer; }
+    // "&<" (-1) and "&>" (+1).
+    void stepRecord(int direction);
 
 private:
     void accept() override;
     bool checkField(QLineEdit* field);
     QLineEdit* edit(const std::string& text, int maxLength = 0);
+    void readFields();
+    void fillFields();
 
     Model& m_model;
+    PointInfoSession* m_session;
     punkttype m_buffer;
     PointForm m_form;
     bool m_changed = false;
     bool m_accepted = false;
     QLineEdit *m_number, *m_code, *m_c1, *m_c2, *m_height, *m_origin, *m_rotation, *m_group;
-    QCheckBox* m_selected;
+    QLineEdit *m_running, *m_object;
+    QLabel *m_description, *m_block, *m_frame;
+    QCheckBox *m_selected, *m_deleted;
+    QTableWidget* m_grid;
 };
 
 // "Rediger tekst" over a copy of one text record.

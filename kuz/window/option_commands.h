@@ -20,7 +20,8 @@ std::string suiteProgramCommand(const KuzEditor& editor, const std::string& prog
 // Opens a text file for editing: in the suite's catalogue text editor (zoveditor, beside
 // this program, with the project folder) when the built-in editor is chosen (kelu.par
 // entry 233), else in the external editor of entry 65, waited for. Program and file go
-// as separate arguments, so no blank or quote in a name can split them.
+// as separate arguments, so no blank or quote in a name can split them. `file` is a
+// file-system name.
 bool openTextFileForEditing(const std::string& file);
 
 // "ZOV navigation - Genveje: " and its five lines.

@@ -35,28 +35,15 @@ namespace zov::kuz::window {
 class KuzEditor;
 class ModeTable;
 
-// What the entering commands ask before the clicks.
+// What the entering commands ask before the clicks (the 3D solids, the stroke and the
+// rotations read what the commands of the 3D menu asked in TerrainState).
 struct PickParameters {
-    // 942/943: "Bredde", "Længde", "Højde".
-    double boxWidth = 10, boxLength = 10, boxHeight = 10;
-    double sphereRadius = 10; // 945
-    // 946: "Radius", "Højde", "Antal vindinger", "Konisk ?".
-    double spiralRadius = 10, spiralHeight = 10;
-    int spiralTurns = 1;
-    bool spiralConical = false;
-    double rotationAngle = 0; // 949/950, radians
-    int revolutionSteps = 1;  // 950
-    // 944 (extrusion): height kind 0-3, top face, height.
-    int extrusionKind = 0;
-    bool extrusionTop = false;
-    double extrusionHeight = 0;
-    int polygonOperation = 0;      // 932: 0 "Klip", 1 "Fælles", 2 "Ikke fælles", 3 "Samlet"
-    std::string newObjectCode;     // 940
-    double maxPointDistance = 1.0; // 941; negative: the command was cancelled
-    int heightMode = 0;            // 903/911 height of the new points
-    int colourTolerance = 10;      // 931, 0-100
-    double maxSagitta = 0.5;       // 931 "Maks. Pilehøjde"
-    int squareNetLevel = 2;        // 12/22, index into squareNetSizes
+    int polygonOperation = 0;  // 932: 0 "Klip", 1 "Fælles", 2 "Ikke fælles", 3 "Samlet"
+    std::string newObjectCode; // 940
+    int heightMode = 0;        // 903/911 height of the new points
+    int colourTolerance = 10;  // 931, 0-100
+    double maxSagitta = 0.5;   // 931 "Maks. Pilehøjde"
+    int squareNetLevel = 2;    // 12/22, index into squareNetSizes
 };
 
 // The answer of the cylinder window ("Cylinder/cone").
@@ -128,8 +115,6 @@ public:
     virtual std::optional<std::array<std::string, 3>> scaleFactors() { return std::nullopt; }
     // 603: the calculator adds its parametric object around the point.
     virtual void placeCalculatorObject(double x, double y, double z) { (void)x, (void)y, (void)z; }
-    // 948: the object window shows the picked object again.
-    virtual void showObject(const punkttype& first) { (void)first; }
 };
 
 // What the picks keep between clicks (editor.ports.state<PickState>()).
@@ -150,8 +135,6 @@ struct PickState {
     // drawing mode (2, 0) with newType 11 inserts it.
     punkttype* insertAfter = nullptr;
     char insertDigit = '1';
-    // 927/935: the lines collected for the picture list window.
-    std::vector<std::string> pictureLines;
     // The object of the last pick: its vertices, its hit, the model's edit count then.
     std::vector<punkttype*> object;
     const punkttype* objectHit = nullptr;

@@ -23,8 +23,12 @@
 #include "kuz/model/terrain.h"
 #include "kuz/selection/parallel_copy.h"
 #include "kuz/selection/picture_lines.h"
+#include "kuz/window/drawing_commands.h"
 #include "kuz/window/mode_table.h"
 #include "kuz/window/pick_modes_frame.h"
+#include "kuz/window/picture_window_commands.h"
+#include "kuz/window/snap_entry.h"
+#include "kuz/window/terrain_family.h"
 #include "platform/ui_port.h"
 
 #include <algorithm>
@@ -37,6 +41,16 @@ namespace {
 
 PickParameters& params(KuzEditor& e) {
     return e.ports.state<PickParameters>();
+}
+
+// 941: the largest point distance as typed in the number palette ("Max Punkt-afstand")
+// while it shows, else as the command set it.
+double strokeDistance(KuzEditor& e) {
+    const EntryState& typed = e.ports.state<EntryState>();
+    if (typed.numberShown && typed.numberLabel == "Max Punkt-afstand" &&
+        !isUndefinedReal(typed.enteredNumber))
+        return typed.enteredNumber;
+    return e.ports.state<TerrainState>().strokeDistance;
 }
 
 // The object pick of the information and attribute modes, with the pointer put back.
@@ -104,11 +118,6 @@ void attributeDown(KuzEditor& e, const MapMouse& m) {
         setGroupOfObject(e.model, e.model.activeGroup);
         changed(e);
         return;
-    case 948:
-        if (PickDialogPort* port = dialogs(e))
-            if (punkttype* first = objectStart(e, h.point, false))
-                port->showObject(*first);
-        return;
     default:
         return;
     }
@@ -117,9 +126,14 @@ void attributeDown(KuzEditor& e, const MapMouse& m) {
 // ---- 900, 910, 913, 926, 929, 930, 936, 941: line and area edits ----
 
 void editDown(KuzEditor& e, const MapMouse& m) {
+    const int mode = e.state;
+    // A cancelled stroke distance ends the mode at any click.
+    if (mode == 941 && strokeDistance(e) < 0) {
+        e.InfoState();
+        return;
+    }
     if (rightEnds(e, m))
         return;
-    const int mode = e.state;
     // Reversing, deleting and stroking follow arcs and splines; the others their chords.
     if (mode == 930)
         base::writeDebugLog("select_point");
@@ -216,7 +230,7 @@ void editDown(KuzEditor& e, const MapMouse& m) {
                 objectNotFound();
             return;
         }
-        const double spacing = params(e).maxPointDistance;
+        const double spacing = strokeDistance(e);
         const std::vector<CurveVertex> input = loadSplineVertices(e.model);
         const std::vector<CurveVertex> curve = splineThroughVertices(e.model, input, 1, spacing);
         if (curve.empty())
@@ -578,11 +592,21 @@ void pictureAreaDown(KuzEditor& e, const MapMouse& m) {
                 frame.height = size.second;
             }
         }
-        std::vector<std::string>& lines = pickState(e).pictureLines;
-        if (e.state == 927)
+        // The lists "&Afbryd" saves (the picture window's command started them).
+        DrawingSession& session = e.ports.state<DrawingSession>();
+        std::vector<std::string>& lines =
+            e.state == 927 ? session.imageMapLines : session.textureLines;
+        if (e.state == 927) {
             selection::imageMapArea(frame, first, lines);
-        else
+        } else if (frame.picture) {
+            // The texture is the file "&Tekstur" kept; the line's blanks-to-"#" rewrite
+            // works on a copy, so the picture keeps its name in the picture window.
+            Picture_type named = *frame.picture;
+            const std::string& kept = pictureWindowState(e).textureFile;
+            named.PictName = kept.empty() ? named.FileName : kept;
+            frame.picture = &named;
             selection::textureMeshLine(frame, first, lines);
+        }
     }
     e.wr_prompt("Udpeg hj\xF8rne i flade, H\xF8jreklik for afbryd");
 }
@@ -699,7 +723,7 @@ std::vector<std::size_t> traceOutline(const std::vector<PixelPoint>& outline) {
 }
 
 void registerObjectModes(ModeTable& modes) {
-    for (int mode : {901, 902, 907, 917, 940, 948, 953})
+    for (int mode : {901, 902, 907, 917, 940, 953})
         modes.add({mode,
                    anySubstate,
                    "an attribute of a picked object",

@@ -13,16 +13,19 @@
 #include "kuz/terrain/ear_clipping.h"
 #include "kuz/window/mode_table.h"
 #include "kuz/window/pick_modes_frame.h"
+#include "kuz/window/terrain_family.h"
 #include "platform/ui_port.h"
 
+#include <array>
 #include <cmath>
 
 namespace zov::kuz::window::picks {
 
 namespace {
 
-PickParameters& params(KuzEditor& e) {
-    return e.ports.state<PickParameters>();
+// The values the commands of the 3D menu asked before the clicks.
+const TerrainState& asked(KuzEditor& e) {
+    return e.ports.state<TerrainState>();
 }
 
 constexpr double tolerance = 1e-6;
@@ -48,8 +51,9 @@ void boxDown(KuzEditor& e, const MapMouse& m) {
     if (m.button == MouseButton::Right)
         return;
     const base::Vector3 o = placement(e, m);
-    const PickParameters& p = params(e);
-    const double x = o.x, y = o.y, z = o.z, W = p.boxWidth, L = p.boxLength, H = p.boxHeight;
+    // "Længde" L along the second coordinate, "Bredde" W along the first, "Højde" H.
+    const std::array<double, 3>& size = asked(e).solidSize;
+    const double x = o.x, y = o.y, z = o.z, W = size[1], L = size[0], H = size[2];
     const bool pyramid = e.state == 943;
     if (!pyramid)
         newGroup(e); // the pyramid's faces join the current group
@@ -82,7 +86,7 @@ void sphereDown(KuzEditor& e, const MapMouse& m) {
     if (m.button == MouseButton::Right)
         return;
     const base::Vector3 c = placement(e, m);
-    const double R = params(e).sphereRadius;
+    const double R = asked(e).sphereRadius;
     newGroup(e);
     const auto corner = [&](int lambda, int phi) {
         const double l = static_cast<float>(lambda * M_PI / 180);
@@ -106,17 +110,17 @@ void spiralDown(KuzEditor& e, const MapMouse& m) {
     if (m.button == MouseButton::Right)
         return;
     const base::Vector3 c = placement(e, m, true); // a spiral never takes the terrain height
-    const PickParameters& p = params(e);
+    const TerrainState& p = asked(e);
     if (p.spiralTurns < 1)
         return;
     const double t = p.spiralTurns;
     const double dz = p.spiralHeight / 35 / t;
-    const double r = p.spiralConical ? p.spiralRadius / 35 / t : p.spiralRadius;
+    const double r = p.spiralConic ? p.spiralRadius / 35 / t : p.spiralRadius;
     newGroup(e);
     const int steps = 35 * p.spiralTurns;
     for (int f = 0; f <= steps; ++f) {
         const double a = f * 10 * M_PI / 180;
-        const double k = p.spiralConical ? f : 1;
+        const double k = p.spiralConic ? f : 1;
         addCodedPoint(e.model, '0', "-", c.z + f * dz, c.y + std::sin(a) * r * k,
                       c.x + std::cos(a) * r * k);
     }
@@ -193,11 +197,11 @@ void extrudeOrTriangulateDown(KuzEditor& e, const MapMouse& m) {
     }
     bool made = false;
     if (e.state == 944) {
-        const PickParameters& p = params(e);
+        const TerrainState& p = asked(e);
         construct::GeometryWork gw = work(e);
         made = construct::extrudeObject3D(gw, h.point,
                                           static_cast<construct::ExtrusionHeight>(p.extrusionKind),
-                                          p.extrusionTop, p.extrusionHeight)
+                                          p.extrusionTops, p.extrusionHeight)
                    .walls > 0;
     } else {
         made = triangulateObject(e.model, e.model.pickedObjectNo) > 0;

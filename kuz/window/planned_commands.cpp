@@ -20,20 +20,10 @@ struct Planned {
 // that builds one deletes its line.
 // clang-format off
 constexpr Planned planned[] = {
-    {"&Filer"_cp, "Ge&m valgte"_cp},
-    {"&Filer"_cp, "Tekst &Editor"_cp},
     {"&Rediger"_cp, "&Nyt punkt"_cp},
-    {"&Rediger"_cp, "S&plit"_cp},
-    {"&Tekst"_cp, "&Ny tekst"_cp},
     {"&Tekst"_cp, "&Tekster"_cp},
-    {"&Udvælg"_cp, "Vælg i &polygon"_cp},
-    {"&Udvælg"_cp, "Vælg i polygon (give&n)"_cp},
-    {"&Udvælg"_cp, "Vælg &speciel"_cp},
-    {"V&algte"_cp, "Proj. &valgte på linie"_cp},
     {"&Mål"_cp, "Vis &Koordinater"_cp},
     {"&Par"_cp, "Snap &DTM"_cp},
-    {"V&algte"_cp, "In&dsæt Info"_cp},
-    {"&Konstruktion"_cp, "Spl&it"_cp},
 };
 // clang-format on
 

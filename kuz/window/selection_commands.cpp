@@ -146,11 +146,22 @@ double planeDistance(double x1, double y1, double x2, double y2) {
 // list is walked; positions are read again only where coordinates need larger cells.
 class CellOrder {
 public:
-    explicit CellOrder(double tolerance) : m_cell(tolerance) {}
+    // Empties the order for a new search; the buffers keep their room, so a search over
+    // a catalogue of the same size asks the system for no new memory.
+    void reset(double tolerance) {
+        m_order.clear();
+        m_cell = tolerance;
+        m_extent = 1;
+        m_firstColumn = m_firstRow = std::numeric_limits<std::int64_t>::max();
+        m_maxColumn = m_maxRow = 0;
+        m_rowBits = 0;
+    }
 
     void add(double x, double y) {
         m_extent = std::max({m_extent, std::abs(x), std::abs(y)});
-        m_order.push_back({rawKey(x, y), static_cast<std::uint32_t>(m_order.size())});
+        const std::uint64_t key = rawKey(x, y);
+        track(key);
+        m_order.push_back({key, static_cast<std::uint32_t>(m_order.size())});
     }
     void reserve(std::size_t n) { m_order.reserve(n); }
 
@@ -160,19 +171,15 @@ public:
         // numbers' 32 bits; a larger cell only brings more records to the distance test.
         if (m_cell < m_extent * 0x1p-29) {
             m_cell = m_extent * 0x1p-29;
+            m_firstColumn = m_firstRow = std::numeric_limits<std::int64_t>::max();
+            m_maxColumn = m_maxRow = 0;
             for (Cell& c : m_order) {
                 const auto [x, y] = position(c.id);
                 c.key = rawKey(x, y);
+                track(c.key);
             }
         }
-        std::int64_t maxColumn = 0, maxRow = 0;
-        for (const Cell& c : m_order) {
-            const std::int64_t cx = rawColumn(c.key), cy = rawRow(c.key);
-            m_firstColumn = std::min(m_firstColumn, cx);
-            m_firstRow = std::min(m_firstRow, cy);
-            maxColumn = std::max(maxColumn, cx);
-            maxRow = std::max(maxRow, cy);
-        }
+        const std::int64_t maxColumn = m_maxColumn, maxRow = m_maxRow;
         if (m_order.empty())
             m_firstColumn = m_firstRow = 0;
         // One spare cell either side, for the neighbours of the outermost records.
@@ -193,30 +200,30 @@ public:
         radixSort(counts);
     }
 
-    // For every record, whether a record other than itself lies near it.
+    // For every record, whether a record other than itself lies near it. Each pair of
+    // neighbouring cells is visited once, from its right or upper cell, and the pair
+    // tested both ways: the records after this one in its column up to one row above
+    // (the order is column by column, row by row), and the left column's three rows.
     template <class Near> std::vector<bool> haveNeighbours(Near near) const {
-        std::vector<bool> has(m_order.size());
-        std::size_t from[3] = {0, 0, 0};
-        const std::uint64_t rowMask = (std::uint64_t{1} << m_rowBits) - 1;
-        for (std::size_t pos = 0; pos < m_order.size(); ++pos) {
+        const std::size_t n = m_order.size();
+        std::vector<bool> has(n);
+        const auto pair = [&](std::uint32_t a, std::uint32_t b) {
+            if (!has[a] && near(a, b))
+                has[a] = true;
+            if (!has[b] && near(b, a))
+                has[b] = true;
+        };
+        const std::uint64_t column = std::uint64_t{1} << m_rowBits; // one column apart
+        std::size_t left = 0;
+        for (std::size_t pos = 0; pos < n; ++pos) {
             const Cell& c = m_order[pos];
-            // Keys of the three runs: one column is 1 << rowBits apart, one row is 1.
-            const std::uint64_t own = c.key & ~rowMask, row = c.key & rowMask;
-            for (int d = 0; d < 3 && !has[c.id]; ++d) {
-                const std::uint64_t column = own + (std::uint64_t(d) << m_rowBits);
-                const std::uint64_t first = column - (std::uint64_t{1} << m_rowBits) + row - 1;
-                const std::uint64_t last = first + 2;
-                std::size_t& k = from[d];
-                while (k < m_order.size() && m_order[k].key < first)
-                    ++k;
-                for (std::size_t j = k; j < m_order.size() && m_order[j].key <= last; ++j) {
-                    const std::uint32_t other = m_order[j].id;
-                    if (other != c.id && near(c.id, other)) {
-                        has[c.id] = true;
-                        break;
-                    }
-                }
-            }
+            for (std::size_t j = pos + 1; j < n && m_order[j].key <= c.key + 1; ++j)
+                pair(c.id, m_order[j].id);
+            const std::uint64_t first = c.key - column - 1, last = first + 2;
+            while (left < n && m_order[left].key < first)
+                ++left;
+            for (std::size_t j = left; j < n && m_order[j].key <= last; ++j)
+                pair(c.id, m_order[j].id);
         }
         return has;
     }
@@ -248,6 +255,13 @@ private:
         return static_cast<std::uint64_t>(static_cast<std::uint32_t>(cellOf(x))) << 32 |
                static_cast<std::uint32_t>(cellOf(y));
     }
+    void track(std::uint64_t key) {
+        const std::int64_t cx = rawColumn(key), cy = rawRow(key);
+        m_firstColumn = std::min(m_firstColumn, cx);
+        m_firstRow = std::min(m_firstRow, cy);
+        m_maxColumn = std::max(m_maxColumn, cx);
+        m_maxRow = std::max(m_maxRow, cy);
+    }
     static std::int64_t rawColumn(std::uint64_t key) {
         return static_cast<std::int32_t>(key >> 32);
     }
@@ -266,7 +280,8 @@ private:
     }
     // Least significant digit first, over the key's used bits.
     void radixSort(std::vector<std::array<std::uint32_t, digitCount>>& counts) {
-        std::vector<Cell> sorted(m_order.size());
+        std::vector<Cell>& sorted = m_sorted;
+        sorted.resize(m_order.size());
         for (std::size_t d = 0; d < counts.size(); ++d) {
             auto& count = counts[d];
             std::uint32_t at = 0;
@@ -279,11 +294,12 @@ private:
         }
     }
 
-    std::vector<Cell> m_order;
-    double m_cell;
+    std::vector<Cell> m_order, m_sorted;
+    double m_cell = 1;
     double m_extent = 1;
     std::int64_t m_firstColumn = std::numeric_limits<std::int64_t>::max();
     std::int64_t m_firstRow = std::numeric_limits<std::int64_t>::max();
+    std::int64_t m_maxColumn = 0, m_maxRow = 0;
     int m_rowBits = 0;
 };
 
@@ -294,9 +310,13 @@ private:
 template <class Record, class Take, class Distance>
 void selectNear(Model& model, Record* head, std::size_t expected, Take take, double tolerance,
                 bool allInPlace, Distance distance, bool progress) {
-    std::vector<Record*> records;
+    // Kept from search to search (the main thread's alone): a repeated search over a
+    // large catalogue spends its time on the records, not on fresh pages.
+    static std::vector<Record*> records;
+    static CellOrder order;
+    records.clear();
     records.reserve(expected);
-    CellOrder order(tolerance);
+    order.reset(tolerance);
     order.reserve(expected);
     for (Record* r = head; r; r = r->next)
         if (take(*r)) {
@@ -395,18 +415,27 @@ void extendSelectionToObjects(Model& model, bool select) {
     });
 }
 
-bool insideDrawPolygon(const Model& model, double x, double y) {
+namespace {
+
+// The drawing list as the ring of the inside test; empty with fewer than three vertices.
+// A polygon drawn without its closing vertex is closed here: an open ring would count
+// crossings of a figure that does not exist.
+std::vector<const punkttype*> drawRing(const Model& model) {
     std::vector<const punkttype*> ring;
     for (const punkttype* v = model.drawHead; v; v = v->next)
         ring.push_back(v);
     if (ring.size() < 3)
-        return false;
-    // A polygon drawn without its closing vertex is closed here: an open ring would
-    // count crossings of a figure that does not exist.
+        return {};
     const bool closed = planeDistance(ring.front()->xp, ring.front()->yp, ring.back()->xp,
                                       ring.back()->yp) <= 0.001;
     if (!closed)
         ring.push_back(ring.front());
+    return ring;
+}
+
+bool insideRing(const std::vector<const punkttype*>& ring, double x, double y) {
+    if (ring.empty())
+        return false;
     double ty = y;
     int crossings = 0;
     for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
@@ -428,10 +457,18 @@ bool insideDrawPolygon(const Model& model, double x, double y) {
     return crossings % 2 == 1;
 }
 
+} // namespace
+
+bool insideDrawPolygon(const Model& model, double x, double y) {
+    return insideRing(drawRing(model), x, y);
+}
+
 void selectInDrawPolygon(Model& model, bool select, bool wholeObjects, bool textsShown) {
+    // The ring once for the whole walk.
+    const std::vector<const punkttype*> ring = drawRing(model);
     for (punkttype* p = model.pointHead; p; p = p->next)
         if (p->vis && p->scaleOK && p->slettet == 0 && isCodeVisible(model, p->pkode.view()) &&
-            insideDrawPolygon(model, p->xp, p->yp))
+            insideRing(ring, p->xp, p->yp))
             model.setSelected(p, select);
     if (wholeObjects)
         extendSelectionToObjects(model, select);
@@ -439,7 +476,7 @@ void selectInDrawPolygon(Model& model, bool select, bool wholeObjects, bool text
         return;
     for (txt_type* t = model.textHead; t; t = t->next)
         if (t->vis && t->scaleOK && t->slettet == 0 && isCodeVisible(model, t->pkode.view()) &&
-            insideDrawPolygon(model, t->xp, t->yp))
+            insideRing(ring, t->xp, t->yp))
             model.setSelected(t, select);
 }
 
@@ -857,6 +894,8 @@ void registerSelectionModes(ModeTable& modes) {
 
 void registerSelectionCommands(CommandTable& c) {
     const std::string select = std::string("&Udvælg"_cp);
+    // The selections by a property of the records.
+    const std::string special = select + std::string("/Vælg &speciel"_cp);
     c.add({"Vlgivindue1Click", select, std::string("Vælg i vin&due"_cp), "", windowCommand, {}});
     c.add({"Vlgivinduesk1Click",
            select,
@@ -864,11 +903,11 @@ void registerSelectionCommands(CommandTable& c) {
            "",
            screenWindowCommand,
            {}});
-    c.add({"Dobbeltpkt1Click", select, "&Dobbeltpkt.", "", duplicatesCommand, {}});
-    c.add({"Koteinterval1Click", select, "&Kote-interval", "", heightIntervalCommand, {}});
-    c.add({"Oprindelse1Click", select, "Op&rindelse", "", originCommand, {}});
-    c.add({"Quadblok1Click", select, "Quadblok", "", blockCommand, {}});
-    c.add({"Punktkode1Click", select, "&Punktkode", "", codeCommand, {}});
+    c.add({"Dobbeltpkt1Click", special, "&Dobbeltpkt.", "", duplicatesCommand, {}});
+    c.add({"Koteinterval1Click", special, "&Kote-interval", "", heightIntervalCommand, {}});
+    c.add({"Oprindelse1Click", special, "Op&rindelse", "", originCommand, {}});
+    c.add({"Quadblok1Click", special, "Quadblok", "", blockCommand, {}});
+    c.add({"Punktkode1Click", special, "&Punktkode", "", codeCommand, {}});
     c.add({"Gruppe1Click", select, "&Gruppe", "", selectGroupCommand, {}});
     c.add({"Tilfoejgruppe1Click",
            "V&algte",
@@ -891,7 +930,7 @@ void registerSelectionCommands(CommandTable& c) {
            {}});
     c.add({"Aktivgruppe1Click", "&Par", "Aktiv &gruppe", "", activeGroupCommand, {}});
     c.add({"Nygruppe1Click", "&Rediger", "Ny &gruppe", "", newGroupCommand, {}});
-    c.add({"Lukhuller1Click", select, "Luk &huller", "", lineGapsCommand, {}});
+    c.add({"Lukhuller1Click", special, "Luk &huller", "", lineGapsCommand, {}});
     c.add({"FindInfo1Click",
            "&Rediger",
            "Find Inf&o",

@@ -13,6 +13,7 @@
 #include "kuz/terrain/terrain_menu.h"
 #include "kuz/window/construct_family.h"
 #include "kuz/window/editor.h"
+#include "kuz/window/snap_entry.h"
 #include "platform/cp1252.h"
 #include "platform/ui_port.h"
 
@@ -237,6 +238,11 @@ void solidCommand(KuzEditor& e, std::string_view handler) {
         s.strokeDistance = 1.0;
     }
     enterMode(e, *m);
+    if (handler == "Stroke1Click") {
+        // The distance is typed in the number palette while the mode runs.
+        e.ports.state<EntryState>().enteredNumber = s.strokeDistance;
+        showNumberEntry(e, "Max Punkt-afstand");
+    }
 }
 
 // "&Kvadratnet": the net size first ("Valg"); closing it returns to Info.

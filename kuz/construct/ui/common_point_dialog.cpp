@@ -192,6 +192,11 @@ void TtransFrm::Button1Click() {
         return;
     if (!platform::ui().accept("Udfør transformation ?"_cp))
         return;
+    if (pictureFlag && !m_resultOptions.spatial) {
+        if (placePicture && placePicture(*m_result))
+            accept();
+        return;
+    }
     applyTransformation(m_work.model, *m_result);
     accept();
 }

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -51,6 +52,13 @@ public:
     QPushButton* Button5 = nullptr;
     QPushButton* P3Udpeg = nullptr;
     QMenu* PopupMenu1 = nullptr;
+
+    // Set when the window serves the picture window: "&OK" hands the plane result to
+    // `placePicture` (the chosen picture is placed by it) instead of moving the selection;
+    // a 3D result still moves the selected points. `placePicture` answers whether it
+    // placed the picture (the window stays open when it did not).
+    bool pictureFlag = false;
+    std::function<bool(const TransformationResult&)> placePicture;
 
 signals:
     void pickRequested();

@@ -104,6 +104,13 @@ Tzov3shpF::Tzov3shpF(const ShapeDialogStart& start, QWidget* parent)
                 outputField->setText(file);
         });
         row->addWidget(browse);
+        // The export shows no editor button (the output is a binary shapefile).
+        QPushButton* editOut = button("Redigér");
+        editOut->setObjectName("editOutfile");
+        editOut->setToolTip(u("Åbn filen i tekst-editor"));
+        editOut->hide();
+        connect(editOut, &QPushButton::clicked, this, &Tzov3shpF::editOutFileClick);
+        row->addWidget(editOut);
         filesLayout->addLayout(row);
         filesLayout->addStretch();
     } else {
@@ -152,8 +159,13 @@ Tzov3shpF::Tzov3shpF(const ShapeDialogStart& start, QWidget* parent)
                 for (int c = 0; c < grid->columnCount(); ++c)
                     delete grid->takeItem(r, c);
         });
+        QPushButton* editIn = button("Redigér");
+        editIn->setObjectName("editInfile");
+        editIn->setToolTip(u("Åbn den valgte fil i tekst-editor"));
+        connect(editIn, &QPushButton::clicked, this, &Tzov3shpF::editInFileClick);
         row->addWidget(add);
         row->addWidget(clear);
+        row->addWidget(editIn);
         row->addStretch();
         filesLayout->addLayout(row);
     }
@@ -273,6 +285,18 @@ Tzov3shpF::Tzov3shpF(const ShapeDialogStart& start, QWidget* parent)
         pages->addTab(page, u("Område"));
     }
     layout->addLayout(startCloseRow(this, [this] { StartClick(); }));
+}
+
+void Tzov3shpF::editInFileClick() {
+    const int r = currentRow();
+    if (!openInTextEditor || r < 1 || !grid->item(r, 1) || grid->item(r, 1)->text().isEmpty())
+        return;
+    openInTextEditor(grid->item(r, 1)->text());
+}
+
+void Tzov3shpF::editOutFileClick() {
+    if (openInTextEditor && outputField && !outputField->text().trimmed().isEmpty())
+        openInTextEditor(outputField->text().trimmed());
 }
 
 int Tzov3shpF::currentRow() const {

@@ -35,6 +35,12 @@ public:
     void StartClick();
     // A double click on a row's code: the code dialog "Kode" (TdefCodeF).
     void editRowCode(int row);
+    // "editInfile" / "editOutfile": the file of the current grid row (import) or of the
+    // output field (export) opens in the text editor through `openInTextEditor` (the
+    // window's routine for every text file; nothing happens without it).
+    void editInFileClick();
+    void editOutFileClick();
+    std::function<void(const QString& file)> openInTextEditor;
 
     QTabWidget* pages = nullptr;
     QTableWidget* grid = nullptr;

@@ -92,11 +92,17 @@ TEST(Capabilities, WmsThemesSystemsBoxesAndFormats) {
     const Capabilities crs = readCapabilities(
         ServiceKind::Wms, CapabilityKind::ReferenceSystems,
         R"(<WMS_Capabilities><capability><layer><crs>EPSG:25832</crs>)"
-        R"(<boundingbox CRS="EPSG:25832" minx="1" miny="2" maxx="3+1" maxy="4"/></layer>)"
-        R"(</capability></WMS_Capabilities>)");
-    ASSERT_EQ(crs.boxes.size(), 1u);
+        R"(<boundingbox CRS="EPSG:25832" minx="1" miny="2" maxx="3+1" maxy="4"/>)"
+        R"(<boundingbox CRS="EPSG:4326" minx="9.5e-01" miny="6.1e+06" maxx="6.1001E+06" )"
+        R"(maxy="1e+"/></layer></capability></WMS_Capabilities>)");
+    ASSERT_EQ(crs.boxes.size(), 2u);
     EXPECT_EQ(crs.boxes[0].refSys, "EPSG:25832");
     EXPECT_EQ(crs.boxes[0].maxx, 4); // evaluated as an expression
+    // Signed exponents, as servers print large numbers; a broken one stays undefined.
+    EXPECT_EQ(crs.boxes[1].minx, 0.95);
+    EXPECT_EQ(crs.boxes[1].miny, 6100000);
+    EXPECT_EQ(crs.boxes[1].maxx, 6100100);
+    EXPECT_EQ(crs.boxes[1].maxy, -999.999);
 }
 
 TEST(Capabilities, WcsAndWfs) {

@@ -25,10 +25,12 @@ TEST(ServiceRequests, FeatureInfoByVersionAndAxisOrder) {
     s.URL = "https://h/wms";
     s.Layers = "skel";
     s.Wmtver = "VERSION=1.3.0";
-    EXPECT_EQ(featureInfoAddress(s, canvas(), 10, 20, "NE", "EPSG:25832"),
-              "https://h/wms?VERSION=1.3.0&CRS=EPSG:25832&REQUEST=GetFeatureInfo"
-              "&BBOX=500000.000,6200000.000,501000.000,6200800.000&WIDTH=1000&HEIGHT=800"
-              "&I=10&J=20&QUERY_LAYERS=skel&INFO_FORMAT=text/html&FEATURE_COUNT=10");
+    for (const char* axisOrder : {"NE", "EN"})
+        EXPECT_EQ(featureInfoAddress(s, canvas(), 10, 20, axisOrder, "EPSG:25832"),
+                  "https://h/wms?VERSION=1.3.0&CRS=EPSG:25832&REQUEST=GetFeatureInfo"
+                  "&BBOX=500000.000,6200000.000,501000.000,6200800.000&WIDTH=1000&HEIGHT=800"
+                  "&I=10&J=20&QUERY_LAYERS=skel&INFO_FORMAT=text/html&FEATURE_COUNT=10")
+            << axisOrder;
     s.Wmtver = "VERSION=1.1.1";
     const std::string other = featureInfoAddress(s, canvas(), 10, 20, "NW", "-");
     EXPECT_NE(other.find("&SRS=&REQUEST=GetFeatureInfo&BBOX=-501000.000,6200000.000,"

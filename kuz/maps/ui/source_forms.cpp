@@ -562,13 +562,19 @@ public:
                     run(m_actions.updateArea);
             });
         }
-        if (m_actions.showRequest) {
-            auto* show = new QCheckBox("Vis Request", this);
-            show->setChecked(*m_actions.showRequest);
-            bool* flag = m_actions.showRequest;
-            connect(show, &QCheckBox::toggled, this, [flag](bool on) { *flag = on; });
-            buttons->addWidget(show);
-        }
+        auto check = [&](const char* caption, bool* flag) {
+            if (!flag)
+                return;
+            auto* box = new QCheckBox(QString::fromUtf8(caption), this);
+            box->setChecked(*flag);
+            connect(box, &QCheckBox::toggled, this, [flag](bool on) { *flag = on; });
+            buttons->addWidget(box);
+        };
+        check("Vis Request", m_actions.showRequest);
+        if (kind == 0)
+            check("Auto opdatering", m_actions.autoUpdate);
+        if (kind == 1)
+            check("Slet før opdat.", m_actions.deleteBeforeUpdate);
         buttons->addStretch();
         button("&Luk", "", [this] { close(); });
         layout->addLayout(buttons);

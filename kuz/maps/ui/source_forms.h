@@ -63,6 +63,8 @@ struct SourceListActions {
     std::vector<std::string> codeItems;    // the WFS form's code box
     std::function<void()> extendWms;       // "&Udvid WMS"
     bool* showRequest = nullptr;           // "Vis Request"
+    bool* autoUpdate = nullptr;            // "Auto opdatering" (WMS)
+    bool* deleteBeforeUpdate = nullptr;    // "Slet før opdat." (WFS)
     std::function<void(int index)> fit;    // "&Tilpas": the view on the source's box, updated
 };
 

@@ -36,9 +36,8 @@ QPainterPath textOutlinePath(const DrawContext& ctx, const TextStyle& style,
     return placed.map(path);
 }
 
-int Vektor_txt(Model& model, const QPainterPath& path, double height) {
-    // The flattened figures, each a move and its lines; a closed figure's repeated start
-    // is not a point of its own, and a figure of a single point is no line.
+std::vector<OutlinePoint> flattenedOutline(const QPainterPath& path) {
+    // The flattened figures, each a move and its lines.
     std::vector<OutlinePoint> outline;
     for (QPolygonF polygon : path.toSubpathPolygons()) {
         const bool closed = polygon.size() > 2 && polygon.front() == polygon.back();
@@ -51,7 +50,11 @@ int Vektor_txt(Model& model, const QPainterPath& path, double height) {
                                k == 0 ? OutlinePoint::MoveTo : OutlinePoint::LineTo,
                                closed && k + 1 == polygon.size()});
     }
-    return addOutlinePoints(model, outline, height);
+    return outline;
+}
+
+int Vektor_txt(Model& model, const QPainterPath& path, double height) {
+    return addOutlinePoints(model, flattenedOutline(path), height);
 }
 
 } // namespace zov::kuz::render

@@ -3,10 +3,12 @@
 // and the new points that follow a flattened outline figure by figure.
 
 #include "kuz/model/render/primitives.h"
+#include "kuz/model/text_to_vector.h"
 
 #include <QPainterPath>
 
 #include <string>
+#include <vector>
 
 namespace zov::kuz {
 class Model;
@@ -18,6 +20,10 @@ namespace zov::kuz::render {
 // justification, rotation), in pixels; empty when plottxt would draw nothing.
 QPainterPath textOutlinePath(const DrawContext& ctx, const TextStyle& style,
                              const std::string& text, QPointF anchor);
+
+// The figures of a pixel path with their curves flattened, as text-to-vector reads them:
+// a closed figure's repeated start is no point of its own, a figure of one point no line.
+std::vector<OutlinePoint> flattenedOutline(const QPainterPath& path);
 
 // Vektor_txt: the pixel outline `path` (a text's or a symbol's, its curves flattened)
 // becomes new points after the last point: the active code with geometry 1 where the

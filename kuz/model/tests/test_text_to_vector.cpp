@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace zov::kuz {
 namespace {
 
@@ -226,6 +228,38 @@ TEST(TextToVectorCatalogueTest, ExplodedTextIsSavedAsOneAreaObject) {
     EXPECT_NEAR(first->xp, w.x, 1e-3);
     EXPECT_NEAR(first->yp, w.y, 1e-3);
     EXPECT_EQ(back.textCount, 1);
+}
+
+// An orthogonal point's symbol is turned where it is drawn: on its base line, not at
+// its station and offset.
+TEST(TextToVectorCatalogueTest, AnOrthogonalPointIsTakenWhereItIsDrawn) {
+    Model m;
+    LoadOptions o;
+    o.showWait = false;
+    ASSERT_TRUE(loadCatalogueText(m,
+                                  " 6 A            2001            100.000       200.000\r\n"
+                                  " 6 B            2001            100.000       300.000\r\n"
+                                  "51 A           \r\n"
+                                  "52 B           \r\n"
+                                  " 5 C            5000             20.000         3.000\r\n",
+                                  "orto.pkt", o));
+    const punkttype* a = m.pointHead;
+    const punkttype* b = a->next;
+    const punkttype* c = b->next;
+    ASSERT_TRUE(c && c->orto);
+    double x = 0, y = 0;
+    ASSERT_TRUE(targetPosition(m, {nullptr, const_cast<punkttype*>(c)}, x, y));
+    const double along = ((x - a->xp) * (b->xp - a->xp) + (y - a->yp) * (b->yp - a->yp)) / 100;
+    EXPECT_NEAR(along, 20, 1e-9);
+    EXPECT_NEAR(std::hypot(x - a->xp, y - a->yp), std::hypot(20.0, 3.0), 1e-9);
+    // Without its base line it has no place.
+    Model lone;
+    ASSERT_TRUE(loadCatalogueText(lone,
+                                  "51 A           \r\n52 B           \r\n"
+                                  " 5 C            5000             20.000         3.000\r\n",
+                                  "orto.pkt", o));
+    ASSERT_TRUE(lone.pointHead);
+    EXPECT_FALSE(targetPosition(lone, {nullptr, lone.pointHead}, x, y));
 }
 
 } // namespace

@@ -200,8 +200,9 @@ TEST_F(ConstructFamily, EveryTableRowIsBuiltOrStaysPlannedButNeverBoth) {
                 EXPECT_NE(p, caption + "@" + c->menu.substr(0, c->menu.find('/'))) << row.handler;
         }
     }
-    // Every row whose routine is built: 61 by this family, five by the selection figures.
-    EXPECT_EQ(registered, 66);
+    // Every row whose routine is built: 61 by this family, five by the selection figures,
+    // one ("Spl&it" of the texts) by the pick modes.
+    EXPECT_EQ(registered, 67);
 }
 
 struct ModeCase {

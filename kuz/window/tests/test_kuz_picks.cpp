@@ -9,6 +9,7 @@
 #include "kuz/model/magic_wand.h"
 #include "kuz/window/headless_editor.h"
 #include "kuz/window/pick_modes.h"
+#include "kuz/window/terrain_family.h"
 #include "platform/fake_ui_port.h"
 #include "tests/support/peers.h"
 #include "tests/support/program_run.h"
@@ -325,7 +326,7 @@ TEST_F(PickModes, OutlineTraceWithSagittaZeroKeepsTwoPointsAndTheIndexedTraceIsT
 }
 
 TEST_F(PickModes, SolidsByClick) {
-    PickParameters& p = run.editor().ports.state<PickParameters>();
+    TerrainState& p = run.editor().ports.state<TerrainState>();
     // A spiral of t turns has 35 t + 1 points ending at 350 t degrees; two are equal.
     p.spiralTurns = 2;
     p.spiralRadius = 10;
@@ -349,13 +350,13 @@ TEST_F(PickModes, SolidsByClick) {
     EXPECT_NE(first.front()->grp, second.front()->grp) << "each spiral in a new group";
 
     // A box of height 0 is only its bottom face; the pyramid joins the current group.
-    p.boxHeight = 0;
+    p.solidSize[2] = 0;
     enter(942);
     before = pointRecords();
     run.click(160, 60);
     EXPECT_EQ(livePoints(before).size(), 5u);
     const int group = run.model().activeGroup;
-    p.boxHeight = 4;
+    p.solidSize[2] = 4;
     enter(943);
     before = pointRecords();
     run.click(160, 60);
@@ -581,7 +582,7 @@ TEST_F(PickModes, EditsReportAMissAndStrokeEndsAnAreaWithItsDigit) {
     run.click(160, 60);
     EXPECT_EQ(ui.texts(UiCallKind::ShowError), std::vector<std::string>{"Punkt ikke fundet !"});
     // 941 on the square area: a dense line with the active code, ending with digit 8.
-    run.editor().ports.state<PickParameters>().maxPointDistance = 10;
+    run.editor().ports.state<TerrainState>().strokeDistance = 10;
     enter(941);
     const std::size_t before = pointRecords();
     run.click(250, 0);

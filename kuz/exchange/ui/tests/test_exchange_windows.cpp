@@ -41,6 +41,7 @@
 #include <QListWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -577,6 +578,18 @@ private slots:
         QCOMPARE(tab.grid->item(1, 1)->text(), QStringLiteral("/data/c.tab"));
         QCOMPARE(tab.grid->item(1, 0)->text(), QStringLiteral("100"));
         QVERIFY(!tab.grid->item(2, 1));
+        // "editInfile" hands the current row's file to the window's text-editor routine;
+        // the export shows no editor button.
+        QStringList opened;
+        tab.openInTextEditor = [&opened](const QString& file) { opened << file; };
+        tab.grid->setCurrentCell(1, 1);
+        tab.findChild<QPushButton*>(QStringLiteral("editInfile"))->click();
+        QCOMPARE(opened, QStringList{QStringLiteral("/data/c.tab")});
+        tab.grid->setCurrentCell(2, 1);
+        tab.editInFileClick();
+        QCOMPARE(opened.size(), 1);
+        QVERIFY(dialog.findChild<QPushButton*>(QStringLiteral("editOutfile"))->isHidden());
+        QVERIFY(!dialog.findChild<QPushButton*>(QStringLiteral("editInfile")));
     }
 
     void mifDialogAndDatabaseList() {
