@@ -443,15 +443,10 @@ TEST_F(ModeMachine, AMissingSuiteProgramIsNamed) {
     std::filesystem::remove_all(program);
 }
 
-TEST(CommandTable, PlannedCommandsShowDisabledAndBuiltOnesReplaceThem) {
+TEST(CommandTable, RowsWithoutAHandlerShowDisabledAndBuiltOnesReplaceThem) {
     HeadlessMap map(100, 100);
     KuzEditor editor(map);
     HeadlessEditor run;
-    // A planned command is named by its place ("&Tekster" of "&Vis" is built).
-    const Command* planned = run.editor().commands().find("&Tekst|&Tekster");
-    ASSERT_NE(planned, nullptr);
-    EXPECT_FALSE(planned->enabled());
-    EXPECT_FALSE(run.editor().runCommand("&Tekst|&Tekster"));
     CommandTable table;
     table.add({"a", "&Filer", "&Hent...", "", {}, {}});
     table.add({"a", "&Filer", "ignored", "Ctrl+H", [](KuzEditor&) {}, {}});
