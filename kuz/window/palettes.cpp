@@ -79,8 +79,9 @@ constexpr PaletteButton navigate[] = {
 
 // The sketch palette's size spin and colour swatch sit between these two (drawing family).
 constexpr PaletteButton sketch[] = {
-    {"Tegn i billede", "Aktiv"},
-    {"Gem som billede", "Gem som billede"},
+    // "Aktiv" is also the active result file's command.
+    {"Tegn i billede", "Aktiv", "SkitserClick"},
+    {"Gem som billede", "Gem som billede", "GemSkitsesomBilledeClick"},
 };
 
 constexpr Palette table[] = {
