@@ -200,6 +200,7 @@ TKuzMainForm::TKuzMainForm(platform::Settings& settings)
     connect(m_map, &MapWidget::contextMenuWanted, this, &TKuzMainForm::showMapMenu);
     buildMenus();
     buildPalettes();
+    completeSketchPalette(*m_editor, this);
     buildToolBar();
     buildStatusBar();
     m_dropTarget = new base::TDragFilesTrg(this);
@@ -455,7 +456,9 @@ void TKuzMainForm::buildPalettes() {
             auto* button = new QToolButton(window);
             button->setText(toQString(b.hint));
             button->setToolTip(toQString(b.hint));
-            const Command* c = m_editor->commands().findByCaption(b.command);
+            const Command* c = b.commandId.empty()
+                                   ? m_editor->commands().findByCaption(b.command)
+                                   : m_editor->commands().find(std::string(b.commandId));
             button->setEnabled(c && c->enabled());
             if (c) {
                 const std::string id = c->id;

@@ -77,6 +77,13 @@ constexpr PaletteButton navigate[] = {
     {"Næste vindue"_cp, "Næste Vindue"_cp},
 };
 
+// The sketch palette's size spin and colour swatch sit between these two (drawing family).
+constexpr PaletteButton sketch[] = {
+    // "Aktiv" is also the active result file's command.
+    {"Tegn i billede", "Aktiv", "SkitserClick"},
+    {"Gem som billede", "Gem som billede", "GemSkitsesomBilledeClick"},
+};
+
 constexpr Palette table[] = {
     {"Målefunktioner"_cp, "&Målefunktioner"_cp, "\\Software\\zov\\winstate\\kuz\\menum1", 1,
      measure},
@@ -88,6 +95,7 @@ constexpr Palette table[] = {
      panSelected},
     {"3D", "&3D", "\\Software\\zov\\winstate\\kuz\\menudt1", 8, threeD},
     {"Konstruktion", "&Konstruktion", "\\Software\\zov\\winstate\\kuz\\menuk1", 11, construct},
+    {"Skitsering", "&Skitsering", "\\Software\\zov\\winstate\\kuz\\menusp1", 10, sketch},
     {"Navigér"_cp, "&Navigér"_cp, "\\Software\\zov\\winstate\\kuz\\menunav1", 13, navigate},
 };
 
