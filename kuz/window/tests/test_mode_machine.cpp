@@ -480,6 +480,11 @@ TEST(CommandTable, RowsWithoutAHandlerShowDisabledAndBuiltOnesReplaceThem) {
                                    << " is the caption of more than one command";
             }
         }
+    // The palette's own point picks, which no menu has.
+    ASSERT_TRUE(run.editor().runCommand("VlgPunktClick"));
+    EXPECT_EQ(run.editor().state, 778);
+    ASSERT_TRUE(run.editor().runCommand("FravlgPunktClick"));
+    EXPECT_EQ(run.editor().state, 779);
     // Every mode pair has one owner: a second family's row would silently replace the first.
     for (const std::string& twice : run.editor().modes().replaced())
         ADD_FAILURE() << "mode pair registered twice: " << twice;
