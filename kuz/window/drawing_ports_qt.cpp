@@ -416,26 +416,12 @@ void completeSketchPalette(KuzEditor& editor, QWidget* mainWindow) {
     if (!layout)
         return;
     const QList<QToolButton*> buttons = palette->findChildren<QToolButton*>();
-    // The buttons run the sketch's own commands (another menu has an "&Aktiv" too).
-    const auto runs = [&editor, mainWindow](QToolButton* b, const char* text, const char* id) {
-        b->setText(QString::fromLatin1(text));
-        b->setEnabled(true);
-        QObject::disconnect(b, &QToolButton::clicked, nullptr, nullptr);
-        QObject::connect(b, &QToolButton::clicked, mainWindow, [&editor, mainWindow, id] {
-            try {
-                if (!editor.checkDrawing())
-                    editor.runCommand(id);
-            } catch (const std::exception& error) {
-                reportUnexpected(error);
-            }
-            mainWindow->activateWindow();
-        });
-    };
+    // The buttons run the sketch's own commands (by id: the palette table); short texts.
     for (QToolButton* b : buttons) {
         if (b->toolTip() == QStringLiteral("Tegn i billede"))
-            runs(b, "Tegn", "SkitserClick");
+            b->setText(QStringLiteral("Tegn"));
         else if (b->toolTip() == QStringLiteral("Gem som billede"))
-            runs(b, "Gem", "GemSkitsesomBilledeClick");
+            b->setText(QStringLiteral("Gem"));
     }
     DrawingSession& s = editor.ports.state<DrawingSession>();
     auto* size = new QSpinBox(palette);

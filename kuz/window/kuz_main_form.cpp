@@ -464,7 +464,9 @@ void TKuzMainForm::buildPalettes() {
             auto* button = new QToolButton(window);
             button->setText(toQString(b.hint));
             button->setToolTip(toQString(b.hint));
-            const Command* c = m_editor->commands().findByCaption(b.command);
+            const Command* c = b.commandId.empty()
+                                   ? m_editor->commands().findByCaption(b.command)
+                                   : m_editor->commands().find(std::string(b.commandId));
             button->setEnabled(c && c->enabled());
             if (c) {
                 const std::string id = c->id;

@@ -12,6 +12,8 @@ namespace zov::kuz::window {
 struct PaletteButton {
     std::string_view hint;    // the button's hint and text (Windows-1252)
     std::string_view command; // the caption of the command it runs (Windows-1252)
+    // The command's id where its caption is not unique among the menus.
+    std::string_view commandId = {};
 };
 
 struct Palette {

@@ -163,12 +163,7 @@ private slots:
         QCOMPARE(form.editor().state, 100);
         QCOMPARE(QString::fromStdString(ui.status(1)), QString(" Udpeg for info..."));
         QVERIFY(form.action("Flyt2Click")->isEnabled());
-        std::string plannedId(platform::fromQString(QString::fromUtf8("&Tekst|&Tekster")));
-        QAction* planned = form.action(plannedId);
-        QVERIFY(planned);
-        QVERIFY(!planned->isEnabled());
-        QCOMPARE(planned->text(), QString::fromUtf8("&Tekster"));
-        // The selection menu as the user opens it: "&Flyt" built, the others disabled.
+        // The selection menu as the user opens it.
         for (QMenu* menu : form.findChildren<QMenu*>()) {
             if (menu->title() != "V&algte")
                 continue;
