@@ -4,6 +4,15 @@
 set(ZOV_SHARED_DIR "${CMAKE_SOURCE_DIR}/../shared" CACHE PATH
     "Folder with the outside data used by tests (proj-dk definitions and the like)")
 
+# Window tests run on a virtual X display of their own through scripts/xvfb-run.sh (the
+# options of xvfb-run): with xvfb-run -a, tests started together race for one display
+# number and a test can land on another test's server. ZOV_XVFB_RUN stays unset without
+# Xvfb, so the modules' own look-up (and their missing-peer test) still decides.
+find_program(ZOV_XVFB_SERVER Xvfb)
+if(ZOV_XVFB_SERVER)
+    set(ZOV_XVFB_RUN "${CMAKE_SOURCE_DIR}/scripts/xvfb-run.sh")
+endif()
+
 # Our own code builds warning-free; third-party headers come in as system includes.
 # ZOV_WERROR (on in the scripts) makes every warning an error.
 function(zov_warnings target)

@@ -3,6 +3,7 @@
 // Run off screen and, under xvfb-run, on a real X server.
 
 #include "base/ui/stock_texts.h"
+#include "base/ui/tests/scripted_user.h"
 #include "terminal/tests/terminal_fixture.h"
 #include "terminal/ui/com_port_options.h"
 #include "terminal/ui/main_form.h"
@@ -52,12 +53,10 @@ template <class Window> void snapShown(Window& window, const QString& name) {
 // Pictures the modal window `open` shows, then closes it.
 void snapModal(const QString& name, const std::function<void()>& open) {
     bool taken = false;
-    QTimer::singleShot(300, [&] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            snap(modal, name);
-            taken = true;
-            modal->close();
-        }
+    zov::base::test::whenModal<QWidget>([&](QWidget* modal) {
+        snap(modal, name);
+        taken = true;
+        modal->close();
     });
     open();
     QVERIFY2(taken, qPrintable(name));

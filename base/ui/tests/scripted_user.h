@@ -1,16 +1,18 @@
 #pragma once
 // Acts as the user on the modal windows a test opens: each step waits until a new modal
 // window is up, then gets it. A window that stays up too long is closed, so a test fails
-// instead of hanging.
+// instead of hanging. `whenModal` answers a single window the same way.
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>
 
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 namespace zov::base::test {
@@ -64,6 +66,23 @@ private:
     int m_polls = 0;
     QTimer m_timer;
 };
+
+// Runs `answer` on the modal window of class T once it is up. The command that opens it may
+// turn the event loop first, and a loaded machine may take long: the look is repeated until
+// the window shows (for a minute at the least; then the test fails instead of hanging).
+template <typename T = QDialog>
+void whenModal(std::type_identity_t<std::function<void(T*)>> answer, int looks = 3000) {
+    QTimer::singleShot(20, [answer = std::move(answer), looks]() mutable {
+        auto* modal = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (modal && modal->isVisible()) {
+            answer(modal);
+            return;
+        }
+        if (looks <= 0)
+            QFAIL("the modal window never showed");
+        whenModal<T>(std::move(answer), looks - 1);
+    });
+}
 
 inline User::Step click(const QString& text) {
     return [text](QWidget* window) {

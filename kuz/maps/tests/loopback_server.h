@@ -40,7 +40,15 @@ public:
     std::string url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(m_port) + path;
     }
+    // True once the whole request has been read: the client is then waiting for the answer.
+    bool asked() const { return m_asked; }
+    // What the client sent, once the answer has gone out. A client that never comes within
+    // a minute gives an empty text: the test fails instead of hanging.
     std::string received() {
+        for (int i = 0; i < 6000 && !m_answered; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!m_answered)
+            ::shutdown(m_socket, SHUT_RDWR); // wakes the accept
         m_thread.join();
         m_thread = std::thread([] {});
         return m_request;
@@ -58,6 +66,7 @@ private:
                 break;
             m_request.append(buffer, static_cast<std::size_t>(got));
         }
+        m_asked = m_request.find("\r\n\r\n") != std::string::npos;
         if (m_silent) {
             while (!m_stop)
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -65,6 +74,7 @@ private:
             ::write(client, m_answer.data(), m_answer.size());
         }
         ::close(client);
+        m_answered = true;
     }
 
     std::string m_answer;
@@ -73,6 +83,8 @@ private:
     int m_port = 0;
     std::string m_request;
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_asked{false};
+    std::atomic<bool> m_answered{false};
     std::thread m_thread;
 };
 

@@ -3,6 +3,7 @@
 // the caption of its construction, a map click reaches the window through the installed port, and a
 // picture of every window goes to the build folder.
 
+#include "base/ui/tests/scripted_user.h"
 #include "demo_project.h"
 #include "kuz/construct/ui/common_point_dialog.h"
 #include "kuz/construct/ui/construction_points_dialog.h"
@@ -51,9 +52,7 @@ private:
     }
     // The modal dialog of a command: pictured and closed without an answer.
     static void closeModal(const char* name, const QString& caption) {
-        QTimer::singleShot(200, [name, caption] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
+        base::test::whenModal([name, caption](QDialog* dialog) {
             QCOMPARE(dialog->windowTitle(), caption);
             QVERIFY(dialog->grab().save(shot(name)));
             dialog->reject();

@@ -3,6 +3,7 @@
 // regard to case, and an edit in "Redigér" reaches the file for text fields only, read
 // back by shapelib itself; a value wider than its field is refused and the file stays.
 
+#include "base/ui/tests/scripted_user.h"
 #include "kuz/window/headless_editor.h"
 #include "kuz/window/selection_extra_dbase_window.h"
 #include "platform/cp1252.h"
@@ -49,9 +50,7 @@ private:
     }
     // The dialog "Redigér" answered: `values` into the value column by row, then OK.
     void answerRecordDialog(std::vector<std::pair<int, QString>> values, const char* picture) {
-        QTimer::singleShot(200, [this, values, picture] {
-            auto* dialog = qobject_cast<TdbaseFF*>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
+        base::test::whenModal<TdbaseFF>([this, values, picture](TdbaseFF* dialog) {
             for (const auto& [row, text] : values)
                 dialog->grid()->item(row, 1)->setText(text);
             if (picture)

@@ -6,6 +6,7 @@
 // and "3D Terræn" of the terrain box; each leaves its screenshot in the build folder.
 
 #include "base/core/editor_parameters.h"
+#include "base/ui/tests/scripted_user.h"
 #include "demo_project.h"
 #include "kuz/model/picture_list.h"
 #include "kuz/window/drawing_ports_qt.h"
@@ -61,11 +62,7 @@ template <class W> W* named(QWidget* in, const QString& text) {
 
 // Runs `body` on the modal dialog once it shows.
 void onDialog(std::function<void(QDialog*)> body) {
-    QTimer::singleShot(150, [body] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        QVERIFY(d);
-        body(d);
-    });
+    base::test::whenModal(body);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "base/core/project_settings.h"
 #include "base/core/text_file.h"
 #include "base/core/web_service_lists.h"
+#include "base/ui/tests/scripted_user.h"
 #include "demo_project.h"
 #include "kuz/maps/web_source_files.h"
 #include "kuz/selection/ui/kuz_param_form.h"
@@ -47,11 +48,7 @@ QString shot(const QString& name) {
 
 // Runs `check` on the modal dialog of class T once the command has opened it.
 template <typename T> void whenShown(std::function<void(T&)> check) {
-    QTimer::singleShot(200, [check] {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        QVERIFY2(dialog, "the dialog did not open");
-        check(*dialog);
-    });
+    base::test::whenModal<T>([check](T* dialog) { check(*dialog); });
 }
 
 void writeLines(const QString& path, const std::vector<std::string>& lines) {

@@ -6,6 +6,7 @@
 
 #include "base/core/text.h"
 #include "base/ui/reg_combo_box.h"
+#include "base/ui/tests/scripted_user.h"
 #include "demo_project.h"
 #include "kuz/model/model.h"
 #include "kuz/window/info_text_ports_qt.h"
@@ -69,9 +70,7 @@ private slots:
 
         // "Punkt Info": "&>" shows the next point; Afbryd stores nothing.
         QString shown;
-        QTimer::singleShot(300, [&] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            QVERIFY(dialog);
+        base::test::whenModal<QWidget>([&](QWidget* dialog) {
             QCOMPARE(dialog->windowTitle(), QString("Punkt Info"));
             QTest::mouseClick(buttonOf(dialog, "&>"), Qt::LeftButton);
             shown = dialog->findChild<QLineEdit*>("Edit1")->text();
@@ -101,9 +100,7 @@ private slots:
 
         // "In&dsæt Info": "Info linier" captioned "Indtast INFO-linier".
         QString caption;
-        QTimer::singleShot(300, [&] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            QVERIFY(dialog);
+        base::test::whenModal<QWidget>([&](QWidget* dialog) {
             caption = dialog->windowTitle();
             dialog->findChild<QPlainTextEdit*>()->setPlainText("Ledning: el");
             dialog->grab().save(shot("kuz-indtast-info.png"));

@@ -3,6 +3,7 @@
 // there and disabled), the palettes and the window geometry through a restart, and the
 // screenshots of the main window and a palette in the build folder.
 
+#include "base/ui/tests/scripted_user.h"
 #include "demo_project.h"
 #include "kuz/exchange/print_area.h"
 #include "kuz/model/catalogue_loader.h"
@@ -80,12 +81,10 @@ private slots:
         for (QMenu* menu : form.findChildren<QMenu*>())
             QVERIFY(!menu->actions().contains(form.action("Plot1Click")));
         QString title;
-        QTimer::singleShot(200, [&] {
-            auto* dialog = QApplication::activeModalWidget();
-            QVERIFY(dialog);
+        base::test::whenModal([&](QDialog* dialog) {
             title = dialog->windowTitle();
             dialog->grab().save(shot("kuz-shape-til-zov.png"));
-            static_cast<QDialog*>(dialog)->reject();
+            dialog->reject();
         });
         QVERIFY(form.editor().runCommand("Shapeformat1Click"));
         QCOMPARE(title, QString("Shape --> ZOV"));
@@ -173,16 +172,14 @@ private slots:
             menu->hide();
         }
         // The "Menuer" dialog lists the palettes ticked as they show.
-        QTimer::singleShot(200, [&] {
-            auto* dialog = QApplication::activeModalWidget();
-            QVERIFY(dialog);
+        base::test::whenModal([&](QDialog* dialog) {
             QCOMPARE(dialog->windowTitle(), QString("Menuer"));
             auto* list = dialog->findChild<QListWidget*>("CheckListBox1");
             QCOMPARE(list->count(), 10);
             QCOMPARE(list->item(3)->text(), QString::fromUtf8("Redigér objekt"));
             list->item(0)->setCheckState(Qt::Checked);
             dialog->grab().save(shot("kuz-menuer.png"));
-            static_cast<QDialog*>(dialog)->accept();
+            dialog->accept();
         });
         emit form.findChild<QToolBar*>("ToolBar1")->customContextMenuRequested(QPoint(1, 1));
         QVERIFY(form.paletteWindows().front()->isVisible());
@@ -269,9 +266,7 @@ private slots:
 
         const auto modal = [&](const char* picture, const QString& title,
                                std::function<void(QDialog*)> answer) {
-            QTimer::singleShot(700, [this, picture, title, answer] {
-                auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-                QVERIFY(dialog);
+            base::test::whenModal([this, picture, title, answer](QDialog* dialog) {
                 QCOMPARE(dialog->windowTitle(), title);
                 dialog->grab().save(shot(picture));
                 answer(dialog);
@@ -328,13 +323,10 @@ private slots:
         platform::Settings settings(settingsFile());
         TKuzMainForm form(settings);
         QString title;
-        QTimer::singleShot(300, [&] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            if (!dialog)
-                return;
+        base::test::whenModal([&](QDialog* dialog) {
             title = dialog->windowTitle();
             dialog->grab().save(shot("kuz-projektvalg.png"));
-            static_cast<QDialog*>(dialog)->reject();
+            dialog->reject();
         });
         QVERIFY(!form.FormCreate({}));
         QCOMPARE(title, QString::fromUtf8("ZOV - Åbn Projektmappe"));

@@ -3,6 +3,7 @@
 // stores it; a field with two numbers is refused; "Rediger tekst" and "Info linier"
 // show. Screenshots of the three dialogs are left in the build folder.
 
+#include "base/ui/tests/scripted_user.h"
 #include "demo_project.h"
 #include "kuz/model/model.h"
 #include "kuz/window/kuz_main_form.h"
@@ -67,9 +68,7 @@ private slots:
                 o->vis = false;
         const PixelPoint pixel = editor.model.view.worldToScreen(p->xp, p->yp);
         bool seen = false;
-        QTimer::singleShot(300, [&] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            QVERIFY(dialog);
+        base::test::whenModal<QWidget>([&](QWidget* dialog) {
             QCOMPARE(dialog->windowTitle(), QString("Punkt Info"));
             dialog->grab().save(shot("kuz-punkt-info.png"));
             auto* height = dialog->findChild<QLineEdit*>("Edit5");

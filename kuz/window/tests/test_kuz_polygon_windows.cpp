@@ -3,6 +3,7 @@
 // function name, a point pick fills the polygon window's code list, "&OK" reaches the
 // routine, and a picture of every window goes to the build folder.
 
+#include "base/ui/tests/scripted_user.h"
 #include "demo_project.h"
 #include "kuz/selection/ui/small_dialogs.h"
 #include "kuz/window/kuz_main_form.h"
@@ -115,9 +116,7 @@ private slots:
         buffer->close();
 
         // The modal choice: pictured and closed without "&OK", which returns to Info.
-        QTimer::singleShot(200, [] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
+        base::test::whenModal([](QDialog* dialog) {
             QCOMPARE(dialog->windowTitle(), QString("Polygon-operationer"));
             QVERIFY(dialog->grab().save(shot("kuz-polygon-valg.png")));
             dialog->reject();
@@ -125,9 +124,7 @@ private slots:
         QVERIFY(editor.runCommand("ValgvedUdpeg1Click"));
         QCOMPARE(editor.state, 100);
         // With "&OK" and "Samlet": the picks of two areas follow.
-        QTimer::singleShot(200, [] {
-            auto* dialog = qobject_cast<selection::TPolyOprF*>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
+        base::test::whenModal<selection::TPolyOprF>([](selection::TPolyOprF* dialog) {
             dialog->items[3]->setChecked(true);
             dialog->accept();
         });

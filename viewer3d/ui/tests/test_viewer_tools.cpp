@@ -4,6 +4,7 @@
 // windows and the pictures. Screenshots of the windows go to the build folder.
 
 #include "base/core/terrain_grid.h"
+#include "base/ui/tests/scripted_user.h"
 #include "platform/fake_ui_port.h"
 #include "platform/ui_port.h"
 #include "viewer3d/core/object_commands.h"
@@ -608,8 +609,8 @@ private slots:
         zov::platform::ScopedUiPort scoped(port);
         auto window = open(project, port);
         QVERIFY(window);
-        TplaceringF* placing = window->placementDialog();
-        QTimer::singleShot(200, placing, [placing] {
+        QVERIFY(window->placementDialog());
+        zov::base::test::whenModal<TplaceringF>([](TplaceringF* placing) {
             placing->value(0)->setValue(3);
             placing->value(9)->setValue(2);
             placing->accept();
@@ -626,7 +627,7 @@ private slots:
         QVERIFY(window->inputList().back().find(" 100.0 ") != std::string::npos);
         QCOMPARE(window->objects().table(ObjectKind::Symbol).back().Hint, std::string("100,100.0"));
         // The same code again: asked, No keeps the entry.
-        QTimer::singleShot(200, placing, [placing] {
+        zov::base::test::whenModal<TplaceringF>([](TplaceringF* placing) {
             placing->value(9)->setValue(5);
             placing->accept();
         });
@@ -642,7 +643,7 @@ private slots:
         QVERIFY(junk.open(QIODevice::WriteOnly));
         junk.close();
         const int symbols = window->objects().count(ObjectKind::Symbol);
-        QTimer::singleShot(200, placing, [placing] { placing->accept(); });
+        zov::base::test::whenModal<TplaceringF>([](TplaceringF* placing) { placing->accept(); });
         port.answerFile(project.path(QStringLiteral("junk.obj")).toStdString());
         QVERIFY(!window->fetchSymbol());
         QCOMPARE(window->objects().count(ObjectKind::Symbol), symbols);
@@ -828,10 +829,7 @@ private slots:
                 circles << b;
         QCOMPARE(circles.size(), 5);
         bool shown = false;
-        QTimer::singleShot(300, [&shown] {
-            auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr)
-                return;
+        zov::base::test::whenModal<QColorDialog>([&shown](QColorDialog* dialog) {
             shown = true;
             dialog->grab().save(buildFolder() + QStringLiteral("/viewer3d_lysfarve.png"));
             dialog->reject();
@@ -981,11 +979,7 @@ private slots:
                               QStringLiteral("&Afbryd Tegn"), QStringLiteral("&Afbryd")}));
         const int slot = window->objects().table(ObjectKind::Polygon)[0].Tag;
         QCOMPARE(window->codeTable().entry(slot).mat_code, std::string("BYG"));
-        QTimer::singleShot(300, [] {
-            auto* editor =
-                qobject_cast<zov::base::Tred3DKodfrm*>(QApplication::activeModalWidget());
-            if (editor == nullptr)
-                return;
+        zov::base::test::whenModal<zov::base::Tred3DKodfrm>([](zov::base::Tred3DKodfrm* editor) {
             editor->grab().save(buildFolder() + QStringLiteral("/viewer3d_symbologi.png"));
             editor->colourField()->setText(QStringLiteral("$000000FF"));
             editor->accept();

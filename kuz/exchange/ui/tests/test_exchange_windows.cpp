@@ -9,6 +9,7 @@
 #include "base/core/project_parameters.h"
 #include "base/ui/reg_combo_box.h"
 #include "base/ui/stock_texts.h"
+#include "base/ui/tests/scripted_user.h"
 #include "kuz/exchange/picture_size.h"
 #include "kuz/exchange/print_area.h"
 #include "kuz/exchange/ui/conversion_dialogs.h"
@@ -69,9 +70,12 @@ QString shotFolder() {
     return path;
 }
 
+// A loaded display server may take long to show a window: the wait is generous.
+constexpr int exposeMs = 60000;
+
 void snap(QWidget& window, const QString& name) {
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, exposeMs));
     QApplication::processEvents();
     const QImage image = window.grab().toImage();
     QVERIFY(!image.isNull());
@@ -518,12 +522,11 @@ private slots:
         // The code dialog: the text before "|" of the chosen line; for the file named like
         // a feature its entry's code is offered.
         QString box;
-        QTimer::singleShot(100, [&box] {
-            auto* dialog = QApplication::activeModalWidget();
-            QVERIFY(dialog && dialog->objectName() == QStringLiteral("TdefCodeF"));
+        base::test::whenModal([&box](QDialog* dialog) {
+            QCOMPARE(dialog->objectName(), QStringLiteral("TdefCodeF"));
             box = dialog->findChild<QCheckBox*>()->text();
             dialog->findChild<QComboBox*>()->setEditText(QStringLiteral(" 4711|Vejmidte"));
-            static_cast<QDialog*>(dialog)->accept();
+            dialog->accept();
         });
         import.editRowCode(4);
         QCOMPARE(box, QStringLiteral("Punktkode fra kodetabel (Ikke fundet)"));
@@ -745,13 +748,15 @@ private slots:
         box.setGeometry(50, 50, 60, 40);
         other.setGeometry(200, 120, 40, 30);
         owner.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        QVERIFY(QTest::qWaitForWindowExposed(&owner, exposeMs));
         QTest::mousePress(&other, Qt::LeftButton, {}, QPoint(20, 15));
         QTest::mouseRelease(&other, Qt::LeftButton, {}, QPoint(20, 15));
         QVERIFY(other.Focus());
         // A press inside the box, away from the handles, takes the focus and drags it.
+        // A move without buttons warps the display's pointer; its event comes back from the
+        // server when it comes.
         QTest::mouseMove(&box, QPoint(20, 20));
-        QCOMPARE(box.dragHandle(), TDragBox::dbDrag);
+        QTRY_COMPARE(box.dragHandle(), TDragBox::dbDrag);
         QTest::mousePress(&box, Qt::LeftButton, {}, QPoint(20, 20));
         QVERIFY(box.Focus() && !other.Focus());
         QMouseEvent drag(QEvent::MouseMove, QPointF(30, 25), box.mapToGlobal(QPointF(30, 25)),
@@ -761,7 +766,7 @@ private slots:
         QTest::mouseRelease(&box, Qt::LeftButton, {}, QPoint(30, 25));
         // The right handle: width 20 (under 3 x 7) is refused, 21 taken.
         QTest::mouseMove(&box, QPoint(57, 20));
-        QCOMPARE(box.dragHandle(), TDragBox::dbMidRight);
+        QTRY_COMPARE(box.dragHandle(), TDragBox::dbMidRight);
         QTest::mousePress(&box, Qt::LeftButton, {}, QPoint(57, 20));
         for (int x : {20, 21}) {
             QMouseEvent size(QEvent::MouseMove, QPointF(x, 20), box.mapToGlobal(QPointF(x, 20)),

@@ -4,6 +4,7 @@
 // waits for it and leaves the earlier file as it was. And the credential store without
 // a keyring daemon: the run's memory, one note, nothing in clear on disk.
 
+#include "base/ui/tests/scripted_user.h"
 #include "kuz/maps/http_download.h"
 #include "kuz/maps/tests/loopback_server.h"
 #include "kuz/maps/ui/background_tasks.h"
@@ -87,14 +88,14 @@ void TestKuzMapsUi::stallingServerLeavesTheWindowResponsiveAndCancelEndsIt() {
     QSignalSpy all(&runner, &TaskRunner::allEnded);
     const std::string file = dir.filePath("kort.png").toStdString();
     const int id = runner.start("GetUrl0", download(stall.url("/wms?REQUEST=GetMap"), file));
+    QTRY_VERIFY_WITH_TIMEOUT(stall.asked(), 30000);
 
-    // The event loop keeps turning while the server says nothing.
+    // The event loop keeps turning while the server, asked, says nothing.
     int ticks = 0;
     QTimer timer;
     connect(&timer, &QTimer::timeout, [&] { ++ticks; });
     timer.start(5);
-    QTest::qWait(250);
-    QVERIFY2(ticks >= 10, qPrintable(QString("only %1 ticks").arg(ticks)));
+    QTRY_VERIFY_WITH_TIMEOUT(ticks >= 10, 30000);
     QCOMPARE(ended.count(), 0);
     QCOMPARE(runner.running(), 1);
 
@@ -147,7 +148,7 @@ void TestKuzMapsUi::closingDuringADownloadLosesNothing() {
     LoopbackServer stall("", true);
     auto runner = std::make_unique<TaskRunner>();
     runner->start("GetUrl0", download(stall.url("/wms"), file.toStdString()));
-    QTest::qWait(100);
+    QTRY_VERIFY_WITH_TIMEOUT(stall.asked(), 30000);
     runner.reset(); // the window closes: the task is cancelled and waited for
     QCOMPARE(contents(file), QByteArray("earlier map"));
 }
@@ -194,40 +195,37 @@ void TestKuzMapsUi::themesChosenFromTheServersCapabilities() {
     record.passwordString = "hemmelig";
 
     QStringList shown;
-    QString shot = QString::fromStdString(std::getenv("ZOV_BUILD_DIR"));
-    // Each modal window is answered once it shows: the form presses its themes button,
-    // the themes dialog ticks "skel_tekst" and both say "&OK".
-    std::function<void()> drive = [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            QTimer::singleShot(20, drive);
-            return;
-        }
-        shown << dialog->windowTitle();
-        if (dialog->windowTitle() == "WMS Parametre" && shown.size() == 1) {
-            dialog->grab().save(shot + "/kuz-wms-parametre.png");
-            QTimer::singleShot(20, drive);
-            dialog->findChildren<QToolButton*>().first()->click(); // the one beside "Temaer "
-            return;
-        }
-        if (dialog->windowTitle() == QString::fromUtf8("Vælg Temaer")) {
-            auto* list = dialog->findChild<QListWidget*>();
-            QStringList lines;
+    QStringList lines;
+    const QString shot = QString::fromStdString(std::getenv("ZOV_BUILD_DIR"));
+    // Each modal window is answered once it shows (the form stays up, unanswered, while its
+    // fetch runs): the form presses its themes button, the themes dialog ticks "skel_tekst"
+    // and both say "&OK".
+    zov::base::test::User user({
+        [&](QWidget* form) {
+            shown << form->windowTitle();
+            form->grab().save(shot + "/kuz-wms-parametre.png");
+            form->findChildren<QToolButton*>().first()->click(); // the one beside "Temaer "
+        },
+        [&](QWidget* themes) {
+            shown << themes->windowTitle();
+            auto* list = themes->findChild<QListWidget*>();
             for (int i = 0; i < list->count(); ++i)
                 lines << list->item(i)->text() +
                              (list->item(i)->checkState() == Qt::Checked ? " x" : "");
-            QCOMPARE(lines, QStringList({"Skel|skel", "-Tekster|skel_tekst", "Veje|vej x"}));
-            list->item(1)->setCheckState(Qt::Checked);
-            dialog->grab().save(shot + "/kuz-vaelg-temaer.png");
-            QTimer::singleShot(20, drive);
-        }
-        for (QPushButton* b : dialog->findChildren<QPushButton*>())
-            if (b->text() == "&OK")
-                b->click();
-    };
-    QTimer::singleShot(0, drive);
+            if (list->count() > 1)
+                list->item(1)->setCheckState(Qt::Checked);
+            themes->grab().save(shot + "/kuz-vaelg-temaer.png");
+            zov::base::test::click("&OK")(themes);
+        },
+        [&](QWidget* form) {
+            shown << form->windowTitle();
+            zov::base::test::click("&OK")(form);
+        },
+    });
     const FormResult r = editWmsSource(nullptr, record, backgroundFetcher());
+    QVERIFY(user.done());
     QVERIFY(r.accepted);
+    QCOMPARE(lines, QStringList({"Skel|skel", "-Tekster|skel_tekst", "Veje|vej x"}));
     QCOMPARE(record.Layers, std::string("skel_tekst,vej"));
     QCOMPARE(shown,
              QStringList({"WMS Parametre", QString::fromUtf8("Vælg Temaer"), "WMS Parametre"}));
@@ -239,16 +237,6 @@ void TestKuzMapsUi::themesChosenFromTheServersCapabilities() {
 }
 
 namespace {
-
-// Runs `answer` on the modal dialog once it shows.
-void whenShown(std::function<void(QDialog*)> answer) {
-    QTimer::singleShot(20, [answer] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            answer(d);
-        else
-            whenShown(answer);
-    });
-}
 
 void press(QDialog* d, const QString& caption) {
     for (QPushButton* b : d->findChildren<QPushButton*>())
@@ -269,7 +257,7 @@ void TestKuzMapsUi::pictureDialogs() {
     Picture_type bright;
     bright.Light = 250;
     std::vector<int> shown;
-    whenShown([&](QDialog* d) {
+    zov::base::test::whenModal([&](QDialog* d) {
         d->grab().save(shots + "/kuz-billedeparametre.png");
         press(d, "&OK");
     });
@@ -278,7 +266,7 @@ void TestKuzMapsUi::pictureDialogs() {
     QVERIFY(look);
     QCOMPARE(look->light, 200);
 
-    whenShown([&](QDialog* d) {
+    zov::base::test::whenModal([&](QDialog* d) {
         d->findChildren<QSlider*>()[0]->setValue(40); // "Gennemsigtighed" ticks "Transparent"
         press(d, "&Vis");
         press(d, "&Afbryd");
@@ -290,7 +278,7 @@ void TestKuzMapsUi::pictureDialogs() {
     QVERIFY(!look);
     QCOMPARE(shown, std::vector<int>{40});
 
-    whenShown([&](QDialog* d) {
+    zov::base::test::whenModal([&](QDialog* d) {
         auto* width = d->findChildren<QLineEdit*>()[1];
         width->setText("200");
         emit width->editingFinished();
@@ -317,7 +305,7 @@ void TestKuzMapsUi::tileListOfAFolder() {
     zov::platform::FakeUiPort ui;
     zov::platform::ScopedUiPort scoped(ui);
     QStringList listed;
-    whenShown([&](QDialog* d) {
+    zov::base::test::whenModal([&](QDialog* d) {
         auto* kind = d->findChild<QComboBox*>();
         kind->setCurrentText("*.png");
         auto* list = d->findChild<QListWidget*>();

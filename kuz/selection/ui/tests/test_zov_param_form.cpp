@@ -7,6 +7,7 @@
 #include "base/core/project_parameters.h"
 #include "base/core/project_settings.h"
 #include "base/ui/reg_combo_box.h"
+#include "base/ui/tests/scripted_user.h"
 #include "kuz/selection/ui/small_dialogs.h"
 #include "kuz/selection/ui/zov_param_form.h"
 #include "platform/cp1252.h"
@@ -186,9 +187,7 @@ private slots:
         form.chooseFolderOfField("Edit16");
         QCOMPARE(qobject_cast<QLineEdit*>(form.control("Edit16"))->text(), wms + "/");
 
-        QTimer::singleShot(100, [] {
-            auto* d = qobject_cast<TParExtension*>(QApplication::activeModalWidget());
-            QVERIFY(d);
+        base::test::whenModal<TParExtension>([](TParExtension* d) {
             QCOMPARE(d->findChild<QLabel*>("Label1")->text(), QStringLiteral("Punktkataloger"));
             d->edit->setText(QStringLiteral("pkt,Kat"));
             d->accept();
