@@ -12,7 +12,7 @@ trap 'rm -rf "$work"' EXIT
 cp "$source/data/demo/kelu.par" "$source/data/demo/kelu.adm" "$source/data/demo/demo.kod" \
    "$source/data/demo/demo.pkt" "$work/"
 sed "s|@SHOT@|$shot|" "$source/kuz/window/tests/data/draw.script" > "$work/draw.script"
-KUZ_SCRIPT="$work/draw.script" timeout 300 xvfb-run -a -s "-screen 0 1280x1024x24" \
+KUZ_SCRIPT="$work/draw.script" timeout 300 "$source/scripts/xvfb-run.sh" -a -s "-screen 0 1280x1024x24" \
     env -u QT_QPA_PLATFORM "$kuz" "$work" demo.pkt
 python3 - "$work/demo.pkt" "$expected" <<'PY'
 import re, sys

@@ -377,9 +377,9 @@ private slots:
         QVERIFY(e.runCommand("Flade1Click"));
         click(-575080, 6223880);
         click(-575140, 6223880);
+        // On a real display the move comes back from the server when it comes.
         QTest::mouseMove(form.map(), pixel(-575160, 6223920));
-        QTest::qWait(50);
-        QVERIFY(platform::toQString(e.prompt).startsWith(QString::fromUtf8(" Længde  = ")));
+        QTRY_VERIFY(platform::toQString(e.prompt).startsWith(QString::fromUtf8(" Længde  = ")));
         form.grab().save(shot("kuz-retvinkel.png"));
         click(-575160, 6223920);
         QVERIFY(e.runCommand("Afbryd1Click"));
