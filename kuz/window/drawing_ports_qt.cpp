@@ -6,12 +6,12 @@
 #include "base/ui/colour_table_editor.h"
 #include "kuz/construct/ui/coordinate_dialog.h"
 #include "kuz/terrain/ui/terrain_3d_dialog.h"
+#include "kuz/window/clipboard_keys_qt.h"
 #include "kuz/window/editor.h"
 #include "kuz/window/map_widget.h"
 #include "platform/qt/qt_text.h"
 #include "platform/ui_port.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QCursor>
 #include <QDialog>
@@ -268,37 +268,8 @@ QDialog* QtDrawingPorts::makePalette(const QString& title, QLineEdit*& field) {
             m_window->activateWindow();
     });
     row->addWidget(field);
-    field->installEventFilter(this);
+    moveClipboardKeysWhileFocused(m_window, field);
     return d;
-}
-
-bool QtDrawingPorts::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn)
-        moveClipboardKeys(true);
-    else if (event->type() == QEvent::FocusOut)
-        moveClipboardKeys(false);
-    return QObject::eventFilter(watched, event);
-}
-
-void QtDrawingPorts::moveClipboardKeys(bool intoField) {
-    if (!m_window || intoField == m_keysMoved)
-        return;
-    auto* paste = m_window->findChild<QAction*>(QStringLiteral("Paste1Click"));
-    auto* copy = m_window->findChild<QAction*>(QStringLiteral("Copy1Click"));
-    if (intoField) {
-        m_pasteKeys = paste ? paste->shortcut() : QKeySequence();
-        m_copyKeys = copy ? copy->shortcut() : QKeySequence();
-        if (paste)
-            paste->setShortcut(QKeySequence(QStringLiteral("Ctrl+W")));
-        if (copy)
-            copy->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
-    } else {
-        if (paste)
-            paste->setShortcut(m_pasteKeys);
-        if (copy)
-            copy->setShortcut(m_copyKeys);
-    }
-    m_keysMoved = intoField;
 }
 
 void QtDrawingPorts::showNumberEntry(std::string_view label, std::string_view text) {
