@@ -704,10 +704,13 @@ private slots:
         QCOMPARE(window.PrintClick(), std::optional<std::string>(file));
         QCOMPARE(QImage(QString::fromStdString(file)).size(), QSize(400, 200));
         QVERIFY(QFile::exists(QString::fromStdString(worldFileName(file))));
-        window.xSize->setText(QStringLiteral("4x0"));
-        QVERIFY(!window.PrintClick());
-        QCOMPARE(port.texts(platform::UiCallKind::ShowError).back(),
-                 std::string("'4x0' er ikke et gyldigt heltal"));
+        // The refusal repeats what was typed, Danish letters included.
+        for (const char* typed : {"4x0", "4\xC3\xB8"}) {
+            window.xSize->setText(QString::fromUtf8(typed));
+            QVERIFY(!window.PrintClick());
+            QCOMPARE(port.texts(platform::UiCallKind::ShowError).back(),
+                     "'" + platform::utf8ToCp1252(typed) + "' er ikke et gyldigt heltal");
+        }
         QVERIFY(area.pictureWindowOpen);
         render::RedrawSettings look;
         area.northArrowOn = true;
