@@ -217,6 +217,17 @@ private slots:
             ++popups;
         }
         QVERIFY(popups >= 2);
+        // An item of the map menu whose command is built runs it ("Vælg objekt" selects
+        // an object in mode 901).
+        QAction* selectObject = nullptr;
+        for (QMenu* menu : form.findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+            for (QAction* a : menu->actions())
+                if (a->text() == QString::fromUtf8("Vælg objekt"))
+                    selectObject = a;
+        QVERIFY(selectObject && selectObject->isEnabled());
+        selectObject->trigger();
+        QCOMPARE(form.editor().state, 901);
+        form.editor().InfoState();
         for (QToolBar* bar : form.findChildren<QToolBar*>())
             for (QAction* a : bar->actions()) {
                 faults.caption("tool bar", a->text());
@@ -350,6 +361,22 @@ private slots:
             QTRY_VERIFY(menu->isVisible());
             menu->grab().save(shot(QString("kuz-menu-%1.png").arg(++menuNumber)));
             menu->hide();
+        }
+
+        // The map's pop-up menus and the palettes.
+        int popupNumber = 0;
+        for (QMenu* menu : form.findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
+            menu->popup(form.mapToGlobal(QPoint(300, 200)));
+            QTRY_VERIFY(menu->isVisible());
+            menu->grab().save(shot(QString("kuz-popup-%1.png").arg(++popupNumber)));
+            menu->hide();
+        }
+        int paletteNumber = 0;
+        for (QWidget* palette : form.paletteWindows()) {
+            palette->show();
+            QVERIFY(QTest::qWaitForWindowExposed(palette));
+            palette->grab().save(shot(QString("kuz-palette-%1.png").arg(++paletteNumber)));
+            palette->close();
         }
 
         const char* const sample[] = {
