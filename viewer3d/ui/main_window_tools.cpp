@@ -154,7 +154,7 @@ QWidget* TfrmMain::buildObjectsTab() {
                 : (m_pickedLine >= 0 ? &m_objects.table(ObjectKind::Line)[std::size_t(m_pickedLine)]
                                      : nullptr);
         if (picked == nullptr) {
-            platform::ui().showError("Udpeg først objekt med Info-funktionen");
+            platform::ui().showError("Udpeg først objekt med Info-funktionen"_cp);
             return;
         }
         int slot = picked->Tag;
