@@ -22,13 +22,18 @@
 #include "platform/qt/settings.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -107,6 +112,38 @@ void walkMenu(Faults& faults, QMenu* menu, const QString& path) {
         if (a->menu())
             walkMenu(faults, a->menu(), where);
     }
+}
+
+// Every text a window shows: its caption, labels, buttons (with their access keys), group
+// and tab captions, list items, column headers and hints.
+void walkWindow(Faults& faults, QWidget* window, const QString& where) {
+    faults.text(where + " caption", window->windowTitle());
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        faults.text(where + " hint", w->toolTip());
+        if (auto* label = qobject_cast<QLabel*>(w))
+            faults.text(where + " label", label->text());
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            faults.caption(where + " button", button->text());
+        else if (auto* group = qobject_cast<QGroupBox*>(w))
+            faults.text(where + " group", group->title());
+        else if (auto* tabs = qobject_cast<QTabWidget*>(w))
+            for (int i = 0; i < tabs->count(); ++i)
+                faults.caption(where + " tab", tabs->tabText(i));
+        else if (auto* box = qobject_cast<QComboBox*>(w))
+            for (int i = 0; i < box->count(); ++i)
+                faults.text(where + " list", box->itemText(i));
+        else if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+            const QAbstractItemModel* model = view->model();
+            if (!model)
+                continue;
+            for (int c = 0; c < model->columnCount(); ++c)
+                faults.text(where + " column", model->headerData(c, Qt::Horizontal).toString());
+            for (int r = 0; r < std::min(model->rowCount(), 50); ++r)
+                faults.text(where + " row", model->index(r, 0).data().toString());
+        }
+    }
+    for (QMenu* menu : window->findChildren<QMenu*>())
+        walkMenu(faults, menu, where + " menu");
 }
 
 // A user-interface port that records every text and takes the road on: it says yes to a
@@ -312,13 +349,18 @@ private slots:
         QVERIFY2(faults.empty(), faults.report().constData());
     }
 
-    // Pictures under Xvfb: each top-level menu as it drops down, and a sample of dialogs
-    // of the families opened through their menu items, Qt's own message boxes and file
-    // dialogs included. Every modal window that opens is saved and cancelled; a window
-    // without modality that a command leaves open is saved and closed.
-    void menusAndDialogsPictures() {
-        if (QGuiApplication::platformName() == "offscreen")
-            QSKIP("the pictures are taken under Xvfb (test_kuz_menu_texts_xvfb)");
+    // A sample of dialogs of the families opened through their menu items, Qt's own
+    // message boxes and file dialogs included: every text they show reads right. Every
+    // modal window that opens is read and cancelled; a window without modality that a
+    // command leaves open is read and closed. Under Xvfb (test_kuz_menu_texts_xvfb) each
+    // is also saved as a picture, with each top-level menu, pop-up menu and palette.
+    void sampleOfDialogsReadsRight() {
+        const bool pictures = QGuiApplication::platformName() != "offscreen";
+        const auto save = [&](QWidget* w, const QString& name) {
+            if (pictures)
+                w->grab().save(shot(name));
+        };
+        Faults faults;
         base::BaseUiPort ui; // Qt's Danish texts, as the program has them
         platform::ScopedUiPort scoped(ui);
         QString label = "start";
@@ -338,7 +380,8 @@ private slots:
             }
             grabbed = dialog;
             const QString name = QString("kuz-dialog-%1-%2.png").arg(label).arg(++modals);
-            dialog->grab().save(shot(name));
+            walkWindow(faults, dialog, label);
+            save(dialog, name);
             titles << label + ": " + dialog->windowTitle() + " (" + name + ")";
             dialog->reject();
         });
@@ -359,7 +402,7 @@ private slots:
                 continue;
             menu->popup(form.mapToGlobal(QPoint(20 + 60 * menuNumber, 30)));
             QTRY_VERIFY(menu->isVisible());
-            menu->grab().save(shot(QString("kuz-menu-%1.png").arg(++menuNumber)));
+            save(menu, QString("kuz-menu-%1.png").arg(++menuNumber));
             menu->hide();
         }
 
@@ -368,14 +411,14 @@ private slots:
         for (QMenu* menu : form.findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
             menu->popup(form.mapToGlobal(QPoint(300, 200)));
             QTRY_VERIFY(menu->isVisible());
-            menu->grab().save(shot(QString("kuz-popup-%1.png").arg(++popupNumber)));
+            save(menu, QString("kuz-popup-%1.png").arg(++popupNumber));
             menu->hide();
         }
         int paletteNumber = 0;
         for (QWidget* palette : form.paletteWindows()) {
             palette->show();
             QVERIFY(QTest::qWaitForWindowExposed(palette));
-            palette->grab().save(shot(QString("kuz-palette-%1.png").arg(++paletteNumber)));
+            save(palette, QString("kuz-palette-%1.png").arg(++paletteNumber));
             palette->close();
         }
 
@@ -421,7 +464,8 @@ private slots:
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (w->isVisible() && !before.contains(w) && !qobject_cast<QMenu*>(w)) {
                     const QString name = QString("kuz-window-%1.png").arg(id);
-                    w->grab().save(shot(name));
+                    walkWindow(faults, w, id);
+                    save(w, name);
                     titles << QString(id) + ": " + w->windowTitle() + " (" + name + ")";
                     w->close();
                 }
@@ -429,6 +473,74 @@ private slots:
         }
         closer.stop();
         qInfo().noquote() << titles.join('\n');
+        QVERIFY2(faults.empty(), faults.report().constData());
+    }
+
+    // Off screen, every built command through its menu item on the demo catalogue with
+    // everything selected: every modal window it opens (its questions answered with
+    // cancel) and every window it leaves open reads right. Left out are the commands that
+    // leave the program, start another program, open the browser or the mail program, or
+    // fetch maps from the net.
+    void everyCommandsWindowsReadRight() {
+        if (QGuiApplication::platformName() != "offscreen")
+            QSKIP("read off screen (test_kuz_menu_texts)");
+        Faults faults;
+        base::BaseUiPort ui;
+        platform::ScopedUiPort scoped(ui);
+        QString label = "start";
+        QTimer closer;
+        closer.setInterval(0);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            walkWindow(faults, dialog, label);
+            dialog->reject();
+        });
+        closer.start();
+        platform::Settings settings(m_dir.settingsFile());
+        TKuzMainForm form(settings);
+        QVERIFY(form.FormCreate({m_dir.project(), "demo.pkt"}));
+        form.resize(1200, 800);
+        form.show();
+        form.finishStartUp();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        const std::set<std::string> leftOut = {
+            "Exit1Click",
+            "New1Click",
+            "GoogleMaps1Click",
+            "VisiGoogleEarth1Click",
+            "Brugervejledning1Click",
+            "ZOVHjemmeside1Click",
+            "Mailsupport1Click",
+        };
+        int run = 0;
+        for (const Command& c : form.editor().commands().rows()) {
+            const QString menu = platform::toQString(c.menu);
+            if (!c.enabled() || leftOut.count(c.id) || menu.startsWith("&Programmer") ||
+                menu.startsWith("WMS") || menu.startsWith("WFS") || menu.startsWith("WCS") ||
+                !form.action(c.id))
+                continue;
+            form.action("Vlgalle1Click")->trigger();
+            QSet<QWidget*> before;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible())
+                    before << w;
+            label = QString::fromStdString(c.id);
+            form.action(c.id)->trigger();
+            QApplication::processEvents();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && !before.contains(w) && !qobject_cast<QMenu*>(w)) {
+                    walkWindow(faults, w, label);
+                    w->close();
+                }
+            form.editor().InfoState();
+            ++run;
+        }
+        closer.stop();
+        QVERIFY(run > 100);
+        QVERIFY2(faults.empty(), faults.report().constData());
     }
 };
 
