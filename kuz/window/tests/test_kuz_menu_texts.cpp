@@ -442,6 +442,7 @@ private slots:
             "IndstillingerZOV1Click",        // project settings
             "Konverterkoder1Click",          // code conversion
             "Tastaturgenveje1Click",         // the keys
+            "SkitseFarveClick",              // the colour choice of the drawing family
         };
         // The commands on the selection find one.
         form.action("Vlgalle1Click")->trigger();
