@@ -443,6 +443,12 @@ private slots:
             "Konverterkoder1Click",          // code conversion
             "Tastaturgenveje1Click",         // the keys
             "SkitseFarveClick",              // the colour choice of the drawing family
+            "Dantrekanter1Click",            // triangulation
+            "KMLformat1Click",               // exchange, KML import
+            "KMSTrans1Click",                // coordinate transformation
+            "Database1Click",                // database set-up
+            "Buffer1Click",                  // buffers, a kept window
+            "Transformr1Click",              // transformation by common points
         };
         // The commands on the selection find one.
         form.action("Vlgalle1Click")->trigger();

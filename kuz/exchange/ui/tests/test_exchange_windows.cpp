@@ -478,6 +478,17 @@ private slots:
                      QStringLiteral("Skift koordinatsystem i parameter-opsætning"));
         }
         QVERIFY(terminated);
+        // A long version is shown whole.
+        fake.versionId = [] { return std::string("zovtrf 6.23 over PROJ 9.1.1 med geoider"); };
+        {
+            TKMSTransF dialog(model, fake, "/geoids");
+            dialog.show();
+            dialog.layout()->activate();
+            const QLineEdit* field = dialog.versionField;
+            QVERIFY(field->contentsRect().width() >
+                    field->fontMetrics().horizontalAdvance(field->text()));
+            dialog.close();
+        }
 
         TransformBackend missing = fake;
         missing.bind = [] { return false; };
