@@ -147,10 +147,12 @@ void walkWindow(Faults& faults, QWidget* window, const QString& where) {
 }
 
 // A user-interface port that records every text and takes the road on: it says yes to a
-// question of yes or no, "Nej" to one of three answers, and cancels every entry and file
-// choice (so no command runs away with an invented value).
+// question of yes or no, "Nej" to one of three answers, cancels every file choice, and
+// either cancels every entry or takes the value it offers (as a user pressing OK would;
+// a command that keeps asking is answered with cancel after a while).
 class ProbeUiPort final : public platform::UiPort {
 public:
+    explicit ProbeUiPort(bool takeOffered) : m_takeOffered(takeOffered) {}
     std::vector<std::pair<std::string, std::string>> texts; // what, Windows-1252 text
 
     void showError(std::string_view t) override { add("error", t); }
@@ -169,17 +171,23 @@ public:
     std::optional<std::string> promptText(std::string_view caption, std::string_view label,
                                           std::string_view initial) override {
         prompt(caption, label, initial);
-        return std::nullopt;
+        if (!taking())
+            return std::nullopt;
+        return std::string(initial);
     }
     std::optional<int> promptInteger(std::string_view caption, std::string_view label,
-                                     int) override {
+                                     int initial) override {
         prompt(caption, label, {});
-        return std::nullopt;
+        if (!taking())
+            return std::nullopt;
+        return initial;
     }
     std::optional<double> promptReal(std::string_view caption, std::string_view label,
-                                     double) override {
+                                     double initial) override {
         prompt(caption, label, {});
-        return std::nullopt;
+        if (!taking())
+            return std::nullopt;
+        return initial;
     }
     std::optional<int> choose(std::string_view caption, const std::vector<std::string>& items,
                               int) override {
@@ -201,6 +209,7 @@ public:
     }
 
 private:
+    bool taking() { return m_takeOffered && ++m_taken <= 20; }
     void add(std::string what, std::string_view t) {
         if (!t.empty())
             texts.emplace_back(std::move(what), std::string(t));
@@ -210,6 +219,8 @@ private:
         add("entry label", label);
         add("entry value", initial);
     }
+    bool m_takeOffered;
+    int m_taken = 0;
 };
 
 } // namespace
@@ -288,7 +299,8 @@ private slots:
 
     // The command table's captions and menu paths, the mode table's names, and what each
     // built command shows when it starts and after up to three clicks on the map, on
-    // a fresh editor with the demo catalogue with everything selected.
+    // a fresh editor with the demo catalogue with everything selected; once with every
+    // entry cancelled, once with every offered value taken.
     void everyCommandReadsRightWhenItStarts() {
         Faults faults;
         std::vector<std::string> ids;
@@ -315,37 +327,38 @@ private slots:
         const std::set<std::string> leftOut = {
             "Exit1Click", // closes the window: nothing to read
         };
-        for (const std::string& id : ids) {
-            if (leftOut.count(id))
-                continue;
-            ProbeUiPort ui;
-            platform::ScopedUiPort scoped(ui);
-            HeadlessEditor run;
-            LoadOptions options;
-            options.showWait = false;
-            QVERIFY(loadCatalogue(run.model(), catalogue, options));
-            for (punkttype* p = run.model().pointHead; p; p = p->next)
-                run.model().setSelected(p, true);
-            for (txt_type* t = run.model().textHead; t; t = t->next)
-                run.model().setSelected(t, true);
-            run.editor().plotpunkter();
-            run.editor().InfoState();
-            ui.texts.clear();
-            const QString where = QString::fromStdString(id);
-            run.editor().runCommand(id);
-            faults.text(where + " function name", run.editor().functionName);
-            faults.text(where + " prompt", run.editor().prompt);
-            // The next steps' prompts, where the command waits for the map.
-            for (const PixelPoint at : {PixelPoint{400, 300}, {520, 360}, {300, 220}}) {
-                if (run.editor().state == 100)
-                    break;
-                run.clickPixel(at);
-                faults.text(where + " prompt after a click", run.editor().prompt);
-                faults.text(where + " function name after a click", run.editor().functionName);
+        for (const bool takeOffered : {false, true})
+            for (const std::string& id : ids) {
+                if (leftOut.count(id))
+                    continue;
+                ProbeUiPort ui(takeOffered);
+                platform::ScopedUiPort scoped(ui);
+                HeadlessEditor run;
+                LoadOptions options;
+                options.showWait = false;
+                QVERIFY(loadCatalogue(run.model(), catalogue, options));
+                for (punkttype* p = run.model().pointHead; p; p = p->next)
+                    run.model().setSelected(p, true);
+                for (txt_type* t = run.model().textHead; t; t = t->next)
+                    run.model().setSelected(t, true);
+                run.editor().plotpunkter();
+                run.editor().InfoState();
+                ui.texts.clear();
+                const QString where = QString::fromStdString(id);
+                run.editor().runCommand(id);
+                faults.text(where + " function name", run.editor().functionName);
+                faults.text(where + " prompt", run.editor().prompt);
+                // The next steps' prompts, where the command waits for the map.
+                for (const PixelPoint at : {PixelPoint{400, 300}, {520, 360}, {300, 220}}) {
+                    if (run.editor().state == 100)
+                        break;
+                    run.clickPixel(at);
+                    faults.text(where + " prompt after a click", run.editor().prompt);
+                    faults.text(where + " function name after a click", run.editor().functionName);
+                }
+                for (const auto& [what, text] : ui.texts)
+                    faults.text(where + " " + QString::fromStdString(what), text);
             }
-            for (const auto& [what, text] : ui.texts)
-                faults.text(where + " " + QString::fromStdString(what), text);
-        }
         QVERIFY2(faults.empty(), faults.report().constData());
     }
 
