@@ -3,6 +3,7 @@
 #include "base/core/project_settings.h"
 #include "base/core/text.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_ui_port.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -112,10 +113,8 @@ TacceptPForm::TacceptPForm(QWidget* parent, std::string_view header, std::string
     buttons->addWidget(abort);
     layout->addLayout(buttons);
     yes->setFocus();
-    // The pointer goes onto "&Ja", where X11 lets a program place it.
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        QTimer::singleShot(0, yes,
-                           [yes] { QCursor::setPos(yes->mapToGlobal(yes->rect().center())); });
+    // The pointer goes onto "&Ja".
+    platform::pointAtWhenShown(yes);
 }
 
 bool TacceptPForm::acceptP_win(std::string_view number, std::string_view code,

@@ -2,6 +2,7 @@
 
 #include "base/ui/dialog_buttons.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_ui_port.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -39,8 +40,7 @@ TinfoFrm::TinfoFrm(QWidget* parent, const QString& message, bool showCopyHint) :
     layout->addLayout(panel);
     resize(640, 420);
     ok->setFocus();
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        QTimer::singleShot(0, ok, [ok] { QCursor::setPos(ok->mapToGlobal(ok->rect().center())); });
+    platform::pointAtWhenShown(ok);
 }
 
 int TinfoFrm::info_win(std::string_view message, bool showCopyHint) {

@@ -1,6 +1,7 @@
 #include "base/ui/radio_form.h"
 
 #include "base/ui/dialog_buttons.h"
+#include "platform/qt/qt_ui_port.h"
 
 #include <QButtonGroup>
 #include <QCursor>
@@ -24,8 +25,7 @@ TradioFrm::TradioFrm(QWidget* parent) : QDialog(parent) {
     layout->addWidget(m_group);
     QPushButton* ok = newOkButton(this);
     layout->addWidget(ok, 0, Qt::AlignRight);
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        QTimer::singleShot(0, ok, [ok] { QCursor::setPos(ok->mapToGlobal(ok->rect().center())); });
+    platform::pointAtWhenShown(ok);
 }
 
 void TradioFrm::setItems(const QStringList& items) {

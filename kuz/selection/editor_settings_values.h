@@ -48,9 +48,21 @@ using EditorSettingValues = std::vector<std::string>;
 EditorSettingValues loadEditorSettings(const base::EditorSettings& settings,
                                        const base::ProjectParameters& project);
 
+// The switches of the form that no parameter file keeps.
+struct EditorRunSwitches {
+    bool codePriority = false; // "Vis data kodeprioriteret"
+    bool arrowDouble = false;  // "Dobbelt": a head at both ends of an arrow
+    bool arrowLength = false;  // "Længde": the arrow's length as a text beside it
+};
+
 struct EditorSettingsStored {
-    bool codeTableChanged = false;     // kelu.par 161 or 127 now names another file
+    // kelu.par 161 or 127 now names another file, or a code, colour or font table was
+    // chosen, edited or made in the form: the tables are read again.
+    bool codeTableChanged = false;
     std::vector<std::string> messages; // "Kodetabel eksisterer ikke !" and the like
+    EditorRunSwitches runSwitches;
+    // The symbol pictures of the form's list (file-system names, in list order).
+    std::vector<std::string> symbolPictureFiles;
 };
 
 // Checks the typed numbers: the message of the first that is no number

@@ -16,6 +16,7 @@ struct DisplayOptions {
     bool gridNumbers = false;       // "&Tal"
     bool hideVertexMarkers = false; // "Punktmarkerin&g" unchecked
     int fillTransparency = 0;       // 0, 20, 60, 75 or 90
+    bool codePriority = false;      // "Vis data kodeprioriteret" of "KUZ Indstillinger"
 };
 
 void registerDisplayCommands(CommandTable& commands);

@@ -20,6 +20,7 @@
 #include "kuz/selection/selection_transforms.h"
 #include "kuz/terrain/grid_adapter.h"
 #include "kuz/window/editor.h"
+#include "kuz/window/pick_modes.h"
 #include "kuz/window/snap_entry.h"
 #include "platform/atomic_file.h"
 #include "platform/cp1252.h"
@@ -94,13 +95,17 @@ std::array<std::string, 3> axisLabels(const Model& m) {
 
 // The end of an object: the last vertex takes the end digit, the code returns.
 void completeObject(KuzEditor& e);
+void handEndDigitOn(KuzEditor& e, punkttype& end);
 
-// Inserts one vertex after the last point; the split line string first ends the previous
-// segment with a copy carrying the end digit.
-punkttype* placeVertex(KuzEditor& e, std::string_view number, double x, double y, double z) {
+// Inserts one vertex after `after` (the last point unless a vertex goes into a line);
+// the split line string first ends the previous segment with a copy carrying the end
+// digit.
+punkttype* placeVertex(KuzEditor& e, std::string_view number, double x, double y, double z,
+                       punkttype* after) {
     DrawingSession& s = session(e);
     Model& m = e.model;
-    punkttype* after = m.pointTail;
+    if (e.newType == 11 && after)
+        handEndDigitOn(e, *after);
     if (s.split && m.drawCount >= 1) {
         prepareVertex(e, number, composed(e, s.endKod), x, y, z);
         m.insertPoint(after);
@@ -203,24 +208,125 @@ void arrowEnd(KuzEditor& e) {
     m.pointsEdited();
 }
 
+// The active code the vertex insertion saved comes back.
+void restoreActiveCode(KuzEditor& e) {
+    DrawingSession& s = session(e);
+    if (s.activeCodeBeforeInsert) {
+        e.model.activeCode = *s.activeCodeBeforeInsert;
+        s.activeCodeBeforeInsert.reset();
+    }
+}
+
+// Waiting for the line (or vertex) the next new vertex goes into (mode 503).
+void awaitInsertionLine(KuzEditor& e) {
+    e.setState(503, 0);
+    e.clickStep = 1;
+    e.wr_prompt(std::string(" Udpeg Før-punkt/Linie"_cp));
+}
+
+// The point the next vertex goes in after: the last point, or in a vertex insertion
+// (kind 11) the vertex the pick chose, whose digit the new vertex takes. Null for an
+// insertion whose line is gone (deleted, or another catalogue opened since the pick):
+// the user is told and picks again.
+punkttype* vertexCursor(KuzEditor& e) {
+    Model& m = e.model;
+    if (e.newType != 11)
+        return m.pointTail;
+    PickState& ps = e.ports.state<PickState>();
+    if (!ps.insertAfter || ps.handlesOf != m.catalogueSerial || ps.insertAfter->slettet != 0) {
+        platform::ui().showError("Punkt ikke fundet !");
+        awaitInsertionLine(e);
+        return nullptr;
+    }
+    DrawingSession& s = session(e);
+    s.newMax = 1;
+    s.poiKod = s.endKod = ps.insertDigit;
+    s.split = false;
+    // The pick left its line in the drawing list; the new vertex is the drawing's only one.
+    m.clearDrawVertices();
+    return ps.insertAfter;
+}
+
+// A vertex going in after the end of a line (digit 6, 8 or 9) takes over that digit: the
+// end vertex goes on as a vertex of the same kind as the one before it (a straight one
+// when there is none).
+void handEndDigitOn(KuzEditor& e, punkttype& end) {
+    const CodeLookup& codes = e.model.codes();
+    const CodeSuffix own = codes.splitCodeSuffix(end.pkode.view());
+    if (own.geometry != '6' && own.geometry != '8' && own.geometry != '9')
+        return;
+    char inner = '1';
+    if (const punkttype* before = end.prev; before && before->slettet == 0) {
+        const char d = codes.splitCodeSuffix(before->pkode.view()).geometry;
+        if (d == '1' || d == '2' || d == '3')
+            inner = d;
+    }
+    end.pkode = makePointCode(codes, codes.codeTableKey(end.pkode.view()), inner, own.second);
+    end.gkod = inner - '0';
+}
+
 void completeObject(KuzEditor& e) {
     DrawingSession& s = session(e);
     Model& m = e.model;
     e.rubberBand = false;
-    if (s.tail)
+    if (e.newType == 11) {
+        // The new vertex keeps the digit it was made with; the line's code was the active
+        // code only for it.
+        const std::string saved = s.activeCodeBeforeInsert.value_or(m.activeCode);
+        m.activeCode = saved;
+        e.ports.state<PickState>().insertAfter = nullptr;
+    } else if (s.tail) {
         setPointGeometry(m.codes(), *s.tail, s.endKod - '0');
+    }
     if (e.newType == 8)
         arrowEnd(e);
     s.drawingCode = composed(e, s.poiKod);
     m.clearDrawVertices();
+    m.drawCount = 0;
     s.first = s.tail = nullptr;
     // The object is whole: nothing is left for the guard of the next command to ask about.
     e.drawingActive = false;
     e.plotpunkter();
+    if (e.newType == 11) {
+        awaitInsertionLine(e);
+        return;
+    }
     e.wr_prompt(" Udpeg 1. punkt");
 }
 
 // ---- the drawing mode ----
+
+// Whether the right-angle lock steers the next vertex: an area or a line string from its
+// third vertex on (its second when it started on a line), a line or an arrow started on
+// a line.
+bool rightAngleApplies(const KuzEditor& e) {
+    const DrawingSession& s = const_cast<KuzEditor&>(e).ports.state<DrawingSession>();
+    const int n = e.model.drawCount;
+    if (!s.rightAngleLock || e.state != 2)
+        return false;
+    if (e.newType == 5 || e.newType == 6)
+        return n >= 2 || (n == 1 && s.startedOnLine);
+    return (e.newType == 2 || e.newType == 8) && n == 1 && s.startedOnLine;
+}
+
+// The point on the perpendicular to the line a-b through b, on the side of (x, y), as far
+// from b as (x, y) lies from the line.
+std::optional<RightAngleGuide> perpendicularAtEnd(PickedPoint a, PickedPoint b, double x,
+                                                  double y) {
+    double fx = 0, fy = 0;
+    if (!base::perpendicularFoot(a.x, a.y, b.x, b.y, x, y, fx, fy))
+        return std::nullopt;
+    const double rd = std::atan2(b.y - a.y, b.x - a.x);
+    const double q = std::sin(std::atan2(y - a.y, x - a.x) - rd) < 0 ? -pi / 2 : pi / 2;
+    const double d = base::distance2D(x, y, fx, fy);
+    return RightAngleGuide{{b.x, b.y}, {b.x + d * std::cos(rd + q), b.y + d * std::sin(rd + q)}, d};
+}
+
+// The mouse over the drawing: the right-angle guide's length in the prompt.
+void drawMove(KuzEditor& e, const MapMouse& mouse) {
+    if (const auto g = rightAngleGuide(e, mouse.pixel))
+        e.wr_prompt(std::string(" Længde  = "_cp) + base::formatReal(g->length, 11, 3));
+}
 
 void drawDown(KuzEditor& e, const MapMouse& mouse) {
     DrawingSession& s = session(e);
@@ -232,6 +338,9 @@ void drawDown(KuzEditor& e, const MapMouse& mouse) {
             s.origin = m.view.worldToScreen(s.tail->xp, s.tail->yp);
         return;
     }
+    punkttype* after = vertexCursor(e);
+    if (!after && e.newType == 11)
+        return;
     PixelPoint pixel = mouse.pixel;
     // The Ctrl catch onto the last vertex's row or column.
     if (e.newType != 1 && m.drawCount > 0 && mouse.ctrl) {
@@ -241,7 +350,7 @@ void drawDown(KuzEditor& e, const MapMouse& mouse) {
             pixel.y = s.origin.y;
     }
     s.drawingCode = composed(e, s.poiKod);
-    std::string number = numberAfter(m, m.pointTail);
+    std::string number = numberAfter(m, after);
     e.rubberBand = true;
 
     const WorldPoint w = e.pixelToWorld(pixel);
@@ -270,30 +379,25 @@ void drawDown(KuzEditor& e, const MapMouse& mouse) {
                 port->rotationChanged(m.activeRotation);
         }
         e.host().movePointer(m.view.worldToScreen(x, y));
-    } else if (m.snapToTerrain) {
+    }
+    // "Snap &DTM": a vertex that took no point's height gets the terrain's.
+    if (!r.snapped && m.snapToTerrain) {
         if (const auto t = terrainHeightAt(m, x, y))
             z = *t;
     }
     // The right-angle lock: on the perpendicular to the last segment through its end.
     const bool lockedKind = e.newType == 5 || e.newType == 6;
-    if (s.rightAngleLock &&
-        ((lockedKind && (m.drawCount >= 2 || (m.drawCount == 1 && s.startedOnLine))) ||
-         (e.newType == 2 && m.drawCount == 1 && s.startedOnLine))) {
-        const PickedPoint a = e.pickPoint1, b = e.pickPoint2;
-        double fx = 0, fy = 0;
-        if (base::perpendicularFoot(a.x, a.y, b.x, b.y, x, y, fx, fy)) {
-            const double rd = std::atan2(b.y - a.y, b.x - a.x);
-            const double q = std::sin(std::atan2(y - a.y, x - a.x) - rd) < 0 ? -pi / 2 : pi / 2;
-            const double d = base::distance2D(x, y, fx, fy);
-            x = b.x + d * std::cos(rd + q);
-            y = b.y + d * std::sin(rd + q);
+    if (rightAngleApplies(e)) {
+        if (const auto g = perpendicularAtEnd(e.pickPoint1, e.pickPoint2, x, y)) {
+            x = g->to.x;
+            y = g->to.y;
         }
     }
     if (snapState.snapSameNumber && r.point)
         number = base::trimBlanks(r.point->pktnr.view());
 
     const bool firstVertex = m.drawCount == 0;
-    punkttype* p = placeVertex(e, number, x, y, z);
+    punkttype* p = placeVertex(e, number, x, y, z, after);
     s.startedOnLine = false;
     if (firstVertex && r.point && r.point->gkod != 0 && (e.newType == 2 || lockedKind)) {
         // Started on a vertex of an existing line: that line's segment at the vertex is
@@ -328,6 +432,7 @@ void enterDrawing(KuzEditor& e, const DrawKind& k) {
     if (e.checkDrawing())
         return;
     DrawingSession& s = session(e);
+    restoreActiveCode(e);
     e.functionName = platform::utf8ToCp1252(k.name);
     e.wr_status(e.functionName);
     if (k.split != 1)
@@ -388,10 +493,13 @@ bool planeDefined(const std::array<double, 3>& v) {
 }
 
 void placeTyped(KuzEditor& e, double x, double y, double z) {
-    const std::string number = numberAfter(e.model, e.model.pointTail);
+    punkttype* after = vertexCursor(e);
+    if (!after && e.newType == 11)
+        return;
+    const std::string number = numberAfter(e.model, after);
     DrawingSession& s = session(e);
     s.drawingCode = composed(e, s.poiKod);
-    placeVertex(e, number, x, y, z);
+    placeVertex(e, number, x, y, z, after);
     e.rubberBand = e.newType != 1;
     afterVertex(e, true);
 }
@@ -463,7 +571,13 @@ void IndtastDxDyDz1Click(KuzEditor& e) {
         return;
     Model& m = e.model;
     auto* port = e.ports.find<DrawingPort>();
+    // The offsets count from the last point, in an insertion from the vertex before it.
     const punkttype* last = m.pointTail;
+    if (e.newType == 11) {
+        const PickState& ps = e.ports.state<PickState>();
+        if (ps.insertAfter && ps.handlesOf == m.catalogueSerial && ps.insertAfter->slettet == 0)
+            last = ps.insertAfter;
+    }
     if (!port || !last)
         return;
     DrawingSession& s = session(e);
@@ -1024,6 +1138,43 @@ void showCorners(WorldPoint a, WorldPoint b) {
     platform::ui().showInfo(text);
 }
 
+// "Dan 3D Terr&æn" (1/8): the grid and the coloured picture of the box, as the window
+// "3D Terræn" chooses them. Files named without a folder go into the project folder.
+void terrainOfBox(KuzEditor& e, WorldPoint p1, WorldPoint p2) {
+    construct::GeometryWork work(e.model, &e.results);
+    work.activeHeight = base::editorSettings().activeHeight;
+    work.pickedPoint1 = {p1.x, p1.y, undefinedReal};
+    work.pickedPoint2 = {p2.x, p2.y};
+    const std::optional<construct::Terrain3DOptions> start = construct::terrain3DDefaults(work);
+    auto* port = e.ports.find<DrawingPort>();
+    if (!start || !port)
+        return;
+    std::optional<construct::Terrain3DOptions> chosen = port->terrain3DOptions(*start, p1, p2);
+    if (!chosen)
+        return;
+    const std::filesystem::path project(platform::pathFromText(base::settings().projectFolder));
+    for (std::string* file : {&chosen->gridFile, &chosen->bitmapFile}) {
+        const std::filesystem::path path(platform::pathFromText(*file));
+        if (path.is_relative() && !project.empty())
+            *file = platform::pathToText((project / path).string());
+    }
+    construct::make3DTerrainWith(work, *chosen);
+}
+
+// "Vis &Koordinater": the corners of each box the user marks, in the information window.
+void showCoordinatesCommand(KuzEditor& e) {
+    if (e.checkDrawing())
+        return;
+    e.functionName = "Vis koordinater";
+    e.wr_status(e.functionName);
+    e.host().setMapCursor(MapCursor::XHair1);
+    e.mapMenu = MapMenu::None;
+    e.host().setMapMenu(e.mapMenu);
+    e.setState(1, 11);
+    e.clickStep = 1;
+    e.wr_prompt(" Udpeg 1. punkt ...");
+}
+
 void boxDown(KuzEditor& e, const MapMouse& mouse) {
     if (mouse.button == MouseButton::Right) {
         e.drawingActive = false;
@@ -1069,6 +1220,10 @@ void boxDown(KuzEditor& e, const MapMouse& mouse) {
             makeIdwGrid(work);
             break;
         }
+        case 8:
+            e.InfoState();
+            terrainOfBox(e, p1, p2);
+            break;
         case 13:
             if (const auto* grid = dynamic_cast<const TerrainGridAdapter*>(e.model.terrainGrid);
                 grid && e.model.terrainGridActive)
@@ -1080,6 +1235,22 @@ void boxDown(KuzEditor& e, const MapMouse& mouse) {
     }
     e.clickStep = 1;
     e.wr_prompt("Udpeg 1. punkt ...");
+}
+
+// "&Nyt punkt" of "&Rediger": a vertex into a line; the pick (503) chooses the line and
+// hands over to the drawing mode, which returns to the pick after each vertex.
+void newVertexCommand(KuzEditor& e) {
+    if (e.checkDrawing())
+        return;
+    DrawingSession& s = session(e);
+    if (!s.activeCodeBeforeInsert)
+        s.activeCodeBeforeInsert = e.model.activeCode;
+    e.functionName = "Nyt punkt på linie"_cp;
+    e.wr_status(e.functionName);
+    e.host().setMapCursor(MapCursor::XHair1);
+    e.mapMenu = MapMenu::Drawing;
+    e.host().setMapMenu(e.mapMenu);
+    awaitInsertionLine(e);
 }
 
 void Boks1Click(KuzEditor& e) {
@@ -1142,10 +1313,19 @@ MapCursor drawingCursor(const KuzEditor& e) {
 
 } // namespace
 
+std::optional<RightAngleGuide> rightAngleGuide(const KuzEditor& e, PixelPoint cursor) {
+    if (!rightAngleApplies(e))
+        return std::nullopt;
+    // The cursor where a click would place it (on the net when net snapping is on).
+    const WorldPoint at = e.pixelToWorld(cursor);
+    return perpendicularAtEnd(e.pickPoint1, e.pickPoint2, at.x, at.y);
+}
+
 void registerDrawingModes(ModeTable& modes) {
-    modes.add({2, anySubstate, "drawing", MapCursor::XHair1, drawDown, {}, {}, drawingCursor});
+    modes.add(
+        {2, anySubstate, "drawing", MapCursor::XHair1, drawDown, {}, drawMove, drawingCursor});
     // 1/3, the print area, is the exchange family's.
-    for (int sub : {5, 7, 11, 13})
+    for (int sub : {5, 7, 8, 11, 13})
         modes.add({1,
                    sub,
                    "box",
@@ -1167,6 +1347,13 @@ void registerDrawingCommands(CommandTable& c) {
                [&k](KuzEditor& e) { enterDrawing(e, k); },
                {}});
     c.add({"Boks1Click", menu, "B&oks", "", Boks1Click, {}});
+    c.add({"Nytpunkt1Click", "&Rediger", "&Nyt punkt", "", newVertexCommand, {}});
+    c.add({"VisKoordinater1Click",
+           std::string("&Mål"_cp),
+           "Vis &Koordinater",
+           "",
+           showCoordinatesCommand,
+           {}});
     c.add({"IndtastLinieflge1Click",
            menu,
            std::string("Indtast Linief&ølge"_cp),
@@ -1181,6 +1368,9 @@ void registerDrawingCommands(CommandTable& c) {
     c.add({"Indtast1Click", menu, "&Indtast", "", Indtast1Click, {}});
     c.add({"IndtastDxDyDz1Click", menu, "Indtast &dx,dy,dz", "", IndtastDxDyDz1Click, {}});
     c.add({"SletSidste1Click", menu, "&Slet sidste", "", SletSidste1Click, {}});
+    c.add({"SnapDTM1Click", "&Par", "Snap &DTM", "",
+           [](KuzEditor& e) { e.model.snapToTerrain = !e.model.snapToTerrain; },
+           [](const KuzEditor& e) { return e.model.snapToTerrain; }});
     c.add({"Retvinkells1Click", "&Par", std::string("&Retvinkel lås"_cp), "",
            [](KuzEditor& e) { session(e).rightAngleLock = !session(e).rightAngleLock; },
            [](const KuzEditor& e) { return sessionOf(e).rightAngleLock; }});
@@ -1240,6 +1430,12 @@ void registerDrawingCommands(CommandTable& c) {
 
 void registerDrawingFamily(KuzEditor& editor) {
     registerEntryPalettes(editor);
+    // Leaving the vertex insertion any way gives the active code back.
+    editor.modeChangeHooks.push_back([](KuzEditor& e) {
+        if (e.state == 503 || (e.state == 2 && e.newType == 11))
+            return;
+        restoreActiveCode(e);
+    });
     editor.redrawHooks.push_back([](KuzEditor& e) {
         DrawingSession& s = session(e);
         if (s.sketching) {

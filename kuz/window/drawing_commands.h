@@ -8,6 +8,7 @@
 // Every vertex is a point of the catalogue as soon as it is placed, coded with the active
 // code and the geometry digit of its place in the object.
 
+#include "kuz/construct/terrain_grid_export.h"
 #include "kuz/model/records.h"
 #include "kuz/model/view_transform.h"
 
@@ -50,6 +51,9 @@ struct DrawingSession {
     bool arrowDouble = false, arrowLabel = false;
     // "Indtast &dx,dy,dz" keeps its entries.
     std::array<double, 3> lastOffset{0, 0, 0};
+    // "&Nyt punkt" (a vertex into a line): the active code before the picks took the
+    // line's code, given back when the insertion ends or the user leaves it.
+    std::optional<std::string> activeCodeBeforeInsert;
     // Objects picked for "&Konstr. flade" and the rest (mode 928), in pick order, each by
     // its first vertex and the vertex that ends it; the picking mode fills the list.
     std::vector<std::pair<punkttype*, punkttype*>> buildObjects;
@@ -62,6 +66,15 @@ struct DrawingSession {
     int brushSize = 20;
     int brushColour = 12;
 };
+
+// The right-angle guide of "&Retvinkel lås" at the cursor: from the end of the last
+// segment perpendicular to it, on the cursor's side, as long as the cursor lies from the
+// segment's line. Nothing where the drawing shows none (the lock off, too few vertices).
+struct RightAngleGuide {
+    WorldPoint from, to;
+    double length = 0;
+};
+std::optional<RightAngleGuide> rightAngleGuide(const KuzEditor& editor, PixelPoint cursor);
 
 // "&Indtast" in the modes of other families: a handler registered here for a state runs
 // instead of the refusal "Indtastning ikke understøttet" (the move of one point, 102).
@@ -100,6 +113,13 @@ public:
     // The colour choice ("Vælg farve"): a colour index; nothing on cancel.
     virtual std::optional<int> chooseColour(int current) {
         (void)current;
+        return std::nullopt;
+    }
+    // "3D Terræn" over the box from a to b (model coordinates), opened with the export's
+    // first values; nothing on cancel.
+    virtual std::optional<construct::Terrain3DOptions>
+    terrain3DOptions(const construct::Terrain3DOptions& start, WorldPoint a, WorldPoint b) {
+        (void)start, (void)a, (void)b;
         return std::nullopt;
     }
 };

@@ -5,24 +5,30 @@
 #include "base/core/text.h"
 #include "base/ui/colour_table_editor.h"
 #include "kuz/construct/ui/coordinate_dialog.h"
+#include "kuz/terrain/ui/terrain_3d_dialog.h"
 #include "kuz/window/editor.h"
 #include "kuz/window/map_widget.h"
 #include "platform/cp1252.h"
 #include "platform/qt/qt_text.h"
 #include "platform/ui_port.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCursor>
 #include <QDialog>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -241,6 +247,17 @@ void QtDrawingPorts::enterLineSequence(KuzEditor& e) {
     d.exec();
 }
 
+std::optional<construct::Terrain3DOptions>
+QtDrawingPorts::terrain3DOptions(const construct::Terrain3DOptions& start, WorldPoint a,
+                                 WorldPoint b) {
+    ui::Tdan3DBitmapF dialog(ui::fromExportOptions(start), a.x, a.y, b.x, b.y, m_window);
+    if (onTerrain3DShown)
+        QTimer::singleShot(0, &dialog, [this, &dialog] { onTerrain3DShown(dialog); });
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return ui::toExportOptions(dialog.options());
+}
+
 QDialog* QtDrawingPorts::makePalette(const QString& title, QLineEdit*& field) {
     auto* d = new QDialog(m_window, Qt::Tool);
     d->setWindowTitle(title);
@@ -254,7 +271,37 @@ QDialog* QtDrawingPorts::makePalette(const QString& title, QLineEdit*& field) {
             m_window->activateWindow();
     });
     row->addWidget(field);
+    field->installEventFilter(this);
     return d;
+}
+
+bool QtDrawingPorts::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn)
+        moveClipboardKeys(true);
+    else if (event->type() == QEvent::FocusOut)
+        moveClipboardKeys(false);
+    return QObject::eventFilter(watched, event);
+}
+
+void QtDrawingPorts::moveClipboardKeys(bool intoField) {
+    if (!m_window || intoField == m_keysMoved)
+        return;
+    auto* paste = m_window->findChild<QAction*>(QStringLiteral("Paste1Click"));
+    auto* copy = m_window->findChild<QAction*>(QStringLiteral("Copy1Click"));
+    if (intoField) {
+        m_pasteKeys = paste ? paste->shortcut() : QKeySequence();
+        m_copyKeys = copy ? copy->shortcut() : QKeySequence();
+        if (paste)
+            paste->setShortcut(QKeySequence(QStringLiteral("Ctrl+W")));
+        if (copy)
+            copy->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+    } else {
+        if (paste)
+            paste->setShortcut(m_pasteKeys);
+        if (copy)
+            copy->setShortcut(m_copyKeys);
+    }
+    m_keysMoved = intoField;
 }
 
 void QtDrawingPorts::showNumberEntry(std::string_view label, std::string_view text) {
@@ -330,6 +377,94 @@ void QtDrawingPorts::showRotationEntry() {
 void QtDrawingPorts::rotationChanged(int rotation) {
     if (m_rotation && m_rotation->isVisible())
         m_rotationField->setText(QString::number(rotation));
+}
+
+namespace {
+
+// The swatch shows the brush's colour.
+void paintSwatch(QToolButton* swatch, int colour) {
+    QPixmap pixmap(swatch->iconSize().isValid() ? swatch->iconSize() : QSize(16, 16));
+    pixmap.fill(colourOf(colour));
+    swatch->setIcon(QIcon(pixmap));
+}
+
+// Refreshes the palette's spin and swatch from the brush whenever the palette shows.
+class SketchPaletteShow : public QObject {
+public:
+    SketchPaletteShow(KuzEditor& editor, QSpinBox* size, QToolButton* swatch, QObject* parent)
+        : QObject(parent), m_editor(editor), m_size(size), m_swatch(swatch) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            const DrawingSession& s = m_editor.ports.state<DrawingSession>();
+            m_size->setValue(s.brushSize);
+            paintSwatch(m_swatch, s.brushColour);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    KuzEditor& m_editor;
+    QSpinBox* m_size;
+    QToolButton* m_swatch;
+};
+
+} // namespace
+
+void completeSketchPalette(KuzEditor& editor, QWidget* mainWindow) {
+    auto* palette =
+        mainWindow ? mainWindow->findChild<QWidget*>(QStringLiteral("menusp1")) : nullptr;
+    auto* layout = palette ? qobject_cast<QHBoxLayout*>(palette->layout()) : nullptr;
+    if (!layout)
+        return;
+    const QList<QToolButton*> buttons = palette->findChildren<QToolButton*>();
+    // The buttons run the sketch's own commands (by id: the palette table); short texts.
+    for (QToolButton* b : buttons) {
+        if (b->toolTip() == QStringLiteral("Tegn i billede"))
+            b->setText(QStringLiteral("Tegn"));
+        else if (b->toolTip() == QStringLiteral("Gem som billede"))
+            b->setText(QStringLiteral("Gem"));
+    }
+    DrawingSession& s = editor.ports.state<DrawingSession>();
+    auto* size = new QSpinBox(palette);
+    size->setObjectName(QStringLiteral("SpinEdit1"));
+    size->setRange(10, 100);
+    size->setValue(s.brushSize);
+    size->setToolTip(QStringLiteral("Størrelse"));
+    auto* swatch = new QToolButton(palette);
+    swatch->setObjectName(QStringLiteral("Farve"));
+    swatch->setToolTip(QStringLiteral("Farve"));
+    paintSwatch(swatch, s.brushColour);
+    // Between "Tegn" and "Gem".
+    const int at = buttons.isEmpty() ? layout->count() : layout->indexOf(buttons.first()) + 1;
+    layout->insertWidget(at, size);
+    layout->insertWidget(at + 1, swatch);
+    QObject::connect(size, &QSpinBox::valueChanged, palette,
+                     [&editor](int v) { editor.ports.state<DrawingSession>().brushSize = v; });
+    QObject::connect(swatch, &QToolButton::clicked, palette, [&editor, swatch] {
+        DrawingSession& session = editor.ports.state<DrawingSession>();
+        if (auto* port = editor.ports.find<DrawingPort>())
+            if (const auto colour = port->chooseColour(session.brushColour)) {
+                session.brushColour = *colour;
+                paintSwatch(swatch, *colour);
+            }
+    });
+    palette->installEventFilter(new SketchPaletteShow(editor, size, swatch, palette));
+    // On screens of more than 1.5 x 96 dpi: buttons 70 by 50, the swatch 50 by 50, the spin
+    // 95 by 50, texts of 9 points.
+    if (mainWindow->screen() && mainWindow->screen()->logicalDotsPerInch() / 96 > 1.5) {
+        const auto large = [](QWidget* w, int width) {
+            w->setFixedSize(width, 50);
+            QFont font = w->font();
+            font.setPointSize(9);
+            w->setFont(font);
+        };
+        for (QToolButton* b : buttons)
+            large(b, 70);
+        large(size, 95);
+        swatch->setFixedSize(50, 50);
+    }
 }
 
 QtDrawingPorts* installDrawingPorts(KuzEditor& editor, QWidget* window, MapWidget* map) {

@@ -8,6 +8,7 @@
 #include "kuz/window/snap_entry.h"
 
 #include <QImage>
+#include <QKeySequence>
 #include <QObject>
 
 #include <functional>
@@ -36,6 +37,10 @@ public:
     void clearSketch() override;
     std::optional<int> chooseColour(int current) override;
     void enterLineSequence(KuzEditor& editor) override;
+    std::optional<construct::Terrain3DOptions>
+    terrain3DOptions(const construct::Terrain3DOptions& start, WorldPoint a, WorldPoint b) override;
+    // Called with "3D Terræn" once it shows (tests drive it).
+    std::function<void(QDialog&)> onTerrain3DShown;
 
     void showNumberEntry(std::string_view label, std::string_view text) override;
     void hideNumberEntry() override;
@@ -50,8 +55,14 @@ public:
     // Called with the "Indtast Linie" window once it shows (tests drive it).
     std::function<void(QDialog&)> onLineSequenceShown;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QDialog* makePalette(const QString& title, QLineEdit*& field);
+    // While a palette field has the focus, Ctrl+V and Ctrl+C paste and copy in it: the
+    // main menu's "&Sæt ind" and "&Kopiér" move to Ctrl+W and Ctrl+Q until it is left.
+    void moveClipboardKeys(bool intoField);
     void ensureSketch();
 
     KuzEditor& m_editor;
@@ -65,7 +76,14 @@ private:
     QLineEdit* m_heightField = nullptr;
     QDialog* m_rotation = nullptr;
     QLineEdit* m_rotationField = nullptr;
+    bool m_keysMoved = false;
+    QKeySequence m_pasteKeys, m_copyKeys;
 };
+
+// The "Skitsering" palette of "&Menuer" (built by the main form from the palette table):
+// "Tegn" and "Gem" get their short texts, and its size spin and colour swatch between
+// them set the air brush; on show both take the brush's size and colour.
+void completeSketchPalette(KuzEditor& editor, QWidget* mainWindow);
 
 // Installs the family's ports on the editor (owned by the main window).
 QtDrawingPorts* installDrawingPorts(KuzEditor& editor, QWidget* window, MapWidget* map);

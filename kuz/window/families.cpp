@@ -15,7 +15,6 @@
 #include "kuz/window/pick_modes.h"
 #include "kuz/window/pick_modes_more.h"
 #include "kuz/window/picture_window_commands.h"
-#include "kuz/window/planned_commands.h"
 #include "kuz/window/selection_commands.h"
 #include "kuz/window/selection_extra_commands.h"
 #include "kuz/window/selection_polygon_commands.h"
@@ -60,8 +59,6 @@ void registerEditorFamilies(KuzEditor& editor) {
     registerPickCommandsMore(commands);
     registerWebPaletteFamily(editor);
     registerInfoTextCommands(commands);
-    // Last: what no family has built yet shows disabled.
-    registerPlannedCommands(commands);
 }
 
 } // namespace zov::kuz::window

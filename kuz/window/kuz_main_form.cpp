@@ -147,7 +147,15 @@ TKuzMainForm::TKuzMainForm(platform::Settings& settings)
     installTerrainPorts(*this);
     m_centreEntryPort = std::make_unique<QtCentreEntryPort>(this);
     m_editor->ports.install<CentreEntryPort>(m_centreEntryPort.get());
-    m_selectionExtraPort = std::make_unique<QtSelectionExtraPort>(this, m_settings);
+    auto selectionExtra = std::make_unique<QtSelectionExtraPort>(this, m_settings);
+    selectionExtra->resetMenus = [this] {
+        resetPalettePlacements(m_settings);
+        arrangePalettes();
+    };
+    selectionExtra->symbolPicturesChanged = [this](std::vector<std::string> files) {
+        m_symbolPictures = std::make_unique<render::SymbolPictures>(std::move(files));
+    };
+    m_selectionExtraPort = std::move(selectionExtra);
     m_editor->ports.install<SelectionExtraPort>(m_selectionExtraPort.get());
     installPickPorts(*this, *m_editor);
     installTextVectorPort(*m_editor, [this] { return m_startupFiles.get(); });
@@ -200,6 +208,7 @@ TKuzMainForm::TKuzMainForm(platform::Settings& settings)
     connect(m_map, &MapWidget::contextMenuWanted, this, &TKuzMainForm::showMapMenu);
     buildMenus();
     buildPalettes();
+    completeSketchPalette(*m_editor, this);
     buildToolBar();
     buildStatusBar();
     m_dropTarget = new base::TDragFilesTrg(this);
@@ -455,7 +464,9 @@ void TKuzMainForm::buildPalettes() {
             auto* button = new QToolButton(window);
             button->setText(toQString(b.hint));
             button->setToolTip(toQString(b.hint));
-            const Command* c = m_editor->commands().findByCaption(b.command);
+            const Command* c = b.commandId.empty()
+                                   ? m_editor->commands().findByCaption(b.command)
+                                   : m_editor->commands().find(std::string(b.commandId));
             button->setEnabled(c && c->enabled());
             if (c) {
                 const std::string id = c->id;
@@ -772,6 +783,7 @@ void TKuzMainForm::drawMap(KuzEditor& editor) {
     s.gridAsLines = e.gridAsLines;
     s.vertexMarkers = e.pointMarking && !editor.display.hideVertexMarkers;
     s.fillTransparency = editor.display.fillTransparency;
+    s.priorityDisplay = editor.display.codePriority;
     s.scaleDependent = e.showByScale;
     s.blockCulling = editor.model.pointCount > 5000;
     s.mode = editor.state;

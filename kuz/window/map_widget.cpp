@@ -1,6 +1,7 @@
 #include "kuz/window/map_widget.h"
 
 #include "kuz/model/model.h"
+#include "kuz/window/drawing_commands.h"
 #include "kuz/window/editor.h"
 
 #include <QMouseEvent>
@@ -52,11 +53,30 @@ void MapWidget::paintEvent(QPaintEvent*) {
         painter.drawRect(QRect(QPoint(a.x, a.y), m_cursor).normalized());
     }
     // The drawing's rubber band from its last vertex to the cursor.
-    if (m_editor && m_editor->state == 2 && m_editor->rubberBand && m_editor->model.drawTail) {
+    if (m_editor && m_editor->state == 2 && m_editor->newType != 11 && m_editor->rubberBand &&
+        m_editor->model.drawTail) {
         const punkttype* v = m_editor->model.drawTail;
         const PixelPoint a = m_editor->model.view.worldToScreen(v->xp, v->yp);
         painter.setPen(QPen(Qt::red, 1));
         painter.drawLine(QPoint(a.x, a.y), m_cursor);
+    }
+    // A vertex going into a line: the two segments it will make, from the vertices on
+    // either side of it to the cursor.
+    if (m_editor && m_editor->state == 2 && m_editor->newType == 11 && m_editor->rubberBand) {
+        painter.setPen(QPen(Qt::red, 1));
+        for (const PickedPoint& p : {m_editor->pickPoint1, m_editor->pickPoint2}) {
+            const PixelPoint a = m_editor->model.view.worldToScreen(p.x, p.y);
+            painter.drawLine(QPoint(a.x, a.y), m_cursor);
+        }
+    }
+    // The right-angle guide of "&Retvinkel lås" from the last segment's end.
+    if (m_editor && m_editor->state == 2) {
+        if (const auto g = rightAngleGuide(*m_editor, {m_cursor.x(), m_cursor.y()})) {
+            const PixelPoint a = m_editor->model.view.worldToScreen(g->from.x, g->from.y);
+            const PixelPoint b = m_editor->model.view.worldToScreen(g->to.x, g->to.y);
+            painter.setPen(QPen(Qt::red, 1));
+            painter.drawLine(QPoint(a.x, a.y), QPoint(b.x, b.y));
+        }
     }
 }
 
@@ -121,8 +141,8 @@ void MapWidget::mouseMoveEvent(QMouseEvent* event) {
         guarded([&] { m_editor->mouseMove(m); });
     }
     emit mouseMoved();
-    if (m_shiftDrag ||
-        (m_editor && (m_editor->rubberBand || (m_editor->state == 1 && m_editor->clickStep == 2))))
+    if (m_shiftDrag || (m_editor && (m_editor->rubberBand || m_editor->state == 2 ||
+                                     (m_editor->state == 1 && m_editor->clickStep == 2))))
         update();
 }
 

@@ -86,6 +86,9 @@ public:
     virtual bool webPaletteShown() const { return false; }
     // The transparency setting of the first active WMS source.
     virtual bool transparentSource() const { return false; }
+    // A source list (0 WMS, 1 WFS) was read again from its file: the port fills in what
+    // the file does not hold (the passwords of the credential store).
+    virtual void sourceListRead(int kind) { (void)kind; }
 };
 
 // The family's state between clicks and commands.

@@ -767,6 +767,10 @@ public:
         m_web->setVisible(!m_web->isVisible());
     }
     bool webPaletteShown() const override { return m_web && m_web->isVisible(); }
+    void sourceListRead(int kind) override {
+        if (kind == 0)
+            fillPasswords(base::wmsServices(), m_passwords);
+    }
 
     bool transparentSource() const override {
         const auto& list = base::wmsServices();

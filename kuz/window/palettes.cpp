@@ -17,9 +17,15 @@ constexpr PaletteButton measure[] = {
     {"Vinkel", "&Vinkel 2 linier"},
 };
 constexpr PaletteButton draw[] = {
-    {"Punkt", "&Punkt"},   {"Linie", "&Linie"}, {"Liniefølge"_cp, "Linieføl&ge"_cp},
-    {"Spline", "&Spline"}, {"Flade", "&Flade"}, {"Cirkel", "&Cirkel"},
-    {"Bue", "&Bue"},       {"Boks", "B&oks"},   {"Tekst", "&Ny tekst"},
+    {"Punkt", "&Punkt"},
+    {"Linie", "&Linie"},
+    {"Liniefølge"_cp, "Linieføl&ge"_cp},
+    {"Spline", "&Spline", "TegnSpline1Click"},
+    {"Flade", "&Flade"},
+    {"Cirkel", "&Cirkel"},
+    {"Bue", "&Bue"},
+    {"Boks", "B&oks"},
+    {"Tekst", "&Ny tekst"},
 };
 constexpr PaletteButton editPoint[] = {
     {"Nyt Punkt", "&Nyt punkt"},
@@ -33,16 +39,19 @@ constexpr PaletteButton editObject[] = {
     {"Rotér objekt"_cp, "&Rotér objekt"_cp}, {"Slet objekt", "&Slet objekt"},
     {"Skift objektkode", "&Ny objektkode"},
 };
+// Captions that more than one menu has name their command by id.
 constexpr PaletteButton select[] = {
-    {"Vis", "&Vis"},
+    {"Vis", "&Vis", "Vis2Click"},
+    {"Vælg punkt"_cp, "Vælg punkt"_cp, "VlgPunktClick"},
+    {"Fravælg punkt"_cp, "Fravælg punkt"_cp, "FravlgPunktClick"},
     {"Vælg Alle"_cp, "Vælg &alle"_cp},
     {"Fravælg Alle"_cp, "&Fravælg alle"_cp},
     {"Vælg i vindue"_cp, "Vælg i vin&due"_cp},
     {"Vælg Objekt"_cp, "&Objekt"},
-    {"Vælg kode"_cp, "&Punktkode"},
+    {"Vælg kode"_cp, "&Punktkode", "Punktkode1Click"},
     {"Kopiér"_cp, "&Kopiér "_cp},
     {"Flyt", "&Flyt"},
-    {"Slet", "&Slet"},
+    {"Slet", "&Slet", "Slet2Click"},
 };
 constexpr PaletteButton panSelected[] = {
     {"Første valgte"_cp, "&Første"_cp},
@@ -51,7 +60,7 @@ constexpr PaletteButton panSelected[] = {
 };
 constexpr PaletteButton threeD[] = {
     {"Vis 3D", "&Vis 3D-model"},
-    {"3D DHM", "Vis &3D Terræn"_cp},
+    {"3D DHM", "Vis &3D Terræn"_cp, "Vis3Dmodel1Click"},
 };
 constexpr PaletteButton construct[] = {
     {"Ortogonal", "&Ortogonal"},
@@ -68,13 +77,20 @@ constexpr PaletteButton construct[] = {
     {"Cirkel center/radius", "&Radius"},
 };
 constexpr PaletteButton navigate[] = {
-    {"Zoom ind", "Zoom &ind"},
-    {"Zoom ud", "Zoom &ud"},
+    {"Zoom ind", "Zoom &ind", "Zoomind1Click"},
+    {"Zoom ud", "Zoom &ud", "Zoomud1Click"},
     {"Panorér"_cp, "Panorér"_cp},
     {"Tilpas", "&Tilpas"},
-    {"Opdatér"_cp, "&Opdatér"_cp},
+    {"Opdatér"_cp, "&Opdatér"_cp, "Opdater1Click"},
     {"Forrige vindue", "Forrige vindue"},
     {"Næste vindue"_cp, "Næste Vindue"_cp},
+};
+
+// The sketch palette's size spin and colour swatch sit between these two (drawing family).
+constexpr PaletteButton sketch[] = {
+    // "Aktiv" is also the active result file's command.
+    {"Tegn i billede", "Aktiv", "SkitserClick"},
+    {"Gem som billede", "Gem som billede", "GemSkitsesomBilledeClick"},
 };
 
 constexpr Palette table[] = {
@@ -88,6 +104,7 @@ constexpr Palette table[] = {
      panSelected},
     {"3D", "&3D", "\\Software\\zov\\winstate\\kuz\\menudt1", 8, threeD},
     {"Konstruktion", "&Konstruktion", "\\Software\\zov\\winstate\\kuz\\menuk1", 11, construct},
+    {"Skitsering", "&Skitsering", "\\Software\\zov\\winstate\\kuz\\menusp1", 10, sketch},
     {"Navigér"_cp, "&Navigér"_cp, "\\Software\\zov\\winstate\\kuz\\menunav1", 13, navigate},
 };
 

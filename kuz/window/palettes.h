@@ -1,5 +1,5 @@
 #pragma once
-// The nine tool palettes: small windows of buttons that run commands of the main menu, so
+// The ten tool palettes: small windows of buttons that run commands of the main menu, so
 // a button and its menu item behave alike. The table here says which palette holds which
 // buttons, where its position and its visibility flag are kept, and how a stored flag is
 // read; the windows themselves are the main form's (palette_window.h).
@@ -12,6 +12,8 @@ namespace zov::kuz::window {
 struct PaletteButton {
     std::string_view hint;    // the button's hint and text (Windows-1252)
     std::string_view command; // the caption of the command it runs (Windows-1252)
+    // The command's id where its caption is not unique among the menus.
+    std::string_view commandId = {};
 };
 
 struct Palette {

@@ -171,16 +171,10 @@ void newVertexDown(KuzEditor& e, const MapMouse& m) {
     putPointerBack(e, m.pixel);
     const CodeLookup& codes = e.model.codes();
     const std::string code = codes.codeTableKey(picked->pkode.view());
-    char kod = codes.splitCodeSuffix(picked->pkode.view()).geometry;
-    const char kept = kod;
-    if ((kod == '6' || kod == '8' || kod == '9') && picked->next) {
-        // The picked vertex ended its line: it hands its end digit to the new vertex.
-        kod = codes.splitCodeSuffix(picked->next->pkode.view()).geometry;
-        const CodeSuffix own = codes.splitCodeSuffix(picked->pkode.view());
-        picked->pkode = makePointCode(codes, code, kod, own.second);
-        picked->gkod = kod - '0';
-        e.model.dataChanged = true;
-    }
+    // A picked vertex that ends its line (digit 6, 8 or 9) hands that digit on to the new
+    // vertex; the drawing mode does so when it places the vertex, so that leaving without
+    // one changes nothing.
+    const char kept = codes.splitCodeSuffix(picked->pkode.view()).geometry;
     PickState& s = pickState(e);
     s.insertAfter = picked;
     s.insertDigit = kept;

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -55,45 +56,6 @@ CylinderAnswer TCylinderDialog::answer() const {
             steps->value(), bottom->isChecked(), top->isChecked()};
 }
 
-TScaleDialog::TScaleDialog(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Skalering"));
-    auto* layout = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    const QString one = platform::toQString(base::trimBlanks(base::formatCoordinate(1.0)));
-    // The captions of the listings' three coordinate columns (kelu.par 39 to 41).
-    const std::array<std::string, 5>& captions = base::settings().listingCaptions;
-    for (int i = 0; i < 3; ++i) {
-        fields[i] = new QLineEdit(one, this);
-        form->addRow(
-            platform::toQString(base::trimBlanks(captions[static_cast<std::size_t>(i) + 2])),
-            fields[i]);
-    }
-    layout->addLayout(form);
-    lock = new QCheckBox(QStringLiteral("Lås"), this);
-    lock->setChecked(true);
-    layout->addWidget(lock);
-    // While locked, leaving one of the plane factors copies it into the other; the
-    // height factor is never coupled.
-    connect(fields[0], &QLineEdit::editingFinished, this, [this] {
-        if (lock->isChecked())
-            fields[1]->setText(fields[0]->text());
-    });
-    connect(fields[1], &QLineEdit::editingFinished, this, [this] {
-        if (lock->isChecked())
-            fields[0]->setText(fields[1]->text());
-    });
-    // The window has "&OK" only.
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(base::newOkButton(this));
-    layout->addLayout(row);
-}
-
-std::array<std::string, 3> TScaleDialog::typed() const {
-    return {platform::fromQString(fields[0]->text()), platform::fromQString(fields[1]->text()),
-            platform::fromQString(fields[2]->text())};
-}
-
 namespace {
 
 class PickPortsQt : public QObject, public PickDialogPort {
@@ -107,10 +69,13 @@ public:
         return dialog.answer();
     }
     std::optional<std::array<std::string, 3>> scaleFactors() override {
-        TScaleDialog dialog(&m_form);
+        // The selection's "Skalering", each factor preset 1 and "Lås" ticked.
+        const std::string one = base::trimBlanks(base::formatCoordinate(1.0));
+        selection::TScaleFrm dialog({one, one, one}, &m_form);
+        dialog.lock->setChecked(true);
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
-        return dialog.typed();
+        return dialog.factors();
     }
     std::optional<MapPicture> mapPicture() override {
         const MapWidget* map = m_form.findChild<MapWidget*>();

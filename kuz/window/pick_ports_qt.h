@@ -37,19 +37,6 @@ public:
     QCheckBox* top;
 };
 
-// "Skalering": the three factors as typed, each preset 1, and "Lås" (the two plane
-// factors follow each other while it is ticked).
-class TScaleDialog : public QDialog {
-    Q_OBJECT
-
-public:
-    explicit TScaleDialog(QWidget* parent = nullptr);
-    std::array<std::string, 3> typed() const;
-
-    QLineEdit* fields[3];
-    QCheckBox* lock;
-};
-
 // Creates the ports (owned by `form`) and installs them in the editor.
 void installPickPorts(QWidget& form, KuzEditor& editor);
 

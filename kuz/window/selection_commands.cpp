@@ -903,6 +903,20 @@ void registerSelectionCommands(CommandTable& c) {
            "",
            screenWindowCommand,
            {}});
+    // The "Udvælg" palette's point picks, which no menu has.
+    for (const bool on : {true, false})
+        c.add({on ? "VlgPunktClick" : "FravlgPunktClick",
+               "",
+               on ? std::string("Vælg punkt"_cp) : std::string("Fravælg punkt"_cp),
+               "",
+               [on](KuzEditor& e) {
+                   e.functionName = on ? "Vælg punkt"_cp : "Fravælg punkt"_cp;
+                   e.wr_status(e.functionName);
+                   e.setState(on ? 778 : 779, 0);
+                   e.clickStep = 1;
+                   e.wr_prompt("Udpeg punkt");
+               },
+               {}});
     c.add({"Dobbeltpkt1Click", special, "&Dobbeltpkt.", "", duplicatesCommand, {}});
     c.add({"Koteinterval1Click", special, "&Kote-interval", "", heightIntervalCommand, {}});
     c.add({"Oprindelse1Click", special, "Op&rindelse", "", originCommand, {}});

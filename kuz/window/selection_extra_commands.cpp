@@ -6,6 +6,8 @@
 #include "base/core/program_services.h"
 #include "base/core/project_settings.h"
 #include "base/core/text.h"
+#include "base/core/text_file.h"
+#include "base/core/web_service_lists.h"
 #include "kuz/exchange/exchange_dialogs.h"
 #include "kuz/model/code_visibility.h"
 #include "kuz/model/view_extents.h"
@@ -17,7 +19,9 @@
 #include "kuz/selection/selection_figures.h"
 #include "kuz/selection/selection_transforms.h"
 #include "kuz/selection/stroke_selected.h"
+#include "kuz/window/drawing_commands.h"
 #include "kuz/window/editor.h"
+#include "kuz/window/maps_family.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/ui_port.h"
@@ -100,19 +104,30 @@ void about(KuzEditor& e) {
 }
 
 // "Indstillin&ger - ZOV": a changed axis order shows all data anew; the model takes the
-// coordinate system the settings now name.
+// coordinate system the settings now name; a WMS or WFS list whose file is another now
+// is read again (the map port then fills in the passwords the file does not hold).
 void projectSettings(KuzEditor& e) {
     SelectionExtraPort* port = e.ports.find<SelectionExtraPort>();
     if (!port)
         return;
     const std::string axisOrder = base::settings().axisOrder;
+    const std::string wmsFile = wmsListFile();
+    const std::string wfsFile = wfsListFile();
     port->editProjectSettings();
     const base::ProjectSettings& s = base::settings();
     e.model.settings.axisOrder = s.axisOrder;
     e.model.settings.coordinateSystemName = s.coordinateSystemName;
     e.model.settings.zone = s.utmZone;
-    if (s.axisOrder != axisOrder && e.model.pointCount > 0)
+    if (s.axisOrder != axisOrder && e.model.pointCount > 0) {
         zoomToExtents(e.model, false);
+        if (e.model.pointCount > 5000)
+            e.model.blocksStale = true;
+    }
+    WebMapPort* maps = e.ports.find<WebMapPort>();
+    if (wmsListFile() != wmsFile && base::readWmsServers() && maps)
+        maps->sourceListRead(0);
+    if (wfsListFile() != wfsFile && base::readWfsServers() && maps)
+        maps->sourceListRead(1);
     e.plotpunkter();
 }
 
@@ -152,15 +167,21 @@ void pointTexts(KuzEditor& e) {
     e.plotpunkter();
 }
 
-// "&Indstillinger - KUZ": the editor takes the settings derived again; a changed code or
-// colour table is read and applied to the model.
+// "&Indstillinger - KUZ": the editor takes the settings derived again and the switches
+// of the run; a changed code or colour table is read and applied to the model.
 void editorSettings(KuzEditor& e) {
     SelectionExtraPort* port = e.ports.find<SelectionExtraPort>();
     if (!port)
         return;
-    const auto stored = port->editEditorSettings();
+    DrawingSession& drawing = e.ports.state<DrawingSession>();
+    const selection::EditorRunSwitches start{e.display.codePriority, drawing.arrowDouble,
+                                             drawing.arrowLabel};
+    const auto stored = port->editEditorSettings(e, start);
     if (!stored)
         return;
+    e.display.codePriority = stored->runSwitches.codePriority;
+    drawing.arrowDouble = stored->runSwitches.arrowDouble;
+    drawing.arrowLabel = stored->runSwitches.arrowLength;
     const base::EditorSettings& s = base::editorSettings();
     e.snap.pointSnapOn = s.snapToPoints;
     e.snap.lineSnapOn = s.snapToLines;
@@ -169,10 +190,12 @@ void editorSettings(KuzEditor& e) {
     e.model.view.gridSpacing = s.gridSpacing > 0 ? s.gridSpacing : 10;
     if (stored->codeTableChanged) {
         const base::ProjectSettings& p = base::settings();
+        platform::ui().beginWait("Indlæser kodetabel..."_cp);
         base::readColorTable(
             platform::pathFromText(base::qualifyFileName(p.colorTableFileName, 2)));
         base::readCodeTable(p.codeTableFileName);
         applyCodeTable(e.model);
+        platform::ui().endWait();
     }
     e.plotpunkter();
 }
@@ -221,6 +244,15 @@ void help(KuzEditor& e, HelpAddress which) {
 }
 
 } // namespace
+
+std::string wmsListFile() {
+    const base::ProjectSettings& s = base::settings();
+    return base::fileInAlternativeFolder(s.projectFolder, s.wmsListFolder, "kuzwms.par");
+}
+
+std::string wfsListFile() {
+    return base::fileInFolder(base::settings().projectFolder, "kuzwfs.par");
+}
 
 int selectByDbaseRecord(KuzEditor& e, int record, std::string_view codeKey) {
     const std::string origin = std::to_string(record - 1);

@@ -66,8 +66,11 @@ public:
     // "Punkt-tekster": the answer on "&OK" (its rotation checked as a number).
     virtual std::optional<selection::PointTextValues>
     askPointTexts(const selection::PointTextValues& start) = 0;
-    // "KUZ Indstillinger" on its page "Filer": what "&OK" stored, nothing on cancel.
-    virtual std::optional<selection::EditorSettingsStored> editEditorSettings() = 0;
+    // "KUZ Indstillinger" on its page "Filer", its run-only switches as `start` says: what
+    // "&OK" stored, nothing on cancel. Its buttons reach the editor (the codes in use, the
+    // terrain tiles drawn as areas).
+    virtual std::optional<selection::EditorSettingsStored>
+    editEditorSettings(KuzEditor& editor, const selection::EditorRunSwitches& start) = 0;
     // "Konvertér koder": true on "&OK" (the table is base::colourTables().connectionCodes).
     virtual bool askConnectionCodes() = 0;
     // The user's desktop folder (file-system name), where "&Projekt genvej" puts its
@@ -89,6 +92,12 @@ int selectByDbaseRecord(KuzEditor& editor, int record, std::string_view codeKey)
 // mail to the support address with the subject "ZOV". Empty when the address is not set.
 std::string helpAddress(HelpAddress which, const std::string& programFolder,
                         const std::string& configured);
+
+// Where the WMS and WFS source lists are read from now (kuzwms.par in the folder of
+// kelu.par 235 when it is there, else in the project folder; kuzwfs.par in the project
+// folder). "Indstillin&ger - ZOV" reads a list again when its file changed.
+std::string wmsListFile();
+std::string wfsListFile();
 
 void registerSelectionExtraCommands(CommandTable& commands);
 

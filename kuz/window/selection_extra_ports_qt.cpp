@@ -1,15 +1,27 @@
 #include "kuz/window/selection_extra_ports_qt.h"
 
+#include "base/core/program_services.h"
 #include "base/core/project_parameters.h"
+#include "base/core/project_settings.h"
+#include "base/core/text_file.h"
 #include "base/ui/dialog_buttons.h"
+#include "base/ui/file_win.h"
+#include "kuz/model/code_visibility.h"
 #include "kuz/selection/ui/about_box.h"
 #include "kuz/selection/ui/kuz_param_form.h"
 #include "kuz/selection/ui/small_dialogs.h"
 #include "kuz/selection/ui/zov_param_form.h"
+#include "kuz/terrain/grid_tiles.h"
+#include "kuz/terrain/ui/terrain_windows.h"
+#include "kuz/window/editor.h"
+#include "kuz/window/option_commands.h"
+#include "kuz/window/palettes.h"
 #include "kuz/window/selection_extra_dbase_window.h"
 #include "platform/cp1252.h"
+#include "platform/paths.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/settings.h"
+#include "platform/ui_port.h"
 
 #include <QDesktopServices>
 #include <QDialog>
@@ -81,6 +93,11 @@ bool QtSelectionExtraPort::editProjectSettings() {
             return platform::fromQString(chosen);
         });
     form.pages()->setCurrentIndex(0);
+    form.setFileEditor([](const std::string& file) { openTextFileForEditing(file); });
+    // kuz.par is this program's own: its folder is not changed while the program runs.
+    for (QWidget* own : {form.control("Edit14"), form.findChild<QWidget*>("Edit14Folder")})
+        if (own)
+            own->setEnabled(false);
     return form.exec() == QDialog::Accepted;
 }
 
@@ -142,10 +159,87 @@ void QtSelectionExtraPort::showFilterDialog() {
 
 namespace zov::kuz::window {
 
-std::optional<selection::EditorSettingsStored> QtSelectionExtraPort::editEditorSettings() {
-    selection::TKUZParamForm form(m_parent);
+void resetPalettePlacements(platform::Settings& settings) {
+    for (const Palette& palette : palettes())
+        settings.removeGroup(platform::Settings::keyPath(palette.stateKey));
+    settings.sync();
+}
+
+std::optional<selection::EditorSettingsStored>
+QtSelectionExtraPort::editEditorSettings(KuzEditor& editor,
+                                         const selection::EditorRunSwitches& start) {
+    selection::EditorSettingsActions actions;
+    actions.editFile = [](const std::string& file) { openTextFileForEditing(file); };
+    actions.chooseFolder = [this](const QString& caption,
+                                  const std::string& folder) -> std::optional<std::string> {
+        const QString chosen =
+            QFileDialog::getExistingDirectory(m_parent, caption, platform::toQString(folder));
+        if (chosen.isEmpty())
+            return std::nullopt;
+        return platform::fromQString(chosen);
+    };
+    actions.chooseFiles = [](const platform::FileRequest& request,
+                             bool several) -> std::vector<std::string> {
+        if (!several) {
+            const auto file = platform::ui().selectFile(request);
+            return file && !file->empty() ? std::vector<std::string>{*file}
+                                          : std::vector<std::string>{};
+        }
+        base::SelectFileOptions options;
+        options.multiSelect = true;
+        std::string chosen;
+        if (!base::selectFile(chosen, std::string(), request.caption, 17, options))
+            return {};
+        return base::selectedFileList();
+    };
+    actions.usedCodes = [&editor] {
+        std::vector<std::string> codes;
+        for (const CodeEntry& c : listUsedCodes(editor.model))
+            codes.push_back(c.kode);
+        return codes;
+    };
+    actions.resetMenus = [this] {
+        if (resetMenus)
+            resetMenus();
+    };
+    actions.dtmFiles = [this, &editor](const std::string& folder) {
+        std::vector<std::string> codes;
+        for (const CodeEntry& c : listUsedCodes(editor.model))
+            codes.push_back(c.kode);
+        kuz::ui::TdtmFiles dialog(
+            folder, codes, editor.model.activeCode,
+            [&editor](const std::string& dtmPar, const std::string& code) {
+                gridfilPlacering2(editor.model, dtmPar, code);
+                editor.model.dataChanged = true;
+                editor.plotpunkter();
+            },
+            m_parent);
+        dialog.exec();
+    };
+    actions.showDtmTiles = [&editor](const std::string& folder) {
+        // The folder is that of the terrain files from now on.
+        base::settings().kindFolders[19] = platform::pathToText(folder);
+        const std::string list =
+            platform::pathFromText(base::fileInFolder(platform::pathToText(folder), "dtm.par"));
+        if (!platform::fileExists(list)) {
+            base::showCannotOpen(list);
+            return;
+        }
+        gridfilPlacering2(editor.model, list, editor.model.activeCode);
+        editor.model.dataChanged = true;
+        editor.plotpunkter();
+    };
+    selection::TKUZParamForm form(m_parent, std::move(actions), start);
+    // Pictures fetched earlier in this run stay in the list, saved or not.
+    if (m_symbolListKept)
+        form.setSymbolList(m_symbolNames, m_symbolFiles);
     if (form.exec() != QDialog::Accepted)
         return std::nullopt;
+    m_symbolListKept = true;
+    m_symbolNames = form.symbolNames();
+    m_symbolFiles = form.symbolFiles();
+    if (symbolPicturesChanged)
+        symbolPicturesChanged(form.stored().symbolPictureFiles);
     return form.stored();
 }
 

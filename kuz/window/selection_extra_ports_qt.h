@@ -5,6 +5,10 @@
 
 #include "kuz/window/selection_extra_commands.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
 class QWidget;
 
 namespace zov::platform {
@@ -12,6 +16,10 @@ class Settings;
 }
 
 namespace zov::kuz::window {
+
+// "Reset menu'er": the placements of the palettes kept in the settings are removed, so
+// the palettes start at their own places again.
+void resetPalettePlacements(platform::Settings& settings);
 
 class QtSelectionExtraPort : public SelectionExtraPort {
 public:
@@ -34,12 +42,21 @@ public:
     void showFilterDialog() override;
     bool askConnectionCodes() override;
     std::string desktopFolder() override;
-    std::optional<selection::EditorSettingsStored> editEditorSettings() override;
+    std::optional<selection::EditorSettingsStored>
+    editEditorSettings(KuzEditor& editor, const selection::EditorRunSwitches& start) override;
+
+    // What "KUZ Indstillinger" needs of the main window: "Reset menu'er", and the symbol
+    // pictures of its list after "&OK" (file-system names, in list order).
+    std::function<void()> resetMenus;
+    std::function<void(std::vector<std::string> files)> symbolPicturesChanged;
 
 private:
     QWidget* m_parent;
     platform::Settings& m_settings;
     QWidget* m_records = nullptr; // TdBaseNF, made on first use
+    // The symbol list as the last "KUZ Indstillinger" left it.
+    bool m_symbolListKept = false;
+    std::vector<std::string> m_symbolNames, m_symbolFiles;
 };
 
 } // namespace zov::kuz::window

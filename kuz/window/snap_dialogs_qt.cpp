@@ -6,6 +6,7 @@
 #include "kuz/window/snap_entry.h"
 #include "platform/cp1252.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_ui_port.h"
 #include "platform/ui_port.h"
 
 #include <QCheckBox>
@@ -64,10 +65,7 @@ QPushButton* yesNo(QDialog& d, QVBoxLayout* layout) {
     row->addWidget(no);
     layout->addLayout(row);
     QObject::connect(no, &QPushButton::clicked, &d, &QDialog::reject);
-    QTimer::singleShot(0, yes, [yes] {
-        if (yes->isVisible())
-            QCursor::setPos(yes->mapToGlobal(yes->rect().center()));
-    });
+    platform::pointAtWhenShown(yes);
     return yes;
 }
 

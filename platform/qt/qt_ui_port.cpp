@@ -37,15 +37,6 @@ QWidget* dialogParent() {
     return QApplication::activeWindow();
 }
 
-// The Windows programs moved the pointer onto the default button of their small dialogs.
-// Only X11 lets a program place the pointer; elsewhere the dialog stays as it is.
-void pointAtWhenShown(QAbstractButton* button) {
-    if (!button || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    QTimer::singleShot(0, button,
-                       [button] { QCursor::setPos(button->mapToGlobal(button->rect().center())); });
-}
-
 void setUpBox(QMessageBox& box, const QString& caption, std::string_view text,
               QMessageBox::Icon icon) {
     box.setWindowTitle(caption);
@@ -145,6 +136,15 @@ private:
 };
 
 } // namespace
+
+void pointAtWhenShown(QAbstractButton* button) {
+    if (!button || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    QTimer::singleShot(0, button, [button] {
+        if (button->isVisible())
+            QCursor::setPos(button->mapToGlobal(button->rect().center()));
+    });
+}
 
 namespace {
 bool g_errorMessagesSuppressed = false;

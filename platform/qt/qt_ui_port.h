@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class QAbstractButton;
 class QFileDialog;
 class QWidget;
 
@@ -37,6 +38,11 @@ inline const QString lossyText =
 // Qt's file dialog as the suite shows it: the detail view's date column wide enough for
 // the whole date and time at the dialog's default size (Qt's default cuts it to "16.12.2…").
 void fitFileDialogColumns(QFileDialog& dialog);
+
+// The Windows programs moved the pointer onto the default button of their small dialogs:
+// once the dialog is shown, the pointer goes onto the button's centre. Only X11 lets a
+// program place the pointer; elsewhere the dialog stays as it is.
+void pointAtWhenShown(QAbstractButton* button);
 
 // While set, error boxes show nothing: the error box's check box sets it at once when
 // ticked (and clears it when unticked); a map redraw or the start of a command clears it,

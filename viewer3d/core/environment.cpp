@@ -2,10 +2,70 @@
 #include "platform/cp1252.h"
 
 #include <cmath>
+#include <random>
 
 using namespace zov::platform::literals;
 
 namespace zov::viewer3d {
+
+namespace {
+
+constexpr Colour rgb255(int r, int g, int b) {
+    return Colour{float(r) / 255.0f, float(g) / 255.0f, float(b) / 255.0f, 1};
+}
+
+constexpr Colour white{1, 1, 1, 1};
+constexpr Colour blue{0, 0, 1, 1};
+constexpr Colour deepBlue = rgb255(35, 35, 142);
+
+SkyDome dayBands(double border) {
+    SkyDome sky;
+    sky.bands[0] = {0, border, white, blue, 4};
+    sky.bands[1] = {border, 90, blue, deepBlue, 4};
+    return sky;
+}
+
+} // namespace
+
+SkyDome initialSky() {
+    return dayBands(20);
+}
+
+SkyDome daySky() {
+    return dayBands(15);
+}
+
+SkyDome nightSky(unsigned seed) {
+    SkyDome sky;
+    sky.bands[0] = {0, 5, rgb255(192, 192, 192), deepBlue, 4};
+    sky.bands[1] = {5, 90, deepBlue, Colour{0, 0, 0.61f, 1}, 4};
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> unit(0, 1);
+    const std::pair<int, Colour> groups[] = {{700, white},
+                                             {100, rgb255(255, 200, 200)},
+                                             {100, rgb255(200, 200, 255)},
+                                             {100, rgb255(255, 255, 200)}};
+    for (const auto& [count, colour] : groups)
+        for (int i = 0; i < count; ++i) {
+            // Evenly over the upper half of the sphere: the sine of the elevation is uniform.
+            const double elevation = std::asin(unit(random)) * 180 / M_PI;
+            sky.stars.push_back({unit(random) * 360, elevation, colour});
+        }
+    return sky;
+}
+
+std::optional<Colour> skyColourAt(const SkyDome& sky, double elevation) {
+    for (const SkyBand& band : sky.bands) {
+        if (elevation < band.startAngle || elevation > band.stopAngle)
+            continue;
+        const double span = band.stopAngle - band.startAngle;
+        const float t = span > 0 ? float((elevation - band.startAngle) / span) : 0.0f;
+        const Colour& a = band.startColour;
+        const Colour& b = band.stopColour;
+        return Colour{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
+    }
+    return std::nullopt;
+}
 
 GridNet gridNet(const SceneGeometry& geometry, double cx, double cy, double r, double s,
                 double maxHeight) {

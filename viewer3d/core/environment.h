@@ -1,15 +1,45 @@
 #pragma once
-// The reference grid net at a height and the picture output's sizes and cell picture.
-// No Qt and no 3D kit.
+// The sky dome by day and night, the reference grid net at a height and the picture
+// output's sizes and cell picture. No Qt and no 3D kit.
 
 #include "viewer3d/core/scene_geometry.h"
+#include "viewer3d/core/scene_objects.h"
 #include "viewer3d/core/terrain_analysis.h"
+
+#include <array>
+#include <optional>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace zov::viewer3d {
+
+// The sky dome: two bands of elevation angles (degrees above the horizon), each running
+// from its start colour at its lower edge to its stop colour at its upper edge, and stars
+// on the upper dome. Below the horizon the dome draws nothing (the background shows).
+struct SkyBand {
+    double startAngle = 0, stopAngle = 0;
+    Colour startColour, stopColour;
+    int stacks = 4;
+};
+struct SkyStar {
+    double azimuth = 0, elevation = 0; // degrees
+    Colour colour;
+};
+struct SkyDome {
+    std::array<SkyBand, 2> bands;
+    std::vector<SkyStar> stars;
+};
+// The dome as the viewer starts: the day colours on bands of 0 to 20 and 20 to 90 degrees.
+SkyDome initialSky();
+// "Nat" unticked: white to blue up to 15 degrees, blue to deep blue above; no stars.
+SkyDome daySky();
+// "Nat" ticked: grey to dark blue up to 5 degrees, on to night blue above, and 1000 stars
+// (700 white, 100 each of pale red, pale blue and pale yellow), placed by `seed`.
+SkyDome nightSky(unsigned seed = 1);
+// The dome's colour at an elevation, none below the horizon or above the zenith.
+std::optional<Colour> skyColourAt(const SkyDome& sky, double elevation);
 
 struct GridNet {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0; // world corners, one step beyond the box

@@ -60,6 +60,92 @@ void raiseAllData(SceneObjects& objects, double value) {
             o.position.y += value;
 }
 
+void setDataHeightScale(SceneObject& o, double value) {
+    switch (o.kind) {
+    case ObjectKind::Sphere:
+    case ObjectKind::Fire:
+    case ObjectKind::Arrow:
+        o.scaleY = value;
+        break;
+    case ObjectKind::Plane:
+    case ObjectKind::Mesh:
+    case ObjectKind::MeshGroup:
+        o.position.y = o.position.y / o.dataScale * value;
+        [[fallthrough]];
+    case ObjectKind::Polygon:
+    case ObjectKind::MultiPolygon:
+    case ObjectKind::Line:
+    case ObjectKind::EdgeLine:
+    case ObjectKind::Pipe:
+    case ObjectKind::PointCloud:
+        for (Vec3& node : o.nodes)
+            node.y = node.y / o.dataScale * value;
+        break;
+    default:
+        return; // cubes, symbols, texts and the drawing tool's markers keep their heights
+    }
+    o.dataScale = value;
+}
+
+bool setDataHeightScale(SceneObjects& objects, double value) {
+    if (!(value > 0))
+        return false;
+    for (int k = 0; k < objectKindCount; ++k)
+        for (SceneObject& o : objects.table(static_cast<ObjectKind>(k)))
+            setDataHeightScale(o, value);
+    return true;
+}
+
+namespace {
+
+// Kinds whose heights the "Data" height scale changes: the nodes, and the position of
+// planes and meshes.
+bool dataScaledNodes(ObjectKind kind) {
+    switch (kind) {
+    case ObjectKind::Polygon:
+    case ObjectKind::MultiPolygon:
+    case ObjectKind::Line:
+    case ObjectKind::EdgeLine:
+    case ObjectKind::Pipe:
+    case ObjectKind::PointCloud:
+    case ObjectKind::Mesh:
+    case ObjectKind::MeshGroup:
+    case ObjectKind::Plane:
+        return true;
+    default:
+        return false;
+    }
+}
+bool dataScaledPosition(ObjectKind kind) {
+    return kind == ObjectKind::Plane || kind == ObjectKind::Mesh || kind == ObjectKind::MeshGroup;
+}
+
+} // namespace
+
+double catalogueHeightFactor(const SceneObject& o, double heightScale, bool nodes) {
+    const bool scaled = nodes ? dataScaledNodes(o.kind) : dataScaledPosition(o.kind);
+    const double built = o.builtHeightScale > 0 ? o.builtHeightScale : heightScale;
+    return (scaled ? 1 / o.dataScale : 1.0) * heightScale / built;
+}
+
+SceneObjects withBuiltHeights(const SceneObjects& objects, double heightScale) {
+    SceneObjects built = objects;
+    for (int k = 0; k < objectKindCount; ++k)
+        for (SceneObject& o : built.table(static_cast<ObjectKind>(k))) {
+            const double nodes = catalogueHeightFactor(o, heightScale, true);
+            const double position = catalogueHeightFactor(o, heightScale, false);
+            for (Vec3& node : o.nodes)
+                node.y *= nodes;
+            o.position.y *= position;
+            if (o.kind == ObjectKind::Sphere || o.kind == ObjectKind::Fire ||
+                o.kind == ObjectKind::Arrow)
+                o.scaleY = 1;
+            o.dataScale = 1;
+            o.builtHeightScale = heightScale;
+        }
+    return built;
+}
+
 int PathMotion::tick(int pointCount) {
     if (!running || pointCount <= 0)
         return -1;

@@ -34,6 +34,22 @@ inline bool isDeleted(const SceneObject& object) {
 // fires move up by value; rings, pipes, arrows, symbols, texts and point clouds stay.
 void raiseAllData(SceneObjects& objects, double value);
 
+// "Data" height scale: areas, lines, face edges, pipes, point clouds and meshes have their
+// heights, planes their centre's height, scaled by value from the heights they were built
+// with (each object keeps the scale it carries, so leaving the field twice with 2 scales
+// once, and 1 gives the built heights back); spheres, fires and arrows are stretched by
+// it (their Y scale). Cubes, symbols and texts stay. A value of 0 or less is refused.
+bool setDataHeightScale(SceneObjects& objects, double value);
+// The same for one object (value above 0).
+void setDataHeightScale(SceneObject& object, double value);
+// The objects with their catalogue heights in scene units of heightScale (the scene's
+// dataHeightScale now), as "Gem data" writes them: without the "Data" height scale, and
+// converted from the height scale each object was made with.
+SceneObjects withBuiltHeights(const SceneObjects& objects, double heightScale);
+// The factor from an object's scene heights to its catalogue heights in scene units of
+// heightScale (for its nodes, or its position).
+double catalogueHeightFactor(const SceneObject& object, double heightScale, bool nodes);
+
 // The sphere's run along a path cloud: each tick takes the next point, from the second.
 struct PathMotion {
     int counter = 0;

@@ -66,6 +66,7 @@ SceneObject* SceneObjects::add(ObjectKind kind, int limit) {
     }
     SceneObject& object = objects.emplace_back();
     object.kind = kind;
+    object.builtHeightScale = heightScale;
     return &object;
 }
 

@@ -84,6 +84,8 @@ struct SceneObject {
     bool visible = false;
     Vec3 position;                   // cube, sphere, symbol, text, plane centre, arrow centre
     double scaleY = 1;               // vertical scale (Y of Scale)
+    double dataScale = 1;            // the "Data" height scale its heights now carry
+    double builtHeightScale = 1;     // the scene's dataHeightScale when it was made
     std::vector<Vec3> nodes;         // lines, pipes, polygons, point clouds, meshes (vertices)
     std::vector<int> ringStarts;     // MultiPolygon: index of each ring's first node
     std::vector<float> texCoords;    // mesh: (s, t) per node
@@ -111,6 +113,9 @@ public:
     // A new object at the end of its table, or nullptr (and capacityReached() set)
     // when the table is full. `limit` below the table's capacity is a builder's own.
     SceneObject* add(ObjectKind kind, int limit = -1);
+    // The scene's dataHeightScale, stamped on every object made (builtHeightScale), so
+    // that its heights read back in metres after the terrain's scale has changed.
+    double heightScale = 1;
     std::vector<SceneObject>& table(ObjectKind kind) { return m_tables[index(kind)]; }
     const std::vector<SceneObject>& table(ObjectKind kind) const { return m_tables[index(kind)]; }
     int count(ObjectKind kind) const { return static_cast<int>(table(kind).size()); }

@@ -1,5 +1,7 @@
 #include "viewer3d/core/terrain_surface.h"
 
+#include <algorithm>
+
 namespace zov::viewer3d {
 
 SampleLook sampleLook(SurfaceMode mode, std::uint32_t mark, std::uint32_t analysed, float v,
@@ -116,6 +118,33 @@ CellPlacement cellPlacement(const SceneGeometry& geometry, const base::TGrd& gri
     p.xc = nextColumn.x - origin.x;
     p.zc = nextColumn.z - origin.z;
     return p;
+}
+
+namespace {
+
+// The coarse sample line at or below (down) or at or above (up) a cell, within the grid.
+int sampleLine(int cell, int step, int cells, bool up) {
+    const int last = cells - 1;
+    if (cell <= 0)
+        return 0;
+    if (cell >= last)
+        return last;
+    const int below = cell / step * step;
+    if (!up || below == cell)
+        return below;
+    return std::min(below + step, last);
+}
+
+} // namespace
+
+CellRange detailArea(int row, int column, int size, int rows, int columns, int sampling) {
+    if (sampling <= 1 || rows < 1 || columns < 1 || row < 0 || row >= rows || column < 0 ||
+        column >= columns)
+        return {};
+    const int d = std::max(size, 0);
+    return {sampleLine(row - d, sampling, rows, false), sampleLine(row + d, sampling, rows, true),
+            sampleLine(column - d, sampling, columns, false),
+            sampleLine(column + d, sampling, columns, true)};
 }
 
 } // namespace zov::viewer3d

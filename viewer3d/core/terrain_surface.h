@@ -46,6 +46,19 @@ int markHeightInterval(const base::TGrd& grid, CellColours& editMarks, double mi
 std::vector<std::uint32_t> flipReverse(const std::vector<std::uint32_t>& pixels, int width,
                                        int height, bool flip, bool reverse);
 
+// A block of cells, both ends included.
+struct CellRange {
+    int row0 = 0, row1 = -1, column0 = 0, column1 = -1;
+    bool empty() const { return row1 < row0 || column1 < column0; }
+    bool operator==(const CellRange&) const = default;
+};
+// "Vis detaljer": the cells within `size` cells of the target's cell (row, column), widened
+// to the coarse surface's sample lines (every `sampling`-th cell, the last row and column
+// the grid's last) and clipped to the grid, so that the coarse surface leaves out exactly
+// the block that the detail surface draws. Empty for a sampling of 1 (nothing to detail)
+// or a target off the grid.
+CellRange detailArea(int row, int column, int size, int rows, int columns, int sampling);
+
 // Where the cells of a grid lie in the scene: every cell's centre at the scene position of
 // its world centre, so that the drawn surface, the catalogue's objects and the lookups
 // agree in every axis order. Linear in the row and the column.

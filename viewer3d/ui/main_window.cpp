@@ -44,6 +44,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QSurfaceFormat>
@@ -54,6 +55,7 @@
 
 #include <osg/LightSource>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -90,6 +92,11 @@ TfrmMain::TfrmMain(std::vector<std::string> arguments, QWidget* parent)
     connect(&m_keyTimer, &QTimer::timeout, this, &TfrmMain::HandleKeys);
     m_controlTimer.setInterval(20);
     connect(&m_controlTimer, &QTimer::timeout, this, &TfrmMain::AsyncTimer4Timer);
+    m_twinkleTimer.setInterval(250);
+    connect(&m_twinkleTimer, &QTimer::timeout, this, [this] {
+        if (twinkleStars(m_skyNode.get(), m_sky, ++m_twinkles))
+            m_view->update();
+    });
     m_flightTimer.setInterval(200);
     connect(&m_flightTimer, &QTimer::timeout, this, &TfrmMain::flightTimerTick);
     // The loading panel from FormShow until the first frame, and the hint of full screen.
@@ -103,6 +110,12 @@ TfrmMain::TfrmMain(std::vector<std::string> arguments, QWidget* parent)
     m_fullScreenHint->move(20, 20);
     m_fullScreenHint->adjustSize();
     m_fullScreenHint->hide();
+    // The target's height beside its sprite while the pointer is on it.
+    m_heightLabel = new QLabel(m_view);
+    m_heightLabel->setToolTip(QStringLiteral("Kote"));
+    m_heightLabel->setStyleSheet(
+        QStringLiteral("color: white; background-color: rgba(0, 0, 0, 120); padding: 1px;"));
+    m_heightLabel->hide();
     m_view->afterFrame = [this] {
         m_loading->hide();
         if (m_abort)
@@ -450,6 +463,17 @@ bool TfrmMain::FormCreate() {
     const SettingsStore adapter{
         [&](std::string_view name) { return store.text(settingsKey, name); }, {}};
     restoreKUZ3DKeys(m_settings, adapter);
+    m_skyBox->setChecked(m_settings.chHimmel);
+    // The sliders take their stored positions: the camera light's brightness follows, the
+    // sun keeps its attenuation of 0.5 until its slider is moved.
+    if (auto* slider = findChild<QSlider*>(QStringLiteral("cameraLightStrength"))) {
+        slider->setValue(m_settings.cameraLightPct);
+        setCameraLightStrength(m_settings.cameraLightPct);
+    }
+    if (auto* slider = findChild<QSlider*>(QStringLiteral("sunLightStrength"))) {
+        const QSignalBlocker quiet(slider);
+        slider->setValue(m_settings.sunLightPct);
+    }
     if (m_settings.antiAlias) {
         // Two samples per pixel; read once, so a change waits for the next start.
         QSurfaceFormat format = m_view->format();
@@ -505,6 +529,13 @@ bool TfrmMain::FormCreate() {
         m_inputList = zov::base::readTextLines(catalogue).value_or(std::vector<std::string>{});
 
     loadTerrain();
+    {
+        // The thinning field shows the surface's step; details only for a thinned surface.
+        const QSignalBlocker quiet(m_thinning);
+        m_thinning->setValue(m_terrainSampling);
+        m_detailBox->setEnabled(m_terrainSampling > 1);
+        m_detailUpdate->hide();
+    }
     if (!m_gridLoaded) {
         zov::base::writeDebugLog("no gridfile");
         double cx = m_args.centreX, cy = m_args.centreY;
@@ -524,6 +555,7 @@ bool TfrmMain::FormCreate() {
         if (zov::platform::fileExists(drape))
             loadDrape(drape);
     }
+    m_objects.heightScale = m_geometry.dataHeightScale;
     zov::base::writeDebugLog("Loaddata start");
     if (!m_abort && catalogueExists) {
         GetPntFile();
@@ -610,7 +642,17 @@ void TfrmMain::GetPntFile() {
             return terrainHeightAt(x, z).value_or(0.0);
         };
     }
+    std::array<std::size_t, objectKindCount> before{};
+    for (int k = 0; k < objectKindCount; ++k)
+        before[std::size_t(k)] = m_objects.table(static_cast<ObjectKind>(k)).size();
     BuildResult result = builder.GetPntFile(m_inputList);
+    // Objects built now carry the "Data" height scale the others were given.
+    if (m_dataScale != 1)
+        for (int k = 0; k < objectKindCount; ++k) {
+            auto& table = m_objects.table(static_cast<ObjectKind>(k));
+            for (std::size_t i = before[std::size_t(k)]; i < table.size(); ++i)
+                viewer3d::setDataHeightScale(table[i], m_dataScale);
+        }
     // Every used code starts switched on; a code drawn later joins the list.
     m_usedCodes = builder.usedCodes();
     for (const std::string& message : result.messages)
@@ -635,10 +677,23 @@ void TfrmMain::showScene() {
     SceneGraphResult graph = buildSceneGraph(m_objects, m_materials);
     for (const std::string& message : graph.messages)
         platform::ui().showError(message);
+    m_skyNode = m_settings.chHimmel ? buildSkyNode(m_sky, m_depthOfView * 0.45) : nullptr;
+    if (m_skyNode)
+        scene->addChild(m_skyNode);
+    // The stars twinkle while the night sky is shown.
+    if (m_skyNode && !m_sky.stars.empty())
+        m_twinkleTimer.start();
+    else
+        m_twinkleTimer.stop();
     scene->addChild(graph.root);
-    if (m_grid)
+    if (m_grid) {
+        const TerrainLook look = terrainLook();
+        const CellRange* detail = m_detailShown && !m_detailArea.empty() ? &m_detailArea : nullptr;
         scene->addChild(buildTerrainNode(*m_grid, m_geometry.dataHeightScale, m_terrainSampling,
-                                         terrainLook()));
+                                         look, nullptr, detail));
+        if (detail != nullptr)
+            scene->addChild(buildTerrainNode(*m_grid, m_geometry.dataHeightScale, 1, look, detail));
+    }
     m_toolLines = new osg::Group;
     scene->addChild(m_toolLines);
     addLights(scene.get());
@@ -951,6 +1006,7 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
                 m_lastMouse = mouse->position().toPoint();
                 return true;
             }
+            hoverTargetSprite(mouse->position().toPoint());
             mouseDrag(mouse);
             return true;
         }
@@ -1172,10 +1228,10 @@ void TfrmMain::pickAt(const QPoint& point) {
     showScene();
 }
 
-void TfrmMain::showPopup(const QPoint& at) {
-    QMenu menu(this);
+std::unique_ptr<QMenu> TfrmMain::popupMenu() {
+    auto menu = std::make_unique<QMenu>(this);
     if (m_pickedIndex >= 0 || m_pickedLine >= 0) {
-        menu.addAction(QStringLiteral("Sigte&Punkt"), this, [this] {
+        menu->addAction(QStringLiteral("Sigte&Punkt"), this, [this] {
             if (m_pickedIndex < 0)
                 return;
             const SceneObject& object = m_objects.table(m_pickedKind)[std::size_t(m_pickedIndex)];
@@ -1188,17 +1244,22 @@ void TfrmMain::showPopup(const QPoint& at) {
                 platform::ui().showError(std::string("Øje- og sigte-punkt må ikke være ens!"_cp));
             navigateUpdate();
         });
-        menu.addAction(QStringLiteral("&Afbryd Tegn"), this, &TfrmMain::cancelDrawing)
+        menu->addAction(QStringLiteral("&Symbologi"), this, &TfrmMain::symbology);
+        menu->addAction(QStringLiteral("&Afbryd Tegn"), this, &TfrmMain::cancelDrawing)
             ->setEnabled(m_drawing.drawing);
-        menu.addAction(QStringLiteral("&Afbryd"), this, [this] { m_view->setFocus(); });
+        menu->addAction(QStringLiteral("&Afbryd"), this, [this] { m_view->setFocus(); });
     } else {
-        menu.addAction(QStringLiteral("&Flyv rundt om"), this, [this] { m_navigationMode = 0; });
-        menu.addAction(QStringLiteral("&Panorér"), this, [this] { m_navigationMode = 1; });
-        menu.addAction(QStringLiteral("&Kig omkring"), this, [this] { m_navigationMode = 2; });
-        menu.addAction(QStringLiteral("&Markér"), this, &TfrmMain::markTarget);
-        menu.addAction(QStringLiteral("Afbryd"), this, [this] { m_view->setFocus(); });
+        menu->addAction(QStringLiteral("&Flyv rundt om"), this, [this] { m_navigationMode = 0; });
+        menu->addAction(QStringLiteral("&Panorér"), this, [this] { m_navigationMode = 1; });
+        menu->addAction(QStringLiteral("&Kig omkring"), this, [this] { m_navigationMode = 2; });
+        menu->addAction(QStringLiteral("&Markér"), this, &TfrmMain::markTarget);
+        menu->addAction(QStringLiteral("Afbryd"), this, [this] { m_view->setFocus(); });
     }
-    menu.exec(at);
+    return menu;
+}
+
+void TfrmMain::showPopup(const QPoint& at) {
+    popupMenu()->exec(at);
 }
 
 void TfrmMain::applyEyePoint(int index) {

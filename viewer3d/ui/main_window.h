@@ -44,6 +44,7 @@ class QSpinBox;
 class QComboBox;
 class QLineEdit;
 class QTabWidget;
+class QToolButton;
 
 namespace zov::viewer3d {
 
@@ -226,8 +227,43 @@ public:
     void placeLight(int light);
     void setFog(bool on, int density);
     bool fogOn() const { return m_fog; }
-    // The camera page's "Vis": the target sprite.
+    // The camera page's "Vis": the target sprite. The pointer within 20 pixels of it turns
+    // it red and shows the target's height beside it ("Kote").
     void showTargetSprite(bool on);
+    void hoverTargetSprite(const QPoint& pointer);
+    bool targetSpriteRed() const { return m_spriteRed; }
+    QLabel* targetHeightLabel() const { return m_heightLabel; }
+    // "Himmel" and "Nat": the sky dome shown (kept in the settings), by night or by day.
+    void setSkyShown(bool on);
+    void setNightSky(bool on);
+    const SkyDome& sky() const { return m_sky; }
+    // "Vælg": the background picture read (false, the old one kept, when it does not
+    // read); "Billede": shown over the whole view behind the scene.
+    void chooseBackgroundPicture();
+    bool loadBackgroundPicture(const std::string& file);
+    void showBackgroundPicture(bool on);
+    // The lights' colours (0 to 2 LS1 to LS3, 3 the camera light, 4 the sun) as Windows
+    // colours; the camera light's and the sun's brightness (slider positions 1 to 99) and
+    // the camera light's spot width in degrees.
+    void setLightColour(int light, unsigned windowsColour);
+    void setCameraLightStrength(int position);
+    void setSunStrength(int position);
+    void setSpotWidth(int degrees);
+    // "Data": the heights of the catalogue's objects scaled (refused unless above 0).
+    bool setDataHeightScale(double value);
+    double dataHeightScale() const { return m_dataScale; }
+    // "Vis detaljer": every cell drawn around the target while the surface is thinned;
+    // "Opdatér detalje-område" moves the block to the target.
+    void showDetail(bool on);
+    void updateDetailArea();
+    bool detailShown() const { return m_detailShown; }
+    const CellRange& detailArea() const { return m_detailArea; }
+    QCheckBox* detailBox() const { return m_detailBox; }
+    // "&Symbologi", "S&ymbologi" and the view's pop-up: the picked object's code edited in
+    // the symbology editor and the scene built again with it.
+    void symbology();
+    // The view's right-click menu as it stands (the object menu after a pick).
+    std::unique_ptr<QMenu> popupMenu();
     // The "Generel" tab's grid net; false (and its message) when it is too dense.
     bool gridNet(bool on, double step);
 
@@ -377,9 +413,33 @@ private:
         Vec3 position;
         Vec3 direction{0, -1, 0};
         float attenuation = 0.5f;
+        Colour colour{1, 1, 1, 1};
     };
     LightState m_lights[3];
     bool m_cameraLight = true;
+    Colour m_cameraLightColour{1, 1, 1, 1};
+    float m_cameraAttenuation = 0.8f;
+    int m_spotWidth = 90;
+    Colour m_sunColour{1, 1, 1, 1};
+    float m_sunAttenuation = 0.5f;
+    QToolButton* m_lightCircles[5] = {};
+    SkyDome m_sky = initialSky();
+    bool m_night = false;
+    osg::ref_ptr<osg::Node> m_skyNode;
+    QTimer m_twinkleTimer;
+    unsigned m_twinkles = 0;
+    QCheckBox* m_skyBox = nullptr;
+    QImage m_backgroundPicture;
+    bool m_backgroundShown = false;
+    QCheckBox* m_backgroundBox = nullptr;
+    bool m_spriteRed = false;
+    QLabel* m_heightLabel = nullptr;
+    double m_dataScale = 1;
+    bool m_detailShown = false;
+    CellRange m_detailArea;
+    QCheckBox* m_detailBox = nullptr;
+    QPushButton* m_detailUpdate = nullptr;
+    QSpinBox* m_thinning = nullptr;
     bool m_fog = false;
     int m_fogDensity = 10;
     bool m_showPlacements = false;

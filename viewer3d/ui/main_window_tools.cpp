@@ -45,11 +45,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTimeZone>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -91,6 +93,36 @@ QDoubleSpinBox* numberField(double low, double high, double value, int decimals,
     return box;
 }
 
+// A light's colour circle ("Lys-farve"): a round swatch of its colour; a click chooses.
+class ColourCircle : public QToolButton {
+public:
+    ColourCircle() {
+        setToolTip(QStringLiteral("Lys-farve"));
+        setFixedSize(22, 22);
+        setAutoRaise(true);
+    }
+    void setColour(const QColor& colour) {
+        m_colour = colour;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(palette().color(QPalette::WindowText), 1));
+        painter.setBrush(m_colour);
+        painter.drawEllipse(rect().adjusted(2, 2, -2, -2));
+    }
+
+private:
+    QColor m_colour = Qt::white;
+};
+
+QColor qColourOf(const Colour& c) {
+    return QColor::fromRgbF(c.r, c.g, c.b);
+}
+
 // The tools work in scene coordinates; their cells come from the window's cell placement.
 Vec3 toTool(const Vec3& p) {
     return p;
@@ -129,6 +161,7 @@ void TfrmMain::buildMenus(QMenu* menu) {
     menu->addAction(QStringLiteral("Gem &nye"), this, &TfrmMain::saveNew);
     menu->addAction(QStringLiteral("3D &Kodetabel"), this, &TfrmMain::openCodeWindow);
     menu->addAction(QStringLiteral("&Sluk/Tænd"), this, &TfrmMain::openUsedCodes);
+    menu->addAction(QStringLiteral("S&ymbologi"), this, &TfrmMain::symbology);
     menu->addAction(QStringLiteral("&Tegn"), this, &TfrmMain::openDrawing);
     menu->addAction(QStringLiteral("Redigér D&HM"), this, &TfrmMain::openTerrainEditor);
     menu->addSeparator();
@@ -146,35 +179,7 @@ QWidget* TfrmMain::buildObjectsTab() {
     auto* load = toolButton(QStringLiteral("Hent ..."), QStringLiteral("Indlæs suppl. data"));
     connect(codes, &QPushButton::clicked, this, &TfrmMain::openCodeWindow);
     connect(onOff, &QPushButton::clicked, this, &TfrmMain::openUsedCodes);
-    connect(symbology, &QPushButton::clicked, this, [this] {
-        // The picked object's code gets the edited look; the scene is built again with it.
-        const SceneObject* picked =
-            m_pickedIndex >= 0
-                ? &m_objects.table(m_pickedKind)[std::size_t(m_pickedIndex)]
-                : (m_pickedLine >= 0 ? &m_objects.table(ObjectKind::Line)[std::size_t(m_pickedLine)]
-                                     : nullptr);
-        if (picked == nullptr) {
-            platform::ui().showError("Udpeg først objekt med Info-funktionen"_cp);
-            return;
-        }
-        int slot = picked->Tag;
-        if (slot < 1 || slot > m_codeTable.count()) {
-            table_data_3d entry = defaultEntry3D(m_codeTable.count() + 1);
-            entry.mat_code = codeOfHint(picked->Hint, picked->kind);
-            if (!m_codeTable.append(entry))
-                return;
-            slot = m_codeTable.count();
-        }
-        table_data_3d& buffer = base::materialEntryBuffer();
-        buffer = m_codeTable.entry(slot);
-        base::Tred3DKodfrm editor(this, buffer);
-        if (editor.exec() != QDialog::Accepted)
-            return;
-        buffer.mat_lib_used = -1;
-        m_codeTable.entry(slot) = buffer;
-        m_codeTable.changed = true;
-        rebuild();
-    });
+    connect(symbology, &QPushButton::clicked, this, &TfrmMain::symbology);
     connect(load, &QPushButton::clicked, this, [this] {
         platform::FileRequest request;
         request.caption = "Hent suppl. data";
@@ -295,6 +300,36 @@ QWidget* TfrmMain::buildObjectsTab() {
     connect(&m_pathTimer, &QTimer::timeout, this, &TfrmMain::pathTick);
     layout->setRowStretch(10, 1);
     return page;
+}
+
+void TfrmMain::symbology() {
+    // The picked object's code gets the edited look; the scene is built again with it.
+    const SceneObject* picked =
+        m_pickedIndex >= 0
+            ? &m_objects.table(m_pickedKind)[std::size_t(m_pickedIndex)]
+            : (m_pickedLine >= 0 ? &m_objects.table(ObjectKind::Line)[std::size_t(m_pickedLine)]
+                                 : nullptr);
+    if (picked == nullptr) {
+        platform::ui().showError(std::string("Udpeg først objekt med Info-funktionen"_cp));
+        return;
+    }
+    int slot = picked->Tag;
+    if (slot < 1 || slot > m_codeTable.count()) {
+        table_data_3d entry = defaultEntry3D(m_codeTable.count() + 1);
+        entry.mat_code = codeOfHint(picked->Hint, picked->kind);
+        if (!m_codeTable.append(entry))
+            return;
+        slot = m_codeTable.count();
+    }
+    table_data_3d& buffer = base::materialEntryBuffer();
+    buffer = m_codeTable.entry(slot);
+    base::Tred3DKodfrm editor(this, buffer);
+    if (editor.exec() != QDialog::Accepted)
+        return;
+    buffer.mat_lib_used = -1;
+    m_codeTable.entry(slot) = buffer;
+    m_codeTable.changed = true;
+    rebuild();
 }
 
 void TfrmMain::startPath(const std::string& code) {
@@ -479,6 +514,7 @@ QWidget* TfrmMain::buildLightTab() {
         strength->setRange(1, 99);
         strength->setValue(50);
         strength->setToolTip(QStringLiteral("Lysstyrke lyskilde %1 (%2)").arg(i + 1).arg(name));
+        strength->setMinimumWidth(60);
         connect(strength, &QSlider::valueChanged, this, [this, i](int v) {
             m_lights[i].attenuation = 1.0f - float(v) / 100.0f;
             showScene();
@@ -488,7 +524,25 @@ QWidget* TfrmMain::buildLightTab() {
         connect(place, &QPushButton::clicked, this, [this, i] { placeLight(i); });
         lightLayout->addWidget(box, i, 0);
         lightLayout->addWidget(strength, i, 1);
-        lightLayout->addWidget(place, i, 2);
+        lightLayout->addWidget(place, i, 3);
+    }
+    // The colour circles: a colour dialog at the light's colour; the choice is the light's.
+    for (int i = 0; i < 5; ++i) {
+        auto* circle = new ColourCircle;
+        m_lightCircles[i] = circle;
+        connect(circle, &QToolButton::clicked, this, [this, i] {
+            const Colour now =
+                i < 3 ? m_lights[i].colour : (i == 3 ? m_cameraLightColour : m_sunColour);
+            const QColor chosen =
+                QColorDialog::getColor(qColourOf(now), this, QStringLiteral("Lys-farve"),
+                                       QColorDialog::DontUseNativeDialog);
+            if (chosen.isValid())
+                setLightColour(i, std::uint32_t(chosen.red()) |
+                                      (std::uint32_t(chosen.green()) << 8) |
+                                      (std::uint32_t(chosen.blue()) << 16));
+        });
+        if (i < 3)
+            lightLayout->addWidget(circle, i, 2);
     }
     auto* cameraLight = new QCheckBox(QStringLiteral("Kamera lyskilde"));
     cameraLight->setChecked(true);
@@ -496,7 +550,26 @@ QWidget* TfrmMain::buildLightTab() {
         m_cameraLight = on;
         showScene();
     });
-    lightLayout->addWidget(cameraLight, 3, 0, 1, 3);
+    auto* cameraStrength = new QSlider(Qt::Horizontal);
+    cameraStrength->setObjectName(QStringLiteral("cameraLightStrength"));
+    cameraStrength->setRange(1, 99);
+    cameraStrength->setValue(m_settings.cameraLightPct);
+    cameraStrength->setToolTip(QStringLiteral("Lysstyrke"));
+    connect(cameraStrength, &QSlider::valueChanged, this, &TfrmMain::setCameraLightStrength);
+    auto* spot = new QSpinBox;
+    spot->setRange(5, 180);
+    spot->setSingleStep(5);
+    spot->setValue(m_spotWidth);
+    spot->setToolTip(QStringLiteral("Spot bredde"));
+    connect(spot, &QSpinBox::valueChanged, this, [this, spot](int degrees) {
+        spot->setToolTip(QStringLiteral("Spot bredde: %1").arg(degrees));
+        setSpotWidth(degrees);
+    });
+    lightLayout->addWidget(cameraLight, 3, 0, 1, 4);
+    lightLayout->addWidget(cameraStrength, 4, 0, 1, 2);
+    lightLayout->addWidget(m_lightCircles[3], 4, 2);
+    lightLayout->addWidget(spot, 4, 3);
+    lightLayout->setColumnStretch(1, 1);
     auto* fog = new QCheckBox(QStringLiteral("Tåge"));
     fog->setToolTip(QStringLiteral("Sluk/tænd tåge"));
     auto* density = new QSlider(Qt::Horizontal);
@@ -506,14 +579,14 @@ QWidget* TfrmMain::buildLightTab() {
     connect(fog, &QCheckBox::clicked, this,
             [this, density](bool on) { setFog(on, density->value()); });
     connect(density, &QSlider::valueChanged, this, [this](int v) { setFog(m_fog, v); });
-    lightLayout->addWidget(fog, 4, 0);
-    lightLayout->addWidget(density, 4, 1, 1, 2);
+    lightLayout->addWidget(fog, 5, 0);
+    lightLayout->addWidget(density, 5, 1, 1, 3);
     auto* placements = new QCheckBox(QStringLiteral("Vis placeringer"));
     connect(placements, &QCheckBox::clicked, this, [this](bool on) {
         m_showPlacements = on;
         refreshToolLines();
     });
-    lightLayout->addWidget(placements, 5, 0, 1, 3);
+    lightLayout->addWidget(placements, 6, 0, 1, 4);
     layout->addWidget(lights, 2, 0, 1, 2);
 
     auto* sun = new QGroupBox(QStringLiteral("Solen"));
@@ -522,6 +595,14 @@ QWidget* TfrmMain::buildLightTab() {
     m_sunBox->setToolTip(QStringLiteral("Sluk/tænd lyskilde (solen)"));
     connect(m_sunBox, &QCheckBox::clicked, this, &TfrmMain::sunOn);
     sunLayout->addWidget(m_sunBox, 0, 0);
+    auto* sunStrength = new QSlider(Qt::Horizontal);
+    sunStrength->setRange(1, 99);
+    sunStrength->setValue(m_settings.sunLightPct);
+    sunStrength->setToolTip(QStringLiteral("Lysstyrke (Solen)"));
+    sunStrength->setObjectName(QStringLiteral("sunLightStrength"));
+    connect(sunStrength, &QSlider::valueChanged, this, &TfrmMain::setSunStrength);
+    sunLayout->addWidget(sunStrength, 0, 1);
+    sunLayout->addWidget(m_lightCircles[4], 0, 2);
     const QString labels[4] = {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Dato"),
                                QStringLiteral("Tid")};
     const QString texts[4] = {QStringLiteral("15.0"), QStringLiteral("55.0"),
@@ -616,12 +697,39 @@ QWidget* TfrmMain::buildGeneralTab() {
     thinning->setToolTip(QStringLiteral("DHM udtyndningsfaktor"));
     connect(thinning, &QSpinBox::editingFinished, this,
             [this, thinning] { setTerrainSampling(thinning->value()); });
+    m_thinning = thinning;
+    auto* dataScale = numberField(0.1, 10, 1, 1, 0.1);
+    dataScale->setToolTip(QStringLiteral("Data"));
+    connect(dataScale, &QDoubleSpinBox::editingFinished, this,
+            [this, dataScale] { setDataHeightScale(dataScale->value()); });
+    m_detailBox = new QCheckBox(QStringLiteral("Vis detaljer"));
+    m_detailBox->setToolTip(QStringLiteral("Vis DHM i fuld nøjagtighed"));
+    m_detailBox->setEnabled(false);
+    connect(m_detailBox, &QCheckBox::clicked, this, &TfrmMain::showDetail);
+    m_detailUpdate =
+        toolButton(QStringLiteral("Opdatér"), QStringLiteral("Opdatér detalje-område"));
+    m_detailUpdate->hide();
+    connect(m_detailUpdate, &QPushButton::clicked, this, &TfrmMain::updateDetailArea);
+    // The "ü" buttons give the view the focus, so that the field is left and takes effect.
+    auto leave = [this] {
+        auto* button = toolButton(QStringLiteral("ü"), QString());
+        button->setFixedWidth(28);
+        connect(button, &QPushButton::clicked, this, [this] { m_view->setFocus(); });
+        return button;
+    };
     scalesLayout->addWidget(new QLabel(QStringLiteral("Terræn")), 0, 0);
     scalesLayout->addWidget(terrainScale, 0, 1);
-    scalesLayout->addWidget(new QLabel(QStringLiteral("Terræn 0-niveau")), 1, 0);
-    scalesLayout->addWidget(zero, 1, 1);
-    scalesLayout->addWidget(new QLabel(QStringLiteral("Udtynding")), 2, 0);
-    scalesLayout->addWidget(thinning, 2, 1);
+    scalesLayout->addWidget(leave(), 0, 2);
+    scalesLayout->addWidget(new QLabel(QStringLiteral("Data")), 1, 0);
+    scalesLayout->addWidget(dataScale, 1, 1);
+    scalesLayout->addWidget(leave(), 1, 2);
+    scalesLayout->addWidget(new QLabel(QStringLiteral("Terræn 0-niveau")), 2, 0);
+    scalesLayout->addWidget(zero, 2, 1);
+    scalesLayout->addWidget(new QLabel(QStringLiteral("Udtynding")), 3, 0);
+    scalesLayout->addWidget(thinning, 3, 1);
+    scalesLayout->addWidget(leave(), 3, 2);
+    scalesLayout->addWidget(m_detailBox, 4, 0);
+    scalesLayout->addWidget(m_detailUpdate, 4, 1, 1, 2);
     layout->addWidget(scales, 5, 0, 1, 3);
 
     auto* wire = new QCheckBox(QStringLiteral("Tråd-model"));
@@ -651,7 +759,7 @@ QWidget* TfrmMain::buildGeneralTab() {
     depth->setToolTip(QStringLiteral("Afskæring i dybde"));
     connect(depth, &QDoubleSpinBox::editingFinished, this, [this, depth] {
         m_depthOfView = depth->value();
-        m_view->setDepthOfView(m_depthOfView);
+        showScene(); // the sky dome lies within the new depth
     });
     auto* plane =
         toolButton(QStringLiteral("Plan i Z"), QStringLiteral("Dan plan (flade) i grid-z"));
@@ -663,7 +771,28 @@ QWidget* TfrmMain::buildGeneralTab() {
     layout->addWidget(plane, 7, 1);
     layout->addWidget(new QLabel(QStringLiteral("Afskæring")), 8, 0);
     layout->addWidget(depth, 8, 1);
-    layout->setRowStretch(9, 1);
+    {
+        auto* button = toolButton(QStringLiteral("ü"), QString());
+        button->setFixedWidth(28);
+        connect(button, &QPushButton::clicked, this, [this] { m_view->setFocus(); });
+        layout->addWidget(button, 8, 2, Qt::AlignLeft);
+    }
+    m_skyBox = new QCheckBox(QStringLiteral("Himmel"));
+    m_skyBox->setToolTip(QStringLiteral("Vis himmel"));
+    connect(m_skyBox, &QCheckBox::clicked, this, &TfrmMain::setSkyShown);
+    auto* night = new QCheckBox(QStringLiteral("Nat"));
+    night->setToolTip(QStringLiteral("Vis natte-himmel"));
+    connect(night, &QCheckBox::clicked, this, &TfrmMain::setNightSky);
+    m_backgroundBox = new QCheckBox(QStringLiteral("Billede"));
+    m_backgroundBox->setToolTip(QStringLiteral("Vis baggrunds-billede"));
+    connect(m_backgroundBox, &QCheckBox::clicked, this, &TfrmMain::showBackgroundPicture);
+    auto* choose = toolButton(QStringLiteral("Vælg"), QStringLiteral("Vælg nyt baggrunds-billede"));
+    connect(choose, &QPushButton::clicked, this, &TfrmMain::chooseBackgroundPicture);
+    layout->addWidget(m_skyBox, 9, 0);
+    layout->addWidget(night, 9, 1);
+    layout->addWidget(m_backgroundBox, 10, 0);
+    layout->addWidget(choose, 10, 1);
+    layout->setRowStretch(11, 1);
     return page;
 }
 
@@ -677,6 +806,8 @@ bool TfrmMain::setTerrainHeightScale(double value) {
         m_geometry.updateDataHeightScale();
     else
         m_geometry.dataHeightScale = value;
+    // Objects made from now on lie in the new scale.
+    m_objects.heightScale = m_geometry.dataHeightScale;
     showScene();
     m_view->setFocus();
     return true;
@@ -684,6 +815,17 @@ bool TfrmMain::setTerrainHeightScale(double value) {
 
 void TfrmMain::setTerrainSampling(int step) {
     m_terrainSampling = std::clamp(step, 1, 10);
+    m_detailBox->setEnabled(m_terrainSampling > 1);
+    if (m_terrainSampling == 1) {
+        // Every cell is drawn already: the detail surface goes with its button.
+        m_detailBox->setChecked(false);
+        m_detailShown = false;
+        m_detailUpdate->hide();
+    } else if (m_detailShown) {
+        // The block follows the new sample lines.
+        updateDetailArea();
+        return;
+    }
     showScene();
 }
 
@@ -1045,14 +1187,19 @@ bool TfrmMain::fillInspector(TVisObjF& window) {
     const ObjectKind kind = picked->kind;
     if (kind == ObjectKind::Line || kind == ObjectKind::Pipe || kind == ObjectKind::Polygon) {
         for (std::size_t i = 0; i < shownNodes(*picked); ++i) {
-            QStringList v = values(picked->nodes[i]);
+            // The catalogue's height, whatever the height scales do to the view.
+            Vec3 node = picked->nodes[i];
+            node.y *= catalogueHeightFactor(*picked, m_geometry.dataHeightScale, true);
+            QStringList v = values(node);
             if (kind == ObjectKind::Polygon)
                 v << QString::number(picked->TagFloat);
             window.addVertex(QString::number(i + 1), v);
         }
     } else if (kind == ObjectKind::Cube || kind == ObjectKind::Sphere ||
                kind == ObjectKind::Symbol) {
-        window.addVertex(QString(), values(picked->position));
+        Vec3 position = picked->position;
+        position.y *= catalogueHeightFactor(*picked, m_geometry.dataHeightScale, false);
+        window.addVertex(QString(), values(position));
     }
     return true;
 }
@@ -1087,6 +1234,8 @@ bool TfrmMain::applyInspector(const TVisObjF& window) {
             break;
         // Back through the world conversion, in every axis order.
         picked->nodes[std::size_t(i)] = m_geometry.WorldToScreen(v[0], v[1], v[2]);
+        picked->nodes[std::size_t(i)].y /=
+            catalogueHeightFactor(*picked, m_geometry.dataHeightScale, true);
     }
     if (closed)
         picked->nodes.back() = picked->nodes.front();
@@ -1271,7 +1420,8 @@ void TfrmMain::saveData() {
     if (file.empty())
         return;
     const std::vector<std::string> lines =
-        saveDataRecords(m_objects, m_geometry, base::settings().codeSystemType);
+        saveDataRecords(withBuiltHeights(m_objects, m_geometry.dataHeightScale), m_geometry,
+                        base::settings().codeSystemType);
     if (!base::writeTextLines(file, lines)) {
         base::showCannotSave(file);
         return;
@@ -1594,7 +1744,10 @@ void TfrmMain::terrainSelected() {
         sum.minus += v.minus;
     };
     if (m_pickedLine >= 0) {
-        const auto& nodes = m_objects.table(ObjectKind::Line)[std::size_t(m_pickedLine)].nodes;
+        const SceneObject& line = m_objects.table(ObjectKind::Line)[std::size_t(m_pickedLine)];
+        const auto& nodes = line.nodes;
+        const double toMetres = catalogueHeightFactor(line, m_geometry.dataHeightScale, true) /
+                                m_geometry.dataHeightScale;
         const double cs = m_geometry.cellSize;
         for (std::size_t k = 0; k + 1 < nodes.size(); ++k) {
             const Vec3 a = toTool(nodes[k]), b = toTool(nodes[k + 1]);
@@ -1605,14 +1758,15 @@ void TfrmMain::terrainSelected() {
             for (double t = 0; t <= length; t += 0.4 * cs) {
                 const double f = t / length;
                 const double y = a.y + (b.y - a.y) * f;
-                const float value =
-                    float(fromObject ? y / m_geometry.dataHeightScale : m_editHeight);
+                // The line's catalogue heights, whatever the height scales do to the view.
+                const float value = float(fromObject ? y * toMetres : m_editHeight);
                 add(m_editor->setTerrainZ(a.x + (b.x - a.x) * f, a.z + (b.z - a.z) * f, value,
                                           m_brushWidth, action, heading));
             }
         }
     } else if (m_pickedIndex >= 0 && (m_pickedKind == ObjectKind::Polygon)) {
-        const auto& nodes = m_objects.table(m_pickedKind)[std::size_t(m_pickedIndex)].nodes;
+        const SceneObject& area = m_objects.table(m_pickedKind)[std::size_t(m_pickedIndex)];
+        const auto& nodes = area.nodes;
         if (nodes.empty())
             return;
         m_camera.target = nodes.front();
@@ -1621,7 +1775,7 @@ void TfrmMain::terrainSelected() {
             const Vec3 p = toTool(n);
             xs.push_back(p.x);
             zs.push_back(p.z);
-            ys.push_back(p.y);
+            ys.push_back(p.y * catalogueHeightFactor(area, m_geometry.dataHeightScale, true));
         }
         xs.push_back(xs.front());
         zs.push_back(zs.front());
@@ -1648,9 +1802,12 @@ void TfrmMain::terrainSelected() {
             }
     } else if (m_pickedIndex >= 0 &&
                (m_pickedKind == ObjectKind::Cube || m_pickedKind == ObjectKind::Sphere)) {
-        const Vec3 p = toTool(m_objects.table(m_pickedKind)[std::size_t(m_pickedIndex)].position);
-        const float value =
-            float(m_editOperator == 4 ? p.y / m_geometry.dataHeightScale : m_editHeight);
+        const SceneObject& object = m_objects.table(m_pickedKind)[std::size_t(m_pickedIndex)];
+        const Vec3 p = toTool(object.position);
+        const double metres = p.y *
+                              catalogueHeightFactor(object, m_geometry.dataHeightScale, false) /
+                              m_geometry.dataHeightScale;
+        const float value = float(m_editOperator == 4 ? metres : m_editHeight);
         m_editor->setTerrainZ(p.x, p.z, value, m_brushWidth, action, heading);
         m_dtmChanged = true;
         rebuildTerrain();
@@ -1841,10 +1998,49 @@ void TfrmMain::setFog(bool on, int density) {
     showScene();
 }
 
+void TfrmMain::setLightColour(int light, unsigned windowsColour) {
+    if (light < 0 || light > 4)
+        return;
+    const Colour c = colourOfWindows(windowsColour);
+    (light < 3 ? m_lights[light].colour : (light == 3 ? m_cameraLightColour : m_sunColour)) = c;
+    if (m_lightCircles[light] != nullptr)
+        static_cast<ColourCircle*>(m_lightCircles[light])->setColour(qColourOf(c));
+    showScene();
+}
+
+void TfrmMain::setCameraLightStrength(int position) {
+    m_settings.cameraLightPct = std::clamp(position, 1, 99);
+    m_cameraAttenuation = 1.0f - float(m_settings.cameraLightPct) / 100.0f;
+    showScene();
+}
+
+void TfrmMain::setSunStrength(int position) {
+    m_settings.sunLightPct = std::clamp(position, 1, 99);
+    m_sunAttenuation = 1.0f - float(m_settings.sunLightPct) * 0.01f;
+    showScene();
+}
+
+void TfrmMain::setSpotWidth(int degrees) {
+    m_spotWidth = std::clamp(degrees, 5, 180);
+    showScene();
+}
+
 void TfrmMain::addLights(osg::Group* scene) {
     osg::StateSet* state = scene->getOrCreateStateSet();
     // Light 0 is the camera's own (the viewer's head light); 1 to 3 the free lights, 4 the sun.
     m_view->viewer()->setLightingMode(m_cameraLight ? osg::View::HEADLIGHT : osg::View::NO_LIGHT);
+    if (osg::Light* head = m_view->viewer()->getLight()) {
+        // At the eye, shining from the camera towards the target (in eye coordinates).
+        head->setPosition(osg::Vec4(0, 0, 0, 1));
+        head->setDirection(osg::Vec3(0, 0, -1));
+        // OpenGL knows cones up to 90 degrees and no cone (180); a wider spot than a
+        // half sphere lights all a view can show.
+        head->setSpotCutoff(m_spotWidth > 90 ? 180.0f : float(m_spotWidth));
+        head->setSpotExponent(0);
+        const Colour& c = m_cameraLightColour;
+        head->setDiffuse(osg::Vec4(c.r, c.g, c.b, 1));
+        head->setConstantAttenuation(std::max(m_cameraAttenuation, 0.01f));
+    }
     for (int i = 0; i < 3; ++i) {
         if (!m_lights[i].on)
             continue;
@@ -1855,7 +2051,7 @@ void TfrmMain::addLights(osg::Group* scene) {
         light->setDirection(
             osg::Vec3(float(l.direction.x), float(l.direction.y), float(l.direction.z)));
         light->setSpotCutoff(180);
-        light->setDiffuse(osg::Vec4(1, 1, 1, 1));
+        light->setDiffuse(osg::Vec4(l.colour.r, l.colour.g, l.colour.b, 1));
         light->setConstantAttenuation(std::max(l.attenuation, 0.01f));
         osg::ref_ptr<osg::LightSource> source = new osg::LightSource;
         source->setLight(light);
@@ -1864,9 +2060,12 @@ void TfrmMain::addLights(osg::Group* scene) {
     }
     if (m_sunOn && m_sunShining) {
         osg::ref_ptr<osg::Light> light = new osg::Light(4);
+        // A light at the sun's place, so that its brightness (attenuation) tells.
         light->setPosition(
-            osg::Vec4(float(m_sunLight.x), float(m_sunLight.y), float(m_sunLight.z), 0));
-        light->setDiffuse(osg::Vec4(1, 1, 0.9f, 1));
+            osg::Vec4(float(m_sunLight.x), float(m_sunLight.y), float(m_sunLight.z), 1));
+        light->setSpotCutoff(180);
+        light->setDiffuse(osg::Vec4(m_sunColour.r, m_sunColour.g, m_sunColour.b, 1));
+        light->setConstantAttenuation(std::max(m_sunAttenuation, 0.01f));
         osg::ref_ptr<osg::LightSource> source = new osg::LightSource;
         source->setLight(light);
         source->setStateSetModes(*state, osg::StateAttribute::ON);
@@ -1877,7 +2076,8 @@ void TfrmMain::addLights(osg::Group* scene) {
         osg::ref_ptr<osg::PolygonMode> lines =
             new osg::PolygonMode(osg::PolygonMode::FRONT_AND_BACK, osg::PolygonMode::LINE);
         for (unsigned i = 0; i < scene->getNumChildren(); ++i)
-            if (scene->getChild(i)->getName() != "Terrain")
+            if (scene->getChild(i)->getName() != "Terrain" &&
+                scene->getChild(i)->getName() != "Sky")
                 scene->getChild(i)->getOrCreateStateSet()->setAttributeAndModes(lines);
     }
     if (m_fog) {
@@ -2009,7 +2209,110 @@ QString TfrmMain::sunAltitudeLabel() const {
 
 void TfrmMain::showTargetSprite(bool on) {
     m_targetSprite = on;
+    if (!on) {
+        m_spriteRed = false;
+        m_heightLabel->hide();
+    }
     refreshToolLines();
+}
+
+void TfrmMain::hoverTargetSprite(const QPoint& pointer) {
+    if (!m_targetSprite)
+        return;
+    QPointF at;
+    const bool on = m_view->widgetPointOf(
+                        osg::Vec3d(m_camera.target.x, m_camera.target.y, m_camera.target.z), at) &&
+                    std::abs(pointer.x() - at.x()) < 20 && std::abs(pointer.y() - at.y()) < 20;
+    if (on) {
+        m_heightLabel->setText(q(base::trimBlanks(base::formatHeight(m_targetHeight->value()))));
+        m_heightLabel->adjustSize();
+        m_heightLabel->move(int(at.x()) + 12, int(at.y()) - m_heightLabel->height() - 4);
+        m_heightLabel->show();
+    } else {
+        m_heightLabel->hide();
+    }
+    if (on != m_spriteRed) {
+        m_spriteRed = on;
+        refreshToolLines();
+    }
+}
+
+void TfrmMain::setSkyShown(bool on) {
+    m_settings.chHimmel = on;
+    if (m_skyBox != nullptr)
+        m_skyBox->setChecked(on);
+    showScene();
+}
+
+void TfrmMain::setNightSky(bool on) {
+    m_night = on;
+    m_sky = on ? nightSky() : daySky();
+    showScene();
+}
+
+void TfrmMain::chooseBackgroundPicture() {
+    platform::FileRequest request;
+    request.caption = "Fil med baggrundsbillede";
+    request.filter = "Alle billeder|*.bmp;*.gif;*.jpg;*.png;*.tif|Alle filer (*.*)|*.*";
+    const auto file = platform::ui().selectFile(request);
+    if (!file || base::trimBlanks(*file) == "-" || !platform::fileExists(*file))
+        return;
+    loadBackgroundPicture(*file);
+}
+
+bool TfrmMain::loadBackgroundPicture(const std::string& file) {
+    base::writeDebugLog("pictFile");
+    QImage picture;
+    if (!picture.load(QString::fromStdString(file))) {
+        // The old picture stays; the user hears why nothing changed.
+        base::writeDebugLog("Fejl i fil: " + file);
+        platform::ui().showError("Billedet " + platform::fromQString(QString::fromStdString(file)) +
+                                 " kan ikke l\xe6ses !");
+        return false;
+    }
+    m_backgroundPicture = picture;
+    m_view->setBackgroundPicture(m_backgroundPicture, m_backgroundShown);
+    return true;
+}
+
+void TfrmMain::showBackgroundPicture(bool on) {
+    m_backgroundShown = on;
+    if (m_backgroundBox != nullptr)
+        m_backgroundBox->setChecked(on);
+    m_view->setBackgroundPicture(m_backgroundPicture, on);
+}
+
+bool TfrmMain::setDataHeightScale(double value) {
+    if (!viewer3d::setDataHeightScale(m_objects, value))
+        return false;
+    m_dataScale = value;
+    showScene();
+    m_view->setFocus();
+    return true;
+}
+
+void TfrmMain::showDetail(bool on) {
+    if (std::lround(m_terrainSampling) == 1 || !m_grid) {
+        m_detailBox->setChecked(false);
+        return;
+    }
+    m_detailShown = on;
+    m_detailUpdate->setVisible(on);
+    if (on)
+        updateDetailArea();
+    else
+        showScene();
+}
+
+void TfrmMain::updateDetailArea() {
+    if (!m_grid || m_terrainSampling <= 1)
+        return;
+    double row = 0, column = 0;
+    cellPlacement(m_geometry, *m_grid).cellOf(m_camera.target.x, m_camera.target.z, row, column);
+    m_detailArea = viewer3d::detailArea(int(std::lround(row)), int(std::lround(column)),
+                                        m_settings.detailDTMSize, m_grid->height, m_grid->width,
+                                        m_terrainSampling);
+    showScene();
 }
 
 bool TfrmMain::gridNet(bool on, double step) {
@@ -2091,14 +2394,10 @@ void TfrmMain::addToolLines(osg::Group* scene) {
             m_sunShining ? osg::Vec4(1, 0.9f, 0.2f, 1) : osg::Vec4(0.5f, 0.45f, 0.1f, 1), 2));
     }
     if (m_targetSprite) {
-        // The target's mark: a small cross in the view's highlight colour.
-        const Vec3 t = m_camera.target;
-        const double s = m_session.targetSpriteSize * 0.25;
-        const Colour c = colourOfWindows(m_settings.HiLiteColor);
-        scene->addChild(linesNode({{{t.x - s, t.y, t.z}, {t.x + s, t.y, t.z}},
-                                   {{t.x, t.y - s, t.z}, {t.x, t.y + s, t.z}},
-                                   {{t.x, t.y, t.z - s}, {t.x, t.y, t.z + s}}},
-                                  osg::Vec4(c.r, c.g, c.b, 1), 3));
+        // The flare at the target, target sprite size x 250 / focal length wide.
+        scene->addChild(buildTargetSprite(
+            m_camera.target,
+            m_session.targetSpriteSize * 250.0 / std::max(m_camera.focalLength, 1.0), m_spriteRed));
     }
 }
 

@@ -3,8 +3,10 @@
 #include "base/core/terrain_grid.h"
 #include "platform/cp1252.h"
 
+#include <osg/Billboard>
 #include <osg/BlendFunc>
 #include <osg/CullFace>
+#include <osg/Depth>
 #include <osg/Geode>
 #include <osg/Geometry>
 #include <osg/LightModel>
@@ -20,6 +22,7 @@
 #include <osgText/Font>
 #include <osgText/Text3D>
 #include <osgText/Text>
+#include <osgUtil/CullVisitor>
 #include <osgUtil/SmoothingVisitor>
 #include <osgUtil/Tessellator>
 
@@ -385,7 +388,22 @@ public:
         osg::ref_ptr<osg::ShapeDrawable> drawable = new osg::ShapeDrawable(s);
         drawable->setColor(v4(o.look.diffuse));
         drawable->setStateSet(stateOf(o.look, false));
-        add(drawable);
+        const bool stretched =
+            (o.kind == ObjectKind::Sphere || o.kind == ObjectKind::Arrow) && o.scaleY != 1;
+        if (!stretched) {
+            add(drawable);
+            return;
+        }
+        // The "Data" height scale stretches the shape upright about its own place.
+        const osg::Vec3 c = v3(o.position);
+        osg::ref_ptr<osg::MatrixTransform> stretch = new osg::MatrixTransform(
+            osg::Matrix::translate(-c) * osg::Matrix::scale(1, float(o.scaleY), 1) *
+            osg::Matrix::translate(c));
+        stretch->getOrCreateStateSet()->setMode(GL_NORMALIZE, osg::StateAttribute::ON);
+        auto* geode = new osg::Geode;
+        geode->addDrawable(drawable);
+        stretch->addChild(geode);
+        m_root->addChild(stretch);
     }
 
     // A fire: flames and smoke rising from its place, the flames' size from the object's.
@@ -572,12 +590,33 @@ SceneGraphResult buildSceneGraph(const SceneObjects& objects, const Materials& m
 }
 
 osg::ref_ptr<osg::Node> buildTerrainNode(const zov::base::TGrd& grid, double dataHeightScale,
-                                         int sampling, const TerrainLook& look) {
+                                         int sampling, const TerrainLook& look,
+                                         const CellRange* only, const CellRange* hole) {
     const int rows = grid.height;
     const int columns = grid.width;
-    const int step = std::max(sampling, 1);
-    const int nr = rows / step + 1;
-    const int nc = columns / step + 1;
+    const int step = only != nullptr ? 1 : std::max(sampling, 1);
+    // The sample rows and columns: every step-th cell, or every cell of the block.
+    // Without a cell placement a sample lies at its unclamped place (i x step).
+    std::vector<int> sampleRows, sampleColumns, rowPlaces, columnPlaces;
+    if (only != nullptr && !only->empty()) {
+        for (int r = std::max(only->row0, 0); r <= std::min(only->row1, rows - 1); ++r)
+            sampleRows.push_back(r);
+        for (int c = std::max(only->column0, 0); c <= std::min(only->column1, columns - 1); ++c)
+            sampleColumns.push_back(c);
+        rowPlaces = sampleRows;
+        columnPlaces = sampleColumns;
+    } else if (only == nullptr) {
+        for (int i = 0; i <= rows / step; ++i) {
+            sampleRows.push_back(std::min(i * step, rows - 1));
+            rowPlaces.push_back(i * step);
+        }
+        for (int j = 0; j <= columns / step; ++j) {
+            sampleColumns.push_back(std::min(j * step, columns - 1));
+            columnPlaces.push_back(j * step);
+        }
+    }
+    const int nr = int(sampleRows.size());
+    const int nc = int(sampleColumns.size());
     const bool textured = look.mode != SurfaceMode::Plain && look.texture.valid();
     const SurfaceMode mode = textured ? look.mode : SurfaceMode::Plain;
     auto cell = [](const CellColours* grid, int row, int column) -> std::uint32_t {
@@ -593,16 +632,16 @@ osg::ref_ptr<osg::Node> buildTerrainNode(const zov::base::TGrd& grid, double dat
     tex->reserve(vertices->capacity());
     colours->reserve(vertices->capacity());
     for (int i = 0; i < nr; ++i) {
-        const int row = std::min(i * step, rows - 1);
+        const int row = sampleRows[std::size_t(i)];
         for (int j = 0; j < nc; ++j) {
-            const int column = std::min(j * step, columns - 1);
+            const int column = sampleColumns[std::size_t(j)];
             const float v = grid.pts.empty() ? 0.0f : grid.pts[row][column];
             // No-data cells lie at 0 (within 0.01 of the null value, as the surface counts).
             const float h = std::abs(v - grid.null) <= 0.01f ? 0.0f : v;
             // Scene X runs with the rows, Z against the columns, the centre at the origin;
             // the surface's own sample (x, y) is (-Z, -X).
-            double sceneX = i * step - rows / 2.0;
-            double sceneZ = columns / 2.0 - j * step;
+            double sceneX = rowPlaces[std::size_t(i)] - rows / 2.0;
+            double sceneZ = columns / 2.0 - columnPlaces[std::size_t(j)];
             if (look.placement)
                 look.placement->scene(row, column, sceneX, sceneZ);
             vertices->push_back(
@@ -630,8 +669,17 @@ osg::ref_ptr<osg::Node> buildTerrainNode(const zov::base::TGrd& grid, double dat
     // Faces wound so that their normals point up, however the cells are placed.
     const CellPlacement p = look.placement.value_or(CellPlacement{0, 0, 1, 0, 0, -1});
     const bool upward = p.zr * p.xc - p.xr * p.zc > 0;
+    auto inHole = [&](int i, int j) {
+        return hole != nullptr && !hole->empty() && sampleRows[std::size_t(i)] >= hole->row0 &&
+               sampleRows[std::size_t(i) + 1] <= hole->row1 &&
+               sampleColumns[std::size_t(j)] >= hole->column0 &&
+               sampleColumns[std::size_t(j) + 1] <= hole->column1;
+    };
     for (int i = 0; i + 1 < nr; ++i)
         for (int j = 0; j + 1 < nc; ++j) {
+            // The coarse surface leaves out the block the detail surface draws.
+            if (inHole(i, j))
+                continue;
             const unsigned a = unsigned(i * nc + j), b = a + 1, c = unsigned((i + 1) * nc + j),
                            d = c + 1;
             if (upward)
@@ -722,6 +770,169 @@ osg::ref_ptr<osg::Image> imageOfScale(const ColourScale& scale) {
         }
     }
     return imageOfPicture(picture);
+}
+
+namespace {
+
+// Follows the eye, so that the sky dome never comes nearer or falls behind.
+class AroundEye : public osg::Transform {
+public:
+    bool computeLocalToWorldMatrix(osg::Matrix& matrix, osg::NodeVisitor* visitor) const override {
+        if (auto* cull = dynamic_cast<osgUtil::CullVisitor*>(visitor))
+            matrix.preMultTranslate(cull->getEyePoint());
+        return true;
+    }
+    bool computeWorldToLocalMatrix(osg::Matrix& matrix, osg::NodeVisitor* visitor) const override {
+        if (auto* cull = dynamic_cast<osgUtil::CullVisitor*>(visitor))
+            matrix.postMultTranslate(-cull->getEyePoint());
+        return true;
+    }
+};
+
+osg::Vec3 onDome(double azimuth, double elevation, double radius) {
+    const double a = osg::DegreesToRadians(azimuth), e = osg::DegreesToRadians(elevation);
+    return osg::Vec3(float(radius * std::cos(e) * std::cos(a)), float(radius * std::sin(e)),
+                     float(radius * std::cos(e) * std::sin(a)));
+}
+
+} // namespace
+
+osg::ref_ptr<osg::Node> buildSkyNode(const SkyDome& sky, double radius) {
+    constexpr int slices = 48;
+    osg::ref_ptr<osg::Geode> geode = new osg::Geode;
+    for (const SkyBand& band : sky.bands) {
+        const int stacks = std::max(band.stacks, 1);
+        osg::ref_ptr<osg::Geometry> g = new osg::Geometry;
+        osg::ref_ptr<osg::Vec3Array> vertices = new osg::Vec3Array;
+        osg::ref_ptr<osg::Vec4Array> colours = new osg::Vec4Array;
+        for (int k = 0; k < stacks; ++k) {
+            const double e0 = band.startAngle + (band.stopAngle - band.startAngle) * k / stacks;
+            const double e1 =
+                band.startAngle + (band.stopAngle - band.startAngle) * (k + 1) / stacks;
+            const GLint first = GLint(vertices->size());
+            for (int i = 0; i <= slices; ++i) {
+                const double a = 360.0 * i / slices;
+                for (double e : {e0, e1}) {
+                    vertices->push_back(onDome(a, e, radius));
+                    const double t =
+                        band.stopAngle > band.startAngle
+                            ? (e - band.startAngle) / (band.stopAngle - band.startAngle)
+                            : 0;
+                    const Colour& c0 = band.startColour;
+                    const Colour& c1 = band.stopColour;
+                    colours->push_back(osg::Vec4(float(c0.r + (c1.r - c0.r) * t),
+                                                 float(c0.g + (c1.g - c0.g) * t),
+                                                 float(c0.b + (c1.b - c0.b) * t), 1));
+                }
+            }
+            g->addPrimitiveSet(new osg::DrawArrays(GL_TRIANGLE_STRIP, first, (slices + 1) * 2));
+        }
+        g->setVertexArray(vertices);
+        g->setColorArray(colours, osg::Array::BIND_PER_VERTEX);
+        geode->addDrawable(g);
+    }
+    if (!sky.stars.empty()) {
+        osg::ref_ptr<osg::Geometry> g = new osg::Geometry;
+        osg::ref_ptr<osg::Vec3Array> vertices = new osg::Vec3Array;
+        osg::ref_ptr<osg::Vec4Array> colours = new osg::Vec4Array;
+        for (const SkyStar& star : sky.stars) {
+            vertices->push_back(onDome(star.azimuth, star.elevation, radius * 0.99));
+            colours->push_back(v4(star.colour));
+        }
+        g->setVertexArray(vertices);
+        g->setColorArray(colours, osg::Array::BIND_PER_VERTEX);
+        g->addPrimitiveSet(new osg::DrawArrays(GL_POINTS, 0, GLsizei(vertices->size())));
+        g->getOrCreateStateSet()->setAttributeAndModes(new osg::Point(2));
+        g->setName("Stars");
+        g->setDataVariance(osg::Object::DYNAMIC);
+        geode->addDrawable(g);
+    }
+    osg::StateSet* state = geode->getOrCreateStateSet();
+    state->setMode(GL_LIGHTING, osg::StateAttribute::OFF | osg::StateAttribute::PROTECTED);
+    state->setMode(GL_FOG, osg::StateAttribute::OFF | osg::StateAttribute::PROTECTED);
+    state->setMode(GL_CULL_FACE, osg::StateAttribute::OFF);
+    state->setMode(GL_DEPTH_TEST, osg::StateAttribute::OFF);
+    state->setAttributeAndModes(new osg::Depth(osg::Depth::LESS, 0, 1, false));
+    state->setRenderBinDetails(-10, "RenderBin");
+    osg::ref_ptr<AroundEye> transform = new AroundEye;
+    transform->setCullingActive(false);
+    transform->setName("Sky");
+    transform->addChild(geode);
+    return transform;
+}
+
+bool twinkleStars(osg::Node* skyNode, const SkyDome& sky, unsigned tick) {
+    auto* transform = skyNode != nullptr ? skyNode->asGroup() : nullptr;
+    osg::Geode* geode = transform != nullptr && transform->getNumChildren() > 0
+                            ? transform->getChild(0)->asGeode()
+                            : nullptr;
+    if (geode == nullptr)
+        return false;
+    for (unsigned d = 0; d < geode->getNumDrawables(); ++d) {
+        osg::Geometry* g = geode->getDrawable(d)->asGeometry();
+        if (g == nullptr || g->getName() != "Stars")
+            continue;
+        auto* colours = static_cast<osg::Vec4Array*>(g->getColorArray());
+        if (colours == nullptr || colours->size() != sky.stars.size())
+            return false;
+        for (std::size_t i = 0; i < colours->size(); ++i) {
+            // A cheap hash of star and tick: each star finds its own brightness.
+            unsigned h = unsigned(i) * 2654435761u ^ tick * 40503u;
+            h ^= h >> 13;
+            h *= 0x5bd1e995u;
+            const float f = 0.4f + 0.6f * float(h % 1000u) / 999.0f;
+            const Colour& c = sky.stars[i].colour;
+            (*colours)[i] = osg::Vec4(c.r * f, c.g * f, c.b * f, 1);
+        }
+        colours->dirty();
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+// The flare picture: a round glow, opaque in the middle and fading out to its edge.
+osg::ref_ptr<osg::Image> flareImage(bool red) {
+    constexpr int size = 64;
+    osg::ref_ptr<osg::Image> image = new osg::Image;
+    image->allocateImage(size, size, 1, GL_RGBA, GL_UNSIGNED_BYTE);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const double dx = (x + 0.5) / size * 2 - 1, dy = (y + 0.5) / size * 2 - 1;
+            const double r = std::sqrt(dx * dx + dy * dy);
+            const double glow = r >= 1 ? 0 : std::pow(1 - r, 4) * 1.5;
+            const double core = r < 0.1 ? 1 : glow;
+            unsigned char* p = image->data(x, y);
+            p[0] = red ? 255 : 190;
+            p[1] = red ? 40 : 190;
+            p[2] = red ? 40 : 190;
+            p[3] = static_cast<unsigned char>(std::lround(255 * std::min(1.0, core)));
+        }
+    return image;
+}
+
+} // namespace
+
+osg::ref_ptr<osg::Node> buildTargetSprite(const Vec3& at, double size, bool red) {
+    static const osg::ref_ptr<osg::Texture2D> textures[2] = {new osg::Texture2D(flareImage(false)),
+                                                             new osg::Texture2D(flareImage(true))};
+    const float w = float(std::max(size, 1e-3));
+    osg::ref_ptr<osg::Geometry> quad = osg::createTexturedQuadGeometry(
+        osg::Vec3(-w / 2, 0, -w / 2), osg::Vec3(w, 0, 0), osg::Vec3(0, 0, w));
+    osg::ref_ptr<osg::Billboard> sprite = new osg::Billboard;
+    sprite->setMode(osg::Billboard::POINT_ROT_EYE);
+    sprite->addDrawable(quad, v3(at));
+    sprite->setName(red ? "Flare_red" : "Flare_gray");
+    osg::StateSet* state = sprite->getOrCreateStateSet();
+    state->setTextureAttributeAndModes(0, textures[red ? 1 : 0].get());
+    state->setTextureAttribute(0, new osg::TexEnv(osg::TexEnv::REPLACE));
+    state->setMode(GL_LIGHTING, osg::StateAttribute::OFF | osg::StateAttribute::PROTECTED);
+    state->setMode(GL_FOG, osg::StateAttribute::OFF | osg::StateAttribute::PROTECTED);
+    state->setMode(GL_DEPTH_TEST, osg::StateAttribute::OFF);
+    state->setAttributeAndModes(new osg::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA));
+    state->setRenderBinDetails(20, "RenderBin");
+    return sprite;
 }
 
 } // namespace zov::viewer3d

@@ -7,6 +7,7 @@
 // that cannot be read gives its message once and a placeholder (a checker texture, a
 // cube for a model) instead of the object's look; nothing stops the build.
 
+#include "viewer3d/core/environment.h"
 #include "viewer3d/core/materials.h"
 #include "viewer3d/core/scene_objects.h"
 #include "viewer3d/core/terrain_surface.h"
@@ -52,9 +53,25 @@ struct TerrainLook {
 };
 
 // The terrain as a surface of rows x columns cells centred on the scene origin, heights
-// times dataHeightScale, every `sampling`-th sample; no-data cells lie at 0.
+// times dataHeightScale, every `sampling`-th sample; no-data cells lie at 0. With `only`
+// the surface is every cell of that block (the detail surface of "Vis detaljer"); with
+// `hole` the coarse surface leaves out the faces inside that block.
 osg::ref_ptr<osg::Node> buildTerrainNode(const zov::base::TGrd& grid, double dataHeightScale,
-                                         int sampling, const TerrainLook& look = {});
+                                         int sampling, const TerrainLook& look = {},
+                                         const CellRange* only = nullptr,
+                                         const CellRange* hole = nullptr);
+
+// The sky dome around the eye, `radius` scene units away: drawn before everything else,
+// without depth, light or fog, so that the scene (and the background picture) lie in
+// front of it; the stars as points on the dome.
+osg::ref_ptr<osg::Node> buildSkyNode(const SkyDome& sky, double radius);
+// One twinkle of the sky node's stars: each star shines between 40 % and 100 % of its
+// colour, by the tick. False when the node has no stars.
+bool twinkleStars(osg::Node* skyNode, const SkyDome& sky, unsigned tick);
+
+// The target's sprite: a flare picture facing the eye, `size` scene units wide, grey, or
+// red while the pointer is on it; drawn over the scene.
+osg::ref_ptr<osg::Node> buildTargetSprite(const Vec3& at, double size, bool red);
 
 // A picture as the 3D kit's image, top row first, so that texture row t = 0 is the
 // picture's top (the north edge of a drape picture). Null for a null picture.

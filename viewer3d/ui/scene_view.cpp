@@ -8,6 +8,7 @@
 #include <osg/BlendFunc>
 #include <osg/Camera>
 #include <osg/ColorMask>
+#include <osg/Depth>
 #include <osg/DisplaySettings>
 #include <osg/Geode>
 #include <osg/Geometry>
@@ -116,6 +117,73 @@ void SceneView::setOverlay(const std::vector<Sprite>& sprites) {
     }
     m_hud->addChild(geode);
     update();
+}
+
+namespace {
+
+// A picture as a texture image, its bottom row first as OpenGL reads textures.
+osg::ref_ptr<osg::Image> textureImageOf(const QImage& picture) {
+    const QImage rgba = picture.convertToFormat(QImage::Format_RGBA8888).mirrored();
+    osg::ref_ptr<osg::Image> image = new osg::Image;
+    image->allocateImage(rgba.width(), rgba.height(), 1, GL_RGBA, GL_UNSIGNED_BYTE);
+    for (int y = 0; y < rgba.height(); ++y)
+        std::memcpy(image->data(0, y), rgba.constScanLine(y), std::size_t(rgba.width()) * 4);
+    return image;
+}
+
+} // namespace
+
+void SceneView::setBackgroundPicture(const QImage& picture, bool shown) {
+    if (!m_backdrop) {
+        // Inside the scene's own drawing, in a bin before the scene's and after the sky's,
+        // without depth, so that everything of the scene lies in front of it.
+        m_backdrop = new osg::Camera;
+        m_backdrop->setReferenceFrame(osg::Transform::ABSOLUTE_RF);
+        m_backdrop->setRenderOrder(osg::Camera::NESTED_RENDER);
+        m_backdrop->setClearMask(0);
+        m_backdrop->setAllowEventFocus(false);
+        m_backdrop->setViewMatrix(osg::Matrix::identity());
+        m_backdrop->setProjectionMatrixAsOrtho2D(0, 1, 0, 1);
+        m_backdrop->setCullingActive(false);
+        osg::StateSet* state = m_backdrop->getOrCreateStateSet();
+        state->setRenderBinDetails(-5, "RenderBin");
+        state->setMode(GL_LIGHTING, osg::StateAttribute::OFF | osg::StateAttribute::PROTECTED);
+        state->setMode(GL_FOG, osg::StateAttribute::OFF | osg::StateAttribute::PROTECTED);
+        state->setMode(GL_DEPTH_TEST, osg::StateAttribute::OFF);
+        state->setAttributeAndModes(new osg::Depth(osg::Depth::LESS, 0, 1, false));
+        state->setAttributeAndModes(new osg::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA));
+        state->setAttributeAndModes(new osg::Program,
+                                    osg::StateAttribute::ON | osg::StateAttribute::OVERRIDE);
+        state->setTextureAttribute(0, new osg::TexEnv(osg::TexEnv::REPLACE));
+        m_viewer->getCamera()->addChild(m_backdrop);
+    }
+    m_backdrop->removeChildren(0, m_backdrop->getNumChildren());
+    if (shown && !picture.isNull()) {
+        osg::ref_ptr<osg::Geometry> quad = osg::createTexturedQuadGeometry(
+            osg::Vec3(0, 0, 0), osg::Vec3(1, 0, 0), osg::Vec3(0, 1, 0));
+        osg::ref_ptr<osg::Texture2D> texture = new osg::Texture2D(textureImageOf(picture));
+        texture->setResizeNonPowerOfTwoHint(false);
+        texture->setWrap(osg::Texture::WRAP_S, osg::Texture::CLAMP_TO_EDGE);
+        texture->setWrap(osg::Texture::WRAP_T, osg::Texture::CLAMP_TO_EDGE);
+        quad->getOrCreateStateSet()->setTextureAttributeAndModes(0, texture);
+        osg::ref_ptr<osg::Geode> geode = new osg::Geode;
+        geode->addDrawable(quad);
+        m_backdrop->addChild(geode);
+    }
+    update();
+}
+
+bool SceneView::widgetPointOf(const osg::Vec3d& scene, QPointF& at) const {
+    const osg::Camera* camera = m_viewer->getCamera();
+    if (camera->getViewport() == nullptr)
+        return false;
+    if ((scene * camera->getViewMatrix()).z() >= 0)
+        return false;
+    const osg::Vec3d window = scene * camera->getViewMatrix() * camera->getProjectionMatrix() *
+                              camera->getViewport()->computeWindowMatrix();
+    const double ratio = devicePixelRatioF();
+    at = QPointF(window.x() / ratio, (camera->getViewport()->height() - window.y()) / ratio);
+    return true;
 }
 
 void SceneView::setBackground(const osg::Vec4& colour) {

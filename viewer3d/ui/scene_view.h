@@ -53,6 +53,14 @@ public:
     // Replaces the pictures drawn over the scene (the on-screen controls).
     void setOverlay(const std::vector<Sprite>& sprites);
 
+    // The background picture, stretched over the whole view behind the scene (and in front
+    // of the sky dome); none while the picture is null or `shown` is false.
+    void setBackgroundPicture(const QImage& picture, bool shown);
+
+    // Where a scene point lies in the widget (pixels, y from the top); false when it lies
+    // behind the eye.
+    bool widgetPointOf(const osg::Vec3d& scene, QPointF& at) const;
+
     // The ray from the eye through a point of the widget (pixels, y from the top), and
     // the widening of two pixels per unit of distance along it.
     bool rayThrough(const QPoint& point, osg::Vec3d& origin, osg::Vec3d& direction,
@@ -81,6 +89,7 @@ private:
     osg::ref_ptr<osgViewer::GraphicsWindowEmbedded> m_window;
     osg::ref_ptr<osg::Group> m_root;
     osg::ref_ptr<osg::Camera> m_hud;
+    osg::ref_ptr<osg::Camera> m_backdrop;
     double m_focalLength = 50;
     double m_depthOfView = 60000;
     bool m_openGlReady = false;

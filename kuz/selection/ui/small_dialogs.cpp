@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFontDialog>
@@ -22,6 +23,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -32,6 +34,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -438,6 +441,35 @@ TextParameters TtxtParF::values() const {
     return {size->value(), lineSpacing->value(), angle->value(), justification->value()};
 }
 
+namespace {
+
+// Watches the dialog's activation; the pointer moves after the events pending then.
+class PointerOntoOk : public QObject {
+public:
+    PointerOntoOk(QDialog& dialog, QAbstractButton& ok) : QObject(&dialog), m_ok(ok) {
+        dialog.installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowActivate &&
+            QGuiApplication::platformName() == QLatin1String("xcb"))
+            QTimer::singleShot(0, &m_ok, [ok = &m_ok] { QCursor::setPos(okButtonCentre(*ok)); });
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QAbstractButton& m_ok;
+};
+
+} // namespace
+
+QPoint okButtonCentre(const QAbstractButton& ok) {
+    return ok.mapToGlobal(ok.rect().center());
+}
+
+void pointAtOkWhenActivated(QDialog& dialog, QAbstractButton& ok) {
+    new PointerOntoOk(dialog, ok);
+}
+
 TScaleFrm::TScaleFrm(const std::array<std::string, 3>& factors, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TScaleFrm"));
     setWindowTitle(QStringLiteral("Skalering"));
@@ -456,13 +488,14 @@ TScaleFrm::TScaleFrm(const std::array<std::string, 3>& factors, QWidget* parent)
     lock->setObjectName(QStringLiteral("CheckBox1"));
     form->addRow(lock);
     layout->addLayout(form);
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
+    ok = new QPushButton(QStringLiteral("&OK"), this);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     row->addWidget(ok);
     layout->addLayout(row);
+    pointAtOkWhenActivated(*this, *ok);
 }
 
 bool TScaleFrm::eventFilter(QObject* watched, QEvent* event) {
@@ -537,10 +570,11 @@ TPolyOprF::TPolyOprF(QWidget* parent) : QDialog(parent) {
         layout->addWidget(items[i]);
     }
     items[0]->setChecked(true);
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
+    ok = new QPushButton(QStringLiteral("&OK"), this);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(ok, 0, Qt::AlignRight);
+    pointAtOkWhenActivated(*this, *ok);
 }
 
 int TPolyOprF::operation() const {

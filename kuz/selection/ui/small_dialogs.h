@@ -5,6 +5,7 @@
 #include "kuz/selection/small_dialog_values.h"
 
 #include <QDialog>
+#include <QPoint>
 
 #include <array>
 #include <functional>
@@ -20,8 +21,18 @@ class QTableWidget;
 class QComboBox;
 class QRadioButton;
 class QSpinBox;
+class QAbstractButton;
+class QPushButton;
 
 namespace zov::kuz::selection {
+
+// Where "Skalering" and "Polygon-operationer" put the mouse pointer when they become
+// active: the centre of their "&OK" button, in screen coordinates.
+QPoint okButtonCentre(const QAbstractButton& ok);
+// Moves the pointer there each time `dialog` is activated, once the pending events are
+// handled. Only an X11 session lets a program place the pointer; elsewhere (Wayland,
+// off screen) the pointer stays where it is.
+void pointAtOkWhenActivated(QDialog& dialog, QAbstractButton& ok);
 
 class TcolorFrm : public QDialog {
     Q_OBJECT
@@ -120,6 +131,7 @@ public:
     std::array<std::string, 3> factors() const;
     std::array<QLineEdit*, 3> edits{};
     QCheckBox* lock = nullptr;
+    QPushButton* ok = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -155,6 +167,7 @@ public:
     explicit TPolyOprF(QWidget* parent = nullptr);
     int operation() const; // 0 to 3
     std::array<QRadioButton*, 4> items{};
+    QPushButton* ok = nullptr;
 };
 
 // "Vælg kode" (TSelKodeFrm): the items of the main window's active-code list, the item

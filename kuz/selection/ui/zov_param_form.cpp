@@ -1,14 +1,22 @@
 #include "kuz/selection/ui/zov_param_form.h"
 
+#include "base/core/program_services.h"
 #include "base/core/project_parameters.h"
 #include "base/core/project_settings.h"
+#include "base/core/text.h"
 #include "base/ui/dialog_buttons.h"
+#include "base/ui/file_win.h"
+#include "base/ui/reg_combo_box.h"
+#include "kuz/selection/editor_settings_files.h"
+#include "kuz/selection/ui/small_dialogs.h"
+#include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/qt/qt_text.h"
 #include "platform/ui_port.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGuiApplication>
@@ -33,6 +41,16 @@ namespace {
 
 QString utf8(const char* text) {
     return QString::fromUtf8(text);
+}
+
+// The three code-table fields share the history of every code-table field of the suite.
+bool isCodeTableField(int entry) {
+    return entry == 87 || entry == 160 || entry == 161;
+}
+
+// The fields with a folder button.
+bool isFolderField(int entry) {
+    return entry == 140 || entry == 228 || entry == 229 || entry == 230 || entry == 235;
 }
 
 } // namespace
@@ -101,9 +119,24 @@ void TZOVParamForm::buildPages() {
             w = new QCheckBox(utf8(c.caption), page);
             form->addRow(w);
             break;
-        default:
-            w = new QLineEdit(page);
-            form->addRow(utf8(c.caption), w);
+        default: {
+            if (isCodeTableField(c.entry)) {
+                auto* history = new base::TRegComboBox(page);
+                history->setEditable(true);
+                history->setMinimumContentsLength(24);
+                history->setRegKey("\\Software\\zov\\hist\\kod");
+                history->Loaded();
+                history->setToolTip(QStringLiteral("Afslut indtastning med <ENTER>"));
+                w = history;
+            } else {
+                w = new QLineEdit(page);
+            }
+            w->setObjectName(QLatin1String(c.name));
+            auto* row = new QHBoxLayout;
+            row->addWidget(w, 1);
+            addFieldButtons(c, page, w, row);
+            form->addRow(utf8(c.caption), row);
+        }
         }
         w->setObjectName(QLatin1String(c.name));
         m_controls.push_back(w);
@@ -124,12 +157,133 @@ void TZOVParamForm::buildPages() {
     // "Benyt ZOV Editor" disables the external editor's field.
     auto* useOwn = qobject_cast<QCheckBox*>(control("CheckBox8"));
     QWidget* external = control("Edit15");
-    connect(useOwn, &QCheckBox::toggled, external,
-            [external](bool on) { external->setEnabled(!on); });
+    QWidget* browse = findChild<QPushButton*>("Edit15Browse");
+    connect(useOwn, &QCheckBox::toggled, external, [external, browse](bool on) {
+        external->setEnabled(!on);
+        browse->setEnabled(!on);
+    });
     // The geoid folder is stored at once, whether or not the form ends with OK.
     auto* geoid = qobject_cast<QLineEdit*>(control("Edit1"));
     connect(geoid, &QLineEdit::textChanged, this,
             [this](const QString& t) { m_parameters.setValue(140, fromQString(t)); });
+}
+
+void TZOVParamForm::addFieldButtons(const SettingControl& c, QWidget* page, QWidget* field,
+                                    QHBoxLayout* row) {
+    const QString name = QLatin1String(c.name);
+    const auto button = [&](const QString& text, const QString& suffix, const QString& hint) {
+        auto* b = new QPushButton(text, page);
+        b->setObjectName(name + suffix);
+        b->setToolTip(hint);
+        row->addWidget(b);
+        return b;
+    };
+    const char* key = c.name;
+    if (isFolderField(c.entry)) {
+        connect(
+            button(QStringLiteral("..."), QStringLiteral("Folder"), QStringLiteral("Vælg mappe")),
+            &QPushButton::clicked, this, [this, key] { chooseFolderOfField(key); });
+    } else if (c.entry == 65) {
+        QPushButton* b = button(QStringLiteral("..."), QStringLiteral("Browse"),
+                                QStringLiteral("Redigeringsprogram"));
+        connect(b, &QPushButton::clicked, this, [this] { chooseExternalEditor(); });
+        // The button follows its field ("Benyt ZOV Editor" disables both).
+        (void)field;
+    } else if (isCodeTableField(c.entry)) {
+        const QString title = c.entry == 87 ? QStringLiteral("Åbn standard kodefil")
+                                            : QStringLiteral("Åbn DSFL kodefil");
+        connect(button(QStringLiteral("Ny"), QStringLiteral("New"), title), &QPushButton::clicked,
+                this, [this, key] { openCodeTable(key); });
+        connect(button(QStringLiteral("Redigér"), QStringLiteral("Edit"),
+                       QStringLiteral("Redigér kodetabellen")),
+                &QPushButton::clicked, this, [this, key] { editCodeTable(key); });
+        connect(qobject_cast<QComboBox*>(field), &QComboBox::editTextChanged, this,
+                [this, field] { testCodeTableField(field); });
+    }
+}
+
+// The file a code-table field names, qualified by the tables folder: black with its edit
+// button while it exists, red and the button disabled while it does not; the full name
+// as the hint.
+void TZOVParamForm::testCodeTableField(QWidget* field) {
+    auto* combo = qobject_cast<QComboBox*>(field);
+    if (!combo)
+        return;
+    const TableFileField f = tableFileField(fromQString(combo->currentText()));
+    QPalette palette = combo->palette();
+    palette.setColor(QPalette::Text, f.exists ? Qt::black : Qt::red);
+    combo->setPalette(palette);
+    if (combo->lineEdit())
+        combo->lineEdit()->setPalette(palette);
+    combo->setToolTip(f.qualified.empty() ? QStringLiteral("Afslut indtastning med <ENTER>")
+                                          : toQString(f.qualified));
+    if (auto* edit = findChild<QPushButton*>(field->objectName() + "Edit"))
+        edit->setEnabled(f.exists);
+}
+
+void TZOVParamForm::openCodeTable(const char* name) {
+    auto* combo = qobject_cast<QComboBox*>(control(name));
+    if (!combo)
+        return;
+    platform::FileRequest request;
+    request.caption = platform::utf8ToCp1252(
+        std::string_view(name) == "stdKodeFil1" ? "Åbn standard kodefil" : "Åbn DSFL kodefil");
+    request.folder = platform::pathFromText(base::kindFolder(2));
+    request.filter = "Kodetabeller|*.kod|Alle filer|*.*";
+    request.defaultExtension = "kod";
+    const auto chosen = platform::ui().selectFile(request);
+    if (!chosen || chosen->empty())
+        return;
+    combo->setEditText(toQString(platform::pathToText(*chosen)));
+}
+
+void TZOVParamForm::editCodeTable(const char* name) {
+    auto* combo = qobject_cast<QComboBox*>(control(name));
+    if (!combo || !m_editFile)
+        return;
+    const TableFileField f = tableFileField(fromQString(combo->currentText()));
+    if (f.exists)
+        m_editFile(platform::pathFromText(f.qualified));
+}
+
+void TZOVParamForm::chooseFolderOfField(const char* name) {
+    auto* edit = qobject_cast<QLineEdit*>(control(name));
+    if (!edit || !m_chooseFolder)
+        return;
+    QString caption;
+    for (const SettingControl& c : projectSettingsControls())
+        if (std::string_view(c.name) == name)
+            caption = utf8(c.caption);
+    const std::string start = fromQString(edit->text().trimmed());
+    const auto chosen =
+        m_chooseFolder(caption, start.empty() ? base::settings().projectFolder : start);
+    if (!chosen)
+        return;
+    if (const auto refused = checkChosenFolder(*chosen)) {
+        platform::ui().showError(*refused);
+        return;
+    }
+    edit->setText(toQString(folderWithSeparator(platform::pathToText(*chosen))));
+}
+
+void TZOVParamForm::chooseExternalEditor() {
+    auto* edit = qobject_cast<QLineEdit*>(control("Edit15"));
+    if (!edit || !edit->isEnabled())
+        return;
+    platform::FileRequest request;
+    request.caption = "Redigeringsprogram";
+    request.folder = platform::pathFromText(base::settings().programFolder);
+    request.filter = "Programfiler|*|Alle filer|*";
+    const auto chosen = platform::ui().selectFile(request);
+    if (chosen && !chosen->empty())
+        edit->setText(toQString(platform::pathToText(*chosen)));
+}
+
+void TZOVParamForm::chooseExtensionOfKind(int kind) {
+    QTableWidgetItem* cell = m_folders->item(kind - 1, 2);
+    TParExtension dialog(m_folders->item(kind - 1, 0)->text(), cell->text(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        cell->setText(dialog.edit->text());
 }
 
 void TZOVParamForm::buildFolderPage(QWidget* page) {
@@ -144,8 +298,15 @@ void TZOVParamForm::buildFolderPage(QWidget* page) {
     connect(m_folders, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
         if (column == 1)
             chooseFolderOfKind(row + 1);
+        else if (column == 2)
+            chooseExtensionOfKind(row + 1);
     });
     layout->addWidget(m_folders);
+    auto* extension = new QPushButton(QStringLiteral("&Ext"), page);
+    extension->setObjectName(QStringLiteral("Button2"));
+    connect(extension, &QPushButton::clicked, this,
+            [this] { chooseExtensionOfKind(std::max(0, m_folders->currentRow()) + 1); });
+    layout->addWidget(extension, 0, Qt::AlignLeft);
 }
 
 void TZOVParamForm::buildTechnicalPage(QWidget* page) {
@@ -164,13 +325,33 @@ void TZOVParamForm::buildTechnicalPage(QWidget* page) {
         memo->clear();
         const auto list = QGuiApplication::screens();
         memo->appendPlainText(QStringLiteral("Antal skærme: %1").arg(list.size()));
+        // The monitor nearest to a 100 by 100 square at the mouse pointer.
+        const QPoint mouse = QCursor::pos();
+        const QRect square(mouse, QSize(100, 100));
+        int nearest = 0;
+        qint64 best = -1;
+        for (int i = 0; i < list.size(); ++i) {
+            const QRect overlap = list[i]->geometry().intersected(square);
+            const qint64 area = overlap.isEmpty() ? 0 : qint64(overlap.width()) * overlap.height();
+            if (area > best) {
+                best = area;
+                nearest = i;
+            }
+        }
+        const QRect whole = QGuiApplication::primaryScreen()
+                                ? QGuiApplication::primaryScreen()->virtualGeometry()
+                                : QRect();
         for (int i = 0; i < list.size(); ++i) {
             const QRect g = list[i]->geometry();
+            memo->appendPlainText(QStringLiteral("Screen.Width: %1").arg(whole.width()));
             memo->appendPlainText(QStringLiteral("Monitor: %1").arg(i));
             memo->appendPlainText(QStringLiteral("Top: %1").arg(g.top()));
             memo->appendPlainText(QStringLiteral("Left: %1").arg(g.left()));
             memo->appendPlainText(QStringLiteral("Width: %1").arg(g.width()));
             memo->appendPlainText(QStringLiteral("Height: %1").arg(g.height()));
+            memo->appendPlainText(QStringLiteral("MonitorFromRect(mdNearest): %1").arg(nearest));
+            memo->appendPlainText(
+                QStringLiteral("Mouse.CursorPos: %1 %2").arg(mouse.x()).arg(mouse.y()));
         }
     });
     layout->addWidget(screens);
@@ -186,7 +367,10 @@ void TZOVParamForm::fill(const ProjectSettingsValues& v) {
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const QString value = toQString(v.controls[i]);
         QWidget* w = m_controls[i];
-        if (auto* box = qobject_cast<QComboBox*>(w)) {
+        if (auto* box = qobject_cast<QComboBox*>(w); box && box->isEditable()) {
+            box->setEditText(value.trimmed());
+            testCodeTableField(box);
+        } else if (box) {
             const QString trimmed = value.trimmed();
             int at = box->findText(trimmed);
             if (at < 0 && controls[i].entry == 241)
@@ -214,7 +398,9 @@ void TZOVParamForm::fill(const ProjectSettingsValues& v) {
         m_folders->setItem(kind - 1, 2, new QTableWidgetItem(toQString(row.extension)));
     }
     m_folders->resizeColumnToContents(0);
-    control("Edit15")->setEnabled(!qobject_cast<QCheckBox*>(control("CheckBox8"))->isChecked());
+    const bool external = !qobject_cast<QCheckBox*>(control("CheckBox8"))->isChecked();
+    control("Edit15")->setEnabled(external);
+    findChild<QPushButton*>("Edit15Browse")->setEnabled(external);
     showCoordinateSystem();
 }
 
@@ -268,6 +454,13 @@ bool TZOVParamForm::store() {
         platform::ui().showError(*message);
         return false;
     }
+    // The three share one history: each is read again before its name goes on top, so
+    // that the last one saved keeps the names the others saved.
+    for (const char* name : {"stdKodeFil1", "dsflKodeFil1", "KuzKodeFil1"})
+        if (auto* history = qobject_cast<base::TRegComboBox*>(control(name))) {
+            history->Loaded();
+            history->Save();
+        }
     storeProjectSettings(v, m_parameters);
     base::applyProjectParameters(m_parameters);
     if (&m_parameters == &base::projectParameters())

@@ -13,6 +13,7 @@
 #include <vector>
 
 class QCheckBox;
+class QHBoxLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -33,6 +34,11 @@ public:
 
     explicit TZOVParamForm(base::ProjectParameters& parameters, QWidget* parent = nullptr);
     void setFolderChooser(FolderChooser chooser) { m_chooseFolder = std::move(chooser); }
+    // The edit buttons of the code tables: the file (a file-system name) in the catalogue
+    // text editor or the external editor. Without one they do nothing.
+    void setFileEditor(std::function<void(const std::string& path)> editor) {
+        m_editFile = std::move(editor);
+    }
 
     // The values as the controls hold them now.
     ProjectSettingsValues values() const;
@@ -44,6 +50,17 @@ public:
     QTableWidget* folderGrid() const { return m_folders; }
     // Double-click on the "Mappe" cell of file kind `kind`.
     void chooseFolderOfKind(int kind);
+    // Double-click on its "Ext" cell, or "&Ext" on its row: "Vælg extension (fil-type)".
+    void chooseExtensionOfKind(int kind);
+    // The "..." buttons of the geoid folder ("Edit1") and the parameter folders ("Edit7",
+    // "Edit8", "Edit14", "Edit16"): the chosen folder, as spelt, ending in "/".
+    void chooseFolderOfField(const char* name);
+    // The "..." button of "Ekstern Editor": "Redigeringsprogram".
+    void chooseExternalEditor();
+    // The "new" button of a code table field ("stdKodeFil1", "dsflKodeFil1",
+    // "KuzKodeFil1"): its open dialog; the edit button: the file in the editor.
+    void openCodeTable(const char* name);
+    void editCodeTable(const char* name);
 
 private:
     void buildPages();
@@ -51,6 +68,8 @@ private:
     void buildTechnicalPage(QWidget* page);
     void fill(const ProjectSettingsValues& values);
     void showCoordinateSystem();
+    void addFieldButtons(const SettingControl& c, QWidget* page, QWidget* field, QHBoxLayout* row);
+    void testCodeTableField(QWidget* field);
 
     base::ProjectParameters& m_parameters;
     QTabWidget* m_pages = nullptr;
@@ -59,6 +78,7 @@ private:
     QCheckBox* m_firstPageOnly = nullptr;
     QTableWidget* m_folders = nullptr;
     FolderChooser m_chooseFolder;
+    std::function<void(const std::string&)> m_editFile;
 };
 
 } // namespace zov::kuz::selection

@@ -10,11 +10,14 @@
 #include "kuz/model/catalogue_writer.h"
 #include "kuz/model/picture_list.h"
 #include "kuz/model/point_numbering.h"
+#include "kuz/terrain/grid_adapter.h"
 #include "kuz/window/drawing_commands.h"
 #include "kuz/window/headless_editor.h"
 #include "kuz/window/snap_entry.h"
 #include "platform/cp1252.h"
 #include "platform/fake_ui_port.h"
+#include "tests/support/peers.h"
+#include "tests/support/program_run.h"
 
 #include <gtest/gtest.h>
 
@@ -236,6 +239,15 @@ public:
         saved.push_back(file);
         return true;
     }
+    std::optional<construct::Terrain3DOptions>
+    terrain3DOptions(const construct::Terrain3DOptions& start, WorldPoint a,
+                     WorldPoint b) override {
+        terrainStart = start;
+        terrainBox = {a, b};
+        return terrainAnswer;
+    }
+    std::optional<construct::Terrain3DOptions> terrainStart, terrainAnswer;
+    std::array<WorldPoint, 2> terrainBox{};
     std::vector<std::array<double, 3>> answers;
     std::vector<std::string> captions, saved;
     std::array<std::string, 3> lastLabels;
@@ -567,6 +579,41 @@ TEST_F(Drawing, RightAngleLockPlacesVerticesPerpendicular) {
     EXPECT_NEAR((e->xp - a->xp) * (d->xp - c->xp) + (e->yp - a->yp) * (d->yp - c->yp), 0, 1e-6);
 }
 
+TEST_F(Drawing, RightAngleGuideShowsItsLengthWhileTheMouseMoves) {
+    const auto move = [&](double x, double y) {
+        MapMouse m;
+        m.pixel = run.pixelOf(x, y);
+        run.editor().mouseMove(m);
+    };
+    run.command("&Flade");
+    run.click(10, 10);
+    run.click(50, 10);
+    move(70, 40);
+    EXPECT_EQ(run.editor().prompt, count2Prompt(3)) << "no guide without the lock";
+    EXPECT_FALSE(rightAngleGuide(run.editor(), run.pixelOf(70, 40)));
+    run.command("&Retvinkel lås"_cp);
+    struct Case {
+        WorldPoint cursor, tip;
+        const char* prompt;
+    } cases[] = {{{70, 40}, {50, 40}, " Længde  =      30.000"},
+                 {{20, -10}, {50, -10}, " Længde  =      20.000"},
+                 {{50, 10}, {50, 10}, " Længde  =       0.000"}};
+    for (const Case& c : cases) {
+        move(c.cursor.x, c.cursor.y);
+        EXPECT_EQ(run.editor().prompt, platform::utf8ToCp1252(c.prompt));
+        const auto g = rightAngleGuide(run.editor(), run.pixelOf(c.cursor.x, c.cursor.y));
+        ASSERT_TRUE(g);
+        EXPECT_NEAR(g->from.x, 50, 1e-9);
+        EXPECT_NEAR(g->from.y, 10, 1e-9);
+        EXPECT_NEAR(g->to.x, c.tip.x, 1e-9);
+        EXPECT_NEAR(g->to.y, c.tip.y, 1e-9);
+    }
+    // The next click lands where the guide pointed.
+    run.click(70, 40);
+    EXPECT_NEAR(run.model().pointTail->xp, 50, 1e-9);
+    EXPECT_NEAR(run.model().pointTail->yp, 40, 1e-9);
+}
+
 TEST_F(Drawing, DoubleArrowWithItsLength) {
     auto& s = run.editor().ports.state<DrawingSession>();
     s.arrowDouble = true;
@@ -774,6 +821,247 @@ TEST_F(Drawing, SketchIsSavedBesideTheCatalogueWithItsWorldFile) {
     // The next redraw saves nothing more.
     run.editor().plotpunkter();
     EXPECT_EQ(port.saved.size(), 1u);
+}
+
+// ---- a vertex into a line ("&Nyt punkt") ----
+
+TEST_F(Drawing, NewVertexGoesIntoThePickedLineAndDeletingItGivesTheLineBack) {
+    const std::string line = pointLine("L1", "200.1", 0, 0) + pointLine("L2", "200.1", 100, 0) +
+                             pointLine("L3", "200.9", 100, 100);
+    const std::string single = pointLine("P1", "100.0", 50, 150);
+    struct Case {
+        const char* name;
+        std::string catalogue;
+        WorldPoint pick, place;
+        std::string expected; // after the insertion: numbered on from the vertex before
+        bool endVertex;       // deleting it asks to hand the end digit back
+    } cases[] = {
+        {"on a segment",
+         line + single,
+         {50, 0},
+         {50, -20},
+         pointLine("L1", "200.1", 0, 0) + pointLine("L1.1", "200.1", 50, -20) +
+             pointLine("L2", "200.1", 100, 0) + pointLine("L3", "200.9", 100, 100) + single,
+         false},
+        // The line's end before a single point: the end vertex goes on as a straight vertex
+        // (not with the single point's digit 0, which would cut the line there).
+        {"after the end, a single point next",
+         line + single,
+         {100, 100},
+         {150, 100},
+         pointLine("L1", "200.1", 0, 0) + pointLine("L2", "200.1", 100, 0) +
+             pointLine("L3", "200.1", 100, 100) + pointLine("L3.1", "200.9", 150, 100) + single,
+         true},
+        // The line last in the catalogue: the new vertex still ends it.
+        {"after the end, nothing next",
+         single + line,
+         {100, 100},
+         {150, 100},
+         single + pointLine("L1", "200.1", 0, 0) + pointLine("L2", "200.1", 100, 0) +
+             pointLine("L3", "200.1", 100, 100) + pointLine("L3.1", "200.9", 150, 100),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(c.catalogue);
+        run.editor().autoAccept = true;
+        run.model().activeCode = "500";
+        const std::string before = savedRecords();
+        ASSERT_TRUE(run.command("&Nyt punkt"));
+        EXPECT_EQ(run.editor().state, 503);
+        EXPECT_EQ(run.editor().prompt, std::string(" Udpeg Før-punkt/Linie"_cp));
+        EXPECT_EQ(run.editor().functionName, std::string("Nyt punkt på linie"_cp));
+        run.click(c.pick.x, c.pick.y);
+        EXPECT_EQ(run.editor().state, 2);
+        EXPECT_EQ(run.editor().prompt, " Udpeg placering");
+        EXPECT_EQ(savedRecords(), before) << "the pick alone changes nothing";
+        run.click(c.place.x, c.place.y);
+        EXPECT_EQ(savedRecords(), expected(c.expected));
+        // Back at the pick for the next vertex, the user's active code again.
+        EXPECT_EQ(run.editor().state, 503);
+        EXPECT_EQ(run.editor().prompt, std::string(" Udpeg Før-punkt/Linie"_cp));
+        EXPECT_EQ(run.model().activeCode, "500");
+        EXPECT_FALSE(run.editor().drawingActive);
+        const std::string inserted = savedRecords();
+
+        // Taking the vertex out again gives the line back byte for byte; "&Fortryd slet"
+        // brings the vertex back.
+        ASSERT_TRUE(run.command("&Slet Punkt/Tekst"));
+        if (c.endVertex)
+            ui.answerConfirm(platform::ConfirmAnswer::Yes);
+        snaps.acceptPoints = true;
+        run.click(c.place.x, c.place.y);
+        snaps.acceptPoints = false;
+        EXPECT_EQ(savedRecords(), before);
+        run.command("&Fortryd slet");
+        EXPECT_EQ(savedRecords(), inserted);
+        EXPECT_EQ(ui.pendingAnswers(), 0u);
+    }
+}
+
+TEST_F(Drawing, NewVertexRefusalsChangeNothing) {
+    load(pointLine("L1", "200.1", 0, 0) + pointLine("L2", "200.9", 100, 0));
+    run.editor().autoAccept = true;
+    run.model().activeCode = "500";
+    const std::string before = savedRecords();
+    ASSERT_TRUE(run.command("&Nyt punkt"));
+    // A click on nothing keeps the pick waiting.
+    run.click(50, 120);
+    EXPECT_EQ(run.editor().state, 503);
+    run.click(50, 0);
+    ASSERT_EQ(run.editor().state, 2);
+    // Typed coordinates with a dash (undefined) place nothing; typed ones go into the line.
+    port.answers = {{undefinedReal, 5, 0}};
+    run.command("&Indtast");
+    EXPECT_EQ(savedRecords(), before);
+    EXPECT_EQ(ui.texts(UiCallKind::ShowError), std::vector<std::string>{"Ulovligt input"});
+    // The line deleted meanwhile: told, nothing inserted, the pick again.
+    run.model().deletePoint(run.model().pointHead, true);
+    const std::string withoutFirst = savedRecords();
+    run.click(50, -20);
+    EXPECT_EQ(savedRecords(), withoutFirst);
+    EXPECT_EQ(ui.texts(UiCallKind::ShowError).back(), "Punkt ikke fundet !");
+    EXPECT_EQ(run.editor().state, 503);
+    // Leaving the insertion gives the active code back.
+    run.model().undoLastDelete();
+    run.click(50, 0);
+    EXPECT_EQ(run.model().activeCode, "200");
+    run.editor().InfoState();
+    EXPECT_EQ(run.model().activeCode, "500");
+}
+
+// ---- the box modes of the menus ----
+
+TEST_F(Drawing, ShowCoordinatesMarksBoxAfterBox) {
+    ASSERT_TRUE(run.command("Vis &Koordinater"));
+    EXPECT_EQ(run.editor().state, 1);
+    EXPECT_EQ(run.editor().substate, 11);
+    EXPECT_EQ(run.editor().functionName, "Vis koordinater");
+    EXPECT_EQ(run.editor().prompt, " Udpeg 1. punkt ...");
+    EXPECT_EQ(run.editor().cursorForMode(), MapCursor::XHair1);
+    run.click(-400, 300);
+    EXPECT_EQ(run.editor().prompt, "Udpeg 2. punkt");
+    run.click(-300, 350);
+    run.click(-500, 310);
+    run.click(-450, 320);
+    EXPECT_EQ(ui.texts(UiCallKind::ShowInfo),
+              (std::vector<std::string>{
+                  "400.000,300.000,300.000,350.000\n\r300.000,400.000,350.000,300.000",
+                  "500.000,310.000,450.000,320.000\n\r310.000,500.000,320.000,450.000"}));
+    EXPECT_EQ(run.editor().state, 1);
+    run.rightClick(0, 0);
+    EXPECT_EQ(run.editor().state, 100);
+}
+
+TEST_F(Drawing, SnapDtmTakesTheTerrainHeightWhereNoPointGaveOne) {
+    // A flat terrain of 7.5 under the model's x 100..200 (eastings -200..-100), y 0..200.
+    const base::TGrd grid = base::TGrd::CreateBase(5, 10, -200, 0, 20, 7.5f);
+    const TerrainGridAdapter terrain(grid);
+    const double activeBefore = base::editorSettings().activeHeight;
+    base::editorSettings().activeHeight = 2;
+    struct Case {
+        const char* name;
+        bool dtm, autoSnap, snapPoint, snapZ;
+        WorldPoint at;
+        double z;
+    } cases[] = {
+        {"on the terrain", true, false, false, false, {150, 50}, 7.5},
+        {"beside the terrain: the active height", true, false, false, false, {50, 50}, 2},
+        {"switched off", false, false, false, false, {150, 50}, 2},
+        {"snapped to a point with its height", true, false, true, true, {150, 100}, 3},
+        // A snapped vertex never takes the terrain's height.
+        {"snapped to a point without its height", true, false, true, false, {150, 100}, 2},
+        {"the point under the pointer", true, true, false, false, {150, 100}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(pointLine("S", "100.0", 150, 100, 3));
+        run.model().terrainGrid = &terrain;
+        run.model().terrainGridActive = true;
+        if (c.dtm) {
+            ASSERT_TRUE(run.command("Snap &DTM"));
+        }
+        EXPECT_EQ(run.model().snapToTerrain, c.dtm);
+        run.editor().autoSnap = c.autoSnap;
+        run.editor().heightSnap = c.snapZ;
+        snaps.acceptPoints = c.snapPoint;
+        run.command("&Punkt");
+        run.click(c.at.x, c.at.y);
+        EXPECT_NEAR(run.model().pointTail->zp, c.z, 1e-6);
+        if (c.dtm)
+            run.command("Snap &DTM");
+        EXPECT_FALSE(run.model().snapToTerrain);
+        run.model().terrainGrid = nullptr;
+        run.model().terrainGridActive = false;
+    }
+    run.editor().autoSnap = false;
+    run.editor().heightSnap = false;
+    snaps.acceptPoints = false;
+    base::editorSettings().activeHeight = activeBefore;
+}
+
+TEST_F(Drawing, TerrainOfABoxWritesTheGridTheWindowChose) {
+    ZOV_REQUIRE_PEER(test_support::onPath("gdalinfo"), "gdalinfo (gdal-bin)");
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "kuzterraen-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    struct Cleanup {
+        fs::path dir;
+        ~Cleanup() {
+            std::error_code ec;
+            fs::remove_all(dir, ec);
+        }
+    } cleanup{dir};
+    // Nothing with a height in the box: told, the window not opened.
+    load(pointLine("H1", "100.0", 20, 20));
+    ASSERT_TRUE(run.command("Dan 3D Terr&æn"_cp));
+    run.click(10, 10);
+    run.click(50, 40);
+    EXPECT_EQ(ui.texts(UiCallKind::ShowError),
+              std::vector<std::string>{"Der er ikke 3D-data i valgte data."});
+    EXPECT_FALSE(port.terrainStart);
+
+    // Three points of height 10: every cell of a 10 m net over the 40 x 30 m box is 10.
+    load(pointLine("H1", "100.0", 20, 20, 10) + pointLine("H2", "100.0", 30, 30, 10) +
+         pointLine("H3", "100.0", 40, 20, 10));
+    const std::string before = savedRecords();
+    construct::Terrain3DOptions chosen;
+    chosen.inverseDistance = true;
+    chosen.spacing = 10;
+    chosen.searchDistance = 100;
+    chosen.gridFile = (dir / "terraen.asc").string();
+    chosen.bitmapFile = (dir / "terraen.bmp").string();
+    port.terrainAnswer = chosen;
+    ui.answerAccept(true);
+    ASSERT_TRUE(run.command("Dan 3D Terr&æn"_cp));
+    run.click(10, 10);
+    run.click(50, 40);
+    ASSERT_TRUE(port.terrainStart);
+    EXPECT_TRUE(port.terrainStart->inverseDistance) << "nothing selected";
+    EXPECT_NEAR(port.terrainStart->low, 10, 1e-9);
+    EXPECT_NEAR(port.terrainStart->high, 10, 1e-9);
+    EXPECT_NEAR(port.terrainBox[1].x, 50, 1e-9);
+    EXPECT_EQ(run.editor().state, 100);
+    EXPECT_EQ(savedRecords(), before) << "the catalogue is left as it was";
+    const auto info = test_support::runProgram({"gdalinfo", "-mm", (dir / "terraen.asc").string()});
+    ASSERT_EQ(info.exitCode, 0) << info.out;
+    EXPECT_NE(info.out.find("Size is 5, 4"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("Min/Max=10.000,10.000"), std::string::npos) << info.out;
+    const auto picture = test_support::runProgram({"gdalinfo", (dir / "terraen.bmp").string()});
+    ASSERT_EQ(picture.exitCode, 0) << picture.out;
+    EXPECT_NE(picture.out.find("Size is 5, 4"), std::string::npos) << picture.out;
+    EXPECT_NE(picture.out.find("Pixel Size = (10.000000000000000,-10.000000000000000)"),
+              std::string::npos)
+        << picture.out;
+
+    // Cancelled in the window: no file.
+    fs::remove(dir / "terraen.asc");
+    port.terrainAnswer.reset();
+    ASSERT_TRUE(run.command("Dan 3D Terr&æn"_cp));
+    run.click(10, 10);
+    run.click(50, 40);
+    EXPECT_FALSE(fs::exists(dir / "terraen.asc"));
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // project: "Snap Punkt" (the offset fields enabled by their boxes, a bad offset refused),
 // "Snap Linie" ("+90" four times shows 360 and stores it), the palettes "Kote" (a typed
 // comma) and "Indtast" (hidden by a mode change), the coordinate dialog of "&Indtast";
-// each leaves its screenshot in the build folder.
+// the keys of the clipboard while a palette field has the focus, the "Skitsering" palette
+// and "3D Terræn" of the terrain box; each leaves its screenshot in the build folder.
 
 #include "base/core/editor_parameters.h"
 #include "demo_project.h"
@@ -16,14 +17,19 @@
 #include "platform/qt/settings.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -38,8 +44,12 @@ using namespace zov::kuz::window;
 
 namespace {
 
+// Pictures off screen keep their name; on a real X server they get "-xvfb".
 QString shot(const char* name) {
-    return QString::fromStdString(std::getenv("ZOV_BUILD_DIR")) + "/" + name;
+    QString file = QString::fromUtf8(name);
+    if (QGuiApplication::platformName() == QStringLiteral("xcb"))
+        file.replace(QStringLiteral(".png"), QStringLiteral("-xvfb.png"));
+    return QString::fromStdString(std::getenv("ZOV_BUILD_DIR")) + "/" + file;
 }
 
 template <class W> W* named(QWidget* in, const QString& text) {
@@ -162,6 +172,20 @@ private slots:
         QTest::keyClicks(field, "12,5");
         QVERIFY(std::abs(base::editorSettings().activeHeight - 12.5) < 1e-9);
         kote->grab().save(shot("kuz-palet-kote.png"));
+        // While the field has the focus, Ctrl+V and Ctrl+C are the field's: the menu's
+        // "&Sæt ind" and "&Kopiér" answer Ctrl+W and Ctrl+Q until it is left.
+        QAction* paste = form.action("Paste1Click");
+        QAction* copy = form.action("Copy1Click");
+        QVERIFY(paste && copy);
+        const QKeySequence pasteBefore = paste->shortcut(), copyBefore = copy->shortcut();
+        QCOMPARE(copyBefore, QKeySequence(QStringLiteral("Ctrl+C")));
+        QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
+        QApplication::sendEvent(field, &in);
+        QCOMPARE(paste->shortcut(), QKeySequence(QStringLiteral("Ctrl+W")));
+        QCOMPARE(copy->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+        QApplication::sendEvent(field, &out);
+        QCOMPARE(paste->shortcut(), pasteBefore);
+        QCOMPARE(copy->shortcut(), copyBefore);
         base::editorSettings().activeHeight = undefinedReal;
         kote->hide();
         showNumberEntry(e, "Max Punkt-afstand");
@@ -186,6 +210,38 @@ private slots:
         QCOMPARE(e.model.pointCount, before + 1);
         QVERIFY(std::abs(e.model.pointTail->yp - 6223900) < 1e-6);
         QVERIFY(std::abs(e.model.pointTail->xp + 574950) < 1e-6);
+        // Bad input: letters are refused in the dialog, which stays; a dash (no value) in a
+        // plane field places nothing; a typed comma is the decimal point.
+        const int typedBefore = e.model.pointCount;
+        ui.setFailureHandler({});
+        const std::size_t errorsBefore = ui.texts(platform::UiCallKind::ShowError).size();
+        bool stayed = false;
+        onDialog([&](QDialog* d) {
+            QList<QLineEdit*> fields = d->findChildren<QLineEdit*>();
+            fields[0]->setText("62239OO");
+            named<QPushButton>(d, "&OK")->click();
+            stayed = d->isVisible();
+            fields[0]->setText("-");
+            fields[1]->setText("574950");
+            named<QPushButton>(d, "&OK")->click();
+        });
+        QVERIFY(e.runCommand("Indtast1Click"));
+        QVERIFY(stayed);
+        QCOMPARE(e.model.pointCount, typedBefore);
+        const auto errors = ui.texts(platform::UiCallKind::ShowError);
+        QCOMPARE(errors.size(), errorsBefore + 2);
+        QCOMPARE(QString::fromStdString(errors[errorsBefore]), QString("Ulovligt input"));
+        QCOMPARE(QString::fromStdString(errors.back()), QString("Ulovligt input"));
+        onDialog([&](QDialog* d) {
+            QList<QLineEdit*> fields = d->findChildren<QLineEdit*>();
+            fields[0]->clear();
+            QTest::keyClicks(fields[0], "6223901,25");
+            QCOMPARE(fields[0]->text(), QString("6223901.25"));
+            named<QPushButton>(d, "&OK")->click();
+        });
+        QVERIFY(e.runCommand("Indtast1Click"));
+        QCOMPARE(e.model.pointCount, typedBefore + 1);
+        QVERIFY(std::abs(e.model.pointTail->yp - 6223901.25) < 1e-6);
         // "Indtast Linie": numbers typed and appended with Enter, then the line string.
         const int listedBefore = e.model.pointCount;
         ports->onLineSequenceShown = [&](QDialog& d) {
@@ -233,6 +289,103 @@ private slots:
         const WorldPoint topLeft = e.model.view.screenToWorld(0, 0);
         QVERIFY(std::abs(world->x - (-topLeft.x + world->pixelWidth / 2)) < 1e-3);
         QVERIFY(std::abs(world->y - (topLeft.y - world->pixelWidth / 2)) < 1e-3);
+        e.model.dataChanged = false;
+
+        // "Skitsering" of "&Menuer": "Tegn", the size spin, the colour swatch and "Gem";
+        // the spin and the swatch show the brush and set it.
+        QAction* item = nullptr;
+        for (QMenu* menu : form.findChildren<QMenu*>())
+            if (menu->title() == "&Menuer")
+                for (QAction* a : menu->actions())
+                    if (a->text() == "&Skitsering")
+                        item = a;
+        QVERIFY(item);
+        e.ports.state<DrawingSession>().brushSize = 35;
+        item->trigger();
+        auto* sketch = form.findChild<QWidget*>("menusp1");
+        QVERIFY(sketch && sketch->isVisible());
+        QCOMPARE(sketch->windowTitle(), QString("Skitsering"));
+        QVERIFY(item->isChecked());
+        auto* size = sketch->findChild<QSpinBox*>();
+        QVERIFY(size);
+        QCOMPARE(size->value(), 35);
+        size->setValue(60);
+        QCOMPARE(e.ports.state<DrawingSession>().brushSize, 60);
+        QVERIFY(named<QToolButton>(sketch, "Gem"));
+        QVERIFY(sketch->findChild<QToolButton*>("Farve"));
+        sketch->grab().save(shot("kuz-palet-skitsering.png"));
+        named<QToolButton>(sketch, "Tegn")->click();
+        QCOMPARE(e.state, 934);
+        e.ports.state<DrawingSession>().sketching = false;
+        e.InfoState();
+        sketch->close();
+        QVERIFY(!item->isChecked());
+
+        // "3D Terræn" of the terrain box: opened with the export's first values, which come
+        // back as they were on "&OK".
+        construct::Terrain3DOptions start;
+        start.low = 30.5;
+        start.high = 41.25;
+        start.spacing = 2;
+        start.inverseDistance = true;
+        start.gridFile = "zov3d.asc";
+        start.bitmapFile = "zov3d.bmp";
+        onDialog([&](QDialog* d) {
+            QCOMPARE(d->windowTitle(), QString::fromUtf8("3D Terræn"));
+            d->grab().save(shot("kuz-3d-terraen.png"));
+            d->accept();
+        });
+        const auto chosen = ports->terrain3DOptions(start, {-574900, 6223800}, {-575000, 6223900});
+        QVERIFY(chosen);
+        QCOMPARE(chosen->low, 30.5);
+        QCOMPARE(chosen->high, 41.25);
+        QCOMPARE(chosen->spacing, 2.0);
+        QVERIFY(chosen->inverseDistance);
+        onDialog([&](QDialog* d) { d->reject(); });
+        QVERIFY(!ports->terrain3DOptions(start, {0, 0}, {10, 10}));
+
+        // On the map, south of the demo's points: a line, a vertex going into it (the two
+        // segments it will make follow the cursor), and an area with the right-angle guide.
+        form.resize(1000, 760);
+        e.model.view.current() = view_type{-575200, 6223860, -574900, 6224170, 0};
+        e.plotpunkter();
+        e.autoAccept = true;
+        const auto pixel = [&](double x, double y) {
+            const PixelPoint p = e.model.view.worldToScreen(x, y);
+            return QPoint(p.x, p.y);
+        };
+        const auto click = [&](double x, double y) {
+            // A question nobody expects must not hold the test.
+            QTimer::singleShot(2000, [] {
+                if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                    d->reject();
+            });
+            QTest::mouseClick(form.map(), Qt::LeftButton, {}, pixel(x, y));
+        };
+        QVERIFY(e.runCommand("Linie1Click"));
+        click(-574950, 6223900);
+        click(-575050, 6223900);
+        const int lineEnd = e.model.pointCount;
+        QVERIFY(e.runCommandByCaption("&Nyt punkt"));
+        click(-575000, 6223900);
+        QCOMPARE(e.state, 2);
+        QCOMPARE(e.newType, 11);
+        QTest::mouseMove(form.map(), pixel(-575000, 6223930));
+        QTest::qWait(50);
+        form.grab().save(shot("kuz-nyt-punkt-paa-linie.png"));
+        click(-575000, 6223930);
+        QCOMPARE(e.model.pointCount, lineEnd + 1);
+        QCOMPARE(e.state, 503);
+        QVERIFY(e.runCommandByCaption(platform::fromQString(QString::fromUtf8("&Retvinkel lås"))));
+        QVERIFY(e.runCommand("Flade1Click"));
+        click(-575080, 6223880);
+        click(-575140, 6223880);
+        QTest::mouseMove(form.map(), pixel(-575160, 6223920));
+        QTest::qWait(50);
+        QVERIFY(platform::toQString(e.prompt).startsWith(QString::fromUtf8(" Længde  = ")));
+        form.grab().save(shot("kuz-retvinkel.png"));
+        click(-575160, 6223920);
+        QVERIFY(e.runCommand("Afbryd1Click"));
         e.model.dataChanged = false;
     }
 };

@@ -163,12 +163,7 @@ private slots:
         QCOMPARE(form.editor().state, 100);
         QCOMPARE(QString::fromStdString(ui.status(1)), QString(" Udpeg for info..."));
         QVERIFY(form.action("Flyt2Click")->isEnabled());
-        std::string plannedId(platform::fromQString(QString::fromUtf8("&Mål|Vis &Koordinater")));
-        QAction* planned = form.action(plannedId);
-        QVERIFY(planned);
-        QVERIFY(!planned->isEnabled());
-        QCOMPARE(planned->text(), QString::fromUtf8("Vis &Koordinater"));
-        // The selection menu as the user opens it: "&Flyt" built, the others disabled.
+        // The selection menu as the user opens it.
         for (QMenu* menu : form.findChildren<QMenu*>()) {
             if (menu->title() != "V&algte")
                 continue;
@@ -183,7 +178,7 @@ private slots:
             QVERIFY(dialog);
             QCOMPARE(dialog->windowTitle(), QString("Menuer"));
             auto* list = dialog->findChild<QListWidget*>("CheckListBox1");
-            QCOMPARE(list->count(), 9);
+            QCOMPARE(list->count(), 10);
             QCOMPARE(list->item(3)->text(), QString::fromUtf8("Redigér objekt"));
             list->item(0)->setCheckState(Qt::Checked);
             dialog->grab().save(shot("kuz-menuer.png"));

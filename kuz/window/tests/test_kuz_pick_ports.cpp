@@ -4,6 +4,7 @@
 // build folder (kuz-cylinder.png, kuz-skalering.png).
 
 #include "demo_project.h"
+#include "kuz/selection/ui/small_dialogs.h"
 #include "kuz/window/kuz_main_form.h"
 #include "kuz/window/pick_modes.h"
 #include "kuz/window/pick_ports_qt.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -78,10 +80,13 @@ private slots:
 
         // "Skalering": "Lås" copies a left plane factor into the other; the height factor
         // stays as typed.
-        onModal<TScaleDialog>([this](TScaleDialog& d) {
-            d.fields[0]->setText("2,5");
-            emit d.fields[0]->editingFinished();
-            d.fields[2]->setText("-x");
+        onModal<kuz::selection::TScaleFrm>([this](kuz::selection::TScaleFrm& d) {
+            QVERIFY(d.lock->isChecked());
+            QCOMPARE(d.edits[1]->text(), QStringLiteral("1.000"));
+            d.edits[0]->setText("2,5");
+            QFocusEvent out(QEvent::FocusOut);
+            QApplication::sendEvent(d.edits[0], &out);
+            d.edits[2]->setText("-x");
             d.grab().save(shot("kuz-skalering.png"));
             d.accept();
         });

@@ -616,14 +616,14 @@ TEST_F(PickModes, TerrainHeightAndActiveCodeByPick) {
 }
 
 TEST_F(PickModes, NewVertexOnALineEndHandsTheEndDigitOn) {
-    // On the line's last vertex (digit 9): that vertex takes the digit of the vertex after
-    // it, the new vertex will carry the 9, and the drawing mode inserts it.
+    // On the line's last vertex (digit 9): the new vertex will carry the 9, and the drawing
+    // mode inserts it (the picked vertex keeps its digit until then).
     enter(503);
     run.click(100, 100);
     const PickState& s = run.editor().ports.state<PickState>();
     ASSERT_TRUE(s.insertAfter);
     EXPECT_EQ(s.insertAfter->pktnr.view(), "L3");
-    EXPECT_EQ(s.insertAfter->gkod, 1);
+    EXPECT_EQ(s.insertAfter->gkod, 9);
     EXPECT_EQ(s.insertDigit, '9');
     EXPECT_EQ(run.editor().state, 2);
     EXPECT_EQ(run.editor().newType, 11);

@@ -96,7 +96,8 @@ struct FakePort : SelectionExtraPort {
     }
     std::optional<selection::EditorSettingsStored> editorStored;
     std::function<void()> editorForm = [] {};
-    std::optional<selection::EditorSettingsStored> editEditorSettings() override {
+    std::optional<selection::EditorSettingsStored>
+    editEditorSettings(KuzEditor&, const selection::EditorRunSwitches&) override {
         editorForm();
         return editorStored;
     }

@@ -443,14 +443,10 @@ TEST_F(ModeMachine, AMissingSuiteProgramIsNamed) {
     std::filesystem::remove_all(program);
 }
 
-TEST(CommandTable, PlannedCommandsShowDisabledAndBuiltOnesReplaceThem) {
+TEST(CommandTable, RowsWithoutAHandlerShowDisabledAndBuiltOnesReplaceThem) {
     HeadlessMap map(100, 100);
     KuzEditor editor(map);
     HeadlessEditor run;
-    const Command* planned = run.editor().commands().findByCaption("Vis &Koordinater"_cp);
-    ASSERT_NE(planned, nullptr);
-    EXPECT_FALSE(planned->enabled());
-    EXPECT_FALSE(run.editor().runCommandByCaption("Vis &Koordinater"_cp));
     CommandTable table;
     table.add({"a", "&Filer", "&Hent...", "", {}, {}});
     table.add({"a", "&Filer", "ignored", "Ctrl+H", [](KuzEditor&) {}, {}});
@@ -465,11 +461,30 @@ TEST(CommandTable, PlannedCommandsShowDisabledAndBuiltOnesReplaceThem) {
             EXPECT_FALSE(!rows[i].menu.empty() && rows[i].menu == rows[j].menu &&
                          plainCaption(rows[i].caption) == plainCaption(rows[j].caption))
                 << rows[i].id << " and " << rows[j].id;
-    // Every palette button runs a command of the menus, built or planned.
+    // Every palette button runs a built command of the menus, and the one it means: a
+    // caption found in two menus needs the command's id in the palette table.
+    const auto& commands = run.editor().commands();
     for (const Palette& p : palettes())
-        for (const PaletteButton& b : p.buttons)
-            EXPECT_NE(run.editor().commands().findByCaption(b.command), nullptr)
-                << std::string(p.caption) << ": " << std::string(b.command);
+        for (const PaletteButton& b : p.buttons) {
+            const Command* c = b.commandId.empty() ? commands.findByCaption(b.command)
+                                                   : commands.find(std::string(b.commandId));
+            ASSERT_NE(c, nullptr) << std::string(p.caption) << ": " << std::string(b.command);
+            EXPECT_TRUE(c->enabled()) << c->id;
+            EXPECT_EQ(plainCaption(c->caption), plainCaption(b.command)) << c->id;
+            if (b.commandId.empty()) {
+                int same = 0;
+                for (const Command& other : commands.rows())
+                    same +=
+                        other.enabled() && plainCaption(other.caption) == plainCaption(b.command);
+                EXPECT_EQ(same, 1) << std::string(p.caption) << ": " << std::string(b.command)
+                                   << " is the caption of more than one command";
+            }
+        }
+    // The palette's own point picks, which no menu has.
+    ASSERT_TRUE(run.editor().runCommand("VlgPunktClick"));
+    EXPECT_EQ(run.editor().state, 778);
+    ASSERT_TRUE(run.editor().runCommand("FravlgPunktClick"));
+    EXPECT_EQ(run.editor().state, 779);
     // Every mode pair has one owner: a second family's row would silently replace the first.
     for (const std::string& twice : run.editor().modes().replaced())
         ADD_FAILURE() << "mode pair registered twice: " << twice;

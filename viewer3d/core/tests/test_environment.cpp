@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace zov::viewer3d;
 using namespace zov::platform::literals;
 
@@ -57,4 +59,51 @@ TEST(Environment, CellPicture) {
     ASSERT_EQ(pixels.size(), 6u);
     for (std::size_t i = 0; i < 6; ++i)
         EXPECT_EQ(pixels[i], i == 5 ? 0xFF000000u : 0xFFFFFFFFu) << i; // bottom right black
+}
+
+// The sky's bands by elevation: the day dome's border at 20 degrees as the viewer starts,
+// at 15 once "Nat" was ticked and unticked; the night dome's colours and its 1000 stars.
+TEST(Environment, SkyBandsByDayAndNight) {
+    auto near = [](const std::optional<Colour>& c, Colour e) {
+        return c && std::abs(c->r - e.r) < 1e-4 && std::abs(c->g - e.g) < 1e-4 &&
+               std::abs(c->b - e.b) < 1e-4;
+    };
+    const Colour white{1, 1, 1, 1}, blue{0, 0, 1, 1};
+    const Colour deep{35 / 255.0f, 35 / 255.0f, 142 / 255.0f, 1};
+    struct Case {
+        SkyDome sky;
+        double elevation;
+        Colour expected;
+    } cases[] = {
+        {initialSky(), 0, white},
+        {initialSky(), 10, {0.5f, 0.5f, 1, 1}},
+        {initialSky(), 20, blue},
+        {initialSky(), 90, deep},
+        {daySky(), 15, blue},
+        {daySky(), 7.5, {0.5f, 0.5f, 1, 1}},
+        {nightSky(), 0, {192 / 255.0f, 192 / 255.0f, 192 / 255.0f, 1}},
+        {nightSky(), 5, deep},
+        {nightSky(), 90, {0, 0, 0.61f, 1}},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(near(skyColourAt(c.sky, c.elevation), c.expected)) << c.elevation;
+    EXPECT_FALSE(skyColourAt(daySky(), -1)); // below the horizon the background shows
+    EXPECT_TRUE(daySky().stars.empty());
+
+    const SkyDome night = nightSky(7);
+    ASSERT_EQ(night.stars.size(), 1000u);
+    const Colour groups[4] = {white,
+                              {1, 200 / 255.0f, 200 / 255.0f, 1},
+                              {200 / 255.0f, 200 / 255.0f, 1, 1},
+                              {1, 1, 200 / 255.0f, 1}};
+    int counts[4] = {};
+    for (const SkyStar& star : night.stars) {
+        EXPECT_GE(star.elevation, 0);
+        EXPECT_LE(star.elevation, 90);
+        for (int g = 0; g < 4; ++g)
+            counts[g] += star.colour == groups[g] ? 1 : 0;
+    }
+    EXPECT_EQ(counts[0], 700);
+    for (int g = 1; g < 4; ++g)
+        EXPECT_EQ(counts[g], 100);
 }

@@ -93,3 +93,68 @@ TEST(ObjectCommands, PathOfTenPointsVisitsTwoToTen) {
         EXPECT_EQ(motion.tick(10), repeat ? 1 : -1); // again from point 2
     }
 }
+
+// The "Data" height scale by kind: heights scaled from those built (2 twice scales once,
+// 1 restores them exactly), spheres stretched, cubes kept; "Gem data" sees built heights.
+TEST(ObjectCommands, DataHeightScaleDoesNotCompound) {
+    SceneObjects objects;
+    const std::vector<Vec3> nodes{{0, 3, 0}, {1, 5, 0}, {2, 7.3, 1}};
+    for (ObjectKind kind : {ObjectKind::Polygon, ObjectKind::Line, ObjectKind::EdgeLine,
+                            ObjectKind::Pipe, ObjectKind::PointCloud, ObjectKind::Mesh})
+        objects.add(kind)->nodes = nodes;
+    SceneObject* plane = objects.add(ObjectKind::Plane);
+    plane->position = {1, 4, 1};
+    SceneObject* sphere = objects.add(ObjectKind::Sphere);
+    sphere->position = {1, 4, 1};
+    SceneObject* cube = objects.add(ObjectKind::Cube);
+    cube->position = {1, 4, 1};
+    cube->scaleY = 1;
+
+    for (double value : {2.0, 2.0, 3.0}) {
+        ASSERT_TRUE(setDataHeightScale(objects, value));
+        for (ObjectKind kind : {ObjectKind::Polygon, ObjectKind::Line, ObjectKind::EdgeLine,
+                                ObjectKind::Pipe, ObjectKind::PointCloud, ObjectKind::Mesh})
+            for (std::size_t i = 0; i < nodes.size(); ++i)
+                EXPECT_NEAR(objects.table(kind)[0].nodes[i].y, nodes[i].y * value, 1e-12);
+        EXPECT_NEAR(objects.table(ObjectKind::Plane)[0].position.y, 4 * value, 1e-12);
+        EXPECT_EQ(objects.table(ObjectKind::Sphere)[0].scaleY, value);
+        EXPECT_EQ(objects.table(ObjectKind::Sphere)[0].position.y, 4);
+        EXPECT_EQ(objects.table(ObjectKind::Cube)[0].position.y, 4);
+        EXPECT_EQ(objects.table(ObjectKind::Cube)[0].scaleY, 1);
+        // What "Gem data" writes: the heights as built.
+        const SceneObjects built = withBuiltHeights(objects, 1);
+        for (std::size_t i = 0; i < nodes.size(); ++i)
+            EXPECT_NEAR(built.table(ObjectKind::Line)[0].nodes[i].y, nodes[i].y, 1e-12);
+        EXPECT_EQ(built.table(ObjectKind::Cube)[0].position.y, 4);
+    }
+    EXPECT_FALSE(setDataHeightScale(objects, 0));
+    EXPECT_FALSE(setDataHeightScale(objects, -1));
+    EXPECT_NEAR(objects.table(ObjectKind::Line)[0].nodes[1].y, 15, 1e-12); // 0 changed nothing
+    ASSERT_TRUE(setDataHeightScale(objects, 1));
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        EXPECT_DOUBLE_EQ(objects.table(ObjectKind::Line)[0].nodes[i].y, nodes[i].y);
+    EXPECT_EQ(objects.table(ObjectKind::Sphere)[0].scaleY, 1);
+}
+
+// Objects made while the terrain's scale was 0.5 scene units a metre give their catalogue
+// heights in units of the scale now (2 after "Terræn" 4), "Data" or no "Data".
+TEST(ObjectCommands, CatalogueHeightsAfterTheTerrainScaleChanged) {
+    SceneObjects objects;
+    objects.heightScale = 0.5;
+    SceneObject* line = objects.add(ObjectKind::Line);
+    line->nodes = {{0, 20, 0}, {1, 22, 0}}; // 40 m and 44 m
+    SceneObject* cube = objects.add(ObjectKind::Cube);
+    cube->position = {0, 21, 0}; // 42 m
+    objects.heightScale = 2;
+    ASSERT_TRUE(setDataHeightScale(objects, 4)); // the data drawn to match the terrain
+    EXPECT_DOUBLE_EQ(objects.table(ObjectKind::Line)[0].nodes[1].y, 88);
+    for (double now : {2.0, 0.5}) {
+        const SceneObjects built = withBuiltHeights(objects, now);
+        EXPECT_DOUBLE_EQ(built.table(ObjectKind::Line)[0].nodes[0].y / now, 40);
+        EXPECT_DOUBLE_EQ(built.table(ObjectKind::Line)[0].nodes[1].y / now, 44);
+        EXPECT_DOUBLE_EQ(built.table(ObjectKind::Cube)[0].position.y / now, 42);
+    }
+    SceneObject* drawn = objects.add(ObjectKind::Line); // made at the scale of 2
+    drawn->nodes = {{0, 90, 0}};
+    EXPECT_DOUBLE_EQ(withBuiltHeights(objects, 2).table(ObjectKind::Line)[1].nodes[0].y / 2, 45);
+}

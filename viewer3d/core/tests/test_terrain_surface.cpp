@@ -86,3 +86,26 @@ TEST(TerrainSurface, HeightIntervalAndMirroring) {
               (std::vector<std::uint32_t>{6, 5, 4, 3, 2, 1}));
     EXPECT_TRUE(flipReverse(picture, 4, 2, true, true).empty());
 }
+
+// "Vis detaljer": the block around the target's cell, out to the coarse sample lines and
+// clipped to the grid; nothing with a sampling of 1 or a target off the grid.
+TEST(TerrainSurface, DetailArea) {
+    struct Case {
+        int row, column, size, rows, columns, sampling;
+        CellRange expected;
+    } cases[] = {
+        {2500, 2000, 1000, 5000, 3000, 2, {1500, 3500, 1000, 2999}}, // clipped at the east
+        {16, 20, 4, 30, 40, 3, {12, 21, 15, 24}},                    // widened to lines of 3
+        {1, 1, 4, 30, 40, 3, {0, 6, 0, 6}},                          // clipped at row 0
+        {28, 38, 4, 30, 40, 4, {24, 29, 32, 39}},                    // the last row and column
+        {16, 20, 4, 30, 40, 1, {}},                                  // full detail already
+        {-1, 20, 4, 30, 40, 3, {}},                                  // off the grid
+        {16, 40, 4, 30, 40, 3, {}},
+    };
+    for (const Case& c : cases) {
+        const CellRange got = detailArea(c.row, c.column, c.size, c.rows, c.columns, c.sampling);
+        EXPECT_EQ(got, c.expected) << c.row << " " << c.column << ": " << got.row0 << ".."
+                                   << got.row1 << " x " << got.column0 << ".." << got.column1;
+    }
+    EXPECT_TRUE(detailArea(16, 20, 4, 30, 40, 1).empty());
+}

@@ -203,6 +203,59 @@ private slots:
             effect = effect || dynamic_cast<osgParticle::FireEffect*>(graph.root->getChild(k));
         QVERIFY(effect);
     }
+
+    // The night sky's stars twinkle between 40 % and 100 % of their colour; the day sky
+    // has none to twinkle.
+    void starsTwinkle() {
+        const SkyDome night = nightSky();
+        osg::ref_ptr<osg::Node> sky = buildSkyNode(night, 100);
+        QVERIFY(twinkleStars(sky.get(), night, 1));
+        auto* geode = sky->asGroup()->getChild(0)->asGeode();
+        const osg::Vec4Array* colours = nullptr;
+        for (unsigned d = 0; d < geode->getNumDrawables(); ++d)
+            if (geode->getDrawable(d)->getName() == "Stars")
+                colours = static_cast<const osg::Vec4Array*>(
+                    geode->getDrawable(d)->asGeometry()->getColorArray());
+        QVERIFY(colours != nullptr);
+        int dimmed = 0;
+        for (std::size_t i = 0; i < colours->size(); ++i) {
+            const float f = (*colours)[i].r() / night.stars[i].colour.r;
+            QVERIFY(f >= 0.399f && f <= 1.001f);
+            dimmed += f < 0.9f ? 1 : 0;
+        }
+        QVERIFY(dimmed > 100);
+        const SkyDome day = daySky();
+        QVERIFY(!twinkleStars(buildSkyNode(day, 100).get(), day, 1));
+    }
+
+    // "Vis detaljer" on a 40 x 30 grid thinned to every third cell: the detail surface is
+    // every cell of the block, and the thinned surface leaves out exactly the faces inside
+    // it; neither lifts a face to height 0 where the terrain lies below it.
+    void detailSurfaceFitsTheHole() {
+        zov::base::TGrd grid = zov::base::TGrd::CreateBase(40, 30, 1000, 2000, 1, -7);
+        const CellRange block = detailArea(16, 20, 4, 30, 40, 3);
+        auto triangles = [](osg::Node* node, float& highest) {
+            auto* g = node->asGeode()->getDrawable(0)->asGeometry();
+            auto* vertices = static_cast<osg::Vec3Array*>(g->getVertexArray());
+            highest = -1e9f;
+            for (const osg::Vec3& v : *vertices)
+                highest = std::max(highest, v.y());
+            return std::pair{int(g->getPrimitiveSet(0)->getNumIndices() / 3),
+                             int(vertices->size())};
+        };
+        float highest = 0;
+        const auto whole = triangles(buildTerrainNode(grid, 1, 3).get(), highest);
+        const auto holed =
+            triangles(buildTerrainNode(grid, 1, 3, {}, nullptr, &block).get(), highest);
+        QCOMPARE(highest, -7.0f);
+        const auto detail = triangles(buildTerrainNode(grid, 1, 3, {}, &block).get(), highest);
+        QCOMPARE(highest, -7.0f);
+        const int rows = block.row1 - block.row0, columns = block.column1 - block.column0;
+        QCOMPARE(detail.second, (rows + 1) * (columns + 1));
+        QCOMPARE(detail.first, rows * columns * 2);
+        // The block's sides lie on the thinned surface's lines: its faces are 3 cells wide.
+        QCOMPARE(whole.first - holed.first, (rows / 3) * (columns / 3) * 2);
+    }
 };
 
 QTEST_MAIN(TestSceneGraph)

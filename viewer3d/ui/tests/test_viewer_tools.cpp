@@ -13,7 +13,12 @@
 #include "viewer3d/ui/scene_view.h"
 #include "viewer3d/ui/tool_windows.h"
 
+#include "base/ui/material_editor.h"
+#include "base/ui/stock_texts.h"
+
+#include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -21,14 +26,17 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <cmath>
@@ -81,6 +89,23 @@ int blueish(const QImage& frame) {
             const QColor c(frame.pixel(x, y));
             n += c.blue() > 120 && c.red() < 60 && c.green() < 60 ? 1 : 0;
         }
+    return n;
+}
+
+// Channels within `tolerance` of each other.
+bool near(QColor a, QColor b, int tolerance = 8) {
+    return std::abs(a.red() - b.red()) <= tolerance &&
+           std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+QColor colourOf(const Colour& c) {
+    return QColor::fromRgbF(c.r, c.g, c.b);
+}
+int pixelsChanged(const QImage& a, const QImage& b) {
+    int n = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); y += 2)
+        for (int x = 0; x < std::min(a.width(), b.width()); x += 2)
+            n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
     return n;
 }
 
@@ -170,6 +195,9 @@ class TestViewerTools : public QObject {
     }
 
 private slots:
+    // Qt's own dialogs (the colour dialog) in Danish, as the program shows them.
+    void initTestCase() { zov::base::installDanishTranslations(); }
+
     // The drape spans the grid: its top half (north) red, its bottom half blue; both show
     // on the lit surface. Visibility and "Int." paint cells red on the plain surface, "X"
     // clears the analysis.
@@ -644,6 +672,331 @@ private slots:
         QVERIFY(
             frameOf(window->view()).save(buildFolder() + QStringLiteral("/viewer3d_symbol.png")));
         port.answerConfirm(zov::platform::ConfirmAnswer::No); // "Gem kodetabel?"
+        window->close();
+    }
+
+    // Looking level over the grid, the top of the view is sky: its pixel has the dome's
+    // colour at that elevation by day, by night, and by day again (the 15 degree border);
+    // without the sky the background colour. The background picture covers the sky but not
+    // the terrain; a picture that does not read keeps the old one.
+    void skyDomeAndBackgroundPicture() {
+        Project project;
+        QVERIFY(project.make());
+        QImage orange(32, 32, QImage::Format_RGB32);
+        orange.fill(QColor(255, 128, 0));
+        QVERIFY(orange.save(project.path(QStringLiteral("baggrund.png"))));
+        zov::platform::FakeUiPort port;
+        zov::platform::ScopedUiPort scoped(port);
+        auto window = open(project, port);
+        QVERIFY(window);
+        window->zSnap()->setChecked(false);
+        const double k = window->geometry().dataHeightScale;
+        window->camera().eye = {-25, 60 * k, 0};
+        window->camera().target = {0, 60 * k, 0};
+        window->navigateUpdate();
+        window->setSkyShown(true);
+        SceneView* view = window->view();
+        const QPoint top(view->width() / 2, 2), ground(view->width() / 2, view->height() - 100);
+        osg::Vec3d origin, direction;
+        double slope = 0;
+        QVERIFY(view->rayThrough(top, origin, direction, slope));
+        const double elevation = std::asin(direction.y()) * 180 / M_PI;
+        QVERIFY(elevation > 25 && elevation < 35);
+        auto skyAtTop = [&] { return colourOf(*skyColourAt(window->sky(), elevation)); };
+        QImage frame = frameOf(view);
+        QVERIFY(frame.save(buildFolder() + QStringLiteral("/viewer3d_himmel.png")));
+        QVERIFY2(near(QColor(frame.pixel(top)), skyAtTop()),
+                 qPrintable(QColor(frame.pixel(top)).name() + " " + skyAtTop().name()));
+        const QColor terrain(frame.pixel(ground));
+        QVERIFY(!near(terrain, skyAtTop(), 30));
+        window->setNightSky(true);
+        frame = frameOf(view);
+        QVERIFY(frame.save(buildFolder() + QStringLiteral("/viewer3d_nat.png")));
+        QVERIFY2(near(QColor(frame.pixel(top)), skyAtTop()),
+                 qPrintable(QColor(frame.pixel(top)).name() + " " + skyAtTop().name()));
+        window->setNightSky(false);
+        QCOMPARE(window->sky().bands[0].stopAngle, 15.0);
+        frame = frameOf(view);
+        QVERIFY(near(QColor(frame.pixel(top)), skyAtTop()));
+        window->setSkyShown(false);
+        frame = frameOf(view);
+        QVERIFY(near(QColor(frame.pixel(top)), QColor(108, 146, 180), 1));
+        window->setSkyShown(true);
+
+        QVERIFY(window->loadBackgroundPicture(
+            project.path(QStringLiteral("baggrund.png")).toStdString()));
+        frame = frameOf(view);
+        QVERIFY(!near(QColor(frame.pixel(top)), QColor(255, 128, 0))); // not shown yet
+        window->showBackgroundPicture(true);
+        frame = frameOf(view);
+        QVERIFY(frame.save(buildFolder() + QStringLiteral("/viewer3d_baggrund.png")));
+        QCOMPARE(QColor(frame.pixel(top)), QColor(255, 128, 0));
+        QCOMPARE(QColor(frame.pixel(ground)), terrain); // the terrain lies in front of it
+        QFile broken(project.path(QStringLiteral("broken.png")));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("not a picture");
+        broken.close();
+        QVERIFY(!window->loadBackgroundPicture(
+            project.path(QStringLiteral("broken.png")).toStdString()));
+        QVERIFY(port.texts(UiCallKind::ShowError).back().find(" kan ikke l\xe6ses !") !=
+                std::string::npos);
+        frame = frameOf(view);
+        QCOMPARE(QColor(frame.pixel(top)), QColor(255, 128, 0));
+        // "Vælg" cancelled changes nothing; the picture is part of the view picture.
+        window->chooseBackgroundPicture();
+        window->showBackgroundPicture(false);
+        frame = frameOf(view);
+        QVERIFY(near(QColor(frame.pixel(top)), skyAtTop()));
+        port.answerConfirm(zov::platform::ConfirmAnswer::No);
+        window->close();
+    }
+
+    // "Vis": the flare at the target is grey; the pointer on it turns it red and shows the
+    // target's height beside it; off it, grey again and no height.
+    void targetFlare() {
+        Project project;
+        QVERIFY(project.make());
+        zov::platform::FakeUiPort port;
+        zov::platform::ScopedUiPort scoped(port);
+        auto window = open(project, port);
+        QVERIFY(window);
+        window->zSnap()->setChecked(false);
+        window->showTargetSprite(true);
+        const Vec3 t = window->camera().target;
+        QPointF at;
+        QVERIFY(window->view()->widgetPointOf(osg::Vec3d(t.x, t.y, t.z), at));
+        const QPoint centre = at.toPoint();
+        QImage frame = frameOf(window->view());
+        QColor c(frame.pixel(centre));
+        QVERIFY2(std::abs(c.red() - c.green()) < 12 && c.red() > 150, qPrintable(c.name()));
+        window->hoverTargetSprite(centre + QPoint(8, -8));
+        QVERIFY(window->targetSpriteRed());
+        QVERIFY(window->targetHeightLabel()->isVisible());
+        // The height field's value (one decimal) in the height format.
+        const double field = std::round(t.y / window->geometry().dataHeightScale * 10) / 10;
+        QCOMPARE(window->targetHeightLabel()->text(), QString::number(field, 'f', 3));
+        frame = frameOf(window->view());
+        QVERIFY(frame.save(buildFolder() + QStringLiteral("/viewer3d_sigtepunkt_flare.png")));
+        c = QColor(frame.pixel(centre));
+        QVERIFY2(c.red() > 200 && c.green() < 90, qPrintable(c.name()));
+        window->hoverTargetSprite(centre + QPoint(20, 0)); // 20 pixels is off it
+        QVERIFY(!window->targetSpriteRed());
+        QVERIFY(!window->targetHeightLabel()->isVisible());
+        port.answerConfirm(zov::platform::ConfirmAnswer::No);
+        window->close();
+    }
+
+    // The camera light: red light makes the plain terrain red; a spot of 5 degrees leaves
+    // the view's side dark while its middle stays lit; brightness 99 lights more than 1.
+    void cameraLightColourSpotAndStrength() {
+        Project project;
+        QVERIFY(project.make());
+        zov::platform::FakeUiPort port;
+        zov::platform::ScopedUiPort scoped(port);
+        auto window = open(project, port);
+        QVERIFY(window);
+        SceneView* view = window->view();
+        const QPoint middle(view->width() / 2, view->height() / 2);
+        const QPoint side(view->width() / 2 - 170, view->height() / 2 + 60);
+        window->setCameraLightStrength(50);
+        const QImage white = frameOf(view);
+        window->setLightColour(3, 0x0000FF); // red
+        const QImage red = frameOf(view);
+        QVERIFY(red.save(buildFolder() + QStringLiteral("/viewer3d_kameralys_rod.png")));
+        QColor c(red.pixel(middle));
+        QVERIFY2(c.red() > c.green() + 60, qPrintable(c.name()));
+        window->setLightColour(3, 0xFFFFFF);
+        QCOMPARE(frameOf(view).pixel(middle), white.pixel(middle));
+        window->setSpotWidth(5);
+        const QImage spot = frameOf(view);
+        QVERIFY(spot.save(buildFolder() + QStringLiteral("/viewer3d_spot.png")));
+        QVERIFY2(qGray(spot.pixel(side)) + 40 < qGray(white.pixel(side)),
+                 qPrintable(
+                     QString("%1 %2").arg(qGray(spot.pixel(side))).arg(qGray(white.pixel(side)))));
+        QVERIFY(std::abs(qGray(spot.pixel(middle)) - qGray(white.pixel(middle))) < 8);
+        window->setSpotWidth(90);
+        window->setCameraLightStrength(1);
+        const QImage dim = frameOf(view);
+        window->setCameraLightStrength(99);
+        const QImage bright = frameOf(view);
+        QVERIFY(qGray(bright.pixel(side)) > qGray(dim.pixel(side)) + 20);
+        window->setCameraLightStrength(20); // the settings are shared with other tests
+        // A colour circle opens the colour dialog, in Danish; cancelled, nothing changes.
+        QList<QToolButton*> circles;
+        for (QToolButton* b : window->findChildren<QToolButton*>())
+            if (b->toolTip() == QStringLiteral("Lys-farve"))
+                circles << b;
+        QCOMPARE(circles.size(), 5);
+        bool shown = false;
+        QTimer::singleShot(300, [&shown] {
+            auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            shown = true;
+            dialog->grab().save(buildFolder() + QStringLiteral("/viewer3d_lysfarve.png"));
+            dialog->reject();
+        });
+        const QRgb before = frameOf(view).pixel(middle);
+        circles[3]->click();
+        QVERIFY(shown);
+        QCOMPARE(frameOf(view).pixel(middle), before);
+        port.answerConfirm(zov::platform::ConfirmAnswer::No);
+        window->close();
+    }
+
+    // "Data" 2 doubles the line's vertex heights once however often the field is left, the
+    // cubes stay; "Gem data" writes the catalogue's own heights all the same, also after
+    // "Terræn" has changed.
+    void dataHeightScale() {
+        Project project;
+        QVERIFY(project.make());
+        zov::platform::FakeUiPort port;
+        zov::platform::ScopedUiPort scoped(port);
+        auto window = open(project, port);
+        QVERIFY(window);
+        const QString before = project.path(QStringLiteral("foer.pkt"));
+        port.answerFile(before.toStdString());
+        window->saveData();
+        const Vec3 vertex = window->objects().table(ObjectKind::Line)[0].nodes[1];
+        const QImage flat = frameOf(window->view());
+        QVERIFY(window->setDataHeightScale(2));
+        QVERIFY(window->setDataHeightScale(2));
+        QVERIFY(!window->setDataHeightScale(0));
+        const Vec3 scaled = window->objects().table(ObjectKind::Line)[0].nodes[1];
+        QCOMPARE(scaled.y, vertex.y * 2);
+        QCOMPARE(scaled.x, vertex.x);
+        const QImage raised = frameOf(window->view());
+        QVERIFY(raised.save(buildFolder() + QStringLiteral("/viewer3d_data_skala.png")));
+        QVERIFY(pixelsChanged(flat, raised) > 20);
+        const QString after = project.path(QStringLiteral("efter.pkt"));
+        port.answerFile(after.toStdString());
+        window->saveData();
+        QCOMPARE(bytesOf(after), bytesOf(before));
+        // "Terræn" 2 with "Data" 2 (the data drawn to match it), and "Terræn" 2 alone: the
+        // catalogue's heights all the same.
+        QVERIFY(window->setTerrainHeightScale(2));
+        for (double data : {2.0, 1.0}) {
+            QVERIFY(window->setDataHeightScale(data));
+            const QString again = project.path(QStringLiteral("igen.pkt"));
+            port.answerFile(again.toStdString());
+            window->saveData();
+            QCOMPARE(bytesOf(again), bytesOf(before));
+        }
+        QVERIFY(window->setTerrainHeightScale(1));
+        QVERIFY(window->setDataHeightScale(2));
+        // "Vis objekt" shows the catalogue's height too.
+        window->selectLine(0);
+        TVisObjF inspector(window.get());
+        QVERIFY(window->fillInspector(inspector));
+        QCOMPARE(inspector.tree()->topLevelItem(0)->child(1)->child(2)->text(0),
+                 QStringLiteral("46.000"));
+        QVERIFY(window->setDataHeightScale(1));
+        QCOMPARE(window->objects().table(ObjectKind::Line)[0].nodes[1].y, vertex.y);
+        port.answerConfirm(zov::platform::ConfirmAnswer::No);
+        window->close();
+    }
+
+    // "Vis detaljer" on a surface thinned to every third cell: a one-cell tower the coarse
+    // surface steps over shows in the detail block; unticked the view is as before; back at
+    // every cell the box is off and disabled.
+    void detailArea() {
+        Project project;
+        QVERIFY(project.make());
+        zov::platform::FakeUiPort port;
+        zov::platform::ScopedUiPort scoped(port);
+        auto window = open(project, port);
+        QVERIFY(window);
+        window->zSnap()->setChecked(false);
+        QVERIFY(!window->detailBox()->isEnabled()); // a 40 x 30 grid is drawn whole
+        // A target cell off the thinned surface's sample lines.
+        int row = 0, column = 0;
+        Vec3 target{0, 45 * window->geometry().dataHeightScale, 0};
+        for (double x : {0.0, 1.0, 2.0})
+            for (double z : {0.0, 1.0, 2.0}) {
+                window->sceneTerrainForTests().cellOf(x, z, row, column);
+                if (row % 3 != 0 && column % 3 != 0) {
+                    target.x = x;
+                    target.z = z;
+                    goto found;
+                }
+            }
+        QFAIL("no cell off the sample lines");
+    found:
+        window->camera().target = target;
+        window->navigateUpdate();
+        TDHMRedF* editor = window->openTerrainEditor();
+        editor->showSettings(80, 1, 0); // "Abs" 80 m, one cell
+        editor->onSettingsChanged();
+        window->terrainPoint();
+        window->acceptTerrain();
+        editor->close();
+        window->setTerrainSampling(3);
+        QVERIFY(window->detailBox()->isEnabled());
+        const QImage coarse = frameOf(window->view());
+        window->detailBox()->click();
+        QVERIFY(window->detailShown());
+        const CellRange area = window->detailArea();
+        QVERIFY(!area.empty());
+        QVERIFY(area.row0 <= row && row <= area.row1 && area.column0 <= column &&
+                column <= area.column1);
+        const QImage detailed = frameOf(window->view());
+        QVERIFY(detailed.save(buildFolder() + QStringLiteral("/viewer3d_detaljer.png")));
+        QVERIFY2(pixelsChanged(coarse, detailed) > 30,
+                 qPrintable(QString::number(pixelsChanged(coarse, detailed))));
+        window->detailBox()->click();
+        QVERIFY(!window->detailShown());
+        QVERIFY(pixelsChanged(coarse, frameOf(window->view())) <= 2);
+        window->detailBox()->click();
+        window->setTerrainSampling(1);
+        QVERIFY(!window->detailBox()->isEnabled());
+        QVERIFY(!window->detailBox()->isChecked());
+        QVERIFY(!window->detailShown());
+        port.answerConfirm(zov::platform::ConfirmAnswer::No);
+        window->close();
+    }
+
+    // The view's pop-up after a pick holds "&Symbologi"; it edits the picked area's code
+    // (colour to red) and the area is built again in it. Without a pick the navigation menu.
+    void symbologyFromThePopup() {
+        Project project;
+        QVERIFY(project.make());
+        zov::platform::FakeUiPort port;
+        zov::platform::ScopedUiPort scoped(port);
+        auto window = open(project, port);
+        QVERIFY(window);
+        auto texts = [](QMenu& menu) {
+            QStringList t;
+            for (QAction* a : menu.actions())
+                t << a->text();
+            return t;
+        };
+        QCOMPARE(texts(*window->popupMenu()),
+                 (QStringList{QStringLiteral("&Flyv rundt om"), QStringLiteral("&Panorér"),
+                              QStringLiteral("&Kig omkring"), QStringLiteral("&Markér"),
+                              QStringLiteral("Afbryd")}));
+        window->selectObject(ObjectKind::Polygon, 0);
+        auto menu = window->popupMenu();
+        QCOMPARE(texts(*menu),
+                 (QStringList{QStringLiteral("Sigte&Punkt"), QStringLiteral("&Symbologi"),
+                              QStringLiteral("&Afbryd Tegn"), QStringLiteral("&Afbryd")}));
+        const int slot = window->objects().table(ObjectKind::Polygon)[0].Tag;
+        QCOMPARE(window->codeTable().entry(slot).mat_code, std::string("BYG"));
+        QTimer::singleShot(300, [] {
+            auto* editor =
+                qobject_cast<zov::base::Tred3DKodfrm*>(QApplication::activeModalWidget());
+            if (editor == nullptr)
+                return;
+            editor->grab().save(buildFolder() + QStringLiteral("/viewer3d_symbologi.png"));
+            editor->colourField()->setText(QStringLiteral("$000000FF"));
+            editor->accept();
+        });
+        menu->actions()[1]->trigger();
+        QCOMPARE(window->codeTable().entry(slot).mat_color, 0x000000FFu);
+        QVERIFY(window->codeTable().changed);
+        const SceneObject& area = window->objects().table(ObjectKind::Polygon)[0];
+        QCOMPARE(area.look.diffuse, colourOfWindows(0x000000FF));
+        port.answerConfirm(zov::platform::ConfirmAnswer::No);
+        port.answerConfirm(zov::platform::ConfirmAnswer::No);
         window->close();
     }
 

@@ -14,9 +14,12 @@
 #include "base/core/program_services.h"
 #include "platform/fake_ui_port.h"
 
+#include <cstdlib>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFocusEvent>
@@ -24,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -178,6 +182,7 @@ private slots:
                                      form.pages()->widget(i)->objectName() + ".png"));
         }
         qobject_cast<QLineEdit*>(form.control("Edit2"))->setText("90 gon");
+        ui.clear(); // what the opening said of the code table
         form.accept();
         QVERIFY(form.isVisible());
         QCOMPARE(ui.texts(platform::UiCallKind::ShowError),
@@ -223,6 +228,30 @@ private slots:
         QCOMPARE(dialog.edits[2]->text(), QString("1.0"));
         QVERIFY(dialog.grab().save(folder() + "/TScaleFrm.png"));
         QCOMPARE(dialog.factors()[1], std::string("2"));
+    }
+
+    // "Skalering" and "Polygon-operationer" put the pointer on the centre of "&OK" when
+    // they become active: on X11 the pointer is there; off screen, where no program may
+    // place it, the centre is only computed (inside the button, at its middle).
+    void pointerOntoOk() {
+        TScaleFrm scale({"1", "1", "1"});
+        TPolyOprF operation;
+        for (QDialog* dialog : {static_cast<QDialog*>(&scale), static_cast<QDialog*>(&operation)}) {
+            QPushButton* ok = dialog == &scale ? scale.ok : operation.ok;
+            QVERIFY(ok);
+            QCOMPARE(ok->text(), QString("&OK"));
+            dialog->show();
+            dialog->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            const QPoint centre = okButtonCentre(*ok);
+            const QRect onScreen(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+            QVERIFY(onScreen.contains(centre));
+            QVERIFY(std::abs(centre.x() - onScreen.center().x()) <= 1);
+            QVERIFY(std::abs(centre.y() - onScreen.center().y()) <= 1);
+            if (QGuiApplication::platformName() == QLatin1String("xcb"))
+                QTRY_COMPARE(QCursor::pos(), centre);
+            dialog->hide();
+        }
     }
 
     // "Udvælg-metode", "Polygon-operationer" and "Vælg extension (fil-type)".

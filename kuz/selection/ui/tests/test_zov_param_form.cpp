@@ -1,13 +1,19 @@
 // "ZOV Indstillinger" shows every entry on its page and stores what the controls hold:
 // zone 32 becomes entry 240 " 32", a number field with letters keeps the form open and
-// stores nothing, and a folder chooser pointed at a file leaves the grid as it was. The
-// pages' pictures go to the build folder for a reviewer.
+// stores nothing, and a folder chooser pointed at a file leaves the grid as it was; the
+// buttons of the code-table, parameter-folder and extension fields. The pages' pictures
+// go to the build folder for a reviewer.
 
 #include "base/core/project_parameters.h"
 #include "base/core/project_settings.h"
+#include "base/ui/reg_combo_box.h"
+#include "kuz/selection/ui/small_dialogs.h"
 #include "kuz/selection/ui/zov_param_form.h"
+#include "platform/cp1252.h"
 #include "platform/fake_ui_port.h"
+#include "platform/qt/qt_text.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -15,15 +21,19 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace zov;
 using namespace zov::kuz::selection;
+using namespace zov::platform::literals;
 
 namespace {
 
@@ -102,8 +112,8 @@ private slots:
     void namesAreStoredAsTyped() {
         base::ProjectParameters p = utmProject();
         TZOVParamForm form(p);
-        qobject_cast<QLineEdit*>(form.control("stdKodeFil1"))
-            ->setText(QStringLiteral("Kommune.kod"));
+        qobject_cast<QComboBox*>(form.control("stdKodeFil1"))
+            ->setEditText(QStringLiteral("Kommune.kod"));
         QVERIFY(form.store());
         QCOMPARE(p.value(87), std::string("Kommune.kod"));
     }
@@ -137,6 +147,70 @@ private slots:
         QCOMPARE(form.folderGrid()->item(7, 1)->text(), dir.path() + QStringLiteral("/Sager/"));
         QVERIFY(form.store());
         QCOMPARE(p.value(58), (dir.path() + QStringLiteral("/Sager/")).toStdString());
+    }
+
+    // The code-table fields: a missing table is red with its edit button disabled, "Ny"
+    // puts the chosen file in, the histories keep what "&OK" stored. The parameter
+    // folders take a chosen folder as spelt; the "Ext" cell its typed extension.
+    void fieldButtons() {
+        platform::FakeUiPort ui;
+        platform::ScopedUiPort scope(ui);
+        QTemporaryDir dir;
+        base::settings().kindFolders[2] = (dir.path() + "/").toStdString();
+        QFile(dir.filePath("dsfl.kod")).open(QIODevice::WriteOnly);
+        base::ProjectParameters p = utmProject();
+        p.setValue(160, "mangler.kod");
+        TZOVParamForm form(p);
+        std::vector<std::string> edited;
+        form.setFileEditor([&edited](const std::string& f) { edited.push_back(f); });
+        auto* dsfl = qobject_cast<QComboBox*>(form.control("dsflKodeFil1"));
+        auto* edit = form.findChild<QPushButton*>("dsflKodeFil1Edit");
+        QVERIFY(dsfl && edit);
+        QCOMPARE(dsfl->lineEdit()->palette().color(QPalette::Text), QColor(Qt::red));
+        QVERIFY(!edit->isEnabled());
+        ui.answerFile(dir.filePath("dsfl.kod").toStdString());
+        form.openCodeTable("dsflKodeFil1");
+        QCOMPARE(ui.calls().back().caption, std::string("Åbn DSFL kodefil"_cp));
+        QCOMPARE(dsfl->currentText(), dir.filePath("dsfl.kod"));
+        QCOMPARE(dsfl->lineEdit()->palette().color(QPalette::Text), QColor(Qt::black));
+        QVERIFY(edit->isEnabled());
+        edit->click();
+        QCOMPARE(edited, std::vector<std::string>{dir.filePath("dsfl.kod").toStdString()});
+
+        QVERIFY(QDir(dir.path()).mkpath("Fælles/WMS"));
+        const QString wms = dir.path() + "/Fælles/WMS";
+        form.setFolderChooser([&](const QString& caption, const std::string&) {
+            [&] { QCOMPARE(caption, QStringLiteral("KUZ WMS-par. (kuzwms.par)")); }();
+            return std::optional<std::string>(QFile::encodeName(wms).toStdString());
+        });
+        form.chooseFolderOfField("Edit16");
+        QCOMPARE(qobject_cast<QLineEdit*>(form.control("Edit16"))->text(), wms + "/");
+
+        QTimer::singleShot(100, [] {
+            auto* d = qobject_cast<TParExtension*>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            QCOMPARE(d->findChild<QLabel*>("Label1")->text(), QStringLiteral("Punktkataloger"));
+            d->edit->setText(QStringLiteral("pkt,Kat"));
+            d->accept();
+        });
+        form.chooseExtensionOfKind(8);
+        QCOMPARE(form.folderGrid()->item(7, 2)->text(), QStringLiteral("pkt,Kat"));
+
+        QVERIFY(form.store());
+        QCOMPARE(p.value(160), platform::fromQString(dir.filePath("dsfl.kod")));
+        QCOMPARE(p.value(235), platform::fromQString(wms + "/"));
+        // "Skærme": the count, then each monitor with the pointer's place.
+        form.findChild<QPushButton*>("Button4")->click();
+        const QStringList lines =
+            form.findChild<QPlainTextEdit*>("Memo1")->toPlainText().split('\n');
+        QCOMPARE(lines.first(),
+                 QString::fromUtf8("Antal skærme: %1").arg(QGuiApplication::screens().size()));
+        QCOMPARE(lines.size(), 1 + 8 * int(QGuiApplication::screens().size()));
+        QVERIFY(lines.last().startsWith("Mouse.CursorPos: "));
+        TZOVParamForm next(p);
+        QVERIFY(qobject_cast<base::TRegComboBox*>(next.control("dsflKodeFil1"))
+                    ->items()
+                    .contains(dir.filePath("dsfl.kod")));
     }
 
     void picturesOfEveryPage() {
