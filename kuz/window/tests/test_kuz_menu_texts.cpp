@@ -1,14 +1,15 @@
 // The editor's texts as the user reads them, all windows at once: every menu item of the
 // main form (sub-menus, the map's pop-up menus, the tool bar and the palettes' buttons),
-// every caption and menu path of the command table, and what each command shows when it
+// every caption and menu path of the command table, what each command shows when it
 // starts (function name, prompt, status panels, messages and questions, also after a
-// few clicks on the map). A Danish letter written as UTF-8 where Windows-1252 is
-// expected (or converted twice) reads as "Ã¸" or "â€" on the screen; an access key
-// '&' at the end of a caption or before a blank underlines nothing.
+// few clicks on the map), and every window a command opens through its menu item. A
+// Danish letter written as UTF-8 where Windows-1252 is expected (or converted twice)
+// reads as "Ã¸" or "â€" on the screen; an access key '&' at the end of a caption or
+// before a blank underlines nothing.
 //
-// The second part (run under Xvfb by its own ctest entry) opens each top-level menu and a
-// sample of dialogs through their menu items and saves a picture of each in the build
-// folder, Qt's own message boxes and file dialogs included.
+// Under Xvfb (its own ctest entry) a sample of dialogs is opened through the menu items
+// and saved as pictures in the build folder, with each top-level menu, pop-up menu and
+// palette, Qt's own message boxes and file dialogs included.
 
 #include "base/ui/base_ui_port.h"
 #include "demo_project.h"
