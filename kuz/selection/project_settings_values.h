@@ -32,6 +32,8 @@ struct SettingControl {
     int entry;
     SettingKind kind;
     std::vector<const char*> items = {};
+    const char* group = ""; // the group box the control sits in; "" outside one
+    const char* hint = "";
 };
 
 // Every control of the form that maps to one kelu.par entry, page by page.

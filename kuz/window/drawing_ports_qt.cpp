@@ -6,13 +6,13 @@
 #include "base/ui/colour_table_editor.h"
 #include "kuz/construct/ui/coordinate_dialog.h"
 #include "kuz/terrain/ui/terrain_3d_dialog.h"
+#include "kuz/window/clipboard_keys_qt.h"
 #include "kuz/window/editor.h"
 #include "kuz/window/map_widget.h"
 #include "platform/cp1252.h"
 #include "platform/qt/qt_text.h"
 #include "platform/ui_port.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QCursor>
 #include <QDialog>
@@ -258,6 +258,8 @@ QtDrawingPorts::terrain3DOptions(const construct::Terrain3DOptions& start, World
     return ui::toExportOptions(dialog.options());
 }
 
+// The palettes' connections run in the ports' context, not the palette's: a field loses the
+// focus (editingFinished) while the main window closes, when the ports may be gone already.
 QDialog* QtDrawingPorts::makePalette(const QString& title, QLineEdit*& field) {
     auto* d = new QDialog(m_window, Qt::Tool);
     d->setWindowTitle(title);
@@ -266,42 +268,13 @@ QDialog* QtDrawingPorts::makePalette(const QString& title, QLineEdit*& field) {
     field = new QLineEdit(d);
     commaAsPeriod(field);
     // Enter gives the focus back to the main window.
-    QObject::connect(field, &QLineEdit::returnPressed, d, [this] {
+    QObject::connect(field, &QLineEdit::returnPressed, this, [this] {
         if (m_window)
             m_window->activateWindow();
     });
     row->addWidget(field);
-    field->installEventFilter(this);
+    moveClipboardKeysWhileFocused(m_window, field);
     return d;
-}
-
-bool QtDrawingPorts::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn)
-        moveClipboardKeys(true);
-    else if (event->type() == QEvent::FocusOut)
-        moveClipboardKeys(false);
-    return QObject::eventFilter(watched, event);
-}
-
-void QtDrawingPorts::moveClipboardKeys(bool intoField) {
-    if (!m_window || intoField == m_keysMoved)
-        return;
-    auto* paste = m_window->findChild<QAction*>(QStringLiteral("Paste1Click"));
-    auto* copy = m_window->findChild<QAction*>(QStringLiteral("Copy1Click"));
-    if (intoField) {
-        m_pasteKeys = paste ? paste->shortcut() : QKeySequence();
-        m_copyKeys = copy ? copy->shortcut() : QKeySequence();
-        if (paste)
-            paste->setShortcut(QKeySequence(QStringLiteral("Ctrl+W")));
-        if (copy)
-            copy->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
-    } else {
-        if (paste)
-            paste->setShortcut(m_pasteKeys);
-        if (copy)
-            copy->setShortcut(m_copyKeys);
-    }
-    m_keysMoved = intoField;
 }
 
 void QtDrawingPorts::showNumberEntry(std::string_view label, std::string_view text) {
@@ -311,7 +284,7 @@ void QtDrawingPorts::showNumberEntry(std::string_view label, std::string_view te
         m_numberField = field;
         m_numberLabel = new QLabel(m_number);
         static_cast<QHBoxLayout*>(m_number->layout())->insertWidget(0, m_numberLabel);
-        QObject::connect(field, &QLineEdit::textEdited, m_number, [this](const QString& t) {
+        QObject::connect(field, &QLineEdit::textEdited, this, [this](const QString& t) {
             const FieldRead r = numberEntryChanged(m_editor, platform::fromQString(t));
             m_numberField->setStyleSheet(r.error ? QStringLiteral("color: red") : QString());
         });
@@ -335,15 +308,15 @@ void QtDrawingPorts::showHeightEntry() {
         auto* missing = new QToolButton(m_height);
         missing->setText(QStringLiteral("Sæt til mangler"));
         m_height->layout()->addWidget(missing);
-        QObject::connect(field, &QLineEdit::textEdited, m_height, [this](const QString& t) {
+        QObject::connect(field, &QLineEdit::textEdited, this, [this](const QString& t) {
             const FieldRead r = heightEntryChanged(platform::fromQString(t));
             if (!r.replaced.empty())
                 m_heightField->setText(q(r.replaced));
         });
-        QObject::connect(field, &QLineEdit::editingFinished, m_height, [this] {
+        QObject::connect(field, &QLineEdit::editingFinished, this, [this] {
             m_heightField->setText(q(heightEntryText(base::editorSettings().activeHeight)));
         });
-        QObject::connect(missing, &QToolButton::clicked, m_height, [this] {
+        QObject::connect(missing, &QToolButton::clicked, this, [this] {
             m_heightField->setText(QStringLiteral("-"));
             heightEntryChanged("-");
         });
@@ -360,12 +333,12 @@ void QtDrawingPorts::showRotationEntry() {
         auto* zero = new QToolButton(m_rotation);
         zero->setText(QStringLiteral("0"));
         m_rotation->layout()->addWidget(zero);
-        QObject::connect(field, &QLineEdit::textEdited, m_rotation, [this](const QString& t) {
+        QObject::connect(field, &QLineEdit::textEdited, this, [this](const QString& t) {
             const FieldRead r = rotationEntryChanged(m_editor, platform::fromQString(t));
             if (!r.replaced.empty())
                 m_rotationField->setText(q(r.replaced));
         });
-        QObject::connect(zero, &QToolButton::clicked, m_rotation, [this] {
+        QObject::connect(zero, &QToolButton::clicked, this, [this] {
             m_rotationField->setText(QStringLiteral("0"));
             rotationEntryChanged(m_editor, "0");
         });

@@ -8,7 +8,6 @@
 #include "kuz/window/snap_entry.h"
 
 #include <QImage>
-#include <QKeySequence>
 #include <QObject>
 
 #include <functional>
@@ -55,14 +54,8 @@ public:
     // Called with the "Indtast Linie" window once it shows (tests drive it).
     std::function<void(QDialog&)> onLineSequenceShown;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QDialog* makePalette(const QString& title, QLineEdit*& field);
-    // While a palette field has the focus, Ctrl+V and Ctrl+C paste and copy in it: the
-    // main menu's "&Sæt ind" and "&Kopiér" move to Ctrl+W and Ctrl+Q until it is left.
-    void moveClipboardKeys(bool intoField);
     void ensureSketch();
 
     KuzEditor& m_editor;
@@ -76,8 +69,6 @@ private:
     QLineEdit* m_heightField = nullptr;
     QDialog* m_rotation = nullptr;
     QLineEdit* m_rotationField = nullptr;
-    bool m_keysMoved = false;
-    QKeySequence m_pasteKeys, m_copyKeys;
 };
 
 // The "Skitsering" palette of "&Menuer" (built by the main form from the palette table):

@@ -4,6 +4,7 @@
 #include "base/ui/reg_combo_box.h"
 #include "kuz/model/model.h"
 #include "kuz/selection/ui/small_dialogs.h"
+#include "kuz/window/clipboard_keys_qt.h"
 #include "kuz/window/editor.h"
 #include "kuz/window/info_text_commands.h"
 #include "kuz/window/kuz_main_form.h"
@@ -176,6 +177,8 @@ TnyTekstFrm::TnyTekstFrm(KuzEditor& editor, QWidget* parent)
             typed.pop_back();
         m_editor.model.textTemplate.txt = typed;
     });
+    // Ctrl+V and Ctrl+C paste and copy in the text while it has the focus.
+    moveClipboardKeysWhileFocused(parent, text);
     layout->addWidget(text);
     auto* form = new QFormLayout;
     layout->addLayout(form);
@@ -225,6 +228,10 @@ TnyTekstFrm::TnyTekstFrm(KuzEditor& editor, QWidget* parent)
     row->addWidget(place);
     row->addWidget(close);
     layout->addLayout(row);
+}
+
+TnyTekstFrm::~TnyTekstFrm() {
+    text->lineEdit()->disconnect(this);
 }
 
 void TnyTekstFrm::fill(const TextForm& form) {

@@ -29,6 +29,9 @@ class TnyTekstFrm : public QDialog {
     Q_OBJECT
 public:
     TnyTekstFrm(KuzEditor& editor, QWidget* parent);
+    // Goes down with the main form, after its editor: the text box's last focus-out
+    // (when the dialog hides) must not reach the editor.
+    ~TnyTekstFrm() override;
     // The fields from the text template's form (on every show).
     void fill(const TextForm& form);
     // The fields as a form.

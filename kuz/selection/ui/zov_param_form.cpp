@@ -19,6 +19,7 @@
 #include <QCursor>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -26,11 +27,14 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <map>
 
 namespace zov::kuz::selection {
 
@@ -52,6 +56,21 @@ bool isCodeTableField(int entry) {
 bool isFolderField(int entry) {
     return entry == 140 || entry == 228 || entry == 229 || entry == 230 || entry == 235;
 }
+
+// The folder grid keeps its proportions at every size: the "Data" column a third of the
+// grid wide, each row a twelfth of its height.
+class FolderGrid : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QTableWidget::resizeEvent(event);
+        setColumnWidth(0, width() / 3);
+        for (int row = 0; row < rowCount(); ++row)
+            setRowHeight(row, height() / 12);
+    }
+};
 
 } // namespace
 
@@ -100,11 +119,24 @@ void TZOVParamForm::buildPages() {
         }
     }
     const auto& pages = projectSettingsPages();
+    std::map<std::string, QFormLayout*> groups;
     for (const SettingControl& c : projectSettingsControls()) {
         const auto at = std::find_if(pages.begin(), pages.end(),
                                      [&](const char* p) { return std::string_view(p) == c.page; });
         QFormLayout* form = forms[static_cast<std::size_t>(at - pages.begin())];
         QWidget* page = m_pages->widget(static_cast<int>(at - pages.begin()));
+        if (*c.group) {
+            const std::string key = std::string(c.page) + "/" + c.group;
+            auto& group = groups[key];
+            if (!group) {
+                auto* box = new QGroupBox(utf8(c.group), page);
+                box->setObjectName(utf8(c.group));
+                group = new QFormLayout(box);
+                form->addRow(box);
+            }
+            form = group;
+            page = form->parentWidget();
+        }
         QWidget* w = nullptr;
         switch (c.kind) {
         case SettingKind::Choice: {
@@ -139,13 +171,17 @@ void TZOVParamForm::buildPages() {
         }
         }
         w->setObjectName(QLatin1String(c.name));
+        if (*c.hint)
+            w->setToolTip(utf8(c.hint));
         m_controls.push_back(w);
         if (c.entry == 2 || c.entry == 114 || c.entry == 241)
             if (auto* box = qobject_cast<QComboBox*>(w))
                 connect(box, &QComboBox::currentIndexChanged, this,
                         [this] { showCoordinateSystem(); });
-        if (c.entry == 10) {
-            // The header switches sit with the page layout of the listings.
+        if (c.entry == 123) {
+            // The header switches follow the listings' decimals.
+            form = forms[static_cast<std::size_t>(at - pages.begin())];
+            page = m_pages->widget(static_cast<int>(at - pages.begin()));
             m_printHeader = new QCheckBox(QStringLiteral("Udskriv hoved"), page);
             m_printHeader->setObjectName(QStringLiteral("CheckBox4"));
             m_firstPageOnly = new QCheckBox(QStringLiteral("Kun hoved på første side"), page);
@@ -288,7 +324,7 @@ void TZOVParamForm::chooseExtensionOfKind(int kind) {
 
 void TZOVParamForm::buildFolderPage(QWidget* page) {
     auto* layout = new QVBoxLayout(page);
-    m_folders = new QTableWidget(19, 3, page);
+    m_folders = new FolderGrid(19, 3, page);
     m_folders->setObjectName(QStringLiteral("Katalog"));
     m_folders->setHorizontalHeaderLabels(
         {QStringLiteral("Data"), QStringLiteral("Mappe"), QStringLiteral("Ext")});
@@ -397,7 +433,6 @@ void TZOVParamForm::fill(const ProjectSettingsValues& v) {
         m_folders->setItem(kind - 1, 1, new QTableWidgetItem(toQString(row.folder)));
         m_folders->setItem(kind - 1, 2, new QTableWidgetItem(toQString(row.extension)));
     }
-    m_folders->resizeColumnToContents(0);
     const bool external = !qobject_cast<QCheckBox*>(control("CheckBox8"))->isChecked();
     control("Edit15")->setEnabled(external);
     findChild<QPushButton*>("Edit15Browse")->setEnabled(external);

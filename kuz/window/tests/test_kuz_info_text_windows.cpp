@@ -1,7 +1,8 @@
 // The point walk, the new-text palette and the info lines for the next object through
 // the main form, off screen, on a copy of the demo project: "&>" of "Punkt Info" shows
 // the next point of the list, "&Placér" of "Ny tekst" with typed coordinates makes the
-// text, and "In&dsæt Info" asks "Indtast INFO-linier". Their pictures are left in the
+// text, its text box hands Ctrl+V and Ctrl+C to itself while it has the focus, and
+// "In&dsæt Info" asks "Indtast INFO-linier". Their pictures are left in the
 // build folder.
 
 #include "base/core/text.h"
@@ -15,7 +16,10 @@
 #include "platform/qt/qt_text.h"
 #include "platform/qt/settings.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QFocusEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -93,6 +97,21 @@ private slots:
         palette->coordinate2->setText("500.25");
         QTest::qWait(50);
         palette->grab().save(shot("kuz-ny-tekst.png"));
+        // While the text box has the focus, Ctrl+V and Ctrl+C are the box's: the menu's
+        // "&Sæt ind" and "&Kopiér" answer Ctrl+W and Ctrl+Q until it is left.
+        QAction* paste = form.action("Paste1Click");
+        QAction* copy = form.action("Copy1Click");
+        QVERIFY(paste && copy);
+        QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
+        QApplication::sendEvent(palette->text, &out);
+        const QKeySequence pasteBefore = paste->shortcut(), copyBefore = copy->shortcut();
+        QCOMPARE(copyBefore, QKeySequence(QStringLiteral("Ctrl+C")));
+        QApplication::sendEvent(palette->text, &in);
+        QCOMPARE(paste->shortcut(), QKeySequence(QStringLiteral("Ctrl+W")));
+        QCOMPARE(copy->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+        QApplication::sendEvent(palette->text, &out);
+        QCOMPARE(paste->shortcut(), pasteBefore);
+        QCOMPARE(copy->shortcut(), copyBefore);
         const int texts = editor.model.textCount;
         QTest::mouseClick(buttonOf(palette, platform::toQString("&Placér"_cp)), Qt::LeftButton);
         QCOMPARE(editor.model.textCount, texts + 1);
@@ -113,6 +132,14 @@ private slots:
         QCOMPARE(caption, QString("Indtast INFO-linier"));
         QVERIFY(editor.model.infoBlockOpen);
         QCOMPARE(QString::fromStdString(editor.model.infoTail->info), QString("90 Ledning: el"));
+
+        // The program may end while the palette's text box has the focus: the box then
+        // loses it after the editor has gone, and must not reach for it.
+        QVERIFY(editor.runCommandByCaption("&Ny tekst"));
+        palette->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(palette));
+        palette->text->setFocus();
+        QCOMPARE(QApplication::focusWidget(), palette->text);
     }
 };
 

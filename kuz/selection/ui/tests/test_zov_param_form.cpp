@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -211,6 +212,124 @@ private slots:
         QVERIFY(qobject_cast<base::TRegComboBox*>(next.control("dsflKodeFil1"))
                     ->items()
                     .contains(dir.filePath("dsfl.kod")));
+    }
+
+    // The group boxes hold their fields, which show their entries and give them back; a
+    // reopened form shows what was stored.
+    void groupBoxesShowAndStoreTheirEntries() {
+        base::ProjectParameters p = utmProject();
+        p.setValue(171, "12");
+        p.setValue(208, "3");
+        p.setValue(79, "JA");
+        p.setValue(145, "ELLER");
+        TZOVParamForm form(p);
+        struct Row {
+            const char* name;
+            const char* page;
+            const char* group;
+            QString shown;
+            QString typed;
+            int entry;
+            const char* stored;
+        };
+        const Row rows[] = {
+            {"SpinEdit14", "Kode system", "Leica/Wild", "12", "20", 171, "20"},
+            {"SpinEdit15", "Kode system", "Leica/Wild", "3", "4", 208, "4"},
+            {"CheckBox1", "DOS", "Filter", "1", "0", 79, "NEJ"},
+            {"ComboBox3", "DOS", "Filter", "ELLER", "OG", 145, "OG"},
+            {"SpinEdit3", "Udskrifter", "Antal decimaler", "", "", 6, nullptr},
+            {"SpinEdit10", "Kataloger", "Antal decimaler", "", "", 124, nullptr},
+        };
+        const auto shown = [](QWidget* w) {
+            if (auto* box = qobject_cast<QComboBox*>(w))
+                return box->currentText();
+            if (auto* check = qobject_cast<QCheckBox*>(w))
+                return QString(check->isChecked() ? "1" : "0");
+            return qobject_cast<QLineEdit*>(w)->text();
+        };
+        const auto type = [](QWidget* w, const QString& value) {
+            if (auto* box = qobject_cast<QComboBox*>(w))
+                box->setCurrentText(value);
+            else if (auto* check = qobject_cast<QCheckBox*>(w))
+                check->setChecked(value == "1");
+            else
+                qobject_cast<QLineEdit*>(w)->setText(value);
+        };
+        for (const Row& r : rows) {
+            QWidget* w = form.control(r.name);
+            QVERIFY2(w, r.name);
+            auto* group = qobject_cast<QGroupBox*>(w->parentWidget());
+            QVERIFY2(group, r.name);
+            QCOMPARE(group->title(), QString::fromUtf8(r.group));
+            QCOMPARE(group->parentWidget()->objectName(), QString::fromUtf8(r.page));
+            if (!r.stored)
+                continue;
+            QCOMPARE(shown(w), r.shown);
+            type(w, r.typed);
+        }
+        QCOMPARE(form.control("SpinEdit14")->toolTip(),
+                 QString::fromUtf8("Større værdier er kode."));
+        QVERIFY(form.store());
+        TZOVParamForm reopened(p);
+        for (const Row& r : rows) {
+            if (!r.stored)
+                continue;
+            QCOMPARE(p.value(r.entry), std::string(r.stored));
+            QCOMPARE(shown(reopened.control(r.name)), r.typed);
+        }
+    }
+
+    // Letters in a group box's number field: the message, and kelu.par on disk stays byte
+    // for byte as it was.
+    void lettersInAGroupKeepKeluPar() {
+        platform::FakeUiPort ui;
+        platform::ScopedUiPort scope(ui);
+        const base::ProjectParameters keptProject = base::projectParameters();
+        const auto restore = qScopeGuard([&] { base::projectParameters() = keptProject; });
+        QTemporaryDir dir;
+        base::projectParameters() = utmProject();
+        base::projectParameters().readSucceeded = true;
+        base::settings().projectFolder = platform::fromQString(dir.path() + "/");
+        QCOMPARE(base::writeProjectParameters(), base::WriteResult::Written);
+        QFile file(dir.filePath("kelu.par"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        TZOVParamForm form(base::projectParameters());
+        qobject_cast<QLineEdit*>(form.control("SpinEdit15"))->setText(QStringLiteral("4a"));
+        qobject_cast<QComboBox*>(form.control("ComboBox3"))->setCurrentText(QStringLiteral("OG"));
+        QVERIFY(!form.store());
+        QCOMPARE(ui.texts(platform::UiCallKind::ShowError),
+                 std::vector<std::string>{"Fejl i numerisk input ! (INFO kodesystem)"});
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        file.close();
+        qobject_cast<QLineEdit*>(form.control("SpinEdit15"))->setText(QStringLiteral("4"));
+        QVERIFY(form.store());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray after = file.readAll();
+        for (const char* line : {"\n208 4", "\n145 OG"})
+            QVERIFY2(after.contains(QByteArray(line) + "\r\n") ||
+                         after.contains(QByteArray(line) + "\n"),
+                     line);
+    }
+
+    // The folder grid: the "Data" column a third of the grid wide, every row a twelfth
+    // of its height, at the default size and after a resize.
+    void folderGridProportions() {
+        base::ProjectParameters p = utmProject();
+        TZOVParamForm form(p);
+        form.pages()->setCurrentIndex(4);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTableWidget* grid = form.folderGrid();
+        for (const QSize grow : {QSize(0, 0), QSize(300, 240)}) {
+            form.resize(form.size() + grow);
+            QApplication::processEvents();
+            QCOMPARE(grid->columnWidth(0), grid->width() / 3);
+            for (int row = 0; row < grid->rowCount(); ++row)
+                QCOMPARE(grid->rowHeight(row), grid->height() / 12);
+        }
     }
 
     void picturesOfEveryPage() {
