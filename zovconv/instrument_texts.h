@@ -51,7 +51,7 @@ inline constexpr std::string_view kSkiAccuracyUnreadable =
 inline constexpr std::string_view kSkiNegativeVariance =
     ": negativt diagonalelement - nøjagtigheden er udefineret"_cp;
 inline constexpr std::string_view kSkiNoVector =
-    ": ingen vektorlinie (@-) før - linien er sprunget over";
+    ": ingen vektorlinie (@-) før - linien er sprunget over"_cp;
 
 // Exports that read a point catalogue.
 inline constexpr std::string_view kCatalogueReadError =

@@ -19,6 +19,15 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
+// A value that rounds to zero is shown without its sign: the east of a point at the
+// origin is -0 in the model of an "NE" project, and "-0.000" reads as a fault.
+std::string unsignedZero(std::string text) {
+    if (text.size() > 1 && text.front() == '-' &&
+        text.find_first_not_of("0.", 1) == std::string::npos)
+        text.erase(0, 1);
+    return text;
+}
+
 // One whole number, locale-independent; a comma stands for the decimal point.
 std::optional<double> wholeNumber(std::string_view s) {
     if (s.empty())
@@ -63,10 +72,10 @@ std::array<double, 2> planeFromListed(std::string_view axisOrder, double first, 
 }
 
 std::string coordinateField(double value) {
-    return base::trimBlanks(base::formatCoordinate(value));
+    return unsignedZero(base::trimBlanks(base::formatCoordinate(value)));
 }
 std::string heightField(double value) {
-    return base::trimBlanks(base::formatHeight(value));
+    return unsignedZero(base::trimBlanks(base::formatHeight(value)));
 }
 
 } // namespace zov::kuz::construct

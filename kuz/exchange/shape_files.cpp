@@ -332,7 +332,7 @@ bool readShapeFile(Model& model, const std::string& file, std::string_view baseC
         dbf.reset(openTable(table));
         if (!dbf) {
             ui.showError(std::string("Kan ikke åbne: "_cp) + platform::pathToText(table) +
-                         " - egenskaberne indlæses ikke.");
+                         std::string(" - egenskaberne indlæses ikke."_cp));
             ok = false;
         } else if (DBFGetRecordCount(dbf.get()) != count) {
             // Paired by position, a table of another length would give every shape
@@ -340,7 +340,7 @@ bool readShapeFile(Model& model, const std::string& file, std::string_view baseC
             ui.showError("Tabellen " + platform::pathToText(table) + " har " +
                          std::to_string(DBFGetRecordCount(dbf.get())) + " poster, men " + file +
                          " har " + std::to_string(count) +
-                         " figurer - egenskaberne indlæses ikke.");
+                         std::string(" figurer - egenskaberne indlæses ikke."_cp));
             dbf.reset();
             ok = false;
         } else {

@@ -38,7 +38,7 @@ std::optional<PrintPageGeometry> printPageGeometry(const PrintArea& area, double
     page.pixelsPerCmY = std::nearbyint(dpiY / 2.54);
     if (page.pixelsPerCmX < 1 || page.pixelsPerCmY < 1) {
         if (error)
-            *error = "Printeren har ingen opløsning";
+            *error = "Printeren har ingen opløsning"_cp;
         return std::nullopt;
     }
     const double w = std::nearbyint(std::fabs(2 * area.halfWidth) * (page.pixelsPerCmX * 100) /

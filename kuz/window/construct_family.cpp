@@ -306,7 +306,7 @@ void circleLineDown(KuzEditor& e, const MapMouse& m) {
     if (step == 1) {
         w.pickedPoint1 = plane3(pick);
         e.clickStep = 2;
-        e.wr_prompt("Udpeg 2. punkt på linie");
+        e.wr_prompt("Udpeg 2. punkt på linie"_cp);
         return;
     }
     if (step == 2) {
@@ -532,7 +532,7 @@ void thinCommand(KuzEditor& e) {
                 "udvælges\r\n Brug <Slet valgte> efterfølgende."_cp);
     if (!ui.accept("Alle punkter fravælges, OK ?"_cp))
         return;
-    const std::optional<double> sagitta = ui.promptReal("ZOV", " Maks. Pilehøjde", 0.5);
+    const std::optional<double> sagitta = ui.promptReal("ZOV", " Maks. Pilehøjde"_cp, 0.5);
     if (!sagitta)
         return;
     for (punkttype* p = e.model.pointHead; p; p = p->next)

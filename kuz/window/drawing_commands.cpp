@@ -1265,7 +1265,7 @@ void Boks1Click(KuzEditor& e) {
     e.host().setMapMenu(e.mapMenu);
     e.setState(1, 5);
     e.clickStep = 1;
-    e.wr_prompt(" Udpeg 1. hjørne");
+    e.wr_prompt(" Udpeg 1. hjørne"_cp);
     e.drawingActive = true;
 }
 

@@ -9,6 +9,7 @@
 #include "kuz/window/clipboard_keys_qt.h"
 #include "kuz/window/editor.h"
 #include "kuz/window/map_widget.h"
+#include "platform/cp1252.h"
 #include "platform/qt/qt_text.h"
 #include "platform/ui_port.h"
 
@@ -33,6 +34,8 @@
 #include <QVBoxLayout>
 
 namespace zov::kuz::window {
+
+using namespace platform::literals;
 
 namespace {
 
@@ -130,7 +133,7 @@ void QtDrawingPorts::clearSketch() {
 
 std::optional<int> QtDrawingPorts::chooseColour(int) {
     base::TedtcolF dialog(m_window);
-    dialog.setWindowTitle(q("Vælg farve"));
+    dialog.setWindowTitle(q("Vælg farve"_cp));
     dialog.edt = false;
     dialog.exec();
     if (dialog.selCol < 0)

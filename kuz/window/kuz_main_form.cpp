@@ -319,7 +319,7 @@ void TKuzMainForm::buildMenus() {
     };
     static constexpr MapItem mapItems[] = {
         {"Redigér"_cp, nullptr},
-        {"Vælg objekt"_cp, nullptr},
+        {"Vælg objekt"_cp, "VlgObjekt1Click"},
         {"Zoom ind", "PopupZoomIndClick"},
         {"Zoom ud", "PopupZoomUdClick"},
         {"Tilpas", "Tilpas1Click"},

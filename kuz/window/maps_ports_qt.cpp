@@ -355,7 +355,7 @@ private:
     }
     void number(const char* prompt, std::int32_t Picture_type::*field) {
         onCurrent([this, prompt, field](int slot) {
-            const auto answer = platform::ui().promptText("Indtast", qs(prompt).toStdString(), "");
+            const auto answer = platform::ui().promptText("Indtast", prompt, "");
             if (!answer)
                 return;
             bool ok = false;

@@ -816,7 +816,7 @@ std::vector<std::string> groupItems(const Model& model, int width, bool trimmed)
 }
 
 void selectGroupCommand(KuzEditor& e) {
-    e.functionName = "Udvælg punkter i gruppe";
+    e.functionName = "Udvælg punkter i gruppe"_cp;
     e.wr_status(e.functionName);
     SelectionPort* p = port(e);
     if (!p)

@@ -258,6 +258,20 @@ TEST_F(Sub3SkiA, VectorsFromTheirAccuracyLines) {
     EXPECT_EQ(b[2], b[1]);
 }
 
+TEST_F(Sub3SkiA, AnAccuracyLineBeforeAnyVectorIsNamed) {
+    const std::string ski = crlf({
+        "@%Coordinate type: Cartesian",
+        "@=    2.0 0.0001 0 0 0.0004 0 0.0009",
+        "@+P1",
+        "@-P2              100.123 -200.456 3.789",
+        "@=    2.0 0.0001 0 0 0.0004 0 0.0009",
+    });
+    const HostResult r = convert(ski, "SUB3SKIB");
+    EXPECT_EQ(r.errors, std::vector<std::string>{
+                            "Linie 2: ingen vektorlinie (@-) før - linien er sprunget over"});
+    EXPECT_EQ(body().size(), 1u);
+}
+
 TEST_F(Sub3SkiA, MissingSkiFileLeavesTheCatalogueAsItWas) {
     write("out.pkt", "kept\r\n");
     const HostResult r = host({"SUB3SKIA", path("none.ski"), path("out.pkt"), dir.string()});

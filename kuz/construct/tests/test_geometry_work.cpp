@@ -2,6 +2,7 @@
 // as in the catalogue, in every axis order), result numbers, and new numbers that never
 // take one the model already holds.
 
+#include "kuz/construct/field_values.h"
 #include "kuz/construct/geometry_work.h"
 #include "kuz/construct/tests/construct_fixture.h"
 #include "kuz/model/catalogue_loader.h"
@@ -64,6 +65,32 @@ TEST_F(ConstructGeometryWorkTest, NewNumbersSkipNumbersInUse) {
     fresh.reuseNumber = "A1";
     insertNewPointAt(fresh, '0', true, 2, 2);
     EXPECT_EQ(model.pointTail->pktnr, std::string_view("A1"));
+}
+
+// The dialogs' fields: a value that rounds to zero has no sign (the east of the origin in
+// an "NE" project is -0 in the model), every other value keeps its own.
+TEST(ConstructFields, ZeroIsShownWithoutASign) {
+    double xp = 0, yp = 0;
+    catalogueToModel("NE", 0, 0, xp, yp);
+    const auto origin = listedCoordinates("NE", xp, yp);
+    const struct {
+        double value;
+        const char* coordinate;
+        const char* height;
+    } cases[] = {
+        {origin[0], "0.000", "0.000"},
+        {origin[1], "0.000", "0.000"},
+        {-0.0, "0.000", "0.000"},
+        {-0.0004, "0.000", "0.000"},
+        {-0.0006, "-0.001", "-0.001"},
+        {-12.5, "-12.500", "-12.500"},
+        {6170000.25, "6170000.250", "6170000.250"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(coordinateField(c.value), c.coordinate) << c.value;
+        EXPECT_EQ(heightField(c.value), c.height) << c.value;
+    }
+    EXPECT_EQ(heightField(undefinedReal).find_first_not_of('-'), std::string::npos);
 }
 
 } // namespace

@@ -340,6 +340,25 @@ TEST(PrintPage, AreaSizeUsesEachAxisResolutionAndDoesNotWrap) {
     EXPECT_FALSE(printPageGeometry(area, 254, 254, 8000, 8000, &error));
 }
 
+TEST(PrintPage, RefusalsSayWhyInWindows1252) {
+    const struct {
+        std::int32_t scale;
+        double dpi;
+        std::string message;
+    } cases[] = {
+        {0, 254, std::string("Ugyldigt målestokstal: 0"_cp)},
+        {1000, 0, std::string("Printeren har ingen opløsning"_cp)},
+    };
+    for (const auto& c : cases) {
+        PrintArea area;
+        area.scaleDenominator = c.scale;
+        area.halfWidth = area.halfHeight = 10;
+        std::string error;
+        EXPECT_FALSE(printPageGeometry(area, c.dpi, c.dpi, 3000, 3000, &error));
+        EXPECT_EQ(error, c.message);
+    }
+}
+
 TEST(TitleBlock, WidthRowsAndLogo) {
     PrintArea area;
     area.scaleDenominator = 1000;

@@ -194,8 +194,19 @@ TEST_F(ShapeImport, DamagedFilesSayWhatWasRead) {
     EXPECT_FALSE(readShapeFile(unpaired, dir.file("b.shp"), "1", attributes));
     ASSERT_EQ(errors().size(), 2u);
     EXPECT_NE(errors()[1].find("har 1 poster, men"), std::string::npos);
+    EXPECT_TRUE(errors()[1].ends_with(" figurer - egenskaberne indl\xE6ses ikke.")) << errors()[1];
     EXPECT_EQ(unpaired.pointCount, 4);
     EXPECT_EQ(unpaired.infoCount, 0);
+    // No table beside the file: geometry only, and the message says so in Windows-1252.
+    std::filesystem::copy_file(dir.file("a.shp"), dir.file("d.shp"));
+    std::filesystem::copy_file(dir.file("a.shx"), dir.file("d.shx"));
+    Model tableless;
+    EXPECT_FALSE(readShapeFile(tableless, dir.file("d.shp"), "1", attributes));
+    ASSERT_EQ(errors().size(), 3u);
+    EXPECT_EQ(errors()[2], "Kan ikke \xE5"
+                           "bne: " +
+                               dir.file("d.dbf") + " - egenskaberne indl\xE6ses ikke.");
+    EXPECT_EQ(tableless.pointCount, 4);
 
     // A .shp cut inside its third shape keeps the two before it.
     std::filesystem::copy_file(dir.file("a.shx"), dir.file("c.shx"));
@@ -204,8 +215,8 @@ TEST_F(ShapeImport, DamagedFilesSayWhatWasRead) {
     Model cut;
     EXPECT_FALSE(readShapeFile(cut, dir.file("c.shp"), "1", {}));
     EXPECT_EQ(cut.pointCount, 2);
-    ASSERT_EQ(errors().size(), 3u);
-    EXPECT_NE(errors()[2].find("efter figur 2 af 4"), std::string::npos) << errors()[2];
+    ASSERT_EQ(errors().size(), 4u);
+    EXPECT_NE(errors()[3].find("efter figur 2 af 4"), std::string::npos) << errors()[3];
 }
 
 // ---- export -----------------------------------------------------------------------------

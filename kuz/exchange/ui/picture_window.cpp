@@ -160,7 +160,7 @@ std::optional<std::string> TprintBitmapFrm1::PrintClick() {
     const std::optional<std::int64_t> w = wholeNumber(xSize);
     const std::optional<std::int64_t> h = wholeNumber(ySize);
     if (!w || !h) {
-        platform::ui().showError("'" + (w ? ySize : xSize)->text().toStdString() +
+        platform::ui().showError("'" + platform::fromQString((w ? ySize : xSize)->text()) +
                                  "' er ikke et gyldigt heltal");
         return std::nullopt;
     }

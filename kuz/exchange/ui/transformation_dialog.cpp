@@ -7,6 +7,7 @@
 #include "platform/ui_port.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -87,6 +88,11 @@ TKMSTransF::TKMSTransF(Model& model, TransformBackend backend, const std::string
         return;
     }
     versionField->setText(QStringLiteral("TrLib: ") + toQString(m_backend.versionId()));
+    // The whole version shows, from its start: the field is as wide as its text.
+    const QFontMetrics metrics = versionField->fontMetrics();
+    versionField->setMinimumWidth(metrics.horizontalAdvance(versionField->text()) +
+                                  2 * metrics.averageCharWidth());
+    versionField->setCursorPosition(0);
 }
 
 TKMSTransF::~TKMSTransF() {

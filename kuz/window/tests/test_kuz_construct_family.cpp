@@ -338,7 +338,7 @@ TEST_F(ConstructFamily, ClosingTheHeightChoiceEndsTheCommand) {
 TEST_F(ConstructFamily, CircleLineIntersectionFromTwoLinePointsAndTheCircle) {
     ASSERT_TRUE(run.command("&Cirkel/Linje"));
     run.click(-20, 0.0001); // the line y = 0 through the circle's centre, off the vertices
-    EXPECT_EQ(run.editor().prompt, "Udpeg 2. punkt på linie");
+    EXPECT_EQ(run.editor().prompt, "Udpeg 2. punkt på linie"_cp);
     run.click(30, 0.0001);
     EXPECT_EQ(run.editor().prompt, "Udpeg punkt på cirkel"_cp);
     run.click(0, 10);

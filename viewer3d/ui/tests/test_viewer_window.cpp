@@ -108,6 +108,15 @@ private slots:
         }
         QCOMPARE(window.objects().count(ObjectKind::Polygon), 10);
         QVERIFY(pixelsUnlike(frame, QColor(108, 146, 180)) > 20);
+        // "Symbologi" with nothing picked says so, in Windows-1252 like every message.
+        QPushButton* symbology = nullptr;
+        for (QPushButton* b : window.findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("&Symbologi"))
+                symbology = b;
+        QVERIFY(symbology);
+        symbology->click();
+        QCOMPARE(port.texts(zov::platform::UiCallKind::ShowError).back(),
+                 std::string("Udpeg f\xF8rst objekt med Info-funktionen"));
         window.close();
         // The settings key holds all seventeen values after the first close.
         const zov::platform::Settings settings;

@@ -482,6 +482,17 @@ private slots:
                      QStringLiteral("Skift koordinatsystem i parameter-opsætning"));
         }
         QVERIFY(terminated);
+        // A long version is shown whole.
+        fake.versionId = [] { return std::string("zovtrf 6.23 over PROJ 9.1.1 med geoider"); };
+        {
+            TKMSTransF dialog(model, fake, "/geoids");
+            dialog.show();
+            dialog.layout()->activate();
+            const QLineEdit* field = dialog.versionField;
+            QVERIFY(field->contentsRect().width() >
+                    field->fontMetrics().horizontalAdvance(field->text()));
+            dialog.close();
+        }
 
         TransformBackend missing = fake;
         missing.bind = [] { return false; };
@@ -707,10 +718,13 @@ private slots:
         QCOMPARE(window.PrintClick(), std::optional<std::string>(file));
         QCOMPARE(QImage(QString::fromStdString(file)).size(), QSize(400, 200));
         QVERIFY(QFile::exists(QString::fromStdString(worldFileName(file))));
-        window.xSize->setText(QStringLiteral("4x0"));
-        QVERIFY(!window.PrintClick());
-        QCOMPARE(port.texts(platform::UiCallKind::ShowError).back(),
-                 std::string("'4x0' er ikke et gyldigt heltal"));
+        // The refusal repeats what was typed, Danish letters included.
+        for (const char* typed : {"4x0", "4\xC3\xB8"}) {
+            window.xSize->setText(QString::fromUtf8(typed));
+            QVERIFY(!window.PrintClick());
+            QCOMPARE(port.texts(platform::UiCallKind::ShowError).back(),
+                     "'" + platform::utf8ToCp1252(typed) + "' er ikke et gyldigt heltal");
+        }
         QVERIFY(area.pictureWindowOpen);
         render::RedrawSettings look;
         area.northArrowOn = true;
