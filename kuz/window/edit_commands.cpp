@@ -1311,8 +1311,9 @@ void registerEditCommands(CommandTable& c) {
     add("Punktkodegeom1Click", special, "Punktkode (inkl. &geom.)"_cp, selectByFullCodeCommand);
     add("Startpunkt1Click", special, "&Startpunkt"_cp, selectStartsCommand);
 
-    // Edit by click; "Redigér" of the map menu has no menu item of its own.
-    add("Redigr1Click", "", "Redigér"_cp, mapMenuEditCommand);
+    // Edit by click. "Redigér" of the map menu has no menu item of its own; its caption
+    // here differs from the result file's "&Redigér", which scripts run by caption.
+    add("Redigr1Click", "", "Redigér punkter under markøren"_cp, mapMenuEditCommand);
     add("SletPunkt1Click", edit, "&Slet Punkt/Tekst", deleteByClickCommand);
     add("FlytPunkt1Click", edit, "&Flyt Punkt/Tekst",
         [](KuzEditor& e) { moveCommand(e, "Flyt punkt/tekst", 1, "Udpeg punkt/tekst"); });
