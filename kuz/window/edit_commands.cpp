@@ -1242,6 +1242,41 @@ bool deleteInfoOfSelected(Model& model) {
     return true;
 }
 
+// "Redigér" of the map menu: the points under the pointer, one after another, in the point
+// dialog; OK stores the edited point and ends, Cancel goes on to the next point there.
+void mapMenuEditCommand(KuzEditor& e) {
+    ObjectEditorPort* editor = e.ports.find<ObjectEditorPort>();
+    if (!editor)
+        return;
+    const ViewState view = e.model.view;
+    const int r = e.snap.pickRadius;
+    int object = 0, previousDigit = 0, running = 0;
+    for (punkttype* p = e.model.pointHead; p; p = p->next) {
+        if (Model::endsObject(previousDigit))
+            ++object;
+        previousDigit = p->gkod;
+        if (!p->vis || !p->scaleOK)
+            continue;
+        ++running;
+        const PixelPoint px = view.worldToScreen(p->xp, p->yp);
+        if (std::abs(px.x - e.mousePixel.x) >= r || std::abs(px.y - e.mousePixel.y) >= r)
+            continue;
+        const bool wasSelected = p->selected;
+        std::optional<punkttype> edited = editor->editPoint(*p, running, object);
+        if (!edited)
+            continue;
+        const bool select = edited->selected;
+        edited->prev = p->prev;
+        edited->next = p->next;
+        edited->selected = wasSelected;
+        *p = *edited;
+        e.model.setSelected(p, select);
+        markEdited(e.model);
+        e.setState(9999, 0);
+        return;
+    }
+}
+
 void registerEditModes(ModeTable& modes) {
     modes.add({100, 0, "info", MapCursor::PntCirc, infoDown, {}, {}, {}});
     modes.add({101, 0, "delete by click", MapCursor::XHair1, deleteDown, {}, {}, {}});
@@ -1276,7 +1311,9 @@ void registerEditCommands(CommandTable& c) {
     add("Punktkodegeom1Click", special, "Punktkode (inkl. &geom.)"_cp, selectByFullCodeCommand);
     add("Startpunkt1Click", special, "&Startpunkt"_cp, selectStartsCommand);
 
-    // Edit by click.
+    // Edit by click. "Redigér" of the map menu has no menu item of its own; its caption
+    // here differs from the result file's "&Redigér", which scripts run by caption.
+    add("Redigr1Click", "", "Redigér punkter under markøren"_cp, mapMenuEditCommand);
     add("SletPunkt1Click", edit, "&Slet Punkt/Tekst", deleteByClickCommand);
     add("FlytPunkt1Click", edit, "&Flyt Punkt/Tekst",
         [](KuzEditor& e) { moveCommand(e, "Flyt punkt/tekst", 1, "Udpeg punkt/tekst"); });

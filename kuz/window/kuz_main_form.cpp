@@ -310,7 +310,7 @@ void TKuzMainForm::buildMenus() {
                 openCatalogueFile(*m_editor, file.toStdString(), false);
             });
 
-    // The map's pop-up menus (Redigér, the edit family's, comes later).
+    // The map's pop-up menus.
     // The map menu of the rest state, with its own captions.
     m_mapMenu = new QMenu(this);
     struct MapItem {
@@ -318,7 +318,7 @@ void TKuzMainForm::buildMenus() {
         const char* id; // nullptr: an item of a later family, shown disabled
     };
     static constexpr MapItem mapItems[] = {
-        {"Redigér"_cp, nullptr},
+        {"Redigér"_cp, "Redigr1Click"},
         {"Vælg objekt"_cp, "VlgObjekt1Click"},
         {"Zoom ind", "PopupZoomIndClick"},
         {"Zoom ud", "PopupZoomUdClick"},

@@ -947,6 +947,35 @@ TEST_F(KuzSelection, InfoClickEditsThePointUnderIt) {
     EXPECT_TRUE(run.model().dataChanged);
 }
 
+TEST_F(KuzSelection, MapMenuEditGoesOnAfterCancelAndEndsAfterOk) {
+    // "Redigér" of the map menu: with every point under the pointer, Afbryd on P1 goes on
+    // to L1, whose OK stores it and ends (L2 is never offered).
+    FakeEditors editors;
+    editors.model = &run.model();
+    run.editor().ports.install<ObjectEditorPort>(&editors);
+    run.editor().snap.pickRadius = 100000;
+    run.editor().mousePixel = run.model().view.worldToScreen(x("P1"), y("P1"));
+    PointForm form = fillPointForm(run.model(), *point("L1"), 2, 2);
+    form.height = "8.25";
+    editors.pointAnswers = {std::nullopt, form};
+    ASSERT_TRUE(run.editor().runCommand("Redigr1Click"));
+    EXPECT_EQ(editors.shown, (std::vector<std::string>{"P1 1/1", "L1 2/2"}));
+    EXPECT_NEAR(point("L1")->zp, 8.25, 1e-9);
+    EXPECT_EQ(point("L1")->next, point("L2")) << "the links stay the model's";
+    EXPECT_TRUE(run.model().dataChanged);
+    EXPECT_EQ(run.editor().state, 9999);
+
+    // Nothing under the pointer: nothing offered, nothing changed.
+    run.editor().InfoState();
+    const std::string before = saved();
+    editors.shown.clear();
+    run.editor().snap.pickRadius = 3;
+    run.editor().mousePixel = run.model().view.worldToScreen(70, 10);
+    ASSERT_TRUE(run.editor().runCommand("Redigr1Click"));
+    EXPECT_TRUE(editors.shown.empty());
+    EXPECT_EQ(saved(), before);
+}
+
 TEST(KuzRecordForms, FieldsAndTheirChecks) {
     struct Case {
         const char* text;
