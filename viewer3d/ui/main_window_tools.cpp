@@ -78,6 +78,12 @@ QString q(std::string_view cp1252) {
     return platform::toQString(cp1252);
 }
 
+// The buttons that apply a field's value show a check mark: the Windows form drew it as
+// the letter "ü" in a symbol font, which any other font shows as the letter.
+QString applyMark() {
+    return QStringLiteral("\u2713");
+}
+
 QPushButton* toolButton(const QString& caption, const QString& hint) {
     auto* b = new QPushButton(caption);
     b->setToolTip(hint);
@@ -673,12 +679,14 @@ QWidget* TfrmMain::buildGeneralTab() {
     layout->addWidget(fromTarget, 3, 0);
     auto* raise = numberField(-99, 99, 0, 2, 1);
     raise->setToolTip(QStringLiteral("Værdi af flytning"));
-    auto* update = toolButton(QStringLiteral("ü"), QStringLiteral("Flyt data i højde"));
+    auto* update = toolButton(applyMark(), QStringLiteral("Flyt data i højde"));
     connect(update, &QPushButton::clicked, this, [this, raise] {
         raiseAllData(m_objects, raise->value());
         showScene();
     });
-    layout->addWidget(new QLabel(QStringLiteral("Flyt data i højde")), 4, 0);
+    auto* raiseLabel = new QLabel(QStringLiteral("Flyt data i højde"));
+    raiseLabel->setWordWrap(true); // the panel is narrow
+    layout->addWidget(raiseLabel, 4, 0);
     layout->addWidget(raise, 4, 1);
     layout->addWidget(update, 4, 2);
 
@@ -710,9 +718,9 @@ QWidget* TfrmMain::buildGeneralTab() {
         toolButton(QStringLiteral("Opdatér"), QStringLiteral("Opdatér detalje-område"));
     m_detailUpdate->hide();
     connect(m_detailUpdate, &QPushButton::clicked, this, &TfrmMain::updateDetailArea);
-    // The "ü" buttons give the view the focus, so that the field is left and takes effect.
+    // The check-mark buttons give the view the focus, so that the field is left and takes effect.
     auto leave = [this] {
-        auto* button = toolButton(QStringLiteral("ü"), QString());
+        auto* button = toolButton(applyMark(), QString());
         button->setFixedWidth(28);
         connect(button, &QPushButton::clicked, this, [this] { m_view->setFocus(); });
         return button;
@@ -764,15 +772,18 @@ QWidget* TfrmMain::buildGeneralTab() {
     auto* plane =
         toolButton(QStringLiteral("Plan i Z"), QStringLiteral("Dan plan (flade) i grid-z"));
     connect(plane, &QPushButton::clicked, this, &TfrmMain::planeAtGridHeight);
-    layout->addWidget(wire, 6, 0);
-    layout->addWidget(axes, 6, 1);
-    layout->addWidget(edges, 6, 2);
+    // Three switches do not fit one row of the narrow panel.
+    auto* switches = new QGridLayout;
+    switches->addWidget(wire, 0, 0);
+    switches->addWidget(axes, 0, 1);
+    switches->addWidget(edges, 1, 0);
+    layout->addLayout(switches, 6, 0, 1, 3);
     layout->addWidget(background, 7, 0);
     layout->addWidget(plane, 7, 1);
     layout->addWidget(new QLabel(QStringLiteral("Afskæring")), 8, 0);
     layout->addWidget(depth, 8, 1);
     {
-        auto* button = toolButton(QStringLiteral("ü"), QString());
+        auto* button = toolButton(applyMark(), QString());
         button->setFixedWidth(28);
         connect(button, &QPushButton::clicked, this, [this] { m_view->setFocus(); });
         layout->addWidget(button, 8, 2, Qt::AlignLeft);
