@@ -718,7 +718,8 @@ QWidget* TfrmMain::buildGeneralTab() {
         toolButton(QStringLiteral("Opdatér"), QStringLiteral("Opdatér detalje-område"));
     m_detailUpdate->hide();
     connect(m_detailUpdate, &QPushButton::clicked, this, &TfrmMain::updateDetailArea);
-    // The check-mark buttons give the view the focus, so that the field is left and takes effect.
+    // The check-mark buttons give the view the focus, so that the field is left and takes
+    // effect.
     auto leave = [this] {
         auto* button = toolButton(applyMark(), QString());
         button->setFixedWidth(28);
@@ -733,6 +734,7 @@ QWidget* TfrmMain::buildGeneralTab() {
     scalesLayout->addWidget(leave(), 1, 2);
     scalesLayout->addWidget(new QLabel(QStringLiteral("Terræn 0-niveau")), 2, 0);
     scalesLayout->addWidget(zero, 2, 1);
+    scalesLayout->addWidget(leave(), 2, 2);
     scalesLayout->addWidget(new QLabel(QStringLiteral("Udtynding")), 3, 0);
     scalesLayout->addWidget(thinning, 3, 1);
     scalesLayout->addWidget(leave(), 3, 2);
