@@ -129,9 +129,11 @@ function(zov_add_computation_library name)
 endfunction()
 
 # The environment every test runs in: no user settings are read or written, numbers are
-# checked under a comma-decimal locale, and widgets draw off screen.
-function(zov_test_environment out)
-    set(home "${CMAKE_BINARY_DIR}/test-home")
+# checked under a comma-decimal locale, and widgets draw off screen. Each test program has
+# a home of its own, so tests that ctest runs side by side (a window test and its Xvfb
+# twin, say) never read each other's settings.
+function(zov_test_environment out name)
+    set(home "${CMAKE_BINARY_DIR}/test-home/${name}")
     if(NOT EXISTS "${home}/runtime")
         file(MAKE_DIRECTORY "${home}/config" "${home}/cache" "${home}/runtime")
         file(CHMOD "${home}/runtime" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
@@ -240,7 +242,7 @@ function(zov_add_gtest name)
         target_compile_options(${name} PRIVATE
             -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
     endif()
-    zov_test_environment(env)
+    zov_test_environment(env ${name})
     # A list-valued ENVIRONMENT does not survive test discovery; running each test (and
     # the discovery itself) through `cmake -E env` pins the whole environment instead.
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${env}")
@@ -280,7 +282,7 @@ function(zov_add_qttest name)
     set_target_properties(${name} PROPERTIES AUTOMOC ON RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     zov_warnings(${name})
     zov_qt_pch(${name})
-    zov_test_environment(env)
+    zov_test_environment(env ${name})
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS widget)
     zov_defer_sanitize_labels()
@@ -304,7 +306,7 @@ endfunction()
 # single variables of it.
 function(zov_add_program_test name)
     cmake_parse_arguments(A "" "PASS_REGULAR_EXPRESSION" "COMMAND;ENVIRONMENT;LABELS" ${ARGN})
-    zov_test_environment(env)
+    zov_test_environment(env ${name})
     foreach(setting IN LISTS A_ENVIRONMENT)
         string(REGEX REPLACE "=.*" "" variable "${setting}")
         list(FILTER env EXCLUDE REGEX "^${variable}=")
