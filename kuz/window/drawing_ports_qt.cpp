@@ -4,6 +4,7 @@
 #include "base/core/editor_parameters.h"
 #include "base/core/text.h"
 #include "base/ui/colour_table_editor.h"
+#include "base/ui/decimal_field.h"
 #include "kuz/construct/ui/coordinate_dialog.h"
 #include "kuz/terrain/ui/terrain_3d_dialog.h"
 #include "kuz/window/clipboard_keys_qt.h"
@@ -46,17 +47,6 @@ QString q(std::string_view cp1252) {
 QColor colourOf(int index) {
     const int rgb = base::indexToDrawColor(index);
     return QColor((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff);
-}
-
-// A comma typed into a number field becomes a period.
-void commaAsPeriod(QLineEdit* e) {
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-        if (t.contains(QLatin1Char(','))) {
-            const int at = e->cursorPosition();
-            e->setText(QString(t).replace(QLatin1Char(','), QLatin1Char('.')));
-            e->setCursorPosition(at);
-        }
-    });
 }
 
 } // namespace
@@ -188,7 +178,7 @@ void QtDrawingPorts::enterLineSequence(KuzEditor& e) {
         points->addItem(q(base::trimBlanks(p->pktnr.view())));
     std::vector<punkttype*> sequence;
 
-    commaAsPeriod(edit);
+    base::typedCommaBecomesPeriod(edit);
     QObject::connect(edit, &QLineEdit::textEdited, &d, [&](const QString& t) {
         const QString upper = t.toUpper();
         if (upper != t)
@@ -266,7 +256,7 @@ QDialog* QtDrawingPorts::makePalette(const QString& title, QLineEdit*& field) {
     auto* row = new QHBoxLayout(d);
     row->setContentsMargins(2, 2, 2, 2);
     field = new QLineEdit(d);
-    commaAsPeriod(field);
+    base::typedCommaBecomesPeriod(field);
     // Enter gives the focus back to the main window.
     QObject::connect(field, &QLineEdit::returnPressed, this, [this] {
         if (m_window)

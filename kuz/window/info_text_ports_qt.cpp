@@ -1,5 +1,6 @@
 #include "kuz/window/info_text_ports_qt.h"
 
+#include "base/ui/decimal_field.h"
 #include "base/ui/dialog_buttons.h"
 #include "base/ui/reg_combo_box.h"
 #include "kuz/model/model.h"
@@ -28,8 +29,6 @@
 
 #include <algorithm>
 
-#include <algorithm>
-
 namespace zov::kuz::window {
 
 using namespace platform::literals;
@@ -40,17 +39,6 @@ namespace {
 
 QString q(std::string_view cp1252) {
     return toQString(cp1252);
-}
-
-// A typed "," becomes "." (the decimal point of every coordinate and height).
-void commaToPoint(QLineEdit* e) {
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& typed) {
-        if (!typed.contains(','))
-            return;
-        const int at = e->cursorPosition();
-        e->setText(QString(typed).replace(',', '.'));
-        e->setCursorPosition(at);
-    });
 }
 
 class QtInfoTextPort : public QObject, public InfoTextPort {
@@ -185,7 +173,7 @@ TnyTekstFrm::TnyTekstFrm(KuzEditor& editor, QWidget* parent)
     const auto field = [this](const char* name) {
         auto* e = new QLineEdit;
         e->setObjectName(name);
-        commaToPoint(e);
+        base::typedCommaBecomesPeriod(e);
         connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
         return e;
     };

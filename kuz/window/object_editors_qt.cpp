@@ -1,5 +1,6 @@
 #include "kuz/window/object_editors_qt.h"
 
+#include "base/ui/decimal_field.h"
 #include "base/ui/dialog_buttons.h"
 #include "kuz/model/model.h"
 #include "kuz/window/edit_commands.h"
@@ -36,17 +37,6 @@ namespace {
 
 QString q(std::string_view cp1252) {
     return toQString(cp1252);
-}
-
-// A typed "," becomes "." (the decimal point of every coordinate and height).
-void commaToPoint(QLineEdit* e) {
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& text) {
-        if (!text.contains(','))
-            return;
-        const int at = e->cursorPosition();
-        e->setText(QString(text).replace(',', '.'));
-        e->setCursorPosition(at);
-    });
 }
 
 QPushButton* button(const QString& caption, const QString& hint) {
@@ -98,7 +88,7 @@ QLineEdit* TredPunkt::edit(const std::string& text, int maxLength) {
     auto* e = new QLineEdit(q(text));
     if (maxLength > 0)
         e->setMaxLength(maxLength);
-    commaToPoint(e);
+    base::typedCommaBecomesPeriod(e);
     connect(e, &QLineEdit::textEdited, this, [this] { m_changed = true; });
     // Enter moves on to the next control.
     connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
@@ -319,7 +309,7 @@ std::optional<punkttype> TredPunkt::result() const {
 
 QLineEdit* TredigerText::edit(const std::string& text) {
     auto* e = new QLineEdit(q(text));
-    commaToPoint(e);
+    base::typedCommaBecomesPeriod(e);
     connect(e, &QLineEdit::textEdited, this, [this] { m_changed = true; });
     connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
     return e;
