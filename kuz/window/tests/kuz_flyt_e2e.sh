@@ -10,23 +10,9 @@ set -euo pipefail
 kuz="$1" source="$2" expected="$3" shot="$4" script="${5:-flyt.script}"
 work="$(mktemp -d "${TMPDIR:-/tmp}/kuz-e2e-XXXXXX")"
 trap 'rm -rf "$work"' EXIT
-cp "$source/data/demo/kelu.par" "$source/data/demo/kelu.adm" "$source/data/demo/demo.kod" \
-   "$source/data/demo/demo.pkt" "$work/"
-sed "s|@SHOT@|$shot|" "$source/kuz/window/tests/data/$script" > "$work/$script"
-KUZ_SCRIPT="$work/$script" "$source/scripts/xvfb-run.sh" -a -s "-screen 0 1280x1024x24" \
-    env -u QT_QPA_PLATFORM "$kuz" "$work" demo.pkt
-python3 - "$work/demo.pkt" "$expected" <<'PY'
-import re, sys
-saved, expected = (open(p, 'rb').read() for p in sys.argv[1:3])
-mask = lambda b: re.sub(rb'(Katalog oprettet: )[0-9.]+, ?[0-9]+:[0-9]+', rb'\1<dato>', b, count=1)
-if mask(saved) != mask(expected):
-    for i, (a, b) in enumerate(zip(mask(saved).split(b'\r\n'), mask(expected).split(b'\r\n'))):
-        if a != b:
-            print(f'linje {i + 1}:\n  gemt:     {a!r}\n  forventet: {b!r}')
-            break
-    sys.exit('Det gemte katalog afviger fra det forventede')
-print('Det gemte katalog er som forventet')
-PY
+source "$source/kuz/window/tests/kuz_e2e_common.sh"
+kuz_e2e_run "$kuz" "$source" "$work" "$script" "$shot"
+kuz_e2e_compare "$work/demo.pkt" "$expected"
 # Independently of the expected file: every point and text of the source moved exactly
 # 10 m west and 20 m south (records 6 and 10 and 12: north, then east).
 python3 - "$source/data/demo/demo.pkt" "$work/demo.pkt" <<'PY'
