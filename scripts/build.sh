@@ -33,6 +33,11 @@ export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 # default 5 GB, which evicted objects between two runs.
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-12G}"
 jobs="${ZOV_JOBS:-$(nproc)}"
+# The scripts build without debug information (-O2 as RelWithDebInfo, no -g): it took a
+# third of the compile time and most of the build tree, and a test failure is read from its
+# message. Build with -DCMAKE_BUILD_TYPE=Debug to step through the code.
 cmake -S "$top" -B "$builddir" -G Ninja -DZOV_SANITIZE="$sanitize" -DZOV_WERROR=ON \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+    -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DZOV_SHARED_DIR="$top/../shared" >/dev/null
 cmake --build "$builddir" --parallel "$jobs" "${targets[@]}"
