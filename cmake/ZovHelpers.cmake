@@ -25,6 +25,15 @@ function(zov_warnings target)
     endif()
     if(ZOV_WERROR)
         target_compile_options(${target} PRIVATE -Werror -Wno-error=deprecated-declarations)
+        # GCC 12's flow warnings fire inside the standard library's own inlined code
+        # depending on what the optimiser sees (the length of a string constant was enough
+        # to set off array-bounds in a test, so a clone in a longer folder stopped building):
+        # they stay warnings there, never errors.
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+            target_compile_options(${target} PRIVATE -Wno-error=array-bounds
+                -Wno-error=stringop-overflow -Wno-error=stringop-overread
+                -Wno-error=restrict -Wno-error=maybe-uninitialized)
+        endif()
     endif()
 endfunction()
 
@@ -72,7 +81,62 @@ function(zov_setup_pch)
         target_link_libraries(zov_test_pch PRIVATE GTest::gtest)
         zov_warnings(zov_test_pch)
         target_precompile_headers(zov_test_pch PRIVATE <gtest/gtest.h>)
+        target_compile_options(zov_test_pch PRIVATE ${ZOV_TEST_OPTIMISATION})
+        if(ZOV_BUILD_GUI)
+            # The Qt header once more, at the test code's optimisation: a precompiled header
+            # serves only units compiled with the same -O.
+            set(src "${CMAKE_BINARY_DIR}/zov_qt_test_pch.cpp")
+            file(WRITE "${src}.in" "// Carries the shared precompiled Qt header of the tests.\n")
+            configure_file("${src}.in" "${src}" COPYONLY)
+            add_library(zov_qt_test_pch OBJECT "${src}")
+            target_link_libraries(zov_qt_test_pch PRIVATE Qt6::Widgets)
+            zov_warnings(zov_qt_test_pch)
+            target_compile_options(zov_qt_test_pch PRIVATE ${ZOV_TEST_OPTIMISATION})
+            target_precompile_headers(zov_qt_test_pch PRIVATE ${ZOV_QT_PCH_HEADERS})
+        endif()
     endif()
+endfunction()
+
+# The test code (every target of a tests folder) is compiled without optimisation: it is
+# the bulk of the build's compile time, the optimiser took most of that, and a test's own
+# code runs only briefly. The code under test keeps the build's optimisation; so do the
+# benchmarks. A test source whose own reference computation is heavy (dense algebra) is
+# optimised anyway (zov_dense_reference_sources).
+set(ZOV_TEST_OPTIMISATION -O0)
+
+function(zov_collect_test_targets dir out)
+    set(found "")
+    get_directory_property(targets DIRECTORY "${dir}" BUILDSYSTEM_TARGETS)
+    if(dir MATCHES "/tests(/|$)")
+        foreach(t IN LISTS targets)
+            get_target_property(kind ${t} TYPE)
+            if(kind MATCHES "EXECUTABLE|LIBRARY")
+                list(APPEND found ${t})
+            endif()
+        endforeach()
+    endif()
+    get_directory_property(subdirs DIRECTORY "${dir}" SUBDIRECTORIES)
+    foreach(sub IN LISTS subdirs)
+        zov_collect_test_targets("${sub}" more)
+        list(APPEND found ${more})
+    endforeach()
+    set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# After every folder: the test targets get the test code's optimisation, and those that
+# share the Qt header take its copy at that optimisation.
+function(zov_set_test_optimisation)
+    if(NOT ZOV_BUILD_TESTS)
+        return()
+    endif()
+    zov_collect_test_targets("${CMAKE_SOURCE_DIR}" targets)
+    foreach(t IN LISTS targets)
+        target_compile_options(${t} PRIVATE ${ZOV_TEST_OPTIMISATION})
+        get_target_property(reuse ${t} PRECOMPILE_HEADERS_REUSE_FROM)
+        if(reuse STREQUAL "zov_qt_pch")
+            set_target_properties(${t} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM zov_qt_test_pch)
+        endif()
+    endforeach()
 endfunction()
 
 function(zov_qt_pch target)
@@ -233,7 +297,7 @@ function(zov_add_gtest name)
     zov_warnings(${name})
     # -fPIC as in the header's carrier (an executable would get -fPIE, which GCC refuses to
     # mix with it; the tests that link Qt get -fPIC from Qt anyway).
-    target_compile_options(${name} PRIVATE -fPIC)
+    target_compile_options(${name} PRIVATE -fPIC ${ZOV_TEST_OPTIMISATION})
     target_precompile_headers(${name} REUSE_FROM zov_test_pch)
     # With the precompiled header GCC 12 inlines std::string's append differently and
     # reports out-of-bounds copies inside it (`std::string(dir) + "/name"`) in a dozen
@@ -268,9 +332,14 @@ endfunction()
 # expression add half again to their compile (past 20 s a file); they are the tests' own
 # reference, and the code under test keeps every check.
 function(zov_dense_reference_sources)
+    # Optimised like the code under test (dense algebra unoptimised runs many times slower);
+    # a unit at another -O cannot use the tests' precompiled header.
+    set(options -O2)
     if(ZOV_SANITIZE)
-        set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "-fno-sanitize=alignment,null")
+        set(options -O1 -fno-sanitize=alignment,null)
     endif()
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "${options}"
+        SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # zov_add_qttest(name SOURCES ... [LIBS ...]): a Qt Test program run off screen.
@@ -281,7 +350,8 @@ function(zov_add_qttest name)
     target_link_libraries(${name} PRIVATE ${A_LIBS} Qt6::Test Qt6::Widgets)
     set_target_properties(${name} PROPERTIES AUTOMOC ON RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     zov_warnings(${name})
-    zov_qt_pch(${name})
+    target_compile_options(${name} PRIVATE ${ZOV_TEST_OPTIMISATION})
+    target_precompile_headers(${name} REUSE_FROM zov_qt_test_pch)
     zov_test_environment(env ${name})
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS widget)

@@ -2,6 +2,7 @@
 // bad values reported with the exact line and reading going on, and the defaults of all
 // 226 entries held in one golden dump.
 
+#include "tests/support/program_run.h"
 #include "capture.h"
 #include "complib/parameters.h"
 #include "complib/run_setup.h"
@@ -17,10 +18,7 @@ using namespace zov::platform::literals;
 
 namespace {
 
-std::string sourceDir() {
-    const char* dir = std::getenv("ZOV_SOURCE_DIR");
-    return dir ? dir : ZOV_TEST_SOURCE_DIR;
-}
+std::string sourceDir() { return zov::test_support::sourceDir().string(); }
 
 std::string badLine(int entry, const std::string& buffer) {
     std::string number = std::to_string(entry);

@@ -4,6 +4,7 @@
 // the test and ended by the destructor; the links and the instrument's record live in the
 // caller's temporary folder.
 
+#include "tests/support/program_run.h"
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
@@ -51,7 +52,7 @@ public:
                          const QStringList& extra = {}) {
         stopInstrument();
         QFile::remove(recordFile() + QStringLiteral(".ready"));
-        QStringList args{QStringLiteral(ZOV_FAKE_INSTRUMENT),
+        QStringList args{QString::fromStdString((zov::test_support::sourceDir() / "terminal/tests/fake_instrument.py").string()),
                          QStringLiteral("--port"),
                          instrumentDevice(),
                          QStringLiteral("--mode"),

@@ -43,6 +43,20 @@ inline fs::path buildDir() {
     return fs::read_symlink("/proc/self/exe").parent_path().parent_path();
 }
 
+// The source tree, for the data the tests read: from the environment the tests run in, else
+// from the build tree's cache, which names it. Never compiled in, so that a build tree works
+// wherever the checkout lies.
+inline fs::path sourceDir() {
+    if (const char* dir = std::getenv("ZOV_SOURCE_DIR"); dir && *dir)
+        return fs::path(dir);
+    std::ifstream cache(buildDir() / "CMakeCache.txt");
+    const std::string key = "CMAKE_HOME_DIRECTORY:INTERNAL=";
+    for (std::string line; std::getline(cache, line);)
+        if (line.rfind(key, 0) == 0)
+            return fs::path(line.substr(key.size()));
+    return fs::current_path();
+}
+
 struct ProgramRun {
     bool started = false; // false: the program was not found or could not be run
     int exitCode = -1;    // -1: not started, or ended by a signal

@@ -3,6 +3,7 @@
 // the helpers the tests share: files in and out, the date and time masked, numbers
 // taken from fixed columns, golden files.
 
+#include "tests/support/program_run.h"
 #include <gtest/gtest.h>
 
 #include "platform/cp1252.h"
@@ -83,7 +84,7 @@ inline std::string lineStarting(const std::string& text, const std::string& pref
 
 // Compares with a golden file of the test data; ZOVPROG_UPDATE_GOLDEN=1 rewrites it.
 inline void expectGolden(const std::string& actual, const std::string& name) {
-    const fs::path golden = fs::path(ZOVPROG_TEST_DATA) / name;
+    const fs::path golden = (zov::test_support::sourceDir() / "zovprog/tests/data") / name;
     if (std::getenv("ZOVPROG_UPDATE_GOLDEN")) {
         writeFile(golden, actual);
         return;

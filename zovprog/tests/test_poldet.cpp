@@ -5,6 +5,7 @@
 // instrument height, pairs and markers, sorting, the listing against golden files,
 // and bad input.
 
+#include "tests/support/program_run.h"
 #include "project_fixture.h"
 
 #include <Eigen/Dense>
@@ -737,7 +738,7 @@ TEST_F(PoldetTest, RunsThatComputeLessSayWhyAndCountsAgree) {
 // The demo project as it is shipped: its own field book (the set-ups on FP1001 and
 // FP1003 in demo.pkt) through POLDET with its own parameters gives back its own points.
 TEST_F(PoldetTest, TheDemoProjectsFieldBookGivesBackItsOwnPoints) {
-    const fs::path demo = fs::path(ZOV_TEST_SOURCE_DIR) / "data" / "demo";
+    const fs::path demo = zov::test_support::sourceDir() / "data" / "demo";
     for (const char* name : {"kelu.par", "kelu.adm", "demo.kod", "demo.pkt"})
         fs::copy_file(demo / name, at(name), fs::copy_options::overwrite_existing);
     // The fixed points of the demo; every other point is to be computed.

@@ -3,6 +3,7 @@
 // ZOV_WRITE_DEMO=1 rewrites them. The catalogues agree with them: UTM is north-first, so
 // every point holds its northing first, and every code finds its entry of the code table
 // under the project's code system.
+#include "tests/support/program_run.h"
 #include "base/core/admin_lines.h"
 #include "base/core/code_table.h"
 #include "base/core/program_services.h"
@@ -22,8 +23,7 @@ using namespace zov::base;
 namespace {
 
 std::string demoFolder() {
-    const char* source = std::getenv("ZOV_SOURCE_DIR");
-    return std::string(source && *source ? source : ZOV_TEST_SOURCE_DIR) + "/data/demo";
+    return (zov::test_support::sourceDir() / "data/demo").string();
 }
 
 std::string readBytes(const std::string& path) {

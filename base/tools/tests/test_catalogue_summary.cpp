@@ -1,5 +1,6 @@
 // The catalogue summary counts every line once, names each unreadable line by its
 // number, and finds the points' extent; the demo project must read without a fault.
+#include "tests/support/program_run.h"
 #include "base/tools/catalogue_summary.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ std::string readFile(const std::string& path) {
 } // namespace
 
 TEST(CatalogueSummary, DemoProjectReadsWhole) {
-    const std::string bytes = readFile(std::string(ZOV_TEST_SOURCE_DIR) + "/data/demo/demo.pkt");
+    const std::string bytes = readFile(zov::test_support::sourceDir().string() + "/data/demo/demo.pkt");
     ASSERT_FALSE(bytes.empty());
     const CatalogueSummary s = summarizeCatalogue(bytes);
     EXPECT_EQ(s.lines, 47);
@@ -39,7 +40,7 @@ TEST(CatalogueSummary, DemoProjectReadsWhole) {
 
 TEST(CatalogueSummary, FaultsNamedByLineNumber) {
     const std::string bytes =
-        readFile(std::string(ZOV_TEST_SOURCE_DIR) + "/base/tools/tests/data/bad_lines.pkt");
+        readFile(zov::test_support::sourceDir().string() + "/base/tools/tests/data/bad_lines.pkt");
     const CatalogueSummary s = summarizeCatalogue(bytes);
     EXPECT_EQ(s.lines, 10);
     std::vector<int> unreadable;

@@ -31,9 +31,9 @@ std::string masked(std::string report, const std::string& folder) {
 }
 
 TEST(ZovkatinfoProgram, ReportsMatchTheGoldenOnes) {
-    const std::string here = std::string(ZOV_TEST_SOURCE_DIR) + "/base/tools/tests";
+    const std::string here = zov::test_support::sourceDir().string() + "/base/tools/tests";
     const Case cases[] = {
-        {"demo project", std::string(ZOV_TEST_SOURCE_DIR) + "/data/demo", "DEMO.PKT",
+        {"demo project", zov::test_support::sourceDir().string() + "/data/demo", "DEMO.PKT",
          "zovkatinfo_demo.expected", 0},
         {"unreadable lines", here + "/data", "bad_lines.pkt", "zovkatinfo_bad_lines.expected", 3},
     };

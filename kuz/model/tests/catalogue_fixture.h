@@ -3,6 +3,7 @@
 // writes, and the header mask (the date and time of a save are the only bytes a
 // round trip may change).
 
+#include "tests/support/program_run.h"
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,7 +42,7 @@ inline void writeBytes(const std::string& path, const std::string& bytes) {
 }
 
 inline std::string fixturePath(const std::string& name) {
-    return std::string(KUZ_MODEL_TEST_DATA) + "/" + name;
+    return (zov::test_support::sourceDir() / "kuz/model/tests/data").string() + "/" + name;
 }
 
 // The first header line with its date and time masked.

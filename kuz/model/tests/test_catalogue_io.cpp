@@ -10,6 +10,7 @@
 #include "kuz/model/tests/catalogue_fixture.h"
 #include "kuz/model/tests/scripted_ui.h"
 #include "platform/cp1252.h"
+#include "tests/support/locked_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -362,10 +363,7 @@ TEST_F(CatalogueIoTest, ReadOnlyTargetKeepsTheOldFileAndTheChanges) {
     useFixtureProject(m, "NW");
     ASSERT_TRUE(load(m, path));
     m.dataChanged = true;
-    ::chmod(path.c_str(), 0444);
-    ::chmod(sub.c_str(), 0555);
-    if (::access(sub.c_str(), W_OK) == 0)
-        GTEST_SKIP() << "running with rights that ignore file modes";
+    zov::test_support::LockedFolder locked(sub, {path});
     SaveSession session;
     EXPECT_FALSE(Save_win(m, session, false));
     EXPECT_TRUE(m.dataChanged);
@@ -374,7 +372,6 @@ TEST_F(CatalogueIoTest, ReadOnlyTargetKeepsTheOldFileAndTheChanges) {
         ui.port.texts(UiCallKind::ShowError)[0].rfind("Filen " + path + " kan ikke gemmes !", 0),
         0u);
     EXPECT_EQ(readBytes(path), readBytes(testing::fixturePath("every_record.pkt")));
-    ::chmod(sub.c_str(), 0755);
 }
 
 TEST_F(CatalogueIoTest, FailedSaveAsKeepsNameAndChanges) {

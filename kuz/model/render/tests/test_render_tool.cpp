@@ -26,9 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kEveryRecord = std::string(KUZ_MODEL_TEST_DATA) + "/every_record.pkt";
-const std::string kDemo = std::string(ZOV_TEST_SOURCE_DIR) + "/data/demo/demo_stor.pkt";
-const std::string kDemoCodes = std::string(ZOV_TEST_SOURCE_DIR) + "/data/demo/demo.kod";
+const std::string kEveryRecord = (zov::test_support::sourceDir() / "kuz/model/tests/data").string() + "/every_record.pkt";
+const std::string kDemo = zov::test_support::sourceDir().string() + "/data/demo/demo_stor.pkt";
+const std::string kDemoCodes = zov::test_support::sourceDir().string() + "/data/demo/demo.kod";
 
 struct ToolPicture {
     test_support::ProgramRun run;
