@@ -30,7 +30,8 @@ inline bool haveOpenpyxl() {
 inline ReadCells readXlsx(const std::string& path, bool& ok) {
     ReadCells cells;
     const auto run = test_support::runProgram(
-        {"/usr/bin/python3", (zov::test_support::sourceDir() / "companions/tests/read_xlsx.py").string(), path});
+        {"/usr/bin/python3",
+         (zov::test_support::sourceDir() / "companions/tests/read_xlsx.py").string(), path});
     ok = run.started && run.exitCode == 0;
     std::istringstream in(run.out);
     std::string line;

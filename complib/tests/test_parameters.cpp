@@ -2,11 +2,11 @@
 // bad values reported with the exact line and reading going on, and the defaults of all
 // 226 entries held in one golden dump.
 
-#include "tests/support/program_run.h"
 #include "capture.h"
 #include "complib/parameters.h"
 #include "complib/run_setup.h"
 #include "platform/cp1252.h"
+#include "tests/support/program_run.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,9 @@ using namespace zov::platform::literals;
 
 namespace {
 
-std::string sourceDir() { return zov::test_support::sourceDir().string(); }
+std::string sourceDir() {
+    return zov::test_support::sourceDir().string();
+}
 
 std::string badLine(int entry, const std::string& buffer) {
     std::string number = std::to_string(entry);

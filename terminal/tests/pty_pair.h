@@ -52,13 +52,15 @@ public:
                          const QStringList& extra = {}) {
         stopInstrument();
         QFile::remove(recordFile() + QStringLiteral(".ready"));
-        QStringList args{QString::fromStdString((zov::test_support::sourceDir() / "terminal/tests/fake_instrument.py").string()),
-                         QStringLiteral("--port"),
-                         instrumentDevice(),
-                         QStringLiteral("--mode"),
-                         mode,
-                         QStringLiteral("--out"),
-                         recordFile()};
+        QStringList args{
+            QString::fromStdString(
+                (zov::test_support::sourceDir() / "terminal/tests/fake_instrument.py").string()),
+            QStringLiteral("--port"),
+            instrumentDevice(),
+            QStringLiteral("--mode"),
+            mode,
+            QStringLiteral("--out"),
+            recordFile()};
         if (!linesFile.isEmpty())
             args << QStringLiteral("--lines") << linesFile;
         if (wireBaud > 0)

@@ -5,8 +5,8 @@
 // instrument height, pairs and markers, sorting, the listing against golden files,
 // and bad input.
 
-#include "tests/support/program_run.h"
 #include "project_fixture.h"
+#include "tests/support/program_run.h"
 
 #include <Eigen/Dense>
 

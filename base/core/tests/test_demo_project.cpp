@@ -3,7 +3,6 @@
 // ZOV_WRITE_DEMO=1 rewrites them. The catalogues agree with them: UTM is north-first, so
 // every point holds its northing first, and every code finds its entry of the code table
 // under the project's code system.
-#include "tests/support/program_run.h"
 #include "base/core/admin_lines.h"
 #include "base/core/code_table.h"
 #include "base/core/program_services.h"
@@ -11,6 +10,7 @@
 #include "base/core/record_lines.h"
 #include "base/core/text.h"
 #include "base/core/text_file.h"
+#include "tests/support/program_run.h"
 
 #include <gtest/gtest.h>
 

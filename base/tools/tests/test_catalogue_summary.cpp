@@ -1,7 +1,7 @@
 // The catalogue summary counts every line once, names each unreadable line by its
 // number, and finds the points' extent; the demo project must read without a fault.
-#include "tests/support/program_run.h"
 #include "base/tools/catalogue_summary.h"
+#include "tests/support/program_run.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,8 @@ std::string readFile(const std::string& path) {
 } // namespace
 
 TEST(CatalogueSummary, DemoProjectReadsWhole) {
-    const std::string bytes = readFile(zov::test_support::sourceDir().string() + "/data/demo/demo.pkt");
+    const std::string bytes =
+        readFile(zov::test_support::sourceDir().string() + "/data/demo/demo.pkt");
     ASSERT_FALSE(bytes.empty());
     const CatalogueSummary s = summarizeCatalogue(bytes);
     EXPECT_EQ(s.lines, 47);

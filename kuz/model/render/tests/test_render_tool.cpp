@@ -26,7 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kEveryRecord = (zov::test_support::sourceDir() / "kuz/model/tests/data").string() + "/every_record.pkt";
+const std::string kEveryRecord =
+    (zov::test_support::sourceDir() / "kuz/model/tests/data").string() + "/every_record.pkt";
 const std::string kDemo = zov::test_support::sourceDir().string() + "/data/demo/demo_stor.pkt";
 const std::string kDemoCodes = zov::test_support::sourceDir().string() + "/data/demo/demo.kod";
 
