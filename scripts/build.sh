@@ -38,6 +38,6 @@ jobs="${ZOV_JOBS:-$(nproc)}"
 # message. Build with -DCMAKE_BUILD_TYPE=Debug to step through the code.
 cmake -S "$top" -B "$builddir" -G Ninja -DZOV_SANITIZE="$sanitize" -DZOV_WERROR=ON \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-    -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
+    -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DZOV_UNITY_BUILD=ON \
     -DZOV_SHARED_DIR="$top/../shared" >/dev/null
 cmake --build "$builddir" --parallel "$jobs" "${targets[@]}"
