@@ -10,6 +10,7 @@
 #include "platform/ui_port.h"
 #include "viewer3d/core/camera_rules.h"
 #include "viewer3d/ui/about_box.h"
+#include "viewer3d/ui/camera_tab.h"
 #include "viewer3d/ui/main_window.h"
 #include "viewer3d/ui/scene_view.h"
 #include "viewer3d/ui/space_mouse.h"
@@ -221,13 +222,13 @@ private slots:
 
         // A short film of the view: three frames the right size.
         const QString film = project.path() + QStringLiteral("/flyv.avi");
-        QVERIFY(window.startRecording(film));
+        QVERIFY(window.cameraTab().startRecording(film));
         for (int i = 0; i < 3; ++i) {
             window.camera().focalLength += 10;
             window.navigateUpdate();
             QTest::qWait(30);
         }
-        window.stopRecording();
+        window.cameraTab().stopRecording();
         window.close();
         if (QStandardPaths::findExecutable(QStringLiteral("ffprobe")).isEmpty()) {
             if (!qEnvironmentVariableIsEmpty("CI"))
@@ -267,7 +268,7 @@ private slots:
         QCOMPARE(window.geometry().columns, 40);
         // "NE": m3_OriginX = the grid's northing origin minus half a cell.
         QCOMPARE(window.geometry().m3_OriginX, 6224000.0 - 1);
-        QVERIFY(window.zSnap()->isChecked());
+        QVERIFY(window.cameraTab().zSnap()->isChecked());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QImage frame = frameOf(window.view());
@@ -281,9 +282,9 @@ private slots:
         // Z-lock over the grid (off the grid there is no terrain to keep above).
         window.camera().eye = {window.camera().target.x - 5, 60, window.camera().target.z};
         window.navigateUpdate();
-        window.zLock()->click();
-        QVERIFY(window.zLock()->isChecked());
-        const double offset = window.zLockOffset();
+        window.cameraTab().zLock()->click();
+        QVERIFY(window.cameraTab().zLock()->isChecked());
+        const double offset = window.cameraTab().zLockOffset();
         QVERIFY(offset > 0);
         for (int i = 0; i < 5; ++i)
             moveForward(window.camera(), 1);
@@ -294,7 +295,7 @@ private slots:
         // Three eye points, then a close that is cancelled and one that is not.
         port.answerConfirm(zov::platform::ConfirmAnswer::Cancel);
         window.findChild<QPushButton*>(QStringLiteral("addEyePoint"))->click();
-        QCOMPARE(int(window.eyePoints().size()), 1);
+        QCOMPARE(int(window.cameraTab().eyePoints().size()), 1);
         window.close();
         QVERIFY(window.isVisible());
         port.answerConfirm(zov::platform::ConfirmAnswer::Yes);
