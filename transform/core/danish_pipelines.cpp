@@ -4,18 +4,11 @@ namespace zov::transform {
 
 namespace {
 
-// The polynomials' declared ranges (origin plus and minus the u and v ranges of the .pol
-// files), turned from UTM32 into geographic degrees and rounded outward to 0.05 degrees.
-constexpr GeographicArea kDenmarkWest{true, 6.8, 13.4, 53.9, 57.85};   // DK_general.pol TC32_L
-constexpr GeographicArea kBornholm{true, 13.2, 17.0, 54.1, 56.3};      // DK_bornholm.pol
-constexpr GeographicArea kJutland{true, 5.6, 13.5, 53.75, 58.25};      // DK_jutland.pol
-constexpr GeographicArea kZealand{true, 9.25, 14.4, 54.2, 56.5};       // DK_zealand.pol
-constexpr GeographicArea kGeneralStaff{true, 4.9, 13.2, 54.05, 57.9};  // DK_general.pol GS
-constexpr GeographicArea kStoreBaelt{true, 10.5, 11.25, 55.25, 55.41}; // DK_bridges.pol
-constexpr GeographicArea kOresund{true, 12.05, 12.85, 55.6, 55.8};     // DK_bridges.pol S34S
+const GeographicArea& kDenmarkWest = danishArea(DanishArea::DenmarkWest);
+const GeographicArea& kBornholm = danishArea(DanishArea::BornholmEd50);
 constexpr GeographicArea kEverywhere{};
 
-Region region(StepList steps, GeographicArea area = kEverywhere) {
+Region region(StepList steps, const GeographicArea& area = kEverywhere) {
     return {std::move(steps), area};
 }
 
@@ -45,7 +38,7 @@ bool isEtrs89(Datum datum) {
 // Systems whose datum is fixed: they take no datum but their own, which may also be named
 // (ETRS89 for the ETRS89 projections, ED50 for the bridge systems defined on it).
 SystemDefinition fixedDatum(const SystemLabel& label, Datum own, StepList list, bool changesHeight,
-                            GeographicArea area = kEverywhere) {
+                            const GeographicArea& area = kEverywhere) {
     SystemDefinition d;
     const bool datumFits =
         label.datum == Datum::Unnamed || (own != Datum::Unnamed && label.datum == own);
@@ -113,21 +106,21 @@ SystemDefinition systemDefinition(const SystemLabel& label) {
     case S::StorstromBridge:
         return fixedDatum(label, Datum::Etrs89, init("SSBKP"), false);
     case S::S34J:
-        return fixedDatum(label, Datum::Unnamed, init("S34J"), true, kJutland);
+        return fixedDatum(label, Datum::Unnamed, init("S34J"), true, danishArea(DanishArea::Jutland));
     case S::S34S:
-        return fixedDatum(label, Datum::Unnamed, init("S34S"), true, kZealand);
+        return fixedDatum(label, Datum::Unnamed, init("S34S"), true, danishArea(DanishArea::Zealand));
     case S::S45B:
-        return fixedDatum(label, Datum::Unnamed, init("S45B"), true, kBornholm);
+        return fixedDatum(label, Datum::Unnamed, init("S45B"), true, danishArea(DanishArea::S45B));
     case S::StoreBaelt:
-        return fixedDatum(label, Datum::Ed50, init("SB"), true, kStoreBaelt);
+        return fixedDatum(label, Datum::Ed50, init("SB"), true, kDenmarkWest);
     case S::OresundBridge:
-        return fixedDatum(label, Datum::Ed50, init("DKS"), true, kOresund);
+        return fixedDatum(label, Datum::Ed50, init("DKS"), true, danishArea(DanishArea::Zealand));
     case S::GeneralStaff:
-        return fixedDatum(label, Datum::Unnamed, init("GS"), true, kGeneralStaff);
+        return fixedDatum(label, Datum::Unnamed, init("GS"), true, danishArea(DanishArea::GeneralStaff));
     case S::GeneralStaffBornholm:
-        return fixedDatum(label, Datum::Unnamed, init("GSB"), true, kBornholm);
+        return fixedDatum(label, Datum::Unnamed, init("GSB"), true, danishArea(DanishArea::Gsb));
     case S::CopenhagenMunicipality:
-        return fixedDatum(label, Datum::Unnamed, init("KK"), true, kZealand);
+        return fixedDatum(label, Datum::Unnamed, init("KK"), true, danishArea(DanishArea::Copenhagen));
     }
     return d;
 }
@@ -283,6 +276,9 @@ PairPipelines pairPipelines(const SystemLabel& from, const SystemLabel& to) {
 
     for (const Region& fromRegion : fromDefinition.regions) {
         result.fromHalves.push_back(pipeline(fromHalf(fromRegion.steps)));
+        std::string back;
+        appendForwardKeepingHeight(back, fromRegion.steps);
+        result.fromReturns.push_back(pipeline(back));
         result.fromAreas.push_back(fromRegion.area);
         for (const Region& toRegion : toDefinition.regions) {
             std::string steps;
