@@ -21,9 +21,11 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace zov::base;
@@ -85,6 +87,7 @@ private slots:
     void clipboardReadsARecordSixLine();
     void singlePointThroughTheLibrary();
     void fileRunThroughTheLibrary();
+    void largeFileShowsProgressAndStops();
     void numberFieldsTakeCommaAndAreChecked();
     void pictures();
 
@@ -239,7 +242,13 @@ void TestKmsWindow::fileRunThroughTheLibrary() {
     QCOMPARE(window.RegComboBox1->currentText(), input);
     window.RegComboBox2->setCurrentText(m_dir->path() + QStringLiteral("/ud.pkt"));
     window.Button1Click();
-    QCOMPARE(m_fake.texts(UiCallKind::ShowInfo), std::vector<std::string>{"Slut..."});
+    // The counts of the run, and then "Slut...".
+    const std::string output = (m_dir->path() + QStringLiteral("/ud.pkt")).toStdString();
+    QCOMPARE(m_fake.texts(UiCallKind::ShowInfo),
+             std::vector<std::string>{
+                 "2 punkter og 0 tekster transformeret til " + output +
+                 "\n1 med transformationsfejl (markeret \"Transformationsfejl\" i kataloget)"
+                 "\nSlut..."});
     const auto lines = readTextLines((m_dir->path() + QStringLiteral("/ud.pkt")).toStdString());
     QVERIFY(lines.has_value());
     QCOMPARE(lines->size(), 5u + 4u);
@@ -261,6 +270,56 @@ void TestKmsWindow::fileRunThroughTheLibrary() {
     QCOMPARE(m_fake.texts(UiCallKind::ShowError),
              (std::vector<std::string>{"Fra-system ZOV katalog findes ikke",
                                        "Angiv Til-system ZOV katalog"}));
+
+    // The input chosen as the output: refused, the catalogue as it was.
+    m_fake.clear();
+    const auto before = readTextLines(input.toStdString());
+    window.RegComboBox2->setCurrentText(input);
+    window.Button1Click();
+    QCOMPARE(m_fake.texts(UiCallKind::ShowError).size(), 1u);
+    QVERIFY(m_fake.texts(UiCallKind::ShowError)[0].rfind(
+                "Output-kataloget er det samme som input-kataloget: ", 0) == 0);
+    QCOMPARE(readTextLines(input.toStdString()), before);
+    QVERIFY(m_fake.texts(UiCallKind::ShowInfo).empty());
+    window.close();
+}
+
+void TestKmsWindow::largeFileShowsProgressAndStops() {
+    writeProject(m_dir->path(),
+                 {{242, "utm32"}, {243, "s34j"}, {244, "euref89"}, {245, "_"}, {247, "_"}});
+    const QString input = m_dir->path() + QStringLiteral("/stor.pkt");
+    std::vector<std::string> lines;
+    for (int i = 0; i < 400000; ++i)
+        lines.push_back(" 6 " + std::to_string(i) + " K 6300000.000 530000.000 10.0");
+    QVERIFY(writeTextLines(input.toStdString(), lines));
+    const QString output = m_dir->path() + QStringLiteral("/ud.pkt");
+    QVERIFY(writeTextLines(output.toStdString(), {" 8 tidligere resultat"}));
+    TKMSFrm window;
+    QVERIFY(window.startUp({m_dir->path(), input}, false));
+    window.show();
+    window.RegComboBox2->setCurrentText(output);
+    // While the run goes on, the window answers: its progress window is shown, pictured and
+    // stopped.
+    bool seen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QProgressDialog*>(w); dialog && dialog->isVisible()) {
+                if (seen || dialog->value() <= 0)
+                    return;
+                seen = true;
+                snap(dialog, QStringLiteral("progress"));
+                dialog->cancel();
+            }
+    });
+    poll.start(20);
+    window.Button1Click();
+    poll.stop();
+    QVERIFY(seen);
+    QCOMPARE(m_fake.texts(UiCallKind::ShowError),
+             std::vector<std::string>{"Afbrudt. Intet er skrevet i " + output.toStdString()});
+    QCOMPARE(readTextLines(output.toStdString()),
+             std::optional<std::vector<std::string>>({" 8 tidligere resultat"}));
     window.close();
 }
 
