@@ -161,18 +161,29 @@ void appendInverse(std::string& out, const StepList& list) {
         append(out, {it->definition, !it->inverse});
 }
 
-void appendInverseKeepingHeight(std::string& out, const StepList& list) {
+// A plane position must not depend on the height number that comes with it (a DVR90 height,
+// or none at all) and must come back to where it was: where the height is only carried, the
+// ED50-based steps run at a fixed height, 0 on ETRS89 and the ED50 ellipsoid's -35 m under
+// Denmark (-33 to -38 m; the 3 m left move a position by less than 0.1 mm).
+constexpr const char* kEtrs89Nominal = " step proj=set v_3=0";
+constexpr const char* kEd50Nominal = " step proj=set v_3=-35";
+
+void appendInverseKeepingHeight(std::string& out, const StepList& list, bool changesHeight) {
     if (list.empty())
         return;
     out += " step proj=push v_3";
+    if (changesHeight)
+        out += kEd50Nominal;
     appendInverse(out, list);
     out += " step proj=pop v_3";
 }
 
-void appendForwardKeepingHeight(std::string& out, const StepList& list) {
+void appendForwardKeepingHeight(std::string& out, const StepList& list, bool changesHeight) {
     if (list.empty())
         return;
     out += " step proj=push v_3";
+    if (changesHeight)
+        out += kEtrs89Nominal;
     appendForward(out, list);
     out += " step proj=pop v_3";
 }
@@ -252,7 +263,7 @@ PairPipelines pairPipelines(const SystemLabel& from, const SystemLabel& to) {
     const auto fromHalf = [&](const StepList& steps) {
         std::string p;
         if (keepHeight || !fromGrid.empty())
-            appendInverseKeepingHeight(p, steps);
+            appendInverseKeepingHeight(p, steps, fromDefinition.changesEllipsoidalHeight);
         else
             appendInverse(p, steps);
         if (!fromGrid.empty())
@@ -265,7 +276,7 @@ PairPipelines pairPipelines(const SystemLabel& from, const SystemLabel& to) {
         if (!toGrid.empty())
             p += " step proj=vgridshift grids=" + toGrid;
         if (keepHeight || !toGrid.empty())
-            appendForwardKeepingHeight(p, steps);
+            appendForwardKeepingHeight(p, steps, toDefinition.changesEllipsoidalHeight);
         else
             appendForward(p, steps);
         return p;
@@ -277,14 +288,18 @@ PairPipelines pairPipelines(const SystemLabel& from, const SystemLabel& to) {
     for (const Region& fromRegion : fromDefinition.regions) {
         result.fromHalves.push_back(pipeline(fromHalf(fromRegion.steps)));
         std::string back;
-        appendForwardKeepingHeight(back, fromRegion.steps);
+        appendForwardKeepingHeight(back, fromRegion.steps, fromDefinition.changesEllipsoidalHeight);
         result.fromReturns.push_back(pipeline(back));
         result.fromAreas.push_back(fromRegion.area);
         for (const Region& toRegion : toDefinition.regions) {
             std::string steps;
             if (keepHeight) {
                 // One push and pop around both halves.
+                if (fromDefinition.changesEllipsoidalHeight && !fromRegion.steps.empty())
+                    steps += kEd50Nominal;
                 appendInverse(steps, fromRegion.steps);
+                if (toDefinition.changesEllipsoidalHeight && !toRegion.steps.empty())
+                    steps += kEtrs89Nominal;
                 appendForward(steps, toRegion.steps);
                 if (!steps.empty())
                     steps = " step proj=push v_3" + steps + " step proj=pop v_3";

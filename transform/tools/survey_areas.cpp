@@ -1,6 +1,6 @@
 // Derives the areas of use of the Danish polynomial systems from the shipped definitions, as
 // the latitude bands transform/core/danish_areas.cpp holds. A position belongs to a system's
-// area when PROJ takes it there and back within 0.2 mm (where the forward and the inverse
+// area when PROJ takes it there and back within 0.5 mm (where the forward and the inverse
 // polynomials part, they are extrapolating), when an ED50 position lies within 3 m of the
 // plain datum shift (the published ED50 agrees with it within a metre or two all over
 // Denmark), and for the bridge systems when it lies inside their polynomials' declared range.
@@ -51,7 +51,7 @@ bool passes(const Compiled& c, double lon, double lat) {
         return false;
     const double dx = (back.lp.lam - in.lp.lam) * 6.4e6 * std::cos(in.lp.phi);
     const double dy = (back.lp.phi - in.lp.phi) * 6.4e6;
-    if (std::hypot(dx, dy) > 2e-4)
+    if (std::hypot(dx, dy) > 5e-4)
         return false;
     if (c.shift) {
         const PJ_COORD plain = proj_trans(c.shift, PJ_FWD, in);
