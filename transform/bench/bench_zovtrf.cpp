@@ -174,14 +174,26 @@ std::string catalogueOf(const Points& points, const char* name) {
     return path;
 }
 
-void fileRun(benchmark::State& state, const char* system, const char* to, const Points& points) {
+// What the file run costs beside the transformation: the same catalogue through a stand-in
+// that only copies the coordinates.
+std::int32_t copyOnly(const char*, const char*, double x, double y, double z, double* xo,
+                      double* yo, double* zo) {
+    *xo = x;
+    *yo = y;
+    *zo = z;
+    return 0;
+}
+
+void fileRun(benchmark::State& state, const char* system, const char* to, const Points& points,
+             bool transformed = true) {
     auto& trf = library();
     const std::string input = catalogueOf(points, system);
     zov::transform::KmsFileRun run;
     run.sides = {"utm32", system, "utm32Eeuref89", to, "G"};
     run.inputPath = input;
     run.outputPath = input + ".out";
-    const zov::transform::PointTransform transform = trf.transform;
+    const zov::transform::PointTransform transform =
+        transformed ? zov::transform::PointTransform(trf.transform) : copyOnly;
     std::int64_t peak = 0;
     for (auto _ : state) {
         const std::int64_t before = residentBytes();
@@ -207,11 +219,15 @@ void BM_FileRun_Kp2000S(benchmark::State& s) {
 void BM_FileRun_S34J(benchmark::State& s) {
     fileRun(s, "s34j", "s34jE", jutland());
 }
+void BM_FileRun_WithoutTransformation(benchmark::State& s) {
+    fileRun(s, "s34j", "s34jE", jutland(), false);
+}
 
 } // namespace
 
 BENCHMARK(BM_FileRun_Kp2000S)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FileRun_S34J)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileRun_WithoutTransformation)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Kmstr_Kp2000S)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProjTransGeneric_Kp2000S)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Kmstr_S34J)->Unit(benchmark::kMillisecond);

@@ -14,8 +14,10 @@
 #include "transform/core/kms_systems.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <utility>
@@ -42,7 +44,7 @@ void appendNameField(std::string& out, std::string_view text, int width) {
 
 void appendCoordinate(std::string& out, const KmsSides& sides, double value) {
     if (!isGeographicSystem(sides.toSystem) || isUndefinedReal(value))
-        out.append(formatCoordinate(value));
+        appendReal(out, value, 12, formatDecimals().coordinate);
     else
         out.append(formatGeographicCoordinate(radiansToAngle(value, sides.angleFormat)));
 }
@@ -110,24 +112,27 @@ bool isDashes(std::string_view token) {
 // A comma between two digits: a decimal comma, which the catalogue reads as a separator
 // (6223921,408 would be the two values 6223921 and 408).
 bool hasDecimalComma(std::string_view line) {
-    for (std::size_t i = 1; i + 1 < line.size(); ++i)
-        if (line[i] == ',' && std::isdigit(static_cast<unsigned char>(line[i - 1])) &&
+    for (std::size_t i = line.find(','); i != std::string_view::npos; i = line.find(',', i + 1))
+        if (i > 0 && i + 1 < line.size() && std::isdigit(static_cast<unsigned char>(line[i - 1])) &&
             std::isdigit(static_cast<unsigned char>(line[i + 1])))
             return true;
     return false;
 }
 
-// The fields of a point or text line up to its coordinates (and height), the position after
+// The fields of a point or text line up to its coordinates (and height): the position after
 // them (0-based) and, when one does not read, why.
 struct FieldWalk {
     std::size_t rest = 0; // where the fields after the coordinates (and height) begin
+    double values[3] = {undefinedReal, undefinedReal, undefinedReal};
     std::string problem;
 };
 
-// Walks `skip` tokens (record number, names), then `numbers` reals. A real written as dashes
-// is an undefined value, which is fine for a height (the last of them, which may also be
-// missing, when `lastMayBeMissing`).
-FieldWalk walkFields(std::string_view line, int skip, int numbers, bool lastMayBeMissing) {
+// Walks the text fields (the record number first; a null target is skipped, a field written
+// as dashes of its width reads as blank), then `numbers` reals. A real written as dashes is an
+// undefined value, which is fine for a height (the last of them, which may also be missing,
+// when `lastMayBeMissing`).
+FieldWalk walkFields(std::string_view line, std::initializer_list<std::pair<std::string*, int>> texts,
+                     int numbers, bool lastMayBeMissing) {
     FieldWalk walk;
     if (hasDecimalComma(line)) {
         walk.problem = "komma som decimaltegn (brug punktum)";
@@ -135,64 +140,75 @@ FieldWalk walkFields(std::string_view line, int skip, int numbers, bool lastMayB
     }
     int pos = 1, status = tokenFound;
     std::string token;
-    for (int i = 0; i < skip; ++i)
-        nextTokenInto(line, pos, status, token);
+    for (const auto& [target, width] : texts) {
+        std::string& field = target ? *target : token;
+        nextTokenInto(line, pos, status, field);
+        if (static_cast<int>(field.size()) == width && isDashes(field))
+            field.clear();
+    }
     const std::string_view names[] = {"1. koordinat", "2. koordinat", "højden"_cp};
     for (int i = 0; i < numbers; ++i) {
         const int before = pos;
-        nextTokenInto(line, pos, status, token);
+        const double value = nextReal(line, pos, status);
         const bool last = i == numbers - 1;
+        if (status == tokenFound) {
+            walk.values[i] = value;
+            continue;
+        }
         if (status == tokenEndOfLine) {
             if (!(last && lastMayBeMissing))
-                walk.problem = std::string(names[std::min(i, 2)]) + " mangler";
+                walk.problem = std::string(names[i]) + " mangler";
             pos = before;
             break;
         }
-        int p = before, s = tokenFound;
-        nextReal(line, p, s);
-        if (s != tokenFound && !(last && lastMayBeMissing && isDashes(token))) {
-            walk.problem = std::string(names[std::min(i, 2)]) + " \"" + token + "\" er ikke et tal";
-            break;
-        }
+        int p = before;
+        nextTokenInto(line, p, status, token);
+        if (!(last && lastMayBeMissing && isDashes(token)))
+            walk.problem = std::string(names[i]) + " \"" + token + "\" er ikke et tal";
+        break;
     }
-    walk.rest = static_cast<std::size_t>(std::max(pos - 1, 0));
-    if (walk.rest > line.size())
-        walk.rest = line.size();
+    walk.rest = std::min(static_cast<std::size_t>(std::max(pos - 1, 0)), line.size());
     return walk;
 }
 
 void transformPointLine(std::string_view line, std::size_t lineNumber, const KmsFileRun& run,
                         const PointTransform& transform, KmsFileResult& result, std::string& out) {
-    PointRecord point;
-    parsePointRecord(line, point);
+    thread_local std::string number, code;
     // Record, number and code, then the two coordinates and the height.
-    const FieldWalk walk = walkFields(line, 3, 3, true);
+    const FieldWalk walk =
+        walkFields(line, {{nullptr, 0}, {&number, pointNumberColumns}, {&code, codeColumns}}, 3,
+                   true);
     Transformed t{kmsUnreadableCoordinates};
-    if (walk.problem.empty())
-        t = transformPosition(run, point.first, point.second, point.height, transform);
-    else
+    std::string origin;
+    if (walk.problem.empty()) {
+        t = transformPosition(run, walk.values[0], walk.values[1], walk.values[2], transform);
+    } else {
         addProblem(result, lineNumber, walk.problem);
+        PointRecord point;
+        parsePointRecord(line, point);
+        origin = trimBlanks(point.origin);
+    }
     ++result.points;
     if (t.status != 0) {
         ++result.failed;
         appendErrorLine(out, t.status);
     }
     out.append(" 6 ");
-    appendNameField(out, point.number, 12);
+    appendNameField(out, number, pointNumberColumns);
     out.push_back(' ');
-    appendNameField(out, point.code, 10);
+    appendNameField(out, code, codeColumns);
     out.push_back(' ');
     appendCoordinate(out, run.sides, t.first);
     out.append("  ");
     appendCoordinate(out, run.sides, t.second);
     out.append("  ");
-    out.append(formatHeight(t.height));
+    appendReal(out, t.height, 12, formatDecimals().height);
     // Origin, rotation, group and whatever else the record holds, as they stand.
     if (walk.problem.empty())
         out.append(line.substr(walk.rest));
-    else if (!trimBlanks(point.origin).empty()) {
+    else if (!origin.empty()) {
         out.append("  ");
-        out.append(trimBlanks(point.origin));
+        out.append(origin);
     }
     out.append("\r\n");
 }
@@ -204,7 +220,9 @@ void transformTextLine(std::string_view line, std::size_t lineNumber, int type,
     const bool readable = parseTextRecord(line, text);
     const bool withHeight = type == recordTextWithHeight;
     // Record and code, then the coordinates (and the height of a record 12).
-    const FieldWalk walk = walkFields(line, 2, withHeight ? 3 : 2, false);
+    std::string code;
+    const FieldWalk walk =
+        walkFields(line, {{nullptr, 0}, {&code, codeColumns}}, withHeight ? 3 : 2, false);
     std::string problem = walk.problem;
     if (problem.empty() && !readable)
         problem = "teksten kan ikke læses"_cp;
@@ -352,9 +370,17 @@ private:
         return true;
     }
     std::size_t findLineEnd() {
-        for (std::size_t i = m_scan > m_start ? m_scan : m_start; i < m_buffer.size(); ++i)
-            if (m_buffer[i] == '\n' || m_buffer[i] == '\r')
-                return i;
+        const std::size_t from = m_scan > m_start ? m_scan : m_start;
+        const char* begin = m_buffer.data() + from;
+        const std::size_t length = m_buffer.size() - from;
+        const void* lf = std::memchr(begin, '\n', length);
+        const std::size_t upToLf =
+            lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - begin) : length;
+        // A CR before it ends the line first (CRLF, or a file of CR line ends).
+        if (const void* cr = std::memchr(begin, '\r', upToLf))
+            return from + static_cast<std::size_t>(static_cast<const char*>(cr) - begin);
+        if (lf)
+            return from + upToLf;
         m_scan = m_buffer.size();
         return std::string::npos;
     }
