@@ -19,6 +19,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
@@ -84,6 +85,7 @@ private slots:
     void selectionsRestoredAndWrittenAtClose();
     void unknownSavedSystemLeavesNoSelection();
     void missingLibraryEndsTheStartUp();
+    void demoProjectStartsWithTheShippedGeoid();
     void clipboardReadsARecordSixLine();
     void singlePointThroughTheLibrary();
     void fileRunThroughTheLibrary();
@@ -227,6 +229,20 @@ void TestKmsWindow::singlePointThroughTheLibrary() {
     QCOMPARE(m_fake.texts(UiCallKind::ShowError).size(), 1u);
     QVERIFY(m_fake.texts(UiCallKind::ShowError)[0].rfind(" Transformationsfejl: ", 0) == 0);
     QVERIFY(window.Edit[11]->text().isEmpty());
+    window.close();
+}
+
+void TestKmsWindow::demoProjectStartsWithTheShippedGeoid() {
+    // The demo's parameter files as shipped: its geoid folder is the installation's proj
+    // folder (dvr90.gtx), so the start-up shows no message about it.
+    const QString demo = qEnvironmentVariable("ZOV_SOURCE_DIR") + QStringLiteral("/data/demo");
+    for (const QString& name : {QStringLiteral("kelu.par"), QStringLiteral("kelu.adm")})
+        QVERIFY(QFile::copy(demo + QStringLiteral("/") + name,
+                            m_dir->path() + QStringLiteral("/") + name));
+    TKMSFrm window;
+    QVERIFY(window.startUp({m_dir->path()}, false));
+    QCOMPARE(m_fake.texts(UiCallKind::ShowError), std::vector<std::string>{});
+    QCOMPARE(window.Edit[4]->text(), QStringLiteral("proj\\dvr90.gtx"));
     window.close();
 }
 
