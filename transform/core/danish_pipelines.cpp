@@ -106,9 +106,11 @@ SystemDefinition systemDefinition(const SystemLabel& label) {
     case S::StorstromBridge:
         return fixedDatum(label, Datum::Etrs89, init("SSBKP"), false);
     case S::S34J:
-        return fixedDatum(label, Datum::Unnamed, init("S34J"), true, danishArea(DanishArea::Jutland));
+        return fixedDatum(label, Datum::Unnamed, init("S34J"), true,
+                          danishArea(DanishArea::Jutland));
     case S::S34S:
-        return fixedDatum(label, Datum::Unnamed, init("S34S"), true, danishArea(DanishArea::Zealand));
+        return fixedDatum(label, Datum::Unnamed, init("S34S"), true,
+                          danishArea(DanishArea::Zealand));
     case S::S45B:
         return fixedDatum(label, Datum::Unnamed, init("S45B"), true, danishArea(DanishArea::S45B));
     case S::StoreBaelt:
@@ -116,11 +118,13 @@ SystemDefinition systemDefinition(const SystemLabel& label) {
     case S::OresundBridge:
         return fixedDatum(label, Datum::Ed50, init("DKS"), true, danishArea(DanishArea::Zealand));
     case S::GeneralStaff:
-        return fixedDatum(label, Datum::Unnamed, init("GS"), true, danishArea(DanishArea::GeneralStaff));
+        return fixedDatum(label, Datum::Unnamed, init("GS"), true,
+                          danishArea(DanishArea::GeneralStaff));
     case S::GeneralStaffBornholm:
         return fixedDatum(label, Datum::Unnamed, init("GSB"), true, danishArea(DanishArea::Gsb));
     case S::CopenhagenMunicipality:
-        return fixedDatum(label, Datum::Unnamed, init("KK"), true, danishArea(DanishArea::Copenhagen));
+        return fixedDatum(label, Datum::Unnamed, init("KK"), true,
+                          danishArea(DanishArea::Copenhagen));
     }
     return d;
 }

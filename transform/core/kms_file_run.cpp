@@ -131,8 +131,9 @@ struct FieldWalk {
 // as dashes of its width reads as blank), then `numbers` reals. A real written as dashes is an
 // undefined value, which is fine for a height (the last of them, which may also be missing,
 // when `lastMayBeMissing`).
-FieldWalk walkFields(std::string_view line, std::initializer_list<std::pair<std::string*, int>> texts,
-                     int numbers, bool lastMayBeMissing) {
+FieldWalk walkFields(std::string_view line,
+                     std::initializer_list<std::pair<std::string*, int>> texts, int numbers,
+                     bool lastMayBeMissing) {
     FieldWalk walk;
     if (hasDecimalComma(line)) {
         walk.problem = "komma som decimaltegn (brug punktum)";
@@ -175,9 +176,8 @@ void transformPointLine(std::string_view line, std::size_t lineNumber, const Kms
                         const PointTransform& transform, KmsFileResult& result, std::string& out) {
     thread_local std::string number, code;
     // Record, number and code, then the two coordinates and the height.
-    const FieldWalk walk =
-        walkFields(line, {{nullptr, 0}, {&number, pointNumberColumns}, {&code, codeColumns}}, 3,
-                   true);
+    const FieldWalk walk = walkFields(
+        line, {{nullptr, 0}, {&number, pointNumberColumns}, {&code, codeColumns}}, 3, true);
     Transformed t{kmsUnreadableCoordinates};
     std::string origin;
     if (walk.problem.empty()) {
@@ -342,8 +342,7 @@ public:
             if (end != std::string::npos) {
                 line = std::string_view(m_buffer).substr(m_start, end - m_start);
                 m_start = end + 1;
-                if (m_buffer[end] == '\r' && m_start < m_buffer.size() &&
-                    m_buffer[m_start] == '\n')
+                if (m_buffer[end] == '\r' && m_start < m_buffer.size() && m_buffer[m_start] == '\n')
                     ++m_start;
                 else if (m_buffer[end] == '\r' && m_start == m_buffer.size() && !m_eof) {
                     m_pendingCr = true;
@@ -533,7 +532,8 @@ std::vector<std::string> kmsFileResultText(const KmsFileRun& run, const KmsFileR
     case Outcome::InputUnreadable:
         return {cannotOpenText(run.inputPath)};
     case Outcome::InputNotText:
-        return {"Filen " + input + std::string(" er ikke et punktkatalog (binære data i linie "_cp) +
+        return {"Filen " + input +
+                    std::string(" er ikke et punktkatalog (binære data i linie "_cp) +
                     std::to_string(result.notTextLine) + ")",
                 "Intet er skrevet i " + output};
     case Outcome::OutputFailed:
@@ -543,9 +543,9 @@ std::vector<std::string> kmsFileResultText(const KmsFileRun& run, const KmsFileR
     case Outcome::Done:
         break;
     }
-    std::vector<std::string> text{
-        std::to_string(result.points) + " punkter og " + std::to_string(result.texts) +
-            " tekster transformeret til " + output};
+    std::vector<std::string> text{std::to_string(result.points) + " punkter og " +
+                                  std::to_string(result.texts) + " tekster transformeret til " +
+                                  output};
     if (result.failed > 0)
         text.push_back(std::to_string(result.failed) +
                        " med transformationsfejl (markeret \"Transformationsfejl\" i kataloget)");

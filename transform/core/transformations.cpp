@@ -82,8 +82,8 @@ PlaneBox planeBox(CoordinateSystem system) {
     // The bridge systems' polynomials declare their range in the system's own coordinates
     // (origin plus and minus 23 312 m east and 8 581 m north), and were fitted within it.
     case S::StoreBaelt:
-        return {true, 494690.026817276 - 23312, 494690.026817276 + 23312,
-                6133421.13183056 - 8581, 6133421.13183056 + 8581};
+        return {true, 494690.026817276 - 23312, 494690.026817276 + 23312, 6133421.13183056 - 8581,
+                6133421.13183056 + 8581};
     case S::OresundBridge:
         return {true, 103637.116675 - 23312, 103637.116675 + 23312, 280128.241398 - 8581,
                 280128.241398 + 8581};

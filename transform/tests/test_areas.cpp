@@ -48,7 +48,8 @@ protected:
     }
     static Result run(const std::string& from, const std::string& to, double x, double y) {
         Result r;
-        r.status = transformLibrary().transform(from.c_str(), to.c_str(), x, y, 0, &r.x, &r.y, &r.z);
+        r.status =
+            transformLibrary().transform(from.c_str(), to.c_str(), x, y, 0, &r.x, &r.y, &r.z);
         return r;
     }
     static Result fromGeo(const std::string& to, const Position& p) {
@@ -147,8 +148,7 @@ TEST_F(DanishAreas, EveryRouteToASystemGivesTheSameAnswer) {
         const Result utm = fromGeo("utm32Eeuref89", p);
         ASSERT_EQ(utm.status, 0);
         for (const char* system : {"s34j_", "s34s_", "gs_", "sb_", "dks_", "utm32_ed50"})
-            EXPECT_EQ(run("utm32Eeuref89", system, utm.x, utm.y).status,
-                      fromGeo(system, p).status)
+            EXPECT_EQ(run("utm32Eeuref89", system, utm.x, utm.y).status, fromGeo(system, p).status)
                 << system << " " << p.lon << " " << p.lat;
     }
 }

@@ -359,7 +359,8 @@ TEST(KmsFileRun, EveryRecordComesThroughInTheOneTargetSystem) {
     KmsFileResult counts;
     const std::vector<std::string> input{
         " 8 V1==>  6223880.000   575220.000  6224180.000   574880.000",
-        "10 VEJTXT      6224140.000   575040.000 192   300  1 \xC5" "byh\xF8j Ringvej",
+        "10 VEJTXT      6224140.000   575040.000 192   300  1 \xC5"
+        "byh\xF8j Ringvej",
         "12 KOTE        6224151.664   575160.077       44.206   0   100  1 44.21",
         " 6 B7           BR\xD8ND        6224012.310    575101.220       34.709 ---------- 150 5",
     };
@@ -369,17 +370,19 @@ TEST(KmsFileRun, EveryRecordComesThroughInTheOneTargetSystem) {
     EXPECT_EQ(counts.views, 1);
     // Each position is where the single-point run puts it (the same library call), in degrees.
     const auto degrees = [&](double first, double second) {
-        const KmsPointResult r = kmsTransformPoint(run.sides, {"1", "K", first, second, 0}, transform);
+        const KmsPointResult r =
+            kmsTransformPoint(run.sides, {"1", "K", first, second, 0}, transform);
         EXPECT_EQ(r.status, 0);
         return std::pair{zov::base::formatGeographicCoordinate(radiansToAngle(r.first, "G")),
                          zov::base::formatGeographicCoordinate(radiansToAngle(r.second, "G"))};
     };
     const auto [textLat, textLon] = degrees(6224140.000, 575040.000);
     EXPECT_EQ(out[1], "10 VEJTXT     " + textLat + " " + textLon +
-                          " 192   300  1 \xC5" "byh\xF8j Ringvej");
+                          " 192   300  1 \xC5"
+                          "byh\xF8j Ringvej");
     const auto [koteLat, koteLon] = degrees(6224151.664, 575160.077);
-    EXPECT_EQ(out[2], "12 KOTE       " + koteLat + " " + koteLon +
-                          "       44.206   0   100  1 44.21");
+    EXPECT_EQ(out[2],
+              "12 KOTE       " + koteLat + " " + koteLon + "       44.206   0   100  1 44.21");
     // The point keeps its origin, rotation and group.
     const auto [pointLat, pointLon] = degrees(6224012.310, 575101.220);
     EXPECT_EQ(out[3], " 6 B7           BR\xD8ND      " + pointLat + "  " + pointLon +
@@ -393,8 +396,11 @@ TEST(KmsFileRun, EveryRecordComesThroughInTheOneTargetSystem) {
             lat[0] = std::min(lat[0], r.first), lat[1] = std::max(lat[1], r.first);
             lon[0] = std::min(lon[0], r.second), lon[1] = std::max(lon[1], r.second);
         }
-    const auto g = [](double r) { return zov::base::formatGeographicCoordinate(radiansToAngle(r, "G")); };
-    EXPECT_EQ(out[0], " 8 V1==> " + g(lat[0]) + " " + g(lon[1]) + " " + g(lat[1]) + " " + g(lon[0]));
+    const auto g = [](double r) {
+        return zov::base::formatGeographicCoordinate(radiansToAngle(r, "G"));
+    };
+    EXPECT_EQ(out[0],
+              " 8 V1==> " + g(lat[0]) + " " + g(lon[1]) + " " + g(lat[1]) + " " + g(lon[0]));
     // Degrees with eight decimals, not radians: UTM32 575 km east is 1.2 degrees east of 9.
     EXPECT_NEAR(std::stod(textLat), 56.15, 0.02);
     EXPECT_NEAR(std::stod(textLon), 10.21, 0.02);
@@ -457,7 +463,10 @@ TEST(KmsFileRun, ARunThatCannotDoItsJobLeavesTheEarlierOutputAsItWas) {
         Outcome outcome;
         const char* message; // the start of the first line told the user
     } cases[] = {
-        {"binary input", std::string(" 6 1 K 1 2\r\n\x7f" "ELF\x02\x01\x01\0\0\0", 20),
+        {"binary input",
+         std::string(" 6 1 K 1 2\r\n\x7f"
+                     "ELF\x02\x01\x01\0\0\0",
+                     20),
          sides("utm32", "kp2000s"), false, Outcome::InputNotText, "Filen "},
         {"no systems chosen", " 6 1 K 1 2\r\n", KmsSides{}, false, Outcome::NoSystems,
          "V\xE6lg Fra-system og Til-system"},

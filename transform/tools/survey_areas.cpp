@@ -20,9 +20,9 @@
 namespace {
 
 struct Check {
-    const char* definition;          // ETRS89 geographic into the system
-    const char* shift = nullptr;     // the plain datum shift into the same coordinates
-    double origin[2] = {0, 0};       // a declared range in the system's own coordinates
+    const char* definition;      // ETRS89 geographic into the system
+    const char* shift = nullptr; // the plain datum shift into the same coordinates
+    double origin[2] = {0, 0};   // a declared range in the system's own coordinates
     double range[2] = {0, 0};
 };
 

@@ -40,7 +40,8 @@ KmsFileResult runFileWithProgress(QWidget* parent, const KmsFileRun& run,
     QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
         const std::uint64_t t = total.load();
         if (t > 0)
-            dialog.setValue(static_cast<int>(std::min<std::uint64_t>(done.load() * 1000 / t, 1000)));
+            dialog.setValue(
+                static_cast<int>(std::min<std::uint64_t>(done.load() * 1000 / t, 1000)));
         if (dialog.wasCanceled())
             stop = true;
         if (finished.load())

@@ -207,11 +207,18 @@ TEST_F(DanishDefinitions, AgreeWithCctOnTheDefinitionsRouteThroughEd50) {
         const char* system;
         std::vector<std::pair<double, double>> points; // easting, northing
     } cases[] = {
-        {1, "+init=DK:UTM32_ED50_L", "+init=DK:S34J",
+        {1,
+         "+init=DK:UTM32_ED50_L",
+         "+init=DK:S34J",
          {{535887.734971, 6211357.565339}, {500000, 6100000}, {480000, 6300000}}},
-        {2, "+init=DK:UTM32_ED50_L", "+init=DK:S34S",
+        {2,
+         "+init=DK:UTM32_ED50_L",
+         "+init=DK:S34S",
          {{700000, 6170000}, {650000, 6100000}, {720000, 6200000}}},
-        {3, "+init=DK:UTM33_ED50_B", "+init=DK:S45B", {{495134.215516, 6109645.68068}, {510000, 6120000}}},
+        {3,
+         "+init=DK:UTM33_ED50_B",
+         "+init=DK:S45B",
+         {{495134.215516, 6109645.68068}, {510000, 6120000}}},
     };
     for (const auto& c : cases) {
         const auto geographic = cct(c.ed50, true, c.points);
@@ -220,9 +227,9 @@ TEST_F(DanishDefinitions, AgreeWithCctOnTheDefinitionsRouteThroughEd50) {
         ASSERT_EQ(expected.size(), c.points.size()) << c.pair;
         for (std::size_t i = 0; i < c.points.size(); ++i) {
             double first = 0, second = 0;
-            ASSERT_EQ(convertUtmS34(first, second, c.pair, c.points[i].second, c.points[i].first,
-                                    1),
-                      conversionOk);
+            ASSERT_EQ(
+                convertUtmS34(first, second, c.pair, c.points[i].second, c.points[i].first, 1),
+                conversionOk);
             EXPECT_NEAR(first, expected[i].second, 0.001) << c.pair;
             EXPECT_NEAR(second, expected[i].first, 0.001) << c.pair;
         }
