@@ -273,7 +273,7 @@ void transformViewLine(std::string_view line, std::size_t lineNumber, const KmsF
     for (double& value : v) {
         value = nextReal(line, pos, status);
         if (status != tokenFound) {
-            addProblem(result, lineNumber, "visningen kan ikke læses");
+            addProblem(result, lineNumber, std::string("visningen kan ikke læses"_cp));
             appendLine(out, line);
             return;
         }
@@ -454,6 +454,16 @@ KmsFileResult kmsRunFile(const KmsFileRun& run, const PointTransform& transform,
         result.outcome = KmsFileResult::Outcome::NoSystems;
         return result;
     }
+    // A pair the library cannot serve would give every point the same error: it is told
+    // once instead, before anything is written.
+    double x = 0, y = 0, z = 0;
+    if (const std::int32_t status =
+            transform(run.sides.fromLabel.c_str(), run.sides.toLabel.c_str(), 0, 0, 0, &x, &y, &z);
+        kmsPairNotServed(status)) {
+        result.outcome = KmsFileResult::Outcome::PairNotServed;
+        result.pairStatus = status;
+        return result;
+    }
     if (sameFile(run.inputPath, run.outputPath)) {
         result.outcome = KmsFileResult::Outcome::SameFile;
         return result;
@@ -526,6 +536,11 @@ std::vector<std::string> kmsFileResultText(const KmsFileRun& run, const KmsFileR
     switch (result.outcome) {
     case Outcome::NoSystems:
         return {std::string("Vælg Fra-system og Til-system før start"_cp)};
+    case Outcome::PairNotServed:
+        return {"Transformationen " + run.sides.fromLabel + " --> " + run.sides.toLabel +
+                    std::string(" kan ikke udføres (Transformationsfejl: "_cp) +
+                    std::to_string(result.pairStatus) + ")",
+                std::string("Vælg systemer, datum og højder, der kan kombineres."_cp)};
     case Outcome::SameFile:
         return {std::string("Output-kataloget er det samme som input-kataloget: "_cp) + input,
                 std::string("Vælg et andet output-katalog."_cp)};
@@ -543,14 +558,19 @@ std::vector<std::string> kmsFileResultText(const KmsFileRun& run, const KmsFileR
     case Outcome::Done:
         break;
     }
-    std::vector<std::string> text{std::to_string(result.points) + " punkter og " +
-                                  std::to_string(result.texts) + " tekster transformeret til " +
-                                  output};
+    const auto count = [](std::size_t n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    std::vector<std::string> text{
+        count(static_cast<std::size_t>(result.points), "punkt", "punkter") + " og " +
+        count(static_cast<std::size_t>(result.texts), "tekst", "tekster") + " transformeret til " +
+        output};
     if (result.failed > 0)
         text.push_back(std::to_string(result.failed) +
                        " med transformationsfejl (markeret \"Transformationsfejl\" i kataloget)");
     if (result.problemCount > 0) {
-        text.push_back(std::to_string(result.problemCount) + " linier kunne ikke læses:");
+        text.push_back(count(result.problemCount, "linie", "linier") +
+                       std::string(" kunne ikke læses:"_cp));
         for (const KmsLineProblem& p : result.problems)
             text.push_back("Linie " + std::to_string(p.line) + ": " + p.text);
         if (result.problemCount > result.problems.size())

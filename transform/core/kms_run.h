@@ -41,6 +41,7 @@ struct KmsFileResult {
     enum class Outcome {
         Done,
         NoSystems,       // a from- or to-system not chosen: nothing is read or written
+        PairNotServed,   // the library cannot serve the two labels at all (`pairStatus`)
         SameFile,        // the output is the input: nothing is written
         InputUnreadable, // the input cannot be opened or read
         InputNotText,    // the input holds bytes no catalogue holds (a NUL, control bytes)
@@ -52,6 +53,7 @@ struct KmsFileResult {
     std::vector<KmsLineProblem> problems;
     std::size_t problemCount = 0;
     std::size_t notTextLine = 0; // InputNotText: the first line with such a byte
+    std::int32_t pairStatus = 0; // PairNotServed: the library's status for the pair
     std::string error;           // OutputFailed: the writer's message naming the file
 };
 
@@ -87,6 +89,12 @@ KmsFileResult kmsRunFile(const KmsFileRun& run, const PointTransform& transform,
 // The Danish lines that tell the user how the run went ("367 punkter og 12 tekster
 // transformeret", the lines not read ...).
 std::vector<std::string> kmsFileResultText(const KmsFileRun& run, const KmsFileResult& result);
+
+// The library's statuses that concern a pair of labels, not a point: definitions not found,
+// a label outside the syntax, a combination that cannot be served.
+inline bool kmsPairNotServed(std::int32_t status) {
+    return status >= 1 && status <= 3;
+}
 
 // The status a point gets when its input coordinates cannot be read.
 inline constexpr std::int32_t kmsUnreadableCoordinates = 5;

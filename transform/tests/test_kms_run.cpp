@@ -27,11 +27,14 @@ namespace {
 
 constexpr double kDegree = std::numbers::pi / 180;
 
-// Adds 1 to x and 2 to y, 3 to z; status 7 for the label "bad".
+// Adds 1 to x and 2 to y, 3 to z; status 7 for the label "bad", 2 (a label outside the
+// syntax, as the library answers it) for "ukendt".
 std::int32_t fakeTransform(const char* from, const char*, double x, double y, double z,
                            double* xOut, double* yOut, double* zOut) {
     if (std::string(from) == "bad")
         return 7;
+    if (std::string(from) == "ukendt")
+        return 2;
     *xOut = x + 1;
     *yOut = y + 2;
     *zOut = z + 3;
@@ -433,6 +436,15 @@ TEST(KmsFileRun, LinesThatDoNotReadAreNamedAndNotTransformed) {
         EXPECT_EQ(out[1].find("6100002"), std::string::npos) << out[1];
         EXPECT_EQ(out[1].find("6223923"), std::string::npos) << out[1];
     }
+    // The run's message names them in Windows-1252, with the counts in the singular for one.
+    KmsFileRun named = run;
+    KmsFileResult one;
+    body({cases[0].line}, run, &one);
+    const auto told = kmsFileResultText(named, one);
+    ASSERT_GE(told.size(), 4u);
+    EXPECT_EQ(told[0].rfind("1 punkt og 0 tekster transformeret til ", 0), 0u) << told[0];
+    EXPECT_EQ(told[2], "1 linie kunne ikke l\xE6ses:");
+    EXPECT_EQ(told[3], std::string("Linie 1: ") + cases[0].problem);
     // A height written as dashes is no height, not a fault.
     KmsFileResult counts;
     body({" 6 5 K 6100000.000 500000.000 ---------- GPS"}, run, &counts);
@@ -472,6 +484,8 @@ TEST(KmsFileRun, ARunThatCannotDoItsJobLeavesTheEarlierOutputAsItWas) {
          "V\xE6lg Fra-system og Til-system"},
         {"the output is the input", " 6 1 K 1 2\r\n", sides("utm32", "kp2000s"), true,
          Outcome::SameFile, "Output-kataloget er det samme som input-kataloget"},
+        {"a pair the library cannot serve", " 6 1 K 1 2\r\n", sides("utm32", "kp2000s", "ukendt"),
+         false, Outcome::PairNotServed, "Transformationen ukendt --> b kan ikke udf\xF8res"},
     };
     for (const auto& c : cases) {
         zov::platform::writeFileAtomically(input, c.content);

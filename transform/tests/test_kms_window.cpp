@@ -399,6 +399,24 @@ void TestKmsWindow::pictures() {
     QVERIFY(!missing.startUp({m_dir->path()}, false));
     QVERIFY(user.done());
     window.close();
+
+    // The end of a file run as the user sees it: the counts and a line that did not read.
+    writeProject(m_dir->path(),
+                 {{242, "utm32"}, {243, "s34j"}, {244, "euref89"}, {245, "_"}, {247, "_"}});
+    const QString input = m_dir->path() + QStringLiteral("/ind.pkt");
+    QVERIFY(writeTextLines(input.toStdString(), {" 6 1 K 6300000.000 530000.000 10.0",
+                                                 " 6 2 K 6300010.000 530010.000 3l.4",
+                                                 "10 TXT 6300000.000 530000.000 0 100 1 Vej"}));
+    TKMSFrm files;
+    QVERIFY(files.startUp({m_dir->path(), input}, false));
+    files.RegComboBox2->setCurrentText(m_dir->path() + QStringLiteral("/ud.pkt"));
+    test::User result({[](QWidget* box) {
+        snap(box, QStringLiteral("file_result"));
+        test::click(QStringLiteral("OK"))(box);
+    }});
+    files.Button1Click();
+    QVERIFY(result.done());
+    files.close();
 }
 
 QTEST_MAIN(TestKmsWindow)
