@@ -442,8 +442,9 @@ bool LightTab::sunOn(bool on) {
     if (m_sunBox != nullptr)
         m_sunBox->setChecked(on);
     if (!on) {
+        // The sun's light leaves the scene now, not at the next rebuild of it.
         m_sunShining = false;
-        m_main.refreshToolLines();
+        m_main.showScene();
         return true;
     }
     return computeSun();
@@ -514,7 +515,9 @@ bool LightTab::computeSun() {
         sunLightPosition(position, m_main.m_camera.target.x, m_main.m_camera.target.z);
     m_sunLight = {light.x, light.y, light.z};
     m_sunShining = light.shining;
-    m_main.refreshToolLines();
+    // The light moves (or comes on) at once: before, it waited for the next rebuild of the
+    // scene, which "Skygger" gave, so that shadows seemed to wash the scene out.
+    m_main.showScene();
     return true;
 }
 
@@ -560,12 +563,14 @@ void LightTab::addToolLines(osg::Group* scene) {
         // The sun's place and, with the light placements, its ray to the target.
         const Vec3 s2 = m_sunLight;
         const double r = 100;
-        scene->addChild(linesNode(
-            {{{s2.x - r, s2.y, s2.z}, {s2.x + r, s2.y, s2.z}},
-             {{s2.x, s2.y - r, s2.z}, {s2.x, s2.y + r, s2.z}},
-             {{s2.x, s2.y, s2.z - r}, {s2.x, s2.y, s2.z + r}},
-             {s2, m_main.m_camera.target}},
-            m_sunShining ? osg::Vec4(1, 0.9f, 0.2f, 1) : osg::Vec4(0.5f, 0.45f, 0.1f, 1), 2));
+        const osg::Vec4 sunColour =
+            m_sunShining ? osg::Vec4(1, 0.9f, 0.2f, 1) : osg::Vec4(0.5f, 0.45f, 0.1f, 1);
+        scene->addChild(linesNode({{{s2.x - r, s2.y, s2.z}, {s2.x + r, s2.y, s2.z}},
+                                   {{s2.x, s2.y - r, s2.z}, {s2.x, s2.y + r, s2.z}},
+                                   {{s2.x, s2.y, s2.z - r}, {s2.x, s2.y, s2.z + r}}},
+                                  sunColour, 2));
+        if (m_showPlacements)
+            scene->addChild(linesNode({{s2, m_main.m_camera.target}}, sunColour, 2));
     }
 }
 

@@ -72,11 +72,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyle>
 #include <QSurfaceFormat>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimeZone>
 #include <QToolButton>
@@ -123,6 +126,7 @@ TfrmMain::TfrmMain(std::vector<std::string> arguments, QWidget* parent)
     m_view = new SceneView(this);
     m_view->installEventFilter(this);
     buildTools();
+    m_keyClock.start();
     m_keyTimer.setInterval(50);
     connect(&m_keyTimer, &QTimer::timeout, this, &TfrmMain::HandleKeys);
     m_controlTimer.setInterval(20);
@@ -183,12 +187,16 @@ void TfrmMain::buildTools() {
     tabs->addTab(m_objectsTab, QStringLiteral("Objekter"));
     tabs->addTab(m_terrainTab, QStringLiteral("DHM"));
     tabs->setToolTip(QStringLiteral("Indstillinger\rKamera\rLys\rObjekter\rDHM"));
+    // All five tabs side by side: scroll arrows hid "DHM" behind them.
+    tabs->setUsesScrollButtons(false);
+    tabs->tabBar()->setElideMode(Qt::ElideNone);
 
     auto* panel = m_toolPanel = new QWidget;
     auto* panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(2, 2, 2, 2);
     panelLayout->addWidget(tabs);
-    panel->setFixedWidth(300);
+    // The panel is as wide as the tab bar needs, 300 points at least.
+    panel->setFixedWidth(std::max(300, tabs->tabBar()->sizeHint().width() + 8));
     auto* central = new QWidget;
     auto* row = new QHBoxLayout(central);
     row->setContentsMargins(0, 0, 0, 0);
@@ -688,8 +696,19 @@ void TfrmMain::saveSettings() {
 
 void TfrmMain::restorePlacement() {
     const platform::Settings store;
-    if (const auto bytes = store.bytes("winstate/kuz3d", "Geometry"))
+    if (const auto bytes = store.bytes("winstate/kuz3d", "Geometry")) {
         restoreGeometry(QByteArray(bytes->data(), qsizetype(bytes->size())));
+        return;
+    }
+    // The first start: three quarters of the screen, centred, so that the view has room
+    // beside the tool panel and the status panels lie side by side (unless the window was
+    // given its size already).
+    if (const QScreen* screen = this->screen(); screen && !testAttribute(Qt::WA_Resized)) {
+        const QRect free = screen->availableGeometry();
+        const QSize size(std::max(free.width() * 3 / 4, std::min(1024, free.width())),
+                         std::max(free.height() * 3 / 4, std::min(700, free.height())));
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, free));
+    }
 }
 
 void TfrmMain::saveNewPoints() {

@@ -11,6 +11,7 @@
 #include "viewer3d/core/drawing_tool.h"
 #include "viewer3d/core/environment.h"
 #include "viewer3d/core/flight.h"
+#include "viewer3d/core/key_steps.h"
 #include "viewer3d/core/materials.h"
 #include "viewer3d/core/object_commands.h"
 #include "viewer3d/core/onscreen_controls.h"
@@ -24,6 +25,7 @@
 #include "viewer3d/ui/parameters_dialog.h"
 #include "viewer3d/ui/scene_graph.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMainWindow>
 #include <QSet>
@@ -208,7 +210,9 @@ private:
     int m_terrainSampling = 1;
     QPoint m_lastMouse;
     QPoint m_pressMouse;
-    QSet<int> m_keysDown;
+    // The keys held and tapped, on the clock of the key steps.
+    KeySteps m_keySteps;
+    QElapsedTimer m_keyClock;
     ObjectKind m_pickedKind = ObjectKind::Cube;
     int m_pickedIndex = -1;
     int m_pickedLine = -1;

@@ -206,6 +206,7 @@ void TfrmMain::HandleKeys() {
     if (m_keysBusy || !isActiveWindow())
         return;
     m_keysBusy = true;
+    const double now = double(m_keyClock.elapsed());
     const Qt::KeyboardModifiers modifiers = QApplication::queryKeyboardModifiers();
     const bool ctrl = modifiers & Qt::ControlModifier;
     const bool shift = modifiers & Qt::ShiftModifier;
@@ -214,50 +215,42 @@ void TfrmMain::HandleKeys() {
     const double step = m_settings.stepSize * factor;
     const double turn = m_settings.rotAngle * factor;
     const std::string& unit = zov::base::settings().angleUnitName;
-    auto down = [&](int key) { return m_keysDown.contains(key); };
-    if (down(Qt::Key_F))
+    // The steps due by the clock: held keys step 20 times a second however late this tick
+    // comes, and a tap between two ticks still counts once.
+    auto steps = [&](int key) { return m_keySteps.due(key, now); };
+    // A key that acts once per press.
+    auto once = [&](int key) {
+        const bool pressed = steps(key) > 0;
+        if (pressed)
+            m_keySteps.forget(key);
+        return pressed;
+    };
+    if (steps(Qt::Key_F) > 0)
         m_cameraTab->m_navigationMode = 0;
-    if (down(Qt::Key_P))
+    if (steps(Qt::Key_P) > 0)
         m_cameraTab->m_navigationMode = 1;
-    if (down(Qt::Key_K))
+    if (steps(Qt::Key_K) > 0)
         m_cameraTab->m_navigationMode = 2;
-    if (down(Qt::Key_D) && !ctrl) {
-        m_keysDown.remove(Qt::Key_D);
+    if (!ctrl && once(Qt::Key_D))
         m_cameraTab->addTargetPoint();
-    }
-    if (down(Qt::Key_T)) {
-        m_keysDown.remove(Qt::Key_T);
+    if (once(Qt::Key_T))
         m_objectsTab->drawButton(false);
-    }
-    if (down(Qt::Key_X)) {
-        m_keysDown.remove(Qt::Key_X);
-        if (m_objectsTab->m_drawing.drawing)
-            m_objectsTab->placePoint();
-    }
+    if (once(Qt::Key_X) && m_objectsTab->m_drawing.drawing)
+        m_objectsTab->placePoint();
     bool moved = false;
-    if (down(Qt::Key_Up)) {
+    for (int n = steps(Qt::Key_Up); n > 0; --n, moved = true)
         alt ? lift(m_camera, step) : moveForward(m_camera, step);
-        moved = true;
-    }
-    if (down(Qt::Key_Down)) {
+    for (int n = steps(Qt::Key_Down); n > 0; --n, moved = true)
         alt ? lift(m_camera, -step) : moveForward(m_camera, -step);
-        moved = true;
-    }
-    if (down(Qt::Key_Left)) {
+    for (int n = steps(Qt::Key_Left); n > 0; --n, moved = true)
         alt ? turnTarget(m_camera, -turn, unit) : slide(m_camera, -step);
-        moved = true;
-    }
-    if (down(Qt::Key_Right)) {
+    for (int n = steps(Qt::Key_Right); n > 0; --n, moved = true)
         alt ? turnTarget(m_camera, turn, unit) : slide(m_camera, step);
-        moved = true;
-    }
-    const bool pageDown = down(Qt::Key_PageDown);
-    const bool pageUp = down(Qt::Key_PageUp);
-    if (pageDown || pageUp) {
-        const double zoom = (ctrl ? 0.1 : 1.0) * m_settings.zoomStep;
-        m_camera.focalLength += pageDown ? zoom : -zoom;
-        moved = true;
-    }
+    const double zoom = (ctrl ? 0.1 : 1.0) * m_settings.zoomStep;
+    for (int n = steps(Qt::Key_PageDown); n > 0; --n, moved = true)
+        m_camera.focalLength += zoom;
+    for (int n = steps(Qt::Key_PageUp); n > 0; --n, moved = true)
+        m_camera.focalLength -= zoom;
     if (moved) {
         navigateUpdate();
         m_cameraTab->addVideoFrame();
@@ -273,7 +266,7 @@ void TfrmMain::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (!event->isAutoRepeat())
-        m_keysDown.insert(event->key());
+        m_keySteps.press(event->key(), double(m_keyClock.elapsed()));
     if (event->key() == Qt::Key_Plus && (event->modifiers() & Qt::KeypadModifier)) {
         m_cameraTab->addEyePoint();
         m_cameraTab->addTargetPoint();
@@ -301,7 +294,7 @@ void TfrmMain::switchFullScreen() {
 
 void TfrmMain::keyReleaseEvent(QKeyEvent* event) {
     if (!event->isAutoRepeat())
-        m_keysDown.remove(event->key());
+        m_keySteps.release(event->key(), double(m_keyClock.elapsed()));
     QMainWindow::keyReleaseEvent(event);
 }
 

@@ -258,9 +258,10 @@ void ObjectsTab::build() {
     pathLayout->addWidget(pathStop, 1, 1);
     pathLayout->addWidget(bigger, 1, 2);
     pathLayout->addWidget(smaller, 1, 3);
-    pathLayout->addWidget(m_pathRepeat, 2, 0, 1, 2);
-    pathLayout->addWidget(new QLabel(QStringLiteral("Opdat (ms)")), 2, 2);
-    pathLayout->addWidget(pathInterval, 2, 3);
+    pathLayout->addWidget(m_pathRepeat, 2, 0, 1, 4);
+    // The interval gets a row of its own: beside "Gentag" its caption was cut off.
+    pathLayout->addWidget(new QLabel(QStringLiteral("Opdat (ms)")), 3, 0, 1, 2);
+    pathLayout->addWidget(pathInterval, 3, 2, 1, 2);
     layout->addWidget(path, 9, 0, 1, 2);
     m_pathTimer.setInterval(200);
     connect(&m_pathTimer, &QTimer::timeout, this, &ObjectsTab::pathTick);

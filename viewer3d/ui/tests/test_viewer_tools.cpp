@@ -7,6 +7,7 @@
 #include "base/ui/tests/scripted_user.h"
 #include "platform/fake_ui_port.h"
 #include "platform/ui_port.h"
+#include "viewer3d/core/camera_rules.h"
 #include "viewer3d/core/object_commands.h"
 #include "viewer3d/ui/camera_tab.h"
 #include "viewer3d/ui/code_windows.h"
@@ -37,10 +38,12 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -1001,6 +1004,213 @@ private slots:
         const SceneObject& area = window->objects().table(ObjectKind::Polygon)[0];
         QCOMPARE(area.look.diffuse, colourOfWindows(0x000000FF));
         port.answerConfirm(zov::platform::ConfirmAnswer::No);
+        port.answerConfirm(zov::platform::ConfirmAnswer::No);
+        window->close();
+    }
+
+    // "Gem Billede" shows the view as the screen does: the saved picture, brought to the
+    // view's size, matches a grab of the view band by band from top to bottom, and not
+    // its mirror image.
+    void viewPictureIsUpright() {
+        Project project;
+        QVERIFY(project.make());
+        zov::platform::FakeUiPort port;
+        zov::platform::ScopedUiPort scoped(port);
+        auto window = open(project, port);
+        QVERIFY(window);
+        const QImage screen = frameOf(window->view()).convertToFormat(QImage::Format_RGB32);
+        const QString file = project.path(QStringLiteral("upright.png"));
+        port.answerFile(file.toStdString());
+        window->saveViewPicture();
+        const QImage saved =
+            QImage(file)
+                .scaled(screen.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!saved.isNull());
+        // The mean grey of eight bands across the view, the controls' corner left out.
+        auto bands = [](const QImage& image) {
+            std::vector<double> grey(8, 0);
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = image.width() / 3; x < image.width(); ++x)
+                    grey[std::size_t(y * 8 / image.height())] += qGray(image.pixel(x, y));
+            return grey;
+        };
+        const std::vector<double> a = bands(screen), b = bands(saved),
+                                  flipped = bands(saved.mirrored(false, true));
+        double same = 0, mirror = 0, spread = 0;
+        const double perBand = double(screen.height()) / 8 * (screen.width() - screen.width() / 3);
+        for (std::size_t i = 0; i < 8; ++i) {
+            same += std::abs(a[i] - b[i]) / perBand;
+            mirror += std::abs(a[i] - flipped[i]) / perBand;
+            spread += std::abs(a[i] - a[7 - i]) / perBand;
+        }
+        // The view is not symmetric top to bottom (else the test tells nothing).
+        QVERIFY2(spread > 40, qPrintable(QString::number(spread)));
+        QVERIFY2(same < 16 && same < mirror / 3,
+                 qPrintable(QStringLiteral("%1 %2").arg(same).arg(mirror)));
+        port.answerConfirm(zov::platform::ConfirmAnswer::No);
+        window->close();
+    }
+
+    // With the sun on, "Skygger" on and off again gives back the scene as it was: the
+    // same frame, pixel for pixel within the renderer's rounding.
+    void shadowsOffGiveBackTheScene() {
+        Project project;
+        QVERIFY(project.make());
+        zov::platform::FakeUiPort port;
+        zov::platform::ScopedUiPort scoped(port);
+        auto window = open(project, port);
+        QVERIFY(window);
+        window->lightTab().sunField(0)->setText(QStringLiteral("687071.439"));
+        window->lightTab().sunField(1)->setText(QStringLiteral("6210141.327"));
+        window->lightTab().sunField(2)->setText(QStringLiteral("2026-12-21"));
+        window->lightTab().sunField(3)->setText(QStringLiteral("12:00"));
+        const QImage unlit = frameOf(window->view());
+        QVERIFY(window->lightTab().sunOn(true));
+        const QImage before = frameOf(window->view());
+        QVERIFY(before.save(buildFolder() + QStringLiteral("/viewer3d_sol.png")));
+        window->lightTab().shadows(true);
+        frameOf(window->view());
+        window->lightTab().shadows(false);
+        const QImage after = frameOf(window->view());
+        QVERIFY(after.save(buildFolder() + QStringLiteral("/viewer3d_skygger_fra.png")));
+        QCOMPARE(after.size(), before.size());
+        int differ = 0;
+        for (int y = 0; y < before.height(); ++y)
+            for (int x = 0; x < before.width(); ++x) {
+                const QColor a(before.pixel(x, y)), b(after.pixel(x, y));
+                differ += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                                      std::abs(a.blue() - b.blue()) >
+                                  6
+                              ? 1
+                              : 0;
+            }
+        QVERIFY2(differ == 0, qPrintable(QString::number(differ)));
+        // The sun off again: the scene of before the sun.
+        QVERIFY(window->lightTab().sunOn(false));
+        const QImage dark = frameOf(window->view());
+        int unlike = 0;
+        for (int y = 0; y < unlit.height(); ++y)
+            for (int x = 0; x < unlit.width(); ++x)
+                unlike += unlit.pixel(x, y) != dark.pixel(x, y) ? 1 : 0;
+        QCOMPARE(unlike, 0);
+        port.answerConfirm(zov::platform::ConfirmAnswer::No);
+        window->close();
+    }
+
+    // The arrow keys step by the clock: a tap shorter than one poll takes its one step,
+    // and a key held through a slow frame gets the steps of the time it was held.
+    void keyStepsKeepTheirRate() {
+        Project project;
+        QVERIFY(project.make());
+        zov::platform::FakeUiPort port;
+        zov::platform::ScopedUiPort scoped(port);
+        auto window = open(project, port);
+        QVERIFY(window);
+        window->cameraTab().zSnap()->setChecked(false); // the steps alone move the target
+        window->navigateUpdate();
+        const double step = window->settings().stepSize;
+        // The number of forward steps from `start` that brings the eye nearest `now`.
+        auto stepsTaken = [&](Camera start, const Camera& now) {
+            int best = 0;
+            double bestDistance = 1e300;
+            for (int k = 0; k <= 100; ++k) {
+                const double d = std::hypot(start.eye.x - now.eye.x, start.eye.z - now.eye.z);
+                if (d < bestDistance) {
+                    bestDistance = d;
+                    best = k;
+                }
+                moveForward(start, step);
+            }
+            return best;
+        };
+        SceneView* view = window->view();
+        view->setFocus();
+        Camera start = window->camera();
+        QTest::keyPress(view, Qt::Key_Up);
+        QTest::keyRelease(view, Qt::Key_Up);
+        QTest::qWait(200);
+        QCOMPARE(stepsTaken(start, window->camera()), 1);
+        // Held for about 400 ms of which 300 ms the program is busy (a slow frame): the
+        // steps of 400 ms, 20 a second, not those of the two polls that came.
+        start = window->camera();
+        QElapsedTimer held;
+        held.start();
+        QTest::keyPress(view, Qt::Key_Up);
+        QThread::msleep(300);
+        QTest::qWait(100);
+        QTest::keyRelease(view, Qt::Key_Up);
+        const qint64 ms = held.elapsed();
+        QTest::qWait(150);
+        const int expected = int(ms / 50) + 1;
+        const int taken = stepsTaken(start, window->camera());
+        QVERIFY2(std::abs(taken - expected) <= 1,
+                 qPrintable(QStringLiteral("%1 steps in %2 ms").arg(taken).arg(ms)));
+        port.answerConfirm(zov::platform::ConfirmAnswer::No);
+        window->close();
+    }
+
+    // The sun's ray to the target is a placement line: it shows with "Vis placeringer"
+    // only, while the sun's own cross stays.
+    void sunRayOnlyWithPlacements() {
+        Project project;
+        QVERIFY(project.make());
+        zov::platform::FakeUiPort port;
+        zov::platform::ScopedUiPort scoped(port);
+        auto window = open(project, port);
+        QVERIFY(window);
+        window->lightTab().sunField(0)->setText(QStringLiteral("687071.439"));
+        window->lightTab().sunField(1)->setText(QStringLiteral("6210141.327"));
+        window->lightTab().sunField(2)->setText(QStringLiteral("2026-06-21"));
+        window->lightTab().sunField(3)->setText(QStringLiteral("12:00"));
+        QVERIFY(window->lightTab().sunOn(true));
+        QCheckBox* placements = nullptr;
+        for (QCheckBox* box : window->lightTab().findChildren<QCheckBox*>())
+            if (box->text() == QStringLiteral("Vis placeringer"))
+                placements = box;
+        QVERIFY(placements);
+        QVERIFY(!placements->isChecked());
+        const QImage without = frameOf(window->view());
+        placements->click();
+        const QImage with = frameOf(window->view());
+        placements->click();
+        const QImage again = frameOf(window->view());
+        int ray = 0, back = 0;
+        for (int y = 0; y < without.height(); ++y)
+            for (int x = 0; x < without.width(); ++x) {
+                ray += without.pixel(x, y) != with.pixel(x, y) ? 1 : 0;
+                back += without.pixel(x, y) != again.pixel(x, y) ? 1 : 0;
+            }
+        QVERIFY2(ray > 20, qPrintable(QString::number(ray)));
+        QCOMPARE(back, 0);
+        port.answerConfirm(zov::platform::ConfirmAnswer::No);
+        window->close();
+    }
+
+    // The narrow panel shows every tab caption whole, and the "Path" group's interval
+    // caption is not cut off.
+    void panelCaptionsWhole() {
+        Project project;
+        QVERIFY(project.make());
+        zov::platform::FakeUiPort port;
+        zov::platform::ScopedUiPort scoped(port);
+        auto window = open(project, port);
+        QVERIFY(window);
+        auto* tabs = window->findChild<QTabWidget*>();
+        QVERIFY(tabs);
+        QTabBar* bar = tabs->tabBar();
+        for (int i = 0; i < bar->count(); ++i) {
+            const QRect r = bar->tabRect(i);
+            QVERIFY2(r.right() < bar->width() &&
+                         r.width() >= bar->fontMetrics().horizontalAdvance(bar->tabText(i)),
+                     qPrintable(bar->tabText(i)));
+        }
+        tabs->setCurrentWidget(&window->objectsTab());
+        QTest::qWait(50);
+        for (QLabel* label : window->objectsTab().findChildren<QLabel*>())
+            if (label->text() == QStringLiteral("Opdat (ms)"))
+                QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(label->text()));
+        QVERIFY(tabs->grab().save(buildFolder() + QStringLiteral("/viewer3d_fane_bar.png")));
         port.answerConfirm(zov::platform::ConfirmAnswer::No);
         window->close();
     }

@@ -24,10 +24,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -124,6 +126,40 @@ private slots:
         QCOMPARE(int(settings.valueNames("kuz3d").size()), 17);
     }
 
+    // A first start with fresh settings opens a window with room for the view beside the
+    // tool panel and the status panels side by side.
+    void firstStartWindow() {
+        QTemporaryDir project;
+        QVERIFY(copyDemo(project.path()));
+        zov::platform::FakeUiPort port;
+        zov::platform::ScopedUiPort scoped(port);
+        {
+            zov::platform::Settings settings;
+            settings.removeGroup("winstate/kuz3d");
+            QVERIFY(settings.sync());
+        }
+        TfrmMain window({project.path().toStdString(), "-", "-",
+                         (project.path() + "/demo_stor.pkt").toStdString()});
+        QVERIFY(window.FormCreate());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage frame = frameOf(window.view());
+        QVERIFY(window.grab().save(buildFolder() + QStringLiteral("/viewer3d_foerste_start.png")));
+        QVERIFY2(window.width() >= 1024 && window.height() >= 700,
+                 qPrintable(QStringLiteral("%1 x %2").arg(window.width()).arg(window.height())));
+        QVERIFY(window.view()->width() >= 600 && window.view()->height() >= 500);
+        QCOMPARE(frame.size(), window.view()->size());
+        QList<QLabel*> panels;
+        for (QLabel* label : window.statusBar()->findChildren<QLabel*>())
+            if (label->isVisible())
+                panels << label;
+        QVERIFY(panels.size() >= 5);
+        for (QLabel* a : panels)
+            for (QLabel* b : panels)
+                QVERIFY(a == b || !a->geometry().intersects(b->geometry()));
+        window.close();
+    }
+
     void demoSceneWithCodeTable() {
         QTemporaryDir project;
         QVERIFY(copyDemo(project.path()));
@@ -203,6 +239,11 @@ private slots:
         QCOMPARE(about->countOf(QStringLiteral("Polygon")), 10);
         QCOMPARE(about->countOf(QStringLiteral("Kugle")), 40);
         QVERIFY(about->grab().save(buildFolder() + QStringLiteral("/viewer3d_about.png")));
+        // Every path shows whole in its field.
+        for (QLineEdit* field : about->findChildren<QLineEdit*>())
+            QVERIFY2(field->fontMetrics().horizontalAdvance(field->text()) <
+                         field->contentsRect().width(),
+                     qPrintable(field->text()));
         about->close();
         QVERIFY(about->isVisible()); // not within 500 ms
         TgetCoordF* target = window.Button24Click();
