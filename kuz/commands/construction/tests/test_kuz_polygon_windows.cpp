@@ -7,6 +7,7 @@
 #include "kuz/commands/picks/pick_modes.h"
 #include "kuz/selection/ui/small_dialogs.h"
 #include "kuz/window/kuz_main_form.h"
+#include "kuz/window/tests/demo_main_form.h"
 #include "kuz/window/tests/demo_project.h"
 #include "platform/fake_ui_port.h"
 #include "platform/qt/qt_text.h"
@@ -51,15 +52,10 @@ private slots:
     }
 
     void windowsOpenFromTheirCommands() {
-        platform::FakeUiPort ui;
-        ui.answerConfirm(platform::ConfirmAnswer::No); // the code-system question
-        platform::ScopedUiPort scoped(ui);
-        platform::Settings settings(settingsFile());
-        TKuzMainForm form(settings);
-        QVERIFY(form.FormCreate({project(), "demo.pkt"}));
-        form.resize(1200, 850);
-        form.show();
-        form.finishStartUp();
+        test::DemoMainForm demo(project(), settingsFile());
+        QVERIFY(demo.start(1200, 850));
+        TKuzMainForm& form = demo.form;
+        platform::FakeUiPort& ui = demo.ui;
         KuzEditor& editor = form.editor();
         editor.autoAccept = true;
 

@@ -11,6 +11,7 @@
 #include "kuz/model/picture_list.h"
 #include "kuz/window/kuz_main_form.h"
 #include "kuz/window/map_widget.h"
+#include "kuz/window/tests/demo_main_form.h"
 #include "kuz/window/tests/demo_project.h"
 #include "platform/cp1252.h"
 #include "platform/fake_ui_port.h"
@@ -81,14 +82,10 @@ private slots:
     }
 
     void dialogsAndPalettes() {
-        platform::FakeUiPort ui;
-        ui.answerConfirm(platform::ConfirmAnswer::No); // the code-system question
-        platform::ScopedUiPort scoped(ui);
-        platform::Settings settings(QString(m_dir.path() + "/zov.ini").toStdString());
-        TKuzMainForm form(settings);
-        QVERIFY(form.FormCreate({project(), "demo.pkt"}));
-        form.show();
-        form.finishStartUp();
+        test::DemoMainForm demo(project(), QString(m_dir.path() + "/zov.ini").toStdString());
+        QVERIFY(demo.start());
+        TKuzMainForm& form = demo.form;
+        platform::FakeUiPort& ui = demo.ui;
         KuzEditor& e = form.editor();
 
         // "Snap Punkt": "Forskydning" enables two fields, "Snap Kote" the third.

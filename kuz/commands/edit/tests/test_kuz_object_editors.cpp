@@ -7,6 +7,7 @@
 #include "kuz/commands/edit/object_editors_qt.h"
 #include "kuz/model/model.h"
 #include "kuz/window/kuz_main_form.h"
+#include "kuz/window/tests/demo_main_form.h"
 #include "kuz/window/tests/demo_project.h"
 #include "platform/cp1252.h"
 #include "platform/fake_ui_port.h"
@@ -49,14 +50,10 @@ private slots:
     }
 
     void pointInfoByClick() {
-        platform::FakeUiPort ui;
-        ui.answerConfirm(platform::ConfirmAnswer::No); // the code-system question
-        platform::ScopedUiPort scoped(ui);
-        platform::Settings settings(QString(m_dir.path() + "/zov.ini").toStdString());
-        TKuzMainForm form(settings);
-        QVERIFY(form.FormCreate({project(), "demo.pkt"}));
-        form.show();
-        form.finishStartUp();
+        test::DemoMainForm demo(project(), QString(m_dir.path() + "/zov.ini").toStdString());
+        QVERIFY(demo.start());
+        TKuzMainForm& form = demo.form;
+        platform::FakeUiPort& ui = demo.ui;
         KuzEditor& editor = form.editor();
         punkttype* p = editor.model.pointHead;
         while (p && !(p->vis && p->scaleOK))

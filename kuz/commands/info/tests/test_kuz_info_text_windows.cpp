@@ -11,6 +11,7 @@
 #include "kuz/commands/info/info_text_ports_qt.h"
 #include "kuz/model/model.h"
 #include "kuz/window/kuz_main_form.h"
+#include "kuz/window/tests/demo_main_form.h"
 #include "kuz/window/tests/demo_project.h"
 #include "platform/cp1252.h"
 #include "platform/fake_ui_port.h"
@@ -54,14 +55,9 @@ private slots:
     }
 
     void throughTheMainForm() {
-        platform::FakeUiPort ui;
-        ui.answerConfirm(platform::ConfirmAnswer::No); // the code-system question
-        platform::ScopedUiPort scoped(ui);
-        platform::Settings settings(QString(m_dir.path() + "/zov.ini").toStdString());
-        TKuzMainForm form(settings);
-        QVERIFY(form.FormCreate({m_dir.project(), "demo.pkt"}));
-        form.show();
-        form.finishStartUp();
+        test::DemoMainForm demo(m_dir.project(), QString(m_dir.path() + "/zov.ini").toStdString());
+        QVERIFY(demo.start());
+        TKuzMainForm& form = demo.form;
         KuzEditor& editor = form.editor();
         punkttype* p = editor.model.pointHead;
         while (p && !(p->vis && p->scaleOK && p->next))

@@ -10,6 +10,7 @@
 #include "kuz/model/render/picture_slots.h"
 #include "kuz/window/kuz_main_form.h"
 #include "kuz/window/map_widget.h"
+#include "kuz/window/tests/demo_main_form.h"
 #include "kuz/window/tests/demo_project.h"
 #include "platform/fake_ui_port.h"
 #include "platform/qt/settings.h"
@@ -81,15 +82,10 @@ private slots:
     }
 
     void pictureDrawnListedAndHidden() {
-        platform::FakeUiPort ui;
-        ui.answerConfirm(platform::ConfirmAnswer::No);
-        platform::ScopedUiPort scoped(ui);
-        platform::Settings settings(QString(m_dir.path() + "/zov.ini").toStdString());
-        TKuzMainForm form(settings);
-        QVERIFY(form.FormCreate({project(), "demo.pkt"}));
-        form.resize(1000, 760);
-        form.show();
-        form.finishStartUp();
+        test::DemoMainForm demo(project(), QString(m_dir.path() + "/zov.ini").toStdString());
+        QVERIFY(demo.start(1000, 760));
+        TKuzMainForm& form = demo.form;
+        platform::FakeUiPort& ui = demo.ui;
 
         const std::string file = project() + "/ortofoto.png";
         QVERIFY(QImage::fromData(png(QColor(30, 160, 60), 200, 150))
@@ -183,15 +179,10 @@ private slots:
         sources.lastIndex = 0;
         QVERIFY(writeWcsServers(project() + "/kuzwcs.par", sources, nullptr));
 
-        platform::FakeUiPort ui;
-        ui.answerConfirm(platform::ConfirmAnswer::No);
-        platform::ScopedUiPort scoped(ui);
-        platform::Settings settings(QString(m_dir.path() + "/zov3.ini").toStdString());
-        TKuzMainForm form(settings);
-        QVERIFY(form.FormCreate({project(), "demo.pkt"}));
-        form.resize(1000, 760);
-        form.show();
-        form.finishStartUp();
+        test::DemoMainForm demo(project(), QString(m_dir.path() + "/zov3.ini").toStdString());
+        QVERIFY(demo.start(1000, 760));
+        TKuzMainForm& form = demo.form;
+        platform::FakeUiPort& ui = demo.ui;
         base::wcsServices() = {};
         const std::string grid = project() + "/dhm.tif";
         ui.answerFile(grid);
@@ -209,15 +200,10 @@ private slots:
     }
 
     void wmsUpdateRunsInTheBackgroundAndDrawsTheMap() {
-        platform::FakeUiPort ui;
-        ui.answerConfirm(platform::ConfirmAnswer::No);
-        platform::ScopedUiPort scoped(ui);
-        platform::Settings settings(QString(m_dir.path() + "/zov2.ini").toStdString());
-        TKuzMainForm form(settings);
-        QVERIFY(form.FormCreate({project(), "demo.pkt"}));
-        form.resize(1000, 760);
-        form.show();
-        form.finishStartUp();
+        test::DemoMainForm demo(project(), QString(m_dir.path() + "/zov2.ini").toStdString());
+        QVERIFY(demo.start(1000, 760));
+        TKuzMainForm& form = demo.form;
+        platform::FakeUiPort& ui = demo.ui;
         // The server answers the picture of the size asked: the map's.
         const QSize mapSize = form.findChild<MapWidget*>()->size();
         const QByteArray image = png(QColor(200, 40, 40), mapSize.width(), mapSize.height());

@@ -11,6 +11,7 @@
 #include "kuz/model/render/picture_slots.h"
 #include "kuz/window/kuz_main_form.h"
 #include "kuz/window/map_widget.h"
+#include "kuz/window/tests/demo_main_form.h"
 #include "kuz/window/tests/demo_project.h"
 #include "platform/fake_ui_port.h"
 #include "platform/qt/settings.h"
@@ -52,15 +53,10 @@ private slots:
     }
 
     void pictureWindowCommands() {
-        platform::FakeUiPort ui;
-        ui.answerConfirm(platform::ConfirmAnswer::No);
-        platform::ScopedUiPort scoped(ui);
-        platform::Settings settings(m_dir.settingsFile());
-        TKuzMainForm form(settings);
-        QVERIFY(form.FormCreate({m_dir.project(), "demo.pkt"}));
-        form.resize(1000, 760);
-        form.show();
-        form.finishStartUp();
+        test::DemoMainForm demo(m_dir.project(), m_dir.settingsFile());
+        QVERIFY(demo.start(1000, 760));
+        TKuzMainForm& form = demo.form;
+        platform::FakeUiPort& ui = demo.ui;
         KuzEditor& e = form.editor();
 
         // A green picture over the middle of the view.

@@ -10,6 +10,7 @@
 #include "kuz/model/picture_list.h"
 #include "kuz/window/kuz_main_form.h"
 #include "kuz/window/map_widget.h"
+#include "kuz/window/tests/demo_main_form.h"
 #include "kuz/window/tests/demo_project.h"
 #include "platform/fake_ui_port.h"
 #include "platform/qt/settings.h"
@@ -40,15 +41,11 @@ private:
     }
     // One run of the editor: the palette shown, `work` done, the editor closed.
     template <class Work> void session(Work work) {
-        platform::FakeUiPort ui;
-        ui.answerConfirm(platform::ConfirmAnswer::No);
-        platform::ScopedUiPort scoped(ui);
-        platform::Settings settings(m_dir.settingsFile());
-        TKuzMainForm form(settings);
-        QVERIFY(form.FormCreate({m_dir.project(), "demo.pkt"}));
-        form.resize(1000, 760);
-        form.show();
-        form.finishStartUp();
+        test::DemoMainForm demo(m_dir.project(), m_dir.settingsFile());
+        QVERIFY(demo.start(1000, 760));
+        TKuzMainForm& form = demo.form;
+        platform::FakeUiPort& ui = demo.ui;
+        platform::Settings& settings = demo.settings;
         work(form, ui);
         form.close();
         settings.sync();

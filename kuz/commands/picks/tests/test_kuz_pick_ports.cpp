@@ -7,6 +7,7 @@
 #include "kuz/commands/picks/pick_ports_qt.h"
 #include "kuz/selection/ui/small_dialogs.h"
 #include "kuz/window/kuz_main_form.h"
+#include "kuz/window/tests/demo_main_form.h"
 #include "kuz/window/tests/demo_project.h"
 #include "platform/fake_ui_port.h"
 #include "platform/qt/settings.h"
@@ -50,14 +51,9 @@ private slots:
     }
 
     void windowsAnswerWhatWasTyped() {
-        platform::FakeUiPort ui;
-        ui.answerConfirm(platform::ConfirmAnswer::No); // the code-system question
-        platform::ScopedUiPort scoped(ui);
-        platform::Settings settings((m_dir.path() + "/zov.ini").toStdString());
-        TKuzMainForm form(settings);
-        QVERIFY(form.FormCreate({project(), "demo.pkt"}));
-        form.show();
-        form.finishStartUp();
+        test::DemoMainForm demo(project(), (m_dir.path() + "/zov.ini").toStdString());
+        QVERIFY(demo.start());
+        TKuzMainForm& form = demo.form;
         PickDialogPort* port = form.editor().ports.find<PickDialogPort>();
         QVERIFY(port);
 

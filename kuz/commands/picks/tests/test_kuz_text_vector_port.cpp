@@ -7,6 +7,7 @@
 #include "kuz/commands/picks/turns_and_text_vectors.h"
 #include "kuz/model/model.h"
 #include "kuz/window/kuz_main_form.h"
+#include "kuz/window/tests/demo_main_form.h"
 #include "kuz/window/tests/demo_project.h"
 #include "platform/fake_ui_port.h"
 #include "platform/qt/settings.h"
@@ -65,15 +66,10 @@ private slots:
     }
 
     void textsBecomeClosedFiguresOnTheirPlace() {
-        platform::FakeUiPort ui;
-        ui.answerConfirm(platform::ConfirmAnswer::No); // the code-system question
-        platform::ScopedUiPort scoped(ui);
-        platform::Settings settings((m_dir.path() + "/zov.ini").toStdString());
-        TKuzMainForm form(settings);
-        QVERIFY(form.FormCreate({m_dir.project(), "demo.pkt"}));
-        form.resize(1000, 800);
-        form.show();
-        form.finishStartUp();
+        test::DemoMainForm demo(m_dir.project(), (m_dir.path() + "/zov.ini").toStdString());
+        QVERIFY(demo.start(1000, 800));
+        TKuzMainForm& form = demo.form;
+        platform::FakeUiPort& ui = demo.ui;
         KuzEditor& e = form.editor();
         e.autoAccept = true;
         Model& model = e.model;

@@ -6,6 +6,7 @@
 #include "kuz/commands/selection/selection_polygon_commands.h"
 #include "kuz/selection/ui/project_selected_form.h"
 #include "kuz/window/kuz_main_form.h"
+#include "kuz/window/tests/demo_main_form.h"
 #include "kuz/window/tests/demo_project.h"
 #include "platform/fake_ui_port.h"
 #include "platform/qt/settings.h"
@@ -47,14 +48,9 @@ private slots:
     }
 
     void projectionWindowAnswersWhatWasTyped() {
-        platform::FakeUiPort ui;
-        ui.answerConfirm(platform::ConfirmAnswer::No); // the code-system question
-        platform::ScopedUiPort scoped(ui);
-        platform::Settings settings((m_dir.path() + "/zov.ini").toStdString());
-        TKuzMainForm form(settings);
-        QVERIFY(form.FormCreate({m_dir.project(), "demo.pkt"}));
-        form.show();
-        form.finishStartUp();
+        test::DemoMainForm demo(m_dir.project(), (m_dir.path() + "/zov.ini").toStdString());
+        QVERIFY(demo.start());
+        TKuzMainForm& form = demo.form;
         auto* port = form.editor().ports.find<SelectionPolygonPort>();
         QVERIFY(port);
 
@@ -82,15 +78,9 @@ private slots:
     // "Vælg &speciel" of "&Udvælg" is the submenu of the selections by a property, each
     // of them enabled.
     void specialSelectionMenu() {
-        platform::FakeUiPort ui;
-        ui.answerConfirm(platform::ConfirmAnswer::No);
-        platform::ScopedUiPort scoped(ui);
-        platform::Settings settings((m_dir.path() + "/zov.ini").toStdString());
-        TKuzMainForm form(settings);
-        QVERIFY(form.FormCreate({m_dir.project(), "demo.pkt"}));
-        form.resize(1000, 700);
-        form.show();
-        form.finishStartUp();
+        test::DemoMainForm demo(m_dir.project(), (m_dir.path() + "/zov.ini").toStdString());
+        QVERIFY(demo.start(1000, 700));
+        TKuzMainForm& form = demo.form;
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QMenu* special = nullptr;
         for (QMenu* menu : form.findChildren<QMenu*>())
