@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The editor's house rules of scripts/check-layers.sh, case by case: each case is a small
-# tree with one including file; the check must fail on a forbidden include, naming it, and
-# pass on an allowed one.
+# The editor's house rules of scripts/check-layers.sh, case by case: each case is one
+# include in a small tree; the check must reject a forbidden include, naming its file, line
+# and rule, and fail, and must let an allowed one pass.
 # Usage: check_layers_house.sh SOURCE_DIR
 set -euo pipefail
 checker="$1/scripts/check-layers.sh"
@@ -36,35 +36,52 @@ cases=(
     'kuz/maps/m.cpp|"kuz/window/editor.h"|never includes the frame'
 )
 
+# One tree for every case (one run of the check): each case is one line of its file.
+tree="$(mktemp -d)"
+trap 'rm -rf "$tree"' EXIT
+for header in kuz/commands/a/a_internal.h kuz/commands/b/b_internal.h \
+    kuz/commands/b/b_commands.h kuz/commands/b/b_ports_qt.h kuz/window/editor.h \
+    kuz/window/map_widget.h kuz/window/kuz_main_form.h kuz/construct/circles.h \
+    kuz/construct/ui/new_point_dialog.h kuz/model/render/map_redraw.h; do
+    mkdir -p "$tree/$(dirname "$header")"
+    echo '#pragma once' >"$tree/$header"
+done
+lines=()
 for entry in "${cases[@]}"; do
     IFS='|' read -r file include expected <<<"$entry"
-    tree="$(mktemp -d)"
-    for header in kuz/commands/a/a_internal.h kuz/commands/b/b_internal.h \
-        kuz/commands/b/b_commands.h kuz/commands/b/b_ports_qt.h kuz/window/editor.h \
-        kuz/window/map_widget.h kuz/window/kuz_main_form.h kuz/construct/circles.h \
-        kuz/construct/ui/new_point_dialog.h kuz/model/render/map_redraw.h; do
-        mkdir -p "$tree/$(dirname "$header")"
-        echo '#pragma once' >"$tree/$header"
-    done
     mkdir -p "$tree/$(dirname "$file")"
-    echo "#include $include" >"$tree/$file"
-    # A tree of its own, so that the check lists its files and no others.
-    git -C "$tree" init -q
-    set +e
-    out="$("$checker" "$tree" 2>&1)"
-    status=$?
-    set -e
-    rm -rf "$tree"
+    echo "#include $include" >>"$tree/$file"
+    lines+=("$(wc -l <"$tree/$file")")
+done
+# A tree of its own, so that the check lists its files and no others.
+git -C "$tree" init -q
+set +e
+out="$("$checker" "$tree" 2>&1)"
+status=$?
+set -e
+
+rejected=0
+for i in "${!cases[@]}"; do
+    IFS='|' read -r file include expected <<<"${cases[$i]}"
+    where="$file:${lines[$i]}: #include $include: "
+    found="$(grep -F "$where" <<<"$out" || true)"
     if [ "$expected" = ok ]; then
-        if [ $status -ne 0 ]; then
-            echo "FEJL: $file med #include $include blev afvist: $out"
+        if [ -n "$found" ]; then
+            echo "FEJL: $file med #include $include blev afvist: $found"
             failed=1
         fi
-    elif [ $status -eq 0 ] || ! grep -qF "$file:1: #include $include: " <<<"$out" ||
-        ! grep -qF "$expected" <<<"$out"; then
-        echo "FEJL: $file med #include $include skulle afvises ($expected): $out"
-        failed=1
+    else
+        rejected=1
+        if [ -z "$found" ] || ! grep -qF "$expected" <<<"$found"; then
+            echo "FEJL: $file med #include $include skulle afvises ($expected): $found"
+            failed=1
+        fi
     fi
 done
+# A rejected include fails the check as a whole.
+if [ $rejected -eq 1 ] && [ $status -eq 0 ]; then
+    echo "FEJL: kontrollen sluttede med 0 trods afviste includes"
+    failed=1
+fi
 [ $failed -eq 0 ] && echo "alle ${#cases[@]} tilfælde som ventet"
 exit $failed
