@@ -12,6 +12,7 @@
 #include "cadconv/dgn_messages.h"
 #include "cadconv/dgn_reader.h"
 #include "cadconv/dgn_seed.h"
+#include "cadconv/large_pages.h"
 #include "cadconv/mst_code_table_file.h"
 #include "cadconv/zov2mst_element_pass.h"
 
@@ -193,8 +194,10 @@ private:
 };
 
 // The convertible records of the catalogue in design-file space.
-std::vector<PassRecord> readRecords(Run& run, std::vector<PassText>& passTexts) {
-    std::vector<PassRecord> records;
+using PassRecords = std::vector<PassRecord, LargePageAllocator<PassRecord>>;
+
+PassRecords readRecords(Run& run, std::vector<PassText>& passTexts) {
+    PassRecords records;
     const bool texts = par().yes(94);
     const bool directions = par().yes(95);
     const int letterMode = par().digit(115);
@@ -505,7 +508,10 @@ void convert(std::int32_t filterSwitch, std::string_view folder, Run& run, std::
     settings.symbolCentred = par().text(125).starts_with("2");
 
     std::vector<PassText> texts;
-    const std::vector<PassRecord> records = readRecords(run, texts);
+    const PassRecords records = readRecords(run, texts);
+    // The first file gets some words per record beforehand, so that it is not copied
+    // again and again as it grows.
+    run.streams[0].reserve(run.streams[0].words().size() + 8 * records.size());
     std::vector<DgnWordStream*> outputs;
     for (auto& s : run.streams)
         outputs.push_back(&s);

@@ -62,9 +62,9 @@ void Zov2MstElementPass::select(const PassRecord& r) {
 }
 
 bool Zov2MstElementPass::peek(std::size_t at, const PassRecord*& r) const {
-    if (at >= m_records->size())
+    if (at >= m_records.size())
         return false;
-    r = &(*m_records)[at];
+    r = &m_records[at];
     return true;
 }
 
@@ -84,9 +84,9 @@ bool Zov2MstElementPass::peekVertex(int key, const PassRecord*& r) {
     return peek(m_next, r) && r->key == key && isVertexDigit(r->digit);
 }
 
-void Zov2MstElementPass::run(const std::vector<PassRecord>& records,
+void Zov2MstElementPass::run(std::span<const PassRecord> records,
                              const std::vector<PassText>& texts) {
-    m_records = &records;
+    m_records = records;
     m_texts = &texts;
     m_next = 0;
     bool skipSymbol = false;
