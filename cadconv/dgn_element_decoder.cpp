@@ -302,10 +302,8 @@ void DgnElementDecoder::arc(const DgnElement& e) {
     // arc element has no room for its middle point), the two come back as the
     // arc's start, the point where they meet and its end.
     if (m_pending && continues(*m_pending, a)) {
-        hand(m_pending->element, m_pending->x1, m_pending->y1, m_pending->zc,
-             vertexkind::ArcPoint);
-        hand(m_pending->element, m_pending->x2, m_pending->y2, m_pending->zc,
-             vertexkind::ArcPoint);
+        hand(m_pending->element, m_pending->x1, m_pending->y1, m_pending->zc, vertexkind::ArcPoint);
+        hand(m_pending->element, m_pending->x2, m_pending->y2, m_pending->zc, vertexkind::ArcPoint);
         hand(e, a.x2, a.y2, a.zc, vertexkind::OpenEnd);
         m_pending.reset();
         return;

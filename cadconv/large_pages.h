@@ -13,14 +13,12 @@
 
 namespace zov::cadconv {
 
-template <class T>
-struct LargePageAllocator {
+template <class T> struct LargePageAllocator {
     using value_type = T;
     static constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
     LargePageAllocator() = default;
-    template <class U>
-    LargePageAllocator(const LargePageAllocator<U>&) noexcept {}
+    template <class U> LargePageAllocator(const LargePageAllocator<U>&) noexcept {}
 
     T* allocate(std::size_t n) {
         if (n > static_cast<std::size_t>(-1) / sizeof(T))
@@ -40,10 +38,7 @@ struct LargePageAllocator {
     }
     void deallocate(T* p, std::size_t) noexcept { std::free(p); }
 
-    template <class U>
-    bool operator==(const LargePageAllocator<U>&) const noexcept {
-        return true;
-    }
+    template <class U> bool operator==(const LargePageAllocator<U>&) const noexcept { return true; }
 };
 
 } // namespace zov::cadconv

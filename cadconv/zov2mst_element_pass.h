@@ -19,8 +19,8 @@
 
 #include <functional>
 #include <set>
-#include <string>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace zov::cadconv {

@@ -408,8 +408,7 @@ void ZeissImport::reportCuts(std::string_view zone, bool split) {
     // Taken apart by the blocks, the number fits its field; the code is what stands
     // behind the number block.
     const std::string_view number = split ? std::string_view() : nthToken(zone, 0);
-    const std::string_view code =
-        split ? nthToken(zone.substr(m_codeStart), 0) : nthToken(zone, 1);
+    const std::string_view code = split ? nthToken(zone.substr(m_codeStart), 0) : nthToken(zone, 1);
     if (const std::string text = cutNote(number, 12, true); !text.empty())
         _wrerr_(lineMessage(m_lineNumber, text));
     if (const std::string text = cutNote(code, 10, false); !text.empty())
@@ -467,9 +466,12 @@ void ZeissImport::m5Line(const std::string& line) {
         return;
     }
     // By the blocks' separators when the line has them, else by the columns.
-    const std::string_view first = blocks.found ? std::string_view(blocks.label[0]) : columns(line, 50, 51);
-    const std::string_view second = blocks.found ? std::string_view(blocks.label[1]) : columns(line, 73, 74);
-    const std::string_view third = blocks.found ? std::string_view(blocks.label[2]) : columns(line, 96, 97);
+    const std::string_view first =
+        blocks.found ? std::string_view(blocks.label[0]) : columns(line, 50, 51);
+    const std::string_view second =
+        blocks.found ? std::string_view(blocks.label[1]) : columns(line, 73, 74);
+    const std::string_view third =
+        blocks.found ? std::string_view(blocks.label[2]) : columns(line, 96, 97);
     const double v1 = blocks.found ? blocks.value[0] : realField(line, 52, 66);
     const double v2 = blocks.found ? blocks.value[1] : realField(line, 75, 89);
     const double v3 = blocks.found ? blocks.value[2] : realField(line, 98, 112);

@@ -14,13 +14,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <chrono>
-#include <fcntl.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -300,10 +300,22 @@ void BM_Zov2MstWholeRun100kPoints(benchmark::State& state) {
         return;
     }
     const auto& d = project();
-    const std::vector<std::string> run{host.string(), "--lib-dir", (bin / "lib").string(),
-                                       "ZOV2MST", "0", "0", d.string(), "bench.pkt", "bench.dgn",
-                                       "bench.kod", "bench.res", "-",
-                                       "/usr/share/gdal/seed_2d.dgn", "0", "0", "-"};
+    const std::vector<std::string> run{host.string(),
+                                       "--lib-dir",
+                                       (bin / "lib").string(),
+                                       "ZOV2MST",
+                                       "0",
+                                       "0",
+                                       d.string(),
+                                       "bench.pkt",
+                                       "bench.dgn",
+                                       "bench.kod",
+                                       "bench.res",
+                                       "-",
+                                       "/usr/share/gdal/seed_2d.dgn",
+                                       "0",
+                                       "0",
+                                       "-"};
     const std::vector<std::string> copy{"/bin/cp", (d / "bench.dgn").string(),
                                         (d / "kopi.dgn").string()};
     double runs = 0, copies = 0;

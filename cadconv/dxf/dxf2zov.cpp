@@ -13,10 +13,10 @@
 #include "complib/text.h"
 
 #include <charconv>
-#include <optional>
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <string>
 
 namespace zov::cadconv::dxf {

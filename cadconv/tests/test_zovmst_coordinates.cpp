@@ -94,8 +94,8 @@ std::vector<std::vector<double>> ogrVertices(const std::string& info) {
     std::istringstream in(info);
     for (std::string line; std::getline(in, line);) {
         const auto open = line.find('(');
-        if (open == std::string::npos ||
-            (line.find("LINESTRING") == std::string::npos && line.find("POINT") == std::string::npos))
+        if (open == std::string::npos || (line.find("LINESTRING") == std::string::npos &&
+                                          line.find("POINT") == std::string::npos))
             continue;
         const auto close = line.find(')', open);
         std::istringstream body(line.substr(open + 1, close - open - 1));
@@ -159,11 +159,10 @@ protected:
 
 TEST_F(ZovmstCoordinates, GdalFilesComeInAtTheirCoordinates) {
     // Survey coordinates; the offsets are taken off on top of the origin.
-    const std::string csv =
-        "WKT,name\n"
-        "\"LINESTRING Z (720000.5 6200000.25 12.5,720010.01 6200020.99 13.25,"
-        "720100 6200100 -3.5)\",a\n"
-        "\"LINESTRING Z (719000 6199000 101.01,719500.37 6199900.63 0)\",b\n";
+    const std::string csv = "WKT,name\n"
+                            "\"LINESTRING Z (720000.5 6200000.25 12.5,720010.01 6200020.99 13.25,"
+                            "720100 6200100 -3.5)\",a\n"
+                            "\"LINESTRING Z (719000 6199000 101.01,719500.37 6199900.63 0)\",b\n";
     struct Case {
         bool is3d;
         double offsetX, offsetY;
@@ -175,7 +174,8 @@ TEST_F(ZovmstCoordinates, GdalFilesComeInAtTheirCoordinates) {
         gdalFile("gdal.dgn", csv, c.is3d);
         const auto expected = ogrinfo("gdal.dgn");
         ASSERT_EQ(expected.size(), 5u);
-        writeFile(project / "kelu.par", std::string("91 ") + (c.is3d ? "3D" : "2D") + "\r\n93 100\r\n");
+        writeFile(project / "kelu.par",
+                  std::string("91 ") + (c.is3d ? "3D" : "2D") + "\r\n93 100\r\n");
         const auto run = host({"MST2ZOV", "1", "1", "-", project.string(), "gdal.dgn", "gdal.pkt",
                                "ny.kod", "gdal.res", num(c.offsetX), num(c.offsetY), "0"});
         ASSERT_EQ(run.exitCode, 0) << run.out;
@@ -208,8 +208,9 @@ TEST_F(ZovmstCoordinates, OwnFilesOnAGdalSeedRoundTripExactly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.is3d ? "3D" : "2D") + " offsets " + num(c.offsetX));
         gdalFile("seed.dgn", "WKT,name\n", c.is3d);
-        writeFile(project / "kelu.par", std::string("91 ") + (c.is3d ? "3D" : "2D") +
-                                            "\r\n93 100\r\n96 NEJ\r\n97 NEJ\r\n98 NEJ\r\n99 NEJ\r\n");
+        writeFile(project / "kelu.par",
+                  std::string("91 ") + (c.is3d ? "3D" : "2D") +
+                      "\r\n93 100\r\n96 NEJ\r\n97 NEJ\r\n98 NEJ\r\n99 NEJ\r\n");
         std::string catalogue;
         std::vector<PointRecord> in;
         for (int i = 0; i < 12; ++i) {
@@ -221,9 +222,9 @@ TEST_F(ZovmstCoordinates, OwnFilesOnAGdalSeedRoundTripExactly) {
                          (p.hasHeight ? num(p.z) : std::string("-999.999")) + " TEST\r\n";
         }
         writeFile(project / "ud.pkt", catalogue);
-        const auto out = host({"ZOV2MST", "0", "0", project.string(), "ud.pkt", "ud.dgn",
-                               "figurer.kod", "ud.res", "-", "seed.dgn", num(c.offsetX),
-                               num(c.offsetY), "-"});
+        const auto out =
+            host({"ZOV2MST", "0", "0", project.string(), "ud.pkt", "ud.dgn", "figurer.kod",
+                  "ud.res", "-", "seed.dgn", num(c.offsetX), num(c.offsetY), "-"});
         ASSERT_EQ(out.exitCode, 0) << out.out;
         const auto seen = ogrinfo("ud.dgn");
         ASSERT_EQ(seen.size(), in.size());
@@ -266,8 +267,8 @@ std::vector<PointRecord> arcCatalogue() {
         const double am = k == 0 ? std::numbers::pi / 6 : 0.15 + 0.23 * (k % 7);
         const double ae = k == 0 ? std::numbers::pi / 2 : am + 0.2 + 0.31 * (k % 5);
         for (const double a : {a0, a0 + sense * am, a0 + sense * ae})
-            out.push_back({"BRO3", round3(cx + r * std::cos(a)),
-                           round3(cy + r * std::sin(a)), 10.0 + k, true});
+            out.push_back({"BRO3", round3(cx + r * std::cos(a)), round3(cy + r * std::sin(a)),
+                           10.0 + k, true});
         out.back().code = "BRO9";
         out.push_back({"VEJ1", round3(cx + 40), round3(cy), 1.0, true});
         out.push_back({"VEJ9", round3(cx + 45), round3(cy + 3), 2.0, true});
@@ -285,20 +286,22 @@ TEST_F(ZovmstCoordinates, ArcsComeBackAsDrawn) {
     for (const bool is3d : {true, false}) {
         SCOPED_TRACE(is3d ? "3D" : "2D");
         gdalFile("seed.dgn", "WKT,name\n", is3d);
-        writeFile(project / "kelu.par", std::string("91 ") + (is3d ? "3D" : "2D") +
-                                            "\r\n93 100\r\n96 NEJ\r\n97 NEJ\r\n98 NEJ\r\n99 NEJ\r\n");
+        writeFile(project / "kelu.par",
+                  std::string("91 ") + (is3d ? "3D" : "2D") +
+                      "\r\n93 100\r\n96 NEJ\r\n97 NEJ\r\n98 NEJ\r\n99 NEJ\r\n");
         ASSERT_EQ(host({"ZOV2MST", "0", "0", project.string(), "bue.pkt", "bue.dgn", "figurer.kod",
                         "bue.res", "-", "seed.dgn", "0", "0", "-"})
                       .exitCode,
                   0);
-        const auto back = host({"MST2ZOV", "1", "0", "-", project.string(), "bue.dgn", "tilbage.pkt",
-                                "figurer.kod", "tilbage.res", "0", "0", "0"});
+        const auto back = host({"MST2ZOV", "1", "0", "-", project.string(), "bue.dgn",
+                                "tilbage.pkt", "figurer.kod", "tilbage.res", "0", "0", "0"});
         ASSERT_EQ(back.exitCode, 0) << back.out;
         const auto got = pointsOf(readFile(project / "tilbage.pkt"));
         ASSERT_EQ(got.size(), in.size()) << readFile(project / "tilbage.pkt");
         int off = 0;
         for (std::size_t i = 0; i < in.size() && off < 5; ++i) {
-            const bool same = got[i].code == in[i].code && std::fabs(got[i].x - in[i].x) <= 0.0005 &&
+            const bool same = got[i].code == in[i].code &&
+                              std::fabs(got[i].x - in[i].x) <= 0.0005 &&
                               std::fabs(got[i].y - in[i].y) <= 0.0005;
             if (!same) {
                 ++off;
@@ -323,14 +326,16 @@ TEST_F(ZovmstCoordinates, PointTextBeyondTheDesignCubeNamesItsRecord) {
     gdalFile("seed.dgn", "WKT,name\n", false);
     writeFile(project / "kelu.par", "93 100\r\n97 NEJ\r\n98 NEJ\r\n99 NEJ\r\n");
     writeFile(project / "figurer.kod", codeRow("VEJ", 7) + "\r\n" + codeRow("PKT", 3) + "\r\n");
-    writeFile(project / "ud.pkt", " 6 1            VEJ0       720000.000  6200000.000   1.000 TEST\r\n"
-                                  " 6 2            VEJ0       720010.000  6200000.000   1.000 TEST\r\n"
-                                  " 6 3            VEJ0     42949672.900  6200000.000   1.000 TEST\r\n");
+    writeFile(project / "ud.pkt",
+              " 6 1            VEJ0       720000.000  6200000.000   1.000 TEST\r\n"
+              " 6 2            VEJ0       720010.000  6200000.000   1.000 TEST\r\n"
+              " 6 3            VEJ0     42949672.900  6200000.000   1.000 TEST\r\n");
     const auto run = host({"ZOV2MST", "0", "0", project.string(), "ud.pkt", "ud.dgn", "figurer.kod",
                            "ud.res", "-", "seed.dgn", "0", "0", "-"});
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const std::string res = readFile(project / "ud.res");
-    const std::string line = "Linie      3: Koordinater uden for design-filens omr\xE5" "de";
+    const std::string line = "Linie      3: Koordinater uden for design-filens omr\xE5"
+                             "de";
     const auto first = res.find(line);
     ASSERT_NE(first, std::string::npos) << res;
     EXPECT_NE(res.find(line, first + 1), std::string::npos) << res;

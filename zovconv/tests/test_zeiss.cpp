@@ -370,7 +370,8 @@ TEST_F(Zeiss2Zov, RecorderNumberAndCodeMeetAtColumn28) {
 // where the instrument's header put them ("20", "21" and "22": information, code and
 // point number), and R5 lines with their blocks at other columns.
 TEST_F(Zeiss2Zov, M5AndR5BlocksAreFoundByTheirMarkers) {
-    const std::string layout = "For M5|Adr 00004|TI                            |20      1.000    |21     20    |22      8    |";
+    const std::string layout = "For M5|Adr 00004|TI                            |20      1.000    "
+                               "|21     20    |22      8    |";
     struct Case {
         const char* what;
         std::string raw;
@@ -378,10 +379,12 @@ TEST_F(Zeiss2Zov, M5AndR5BlocksAreFoundByTheirMarkers) {
     };
     const std::vector<Case> cases = {
         {"number and code run together, information first",
-         crlf({layout, "For M5|Adr 00005|PI1 INFO           11020067R   |Y       1000.000 m   |X       2000.000 m   |Z         12.232 m   |"}),
+         crlf({layout, "For M5|Adr 00005|PI1 INFO           11020067R   |Y       1000.000 m   |X   "
+                       "    2000.000 m   |Z         12.232 m   |"}),
          " 6 1102         0067R"},
         {"R5, blocks at their own columns",
-         crlf({"For R5|Adr 0007|KR        1102        67R|Y   1000.000 m|X   2000.000 m|Z  12.232 m|"}),
+         crlf({"For R5|Adr 0007|KR        1102        67R|Y   1000.000 m|X   2000.000 m|Z  12.232 "
+               "m|"}),
          " 6 1102         67R"},
     };
     for (const Case& c : cases) {

@@ -246,9 +246,10 @@ TEST(DataControl, FreeNetworkOfDirectionsOnlyLacksAScale) {
         const Controlled r = control(net);
         EXPECT_EQ(r.net.lstop, c.stops);
         const std::vector<std::string> expected =
-            c.stops ? std::vector<std::string>{std::string(
-                          "Nettet mangler målestok: et frit net uden afstande kan ikke beregnes !"_cp)}
-                    : std::vector<std::string>{};
+            c.stops
+                ? std::vector<std::string>{std::string(
+                      "Nettet mangler målestok: et frit net uden afstande kan ikke beregnes !"_cp)}
+                : std::vector<std::string>{};
         EXPECT_EQ(r.messages, expected);
     }
 }

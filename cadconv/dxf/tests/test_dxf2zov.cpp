@@ -396,7 +396,8 @@ TEST_F(Dxf2Zov, ArcsComeBackAsDrawn) {
     ASSERT_EQ(zov2dxf(1000, 0, 0, "ind.pkt", "ud.dxf", "qyv.kod", "level.tab").exitCode, 0);
     const RunResult back = dxf2zov(1000, 0, "ud.dxf", "tilbage.pkt");
     ASSERT_EQ(back.exitCode, 0) << back.err;
-    const std::vector<Record> want = records(original), got = records(readFile(project / "tilbage.pkt"));
+    const std::vector<Record> want = records(original),
+                              got = records(readFile(project / "tilbage.pkt"));
     ASSERT_EQ(got.size(), want.size());
     int off = 0;
     for (std::size_t i = 0; i < want.size() && off < 5; ++i)
@@ -424,11 +425,12 @@ for a in doc.modelspace().query("ARC"):
         for (std::size_t i = 0; i < want.size(); ++i) {
             if (want[i].code.rfind("BRO", 0) != 0)
                 continue;
-            const bool found = std::any_of(endLines.begin(), endLines.end(), [&](const std::string& l) {
-                double x = 0, y = 0;
-                return std::sscanf(l.c_str(), "%lf %lf", &x, &y) == 2 &&
-                       std::fabs(x - want[i].x) <= 0.0005 && std::fabs(y - want[i].y) <= 0.0005;
-            });
+            const bool found =
+                std::any_of(endLines.begin(), endLines.end(), [&](const std::string& l) {
+                    double x = 0, y = 0;
+                    return std::sscanf(l.c_str(), "%lf %lf", &x, &y) == 2 &&
+                           std::fabs(x - want[i].x) <= 0.0005 && std::fabs(y - want[i].y) <= 0.0005;
+                });
             EXPECT_TRUE(found) << "arc point " << i + 1 << ": " << want[i];
         }
     }
