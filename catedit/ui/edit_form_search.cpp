@@ -202,6 +202,23 @@ std::vector<PrintItem> itemsFor(const PrintSettings& settings) {
 
 } // namespace
 
+void TEditForm::preparePrinter(EditorPrinter& printer) const {
+    printer.setPageSize(m_pageSize);
+    printer.setPageOrientation(m_orientation);
+    printer.applyMargins();
+    printer.fitLines(m_editor);
+}
+
+int TEditForm::countPages() const {
+    QTemporaryDir scratch;
+    EditorPrinter count(m_print, itemsFor(m_print), m_pathName);
+    count.setOutputFormat(QPrinter::PdfFormat);
+    count.setOutputFileName(scratch.filePath(QStringLiteral("pages.pdf")));
+    preparePrinter(count);
+    count.printRange(m_editor);
+    return std::max(1, count.pagesFormatted());
+}
+
 bool TEditForm::printToPdf(const QString& pdfFile) {
     // The line-number margin is printed when it has a width; the page setup decides.
     const int marginWidth = m_editor->marginWidth(0);
@@ -209,18 +226,11 @@ bool TEditForm::printToPdf(const QString& pdfFile) {
     m_editor->setMarginLineNumbers(0, m_print.lineNumbers);
     m_editor->setMarginWidth(0, m_print.lineNumbers ? QStringLiteral("0000000") : QString());
 
-    QTemporaryDir scratch;
-    EditorPrinter count(m_print, itemsFor(m_print), m_pathName);
-    count.setOutputFormat(QPrinter::PdfFormat);
-    count.setOutputFileName(scratch.filePath(QStringLiteral("pages.pdf")));
-    count.applyMargins();
-    count.printRange(m_editor);
-
     EditorPrinter printer(m_print, itemsFor(m_print), m_pathName);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdfFile);
-    printer.applyMargins();
-    printer.setPageCount(std::max(1, count.pagesFormatted()));
+    preparePrinter(printer);
+    printer.setPageCount(countPages());
     const bool ok = printer.printRange(m_editor) > 0 || lineCount() == 0;
 
     m_editor->setMarginLineNumbers(0, numbers);
@@ -235,16 +245,14 @@ void TEditForm::FilePrint() {
     m_editor->setMarginWidth(0, m_print.lineNumbers ? QStringLiteral("0000000") : QString());
 
     EditorPrinter printer(m_print, itemsFor(m_print), m_pathName);
-    printer.applyMargins();
+    preparePrinter(printer);
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted) {
-        QTemporaryDir scratch;
-        EditorPrinter count(m_print, itemsFor(m_print), m_pathName);
-        count.setOutputFormat(QPrinter::PdfFormat);
-        count.setOutputFileName(scratch.filePath(QStringLiteral("pages.pdf")));
-        count.applyMargins();
-        count.printRange(m_editor);
-        printer.setPageCount(std::max(1, count.pagesFormatted()));
+        // The paper and orientation chosen in the dialog hold for the next print too.
+        m_pageSize = printer.pageLayout().pageSize();
+        m_orientation = printer.pageLayout().orientation();
+        preparePrinter(printer);
+        printer.setPageCount(countPages());
         printer.printRange(m_editor);
     }
     m_editor->setMarginLineNumbers(0, numbers);
@@ -253,8 +261,12 @@ void TEditForm::FilePrint() {
 
 void TEditForm::Printeropstning1Click() {
     EditorPrinter printer(m_print, {}, m_pathName);
+    preparePrinter(printer);
     QPageSetupDialog dialog(&printer, this);
-    dialog.exec();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_pageSize = printer.pageLayout().pageSize();
+    m_orientation = printer.pageLayout().orientation();
 }
 
 void TEditForm::Printersetup1Click() {

@@ -26,8 +26,13 @@ public:
     int pagesFormatted() const { return m_pagesFormatted; }
     // Margins of the page setup, applied to this printer.
     void applyMargins();
+    // Makes every line of `editor` print whole: the type is made smaller until the longest
+    // line fits between the margins of the paper in its orientation (landscape gives larger
+    // type), and lines too long even for the smallest type are wrapped instead of cut.
+    void fitLines(QsciScintilla* editor);
 
 private:
+    QRect textArea() const;
     const PrintSettings& m_settings;
     std::vector<PrintItem> m_items;
     QString m_title;
