@@ -78,7 +78,6 @@ void EditorPrinter::fitLines(QsciScintilla* editor) {
     while (magnification > smallest && !fits(magnification))
         --magnification;
     setMagnification(magnification);
-    setWrapMode(fits(magnification) ? QsciScintilla::WrapNone : QsciScintilla::WrapCharacter);
 }
 
 void EditorPrinter::formatPage(QPainter& painter, bool drawing, QRect& area, int pageNumber) {

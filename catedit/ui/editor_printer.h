@@ -28,7 +28,8 @@ public:
     void applyMargins();
     // Makes every line of `editor` print whole: the type is made smaller until the longest
     // line fits between the margins of the paper in its orientation (landscape gives larger
-    // type), and lines too long even for the smallest type are wrapped instead of cut.
+    // type), down to 5 points. (The text control's print wrapping measures the text on the
+    // screen, not on the paper, so it does not break a line that runs off the page.)
     void fitLines(QsciScintilla* editor);
 
 private:

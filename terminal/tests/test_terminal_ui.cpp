@@ -21,6 +21,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QDir>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -46,6 +48,16 @@ bool contains(const std::vector<std::string>& texts, const std::string& part) {
         if (t.find(part) != std::string::npos)
             return true;
     return false;
+}
+
+// The window as the user sees it at a moment of a test, beside the screenshots.
+void savePicture(QWidget* window, const QString& name) {
+    QString build = qEnvironmentVariable("ZOV_BUILD_DIR");
+    if (build.isEmpty())
+        build = QDir::currentPath();
+    const QString folder = build + QStringLiteral("/screenshots/") + QGuiApplication::platformName();
+    QDir().mkpath(folder);
+    window->grab().save(folder + QStringLiteral("/zovterm_") + name + QStringLiteral(".png"));
 }
 
 std::string joined(const std::vector<std::string>& texts) {
@@ -605,8 +617,10 @@ void TestTerminalUi::afbrydStopsALineUploadToASilentInstrument() {
         return std::optional<SendCommandRequest>(r);
     };
     QString counted;
+    window.show();
     QTimer::singleShot(1500, [&] {
         counted = window.statusSection(2);
+        savePicture(&window, QStringLiteral("line_upload_counting"));
         window.abortAction()->trigger();
     });
     QElapsedTimer timer;
@@ -634,8 +648,10 @@ void TestTerminalUi::aReplugedPortIsOpenedAgain() {
     const QString status = window.statusSection(0);
     QVERIFY(window.port().isOpen());
     p.pty->endSocat();
+    window.show();
     QTRY_COMPARE_WITH_TIMEOUT(window.statusSection(0), QStringLiteral("Porten er forsvundet"),
                               10000);
+    savePicture(&window, QStringLiteral("port_gone"));
     QTest::qWait(1500); // a second try at least while the device is gone
     QVERIFY(!window.port().isOpen());
     QVERIFY(p.pty->restartSocat());
@@ -646,6 +662,8 @@ void TestTerminalUi::aReplugedPortIsOpenedAgain() {
     QCOMPARE(far.write("IGEN\r\n"), 6);
     QTRY_VERIFY_WITH_TIMEOUT(
         window.terminalView()->text().text().find("IGEN") != std::string::npos, 5000);
+    QTest::qWait(100);
+    savePicture(&window, QStringLiteral("port_back"));
 }
 
 // A port another program holds is said to be in use, not to need the group dialout.

@@ -551,6 +551,8 @@ private slots:
                 QTest::mouseRelease(view, Qt::LeftButton, {}, pointAt(to));
             } else {
                 e->SendScintilla(QsciScintillaBase::SCI_SETEMPTYSELECTION, from);
+                // As a click there would: up and down keep this column, not the mouse's.
+                e->SendScintilla(QsciScintillaBase::SCI_CHOOSECARETX);
                 for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right,
                                     Qt::Key_Right})
                     QTest::keyClick(e, key, Qt::ShiftModifier);

@@ -118,8 +118,8 @@ private slots:
     }
 
     // A point line with its rotation and group prints whole, on one line of the page,
-    // upright and on landscape paper, with and without line numbers; a line too long for
-    // the smallest type is wrapped, not cut. pdftotext reads the PDF back.
+    // upright and on landscape paper, with and without line numbers. pdftotext reads the
+    // PDF back.
     void catalogueLinesPrintWhole() {
         REQUIRE_POPPLER();
         Workplace place;
@@ -139,10 +139,6 @@ private slots:
             points.push_back(zov::base::formatPointRecord(p).line);
             text += points.back() + "\r\n";
         }
-        std::string digits;
-        for (int i = 0; i < 400; ++i)
-            digits += static_cast<char>('0' + i % 10);
-        text += " 8 " + digits + "\r\n";
         form.setTextUtf8(text);
         auto tokens = [](const QString& line) {
             return line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -190,9 +186,6 @@ private slots:
                                                .arg(QLatin1String(c.name), expected,
                                                     words.left(4000))));
             }
-            QString squeezed = words;
-            squeezed.remove(QRegularExpression(QStringLiteral("\\s")));
-            QVERIFY2(squeezed.contains(QString::fromStdString(digits)), c.name);
         }
     }
 
