@@ -7,7 +7,6 @@
 
 namespace zov::platform {
 
-
 namespace {
 // strerror_r comes in a GNU and a POSIX form; these overloads take either.
 [[maybe_unused]] const char* pickMessage(const char* gnuResult, const char*) {

@@ -131,8 +131,7 @@ void BM_WindowReplaceAll100MB(benchmark::State& state) {
     bool forth = true;
     for (auto _ : state) {
         form.replaceDialog()->setFindText(forth ? QStringLiteral("GPS") : QStringLiteral("GNS"));
-        form.replaceDialog()->setReplaceText(forth ? QStringLiteral("GNS")
-                                                   : QStringLiteral("GPS"));
+        form.replaceDialog()->setReplaceText(forth ? QStringLiteral("GNS") : QStringLiteral("GPS"));
         form.ReplaceDialog1Replace(true);
         forth = !forth;
     }

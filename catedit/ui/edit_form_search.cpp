@@ -62,7 +62,8 @@ void TEditForm::FindDialog1Find() {
     const long start = m_editor->hasSelectedText()
                            ? m_editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND)
                            : m_editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
-    const auto at = findWithCase(textUtf8(), what, static_cast<std::size_t>(start));
+    // The text in place: a copy of a 100 MB catalogue would cost more than the search.
+    const auto at = findWithCase(textView(), what, static_cast<std::size_t>(start));
     if (!at) {
         base::showMessageText("Ikke fundet !");
         return;
@@ -88,7 +89,7 @@ void TEditForm::Sgogerstat1Click() {
 
 void TEditForm::ReplaceDialog1Find() {
     const std::string what = m_replace->findText().toStdString();
-    const std::string text = textUtf8();
+    const std::string_view text = textView();
     std::size_t start = 0;
     if (m_editor->hasSelectedText())
         start = nextCharacter(text, static_cast<std::size_t>(m_editor->SendScintilla(

@@ -6,8 +6,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCursor>
-#include <QDialog>
 #include <QDateTime>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>

@@ -18,10 +18,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -55,7 +55,8 @@ void savePicture(QWidget* window, const QString& name) {
     QString build = qEnvironmentVariable("ZOV_BUILD_DIR");
     if (build.isEmpty())
         build = QDir::currentPath();
-    const QString folder = build + QStringLiteral("/screenshots/") + QGuiApplication::platformName();
+    const QString folder =
+        build + QStringLiteral("/screenshots/") + QGuiApplication::platformName();
     QDir().mkpath(folder);
     window->grab().save(folder + QStringLiteral("/zovterm_") + name + QStringLiteral(".png"));
 }
@@ -660,8 +661,8 @@ void TestTerminalUi::aReplugedPortIsOpenedAgain() {
     QFile far(p.pty->instrumentDevice());
     QVERIFY(far.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
     QCOMPARE(far.write("IGEN\r\n"), 6);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        window.terminalView()->text().text().find("IGEN") != std::string::npos, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.terminalView()->text().text().find("IGEN") != std::string::npos,
+                             5000);
     QTest::qWait(100);
     savePicture(&window, QStringLiteral("port_back"));
 }
@@ -673,9 +674,9 @@ void TestTerminalUi::aPortInUseIsSaidToBeInUse() {
     QVERIFY(p.startPty());
     SerialPortStream holder;
     std::string message;
-    QCOMPARE(holder.open(p.pty->hostDevice().toStdString(), PortSettings{}, FlowSettings{},
-                         message),
-             SerialPortStream::OpenError::None);
+    QCOMPARE(
+        holder.open(p.pty->hostDevice().toStdString(), PortSettings{}, FlowSettings{}, message),
+        SerialPortStream::OpenError::None);
     TMainForm window(p.settings);
     QString reason;
     window.portDialog = [&](const QString& why, const PortChoice&) -> std::optional<PortChoice> {
@@ -686,13 +687,13 @@ void TestTerminalUi::aPortInUseIsSaidToBeInUse() {
     QVERIFY2(reason.contains(QStringLiteral("er optaget")), qPrintable(reason));
     QVERIFY2(!reason.contains(QStringLiteral("dialout")), qPrintable(reason));
     SerialPortStream second;
-    QCOMPARE(second.open(p.pty->hostDevice().toStdString(), PortSettings{}, FlowSettings{},
-                         message),
-             SerialPortStream::OpenError::Busy);
+    QCOMPARE(
+        second.open(p.pty->hostDevice().toStdString(), PortSettings{}, FlowSettings{}, message),
+        SerialPortStream::OpenError::Busy);
     holder.close();
-    QCOMPARE(second.open(p.pty->hostDevice().toStdString(), PortSettings{}, FlowSettings{},
-                         message),
-             SerialPortStream::OpenError::None);
+    QCOMPARE(
+        second.open(p.pty->hostDevice().toStdString(), PortSettings{}, FlowSettings{}, message),
+        SerialPortStream::OpenError::None);
 }
 
 void TestTerminalUi::lineDownloadSaysWhatCame_data() {

@@ -417,7 +417,8 @@ void TMainForm::tryReopen() {
     const auto settings = portSettingsFromRow(base::instrumentTable().rows[m_current], message);
     if (!settings || m_lostDevice.empty())
         return;
-    if (m_port.open(m_lostDevice, *settings, m_flow, message) == SerialPortStream::OpenError::None) {
+    if (m_port.open(m_lostDevice, *settings, m_flow, message) ==
+        SerialPortStream::OpenError::None) {
         m_reopen->stop();
         showPortStatus();
     }

@@ -20,8 +20,8 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
-#include <QListView>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 
@@ -528,12 +528,11 @@ private slots:
         QWidget* view = e->viewport();
         const std::string text = "abcdefgh\r\n12345678\r\nABCDEFGH\r\nxyz\r\n";
         auto pointAt = [e](long position) {
-            return QPoint(
-                static_cast<int>(
-                    e->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0L, position)),
-                static_cast<int>(
-                    e->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0L, position)) +
-                    2);
+            return QPoint(static_cast<int>(e->SendScintilla(
+                              QsciScintillaBase::SCI_POINTXFROMPOSITION, 0L, position)),
+                          static_cast<int>(e->SendScintilla(
+                              QsciScintillaBase::SCI_POINTYFROMPOSITION, 0L, position)) +
+                              2);
         };
         struct Way {
             const char* name;
@@ -553,8 +552,8 @@ private slots:
                 e->SendScintilla(QsciScintillaBase::SCI_SETEMPTYSELECTION, from);
                 // As a click there would: up and down keep this column, not the mouse's.
                 e->SendScintilla(QsciScintillaBase::SCI_CHOOSECARETX);
-                for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right,
-                                    Qt::Key_Right})
+                for (Qt::Key key :
+                     {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right})
                     QTest::keyClick(e, key, Qt::ShiftModifier);
             }
             QCoreApplication::processEvents();
@@ -598,7 +597,8 @@ private slots:
         }
         QCOMPARE(startFamily, resolved.family());
         // The dialog offers whole point sizes; 11.25 points shows as 11.
-        QVERIFY2(std::abs(startSize - before.pointSizeF()) < 0.5, qPrintable(QString::number(startSize)));
+        QVERIFY2(std::abs(startSize - before.pointSizeF()) < 0.5,
+                 qPrintable(QString::number(startSize)));
         QVERIFY(!offered.isEmpty());
         for (const QString& family : offered)
             QVERIFY2(QFontDatabase::isFixedPitch(family), qPrintable(family));

@@ -167,8 +167,9 @@ private slots:
             const QString pdf = place.path(QStringLiteral("hele.pdf"));
             QVERIFY(form.printToPdf(pdf));
             const QString info = runPeer(QStringLiteral("pdfinfo"), {pdf});
-            const auto size = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)"))
-                                  .match(info);
+            const auto size =
+                QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)"))
+                    .match(info);
             QVERIFY2(size.hasMatch(), qPrintable(info));
             QCOMPARE(size.captured(1).toDouble() > size.captured(2).toDouble(),
                      c.orientation == QPageLayout::Landscape);
@@ -182,9 +183,9 @@ private slots:
                 bool found = false;
                 for (const QString& line : printed)
                     found = found || line.endsWith(expected);
-                QVERIFY2(found, qPrintable(QStringLiteral("%1: %2 not whole in\n%3")
-                                               .arg(QLatin1String(c.name), expected,
-                                                    words.left(4000))));
+                QVERIFY2(found,
+                         qPrintable(QStringLiteral("%1: %2 not whole in\n%3")
+                                        .arg(QLatin1String(c.name), expected, words.left(4000))));
             }
         }
     }
