@@ -283,12 +283,18 @@ void TEditForm::loadText(const TextProducer& produce) {
 }
 
 void TEditForm::replaceDocument(const std::string& utf8) {
+    // Without change notices, as when a file is read (loadText): the accessibility layer
+    // would copy the whole text once more and count its characters. Undo is kept.
+    const long mask = m_editor->SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, 0L);
     m_editor->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
     m_editor->SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, 0L,
                             m_editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
     m_editor->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET,
                             static_cast<unsigned long>(utf8.size()), utf8.data());
     m_editor->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, mask);
+    updateCopyButton();
     updateLineCountStatus();
 }
 
