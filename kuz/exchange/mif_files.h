@@ -31,8 +31,8 @@ struct KodeType {
     std::string dsfl = "%K__%U____";
 };
 
-// The code table in its column-definition layout ("!TYP:" ... lines, entries beginning
-// with "*") or in the V6 fixed layout (a first line beginning "999").
+// The project's code table, read by the code-table reader the editor uses (both of its
+// layouts): code, description, colour, line style and width, level, cell, DSFL codes.
 std::vector<KodeType> readMifCodeTableLines(const std::vector<std::string>& lines);
 std::vector<KodeType> readMifCodeTable(const std::string& file);
 
@@ -48,7 +48,12 @@ struct MifWriteOptions {
     std::string outputFolder;
     int codeLength = 3;
     char codeSystem = '1'; // '1' types 1 and 4, '2' type 2, '3' type 3
-    std::string transformLine = "TRANSFORM -1,0,0,0";
+    // The pairs are the map's (rightward, upward) coordinates, taken from the catalogue by
+    // its axis order (empty: the project's), so no TRANSFORM line is needed to read them
+    // right; one given here is written as it stands.
+    std::string transformLine;
+    std::string axisOrder;
+    bool swapAxes = false; // "Ombyt X && Y": (upward, rightward)
     std::string coordSysLine;
     std::string resultFile = "zov2mif.res";
 };

@@ -2,6 +2,7 @@
 // run; the reader against files written by ogr2ogr and by hand, one MID row per object of
 // any kind, quotes and empty fields in place, the axis choice, and the decimals put back.
 
+#include "base/core/code_table.h"
 #include "base/core/number_format.h"
 #include "base/core/project_parameters.h"
 #include "base/core/record_lines.h"
@@ -39,9 +40,24 @@ protected:
     TempFolder dir;
 };
 
+// The project's code table, in the layout the editor writes.
+std::string codeTableFile(const std::vector<std::tuple<std::string, std::string, int>>& entries) {
+    std::string out = base::codeTableHeader("2026.12.16") + "\r\n999\r\n";
+    for (const auto& [code, description, colour] : entries) {
+        base::table_type e = base::codeTableTemplate();
+        e.kode = code;
+        e.beskriv = description;
+        e.color_org = colour;
+        e.dsfl_k = "K";
+        e.dsfl_u = "U" + code;
+        out += base::formatCodeTableLine(e) + "\r\n";
+    }
+    return out;
+}
+
 TEST_F(Mif, WriterFilesAndPeer) {
-    writeBytes(dir.file("kode.kod"), "!TYP:  2   4\r\n!BEM:  6  19\r\n!COL: 21  21\r\n"
-                                     "*100 Skel           3\r\n*300 Sk\xE6l\r\n*400 Sk\xF8l\r\n");
+    writeBytes(dir.file("kode.kod"),
+               codeTableFile({{"100", "Skel", 3}, {"300", "Sk\xE6l", 1}, {"400", "Sk\xF8l", 1}}));
     writeBytes(dir.file("zov1.par"),
                record("1", "1000", 100, 200, 12.5) + record("2", "1001", 0, 0, 1) +
                    record("3", "1001", 0, 10, 1) + record("4", "1001", 10, 10, 1) +
@@ -56,19 +72,22 @@ TEST_F(Mif, WriterFilesAndPeer) {
     const auto n = writeMifMid(dir.file("zov1.par"), o);
     ASSERT_TRUE(n.has_value());
     EXPECT_EQ(*n, 8);
+    // The pairs are the map's (rightward, upward): in this NW project the second
+    // coordinate grows westward. The ring is written once closed.
     EXPECT_EQ(readBytes(dir.file("Skel.mif")),
-              "VERSION 2\r\nDELIMITER \",\"\r\n" + o.coordSysLine +
-                  "\r\nTRANSFORM -1,0,0,0\r\nCOLUMNS 5\r\n  ZOVKODE CHAR(20)\r\n"
+              "VERSION 300\r\nCharset \"WindowsLatin1\"\r\nDELIMITER \",\"\r\n" +
+                  o.coordSysLine +
+                  "\r\nCOLUMNS 5\r\n  ZOVKODE CHAR(20)\r\n"
                   "  DSFLKODE CHAR(20)\r\n  BESKR CHAR(35)\r\n  KOTE DECIMAL(12,3)\r\n"
                   "  OPR CHAR(35)\r\n\r\nDATA\r\n\r\n"
-                  "Point          200.000          100.000\r\n  Symbol(34,16711680,7)\r\n"
+                  "Point         -200.000          100.000\r\n  Symbol(34,16711680,7)\r\n"
                   "Region 1\r\n  5\r\n           0.000            0.000\r\n"
-                  "          10.000            0.000\r\n          10.000           10.000\r\n"
+                  "         -10.000            0.000\r\n         -10.000           10.000\r\n"
                   "           0.000           10.000\r\n           0.000            0.000\r\n"
-                  " Pen(1,2,16711680)\r\n Brush(2,16711680,16711680)\r\n");
+                  " Pen(1,2,16711680)\r\n Brush(6,16711680,16711680)\r\n");
     EXPECT_EQ(readBytes(dir.file("Skel.mid")),
-              "\"1000\",\"%K__%U____\",\"Skel\",12.50000,\"GPS\"\r\n"
-              "\"1008\",\"%K__%U____\",\"Skel\",1.00000,\"GPS\"\r\n");
+              "\"1000\",\"%KK%UU100\",\"Skel\",12.50000,\"GPS\"\r\n"
+              "\"1008\",\"%KK%UU100\",\"Skel\",1.00000,\"GPS\"\r\n");
     // A lone 9 writes nothing; an undefined height is written as its value.
     EXPECT_EQ(readBytes(dir.file("200.mid")), "");
     // Descriptions that differ only in Danish letters give one name: the second gets _2.
@@ -95,7 +114,7 @@ TEST_F(Mif, WriterFilesAndPeer) {
     ZOV_REQUIRE_PEER(haveOgr(), "ogr2ogr/ogrinfo (gdal-bin)");
     const auto geometries = ogrGeometries(dir.file("Skel.mif"));
     ASSERT_EQ(geometries.size(), 2u);
-    EXPECT_EQ(geometries[0], "POINT (-200 100)"); // TRANSFORM -1 turns the first axis
+    EXPECT_EQ(geometries[0], "POINT (-200 100)");
     EXPECT_EQ(geometries[1].rfind("POLYGON ((", 0), 0u) << geometries[1];
     const auto info = test_support::runProgram({"ogrinfo", "-ro", "-al", dir.file("Skel.mif")});
     EXPECT_NE(info.out.find("ZOVKODE (String) = 1000"), std::string::npos) << info.out;
