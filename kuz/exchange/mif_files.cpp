@@ -20,6 +20,7 @@
 #include "platform/ui_port.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -38,6 +39,11 @@ std::string fixed(double value, int decimals) {
 }
 
 std::string pair(double a, double b) {
+    // The catalogue reader's rounding bias leaves a zero slightly off: no "-0.000".
+    if (std::abs(a) < 5e-4)
+        a = 0;
+    if (std::abs(b) < 5e-4)
+        b = 0;
     char buf[80];
     std::snprintf(buf, sizeof buf, "%16.3f %16.3f", a, b);
     return buf;
@@ -330,8 +336,6 @@ std::optional<int> writeMifMid(const std::string& catalogueFile, const MifWriteO
         catalogueToModel(axisOrder, r.first, r.second, xp, yp);
         p.east = -xp;
         p.north = yp;
-        if (p.east == 0)
-            p.east = 0; // no "-0.000"
         if (o.swapAxes)
             std::swap(p.east, p.north);
         splitPointCode(p.pko, o.codeLength, o.codeSystem, p.base, p.digit);
@@ -426,7 +430,10 @@ std::optional<int> exportMifMid(const Model& model, const MifWriteOptions& optio
         return std::nullopt;
     if (!createMifFile(*file, formatCatalogue(model, true)))
         return std::nullopt;
-    auto n = writeMifMid(*file, options);
+    MifWriteOptions o = options;
+    if (o.axisOrder.empty())
+        o.axisOrder = model.settings.axisOrder; // the order the catalogue was written in
+    auto n = writeMifMid(*file, o);
     std::error_code ec;
     std::filesystem::remove(platform::pathFromText(*file), ec);
     return n;

@@ -70,9 +70,17 @@ struct MifReadOptions {
     std::string heightColumn = "Kotefelt";
     std::string codeColumn = "Kodefelt";
     std::string originColumn = "Oprfelt";
-    // 1 "(-X , Y) => (Y , X)", 2 "( X , Y) => (Y , X)", 3 "( X , Y) => (X , Y)"
+    // 1 "(-X , Y) => (Y , X)", 2 "( X , Y) => (Y , X)", 3 "( X , Y) => (X , Y)"; 0 takes
+    // the file's (rightward, upward) pairs into the catalogue by `axisOrder` (empty: the
+    // project's), which is what mifAxisModeFor proposes.
     int axisMode = 3;
+    std::string axisOrder;
 };
+
+// The axis choice that reads a MIF file's map coordinates right in a project of this axis
+// order: 1 for NW (the second coordinate grows westward), 2 for NE, 3 for EN; 0 for any
+// other order (taken by the order itself).
+int mifAxisModeFor(std::string_view axisOrder);
 
 // The catalogue records of one MIF file and its MID file (CR LF lines), numbered from 1;
 // nothing when the pair cannot be read (its message shown). Objects other than points,

@@ -90,6 +90,7 @@ std::optional<MifConversion> convertMifMid(const std::string& mifFile, const Mif
                      ": " + std::string(why));
     };
 
+    const std::string axisOrder = o.axisOrder.empty() ? base::settings().axisOrder : o.axisOrder;
     char delimiter = '\t';
     int heightCol = -1, codeCol = -1, originCol = -1, columnCount = 0;
     bool fullCode = false; // the code column holds whole codes (ZOVKODE of our own export)
@@ -201,7 +202,9 @@ std::optional<MifConversion> convertMifMid(const std::string& mifFile, const Mif
         x = x * mx + dx;
         y = y * my + dy;
         double first = x, second = y;
-        if (o.axisMode == 1) {
+        if (o.axisMode == 0) {
+            modelToCatalogue(axisOrder, -x, y, first, second);
+        } else if (o.axisMode == 1) {
             first = y;
             second = -x + 0.0; // no "-0.000"
 
@@ -349,7 +352,20 @@ int readMifMid(const std::string& mifFile, const std::string& catalogueFile,
     return c->records;
 }
 
-int importMifMid(Model& model, const std::string& mifFile, const MifReadOptions& options) {
+int mifAxisModeFor(std::string_view axisOrder) {
+    if (axisOrder == "NE")
+        return 2;
+    if (axisOrder == "EN")
+        return 3;
+    if (axisOrder == "NW")
+        return 1;
+    return 0;
+}
+
+int importMifMid(Model& model, const std::string& mifFile, const MifReadOptions& given) {
+    MifReadOptions options = given;
+    if (options.axisOrder.empty())
+        options.axisOrder = model.settings.axisOrder;
     const auto c = convertMifMid(mifFile, options);
     if (!c)
         return -1;
