@@ -5,6 +5,7 @@
 #include "base/core/code_table.h"
 #include "base/core/number_format.h"
 #include "base/core/project_parameters.h"
+#include "base/core/project_settings.h"
 #include "base/core/record_lines.h"
 #include "kuz/exchange/mif_files.h"
 #include "kuz/exchange/tests/exchange_fixture.h"
@@ -213,6 +214,117 @@ TEST_F(Mif, HandMadeFilesOneRowPerObject) {
     Model model;
     EXPECT_EQ(importMifMid(model, dir.file("h.mif"), o), 8);
     EXPECT_EQ(model.pointCount, 8);
+}
+
+} // namespace
+} // namespace zov::kuz
+
+namespace zov::kuz {
+namespace {
+
+using namespace testing;
+
+class MifPeers : public Mif {
+protected:
+    void SetUp() override {
+        Mif::SetUp();
+        m_order = base::settings().axisOrder;
+        m_system = base::settings().codeSystemType;
+    }
+    void TearDown() override {
+        base::settings().axisOrder = m_order;
+        base::settings().codeSystemType = m_system;
+    }
+    std::string m_order;
+    int m_system = 3;
+};
+
+// A UTM project (NE) at survey coordinates, codes longer than three letters from the
+// suite's code table, æøå in the texts: ogrinfo reads the points where the catalogue has
+// them and the texts decoded; our reader takes our own file back whole.
+TEST_F(MifPeers, OwnExportReadByOthersAndBack) {
+    ZOV_REQUIRE_PEER(haveOgr(), "ogr2ogr/ogrinfo (gdal-bin)");
+    base::settings().axisOrder = "NE";
+    base::settings().codeSystemType = 3;
+    writeBytes(dir.file("kode.kod"), codeTableFile({{"BYGN", "Bygning \xE6\xF8\xE5", 3},
+                                                    {"SKEL", "Skel", 1}}));
+    writeBytes(dir.file("zov1.par"),
+               record("1", "BYGN.0", 6225697.197, 576690.17, 31.482, "M\xE5ling") +
+                   record("2", "SKEL.1", 6225700, 576700, 1) +
+                   record("3", "SKEL.9", 6225710, 576705, 2, "GPS"));
+    MifWriteOptions o;
+    o.codeTableFile = dir.file("kode.kod");
+    o.outputFolder = dir.path().string();
+    o.codeSystem = '3';
+    o.coordSysLine = "CoordSys Earth Projection 8,104,\"m\",9,0,0.9996,500000,0";
+    o.resultFile = dir.file("zov2mif.res");
+    ASSERT_TRUE(writeMifMid(dir.file("zov1.par"), o).has_value());
+    // Named after the description, with its DSFL codes and colour.
+    const std::string mif = dir.file("Bygning____.mif");
+    ASSERT_TRUE(std::filesystem::exists(mif));
+    EXPECT_EQ(ogrGeometries(mif), (std::vector<std::string>{"POINT (576690.17 6225697.197)"}));
+    EXPECT_EQ(ogrGeometries(dir.file("Skel.mif")),
+              (std::vector<std::string>{"LINESTRING (576700 6225700,576705 6225710)"}));
+    const auto info = test_support::runProgram({"ogrinfo", "-ro", "-al", mif});
+    EXPECT_NE(info.out.find("BESKR (String) = Bygning \xC3\xA6\xC3\xB8\xC3\xA5"),
+              std::string::npos)
+        << info.out;
+    EXPECT_NE(info.out.find("DSFLKODE (String) = %KK%UUBYGN"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("OPR (String) = M\xC3\xA5ling"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("SYMBOL(a:0,c:#ff0000,s:7pt,id:\"mapinfo-sym-34"), std::string::npos)
+        << info.out;
+
+    // Read back with the axis choice the project proposes: code, height, origin kept.
+    MifReadOptions r;
+    r.axisMode = mifAxisModeFor("NE");
+    const auto back = convertMifMid(mif, r);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->catalogue, record("1", "BYGN.0", 6225697.197, 576690.17, 31.482, "M\xE5ling"));
+    const auto line = convertMifMid(dir.file("Skel.mif"), r);
+    ASSERT_TRUE(line.has_value());
+    EXPECT_EQ(line->catalogue, record("1", "SKEL.1", 6225700, 576700, 2, "GPS") +
+                                   record("2", "SKEL.9", 6225710, 576705, 2, "GPS"));
+    EXPECT_TRUE(errors().empty());
+}
+
+// TRANSFORM as others apply it (ogrinfo beside our reader), and a file without columns
+// read without a MID file.
+TEST_F(MifPeers, TransformAndNoMid) {
+    ZOV_REQUIRE_PEER(haveOgr(), "ogr2ogr/ogrinfo (gdal-bin)");
+    const struct {
+        const char* transform;
+        const char* ogr;
+        double first, second;
+    } cases[] = {
+        {"", "POINT (576690.17 6225697.197)", 576690.17, 6225697.197},
+        {"Transform -1,0,0,0\n", "POINT (-576690.17 6225697.197)", -576690.17, 6225697.197},
+        {"Transform 2,0.5,10,-5\n", "POINT (1153390.34 3112843.5985)", 1153390.34,
+         3112843.5985},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.transform);
+        writeBytes(dir.file("t.mif"), std::string("Version 300\nCharset \"WindowsLatin1\"\n") +
+                                          c.transform +
+                                          "Columns 0\nData\n\nPoint 576690.17 6225697.197\n");
+        std::filesystem::remove(dir.file("t.mid"));
+        EXPECT_EQ(ogrGeometries(dir.file("t.mif")), (std::vector<std::string>{c.ogr}));
+        MifReadOptions r;
+        const auto m = convertMifMid(dir.file("t.mif"), r); // axis choice 3: as it stands
+        ASSERT_TRUE(m.has_value());
+        EXPECT_EQ(m->catalogue, record("1", "100.0", c.first, c.second, base::undefinedReal, ""));
+    }
+    EXPECT_TRUE(errors().empty());
+    // With columns a MID file is needed.
+    writeBytes(dir.file("c.mif"), "Columns 1\n  Navn Char(5)\nData\nPoint 1 1\n");
+    EXPECT_FALSE(convertMifMid(dir.file("c.mif"), {}).has_value());
+    EXPECT_EQ(errors().back(), "Kan ikke \xE5"
+                               "bne: " + dir.file("c.mid"));
+}
+
+TEST(MifAxis, ProposedChoiceByAxisOrder) {
+    const std::pair<const char*, int> cases[] = {{"NW", 1}, {"NE", 2}, {"EN", 3}, {"WS", 0}};
+    for (const auto& [order, mode] : cases)
+        EXPECT_EQ(mifAxisModeFor(order), mode) << order;
 }
 
 } // namespace
