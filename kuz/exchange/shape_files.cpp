@@ -15,6 +15,7 @@
 #include <shapefil.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -290,6 +291,41 @@ int shapeTypeOfKind(int kind) {
         return 0;
     }
 }
+
+namespace {
+
+// Removes the files of `stem` with a shapefile companion's extension (in any case) other
+// than those just written; false when one cannot be removed.
+bool removeStaleCompanions(const std::filesystem::path& folder, const std::string& stem,
+                           const std::vector<std::string>& written) {
+    namespace fs = std::filesystem;
+    static const char* const companions[] = {".shp", ".shx", ".dbf", ".cpg", ".prj", ".sbn",
+                                             ".sbx", ".qix", ".fbn", ".fbx", ".ain", ".aih",
+                                             ".atx", ".ixs", ".mxs", ".cst", ".shp.xml"};
+    const auto lower = [](std::string t) {
+        for (char& c : t)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+    };
+    const std::string key = lower(stem);
+    std::error_code ec;
+    bool ok = true;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
+        const std::string name = e.path().filename().string();
+        if (std::find(written.begin(), written.end(), name) != written.end())
+            continue;
+        const std::string l = lower(name);
+        for (const char* ext : companions)
+            if (l == key + ext) {
+                std::error_code removed;
+                ok = fs::remove(e.path(), removed) && ok;
+                break;
+            }
+    }
+    return ok && !ec;
+}
+
+} // namespace
 
 std::optional<ShapeFileInfo> shapeFileInfo(const std::string& file) {
     ShpFile shp(openShape(fsPath(file)));
@@ -837,11 +873,13 @@ bool writeShapeFile(const Model& model, const std::string& file,
         }
     }
     std::error_code ec;
+    std::vector<std::string> written;
     if (ok) {
         for (const char* ext : {".shp", ".shx", ".dbf", ".cpg", ".prj"}) {
             const fs::path from = work / (stem + ext);
             if (!fs::exists(from, ec))
                 continue;
+            written.push_back(stem + ext);
             fs::rename(from, folder / (stem + ext), ec);
             if (ec) {
                 ok = false;
@@ -850,6 +888,9 @@ bool writeShapeFile(const Model& model, const std::string& file,
         }
     }
     fs::remove_all(work, ec);
+    // Every other companion of the name goes: a .dbf, index or projection left from an
+    // earlier export would be paired with the new shapes by any reader.
+    ok = ok && removeStaleCompanions(folder, stem, written);
     if (!ok) {
         ui.showError("Filen " + file + " kan ikke skrives.");
         return false;

@@ -8,6 +8,7 @@
 #include "kuz/model/tests/catalogue_fixture.h"
 #include "kuz/model/tests/scripted_ui.h"
 #include "kuz/model/tests/table_codes.h"
+#include "tests/support/locked_folder.h"
 #include "tests/support/peers.h"
 #include "tests/support/program_run.h"
 
@@ -398,14 +399,41 @@ TEST_F(ShapeExport, BadKindAndUnwritableFolderKeepEarlierFiles) {
 
     ASSERT_TRUE(writeShapeFile(m, dir.file("x.shp"), o));
     const std::string before = testing::readBytes(dir.file("x.shp"));
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read |
-                                                 std::filesystem::perms::owner_exec);
-    if (::access(dir.path().c_str(), W_OK) == 0)
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
-    o.kind = 7;
-    EXPECT_FALSE(writeShapeFile(m, dir.file("x.shp"), o));
-    EXPECT_EQ(errors().back(), "Filen " + dir.file("x.shp") + " kan ikke skrives.");
+    const std::string table = testing::readBytes(dir.file("x.dbf"));
+    {
+        // Unwritable for root too (CI runs as root).
+        test_support::LockedFolder locked(dir.path(), {dir.file("x.shp"), dir.file("x.dbf")});
+        o.kind = 7;
+        EXPECT_FALSE(writeShapeFile(m, dir.file("x.shp"), o));
+        EXPECT_EQ(errors().back(), "Filen " + dir.file("x.shp") + " kan ikke skrives.");
+    }
     EXPECT_EQ(testing::readBytes(dir.file("x.shp")), before);
+    EXPECT_EQ(testing::readBytes(dir.file("x.dbf")), table);
+    EXPECT_EQ(test_support::runProgram({"ogrinfo", "-ro", "-so", dir.file("x.shp")}).exitCode, 0);
+}
+
+// An export replaces every companion of the name: a table, index or projection of an
+// earlier export is never left for a reader to pair with the new shapes.
+TEST_F(ShapeExport, NoStaleCompanionFiles) {
+    ZOV_REQUIRE_PEER(havePeers(), "ogr2ogr/ogrinfo (gdal-bin)");
+    ShapeExportOptions o;
+    o.kind = 10;
+    ASSERT_TRUE(writeShapeFile(m, dir.file("x.shp"), o));
+    ASSERT_TRUE(std::filesystem::exists(dir.file("x.dbf")));
+    testing::writeBytes(dir.file("x.qix"), "old index");
+    testing::writeBytes(dir.file("X.SBN"), "old index");
+    testing::writeBytes(dir.file("xy.dbf"), "another name"); // not a companion of x
+    o.kind = 1;
+    o.table = false;
+    ASSERT_TRUE(writeShapeFile(m, dir.file("x.shp"), o));
+    for (const char* gone : {"x.dbf", "x.qix", "X.SBN", "x.cpg"})
+        EXPECT_FALSE(std::filesystem::exists(dir.file(gone))) << gone;
+    EXPECT_TRUE(std::filesystem::exists(dir.file("xy.dbf")));
+    // ogrinfo sees the points alone, with no attributes of the areas.
+    const auto info = test_support::runProgram({"ogrinfo", "-ro", "-al", "-so", dir.file("x.shp")});
+    EXPECT_EQ(info.exitCode, 0) << info.out;
+    EXPECT_NE(info.out.find("Geometry: Point"), std::string::npos) << info.out;
+    EXPECT_EQ(info.out.find("OBJNO"), std::string::npos) << info.out;
 }
 
 TEST_F(ShapeExport, RoundTripThroughOurOwnReader) {
