@@ -425,8 +425,9 @@ bool parseShapeConversionArguments(const std::vector<std::string>& arguments,
 }
 
 SubCodes subCodesOf(const std::string& typeName) {
+    // shapelib names the line types "Arc", "ArcZ" and "ArcM".
     if (typeName == "PolyLine" || typeName == "Arc" || typeName == "PolyLineZ" ||
-        typeName == "PolyLineM")
+        typeName == "PolyLineM" || typeName == "ArcZ" || typeName == "ArcM")
         return {1, 9};
     if (typeName == "Polygon" || typeName == "PolygonZ" || typeName == "PolygonM" ||
         typeName == "MultiPatch")
