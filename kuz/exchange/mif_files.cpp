@@ -33,9 +33,7 @@ using namespace platform::literals;
 namespace {
 
 std::string fixed(double value, int decimals) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-    return buf;
+    return platform::fixedText(value, 0, decimals);
 }
 
 std::string pair(double a, double b) {
@@ -44,9 +42,8 @@ std::string pair(double a, double b) {
         a = 0;
     if (std::abs(b) < 5e-4)
         b = 0;
-    char buf[80];
-    std::snprintf(buf, sizeof buf, "%16.3f %16.3f", a, b);
-    return buf;
+    // Never the locale's decimal comma.
+    return platform::fixedText(a, 16, 3) + " " + platform::fixedText(b, 16, 3);
 }
 
 // A MID text value between double quotes, a quote in it doubled, so a comma inside it

@@ -6,6 +6,7 @@
 #include "kuz/model/model.h"
 #include "kuz/model/model_tools.h"
 #include "kuz/model/point_numbering.h"
+#include "platform/classic_numbers.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/ui_port.h"
@@ -347,6 +348,7 @@ std::optional<ShapeFileInfo> shapeFileInfo(const std::string& file) {
 
 bool readShapeFile(Model& model, const std::string& file, std::string_view baseCode,
                    const ShapeImportOptions& options) {
+    const platform::ClassicNumbers numbers; // shapelib reads the dBase reals with atof
     platform::UiPort& ui = platform::ui();
     ShpFile shp(openShape(fsPath(file)));
     if (!shp) {
@@ -842,6 +844,7 @@ std::string projectionText(const Model& model) {
 
 bool writeShapeFile(const Model& model, const std::string& file,
                     const ShapeExportOptions& options) {
+    const platform::ClassicNumbers numbers; // shapelib writes the dBase reals with printf
     platform::UiPort& ui = platform::ui();
     const int type = shapeTypeOfKind(options.kind);
     if (type == 0) {

@@ -11,6 +11,7 @@
 #include "kuz/exchange/tab_files.h"
 #include "kuz/exchange/tests/exchange_fixture.h"
 #include "kuz/exchange/tests/fake_transform.h"
+#include "platform/number_text.h"
 #include "tests/support/peers.h"
 
 #include <functional>
@@ -24,7 +25,8 @@ using test_support::runProgram;
 // A square ring as GeoJSON, scaled: corners (e, n) and (e + size, n + size).
 std::string square(double e, double n, double size, double scale) {
     const auto p = [&](double x, double y) {
-        return "[" + std::to_string(x * scale) + "," + std::to_string(y * scale) + "]";
+        return "[" + platform::fixedText(x * scale, 0, 9) + "," +
+               platform::fixedText(y * scale, 0, 9) + "]";
     };
     return "[" + p(e, n) + "," + p(e + size, n) + "," + p(e + size, n + size) + "," +
            p(e, n + size) + "," + p(e, n) + "]";
@@ -74,12 +76,13 @@ protected:
     void TearDown() override { base::settings().axisOrder = m_order; }
 
     // Our file read by ogr2ogr into GeoJSON and compared with the source.
-    void expectSameAreas(const std::string& source, const std::string& ours, double tolerance) {
+    void expectSameAreas(const std::string& source, const std::string& ours,
+                         const std::string& tolerance) {
         const std::string json = ours + ".geojson";
         const auto run = runProgram({"ogr2ogr", "-f", "GeoJSON", json, ours});
         ASSERT_EQ(run.exitCode, 0) << run.out;
-        const auto check = runProgram({"/usr/bin/python3", "-c", compareScript, source, json,
-                                       std::to_string(tolerance)});
+        const auto check =
+            runProgram({"/usr/bin/python3", "-c", compareScript, source, json, tolerance});
         ASSERT_EQ(check.exitCode, 0) << check.out;
         EXPECT_EQ(check.out, "4 4\nTrue True 0\nTrue True 1\nTrue True 2\nTrue True [0, 1]\n")
             << ours;
@@ -180,7 +183,8 @@ TEST_F(AreaRoundTrip, ThroughEveryFormat) {
         for (punkttype* p = m.pointHead; p; p = p->next)
             m.setSelected(p, true);
         const std::string out = c.write(m);
-        expectSameAreas(json, out, kml ? 1e-9 : 1e-12);
+        // Of each area: KML's degrees carry 15 digits, the others the metres as written.
+        expectSameAreas(json, out, kml ? "1e-9" : "1e-12");
     }
     EXPECT_TRUE(ui.port.texts(platform::UiCallKind::ShowError).empty());
 }

@@ -8,6 +8,7 @@
 #include "kuz/model/tests/catalogue_fixture.h"
 #include "kuz/model/tests/scripted_ui.h"
 #include "kuz/model/tests/table_codes.h"
+#include "platform/number_text.h"
 #include "tests/support/locked_folder.h"
 #include "tests/support/peers.h"
 #include "tests/support/program_run.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <shapefil.h>
 
+#include <clocale>
 #include <filesystem>
 #include <sstream>
 
@@ -56,7 +58,8 @@ std::string dump(const Model& m) {
         }
         out << base::trimBlanks(p->pktnr) << " " << base::trimBlanks(p->pkode) << " " << p->gkod
             << " " << p->xp << " " << p->yp << " "
-            << (base::isUndefinedReal(p->zp) ? std::string("-") : std::to_string(p->zp)) << " "
+            << (base::isUndefinedReal(p->zp) ? std::string("-") : platform::fixedText(p->zp, 0, 6))
+            << " "
             << base::trimBlanks(p->oprind) << "\n";
     }
     return out.str();
@@ -457,6 +460,58 @@ TEST_F(ShapeExport, RoundTripThroughOurOwnReader) {
         got += std::to_string(p->gkod) + " " + std::to_string(p->xp) + " " + std::to_string(p->yp) +
                "\n";
     EXPECT_EQ(got, sent);
+}
+
+} // namespace
+} // namespace zov::kuz
+
+namespace zov::kuz {
+namespace {
+
+// The user's locale as the editor sets it (Qt calls setlocale(LC_ALL, "")), Danish here.
+class DanishLocale {
+public:
+    DanishLocale() : m_previous(std::setlocale(LC_ALL, nullptr)) {
+        m_set = std::setlocale(LC_ALL, "da_DK.UTF-8") != nullptr;
+    }
+    ~DanishLocale() { std::setlocale(LC_ALL, m_previous.c_str()); }
+    bool set() const { return m_set; }
+
+private:
+    std::string m_previous;
+    bool m_set = false;
+};
+
+// Under a Danish desktop the dBase reals are written and read with ".", as ogrinfo and
+// ogr2ogr write and read them.
+TEST(ShapeLocale, RealsUnderDanishLocale) {
+    ZOV_REQUIRE_PEER(havePeers(), "ogr2ogr/ogrinfo (gdal-bin)");
+    testing::ScriptedUi ui;
+    testing::TempFolder dir;
+    ogrShapefile(dir.file("h.shp"),
+                 R"({"type":"Feature","properties":{"HOJDE":33.5},)"
+                 R"("geometry":{"type":"Point","coordinates":[576690.17,6225697.197]}})");
+    const DanishLocale danish;
+    ASSERT_TRUE(danish.set()) << "da_DK.UTF-8 is not installed";
+    Model m;
+    ShapeImportOptions in;
+    in.loadAttributes = true;
+    in.heightFromAttribute = true;
+    in.heightField = "HOJDE";
+    ASSERT_TRUE(readShapeFile(m, dir.file("h.shp"), "100", in));
+    ASSERT_NE(m.pointHead, nullptr);
+    EXPECT_NEAR(m.pointHead->zp, 33.5, 1e-9);
+    EXPECT_EQ(base::trimBlanks(m.pointHead->info->info), "80 33.500000000000000");
+
+    m.pointHead->zp = 31.482;
+    m.setSelected(m.pointHead, true);
+    ShapeExportOptions out;
+    out.kind = 2;
+    out.heightField = true;
+    ASSERT_TRUE(writeShapeFile(m, dir.file("ud.shp"), out));
+    const auto info = runProgram({"ogrinfo", "-ro", "-al", dir.file("ud.shp")});
+    EXPECT_NE(info.out.find("Z (Real) = 31.482"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find(" 6225697.197 31.482 0)"), std::string::npos) << info.out;
 }
 
 } // namespace
