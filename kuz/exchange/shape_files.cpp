@@ -7,6 +7,7 @@
 #include "kuz/model/model_tools.h"
 #include "kuz/model/point_numbering.h"
 #include "platform/classic_numbers.h"
+#include "platform/code_page_text.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/ui_port.h"
@@ -209,17 +210,9 @@ struct TableField {
     int decimals = 0;
 };
 
-// Whether the table's text is UTF-8 by its .cpg or its language driver byte.
-bool tableIsUtf8(DBFHandle dbf) {
-    const char* page = DBFGetCodePage(dbf);
-    if (!page)
-        return false;
-    std::string p = base::danishUpperCase(base::trimBlanks(page));
-    return p == "UTF-8" || p == "UTF8" || p == "65001";
-}
-
 // The record's value as the Part's listing of attributes formats it, in Windows-1252.
-std::string formattedValue(DBFHandle dbf, int record, int field, const TableField& f, bool utf8) {
+std::string formattedValue(DBFHandle dbf, int record, int field, const TableField& f,
+                           platform::CodePageText& texts) {
     if (DBFIsAttributeNULL(dbf, record, field))
         return base::padRight("", f.width);
     std::string value;
@@ -227,8 +220,9 @@ std::string formattedValue(DBFHandle dbf, int record, int field, const TableFiel
     case FTString: {
         const char* raw = DBFReadStringAttribute(dbf, record, field);
         std::string text = raw ? raw : "";
-        text = utf8 && platform::isValidUtf8(text) ? platform::utf8ToCp1252(text)
-                                                   : base::repairUtf8Danish(text);
+        // Decoded by the code page the table names (its .cpg or header byte); a table that
+        // names none gets the Danish-letter repair.
+        text = texts.none() || texts.unknown() ? base::repairUtf8Danish(text) : texts.convert(text);
         value = base::padRight(text, std::max<int>(f.width, static_cast<int>(text.size())));
         break;
     }
@@ -364,7 +358,7 @@ bool readShapeFile(Model& model, const std::string& file, std::string_view baseC
     bool ok = true;
     DbfFile dbf;
     std::vector<TableField> fields;
-    bool utf8 = false;
+    std::unique_ptr<platform::CodePageText> texts;
     if (options.loadAttributes || options.originFromAttribute || options.heightFromAttribute) {
         const std::string table = besideShapeFile(file, ".dbf");
         dbf.reset(openTable(table));
@@ -382,7 +376,8 @@ bool readShapeFile(Model& model, const std::string& file, std::string_view baseC
             dbf.reset();
             ok = false;
         } else {
-            utf8 = tableIsUtf8(dbf.get());
+            const char* page = DBFGetCodePage(dbf.get());
+            texts = std::make_unique<platform::CodePageText>(page ? page : "");
             const int n = DBFGetFieldCount(dbf.get());
             for (int i = 0; i < n; ++i) {
                 char name[XBASE_FLDNAME_LEN_READ + 1] = {};
@@ -417,7 +412,7 @@ bool readShapeFile(Model& model, const std::string& file, std::string_view baseC
             for (std::size_t i = 0; i < fields.size(); ++i) {
                 const TableField& f = fields[i];
                 const std::string value =
-                    formattedValue(dbf.get(), n, static_cast<int>(i), f, utf8);
+                    formattedValue(dbf.get(), n, static_cast<int>(i), f, *texts);
                 base::writeDebugLog(f.name + ": " + fieldTypeName(f.type));
                 if (options.loadAttributes) {
                     std::string line = "80 ";

@@ -482,6 +482,29 @@ private:
     bool m_set = false;
 };
 
+// Every code page the table names (its .cpg, written by ogr2ogr) is decoded into the
+// catalogue's Windows-1252, as ogrinfo and shp2zov read the same tables.
+TEST(ShapeCodePages, TablesDecodedByTheirCpg) {
+    ZOV_REQUIRE_PEER(havePeers(), "ogr2ogr/ogrinfo (gdal-bin)");
+    testing::ScriptedUi ui;
+    testing::TempFolder dir;
+    for (const char* encoding : {"UTF-8", "CP865", "CP850", "CP1252", "ISO-8859-1"}) {
+        SCOPED_TRACE(encoding);
+        const std::string shp = dir.file(std::string("t") + encoding + ".shp");
+        ogrShapefile(shp,
+                     R"({"type":"Feature","properties":{"NAVN":"\u00c5byh\u00f8j \u00c6r\u00f8"},)"
+                     R"("geometry":{"type":"Point","coordinates":[576690.17,6225697.197]}})",
+                     {"-lco", std::string("ENCODING=") + encoding});
+        Model m;
+        ShapeImportOptions in;
+        in.loadAttributes = true;
+        ASSERT_TRUE(readShapeFile(m, shp, "100", in));
+        ASSERT_NE(m.pointHead, nullptr);
+        EXPECT_EQ(base::trimBlanks(m.pointHead->info->info), "80 \xC5" "byh\xF8j \xC6r\xF8");
+    }
+    EXPECT_TRUE(ui.port.texts(platform::UiCallKind::ShowError).empty());
+}
+
 // Under a Danish desktop the dBase reals are written and read with ".", as ogrinfo and
 // ogr2ogr write and read them.
 TEST(ShapeLocale, RealsUnderDanishLocale) {
