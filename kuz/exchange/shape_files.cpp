@@ -210,7 +210,42 @@ struct TableField {
     int decimals = 0;
 };
 
-// The record's value as the Part's listing of attributes formats it, in Windows-1252.
+// Whether a shape can be drawn: every coordinate a finite number within 1e10 m (far
+// beyond any survey system), and a line or area with its parts.
+bool drawable(const SHPObject* shape, int type) {
+    constexpr double limit = 1e10;
+    const auto fine = [&](const double* v, int n) {
+        if (!v)
+            return n == 0;
+        for (int i = 0; i < n; ++i)
+            if (!std::isfinite(v[i]) || std::abs(v[i]) > limit)
+                return false;
+        return true;
+    };
+    const int n = shape->nVertices;
+    if (!fine(shape->padfX, n) || !fine(shape->padfY, n))
+        return false;
+    if (hasZ(type) && !fine(shape->padfZ, n))
+        return false;
+    const bool partsNeeded = digitsOfType(type).shapeEnd != '0';
+    return !(partsNeeded && n > 0 && shape->nParts <= 0);
+}
+
+// Records the table's file holds whole.
+long long wholeRecords(DBFHandle dbf, const std::string& table) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(platform::pathFromText(table), ec);
+    if (ec || dbf->nRecordLength <= 0)
+        return DBFGetRecordCount(dbf);
+    const long long body = static_cast<long long>(size) - dbf->nHeaderLength;
+    return body < 0 ? 0 : body / dbf->nRecordLength;
+}
+
+bool tableIsTruncated(DBFHandle dbf, const std::string& table) {
+    return wholeRecords(dbf, table) < DBFGetRecordCount(dbf);
+}
+
+// The record's value as the attribute listing formats it, in Windows-1252.
 std::string formattedValue(DBFHandle dbf, int record, int field, const TableField& f,
                            platform::CodePageText& texts) {
     if (DBFIsAttributeNULL(dbf, record, field))
@@ -366,6 +401,15 @@ bool readShapeFile(Model& model, const std::string& file, std::string_view baseC
             ui.showError(std::string("Kan ikke åbne: "_cp) + platform::pathToText(table) +
                          std::string(" - egenskaberne indlæses ikke."_cp));
             ok = false;
+        } else if (tableIsTruncated(dbf.get(), table)) {
+            // Records past the end would read as empty attributes without a word.
+            ui.showError("Tabellen " + platform::pathToText(table) +
+                         std::string(" er afkortet (kun "_cp) +
+                         std::to_string(wholeRecords(dbf.get(), table)) + " af " +
+                         std::to_string(DBFGetRecordCount(dbf.get())) +
+                         std::string(" poster er hele) - egenskaberne indlæses ikke."_cp));
+            dbf.reset();
+            ok = false;
         } else if (DBFGetRecordCount(dbf.get()) != count) {
             // Paired by position, a table of another length would give every shape
             // after the first gap another shape's attributes.
@@ -393,18 +437,24 @@ bool readShapeFile(Model& model, const std::string& file, std::string_view baseC
     const std::string originField = upperTrimmed(options.originField);
     const std::string heightField = upperTrimmed(options.heightField);
     punkttype* after = model.pointTail;
+    std::vector<int> damaged; // record numbers from 1
     for (int n = 0; n < count; ++n) {
         ShapeObject shape(SHPReadObject(shp.get(), n));
         if (!shape) {
-            ui.showError("Filen " + file + std::string(" kan ikke læses efter figur "_cp) +
-                         std::to_string(n) + " af " + std::to_string(count) +
-                         std::string(" - de foregående er indlæst."_cp));
+            ui.showError("Filen " + file + ": figur " + std::to_string(n + 1) + " af " +
+                         std::to_string(count) + std::string(" kan ikke læses - de "_cp) +
+                         std::to_string(n) + std::string(" foregående er indlæst."_cp));
             ok = false;
             break;
         }
         if (options.areaFilter && (shape->dfXMin > options.maxX || shape->dfXMax < options.minX ||
                                    shape->dfYMin > options.maxY || shape->dfYMax < options.minY))
             continue; // its table record is the shape's index: pairing is kept
+        if (!drawable(shape.get(), type)) {
+            // Never drawn: a NaN or a vertex at -9e61 would wreck the view and the data box.
+            damaged.push_back(n + 1);
+            continue; // its table record stays its own: pairing is kept
+        }
         std::string shapeBase = base;
         std::optional<std::string> origin;
         std::optional<double> height;
@@ -460,6 +510,17 @@ bool readShapeFile(Model& model, const std::string& file, std::string_view baseC
             model.newZp = height ? *height : typeHasZ ? shape->padfZ[i] : base::undefinedReal;
             model.insertPoint(after);
         }
+    }
+    if (!damaged.empty()) {
+        std::string list;
+        for (std::size_t k = 0; k < damaged.size() && k < 10; ++k)
+            list += (k ? ", " : "") + std::to_string(damaged[k]);
+        if (damaged.size() > 10)
+            list += " ...";
+        ui.showError("Filen " + file + ": " + std::to_string(damaged.size()) +
+                     std::string(" figur(er) med ugyldige koordinater er ikke indlæst (nr. "_cp) +
+                     list + ").");
+        ok = false;
     }
     return ok;
 }

@@ -18,6 +18,7 @@
 
 #include <clocale>
 #include <filesystem>
+#include <limits>
 #include <sstream>
 
 namespace zov::kuz {
@@ -220,7 +221,70 @@ TEST_F(ShapeImport, DamagedFilesSayWhatWasRead) {
     EXPECT_FALSE(readShapeFile(cut, dir.file("c.shp"), "1", {}));
     EXPECT_EQ(cut.pointCount, 2);
     ASSERT_EQ(errors().size(), 4u);
-    EXPECT_NE(errors()[3].find("efter figur 2 af 4"), std::string::npos) << errors()[3];
+    EXPECT_EQ(errors()[3], "Filen " + dir.file("c.shp") +
+                               ": figur 3 af 4 kan ikke l\xE6ses - de 2 foreg\xE5"
+                               "ende er indl\xE6st.");
+
+    // A table cut inside its records: refused by name, not read as empty attributes.
+    std::filesystem::copy_file(dir.file("a.shp"), dir.file("t.shp"));
+    std::filesystem::copy_file(dir.file("a.shx"), dir.file("t.shx"));
+    {
+        DBFHandle t = DBFCreate(dir.file("t.dbf").c_str());
+        DBFAddField(t, "NAVN", FTString, 20, 0);
+        for (int i = 0; i < 4; ++i)
+            DBFWriteStringAttribute(t, i, 0, "skel");
+        DBFClose(t);
+    }
+    const std::string table = testing::readBytes(dir.file("t.dbf"));
+    testing::writeBytes(dir.file("t.dbf"), table.substr(0, table.size() - 30));
+    Model truncated;
+    EXPECT_FALSE(readShapeFile(truncated, dir.file("t.shp"), "1", attributes));
+    ASSERT_EQ(errors().size(), 5u);
+    EXPECT_EQ(errors()[4], "Tabellen " + dir.file("t.dbf") +
+                               " er afkortet (kun 2 af 4 poster er hele) - egenskaberne "
+                               "indl\xE6ses ikke.");
+    EXPECT_EQ(truncated.infoCount, 0);
+}
+
+// Shapes that cannot be drawn (a NaN, a vertex at -9e61, a line without parts) are named
+// by their record and left out; the shapes around them are read.
+TEST_F(ShapeImport, UndrawableShapesAreNamed) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    SHPHandle points = SHPCreate(dir.file("p.shp").c_str(), SHPT_POINT);
+    const double xs[] = {576690.17, nan, 576700, -9.26e61};
+    const double ys[] = {6225697.197, 6225700, 6225710, -9.26e61};
+    for (int i = 0; i < 4; ++i) {
+        SHPObject* o = SHPCreateSimpleObject(SHPT_POINT, 1, &xs[i], &ys[i], nullptr);
+        SHPWriteObject(points, -1, o);
+        SHPDestroyObject(o);
+    }
+    SHPClose(points);
+    Model m1;
+    EXPECT_FALSE(readShapeFile(m1, dir.file("p.shp"), "1", {}));
+    EXPECT_EQ(m1.pointCount, 2);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors()[0], "Filen " + dir.file("p.shp") +
+                               ": 2 figur(er) med ugyldige koordinater er ikke indl\xE6st (nr. 2, "
+                               "4).");
+    // A line whose vertices are given without any part.
+    SHPHandle lines = SHPCreate(dir.file("l.shp").c_str(), SHPT_ARC);
+    const double lx[] = {576690, 576700}, ly[] = {6225697, 6225700};
+    SHPObject* o = SHPCreateObject(SHPT_ARC, -1, 0, nullptr, nullptr, 2, lx, ly, nullptr, nullptr);
+    SHPWriteObject(lines, -1, o);
+    SHPDestroyObject(o);
+    SHPClose(lines);
+    // shapelib gives it one part when writing: the record's part count is made 0.
+    std::string bytes = testing::readBytes(dir.file("l.shp"));
+    ASSERT_GT(bytes.size(), 148u);
+    bytes.replace(100 + 8 + 4 + 32, 4, std::string(4, '\0'));
+    testing::writeBytes(dir.file("l.shp"), bytes);
+    Model m2;
+    EXPECT_FALSE(readShapeFile(m2, dir.file("l.shp"), "1", {}));
+    EXPECT_EQ(m2.pointCount, 0);
+    ASSERT_EQ(errors().size(), 2u);
+    EXPECT_TRUE(errors()[1].find("(nr. 1)") != std::string::npos ||
+                errors()[1].find("figur 1 af 1") != std::string::npos)
+        << errors()[1];
 }
 
 // ---- export -----------------------------------------------------------------------------
