@@ -215,6 +215,23 @@ TEST_F(Kml, WriterEdgeCases) {
     EXPECT_EQ(e[2], "Fejl i KMSTrans (5), tjek geoide-mappe!");
 }
 
+// A geographic project (kelu.par entry 2 "geo_euref89"): the model holds degrees both ways,
+// so a point written and read again stays where it was.
+TEST_F(Kml, GeographicProjectRoundTrip) {
+    addPoint(m, "1", "1000", -10.206, 56.154, 31.5);
+    KmlOptions o;
+    o.dataType = 1;
+    ASSERT_TRUE(writeKmlFile(m, dir.file("geo.kml"), "g", "geo_euref89", o, trf));
+    const std::string kml = readBytes(dir.file("geo.kml"));
+    EXPECT_NE(kml.find("10.206,56.154"), std::string::npos) << kml;
+    Model back;
+    back.activeCode = "100";
+    ASSERT_EQ(readKmlFile(back, dir.file("geo.kml"), "geo_euref89", trf), 1);
+    EXPECT_NEAR(back.pointHead->xp, -10.206, 1e-12);
+    EXPECT_NEAR(back.pointHead->yp, 56.154, 1e-12);
+    EXPECT_TRUE(errors().empty());
+}
+
 TEST_F(Kml, ReadsOgrFileAndOwnOutput) {
     ZOV_REQUIRE_PEER(haveOgr(), "ogr2ogr/ogrinfo (gdal-bin)");
     ogrFile(
