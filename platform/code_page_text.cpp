@@ -98,9 +98,9 @@ std::string CodePageText::sourceCharset(std::string_view codePage) {
     }
     if (upper == "UTF-8" || upper == "UTF8" || upper == "65001")
         return "UTF-8";
-    if (upper == "1252" || upper == "ANSI 1252" || upper == "CP1252" ||
-        upper == "WINDOWS-1252" || upper == "ISO-8859-1" || upper == "ISO8859-1" ||
-        upper == "ISO88591" || upper == "88591" || upper == "LATIN1")
+    if (upper == "1252" || upper == "ANSI 1252" || upper == "CP1252" || upper == "WINDOWS-1252" ||
+        upper == "ISO-8859-1" || upper == "ISO8859-1" || upper == "ISO88591" || upper == "88591" ||
+        upper == "LATIN1")
         return "CP1252";
     if (upper.find_first_not_of("0123456789") == std::string::npos)
         return "CP" + upper;

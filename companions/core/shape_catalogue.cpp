@@ -260,7 +260,8 @@ struct TableField {
 };
 
 // The value text of a field, formatted by its type and trimmed as the line wants it.
-std::string fieldValue(const TableField& field, std::string_view raw, platform::CodePageText& texts) {
+std::string fieldValue(const TableField& field, std::string_view raw,
+                       platform::CodePageText& texts) {
     std::string value;
     switch (field.type) {
     case FTString:

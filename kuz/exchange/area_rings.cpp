@@ -36,9 +36,9 @@ Where locate(const RingPoint& p, const Ring& ring) {
         // On the edge a-b (within a micrometre).
         const double cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
         const double len = std::hypot(b.x - a.x, b.y - a.y);
-        if (std::abs(cross) <= 1e-6 * std::max(len, 1e-12) &&
-            p.x >= std::min(a.x, b.x) - 1e-6 && p.x <= std::max(a.x, b.x) + 1e-6 &&
-            p.y >= std::min(a.y, b.y) - 1e-6 && p.y <= std::max(a.y, b.y) + 1e-6)
+        if (std::abs(cross) <= 1e-6 * std::max(len, 1e-12) && p.x >= std::min(a.x, b.x) - 1e-6 &&
+            p.x <= std::max(a.x, b.x) + 1e-6 && p.y >= std::min(a.y, b.y) - 1e-6 &&
+            p.y <= std::max(a.y, b.y) + 1e-6)
             return Where::OnEdge;
         if ((a.y > p.y) != (b.y > p.y)) {
             const double x = a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);

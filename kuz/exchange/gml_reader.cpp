@@ -62,7 +62,7 @@ private:
     bool m_commaTuples = false;    // GML 2 "coordinates": tuples joined by commas
     int m_sinceMark = 0;
     int m_made = 0;
-    punkttype* m_ringEnd = nullptr; // the last vertex of the area's latest ring
+    punkttype* m_ringEnd = nullptr;   // the last vertex of the area's latest ring
     std::vector<std::string> m_notes; // coordinates read otherwise than asked, per feature
 };
 
@@ -160,9 +160,7 @@ void GmlReader::text(const std::string& name, const std::string& content) {
         } else {
             bool complete = true;
             const std::vector<double> numbers = spacedNumbers(content, complete);
-            std::size_t d = m_coordinateDimension ? m_coordinateDimension
-                            : m_o.threeD          ? 3
-                                                  : 2;
+            std::size_t d = m_coordinateDimension ? m_coordinateDimension : m_o.threeD ? 3 : 2;
             const std::string feature = m_featureName.empty() ? m_code : m_featureName;
             // Without a declared dimension, 3D asked of a list that only pairs evenly is
             // 2D: grouped by three every vertex would shift.

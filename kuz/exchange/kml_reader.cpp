@@ -123,15 +123,13 @@ int readKmlFile(Model& model, const std::string& file, const std::string& label,
         else if (name == "MULTIGEOMETRY") {
             multiDepth = std::max(multiDepth - 1, 0);
             endArea();
-        }
-        else if (name == "POLYGON" && start)
+        } else if (name == "POLYGON" && start)
             inPolygon = true;
         else if (name == "POLYGON") {
             inPolygon = false;
             if (multiDepth == 0)
                 endArea();
-        }
-        else if (name == "COORDINATES")
+        } else if (name == "COORDINATES")
             inCoordinates = start;
     }
     if (areaEnd && areaEnd == model.pointTail)

@@ -1,5 +1,6 @@
 #include "kuz/exchange/mif_files.h"
 
+#include "base/core/code_table.h"
 #include "base/core/number_format.h"
 #include "base/core/program_services.h"
 #include "base/core/project_parameters.h"
@@ -7,7 +8,6 @@
 #include "base/core/record_lines.h"
 #include "base/core/text.h"
 #include "base/core/text_file.h"
-#include "base/core/code_table.h"
 #include "kuz/exchange/area_rings.h"
 #include "kuz/exchange/mif_decimals.h"
 #include "kuz/model/catalogue_loader.h"
@@ -115,8 +115,8 @@ void mifRegion(const std::vector<PunktType>& points, std::size_t from, std::size
 }
 
 // The objects of one code: points, polylines (a section per part) and regions.
-int mifObjects(const std::vector<PunktType>& points, const std::string& code,
-               const KodeType& entry, std::string& mif, std::string& mid) {
+int mifObjects(const std::vector<PunktType>& points, const std::string& code, const KodeType& entry,
+               std::string& mif, std::string& mid) {
     const std::string colour = std::to_string(mifColour(entry.co));
     int objects = 0;
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -139,9 +139,8 @@ int mifObjects(const std::vector<PunktType>& points, const std::string& code,
             ++k;
         if (points[k].digit == '8') {
             mifRegion(points, i, k,
-                      " Pen(1,2," + colour + ")\r\n Brush(" +
-                          std::to_string(mifPattern(entry.lc)) + "," + colour + "," + colour +
-                          ")\r\n",
+                      " Pen(1,2," + colour + ")\r\n Brush(" + std::to_string(mifPattern(entry.lc)) +
+                          "," + colour + "," + colour + ")\r\n",
                       mif);
         } else {
             std::vector<std::vector<std::size_t>> sections(1);
@@ -311,8 +310,7 @@ std::optional<int> writeMifMid(const std::string& catalogueFile, const MifWriteO
         base::showCannotOpen(catalogueFile);
         return std::nullopt;
     }
-    const std::string axisOrder =
-        o.axisOrder.empty() ? base::settings().axisOrder : o.axisOrder;
+    const std::string axisOrder = o.axisOrder.empty() ? base::settings().axisOrder : o.axisOrder;
     std::vector<PunktType> points;
     std::vector<std::string> codeList;
     std::set<std::string> seen;

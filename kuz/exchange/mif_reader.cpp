@@ -177,8 +177,9 @@ bool MifParser::head() {
         }
     }
     if (!haveColumns || i >= lines.size()) {
-        platform::ui().showError("Filen " + m_mifFile +
-                                 std::string(" er ikke en MIF-fil (COLUMNS eller DATA mangler)."_cp));
+        platform::ui().showError(
+            "Filen " + m_mifFile +
+            std::string(" er ikke en MIF-fil (COLUMNS eller DATA mangler)."_cp));
         return false;
     }
     ++i;
@@ -272,8 +273,7 @@ bool MifParser::pline(const std::vector<std::string>& t) {
         if (!multiple && s == 0 && t.size() > 1) {
             ok = count(t, 1, n);
         } else {
-            ok = ++i < lines.size() &&
-                 count(splitMifTokens(base::trimBlanks(lines[i])), 0, n);
+            ok = ++i < lines.size() && count(splitMifTokens(base::trimBlanks(lines[i])), 0, n);
         }
         std::vector<std::pair<double, double>> v;
         ok = ok && vertices(static_cast<std::size_t>(*n), v);

@@ -329,8 +329,8 @@ namespace {
 bool removeStaleCompanions(const std::filesystem::path& folder, const std::string& stem,
                            const std::vector<std::string>& written) {
     namespace fs = std::filesystem;
-    static const char* const companions[] = {".shp", ".shx", ".dbf", ".cpg", ".prj", ".sbn",
-                                             ".sbx", ".qix", ".fbn", ".fbx", ".ain", ".aih",
+    static const char* const companions[] = {".shp", ".shx", ".dbf", ".cpg", ".prj",    ".sbn",
+                                             ".sbx", ".qix", ".fbn", ".fbx", ".ain",    ".aih",
                                              ".atx", ".ixs", ".mxs", ".cst", ".shp.xml"};
     const auto lower = [](std::string t) {
         for (char& c : t)

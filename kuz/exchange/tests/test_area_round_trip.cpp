@@ -43,8 +43,8 @@ std::string areas(double scale) {
     return polygon(square(e, n, 100, scale)) + "," +
            polygon(square(e + 200, n, 100, scale) + "," + square(e + 220, n + 20, 20, scale)) +
            "," +
-           polygon(square(e + 400, n, 100, scale) + "," + square(e + 410, n + 10, 20, scale) +
-                   "," + square(e + 460, n + 10, 20, scale)) +
+           polygon(square(e + 400, n, 100, scale) + "," + square(e + 410, n + 10, 20, scale) + "," +
+                   square(e + 460, n + 10, 20, scale)) +
            "," +
            R"({"type":"Feature","properties":{"navn":"b"},"geometry":{"type":"MultiPolygon","coordinates":[[)" +
            square(e + 600, n, 50, scale) + "],[" + square(e + 700, n, 50, scale) + "," +
@@ -137,8 +137,7 @@ TEST_F(AreaRoundTrip, ThroughEveryFormat) {
         // There is no TAB writer: the areas read from TAB go out as a shapefile.
         {"TAB", "a.tab", [&](Model& m) { return readTabFile(m, dir.file("a.tab"), "100", {}); },
          shapeWrite},
-        {"MIF",
-         "a.mif",
+        {"MIF", "a.mif",
          [&](Model& m) {
              MifReadOptions o;
              o.axisMode = mifAxisModeFor("NE");
@@ -160,7 +159,7 @@ TEST_F(AreaRoundTrip, ThroughEveryFormat) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const bool kml = std::string(c.name) == "KML";
-        const std::string format = kml                           ? "KML"
+        const std::string format = kml                                  ? "KML"
                                    : std::string(c.name) == "shapefile" ? "ESRI Shapefile"
                                                                         : "MapInfo File";
         // A MapInfo table without a system keeps only -1000 ... 1000.
@@ -198,7 +197,11 @@ TEST_F(AreaRoundTrip, HoleBeforeItsOuterRing) {
         // Model: xp = -east, yp = north (NE project).
         const double c[4][2] = {{e0, n0}, {e0 + size, n0}, {e0 + size, n0 + size}, {e0, n0 + size}};
         for (int i = 0; i < 4; ++i)
-            addPoint(model, std::to_string(model.pointCount + 1), i < 3 ? "100.1" : last ? "100.8" : "100.6", -c[i][0], c[i][1]);
+            addPoint(model, std::to_string(model.pointCount + 1),
+                     i < 3  ? "100.1"
+                     : last ? "100.8"
+                            : "100.6",
+                     -c[i][0], c[i][1]);
     };
     ring(e + 20, n + 20, 20, false);
     ring(e, n, 100, false);

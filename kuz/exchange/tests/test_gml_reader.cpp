@@ -145,9 +145,9 @@ TEST_F(Gml, CityGmlPosSeriesNestingAndDimensions) {
 // as 2D, and the file and feature are named; what does not group is said.
 TEST_F(Gml, UndeclaredDimensionIsNotGuessedWrong) {
     const std::string pos = "576000 6225000 576010 6225000 576010 6225010 576000 6225010";
-    writeBytes(dir.file("d.gml"),
-               "<x><byg><Polygon><exterior><LinearRing><posList>" + pos + " 576000 6225000"
-               "</posList></LinearRing></exterior></Polygon></byg></x>");
+    writeBytes(dir.file("d.gml"), "<x><byg><Polygon><exterior><LinearRing><posList>" + pos +
+                                      " 576000 6225000"
+                                      "</posList></LinearRing></exterior></Polygon></byg></x>");
     GmlOptions o;
     o.themeList = "BYG";
     o.threeD = true;

@@ -76,8 +76,7 @@ TEST_F(Mif, WriterFilesAndPeer) {
     // The pairs are the map's (rightward, upward): in this NW project the second
     // coordinate grows westward. The ring is written once closed.
     EXPECT_EQ(readBytes(dir.file("Skel.mif")),
-              "VERSION 300\r\nCharset \"WindowsLatin1\"\r\nDELIMITER \",\"\r\n" +
-                  o.coordSysLine +
+              "VERSION 300\r\nCharset \"WindowsLatin1\"\r\nDELIMITER \",\"\r\n" + o.coordSysLine +
                   "\r\nCOLUMNS 5\r\n  ZOVKODE CHAR(20)\r\n"
                   "  DSFLKODE CHAR(20)\r\n  BESKR CHAR(35)\r\n  KOTE DECIMAL(12,3)\r\n"
                   "  OPR CHAR(35)\r\n\r\nDATA\r\n\r\n"
@@ -246,8 +245,8 @@ TEST_F(MifPeers, OwnExportReadByOthersAndBack) {
     ZOV_REQUIRE_PEER(haveOgr(), "ogr2ogr/ogrinfo (gdal-bin)");
     base::settings().axisOrder = "NE";
     base::settings().codeSystemType = 3;
-    writeBytes(dir.file("kode.kod"), codeTableFile({{"BYGN", "Bygning \xE6\xF8\xE5", 3},
-                                                    {"SKEL", "Skel", 1}}));
+    writeBytes(dir.file("kode.kod"),
+               codeTableFile({{"BYGN", "Bygning \xE6\xF8\xE5", 3}, {"SKEL", "Skel", 1}}));
     writeBytes(dir.file("zov1.par"),
                record("1", "BYGN.0", 6225697.197, 576690.17, 31.482, "M\xE5ling") +
                    record("2", "SKEL.1", 6225700, 576700, 1) +
@@ -266,8 +265,7 @@ TEST_F(MifPeers, OwnExportReadByOthersAndBack) {
     EXPECT_EQ(ogrGeometries(dir.file("Skel.mif")),
               (std::vector<std::string>{"LINESTRING (576700 6225700,576705 6225710)"}));
     const auto info = test_support::runProgram({"ogrinfo", "-ro", "-al", mif});
-    EXPECT_NE(info.out.find("BESKR (String) = Bygning \xC3\xA6\xC3\xB8\xC3\xA5"),
-              std::string::npos)
+    EXPECT_NE(info.out.find("BESKR (String) = Bygning \xC3\xA6\xC3\xB8\xC3\xA5"), std::string::npos)
         << info.out;
     EXPECT_NE(info.out.find("DSFLKODE (String) = %KK%UUBYGN"), std::string::npos) << info.out;
     EXPECT_NE(info.out.find("OPR (String) = M\xC3\xA5ling"), std::string::npos) << info.out;
@@ -298,8 +296,7 @@ TEST_F(MifPeers, TransformAndNoMid) {
     } cases[] = {
         {"", "POINT (576690.17 6225697.197)", 576690.17, 6225697.197},
         {"Transform -1,0,0,0\n", "POINT (-576690.17 6225697.197)", -576690.17, 6225697.197},
-        {"Transform 2,0.5,10,-5\n", "POINT (1153390.34 3112843.5985)", 1153390.34,
-         3112843.5985},
+        {"Transform 2,0.5,10,-5\n", "POINT (1153390.34 3112843.5985)", 1153390.34, 3112843.5985},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.transform);
@@ -318,7 +315,8 @@ TEST_F(MifPeers, TransformAndNoMid) {
     writeBytes(dir.file("c.mif"), "Columns 1\n  Navn Char(5)\nData\nPoint 1 1\n");
     EXPECT_FALSE(convertMifMid(dir.file("c.mif"), {}).has_value());
     EXPECT_EQ(errors().back(), "Kan ikke \xE5"
-                               "bne: " + dir.file("c.mid"));
+                               "bne: " +
+                                   dir.file("c.mid"));
 }
 
 TEST(MifAxis, ProposedChoiceByAxisOrder) {

@@ -60,8 +60,7 @@ std::string dump(const Model& m) {
         out << base::trimBlanks(p->pktnr) << " " << base::trimBlanks(p->pkode) << " " << p->gkod
             << " " << p->xp << " " << p->yp << " "
             << (base::isUndefinedReal(p->zp) ? std::string("-") : platform::fixedText(p->zp, 0, 6))
-            << " "
-            << base::trimBlanks(p->oprind) << "\n";
+            << " " << base::trimBlanks(p->oprind) << "\n";
     }
     return out.str();
 }
@@ -564,7 +563,8 @@ TEST(ShapeCodePages, TablesDecodedByTheirCpg) {
         in.loadAttributes = true;
         ASSERT_TRUE(readShapeFile(m, shp, "100", in));
         ASSERT_NE(m.pointHead, nullptr);
-        EXPECT_EQ(base::trimBlanks(m.pointHead->info->info), "80 \xC5" "byh\xF8j \xC6r\xF8");
+        EXPECT_EQ(base::trimBlanks(m.pointHead->info->info), "80 \xC5"
+                                                             "byh\xF8j \xC6r\xF8");
     }
     EXPECT_TRUE(ui.port.texts(platform::UiCallKind::ShowError).empty());
 }
