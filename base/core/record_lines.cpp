@@ -55,7 +55,9 @@ int catalogueRecordType(std::string_view line) {
     return status == tokenFound ? kind : -1;
 }
 
-bool parsePointRecord(std::string_view line, PointRecord& point, bool keepOriginCase) {
+namespace {
+
+bool parsePoint(std::string_view line, PointRecord& point, bool keepOriginCase) {
     int pos, status, kind;
     if (!isKind(line, pos, status, recordPoint, recordPoint, kind))
         return true;
@@ -73,6 +75,16 @@ bool parsePointRecord(std::string_view line, PointRecord& point, bool keepOrigin
     point.rotation = nextInteger(line, pos, status);
     point.group = nextInteger(line, pos, status);
     return ok;
+}
+
+} // namespace
+
+bool parsePointRecord(std::string_view line, PointRecord& point) {
+    return parsePoint(line, point, false);
+}
+
+bool parsePointRecordKeepingOrigin(std::string_view line, PointRecord& point) {
+    return parsePoint(line, point, true);
 }
 
 bool parseObservationRecord(std::string_view line, ObservationRecord& observation) {

@@ -91,8 +91,9 @@ struct TextRecord {
 // undefined marker; a blank text field written as dashes of its width reads as empty.
 
 // ok false when a coordinate is missing or malformed.
-// With `keepOriginCase` the origin keeps its letters as written (the editor's reading).
-bool parsePointRecord(std::string_view line, PointRecord& point, bool keepOriginCase = false);
+bool parsePointRecord(std::string_view line, PointRecord& point);
+// The same with the origin's letters as written (the editor's reading of a catalogue).
+bool parsePointRecordKeepingOrigin(std::string_view line, PointRecord& point);
 // Records 3 and 4; ok false when any of the six numbers is missing or malformed.
 bool parseObservationRecord(std::string_view line, ObservationRecord& observation);
 // ok false when the point number is missing.

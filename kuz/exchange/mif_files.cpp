@@ -318,7 +318,7 @@ std::optional<int> writeMifMid(const std::string& catalogueFile, const MifWriteO
         if (base::catalogueRecordType(l) != base::recordPoint)
             continue;
         base::PointRecord r;
-        if (!base::parsePointRecord(l, r, true))
+        if (!base::parsePointRecordKeepingOrigin(l, r))
             continue;
         PunktType p;
         p.pnr = r.number;
