@@ -55,7 +55,9 @@ int catalogueRecordType(std::string_view line) {
     return status == tokenFound ? kind : -1;
 }
 
-bool parsePointRecord(std::string_view line, PointRecord& point) {
+namespace {
+
+bool parsePoint(std::string_view line, PointRecord& point, bool keepOriginCase) {
     int pos, status, kind;
     if (!isKind(line, pos, status, recordPoint, recordPoint, kind))
         return true;
@@ -67,10 +69,22 @@ bool parsePointRecord(std::string_view line, PointRecord& point) {
     point.second = nextReal(line, pos, status);
     ok = ok && status == tokenFound;
     point.height = nextReal(line, pos, status);
+    if (keepOriginCase)
+        status = tokenKeepCase;
     readTextField(line, pos, status, point.origin, originColumns);
     point.rotation = nextInteger(line, pos, status);
     point.group = nextInteger(line, pos, status);
     return ok;
+}
+
+} // namespace
+
+bool parsePointRecord(std::string_view line, PointRecord& point) {
+    return parsePoint(line, point, false);
+}
+
+bool parsePointRecordKeepingOrigin(std::string_view line, PointRecord& point) {
+    return parsePoint(line, point, true);
 }
 
 bool parseObservationRecord(std::string_view line, ObservationRecord& observation) {

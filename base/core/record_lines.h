@@ -92,6 +92,8 @@ struct TextRecord {
 
 // ok false when a coordinate is missing or malformed.
 bool parsePointRecord(std::string_view line, PointRecord& point);
+// The same with the origin's letters as written (the editor's reading of a catalogue).
+bool parsePointRecordKeepingOrigin(std::string_view line, PointRecord& point);
 // Records 3 and 4; ok false when any of the six numbers is missing or malformed.
 bool parseObservationRecord(std::string_view line, ObservationRecord& observation);
 // ok false when the point number is missing.

@@ -1,6 +1,7 @@
 #include "companions/core/catalogue_transfer.h"
 
 #include "base/core/text.h"
+#include "base/core/undefined_values.h"
 #include "companions/core/xlsx_sink.h"
 #include "platform/cp1252.h"
 
@@ -55,10 +56,31 @@ CellValue coordinate(std::string_view line, int& pos) {
         return std::monostate{};
     if (status != base::tokenFound) {
         int again = before;
-        return token(line, again);
+        std::string text = token(line, again);
+        // Dashes are how a catalogue writes an undefined value: the cell stays empty.
+        if (!text.empty() && text.find_first_not_of('-') == std::string::npos)
+            return std::monostate{};
+        return text;
     }
+    if (base::isUndefinedReal(value))
+        return std::monostate{};
     // The reader's 1e-13 on every magnitude goes with the rounding to the decimals.
     return value;
+}
+
+bool looksLikeCatalogue(std::string_view bytes) {
+    if (bytes.find('\0') != std::string_view::npos)
+        return false;
+    std::size_t at = 0;
+    std::string_view line;
+    while (nextLine(bytes, at, line)) {
+        int pos = 1;
+        int status = 0;
+        base::nextInteger(line, pos, status);
+        if (status == base::tokenFound)
+            return true;
+    }
+    return bytes.empty();
 }
 
 void put(SpreadsheetSink& sink, int row, int column, const CellValue& value) {
@@ -96,6 +118,12 @@ TransferResult transferCatalogue(const TransferOptions& options, SpreadsheetSink
             result.error = "Filen er ikke en ZOV-fil !";
             return result;
         }
+    }
+    // A catalogue is text: a file with NUL bytes or without a single record line is none,
+    // and the workbook of its name is left as it is.
+    if (!looksLikeCatalogue(bytes)) {
+        result.error = "Filen er ikke en ZOV-fil !";
+        return result;
     }
     const double estimatedLines = std::max(1.0, static_cast<double>(bytes.size()) / 80.0);
 

@@ -5,6 +5,7 @@
 #include "companions/core/shape_catalogue.h"
 
 #include "platform/atomic_file.h"
+#include "platform/code_page_text.h"
 #include "platform/cp1252.h"
 
 #include <shapefil.h>
@@ -181,122 +182,6 @@ struct ObjectDestroyer {
     void operator()(SHPObject* o) const { SHPDestroyObject(o); }
 };
 
-// ---- The dBase table's code page -----------------------------------------------------
-
-// Texts of the table in the catalogue's Windows-1252: converted from the table's code
-// page (its .cpg file or the language byte of its header) through iconv.
-class TableTextConverter {
-public:
-    // `codePage` as shapelib reports it ("LDID/87", the .cpg text, or empty).
-    explicit TableTextConverter(std::string codePage) : m_codePage(std::move(codePage)) {
-        m_source = sourceCharset(m_codePage);
-        if (m_source.empty() || m_source == "CP1252")
-            return;
-        if (m_source != "UTF-8") {
-            m_iconv = iconv_open("UTF-8", m_source.c_str());
-            if (m_iconv == reinterpret_cast<iconv_t>(-1)) {
-                m_unknown = true;
-                m_source.clear();
-            }
-        }
-    }
-    ~TableTextConverter() {
-        if (m_iconv != reinterpret_cast<iconv_t>(-1))
-            iconv_close(m_iconv);
-    }
-    TableTextConverter(const TableTextConverter&) = delete;
-    TableTextConverter& operator=(const TableTextConverter&) = delete;
-
-    bool unknown() const { return m_unknown; }
-    bool lossy() const { return m_lossy; }
-    const std::string& codePage() const { return m_codePage; }
-
-    std::string convert(std::string_view text) {
-        if (m_source.empty() || m_source == "CP1252")
-            return std::string(text);
-        bool lossy = false;
-        std::string result =
-            platform::utf8ToCp1252(m_source == "UTF-8" ? std::string(text) : toUtf8(text), &lossy);
-        m_lossy = m_lossy || lossy;
-        return result;
-    }
-
-private:
-    // The iconv name of a code page text; empty for none (the bytes are taken as they are).
-    static std::string sourceCharset(const std::string& codePage) {
-        std::string upper;
-        for (char c : trimmed(codePage))
-            upper += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-        if (upper.empty())
-            return {};
-        if (upper.rfind("LDID/", 0) == 0) {
-            switch (leadingInteger(std::string_view(upper).substr(5))) {
-            case 0:
-                return {}; // not stated
-            case 1:
-                return "CP437";
-            case 2:
-                return "CP850";
-            case 3:
-                return "CP1252";
-            case 87:
-                return "CP1252"; // "ANSI": the system's code page, on our Windows 1252
-            case 100:
-                return "CP852";
-            case 101:
-                return "CP866";
-            case 102:
-                return "CP865";
-            case 200:
-                return "CP1250";
-            case 201:
-                return "CP1251";
-            default:
-                return "LDID/" + std::to_string(leadingInteger(upper.substr(5)));
-            }
-        }
-        if (upper == "UTF-8" || upper == "UTF8" || upper == "65001")
-            return "UTF-8";
-        if (upper == "1252" || upper == "ANSI 1252" || upper == "CP1252" ||
-            upper == "WINDOWS-1252" || upper == "ISO-8859-1" || upper == "ISO8859-1" ||
-            upper == "ISO88591" || upper == "88591" || upper == "LATIN1")
-            return "CP1252";
-        if (upper.find_first_not_of("0123456789") == std::string::npos)
-            return "CP" + upper;
-        if (upper.rfind("8859", 0) == 0)
-            return "ISO-" + upper;
-        return upper;
-    }
-
-    // A single-byte code page to UTF-8; a byte it does not define becomes '?'.
-    std::string toUtf8(std::string_view text) {
-        std::string out;
-        std::array<char, 256> buffer{};
-        char* in = const_cast<char*>(text.data());
-        std::size_t inLeft = text.size();
-        iconv(m_iconv, nullptr, nullptr, nullptr, nullptr);
-        while (inLeft > 0) {
-            char* outPtr = buffer.data();
-            std::size_t outLeft = buffer.size();
-            const std::size_t r = iconv(m_iconv, &in, &inLeft, &outPtr, &outLeft);
-            out.append(buffer.data(), outPtr);
-            if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
-                out += '?';
-                m_lossy = true;
-                ++in;
-                --inLeft;
-            }
-        }
-        return out;
-    }
-
-    std::string m_codePage;
-    std::string m_source;
-    iconv_t m_iconv = reinterpret_cast<iconv_t>(-1);
-    bool m_unknown = false;
-    bool m_lossy = false;
-};
-
 // ---- Writing ---------------------------------------------------------------------------
 
 constexpr std::size_t flushSize = 1 << 20;
@@ -375,7 +260,8 @@ struct TableField {
 };
 
 // The value text of a field, formatted by its type and trimmed as the line wants it.
-std::string fieldValue(const TableField& field, std::string_view raw, TableTextConverter& texts) {
+std::string fieldValue(const TableField& field, std::string_view raw,
+                       platform::CodePageText& texts) {
     std::string value;
     switch (field.type) {
     case FTString:
@@ -425,8 +311,9 @@ bool parseShapeConversionArguments(const std::vector<std::string>& arguments,
 }
 
 SubCodes subCodesOf(const std::string& typeName) {
+    // shapelib names the line types "Arc", "ArcZ" and "ArcM".
     if (typeName == "PolyLine" || typeName == "Arc" || typeName == "PolyLineZ" ||
-        typeName == "PolyLineM")
+        typeName == "PolyLineM" || typeName == "ArcZ" || typeName == "ArcM")
         return {1, 9};
     if (typeName == "Polygon" || typeName == "PolygonZ" || typeName == "PolygonM" ||
         typeName == "MultiPatch")
@@ -479,7 +366,7 @@ ShapeConversionResult convertShapefile(const ShapeConversionOptions& options, st
     SHPGetInfo(shapes.get(), &shapeCount, &fileType, minBound.data(), maxBound.data());
 
     std::vector<TableField> fields;
-    std::unique_ptr<TableTextConverter> texts;
+    std::unique_ptr<platform::CodePageText> texts;
     if (table) {
         const int fieldCount = DBFGetFieldCount(table.get());
         if (fieldCount <= 0)
@@ -492,7 +379,7 @@ ShapeConversionResult convertShapefile(const ShapeConversionOptions& options, st
                         " figurer: attributterne kan ikke parres med figurerne. Kataloget er "
                         "ikke ændret (dbf 0 konverterer uden attributter)");
         const char* codePage = DBFGetCodePage(table.get());
-        texts = std::make_unique<TableTextConverter>(codePage ? codePage : "");
+        texts = std::make_unique<platform::CodePageText>(codePage ? codePage : "");
         if (texts->unknown())
             result.messages.push_back("Advarsel: tegnsættet \"" + texts->codePage() + "\" i " +
                                       options.shapeBase +

@@ -407,6 +407,28 @@ TEST_F(Shp2ZovFromGdal, MeasuresAreWritten) {
     EXPECT_NE(output().find("(PointM)"), std::string::npos);
 }
 
+// 3D and measured lines keep their line sub-codes (shapelib names them ArcZ and ArcM).
+TEST_F(Shp2ZovFromGdal, LinesWithHeightsOrMeasures) {
+    const struct {
+        const char* name;
+        const char* wkt;
+        const char* dim;
+    } cases[] = {
+        {"lz", "\"LINESTRING Z (576000 6225000 1,576010 6225000 2,576010 6225010 3)\"", "XYZ"},
+        {"lm", "\"LINESTRING M (576000 6225000 1,576010 6225000 2,576010 6225010 3)\"", "XYM"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(catalogue());
+        ogr(c.name, std::string("WKT,KODE\n") + c.wkt + ",5\n",
+            {"-oo", "GEOM_POSSIBLE_NAMES=WKT", "-oo", "KEEP_GEOM_COLUMNS=NO", "-dim", c.dim});
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        ASSERT_EQ(convert(c.name, "KODE").exitCode, 0);
+        EXPECT_EQ(codes(output()), (std::vector<std::string>{"5.1", "5.1", "5.9"}));
+    }
+}
+
 TEST_F(Shp2ZovFromGdal, CodePagesOfTheTable) {
     for (const char* encoding : {"UTF-8", "CP865", "CP1252"}) {
         SCOPED_TRACE(encoding);

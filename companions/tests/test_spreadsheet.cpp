@@ -8,6 +8,7 @@
 #include "companions/core/xlsx_sink.h"
 #include "platform/cp1252.h"
 #include "platform/tests/scratch_folder.h"
+#include "tests/support/locked_folder.h"
 #include "xlsx_reader.h"
 
 #include <gtest/gtest.h>
@@ -216,6 +217,22 @@ TEST_F(Transfer, AllColumnsFromTheStartColumn) {
     EXPECT_EQ(opened, (std::vector<std::string>{book()}));
 }
 
+// Heights and coordinates the catalogue writes undefined (dashes of the field, or the
+// undefined value) leave their cells empty, as a missing one does.
+TEST_F(Transfer, UndefinedValuesLeaveCellsEmpty) {
+    ZOV_REQUIRE_PEER(haveOpenpyxl(), "python3-openpyxl");
+    TransferOptions o = options();
+    o.catalogue = folder.write("maal.pkt", cp(" 6 1 K 6223000.5 575000.25 ------------ GPS\r\n"
+                                              " 6 2 K 6223001 575001 -999.999 GPS\r\n"));
+    const TransferResult r = transfer(o);
+    ASSERT_TRUE(r.transferred) << r.error;
+    const ReadCells cells = read(book());
+    EXPECT_EQ(cells.at({2, 4}).value, "575000.25");
+    EXPECT_EQ(cells.count({2, 5}), 0u);
+    EXPECT_EQ(cells.count({3, 5}), 0u);
+    EXPECT_EQ(cells.at({3, 6}).value, "GPS");
+}
+
 TEST_F(Transfer, ChosenColumnsAndOtherLines) {
     ZOV_REQUIRE_PEER(haveOpenpyxl(), "python3-openpyxl");
     TransferOptions o = options();
@@ -287,18 +304,27 @@ TEST_F(Transfer, RefusalsAndFailures) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
     std::filesystem::remove(book());
 
-    // The workbook's folder is not writable: the old workbook stays, nothing is reported
-    // as transferred.
-    if (::geteuid() != 0) {
-        folder.write("maal.xlsx", "gammel");
-        std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read |
-                                                        std::filesystem::perms::owner_exec);
-        r = transfer(options());
-        std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all);
-        EXPECT_FALSE(r.transferred);
-        EXPECT_EQ(r.points, 0);
-        EXPECT_EQ(ScratchFolder::read(book()), "gammel");
+    // The workbook's folder is not writable (for root too): the old workbook stays,
+    // nothing is reported as transferred.
+    folder.write("maal.xlsx", "gammel");
+    const TransferOptions locked = options();
+    {
+        const zov::test_support::LockedFolder lock(folder.path(), {book()});
+        r = transfer(locked);
     }
+    EXPECT_FALSE(r.transferred);
+    EXPECT_EQ(r.points, 0);
+    EXPECT_EQ(ScratchFolder::read(book()), "gammel");
+
+    // A binary file is no catalogue: refused, and the workbook of its name stays.
+    o = options();
+    o.catalogue = folder.write("maal.pkt", std::string("\x7f"
+                                                       "ELF\0\0\x01 6 1 2 3",
+                                                       14));
+    r = transfer(o);
+    EXPECT_FALSE(r.transferred);
+    EXPECT_EQ(r.error, "Filen er ikke en ZOV-fil !");
+    EXPECT_EQ(ScratchFolder::read(book()), "gammel");
     EXPECT_TRUE(opened.empty());
 }
 

@@ -62,8 +62,10 @@ TaboutForm::TaboutForm(QWidget* parent) : QDialog(parent) {
     title->setFont(font);
     layout->addWidget(title);
     layout->addWidget(new QLabel(QStringLiteral("Overfører ZOV data til Microsoft Excel."), this));
-    layout->addWidget(
-        new QLabel(QStringLiteral("Excel skal være installeret på computeren"), this));
+    layout->addWidget(new QLabel(
+        QStringLiteral(
+            "Regnearket skrives som en Excel-fil (.xlsx); Excel skal ikke være installeret"),
+        this));
     // Where the program stands on Linux: the sheet is an .xlsx file.
     layout->addWidget(new QLabel(
         QStringLiteral(

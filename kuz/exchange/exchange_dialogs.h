@@ -44,6 +44,7 @@ struct MifDialogAnswer {
     int axisMode = 3;
     std::string folder; // export
     std::string coordSysLine;
+    bool swapAxes = false; // export: "Ombyt X && Y"
 };
 
 // The fields of "Vis i Google Earth".

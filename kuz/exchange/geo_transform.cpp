@@ -108,6 +108,17 @@ bool TransformSession::toGeographic(double xp, double yp, double& longitudeDeg,
 
 bool TransformSession::fromGeographic(double longitudeDeg, double latitudeDeg, double height,
                                       double& xp, double& yp, double& zp) {
+    // A geographic project keeps degrees in the model, as toGeographic reads them.
+    if (m_geographic) {
+        if (!std::isfinite(longitudeDeg) || !std::isfinite(latitudeDeg)) {
+            ++m_failures;
+            return false;
+        }
+        xp = -longitudeDeg;
+        yp = latitudeDeg;
+        zp = height;
+        return true;
+    }
     double x = 0, y = 0, z = 0;
     const int status = m_transform.transform(geographicLabel, m_label, longitudeDeg * kDegree,
                                              latitudeDeg * kDegree, height, x, y, z);

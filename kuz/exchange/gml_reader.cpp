@@ -33,6 +33,7 @@ public:
     void end(const std::string& name);
     void text(const std::string& name, const std::string& text);
     int made() const { return m_made; }
+    const std::vector<std::string>& notes() const { return m_notes; }
 
 private:
     bool inTheme(const std::string& n) const {
@@ -61,6 +62,8 @@ private:
     bool m_commaTuples = false;    // GML 2 "coordinates": tuples joined by commas
     int m_sinceMark = 0;
     int m_made = 0;
+    punkttype* m_ringEnd = nullptr;   // the last vertex of the area's latest ring
+    std::vector<std::string> m_notes; // coordinates read otherwise than asked, per feature
 };
 
 int GmlReader::dimensionOf(const XmlScanner& xml) const {
@@ -157,9 +160,20 @@ void GmlReader::text(const std::string& name, const std::string& content) {
         } else {
             bool complete = true;
             const std::vector<double> numbers = spacedNumbers(content, complete);
-            const std::size_t d = m_coordinateDimension ? m_coordinateDimension
-                                  : m_o.threeD          ? 3
-                                                        : 2;
+            std::size_t d = m_coordinateDimension ? m_coordinateDimension : m_o.threeD ? 3 : 2;
+            const std::string feature = m_featureName.empty() ? m_code : m_featureName;
+            // Without a declared dimension, 3D asked of a list that only pairs evenly is
+            // 2D: grouped by three every vertex would shift.
+            if (!m_coordinateDimension && d == 3 && numbers.size() % 3 != 0 &&
+                numbers.size() % 2 == 0) {
+                d = 2;
+                m_notes.push_back(std::string("koordinaterne i "_cp) + feature +
+                                  " er 2D og er l\xE6st som 2D");
+            }
+            if (!complete || numbers.size() % d != 0)
+                m_notes.push_back(std::string("koordinaterne i "_cp) + feature +
+                                  " g\xE5r ikke op i " + std::to_string(d) +
+                                  "-tal - de sidste er ikke l\xE6st");
             for (std::size_t i = 0; i + d <= numbers.size(); i += d)
                 tuples.emplace_back(numbers.begin() + static_cast<long>(i),
                                     numbers.begin() + static_cast<long>(i + d));
@@ -195,8 +209,13 @@ void GmlReader::end(const std::string& n) {
         return;
     }
     if (n == "POLYGON" || n == "SURFACE") {
+        // The rings of one polygon (outer ring and holes) are one area: 8 after the last.
         m_inArea = false;
-        mark(8);
+        if (m_sinceMark == 0 && m_ringEnd && m_ringEnd == m_model.pointTail)
+            setPointGeometry(m_model.codes(), *m_ringEnd, 8);
+        else
+            mark(8);
+        m_ringEnd = nullptr;
     } else if (n == "LINESTRING") {
         m_inLine = false;
         mark(9);
@@ -204,7 +223,12 @@ void GmlReader::end(const std::string& n) {
         m_inPoint = false;
     } else if (n == "OUTERBOUNDARYIS" || n == "EXTERIOR" || n == "INNERBOUNDARYIS" ||
                n == "INTERIOR") {
-        mark(8);
+        if (m_inArea && m_sinceMark > 0) {
+            mark(6);
+            m_ringEnd = m_model.pointTail;
+        } else {
+            mark(8);
+        }
     } else if (n == "COORDINATES" || n == "POS" || n == "POSLIST") {
         m_inCoordinates = false;
     }
@@ -244,6 +268,13 @@ int readGml(Model& model, const std::string& file, const GmlOptions& options) {
         default:
             break;
         }
+    }
+    if (!reader.notes().empty()) {
+        const auto& notes = reader.notes();
+        std::string text = "GML-filen " + file + ": " + notes.front();
+        if (notes.size() > 1)
+            text += " (og " + std::to_string(notes.size() - 1) + " andre steder)";
+        platform::ui().showError(text + ".");
     }
     if (reader.made() > 0)
         model.dataChanged = true;

@@ -13,6 +13,16 @@ namespace zov::kuz {
 
 using namespace platform::literals;
 
+std::string catalogueToken(std::string_view text, std::size_t limit) {
+    std::string out = base::trimBlanks(text);
+    for (char& c : out)
+        if (c == ' ' || c == '\t' || c == ',' || c == '"' || static_cast<unsigned char>(c) < 0x20)
+            c = '_';
+    if (out.size() > limit)
+        out.resize(limit);
+    return out;
+}
+
 std::string nextImportNumber(const Model& model) {
     if (model.pointCount == 0 || !model.pointTail)
         return "1";
@@ -21,9 +31,10 @@ std::string nextImportNumber(const Model& model) {
 
 punkttype* appendImportedPoint(Model& model, std::string_view number, std::string_view code,
                                std::string_view origin, double xp, double yp, double zp) {
-    model.newPointNr = number.empty() ? nextImportNumber(model) : std::string(number);
+    const std::string nr = catalogueToken(number, numberLimit);
+    model.newPointNr = nr.empty() ? nextImportNumber(model) : nr;
     model.newPointCode = code;
-    model.newPointOrigin = origin;
+    model.newPointOrigin = catalogueToken(origin, originLimit);
     model.newXp = xp;
     model.newYp = yp;
     model.newZp = zp;

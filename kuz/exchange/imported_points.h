@@ -2,6 +2,7 @@
 // Making the points of an import: the number after the last point, then insertPoint at the
 // tail with the code's geometry digit. Shared by the readers of this folder.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,10 +12,17 @@ namespace zov::kuz {
 class Model;
 struct punkttype;
 
+// A text as one field of a catalogue line: blanks, TABs, commas and double quotes (which
+// separate or group the line's fields) become "_", and the text is cut to `limit`
+// characters, so the saved catalogue reads back as it was imported.
+std::string catalogueToken(std::string_view text, std::size_t limit);
+inline constexpr std::size_t numberLimit = 13, codeLimit = 10, originLimit = 10;
+
 // "1" for an empty model, else the number after the last point's.
 std::string nextImportNumber(const Model& model);
 
-// Appends one point at the tail; `number` empty takes nextImportNumber.
+// Appends one point at the tail; `number` empty takes nextImportNumber. Number and origin
+// are made catalogue tokens.
 punkttype* appendImportedPoint(Model& model, std::string_view number, std::string_view code,
                                std::string_view origin, double xp, double yp, double zp);
 

@@ -13,6 +13,8 @@
 #include "platform/paths.h"
 #include "platform/ui_port.h"
 
+#include <algorithm>
+
 namespace zov::kuz {
 
 using namespace platform::literals;
@@ -50,7 +52,8 @@ int readKmlFile(Model& model, const std::string& file, const std::string& label,
     const std::string origin =
         defaultOrigin(model, model.settings.originMode, model.settings.specialOriginText);
     bool inPoint = false, inLine = false, inPolygon = false, inCoordinates = false;
-    int made = 0;
+    int made = 0, multiDepth = 0;
+    punkttype* areaEnd = nullptr; // the last vertex of the area being read
     for (;;) {
         const XmlScanner::Part part = xml->next();
         if (part == XmlScanner::Part::End)
@@ -77,9 +80,15 @@ int readKmlFile(Model& model, const std::string& file, const std::string& label,
                 continue;
             }
             int vertices = 0;
-            for (const CoordinateTuple& t : tuples) {
-                if (t.count < 2)
-                    break;
+            std::size_t count = 0;
+            while (count < tuples.size() && tuples[count].count >= 2)
+                ++count;
+            // A ring's closing tuple repeats its first: the area closes itself.
+            if (inPolygon && count > 1 && tuples[0].v[0] == tuples[count - 1].v[0] &&
+                tuples[0].v[1] == tuples[count - 1].v[1])
+                --count;
+            for (std::size_t k = 0; k < count; ++k) {
+                const CoordinateTuple& t = tuples[k];
                 double x = 0, y = 0, z = 0;
                 if (!place(session, t, t.count > 2 ? t.v[2] : base::undefinedReal, x, y, z))
                     continue;
@@ -88,22 +97,43 @@ int readKmlFile(Model& model, const std::string& file, const std::string& label,
                                     origin, x, y, z);
                 ++vertices;
             }
-            if (vertices > 0)
-                setPointGeometry(model.codes(), *model.pointTail, inLine ? 9 : 8);
+            // Every ring of a polygon (outer ring and holes), and the polygons of one
+            // MultiGeometry, are rings of one area: 6 after each, 8 after the last.
+            if (vertices > 0) {
+                setPointGeometry(model.codes(), *model.pointTail, inLine ? 9 : 6);
+                if (inPolygon)
+                    areaEnd = model.pointTail;
+            }
             made += vertices;
             continue;
         }
         const bool start = part != XmlScanner::Part::EndTag;
         const std::string name = base::danishUpperCase(xml->name());
+        const auto endArea = [&] {
+            if (areaEnd && areaEnd == model.pointTail)
+                setPointGeometry(model.codes(), *areaEnd, 8);
+            areaEnd = nullptr;
+        };
         if (name == "POINT")
             inPoint = start;
         else if (name == "LINESTRING")
             inLine = start;
-        else if (name == "POLYGON")
-            inPolygon = start;
-        else if (name == "COORDINATES")
+        else if (name == "MULTIGEOMETRY" && start)
+            ++multiDepth;
+        else if (name == "MULTIGEOMETRY") {
+            multiDepth = std::max(multiDepth - 1, 0);
+            endArea();
+        } else if (name == "POLYGON" && start)
+            inPolygon = true;
+        else if (name == "POLYGON") {
+            inPolygon = false;
+            if (multiDepth == 0)
+                endArea();
+        } else if (name == "COORDINATES")
             inCoordinates = start;
     }
+    if (areaEnd && areaEnd == model.pointTail)
+        setPointGeometry(model.codes(), *areaEnd, 8); // a file that broke off inside an area
     if (made > 0)
         model.dataChanged = true;
     return made;

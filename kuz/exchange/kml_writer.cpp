@@ -3,6 +3,7 @@
 #include "base/core/colour_tables.h"
 #include "base/core/number_format.h"
 #include "base/core/text.h"
+#include "kuz/exchange/area_rings.h"
 #include "kuz/exchange/geo_transform.h"
 #include "kuz/model/model.h"
 #include "platform/atomic_file.h"
@@ -355,22 +356,45 @@ void KmlDocument::polygonPlacemark(std::string& out,
     line(out, "</PolyStyle>");
     line(out, "</Style>");
     description(out, last, false);
-    line(out, "<Polygon>");
-    altitudeLines(out, true);
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < run.size(); ++i) {
-        const int g = run[i]->gkod;
-        if (g != 6 && g != 8)
-            continue;
-        const char* kind = g == 6 ? "innerBoundaryIs" : "outerBoundaryIs";
-        line(out, std::string("<") + kind + "><LinearRing><coordinates>");
-        for (std::size_t k = start; k <= i; ++k)
-            vertexLine(out, *run[k], true);
-        vertexLine(out, *run[start], true);
-        line(out, std::string("</coordinates></LinearRing></") + kind + ">");
-        start = i + 1;
+    // The rings, each once closed, nested by the geometry: one outer ring per polygon,
+    // islands as polygons of one MultiGeometry.
+    std::vector<std::vector<const ExportRecord*>> rings(1);
+    std::vector<Ring> shapes(1);
+    for (const ExportRecord* r : run) {
+        if (rings.back().empty() || !(shapes.back().back() == RingPoint{r->lon, r->lat})) {
+            rings.back().push_back(r);
+            shapes.back().push_back({r->lon, r->lat});
+        }
+        if (r->gkod == 6 && r != run.back()) {
+            rings.emplace_back();
+            shapes.emplace_back();
+        }
     }
-    line(out, "</Polygon>");
+    for (std::size_t i = 0; i < rings.size(); ++i)
+        while (rings[i].size() > 1 && shapes[i].front() == shapes[i].back()) {
+            rings[i].pop_back();
+            shapes[i].pop_back();
+        }
+    const std::vector<AreaPolygon> polygons = nestRings(shapes);
+    const auto ring = [&](const char* kind, std::size_t i) {
+        line(out, std::string("<") + kind + "><LinearRing><coordinates>");
+        for (const ExportRecord* r : rings[i])
+            vertexLine(out, *r, true);
+        vertexLine(out, *rings[i].front(), true);
+        line(out, std::string("</coordinates></LinearRing></") + kind + ">");
+    };
+    if (polygons.size() > 1)
+        line(out, "<MultiGeometry>");
+    for (const AreaPolygon& polygon : polygons) {
+        line(out, "<Polygon>");
+        altitudeLines(out, true);
+        ring("outerBoundaryIs", polygon.outer);
+        for (std::size_t hole : polygon.holes)
+            ring("innerBoundaryIs", hole);
+        line(out, "</Polygon>");
+    }
+    if (polygons.size() > 1)
+        line(out, "</MultiGeometry>");
     line(out, "</Placemark>");
 }
 

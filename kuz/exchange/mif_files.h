@@ -31,8 +31,8 @@ struct KodeType {
     std::string dsfl = "%K__%U____";
 };
 
-// The code table in its column-definition layout ("!TYP:" ... lines, entries beginning
-// with "*") or in the V6 fixed layout (a first line beginning "999").
+// The project's code table, read by the code-table reader the editor uses (both of its
+// layouts): code, description, colour, line style and width, level, cell, DSFL codes.
 std::vector<KodeType> readMifCodeTableLines(const std::vector<std::string>& lines);
 std::vector<KodeType> readMifCodeTable(const std::string& file);
 
@@ -48,7 +48,12 @@ struct MifWriteOptions {
     std::string outputFolder;
     int codeLength = 3;
     char codeSystem = '1'; // '1' types 1 and 4, '2' type 2, '3' type 3
-    std::string transformLine = "TRANSFORM -1,0,0,0";
+    // The pairs are the map's (rightward, upward) coordinates, taken from the catalogue by
+    // its axis order (empty: the project's), so no TRANSFORM line is needed to read them
+    // right; one given here is written as it stands.
+    std::string transformLine;
+    std::string axisOrder;
+    bool swapAxes = false; // "Ombyt X && Y": (upward, rightward)
     std::string coordSysLine;
     std::string resultFile = "zov2mif.res";
 };
@@ -65,9 +70,17 @@ struct MifReadOptions {
     std::string heightColumn = "Kotefelt";
     std::string codeColumn = "Kodefelt";
     std::string originColumn = "Oprfelt";
-    // 1 "(-X , Y) => (Y , X)", 2 "( X , Y) => (Y , X)", 3 "( X , Y) => (X , Y)"
+    // 1 "(-X , Y) => (Y , X)", 2 "( X , Y) => (Y , X)", 3 "( X , Y) => (X , Y)"; 0 takes
+    // the file's (rightward, upward) pairs into the catalogue by `axisOrder` (empty: the
+    // project's), which is what mifAxisModeFor proposes.
     int axisMode = 3;
+    std::string axisOrder;
 };
+
+// The axis choice that reads a MIF file's map coordinates right in a project of this axis
+// order: 1 for NW (the second coordinate grows westward), 2 for NE, 3 for EN; 0 for any
+// other order (taken by the order itself).
+int mifAxisModeFor(std::string_view axisOrder);
 
 // The catalogue records of one MIF file and its MID file (CR LF lines), numbered from 1;
 // nothing when the pair cannot be read (its message shown). Objects other than points,

@@ -6,6 +6,8 @@
 #include "kuz/model/model.h"
 #include "kuz/model/model_tools.h"
 #include "kuz/model/point_numbering.h"
+#include "platform/classic_numbers.h"
+#include "platform/code_page_text.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/ui_port.h"
@@ -15,6 +17,7 @@
 #include <shapefil.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -207,17 +210,44 @@ struct TableField {
     int decimals = 0;
 };
 
-// Whether the table's text is UTF-8 by its .cpg or its language driver byte.
-bool tableIsUtf8(DBFHandle dbf) {
-    const char* page = DBFGetCodePage(dbf);
-    if (!page)
+// Whether a shape can be drawn: every coordinate a finite number within 1e10 m (far
+// beyond any survey system), and a line or area with its parts.
+bool drawable(const SHPObject* shape, int type) {
+    constexpr double limit = 1e10;
+    const auto fine = [&](const double* v, int n) {
+        if (!v)
+            return n == 0;
+        for (int i = 0; i < n; ++i)
+            if (!std::isfinite(v[i]) || std::abs(v[i]) > limit)
+                return false;
+        return true;
+    };
+    const int n = shape->nVertices;
+    if (!fine(shape->padfX, n) || !fine(shape->padfY, n))
         return false;
-    std::string p = base::danishUpperCase(base::trimBlanks(page));
-    return p == "UTF-8" || p == "UTF8" || p == "65001";
+    if (hasZ(type) && !fine(shape->padfZ, n))
+        return false;
+    const bool partsNeeded = digitsOfType(type).shapeEnd != '0';
+    return !(partsNeeded && n > 0 && shape->nParts <= 0);
 }
 
-// The record's value as the Part's listing of attributes formats it, in Windows-1252.
-std::string formattedValue(DBFHandle dbf, int record, int field, const TableField& f, bool utf8) {
+// Records the table's file holds whole.
+long long wholeRecords(DBFHandle dbf, const std::string& table) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(platform::pathFromText(table), ec);
+    if (ec || dbf->nRecordLength <= 0)
+        return DBFGetRecordCount(dbf);
+    const long long body = static_cast<long long>(size) - dbf->nHeaderLength;
+    return body < 0 ? 0 : body / dbf->nRecordLength;
+}
+
+bool tableIsTruncated(DBFHandle dbf, const std::string& table) {
+    return wholeRecords(dbf, table) < DBFGetRecordCount(dbf);
+}
+
+// The record's value as the attribute listing formats it, in Windows-1252.
+std::string formattedValue(DBFHandle dbf, int record, int field, const TableField& f,
+                           platform::CodePageText& texts) {
     if (DBFIsAttributeNULL(dbf, record, field))
         return base::padRight("", f.width);
     std::string value;
@@ -225,8 +255,9 @@ std::string formattedValue(DBFHandle dbf, int record, int field, const TableFiel
     case FTString: {
         const char* raw = DBFReadStringAttribute(dbf, record, field);
         std::string text = raw ? raw : "";
-        text = utf8 && platform::isValidUtf8(text) ? platform::utf8ToCp1252(text)
-                                                   : base::repairUtf8Danish(text);
+        // Decoded by the code page the table names (its .cpg or header byte); a table that
+        // names none gets the Danish-letter repair.
+        text = texts.none() || texts.unknown() ? base::repairUtf8Danish(text) : texts.convert(text);
         value = base::padRight(text, std::max<int>(f.width, static_cast<int>(text.size())));
         break;
     }
@@ -291,6 +322,41 @@ int shapeTypeOfKind(int kind) {
     }
 }
 
+namespace {
+
+// Removes the files of `stem` with a shapefile companion's extension (in any case) other
+// than those just written; false when one cannot be removed.
+bool removeStaleCompanions(const std::filesystem::path& folder, const std::string& stem,
+                           const std::vector<std::string>& written) {
+    namespace fs = std::filesystem;
+    static const char* const companions[] = {".shp", ".shx", ".dbf", ".cpg", ".prj",    ".sbn",
+                                             ".sbx", ".qix", ".fbn", ".fbx", ".ain",    ".aih",
+                                             ".atx", ".ixs", ".mxs", ".cst", ".shp.xml"};
+    const auto lower = [](std::string t) {
+        for (char& c : t)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+    };
+    const std::string key = lower(stem);
+    std::error_code ec;
+    bool ok = true;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
+        const std::string name = e.path().filename().string();
+        if (std::find(written.begin(), written.end(), name) != written.end())
+            continue;
+        const std::string l = lower(name);
+        for (const char* ext : companions)
+            if (l == key + ext) {
+                std::error_code removed;
+                ok = fs::remove(e.path(), removed) && ok;
+                break;
+            }
+    }
+    return ok && !ec;
+}
+
+} // namespace
+
 std::optional<ShapeFileInfo> shapeFileInfo(const std::string& file) {
     ShpFile shp(openShape(fsPath(file)));
     if (!shp)
@@ -311,6 +377,7 @@ std::optional<ShapeFileInfo> shapeFileInfo(const std::string& file) {
 
 bool readShapeFile(Model& model, const std::string& file, std::string_view baseCode,
                    const ShapeImportOptions& options) {
+    const platform::ClassicNumbers numbers; // shapelib reads the dBase reals with atof
     platform::UiPort& ui = platform::ui();
     ShpFile shp(openShape(fsPath(file)));
     if (!shp) {
@@ -326,13 +393,22 @@ bool readShapeFile(Model& model, const std::string& file, std::string_view baseC
     bool ok = true;
     DbfFile dbf;
     std::vector<TableField> fields;
-    bool utf8 = false;
+    std::unique_ptr<platform::CodePageText> texts;
     if (options.loadAttributes || options.originFromAttribute || options.heightFromAttribute) {
         const std::string table = besideShapeFile(file, ".dbf");
         dbf.reset(openTable(table));
         if (!dbf) {
             ui.showError(std::string("Kan ikke åbne: "_cp) + platform::pathToText(table) +
                          std::string(" - egenskaberne indlæses ikke."_cp));
+            ok = false;
+        } else if (tableIsTruncated(dbf.get(), table)) {
+            // Records past the end would read as empty attributes without a word.
+            ui.showError("Tabellen " + platform::pathToText(table) +
+                         std::string(" er afkortet (kun "_cp) +
+                         std::to_string(wholeRecords(dbf.get(), table)) + " af " +
+                         std::to_string(DBFGetRecordCount(dbf.get())) +
+                         std::string(" poster er hele) - egenskaberne indlæses ikke."_cp));
+            dbf.reset();
             ok = false;
         } else if (DBFGetRecordCount(dbf.get()) != count) {
             // Paired by position, a table of another length would give every shape
@@ -344,7 +420,8 @@ bool readShapeFile(Model& model, const std::string& file, std::string_view baseC
             dbf.reset();
             ok = false;
         } else {
-            utf8 = tableIsUtf8(dbf.get());
+            const char* page = DBFGetCodePage(dbf.get());
+            texts = std::make_unique<platform::CodePageText>(page ? page : "");
             const int n = DBFGetFieldCount(dbf.get());
             for (int i = 0; i < n; ++i) {
                 char name[XBASE_FLDNAME_LEN_READ + 1] = {};
@@ -360,18 +437,24 @@ bool readShapeFile(Model& model, const std::string& file, std::string_view baseC
     const std::string originField = upperTrimmed(options.originField);
     const std::string heightField = upperTrimmed(options.heightField);
     punkttype* after = model.pointTail;
+    std::vector<int> damaged; // record numbers from 1
     for (int n = 0; n < count; ++n) {
         ShapeObject shape(SHPReadObject(shp.get(), n));
         if (!shape) {
-            ui.showError("Filen " + file + std::string(" kan ikke læses efter figur "_cp) +
-                         std::to_string(n) + " af " + std::to_string(count) +
-                         std::string(" - de foregående er indlæst."_cp));
+            ui.showError("Filen " + file + ": figur " + std::to_string(n + 1) + " af " +
+                         std::to_string(count) + std::string(" kan ikke læses - de "_cp) +
+                         std::to_string(n) + std::string(" foregående er indlæst."_cp));
             ok = false;
             break;
         }
         if (options.areaFilter && (shape->dfXMin > options.maxX || shape->dfXMax < options.minX ||
                                    shape->dfYMin > options.maxY || shape->dfYMax < options.minY))
             continue; // its table record is the shape's index: pairing is kept
+        if (!drawable(shape.get(), type)) {
+            // Never drawn: a NaN or a vertex at -9e61 would wreck the view and the data box.
+            damaged.push_back(n + 1);
+            continue; // its table record stays its own: pairing is kept
+        }
         std::string shapeBase = base;
         std::optional<std::string> origin;
         std::optional<double> height;
@@ -379,7 +462,7 @@ bool readShapeFile(Model& model, const std::string& file, std::string_view baseC
             for (std::size_t i = 0; i < fields.size(); ++i) {
                 const TableField& f = fields[i];
                 const std::string value =
-                    formattedValue(dbf.get(), n, static_cast<int>(i), f, utf8);
+                    formattedValue(dbf.get(), n, static_cast<int>(i), f, *texts);
                 base::writeDebugLog(f.name + ": " + fieldTypeName(f.type));
                 if (options.loadAttributes) {
                     std::string line = "80 ";
@@ -427,6 +510,17 @@ bool readShapeFile(Model& model, const std::string& file, std::string_view baseC
             model.newZp = height ? *height : typeHasZ ? shape->padfZ[i] : base::undefinedReal;
             model.insertPoint(after);
         }
+    }
+    if (!damaged.empty()) {
+        std::string list;
+        for (std::size_t k = 0; k < damaged.size() && k < 10; ++k)
+            list += (k ? ", " : "") + std::to_string(damaged[k]);
+        if (damaged.size() > 10)
+            list += " ...";
+        ui.showError("Filen " + file + ": " + std::to_string(damaged.size()) +
+                     std::string(" figur(er) med ugyldige koordinater er ikke indlæst (nr. "_cp) +
+                     list + ").");
+        ok = false;
     }
     return ok;
 }
@@ -806,6 +900,7 @@ std::string projectionText(const Model& model) {
 
 bool writeShapeFile(const Model& model, const std::string& file,
                     const ShapeExportOptions& options) {
+    const platform::ClassicNumbers numbers; // shapelib writes the dBase reals with printf
     platform::UiPort& ui = platform::ui();
     const int type = shapeTypeOfKind(options.kind);
     if (type == 0) {
@@ -837,11 +932,13 @@ bool writeShapeFile(const Model& model, const std::string& file,
         }
     }
     std::error_code ec;
+    std::vector<std::string> written;
     if (ok) {
         for (const char* ext : {".shp", ".shx", ".dbf", ".cpg", ".prj"}) {
             const fs::path from = work / (stem + ext);
             if (!fs::exists(from, ec))
                 continue;
+            written.push_back(stem + ext);
             fs::rename(from, folder / (stem + ext), ec);
             if (ec) {
                 ok = false;
@@ -850,6 +947,9 @@ bool writeShapeFile(const Model& model, const std::string& file,
         }
     }
     fs::remove_all(work, ec);
+    // Every other companion of the name goes: a .dbf, index or projection left from an
+    // earlier export would be paired with the new shapes by any reader.
+    ok = ok && removeStaleCompanions(folder, stem, written);
     if (!ok) {
         ui.showError("Filen " + file + " kan ikke skrives.");
         return false;

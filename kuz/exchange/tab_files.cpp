@@ -4,6 +4,7 @@
 #include "kuz/exchange/imported_points.h"
 #include "kuz/model/model.h"
 #include "kuz/model/point_numbering.h"
+#include "platform/classic_numbers.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/ui_port.h"
@@ -81,6 +82,7 @@ std::string styleValue(std::string_view style, std::string_view key) {
 }
 
 double leadingNumber(const std::string& s) {
+    const platform::ClassicNumbers numbers; // the file's "." whatever the locale
     return std::strtod(s.c_str(), nullptr);
 }
 

@@ -87,25 +87,28 @@ std::string defaultOrigin(const Model& model, int originMode, std::string_view s
 
 std::string makePointCode(const CodeLookup& codes, std::string_view base, char g, char s) {
     std::string out = withoutBlanks(base);
+    std::string suffix;
     switch (codes.codeSystemType()) {
     case 3:
-        out += '.';
-        out += g;
+        suffix += '.';
+        suffix += g;
         break;
     case 4:
-        out += '.';
-        out += (g == '8' || g == '9') ? '9' : g;
-        out += g == '8' ? '9' : g == '9' ? '8' : s;
+        suffix += '.';
+        suffix += (g == '8' || g == '9') ? '9' : g;
+        suffix += g == '8' ? '9' : g == '9' ? '8' : s;
         break;
     default:
-        out += g;
+        suffix += g;
         if (s != '0')
-            out += s;
+            suffix += s;
         break;
     }
-    if (out.size() > 10)
-        out.resize(10);
-    return out;
+    // A long base is cut, never the geometry digit: without it a line's vertices would be
+    // loose points.
+    if (out.size() + suffix.size() > 10)
+        out.resize(10 - suffix.size());
+    return out + suffix;
 }
 
 void setPointGeometry(const CodeLookup& codes, punkttype& p, int g) {

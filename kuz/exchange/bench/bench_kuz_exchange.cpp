@@ -15,6 +15,7 @@
 #include "kuz/exchange/kml_writer.h"
 #include "kuz/exchange/shape_files.h"
 #include "kuz/model/catalogue_loader.h"
+#include "kuz/model/catalogue_writer.h"
 #include "kuz/model/model.h"
 #include "platform/fake_ui_port.h"
 #include "platform/ui_port.h"
@@ -232,6 +233,61 @@ void ShapefileMillionVerticesOut(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 1000000);
 }
 BENCHMARK(ShapefileMillionVerticesOut)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The user's road as whole runs: the catalogue of the 10,000 lines loaded from its file,
+// everything selected and exported as a shapefile with its table, beside ogr2ogr making the
+// same shapefile from the CSV of the same lines (a process of its own, start-up included).
+void ShapefileUsersRoad(benchmark::State& state) {
+    const std::string csv = millionVertexCsv();
+    const std::string catalogue = (folder() / "linjer.kat").string();
+    const std::string out = (folder() / "vej.shp").string();
+    const std::string ogrOut = (folder() / "ogrvej.shp").string();
+    zov::platform::FakeUiPort port;
+    zov::platform::ScopedUiPort scope(port);
+    {
+        zov::kuz::Model model;
+        if (!zov::kuz::readShapeFile(model, millionVertexShapefile() + ".shp", "100", {})) {
+            state.SkipWithError("the shapefile did not read");
+            return;
+        }
+        std::ofstream(catalogue, std::ios::binary) << zov::kuz::formatCatalogue(model, false);
+    }
+    double ours = 0, ogr = 0, loaded = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        zov::kuz::Model model;
+        zov::kuz::LoadOptions load;
+        if (!zov::kuz::loadCatalogue(model, catalogue, load) || model.pointCount != 1000000) {
+            state.SkipWithError("the catalogue did not load");
+            return;
+        }
+        loaded += secondsSince(start);
+        selectAll(model);
+        zov::kuz::ShapeExportOptions options;
+        options.kind = 7;
+        if (!zov::kuz::writeShapeFile(model, out, options)) {
+            state.SkipWithError("the shapefile export failed");
+            return;
+        }
+        ours += secondsSince(start);
+        fs::remove(ogrOut);
+        start = std::chrono::steady_clock::now();
+        const auto run =
+            zov::test_support::runProgram({"ogr2ogr", "-f", "ESRI Shapefile", ogrOut, csv});
+        ogr += secondsSince(start);
+        if (!run.started || run.exitCode != 0) {
+            state.SkipWithError("ogr2ogr is not installed (gdal-bin) or failed");
+            return;
+        }
+    }
+    state.counters["ogr2ogr_ratio"] = ogr / ours;
+    state.counters["road_ms"] = benchmark::Counter(1000 * ours, benchmark::Counter::kAvgIterations);
+    state.counters["load_ms"] =
+        benchmark::Counter(1000 * loaded, benchmark::Counter::kAvgIterations);
+    state.counters["ogr2ogr_ms"] =
+        benchmark::Counter(1000 * ogr, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(ShapefileUsersRoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -128,7 +128,8 @@ TEST_F(GeoMedia, GridCellsBecomePoints) {
     EXPECT_TRUE(base::isUndefinedReal(first->zp)); // a no-data cell is a point without height
     EXPECT_DOUBLE_EQ(first->xp, -1001);
     EXPECT_DOUBLE_EQ(first->yp, 2001);
-    EXPECT_EQ(base::trimBlanks(first->oprind), "Opgave num");
+    // The task name as origin, its blank made "_": a blank would split the saved line.
+    EXPECT_EQ(base::trimBlanks(first->oprind), "Opgave_num");
     EXPECT_EQ(base::trimBlanks(first->pkode), "3000");
     EXPECT_DOUBLE_EQ(m.pointTail->xp, -(1000 + 8.5 * 2));
     EXPECT_DOUBLE_EQ(m.pointTail->yp, 2000 + 8.5 * 2);

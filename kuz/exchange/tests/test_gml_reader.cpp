@@ -33,7 +33,7 @@ TEST_F(Gml, Gml2AndGml3FromOgrGiveTheSameObjects) {
     ogrFile(dir.file("a2.gml"), "GML", kFeatures, {"-dsco", "FORMAT=GML2", "-nln", "hus"});
     ogrFile(dir.file("a3.gml"), "GML", kFeatures,
             {"-dsco", "FORMAT=GML3", "-a_srs", "EPSG:25832", "-nln", "hus3"});
-    // Every ring an area of its own closed by 8; the end of the polygon adds no second mark.
+    // The polygon's rings are one area: 6 after the outer ring, 8 after the hole.
     // ogr2ogr names the feature elements after the layer: "hus" and "hus3"; the code is
     // their first three letters.
     for (const std::string layer : {"HUS", "HUS3"}) {
@@ -50,7 +50,7 @@ TEST_F(Gml, Gml2AndGml3FromOgrGiveTheSameObjects) {
             digits += std::to_string(p->gkod);
         EXPECT_EQ(digits, "0"
                           "119"
-                          "1118"
+                          "1116"
                           "1118")
             << file;
         // The point: attributes as its info lines, the code from the feature's name.
@@ -100,7 +100,7 @@ TEST_F(Gml, CityGmlPosSeriesNestingAndDimensions) {
     o.codeLength = 3;
     // 3D tuples by the srsDimension (also with 3D reading off, the numbers never shift);
     // the nested part continues the building with the code made from the outer name; the
-    // point without numbers is skipped; the empty ring leaves the points as they were.
+    // point without numbers is skipped and said; the empty ring leaves the points as they were.
     for (bool threeD : {true, false}) {
         Model model;
         model.activeCode = "100";
@@ -119,6 +119,12 @@ TEST_F(Gml, CityGmlPosSeriesNestingAndDimensions) {
             << threeD;
         EXPECT_EQ(base::trimBlanks(model.pointHead->oprind), "BUILDING");
     }
+    // The point without numbers is not dropped without a word.
+    ASSERT_EQ(errors().size(), 2u);
+    for (const std::string& e : errors())
+        EXPECT_EQ(e.rfind("GML-filen " + dir.file("c.gml") + ": koordinaterne i BUILDING", 0), 0u)
+            << e;
+    ui.port.clear();
     // The theme is matched as a substring: "BYG" is taken by a list naming BYGNING.
     writeBytes(dir.file("b.gml"), "<x><byg><gml:Point xmlns:gml=\"g\"><gml:pos>1 2</gml:pos>"
                                   "</gml:Point></byg></x>");
@@ -133,6 +139,26 @@ TEST_F(Gml, CityGmlPosSeriesNestingAndDimensions) {
     EXPECT_EQ(readGml(t, dir.file("t.gml"), b), 1);
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_NE(errors()[0].find("kun de f\xF8rste 1 punkter"), std::string::npos) << errors()[0];
+}
+
+// A GML 3 posList without srsDimension read with 3D asked: a list that only pairs is read
+// as 2D, and the file and feature are named; what does not group is said.
+TEST_F(Gml, UndeclaredDimensionIsNotGuessedWrong) {
+    const std::string pos = "576000 6225000 576010 6225000 576010 6225010 576000 6225010";
+    writeBytes(dir.file("d.gml"), "<x><byg><Polygon><exterior><LinearRing><posList>" + pos +
+                                      " 576000 6225000"
+                                      "</posList></LinearRing></exterior></Polygon></byg></x>");
+    GmlOptions o;
+    o.themeList = "BYG";
+    o.threeD = true;
+    m.activeCode = "100";
+    ASSERT_EQ(readGml(m, dir.file("d.gml"), o), 5);
+    EXPECT_EQ(m.pointHead->xp, -576000);
+    EXPECT_EQ(m.pointHead->yp, 6225000);
+    EXPECT_EQ(m.pointTail->gkod, 8);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors()[0], "GML-filen " + dir.file("d.gml") +
+                               ": koordinaterne i BYG er 2D og er l\xE6st som 2D.");
 }
 
 } // namespace

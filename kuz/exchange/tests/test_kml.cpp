@@ -215,6 +215,23 @@ TEST_F(Kml, WriterEdgeCases) {
     EXPECT_EQ(e[2], "Fejl i KMSTrans (5), tjek geoide-mappe!");
 }
 
+// A geographic project (kelu.par entry 2 "geo_euref89"): the model holds degrees both ways,
+// so a point written and read again stays where it was.
+TEST_F(Kml, GeographicProjectRoundTrip) {
+    addPoint(m, "1", "1000", -10.206, 56.154, 31.5);
+    KmlOptions o;
+    o.dataType = 1;
+    ASSERT_TRUE(writeKmlFile(m, dir.file("geo.kml"), "g", "geo_euref89", o, trf));
+    const std::string kml = readBytes(dir.file("geo.kml"));
+    EXPECT_NE(kml.find("10.206,56.154"), std::string::npos) << kml;
+    Model back;
+    back.activeCode = "100";
+    ASSERT_EQ(readKmlFile(back, dir.file("geo.kml"), "geo_euref89", trf), 1);
+    EXPECT_NEAR(back.pointHead->xp, -10.206, 1e-12);
+    EXPECT_NEAR(back.pointHead->yp, 56.154, 1e-12);
+    EXPECT_TRUE(errors().empty());
+}
+
 TEST_F(Kml, ReadsOgrFileAndOwnOutput) {
     ZOV_REQUIRE_PEER(haveOgr(), "ogr2ogr/ogrinfo (gdal-bin)");
     ogrFile(
@@ -222,20 +239,20 @@ TEST_F(Kml, ReadsOgrFileAndOwnOutput) {
         R"({"type":"Feature","properties":{"name":"P"},"geometry":{"type":"Point","coordinates":[10.5,56.25,12.5]}},)"
         R"({"type":"Feature","properties":{},"geometry":{"type":"LineString","coordinates":[[10,56],[10.1,56.1],[10.2,56]]}},)"
         R"({"type":"Feature","properties":{},"geometry":{"type":"Polygon","coordinates":)"
-        R"([[[10,56],[10,56.1],[10.1,56.1],[10,56]],[[10.01,56.01],[10.02,56.02],[10.01,56.01]]]}})");
-    EXPECT_EQ(readKmlFile(m, dir.file("a.kml"), "utm32nEwgs84", trf), 11);
-    // 2D tuples read two values each (no shift), and give no height.
+        R"([[[10,56],[10,56.1],[10.1,56.1],[10,56]],[[10.01,56.01],[10.02,56.01],[10.02,56.02],[10.01,56.01]]]}})");
+    EXPECT_EQ(readKmlFile(m, dir.file("a.kml"), "utm32nEwgs84", trf), 10);
+    // 2D tuples read two values each (no shift), and give no height. The polygon is one
+    // area: its outer ring ends with 6, its hole with 8, neither repeats its first vertex.
     EXPECT_EQ(dumpPoints(m), "1 1000 0 -1050000 5625000 12.5 \n"
                              "2 1001 1 -1000000 5600000 - \n"
                              "3 1001 1 -1010000 5610000 - \n"
                              "4 1009 9 -1020000 5600000 - \n"
                              "5 1001 1 -1000000 5600000 - \n"
                              "6 1001 1 -1000000 5610000 - \n"
-                             "7 1001 1 -1010000 5610000 - \n"
-                             "8 1008 8 -1000000 5600000 - \n"
-                             "9 1001 1 -1001000 5601000 - \n"
-                             "10 1001 1 -1002000 5602000 - \n"
-                             "11 1008 8 -1001000 5601000 - \n");
+                             "7 1006 6 -1010000 5610000 - \n"
+                             "8 1001 1 -1001000 5601000 - \n"
+                             "9 1001 1 -1002000 5601000 - \n"
+                             "10 1008 8 -1002000 5602000 - \n");
     EXPECT_TRUE(errors().empty());
 
     // The writer's own document reads back to the same positions.
@@ -246,11 +263,11 @@ TEST_F(Kml, ReadsOgrFileAndOwnOutput) {
     KmlOptions o;
     o.dataType = 1;
     ASSERT_TRUE(writeKmlFile(m, dir.file("b.kml"), "b", "utm32nEwgs84", o, trf));
-    // Each ring comes back closed by a repeat of its first vertex: 11 + 2.
-    EXPECT_EQ(readKmlFile(back, dir.file("b.kml"), "utm32nEwgs84", trf), 13);
+    // Every ring written once closed comes back as it was.
+    EXPECT_EQ(readKmlFile(back, dir.file("b.kml"), "utm32nEwgs84", trf), 10);
     const punkttype* p = m.pointHead;
     const punkttype* q = back.pointHead;
-    for (int i = 0; i < 4 && p && q; ++i, p = p->next, q = q->next) {
+    for (int i = 0; i < 10 && p && q; ++i, p = p->next, q = q->next) {
         EXPECT_NEAR(q->xp, p->xp, 1e-6);
         EXPECT_NEAR(q->yp, p->yp, 1e-6);
         EXPECT_EQ(q->gkod, p->gkod);

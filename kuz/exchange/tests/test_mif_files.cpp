@@ -2,8 +2,10 @@
 // run; the reader against files written by ogr2ogr and by hand, one MID row per object of
 // any kind, quotes and empty fields in place, the axis choice, and the decimals put back.
 
+#include "base/core/code_table.h"
 #include "base/core/number_format.h"
 #include "base/core/project_parameters.h"
+#include "base/core/project_settings.h"
 #include "base/core/record_lines.h"
 #include "kuz/exchange/mif_files.h"
 #include "kuz/exchange/tests/exchange_fixture.h"
@@ -39,9 +41,24 @@ protected:
     TempFolder dir;
 };
 
+// The project's code table, in the layout the editor writes.
+std::string codeTableFile(const std::vector<std::tuple<std::string, std::string, int>>& entries) {
+    std::string out = base::codeTableHeader("2026.12.16") + "\r\n999\r\n";
+    for (const auto& [code, description, colour] : entries) {
+        base::table_type e = base::codeTableTemplate();
+        e.kode = code;
+        e.beskriv = description;
+        e.color_org = colour;
+        e.dsfl_k = "K";
+        e.dsfl_u = "U" + code;
+        out += base::formatCodeTableLine(e) + "\r\n";
+    }
+    return out;
+}
+
 TEST_F(Mif, WriterFilesAndPeer) {
-    writeBytes(dir.file("kode.kod"), "!TYP:  2   4\r\n!BEM:  6  19\r\n!COL: 21  21\r\n"
-                                     "*100 Skel           3\r\n*300 Sk\xE6l\r\n*400 Sk\xF8l\r\n");
+    writeBytes(dir.file("kode.kod"),
+               codeTableFile({{"100", "Skel", 3}, {"300", "Sk\xE6l", 1}, {"400", "Sk\xF8l", 1}}));
     writeBytes(dir.file("zov1.par"),
                record("1", "1000", 100, 200, 12.5) + record("2", "1001", 0, 0, 1) +
                    record("3", "1001", 0, 10, 1) + record("4", "1001", 10, 10, 1) +
@@ -56,19 +73,21 @@ TEST_F(Mif, WriterFilesAndPeer) {
     const auto n = writeMifMid(dir.file("zov1.par"), o);
     ASSERT_TRUE(n.has_value());
     EXPECT_EQ(*n, 8);
+    // The pairs are the map's (rightward, upward): in this NW project the second
+    // coordinate grows westward. The ring is written once closed.
     EXPECT_EQ(readBytes(dir.file("Skel.mif")),
-              "VERSION 2\r\nDELIMITER \",\"\r\n" + o.coordSysLine +
-                  "\r\nTRANSFORM -1,0,0,0\r\nCOLUMNS 5\r\n  ZOVKODE CHAR(20)\r\n"
+              "VERSION 300\r\nCharset \"WindowsLatin1\"\r\nDELIMITER \",\"\r\n" + o.coordSysLine +
+                  "\r\nCOLUMNS 5\r\n  ZOVKODE CHAR(20)\r\n"
                   "  DSFLKODE CHAR(20)\r\n  BESKR CHAR(35)\r\n  KOTE DECIMAL(12,3)\r\n"
                   "  OPR CHAR(35)\r\n\r\nDATA\r\n\r\n"
-                  "Point          200.000          100.000\r\n  Symbol(34,16711680,7)\r\n"
+                  "Point         -200.000          100.000\r\n  Symbol(34,16711680,7)\r\n"
                   "Region 1\r\n  5\r\n           0.000            0.000\r\n"
-                  "          10.000            0.000\r\n          10.000           10.000\r\n"
+                  "         -10.000            0.000\r\n         -10.000           10.000\r\n"
                   "           0.000           10.000\r\n           0.000            0.000\r\n"
-                  " Pen(1,2,16711680)\r\n Brush(2,16711680,16711680)\r\n");
+                  " Pen(1,2,16711680)\r\n Brush(6,16711680,16711680)\r\n");
     EXPECT_EQ(readBytes(dir.file("Skel.mid")),
-              "\"1000\",\"%K__%U____\",\"Skel\",12.50000,\"GPS\"\r\n"
-              "\"1008\",\"%K__%U____\",\"Skel\",1.00000,\"GPS\"\r\n");
+              "\"1000\",\"%KK%UU100\",\"Skel\",12.50000,\"GPS\"\r\n"
+              "\"1008\",\"%KK%UU100\",\"Skel\",1.00000,\"GPS\"\r\n");
     // A lone 9 writes nothing; an undefined height is written as its value.
     EXPECT_EQ(readBytes(dir.file("200.mid")), "");
     // Descriptions that differ only in Danish letters give one name: the second gets _2.
@@ -95,7 +114,7 @@ TEST_F(Mif, WriterFilesAndPeer) {
     ZOV_REQUIRE_PEER(haveOgr(), "ogr2ogr/ogrinfo (gdal-bin)");
     const auto geometries = ogrGeometries(dir.file("Skel.mif"));
     ASSERT_EQ(geometries.size(), 2u);
-    EXPECT_EQ(geometries[0], "POINT (-200 100)"); // TRANSFORM -1 turns the first axis
+    EXPECT_EQ(geometries[0], "POINT (-200 100)");
     EXPECT_EQ(geometries[1].rfind("POLYGON ((", 0), 0u) << geometries[1];
     const auto info = test_support::runProgram({"ogrinfo", "-ro", "-al", dir.file("Skel.mif")});
     EXPECT_NE(info.out.find("ZOVKODE (String) = 1000"), std::string::npos) << info.out;
@@ -194,6 +213,116 @@ TEST_F(Mif, HandMadeFilesOneRowPerObject) {
     Model model;
     EXPECT_EQ(importMifMid(model, dir.file("h.mif"), o), 8);
     EXPECT_EQ(model.pointCount, 8);
+}
+
+} // namespace
+} // namespace zov::kuz
+
+namespace zov::kuz {
+namespace {
+
+using namespace testing;
+
+class MifPeers : public Mif {
+protected:
+    void SetUp() override {
+        Mif::SetUp();
+        m_order = base::settings().axisOrder;
+        m_system = base::settings().codeSystemType;
+    }
+    void TearDown() override {
+        base::settings().axisOrder = m_order;
+        base::settings().codeSystemType = m_system;
+    }
+    std::string m_order;
+    int m_system = 3;
+};
+
+// A UTM project (NE) at survey coordinates, codes longer than three letters from the
+// suite's code table, æøå in the texts: ogrinfo reads the points where the catalogue has
+// them and the texts decoded; our reader takes our own file back whole.
+TEST_F(MifPeers, OwnExportReadByOthersAndBack) {
+    ZOV_REQUIRE_PEER(haveOgr(), "ogr2ogr/ogrinfo (gdal-bin)");
+    base::settings().axisOrder = "NE";
+    base::settings().codeSystemType = 3;
+    writeBytes(dir.file("kode.kod"),
+               codeTableFile({{"BYGN", "Bygning \xE6\xF8\xE5", 3}, {"SKEL", "Skel", 1}}));
+    writeBytes(dir.file("zov1.par"),
+               record("1", "BYGN.0", 6225697.197, 576690.17, 31.482, "M\xE5ling") +
+                   record("2", "SKEL.1", 6225700, 576700, 1) +
+                   record("3", "SKEL.9", 6225710, 576705, 2, "GPS"));
+    MifWriteOptions o;
+    o.codeTableFile = dir.file("kode.kod");
+    o.outputFolder = dir.path().string();
+    o.codeSystem = '3';
+    o.coordSysLine = "CoordSys Earth Projection 8,104,\"m\",9,0,0.9996,500000,0";
+    o.resultFile = dir.file("zov2mif.res");
+    ASSERT_TRUE(writeMifMid(dir.file("zov1.par"), o).has_value());
+    // Named after the description, with its DSFL codes and colour.
+    const std::string mif = dir.file("Bygning____.mif");
+    ASSERT_TRUE(std::filesystem::exists(mif));
+    EXPECT_EQ(ogrGeometries(mif), (std::vector<std::string>{"POINT (576690.17 6225697.197)"}));
+    EXPECT_EQ(ogrGeometries(dir.file("Skel.mif")),
+              (std::vector<std::string>{"LINESTRING (576700 6225700,576705 6225710)"}));
+    const auto info = test_support::runProgram({"ogrinfo", "-ro", "-al", mif});
+    EXPECT_NE(info.out.find("BESKR (String) = Bygning \xC3\xA6\xC3\xB8\xC3\xA5"), std::string::npos)
+        << info.out;
+    EXPECT_NE(info.out.find("DSFLKODE (String) = %KK%UUBYGN"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("OPR (String) = M\xC3\xA5ling"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("SYMBOL(a:0,c:#ff0000,s:7pt,id:\"mapinfo-sym-34"), std::string::npos)
+        << info.out;
+
+    // Read back with the axis choice the project proposes: code, height, origin kept.
+    MifReadOptions r;
+    r.axisMode = mifAxisModeFor("NE");
+    const auto back = convertMifMid(mif, r);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->catalogue, record("1", "BYGN.0", 6225697.197, 576690.17, 31.482, "M\xE5ling"));
+    const auto line = convertMifMid(dir.file("Skel.mif"), r);
+    ASSERT_TRUE(line.has_value());
+    EXPECT_EQ(line->catalogue, record("1", "SKEL.1", 6225700, 576700, 2, "GPS") +
+                                   record("2", "SKEL.9", 6225710, 576705, 2, "GPS"));
+    EXPECT_TRUE(errors().empty());
+}
+
+// TRANSFORM as others apply it (ogrinfo beside our reader), and a file without columns
+// read without a MID file.
+TEST_F(MifPeers, TransformAndNoMid) {
+    ZOV_REQUIRE_PEER(haveOgr(), "ogr2ogr/ogrinfo (gdal-bin)");
+    const struct {
+        const char* transform;
+        const char* ogr;
+        double first, second;
+    } cases[] = {
+        {"", "POINT (576690.17 6225697.197)", 576690.17, 6225697.197},
+        {"Transform -1,0,0,0\n", "POINT (-576690.17 6225697.197)", -576690.17, 6225697.197},
+        {"Transform 2,0.5,10,-5\n", "POINT (1153390.34 3112843.5985)", 1153390.34, 3112843.5985},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.transform);
+        writeBytes(dir.file("t.mif"), std::string("Version 300\nCharset \"WindowsLatin1\"\n") +
+                                          c.transform +
+                                          "Columns 0\nData\n\nPoint 576690.17 6225697.197\n");
+        std::filesystem::remove(dir.file("t.mid"));
+        EXPECT_EQ(ogrGeometries(dir.file("t.mif")), (std::vector<std::string>{c.ogr}));
+        MifReadOptions r;
+        const auto m = convertMifMid(dir.file("t.mif"), r); // axis choice 3: as it stands
+        ASSERT_TRUE(m.has_value());
+        EXPECT_EQ(m->catalogue, record("1", "100.0", c.first, c.second, base::undefinedReal, ""));
+    }
+    EXPECT_TRUE(errors().empty());
+    // With columns a MID file is needed.
+    writeBytes(dir.file("c.mif"), "Columns 1\n  Navn Char(5)\nData\nPoint 1 1\n");
+    EXPECT_FALSE(convertMifMid(dir.file("c.mif"), {}).has_value());
+    EXPECT_EQ(errors().back(), "Kan ikke \xE5"
+                               "bne: " +
+                                   dir.file("c.mid"));
+}
+
+TEST(MifAxis, ProposedChoiceByAxisOrder) {
+    const std::pair<const char*, int> cases[] = {{"NW", 1}, {"NE", 2}, {"EN", 3}, {"WS", 0}};
+    for (const auto& [order, mode] : cases)
+        EXPECT_EQ(mifAxisModeFor(order), mode) << order;
 }
 
 } // namespace

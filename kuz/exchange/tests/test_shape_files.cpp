@@ -8,13 +8,17 @@
 #include "kuz/model/tests/catalogue_fixture.h"
 #include "kuz/model/tests/scripted_ui.h"
 #include "kuz/model/tests/table_codes.h"
+#include "platform/number_text.h"
+#include "tests/support/locked_folder.h"
 #include "tests/support/peers.h"
 #include "tests/support/program_run.h"
 
 #include <gtest/gtest.h>
 #include <shapefil.h>
 
+#include <clocale>
 #include <filesystem>
+#include <limits>
 #include <sstream>
 
 namespace zov::kuz {
@@ -55,8 +59,8 @@ std::string dump(const Model& m) {
         }
         out << base::trimBlanks(p->pktnr) << " " << base::trimBlanks(p->pkode) << " " << p->gkod
             << " " << p->xp << " " << p->yp << " "
-            << (base::isUndefinedReal(p->zp) ? std::string("-") : std::to_string(p->zp)) << " "
-            << base::trimBlanks(p->oprind) << "\n";
+            << (base::isUndefinedReal(p->zp) ? std::string("-") : platform::fixedText(p->zp, 0, 6))
+            << " " << base::trimBlanks(p->oprind) << "\n";
     }
     return out.str();
 }
@@ -216,7 +220,70 @@ TEST_F(ShapeImport, DamagedFilesSayWhatWasRead) {
     EXPECT_FALSE(readShapeFile(cut, dir.file("c.shp"), "1", {}));
     EXPECT_EQ(cut.pointCount, 2);
     ASSERT_EQ(errors().size(), 4u);
-    EXPECT_NE(errors()[3].find("efter figur 2 af 4"), std::string::npos) << errors()[3];
+    EXPECT_EQ(errors()[3], "Filen " + dir.file("c.shp") +
+                               ": figur 3 af 4 kan ikke l\xE6ses - de 2 foreg\xE5"
+                               "ende er indl\xE6st.");
+
+    // A table cut inside its records: refused by name, not read as empty attributes.
+    std::filesystem::copy_file(dir.file("a.shp"), dir.file("t.shp"));
+    std::filesystem::copy_file(dir.file("a.shx"), dir.file("t.shx"));
+    {
+        DBFHandle t = DBFCreate(dir.file("t.dbf").c_str());
+        DBFAddField(t, "NAVN", FTString, 20, 0);
+        for (int i = 0; i < 4; ++i)
+            DBFWriteStringAttribute(t, i, 0, "skel");
+        DBFClose(t);
+    }
+    const std::string table = testing::readBytes(dir.file("t.dbf"));
+    testing::writeBytes(dir.file("t.dbf"), table.substr(0, table.size() - 30));
+    Model truncated;
+    EXPECT_FALSE(readShapeFile(truncated, dir.file("t.shp"), "1", attributes));
+    ASSERT_EQ(errors().size(), 5u);
+    EXPECT_EQ(errors()[4], "Tabellen " + dir.file("t.dbf") +
+                               " er afkortet (kun 2 af 4 poster er hele) - egenskaberne "
+                               "indl\xE6ses ikke.");
+    EXPECT_EQ(truncated.infoCount, 0);
+}
+
+// Shapes that cannot be drawn (a NaN, a vertex at -9e61, a line without parts) are named
+// by their record and left out; the shapes around them are read.
+TEST_F(ShapeImport, UndrawableShapesAreNamed) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    SHPHandle points = SHPCreate(dir.file("p.shp").c_str(), SHPT_POINT);
+    const double xs[] = {576690.17, nan, 576700, -9.26e61};
+    const double ys[] = {6225697.197, 6225700, 6225710, -9.26e61};
+    for (int i = 0; i < 4; ++i) {
+        SHPObject* o = SHPCreateSimpleObject(SHPT_POINT, 1, &xs[i], &ys[i], nullptr);
+        SHPWriteObject(points, -1, o);
+        SHPDestroyObject(o);
+    }
+    SHPClose(points);
+    Model m1;
+    EXPECT_FALSE(readShapeFile(m1, dir.file("p.shp"), "1", {}));
+    EXPECT_EQ(m1.pointCount, 2);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors()[0], "Filen " + dir.file("p.shp") +
+                               ": 2 figur(er) med ugyldige koordinater er ikke indl\xE6st (nr. 2, "
+                               "4).");
+    // A line whose vertices are given without any part.
+    SHPHandle lines = SHPCreate(dir.file("l.shp").c_str(), SHPT_ARC);
+    const double lx[] = {576690, 576700}, ly[] = {6225697, 6225700};
+    SHPObject* o = SHPCreateObject(SHPT_ARC, -1, 0, nullptr, nullptr, 2, lx, ly, nullptr, nullptr);
+    SHPWriteObject(lines, -1, o);
+    SHPDestroyObject(o);
+    SHPClose(lines);
+    // shapelib gives it one part when writing: the record's part count is made 0.
+    std::string bytes = testing::readBytes(dir.file("l.shp"));
+    ASSERT_GT(bytes.size(), 148u);
+    bytes.replace(100 + 8 + 4 + 32, 4, std::string(4, '\0'));
+    testing::writeBytes(dir.file("l.shp"), bytes);
+    Model m2;
+    EXPECT_FALSE(readShapeFile(m2, dir.file("l.shp"), "1", {}));
+    EXPECT_EQ(m2.pointCount, 0);
+    ASSERT_EQ(errors().size(), 2u);
+    EXPECT_TRUE(errors()[1].find("(nr. 1)") != std::string::npos ||
+                errors()[1].find("figur 1 af 1") != std::string::npos)
+        << errors()[1];
 }
 
 // ---- export -----------------------------------------------------------------------------
@@ -398,14 +465,41 @@ TEST_F(ShapeExport, BadKindAndUnwritableFolderKeepEarlierFiles) {
 
     ASSERT_TRUE(writeShapeFile(m, dir.file("x.shp"), o));
     const std::string before = testing::readBytes(dir.file("x.shp"));
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read |
-                                                 std::filesystem::perms::owner_exec);
-    if (::access(dir.path().c_str(), W_OK) == 0)
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
-    o.kind = 7;
-    EXPECT_FALSE(writeShapeFile(m, dir.file("x.shp"), o));
-    EXPECT_EQ(errors().back(), "Filen " + dir.file("x.shp") + " kan ikke skrives.");
+    const std::string table = testing::readBytes(dir.file("x.dbf"));
+    {
+        // Unwritable for root too (CI runs as root).
+        test_support::LockedFolder locked(dir.path(), {dir.file("x.shp"), dir.file("x.dbf")});
+        o.kind = 7;
+        EXPECT_FALSE(writeShapeFile(m, dir.file("x.shp"), o));
+        EXPECT_EQ(errors().back(), "Filen " + dir.file("x.shp") + " kan ikke skrives.");
+    }
     EXPECT_EQ(testing::readBytes(dir.file("x.shp")), before);
+    EXPECT_EQ(testing::readBytes(dir.file("x.dbf")), table);
+    EXPECT_EQ(test_support::runProgram({"ogrinfo", "-ro", "-so", dir.file("x.shp")}).exitCode, 0);
+}
+
+// An export replaces every companion of the name: a table, index or projection of an
+// earlier export is never left for a reader to pair with the new shapes.
+TEST_F(ShapeExport, NoStaleCompanionFiles) {
+    ZOV_REQUIRE_PEER(havePeers(), "ogr2ogr/ogrinfo (gdal-bin)");
+    ShapeExportOptions o;
+    o.kind = 10;
+    ASSERT_TRUE(writeShapeFile(m, dir.file("x.shp"), o));
+    ASSERT_TRUE(std::filesystem::exists(dir.file("x.dbf")));
+    testing::writeBytes(dir.file("x.qix"), "old index");
+    testing::writeBytes(dir.file("X.SBN"), "old index");
+    testing::writeBytes(dir.file("xy.dbf"), "another name"); // not a companion of x
+    o.kind = 1;
+    o.table = false;
+    ASSERT_TRUE(writeShapeFile(m, dir.file("x.shp"), o));
+    for (const char* gone : {"x.dbf", "x.qix", "X.SBN", "x.cpg"})
+        EXPECT_FALSE(std::filesystem::exists(dir.file(gone))) << gone;
+    EXPECT_TRUE(std::filesystem::exists(dir.file("xy.dbf")));
+    // ogrinfo sees the points alone, with no attributes of the areas.
+    const auto info = test_support::runProgram({"ogrinfo", "-ro", "-al", "-so", dir.file("x.shp")});
+    EXPECT_EQ(info.exitCode, 0) << info.out;
+    EXPECT_NE(info.out.find("Geometry: Point"), std::string::npos) << info.out;
+    EXPECT_EQ(info.out.find("OBJNO"), std::string::npos) << info.out;
 }
 
 TEST_F(ShapeExport, RoundTripThroughOurOwnReader) {
@@ -429,6 +523,82 @@ TEST_F(ShapeExport, RoundTripThroughOurOwnReader) {
         got += std::to_string(p->gkod) + " " + std::to_string(p->xp) + " " + std::to_string(p->yp) +
                "\n";
     EXPECT_EQ(got, sent);
+}
+
+} // namespace
+} // namespace zov::kuz
+
+namespace zov::kuz {
+namespace {
+
+// The user's locale as the editor sets it (Qt calls setlocale(LC_ALL, "")), Danish here.
+class DanishLocale {
+public:
+    DanishLocale() : m_previous(std::setlocale(LC_ALL, nullptr)) {
+        m_set = std::setlocale(LC_ALL, "da_DK.UTF-8") != nullptr;
+    }
+    ~DanishLocale() { std::setlocale(LC_ALL, m_previous.c_str()); }
+    bool set() const { return m_set; }
+
+private:
+    std::string m_previous;
+    bool m_set = false;
+};
+
+// Every code page the table names (its .cpg, written by ogr2ogr) is decoded into the
+// catalogue's Windows-1252, as ogrinfo and shp2zov read the same tables.
+TEST(ShapeCodePages, TablesDecodedByTheirCpg) {
+    ZOV_REQUIRE_PEER(havePeers(), "ogr2ogr/ogrinfo (gdal-bin)");
+    testing::ScriptedUi ui;
+    testing::TempFolder dir;
+    for (const char* encoding : {"UTF-8", "CP865", "CP850", "CP1252", "ISO-8859-1"}) {
+        SCOPED_TRACE(encoding);
+        const std::string shp = dir.file(std::string("t") + encoding + ".shp");
+        ogrShapefile(shp,
+                     R"({"type":"Feature","properties":{"NAVN":"\u00c5byh\u00f8j \u00c6r\u00f8"},)"
+                     R"("geometry":{"type":"Point","coordinates":[576690.17,6225697.197]}})",
+                     {"-lco", std::string("ENCODING=") + encoding});
+        Model m;
+        ShapeImportOptions in;
+        in.loadAttributes = true;
+        ASSERT_TRUE(readShapeFile(m, shp, "100", in));
+        ASSERT_NE(m.pointHead, nullptr);
+        EXPECT_EQ(base::trimBlanks(m.pointHead->info->info), "80 \xC5"
+                                                             "byh\xF8j \xC6r\xF8");
+    }
+    EXPECT_TRUE(ui.port.texts(platform::UiCallKind::ShowError).empty());
+}
+
+// Under a Danish desktop the dBase reals are written and read with ".", as ogrinfo and
+// ogr2ogr write and read them.
+TEST(ShapeLocale, RealsUnderDanishLocale) {
+    ZOV_REQUIRE_PEER(havePeers(), "ogr2ogr/ogrinfo (gdal-bin)");
+    testing::ScriptedUi ui;
+    testing::TempFolder dir;
+    ogrShapefile(dir.file("h.shp"),
+                 R"({"type":"Feature","properties":{"HOJDE":33.5},)"
+                 R"("geometry":{"type":"Point","coordinates":[576690.17,6225697.197]}})");
+    const DanishLocale danish;
+    ASSERT_TRUE(danish.set()) << "da_DK.UTF-8 is not installed";
+    Model m;
+    ShapeImportOptions in;
+    in.loadAttributes = true;
+    in.heightFromAttribute = true;
+    in.heightField = "HOJDE";
+    ASSERT_TRUE(readShapeFile(m, dir.file("h.shp"), "100", in));
+    ASSERT_NE(m.pointHead, nullptr);
+    EXPECT_NEAR(m.pointHead->zp, 33.5, 1e-9);
+    EXPECT_EQ(base::trimBlanks(m.pointHead->info->info), "80 33.500000000000000");
+
+    m.pointHead->zp = 31.482;
+    m.setSelected(m.pointHead, true);
+    ShapeExportOptions out;
+    out.kind = 2;
+    out.heightField = true;
+    ASSERT_TRUE(writeShapeFile(m, dir.file("ud.shp"), out));
+    const auto info = runProgram({"ogrinfo", "-ro", "-al", dir.file("ud.shp")});
+    EXPECT_NE(info.out.find("Z (Real) = 31.482"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find(" 6225697.197 31.482 0)"), std::string::npos) << info.out;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "kuz/exchange/tab_files.h"
 #include "kuz/exchange/tests/exchange_fixture.h"
+#include "platform/classic_numbers.h"
 #include "tests/support/peers.h"
 
 #include <cmath>
@@ -85,7 +86,10 @@ TEST_F(Tab, TextsTakeSizeAngleAndJustification) {
     const auto info = test_support::runProgram({"ogrinfo", "-ro", "-al", dir.file("t.tab")});
     const std::size_t s = info.out.find(",s:");
     ASSERT_NE(s, std::string::npos) << info.out;
-    const double height = std::strtod(info.out.c_str() + s + 3, nullptr);
+    const double height = [&] {
+        const platform::ClassicNumbers numbers; // ogrinfo's "." in any locale
+        return std::strtod(info.out.c_str() + s + 3, nullptr);
+    }();
     ASSERT_TRUE(readTabFile(m, dir.file("t.tab"), "100", {}));
     ASSERT_NE(m.textTail, nullptr);
     EXPECT_EQ(m.textTail->txt, "Hej & ja");

@@ -4,6 +4,7 @@
 #include "base/core/project_settings.h"
 #include "base/core/text.h"
 #include "base/ui/dialog_buttons.h"
+#include "kuz/exchange/mif_files.h"
 #include "kuz/exchange/tab_files.h"
 #include "platform/number_text.h"
 #include "platform/qt/qt_text.h"
@@ -66,6 +67,25 @@ std::optional<double> fieldReal(const QLineEdit* field) {
     if (!value)
         platform::ui().showError("Ugyldigt tal: " + text);
     return value;
+}
+
+// The coordinate-system line of the project's system: UTM on ETRS89 (GRS 80, datum 33)
+// for zones 32 and 33, System 34 and 45 and the KP2000 zones; the first line otherwise.
+int mifCoordSysIndexFor(const std::string& system, const std::string& zone) {
+    const std::string s = base::danishUpperCase(base::trimBlanks(system));
+    if (s == "UTM")
+        return base::trimBlanks(zone) == "33" ? 9 : 8;
+    if (s == "S34S")
+        return 2;
+    if (s == "S45B")
+        return 4;
+    if (s == "KP2000J")
+        return 5;
+    if (s == "KP2000S")
+        return 6;
+    if (s == "KP2000B")
+        return 7;
+    return 0;
 }
 
 QString listingName(int index) {
@@ -272,8 +292,13 @@ Tzov3shpF::Tzov3shpF(const ShapeDialogStart& start, QWidget* parent)
         auto* form = new QGridLayout(page);
         useArea = new QCheckBox(u("Benyt område-filter"));
         form->addWidget(useArea, 0, 0, 1, 3);
-        form->addWidget(new QLabel(listingName(2)), 1, 1);
-        form->addWidget(new QLabel(listingName(3)), 1, 2);
+        // The fields are the file's X and Y: X is the easting, which a project whose
+        // first coordinate is the northing names second.
+        const bool firstIsNorthing =
+            !base::settings().axisOrder.empty() &&
+            (base::settings().axisOrder[0] == 'N' || base::settings().axisOrder[0] == 'S');
+        form->addWidget(new QLabel(listingName(firstIsNorthing ? 3 : 2)), 1, 1);
+        form->addWidget(new QLabel(listingName(firstIsNorthing ? 2 : 3)), 1, 2);
         form->addWidget(new QLabel(u("Min")), 2, 0);
         form->addWidget(new QLabel(u("Max")), 3, 0);
         for (std::size_t i = 0; i < areaFields.size(); ++i) {
@@ -517,10 +542,11 @@ Tzov3mifF::Tzov3mifF(const MifDialogStart& start, QWidget* parent)
         coordSys = new QComboBox;
         coordSys->setEditable(true);
         coordSys->addItems(mifCoordinateSystems());
-        coordSys->setCurrentIndex(0);
-        // The lines are long: the box shows 60 characters and the list opens wide.
-        coordSys->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        coordSys->setMinimumContentsLength(60);
+        coordSys->setCurrentIndex(
+            mifCoordSysIndexFor(base::settings().coordinateSystemName, base::settings().utmZone));
+        // The lines are long: the box shows the whole of the longest, as its list does.
+        coordSys->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        coordSys->setToolTip(coordSys->currentText());
         form->addRow(u("Koordinatsystem"), coordSys);
         swapXY = new QCheckBox(u("Ombyt X && Y"));
         swapXY->setChecked(false);
@@ -565,7 +591,9 @@ Tzov3mifF::Tzov3mifF(const MifDialogStart& start, QWidget* parent)
             axisItems[i] = new QRadioButton(u(captions[i]));
             items->addWidget(axisItems[i]);
         }
-        axisItems[2]->setChecked(true);
+        // Preselected so that the file's map coordinates come in right in this project.
+        const int proposed = mifAxisModeFor(base::settings().axisOrder);
+        axisItems[static_cast<std::size_t>(proposed >= 1 ? proposed - 1 : 2)]->setChecked(true);
         form->addWidget(group);
         form->addStretch();
         pages->addTab(page, u("Parametre"));
@@ -578,6 +606,7 @@ void Tzov3mifF::StartClick() {
     if (m_mode == 2) {
         a.folder = fromQString(folderField->text().trimmed());
         a.coordSysLine = fromQString(coordSys->currentText());
+        a.swapAxes = swapXY->isChecked();
         if (a.folder.empty() || !QFileInfo(folderField->text().trimmed()).isDir()) {
             platform::ui().showError("Mappen findes ikke: " + a.folder);
             return;

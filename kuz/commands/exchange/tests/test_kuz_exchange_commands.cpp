@@ -4,7 +4,9 @@
 // with the points they must give.
 
 #include "base/core/code_table.h"
+#include "base/core/project_settings.h"
 #include "kuz/commands/exchange/exchange_commands.h"
+#include "kuz/exchange/mif_files.h"
 #include "kuz/exchange/print_area.h"
 #include "kuz/exchange/tests/fake_transform.h"
 #include "kuz/model/catalogue_loader.h"
@@ -211,7 +213,8 @@ TEST_F(ExchangeFamily, MifExportThenImportGivesTheSamePoints) {
     back.editor().ports.install<ExchangePort>(&port);
     MifDialogAnswer in;
     in.files = mifs;
-    in.axisMode = 2; // "( X , Y) => (Y , X)" undoes the export's order
+    // The choice the dialog proposes for the project's axis order reads the map's pairs back.
+    in.axisMode = mifAxisModeFor(zov::base::settings().axisOrder);
     port.mif = in;
     ui.clear();
     ASSERT_TRUE(back.editor().runCommand("MapinfoMIFMID2Click"));

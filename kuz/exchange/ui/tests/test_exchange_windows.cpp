@@ -7,9 +7,11 @@
 
 #include "base/core/code_table.h"
 #include "base/core/project_parameters.h"
+#include "base/core/project_settings.h"
 #include "base/ui/reg_combo_box.h"
 #include "base/ui/stock_texts.h"
 #include "base/ui/tests/scripted_user.h"
+#include "kuz/exchange/mif_files.h"
 #include "kuz/exchange/picture_size.h"
 #include "kuz/exchange/print_area.h"
 #include "kuz/exchange/ui/conversion_dialogs.h"
@@ -609,9 +611,26 @@ private slots:
     void mifDialogAndDatabaseList() {
         platform::FakeUiPort port;
         platform::ScopedUiPort scope(port);
+        // A UTM project (NE): the axis choice that reads map coordinates right, and the
+        // UTM line on ETRS89's ellipsoid.
+        base::ProjectSettings& settings = base::settings();
+        const base::ProjectSettings kept = settings;
+        settings.axisOrder = "NE";
+        settings.coordinateSystemName = "UTM";
+        settings.utmZone = "32";
+        {
+            Tzov3mifF utmImport(MifDialogStart{1, {}});
+            QVERIFY(utmImport.axisItems[1]->isChecked());
+            Tzov3mifF utmExport(MifDialogStart{2, {}});
+            QCOMPARE(utmExport.coordSys->currentIndex(), 8);
+            QVERIFY(utmExport.coordSys->currentText().contains(QStringLiteral("8,33,\"m\",9,")));
+        }
+        settings = kept;
         Tzov3mifF import(MifDialogStart{1, {}});
         QCOMPARE(import.windowTitle(), QStringLiteral("MapInfo MIF/MID --> ZOV"));
-        QVERIFY(import.axisItems[2]->isChecked());
+        const int proposed = mifAxisModeFor(settings.axisOrder);
+        QVERIFY(import.axisItems[static_cast<std::size_t>(proposed >= 1 ? proposed - 1 : 2)]
+                    ->isChecked());
         import.fileList->addItems({"/data/skel.mif", "/data/hegn.mif"});
         import.axisItems[0]->setChecked(true);
         snap(import, QStringLiteral("kuz_mif_import"));
@@ -630,9 +649,11 @@ private slots:
         out.StartClick();
         QVERIFY(!out.answer());
         out.folderField->setText(dir.path());
+        out.swapXY->setChecked(true);
         out.StartClick();
         QVERIFY(out.answer());
         QCOMPARE(out.answer()->folder, dir.path().toStdString());
+        QVERIFY(out.answer()->swapAxes);
 
         DbaseState state;
         TDBaseMF list(state);

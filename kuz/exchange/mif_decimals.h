@@ -1,0 +1,41 @@
+#pragma once
+// What the MIF writer and reader share.
+
+#include "base/core/number_format.h"
+#include "base/core/project_parameters.h"
+
+#include <string>
+
+namespace zov::kuz {
+
+// Coordinate and height decimals at 3 for one run, put back afterwards.
+class ScopedMifDecimals {
+public:
+    ScopedMifDecimals()
+        : m_e49(base::projectParameters().value(49)), m_e124(base::projectParameters().value(124)),
+          m_decimals(base::formatDecimals()) {
+        base::projectParameters().setValue(49, "3");
+        base::projectParameters().setValue(124, "3");
+        base::FormatDecimals d = m_decimals;
+        d.coordinate = 3;
+        d.height = 3;
+        base::setFormatDecimals(d);
+    }
+    ~ScopedMifDecimals() {
+        base::projectParameters().setValue(49, m_e49);
+        base::projectParameters().setValue(124, m_e124);
+        base::setFormatDecimals(m_decimals);
+    }
+    ScopedMifDecimals(const ScopedMifDecimals&) = delete;
+    ScopedMifDecimals& operator=(const ScopedMifDecimals&) = delete;
+
+private:
+    std::string m_e49, m_e124;
+    base::FormatDecimals m_decimals;
+};
+
+// The file written whole (beside the target, then moved into place); false after the
+// message.
+bool createMifFile(const std::string& path, const std::string& bytes);
+
+} // namespace zov::kuz
