@@ -3,6 +3,7 @@
 // square net of 1000 x 1000 cells over a loaded grid.
 #include "base/core/terrain_grid.h"
 #include "kuz/model/model.h"
+#include "kuz/model/model_tools.h"
 #include "kuz/model/terrain.h"
 #include "kuz/terrain/grid_adapter.h"
 #include "kuz/terrain/square_net.h"
@@ -10,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <random>
 
 namespace {
@@ -69,5 +71,69 @@ void BM_SquareNet1000(benchmark::State& state) {
 BENCHMARK(BM_SquareNet1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
+
+// The faces of a triangulated random terrain of `n` points over 10 km (heights a smooth
+// surface), as the selection of "Dan net" and "Højdekurver" holds them.
+std::vector<TriangleFace> randomTerrain(long n, std::vector<TrianglePoint>& points) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> coordinate(0, 10000);
+    for (long i = 0; i < n; ++i) {
+        const double x = coordinate(random), y = coordinate(random);
+        points.push_back({x, y, 50 + 20 * std::sin(x / 900) * std::cos(y / 700), x, y});
+    }
+    TriangulationOptions options;
+    options.maxSide = 1e7;
+    const TriangulationResult t = triangulate(points, options);
+    std::vector<TriangleFace> faces;
+    for (const TriangleCorners& c : t.triangles) {
+        const TrianglePoint &a = points[c.a], &b = points[c.b], &d = points[c.c];
+        faces.push_back({{a.x, a.y}, {b.x, b.y}, {d.x, d.y}, a.z, b.z, d.z});
+    }
+    return faces;
+}
+
+// "Dan net" over the triangles of 100,000 points, 1000 x 1000 cells (target: within 5 s).
+// The floor beside it: the same number of corner heights from a loaded grid (the net over
+// a grid above).
+void BM_SquareNetOverTriangles(benchmark::State& state) {
+    std::vector<TrianglePoint> points;
+    const std::vector<TriangleFace> faces = randomTerrain(100000, points);
+    Model model;
+    model.activeCode = "100";
+    for (const TriangleFace& f : faces) {
+        model.setSelected(addCodedPoint(model, '1', "100", f.za, f.a.y, f.a.x), true);
+        model.setSelected(addCodedPoint(model, '1', "100", f.zb, f.b.y, f.b.x), true);
+        model.setSelected(addCodedPoint(model, '8', "100", f.zc, f.c.y, f.c.x), true);
+    }
+    SquareNetRequest request;
+    request.xmin = 0;
+    request.xmax = 9990;
+    request.ymin = 0;
+    request.ymax = 9990;
+    request.spacing = 10;
+    request.level = 0;
+    for (auto _ : state) {
+        Model net;
+        const TriangleHeightIndex index(model);
+        const SquareNetResult r = makeSquareNet(
+            net, request, [&index](double x, double y) { return index.heightAt(x, y); });
+        benchmark::DoNotOptimize(r.volume);
+        state.counters["cells"] = double(r.cells);
+    }
+}
+BENCHMARK(BM_SquareNetOverTriangles)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One contour level of a 100,000-point terrain joined into lines (the join was quadratic).
+void BM_ContourLevelJoin(benchmark::State& state) {
+    std::vector<TrianglePoint> points;
+    const std::vector<TriangleFace> faces = randomTerrain(100000, points);
+    const std::vector<ContourSegment> segments = contourSegments(faces, 50.5);
+    for (auto _ : state) {
+        const auto lines = chainContourSegments(segments);
+        benchmark::DoNotOptimize(lines.size());
+    }
+    state.counters["segments"] = double(segments.size());
+}
+BENCHMARK(BM_ContourLevelJoin)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();
