@@ -83,7 +83,6 @@ std::vector<punkttype> drawList(const Model& m) {
     return out;
 }
 
-
 // One vertex of a ring as the area routines read it.
 struct RingVertex {
     double x = 0, y = 0, z = 0;

@@ -161,8 +161,7 @@ TriangleHeightIndex::TriangleHeightIndex(const Model& model) : m_faces(selectedT
         const int j1 = row(std::max({f.a.y, f.b.y, f.c.y}) + edgeTolerance);
         for (int j = j0; j <= j1; ++j)
             for (int i = i0; i <= i1; ++i)
-                m_cells[std::size_t(j) * std::size_t(m_columns) + std::size_t(i)].push_back(
-                    int(k));
+                m_cells[std::size_t(j) * std::size_t(m_columns) + std::size_t(i)].push_back(int(k));
     }
 }
 

@@ -213,8 +213,8 @@ TEST(TransformationFits, SpatialFitConvergesFromEveryOrientation) {
     const int n = 6;
     int fits = 0;
     for (int a = 0; a < 7; ++a)
-        for (const auto& [f, k] : {std::pair{0.0, 0.0}, {0.4, 1.2}, {-1.1, 2.9}, {0.2, -2.5},
-                                   {1.3, 0.7}, {-0.3, 4.0}}) {
+        for (const auto& [f, k] :
+             {std::pair{0.0, 0.0}, {0.4, 1.2}, {-1.1, 2.9}, {0.2, -2.5}, {1.3, 0.7}, {-0.3, 4.0}}) {
             const double w = a * 0.9 + 0.05;
             const CommonPoints p = turnedPoints(n, w, f, k, 1.00004, 0);
             HelmertFit3D fit;
@@ -224,10 +224,10 @@ TEST(TransformationFits, SpatialFitConvergesFromEveryOrientation) {
             EXPECT_LT(fit.m0, 1e-6) << w << " " << f << " " << k;
             for (int i = 0; i < n; ++i) {
                 const Vector3 src{p.sourceFirst[i], p.sourceSecond[i], p.sourceThird[i]};
-                const Vector3 t = Vector3{fit.t1, fit.t2, fit.t3} +
-                                  fit.scale * (src.x * fit.rotation[0].column +
-                                               src.y * fit.rotation[1].column +
-                                               src.z * fit.rotation[2].column);
+                const Vector3 t =
+                    Vector3{fit.t1, fit.t2, fit.t3} +
+                    fit.scale * (src.x * fit.rotation[0].column + src.y * fit.rotation[1].column +
+                                 src.z * fit.rotation[2].column);
                 EXPECT_NEAR(t.x, p.targetFirst[i], 1e-5) << w << " " << f << " " << k;
                 EXPECT_NEAR(t.y, p.targetSecond[i], 1e-5) << w << " " << f << " " << k;
                 EXPECT_NEAR(t.z, p.targetThird[i], 1e-5) << w << " " << f << " " << k;

@@ -232,8 +232,8 @@ TEST_F(ConstructClippingTest, RoundBuffersStayWithinTheArcTolerance) {
                     const double atVertex = distanceToLine(line, p.first, p.second);
                     // Vertices lie on the offset, or where two of its chords cross.
                     worst = std::max(worst, d - atVertex);
-                    const double mid = distanceToLine(line, (p.first + q.first) / 2,
-                                                      (p.second + q.second) / 2);
+                    const double mid =
+                        distanceToLine(line, (p.first + q.first) / 2, (p.second + q.second) / 2);
                     worst = std::max(worst, d - mid);
                 }
             EXPECT_LE(worst, 0.05) << "distance " << d << " at " << ox;

@@ -141,8 +141,7 @@ std::vector<Case> cases() {
                               d = t.p({4.3, 3.1});
              l.first = {a.x, b.x, c.x, d.x};
              l.second = {a.y, b.y, c.y, d.y};
-             double px = 0, py = 0, qx = 0, qy = 0, mx = 0, my = 0, ux = 0, uy = 0, vx = 0,
-                    vy = 0;
+             double px = 0, py = 0, qx = 0, qy = 0, mx = 0, my = 0, ux = 0, uy = 0, vx = 0, vy = 0;
              int s1 = -1, s2 = -1;
              base::cornerChordPoints(l, 0.8, px, py, qx, qy, s1);
              base::cornerFillet(l, 0.6, mx, my, ux, uy, vx, vy, s2);

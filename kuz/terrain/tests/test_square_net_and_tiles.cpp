@@ -109,7 +109,9 @@ TEST_F(TerrainNet, NetCoversTheWholeTerrain) {
         m.activeCode = "100";
         const auto z = [&](double x, double y) { return 10 + (x - ox) / 10 + (y - oy) / 20; };
         // The jitter of each of the 9 x 9 terrain points.
-        const auto jitter = [](int i, int j) { return 4.9e-5 * std::sin(12.9898 * i + 78.233 * j); };
+        const auto jitter = [](int i, int j) {
+            return 4.9e-5 * std::sin(12.9898 * i + 78.233 * j);
+        };
         const auto corner = [&](int i, int j) {
             const double d = jitter(i, j);
             return std::array<double, 2>{ox + 5 * i + d, oy + 5 * j + d};
@@ -129,8 +131,13 @@ TEST_F(TerrainNet, NetCoversTheWholeTerrain) {
                 }
             }
         const TriangleHeightIndex index(m);
-        for (const auto& [x, y] : {std::pair{40.0, 40.0}, {40.0, 17.0}, {23.0, 40.0}, {0.0, 0.0},
-                                   {0.0, 35.0}, {12.5, 0.0}, {17.3, 22.9}}) {
+        for (const auto& [x, y] : {std::pair{40.0, 40.0},
+                                   {40.0, 17.0},
+                                   {23.0, 40.0},
+                                   {0.0, 0.0},
+                                   {0.0, 35.0},
+                                   {12.5, 0.0},
+                                   {17.3, 22.9}}) {
             const auto h = terrainHeightAt(m, ox + x, oy + y);
             ASSERT_TRUE(h) << x << " " << y << " at " << ox;
             EXPECT_NEAR(*h, z(ox + x, oy + y), 1e-5);

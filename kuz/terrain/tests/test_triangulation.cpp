@@ -60,8 +60,7 @@ std::vector<TriangleCorners> plainScan(const std::vector<TrianglePoint>& p, doub
         });
     };
     auto high = [&](int u, int v, int w) {
-        return (p[v].x - p[u].x) * (p[w].y - p[u].y) - (p[v].y - p[u].y) * (p[w].x - p[u].x) >=
-               0;
+        return (p[v].x - p[u].x) * (p[w].y - p[u].y) - (p[v].y - p[u].y) * (p[w].x - p[u].x) >= 0;
     };
     auto crosses = [&](int P, int Q) {
         for (const S& s : sides) {
@@ -203,8 +202,8 @@ TEST(Triangulation, EveryPointIsAVertexAndTheVolumeIsScipys) {
     std::vector<TrianglePoint> square = randomPoints(300, 11, 500);
     for (TrianglePoint& q : square)
         q.y += 1; // keep every random point above the point near the side
-    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {500.0, 0.0}, {500.0, 501.0}, {0.0, 501.0},
-                               {517.0 / 2, 0.41}})
+    for (const auto& [x, y] :
+         {std::pair{0.0, 0.0}, {500.0, 0.0}, {500.0, 501.0}, {0.0, 501.0}, {517.0 / 2, 0.41}})
         square.push_back({x, y, 12, x, y});
     for (const auto& [name, points] : {std::pair{"road", road}, {"square", square}}) {
         SCOPED_TRACE(name);
