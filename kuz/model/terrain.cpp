@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <queue>
 #include <unordered_map>
 
 namespace zov::kuz {
@@ -267,9 +268,8 @@ std::vector<std::vector<WorldPoint>> chainContourSegments(std::vector<ContourSeg
             ends[key(ix, iy)].push_back(static_cast<std::uint32_t>(2 * i + std::size_t(e)));
         }
     std::vector<bool> used(segments.size(), false);
-    // The lowest unused segment (not `except`) with an end meeting `p`, and which end.
-    const auto firstMeeting = [&](const WorldPoint& p, std::size_t except, int& end) {
-        std::size_t best = segments.size();
+    // Calls `visit(k, e)` for every unused segment k (not `except`) whose end e meets `p`.
+    const auto forEachMeeting = [&](const WorldPoint& p, std::size_t except, auto&& visit) {
         const auto [cx, cy] = cellOf(p);
         for (long long dx = -1; dx <= 1; ++dx)
             for (long long dy = -1; dy <= 1; ++dy) {
@@ -279,22 +279,48 @@ std::vector<std::vector<WorldPoint>> chainContourSegments(std::vector<ContourSeg
                 for (const std::uint32_t code : it->second) {
                     const std::size_t k = code / 2;
                     const int e = int(code % 2);
-                    if (k == except || used[k] || k > best)
-                        continue;
-                    if (!meets(segments[k][static_cast<std::size_t>(e)], p))
-                        continue;
-                    if (k < best || e < end) {
-                        best = k;
-                        end = e;
-                    }
+                    if (k != except && !used[k] &&
+                        meets(segments[k][static_cast<std::size_t>(e)], p))
+                        visit(k, e);
                 }
             }
+    };
+    // The lowest unused segment (not `except`) with an end meeting `p`, and which end.
+    const auto firstMeeting = [&](const WorldPoint& p, std::size_t except, int& end) {
+        std::size_t best = segments.size();
+        forEachMeeting(p, except, [&](std::size_t k, int e) {
+            if (k < best || (k == best && e < end)) {
+                best = k;
+                end = e;
+            }
+        });
         return best;
     };
-    // An end of segment i is free when no other unused segment has an end there.
+    // An end of segment i is free when no other unused segment has an end there. Ends only
+    // become free as segments are used, so a segment with a free end keeps it.
     const auto isFree = [&](std::size_t i, const WorldPoint& end) {
         int e = 2;
         return firstMeeting(end, i, e) == segments.size();
+    };
+    const auto freeEnd = [&](std::size_t i) {
+        for (int e = 0; e < 2; ++e)
+            if (isFree(i, segments[i][static_cast<std::size_t>(e)]))
+                return e;
+        return -1;
+    };
+    // The segments with a free end, lowest first (used ones are dropped when they come up).
+    std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> open;
+    for (std::size_t i = 0; i < segments.size(); ++i)
+        if (freeEnd(i) >= 0)
+            open.push(i);
+    const auto markUsed = [&](std::size_t k) {
+        used[k] = true;
+        // Its neighbours may have a free end now.
+        for (int e = 0; e < 2; ++e)
+            forEachMeeting(segments[k][static_cast<std::size_t>(e)], k, [&](std::size_t n, int) {
+                if (freeEnd(n) >= 0)
+                    open.push(n);
+            });
     };
     std::size_t left = segments.size();
     std::size_t firstUnused = 0;
@@ -302,21 +328,15 @@ std::vector<std::vector<WorldPoint>> chainContourSegments(std::vector<ContourSeg
     while (left > 0) {
         while (used[firstUnused])
             ++firstUnused;
-        std::size_t start = segments.size();
+        while (!open.empty() && used[open.top()])
+            open.pop();
+        std::size_t start = firstUnused; // only closed contours are left without a free end
         int startEnd = 0;
-        for (std::size_t i = firstUnused; i < segments.size() && start == segments.size(); ++i) {
-            if (used[i])
-                continue;
-            for (int e = 0; e < 2; ++e)
-                if (isFree(i, segments[i][static_cast<std::size_t>(e)])) {
-                    start = i;
-                    startEnd = e;
-                    break;
-                }
+        if (!open.empty()) {
+            start = open.top();
+            startEnd = freeEnd(start);
         }
-        if (start == segments.size()) // only closed contours are left
-            start = firstUnused;
-        used[start] = true;
+        markUsed(start);
         --left;
         std::vector<WorldPoint> line{segments[start][static_cast<std::size_t>(startEnd)],
                                      segments[start][static_cast<std::size_t>(1 - startEnd)]};
@@ -326,7 +346,7 @@ std::vector<std::vector<WorldPoint>> chainContourSegments(std::vector<ContourSeg
             if (k == segments.size())
                 break;
             line.push_back(segments[k][static_cast<std::size_t>(1 - e)]);
-            used[k] = true;
+            markUsed(k);
             --left;
         }
         lines.push_back(std::move(line));

@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -135,5 +136,50 @@ void BM_ContourLevelJoin(benchmark::State& state) {
     state.counters["segments"] = double(segments.size());
 }
 BENCHMARK(BM_ContourLevelJoin)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The contours of a 1,000,000-point terrain (a 1000 x 1000 grid of points, two triangles
+// a square, heights a smooth surface 20-80 m) at every metre: the crossings of each level
+// with every face and their join into lines (target: within 5 s). The floor beside it is
+// one pass over the faces per level that only tests the crossing.
+std::vector<TriangleFace> gridTerrain() {
+    const int n = 1000;
+    const auto z = [](double x, double y) {
+        return 50 + 25 * std::sin(x / 900) * std::cos(y / 700) + 4 * std::sin(x / 77 + y / 53);
+    };
+    std::vector<TriangleFace> faces;
+    faces.reserve(std::size_t(2) * (n - 1) * (n - 1));
+    for (int j = 0; j + 1 < n; ++j)
+        for (int i = 0; i + 1 < n; ++i) {
+            const double x = 10.0 * i, y = 10.0 * j;
+            const WorldPoint a{x, y}, b{x + 10, y}, c{x + 10, y + 10}, d{x, y + 10};
+            faces.push_back({a, b, c, z(a.x, a.y), z(b.x, b.y), z(c.x, c.y)});
+            faces.push_back({a, c, d, z(a.x, a.y), z(c.x, c.y), z(d.x, d.y)});
+        }
+    return faces;
+}
+
+void BM_ContoursOfAMillionPoints(benchmark::State& state) {
+    const std::vector<TriangleFace> faces = gridTerrain();
+    for (auto _ : state) {
+        std::size_t lines = 0;
+        for (const double level : contourLevels(20, 80, 1, 0))
+            lines += chainContourSegments(contourSegments(faces, level)).size();
+        state.counters["lines"] = double(lines);
+    }
+}
+BENCHMARK(BM_ContoursOfAMillionPoints)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ContoursFloor(benchmark::State& state) {
+    const std::vector<TriangleFace> faces = gridTerrain();
+    for (auto _ : state) {
+        std::size_t crossed = 0;
+        for (const double level : contourLevels(20, 80, 1, 0))
+            for (const TriangleFace& f : faces)
+                crossed += (std::min({f.za, f.zb, f.zc}) < level) &&
+                           (std::max({f.za, f.zb, f.zc}) > level);
+        benchmark::DoNotOptimize(crossed);
+    }
+}
+BENCHMARK(BM_ContoursFloor)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();
