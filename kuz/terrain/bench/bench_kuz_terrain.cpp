@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -39,6 +41,7 @@ BENCHMARK(BM_Triangulate)
     ->Arg(1000)
     ->Arg(5000)
     ->Arg(20000)
+    ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 
@@ -181,5 +184,27 @@ void BM_ContoursFloor(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ContoursFloor)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The peer's time for the same points: scipy's Delaunay (qhull) of 100,000 uniform points
+// over 10 km, run through python3 (target: the triangulation within 1.2 times of it).
+void BM_ScipyDelaunayFloor(benchmark::State& state) {
+    const std::string program =
+        "import numpy as np, time\nfrom scipy.spatial import Delaunay\n"
+        "P=np.random.default_rng(7).uniform(0,10000,(100000,2))\n"
+        "t=time.perf_counter(); Delaunay(P); print(time.perf_counter()-t)\n";
+    for (auto _ : state) {
+        const std::string command = "/usr/bin/python3 -c '" + program + "'";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        double seconds = -1;
+        if (pipe) {
+            if (std::fscanf(pipe, "%lf", &seconds) != 1)
+                seconds = -1;
+            ::pclose(pipe);
+        }
+        state.SetIterationTime(seconds > 0 ? seconds : 0);
+        state.counters["seconds"] = seconds;
+    }
+}
+BENCHMARK(BM_ScipyDelaunayFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();
