@@ -45,6 +45,12 @@ public:
     }
     // An information window ("KUZ INFO"); `caption` empty gives the program's own.
     virtual void showInfo(std::string_view text, std::string_view caption = {}) = 0;
+    // A plain message box with the text and an OK button, for the short notes that need no
+    // text window ("Ikke fundet !"); `caption` empty gives the program's name. A port
+    // without one shows the information window.
+    virtual void showMessage(std::string_view text, std::string_view caption = {}) {
+        showInfo(text, caption);
+    }
     // "ZOV Accept": true for OK, false for cancel or close.
     virtual bool accept(std::string_view text) = 0;
     // Yes/No/Cancel; the close box answers Cancel.

@@ -389,7 +389,7 @@ std::string executableFolder() {
 }
 
 void showMessageText(std::string_view text) {
-    zov::platform::ui().showInfo(text);
+    zov::platform::ui().showMessage(text);
 }
 
 // ---- Axis order -------------------------------------------------------------------------

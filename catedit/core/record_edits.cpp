@@ -2,6 +2,10 @@
 
 #include "base/core/text.h"
 
+#include <charconv>
+#include <cmath>
+#include <optional>
+
 namespace zov::catedit {
 
 using namespace zov::base;
@@ -143,6 +147,49 @@ bool losesNothing(std::string_view original, std::string_view rebuilt) {
     return true;
 }
 
+std::optional<double> wholeNumber(std::string_view token) {
+    double value = 0;
+    const char* end = token.data() + token.size();
+    const auto [rest, error] = std::from_chars(token.data(), end, value);
+    if (error != std::errc() || rest != end)
+        return std::nullopt;
+    return value;
+}
+
+int decimalsOf(std::string_view token) {
+    const auto point = token.find('.');
+    return point == std::string_view::npos ? 0 : static_cast<int>(token.size() - point - 1);
+}
+
+// Whether the rebuilt line holds every value of the original in the same order: the same
+// text, or the same number to the decimals the formatter writes. A value the parser read
+// only in part ("6223990,402" read as 6223990 and 402) shifts the fields after it, which
+// this finds; the fields the rebuilt line adds may only be undefined (dashes, or the
+// undefined whole number).
+bool keepsEveryValue(std::string_view original, std::string_view rebuilt) {
+    const auto before = blankTokens(original);
+    const auto after = blankTokens(rebuilt);
+    if (after.size() < before.size())
+        return false;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (i >= before.size()) {
+            if (!allDashes(after[i]) && after[i] != std::to_string(undefinedInteger))
+                return false;
+            continue;
+        }
+        if (before[i] == after[i] || allDashes(before[i]))
+            continue;
+        const auto was = wholeNumber(before[i]);
+        const auto is = wholeNumber(after[i]);
+        if (!was || !is)
+            return false;
+        const double step = std::pow(10.0, -decimalsOf(after[i]));
+        if (std::abs(*was - *is) > step / 2 + 1e-9 * std::abs(*was))
+            return false;
+    }
+    return true;
+}
+
 // The line built again; false when it must stay as it is.
 bool rebuildLine(std::string& text) {
     FormattedRecord formatted;
@@ -180,6 +227,8 @@ bool rebuildLine(std::string& text) {
     if (!formatted.fitsColumns())
         return false;
     if (!parsed && !losesNothing(text, formatted.line))
+        return false;
+    if (!keepsEveryValue(text, formatted.line))
         return false;
     text = std::move(formatted.line);
     return true;

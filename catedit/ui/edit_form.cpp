@@ -36,6 +36,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
@@ -202,6 +203,10 @@ void TEditForm::buildEditor() {
     m_editor->installEventFilter(this);
     m_editor->viewport()->installEventFilter(this);
     connect(m_editor, &QsciScintilla::textChanged, this, &TEditForm::updateCopyButton);
+    connect(m_editor, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+        if (updated & QsciScintillaBase::SC_UPDATE_SELECTION)
+            keepColumnSelection();
+    });
 }
 
 QAction* TEditForm::action(const QString& objectName) const {
@@ -278,12 +283,18 @@ void TEditForm::loadText(const TextProducer& produce) {
 }
 
 void TEditForm::replaceDocument(const std::string& utf8) {
+    // Without change notices, as when a file is read (loadText): the accessibility layer
+    // would copy the whole text once more and count its characters. Undo is kept.
+    const long mask = m_editor->SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, 0L);
     m_editor->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
     m_editor->SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, 0L,
                             m_editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
     m_editor->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET,
                             static_cast<unsigned long>(utf8.size()), utf8.data());
     m_editor->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, mask);
+    updateCopyButton();
     updateLineCountStatus();
 }
 
@@ -769,11 +780,24 @@ void TEditForm::toggleLineNumbers() {
 }
 
 void TEditForm::chooseFont() {
-    bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, m_catalogueLexer->defaultFont(0), this,
-                                            QStringLiteral("Skrifttype"));
-    if (!ok)
+    // The dialog lists the families the system has, so it is opened at the family the
+    // text's font resolved to ("Courier New" is often a substitute); only fixed-pitch
+    // families are offered, since a proportional font breaks a catalogue's columns.
+    const QFont current = m_catalogueLexer->defaultFont(0);
+    const QFontInfo shown(current);
+    QFont start(shown.family());
+    start.setStyleName(shown.styleName());
+    start.setPointSizeF(current.pointSizeF() > 0 ? current.pointSizeF() : shown.pointSizeF());
+    start.setBold(current.bold());
+    start.setItalic(current.italic());
+    start.setStyleHint(QFont::Monospace);
+    QFontDialog dialog(start, this);
+    dialog.setWindowTitle(QStringLiteral("Skrifttype"));
+    dialog.setOptions(QFontDialog::MonospacedFonts | QFontDialog::DontUseNativeDialog);
+    dialog.setCurrentFont(start);
+    if (dialog.exec() != QDialog::Accepted)
         return;
+    const QFont font = dialog.selectedFont();
     m_catalogueLexer->setEditorFont(font);
     if (m_languageLexer)
         m_languageLexer->setFont(font);

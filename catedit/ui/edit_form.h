@@ -14,6 +14,8 @@
 
 #include <QDateTime>
 #include <QMainWindow>
+#include <QPageLayout>
+#include <QPageSize>
 
 #include <array>
 #include <cstddef>
@@ -26,6 +28,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QMenuBar;
 class QTimer;
 class QToolButton;
 class QsciMacro;
@@ -40,6 +43,7 @@ class TDragFilesTrg;
 namespace zov::catedit {
 
 class CatalogueLexer;
+class EditorPrinter;
 class FindDialog;
 class ReplaceDialog;
 
@@ -119,6 +123,9 @@ public:
     bool printToPdf(const QString& pdfFile);
     void Printersetup1Click();
     void Printeropstning1Click();
+    // The paper of "P&rinteropsætning..." and of the print dialog, kept for the next print.
+    void setPageOrientation(QPageLayout::Orientation orientation) { m_orientation = orientation; }
+    QPageLayout::Orientation pageOrientation() const { return m_orientation; }
     void DefPrintHeader();
     void Om1Click();
     void toggleLineColouring();
@@ -170,6 +177,10 @@ private:
     void loadText(const TextProducer& produce);
     void buildEditor();
     void buildMenus();
+    void buildFileMenu(QMenuBar* bar);
+    void buildColumnAndSpecialMenus(QMenuBar* bar);
+    void buildContextMenu(QAction* cut, QAction* copy, QAction* paste,
+                          const std::function<void()>& editMenuState);
     void buildToolBar();
     void readRegistry();
     void restoreWindowState();
@@ -199,6 +210,13 @@ private:
         int beginColumn = 0, endColumn = 0; // from 1, end just after the block
     };
     Block block() const;
+    // Paper, orientation, margins and type size of a print of the whole text.
+    void preparePrinter(EditorPrinter& printer) const;
+    int countPages() const;
+    // In column mode every selection is a rectangle: the text control makes a mouse drag or
+    // Shift with an arrow a stream selection, which would not be the block that "&Udfyld"
+    // fills.
+    void keepColumnSelection();
     void selectRange(long start, long end);
     bool isRecordText() const;
 
@@ -212,6 +230,7 @@ private:
     QTimer* m_timer = nullptr;
     QsciMacro* m_macro = nullptr;
     bool m_recording = false;
+    bool m_columnMode = false;
     bool m_macroRecorded = false;
     FindDialog* m_find = nullptr;
     ReplaceDialog* m_replace = nullptr;
@@ -227,6 +246,8 @@ private:
     bool m_projectCancelled = false;
     bool m_parametersRead = false;
     PrintSettings m_print;
+    QPageSize m_pageSize{QPageSize::A4};
+    QPageLayout::Orientation m_orientation = QPageLayout::Portrait;
     std::vector<std::pair<QString, QString>> m_headerItems; // where, text
     std::string m_lineEnd = "\r\n";
 };

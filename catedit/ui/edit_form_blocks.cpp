@@ -29,13 +29,39 @@ void setSelectionMode(QsciScintilla* editor, long mode) {
     editor->SendScintilla(QsciScintillaBase::SCI_SETSELECTIONMODE, mode);
 }
 
+// Shift with the arrows, Home, End and the page keys: in column mode they extend the
+// rectangle (the text control's Alt+Shift keys), otherwise the stream selection.
+void setShiftKeys(QsciScintilla* editor, bool rectangle) {
+    using B = QsciScintillaBase;
+    struct Key {
+        int key;
+        int stream, rect;
+    };
+    static const Key keys[] = {
+        {B::SCK_DOWN, B::SCI_LINEDOWNEXTEND, B::SCI_LINEDOWNRECTEXTEND},
+        {B::SCK_UP, B::SCI_LINEUPEXTEND, B::SCI_LINEUPRECTEXTEND},
+        {B::SCK_LEFT, B::SCI_CHARLEFTEXTEND, B::SCI_CHARLEFTRECTEXTEND},
+        {B::SCK_RIGHT, B::SCI_CHARRIGHTEXTEND, B::SCI_CHARRIGHTRECTEXTEND},
+        {B::SCK_HOME, B::SCI_VCHOMEEXTEND, B::SCI_VCHOMERECTEXTEND},
+        {B::SCK_END, B::SCI_LINEENDEXTEND, B::SCI_LINEENDRECTEXTEND},
+        {B::SCK_PRIOR, B::SCI_PAGEUPEXTEND, B::SCI_PAGEUPRECTEXTEND},
+        {B::SCK_NEXT, B::SCI_PAGEDOWNEXTEND, B::SCI_PAGEDOWNRECTEXTEND},
+    };
+    for (const Key& k : keys)
+        editor->SendScintilla(B::SCI_ASSIGNCMDKEY,
+                              static_cast<unsigned long>(k.key | (B::SCMOD_SHIFT << 16)),
+                              static_cast<long>(rectangle ? k.rect : k.stream));
+}
+
 } // namespace
 
 void TEditForm::Normal1Click() {
     setSelectionMode(m_editor, QsciScintillaBase::SC_SEL_STREAM);
+    setShiftKeys(m_editor, false);
     // SCI_SETSELECTIONMODE makes plain caret moves extend the selection; the normal mode
     // ends that.
     m_editor->SendScintilla(QsciScintillaBase::SCI_CANCEL);
+    m_columnMode = false;
     action(QStringLiteral("Normal1"))->setChecked(true);
     action(QStringLiteral("Udfyld1"))->setEnabled(false);
     action(QStringLiteral("Kommenterertilfra1"))->setEnabled(false);
@@ -43,6 +69,8 @@ void TEditForm::Normal1Click() {
 
 void TEditForm::Linje1Click() {
     setSelectionMode(m_editor, QsciScintillaBase::SC_SEL_LINES);
+    setShiftKeys(m_editor, false);
+    m_columnMode = false;
     action(QStringLiteral("Linje1"))->setChecked(true);
     action(QStringLiteral("Udfyld1"))->setEnabled(false);
     action(QStringLiteral("Kommenterertilfra1"))->setEnabled(true);
@@ -50,9 +78,27 @@ void TEditForm::Linje1Click() {
 
 void TEditForm::Kolonne1Click() {
     setSelectionMode(m_editor, QsciScintillaBase::SC_SEL_RECTANGLE);
+    setShiftKeys(m_editor, true);
+    m_columnMode = true;
     action(QStringLiteral("Kolonne1"))->setChecked(true);
     action(QStringLiteral("Udfyld1"))->setEnabled(true);
     action(QStringLiteral("Kommenterertilfra1"))->setEnabled(false);
+}
+
+void TEditForm::keepColumnSelection() {
+    using B = QsciScintillaBase;
+    if (!m_columnMode || m_editor->SendScintilla(B::SCI_SELECTIONISRECTANGLE) ||
+        m_editor->SendScintilla(B::SCI_GETSELECTIONEMPTY) ||
+        m_editor->SendScintilla(B::SCI_GETSELECTIONS) != 1)
+        return;
+    const long anchor = m_editor->SendScintilla(B::SCI_GETANCHOR);
+    const long caret = m_editor->SendScintilla(B::SCI_GETCURRENTPOS);
+    const long anchorSpace = m_editor->SendScintilla(B::SCI_GETSELECTIONNANCHORVIRTUALSPACE, 0L);
+    const long caretSpace = m_editor->SendScintilla(B::SCI_GETSELECTIONNCARETVIRTUALSPACE, 0L);
+    m_editor->SendScintilla(B::SCI_SETRECTANGULARSELECTIONANCHOR, anchor);
+    m_editor->SendScintilla(B::SCI_SETRECTANGULARSELECTIONCARET, caret);
+    m_editor->SendScintilla(B::SCI_SETRECTANGULARSELECTIONANCHORVIRTUALSPACE, anchorSpace);
+    m_editor->SendScintilla(B::SCI_SETRECTANGULARSELECTIONCARETVIRTUALSPACE, caretSpace);
 }
 
 TEditForm::Block TEditForm::block() const {

@@ -39,34 +39,7 @@ QAction* addSharedKeyItem(QMenu* menu, const char* objectName, const QString& ca
 
 void TEditForm::buildMenus() {
     QMenuBar* bar = menuBar();
-
-    m_fileMenu = bar->addMenu(QStringLiteral("&Filer"));
-    connect(addSharedKeyItem(m_fileMenu, "Ny1", QStringLiteral("&Ny"), QStringLiteral("Ctrl+N")),
-            &QAction::triggered, this, &TEditForm::FileNew);
-    connect(
-        addItem(m_fileMenu, "Open1", QStringLiteral("Å&bn..."), QKeySequence(Qt::CTRL | Qt::Key_O)),
-        &QAction::triggered, this, &TEditForm::Open1Click);
-    connect(
-        addItem(m_fileMenu, "Save1", QStringLiteral("&Gem"), QKeySequence(Qt::CTRL | Qt::Key_S)),
-        &QAction::triggered, this, [this] { Save1Click(); });
-    connect(addItem(m_fileMenu, "Saveas1", QStringLiteral("Ge&m som...")), &QAction::triggered,
-            this, [this] { Saveas1Click(); });
-    m_fileMenu->addSeparator();
-    connect(addItem(m_fileMenu, "Print1", QStringLiteral("&Udskriv"),
-                    QKeySequence(Qt::CTRL | Qt::Key_P)),
-            &QAction::triggered, this, &TEditForm::FilePrint);
-    connect(addItem(m_fileMenu, "Printersetup1", QStringLiteral("S&ideopsætning...")),
-            &QAction::triggered, this, &TEditForm::Printersetup1Click);
-    connect(addItem(m_fileMenu, "Printeropstning1", QStringLiteral("P&rinteropsætning...")),
-            &QAction::triggered, this, &TEditForm::Printeropstning1Click);
-    m_fileMenu->addSeparator();
-    // The suite's general settings dialog belongs to the graphic editor's window; until
-    // that window can lend it, the item is shown but cannot be chosen.
-    QAction* settingsItem =
-        addItem(m_fileMenu, "Parameteropstning1", QStringLiteral("&Indstillinger"));
-    settingsItem->setEnabled(false);
-    connect(addItem(m_fileMenu, "Afslut1", QStringLiteral("&Afslut")), &QAction::triggered, this,
-            &QWidget::close);
+    buildFileMenu(bar);
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Rediger"));
     connect(addItem(edit, "Undo1", QStringLiteral("&Undo")), &QAction::triggered, m_editor,
@@ -128,6 +101,41 @@ void TEditForm::buildMenus() {
                              QStringLiteral("Ctrl+K")),
             &QAction::triggered, this, &TEditForm::Indstkommentar1Click);
 
+    buildColumnAndSpecialMenus(bar);
+    buildContextMenu(cut, copy, paste, editMenuState);
+}
+
+void TEditForm::buildFileMenu(QMenuBar* bar) {
+    m_fileMenu = bar->addMenu(QStringLiteral("&Filer"));
+    connect(addSharedKeyItem(m_fileMenu, "Ny1", QStringLiteral("&Ny"), QStringLiteral("Ctrl+N")),
+            &QAction::triggered, this, &TEditForm::FileNew);
+    connect(
+        addItem(m_fileMenu, "Open1", QStringLiteral("Å&bn..."), QKeySequence(Qt::CTRL | Qt::Key_O)),
+        &QAction::triggered, this, &TEditForm::Open1Click);
+    connect(
+        addItem(m_fileMenu, "Save1", QStringLiteral("&Gem"), QKeySequence(Qt::CTRL | Qt::Key_S)),
+        &QAction::triggered, this, [this] { Save1Click(); });
+    connect(addItem(m_fileMenu, "Saveas1", QStringLiteral("Ge&m som...")), &QAction::triggered,
+            this, [this] { Saveas1Click(); });
+    m_fileMenu->addSeparator();
+    connect(addItem(m_fileMenu, "Print1", QStringLiteral("&Udskriv"),
+                    QKeySequence(Qt::CTRL | Qt::Key_P)),
+            &QAction::triggered, this, &TEditForm::FilePrint);
+    connect(addItem(m_fileMenu, "Printersetup1", QStringLiteral("S&ideopsætning...")),
+            &QAction::triggered, this, &TEditForm::Printersetup1Click);
+    connect(addItem(m_fileMenu, "Printeropstning1", QStringLiteral("P&rinteropsætning...")),
+            &QAction::triggered, this, &TEditForm::Printeropstning1Click);
+    m_fileMenu->addSeparator();
+    // The suite's general settings dialog belongs to the graphic editor's window; until
+    // that window can lend it, the item is shown but cannot be chosen.
+    QAction* settingsItem =
+        addItem(m_fileMenu, "Parameteropstning1", QStringLiteral("&Indstillinger"));
+    settingsItem->setEnabled(false);
+    connect(addItem(m_fileMenu, "Afslut1", QStringLiteral("&Afslut")), &QAction::triggered, this,
+            &QWidget::close);
+}
+
+void TEditForm::buildColumnAndSpecialMenus(QMenuBar* bar) {
     QMenu* column = bar->addMenu(QStringLiteral("&Kolonne"));
     QAction* fill =
         addItem(column, "Udfyld1", QStringLiteral("&Udfyld"), QKeySequence(Qt::CTRL | Qt::Key_U));
@@ -196,7 +204,10 @@ void TEditForm::buildMenus() {
             &QAction::triggered, this, &TEditForm::astaturgenveje1Click);
     connect(addItem(about, "Om1", QStringLiteral("&Om...")), &QAction::triggered, this,
             &TEditForm::Om1Click);
+}
 
+void TEditForm::buildContextMenu(QAction* cut, QAction* copy, QAction* paste,
+                                 const std::function<void()>& editMenuState) {
     // The context menu.
     auto* popup = new QMenu(this);
     popup->setObjectName(QStringLiteral("PopupMenu1"));

@@ -62,7 +62,8 @@ void TEditForm::FindDialog1Find() {
     const long start = m_editor->hasSelectedText()
                            ? m_editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND)
                            : m_editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
-    const auto at = findWithCase(textUtf8(), what, static_cast<std::size_t>(start));
+    // The text in place: a copy of a 100 MB catalogue would cost more than the search.
+    const auto at = findWithCase(textView(), what, static_cast<std::size_t>(start));
     if (!at) {
         base::showMessageText("Ikke fundet !");
         return;
@@ -88,7 +89,7 @@ void TEditForm::Sgogerstat1Click() {
 
 void TEditForm::ReplaceDialog1Find() {
     const std::string what = m_replace->findText().toStdString();
-    const std::string text = textUtf8();
+    const std::string_view text = textView();
     std::size_t start = 0;
     if (m_editor->hasSelectedText())
         start = nextCharacter(text, static_cast<std::size_t>(m_editor->SendScintilla(
@@ -202,6 +203,23 @@ std::vector<PrintItem> itemsFor(const PrintSettings& settings) {
 
 } // namespace
 
+void TEditForm::preparePrinter(EditorPrinter& printer) const {
+    printer.setPageSize(m_pageSize);
+    printer.setPageOrientation(m_orientation);
+    printer.applyMargins();
+    printer.fitLines(m_editor);
+}
+
+int TEditForm::countPages() const {
+    QTemporaryDir scratch;
+    EditorPrinter count(m_print, itemsFor(m_print), m_pathName);
+    count.setOutputFormat(QPrinter::PdfFormat);
+    count.setOutputFileName(scratch.filePath(QStringLiteral("pages.pdf")));
+    preparePrinter(count);
+    count.printRange(m_editor);
+    return std::max(1, count.pagesFormatted());
+}
+
 bool TEditForm::printToPdf(const QString& pdfFile) {
     // The line-number margin is printed when it has a width; the page setup decides.
     const int marginWidth = m_editor->marginWidth(0);
@@ -209,18 +227,11 @@ bool TEditForm::printToPdf(const QString& pdfFile) {
     m_editor->setMarginLineNumbers(0, m_print.lineNumbers);
     m_editor->setMarginWidth(0, m_print.lineNumbers ? QStringLiteral("0000000") : QString());
 
-    QTemporaryDir scratch;
-    EditorPrinter count(m_print, itemsFor(m_print), m_pathName);
-    count.setOutputFormat(QPrinter::PdfFormat);
-    count.setOutputFileName(scratch.filePath(QStringLiteral("pages.pdf")));
-    count.applyMargins();
-    count.printRange(m_editor);
-
     EditorPrinter printer(m_print, itemsFor(m_print), m_pathName);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdfFile);
-    printer.applyMargins();
-    printer.setPageCount(std::max(1, count.pagesFormatted()));
+    preparePrinter(printer);
+    printer.setPageCount(countPages());
     const bool ok = printer.printRange(m_editor) > 0 || lineCount() == 0;
 
     m_editor->setMarginLineNumbers(0, numbers);
@@ -235,16 +246,14 @@ void TEditForm::FilePrint() {
     m_editor->setMarginWidth(0, m_print.lineNumbers ? QStringLiteral("0000000") : QString());
 
     EditorPrinter printer(m_print, itemsFor(m_print), m_pathName);
-    printer.applyMargins();
+    preparePrinter(printer);
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted) {
-        QTemporaryDir scratch;
-        EditorPrinter count(m_print, itemsFor(m_print), m_pathName);
-        count.setOutputFormat(QPrinter::PdfFormat);
-        count.setOutputFileName(scratch.filePath(QStringLiteral("pages.pdf")));
-        count.applyMargins();
-        count.printRange(m_editor);
-        printer.setPageCount(std::max(1, count.pagesFormatted()));
+        // The paper and orientation chosen in the dialog hold for the next print too.
+        m_pageSize = printer.pageLayout().pageSize();
+        m_orientation = printer.pageLayout().orientation();
+        preparePrinter(printer);
+        printer.setPageCount(countPages());
         printer.printRange(m_editor);
     }
     m_editor->setMarginLineNumbers(0, numbers);
@@ -253,8 +262,12 @@ void TEditForm::FilePrint() {
 
 void TEditForm::Printeropstning1Click() {
     EditorPrinter printer(m_print, {}, m_pathName);
+    preparePrinter(printer);
     QPageSetupDialog dialog(&printer, this);
-    dialog.exec();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_pageSize = printer.pageLayout().pageSize();
+    m_orientation = printer.pageLayout().orientation();
 }
 
 void TEditForm::Printersetup1Click() {

@@ -26,8 +26,14 @@ public:
     int pagesFormatted() const { return m_pagesFormatted; }
     // Margins of the page setup, applied to this printer.
     void applyMargins();
+    // Makes every line of `editor` print whole: the type is made smaller until the longest
+    // line fits between the margins of the paper in its orientation (landscape gives larger
+    // type), down to 5 points. (The text control's print wrapping measures the text on the
+    // screen, not on the paper, so it does not break a line that runs off the page.)
+    void fitLines(QsciScintilla* editor);
 
 private:
+    QRect textArea() const;
     const PrintSettings& m_settings;
     std::vector<PrintItem> m_items;
     QString m_title;

@@ -6,13 +6,16 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCursor>
+#include <QDateTime>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -209,6 +212,16 @@ void QtUiPort::showInfo(std::string_view text, std::string_view caption) {
     dialog.exec();
 }
 
+void QtUiPort::showMessage(std::string_view text, std::string_view caption) {
+    QMessageBox box(dialogParent());
+    setUpBox(box, caption.empty() ? QGuiApplication::applicationDisplayName() : toQString(caption),
+             text, QMessageBox::NoIcon);
+    QPushButton* ok = box.addButton(uitext::ok, QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    pointAtWhenShown(ok);
+    box.exec();
+}
+
 bool QtUiPort::accept(std::string_view text) {
     QMessageBox box(dialogParent());
     setUpBox(box, uitext::acceptCaption, text, QMessageBox::Question);
@@ -338,19 +351,69 @@ QString QtUiPort::fileDialogFilter(std::string_view filter) {
     return entries.join(QStringLiteral(";;"));
 }
 
+namespace {
+
+// The size, type and date columns of the file dialog in Danish whatever the locale: Qt
+// writes the size with the locale's units ("bytes" even under da_DK), the type from the
+// desktop's MIME names ("Folder", "unknown" under a C locale) and the date in the
+// locale's form.
+class DanishFileColumns final : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || index.column() < 1 || index.column() > 3)
+            return QIdentityProxyModel::data(index, role);
+        const QFileInfo info = files->fileInfo(mapToSource(index));
+        switch (index.column()) {
+        case 1:
+            return info.isDir() ? QString() : danishFileSize(info.size());
+        case 2:
+            return danishFileType(info);
+        default:
+            return info.lastModified().toString(QStringLiteral("dd-MM-yyyy HH:mm"));
+        }
+    }
+};
+
+} // namespace
+
+QString danishFileSize(qint64 bytes) {
+    if (bytes < 1024)
+        return QStringLiteral("%1 byte").arg(bytes);
+    static const char* const units[] = {"kB", "MB", "GB", "TB"};
+    double value = static_cast<double>(bytes) / 1024.0;
+    int unit = 0;
+    while (value >= 1024.0 && unit < 3) {
+        value /= 1024.0;
+        ++unit;
+    }
+    return QString::number(value, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')) +
+           QLatin1Char(' ') + QLatin1String(units[unit]);
+}
+
+QString danishFileType(const QFileInfo& info) {
+    if (info.isDir())
+        return info.isRoot() ? QStringLiteral("Drev") : QStringLiteral("Mappe");
+    const QString suffix = info.suffix();
+    return suffix.isEmpty() ? QStringLiteral("Fil") : suffix.toUpper() + QStringLiteral("-fil");
+}
+
 void fitFileDialogColumns(QFileDialog& dialog) {
     // The dialog builds its views when its options are set; the non-native one is the
     // one whose columns can be fitted.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new DanishFileColumns(&dialog));
     auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
     if (!tree)
         return;
-    constexpr int dateColumn = 3;
     QHeaderView* header = tree->header();
     header->setStretchLastSection(false);
     header->setSectionResizeMode(0, QHeaderView::Stretch);
-    header->setSectionResizeMode(dateColumn, QHeaderView::ResizeToContents);
-    dialog.resize(std::max(dialog.width(), 720), std::max(dialog.height(), 420));
+    for (int column = 1; column <= 3; ++column)
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    dialog.resize(std::max(dialog.width(), 760), std::max(dialog.height(), 420));
 }
 
 std::optional<std::string> QtUiPort::selectFile(const FileRequest& request) {

@@ -12,6 +12,7 @@
 
 class QAbstractButton;
 class QFileDialog;
+class QFileInfo;
 class QWidget;
 
 namespace zov::platform {
@@ -35,9 +36,14 @@ inline const QString lossyText =
     QStringLiteral("Tegn, som ikke findes i tegnsættet Windows-1252, er erstattet med ?");
 } // namespace uitext
 
-// Qt's file dialog as the suite shows it: the detail view's date column wide enough for
-// the whole date and time at the dialog's default size (Qt's default cuts it to "16.12.2…").
+// Qt's file dialog as the suite shows it: the size, type and date columns in Danish
+// whatever the locale, each wide enough for its texts at the dialog's default size (Qt's
+// default cuts the date to "16.12.2…" and the size and type columns too).
 void fitFileDialogColumns(QFileDialog& dialog);
+// A file's size as the dialog shows it ("512 byte", "2,9 kB": units of 1024) and its type
+// ("Mappe", "PKT-fil", "Fil").
+QString danishFileSize(qint64 bytes);
+QString danishFileType(const QFileInfo& info);
 
 // The Windows programs moved the pointer onto the default button of their small dialogs:
 // once the dialog is shown, the pointer goes onto the button's centre. Only X11 lets a
@@ -64,6 +70,7 @@ public:
     void showError(std::string_view text) override;
     bool showErrorOfferingSilence(std::string_view text) override;
     void showInfo(std::string_view text, std::string_view caption = {}) override;
+    void showMessage(std::string_view text, std::string_view caption = {}) override;
     bool accept(std::string_view text) override;
     ConfirmAnswer confirm(std::string_view text) override;
     std::optional<std::string> promptText(std::string_view caption, std::string_view label,

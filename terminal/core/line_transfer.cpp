@@ -7,10 +7,19 @@
 namespace zov::terminal {
 
 LineUploadResult uploadLines(ByteStream& stream, Clock& clock,
-                             const std::vector<std::string>& lines, const TerminalEcho& echo) {
+                             const std::vector<std::string>& lines, const TerminalEcho& echo,
+                             const CancelRequest& cancelled) {
     LineUploadResult result;
-    waitForText(stream, clock, " ", firstBlankTicks, WhileWaiting::ProcessMessages);
+    const WhileWaiting acknowledgeMode =
+        cancelled ? WhileWaiting::ProcessMessages : WhileWaiting::PaintOnly;
+    auto stopped = [&] {
+        result.cancelled = result.cancelled || (cancelled && cancelled());
+        return result.cancelled;
+    };
+    waitForText(stream, clock, " ", firstBlankTicks, WhileWaiting::ProcessMessages, cancelled);
     for (const std::string& line : lines) {
+        if (stopped())
+            return result;
         stream.processPortEvents();
         if (!stream.isOpen()) {
             result.portLost = true;
@@ -31,11 +40,13 @@ LineUploadResult uploadLines(ByteStream& stream, Clock& clock,
         ++result.linesSent;
         if (echo)
             echo("+" + text + "+\r\n");
-        if (!waitForText(stream, clock, "?", acknowledgeTicks, WhileWaiting::PaintOnly)) {
+        if (!waitForText(stream, clock, "?", acknowledgeTicks, acknowledgeMode, cancelled)) {
             if (!stream.isOpen()) {
                 result.portLost = true;
                 return result;
             }
+            if (stopped())
+                return result;
             ++result.unacknowledged;
         }
     }

@@ -15,6 +15,7 @@
 // the instrument did not acknowledge and tell when the port went away.
 
 #include "terminal/core/byte_stream.h"
+#include "terminal/core/waits.h"
 
 #include <cstddef>
 #include <functional>
@@ -41,12 +42,16 @@ struct LineUploadResult {
     std::size_t unacknowledged = 0; // lines after which no "?" came within 100 ticks
     bool portLost = false;
     bool outputStuck = false; // the output buffer did not drain (flow control held it)
+    bool cancelled = false;   // the user stopped it; no line was sent after that
 };
 
 // Sends `lines` (Windows-1252, without line ends, each at most lineBufferSize - 1 long:
-// the caller refuses longer ones before it starts).
+// the caller refuses longer ones before it starts). With `cancelled` the waits take the
+// window's commands, so "Afbryd" stops the upload also while it waits for a silent
+// instrument's "?".
 LineUploadResult uploadLines(ByteStream& stream, Clock& clock,
-                             const std::vector<std::string>& lines, const TerminalEcho& echo);
+                             const std::vector<std::string>& lines, const TerminalEcho& echo,
+                             const CancelRequest& cancelled = {});
 
 // Where the download goes: parts of a line, then its end.
 class LineSink {

@@ -18,7 +18,7 @@ void idle(ByteStream& stream, Clock& clock, std::int64_t leftMs, WhileWaiting mo
 } // namespace
 
 bool waitForText(ByteStream& stream, Clock& clock, std::string_view text, int ticks,
-                 WhileWaiting mode) {
+                 WhileWaiting mode, const CancelRequest& cancelled) {
     TickTimer timer(clock);
     timer.start(ticks);
     std::string recent;
@@ -36,7 +36,7 @@ bool waitForText(ByteStream& stream, Clock& clock, std::string_view text, int ti
                            [](char a, char b) { return a == lowerAscii(b); }))
                 return true;
         }
-        if (!stream.isOpen() || timer.expired())
+        if (!stream.isOpen() || timer.expired() || (cancelled && cancelled()))
             return false;
         idle(stream, clock, timer.remainingMs(), mode);
     }

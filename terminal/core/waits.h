@@ -4,6 +4,7 @@
 
 #include "terminal/core/byte_stream.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,10 +17,14 @@ enum class WhileWaiting {
                      // takes no commands, so it never looks hung
 };
 
+// Whether the user has asked to stop ("Afbryd"); asked at every turn of a wait.
+using CancelRequest = std::function<bool()>;
+
 // Reads and drops received bytes until `text` has arrived (letters compared without
-// case) or `ticks` have passed; false on time-out or when the port has gone.
+// case) or `ticks` have passed; false on time-out, when the port has gone or when
+// `cancelled` says so.
 bool waitForText(ByteStream& stream, Clock& clock, std::string_view text, int ticks,
-                 WhileWaiting mode);
+                 WhileWaiting mode, const CancelRequest& cancelled = {});
 
 // Waits up to `ticks` for a blank from the instrument. Any other byte except LF ends the
 // wait too and is kept in `kept`: it is already data the caller must not lose. True only

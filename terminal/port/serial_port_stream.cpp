@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <termios.h>
+#include <unistd.h>
 
 namespace zov::terminal {
 
@@ -82,6 +83,14 @@ SerialPortStream::OpenError SerialPortStream::open(const std::string& device,
             return OpenError::NotFound;
         }
         if (error == QSerialPort::PermissionError) {
+            // Qt reports a port that another program holds (its lock file, or the port
+            // opened for exclusive use) as a permission error too; only a device the user
+            // may not open is a question of the group.
+            if (::access(device.c_str(), R_OK | W_OK) == 0) {
+                message = std::string("Porten "_cp) + name +
+                          std::string(" er optaget: et andet program bruger den"_cp);
+                return OpenError::Busy;
+            }
             message = std::string("Ingen adgang til porten "_cp) + name +
                       std::string(" (er brugeren med i gruppen dialout?)"_cp);
             return OpenError::NoPermission;

@@ -21,7 +21,26 @@ namespace zov::terminal::testing {
 class PtyPair {
 public:
     // `folder`: an existing temporary folder.
-    explicit PtyPair(const QString& folder) : m_folder(folder) {
+    explicit PtyPair(const QString& folder) : m_folder(folder) { startSocat(); }
+
+    // The cable plugged in again: the links are removed if socat left them, and a new
+    // socat makes a new pair under the same names.
+    bool restartSocat() {
+        stopInstrument();
+        endSocat();
+        QFile::remove(hostDevice());
+        QFile::remove(instrumentDevice());
+        startSocat();
+        return m_started;
+    }
+
+    ~PtyPair() {
+        stopInstrument();
+        endSocat();
+    }
+
+private:
+    void startSocat() {
         m_socat = std::make_unique<QProcess>();
         m_socat->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_socat->start(QStringLiteral("socat"),
@@ -33,11 +52,7 @@ public:
             });
     }
 
-    ~PtyPair() {
-        stopInstrument();
-        endSocat();
-    }
-
+public:
     PtyPair(const PtyPair&) = delete;
     PtyPair& operator=(const PtyPair&) = delete;
 

@@ -6,6 +6,7 @@
 #include "base/core/instrument_table.h"
 #include "base/core/project_parameters.h"
 #include "base/core/project_settings.h"
+#include "platform/cp1252.h"
 #include "terminal/core/ascii_protocol.h"
 #include "terminal/tests/terminal_fixture.h"
 #include "terminal/ui/com_port_options.h"
@@ -17,7 +18,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -43,6 +48,17 @@ bool contains(const std::vector<std::string>& texts, const std::string& part) {
         if (t.find(part) != std::string::npos)
             return true;
     return false;
+}
+
+// The window as the user sees it at a moment of a test, beside the screenshots.
+void savePicture(QWidget* window, const QString& name) {
+    QString build = qEnvironmentVariable("ZOV_BUILD_DIR");
+    if (build.isEmpty())
+        build = QDir::currentPath();
+    const QString folder =
+        build + QStringLiteral("/screenshots/") + QGuiApplication::platformName();
+    QDir().mkpath(folder);
+    window->grab().save(folder + QStringLiteral("/zovterm_") + name + QStringLiteral(".png"));
 }
 
 std::string joined(const std::vector<std::string>& texts) {
@@ -78,6 +94,11 @@ private slots:
     void asciiUploadWhenTheCommandDialogIsClosed();
     void commandWaitsForThePrompt();
     void afbrydCancelsOnlyTheAsciiTransfer();
+    void afbrydStopsALineUploadToASilentInstrument();
+    void aReplugedPortIsOpenedAgain();
+    void aPortInUseIsSaidToBeInUse();
+    void lineDownloadSaysWhatCame_data();
+    void lineDownloadSaysWhatCame();
 };
 
 void TestTerminalUi::startUpShowsThePortOfTheCurrentInstrument_data() {
@@ -141,8 +162,10 @@ void TestTerminalUi::startUpWithAMissingFolderEnds() {
     TMainForm window(p.settings);
     const QString missing = p.dir.filePath(QStringLiteral("ingen"));
     QVERIFY(!window.FormCreate({QStringLiteral("  ") + missing + QStringLiteral(" ")}, false));
-    QCOMPARE(p.ui.texts(UiCallKind::ShowError),
+    // A plain message box, as the start-up's other message.
+    QCOMPARE(p.ui.texts(UiCallKind::ShowInfo),
              (std::vector<std::string>{"Directory " + missing.toStdString() + " findes ikke!"}));
+    QVERIFY(p.ui.texts(UiCallKind::ShowError).empty());
 }
 
 void TestTerminalUi::aPortThatCannotBeOpenedOffersAnother() {
@@ -571,6 +594,171 @@ void TestTerminalUi::afbrydCancelsOnlyTheAsciiTransfer() {
     QVERIFY(kept.size() > 100 && kept.size() < many.size());
     QCOMPARE(kept, many.substr(0, kept.size()));
     QVERIFY(!window.abortAction()->isVisible());
+}
+
+// "Afbryd" stops a line-mode upload also while it waits for the "?" a silent instrument
+// never sends, and the status line counts the lines sent.
+void TestTerminalUi::afbrydStopsALineUploadToASilentInstrument() {
+    REQUIRE_PTY_PEERS();
+    TerminalProject p;
+    QVERIFY(p.startPty());
+    TMainForm window(p.settings);
+    QVERIFY(window.FormCreate({p.project}, false));
+    QVERIFY(p.pty->startInstrument(QStringLiteral("silent")));
+    std::string job;
+    for (int i = 1; i <= 20; ++i)
+        job += "6 P" + std::to_string(i) + " 6223990.402 575061.730\r\n";
+    const std::string file = p.file("job.geo");
+    test_support::writeFile(file, job);
+    p.ui.answerFile(file);
+    window.sendCommandDialog = [] {
+        SendCommandRequest r;
+        r.command = "rcvJOB";
+        r.lineMode = true;
+        return std::optional<SendCommandRequest>(r);
+    };
+    QString counted;
+    window.show();
+    QTimer::singleShot(1500, [&] {
+        counted = window.statusSection(2);
+        savePicture(&window, QStringLiteral("line_upload_counting"));
+        window.abortAction()->trigger();
+    });
+    QElapsedTimer timer;
+    timer.start();
+    window.UploadBtnClick();
+    // Without "Afbryd" the 20 lines would take 20 waits of 100 ticks (110 s).
+    QVERIFY2(timer.elapsed() < 6000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(counted, QStringLiteral("Sendt: 1 af 20 linier"));
+    const auto infos = p.ui.texts(UiCallKind::ShowInfo);
+    QVERIFY2(infos == (std::vector<std::string>{"Afbrudt. 1 af 20 linier blev sendt."}),
+             joined(infos).c_str());
+    QVERIFY(!window.transferActive());
+    QVERIFY(!window.abortAction()->isVisible());
+}
+
+// A port that goes away outside a transfer (the cable pulled: socat ends) is opened again
+// by itself once its device is back (a new socat makes the link again), and what the
+// instrument sends then is shown.
+void TestTerminalUi::aReplugedPortIsOpenedAgain() {
+    REQUIRE_PTY_PEERS();
+    TerminalProject p;
+    QVERIFY(p.startPty());
+    TMainForm window(p.settings);
+    QVERIFY(window.FormCreate({p.project}, false));
+    const QString status = window.statusSection(0);
+    QVERIFY(window.port().isOpen());
+    p.pty->endSocat();
+    window.show();
+    QTRY_COMPARE_WITH_TIMEOUT(window.statusSection(0), QStringLiteral("Porten er forsvundet"),
+                              10000);
+    savePicture(&window, QStringLiteral("port_gone"));
+    QTest::qWait(1500); // a second try at least while the device is gone
+    QVERIFY(!window.port().isOpen());
+    QVERIFY(p.pty->restartSocat());
+    QTRY_VERIFY_WITH_TIMEOUT(window.port().isOpen(), 10000);
+    QCOMPARE(window.statusSection(0), status);
+    QFile far(p.pty->instrumentDevice());
+    QVERIFY(far.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    QCOMPARE(far.write("IGEN\r\n"), 6);
+    QTRY_VERIFY_WITH_TIMEOUT(window.terminalView()->text().text().find("IGEN") != std::string::npos,
+                             5000);
+    QTest::qWait(100);
+    savePicture(&window, QStringLiteral("port_back"));
+}
+
+// A port another program holds is said to be in use, not to need the group dialout.
+void TestTerminalUi::aPortInUseIsSaidToBeInUse() {
+    REQUIRE_PTY_PEERS();
+    TerminalProject p;
+    QVERIFY(p.startPty());
+    SerialPortStream holder;
+    std::string message;
+    QCOMPARE(
+        holder.open(p.pty->hostDevice().toStdString(), PortSettings{}, FlowSettings{}, message),
+        SerialPortStream::OpenError::None);
+    TMainForm window(p.settings);
+    QString reason;
+    window.portDialog = [&](const QString& why, const PortChoice&) -> std::optional<PortChoice> {
+        reason = why;
+        return std::nullopt;
+    };
+    QVERIFY(!window.FormCreate({p.project}, false));
+    QVERIFY2(reason.contains(QStringLiteral("er optaget")), qPrintable(reason));
+    QVERIFY2(!reason.contains(QStringLiteral("dialout")), qPrintable(reason));
+    SerialPortStream second;
+    QCOMPARE(
+        second.open(p.pty->hostDevice().toStdString(), PortSettings{}, FlowSettings{}, message),
+        SerialPortStream::OpenError::Busy);
+    holder.close();
+    QCOMPARE(
+        second.open(p.pty->hostDevice().toStdString(), PortSettings{}, FlowSettings{}, message),
+        SerialPortStream::OpenError::None);
+}
+
+void TestTerminalUi::lineDownloadSaysWhatCame_data() {
+    QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QStringList>("said");
+    QTest::addColumn<QStringList>("notSaid");
+    // What a UART at 115200 baud reads of a catalogue line sent at 9600 (each bit twelve
+    // samples long): NUL bytes and a few others.
+    QByteArray wrongBaud = QByteArray::fromHex(
+        "00000000000000fe0000f80000f800fe0000f800000000000000fe0000f800fe000000e00000f8000000"
+        "0000000000f80000000000000000f800fe00");
+    wrongBaud.append("\r");
+    QTest::newRow("wrong baud rate")
+        << wrongBaud << QStringLiteral("send-raw")
+        << QStringList{QStringLiteral("Data ser ud til at være beskadigede")}
+        << QStringList{QStringLiteral("Data overført")};
+    const QByteArray longLine = "6 P1 " + QByteArray(300, '1') + "\r\n6 P2 1.0 2.0\r\n";
+    QTest::newRow("one long line")
+        << longLine << QStringLiteral("send-lines")
+        << QStringList{QStringLiteral(" Data overført !"),
+                       QStringLiteral("1 linie var længere end 255 tegn; den er gemt hel.")}
+        << QStringList{QStringLiteral("beskadigede"), QStringLiteral("linier var")};
+    const QByteArray danish = "8 Målt ved Ærø, Østergade\r\n6 P2 1.0 2.0\r\n";
+    QTest::newRow("Danish letters are data")
+        << danish << QStringLiteral("send-lines") << QStringList{QStringLiteral(" Data overført !")}
+        << QStringList{QStringLiteral("beskadigede")};
+}
+
+// What a line-mode download says at its end: damaged data (a wrong baud rate) is said to
+// be damaged, a single long line is one "linie".
+void TestTerminalUi::lineDownloadSaysWhatCame() {
+    REQUIRE_PTY_PEERS();
+    QFETCH(QByteArray, sent);
+    QFETCH(QString, mode);
+    QFETCH(QStringList, said);
+    QFETCH(QStringList, notSaid);
+    TerminalProject p;
+    QVERIFY(p.startPty());
+    TMainForm window(p.settings);
+    QVERIFY(window.FormCreate({p.project}, false));
+    const std::string lines = p.file("lines.txt");
+    // The instrument's bytes in Windows-1252, as a file from it would hold them.
+    test_support::writeFile(lines, platform::utf8ToCp1252(sent.toStdString()));
+    QVERIFY(p.pty->startInstrument(mode, QString::fromStdString(lines), 0,
+                                   {QStringLiteral("--wait-command")}));
+    window.sendCommandDialog = [] {
+        SendCommandRequest r;
+        r.command = "sndJOB";
+        r.lineMode = true;
+        return std::optional<SendCommandRequest>(r);
+    };
+    const std::string target = p.file("maaling.geo");
+    p.ui.answerFile(target);
+    window.DownloadBtnClick();
+    std::string all;
+    for (const auto kind : {UiCallKind::ShowInfo, UiCallKind::ShowError})
+        for (const std::string& text : p.ui.texts(kind))
+            all += platform::cp1252ToUtf8(text) + "\n";
+    for (const QString& part : said)
+        QVERIFY2(all.find(part.toStdString()) != std::string::npos, all.c_str());
+    for (const QString& part : notSaid)
+        QVERIFY2(all.find(part.toStdString()) == std::string::npos, all.c_str());
+    // What came is kept whatever it looked like.
+    QVERIFY(QFileInfo(QString::fromStdString(target)).size() > 0);
 }
 
 QTEST_MAIN(TestTerminalUi)

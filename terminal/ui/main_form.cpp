@@ -17,6 +17,7 @@
 #include "platform/ui_port.h"
 #include "terminal/core/ascii_protocol.h"
 #include "terminal/core/line_transfer.h"
+#include "terminal/core/received_check.h"
 #include "terminal/core/waits.h"
 #include "terminal/ui/com_port_options.h"
 #include "terminal/ui/protocol_options_forms.h"
@@ -49,6 +50,29 @@ namespace {
 
 std::string count(std::size_t n) {
     return platform::integerText(static_cast<long long>(n), 0);
+}
+
+// The download's lines on their way to the file, looked at on the way.
+class CheckingSink : public LineSink {
+public:
+    explicit CheckingSink(LineSink& next) : m_next(next) {}
+    bool append(std::string_view bytes) override {
+        check.add(bytes);
+        return m_next.append(bytes);
+    }
+    bool endLine() override { return m_next.endLine(); }
+    ReceivedCheck check;
+
+private:
+    LineSink& m_next;
+};
+
+std::string damagedDataText(const ReceivedCheck& check, const std::string& file) {
+    return std::string("Data ser ud til at være beskadigede: "_cp) + count(check.unreadable()) +
+           std::string(" af "_cp) + count(check.bytes()) +
+           std::string(" modtagne tegn kan ikke læses (passer baudrate, paritet og databit til "
+                       "udstyret?). Det modtagne er gemt i "_cp) +
+           file + ".";
 }
 
 std::optional<std::string> readWholeFile(const std::string& path) {
@@ -119,6 +143,9 @@ TMainForm::TMainForm(platform::Settings& settings, QWidget* parent)
     connect(&m_port, &SerialPortStream::dataArrived, this, &TMainForm::receiveForTerminal);
     connect(&m_port, &SerialPortStream::portLost, this, &TMainForm::onPortLost,
             Qt::QueuedConnection);
+    m_reopen = new QTimer(this);
+    m_reopen->setInterval(1000);
+    connect(m_reopen, &QTimer::timeout, this, &TMainForm::tryReopen);
 }
 
 TMainForm::~TMainForm() = default;
@@ -188,7 +215,7 @@ QString TMainForm::statusSection(int index) const {
 }
 
 void TMainForm::showMessage(const std::string& text) {
-    platform::ui().showInfo(text, platform::fromQString(caption));
+    platform::ui().showMessage(text, platform::fromQString(caption));
 }
 
 bool TMainForm::FormCreate(const QStringList& arguments, bool splash) {
@@ -218,8 +245,8 @@ bool TMainForm::FormCreate(const QStringList& arguments, bool splash) {
                (folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/'))))
             folder.chop(1);
         if (!QDir::setCurrent(folder)) {
-            platform::ui().showError(std::string("Directory ") + platform::fromQString(folder) +
-                                     " findes ikke!");
+            showMessage(std::string("Directory ") + platform::fromQString(folder) +
+                        " findes ikke!");
             m_end = true;
             return false;
         }
@@ -302,6 +329,7 @@ bool TMainForm::OpenComPort() {
     for (;;) {
         const std::string device = deviceForCom(m_settings, settings->comNumber);
         if (m_port.open(device, *settings, m_flow, message) == SerialPortStream::OpenError::None) {
+            m_reopen->stop();
             portOpened();
             return true;
         }
@@ -318,6 +346,7 @@ bool TMainForm::OpenComPort() {
 }
 
 void TMainForm::closeComPort() {
+    m_reopen->stop();
     if (m_port.isOpen() || !m_port.device().empty()) {
         m_terminal->setActive(false);
         m_port.close();
@@ -373,6 +402,26 @@ void TMainForm::onPortLost() {
     }
     m_terminal->setActive(false);
     m_sections[0]->setText(QStringLiteral("Porten er forsvundet"));
+    m_lostDevice = device;
+    m_reopen->start();
+}
+
+void TMainForm::tryReopen() {
+    if (m_transfer || m_end || m_closing)
+        return;
+    if (m_port.isOpen()) {
+        m_reopen->stop();
+        return;
+    }
+    std::string message;
+    const auto settings = portSettingsFromRow(base::instrumentTable().rows[m_current], message);
+    if (!settings || m_lostDevice.empty())
+        return;
+    if (m_port.open(m_lostDevice, *settings, m_flow, message) ==
+        SerialPortStream::OpenError::None) {
+        m_reopen->stop();
+        showPortStatus();
+    }
 }
 
 void TMainForm::endProgram() {
@@ -489,12 +538,25 @@ void TMainForm::uploadLineMode(const std::string& file) {
                                  std::string(" er længere end 254 tegn"_cp));
         return;
     }
-    const auto result = uploadLines(m_port, m_clock, lines, [this](std::string_view echo) {
-        m_terminal->feed(echo);
-        m_sections[2]->setText(QStringLiteral("Sender linier"));
-    });
+    m_cancel = false;
+    m_lineUpload = true;
+    std::size_t shown = 0;
+    const auto result = uploadLines(
+        m_port, m_clock, lines,
+        [&](std::string_view echo) {
+            m_terminal->feed(echo);
+            m_sections[2]->setText(QStringLiteral("Sendt: %1 af %2 linier")
+                                       .arg(++shown)
+                                       .arg(static_cast<qulonglong>(lines.size())));
+        },
+        [this] { return m_cancel; });
+    m_lineUpload = false;
     const std::string sent = count(result.linesSent) + std::string(" af "_cp) +
                              count(lines.size()) + std::string(" linier blev sendt"_cp);
+    if (result.cancelled) {
+        showMessage(std::string("Afbrudt. "_cp) + sent + ".");
+        return;
+    }
     if (result.portLost) {
         platform::ui().showError(std::string("Forbindelsen til porten "_cp) + deviceText() +
                                  std::string(" blev afbrudt under overførslen. "_cp) + sent + ".");
@@ -577,8 +639,9 @@ void TMainForm::downloadLineMode(const std::string& file) {
         return;
     }
     WriterSink sink(writer);
+    CheckingSink checked(sink);
     std::size_t shown = 0;
-    const auto result = downloadLines(m_port, m_clock, sink, [&](std::string_view echo) {
+    const auto result = downloadLines(m_port, m_clock, checked, [&](std::string_view echo) {
         m_terminal->feed(echo);
         m_sections[2]->setText(QStringLiteral("Modtaget: %1 linier").arg(++shown));
     });
@@ -587,18 +650,24 @@ void TMainForm::downloadLineMode(const std::string& file) {
                                                         : writer.error());
         return;
     }
+    const bool damaged = checked.check.looksDamaged();
     std::string text =
         result.portLost
             ? std::string("Forbindelsen til porten "_cp) + deviceText() +
                   std::string(" blev afbrudt under overførslen.\n"_cp) + count(result.lines) +
                   std::string(" modtagne linier er gemt i "_cp) + platform::utf8ToCp1252(file)
-            : std::string(" Data overført !"_cp);
+        : damaged ? damagedDataText(checked.check, platform::utf8ToCp1252(file))
+                  : std::string(" Data overført !"_cp);
+    if (result.portLost && damaged)
+        text += "\n" + damagedDataText(checked.check, platform::utf8ToCp1252(file));
     if (result.lastLineUnended)
         text += std::string("\nDen sidste linie sluttede ikke med CR; den er gemt."_cp);
-    if (result.longLines > 0)
+    if (result.longLines == 1)
+        text += std::string("\n1 linie var længere end 255 tegn; den er gemt hel."_cp);
+    else if (result.longLines > 1)
         text += std::string("\n"_cp) + count(result.longLines) +
                 std::string(" linier var længere end 255 tegn; de er gemt hele."_cp);
-    if (result.portLost)
+    if (result.portLost || damaged)
         platform::ui().showError(text);
     else
         showMessage(text);
@@ -611,8 +680,13 @@ void TMainForm::downloadProtocolMode(const std::string& file) {
         return;
     }
     m_cancel = false;
+    ReceivedCheck check;
     const auto result = asciiReceive(
-        m_port, m_clock, [&](std::string_view bytes) { return writer.append(bytes); },
+        m_port, m_clock,
+        [&](std::string_view bytes) {
+            check.add(bytes);
+            return writer.append(bytes);
+        },
         asciiOptions(), !generalOptions().rtsWrite, [this] { return m_cancel; },
         [this](std::size_t n) {
             m_sections[2]->setText(QStringLiteral("Modtaget: %1 byte").arg(n));
@@ -633,6 +707,8 @@ void TMainForm::downloadProtocolMode(const std::string& file) {
         notes.push_back(std::string("Afbrudt. ") + count(result.bytes) +
                         std::string(" modtagne byte er gemt i "_cp) + platform::utf8ToCp1252(file) +
                         ".");
+    if (check.looksDamaged())
+        notes.push_back(damagedDataText(check, platform::utf8ToCp1252(file)));
     ProtocolProtocolFinish(notes);
 }
 
@@ -645,10 +721,12 @@ void TMainForm::ProtocolProtocolFinish(const std::vector<std::string>& notes) {
 }
 
 void TMainForm::AfbrydBClick() {
-    // Only the protocol transfers can be cancelled; a line-mode transfer runs to its end.
-    if (m_transfer && !m_lineMode)
+    // The protocol transfers and the line-mode upload stop; a line-mode download ends by
+    // itself once the instrument is silent.
+    const bool stoppable = !m_lineMode || m_lineUpload;
+    if (m_transfer && stoppable)
         m_cancel = true;
-    if (!m_lineMode)
+    if (stoppable)
         m_abort->setVisible(false);
 }
 

@@ -21,6 +21,7 @@
 
 class QAction;
 class QLabel;
+class QTimer;
 
 namespace zov::platform {
 class Settings;
@@ -95,6 +96,9 @@ private:
     bool portReady();
     void receiveForTerminal();
     void onPortLost();
+    // While the port is gone outside a transfer, its device is tried again every second,
+    // so a replugged cable or a restarted serial bridge is taken up by itself.
+    void tryReopen();
     void showMessage(const std::string& text);
     std::optional<std::string> chooseFile(bool save);
     void ProtocolProtocolFinish(const std::vector<std::string>& notes);
@@ -113,11 +117,15 @@ private:
     bool m_lineMode = false;
     bool m_transfer = false;
     bool m_cancel = false;
+    bool m_lineUpload = false;
     bool m_closeAfterTransfer = false;
     bool m_end = false;
     bool m_closing = false;
     bool m_halfDuplex = false;
     std::string m_rawDataFolder;
+
+    QTimer* m_reopen = nullptr;
+    std::string m_lostDevice;
 
     TerminalView* m_terminal = nullptr;
     std::vector<QLabel*> m_sections;

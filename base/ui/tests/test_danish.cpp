@@ -23,6 +23,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QMap>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -77,10 +78,17 @@ void TestDanish::initTestCase() {
     QFile file(m_dir.filePath(QStringLiteral("sag12.pkt")));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(" 6 1 1000 1.0 2.0\r\n");
+    QFile large(m_dir.filePath(QStringLiteral("stor.kor")));
+    QVERIFY(large.open(QIODevice::WriteOnly));
+    large.write(QByteArray(3000, 'x'));
+    QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("måling")));
+    QFile bare(m_dir.filePath(QStringLiteral("LISTE")));
+    QVERIFY(bare.open(QIODevice::WriteOnly));
 }
 
 // Both file dialogs, the base library's by file kind and the platform port's, have
-// Danish column heads and show the date and time whole at their default size.
+// Danish column heads and Danish sizes and types whatever the locale (3000 bytes are
+// 2.93 units of 1024), and show every column's texts whole at their default size.
 void TestDanish::fileDialogs() {
     settings().kindExtensions[8] = "pkt";
     settings().kindFolders[8] = m_dir.path().toStdString();
@@ -101,6 +109,8 @@ void TestDanish::fileDialogs() {
     for (const auto& open : opens) {
         QStringList heads;
         int dateWidth = 0, dateNeeds = 0;
+        QMap<QString, QStringList> rows;
+        QStringList cut;
         User user({[&](QWidget* window) {
             auto* tree = window->findChild<QTreeView*>(QStringLiteral("treeView"));
             QVERIFY(tree);
@@ -113,6 +123,14 @@ void TestDanish::fileDialogs() {
                 const QString date =
                     tree->model()->index(row, 3, tree->rootIndex()).data().toString();
                 dateNeeds = std::max(dateNeeds, tree->fontMetrics().horizontalAdvance(date));
+                QStringList cells;
+                for (int c = 0; c < 4; ++c)
+                    cells << tree->model()->index(row, c, tree->rootIndex()).data().toString();
+                rows[cells.first()] = cells;
+                for (int c = 1; c <= 2; ++c)
+                    if (tree->fontMetrics().horizontalAdvance(cells[c]) >
+                        tree->header()->sectionSize(c))
+                        cut << cells[c];
             }
             savePicture(window, QStringLiteral("Danish-fileDialog-%1").arg(++n));
             click(QStringLiteral("Afbryd"))(window);
@@ -123,6 +141,18 @@ void TestDanish::fileDialogs() {
                                      QStringLiteral("Type"), QStringLiteral("Ændringsdato")}));
         QVERIFY2(dateNeeds > 0 && dateWidth >= dateNeeds,
                  qPrintable(QStringLiteral("%1 < %2").arg(dateWidth).arg(dateNeeds)));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
+        // The open dialog of kind 8 lists its own extension only, the port's every file.
+        QCOMPARE(rows.value(QStringLiteral("sag12.pkt")).mid(1, 2),
+                 (QStringList{QStringLiteral("19 byte"), QStringLiteral("PKT-fil")}));
+        QCOMPARE(rows.value(QStringLiteral("måling")).mid(1, 2),
+                 (QStringList{QString(), QStringLiteral("Mappe")}));
+        if (n == 2) {
+            QCOMPARE(rows.value(QStringLiteral("stor.kor")).mid(1, 2),
+                     (QStringList{QStringLiteral("2,9 kB"), QStringLiteral("KOR-fil")}));
+            QCOMPARE(rows.value(QStringLiteral("LISTE")).mid(1, 2),
+                     (QStringList{QStringLiteral("0 byte"), QStringLiteral("Fil")}));
+        }
     }
 }
 

@@ -95,6 +95,43 @@ TEST(RecordEdits, ReformatRewritesReadableLinesOnly) {
     EXPECT_EQ(outcome.keptLines, (std::vector<std::size_t>{2}));
 }
 
+// A value the parser reads only in part shifts the fields after it; such a line is kept and
+// named. Values written back to the formatter's decimals are the same values.
+TEST(RecordEdits, ReformatKeepsLinesWhoseValuesWouldShift) {
+    struct Case {
+        std::string line;
+        bool kept;
+        double first; // the first number field as rewritten (N, or the instrument height)
+    };
+    const Case cases[] = {
+        {" 6 2 BYG 6223990,402 575061.730 32.467", true, 0}, // decimal comma in N
+        {" 6 2 BYG 6223990.402 575061,730 32.467", true, 0}, // decimal comma in E
+        {" 6 2 BYG 6223990.402 575061.730 32,467", true, 0}, // decimal comma in Z
+        {" 6 2 BYG 6223990.402 575061.730 32.467", false, 6223990.402},
+        {" 6 2 BYG 6223990.4 575061.73 32.467", false, 6223990.4}, // fewer decimals
+        {" 2 17 ST 1.55", false, 1.55},
+        {" 2 17 ST 1,55", true, 0},
+    };
+    for (const Case& c : cases) {
+        TextLines lines = {{c.line, "\r\n"}};
+        const ReformatOutcome outcome = reformatLines(lines);
+        EXPECT_EQ(outcome.keptLines.size(), c.kept ? 1u : 0u) << c.line;
+        if (c.kept) {
+            EXPECT_EQ(lines[0].text, c.line);
+        } else if (catalogueRecordType(c.line) == recordPoint) {
+            PointRecord point;
+            parsePointRecord(lines[0].text, point);
+            EXPECT_NEAR(point.first, c.first, 1e-6) << lines[0].text;
+            EXPECT_NEAR(point.second, 575061.73, 1e-6) << lines[0].text;
+            EXPECT_NEAR(point.height, 32.467, 1e-6) << lines[0].text;
+        } else {
+            StationRecord station;
+            parseStationRecord(lines[0].text, station);
+            EXPECT_NEAR(station.instrumentHeight, c.first, 1e-6) << lines[0].text;
+        }
+    }
+}
+
 TEST(RecordEdits, ReformatWritesDashesWhereTheLineHadDashes) {
     PointRecord p;
     p.number = "5";

@@ -17,7 +17,11 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 
@@ -510,6 +514,98 @@ private slots:
         QVERIFY(form.isModified());
         form.Normal1Click();
         QVERIFY(!form.action(QStringLiteral("Udfyld1"))->isEnabled());
+    }
+
+    // What the user selects in column mode, by a mouse drag or by Shift and the arrows, is
+    // shown as a rectangle and is the block "&Udfyld" fills.
+    void columnModeSelectionsAreTheFilledRectangle() {
+        Workplace place;
+        TEditForm form;
+        form.resize(800, 500);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QsciScintilla* e = form.editor();
+        QWidget* view = e->viewport();
+        const std::string text = "abcdefgh\r\n12345678\r\nABCDEFGH\r\nxyz\r\n";
+        auto pointAt = [e](long position) {
+            return QPoint(static_cast<int>(e->SendScintilla(
+                              QsciScintillaBase::SCI_POINTXFROMPOSITION, 0L, position)),
+                          static_cast<int>(e->SendScintilla(
+                              QsciScintillaBase::SCI_POINTYFROMPOSITION, 0L, position)) +
+                              2);
+        };
+        struct Way {
+            const char* name;
+            bool mouse;
+        };
+        for (const Way way : {Way{"mouse", true}, Way{"keys", false}}) {
+            form.setTextUtf8(text);
+            form.Kolonne1Click();
+            // From line 1 column 3 to line 3 column 6 (just after the block).
+            const long from = 2, to = 20 + 5;
+            if (way.mouse) {
+                QTest::mousePress(view, Qt::LeftButton, {}, pointAt(from));
+                QTest::mouseMove(view, pointAt(10 + 4));
+                QTest::mouseMove(view, pointAt(to));
+                QTest::mouseRelease(view, Qt::LeftButton, {}, pointAt(to));
+            } else {
+                e->SendScintilla(QsciScintillaBase::SCI_SETEMPTYSELECTION, from);
+                // As a click there would: up and down keep this column, not the mouse's.
+                e->SendScintilla(QsciScintillaBase::SCI_CHOOSECARETX);
+                for (Qt::Key key :
+                     {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right})
+                    QTest::keyClick(e, key, Qt::ShiftModifier);
+            }
+            QCoreApplication::processEvents();
+            QVERIFY2(e->SendScintilla(QsciScintillaBase::SCI_SELECTIONISRECTANGLE), way.name);
+            QCOMPARE(e->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONS), 3L);
+            place.ui.answerText("#");
+            form.Udfyld1Click();
+            QVERIFY2(form.textUtf8() == "ab###fgh\r\n12###678\r\nAB###FGH\r\nxyz\r\n",
+                     (std::string(way.name) + ": " + form.textUtf8()).c_str());
+            form.Normal1Click();
+        }
+    }
+
+    // "&Skrifttype" opens at the family the text's font resolved to, at its size, and lists
+    // fixed-pitch families only; OK gives the text the font chosen.
+    void fontDialogStartsAtTheTextsFontAndOffersFixedPitch() {
+        Workplace place;
+        TEditForm form;
+        const QFont before = form.editor()->lexer()->defaultFont(0);
+        const QFontInfo resolved(before);
+        QString startFamily;
+        double startSize = 0;
+        QStringList offered;
+        {
+            User user({[&](QWidget* w) {
+                auto* dialog = qobject_cast<QFontDialog*>(w);
+                QVERIFY(dialog);
+                startFamily = dialog->currentFont().family();
+                startSize = dialog->currentFont().pointSizeF();
+                const auto lists = dialog->findChildren<QListView*>();
+                QVERIFY(!lists.isEmpty());
+                for (int row = 0; row < lists.first()->model()->rowCount(); ++row)
+                    offered << lists.first()->model()->index(row, 0).data().toString();
+                QFont next = dialog->currentFont();
+                next.setPointSizeF(14);
+                dialog->setCurrentFont(next);
+                dialog->accept();
+            }});
+            form.chooseFont();
+            QVERIFY(user.done());
+        }
+        QCOMPARE(startFamily, resolved.family());
+        // The dialog offers whole point sizes; 11.25 points shows as 11.
+        QVERIFY2(std::abs(startSize - before.pointSizeF()) < 0.5,
+                 qPrintable(QString::number(startSize)));
+        QVERIFY(!offered.isEmpty());
+        for (const QString& family : offered)
+            QVERIFY2(QFontDatabase::isFixedPitch(family), qPrintable(family));
+        QVERIFY(!offered.contains(QStringLiteral("DejaVu Sans")));
+        const QFont after = form.editor()->lexer()->defaultFont(0);
+        QCOMPARE(after.pointSizeF(), 14.0);
+        QVERIFY(QFontInfo(after).fixedPitch());
     }
 
     void dropAndRecentFiles() {

@@ -3,6 +3,7 @@
 // the page setup was confirmed twice, the page count filled in, and no header at all when
 // it is switched off. A margin that is not a whole number is refused.
 #include "base/core/project_settings.h"
+#include "base/core/record_lines.h"
 #include "base/ui/tests/scripted_user.h"
 #include "catedit/ui/edit_form.h"
 #include "catedit/ui/print_setup_dialog.h"
@@ -114,6 +115,79 @@ private slots:
         // The settings were stored.
         zov::platform::Settings settings;
         QCOMPARE(settings.text("editor/print", "prHeader", "?"), std::string("0"));
+    }
+
+    // A point line with its rotation and group prints whole, on one line of the page,
+    // upright and on landscape paper, with and without line numbers. pdftotext reads the
+    // PDF back.
+    void catalogueLinesPrintWhole() {
+        REQUIRE_POPPLER();
+        Workplace place;
+        TEditForm form;
+        std::vector<std::string> points;
+        std::string text;
+        for (int i = 1; i <= 40; ++i) {
+            zov::base::PointRecord p;
+            p.number = std::to_string(100000 + i);
+            p.code = "BYG" + std::to_string(i);
+            p.first = 6223990.402 + i;
+            p.second = 575061.730 + i;
+            p.height = 32.467;
+            p.origin = "GPS";
+            p.rotation = 397;
+            p.group = 12345;
+            points.push_back(zov::base::formatPointRecord(p).line);
+            text += points.back() + "\r\n";
+        }
+        form.setTextUtf8(text);
+        auto tokens = [](const QString& line) {
+            return line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        };
+        struct Case {
+            const char* name;
+            QPageLayout::Orientation orientation;
+            bool numbers;
+        };
+        const Case cases[] = {{"upright", QPageLayout::Portrait, false},
+                              {"upright, line numbers", QPageLayout::Portrait, true},
+                              {"landscape", QPageLayout::Landscape, false}};
+        for (const Case& c : cases) {
+            form.setPageOrientation(c.orientation);
+            {
+                User user({[&c](QWidget* w) {
+                    auto* dialog = qobject_cast<TprnFrm1*>(w);
+                    QVERIFY(dialog);
+                    dialog->CheckBox1->setChecked(false);
+                    dialog->CBLineNumbers->setChecked(c.numbers);
+                    dialog->accept();
+                }});
+                form.Printersetup1Click();
+                QVERIFY(user.done());
+            }
+            const QString pdf = place.path(QStringLiteral("hele.pdf"));
+            QVERIFY(form.printToPdf(pdf));
+            const QString info = runPeer(QStringLiteral("pdfinfo"), {pdf});
+            const auto size =
+                QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)"))
+                    .match(info);
+            QVERIFY2(size.hasMatch(), qPrintable(info));
+            QCOMPARE(size.captured(1).toDouble() > size.captured(2).toDouble(),
+                     c.orientation == QPageLayout::Landscape);
+            const QString words = runPeer(QStringLiteral("pdftotext"),
+                                          {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+            QStringList printed;
+            for (const QString& line : words.split(QLatin1Char('\n')))
+                printed << tokens(line).join(QLatin1Char(' '));
+            for (const std::string& point : points) {
+                QString expected = tokens(QString::fromStdString(point)).join(QLatin1Char(' '));
+                bool found = false;
+                for (const QString& line : printed)
+                    found = found || line.endsWith(expected);
+                QVERIFY2(found,
+                         qPrintable(QStringLiteral("%1: %2 not whole in\n%3")
+                                        .arg(QLatin1String(c.name), expected, words.left(4000))));
+            }
+        }
     }
 
     void marginMustBeAWholeNumber() {

@@ -3,12 +3,14 @@
 // go to the build folder (screenshots/<platform>/catedit_*.png).
 #include "base/core/project_settings.h"
 #include "base/ui/stock_texts.h"
+#include "base/ui/tests/scripted_user.h"
 #include "catedit/core/record_edits.h"
 #include "catedit/ui/edit_form.h"
 #include "catedit/ui/print_setup_dialog.h"
 #include "catedit/ui/record_dialogs.h"
 #include "catedit/ui/search_dialogs.h"
 #include "editor_test_support.h"
+#include "platform/qt/qt_ui_port.h"
 
 #include <Qsci/qsciprinter.h>
 
@@ -146,6 +148,41 @@ private slots:
             for (auto* button : w->findChildren<QAbstractButton*>())
                 QVERIFY2(!button->text().contains(QStringLiteral("Cancel")),
                          qPrintable(button->text()));
+    }
+
+    // Column mode shows the rectangle Shift and the arrows select; the font dialog opens at
+    // the text's font; "Ikke fundet !" comes in a plain message box.
+    void columnBlockFontAndMessage() {
+        Workplace place;
+        TEditForm form;
+        form.resize(1100, 500);
+        form.setTextUtf8(catalogue());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.Kolonne1Click();
+        form.setCaret(3, 16);
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(form.editor(), Qt::Key_Down, Qt::ShiftModifier);
+        for (int i = 0; i < 10; ++i)
+            QTest::keyClick(form.editor(), Qt::Key_Right, Qt::ShiftModifier);
+        savePicture(&form, QStringLiteral("column_block"));
+        form.Normal1Click();
+        {
+            zov::base::test::User user({[](QWidget* w) {
+                savePicture(w, QStringLiteral("font_dialog"));
+                qobject_cast<QDialog*>(w)->reject();
+            }});
+            form.chooseFont();
+            QVERIFY(user.done());
+        }
+        zov::platform::QtUiPort port;
+        zov::base::test::User user({[](QWidget* w) {
+            savePicture(w, QStringLiteral("not_found"));
+            qobject_cast<QDialog*>(w)->accept();
+        }});
+        port.showMessage("Ikke fundet !", "ZOV Editor");
+        QVERIFY(user.done());
+        form.setModified(false);
     }
 
     void qtPrintDialogs() {

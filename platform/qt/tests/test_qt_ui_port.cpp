@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -107,6 +108,7 @@ private slots:
     void acceptAnswersJaAndNej();
     void keyboardLettersAnswer();
     void errorBoxOffersSilence();
+    void messageIsAPlainBox();
     void confirmHasThreeAnswers();
     void promptRealTakesCommaAndRefusesBadInput();
     void promptTextConvertsAndWarns();
@@ -253,6 +255,33 @@ void TestQtUiPort::errorBoxOffersSilence() {
     port.showError("Ingen boks");
     QVERIFY(port.showErrorOfferingSilence("Heller ingen"));
     setErrorMessagesSuppressed(false);
+}
+
+// A message is a plain box with its text and one OK button, no text window.
+void TestQtUiPort::messageIsAPlainBox() {
+    QtUiPort port;
+    QCoreApplication::setApplicationName(QStringLiteral("zoveditor"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("ZOV Editor"));
+    QString caption, text;
+    QStringList buttons;
+    bool isBox = false, hasMemo = true;
+    User user({[&](QWidget* window) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        isBox = box != nullptr;
+        if (box)
+            text = box->text();
+        caption = window->windowTitle();
+        buttons = buttonTexts(window);
+        hasMemo = !window->findChildren<QPlainTextEdit*>().isEmpty();
+        click(QStringLiteral("OK"))(window);
+    }});
+    port.showMessage("Ikke fundet !");
+    QVERIFY(user.done());
+    QVERIFY(isBox);
+    QVERIFY(!hasMemo);
+    QCOMPARE(text, QStringLiteral("Ikke fundet !"));
+    QCOMPARE(caption, QStringLiteral("ZOV Editor"));
+    QCOMPARE(buttons.size(), 1);
 }
 
 void TestQtUiPort::confirmHasThreeAnswers() {
