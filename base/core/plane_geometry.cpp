@@ -105,13 +105,14 @@ bool insideTriangle(double px, double py, double ax, double ay, double bx, doubl
 
 double directionAngle(int& nullFlag, double du, double dv) {
     nullFlag = 0;
-    if (std::fabs(du) <= 1e-4) {
-        if (std::fabs(dv) <= 1e-4) {
-            nullFlag = 1;
-            return 0.0;
-        }
-        return dv > 0 ? kPi / 2 : 3 * kPi / 2;
+    if (std::fabs(du) <= 1e-4 && std::fabs(dv) <= 1e-4) {
+        nullFlag = 1;
+        return 0.0;
     }
+    // Only an exact zero takes the axis direction: snapping every vector within 0.1 mm of
+    // the second axis to it turned short base lines by up to a milliradian.
+    if (du == 0)
+        return dv > 0 ? kPi / 2 : 3 * kPi / 2;
     double a = std::atan(dv / du);
     if (du < 0)
         a += kPi;
@@ -201,13 +202,16 @@ void circleThroughPoints(const std::array<double, 3>& f, const std::array<double
         return;
     }
     collinear = 0;
-    const double a2 = f[0] * f[0] + s[0] * s[0];
-    const double b2 = f[1] * f[1] + s[1] * s[1];
-    const double c2 = f[2] * f[2] + s[2] * s[2];
-    const double d = 2 * (f[0] * (s[1] - s[2]) + f[1] * (s[2] - s[0]) + f[2] * (s[0] - s[1]));
-    cx = (a2 * (s[1] - s[2]) + b2 * (s[2] - s[0]) + c2 * (s[0] - s[1])) / d;
-    cy = (a2 * (f[2] - f[1]) + b2 * (f[0] - f[2]) + c2 * (f[1] - f[0])) / d;
-    radius = distance2D(cx, cy, f[0], s[0]);
+    // Worked relative to the first point: squares of national-grid coordinates (about
+    // 4e13) leave too few digits for a circle of a metre.
+    const double bx = f[1] - f[0], by = s[1] - s[0];
+    const double qx = f[2] - f[0], qy = s[2] - s[0];
+    const double b2 = bx * bx + by * by;
+    const double q2 = qx * qx + qy * qy;
+    const double d = 2 * (bx * qy - by * qx);
+    cx = f[0] + (qy * b2 - by * q2) / d;
+    cy = s[0] + (bx * q2 - qx * b2) / d;
+    radius = std::hypot(cx - f[0], cy - s[0]);
 }
 
 void lineCircleIntersection(double x1, double y1, double x2, double y2, double cx, double cy,

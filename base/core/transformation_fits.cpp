@@ -2,6 +2,9 @@
 
 #include "base/core/plane_geometry.h"
 
+#include <Eigen/Dense>
+
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -39,7 +42,7 @@ Matrix3 multiply(const Matrix3& a, const Matrix3& b) {
     return r;
 }
 
-Vector3 apply(const Matrix3& m, const Vector3& v) {
+Vector3 applyMatrix(const Matrix3& m, const Vector3& v) {
     return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z,
             m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
             m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
@@ -202,62 +205,73 @@ FitStatus fitHelmert3D(int n, bool holdScale, HelmertFit3D& result, const Common
         source[i] = Vector3{p.sourceFirst[i], p.sourceSecond[i], p.sourceThird[i]} - cs;
     }
 
-    // Start: the third angle from the pair with the smallest and largest sum of the first two
-    // centred target coordinates, as the difference of its directions in the two systems.
-    int low = 0, high = 0;
-    for (int i = 1; i < n; ++i) {
-        const double s = target[i].x + target[i].y;
-        if (s < target[low].x + target[low].y)
-            low = i;
-        if (s > target[high].x + target[high].y)
-            high = i;
+    // Start: the closed-form fit of the centred points (the rotation from an SVD of their
+    // cross-covariance, the scale as the ratio of the spreads), so that the iteration
+    // starts beside the answer from any orientation; it only polishes.
+    Eigen::Matrix3d cross = Eigen::Matrix3d::Zero();
+    double spread = 0;
+    for (int i = 0; i < n; ++i) {
+        const Eigen::Vector3d a{source[i].x, source[i].y, source[i].z};
+        const Eigen::Vector3d b{target[i].x, target[i].y, target[i].z};
+        cross += b * a.transpose();
+        spread += a.squaredNorm();
     }
-    std::array<double, 3> angles{0, 0, 0};
-    if (low != high) {
-        angles[2] = directionOf(target[high].x - target[low].x, target[high].y - target[low].y) -
-                    directionOf(source[high].x - source[low].x, source[high].y - source[low].y);
-        if (!std::isfinite(angles[2]))
-            angles[2] = 0;
-    }
-    double scale = 1;
+    const Eigen::JacobiSVD<Eigen::Matrix3d> svd(cross, Eigen::ComputeFullU | Eigen::ComputeFullV);
+    // A proper rotation: a mirror image in the SVD turns about the weakest axis instead.
+    const double handedness = (svd.matrixU() * svd.matrixV().transpose()).determinant();
+    const Eigen::Vector3d reflection{1, 1, handedness < 0 ? -1.0 : 1.0};
+    const Eigen::Matrix3d start =
+        svd.matrixU() * reflection.asDiagonal() * svd.matrixV().transpose();
+    // R = R3 R2 R1: R[2][0] = -sin a2, R[2][1] = cos a2 sin a1, R[1][0] = sin a3 cos a2.
+    std::array<double, 3> angles{std::atan2(start(2, 1), start(2, 2)),
+                                 std::asin(std::clamp(-start(2, 0), -1.0, 1.0)),
+                                 std::atan2(start(1, 0), start(0, 0))};
+    double startScale = 1;
+    if (spread > 0)
+        startScale = svd.singularValues().dot(reflection) / spread;
+    if (!std::isfinite(startScale) || startScale <= 0)
+        return FitStatus::Singular;
+    double scale = startScale;
     Vector3 t{};
-    double squares = 0;
     int iteration = 0;
+    // Unknowns: the scale (unless held), angle 1-3, translation 1-3.
+    const int unknowns = holdScale ? 6 : 7;
+    const int first = holdScale ? 1 : 0;
+    bool converged = false;
     for (;;) {
         ++iteration;
         const Matrix3 r = rotationOf(angles);
         const std::array<Matrix3, 3> dr{rotationOf(angles, 0), rotationOf(angles, 1),
                                         rotationOf(angles, 2)};
         const double s = holdScale ? 1.0 : scale;
-        std::vector<std::vector<double>> normal(7, std::vector<double>(7, 0.0));
-        std::vector<double> rhs(7, 0.0);
-        squares = 0;
+        std::vector<std::vector<double>> normal(unknowns, std::vector<double>(unknowns, 0.0));
+        std::vector<double> rhs(unknowns, 0.0);
         for (int i = 0; i < n; ++i) {
-            const Vector3 rs = apply(r, source[i]);
+            const Vector3 rs = applyMatrix(r, source[i]);
             const Vector3 f = s * rs + t - target[i];
-            const std::array<Vector3, 3> da{s * apply(dr[0], source[i]),
-                                            s * apply(dr[1], source[i]),
-                                            s * apply(dr[2], source[i])};
+            const std::array<Vector3, 3> da{s * applyMatrix(dr[0], source[i]),
+                                            s * applyMatrix(dr[1], source[i]),
+                                            s * applyMatrix(dr[2], source[i])};
             const std::array<double, 3> fc{f.x, f.y, f.z};
             for (int k = 0; k < 3; ++k) {
-                // Unknowns: scale, angle 1-3, translation 1-3.
                 const auto comp = [k](const Vector3& v) {
                     return k == 0 ? v.x : (k == 1 ? v.y : v.z);
                 };
                 const std::array<double, 7> row{
                     comp(rs),           comp(da[0]),        comp(da[1]),       comp(da[2]),
                     k == 0 ? 1.0 : 0.0, k == 1 ? 1.0 : 0.0, k == 2 ? 1.0 : 0.0};
-                for (int a = 0; a < 7; ++a) {
-                    rhs[a] += row[a] * fc[k];
-                    for (int b = 0; b < 7; ++b)
-                        normal[a][b] += row[a] * row[b];
+                for (int a = first; a < 7; ++a) {
+                    rhs[a - first] += row[a] * fc[k];
+                    for (int b = first; b < 7; ++b)
+                        normal[a - first][b - first] += row[a] * row[b];
                 }
-                squares += fc[k] * fc[k];
             }
         }
-        std::vector<double> delta;
-        if (!solve(normal, rhs, delta))
+        std::vector<double> solved;
+        if (!solve(normal, rhs, solved))
             return FitStatus::Singular;
+        std::vector<double> delta(7, 0.0);
+        std::copy(solved.begin(), solved.end(), delta.begin() + first);
         scale -= delta[0];
         for (int k = 0; k < 3; ++k)
             angles[k] -= delta[1 + k];
@@ -265,15 +279,31 @@ FitStatus fitHelmert3D(int n, bool holdScale, HelmertFit3D& result, const Common
         const bool large = std::fabs(delta[4]) > 1e-5 || std::fabs(delta[5]) > 1e-5 ||
                            std::fabs(delta[6]) > 1e-5 || std::fabs(delta[1]) > 1.6e-6 ||
                            std::fabs(delta[2]) > 1.6e-6 || std::fabs(delta[3]) > 1.6e-6;
+        converged = !large;
         if (iteration >= 13 || (iteration >= 5 && !large))
             break;
     }
+    // A fit whose corrections still move it after the last iteration is no answer.
+    if (!converged)
+        return FitStatus::Singular;
+    // The misclosures after the last correction, over the redundancy of the unknowns
+    // really solved (3n - 6 with the scale held).
+    double squares = 0;
+    {
+        const Matrix3 r = rotationOf(angles);
+        const double s = holdScale ? 1.0 : scale;
+        for (int i = 0; i < n; ++i) {
+            const Vector3 f = s * applyMatrix(r, source[i]) + t - target[i];
+            squares += f.x * f.x + f.y * f.y + f.z * f.z;
+        }
+    }
+    const int redundancy = 3 * n - unknowns;
     HelmertFit3D out;
     out.iterations = iteration;
-    out.m0 = std::sqrt(squares / (3.0 * n - 7));
+    out.m0 = redundancy > 0 ? std::sqrt(squares / redundancy) : 0.0;
     out.scale = holdScale ? 1.0 : scale;
     const Matrix3 r = rotationOf(angles);
-    const Vector3 shift = ct - out.scale * apply(r, cs) + t;
+    const Vector3 shift = ct - out.scale * applyMatrix(r, cs) + t;
     out.t1 = shift.x;
     out.t2 = shift.y;
     out.t3 = shift.z;

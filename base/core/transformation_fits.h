@@ -56,7 +56,7 @@ struct HelmertFit3D {
     std::array<RotationAngle, 3> rotation;
     double scale = 1;
     double t1 = 0, t2 = 0, t3 = 0;
-    double m0 = 0;      // sqrt(sum of squared misclosures / (3n - 7))
+    double m0 = 0;      // sqrt(sum of squared misclosures / (3n - 7)), 3n - 6 with the scale held
     int iterations = 0; // 5 to 13
 };
 FitStatus fitHelmert3D(int n, bool holdScale, HelmertFit3D& result,

@@ -83,6 +83,120 @@ std::vector<punkttype> drawList(const Model& m) {
     return out;
 }
 
+// One vertex of a ring as the area routines read it.
+struct RingVertex {
+    double x = 0, y = 0, z = 0;
+    int gkod = 1;
+};
+
+struct RingMeasure {
+    double area = 0; // the ring's enclosed area, arcs included (never negative)
+    double length2D = 0, length3D = 0;
+    bool arc = false;
+};
+
+// The rings of an area: each ends at a vertex with digit 6 or at the last vertex, and is
+// closed back to its own first vertex (a ring closed explicitly gets no second closing
+// side).
+std::vector<std::vector<RingVertex>> ringsOf(const std::vector<RingVertex>& vertices) {
+    std::vector<std::vector<RingVertex>> rings;
+    std::vector<RingVertex> ring;
+    const auto close = [&] {
+        if (ring.empty())
+            return;
+        const RingVertex& f = ring.front();
+        const RingVertex& l = ring.back();
+        if (ring.size() == 1 || l.x != f.x || l.y != f.y) {
+            RingVertex c = f;
+            c.gkod = 8;
+            ring.push_back(c);
+        }
+        rings.push_back(std::move(ring));
+        ring.clear();
+    };
+    for (const RingVertex& v : vertices) {
+        ring.push_back(v);
+        if (v.gkod == 6)
+            close();
+    }
+    close();
+    return rings;
+}
+
+// Area and lengths of one closed ring (its last vertex repeats the first). The sums run
+// relative to the ring's first vertex, so national-grid coordinates keep their digits.
+RingMeasure measureRing(const std::vector<RingVertex>& w) {
+    RingMeasure r;
+    if (w.empty())
+        return r;
+    const double ox = w[0].x, oy = w[0].y;
+    const auto local = [&](const RingVertex& v) { return PlanePoint{v.x - ox, v.y - oy}; };
+    double chords = 0;
+    for (std::size_t i = 1; i < w.size(); ++i)
+        chords += (local(w[i - 1]).x + local(w[i]).x) * (w[i].y - w[i - 1].y) / 2;
+    double sum = 0, correction = 0;
+    std::size_t previous = 0;
+    for (std::size_t i = 1; i < w.size(); ++i) {
+        if (w[i].gkod == 3 && i + 1 < w.size() && w[i + 1].gkod != 3) {
+            const PlanePoint a = local(w[previous]), m = local(w[i]), b = local(w[i + 1]);
+            const Circle c = circleThrough(a, m, b);
+            if (c.ok) {
+                // The arc's side counts against the ring's own orientation, so a
+                // clockwise ring measures as its counter-clockwise twin.
+                int s = arcSide(a, m, b);
+                if (chords < 0)
+                    s = -s;
+                correction += s * unsignedSegment(a, m, b, c);
+                r.arc = true;
+                continue; // the previous vertex stays the arc's start
+            }
+        }
+        const RingVertex& p = w[previous];
+        sum += (local(p).x + local(w[i]).x) * (w[i].y - p.y) / 2;
+        r.length2D += std::hypot(w[i].x - p.x, w[i].y - p.y);
+        r.length3D += base::distance3D({p.x, p.y, p.z}, {w[i].x, w[i].y, w[i].z});
+        previous = i;
+    }
+    r.area = std::fabs(sum) + correction;
+    return r;
+}
+
+// Half-open crossing count of the ring's chords.
+bool insideRing(PlanePoint q, const std::vector<RingVertex>& ring) {
+    bool inside = false;
+    for (std::size_t i = 1; i < ring.size(); ++i) {
+        const RingVertex& a = ring[i - 1];
+        const RingVertex& b = ring[i];
+        if ((a.y > q.y) != (b.y > q.y)) {
+            const double x = a.x + (q.y - a.y) / (b.y - a.y) * (b.x - a.x);
+            if (x > q.x)
+                inside = !inside;
+        }
+    }
+    return inside;
+}
+
+// An area of one or more rings: a ring inside an odd number of the others is a hole,
+// whichever way round it runs. The lengths are those of every ring.
+RingMeasure measureRings(const std::vector<RingVertex>& vertices) {
+    const auto rings = ringsOf(vertices);
+    RingMeasure total;
+    for (std::size_t i = 0; i < rings.size(); ++i) {
+        const RingMeasure m = measureRing(rings[i]);
+        int depth = 0;
+        // A point of the ring off the other rings: the middle of its first side.
+        const PlanePoint q{(rings[i][0].x + rings[i][1].x) / 2,
+                           (rings[i][0].y + rings[i][1].y) / 2};
+        for (std::size_t j = 0; j < rings.size(); ++j)
+            if (j != i && insideRing(q, rings[j]))
+                ++depth;
+        total.area += depth % 2 == 0 ? m.area : -m.area;
+        total.length2D += m.length2D;
+        total.length3D += m.length3D;
+        total.arc = total.arc || m.arc;
+    }
+    return total;
+}
 } // namespace
 
 double arcSegmentArea(PlanePoint a, PlanePoint m, PlanePoint b) {
@@ -157,7 +271,6 @@ std::optional<Measurement> measureObject(GeometryWork& work, MeasureMode mode,
         return std::nullopt;
     Measurement r;
     bool circle = false, arc = false;
-    double sum = 0, correction = 0;
     if (v.size() == 4 && v[1].gkod == 3) {
         const Circle c = circleThrough(at(v[0]), at(v[1]), at(v[2]));
         if (c.ok) {
@@ -170,35 +283,28 @@ std::optional<Measurement> measureObject(GeometryWork& work, MeasureMode mode,
         }
     }
     if (!circle) {
-        double chords = 0;
-        for (std::size_t i = 1; i < v.size(); ++i)
-            chords += (v[i - 1].xp + v[i].xp) * (v[i].yp - v[i - 1].yp) / 2;
-        const bool clockwise = chords < 0;
-        std::size_t previous = 0;
-        writeResultPoint(work, "Pkt.: ", v[0].pktnr.view(), v[0].xp, v[0].yp, v[0].zp);
-        for (std::size_t i = 1; i < v.size(); ++i) {
+        std::vector<RingVertex> ring;
+        for (std::size_t i = 0; i < v.size(); ++i) {
             writeResultPoint(work, "Pkt.: ", v[i].pktnr.view(), v[i].xp, v[i].yp, v[i].zp);
-            const bool hasNext = i + 1 < v.size();
-            if (hasNext && v[i + 1].gkod == 3)
+            if (i + 1 < v.size() && v[i + 1].gkod == 3 && i > 0)
                 writeResultLine(work, "Cirkelbue");
-            if (v[i].gkod == 3 && hasNext && v[i + 1].gkod != 3) {
-                const Circle c = circleThrough(at(v[previous]), at(v[i]), at(v[i + 1]));
-                if (c.ok) {
-                    int s = arcSide(at(v[previous]), at(v[i]), at(v[i + 1]));
-                    if (clockwise)
-                        s = -s;
-                    correction += s * unsignedSegment(at(v[previous]), at(v[i]), at(v[i + 1]), c);
-                    arc = true;
-                    continue; // the previous vertex stays the arc's start
-                }
-            }
-            const punkttype& p = v[previous];
-            sum += (p.xp + v[i].xp) * (v[i].yp - p.yp) / 2;
-            r.length2D += std::hypot(v[i].xp - p.xp, v[i].yp - p.yp);
-            r.length3D += base::distance3D({p.xp, p.yp, p.zp}, {v[i].xp, v[i].yp, v[i].zp});
-            previous = i;
+            // An area's list ends with a copy of its first vertex; the rings close
+            // themselves, each back to its own first vertex.
+            if (!(closed && i + 1 == v.size()))
+                ring.push_back({v[i].xp, v[i].yp, v[i].zp, v[i].gkod});
         }
-        r.area = std::fabs(sum) + correction;
+        RingMeasure m;
+        if (closed) {
+            m = measureRings(ring);
+        } else {
+            // A line: its own vertices, not closed.
+            m = measureRing(ring);
+            m.area = 0;
+        }
+        arc = m.arc;
+        r.area = m.area;
+        r.length2D = m.length2D;
+        r.length3D = m.length3D;
         r.perimeter = r.length2D;
     }
     if (mode == MeasureMode::Area) {
@@ -243,26 +349,15 @@ std::optional<Measurement> measureAreaPolygon(GeometryWork& work, const punkttyp
         ui.showError("For få punkter defineret !"_cp);
         return std::nullopt;
     }
-    double chords = 0;
-    for (std::size_t i = 1; i < w.size(); ++i)
-        chords += (w[i - 1].x + w[i].x) * (w[i].y - w[i - 1].y) / 2;
+    // The rings from the object itself: the polygon's closing copy of the first vertex
+    // would join the last ring to the first one.
+    std::vector<RingVertex> vertices;
+    for (const punkttype* p : object)
+        vertices.push_back({p->xp, p->yp, 0, p->gkod});
+    const RingMeasure m = measureRings(vertices);
     Measurement r;
-    double sum = 0, segments = 0;
-    std::size_t previous = 0;
-    for (std::size_t i = 1; i < w.size(); ++i) {
-        if (w[i].gkod == 3 && i + 1 < w.size() && w[i + 1].gkod != 3) {
-            const PlanePoint a{w[previous].x, w[previous].y}, m{w[i].x, w[i].y},
-                b{w[i + 1].x, w[i + 1].y};
-            // The arc's side counts against the ring's own orientation, so a clockwise
-            // ring measures as its counter-clockwise twin.
-            segments += (chords < 0 ? -1 : 1) * arcSegmentArea(a, m, b);
-            continue;
-        }
-        sum += (w[previous].x + w[i].x) * (w[i].y - w[previous].y) / 2;
-        r.perimeter += std::hypot(w[i].x - w[previous].x, w[i].y - w[previous].y);
-        previous = i;
-    }
-    r.area = std::fabs(sum) + segments;
+    r.area = m.area;
+    r.perimeter = m.length2D;
     r.count = static_cast<int>(w.size()) - 1;
     r.shown = {" Antal   = " + std::to_string(r.count),
                " Omkreds = " + resultNumber(r.perimeter) + " m", " Areal   = " + areaText(r.area)};

@@ -279,7 +279,10 @@ int bufferPolygons(GeometryWork& work, std::string_view code, std::string_view n
     const cl::JoinType join = ends == BufferEnds::Square  ? cl::jtSquare
                               : ends == BufferEnds::Round ? cl::jtRound
                                                           : cl::jtMiter;
-    cl::ClipperOffset offset(2.0, 5000);
+    // The arc tolerance is 0.05 m for every arc: Clipper rounds the step count of each
+    // corner, so a corner of one and a half steps comes out with one, 2.25 times as far from
+    // the circle. A step laid out for 0.02 m keeps that case within 0.05 m.
+    cl::ClipperOffset offset(2.0, 2000);
     if (lines) {
         offset.AddPaths(toPaths(rings, o), join,
                         ends == BufferEnds::Round ? cl::etOpenRound : cl::etOpenSquare);

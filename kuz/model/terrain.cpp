@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <queue>
+#include <unordered_map>
 
 namespace zov::kuz {
 
@@ -58,6 +61,57 @@ bool faceFromClosingPoint(const punkttype& p, TriangleFace& f) {
 
 } // namespace
 
+namespace {
+
+// How far outside its triangle a point may lie and still take the triangle's height: the
+// jitter of "Data i grid" moves the outer corners by up to 0.05 mm, and a net corner on the
+// terrain's edge must not fall off it.
+constexpr double edgeTolerance = 0.001;
+
+// 0 inside the face (or on its edge), else the plane distance to its nearest side.
+double distanceOutside(const TriangleFace& f, double x, double y) {
+    if (base::insideTriangle(x, y, f.a.x, f.a.y, f.b.x, f.b.y, f.c.x, f.c.y))
+        return 0;
+    const auto toSide = [&](const WorldPoint& u, const WorldPoint& v) {
+        const double dx = v.x - u.x, dy = v.y - u.y;
+        const double l2 = dx * dx + dy * dy;
+        const double t = l2 > 0 ? std::clamp(((x - u.x) * dx + (y - u.y) * dy) / l2, 0.0, 1.0) : 0;
+        return std::hypot(x - (u.x + t * dx), y - (u.y + t * dy));
+    };
+    return std::min({toSide(f.a, f.b), toSide(f.b, f.c), toSide(f.c, f.a)});
+}
+
+bool nearBox(const TriangleFace& f, double x, double y) {
+    const double xmin = std::min({f.a.x, f.b.x, f.c.x}) - edgeTolerance,
+                 xmax = std::max({f.a.x, f.b.x, f.c.x}) + edgeTolerance;
+    const double ymin = std::min({f.a.y, f.b.y, f.c.y}) - edgeTolerance,
+                 ymax = std::max({f.a.y, f.b.y, f.c.y}) + edgeTolerance;
+    return !(x < xmin || x > xmax || y < ymin || y > ymax);
+}
+
+// The first face (in list order) that holds the point; else the nearest within the
+// tolerance, the first of equally near ones.
+struct FaceChoice {
+    double distance = edgeTolerance;
+    std::optional<double> height;
+    bool take(const TriangleFace& f, double x, double y) {
+        if (!nearBox(f, x, y))
+            return false;
+        const double d = distanceOutside(f, x, y);
+        if (d == 0) {
+            height = faceHeight(f, x, y);
+            return true;
+        }
+        if (d < distance || (!height && d <= distance)) {
+            distance = d;
+            height = faceHeight(f, x, y);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
 std::optional<double> terrainHeightAt(const Model& model, double x, double y) {
     if (model.terrainGrid && model.terrainGridActive) {
         const double z = model.terrainGrid->getTerrainZ(-x, y);
@@ -66,23 +120,69 @@ std::optional<double> terrainHeightAt(const Model& model, double x, double y) {
         return std::nullopt;
     }
     const int cell = model.dataBox.quadCellCode(x, y);
+    FaceChoice choice;
     for (const punkttype* p = model.pointHead; p; p = p->next) {
         if (!p->selected || p->slettet != 0 || p->gkod != 8 || !quadCodesMatch(cell, p->bloknr))
             continue;
         TriangleFace f;
         if (!faceFromClosingPoint(*p, f))
             continue;
-        const double xmin = std::min({f.a.x, f.b.x, f.c.x}) - 0.001,
-                     xmax = std::max({f.a.x, f.b.x, f.c.x}) + 0.001;
-        const double ymin = std::min({f.a.y, f.b.y, f.c.y}) - 0.001,
-                     ymax = std::max({f.a.y, f.b.y, f.c.y}) + 0.001;
-        if (x < xmin || x > xmax || y < ymin || y > ymax)
-            continue;
-        if (!base::insideTriangle(x, y, f.a.x, f.a.y, f.b.x, f.b.y, f.c.x, f.c.y))
-            continue;
-        return faceHeight(f, x, y);
+        if (choice.take(f, x, y))
+            break;
     }
-    return std::nullopt;
+    return choice.height;
+}
+
+TriangleHeightIndex::TriangleHeightIndex(const Model& model) : m_faces(selectedTriangles(model)) {
+    if (m_faces.empty())
+        return;
+    double xmin = m_faces[0].a.x, xmax = xmin, ymin = m_faces[0].a.y, ymax = ymin;
+    for (const TriangleFace& f : m_faces)
+        for (const WorldPoint& q : {f.a, f.b, f.c}) {
+            xmin = std::min(xmin, q.x);
+            xmax = std::max(xmax, q.x);
+            ymin = std::min(ymin, q.y);
+            ymax = std::max(ymax, q.y);
+        }
+    m_x0 = xmin - edgeTolerance;
+    m_y0 = ymin - edgeTolerance;
+    // About two faces a cell.
+    const double area = std::max(xmax - xmin, 1e-6) * std::max(ymax - ymin, 1e-6);
+    m_cell = std::max(std::sqrt(2 * area / double(m_faces.size())), 1e-3);
+    m_columns = int(std::min(4096.0, std::floor((xmax - xmin + 2 * edgeTolerance) / m_cell) + 1));
+    m_rows = int(std::min(4096.0, std::floor((ymax - ymin + 2 * edgeTolerance) / m_cell) + 1));
+    m_cell = std::max((xmax - xmin + 2 * edgeTolerance) / m_columns,
+                      (ymax - ymin + 2 * edgeTolerance) / m_rows);
+    m_cells.assign(std::size_t(m_columns) * std::size_t(m_rows), {});
+    for (std::size_t k = 0; k < m_faces.size(); ++k) {
+        const TriangleFace& f = m_faces[k];
+        const int i0 = column(std::min({f.a.x, f.b.x, f.c.x}) - edgeTolerance);
+        const int i1 = column(std::max({f.a.x, f.b.x, f.c.x}) + edgeTolerance);
+        const int j0 = row(std::min({f.a.y, f.b.y, f.c.y}) - edgeTolerance);
+        const int j1 = row(std::max({f.a.y, f.b.y, f.c.y}) + edgeTolerance);
+        for (int j = j0; j <= j1; ++j)
+            for (int i = i0; i <= i1; ++i)
+                m_cells[std::size_t(j) * std::size_t(m_columns) + std::size_t(i)].push_back(int(k));
+    }
+}
+
+int TriangleHeightIndex::column(double x) const {
+    return std::clamp(int(std::floor((x - m_x0) / m_cell)), 0, m_columns - 1);
+}
+int TriangleHeightIndex::row(double y) const {
+    return std::clamp(int(std::floor((y - m_y0) / m_cell)), 0, m_rows - 1);
+}
+
+std::optional<double> TriangleHeightIndex::heightAt(double x, double y) const {
+    if (m_cells.empty() || !std::isfinite(x) || !std::isfinite(y))
+        return std::nullopt;
+    // The faces of the cell come in list order, so the first that holds the point is the
+    // one the walk over the list would find.
+    FaceChoice choice;
+    for (int k : m_cells[std::size_t(row(y)) * std::size_t(m_columns) + std::size_t(column(x))])
+        if (choice.take(m_faces[std::size_t(k)], x, y))
+            break;
+    return choice.height;
 }
 
 std::optional<double> interpolateZIdw(const Model& model, std::string_view excludedCode,
@@ -149,56 +249,105 @@ std::vector<std::vector<WorldPoint>> chainContourSegments(std::vector<ContourSeg
     const auto meets = [](const WorldPoint& a, const WorldPoint& b) {
         return std::abs(a.x - b.x) <= 0.01 && std::abs(a.y - b.y) <= 0.01;
     };
-    std::vector<bool> used(segments.size(), false);
-    std::size_t left = segments.size();
-    // An end of segment i is free when no other unused segment has an end there.
-    const auto isFree = [&](std::size_t i, const WorldPoint& end) {
-        for (std::size_t k = 0; k < segments.size(); ++k)
-            if (k != i && !used[k] && (meets(segments[k][0], end) || meets(segments[k][1], end)))
-                return false;
-        return true;
+    // The segment ends in a hash of 0.01 cells: two ends that meet lie in neighbouring
+    // cells. Scanning every segment for every step made a level of survey size take
+    // minutes.
+    const auto cellOf = [](const WorldPoint& p) {
+        return std::pair<long long, long long>{static_cast<long long>(std::floor(p.x / 0.01)),
+                                               static_cast<long long>(std::floor(p.y / 0.01))};
     };
+    const auto key = [](long long ix, long long iy) {
+        return (static_cast<std::uint64_t>(ix) * 0x9E3779B97F4A7C15ull) ^
+               static_cast<std::uint64_t>(iy);
+    };
+    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> ends;
+    ends.reserve(segments.size() * 2);
+    for (std::size_t i = 0; i < segments.size(); ++i)
+        for (int e = 0; e < 2; ++e) {
+            const auto [ix, iy] = cellOf(segments[i][static_cast<std::size_t>(e)]);
+            ends[key(ix, iy)].push_back(static_cast<std::uint32_t>(2 * i + std::size_t(e)));
+        }
+    std::vector<bool> used(segments.size(), false);
+    // Calls `visit(k, e)` for every unused segment k (not `except`) whose end e meets `p`.
+    const auto forEachMeeting = [&](const WorldPoint& p, std::size_t except, auto&& visit) {
+        const auto [cx, cy] = cellOf(p);
+        for (long long dx = -1; dx <= 1; ++dx)
+            for (long long dy = -1; dy <= 1; ++dy) {
+                const auto it = ends.find(key(cx + dx, cy + dy));
+                if (it == ends.end())
+                    continue;
+                for (const std::uint32_t code : it->second) {
+                    const std::size_t k = code / 2;
+                    const int e = int(code % 2);
+                    if (k != except && !used[k] &&
+                        meets(segments[k][static_cast<std::size_t>(e)], p))
+                        visit(k, e);
+                }
+            }
+    };
+    // The lowest unused segment (not `except`) with an end meeting `p`, and which end.
+    const auto firstMeeting = [&](const WorldPoint& p, std::size_t except, int& end) {
+        std::size_t best = segments.size();
+        forEachMeeting(p, except, [&](std::size_t k, int e) {
+            if (k < best || (k == best && e < end)) {
+                best = k;
+                end = e;
+            }
+        });
+        return best;
+    };
+    // An end of segment i is free when no other unused segment has an end there. Ends only
+    // become free as segments are used, so a segment with a free end keeps it.
+    const auto isFree = [&](std::size_t i, const WorldPoint& end) {
+        int e = 2;
+        return firstMeeting(end, i, e) == segments.size();
+    };
+    const auto freeEnd = [&](std::size_t i) {
+        for (int e = 0; e < 2; ++e)
+            if (isFree(i, segments[i][static_cast<std::size_t>(e)]))
+                return e;
+        return -1;
+    };
+    // The segments with a free end, lowest first (used ones are dropped when they come up).
+    std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> open;
+    for (std::size_t i = 0; i < segments.size(); ++i)
+        if (freeEnd(i) >= 0)
+            open.push(i);
+    const auto markUsed = [&](std::size_t k) {
+        used[k] = true;
+        // Its neighbours may have a free end now.
+        for (int e = 0; e < 2; ++e)
+            forEachMeeting(segments[k][static_cast<std::size_t>(e)], k, [&](std::size_t n, int) {
+                if (freeEnd(n) >= 0)
+                    open.push(n);
+            });
+    };
+    std::size_t left = segments.size();
+    std::size_t firstUnused = 0;
     std::vector<std::vector<WorldPoint>> lines;
     while (left > 0) {
-        std::size_t start = segments.size();
+        while (used[firstUnused])
+            ++firstUnused;
+        while (!open.empty() && used[open.top()])
+            open.pop();
+        std::size_t start = firstUnused; // only closed contours are left without a free end
         int startEnd = 0;
-        for (std::size_t i = 0; i < segments.size() && start == segments.size(); ++i) {
-            if (used[i])
-                continue;
-            for (int e = 0; e < 2; ++e)
-                if (isFree(i, segments[i][static_cast<std::size_t>(e)])) {
-                    start = i;
-                    startEnd = e;
-                    break;
-                }
+        if (!open.empty()) {
+            start = open.top();
+            startEnd = freeEnd(start);
         }
-        if (start == segments.size()) { // only closed contours are left
-            for (std::size_t i = 0; i < segments.size(); ++i)
-                if (!used[i]) {
-                    start = i;
-                    break;
-                }
-        }
-        used[start] = true;
+        markUsed(start);
         --left;
         std::vector<WorldPoint> line{segments[start][static_cast<std::size_t>(startEnd)],
                                      segments[start][static_cast<std::size_t>(1 - startEnd)]};
-        for (bool extended = true; extended && left > 0;) {
-            extended = false;
-            for (std::size_t k = 0; k < segments.size(); ++k) {
-                if (used[k])
-                    continue;
-                for (int e = 0; e < 2; ++e)
-                    if (meets(segments[k][static_cast<std::size_t>(e)], line.back())) {
-                        line.push_back(segments[k][static_cast<std::size_t>(1 - e)]);
-                        used[k] = true;
-                        --left;
-                        extended = true;
-                        break;
-                    }
-                if (extended)
-                    break;
-            }
+        while (left > 0) {
+            int e = 2;
+            const std::size_t k = firstMeeting(line.back(), segments.size(), e);
+            if (k == segments.size())
+                break;
+            line.push_back(segments[k][static_cast<std::size_t>(1 - e)]);
+            markUsed(k);
+            --left;
         }
         lines.push_back(std::move(line));
     }

@@ -24,7 +24,8 @@ public:
 };
 
 // The terrain height at (x, y): from the grid when one is loaded, else from the first
-// selected triangle that holds the point. Nothing when undefined.
+// selected triangle that holds the point (or the nearest within 1 mm of the point, so that
+// the terrain's own edge has its heights). Nothing when undefined.
 std::optional<double> terrainHeightAt(const Model& model, double x, double y);
 
 // Inverse-distance weighted height of the first 10 undeleted points with a height in
@@ -41,6 +42,22 @@ struct TriangleFace {
 // The selected triangles: a selected point with digit 8 and its two `prev` points, all
 // three with heights.
 std::vector<TriangleFace> selectedTriangles(const Model& model);
+
+// The heights of the selected triangles by a cell index over them, for commands that ask
+// for many heights (the square net): the same answer as `terrainHeightAt` without a grid.
+class TriangleHeightIndex {
+public:
+    explicit TriangleHeightIndex(const Model& model);
+    std::optional<double> heightAt(double x, double y) const;
+
+private:
+    int column(double x) const;
+    int row(double y) const;
+    std::vector<TriangleFace> m_faces;
+    std::vector<std::vector<int>> m_cells;
+    double m_x0 = 0, m_y0 = 0, m_cell = 1;
+    int m_columns = 0, m_rows = 0;
+};
 
 using ContourSegment = std::array<WorldPoint, 2>;
 // The crossings of a level with the faces; a corner within 0.001 of the level counts

@@ -5,8 +5,11 @@
 #include "kuz/model/point_numbering.h"
 #include "platform/ui_port.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace zov::kuz::selection {
@@ -37,6 +40,63 @@ void appendCell(GeometryWork& work, const std::array<Corner, 4>& corners,
     }
 }
 
+// The net-2 points in a hash of cells of the snap tolerance: the same partner as the walk
+// over the whole list (the first candidate in list order within the tolerance), without
+// the walk for every net-1 point that made two survey-size nets take minutes.
+class PartnerIndex {
+public:
+    PartnerIndex(Model& m, const SnapState& snap, const std::string& code)
+        : m_model(m), m_snap(snap) {
+        if (!(snap.snapDistance > 0))
+            return;
+        m_cell = std::max(std::sqrt(snap.snapDistance), 1e-9);
+        const std::string key(base::trimBlanks(code));
+        std::size_t order = 0;
+        for (const punkttype* q = m.pointHead; q; q = q->next, ++order)
+            if (q->slettet == 0 && m.codes().codeTableKey(q->pkode) == key)
+                m_cells[keyOf(cellOf(q->xp), cellOf(q->yp))].push_back({order, q});
+    }
+    const punkttype* partnerOf(const punkttype& p) const {
+        const Entry* best = nullptr;
+        const long long cx = cellOf(p.xp), cy = cellOf(p.yp);
+        for (long long dx = -1; dx <= 1; ++dx)
+            for (long long dy = -1; dy <= 1; ++dy) {
+                const auto it = m_cells.find(keyOf(cx + dx, cy + dy));
+                if (it == m_cells.end())
+                    continue;
+                for (const Entry& e : it->second) {
+                    if (best && e.order > best->order)
+                        break; // a cell's entries come in list order
+                    const punkttype* q = e.point;
+                    if (q == &p || !isSnapCandidate(m_model, m_snap, *q, p.bloknr))
+                        continue;
+                    const double d2 =
+                        (q->xp - p.xp) * (q->xp - p.xp) + (q->yp - p.yp) * (q->yp - p.yp);
+                    if (d2 < m_snap.snapDistance) {
+                        best = &e;
+                        break;
+                    }
+                }
+            }
+        return best ? best->point : nullptr;
+    }
+
+private:
+    struct Entry {
+        std::size_t order;
+        const punkttype* point;
+    };
+    long long cellOf(double v) const { return static_cast<long long>(std::floor(v / m_cell)); }
+    static std::uint64_t keyOf(long long ix, long long iy) {
+        return static_cast<std::uint64_t>(ix) * 0x9E3779B97F4A7C15ull ^
+               static_cast<std::uint64_t>(iy);
+    }
+    Model& m_model;
+    const SnapState& m_snap;
+    double m_cell = 1;
+    std::unordered_map<std::uint64_t, std::vector<Entry>> m_cells;
+};
+
 } // namespace
 
 std::string volumeReport(const VolumeSums& s) {
@@ -64,8 +124,9 @@ VolumeSums computeVolume(GeometryWork& work, const SnapState& snap, std::string 
     for (punkttype* p = m.pointHead; p; p = p->next)
         if (p->slettet == 0 && m.codes().codeTableKey(p->pkode) == code1)
             net1.push_back(p);
+    const PartnerIndex partners(m, snap, code2);
     for (punkttype* p : net1) {
-        const punkttype* q = findNearbyPointWithCode(m, snap, *p, code2);
+        const punkttype* q = partners.partnerOf(*p);
         const bool closing = p->gkod == 8;
         if (!q && !closing)
             continue;

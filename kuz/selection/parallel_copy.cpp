@@ -80,42 +80,46 @@ std::vector<punkttype*> parallelCopy(GeometryWork& work, const punkttype* first,
     }
     const double ext = extendEnds ? std::fabs(d) : 0;
     const std::size_t n = v.size();
-    const bool closed = n > 2 && v[n - 1]->gkod == 8 && segmentLength(v[n - 1], v[0]) <= 0.01;
+    const bool area = n > 2 && v[n - 1]->gkod == 8;
+    // An area closed explicitly repeats its first vertex at the end; one closed by its
+    // digit 8 alone (as the area commands build them) has a side from its last vertex
+    // back to the first.
+    const bool explicitClosure = area && segmentLength(v[n - 1], v[0]) <= 0.01;
     std::vector<OffsetPoint> out;
-    if (n == 2 || !closed) {
+    // Each copied vertex takes the height and code of its own source vertex.
+    if (!area) {
         OffsetPoint start = offsetAt(v[0], v[1], -ext, d);
         takeFrom(start, v[0]);
         out.push_back(start);
         for (std::size_t i = 1; i + 1 < n; ++i) {
             OffsetPoint c = cornerAt(v[i - 1], v[i], v[i + 1], d);
-            takeFrom(c, v[i - 1]);
+            takeFrom(c, v[i]);
             out.push_back(c);
         }
         OffsetPoint end = offsetAt(v[n - 2], v[n - 1], segmentLength(v[n - 2], v[n - 1]) + ext, d);
         takeFrom(end, v[n - 1]);
         out.push_back(end);
     } else {
-        // The closing vertex lies on the start: the ring's corners are v[0] .. v[n-2], and
-        // the parallel closes on the corner at v[0].
-        const std::size_t m = n - 1;
-        OffsetPoint start = cornerAt(v[m - 1], v[0], v[1], d);
-        takeFrom(start, v[0]);
-        out.push_back(start);
-        for (std::size_t i = 1; i < m; ++i) {
-            OffsetPoint c = cornerAt(v[i - 1], v[i], v[i + 1], d);
-            takeFrom(c, v[i - 1]);
+        // The ring's corners are v[0] .. v[m-1]; an explicitly closed parallel ends on a
+        // copy of its first corner.
+        const std::size_t m = explicitClosure ? n - 1 : n;
+        for (std::size_t i = 0; i < m; ++i) {
+            OffsetPoint c = cornerAt(v[(i + m - 1) % m], v[i], v[(i + 1) % m], d);
+            takeFrom(c, v[i]);
             out.push_back(c);
         }
-        OffsetPoint close = start;
-        takeFrom(close, v[m - 1]);
-        close.code = makePointCode(work.model.codes(), work.model.codes().codeTableKey(close.code),
-                                   '8', work.model.codes().splitCodeSuffix(close.code).second);
-        out.push_back(close);
+        if (explicitClosure) {
+            OffsetPoint close = out.front();
+            takeFrom(close, v[n - 1]);
+            out.push_back(close);
+        }
     }
     if (reverse)
         for (std::size_t i = 0, j = out.size() - 1; i < j; ++i, --j) {
             std::swap(out[i].x, out[j].x);
             std::swap(out[i].y, out[j].y);
+            // Heights go with their positions; the codes keep the object's digits in order.
+            std::swap(out[i].z, out[j].z);
         }
     std::vector<punkttype*> made;
     for (const OffsetPoint& o : out)

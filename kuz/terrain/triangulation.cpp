@@ -178,22 +178,22 @@ private:
         return (m_p[b].x - m_p[a].x) * (py - m_p[a].y) - (m_p[b].y - m_p[a].y) * (px - m_p[a].x);
     }
 
-    // The angle at i over a and c, -99999 for a degenerate one.
+    // The angle at i over a and c, from its sine and cosine: a point close to a long side
+    // (seeing it under nearly 180 degrees) and the thin triangles along the outer sides are
+    // real ones, and every point with a height has to become a vertex.
     double angleAt(int i, int a, int c) const {
         const double ux = m_p[a].x - m_p[i].x, uy = m_p[a].y - m_p[i].y;
         const double vx = m_p[c].x - m_p[i].x, vy = m_p[c].y - m_p[i].y;
-        const double cosine = (ux * vx + uy * vy) / (std::hypot(ux, uy) * std::hypot(vx, vy));
-        if (!(cosine >= -0.99999 && cosine <= 0.99999))
-            return -99999;
-        return std::acos(cosine);
+        return std::atan2(std::fabs(ux * vy - uy * vx), ux * vx + uy * vy);
     }
 
-    // Whether the segment p-q crosses r-s by the rule of the high side.
+    // Whether the segment p-q crosses r-s by the rule of the high side (worked relative to
+    // the segment's start, so that national-grid coordinates keep their digits).
     bool segmentsCross(int p, int q, int r, int s) const {
         auto high = [&](int u, int v, int w) {
-            const double fw = (m_p[v].x - m_p[u].x) * m_p[w].y - (m_p[v].y - m_p[u].y) * m_p[w].x;
-            const double fu = (m_p[v].x - m_p[u].x) * m_p[u].y - (m_p[v].y - m_p[u].y) * m_p[u].x;
-            return fw >= fu;
+            return (m_p[v].x - m_p[u].x) * (m_p[w].y - m_p[u].y) -
+                       (m_p[v].y - m_p[u].y) * (m_p[w].x - m_p[u].x) >=
+                   0;
         };
         return high(p, q, r) != high(p, q, s) && high(r, s, p) != high(r, s, q);
     }
@@ -326,12 +326,14 @@ private:
     void narrowToCircle(int a, int c, int d, int& cx0, int& cy0, int& cx1, int& cy1) const {
         const double ax = m_p[a].x, ay = m_p[a].y, bx = m_p[c].x, by = m_p[c].y, qx = m_p[d].x,
                      qy = m_p[d].y;
-        const double den = 2 * (ax * (by - qy) + bx * (qy - ay) + qx * (ay - by));
+        // Relative to a: the squares of national-grid coordinates lose the circle.
+        const double bx0 = bx - ax, by0 = by - ay, qx0 = qx - ax, qy0 = qy - ay;
+        const double den = 2 * (bx0 * qy0 - by0 * qx0);
         if (!(std::fabs(den) > 0))
             return;
-        const double a2 = ax * ax + ay * ay, b2 = bx * bx + by * by, q2 = qx * qx + qy * qy;
-        const double ux = (a2 * (by - qy) + b2 * (qy - ay) + q2 * (ay - by)) / den;
-        const double uy = (a2 * (qx - bx) + b2 * (ax - qx) + q2 * (bx - ax)) / den;
+        const double b2 = bx0 * bx0 + by0 * by0, q2 = qx0 * qx0 + qy0 * qy0;
+        const double ux = ax + (qy0 * b2 - by0 * q2) / den;
+        const double uy = ay + (bx0 * q2 - qx0 * b2) / den;
         const double r = std::hypot(ax - ux, ay - uy);
         const double margin = r * 1e-7 + 1e-7 + m_pointGrid.size() * 1e-9;
         if (!std::isfinite(ux) || !std::isfinite(uy) || !std::isfinite(r))

@@ -36,6 +36,27 @@ TEST(PlaneGeometry, DirectionAngleQuadrantsAndNullFlag) {
     EXPECT_DOUBLE_EQ(directionOf(0, -3), -kPi / 2);
 }
 
+// Vectors within 0.1 mm of the second axis keep their own direction: only two coincident
+// points (both components within 0.1 mm) are the null case, and only an exact zero takes
+// the axis. The values are atan2's, folded into (-pi/2, 3pi/2).
+TEST(PlaneGeometry, DirectionNearTheSecondAxisIsItsOwn) {
+    struct Case {
+        double du, dv;
+    };
+    for (const Case c : {Case{8e-5, 0.7}, Case{-8e-5, 0.7}, Case{5e-5, -4}, Case{-1e-4, -0.5},
+                         Case{1e-4, 2e-4}, Case{0, 0.2}, Case{0, -0.2}}) {
+        int flag = 7;
+        double expected = std::atan2(c.dv, c.du);
+        if (expected <= -kPi / 2)
+            expected += 2 * kPi;
+        EXPECT_NEAR(directionAngle(flag, c.du, c.dv), expected, 1e-15) << c.du << " " << c.dv;
+        EXPECT_EQ(flag, 0);
+    }
+    int flag = 0;
+    EXPECT_EQ(directionAngle(flag, 8e-5, -9e-5), 0);
+    EXPECT_EQ(flag, 1);
+}
+
 TEST(PlaneGeometry, InsideTests) {
     EXPECT_TRUE(insideBox(10 + 0.5e-6, 5, 0, 0, 10, 10));
     EXPECT_FALSE(insideBox(10 + 2e-6, 5, 0, 0, 10, 10));

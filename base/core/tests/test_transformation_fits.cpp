@@ -1,8 +1,11 @@
 #include "base/core/transformation_fits.h"
+#include "tests/support/peers.h"
+#include "tests/support/program_run.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 
 using namespace zov::base;
 
@@ -178,4 +181,92 @@ TEST(TransformationFits, SpatialFitOfAPureShiftStillRunsFiveIterations) {
     EXPECT_NEAR(fit.t1, 1, 1e-8);
     EXPECT_NEAR(fit.t2, 2, 1e-8);
     EXPECT_NEAR(fit.t3, 3, 1e-8);
+}
+
+namespace {
+
+// The points of a local survey system turned by (w, f, k) about the first, second and
+// third axis, scaled by s and moved to the national grid, with optional noise.
+CommonPoints turnedPoints(int n, double w, double f, double k, double s, double noise) {
+    CommonPoints p = sourcePoints(n);
+    const double cw = std::cos(w), sw = std::sin(w), cf = std::cos(f), sf = std::sin(f),
+                 ck = std::cos(k), sk = std::sin(k);
+    for (int i = 0; i < n; ++i) {
+        const double x = p.sourceFirst[i], y = p.sourceSecond[i], z = p.sourceThird[i];
+        // R3(k) R2(f) R1(w), right-handed.
+        const double y1 = cw * y - sw * z, z1 = sw * y + cw * z;
+        const double x2 = cf * x + sf * z1, z2 = -sf * x + cf * z1;
+        const double x3 = ck * x2 - sk * y1, y3 = sk * x2 + ck * y1;
+        const double e = noise * std::sin(7.3 * i + 1);
+        p.targetFirst[i] = -712373 + s * x3 + e;
+        p.targetSecond[i] = 6212295 + s * y3 - 0.7 * e;
+        p.targetThird[i] = 40 + s * z2 + 0.4 * e;
+    }
+    return p;
+}
+
+} // namespace
+
+// Every orientation of the local system, the first axis turned all the way round (the
+// third axis pointing down at half a turn): the fit reproduces the national-grid points.
+TEST(TransformationFits, SpatialFitConvergesFromEveryOrientation) {
+    const int n = 6;
+    int fits = 0;
+    for (int a = 0; a < 7; ++a)
+        for (const auto& [f, k] :
+             {std::pair{0.0, 0.0}, {0.4, 1.2}, {-1.1, 2.9}, {0.2, -2.5}, {1.3, 0.7}, {-0.3, 4.0}}) {
+            const double w = a * 0.9 + 0.05;
+            const CommonPoints p = turnedPoints(n, w, f, k, 1.00004, 0);
+            HelmertFit3D fit;
+            ASSERT_EQ(fitHelmert3D(n, false, fit, p), FitStatus::Ok) << w << " " << f << " " << k;
+            ++fits;
+            EXPECT_NEAR(fit.scale, 1.00004, 1e-10) << w << " " << f << " " << k;
+            EXPECT_LT(fit.m0, 1e-6) << w << " " << f << " " << k;
+            for (int i = 0; i < n; ++i) {
+                const Vector3 src{p.sourceFirst[i], p.sourceSecond[i], p.sourceThird[i]};
+                const Vector3 t =
+                    Vector3{fit.t1, fit.t2, fit.t3} +
+                    fit.scale * (src.x * fit.rotation[0].column + src.y * fit.rotation[1].column +
+                                 src.z * fit.rotation[2].column);
+                EXPECT_NEAR(t.x, p.targetFirst[i], 1e-5) << w << " " << f << " " << k;
+                EXPECT_NEAR(t.y, p.targetSecond[i], 1e-5) << w << " " << f << " " << k;
+                EXPECT_NEAR(t.z, p.targetThird[i], 1e-5) << w << " " << f << " " << k;
+            }
+        }
+    EXPECT_EQ(fits, 42);
+}
+
+// m0 is taken after the last correction over the redundancy of what was solved: 3n - 7
+// with the scale, 3n - 6 with it held. numpy's SVD fit of the same points is the peer.
+TEST(TransformationFits, SpatialMeanErrorCountsTheUnknownsSolved) {
+    ZOV_REQUIRE_PEER(zov::test_support::havePythonModule("numpy"), "python3-numpy");
+    const int n = 5;
+    const CommonPoints p = turnedPoints(n, 2.6, 0.3, -1.9, 1.00004, 0.02);
+    std::ostringstream py;
+    py.precision(17);
+    py << "import numpy as np\nL=np.array([";
+    for (int i = 0; i < n; ++i)
+        py << "[" << p.sourceFirst[i] << "," << p.sourceSecond[i] << "," << p.sourceThird[i]
+           << "],";
+    py << "])\nS=np.array([";
+    for (int i = 0; i < n; ++i)
+        py << "[" << p.targetFirst[i] << "," << p.targetSecond[i] << "," << p.targetThird[i]
+           << "],";
+    py << "])\nml,ms=L.mean(0),S.mean(0)\nA,B=L-ml,S-ms\nU,D,Vt=np.linalg.svd(B.T@A)\n"
+          "E=np.diag([1,1,np.sign(np.linalg.det(U@Vt))])\nR=U@E@Vt\n"
+          "for s,u in ((np.trace(np.diag(D)@E)/np.sum(A*A),7),(1.0,6)):\n"
+          " v=B-s*(R@A.T).T\n print(s, np.sqrt(np.sum(v*v)/(3*len(L)-u)))\n";
+    const auto run = zov::test_support::runProgram({"/usr/bin/python3", "-c", py.str()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::istringstream in(run.out);
+    double freeScale = 0, freeM0 = 0, heldScale = 0, heldM0 = 0;
+    in >> freeScale >> freeM0 >> heldScale >> heldM0;
+    ASSERT_TRUE(in) << run.out;
+    HelmertFit3D fit;
+    ASSERT_EQ(fitHelmert3D(n, false, fit, p), FitStatus::Ok);
+    EXPECT_NEAR(fit.scale, freeScale, 1e-10);
+    EXPECT_NEAR(fit.m0, freeM0, 1e-7);
+    ASSERT_EQ(fitHelmert3D(n, true, fit, p), FitStatus::Ok);
+    EXPECT_EQ(fit.scale, 1);
+    EXPECT_NEAR(fit.m0, heldM0, 1e-7);
 }

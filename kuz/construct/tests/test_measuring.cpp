@@ -7,6 +7,7 @@
 #include "platform/cp1252.h"
 
 #include <numbers>
+#include <sstream>
 
 namespace zov::kuz::construct {
 namespace {
@@ -155,6 +156,97 @@ TEST_F(ConstructMeasuringTest, IrregularRingAgreesWithShapely) {
     const auto nl = out.find('\n');
     EXPECT_NEAR(r->area, testing::toDouble(out.substr(0, nl)), 1e-6);
     EXPECT_NEAR(r->perimeter, testing::toDouble(out.substr(nl + 1)), 1e-6);
+}
+
+// An area with a hole, its rings closed implicitly (as the area-group command builds
+// them: the ring's last vertex carries 6) or explicitly (the first vertex repeated, as the
+// booleans write them), the hole either way round, the outer ring either way round, at
+// local and national coordinates: area and perimeter are shapely's.
+TEST_F(ConstructMeasuringTest, AreasWithHolesEitherWayRoundMatchShapely) {
+    ZOV_REQUIRE_PEER(testing::haveShapely(), "shapely (python3-shapely)");
+    using Ring = std::vector<std::pair<double, double>>;
+    const Ring outer = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    const Ring hole = {{4, 4}, {6, 4}, {6, 6.5}, {4, 6}};
+    const Ring island = {{20, 0}, {23, 0}, {23, 3}};
+    const auto reversed = [](Ring r) {
+        std::reverse(r.begin(), r.end());
+        return r;
+    };
+    const auto moved = [](Ring r, double ox, double oy) {
+        for (auto& [x, y] : r) {
+            x += ox;
+            y += oy;
+        }
+        return r;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Ring> rings; // the first ring and its holes, then an island
+        bool explicitClosure;
+    };
+    std::vector<Case> table;
+    for (const bool explicitClosure : {false, true}) {
+        table.push_back({"hole the same way", {outer, hole}, explicitClosure});
+        table.push_back({"hole the other way", {outer, reversed(hole)}, explicitClosure});
+        table.push_back({"clockwise outer", {reversed(outer), hole}, explicitClosure});
+        table.push_back({"hole first", {hole, outer}, explicitClosure});
+        table.push_back({"with an island", {outer, reversed(hole), island}, explicitClosure});
+    }
+    struct Run {
+        std::string name;
+        std::vector<Ring> rings;
+    };
+    std::vector<Run> runs;
+    std::string program = "from shapely.geometry import Polygon\nfrom functools import reduce\n"
+                          "for rs in [";
+    for (const auto& [ox, oy] : {std::pair{0.0, 0.0}, {-712373.0, 6212295.0}})
+        for (const Case& c : table) {
+            Run run{std::string(c.name) + (c.explicitClosure ? " closed explicitly" : "") +
+                        (ox != 0 ? " at the national grid" : ""),
+                    {}};
+            program += "[";
+            for (const Ring& ring : c.rings) {
+                Ring r = moved(ring, ox, oy);
+                if (c.explicitClosure)
+                    r.push_back(r.front());
+                program += "Polygon(" + testing::pythonPoints(r) + "),";
+                run.rings.push_back(std::move(r));
+            }
+            program += "],";
+            runs.push_back(std::move(run));
+        }
+    // shapely's own reading of the rings: nested ones are holes (symmetric difference),
+    // whichever comes first.
+    program += "]:\n p=reduce(lambda a,b: a.symmetric_difference(b), rs)\n"
+               " print(repr(p.area), repr(sum(r.exterior.length for r in rs)))\n";
+    std::istringstream out(testing::runShapely(program));
+    for (const Run& run : runs) {
+        double area = 0, length = 0;
+        out >> area >> length;
+        ASSERT_TRUE(out) << run.name;
+        model.clear();
+        punkttype* first = nullptr;
+        for (std::size_t k = 0; k < run.rings.size(); ++k) {
+            const Ring& r = run.rings[k];
+            for (std::size_t i = 0; i < r.size(); ++i) {
+                const bool ringEnd = i + 1 == r.size();
+                const char digit = !ringEnd ? '1' : (k + 1 == run.rings.size() ? '8' : '6');
+                punkttype* p = add(r[i].first, r[i].second, digit);
+                if (!first)
+                    first = p;
+            }
+        }
+        ui.clear();
+        const auto m = measureObject(work, MeasureMode::Area, first);
+        ASSERT_TRUE(m) << run.name;
+        EXPECT_NEAR(m->area, area, 1e-6) << run.name;
+        EXPECT_NEAR(m->perimeter, length, 1e-6) << run.name;
+        int index = -1;
+        const auto q = measureAreaPolygon(work, first, index);
+        ASSERT_TRUE(q) << run.name;
+        EXPECT_NEAR(q->area, area, 1e-6) << run.name;
+        EXPECT_NEAR(q->perimeter, length, 1e-6) << run.name;
+    }
 }
 
 TEST_F(ConstructMeasuringTest, PolygonBeyondTheLimitIsRefused) {

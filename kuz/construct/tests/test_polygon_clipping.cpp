@@ -191,5 +191,54 @@ TEST_F(ConstructClippingTest, BufferAroundALineAndAnArea) {
     EXPECT_NEAR(areaBuffer, testing::toDouble(out.substr(nl + 1)), 1e-6);
 }
 
+// Round buffers of lines turning by many angles, at several distances and at the national
+// grid: every vertex of the buffer lies at the distance from the line, and the middle of
+// every side of the buffer (where a chord is farthest from its arc) within 0.05 m of it.
+TEST_F(ConstructClippingTest, RoundBuffersStayWithinTheArcTolerance) {
+    const auto distanceToLine = [](const Ring& line, double x, double y) {
+        double best = 1e300;
+        for (std::size_t i = 1; i < line.size(); ++i) {
+            const double ax = line[i - 1].first, ay = line[i - 1].second;
+            const double dx = line[i].first - ax, dy = line[i].second - ay;
+            const double t =
+                std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+            best = std::min(best, std::hypot(x - ax - t * dx, y - ay - t * dy));
+        }
+        return best;
+    };
+    for (const auto& [ox, oy] : {std::pair{0.0, 0.0}, {-712373.0, 6212295.0}})
+        for (const double d : {0.7, 3.0, 12.0, 40.0}) {
+            model.clear();
+            // A zigzag whose corners turn by 8 to 150 degrees.
+            Ring line;
+            double x = ox, y = oy, heading = 0;
+            line.emplace_back(x, y);
+            for (const double turn : {8, -15, 23, -31, 38, -47, 61, -75, 90, -110, 150, -20}) {
+                x += 30 * std::cos(heading);
+                y += 30 * std::sin(heading);
+                line.emplace_back(x, y);
+                heading += turn * pi / 180;
+            }
+            line.emplace_back(x + 30 * std::cos(heading), y + 30 * std::sin(heading));
+            for (std::size_t i = 0; i < line.size(); ++i)
+                add(line[i].first, line[i].second, i + 1 == line.size() ? '9' : '1', undefinedReal,
+                    "400");
+            ASSERT_GE(bufferPolygons(work, "400", "410", BufferEnds::Round, true, d), 1) << d;
+            double worst = 0;
+            for (const Ring& r : rings("410"))
+                for (std::size_t i = 0; i < r.size(); ++i) {
+                    const auto& p = r[i];
+                    const auto& q = r[(i + 1) % r.size()];
+                    const double atVertex = distanceToLine(line, p.first, p.second);
+                    // Vertices lie on the offset, or where two of its chords cross.
+                    worst = std::max(worst, d - atVertex);
+                    const double mid =
+                        distanceToLine(line, (p.first + q.first) / 2, (p.second + q.second) / 2);
+                    worst = std::max(worst, d - mid);
+                }
+            EXPECT_LE(worst, 0.05) << "distance " << d << " at " << ox;
+        }
+}
+
 } // namespace
 } // namespace zov::kuz::construct

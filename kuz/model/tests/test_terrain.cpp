@@ -92,6 +92,98 @@ TEST(TerrainTest, ContourSegmentsAtCornersAndFlatFaces) {
     EXPECT_EQ(lines[0].size(), 3u);
 }
 
+// The join as the rule reads, scanning every segment for every step: the reference the
+// hashed join must reproduce line for line.
+std::vector<std::vector<WorldPoint>> plainJoin(const std::vector<ContourSegment>& segments) {
+    const auto meets = [](const WorldPoint& a, const WorldPoint& b) {
+        return std::abs(a.x - b.x) <= 0.01 && std::abs(a.y - b.y) <= 0.01;
+    };
+    std::vector<bool> used(segments.size(), false);
+    std::size_t left = segments.size();
+    const auto isFree = [&](std::size_t i, const WorldPoint& end) {
+        for (std::size_t k = 0; k < segments.size(); ++k)
+            if (k != i && !used[k] && (meets(segments[k][0], end) || meets(segments[k][1], end)))
+                return false;
+        return true;
+    };
+    std::vector<std::vector<WorldPoint>> lines;
+    while (left > 0) {
+        std::size_t start = segments.size();
+        int startEnd = 0;
+        for (std::size_t i = 0; i < segments.size() && start == segments.size(); ++i)
+            for (int e = 0; e < 2 && !used[i]; ++e)
+                if (isFree(i, segments[i][std::size_t(e)])) {
+                    start = i;
+                    startEnd = e;
+                    break;
+                }
+        if (start == segments.size())
+            for (std::size_t i = 0; i < segments.size() && start == segments.size(); ++i)
+                if (!used[i])
+                    start = i;
+        used[start] = true;
+        --left;
+        std::vector<WorldPoint> line{segments[start][std::size_t(startEnd)],
+                                     segments[start][std::size_t(1 - startEnd)]};
+        for (bool extended = true; extended && left > 0;) {
+            extended = false;
+            for (std::size_t k = 0; k < segments.size() && !extended; ++k)
+                for (int e = 0; e < 2 && !used[k]; ++e)
+                    if (meets(segments[k][std::size_t(e)], line.back())) {
+                        line.push_back(segments[k][std::size_t(1 - e)]);
+                        used[k] = true;
+                        --left;
+                        extended = true;
+                        break;
+                    }
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+// The contours of a bumpy terrain of triangles (open lines at its edge, closed ones around
+// its hills, at the national grid), and segment sets with branches and ends within 0.01 of
+// each other: the same lines as the plain join.
+TEST(TerrainTest, HashedJoinMakesThePlainJoinsLines) {
+    std::vector<TriangleFace> faces;
+    const double ox = -712373, oy = 6212295;
+    const auto z = [&](double x, double y) {
+        return 10 + 3 * std::sin((x - ox) / 7) * std::cos((y - oy) / 5);
+    };
+    for (int j = 0; j < 30; ++j)
+        for (int i = 0; i < 30; ++i) {
+            const double x = ox + 2.0 * i, y = oy + 2.0 * j;
+            const WorldPoint a{x, y}, b{x + 2, y}, c{x + 2, y + 2}, d{x, y + 2};
+            faces.push_back({a, b, c, z(a.x, a.y), z(b.x, b.y), z(c.x, c.y)});
+            faces.push_back({a, c, d, z(a.x, a.y), z(c.x, c.y), z(d.x, d.y)});
+        }
+    std::vector<std::vector<ContourSegment>> sets;
+    for (const double level : {7.5, 9.0, 10.3, 12.2})
+        sets.push_back(contourSegments(faces, level));
+    // A star of four segments from one point, a chain with an end 0.008 off, a loop.
+    sets.push_back({{WorldPoint{0, 0}, WorldPoint{1, 0}},
+                    {WorldPoint{0, 0}, WorldPoint{0, 1}},
+                    {WorldPoint{-1, 0}, WorldPoint{0.004, 0.004}},
+                    {WorldPoint{0, -1}, WorldPoint{0, 0}},
+                    {WorldPoint{1, 0.008}, WorldPoint{2, 0}},
+                    {WorldPoint{5, 5}, WorldPoint{6, 5}},
+                    {WorldPoint{6, 5}, WorldPoint{5, 6}},
+                    {WorldPoint{5, 6}, WorldPoint{5, 5}}});
+    for (std::size_t k = 0; k < sets.size(); ++k) {
+        const auto expected = plainJoin(sets[k]);
+        const auto got = chainContourSegments(sets[k]);
+        ASSERT_EQ(got.size(), expected.size()) << k;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            ASSERT_EQ(got[i].size(), expected[i].size()) << k << " line " << i;
+            for (std::size_t j = 0; j < got[i].size(); ++j) {
+                EXPECT_EQ(got[i][j].x, expected[i][j].x) << k << " line " << i;
+                EXPECT_EQ(got[i][j].y, expected[i][j].y) << k << " line " << i;
+            }
+        }
+    }
+}
+
 TEST(TerrainTest, ContourRunsThatCannotEndAreRefused) {
     EXPECT_TRUE(contourLevels(0, 10, 0, 0).empty());
     EXPECT_TRUE(contourLevels(0, 10, -1, 0).empty());

@@ -6,6 +6,8 @@
 #include "base/core/number_format.h"
 #include "kuz/selection/tests/selection_fixture.h"
 
+#include <array>
+
 namespace zov::kuz::selection::testing {
 namespace {
 
@@ -47,6 +49,38 @@ TEST_F(Volume, HalfAMetreAboveOverTenCellsOfSideTwo) {
     ASSERT_EQ(info.size(), 1u);
     EXPECT_EQ(info[0].substr(0, 9 + 12), "Volumen: " + base::formatCoordinate(20));
     EXPECT_TRUE(model.dataChanged);
+}
+
+// Two 12 x 12 nets of 2 m cells at the national grid, net 2 stored in a shuffled order
+// and moved by 5 mm (within the 10 mm snap tolerance), net 1 a tilted plane over the flat
+// net 2: the volume is the plane's integral (by hand), every cell paired.
+TEST_F(Volume, SurveyNetsPairEveryCornerWherever) {
+    const double ox = -712373, oy = 6212295;
+    const auto z1 = [&](double x, double y) { return 10 + (x - ox) / 24 - (y - oy) / 48; };
+    std::vector<std::array<double, 2>> cells;
+    for (int j = 0; j < 12; ++j)
+        for (int i = 0; i < 12; ++i)
+            cells.push_back({ox + 2.0 * i, oy + 2.0 * j});
+    for (const auto& [x, y] : cells)
+        object({{x, y, '1', z1(x, y)},
+                {x + 2, y, '1', z1(x + 2, y)},
+                {x + 2, y + 2, '1', z1(x + 2, y + 2)},
+                {x, y + 2, '8', z1(x, y + 2)}},
+               "201");
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        const auto& [x, y] = cells[(k * 37) % cells.size()];
+        object({{x + 0.003, y + 0.004, '1', 9},
+                {x + 2.003, y + 0.004, '1', 9},
+                {x + 2.003, y + 2.004, '1', 9},
+                {x + 0.003, y + 2.004, '8', 9}},
+               "202");
+    }
+    const VolumeSums s = computeVolume(work, snap, "201", "202", "301", "302");
+    EXPECT_EQ(s.cells, 144);
+    EXPECT_EQ(s.cellsSkipped, 0);
+    // Mean height over the 24 x 24 m square: 10 + 12/24 - 12/48 = 10.25, 1.25 above net 2.
+    EXPECT_NEAR(s.volume, 576 * 1.25, 1e-6);
+    EXPECT_NEAR(s.area, 576, 1e-6);
 }
 
 TEST_F(Volume, IdenticalNetsCountAsBelowAndGetTheFillCode) {

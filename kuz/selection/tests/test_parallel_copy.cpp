@@ -52,6 +52,50 @@ TEST_F(Parallel, ClosedAreaGivesAClosedParallel) {
     EXPECT_DOUBLE_EQ(made.back()->yp, made.front()->yp);
 }
 
+// The square closed by its digit 8 alone, closed by a repeat of its first vertex, and a
+// road line: copied 1 inwards (to the left), every corner lies 1 from both of its sides
+// (the square's corners by hand: (1,1), (9,1), (9,9), (1,9)), and each copied vertex has
+// its own source vertex's height.
+TEST_F(Parallel, EveryCopiedVertexIsItsOwnCornerWithItsOwnHeight) {
+    struct Case {
+        const char* name;
+        std::vector<construct::testing::Vertex> vertices;
+        std::vector<std::pair<double, double>> expected;
+    };
+    const std::vector<Case> table = {
+        {"closed by its digit",
+         {{0, 0, '1', 40.1}, {10, 0, '1', 41.2}, {10, 10, '1', 42.5}, {0, 10, '8', 52.4}},
+         {{1, 1}, {9, 1}, {9, 9}, {1, 9}}},
+        {"closed by its first vertex",
+         {{0, 0, '1', 40.1},
+          {10, 0, '1', 41.2},
+          {10, 10, '1', 42.5},
+          {0, 10, '1', 52.4},
+          {0, 0, '8', 40.1}},
+         {{1, 1}, {9, 1}, {9, 9}, {1, 9}, {1, 1}}},
+        {"a road line",
+         {{0, 0, '1', 40.1}, {10, 0, '1', 41.2}, {10, 10, '1', 42.5}, {20, 10, '9', 52.4}},
+         {{0, 1}, {9, 1}, {9, 11}, {20, 11}}},
+    };
+    for (const Case& c : table) {
+        model.clear();
+        const punkttype* first = nullptr;
+        for (const auto& v : c.vertices) {
+            const punkttype* p = add(v.x, v.y, v.digit, v.z);
+            if (!first)
+                first = p;
+        }
+        const auto made = parallelCopy(work, first, false, false, 1);
+        ASSERT_EQ(made.size(), c.expected.size()) << c.name;
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            EXPECT_NEAR(made[i]->xp, c.expected[i].first, 1e-9) << c.name << " " << i;
+            EXPECT_NEAR(made[i]->yp, c.expected[i].second, 1e-9) << c.name << " " << i;
+            EXPECT_DOUBLE_EQ(made[i]->zp, c.vertices[i].z) << c.name << " " << i;
+            EXPECT_EQ(made[i]->gkod, c.vertices[i].digit - '0') << c.name << " " << i;
+        }
+    }
+}
+
 TEST_F(Parallel, ObjectWithoutEndIsRefused) {
     const punkttype* first = object({{0, 0, '1'}, {10, 0, '1'}});
     ui.answerSilenceErrors(false);

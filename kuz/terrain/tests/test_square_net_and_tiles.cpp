@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 namespace zov::kuz {
@@ -95,6 +96,70 @@ TEST_F(TerrainNet, IntervalCodesAndTheirLimits) {
     EXPECT_EQ(rows[1].code, "B");
     EXPECT_EQ(rows[2].code, "");
     EXPECT_TRUE(intervalRows(0, 10, 0, {}).empty());
+}
+
+// A 40 x 40 m terrain of triangles with 5 m spacing, its corners moved by the jitter of
+// "Data i grid" (up to 0.05 mm, the same in both coordinates), at local coordinates and at
+// the national grid: the net of 5 m covers all of it (64 cells, 1600 m2), every corner on
+// the north and east edges has its height, the index over the triangles answers as the
+// walk over the list, and the volume is the plane's integral (by hand).
+TEST_F(TerrainNet, NetCoversTheWholeTerrain) {
+    for (const auto& [ox, oy] : {std::pair{0.0, 0.0}, {-712375.0, 6212295.0}}) {
+        Model m;
+        m.activeCode = "100";
+        const auto z = [&](double x, double y) { return 10 + (x - ox) / 10 + (y - oy) / 20; };
+        // The jitter of each of the 9 x 9 terrain points.
+        const auto jitter = [](int i, int j) {
+            return 4.9e-5 * std::sin(12.9898 * i + 78.233 * j);
+        };
+        const auto corner = [&](int i, int j) {
+            const double d = jitter(i, j);
+            return std::array<double, 2>{ox + 5 * i + d, oy + 5 * j + d};
+        };
+        for (int j = 0; j < 8; ++j)
+            for (int i = 0; i < 8; ++i) {
+                const std::array<double, 2> c[4] = {corner(i, j), corner(i + 1, j),
+                                                    corner(i + 1, j + 1), corner(i, j + 1)};
+                for (const auto& t : {std::array{0, 1, 2}, std::array{0, 2, 3}}) {
+                    for (int k = 0; k < 3; ++k)
+                        m.setSelected(addCodedPoint(m, '1', "100", z(c[t[k]][0], c[t[k]][1]),
+                                                    c[t[k]][1], c[t[k]][0]),
+                                      true);
+                    m.setSelected(addCodedPoint(m, '8', "100", z(c[t[0]][0], c[t[0]][1]),
+                                                c[t[0]][1], c[t[0]][0]),
+                                  true);
+                }
+            }
+        const TriangleHeightIndex index(m);
+        for (const auto& [x, y] : {std::pair{40.0, 40.0},
+                                   {40.0, 17.0},
+                                   {23.0, 40.0},
+                                   {0.0, 0.0},
+                                   {0.0, 35.0},
+                                   {12.5, 0.0},
+                                   {17.3, 22.9}}) {
+            const auto h = terrainHeightAt(m, ox + x, oy + y);
+            ASSERT_TRUE(h) << x << " " << y << " at " << ox;
+            EXPECT_NEAR(*h, z(ox + x, oy + y), 1e-5);
+            const auto g = index.heightAt(ox + x, oy + y);
+            ASSERT_TRUE(g) << x << " " << y << " at " << ox;
+            EXPECT_EQ(*g, *h);
+        }
+        EXPECT_FALSE(terrainHeightAt(m, ox + 40.01, oy + 20));
+        EXPECT_FALSE(index.heightAt(ox + 40.01, oy + 20));
+        SquareNetRequest request;
+        request.xmin = ox;
+        request.xmax = ox + 40;
+        request.ymin = oy;
+        request.ymax = oy + 40;
+        request.spacing = 5;
+        request.level = 0;
+        const SquareNetResult r = makeSquareNet(
+            m, request, [&index](double x, double y) { return index.heightAt(x, y); });
+        EXPECT_EQ(r.cells, 64) << ox;
+        EXPECT_NEAR(r.area, 1600, 1e-6);
+        EXPECT_NEAR(r.volume, 1600 * (10 + 2 + 1), 1e-4);
+    }
 }
 
 TEST_F(TerrainNet, CommandPromptsGuardsAndReport) {

@@ -60,8 +60,7 @@ std::vector<TriangleCorners> plainScan(const std::vector<TrianglePoint>& p, doub
         });
     };
     auto high = [&](int u, int v, int w) {
-        return (p[v].x - p[u].x) * p[w].y - (p[v].y - p[u].y) * p[w].x >=
-               (p[v].x - p[u].x) * p[u].y - (p[v].y - p[u].y) * p[u].x;
+        return (p[v].x - p[u].x) * (p[w].y - p[u].y) - (p[v].y - p[u].y) * (p[w].x - p[u].x) >= 0;
     };
     auto crosses = [&](int P, int Q) {
         for (const S& s : sides) {
@@ -86,8 +85,7 @@ std::vector<TriangleCorners> plainScan(const std::vector<TrianglePoint>& p, doub
                 continue;
             const double ux = p[a].x - p[i].x, uy = p[a].y - p[i].y, vx = p[c].x - p[i].x,
                          vy = p[c].y - p[i].y;
-            const double cs = (ux * vx + uy * vy) / (std::hypot(ux, uy) * std::hypot(vx, vy));
-            const double angle = (cs < -0.99999 || cs > 0.99999) ? -99999 : std::acos(cs);
+            const double angle = std::atan2(std::fabs(ux * vy - uy * vx), ux * vx + uy * vy);
             if (angle > bestAngle && !(overlap && (crosses(a, i) || crosses(c, i))))
                 bestAngle = angle, d = i;
         }
@@ -156,37 +154,92 @@ TEST(Triangulation, SameTrianglesAsQdelaunay) {
     std::istringstream lines(run.out);
     std::size_t count = 0;
     lines >> count;
-    // The search counts an angle whose cosine is beyond -0.99999 (over 179.74 degrees) as
-    // degenerate and never takes it, so the flat slivers qhull puts on the hull stay out.
-    auto flat = [&](const Triple& t) {
-        for (int k = 0; k < 3; ++k) {
-            const TrianglePoint& i = points[t[k]];
-            const TrianglePoint& a = points[t[(k + 1) % 3]];
-            const TrianglePoint& b = points[t[(k + 2) % 3]];
-            const double ux = a.x - i.x, uy = a.y - i.y, vx = b.x - i.x, vy = b.y - i.y;
-            if ((ux * vx + uy * vy) / (std::hypot(ux, uy) * std::hypot(vx, vy)) < -0.99999)
-                return true;
-        }
-        return false;
-    };
+    // Every triangle of qhull's, the thin ones along the hull included.
     std::set<Triple> expected;
-    std::size_t slivers = 0;
     for (std::size_t i = 0; i < count; ++i) {
         Triple t;
         lines >> t[0] >> t[1] >> t[2];
         std::sort(t.begin(), t.end());
-        if (flat(t))
-            ++slivers;
-        else
-            expected.insert(t);
+        expected.insert(t);
     }
-    EXPECT_EQ(expected.size() + slivers, count);
-    EXPECT_LE(slivers, 2u);
+    EXPECT_EQ(expected.size(), count);
     const std::set<Triple> made = triangleSet(result.triangles);
     for (const Triple& t : expected)
         EXPECT_TRUE(made.count(t)) << "missing " << t[0] << " " << t[1] << " " << t[2];
     for (const Triple& t : made)
         EXPECT_TRUE(expected.count(t)) << "extra " << t[0] << " " << t[1] << " " << t[2];
+}
+
+// The volume above height 0 of a triangulation: each triangle's plane area times its
+// mean height.
+double prismVolume(const std::vector<TrianglePoint>& p, const std::vector<Triple>& triangles) {
+    double v = 0;
+    for (const Triple& t : triangles) {
+        const TrianglePoint &a = p[t[0]], &b = p[t[1]], &c = p[t[2]];
+        const double area = std::fabs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) / 2;
+        v += area * (a.z + b.z + c.z) / 3;
+    }
+    return v;
+}
+
+// A surveyed road section at the national grid (cross sections every 8 m over 240 m,
+// nine points across 14 m with a crown, the stations a little irregular), and a square
+// with a point 0.4 m inside a 500 m outer side: every point is a vertex, and the volume
+// is that of scipy's Delaunay triangles of the same points.
+TEST(Triangulation, EveryPointIsAVertexAndTheVolumeIsScipys) {
+    ZOV_REQUIRE_PEER(test_support::havePythonModule("scipy.spatial"), "python3-scipy");
+    std::vector<TrianglePoint> road;
+    std::mt19937 random(56);
+    std::uniform_real_distribution<double> wobble(-0.3, 0.3);
+    for (int k = 0; k <= 30; ++k)
+        for (int j = 0; j < 9; ++j) {
+            const double along = 8.0 * k + wobble(random), across = -7 + 1.75 * j + wobble(random);
+            const double x = -712373 + along * 0.8 - across * 0.6;
+            const double y = 6212295 + along * 0.6 + across * 0.8;
+            const double z = 40 + along * 0.02 - 0.0025 * across * across + wobble(random) / 10;
+            road.push_back({x, y, z, x, y});
+        }
+    std::vector<TrianglePoint> square = randomPoints(300, 11, 500);
+    for (TrianglePoint& q : square)
+        q.y += 1; // keep every random point above the point near the side
+    for (const auto& [x, y] :
+         {std::pair{0.0, 0.0}, {500.0, 0.0}, {500.0, 501.0}, {0.0, 501.0}, {517.0 / 2, 0.41}})
+        square.push_back({x, y, 12, x, y});
+    for (const auto& [name, points] : {std::pair{"road", road}, {"square", square}}) {
+        SCOPED_TRACE(name);
+        TriangulationOptions options;
+        options.maxSide = 1e6;
+        const TriangulationResult result = triangulate(points, options);
+        ASSERT_EQ(result.status, TriangulationStatus::ok);
+        std::vector<int> used(points.size(), 0);
+        std::vector<Triple> made;
+        for (const TriangleCorners& t : result.triangles) {
+            used[t.a] = used[t.b] = used[t.c] = 1;
+            made.push_back({t.a, t.b, t.c});
+        }
+        EXPECT_EQ(std::count(used.begin(), used.end(), 0), 0);
+
+        std::ostringstream py;
+        py.precision(17);
+        py << "import numpy as np\nfrom scipy.spatial import Delaunay\nP=np.array([";
+        for (const TrianglePoint& q : points)
+            py << "[" << q.x << "," << q.y << "," << q.z << "],";
+        // scipy triangulates the points moved to their mean, as qhull itself does.
+        py << "])\nd=Delaunay(P[:,:2]-P[:,:2].mean(0))\nv=0.0\n"
+              "for a,b,c in d.simplices:\n"
+              " u=P[b]-P[a]; w=P[c]-P[a]\n"
+              " v+=abs(u[0]*w[1]-u[1]*w[0])/2*(P[a,2]+P[b,2]+P[c,2])/3\n"
+              "print(len(d.simplices), repr(v))\n";
+        const auto run = test_support::runProgram({"/usr/bin/python3", "-c", py.str()});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        std::istringstream in(run.out);
+        std::size_t count = 0;
+        double volume = 0;
+        in >> count >> volume;
+        ASSERT_TRUE(in) << run.out;
+        EXPECT_EQ(made.size(), count);
+        EXPECT_NEAR(prismVolume(points, made), volume, 1e-6 * volume);
+    }
 }
 
 TEST(Triangulation, IndexedSearchMakesTheTrianglesOfThePlainScan) {
