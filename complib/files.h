@@ -12,9 +12,19 @@
 // channel is closed, whatever the exit path, so no tail of an older, longer file stays.
 // An existing file is never written in place: from the first write on, its channel
 // writes a temporary file in the same folder, which replaces the file when the channel
-// is closed after everything was written. A run that the host stopped or that failed
-// closes its channels with `abandonAllChannels`, and the files they would have replaced
-// stay as they were. A file opened to append only ever gets lines added at its end.
+// is closed after everything was written. Where no temporary file can be made (a
+// read-only folder) or the file itself is write-protected, nothing is written: the run
+// fails with the file and the reason named. A write that fails (a full disk) fails the
+// run the same way, names the file, and the file stays as it was; a file the run made
+// is removed again. A run that the host stopped closes its channels with
+// `abandonAllChannels`, a run that failed with `discardAllChannels`, and the files they
+// would have replaced stay as they were. A file opened to append only ever gets lines
+// added at its end.
+//
+// A text channel's lines are checked as they are read: a line with control bytes that
+// no text holds (NUL and the like) means the file is no text, and a catalogue (kinds 7-9)
+// whose last line the end of the file cut inside a number (no line end after a digit or
+// the decimal point) is cut off; either fails the run with the file and line named.
 
 #include <cstddef>
 #include <cstdint>
@@ -88,6 +98,7 @@ public:
 
 private:
     bool refill(); // false at the end of the file or on an error (m_error)
+    int checked(std::string_view& line, bool unended); // the checks of `readLine`
 
     int m_channel;
     std::vector<char> m_block;
@@ -122,9 +133,14 @@ void endFile(int channel);
 void rewindChannel(int channel);
 // Closes every channel of this library (the export frame's last step).
 void closeAllChannels();
-// The same after a run that ended early (stopped by the host, a program error): files
-// that existed before are left as they were, whatever their channels wrote.
+// The same after a run that the host stopped: files that existed before are left as they
+// were, whatever their channels wrote; a file the run made keeps what was written.
 void abandonAllChannels();
+// The same after a failed run: files that existed before are left as they were and a file
+// the run made is removed, so the folder holds what it held before the run.
+void discardAllChannels();
+// Writes out what every channel holds; a write that fails there fails the run, named.
+void flushWrittenChannels();
 
 // The operating-system path (UTF-8) that a Windows-1252 name resolves to: separators
 // unified, existing folders and files found case-insensitively. `creating` lowers the

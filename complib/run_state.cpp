@@ -29,6 +29,7 @@ void RunState::startRun() {
     decimalsReducedWarningSent = false;
     errorsSilenced = false;
     writeFailureReported = false;
+    runFailed = false;
     extraReals = {kMissingReal, kMissingReal, kMissingReal};
     extraIntegers = {kMissingInteger, kMissingInteger};
     listingHeader.clear();
