@@ -17,14 +17,14 @@ using namespace zov::platform::literals;
 
 namespace {
 
-bool open(int channel, std::string_view name, int mode, int kind) {
+bool open(int channel, std::string_view name, int mode, int kind, bool input) {
     const std::string given = trimmed(name);
     if (!given.empty() && given.front() == '-')
         return false;
     int status = kind;
     _opfile_(channel, name, mode, status);
     if (status == kOpened && isChannelOpen(channel))
-        return true;
+        return !input || kind == kKindCodeTable || requireContent(channel, given);
     // The host's line holds 80 characters: a long path is shown by its file name.
     const std::string_view tail = " kan ikke åbnes !"_cp;
     std::string shown = given;
@@ -32,22 +32,28 @@ bool open(int channel, std::string_view name, int mode, int kind) {
         if (const auto slash = shown.find_last_of("/\\"); slash != std::string::npos)
             shown = shown.substr(slash + 1);
     _wrerr_("Filen " + shown + std::string(tail));
+    // An input the run cannot read ends it; an output it cannot write is told and the run
+    // goes on with its other outputs, but the host learns that the run failed.
+    if (input)
+        failRun();
+    else
+        markRunFailed();
     return false;
 }
 
 } // namespace
 
 bool openInput(int channel, std::string_view name, int mode, int kind) {
-    return open(channel, name, mode, kind);
+    return open(channel, name, mode, kind, true);
 }
 
 bool openOutput(int channel, std::string_view name, int mode, int kind) {
-    return open(channel, name, mode, kind);
+    return open(channel, name, mode, kind, false);
 }
 
 bool openListing(int channel, std::string_view name, int mode) {
     RunState& state = runState();
-    state.listingOpen = !isBlank(name) && open(channel, name, mode, kKindListing);
+    state.listingOpen = !isBlank(name) && open(channel, name, mode, kKindListing, false);
     return state.listingOpen;
 }
 

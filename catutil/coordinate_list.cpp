@@ -60,26 +60,10 @@ void fill(std::string& line, const Column& column, std::string_view text, bool r
     line.replace(static_cast<std::size_t>(column.first - 1), value.size(), value);
 }
 
-void runCoordinateList(int catalogueCount, std::string_view folder, std::string_view layoutName,
-                       std::string_view namesName, std::string_view listingName,
-                       std::string_view codeTableName) {
-    setProgramTitle("Koordinatliste");
-    RunState& state = runState();
-    ListingState& ls = listingState();
-    ls.channel = kListing;
-    _getpar_(folder);
-    state.listingOpen = false;
-    const Parameters& parameters = state.parameters;
-
-    if (!openInput(kNames, namesName, kModeExisting, kKindNone))
-        return;
-    const std::vector<std::string> names = readNames(kNames, std::max(catalogueCount, 0), 255);
-    closeChannel(kNames);
-    deleteFile(namesName, kKindNone);
-
+// The columns of the layout file: per column "1" (shown) and its first and last position.
+bool readLayout(std::string_view layoutName, std::array<Column, kColumns>& columns) {
     if (!openInput(kLayout, layoutName, kModeExisting, kKindNone))
-        return;
-    std::array<Column, kColumns> columns;
+        return false;
     for (Column& column : columns) {
         std::int32_t values[3] = {0, 0, 0};
         for (std::int32_t& value : values) {
@@ -97,6 +81,47 @@ void runCoordinateList(int catalogueCount, std::string_view folder, std::string_
     }
     closeChannel(kLayout);
     deleteFile(layoutName, kKindNone);
+    return true;
+}
+
+// The code texts of the code table, when one is named and opens.
+std::vector<CodeText> readCodeTexts(std::string_view codeTableName) {
+    std::vector<CodeText> codeTexts;
+    const bool tableGiven = !isBlank(codeTableName) && trimmed(codeTableName).front() != '-';
+    if (tableGiven && openInput(kCodeTable, codeTableName, kModeExisting, kKindCodeTable)) {
+        _init_code_tab_(kCodeTable);
+        std::string line;
+        while (readLine(kCodeTable, line) == kLineRead) {
+            CodeRow row;
+            std::int32_t status = 0;
+            _rcode_(fixedText(line, kCodeRowWidth), row, status);
+            if (status == 0)
+                codeTexts.push_back({fixedText(row.code, 10), row.remark});
+        }
+    }
+    return codeTexts;
+}
+
+void runCoordinateList(int catalogueCount, std::string_view folder, std::string_view layoutName,
+                       std::string_view namesName, std::string_view listingName,
+                       std::string_view codeTableName) {
+    setProgramTitle("Koordinatliste");
+    RunState& state = runState();
+    ListingState& ls = listingState();
+    ls.channel = kListing;
+    _getpar_(folder);
+    state.listingOpen = false;
+    const Parameters& parameters = state.parameters;
+
+    if (!openInput(kNames, namesName, kModeExisting, kKindNone))
+        return;
+    const std::vector<std::string> names = readNames(kNames, std::max(catalogueCount, 0), 255);
+    closeChannel(kNames);
+    deleteFile(namesName, kKindNone);
+
+    std::array<Column, kColumns> columns;
+    if (!readLayout(layoutName, columns))
+        return;
 
     std::int32_t filterStatus = 0;
     do
@@ -114,19 +139,7 @@ void runCoordinateList(int catalogueCount, std::string_view folder, std::string_
         closeChannel(kCatalogue);
     }
 
-    std::vector<CodeText> codeTexts;
-    const bool tableGiven = !isBlank(codeTableName) && trimmed(codeTableName).front() != '-';
-    if (tableGiven && openInput(kCodeTable, codeTableName, kModeExisting, kKindCodeTable)) {
-        _init_code_tab_(kCodeTable);
-        std::string line;
-        while (readLine(kCodeTable, line) == kLineRead) {
-            CodeRow row;
-            std::int32_t status = 0;
-            _rcode_(fixedText(line, kCodeRowWidth), row, status);
-            if (status == 0)
-                codeTexts.push_back({fixedText(row.code, 10), row.remark});
-        }
-    }
+    const std::vector<CodeText> codeTexts = readCodeTexts(codeTableName);
     // The listing is the run's only output: without it there is nothing to do.
     if (!openListing(kListing, listingName, kModeOpenOrCreate))
         return;

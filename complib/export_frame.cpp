@@ -13,6 +13,7 @@ void reportEscapedException(std::string_view what) noexcept {
             line += ": " + platform::utf8ToCp1252(what);
         _wrerr_(line);
         markRunFailed();
+        runState().discardOutputs = true;
     } catch (...) {
     }
 }
@@ -20,6 +21,7 @@ void reportEscapedException(std::string_view what) noexcept {
 void beginRun() noexcept {
     RunState& state = runState();
     state.runFailed = false;
+    state.discardOutputs = false;
     state.insideRun = true;
 }
 
@@ -27,7 +29,7 @@ void finishRun(bool endedWell) noexcept {
     // A file that fails to be put in place now is told, and fails the run, without a stop.
     runState().insideRun = false;
     try {
-        if (runState().runFailed)
+        if (runState().discardOutputs)
             discardAllChannels();
         else if (endedWell)
             closeAllChannels();

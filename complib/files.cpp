@@ -213,6 +213,12 @@ bool cutInsideNumber(const Channel& channel, std::string_view line) {
     return (last >= '0' && last <= '9') || last == '.';
 }
 
+std::string cutOffText(const std::string& name, long lineNumber) {
+    using namespace platform::literals;
+    return " Filen " + name + " er afkortet: linie " + std::to_string(lineNumber) +
+           std::string(" slutter midt i en værdi uden linieskift - intet er ændret"_cp);
+}
+
 // Checks a line read from a text channel; false (and the run failed) when the file is no
 // text or a catalogue ends inside a number.
 bool acceptLine(Channel& channel, std::string_view line, bool unended) {
@@ -224,9 +230,7 @@ bool acceptLine(Channel& channel, std::string_view line, bool unended) {
         return false;
     }
     if (unended && cutInsideNumber(channel, line)) {
-        failRun(" Filen " + channel.name + " er afkortet: linie " +
-                std::to_string(channel.linesRead) +
-                std::string(" slutter midt i et tal uden linieskift - intet er overført"_cp));
+        failRun(cutOffText(channel.name, channel.linesRead));
         return false;
     }
     return true;
@@ -1015,7 +1019,7 @@ void closeAll(Ending ending) {
         for (auto& [number, open] : channels())
             if (!finishWriting(open))
                 ending = Ending::Discard;
-        if (runState().runFailed)
+        if (runState().discardOutputs)
             ending = Ending::Discard;
     }
     while (!channels().empty())
@@ -1036,7 +1040,7 @@ void closeChannel(int channel) {
     if (it == table.end())
         return;
     // A failed run puts no file in place, also when the export closes it itself.
-    if (runState().runFailed) {
+    if (runState().discardOutputs) {
         takeAndClose(it, Ending::Discard);
         return;
     }
@@ -1103,6 +1107,37 @@ bool outputReady(int channel, std::string_view name, int status) {
         return true;
     _wrerr_("Filen " + std::string(given.substr(first)) + std::string(" kan ikke åbnes !"_cp));
     markRunFailed();
+    return false;
+}
+
+std::string channelName(int channel) {
+    const Channel* open = findChannel(channel);
+    return open ? open->name : std::string();
+}
+
+void failCutOff(int channel, long lineNumber) {
+    failRun(cutOffText(channelName(channel), lineNumber));
+}
+
+bool endsInsideNumber(int channel, std::string_view line) {
+    if (!lastLineUnended(channel) || line.empty())
+        return false;
+    const char last = line.back();
+    return (last >= '0' && last <= '9') || last == '.';
+}
+
+bool requireContent(int channel, std::string_view name) {
+    using namespace platform::literals;
+    const Channel* open = findChannel(channel);
+    if (!open)
+        return true;
+    struct stat info {};
+    if (fstat(fileno(open->file), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > 0)
+        return true;
+    std::string shown(trimRight(name));
+    if (const auto first = shown.find_first_not_of(' '); first != std::string::npos)
+        shown.erase(0, first);
+    failRun(" Filen " + shown + std::string(" er tom - intet er ændret"_cp));
     return false;
 }
 

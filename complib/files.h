@@ -155,6 +155,19 @@ bool asksForFile(std::string_view name);
 // false, so no run reports records it could not write.
 bool outputReady(int channel, std::string_view name, int status);
 
+// For a file a run reads its data from: when the file open on `channel` is empty, the
+// run fails with " Filen <name> er tom - intet er ændret" (nothing was there to compute,
+// so no earlier output is replaced by an empty one). True when the file holds something.
+bool requireContent(int channel, std::string_view name);
+// The name of the file open on `channel` as the run completed it (empty when none).
+std::string channelName(int channel);
+// The last line of the file on `channel`, line `lineNumber`, was cut off by the end of
+// the file inside a value: the run fails with the file and line named.
+void failCutOff(int channel, long lineNumber);
+// Whether `line`, read last from `channel`, is a last line that ends without its line
+// end right after a digit or a decimal point (a number the end of the file may have cut).
+bool endsInsideNumber(int channel, std::string_view line);
+
 // Reaction to a failed catalogue or listing write: one error line per run.
 void _skrerr_();
 

@@ -80,11 +80,16 @@ void markRunFailed() {
         zovdll_report_failure();
 }
 
-void failRun(std::string_view text) {
-    sendErrorLines(text);
+void failRun() {
     markRunFailed();
+    runState().discardOutputs = true;
     if (runState().insideRun)
         throw RunStopped{};
+}
+
+void failRun(std::string_view text) {
+    sendErrorLines(text);
+    failRun();
 }
 
 void _dattid_() {

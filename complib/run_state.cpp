@@ -30,6 +30,7 @@ void RunState::startRun() {
     errorsSilenced = false;
     writeFailureReported = false;
     runFailed = false;
+    discardOutputs = false;
     extraReals = {kMissingReal, kMissingReal, kMissingReal};
     extraIntegers = {kMissingInteger, kMissingInteger};
     listingHeader.clear();

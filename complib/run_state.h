@@ -67,9 +67,10 @@ struct RunState {
     bool decimalsReducedWarningSent = false; // a coordinate written with fewer decimals
     bool errorsSilenced = false;
     bool writeFailureReported = false;
-    // The run reported an error that leaves it without its result (`failRun`): its
-    // outputs keep what they held before, and the host is told.
+    // The run reported an error (`markRunFailed`, `failRun`): the host is told.
     bool runFailed = false;
+    // The run was stopped by a failure (`failRun`): none of its outputs is put in place.
+    bool discardOutputs = false;
     // Inside an export's frame: a failure there stops the run; outside (a test, a tool
     // linking the library) the call that found it returns instead.
     bool insideRun = false;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -107,6 +108,9 @@ std::string libraryPath(const HostOptions& options, const std::string& library) 
 } // namespace
 
 int main(int argc, char** argv) {
+    // A file-size limit (`ulimit -f`) then makes a write fail, which the run reports and
+    // survives with its files as they were, instead of ending the process half-way.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::string error;
     const auto options = parseHostOptions(argc, argv, error);
     if (!options) {

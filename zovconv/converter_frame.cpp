@@ -7,6 +7,7 @@
 #include "complib/run_setup.h"
 #include "complib/run_state.h"
 #include "complib/text.h"
+#include "platform/cp1252.h"
 #include "zovconv/converter_texts.h"
 
 #include <array>
@@ -71,6 +72,12 @@ bool reportUnopened(int status, std::string_view name, bool writing) {
             shown.erase(0, slash + 1);
     }
     _wrerr_(std::string(texts::kFilePrefix) + shown + std::string(what));
+    // Without its input the run has nothing to do; without an output it goes on with
+    // the others, and the host learns that it failed.
+    if (writing)
+        markRunFailed();
+    else
+        failRun();
     return false;
 }
 
@@ -109,7 +116,15 @@ int ConverterRun::open(int channel, std::string_view name, int mode, int kind) {
 }
 
 bool ConverterRun::openInput(int channel, std::string_view name, int kind) {
-    return inputOpened(open(channel, name, kModeExisting, kind), name);
+    if (!inputOpened(open(channel, name, kModeExisting, kind), name))
+        return false;
+    // A raw-data file or a catalogue that holds nothing converts to nothing.
+    if (kind >= kKindRawData && kind <= kKindFixedPoints) {
+        if (m_inputName.empty())
+            m_inputName = std::string(trimRight(name));
+        return requireContent(channel, name);
+    }
+    return true;
 }
 
 bool ConverterRun::openOutput(int channel, std::string_view name, int mode, int kind) {
@@ -123,6 +138,12 @@ bool ConverterRun::openExportFiles(int catalogueChannel, std::string_view catalo
 }
 
 void ConverterRun::sendCountLine() const {
+    using namespace platform::literals;
+    if (runState().runFailed)
+        return; // no count stands beside a failure
+    // A run that converted nothing leaves the earlier output as it was.
+    if (m_count == 0 && !m_inputName.empty())
+        failRun(" Filen " + m_inputName + std::string(" gav intet at konvertere - intet er ændret"_cp));
     _wrmsg_(countLine(m_count, m_traits->countText));
 }
 
@@ -135,8 +156,10 @@ bool outputOpened(int status, std::string_view name) {
 }
 
 void reportReadError(int channel, int lineNumber, std::string_view text) {
-    if (isChannelOpen(channel))
+    if (isChannelOpen(channel)) {
         _wrerr_(std::string(texts::kLinePrefix) + std::to_string(lineNumber) + std::string(text));
+        markRunFailed();
+    }
 }
 
 } // namespace zov::zovconv
