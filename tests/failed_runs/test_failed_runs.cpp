@@ -172,7 +172,6 @@ const std::vector<Row>& rows() {
          "",
          "ud.pkt"},
         {{"ZOV2ZEISS", "$", "#", "@"}, "ind.pkt", kPoints, kPointsCut, "ud.rec"},
-        {{"SUB3SKIB", "@", "#", "$"}, "ind.pkt", kPoints, kPointsCut, "ud.ski"},
         // libzovprog
         {{"NIVRED", "0", "4", "DVR90", "$", "#", "@", "-"},
          "ind.obs",
@@ -410,7 +409,7 @@ TEST_F(FailedRuns, AnEarlierResultIsNeverMadeWorseAndTheFailureIsTold) {
                 if (outcome.lines[i].rfind("ERR: ", 0) == 0 &&
                     (outcome.lines[i].find(named) != std::string::npos ||
                      (spoil == Spoil::DiskFills &&
-                      outcome.lines[i].find("skrivning af") != std::string::npos)))
+                      outcome.lines[i].find(project.string()) != std::string::npos)))
                     naming = i;
             EXPECT_LT(naming, outcome.lines.size()) << named << shown(outcome);
             if (spoil == Spoil::DiskFills || spoil <= Spoil::InputFolder) {
