@@ -221,10 +221,11 @@ const std::vector<Row>& rows() {
          "Filen ",
          {"Slut.."}},
         // libzovmst and libzovdxf
+        // The design file is the run's result: no count follows when it cannot be saved.
         {{"ZOV2MST", "0", "0", "$", "$/in.pkt", "@", "$/tom.kod", "-", "-",
           "/usr/share/gdal/seed_2d.dgn", "0", "0", "-"},
          "Filen ",
-         {"Der er læst        2 ZOV Poster"},
+         {},
          {},
          " kan ikke skrives !",
          true},
