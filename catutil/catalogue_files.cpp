@@ -32,12 +32,9 @@ bool open(int channel, std::string_view name, int mode, int kind, bool input) {
         if (const auto slash = shown.find_last_of("/\\"); slash != std::string::npos)
             shown = shown.substr(slash + 1);
     _wrerr_("Filen " + shown + std::string(tail));
-    // An input the run cannot read ends it; an output it cannot write is told and the run
-    // goes on with its other outputs, but the host learns that the run failed.
-    if (input)
-        failRun();
-    else
-        markRunFailed();
+    // The caller ends the run or goes on without the file; either way the host learns
+    // that the run failed.
+    markRunFailed();
     return false;
 }
 

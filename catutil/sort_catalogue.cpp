@@ -158,7 +158,8 @@ void sortCatalogue(int key, std::string_view folder, std::string_view input,
     closeChannel(kInput);
     if (points.empty()) {
         // Nothing to sort: the earlier sorted catalogue stays as it was.
-        failRun(" Filen " + trimmed(input) + std::string(" har ingen punkter - intet er ændret"_cp));
+        failRun(" Filen " + trimmed(input) +
+                std::string(" har ingen punkter - intet er ændret"_cp));
         return;
     }
 

@@ -49,10 +49,10 @@ struct Channel {
     std::string path; // as opened, for a close with deletion
     std::string name; // as completed (Windows-1252), for the messages that name the file
     int kind = 0;
-    bool created = false; // the run made the file: a failed run removes it again
-    bool failed = false;  // a write failed: nothing more is written, the file is not put in place
+    bool created = false;  // the run made the file: a failed run removes it again
+    bool failed = false;   // a write failed: nothing more is written, the file is not put in place
     bool readOnly = false; // an existing file that may not be written (opened for reading)
-    long linesRead = 0;   // of a text channel, for the messages that name a line
+    long linesRead = 0;    // of a text channel, for the messages that name a line
 };
 
 constexpr std::size_t kChannelBuffer = 1 << 16;

@@ -63,7 +63,8 @@ void sendErrorLines(std::string_view text) {
         std::string_view piece = text;
         if (piece.size() > room) {
             const auto blank = text.substr(0, room + 1).rfind(' ');
-            piece = text.substr(0, blank != std::string_view::npos && blank > room / 2 ? blank : room);
+            piece =
+                text.substr(0, blank != std::string_view::npos && blank > room / 2 ? blank : room);
         }
         _wrerr_(first ? std::string(piece) : std::string(indent) + std::string(piece));
         text.remove_prefix(piece.size());

@@ -72,12 +72,9 @@ bool reportUnopened(int status, std::string_view name, bool writing) {
             shown.erase(0, slash + 1);
     }
     _wrerr_(std::string(texts::kFilePrefix) + shown + std::string(what));
-    // Without its input the run has nothing to do; without an output it goes on with
-    // the others, and the host learns that it failed.
-    if (writing)
-        markRunFailed();
-    else
-        failRun();
+    // The caller ends the run (or goes on with its other outputs); the host learns that
+    // it failed.
+    markRunFailed();
     return false;
 }
 
@@ -143,7 +140,8 @@ void ConverterRun::sendCountLine() const {
         return; // no count stands beside a failure
     // A run that converted nothing leaves the earlier output as it was.
     if (m_count == 0 && !m_inputName.empty())
-        failRun(" Filen " + m_inputName + std::string(" gav intet at konvertere - intet er ændret"_cp));
+        failRun(" Filen " + m_inputName +
+                std::string(" gav intet at konvertere - intet er ændret"_cp));
     _wrmsg_(countLine(m_count, m_traits->countText));
 }
 

@@ -5,8 +5,8 @@
 // dsfl_export_objects.cpp. Internal to the library.
 
 #include "complib/code_keys.h"
-#include "complib/fortran_format.h"
 #include "complib/files.h"
+#include "complib/fortran_format.h"
 #include "complib/messages.h"
 #include "complib/missing_values.h"
 #include "complib/result_listing.h"

@@ -112,7 +112,8 @@ TEST_F(RunSetup, ReadOnlyFolder) {
     // kelu.adm is missing and cannot be made: the set-up says so, runs on with the
     // defaults and writes nothing into the folder.
     ASSERT_FALSE(host.errors.empty());
-    EXPECT_EQ(host.errors.front(), fixedText(" Fil med adm. oplysninger (KELU.ADM) findes ikke", 80));
+    EXPECT_EQ(host.errors.front(),
+              fixedText(" Fil med adm. oplysninger (KELU.ADM) findes ikke", 80));
     EXPECT_EQ(host.errors.size(), 4u);
     EXPECT_TRUE(fs::is_empty(folder.path));
     EXPECT_EQ(runState().projectText, fixedText("TEST", 80));

@@ -55,28 +55,35 @@ const std::string kNetObservations =
     "2 B ST 1.500\r\n4 A K 300.0000 100.0000 1.500 1000.0000\r\n"
     "4 N K 305.2929 100.0000 1.500 602.0797\r\n4 C K 370.4833 100.0000 1.500 1118.0340\r\n";
 const std::string kNetObservationsCut = kNetObservations + "4 N K 305.29";
-const std::string kSdr =
-    "00NMSDR33  V04-04.03\r\n" +
-    columns({{1, "08KI"}, {5, "4711"}, {21, "6123456.789"}, {37, "589012.345"}, {53, "12.300"},
-             {69, "FS"}}) +
-    "\r\n" +
-    columns({{1, "08KI"}, {5, "4712"}, {21, "6123457.000"}, {37, "589013.000"}, {53, "13.000"},
-             {69, "FS"}}) +
-    "\r\n";
+const std::string kSdr = "00NMSDR33  V04-04.03\r\n" +
+                         columns({{1, "08KI"},
+                                  {5, "4711"},
+                                  {21, "6123456.789"},
+                                  {37, "589012.345"},
+                                  {53, "12.300"},
+                                  {69, "FS"}}) +
+                         "\r\n" +
+                         columns({{1, "08KI"},
+                                  {5, "4712"},
+                                  {21, "6123457.000"},
+                                  {37, "589013.000"},
+                                  {53, "13.000"},
+                                  {69, "FS"}}) +
+                         "\r\n";
 const std::string kSdrCut =
     kSdr + columns({{1, "08KI"}, {5, "4713"}, {21, "6123458.50000000"}, {37, "907."}});
 const std::string kGeo = "5=1\r\n4=K1\r\n37=6123456.789\r\n38=589012.345\r\n39=12.300\r\n"
                          "5=2\r\n4=K2\r\n37=6123457.000\r\n38=589013.000\r\n39=13.000\r\n";
 const std::string kGeoCut = kGeo + "5=3\r\n4=K1\r\n37=6170";
-const std::string kSki = columns({{1, "@#P1"}, {19, "6123456.789 589012.345 12.300"}, {77, "15"}}) +
-                         "\r\n" +
-                         columns({{1, "@#P2"}, {19, "6123457.000 589013.000 13.000"}, {77, "15"}}) +
-                         "\r\n";
+const std::string kSki =
+    columns({{1, "@#P1"}, {19, "6123456.789 589012.345 12.300"}, {77, "15"}}) + "\r\n" +
+    columns({{1, "@#P2"}, {19, "6123457.000 589013.000 13.000"}, {77, "15"}}) + "\r\n";
 const std::string kSkiCut = kSki + "@#P3      6123458.1";
 const std::string kDsfl = "%H1 Kommune\r\n%H3 YX\r\n%KVE%U12\r\n%P1K 6123456.789 589012.345\r\n"
                           "%P1K 6123457.000 589013.000\r\n%S\r\n";
-const std::string kDxf = "0\nSECTION\n2\nENTITIES\n0\nPOINT\n8\n0\n10\n589012.345\n20\n6123456.789\n"
-                         "30\n12.3\n0\nENDSEC\n0\nEOF\n";
+const std::string kDxf =
+    "0\nSECTION\n2\nENTITIES\n0\nPOINT\n8\n0\n10\n589012.345\n20\n6123456.789\n"
+    "30\n12.3\n0\nENDSEC\n0\nEOF\n";
 
 // A good result of an earlier run: what every case must leave as it was.
 std::string earlierResult() {
@@ -89,9 +96,12 @@ std::string earlierResult() {
 }
 
 // Bytes that are no text: a program file's start, NUL and control bytes among letters.
-const std::string kBinary = std::string("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0\x3e\0", 20) +
-                            std::string("\x01\x00\x00\x00\x10\x10\x00\x00 6 1001 K1\x00\x02\r\n", 25) +
-                            std::string(300, '\0') + "\x05\x06\x07\x08\x0e\x0f\x10\r\n";
+const std::string kBinary =
+    std::string("\x7f"
+                "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0\x3e\0",
+                20) +
+    std::string("\x01\x00\x00\x00\x10\x10\x00\x00 6 1001 K1\x00\x02\r\n", 25) +
+    std::string(300, '\0') + "\x05\x06\x07\x08\x0e\x0f\x10\r\n";
 
 struct Row {
     // "$" the project folder, "#" the input, "@" the output; others as they stand.
@@ -159,7 +169,7 @@ const std::vector<Row>& rows() {
         {{"GEO2ZOV", "-1", "#", "@", "$/lab.txt", "$"}, "ind.geo", kGeo, kGeoCut, "ud.obs"},
         {{"ZOV2GEO", "$", "#", "@"}, "ind.pkt", kPoints, kPointsCut, "ud.geo"},
         {{"SUB3SKIA", "#", "@", "$"}, "ind.ski", kSki, kSkiCut, "ud.pkt"},
-        {{"ZOV2DSFL", "0",  "0",  "0",  "0", "0", "0", "0", "0", "0", "500", "0",
+        {{"ZOV2DSFL", "0",  "0",  "0",  "0", "0", "0", "0",         "0", "0", "500", "0",
           "0",        "h1", "h3", "h2", "$", "@", "#", "$/tom.kod", "-", "-", "-"},
          "ind.pkt",
          kPoints,
@@ -208,8 +218,8 @@ const std::vector<Row>& rows() {
          kPoints,
          kPointsCut,
          "ud.res"},
-        {{"POLDET", "1", "0", "-1", "0", "0", "0", "$", "$/ctl.sty", "$/ud.res", "@", "#", "-",
-          "-", "", ""},
+        {{"POLDET", "1", "0", "-1", "0", "0", "0", "$", "$/ctl.sty", "$/ud.res", "@", "#", "-", "-",
+          "", ""},
          "ind.obs",
          kNetObservations,
          kNetObservationsCut,
@@ -321,9 +331,14 @@ protected:
 
 TEST_F(FailedRuns, AnEarlierResultIsNeverMadeWorseAndTheFailureIsTold) {
     const std::vector<Spoil> spoils = {
-        Spoil::InputEmpty,   Spoil::InputBinary,  Spoil::InputCut,
-        Spoil::InputFolder,  Spoil::OutputFolder, Spoil::OutputNewInReadOnlyFolder,
-        Spoil::OutputExistingInReadOnlyFolder,    Spoil::DiskFills,
+        Spoil::InputEmpty,
+        Spoil::InputBinary,
+        Spoil::InputCut,
+        Spoil::InputFolder,
+        Spoil::OutputFolder,
+        Spoil::OutputNewInReadOnlyFolder,
+        Spoil::OutputExistingInReadOnlyFolder,
+        Spoil::DiskFills,
     };
     const std::string earlier = earlierResult();
     int counter = 0;
@@ -398,14 +413,12 @@ TEST_F(FailedRuns, AnEarlierResultIsNeverMadeWorseAndTheFailureIsTold) {
                 EXPECT_EQ(readFile(output), earlier) << shown(outcome);
             // No file of the run is left behind beside the output.
             for (const auto& entry : fs::directory_iterator(outputFolder)) {
-                EXPECT_NE(entry.path().filename().string().rfind(".zov-", 0), 0u)
-                    << entry.path();
+                EXPECT_NE(entry.path().filename().string().rfind(".zov-", 0), 0u) << entry.path();
             }
 
             // An error line names the file; after a failed write, nothing follows it.
             std::size_t naming = outcome.lines.size();
-            for (std::size_t i = 0; i < outcome.lines.size() && naming == outcome.lines.size();
-                 ++i)
+            for (std::size_t i = 0; i < outcome.lines.size() && naming == outcome.lines.size(); ++i)
                 if (outcome.lines[i].rfind("ERR: ", 0) == 0 &&
                     (outcome.lines[i].find(named) != std::string::npos ||
                      (spoil == Spoil::DiskFills &&
