@@ -52,7 +52,8 @@ struct Channel {
     bool created = false;  // the run made the file: a failed run removes it again
     bool failed = false;   // a write failed: nothing more is written, the file is not put in place
     bool readOnly = false; // an existing file that may not be written (opened for reading)
-    long linesRead = 0;    // of a text channel, for the messages that name a line
+    bool projectFile = false; // kelu.adm or kelu.par
+    long linesRead = 0;       // of a text channel, for the messages that name a line
 };
 
 constexpr std::size_t kChannelBuffer = 1 << 16;
@@ -180,28 +181,14 @@ void writeFailed(Channel& channel, const std::string& reason) {
     runState().writeFailureReported = true;
     const std::string after = channel.created ? std::string(" - den er ikke skrevet")
                                               : std::string(" - den er uændret"_cp);
-    failRun(" NB: En fejl opstod under skrivning af " + channel.name + " (" + reason + ")" + after);
+    failRun(" NB: Filen " + channel.name + " kunne ikke skrives (" + reason + ")" + after);
 }
 
-// A line of a text file that holds control bytes no text has (NUL and the like; TAB, the
-// line and page ends, the DOS end-of-file mark and ESC are text): the file is no text.
+// A line of a text file that holds a NUL byte: the file is no text (a program, a picture,
+// a design file). Other control bytes are left to the readers: instrument files frame
+// their data with them (STX, ETX, ESC).
 bool holdsBinary(std::string_view line) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-    std::size_t i = 0;
-    for (; i + 8 <= line.size(); i += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, line.data() + i, 8);
-        if (((word - kOnes * 0x20) & ~word & kHighBits) == 0)
-            continue;
-        break;
-    }
-    for (; i < line.size(); ++i) {
-        const auto b = static_cast<unsigned char>(line[i]);
-        if (b < 0x20 && !(b >= 0x09 && b <= 0x0D) && b != 0x1A && b != 0x1B)
-            return true;
-    }
-    return false;
+    return std::memchr(line.data(), '\0', line.size()) != nullptr;
 }
 
 // A catalogue whose last line the end of the file cut inside a number (no line end after
@@ -224,7 +211,9 @@ std::string cutOffText(const std::string& name, long lineNumber) {
 bool acceptLine(Channel& channel, std::string_view line, bool unended) {
     using namespace platform::literals;
     ++channel.linesRead;
-    if (holdsBinary(line)) {
+    // The set-up reads the project files whatever they hold (a faulty kelu.par never
+    // stops a run); every other text file must be text.
+    if (!channel.projectFile && holdsBinary(line)) {
         failRun(" Filen " + channel.name + " er ikke en tekstfil (linie " +
                 std::to_string(channel.linesRead) + ") " + std::string("- intet er overført"_cp));
         return false;
@@ -673,24 +662,27 @@ int _opfile_(int channel, std::string_view name, int mode, int& kindStatus) {
     Channel opened;
     std::FILE* file = nullptr;
     bool updatable = false;
+    bool triedUpdate = false; // opened for update if it may be, else for reading
     if (!openFails) {
         if (mode < 0 || mode == kModeNew) {
-            file = exists ? openExisting(path, &updatable) : openStream(path, "w+b");
+            file = exists ? (triedUpdate = true, openExisting(path, &updatable))
+                          : openStream(path, "w+b");
         } else if (mode == kModeReadShared) {
             file = openStream(path, "rb");
             if (file)
                 flock(fileno(file), LOCK_SH | LOCK_NB); // advisory only on Linux
         } else if (mode >= 1 && mode <= 999) {
-            file = openExisting(path, &updatable);
+            file = (triedUpdate = true, openExisting(path, &updatable));
         } else if (mode == kModeBinary || mode == kModeCarriageControl) {
-            file = exists ? openExisting(path, &updatable) : openStream(path, "w+b");
+            file = exists ? (triedUpdate = true, openExisting(path, &updatable))
+                          : openStream(path, "w+b");
             opened.binary = mode == kModeBinary;
             opened.carriageControl = mode == kModeCarriageControl;
         } else if (mode == kModeAppend) {
             file = openStream(path, "a+b");
             opened.append = true;
         } else if (exists) {
-            file = openExisting(path, &updatable);
+            file = (triedUpdate = true, openExisting(path, &updatable));
         }
     }
     if (!file) {
@@ -702,10 +694,15 @@ int _opfile_(int channel, std::string_view name, int mode, int& kindStatus) {
         opened.device = openInfo.st_dev;
         opened.inode = openInfo.st_ino;
         opened.replaceOnWrite = exists && updatable && S_ISREG(openInfo.st_mode);
-        opened.readOnly = exists && !updatable && S_ISREG(openInfo.st_mode);
+        opened.readOnly = exists && triedUpdate && !updatable && S_ISREG(openInfo.st_mode);
     }
     opened.created = !exists;
     opened.kind = kind;
+    {
+        const auto slash = path.find_last_of('/');
+        opened.projectFile =
+            isFixedParameterFileName(slash == std::string::npos ? path : path.substr(slash + 1));
+    }
     opened.name = std::string(trimRight(completed));
     opened.file = file;
     opened.buffer.reset(new char[kChannelBuffer]);

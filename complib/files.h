@@ -21,8 +21,8 @@
 // would have replaced stay as they were. A file opened to append only ever gets lines
 // added at its end.
 //
-// A text channel's lines are checked as they are read: a line with control bytes that
-// no text holds (NUL and the like) means the file is no text, and a catalogue (kinds 7-9)
+// A text channel's lines are checked as they are read: a line with a NUL byte means the
+// file is no text (the project files kelu.adm and kelu.par aside), and a catalogue (kinds 7-9)
 // whose last line the end of the file cut inside a number (no line end after a digit or
 // the decimal point) is cut off; either fails the run with the file and line named.
 

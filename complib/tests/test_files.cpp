@@ -355,7 +355,10 @@ TEST_F(Files, InputThatIsNoTextOrCutInsideANumberIsRefused) {
                      "ELF\x02\x01\x01\0\0",
                      9),
          0, 0, "er ikke en tekstfil (linie 1)"},
-        {"TAB, form feed and the DOS end mark are text", good + "a\tb\fc\x1a\r\n", 8, -1, ""},
+        {"TAB, form feed, the DOS end mark and an instrument's STX and ETX are text",
+         good + "\x02"
+                "a\tb\fc\x1a\x03\r\n",
+         8, -1, ""},
         {"a catalogue cut inside a number", good + " 6 2 FIKS 575001.000  6123", 8, 1,
          "er afkortet: linie 2"},
         {"a catalogue cut at its decimal point", good + " 6 2 FIKS 575001.", 9, 1,
