@@ -344,6 +344,8 @@ void convert(Options o, std::string_view folder, std::string_view prefix,
             listing(msg::fileCutOff(e.position));
             _wrerr_(msg::fileCutOff(e.position));
             _wrerr_(msg::readBeforeCutOff());
+            // What came before is kept, but the file was not read whole.
+            markRunFailed();
             break;
         }
         if (r != ReadStatus::Element)

@@ -17,14 +17,14 @@ using namespace zov::platform::literals;
 
 namespace {
 
-bool open(int channel, std::string_view name, int mode, int kind, bool input) {
+bool open(int channel, std::string_view name, int mode, int kind) {
     const std::string given = trimmed(name);
     if (!given.empty() && given.front() == '-')
         return false;
     int status = kind;
     _opfile_(channel, name, mode, status);
     if (status == kOpened && isChannelOpen(channel))
-        return !input || kind == kKindCodeTable || requireContent(channel, given);
+        return true;
     // The host's line holds 80 characters: a long path is shown by its file name.
     const std::string_view tail = " kan ikke åbnes !"_cp;
     std::string shown = given;
@@ -41,16 +41,16 @@ bool open(int channel, std::string_view name, int mode, int kind, bool input) {
 } // namespace
 
 bool openInput(int channel, std::string_view name, int mode, int kind) {
-    return open(channel, name, mode, kind, true);
+    return open(channel, name, mode, kind);
 }
 
 bool openOutput(int channel, std::string_view name, int mode, int kind) {
-    return open(channel, name, mode, kind, false);
+    return open(channel, name, mode, kind);
 }
 
 bool openListing(int channel, std::string_view name, int mode) {
     RunState& state = runState();
-    state.listingOpen = !isBlank(name) && open(channel, name, mode, kKindListing, false);
+    state.listingOpen = !isBlank(name) && open(channel, name, mode, kKindListing);
     return state.listingOpen;
 }
 

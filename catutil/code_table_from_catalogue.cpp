@@ -178,7 +178,8 @@ void runNewCodeTable(std::string_view folder, std::string_view catalogueName,
     _getpar_(folder);
     RunState& state = runState();
 
-    if (!openInput(kCatalogue, catalogueName, kModeExisting, kKindPoints))
+    if (!openInput(kCatalogue, catalogueName, kModeExisting, kKindPoints) ||
+        !requireContent(kCatalogue, catalogueName))
         return;
     std::vector<CodeRow> given;
     if (!readGivenTable(givenName, given))

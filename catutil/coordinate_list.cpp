@@ -62,7 +62,8 @@ void fill(std::string& line, const Column& column, std::string_view text, bool r
 
 // The columns of the layout file: per column "1" (shown) and its first and last position.
 bool readLayout(std::string_view layoutName, std::array<Column, kColumns>& columns) {
-    if (!openInput(kLayout, layoutName, kModeExisting, kKindNone))
+    if (!openInput(kLayout, layoutName, kModeExisting, kKindNone) ||
+        !requireContent(kLayout, layoutName))
         return false;
     for (Column& column : columns) {
         std::int32_t values[3] = {0, 0, 0};
@@ -113,7 +114,8 @@ void runCoordinateList(int catalogueCount, std::string_view folder, std::string_
     state.listingOpen = false;
     const Parameters& parameters = state.parameters;
 
-    if (!openInput(kNames, namesName, kModeExisting, kKindNone))
+    if (!openInput(kNames, namesName, kModeExisting, kKindNone) ||
+        !requireContent(kNames, namesName))
         return;
     const std::vector<std::string> names = readNames(kNames, std::max(catalogueCount, 0), 255);
     closeChannel(kNames);
@@ -133,7 +135,8 @@ void runCoordinateList(int catalogueCount, std::string_view folder, std::string_
 
     std::int32_t count = 0;
     for (const std::string& name : names) {
-        if (!openInput(kCatalogue, name, kModeExisting, kKindPoints))
+        if (!openInput(kCatalogue, name, kModeExisting, kKindPoints) ||
+            !requireContent(kCatalogue, name))
             continue;
         _lref_(kCatalogue, count);
         closeChannel(kCatalogue);

@@ -121,7 +121,7 @@ void sortCatalogue(int key, std::string_view folder, std::string_view input,
     if (filterStatus == 2)
         return;
 
-    if (!openInput(kInput, input, kModeExisting, kKindPoints))
+    if (!openInput(kInput, input, kModeExisting, kKindPoints) || !requireContent(kInput, input))
         return;
 
     std::vector<std::string> otherRecords;
@@ -172,7 +172,7 @@ void sortCatalogue(int key, std::string_view folder, std::string_view input,
             int cursor = 1, status = 0;
             _rdrtas_(points[i].number, value[i], cursor, status);
             if (status != 0) {
-                _wrerr_("Fejl: Punktnummer er ikke et tal");
+                failRun("Fejl: Punktnummer er ikke et tal");
                 return;
             }
         }

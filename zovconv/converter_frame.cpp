@@ -116,11 +116,8 @@ bool ConverterRun::openInput(int channel, std::string_view name, int kind) {
     if (!inputOpened(open(channel, name, kModeExisting, kind), name))
         return false;
     // A raw-data file or a catalogue that holds nothing converts to nothing.
-    if (kind >= kKindRawData && kind <= kKindFixedPoints) {
-        if (m_inputName.empty())
-            m_inputName = std::string(trimRight(name));
+    if (kind >= kKindRawData && kind <= kKindFixedPoints)
         return requireContent(channel, name);
-    }
     return true;
 }
 
@@ -135,13 +132,8 @@ bool ConverterRun::openExportFiles(int catalogueChannel, std::string_view catalo
 }
 
 void ConverterRun::sendCountLine() const {
-    using namespace platform::literals;
     if (runState().runFailed)
         return; // no count stands beside a failure
-    // A run that converted nothing leaves the earlier output as it was.
-    if (m_count == 0 && !m_inputName.empty())
-        failRun(" Filen " + m_inputName +
-                std::string(" gav intet at konvertere - intet er ændret"_cp));
     _wrmsg_(countLine(m_count, m_traits->countText));
 }
 

@@ -98,14 +98,12 @@ public:
     void raiseCount(std::int64_t by = 1) { m_count += by; }
     void setCount(std::int64_t count) { m_count = count; }
 
-    // Frame step 8. A run that converted nothing from its input fails instead (named),
-    // and a run that failed sends no count.
+    // Frame step 8; a run that failed sends no count.
     void sendCountLine() const;
 
 private:
     const ConverterTraits* m_traits;
     std::int64_t m_count = 0;
-    std::string m_inputName; // the first raw-data file or catalogue read, for the messages
 };
 
 // A file the run reads must be open: status 3 and 4 (and 2) are reported as an

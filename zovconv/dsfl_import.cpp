@@ -24,7 +24,6 @@
 namespace zov::zovconv::dsfl {
 
 using namespace complib;
-using namespace platform::literals;
 
 namespace {
 
@@ -983,10 +982,6 @@ void Importer::run() {
     }
     recordLoop();
     flushRow();
-    // Nothing converted: the catalogue of an earlier run stays as it was.
-    if (m_points == 0 && m_texts == 0)
-        failRun(" Filen " + std::string(trimRight(m_options.dsflFile)) +
-                std::string(" gav intet at konvertere - intet er ændret"_cp));
 
     _wrmsg_(std::to_string(m_points) + std::string(texts::kPointsConverted));
     closeChannel(kDsflChannel);

@@ -88,7 +88,9 @@ bool pointRecordValid(std::string_view line, int lineNumber, std::string_view na
 
 bool loadCheckedCatalogue(int unit, std::string_view name, int kind, std::int32_t& count) {
     if (openFile(unit, name, kModeExisting, kind) != kOpened || !isChannelOpen(unit)) {
-        failRun(cannotOpenText(name));
+        // The run goes on with the other catalogues, and the host learns it failed.
+        _wrerr_(cannotOpenText(name));
+        markRunFailed();
         closeChannel(unit);
         return true;
     }

@@ -145,7 +145,7 @@ const std::vector<Row>& rows() {
     static const std::vector<Row> table = {
         // libzovhelp
         {{"SORT", "0", "1", "$", "#", "@"}, "ind.pkt", kPoints, kPointsCut, "ud.pkt"},
-        {{"SAMMENLAEG", "-1", "1", "$", "#", "$/ref.pkt", "@", "-"},
+        {{"SAMMENLAEG", "-1", "1", "$", "#", "#", "@", "-"},
          "ind.pkt",
          kPoints,
          kPointsCut,
