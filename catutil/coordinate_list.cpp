@@ -135,9 +135,12 @@ void runCoordinateList(int catalogueCount, std::string_view folder, std::string_
 
     std::int32_t count = 0;
     for (const std::string& name : names) {
-        if (!openInput(kCatalogue, name, kModeExisting, kKindPoints) ||
-            !requireContent(kCatalogue, name))
-            continue;
+        // A catalogue named that cannot be read leaves the list without its points.
+        if (!openInput(kCatalogue, name, kModeExisting, kKindPoints)) {
+            failRun();
+            return;
+        }
+        requireContent(kCatalogue, name);
         _lref_(kCatalogue, count);
         closeChannel(kCatalogue);
     }

@@ -184,11 +184,13 @@ void writeFailed(Channel& channel, const std::string& reason) {
     failRun(" NB: Filen " + channel.name + " kunne ikke skrives (" + reason + ")" + after);
 }
 
-// A line of a text file that holds a NUL byte: the file is no text (a program, a picture,
+// A line of a text file that holds NUL bytes: the file is no text (a program, a picture,
 // a design file). Other control bytes are left to the readers: instrument files frame
-// their data with them (STX, ETX, ESC).
-bool holdsBinary(std::string_view line) {
-    return std::memchr(line.data(), '\0', line.size()) != nullptr;
+// their data with them (STX, ETX, ESC), and a raw-data file (kind 6) may even hold a
+// stray NUL in its header, so there it takes a few.
+bool holdsBinary(const Channel& channel, std::string_view line) {
+    const auto nuls = std::count(line.begin(), line.end(), '\0');
+    return nuls >= (channel.kind == kKindRawData ? 4 : 1);
 }
 
 // A catalogue whose last line the end of the file cut inside a number (no line end after
@@ -213,7 +215,7 @@ bool acceptLine(Channel& channel, std::string_view line, bool unended) {
     ++channel.linesRead;
     // The set-up reads the project files whatever they hold (a faulty kelu.par never
     // stops a run); every other text file must be text.
-    if (!channel.projectFile && holdsBinary(line)) {
+    if (!channel.projectFile && holdsBinary(channel, line)) {
         failRun(" Filen " + channel.name + " er ikke en tekstfil (linie " +
                 std::to_string(channel.linesRead) + ") " + std::string("- intet er overført"_cp));
         return false;

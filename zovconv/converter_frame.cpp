@@ -132,8 +132,6 @@ bool ConverterRun::openExportFiles(int catalogueChannel, std::string_view catalo
 }
 
 void ConverterRun::sendCountLine() const {
-    if (runState().runFailed)
-        return; // no count stands beside a failure
     _wrmsg_(countLine(m_count, m_traits->countText));
 }
 

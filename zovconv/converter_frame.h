@@ -98,7 +98,7 @@ public:
     void raiseCount(std::int64_t by = 1) { m_count += by; }
     void setCount(std::int64_t count) { m_count = count; }
 
-    // Frame step 8; a run that failed sends no count.
+    // Frame step 8.
     void sendCountLine() const;
 
 private:

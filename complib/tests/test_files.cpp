@@ -328,9 +328,14 @@ TEST_F(Files, AFileThatCannotBeReplacedSafelyIsNotWrittenAndIsNamed) {
         EXPECT_EQ(std::distance(fs::directory_iterator(folder.path), fs::directory_iterator()),
                   c.existing ? 1 : 0)
             << "no temporary file stays";
+        // The lines of one message, each without its padding and further indent.
         std::string told;
-        for (const std::string& e : host.errors)
-            told += e;
+        for (const std::string& e : host.errors) {
+            const std::string_view line = trimRight(e);
+            const auto first = told.empty() ? 0 : line.find_first_not_of(' ');
+            told +=
+                (told.empty() ? "" : " ") + std::string(line.substr(std::min(first, line.size())));
+        }
         EXPECT_NE(told.find("ud.pkt"), std::string::npos) << told;
         EXPECT_NE(told.find(c.reason), std::string::npos) << told;
     }

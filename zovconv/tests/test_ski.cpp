@@ -318,6 +318,7 @@ TEST_F(CutLastLine, APointLineCutByTheEndOfTheFileIsNamedNotConverted) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         write("in.raw", c.raw);
+        std::filesystem::remove(path("out.cat")); // a failed run would leave an earlier one
         std::vector<std::string> arguments;
         for (const std::string& a : c.arguments)
             arguments.push_back(a == "@"   ? path("in.raw")
