@@ -798,7 +798,8 @@ TEST_F(ZovmstE2e, CorruptDesignFilesGiveListingLines) {
               std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     const auto run = host({"MST2ZOV", "1", "1", "-", project.string(), "skadet.dgn", "ud.pkt",
                            "ud.kod", "ud.res", "0", "0", "0"});
-    ASSERT_EQ(run.exitCode, 0) << run.out;
+    // What came before the cut is kept; the host learns the file was not read whole.
+    ASSERT_EQ(run.exitCode, 1) << run.out;
     EXPECT_NE(run.out.find("MSG: Der er skrevet        3 ZOV Poster"), std::string::npos)
         << run.out;
     const std::string res = readFile(project / "ud.res");

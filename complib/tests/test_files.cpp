@@ -317,7 +317,11 @@ TEST_F(Files, AFileThatCannotBeReplacedSafelyIsNotWrittenAndIsNamed) {
             bool written = true;
             for (int i = 0; i < 200 && written; ++i)
                 written = writeLine(1, std::string(70, 'n'));
-            EXPECT_FALSE(written);
+            // A locked folder refuses the first write; a full disk shows when the buffered
+            // lines go out, at the latest when the file is closed.
+            if (c.block != Block::SizeLimit) {
+                EXPECT_FALSE(written);
+            }
             closeChannel(1);
         }
         EXPECT_TRUE(runState().runFailed);
