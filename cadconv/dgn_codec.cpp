@@ -29,6 +29,15 @@ std::optional<std::array<Word, 4>> toVaxD(double x) {
     if (!std::isfinite(x))
         return std::nullopt;
     const double v = std::round(x); // halves away from zero
+    auto w = toVaxDExact(v);
+    if (w)
+        (*w)[3] = 0; // a whole number up to 2^40 has nothing there
+    return w;
+}
+
+std::optional<std::array<Word, 4>> toVaxDExact(double v) {
+    if (!std::isfinite(v))
+        return std::nullopt;
     if (v == 0.0)
         return std::array<Word, 4>{0, 0, 0, 0};
     const auto bits = std::bit_cast<std::uint64_t>(v);
@@ -43,7 +52,8 @@ std::optional<std::array<Word, 4>> toVaxD(double x) {
         w1 |= 0x8000;
     const auto w2 = static_cast<Word>((fraction >> 29) & 0xFFFF);
     const auto w3 = static_cast<Word>((fraction >> 13) & 0xFFFF);
-    return std::array<Word, 4>{w1, w2, w3, 0};
+    const auto w4 = static_cast<Word>((fraction & 0x1FFF) << 3);
+    return std::array<Word, 4>{w1, w2, w3, w4};
 }
 
 double fromVaxD(Word w1, Word w2, Word w3, Word w4) {

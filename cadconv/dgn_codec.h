@@ -67,11 +67,18 @@ inline std::int32_t truncateToLong(double x) {
     return static_cast<std::int32_t>(x);
 }
 
+// The stored height of a 3D vertex that has none: the top of the design cube, which
+// no measured height reaches whatever the origin.
+inline constexpr double kNoHeightUnits = 2147483647.0;
+
 // VAX D format of x rounded to the nearest whole number (halves away from zero).
 // The 13 lowest IEEE fraction bits are dropped, so whole numbers up to 2^40 are
 // exact. Zero gives four zero words. Empty for values VAX D cannot hold
 // (not finite, or |x| of 2^127 and more).
 std::optional<std::array<Word, 4>> toVaxD(double x);
+// VAX D format of x itself: all 52 fraction bits of the double fit the 55 of the
+// format, so fromVaxD gives x back exactly. Empty as for toVaxD.
+std::optional<std::array<Word, 4>> toVaxDExact(double x);
 // VAX D words to a double. An exponent of 0 gives 0 (whatever the sign bit says:
 // VAX treats that as a reserved operand, we as zero). All 55 fraction bits that
 // fit a double are kept.

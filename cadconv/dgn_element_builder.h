@@ -47,6 +47,14 @@ public:
         for (int i = 0; i < 4; ++i)
             word(w ? (*w)[static_cast<std::size_t>(i)] : 0);
     }
+    // A VAX D value of x as it is, fraction kept.
+    void exactReal(double x) {
+        const auto w = toVaxDExact(x);
+        if (!w)
+            m_ok = false;
+        for (int i = 0; i < 4; ++i)
+            word(w ? (*w)[static_cast<std::size_t>(i)] : 0);
+    }
     void fail() { m_ok = false; }
     void reserve(std::size_t words) { m_words.reserve(words); }
     bool ok() const { return m_ok && m_words.size() <= kMaxElementWords; }

@@ -61,6 +61,8 @@ void DgnElementDecoder::corrupt(const DgnElement& e) {
 }
 
 void DgnElementDecoder::decode(const DgnElement& e) {
+    if (e.type != dgntype::Arc || e.complex)
+        finish(); // an arc waiting for its second half is whole
     if (!e.complex)
         m_mainType = e.type;
     else if (m_mainType == dgntype::CellHeader && m_settings.cellsAsOrigins)
@@ -244,6 +246,7 @@ void DgnElementDecoder::arc(const DgnElement& e) {
     const bool is3d = m_settings.is3d;
     const std::size_t centre = is3d ? 39 : 33;
     if (!e.has(19, 12) || !e.has(centre, is3d ? 12 : 8) || !e.has(31, is3d ? 8 : 2)) {
+        finish();
         corrupt(e);
         return;
     }
@@ -257,6 +260,7 @@ void DgnElementDecoder::arc(const DgnElement& e) {
     if (e.complex && m_remainingMembers > 0)
         --m_remainingMembers;
     if (sweep == 0) {
+        finish();
         // A sweep of 0 is a full turn: the arc is a circle.
         hand(e, xc - r, yc, zc, vertexkind::ArcPoint);
         hand(e, xc, yc + r, zc, vertexkind::ArcPoint);
@@ -280,14 +284,57 @@ void DgnElementDecoder::arc(const DgnElement& e) {
         x = xc + r * std::cos(rot + dir * angle);
         y = yc + r * std::sin(rot + dir * angle);
     };
-    double x1 = 0, y1 = 0, xm = 0, ym = 0, x2 = 0, y2 = 0;
-    pointAt(start, x1, y1);
-    pointAt(start + sweep / 2, xm, ym);
-    pointAt(start + sweep, x2, y2);
+    PendingArc a;
+    a.element = e;
+    a.xc = xc;
+    a.yc = yc;
+    a.zc = zc;
+    a.r = r;
+    pointAt(start, a.x1, a.y1);
+    pointAt(start + sweep / 2, a.xm, a.ym);
+    pointAt(start + sweep, a.x2, a.y2);
+    if (e.complex) {
+        handArc(a);
+        return;
+    }
+    // A standalone arc waits for the next element: when that is the arc's second
+    // half on the same circle (our export writes an arc of three points so, as one
+    // arc element has no room for its middle point), the two come back as the
+    // arc's start, the point where they meet and its end.
+    if (m_pending && continues(*m_pending, a)) {
+        hand(m_pending->element, m_pending->x1, m_pending->y1, m_pending->zc, vertexkind::ArcPoint);
+        hand(m_pending->element, m_pending->x2, m_pending->y2, m_pending->zc, vertexkind::ArcPoint);
+        hand(e, a.x2, a.y2, a.zc, vertexkind::OpenEnd);
+        m_pending.reset();
+        return;
+    }
+    finish();
+    m_pending = std::move(a);
+}
+
+bool DgnElementDecoder::continues(const PendingArc& first, const PendingArc& second) {
+    // Within a unit: the circle is stored with its fractions, so both halves carry
+    // the same centre and radius.
+    return std::fabs(first.xc - second.xc) <= 1.0 && std::fabs(first.yc - second.yc) <= 1.0 &&
+           std::fabs(first.zc - second.zc) <= 1.0 && std::fabs(first.r - second.r) <= 1.0 &&
+           std::hypot(first.x2 - second.x1, first.y2 - second.y1) <= 1.0 &&
+           first.element.level == second.element.level &&
+           first.element.symbology == second.element.symbology;
+}
+
+void DgnElementDecoder::handArc(const PendingArc& a) {
     // The arc comes back from its start to its end, as it was written.
-    hand(e, x1, y1, zc, vertexkind::ArcPoint);
-    hand(e, xm, ym, zc, vertexkind::ArcPoint);
-    hand(e, x2, y2, zc, vertexkind::OpenEnd);
+    hand(a.element, a.x1, a.y1, a.zc, vertexkind::ArcPoint);
+    hand(a.element, a.xm, a.ym, a.zc, vertexkind::ArcPoint);
+    hand(a.element, a.x2, a.y2, a.zc, vertexkind::OpenEnd);
+}
+
+void DgnElementDecoder::finish() {
+    if (!m_pending)
+        return;
+    const PendingArc a = std::move(*m_pending);
+    m_pending.reset();
+    handArc(a);
 }
 
 void DgnElementDecoder::cell(const DgnElement& e) {

@@ -14,6 +14,7 @@
 #include "cadconv/dgn_element.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -78,6 +79,9 @@ public:
 
     // Decodes one element read from the design file (in file order).
     void decode(const DgnElement& element);
+    // Hands on what the last element left waiting (an arc whose second half
+    // could follow); call it after the last element.
+    void finish();
 
 private:
     int wordsPerVertex() const { return m_settings.is3d ? 6 : 4; }
@@ -95,6 +99,14 @@ private:
     void ellipse(const DgnElement& e);
     void arc(const DgnElement& e);
     void cell(const DgnElement& e);
+
+    struct PendingArc {
+        DgnElement element;
+        double xc = 0, yc = 0, zc = 0, r = 0;
+        double x1 = 0, y1 = 0, xm = 0, ym = 0, x2 = 0, y2 = 0;
+    };
+    static bool continues(const PendingArc& first, const PendingArc& second);
+    void handArc(const PendingArc& a);
     void text(const DgnElement& e);
 
     DgnDecoderSettings m_settings;
@@ -103,6 +115,7 @@ private:
     int m_mainType = 0;
     int m_remainingMembers = 0;
     bool m_closed = false;
+    std::optional<PendingArc> m_pending;
 };
 
 // The cell rotation (radians, [0, 2 pi)) of a cell header's transformation

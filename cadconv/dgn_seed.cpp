@@ -80,17 +80,6 @@ std::vector<std::string> fileHeaderWarnings(const DgnFileHeader& header, std::st
         out.push_back(" Advarsel: " + name + " har " + units(header.uorPerMaster) +
                       std::string(" UOR pr. hovedenhed, kelu.par (93) siger "_cp) +
                       units(projectUorPerMetre));
-    const int axes = header.is3d ? 3 : 2;
-    bool shifted = false;
-    for (int i = 0; i < axes; ++i)
-        shifted = shifted || header.origin[i] != 0;
-    if (shifted) {
-        std::string at;
-        for (int i = 0; i < axes; ++i)
-            at += (i ? " " : "") + fixed(header.origin[i] / projectUorPerMetre, 3);
-        // "design-filen" becomes "design-filens"; the origin in metres.
-        out.push_back(" Advarsel: " + name + "s origo " + at + std::string(" fratrækkes ikke"_cp));
-    }
     return out;
 }
 

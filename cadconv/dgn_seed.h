@@ -30,10 +30,9 @@ struct DgnFileHeader {
 std::optional<DgnFileHeader> readFileHeader(const DgnElement& first);
 
 // The warnings for a header that disagrees with the project's dimension (kelu.par
-// entry 91) or UOR per metre (entry 93), or whose global origin is not 0 (the
-// catalogue's coordinates are counted from design-plane 0, not from the origin).
-// `which` names the file: "design-filen" or "seed-filen" (warnings fit 80 columns
-// for origins up to 2^31 UOR at 1000 UOR per metre).
+// entry 91) or UOR per metre (entry 93). `which` names the file: "design-filen" or
+// "seed-filen". The global origin needs no warning: the readers take it off and the
+// export adds the seed's, so the catalogue's coordinates are counted from it.
 std::vector<std::string> fileHeaderWarnings(const DgnFileHeader& header, std::string_view which,
                                             bool projectIs3d, double projectUorPerMetre);
 

@@ -273,13 +273,16 @@ bool DgnElementWriter::arc(const Point3& c, double radius, double start, double 
 bool DgnElementWriter::ellipseOrArc(bool isArc, const Point3& c, double radius, double start,
                                     double sweep) {
     const bool is3d = m_settings.is3d;
-    // Axes and origin are stored as whole UOR.
-    const double r = roundHalfAway(radius);
-    const double cx = roundHalfAway(c.x), cy = roundHalfAway(c.y),
-                 cz = is3d ? roundHalfAway(c.z) : 0.0;
+    // Axes and centre are stored with their fractions of a UOR (VAX D holds them):
+    // rounded to whole units, the points of an arc came back up to a unit off.
+    const double r = radius;
+    const double cx = c.x, cy = c.y, cz = is3d ? c.z : 0.0;
     Range range;
-    range.add(cx - r, cy - r, cz - r);
-    range.add(cx + r, cy + r, cz + r);
+    // The height range of a radius above and below the centre is cut at the design
+    // cube: a circle near its floor or top is drawable all the same.
+    const double floorZ = -2147483648.0, topZ = 2147483647.0;
+    range.add(std::floor(cx - r), std::floor(cy - r), std::max(std::floor(cz - r), floorZ));
+    range.add(std::ceil(cx + r), std::ceil(cy + r), std::min(std::ceil(cz + r), topZ));
     HeaderFields h;
     h.type = isArc ? dgntype::Arc : dgntype::Ellipse;
     h.wordsToFollow = isArc ? (is3d ? 48 : 38) : (is3d ? 44 : 34);
@@ -299,16 +302,16 @@ bool DgnElementWriter::ellipseOrArc(bool isArc, const Point3& c, double radius, 
         b.word(static_cast<int>((m >> 16) | (sweep < 0 ? 0x8000u : 0u)));
         b.word(static_cast<int>(m & 0xFFFF));
     }
-    b.real(r);
-    b.real(r);
+    b.exactReal(r);
+    b.exactReal(r);
     if (is3d)
         writeIdentityQuaternion(b);
     else
         b.longValue(0);
-    b.real(cx);
-    b.real(cy);
+    b.exactReal(cx);
+    b.exactReal(cy);
     if (is3d)
-        b.real(cz);
+        b.exactReal(cz);
     if (!b.ok())
         return false;
     m_out->append(b.words());

@@ -32,6 +32,7 @@ public:
     void append(std::span<const Word> words) {
         m_words.insert(m_words.end(), words.begin(), words.end());
     }
+    void reserve(std::size_t words) { m_words.reserve(words); }
     // Two end-of-design words.
     void endDesign();
     const std::vector<Word>& words() const { return m_words; }

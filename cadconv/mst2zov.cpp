@@ -64,6 +64,9 @@ struct Options {
     int orientation = 2;
     int letterMode = 1;
     bool writeMissing = false; // entry 102
+    // The file's global origin (UOR): stored values are counted from it, as every
+    // reader of the format counts them.
+    double origin[3] = {0, 0, 0};
 };
 
 // Point and text records from the decoded elements (the record writers of the
@@ -75,8 +78,8 @@ public:
     int records() const { return m_count; }
 
     void point(const DgnElement& e, const DgnPointOut& p) override {
-        double x = p.x / m_o.uor, y = p.y / m_o.uor;
-        const double z = m_o.is3d ? p.z / m_o.uor : kMissingReal;
+        double x = (p.x - m_o.origin[0]) / m_o.uor, y = (p.y - m_o.origin[1]) / m_o.uor;
+        const double z = m_o.is3d ? heightOf(p.z) : kMissingReal;
         orient(x, y);
         int kind = p.kind;
         std::string code = m_codes.code(keyOf(e, p.font, p.cellName), kind, m_count);
@@ -101,7 +104,7 @@ public:
     void text(const DgnElement& e, const DgnTextOut& t) override {
         m_textHeight = t.heightCm;
         m_textWidth = t.widthCm;
-        double X = t.x / m_o.uor, Y = t.y / m_o.uor;
+        double X = (t.x - m_o.origin[0]) / m_o.uor, Y = (t.y - m_o.origin[1]) / m_o.uor;
         const auto last = t.text.find_last_not_of(' ');
         const double L = last == std::string::npos ? 1.0 : static_cast<double>(last + 1);
         const double box = ((L - 1) * static_cast<double>(0.992f) + static_cast<double>(0.661f)) *
@@ -155,6 +158,14 @@ private:
         k.textHeight = m_textHeight;
         k.textWidth = m_textWidth;
         return k;
+    }
+
+    // The top of the design cube is where our own export puts a point without a
+    // height (and where GDAL's writer clamps one too high); it comes back without one.
+    double heightOf(double stored) const {
+        if (stored >= kNoHeightUnits - 0.5)
+            return kMissingReal;
+        return (stored - m_o.origin[2]) / m_o.uor;
     }
 
     void orient(double& x, double& y) const {
@@ -243,8 +254,13 @@ void convert(Options o, std::string_view folder, std::string_view prefix,
     }
     // The file's own dimension, units and origin against the project's.
     std::vector<std::string> headerWarnings;
-    if (const auto header = readFileHeader(first))
+    if (const auto header = readFileHeader(first)) {
         headerWarnings = fileHeaderWarnings(*header, "design-filen", o.is3d, o.uor);
+        for (int i = 0; i < 3; ++i)
+            o.origin[i] = header->origin[i];
+        if (!o.is3d || !header->is3d)
+            o.origin[2] = 0;
+    }
     // A file of only its header (and other non-graphic elements) has nothing to
     // convert; the catalogue is left as it was.
     {
@@ -354,6 +370,7 @@ void convert(Options o, std::string_view folder, std::string_view prefix,
             counts.add(e.type);
         decoder.decode(e);
     }
+    decoder.finish();
     counts.records = sink.records();
     for (const std::string& l : counts.summaryLines())
         listing(l);

@@ -12,6 +12,7 @@
 #include "cadconv/dgn_messages.h"
 #include "cadconv/dgn_reader.h"
 #include "cadconv/dgn_seed.h"
+#include "cadconv/large_pages.h"
 #include "cadconv/mst_code_table_file.h"
 #include "cadconv/zov2mst_element_pass.h"
 
@@ -77,6 +78,8 @@ struct Run {
     double offsetX = kMissingReal, offsetY = kMissingReal;
     bool is3d = false;
     double uor = 1000;
+    // The seed's global origin (UOR): the file's coordinates are counted from it.
+    double origin[3] = {0, 0, 0};
     int orientation = 2;
     MstCodeTable table{{}};
     std::vector<DgnWordStream> streams;
@@ -84,6 +87,9 @@ struct Run {
     std::vector<bool> used;
     DgnElementCounts counts;
     int unwritable = 0; // records left out for a missing or unrepresentable coordinate
+    // The record count of each point that passed the filter, in file order: the
+    // listing names the point-text pass's records by it, as the element pass does.
+    std::vector<int> pointLines;
 };
 
 void orient(int orientation, double& x, double& y) {
@@ -94,6 +100,20 @@ void orient(int orientation, double& x, double& y) {
     } else if (orientation == 4) {
         std::swap(x, y);
     }
+}
+
+// Metres (offsets added, axes oriented) to the file's units, counted from the seed's
+// origin. In 3D a point without a height stands at the top of the design cube
+// (kNoHeightUnits), which the reader gives back as no height; a text at height 0.
+void toDesignUnits(const Run& run, Point3& p, bool isText) {
+    p.x = p.x * run.uor + run.origin[0];
+    p.y = p.y * run.uor + run.origin[1];
+    if (!run.is3d)
+        p.z = 0.0;
+    else if (!isText && isMissing(p.z))
+        p.z = kNoHeightUnits;
+    else
+        p.z = (isText ? 0.0 : p.z) * run.uor + run.origin[2];
 }
 
 // How the records of one catalogue code are keyed: the code split once, with the key
@@ -174,8 +194,10 @@ private:
 };
 
 // The convertible records of the catalogue in design-file space.
-std::vector<PassRecord> readRecords(Run& run, std::vector<PassText>& passTexts) {
-    std::vector<PassRecord> records;
+using PassRecords = std::vector<PassRecord, LargePageAllocator<PassRecord>>;
+
+PassRecords readRecords(Run& run, std::vector<PassText>& passTexts) {
+    PassRecords records;
     const bool texts = par().yes(94);
     const bool directions = par().yes(95);
     const int letterMode = par().digit(115);
@@ -260,13 +282,15 @@ std::vector<PassRecord> readRecords(Run& run, std::vector<PassText>& passTexts) 
             row = split.fallbackRow;
         }
         r.digit = r.isText ? 10 : digit;
-        if (r.digit == 7 && !directions)
+        if (r.digit == 7 && !directions) {
+            run.pointLines.push_back(count);
             continue;
-        r.p.x *= run.uor;
-        r.p.y *= run.uor;
-        r.p.z = run.is3d && !isMissing(r.p.z) && !r.isText ? r.p.z * run.uor : 0.0;
+        }
+        toDesignUnits(run, r.p, r.isText);
         if (r.digit != 7)
             ++count;
+        if (!r.isText)
+            run.pointLines.push_back(count);
         // A missing plane coordinate (an unreadable number such as nan reads as
         // missing) or one beyond the 32-bit range is never drawn at a made-up place.
         const bool missing = isMissing(rawX) || isMissing(rawY);
@@ -303,6 +327,7 @@ void pointTexts(Run& run, DgnElementWriter& writer) {
     if (par().text(209).starts_with("2"))
         rotation = 0;
     rewindChannel(kCatalogue);
+    std::size_t seen = 0;
     for (;;) {
         std::string line;
         int code = 0, status = 0;
@@ -325,7 +350,11 @@ void pointTexts(Run& run, DgnElementWriter& writer) {
         _filter_(number, filterCode, reject);
         if (reject != 0)
             continue;
-        const Point3 at{x * run.uor, y * run.uor, run.is3d && !isMissing(z) ? z * run.uor : 0.0};
+        const int recordLine = seen < run.pointLines.size() ? run.pointLines[seen] : 0;
+        ++seen;
+        // The texts of a point without a height stand at height 0.
+        Point3 at{x, y, isMissing(z) ? 0.0 : z};
+        toDesignUnits(run, at, false);
         for (std::size_t k = 0; k < 4; ++k) {
             const Kind& kind = kinds[k];
             if (kind.row < 0 || !par().yes(kind.switchEntry))
@@ -368,7 +397,7 @@ void pointTexts(Run& run, DgnElementWriter& writer) {
             label.widthSize = row.size2;
             label.rotation = rotation;
             if (!writer.text(at, label))
-                listing(msg::cannotWrite(0));
+                listing(msg::cannotWrite(recordLine));
         }
     }
 }
@@ -425,12 +454,15 @@ void convert(std::int32_t filterSwitch, std::string_view folder, Run& run, std::
         DgnElement first;
         seed.seek(1);
         if (seed.next(first) == ReadStatus::Element)
-            if (const auto header = readFileHeader(first))
+            if (const auto header = readFileHeader(first)) {
+                for (int i = 0; i < 3; ++i)
+                    run.origin[i] = i < 2 || (run.is3d && header->is3d) ? header->origin[i] : 0.0;
                 for (const std::string& w :
                      fileHeaderWarnings(*header, "seed-filen", run.is3d, run.uor)) {
                     _wrerr_(w);
                     listing(w);
                 }
+            }
         seed.seek(1);
     }
 
@@ -476,7 +508,10 @@ void convert(std::int32_t filterSwitch, std::string_view folder, Run& run, std::
     settings.symbolCentred = par().text(125).starts_with("2");
 
     std::vector<PassText> texts;
-    const std::vector<PassRecord> records = readRecords(run, texts);
+    const PassRecords records = readRecords(run, texts);
+    // The first file gets some words per record beforehand, so that it is not copied
+    // again and again as it grows.
+    run.streams[0].reserve(run.streams[0].words().size() + 8 * records.size());
     std::vector<DgnWordStream*> outputs;
     for (auto& s : run.streams)
         outputs.push_back(&s);

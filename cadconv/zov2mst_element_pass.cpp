@@ -62,9 +62,9 @@ void Zov2MstElementPass::select(const PassRecord& r) {
 }
 
 bool Zov2MstElementPass::peek(std::size_t at, const PassRecord*& r) const {
-    if (at >= m_records->size())
+    if (at >= m_records.size())
         return false;
-    r = &(*m_records)[at];
+    r = &m_records[at];
     return true;
 }
 
@@ -84,9 +84,9 @@ bool Zov2MstElementPass::peekVertex(int key, const PassRecord*& r) {
     return peek(m_next, r) && r->key == key && isVertexDigit(r->digit);
 }
 
-void Zov2MstElementPass::run(const std::vector<PassRecord>& records,
+void Zov2MstElementPass::run(std::span<const PassRecord> records,
                              const std::vector<PassText>& texts) {
-    m_records = &records;
+    m_records = records;
     m_texts = &texts;
     m_next = 0;
     bool skipSymbol = false;
@@ -234,7 +234,7 @@ void Zov2MstElementPass::text(const PassRecord& r) {
     label.heightSize = t.size > 0.001 ? t.size : row.size1;
     label.widthSize = t.size > 0.001 ? t.size : row.size2;
     label.rotation = t.rotation;
-    if (!m_writer.text({r.p.x, r.p.y, 0}, label))
+    if (!m_writer.text(r.p, label))
         m_listing(msg::cannotWrite(r.line));
 }
 
@@ -423,8 +423,8 @@ void Zov2MstElementPass::arc(const PassRecord& r, bool skipFirstSymbol) {
         const double t1 = direction(c, p1), t2 = direction(c, p2), t3 = direction(c, p3);
         const double a1 = direction(p1, p3), a2 = direction(p1, p2);
         const bool ccw = (a1 < a2 && a2 - a1 > kPi) || (a1 > a2 && a1 - a2 < kPi);
-        double d21 = t2 - t1, d31 = t3 - t1, d32 = t3 - t2;
-        for (double* s : {&d21, &d31, &d32}) {
+        double d21 = t2 - t1, d32 = t3 - t2;
+        for (double* s : {&d21, &d32}) {
             if (ccw && *s < 0)
                 *s += 2 * kPi;
             if (!ccw && *s > 0)
@@ -432,16 +432,14 @@ void Zov2MstElementPass::arc(const PassRecord& r, bool skipFirstSymbol) {
             *s = std::fabs(*s);
         }
         // A clockwise arc keeps its start at P1 with a negative sweep, so that
-        // it reads back in the order the catalogue gave it.
+        // it reads back in the order the catalogue gave it. Three new points are
+        // written as the two halves meeting at P2: one arc element has no room for
+        // its middle point, and the reader joins the halves into P1, P2, P3 again.
         const double sign = ccw ? 1.0 : -1.0;
         bool ok = true;
-        if (d == 3 || !threeNew) {
-            if (threeNew)
-                ok = m_writer.arc(c, radius, t1, sign * d21) && ok;
-            ok = m_writer.arc(c, radius, t2, sign * d32) && ok;
-        } else {
-            ok = m_writer.arc(c, radius, t1, sign * d31);
-        }
+        if (threeNew)
+            ok = m_writer.arc(c, radius, t1, sign * d21) && ok;
+        ok = m_writer.arc(c, radius, t2, sign * d32) && ok;
         if (!ok)
             m_listing(msg::cannotWrite(m_line));
     }

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,7 @@ public:
                        std::vector<bool>& used, DgnElementCounts& counts,
                        std::function<void(const std::string&)> listing);
 
-    void run(const std::vector<PassRecord>& records, const std::vector<PassText>& texts = {});
+    void run(std::span<const PassRecord> records, const std::vector<PassText>& texts = {});
 
     // Maximum vertices of one part (a member of a complex element).
     static constexpr std::size_t kPartVertices = 92;
@@ -103,7 +104,7 @@ private:
     std::function<void(const std::string&)> m_listing;
     DgnElementWriter m_writer;
 
-    const std::vector<PassRecord>* m_records = nullptr;
+    std::span<const PassRecord> m_records;
     const std::vector<PassText>* m_texts = nullptr;
     std::size_t m_next = 0; // index of the next record to read
     std::vector<Point3> m_vertices;

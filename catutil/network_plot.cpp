@@ -172,9 +172,13 @@ bool loadObservations(Plot& plot, const std::string& name) {
     return true;
 }
 
+// The ellipse values are netud's: the minor and the major semi-axis and the bearing
+// of the major axis in gon (0-200, whatever the project's angle unit), counted from
+// the second coordinate axis towards the first. The ring starts at the end of the
+// major semi-axis, at that bearing.
 void ellipse(Plot& plot, double c1, double c2, const std::array<double, 3>& e,
              std::string_view number) {
-    const double a = e[0], b = e[1];
+    const double a = std::max(e[0], e[1]), b = std::min(e[0], e[1]);
     if (_miss_real_(a) || _miss_real_(b) || _miss_real_(e[2]))
         return;
     // The reader adds 1e-13 to every magnitude, so a zero comes back a hair above it.
@@ -183,7 +187,8 @@ void ellipse(Plot& plot, double c1, double c2, const std::array<double, 3>& e,
         _wrerr_("Fejlellipse med halvakse 0 udeladt, punktnr : " + std::string(trimRight(number)));
         return;
     }
-    const double theta = _torad_(e[2]);
+    // The major axis along (sin β, cos β): θ from the first axis towards the second.
+    const double theta = kPi / 2 - e[2] * kPi / 200.0;
     for (int k = 0; k <= 36; ++k) {
         const double phi = k * 10.0 * kPi / 180.0;
         const double sn = std::sin(phi), cs = std::cos(phi);

@@ -283,7 +283,8 @@ void _wpkt_(int channel, std::string& number, std::string& code, double first, d
         r.write(channel, true);
         return;
     }
-    r.real(56, 12, third, set.heightDecimals);
+    // A height too wide for its field loses decimals as the plane coordinates do.
+    r.coordinate(56, 12, third, set.heightDecimals);
     r.checkWidth(28, 67, kCoordinateWarning);
     if (set.pointForm != PointForm::Spatial) {
         r.text(69, 12, origin);

@@ -27,7 +27,19 @@
 #   kuz/model/render/           kuz/model and what it may include; QtCore and QtGui only.
 #   kuz/construct/              the construction core: kuz/model and what it may include;
 #                               no Qt (its dialogs go into kuz/construct/ui/, a kuz folder).
-#   kuz/ (other folders)        kuz, base, platform; Qt.
+#   kuz/window/                 the editor's frame: kuz, base, platform; Qt only in the main
+#                               window's files (the form, the map widget, the magnifier, the
+#                               script player, the clipboard keys, main.cpp). It includes a
+#                               command family only where it registers the families
+#                               (families.cpp) and where the main form installs their Qt
+#                               ports (kuz_main_form*.cpp).
+#   kuz/commands/<family>/      one command family: the frame, the subsystems, base, platform,
+#                               its own folder and what another family offers to all (never a
+#                               `*_internal.h` of another family). Its command files (all but
+#                               `*_qt.*`) hold no Qt and include nothing of the Qt side
+#                               (`*_qt.h`, the frame's Qt files, a `ui/` folder, model/render).
+#   kuz/ (other folders)        kuz, base, platform; Qt. No subsystem includes the frame
+#                               (kuz/window) or a command family (kuz/commands).
 #   catedit/ viewer3d/ transform/ terminal/ companions/
 #                               their own folder, base, platform; Qt. Never kuz.
 #   tests/ bench/ (top level)   cross-module tests and shared benchmark helpers: any module;
@@ -291,7 +303,79 @@ def check(path):
     return problems
 
 
+# The editor's house: the frame (kuz/window), the command families (kuz/commands/<family>)
+# and the subsystems they drive (kuz/README.md).
+FRAME_QT_FILES = ("kuz_main_form.h", "kuz_main_form.cpp", "kuz_main_form_menus.cpp",
+                  "map_widget.h", "map_widget.cpp", "magnifier_window.h",
+                  "magnifier_window.cpp", "script_player.h", "script_player.cpp",
+                  "clipboard_keys_qt.h", "clipboard_keys_qt.cpp", "main.cpp")
+FRAME_FAMILY_USERS = ("kuz/window/families.cpp", "kuz/window/kuz_main_form.cpp",
+                      "kuz/window/kuz_main_form_menus.cpp")
+
+
+def family_of(path):
+    parts = path.split("/")
+    if len(parts) > 3 and parts[0] == "kuz" and parts[1] == "commands":
+        return parts[2]
+    return None
+
+
+def frame_file(path):
+    return path.startswith("kuz/window/") and path.count("/") == 2
+
+
+def qt_side(path):
+    """A file of the editor's Qt side: a Qt port, the frame's window files, a ui/ folder or
+    the drawing layer."""
+    parts = path.split("/")
+    name = parts[-1]
+    if name.endswith(("_qt.h", "_qt.cpp")):
+        return True
+    if frame_file(path) and name in FRAME_QT_FILES:
+        return True
+    return parts[0] == "kuz" and ("ui" in parts[1:-1] or path.startswith("kuz/model/render/"))
+
+
+def house_problems(path):
+    """(line, shown include, rule) for the includes of the editor's house rules."""
+    if not path.startswith("kuz/") or in_test_folder(path):
+        return []
+    family = family_of(path)
+    frame = frame_file(path)
+    command_side = (family is not None or frame) and not qt_side(path)
+    problems = []
+    for number, delimiter, name in includes(path):
+        shown = "#include " + (delimiter + name + (">" if delimiter == "<" else '"'))
+        target = resolve(path, delimiter, name)
+        if target is None:
+            if command_side and is_qt(name):
+                problems.append((number, shown, "no Qt in the editor's commands and frame core "
+                                 "(its Qt goes into a *_qt file)"))
+            continue
+        target_family = family_of(target)
+        if family is not None:
+            if (target_family is not None and target_family != family
+                    and target.endswith("_internal.h")):
+                problems.append((number, shown, "a command family never includes another "
+                                 "family's internals (*_internal.h)"))
+        elif frame:
+            if target_family is not None and path not in FRAME_FAMILY_USERS:
+                problems.append((number, shown, "the frame includes a command family only "
+                                 "in families.cpp and the main form (kuz_main_form*.cpp)"))
+        elif target.startswith(("kuz/window/", "kuz/commands/")):
+            problems.append((number, shown, "a subsystem of the editor never includes the "
+                             "frame (kuz/window) or a command family (kuz/commands)"))
+        if command_side and (qt_side(target) or is_qt(os.path.basename(target))):
+            problems.append((number, shown, "the editor's commands and frame core include "
+                             "nothing of the Qt side (*_qt.h, the form, ui/, model/render)"))
+    return problems
+
+
 failures = 0
+for path in source_files():
+    for number, shown, why in house_problems(path):
+        print(f"{path}:{number}: {shown}: {why}")
+        failures += 1
 for path in source_files():
     for number, shown, why in check(path):
         print(f"{path}:{number}: {shown}: {why}" if shown else f"{path}: {why}")

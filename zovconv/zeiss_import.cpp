@@ -61,6 +61,57 @@ bool contains(std::string_view text, std::string_view key) {
 
 } // namespace
 
+// A line of "|"-separated blocks (M5, R5): the format word, the address, the type
+// identifier with the point identification, then up to three value blocks of a
+// two-character label, a value and a unit. The blocks are found by their
+// separators, so a recorder that places them at other columns reads the same.
+struct BlockLine {
+    bool found = false;
+    std::string identification; // the point identification, type identifier taken off
+    std::string label[3];
+    double value[3] = {kMissingReal, kMissingReal, kMissingReal};
+};
+
+namespace {
+
+BlockLine blocksOf(std::string_view line) {
+    BlockLine out;
+    std::vector<std::string_view> parts;
+    std::size_t from = 0;
+    for (std::size_t at; (at = line.find('|', from)) != std::string_view::npos; from = at + 1)
+        parts.push_back(line.substr(from, at - from));
+    parts.push_back(line.substr(from));
+    // The format word, the address, the identification and three value blocks, each
+    // closed by its separator.
+    if (parts.size() < 7 || !parts[0].starts_with("For"))
+        return out;
+    out.found = true;
+    // The type identifier before the text: three characters and a blank in a whole
+    // M5 block ("PI1" in columns 18-20, the identification from column 22), else
+    // its own characters and a blank.
+    const std::string_view id = parts[2];
+    std::size_t text = 0;
+    if (id.size() >= 31) {
+        text = 3;
+    } else {
+        while (text < id.size() && text < 3 && id[text] != ' ')
+            ++text;
+    }
+    out.identification = std::string(id.substr(std::min(id.size(), text + 1)));
+    for (std::size_t k = 0; k < 3 && k + 3 < parts.size(); ++k) {
+        const std::string_view block = parts[k + 3];
+        out.label[k] = std::string(block.substr(0, std::min<std::size_t>(2, block.size())));
+        out.label[k].resize(2, ' ');
+        double value = kMissingReal;
+        int cursor = 3, status = 0;
+        _rdrtas_(block, value, cursor, status);
+        out.value[k] = status == 0 ? value : kMissingReal;
+    }
+    return out;
+}
+
+} // namespace
+
 ZeissImport::ZeissImport(int catalogueChannel, Content content)
     : m_channel(catalogueChannel), m_content(content), m_sink(catalogueChannel),
       m_filler(fixedText(runState().filler(), 20)) {
@@ -131,7 +182,9 @@ void ZeissImport::convertLine(std::string_view raw, int lineNumber) {
     std::string line = paddedLine(raw, kLineLength);
     if (contains(line, "M5|"))
         m_m5 = true;
-    if (m_m5)
+    // An R5 line is one of blocks like an M5 line ("For R5|Adr 0007|KR ..."): it is
+    // read by its blocks, not by the REC 500 columns.
+    if (m_m5 || (line.starts_with("For R") && contains(line, "|")))
         m5Line(line);
     else
         recLine(line);
@@ -174,7 +227,8 @@ void ZeissImport::recLine(std::string& line) {
 
     int cursor = 1;
     int status = 0;
-    const bool split = readNumberAndCode(zone, cursor);
+    m_codeStart = 12;
+    const bool split = splitAtRecCode(zone, cursor) || readNumberAndCode(zone, cursor);
     if (_miss_real_(m_targetHeight)) {
         double third = kMissingReal;
         _rdrtas_(zone, third, cursor, status);
@@ -281,11 +335,80 @@ bool ZeissImport::splitBlocks(std::string_view zone, int& cursor) {
     return true;
 }
 
+// The recorder writes the point number right-aligned up to column 27 (zone column
+// 19) and the code from column 28: "   506A" there is point 506 with code A. Only a
+// first token that runs over that boundary is taken apart; our own export's lines
+// hold the number from column 9 to 20 and never reach it.
+bool ZeissImport::splitAtRecCode(std::string_view zone, int& cursor) {
+    constexpr std::size_t kCodeColumn = 19; // column 28 of the line
+    const auto separator = [](char c) { return c == ' ' || c == ',' || c == '\t'; };
+    std::size_t start = 0;
+    while (start < zone.size() && separator(zone[start]))
+        ++start;
+    std::size_t end = start;
+    while (end < zone.size() && !separator(zone[end]))
+        ++end;
+    if (start >= kCodeColumn || end <= kCodeColumn || start + 12 < kCodeColumn)
+        return false;
+    m_number = fixedText(zone.substr(start, kCodeColumn - start), 12);
+    int codeCursor = static_cast<int>(kCodeColumn) + 1;
+    int status = 0;
+    _rdatas_(zone, m_code, codeCursor, status, 10);
+    cursor = codeCursor;
+    m_codeStart = kCodeColumn;
+    return true;
+}
+
+bool ZeissImport::layoutFrom(const BlockLine& line) {
+    bool given = false;
+    for (int k = 0; k < 3; ++k) {
+        int* at = line.label[k] == "20"   ? &m_infoAt
+                  : line.label[k] == "21" ? &m_codeAt
+                  : line.label[k] == "22" ? &m_numberAt
+                                          : nullptr;
+        if (!at)
+            continue;
+        given = true;
+        const double v = line.value[k];
+        *at = _miss_real_(v) || v < 1 || v > 27 ? 0 : static_cast<int>(v);
+    }
+    return given;
+}
+
+bool ZeissImport::numberAndCodeByLayout(std::string_view identification) {
+    // Information 7, code 5 and point number 12 characters; blocks that do not fit
+    // the 27 or overlap are no layout (the instrument then keeps its default).
+    const int length[3] = {7, 5, 12};
+    const int at[3] = {m_infoAt, m_codeAt, m_numberAt};
+    if (at[1] == 0 || at[2] == 0)
+        return false;
+    for (int i = 0; i < 3; ++i) {
+        if (at[i] == 0)
+            continue;
+        if (at[i] + length[i] - 1 > 27)
+            return false;
+        for (int j = 0; j < i; ++j)
+            if (at[j] != 0 && at[i] < at[j] + length[j] && at[j] < at[i] + length[i])
+                return false;
+    }
+    // Point number and code stand right-aligned in their blocks.
+    auto block = [&](int from, int size) {
+        std::string_view b = identification.substr(static_cast<std::size_t>(from - 1),
+                                                   static_cast<std::size_t>(size));
+        const auto first = b.find_first_not_of(' ');
+        b = first == std::string_view::npos ? std::string_view() : b.substr(first);
+        return std::string(b.substr(0, b.find_last_not_of(' ') + 1));
+    };
+    m_number = fixedText(block(at[2], 12), 12);
+    m_code = fixedText(block(at[1], 5), 10);
+    return true;
+}
+
 void ZeissImport::reportCuts(std::string_view zone, bool split) {
     // Taken apart by the blocks, the number fits its field; the code is what stands
     // behind the number block.
     const std::string_view number = split ? std::string_view() : nthToken(zone, 0);
-    const std::string_view code = split ? nthToken(zone.substr(12), 0) : nthToken(zone, 1);
+    const std::string_view code = split ? nthToken(zone.substr(m_codeStart), 0) : nthToken(zone, 1);
     if (const std::string text = cutNote(number, 12, true); !text.empty())
         _wrerr_(lineMessage(m_lineNumber, text));
     if (const std::string text = cutNote(code, 10, false); !text.empty())
@@ -319,9 +442,16 @@ void ZeissImport::recPoint(std::string_view line, bool firstIsFirst) {
 }
 
 void ZeissImport::m5Line(const std::string& line) {
-    const std::string_view zone = columns(line, 22, 48);
+    const BlockLine blocks = blocksOf(line);
+    if (blocks.found && layoutFrom(blocks))
+        return; // a header line: where the instrument puts number and code
+    const std::string identification =
+        blocks.found ? paddedLine(blocks.identification, 27) : std::string(columns(line, 22, 48));
+    const std::string_view zone = std::string_view(identification).substr(0, 27);
     int cursor = 1;
-    reportCuts(zone, readNumberAndCode(zone, cursor));
+    m_codeStart = 12;
+    if (!numberAndCodeByLayout(zone))
+        reportCuts(zone, readNumberAndCode(zone, cursor));
 
     if (line.find("ih") != std::string::npos) {
         const bool bothHeights = line.find("th") != std::string::npos;
@@ -335,11 +465,16 @@ void ZeissImport::m5Line(const std::string& line) {
         }
         return;
     }
-    const std::string_view first = columns(line, 50, 51);
-    const std::string_view second = columns(line, 73, 74);
-    const double v1 = realField(line, 52, 66);
-    const double v2 = realField(line, 75, 89);
-    const double v3 = realField(line, 98, 112);
+    // By the blocks' separators when the line has them, else by the columns.
+    const std::string_view first =
+        blocks.found ? std::string_view(blocks.label[0]) : columns(line, 50, 51);
+    const std::string_view second =
+        blocks.found ? std::string_view(blocks.label[1]) : columns(line, 73, 74);
+    const std::string_view third =
+        blocks.found ? std::string_view(blocks.label[2]) : columns(line, 96, 97);
+    const double v1 = blocks.found ? blocks.value[0] : realField(line, 52, 66);
+    const double v2 = blocks.found ? blocks.value[1] : realField(line, 75, 89);
+    const double v3 = blocks.found ? blocks.value[2] : realField(line, 98, 112);
     if (first == "Y " && second == "X ") {
         if (m_content == Content::Points)
             point(v1, v2, v3);
@@ -352,7 +487,7 @@ void ZeissImport::m5Line(const std::string& line) {
     }
     // A station's height alone, in the third value block: a point without plane
     // coordinates.
-    if (isBlank(first) && isBlank(second) && columns(line, 96, 97) == "Z ") {
+    if (isBlank(first) && isBlank(second) && third == "Z ") {
         if (m_content == Content::Points)
             point(kMissingReal, kMissingReal, v3);
         return;

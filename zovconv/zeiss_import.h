@@ -23,6 +23,8 @@ namespace zov::zovconv::zeiss {
 // What the import writes besides comments and the administration record.
 enum class Content { Observations, Points, CommentsOnly };
 
+struct BlockLine;
+
 class ZeissImport {
 public:
     static constexpr std::size_t kBufferLimit = 5000;
@@ -70,6 +72,15 @@ private:
     // Point number and code of a REC or M5 zone, by their blocks when they run
     // together (true), else by their tokens; `cursor` is left after the code.
     bool readNumberAndCode(std::string_view zone, int& cursor);
+    // A REC 500 number right-aligned to column 27 with its code from column 28 on,
+    // run together: taken apart there.
+    bool splitAtRecCode(std::string_view zone, int& cursor);
+    // The point number and code of an M5 point identification (27 characters) by
+    // the block positions the instrument's header gave; false without them.
+    bool numberAndCodeByLayout(std::string_view identification);
+    // The positions (from 1) of the M5 information, code and point-number blocks
+    // that a header line gives in its value blocks "20", "21" and "22".
+    bool layoutFrom(const BlockLine& line);
     bool splitBlocks(std::string_view zone, int& cursor);
     // Names the point number and code of `zone` that their fields cut; `split` when
     // they were read by their blocks.
@@ -90,6 +101,10 @@ private:
     int m_lineNumber = 0;
     int m_unmatchedLines = 0;
     bool m_unmatched = false;
+    // M5 block positions from the instrument's header (0: not given).
+    int m_infoAt = 0, m_codeAt = 0, m_numberAt = 0;
+    // Where the code stands in a number and code taken apart (0-based in the zone).
+    std::size_t m_codeStart = 12;
 };
 
 } // namespace zov::zovconv::zeiss

@@ -107,6 +107,19 @@ bool sideShots(NetworkRecords& net, int fixedCount) {
     return true;
 }
 
+// Whether a free network has a scale: a distance, or two coordinate observations.
+// Its datum fixes a shift and a turn only, so with directions alone the scale stays
+// free and the standard errors mean nothing.
+bool hasScale(const NetworkRecords& net) {
+    if (net.coordinateObservations.size() >= 2)
+        return true;
+    for (const Station& st : net.stations)
+        for (const Sight& s : st.sights)
+            if (!isMissing(s.afst) && s.afst > 0)
+                return true;
+    return false;
+}
+
 } // namespace
 
 void _net1_(NetworkRecords& net) {
@@ -136,6 +149,10 @@ void _net1_(NetworkRecords& net) {
     }
     if (!link(net))
         return;
+    if (net.lfrit && !hasScale(net)) {
+        net.stop(messages::freeNetworkWithoutScale());
+        return;
+    }
     const int fixedCount = dropUnused(net);
     if (static_cast<int>(net.points.size()) == fixedCount) {
         net.stop(messages::noNewPoints());

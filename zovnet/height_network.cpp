@@ -200,6 +200,12 @@ private:
     int unknownOf(int point) const { return point >= 0 ? m_h.points[point].unknown : 0; }
     double scaleOf(const HeightPoint& a, const HeightPoint& b) const;
     void accumulate(const std::vector<Row>& rows);
+    // The residuals of the last pass, from the rows of one station.
+    void zenithResiduals(Station& st, const std::vector<Row>& rows,
+                         const std::vector<int>& zenithRow) const;
+    void levellingResiduals(Station& st, const std::vector<Row>& rows,
+                            const std::vector<int>& levellingRow,
+                            const std::vector<double>& rootDistance) const;
     void solveFixed();
     void solveFree();
     void solveFreeByFactor();
@@ -306,18 +312,8 @@ bool HeightAdjustment::form(bool final) {
             zenithRow[oi] = static_cast<int>(rows.size()) - 1;
             ++h.nzen;
         }
-        if (final) {
-            for (std::size_t oi = 0; oi < st.sights.size(); ++oi) {
-                Sight& o = st.sights[oi];
-                if (zenithRow[oi] < 0) {
-                    o.zenithResidual = o.zenithStandardisedResidual = kMissing;
-                    continue;
-                }
-                const Row& r = rows[zenithRow[oi]];
-                o.zenithResidual = r.l / r.w;
-                o.zenithStandardisedResidual = h.m0 > 0.0 ? std::abs(r.l) / h.m0 : kMissing;
-            }
-        }
+        if (final)
+            zenithResiduals(st, rows, zenithRow);
         const double hs = 100.0 * station.z;
         std::vector<int> levellingRow(st.levellings.size(), -1);
         std::vector<double> rootDistance(st.levellings.size(), 0.0);
@@ -359,26 +355,47 @@ bool HeightAdjustment::form(bool final) {
             rootDistance[li] = rd;
             ++h.nhdif;
         }
-        if (final) {
-            for (std::size_t li = 0; li < st.levellings.size(); ++li) {
-                Levelling& lv = st.levellings[li];
-                if (levellingRow[li] < 0) {
-                    lv.residual = lv.standardisedResidual = kMissing;
-                    continue;
-                }
-                const Row& r = rows[levellingRow[li]];
-                lv.residual = (r.l / r.w) * rootDistance[li] / 100.0;
-                lv.standardisedResidual = h.m0 > 0.0 ? std::abs(r.l) / h.m0 : kMissing;
-            }
-        } else {
+        if (final)
+            levellingResiduals(st, rows, levellingRow, rootDistance);
+        else
             accumulate(rows);
-        }
     }
     h.nfri = h.nzen + h.nhdif - h.nny;
     if (!final && h.free)
         for (int u = 1; u <= n; ++u)
             m_m.at(n + 1, u) = 1000.0;
     return true;
+}
+
+void HeightAdjustment::zenithResiduals(Station& st, const std::vector<Row>& rows,
+                                       const std::vector<int>& zenithRow) const {
+    const double m0 = m_h.m0;
+    for (std::size_t oi = 0; oi < st.sights.size(); ++oi) {
+        Sight& o = st.sights[oi];
+        if (zenithRow[oi] < 0) {
+            o.zenithResidual = o.zenithStandardisedResidual = kMissing;
+            continue;
+        }
+        const Row& r = rows[static_cast<std::size_t>(zenithRow[oi])];
+        o.zenithResidual = r.l / r.w;
+        o.zenithStandardisedResidual = m0 > 0.0 ? std::abs(r.l) / m0 : kMissing;
+    }
+}
+
+void HeightAdjustment::levellingResiduals(Station& st, const std::vector<Row>& rows,
+                                          const std::vector<int>& levellingRow,
+                                          const std::vector<double>& rootDistance) const {
+    const double m0 = m_h.m0;
+    for (std::size_t li = 0; li < st.levellings.size(); ++li) {
+        Levelling& lv = st.levellings[li];
+        if (levellingRow[li] < 0) {
+            lv.residual = lv.standardisedResidual = kMissing;
+            continue;
+        }
+        const Row& r = rows[static_cast<std::size_t>(levellingRow[li])];
+        lv.residual = (r.l / r.w) * rootDistance[li] / 100.0;
+        lv.standardisedResidual = m0 > 0.0 ? std::abs(r.l) / m0 : kMissing;
+    }
 }
 
 void HeightAdjustment::accumulate(const std::vector<Row>& rows) {

@@ -80,6 +80,10 @@ std::string_view planningNetworkWithoutCoordinates() {
     return "Der er ikke opgivet foreløbige koord. til alle punkter i nettet. Planlægningsnet !"_cp;
 }
 
+std::string_view freeNetworkWithoutScale() {
+    return "Nettet mangler målestok: et frit net uden afstande kan ikke beregnes !"_cp;
+}
+
 std::string_view noNewPoints() {
     return "Der er ingen nye punkter i nettet !"_cp;
 }

@@ -22,6 +22,9 @@ std::string_view tooManyNewPointsFreeNetwork();
 std::string_view noObservations();
 std::string_view planningNetworkWithoutCoordinates();
 std::string_view noNewPoints();
+// A free network of directions only: shifted, turned and scaled alike it fits the
+// same, so it has no solution to give.
+std::string_view freeNetworkWithoutScale();
 std::string tooManyNewPoints(int limit);
 // A new point seen by one sight only that this sight cannot place; `what` is the
 // missing part: "afst.", "retn." or "udgangsretn.".

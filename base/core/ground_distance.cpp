@@ -1,11 +1,14 @@
 #include "base/core/ground_distance.h"
 
+#include "base/core/program_services.h"
 #include "base/core/project_settings.h"
+#include "platform/paths.h"
 
 #include <proj.h>
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -155,21 +158,32 @@ struct PairDefinition {
 };
 
 // The Danish definitions start from ETRS89 geographic coordinates; the conversion's UTM is
-// the ED50 one (TC32/TC33) that the system's own tables were made for, so each pipeline
-// first undoes DK:_TC32_TD32 (ETRS89 geographic to UTM32 on ED50).
+// the ED50 one the systems' own tables were made for, so each pipeline first undoes the
+// definitions' ETRS89 to UTM on ED50 (with its polynomials, not the plain datum shift, which
+// is a metre off on Bornholm) and then goes into the Danish system.
 const std::array<PairDefinition, 3> kPairs{{
     {{5900000, 6500000, 300000, 900000},
      {-100000, 500000, -100000, 500000},
-     "+proj=pipeline +step +inv +init=DK:_TC32_TD32 +step +init=DK:S34J"},
+     "+proj=pipeline +step +inv +init=DK:UTM32_ED50_L +step +init=DK:S34J"},
     {{5900000, 6400000, 400000, 1000000},
      {-100000, 400000, -100000, 400000},
-     "+proj=pipeline +step +inv +init=DK:_TC32_TD32 +step +init=DK:S34S"},
+     "+proj=pipeline +step +inv +init=DK:UTM32_ED50_L +step +init=DK:S34S"},
     {{6000000, 6200000, 400000, 600000},
      {-50000, 150000, -50000, 150000},
-     "+proj=pipeline +step +inv +proj=utm +zone=33 +ellps=intl +step +proj=utm +zone=32 "
-     "+ellps=intl "
-     "+step +inv +init=DK:_TC32_TD32 +step +init=DK:S45B"},
+     "+proj=pipeline +step +inv +init=DK:UTM33_ED50_B +step +init=DK:S45B"},
 }};
+
+// The shipped definitions: share/zov/proj beside the program's bin folder, as the
+// transformation library finds them beside its lib folder.
+std::string shippedDefinitionsFolder() {
+    const std::string exe = zov::platform::pathFromText(executableFolder());
+    if (exe.empty())
+        return {};
+    std::error_code error;
+    const std::filesystem::path folder =
+        std::filesystem::path(exe).parent_path().parent_path() / "share" / "zov" / "proj";
+    return std::filesystem::is_regular_file(folder / "DK", error) ? folder.string() : "";
+}
 
 // The PROJ objects of the three pairs, created on first use. Main thread only, like every
 // caller of the conversion.
@@ -193,9 +207,14 @@ struct Conversions {
         if (!context)
             return nullptr;
         proj_log_level(context.get(), PJ_LOG_NONE);
-        if (!extraFolders.empty()) {
-            // The given folders first, then PROJ's own search path (proj.db lives there).
-            std::vector<std::string> paths = extraFolders;
+        std::vector<std::string> folders = extraFolders;
+        if (folders.empty())
+            if (std::string shipped = shippedDefinitionsFolder(); !shipped.empty())
+                folders.push_back(std::move(shipped));
+        if (!folders.empty()) {
+            // The given (or shipped) folders first, then PROJ's own search path (proj.db
+            // lives there).
+            std::vector<std::string> paths = folders;
             const std::string own = proj_info().searchpath ? proj_info().searchpath : "";
             std::size_t start = 0;
             while (start <= own.size()) {

@@ -40,14 +40,18 @@ inline constexpr int conversionOutsideArea =
 inline constexpr int conversionNotAvailable =
     -2; // the Danish PROJ definitions are not on PROJ's search path
 
-// Converts one pair (first = northing-like, second = easting-like) from UTM to the Danish
-// system (direction > 0) or back (direction < 0) through PROJ and the Danish definitions
-// ("+init=DK:S34J", "DK:S34S", "DK:S45B"). Outputs are written only on conversionOk.
+// Converts one pair (first = northing-like, second = easting-like) from UTM on ED50 to the
+// Danish system (direction > 0) or back (direction < 0) through PROJ and the Danish
+// definitions: UTM32 on ED50 ("DK:UTM32_ED50_L") with S34J and S34S, UTM33 on ED50 of
+// Bornholm ("DK:UTM33_ED50_B") with S45B. The definitions are the shipped ones (share/zov/proj
+// beside the program's folder) unless setDanishDefinitionFolders names others; PROJ's own
+// search path comes after them. Outputs are written only on conversionOk.
 int convertUtmS34(double& firstOut, double& secondOut, int pair, double first, double second,
                   int direction);
 
-// Folders searched before PROJ's own (for tests and for a configured folder); resets the
-// conversions so that the next call looks again.
+// Folders searched before PROJ's own in place of the shipped definitions (for tests and for
+// a configured folder); empty: the shipped ones again. Resets the conversions so that the next
+// call looks again.
 void setDanishDefinitionFolders(const std::vector<std::string>& folders);
 // True when the Danish definitions can be loaded.
 bool danishDefinitionsAvailable();

@@ -14,12 +14,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace zov::cadconv;
 
@@ -260,6 +266,73 @@ void BM_BareWriteOfTheExportsBytes(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 BENCHMARK(BM_BareWriteOfTheExportsBytes)->Unit(benchmark::kMillisecond);
+
+// A program run to its end, in microseconds of wall time; -1 when it could not run.
+double runProgram(const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+// ZOV2MST as the host runs it, a process from start to end, beside the floor of the
+// DXF benchmark's kind: a process that writes the same output bytes (cp of the
+// design file). `whole_ratio` is the run's time over the copy's.
+void BM_Zov2MstWholeRun100kPoints(benchmark::State& state) {
+    const std::filesystem::path bin =
+        std::filesystem::canonical("/proc/self/exe").parent_path().parent_path();
+    const std::filesystem::path host = bin / "bin" / "zovhost";
+    if (!std::filesystem::exists("/usr/share/gdal/seed_2d.dgn") || !std::filesystem::exists(host)) {
+        state.SkipWithError("gdal-data or zovhost is not there");
+        return;
+    }
+    const auto& d = project();
+    const std::vector<std::string> run{host.string(),
+                                       "--lib-dir",
+                                       (bin / "lib").string(),
+                                       "ZOV2MST",
+                                       "0",
+                                       "0",
+                                       d.string(),
+                                       "bench.pkt",
+                                       "bench.dgn",
+                                       "bench.kod",
+                                       "bench.res",
+                                       "-",
+                                       "/usr/share/gdal/seed_2d.dgn",
+                                       "0",
+                                       "0",
+                                       "-"};
+    const std::vector<std::string> copy{"/bin/cp", (d / "bench.dgn").string(),
+                                        (d / "kopi.dgn").string()};
+    double runs = 0, copies = 0;
+    for (auto _ : state) {
+        const double r = runProgram(run), c = runProgram(copy);
+        if (r < 0 || c < 0) {
+            state.SkipWithError("the run or the copy failed");
+            return;
+        }
+        runs += r;
+        copies += c;
+    }
+    state.counters["run_ms"] = runs / 1000.0 / static_cast<double>(state.iterations());
+    state.counters["copy_ms"] = copies / 1000.0 / static_cast<double>(state.iterations());
+    state.counters["whole_ratio"] = copies > 0 ? runs / copies : 0;
+}
+BENCHMARK(BM_Zov2MstWholeRun100kPoints)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Mst2ZovExportLargeFile(benchmark::State& state) {
     const auto& d = project();

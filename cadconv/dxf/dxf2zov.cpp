@@ -16,6 +16,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <string>
 
 namespace zov::cadconv::dxf {
@@ -41,6 +42,8 @@ public:
     Converter(double scale, bool turn) : m_scale(scale), m_turn(turn) {}
 
     void convert(const DxfEntity& e);
+    // Hands on an arc still waiting for a second half; call it after the last entity.
+    void finish();
     std::int32_t count() const { return m_number; }
     const std::map<std::string, int>& skipped() const { return m_skipped; }
 
@@ -54,12 +57,22 @@ private:
     void point(const Plane& p, int digit);
     void nextNumber() { ++m_number; }
     void arc(const DxfEntity& e);
+    // An ARC's start and end and the counterclockwise sweep between them.
+    struct ArcEnds {
+        DxfPoint centre;
+        double radius = 0, start = 0, sweep = 0;
+        std::string name;
+        DxfPoint at(double angle) const;
+    };
+    static ArcEnds endsOf(const DxfEntity& e);
+    void arcPoints(const ArcEnds& a, const double (&angles)[3], int lastDigit);
 
     double m_scale;
     bool m_turn;
     std::int32_t m_number = 0;
     std::string m_name;
     std::map<std::string, int> m_skipped;
+    std::optional<ArcEnds> m_pendingArc;
 };
 
 Converter::Plane Converter::place(const DxfPoint& p) const {
@@ -98,6 +111,8 @@ void Converter::point(const Plane& p, int digit) {
 
 void Converter::convert(const DxfEntity& e) {
     const std::string& type = e.type;
+    if (type != "ARC")
+        finish(); // an arc waiting for its second half is whole
     const bool known = type == "POINT" || type == "INSERT" || type == "VERTEX" || type == "LINE" ||
                        type == "3DFACE" || type == "TEXT" || type == "MTEXT" || type == "CIRCLE" ||
                        type == "ARC" || type == "LWPOLYLINE";
@@ -120,6 +135,18 @@ void Converter::convert(const DxfEntity& e) {
         _stgbln_(layer);
         m_name = fixedText(layer, 10);
     }
+    if (type == "ARC") {
+        arc(e);
+        return;
+    }
+    if (type == "CIRCLE") {
+        ArcEnds circle;
+        circle.centre = e.points[0];
+        circle.radius = e.radius;
+        circle.name = m_name;
+        arcPoints(circle, {kPi, kPi / 2, 0}, 8);
+        return;
+    }
     nextNumber();
     if (type == "POINT" || type == "INSERT") {
         point(place(e.points[0]), 0);
@@ -140,7 +167,7 @@ void Converter::convert(const DxfEntity& e) {
         // its plain text on one line, cut to the 80 characters of a TEXT.
         const Plane p = place(e.points[0]);
         std::string textCode = code(0);
-        std::string text = type == "TEXT" ? e.text : plainMtext(e.longText);
+        std::string text = type == "TEXT" ? plainText(e.text) : plainMtext(e.longText);
         _stgbln_(text);
         if (text.size() > 80)
             text.resize(80);
@@ -157,8 +184,6 @@ void Converter::convert(const DxfEntity& e) {
                 digit = e.closed ? 8 : 9;
             point(place(e.vertices[i], e.hasElevation, e.elevation), digit);
         }
-    } else if (type == "CIRCLE" || type == "ARC") {
-        arc(e);
     }
 }
 
@@ -166,29 +191,74 @@ void Converter::convert(const DxfEntity& e) {
 // again: a circle from its leftmost point over its top to its rightmost (digits
 // 3, 3, 8), an arc from its start over its middle to its end (3, 3, 9). The
 // points take the centre's height.
-void Converter::arc(const DxfEntity& e) {
-    const DxfPoint& c = e.points[0];
-    const double r = e.radius;
-    double a1 = kPi, a2 = kPi / 2, a3 = 0;
-    if (e.type == "ARC") {
-        const double start = e.startAngle * kPi / 180.0;
-        double sweep = (e.endAngle - e.startAngle) * kPi / 180.0;
-        sweep = std::fmod(sweep, 2 * kPi);
-        if (sweep <= 0)
-            sweep += 2 * kPi; // counterclockwise from the start to the end
-        a1 = start;
-        a2 = start + sweep / 2;
-        a3 = start + sweep;
-    }
-    const double angles[] = {a1, a2, a3};
+DxfPoint Converter::ArcEnds::at(double angle) const {
+    DxfPoint p = centre;
+    p.x = centre.x + radius * std::cos(angle);
+    p.y = centre.y + radius * std::sin(angle);
+    return p;
+}
+
+Converter::ArcEnds Converter::endsOf(const DxfEntity& e) {
+    ArcEnds a;
+    a.centre = e.points[0];
+    a.radius = e.radius;
+    a.start = e.startAngle * kPi / 180.0;
+    double sweep = (e.endAngle - e.startAngle) * kPi / 180.0;
+    sweep = std::fmod(sweep, 2 * kPi);
+    if (sweep <= 0)
+        sweep += 2 * kPi; // counterclockwise from the start to the end
+    a.sweep = sweep;
+    return a;
+}
+
+void Converter::arcPoints(const ArcEnds& a, const double (&angles)[3], int lastDigit) {
+    m_name = a.name;
     for (int k = 0; k < 3; ++k) {
-        if (k > 0)
-            nextNumber();
-        DxfPoint p = c;
-        p.x = c.x + r * std::cos(angles[k]);
-        p.y = c.y + r * std::sin(angles[k]);
-        point(place(p), k < 2 ? 3 : (e.type == "ARC" ? 9 : 8));
+        nextNumber();
+        point(place(a.at(angles[k])), k < 2 ? 3 : lastDigit);
     }
+}
+
+// An ARC waits for the next entity: when that is its other half on the same circle
+// and layer (our export writes an arc of three points as two ARCs meeting at the
+// middle point, turned round for a clockwise arc), the two come back as the
+// arc's start, the point where they meet and its end, in the arc's own sense.
+void Converter::arc(const DxfEntity& e) {
+    ArcEnds a = endsOf(e);
+    a.name = m_name;
+    if (m_pendingArc) {
+        const ArcEnds& p = *m_pendingArc;
+        const double tolerance = 1e-6 * std::max(1.0, a.radius);
+        auto near = [&](const DxfPoint& u, const DxfPoint& v) {
+            return std::hypot(u.x - v.x, u.y - v.y) <= tolerance;
+        };
+        const bool sameCircle = p.name == a.name && near(p.centre, a.centre) &&
+                                std::fabs(p.radius - a.radius) <= tolerance &&
+                                std::fabs((p.centre.hasZ ? p.centre.z : 0) -
+                                          (a.centre.hasZ ? a.centre.z : 0)) <= tolerance;
+        const DxfPoint pStart = p.at(p.start), pEnd = p.at(p.start + p.sweep);
+        const DxfPoint aStart = a.at(a.start), aEnd = a.at(a.start + a.sweep);
+        if (sameCircle && near(pEnd, aStart)) {
+            arcPoints(a, {p.start, p.start + p.sweep, a.start + a.sweep}, 9);
+            m_pendingArc.reset();
+            return;
+        }
+        if (sameCircle && near(pStart, aEnd)) {
+            arcPoints(a, {p.start + p.sweep, p.start, a.start}, 9);
+            m_pendingArc.reset();
+            return;
+        }
+        finish();
+    }
+    m_pendingArc = std::move(a);
+}
+
+void Converter::finish() {
+    if (!m_pendingArc)
+        return;
+    const ArcEnds a = std::move(*m_pendingArc);
+    m_pendingArc.reset();
+    arcPoints(a, {a.start, a.start + a.sweep / 2, a.start + a.sweep}, 9);
 }
 
 } // namespace
@@ -258,6 +328,7 @@ void runDxf2zov(const Dxf2ZovArguments& a) {
     DxfEntityReader::Status s;
     while ((s = reader.next()) == DxfEntityReader::Status::Entity)
         converter.convert(reader.entity());
+    converter.finish();
     if (s != DxfEntityReader::Status::Done) {
         // What was met, then where the reading stopped: two lines, so that the line
         // number shows whatever the length of the name.

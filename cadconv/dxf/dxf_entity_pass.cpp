@@ -342,11 +342,18 @@ bool EntityPass::arc(Record& first) {
                     d += kTwoPi;
                 return d;
             };
-            // The counterclockwise arc from P1 to P3 passes P2, or the one from P3 to P1 does.
-            if (sweep(a1, a2) <= sweep(a1, a3))
-                _wdxf_arc_(m_state, cx, cy, height, radius, a1, a3);
-            else
-                _wdxf_arc_(m_state, cx, cy, height, radius, a3, a1);
+            // The counterclockwise arc from P1 to P3 passes P2, or the one from P3 to P1
+            // does. It is written as its two halves meeting at P2: an ARC has no room
+            // for its middle point and runs counterclockwise only, so one ARC lost
+            // the middle and turned a clockwise arc round. The reader joins the
+            // halves into P1, P2, P3 again.
+            if (sweep(a1, a2) <= sweep(a1, a3)) {
+                _wdxf_arc_(m_state, cx, cy, height, radius, a1, a2);
+                _wdxf_arc_(m_state, cx, cy, height, radius, a2, a3);
+            } else {
+                _wdxf_arc_(m_state, cx, cy, height, radius, a2, a1);
+                _wdxf_arc_(m_state, cx, cy, height, radius, a3, a2);
+            }
         }
     }
     if (digit == 1 || digit == 2) {

@@ -35,6 +35,26 @@ void appendCodePoint(std::string& out, unsigned long cp) {
 
 } // namespace
 
+std::string plainText(std::string_view v) {
+    std::string out;
+    out.reserve(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (v[i] != '%' || i + 2 >= v.size() || v[i + 1] != '%') {
+            out += v[i];
+            continue;
+        }
+        const char k = static_cast<char>(v[i + 2] | 0x20);
+        if (k == 'd' || k == 'p' || k == 'c' || v[i + 2] == '%')
+            out += k == 'd' ? '\xB0' : k == 'p' ? '\xB1' : k == 'c' ? '\xD8' : '%';
+        else if (k != 'u' && k != 'o' && k != 'k') {
+            out += v[i]; // no code of ours: kept as written
+            continue;
+        }
+        i += 2;
+    }
+    return out;
+}
+
 std::string plainMtext(std::string_view v) {
     std::string out;
     std::size_t i = 0;

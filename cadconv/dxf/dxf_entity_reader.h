@@ -38,6 +38,10 @@ struct DxfEntity {
 // blanks, formatting codes (fonts, heights, colours, underlining, groups) dropped,
 // stacked fractions as a/b, \U+ escapes and the %% specials as their letters.
 std::string plainMtext(std::string_view value);
+// The plain text of a TEXT value (Windows-1252): %%d, %%p and %%c as the degree,
+// plus-minus and diameter signs, %%% as a percent sign, the underline, overline and
+// strike-through switches %%u, %%o and %%k dropped.
+std::string plainText(std::string_view value);
 
 class DxfEntityReader {
 public:

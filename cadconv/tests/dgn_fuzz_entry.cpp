@@ -41,6 +41,7 @@ void decodeAll(const std::uint8_t* data, std::size_t size) {
                 break;
             decoder.decode(e);
         }
+        decoder.finish();
     }
     const DgnCellLibrary library(std::vector<std::uint8_t>(data, data + size));
     for (const bool is3d : {false, true}) {

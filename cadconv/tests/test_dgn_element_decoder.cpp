@@ -52,6 +52,7 @@ struct RoundTrip {
         DgnElement e;
         while (reader.next(e) == ReadStatus::Element)
             decoder.decode(e);
+        decoder.finish();
         return got;
     }
 };

@@ -102,7 +102,7 @@ TEST(Zov2MstElementPass, DigitRunsBecomeElements) {
         {"2,2,9 curve", {{2, {0, 0}}, {2, {1000, 0}}, {9, {1000, 1000}}}, {11}},
         {"1,2,9 complex chain", {{1, {0, 0}}, {2, {1000, 0}}, {9, {1000, 1000}}}, {12, 4, 11}},
         {"3,3,8 circle", {{3, {0, 0}}, {3, {1000, 1000}}, {8, {2000, 0}}}, {15}},
-        {"3,3,9 arc", {{3, {0, 0}}, {3, {1000, 1000}}, {9, {2000, 0}}}, {16}},
+        {"3,3,9 arc, in two halves", {{3, {0, 0}}, {3, {1000, 1000}}, {9, {2000, 0}}}, {16, 16}},
         {"3,3,3,9 two arcs, then the arc goes on",
          {{3, {0, 0}}, {3, {1000, 1000}}, {3, {2000, 0}}, {9, {1000, -1000}}},
          {16, 16, 16}},
@@ -223,27 +223,34 @@ TEST(Zov2MstElementPass, DegenerateArcsBecomePolylines) {
         Pass p; // 3 then 9 after an arc: continues its circle
         p.run({p.rec("HUS", 3, 0, 0), p.rec("HUS", 3, 1000, 1000), p.rec("HUS", 9, 2000, 0),
                p.rec("HUS", 3, 2000, 0), p.rec("HUS", 9, 1000, -1000)});
-        EXPECT_EQ(p.types(), (std::vector<int>{16, 16}));
+        EXPECT_EQ(p.types(), (std::vector<int>{16, 16, 16}));
         EXPECT_TRUE(p.lines.empty());
-        EXPECT_NEAR(p.elements[1].realAt(23), 1000, 1);
+        EXPECT_NEAR(p.elements[2].realAt(23), 1000, 1);
     }
 }
 
 TEST(Zov2MstElementPass, ArcAnglesAndDirection) {
+    // An arc of three points is written as its two halves, meeting at the middle.
     Pass p; // counterclockwise quarter from (1000, 0) over (707, 707) to (0, 1000)
     const double s = 1000 * std::sqrt(0.5);
     p.run({p.rec("HUS", 3, 1000, 0), p.rec("HUS", 3, s, s), p.rec("HUS", 9, 0, 1000)});
-    ASSERT_EQ(p.types(), std::vector<int>{16});
+    ASSERT_EQ(p.types(), (std::vector<int>{16, 16}));
     EXPECT_NEAR(p.elements[0].longAt(19), 0, 2);
-    EXPECT_NEAR(p.elements[0].longAt(21), 90 * 360000, 2);
+    EXPECT_NEAR(p.elements[0].longAt(21), 45 * 360000, 2);
+    EXPECT_NEAR(p.elements[1].longAt(19), 45 * 360000, 2);
+    EXPECT_NEAR(p.elements[1].longAt(21), 45 * 360000, 2);
     Pass q; // the same points clockwise: from its own start, the sweep negative
     q.run({q.rec("HUS", 3, 0, 1000), q.rec("HUS", 3, s, s), q.rec("HUS", 9, 1000, 0)});
-    ASSERT_EQ(q.types(), std::vector<int>{16});
+    ASSERT_EQ(q.types(), (std::vector<int>{16, 16}));
     EXPECT_NEAR(q.elements[0].longAt(19), 90 * 360000, 2);
+    EXPECT_NEAR(q.elements[1].longAt(19), 45 * 360000, 2);
     // The sweep is sign and magnitude: the sign bit over the magnitude's words.
-    const Word hi = q.elements[0].word(21), lo = q.elements[0].word(22);
-    EXPECT_GE(hi, 32768);
-    EXPECT_NEAR((hi - 32768) * 65536.0 + lo, 90 * 360000, 2);
+    for (int k = 0; k < 2; ++k) {
+        const Word hi = q.elements[static_cast<std::size_t>(k)].word(21),
+                   lo = q.elements[static_cast<std::size_t>(k)].word(22);
+        EXPECT_GE(hi, 32768);
+        EXPECT_NEAR((hi - 32768) * 65536.0 + lo, 45 * 360000, 2);
+    }
 }
 
 TEST(Zov2MstElementPass, TextRecordsStandAlone) {

@@ -236,7 +236,7 @@ TEST_F(ZovmstE2e, CatalogueToDesignFileReadByOgrinfo) {
     const std::string res = readFile(project / "figurer.res");
     EXPECT_NE(res.find("     1 Shapes"), std::string::npos) << res;
     EXPECT_NE(res.find("     1 Complex Strings"), std::string::npos);
-    EXPECT_NE(res.find("     2 Circles/arcs"), std::string::npos);
+    EXPECT_NE(res.find("     3 Circles/arcs"), std::string::npos); // an arc in two halves
     EXPECT_NE(res.find(" Der er konverteret      211 ZOV Poster"), std::string::npos);
 }
 
@@ -261,9 +261,9 @@ TEST_F(ZovmstE2e, RoundTripKeepsPointsAndDigits) {
             ASSERT_EQ(r.kind, 6);
             EXPECT_EQ(r.code, in[i].code);
             ASSERT_EQ(r.values.size(), 3u);
-            // Arc middles and circle points are placed on the arc, not where measured
-            // (a counterclockwise arc keeps its ends in order).
-            const bool onCircle = in[i].code.starts_with("BRO") && i != 204 && i != 206;
+            // An arc comes back as drawn; the three points of a circle are placed
+            // on it, not where measured.
+            const bool onCircle = in[i].code.starts_with("BRO") && i >= 207;
             if (onCircle)
                 continue;
             EXPECT_NEAR(r.values[0], in[i].x, 0.001);
@@ -453,10 +453,10 @@ TEST_F(ZovmstE2e, GdalDesignFilesWithTheirOriginAtTheLowestUnit) {
 
         parameters(std::string("91 ") + (c.is3d ? "3D" : "2D") + "\r\n93 " + c.uorPerMetre +
                    "\r\n");
-        // The export's offsets take the origin off, so the catalogue holds
+        // The reader takes the origin off, so with no offsets the catalogue holds
         // ogrinfo's numbers.
         const auto run = host({"MST2ZOV", "1", "1", "-", project.string(), "gdal.dgn", "gdal.pkt",
-                               "ny.kod", "gdal.res", num(c.origin), num(c.origin), "0"});
+                               "ny.kod", "gdal.res", "0", "0", "0"});
         ASSERT_EQ(run.exitCode, 0) << run.out;
         const auto records = recordsOf(readFile(project / "gdal.pkt"));
         ASSERT_EQ(records.size(), expected.size());
@@ -510,9 +510,10 @@ TEST_F(ZovmstE2e, DanishLettersSurviveInEveryLetterMode) {
 }
 
 TEST_F(ZovmstE2e, FileHeaderThatDisagreesWithTheProjectIsReported) {
-    // GDAL's 2D seed has 120 UOR per master unit and its origin away from 0, its
-    // 3D seed 1000 and 0. Each disagreement with kelu.par is a warning on the
-    // host's error channel and in the listing; an agreeing file gets none.
+    // GDAL's 2D seed has 120 UOR per master unit, its 3D seed 1000. Each
+    // disagreement with kelu.par is a warning on the host's error channel and in
+    // the listing; an agreeing file gets none. The global origin is taken off, not
+    // warned of.
     ZOV_REQUIRE_PEER(test_support::onPath("ogr2ogr"), "ogr2ogr (gdal-bin)");
     writeFile(project / "in.csv", "WKT,name\n\"LINESTRING (1 1,2 2)\",a\n");
     for (const auto& [seed, file] :
@@ -531,15 +532,12 @@ TEST_F(ZovmstE2e, FileHeaderThatDisagreesWithTheProjectIsReported) {
         std::vector<std::string> warnings;
     };
     const Case cases[] = {
-        {"flad.dgn",
-         "",
-         {units2d, " Advarsel: design-filens origo -249879.416 -669487.710 fratr\xE6kkes ikke"}},
+        {"flad.dgn", "", {units2d}},
         {"rum.dgn", "", {" Advarsel: design-filen er 3D, kelu.par (91) siger 2D"}},
         {"rum.dgn", "91 3D\r\n", {}},
         {"flad.dgn",
          "91 3D\r\n93 120\r\n",
-         {" Advarsel: design-filen er 2D, kelu.par (91) siger 3D",
-          " Advarsel: design-filens origo -2082328.467 -5579064.250 fratr\xE6kkes ikke"}},
+         {" Advarsel: design-filen er 2D, kelu.par (91) siger 3D"}},
     };
     auto errors = [](const std::string& out) {
         std::vector<std::string> e;

@@ -77,14 +77,49 @@ TEST_F(NetPlotTest, EllipseRingReachesTheScaledSemiAxes) {
     const std::vector<std::string> lines = linesOf(readFile(project / "plot.pkt"));
     ASSERT_GE(lines.size(), 40u);
     EXPECT_EQ(lines[1].substr(0, 27), " 6 3            NYT0       ");
+    // The major semi-axis (the larger value) at bearing 0: along the second axis.
     std::vector<std::string> ring(lines.begin() + 2, lines.begin() + 39);
-    EXPECT_EQ(ring.front().substr(0, 53), " 6 -            ELL1             51.000        50.000");
-    EXPECT_EQ(ring[9].substr(0, 53), " 6 -            ELL1             50.000        50.500");
-    EXPECT_EQ(ring.back().substr(0, 53), " 6 -            ELL9             51.000        50.000");
+    EXPECT_EQ(ring.front().substr(0, 53), " 6 -            ELL1             50.000        51.000");
+    EXPECT_EQ(ring[9].substr(0, 53), " 6 -            ELL1             49.500        50.000");
+    EXPECT_EQ(ring.back().substr(0, 53), " 6 -            ELL9             50.000        51.000");
     EXPECT_EQ(lines[39].substr(0, 27), " 6 4            NYT0       ")
         << "no ring for a zero semi-axis";
     EXPECT_EQ(lines[40].substr(0, 27), " 6 5            NYT0       ")
         << "no ring without ellipse values";
+}
+
+TEST_F(NetPlotTest, EllipseMajorAxisAtItsBearingInEveryAngleUnit) {
+    // netud's values: minor 3 mm, major 8 mm, the major axis at bearing 129.517 gon
+    // (from the second axis towards the first), in gon whatever the project's unit.
+    // By hand, with the scale 100: the ring starts 0.8 from the point along
+    // (sin 129.517 gon, cos 129.517 gon) = (0.894425, -0.447217), the quarter ring
+    // 0.3 along the minor axis (-cos, sin) = (0.447217, 0.894425).
+    struct Case {
+        const char* unit;
+    };
+    const Case cases[] = {{"400 GON"}, {"360 GRAD"}, {"360 GMS"}};
+    const double beta = 129.517 * std::acos(-1.0) / 200.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        writeParameters({std::string(" 1 ") + c.unit});
+        writeFile(project / "fix.pkt", crlf({" 6 1 F 6200000 600000 0"}));
+        writeFile(project / "ny.pkt", crlf({" 6 3 N 6200050 600050 1 GPS 0.003 0.008 129.517"}));
+        writeFile(project / "obs.obs", crlf({" 2 1 S", " 4 3 K 100.0000"}));
+        ASSERT_EQ(netplot().err, "");
+        const std::vector<std::string> lines = linesOf(readFile(project / "plot.pkt"));
+        ASSERT_GE(lines.size(), 39u);
+        auto at = [&](std::size_t i, double& x, double& y) {
+            x = std::stod(lines[i].substr(27, 12));
+            y = std::stod(lines[i].substr(41, 12));
+        };
+        double x = 0, y = 0;
+        at(2, x, y);
+        EXPECT_NEAR(x, 6200050 + 0.8 * std::sin(beta), 0.0011);
+        EXPECT_NEAR(y, 600050 + 0.8 * std::cos(beta), 0.0011);
+        at(11, x, y);
+        EXPECT_NEAR(x, 6200050 - 0.3 * std::cos(beta), 0.0011);
+        EXPECT_NEAR(y, 600050 + 0.3 * std::sin(beta), 0.0011);
+    }
 }
 
 TEST_F(NetPlotTest, ChecksComeBeforeAnythingIsWritten) {

@@ -184,6 +184,34 @@ TEST_F(Writers, CoordinatesKeepTheirDigitsWhateverTheDecimals) {
     }
 }
 
+TEST_F(Writers, HeightsKeepTheirDigitsWhateverTheDecimals) {
+    // A height too wide for its field loses decimals as the plane coordinates do,
+    // with the same warning, rather than turning into asterisks.
+    struct Case {
+        double height;
+        std::string field;
+        bool warned;
+    };
+    const std::vector<Case> cases = {
+        {12.3456, "      12.346", false},
+        {-2147483.628, "-2147483.628", false},
+        {-21474836.48, "-21474836.48", true},
+        {123456789.123, "123456789.12", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.height));
+        freshRunState();
+        host.errors.clear();
+        const auto all = lines([&](int ch) {
+            std::string number = "1", code = "K";
+            _wpkt_(ch, number, code, 1.0, 2.0, c.height, "");
+        });
+        ASSERT_EQ(all.size(), 1u);
+        EXPECT_EQ(all[0].substr(55, 12), c.field);
+        EXPECT_EQ(!host.errors.empty(), c.warned) << ::testing::PrintToString(host.errors);
+    }
+}
+
 TEST_F(Writers, OverflowGivesAsterisksAndOneWarningPerRun) {
     runState().parameters.setText(49, "9");
     auto point = [&](int ch) {

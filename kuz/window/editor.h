@@ -14,7 +14,7 @@
 #include "kuz/model/result_list.h"
 #include "kuz/model/snapping.h"
 #include "kuz/window/command_table.h"
-#include "kuz/window/display_commands.h"
+#include "kuz/window/display_options.h"
 #include "kuz/window/family_ports.h"
 #include "kuz/window/mode_table.h"
 
@@ -145,6 +145,13 @@ public:
     // hides), and before every redraw (a pending sketch is saved).
     std::vector<std::function<void(KuzEditor&)>> modeChangeHooks;
     std::vector<std::function<void(KuzEditor&)>> redrawHooks;
+    // Guide lines a family shows from the map's cursor (world coordinates, drawn thin and
+    // red over the map as the mouse moves): the right-angle guide of the drawing.
+    struct CursorGuide {
+        WorldPoint from, to;
+    };
+    std::vector<std::function<std::optional<CursorGuide>(const KuzEditor&, PixelPoint)>>
+        cursorGuideHooks;
 
     // ---- options of Software/zov/kuz ----
     bool autoAccept = false;

@@ -1,7 +1,6 @@
 #include "kuz/window/map_widget.h"
 
 #include "kuz/model/model.h"
-#include "kuz/window/drawing_commands.h"
 #include "kuz/window/editor.h"
 
 #include <QMouseEvent>
@@ -69,9 +68,12 @@ void MapWidget::paintEvent(QPaintEvent*) {
             painter.drawLine(QPoint(a.x, a.y), m_cursor);
         }
     }
-    // The right-angle guide of "&Retvinkel lås" from the last segment's end.
-    if (m_editor && m_editor->state == 2) {
-        if (const auto g = rightAngleGuide(*m_editor, {m_cursor.x(), m_cursor.y()})) {
+    // The families' guides from the cursor (the right-angle guide of "&Retvinkel lås").
+    if (m_editor) {
+        for (const auto& guide : m_editor->cursorGuideHooks) {
+            const auto g = guide(*m_editor, {m_cursor.x(), m_cursor.y()});
+            if (!g)
+                continue;
             const PixelPoint a = m_editor->model.view.worldToScreen(g->from.x, g->from.y);
             const PixelPoint b = m_editor->model.view.worldToScreen(g->to.x, g->to.y);
             painter.setPen(QPen(Qt::red, 1));

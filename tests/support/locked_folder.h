@@ -47,13 +47,15 @@ inline bool setImmutable(const std::filesystem::path& path, bool on) {
 // released again when the object goes, also when the test fails.
 class LockedFolder {
 public:
-    explicit LockedFolder(std::filesystem::path folder, std::vector<std::filesystem::path> files = {})
+    explicit LockedFolder(std::filesystem::path folder,
+                          std::vector<std::filesystem::path> files = {})
         : m_folder(std::move(folder)), m_files(std::move(files)) {
         for (const auto& file : m_files)
             lock(file);
         lock(m_folder);
         if (::access(m_folder.c_str(), W_OK) == 0 && ::geteuid() == 0 && !m_immutable)
-            throw std::runtime_error("the folder cannot be made unwritable for root: " + m_folder.string());
+            throw std::runtime_error("the folder cannot be made unwritable for root: " +
+                                     m_folder.string());
     }
     LockedFolder(const LockedFolder&) = delete;
     LockedFolder& operator=(const LockedFolder&) = delete;
@@ -75,7 +77,8 @@ private:
             return;
         }
         const auto keep = fs::status(path).permissions();
-        fs::permissions(path, keep & ~(fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write));
+        fs::permissions(path, keep & ~(fs::perms::owner_write | fs::perms::group_write |
+                                       fs::perms::others_write));
     }
     void unlock(const std::filesystem::path& path) {
         namespace fs = std::filesystem;

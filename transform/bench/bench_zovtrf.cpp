@@ -1,13 +1,20 @@
 // The cost of KMSTR_Transform per point against PROJ alone: the same points through the same
 // pipeline with proj_trans_generic. The library's own work (the lock, the cached pair, the
-// plausibility checks) should keep it within 1.2 times PROJ's time.
+// plausibility checks) should keep it within 1.2 times PROJ's time. And zovkms's whole file
+// run on a catalogue of the same million points (read, transformed, written): within 1.5
+// times PROJ's time for S34J, with at most twice the file's size in memory.
+#include "base/core/admin_lines.h"
+#include "base/core/number_format.h"
 #include "base/core/transform_binding.h"
+#include "transform/core/kms_run.h"
 
 #include <benchmark/benchmark.h>
 #include <proj.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -127,8 +134,100 @@ void BM_ProjTransGeneric_S34J(benchmark::State& s) {
     projGeneric(s, "S34J", jutland());
 }
 
+// The peak resident memory of the process, and its reset (Linux keeps both per process).
+std::int64_t peakResidentBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    std::int64_t kilobytes = 0;
+    while (status >> key)
+        if (key == "VmHWM:") {
+            status >> kilobytes;
+            break;
+        }
+    return kilobytes * 1024;
+}
+void resetPeakResident() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+std::int64_t residentBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    std::int64_t kilobytes = 0;
+    while (status >> key)
+        if (key == "VmRSS:") {
+            status >> kilobytes;
+            break;
+        }
+    return kilobytes * 1024;
+}
+
+// The points as a catalogue of a million record 6 lines (some 70 MB), written once.
+std::string catalogueOf(const Points& points, const char* name) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("zov_bench_" + std::string(name) + ".pkt"))
+            .string();
+    std::ofstream out(path, std::ios::binary);
+    for (std::size_t i = 0; i < kPoints; ++i)
+        out << " 6 " << i << " FIKS " << zov::base::formatCoordinate(points.north[i]) << "  "
+            << zov::base::formatCoordinate(points.east[i]) << "  "
+            << zov::base::formatHeight(points.height[i]) << "  GPS\r\n";
+    return path;
+}
+
+// What the file run costs beside the transformation: the same catalogue through a stand-in
+// that only copies the coordinates.
+std::int32_t copyOnly(const char*, const char*, double x, double y, double z, double* xo,
+                      double* yo, double* zo) {
+    *xo = x;
+    *yo = y;
+    *zo = z;
+    return 0;
+}
+
+void fileRun(benchmark::State& state, const char* system, const char* to, const Points& points,
+             bool transformed = true) {
+    auto& trf = library();
+    const std::string input = catalogueOf(points, system);
+    zov::transform::KmsFileRun run;
+    run.sides = {"utm32", system, "utm32Eeuref89", to, "G"};
+    run.inputPath = input;
+    run.outputPath = input + ".out";
+    const zov::transform::PointTransform transform =
+        transformed ? zov::transform::PointTransform(trf.transform) : copyOnly;
+    std::int64_t peak = 0;
+    for (auto _ : state) {
+        const std::int64_t before = residentBytes();
+        resetPeakResident();
+        const zov::transform::KmsFileResult result = zov::transform::kmsRunFile(run, transform);
+        peak = std::max(peak, peakResidentBytes() - before);
+        if (result.outcome != zov::transform::KmsFileResult::Outcome::Done || result.failed) {
+            state.SkipWithError("the file run failed");
+            break;
+        }
+    }
+    const double size = static_cast<double>(std::filesystem::file_size(input));
+    state.counters["file_MB"] = size / 1e6;
+    state.counters["memory_per_file_size"] = static_cast<double>(peak) / size;
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kPoints));
+    std::filesystem::remove(input);
+    std::filesystem::remove(run.outputPath);
+}
+
+void BM_FileRun_Kp2000S(benchmark::State& s) {
+    fileRun(s, "kp2000s", "kp2000sE", zealand());
+}
+void BM_FileRun_S34J(benchmark::State& s) {
+    fileRun(s, "s34j", "s34jE", jutland());
+}
+void BM_FileRun_WithoutTransformation(benchmark::State& s) {
+    fileRun(s, "s34j", "s34jE", jutland(), false);
+}
+
 } // namespace
 
+BENCHMARK(BM_FileRun_Kp2000S)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileRun_S34J)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileRun_WithoutTransformation)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Kmstr_Kp2000S)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProjTransGeneric_Kp2000S)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Kmstr_S34J)->Unit(benchmark::kMillisecond);

@@ -4,18 +4,11 @@ namespace zov::transform {
 
 namespace {
 
-// The polynomials' declared ranges (origin plus and minus the u and v ranges of the .pol
-// files), turned from UTM32 into geographic degrees and rounded outward to 0.05 degrees.
-constexpr GeographicArea kDenmarkWest{true, 6.8, 13.4, 53.9, 57.85};   // DK_general.pol TC32_L
-constexpr GeographicArea kBornholm{true, 13.2, 17.0, 54.1, 56.3};      // DK_bornholm.pol
-constexpr GeographicArea kJutland{true, 5.6, 13.5, 53.75, 58.25};      // DK_jutland.pol
-constexpr GeographicArea kZealand{true, 9.25, 14.4, 54.2, 56.5};       // DK_zealand.pol
-constexpr GeographicArea kGeneralStaff{true, 4.9, 13.2, 54.05, 57.9};  // DK_general.pol GS
-constexpr GeographicArea kStoreBaelt{true, 10.5, 11.25, 55.25, 55.41}; // DK_bridges.pol
-constexpr GeographicArea kOresund{true, 12.05, 12.85, 55.6, 55.8};     // DK_bridges.pol S34S
+const GeographicArea& kDenmarkWest = danishArea(DanishArea::DenmarkWest);
+const GeographicArea& kBornholm = danishArea(DanishArea::BornholmEd50);
 constexpr GeographicArea kEverywhere{};
 
-Region region(StepList steps, GeographicArea area = kEverywhere) {
+Region region(StepList steps, const GeographicArea& area = kEverywhere) {
     return {std::move(steps), area};
 }
 
@@ -45,7 +38,7 @@ bool isEtrs89(Datum datum) {
 // Systems whose datum is fixed: they take no datum but their own, which may also be named
 // (ETRS89 for the ETRS89 projections, ED50 for the bridge systems defined on it).
 SystemDefinition fixedDatum(const SystemLabel& label, Datum own, StepList list, bool changesHeight,
-                            GeographicArea area = kEverywhere) {
+                            const GeographicArea& area = kEverywhere) {
     SystemDefinition d;
     const bool datumFits =
         label.datum == Datum::Unnamed || (own != Datum::Unnamed && label.datum == own);
@@ -113,21 +106,25 @@ SystemDefinition systemDefinition(const SystemLabel& label) {
     case S::StorstromBridge:
         return fixedDatum(label, Datum::Etrs89, init("SSBKP"), false);
     case S::S34J:
-        return fixedDatum(label, Datum::Unnamed, init("S34J"), true, kJutland);
+        return fixedDatum(label, Datum::Unnamed, init("S34J"), true,
+                          danishArea(DanishArea::Jutland));
     case S::S34S:
-        return fixedDatum(label, Datum::Unnamed, init("S34S"), true, kZealand);
+        return fixedDatum(label, Datum::Unnamed, init("S34S"), true,
+                          danishArea(DanishArea::Zealand));
     case S::S45B:
-        return fixedDatum(label, Datum::Unnamed, init("S45B"), true, kBornholm);
+        return fixedDatum(label, Datum::Unnamed, init("S45B"), true, danishArea(DanishArea::S45B));
     case S::StoreBaelt:
-        return fixedDatum(label, Datum::Ed50, init("SB"), true, kStoreBaelt);
+        return fixedDatum(label, Datum::Ed50, init("SB"), true, kDenmarkWest);
     case S::OresundBridge:
-        return fixedDatum(label, Datum::Ed50, init("DKS"), true, kOresund);
+        return fixedDatum(label, Datum::Ed50, init("DKS"), true, danishArea(DanishArea::Zealand));
     case S::GeneralStaff:
-        return fixedDatum(label, Datum::Unnamed, init("GS"), true, kGeneralStaff);
+        return fixedDatum(label, Datum::Unnamed, init("GS"), true,
+                          danishArea(DanishArea::GeneralStaff));
     case S::GeneralStaffBornholm:
-        return fixedDatum(label, Datum::Unnamed, init("GSB"), true, kBornholm);
+        return fixedDatum(label, Datum::Unnamed, init("GSB"), true, danishArea(DanishArea::Gsb));
     case S::CopenhagenMunicipality:
-        return fixedDatum(label, Datum::Unnamed, init("KK"), true, kZealand);
+        return fixedDatum(label, Datum::Unnamed, init("KK"), true,
+                          danishArea(DanishArea::Copenhagen));
     }
     return d;
 }
@@ -168,18 +165,29 @@ void appendInverse(std::string& out, const StepList& list) {
         append(out, {it->definition, !it->inverse});
 }
 
-void appendInverseKeepingHeight(std::string& out, const StepList& list) {
+// A plane position must not depend on the height number that comes with it (a DVR90 height,
+// or none at all) and must come back to where it was: where the height is only carried, the
+// ED50-based steps run at a fixed height, 0 on ETRS89 and the ED50 ellipsoid's -35 m under
+// Denmark (-33 to -38 m; the 3 m left move a position by less than 0.1 mm).
+constexpr const char* kEtrs89Nominal = " step proj=set v_3=0";
+constexpr const char* kEd50Nominal = " step proj=set v_3=-35";
+
+void appendInverseKeepingHeight(std::string& out, const StepList& list, bool changesHeight) {
     if (list.empty())
         return;
     out += " step proj=push v_3";
+    if (changesHeight)
+        out += kEd50Nominal;
     appendInverse(out, list);
     out += " step proj=pop v_3";
 }
 
-void appendForwardKeepingHeight(std::string& out, const StepList& list) {
+void appendForwardKeepingHeight(std::string& out, const StepList& list, bool changesHeight) {
     if (list.empty())
         return;
     out += " step proj=push v_3";
+    if (changesHeight)
+        out += kEtrs89Nominal;
     appendForward(out, list);
     out += " step proj=pop v_3";
 }
@@ -259,7 +267,7 @@ PairPipelines pairPipelines(const SystemLabel& from, const SystemLabel& to) {
     const auto fromHalf = [&](const StepList& steps) {
         std::string p;
         if (keepHeight || !fromGrid.empty())
-            appendInverseKeepingHeight(p, steps);
+            appendInverseKeepingHeight(p, steps, fromDefinition.changesEllipsoidalHeight);
         else
             appendInverse(p, steps);
         if (!fromGrid.empty())
@@ -272,7 +280,7 @@ PairPipelines pairPipelines(const SystemLabel& from, const SystemLabel& to) {
         if (!toGrid.empty())
             p += " step proj=vgridshift grids=" + toGrid;
         if (keepHeight || !toGrid.empty())
-            appendForwardKeepingHeight(p, steps);
+            appendForwardKeepingHeight(p, steps, toDefinition.changesEllipsoidalHeight);
         else
             appendForward(p, steps);
         return p;
@@ -283,12 +291,19 @@ PairPipelines pairPipelines(const SystemLabel& from, const SystemLabel& to) {
 
     for (const Region& fromRegion : fromDefinition.regions) {
         result.fromHalves.push_back(pipeline(fromHalf(fromRegion.steps)));
+        std::string back;
+        appendForwardKeepingHeight(back, fromRegion.steps, fromDefinition.changesEllipsoidalHeight);
+        result.fromReturns.push_back(pipeline(back));
         result.fromAreas.push_back(fromRegion.area);
         for (const Region& toRegion : toDefinition.regions) {
             std::string steps;
             if (keepHeight) {
                 // One push and pop around both halves.
+                if (fromDefinition.changesEllipsoidalHeight && !fromRegion.steps.empty())
+                    steps += kEd50Nominal;
                 appendInverse(steps, fromRegion.steps);
+                if (toDefinition.changesEllipsoidalHeight && !toRegion.steps.empty())
+                    steps += kEtrs89Nominal;
                 appendForward(steps, toRegion.steps);
                 if (!steps.empty())
                     steps = " step proj=push v_3" + steps + " step proj=pop v_3";

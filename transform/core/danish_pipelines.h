@@ -7,10 +7,11 @@
 //
 // The ED50-based and legacy systems run polynomials that are valid only within their range,
 // and PROJ does not refuse a point outside it (a Bornholm point in Jutland's polynomials comes
-// out thousands of kilometres away). So each region carries its area, as the polynomials'
-// declared ranges give it in ETRS89 geographic coordinates; ED50 has two regions, Denmark west
-// of Bornholm and Bornholm, and a point takes the first region whose area holds it.
+// out thousands of kilometres away). So each region carries its area (danish_areas.h) in
+// ETRS89 geographic coordinates; ED50 has two regions, Denmark west of Bornholm and Bornholm,
+// and a point takes the first region whose area holds it.
 
+#include "transform/core/danish_areas.h"
 #include "transform/core/system_label.h"
 
 #include <string>
@@ -27,16 +28,6 @@ struct PipelineStep {
 
 // A region's steps from ETRS89 geographic coordinates into a system.
 using StepList = std::vector<PipelineStep>;
-
-// An area in ETRS89 geographic coordinates, degrees; inactive: everywhere.
-struct GeographicArea {
-    bool active = false;
-    double lonMin = 0, lonMax = 0, latMin = 0, latMax = 0;
-    bool contains(double lonDegrees, double latDegrees) const {
-        return !active || (lonDegrees >= lonMin && lonDegrees <= lonMax && latDegrees >= latMin &&
-                           latDegrees <= latMax);
-    }
-};
 
 struct Region {
     StepList steps;
@@ -64,6 +55,9 @@ struct PairPipelines {
     // The two halves, through ETRS89 geographic coordinates, one per region of each side: a
     // pair with areas is run in halves, so that the position between them picks the regions.
     std::vector<std::string> fromHalves, toHalves;
+    // From the hub back into the from-system, per from-region: a point the polynomials do
+    // not take back to where it came from was outside them, whatever position it reached.
+    std::vector<std::string> fromReturns;
     std::vector<GeographicArea> fromAreas, toAreas;
     bool hasAreas() const;
 };

@@ -1,6 +1,5 @@
 #include "transform/core/kms_run.h"
 
-#include "base/core/admin_lines.h"
 #include "base/core/number_format.h"
 #include "base/core/record_lines.h"
 #include "base/core/text.h"
@@ -17,146 +16,13 @@ using namespace zov::base;
 
 namespace {
 
-// A blank name field is written as dashes of its width (as every catalogue writer of the
-// suite does), so the next field is not read in its place.
-std::string nameField(const std::string& text, int width) {
-    const std::string t = trimBlanks(text);
-    return t.empty() ? std::string(static_cast<std::size_t>(width), '-') : padRight(t, width);
-}
-
 std::string coordinateText(const KmsSides& sides, double value) {
     if (!isGeographicSystem(sides.toSystem) || isUndefinedReal(value))
         return formatCoordinate(value);
     return formatGeographicCoordinate(radiansToAngle(value, sides.angleFormat));
 }
 
-std::string pointLine(const KmsSides& sides, const std::string& number, const std::string& code,
-                      double first, double second, double height, const std::string& origin) {
-    std::string line = " 6 " + nameField(number, 12) + " " + nameField(code, 10) + " " +
-                       coordinateText(sides, first) + "  " + coordinateText(sides, second) + "  " +
-                       formatHeight(height);
-    if (!trimBlanks(origin).empty())
-        line += "  " + padRight(trimBlanks(origin), 10);
-    return line;
-}
-
-std::string errorLine(std::int32_t status) {
-    return " 8  Transformationsfejl: " + std::to_string(status);
-}
-
-struct Transformed {
-    std::int32_t status = 0;
-    double first = undefinedReal, second = undefinedReal, height = undefinedReal;
-};
-
-// One position through the library with the exchanges of both sides.
-Transformed transformPosition(const KmsFileRun& run, double first, double second, double height,
-                              const PointTransform& transform) {
-    Transformed t;
-    if (isUndefinedReal(first) || isUndefinedReal(second) || !std::isfinite(first) ||
-        !std::isfinite(second)) {
-        t.status = kmsUnreadableCoordinates;
-        return t;
-    }
-    const KmsSides& sides = run.sides;
-    if (isGeographicSystem(sides.fromSystem)) {
-        first = angleToRadians(first, sides.angleFormat);
-        second = angleToRadians(second, sides.angleFormat);
-    }
-    if (isDktmSystem(sides.fromSystem))
-        std::swap(first, second);
-    if (run.exchangeInput)
-        std::swap(first, second);
-    double x = 0, y = 0, z = 0;
-    const double heightIn = isUndefinedReal(height) ? 0.0 : height;
-    t.status = transform(sides.fromLabel.c_str(), sides.toLabel.c_str(), second, first, heightIn,
-                         &x, &y, &z);
-    if (t.status != 0)
-        return t; // the results stay undefined: nothing is written as if transformed
-    t.first = y;
-    t.second = x;
-    t.height = isUndefinedReal(height) ? undefinedReal : z;
-    if (run.exchangeOutput)
-        std::swap(t.first, t.second);
-    if (isDktmSystem(sides.toSystem))
-        std::swap(t.first, t.second);
-    return t;
-}
-
 } // namespace
-
-std::vector<std::string> kmsFileHeader(const KmsSides& sides, const std::string& geoidFolder) {
-    const auto& admin = projectAdminLines().lines;
-    return {
-        " 8 1==> Kmstrans 2014                 , Katalog oprettet: " + currentDateText() + "," +
-            currentTimeText(),
-        " 8 2==> Opgave: " + admin[6] + ", Jnr.: " + trimBlanks(admin[7]) +
-            ", Init.: " + trimBlanks(admin[8]),
-        " 8 3==> Fra koordinatsystem: " + sides.fromLabel,
-        " 8 3==> Til koordinatsystem: " + sides.toLabel,
-        " 8 4==> Geoide: " + geoidFolder,
-    };
-}
-
-std::vector<std::string> kmsTransformLines(const std::vector<std::string>& input,
-                                           const KmsFileRun& run, const PointTransform& transform,
-                                           KmsFileResult& result) {
-    std::vector<std::string> out;
-    out.reserve(input.size() + input.size() / 8);
-    for (const std::string& line : input) {
-        const int type = catalogueRecordType(line);
-        if (type == recordPoint) {
-            PointRecord point;
-            const bool readable = parsePointRecord(line, point);
-            const Transformed t = readable ? transformPosition(run, point.first, point.second,
-                                                               point.height, transform)
-                                           : Transformed{kmsUnreadableCoordinates};
-            ++result.points;
-            if (t.status != 0) {
-                ++result.failed;
-                out.push_back(errorLine(t.status));
-            }
-            out.push_back(pointLine(run.sides, point.number, point.code, t.first, t.second,
-                                    t.height, point.origin));
-        } else if (type == recordText) {
-            TextRecord text;
-            const bool readable = parseTextRecord(line, text);
-            // A text has no height of its own: it stays a record 10.
-            const Transformed t =
-                readable ? transformPosition(run, text.first, text.second, undefinedReal, transform)
-                         : Transformed{kmsUnreadableCoordinates};
-            ++result.texts;
-            if (t.status != 0) {
-                ++result.failed;
-                out.push_back(errorLine(t.status));
-            }
-            TextRecord moved = text;
-            moved.first = t.first;
-            moved.second = t.second;
-            moved.height = undefinedReal;
-            out.push_back(formatTextRecord(moved).line);
-        } else {
-            out.push_back(line);
-        }
-    }
-    return out;
-}
-
-KmsFileResult kmsRunFile(const KmsFileRun& run, const PointTransform& transform) {
-    KmsFileResult result;
-    const std::optional<std::vector<std::string>> input = readTextLines(run.inputPath);
-    if (!input) {
-        result.outcome = KmsFileResult::Outcome::InputUnreadable;
-        return result;
-    }
-    std::vector<std::string> lines = kmsFileHeader(run.sides, run.geoidFolder);
-    std::vector<std::string> body = kmsTransformLines(*input, run, transform, result);
-    lines.insert(lines.end(), std::make_move_iterator(body.begin()),
-                 std::make_move_iterator(body.end()));
-    if (!writeTextLines(run.outputPath, lines))
-        result.outcome = KmsFileResult::Outcome::OutputFailed;
-    return result;
-}
 
 KmsPointResult kmsTransformPoint(const KmsSides& sides, const KmsPointInput& input,
                                  const PointTransform& transform) {

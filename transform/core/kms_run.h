@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zov::transform {
@@ -30,26 +31,70 @@ struct KmsFileRun {
     bool exchangeOutput = false;       // and of the output
 };
 
-struct KmsFileResult {
-    enum class Outcome { Done, InputUnreadable, OutputFailed } outcome = Outcome::Done;
-    int points = 0, texts = 0, failed = 0;
+// A line the run could not read, by its number in the input (from 1), and why (Danish).
+struct KmsLineProblem {
+    std::size_t line = 0;
+    std::string text;
 };
+
+struct KmsFileResult {
+    enum class Outcome {
+        Done,
+        NoSystems,       // a from- or to-system not chosen: nothing is read or written
+        PairNotServed,   // the library cannot serve the two labels at all (`pairStatus`)
+        SameFile,        // the output is the input: nothing is written
+        InputUnreadable, // the input cannot be opened or read
+        InputNotText,    // the input holds bytes no catalogue holds (a NUL, control bytes)
+        OutputFailed,    // the output cannot be written; an earlier one is left as it was
+        Stopped,         // stopped by the user; an earlier output is left as it was
+    } outcome = Outcome::Done;
+    int points = 0, texts = 0, views = 0, failed = 0;
+    // The lines that could not be read, the first kmsProblemsKept of them, and how many.
+    std::vector<KmsLineProblem> problems;
+    std::size_t problemCount = 0;
+    std::size_t notTextLine = 0; // InputNotText: the first line with such a byte
+    std::int32_t pairStatus = 0; // PairNotServed: the library's status for the pair
+    std::string error;           // OutputFailed: the writer's message naming the file
+};
+
+inline constexpr std::size_t kmsProblemsKept = 200;
+
+// Reports how far the run is (bytes of the input read, of all); false stops the run. Called
+// every few thousand lines from the thread that runs the file.
+using KmsProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
 
 // The header lines of the output catalogue.
 std::vector<std::string> kmsFileHeader(const KmsSides& sides, const std::string& geoidFolder);
 
-// Transforms the lines of an input catalogue: points (6) and texts (10) transformed, every
-// other line copied unchanged. A point or text that cannot be transformed (non-zero status,
-// or an unreadable coordinate, given status 5 without a call) is preceded by
-// " 8  Transformationsfejl: <status>" and written with undefined coordinates: its number,
-// code and origin stay, its input coordinates are never written as if transformed.
+// One input line into the output: points (6), texts (10, 12) and the view lines
+// (" 8 V1==>" ... "V4") transformed, every other line copied unchanged. A record that cannot
+// be transformed (non-zero status, or a field that does not read, given status 5 without a
+// call) is preceded by " 8  Transformationsfejl: <status>" and written with undefined
+// coordinates: its other fields stay, its input coordinates are never written as if
+// transformed. A field that does not read is also named in `result.problems`.
+void kmsTransformLine(std::string_view line, std::size_t lineNumber, const KmsFileRun& run,
+                      const PointTransform& transform, KmsFileResult& result, std::string& out);
+
+// The same over lines in memory (without line ends), one output line per element.
 std::vector<std::string> kmsTransformLines(const std::vector<std::string>& input,
                                            const KmsFileRun& run, const PointTransform& transform,
                                            KmsFileResult& result);
 
-// The whole file run: reads the input, writes header and lines atomically (an existing
-// output is replaced only once the new one is complete).
-KmsFileResult kmsRunFile(const KmsFileRun& run, const PointTransform& transform);
+// The whole file run: reads the input a piece at a time and writes header and lines to a
+// temporary file that replaces the output only once it is complete, so an existing output
+// is left as it was by any failure or a stop.
+KmsFileResult kmsRunFile(const KmsFileRun& run, const PointTransform& transform,
+                         const KmsProgress& progress = {});
+
+// The Danish lines that tell the user how the run went ("367 punkter og 12 tekster
+// transformeret", the lines not read ...).
+std::vector<std::string> kmsFileResultText(const KmsFileRun& run, const KmsFileResult& result);
+
+// The library's statuses that concern a pair of labels, not a point: definitions not found,
+// a label outside the syntax, a combination that cannot be served.
+inline bool kmsPairNotServed(std::int32_t status) {
+    return status >= 1 && status <= 3;
+}
 
 // The status a point gets when its input coordinates cannot be read.
 inline constexpr std::int32_t kmsUnreadableCoordinates = 5;

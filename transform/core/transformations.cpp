@@ -42,8 +42,8 @@ bool isFolder(const std::string& path) {
 }
 
 // The plane box within which a projected system is meaningful: generous around Denmark
-// for the Danish projections, the zone's width of validity for UTM. The legacy systems'
-// polynomials refuse a point outside their own range, so they need no box.
+// for the Danish projections, the zone's width of validity for UTM, the declared range for
+// the bridge systems. The other legacy systems are held to their areas (danish_areas.h).
 struct PlaneBox {
     bool active = false;
     double eastMin = 0, eastMax = 0, northMin = 0, northMax = 0;
@@ -79,6 +79,14 @@ PlaneBox planeBox(CoordinateSystem system) {
         return danishProjection(900000, 0);
     case S::StorstromBridge:
         return danishProjection(40000, -6013000);
+    // The bridge systems' polynomials declare their range in the system's own coordinates
+    // (origin plus and minus 23 312 m east and 8 581 m north), and were fitted within it.
+    case S::StoreBaelt:
+        return {true, 494690.026817276 - 23312, 494690.026817276 + 23312, 6133421.13183056 - 8581,
+                6133421.13183056 + 8581};
+    case S::OresundBridge:
+        return {true, 103637.116675 - 23312, 103637.116675 + 23312, 280128.241398 - 8581,
+                280128.241398 + 8581};
     default:
         return {};
     }
@@ -126,8 +134,9 @@ struct Transformations::Pair {
     // (null where PROJ could not build one) and the areas they serve.
     bool hasAreas = false;
     PjPointer pipeline;
-    std::vector<PjPointer> fromHalves, toHalves;
+    std::vector<PjPointer> fromHalves, toHalves, fromReturns;
     std::vector<GeographicArea> fromAreas, toAreas;
+    bool fromGeographic = false;
 };
 
 namespace {
@@ -142,6 +151,23 @@ bool run(PJ* pj, const PJ_COORD& in, PJ_COORD& out) {
     return proj_errno(pj) == 0 && finite({out.xyz.x, out.xyz.y, out.xyz.z});
 }
 
+// Whether the from-region takes the hub position back to the input within a millimetre.
+bool returnsTo(const Transformations::Pair& pair, std::size_t region, const PJ_COORD& hub,
+               const PJ_COORD& in) {
+    if (region >= pair.fromReturns.size() || !pair.fromReturns[region])
+        return true;
+    PJ_COORD back;
+    if (!run(pair.fromReturns[region].get(), hub, back))
+        return false;
+    double dx = back.xy.x - in.xy.x, dy = back.xy.y - in.xy.y;
+    if (pair.fromGeographic) {
+        constexpr double kEarthRadius = 6.38e6;
+        dx *= kEarthRadius * std::cos(in.lp.phi);
+        dy *= kEarthRadius;
+    }
+    return std::hypot(dx, dy) <= 1e-3;
+}
+
 // A pair with areas: into ETRS89 geographic coordinates through the first from-region whose
 // area the point then lies in, and out through the first to-region whose area holds it.
 bool transformThroughAreas(const Transformations::Pair& pair, const PJ_COORD& in, PJ_COORD& out) {
@@ -151,7 +177,7 @@ bool transformThroughAreas(const Transformations::Pair& pair, const PJ_COORD& in
             continue;
         const double lon = hub.lp.lam * kRadiansToDegrees;
         const double lat = hub.lp.phi * kRadiansToDegrees;
-        if (!pair.fromAreas[i].contains(lon, lat))
+        if (!pair.fromAreas[i].contains(lon, lat) || !returnsTo(pair, i, hub, in))
             continue;
         for (std::size_t j = 0; j < pair.toHalves.size(); ++j)
             if (pair.toAreas[j].contains(lon, lat))
@@ -282,6 +308,13 @@ Transformations::Pair* Transformations::pairFor(std::string_view from, std::stri
                 pair->fromHalves.emplace_back(proj_create(ctx, d.c_str()));
                 built = built || pair->fromHalves.back();
             }
+            // Only a from-region with an area can be left by a point it does not serve.
+            for (std::size_t i = 0; i < definitions.fromReturns.size(); ++i)
+                pair->fromReturns.emplace_back(
+                    definitions.fromAreas[i].active
+                        ? proj_create(ctx, definitions.fromReturns[i].c_str())
+                        : nullptr);
+            pair->fromGeographic = fromLabel->system == CoordinateSystem::Geographic;
             bool toBuilt = false;
             for (const std::string& d : definitions.toHalves) {
                 pair->toHalves.emplace_back(proj_create(ctx, d.c_str()));

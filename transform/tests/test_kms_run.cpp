@@ -10,9 +10,14 @@
 #include "transform/core/kms_run.h"
 #include "transform/core/kms_systems.h"
 
+#include "platform/atomic_file.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <numbers>
 
 using namespace zov::transform;
@@ -22,11 +27,14 @@ namespace {
 
 constexpr double kDegree = std::numbers::pi / 180;
 
-// Adds 1 to x and 2 to y, 3 to z; status 7 for the label "bad".
+// Adds 1 to x and 2 to y, 3 to z; status 7 for the label "bad", 2 (a label outside the
+// syntax, as the library answers it) for "ukendt".
 std::int32_t fakeTransform(const char* from, const char*, double x, double y, double z,
                            double* xOut, double* yOut, double* zOut) {
     if (std::string(from) == "bad")
         return 7;
+    if (std::string(from) == "ukendt")
+        return 2;
     *xOut = x + 1;
     *yOut = y + 2;
     *zOut = z + 3;
@@ -130,18 +138,20 @@ TEST(KmsFileRun, PointsTextsAndOtherLines) {
               "10 TXT 6100000.000 500000.000 0.0 250 1 \"Vej\"", "ikke en post"},
              run, &counts);
     ASSERT_EQ(out.size(), 6u);
-    // first + 2 (the library's y), second + 1, height + 3; no height stays no height.
-    EXPECT_EQ(out[0],
-              " 6 101          KS          6100002.000    500001.000        15.345  GPS       ");
+    // first + 2 (the library's y), second + 1, height + 3; no height stays no height; the
+    // fields after the height as they stood.
+    EXPECT_EQ(out[0], " 6 101          KS          6100002.000    500001.000        15.345  GPS");
     EXPECT_EQ(out[1], " 6 102          KS          6100012.000    500011.000  ------------");
     EXPECT_EQ(out[2], " 8 en kommentar");
-    EXPECT_EQ(out[3], "12 TXT 6100000.000 500000.000 10.000 0.0 100 1 \"med hoejde\"");
+    // A text with height is transformed with its height.
+    EXPECT_EQ(out[3],
+              "12 TXT         6100002.000   500001.000       13.000 0.0 100 1 \"med hoejde\"");
     EXPECT_EQ(out[4].substr(0, 3), "10 ");
     EXPECT_NE(out[4].find("6100002.000"), std::string::npos) << out[4];
     EXPECT_NE(out[4].find("Vej"), std::string::npos);
     EXPECT_EQ(out[5], "ikke en post");
     EXPECT_EQ(counts.points, 2);
-    EXPECT_EQ(counts.texts, 1);
+    EXPECT_EQ(counts.texts, 2);
     EXPECT_EQ(counts.failed, 0);
 }
 
@@ -318,4 +328,199 @@ TEST(KmsFields, NumberChecks) {
         EXPECT_EQ(check.text, c.after);
         EXPECT_EQ(check.message, c.message);
     }
+}
+
+namespace {
+
+// Through the library to geographic coordinates: what the catalogue's records come out as.
+struct LibraryRun {
+    LibraryRun() {
+        int status = -1;
+        zov::base::bindTransformLibrary(status, &error, {ZOV_TRF_LIB_DIR});
+        bound = status == 0 && zov::base::transformLibrary().initLibrary2("") == 0;
+    }
+    ~LibraryRun() {
+        if (bound)
+            zov::base::transformLibrary().terminateLibrary();
+        zov::base::transformLibrary().release();
+    }
+    std::string error;
+    bool bound = false;
+};
+
+} // namespace
+
+TEST(KmsFileRun, EveryRecordComesThroughInTheOneTargetSystem) {
+    LibraryRun library;
+    ASSERT_TRUE(library.bound) << library.error;
+    const PointTransform transform = zov::base::transformLibrary().transform;
+    zov::base::FormatDecimals decimals;
+    decimals.geographic = 8;
+    zov::base::setFormatDecimals(decimals);
+    KmsFileRun run;
+    run.sides = {"utm32", "geo", "utm32Eeuref89", "geoEeuref89", "G"};
+    KmsFileResult counts;
+    const std::vector<std::string> input{
+        " 8 V1==>  6223880.000   575220.000  6224180.000   574880.000",
+        "10 VEJTXT      6224140.000   575040.000 192   300  1 \xC5"
+        "byh\xF8j Ringvej",
+        "12 KOTE        6224151.664   575160.077       44.206   0   100  1 44.21",
+        " 6 B7           BR\xD8ND        6224012.310    575101.220       34.709 ---------- 150 5",
+    };
+    const auto out = kmsTransformLines(input, run, transform, counts);
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_EQ(counts.failed, 0);
+    EXPECT_EQ(counts.views, 1);
+    // Each position is where the single-point run puts it (the same library call), in degrees.
+    const auto degrees = [&](double first, double second) {
+        const KmsPointResult r =
+            kmsTransformPoint(run.sides, {"1", "K", first, second, 0}, transform);
+        EXPECT_EQ(r.status, 0);
+        return std::pair{zov::base::formatGeographicCoordinate(radiansToAngle(r.first, "G")),
+                         zov::base::formatGeographicCoordinate(radiansToAngle(r.second, "G"))};
+    };
+    const auto [textLat, textLon] = degrees(6224140.000, 575040.000);
+    EXPECT_EQ(out[1], "10 VEJTXT     " + textLat + " " + textLon +
+                          " 192   300  1 \xC5"
+                          "byh\xF8j Ringvej");
+    const auto [koteLat, koteLon] = degrees(6224151.664, 575160.077);
+    EXPECT_EQ(out[2],
+              "12 KOTE       " + koteLat + " " + koteLon + "       44.206   0   100  1 44.21");
+    // The point keeps its origin, rotation and group.
+    const auto [pointLat, pointLon] = degrees(6224012.310, 575101.220);
+    EXPECT_EQ(out[3], " 6 B7           BR\xD8ND      " + pointLat + "  " + pointLon +
+                          "        34.709 ---------- 150 5");
+    // The view is the box of its four transformed corners, in the order the line had them:
+    // the first coordinate rising, the second falling.
+    double lat[2] = {1e9, -1e9}, lon[2] = {1e9, -1e9};
+    for (double n : {6223880.0, 6224180.0})
+        for (double e : {575220.0, 574880.0}) {
+            const KmsPointResult r = kmsTransformPoint(run.sides, {"1", "K", n, e, 0}, transform);
+            lat[0] = std::min(lat[0], r.first), lat[1] = std::max(lat[1], r.first);
+            lon[0] = std::min(lon[0], r.second), lon[1] = std::max(lon[1], r.second);
+        }
+    const auto g = [](double r) {
+        return zov::base::formatGeographicCoordinate(radiansToAngle(r, "G"));
+    };
+    EXPECT_EQ(out[0],
+              " 8 V1==> " + g(lat[0]) + " " + g(lon[1]) + " " + g(lat[1]) + " " + g(lon[0]));
+    // Degrees with eight decimals, not radians: UTM32 575 km east is 1.2 degrees east of 9.
+    EXPECT_NEAR(std::stod(textLat), 56.15, 0.02);
+    EXPECT_NEAR(std::stod(textLon), 10.21, 0.02);
+    zov::base::setFormatDecimals({});
+}
+
+TEST(KmsFileRun, LinesThatDoNotReadAreNamedAndNotTransformed) {
+    KmsFileRun run;
+    run.sides = sides("utm32", "kp2000s");
+    const struct {
+        const char* line;
+        const char* problem;
+    } cases[] = {
+        {" 6 1 K 6223921.408 574912.121 3l.476", "h\xF8jden \"3L.476\" er ikke et tal"},
+        {" 6 2 K 6223921,408 574912,121 31,476", "komma som decimaltegn (brug punktum)"},
+        {" 6 3 K 6223921.408", "2. koordinat mangler"},
+        {" 6 4 K 62239x1.408 574912.121", "1. koordinat \"62239X1.408\" er ikke et tal"},
+        {"10 TXT 6100000,5 500000.0 0 100 1 tekst", "komma som decimaltegn (brug punktum)"},
+    };
+    for (const auto& c : cases) {
+        KmsFileResult counts;
+        const auto out = body({c.line}, run, &counts);
+        ASSERT_EQ(counts.problems.size(), 1u) << c.line;
+        EXPECT_EQ(counts.problems[0].line, 1u);
+        EXPECT_EQ(counts.problems[0].text, c.problem) << c.line;
+        EXPECT_EQ(counts.failed, 1) << c.line;
+        ASSERT_GE(out.size(), 2u);
+        EXPECT_EQ(out[0], " 8  Transformationsfejl: 5") << c.line;
+        // Nothing of the line is written as if transformed.
+        EXPECT_EQ(out[1].find("6100002"), std::string::npos) << out[1];
+        EXPECT_EQ(out[1].find("6223923"), std::string::npos) << out[1];
+    }
+    // The run's message names them in Windows-1252, with the counts in the singular for one.
+    KmsFileRun named = run;
+    KmsFileResult one;
+    body({cases[0].line}, run, &one);
+    const auto told = kmsFileResultText(named, one);
+    ASSERT_GE(told.size(), 4u);
+    EXPECT_EQ(told[0].rfind("1 punkt og 0 tekster transformeret til ", 0), 0u) << told[0];
+    EXPECT_EQ(told[2], "1 linie kunne ikke l\xE6ses:");
+    EXPECT_EQ(told[3], std::string("Linie 1: ") + cases[0].problem);
+    // A height written as dashes is no height, not a fault.
+    KmsFileResult counts;
+    body({" 6 5 K 6100000.000 500000.000 ---------- GPS"}, run, &counts);
+    EXPECT_EQ(counts.problemCount, 0u);
+    EXPECT_EQ(counts.failed, 0);
+}
+
+TEST(KmsFileRun, ARunThatCannotDoItsJobLeavesTheEarlierOutputAsItWas) {
+    ScratchFolder folder;
+    const std::string input = folder.path() + "/in.pkt";
+    const std::string output = folder.path() + "/out.pkt";
+    const std::string earlier = " 8 en god tidligere koersel\r\n 6 1 K 1.000 2.000\r\n";
+    zov::platform::writeFileAtomically(output, earlier);
+    const auto read = [](const std::string& path) {
+        std::ifstream f(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    KmsFileRun run;
+    run.sides = sides("utm32", "kp2000s");
+    run.inputPath = input;
+    run.outputPath = output;
+    using Outcome = KmsFileResult::Outcome;
+    const struct {
+        const char* what;
+        std::string content; // of the input
+        KmsSides sides;
+        bool outputIsInput;
+        Outcome outcome;
+        const char* message; // the start of the first line told the user
+    } cases[] = {
+        {"binary input",
+         std::string(" 6 1 K 1 2\r\n\x7f"
+                     "ELF\x02\x01\x01\0\0\0",
+                     20),
+         sides("utm32", "kp2000s"), false, Outcome::InputNotText, "Filen "},
+        {"no systems chosen", " 6 1 K 1 2\r\n", KmsSides{}, false, Outcome::NoSystems,
+         "V\xE6lg Fra-system og Til-system"},
+        {"the output is the input", " 6 1 K 1 2\r\n", sides("utm32", "kp2000s"), true,
+         Outcome::SameFile, "Output-kataloget er det samme som input-kataloget"},
+        {"a pair the library cannot serve", " 6 1 K 1 2\r\n", sides("utm32", "kp2000s", "ukendt"),
+         false, Outcome::PairNotServed, "Transformationen ukendt --> b kan ikke udf\xF8res"},
+    };
+    for (const auto& c : cases) {
+        zov::platform::writeFileAtomically(input, c.content);
+        run.sides = c.sides;
+        run.outputPath = c.outputIsInput ? input : output;
+        const KmsFileResult result = kmsRunFile(run, fakeTransform);
+        EXPECT_EQ(result.outcome, c.outcome) << c.what;
+        EXPECT_EQ(read(output), earlier) << c.what;
+        EXPECT_EQ(read(input), c.content) << c.what;
+        const auto text = kmsFileResultText(run, result);
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text[0].rfind(c.message, 0), 0u) << c.what << ": " << text[0];
+        EXPECT_EQ(std::find(text.begin(), text.end(), "Slut..."), text.end()) << c.what;
+    }
+    // Stopped half-way: nothing written either.
+    std::string many;
+    for (int i = 0; i < 20000; ++i)
+        many += " 6 " + std::to_string(i) + " K 6100000.000 500000.000 1.0\r\n";
+    zov::platform::writeFileAtomically(input, many);
+    run.sides = sides("utm32", "kp2000s");
+    run.outputPath = output;
+    int reports = 0;
+    const KmsFileResult stopped =
+        kmsRunFile(run, fakeTransform, [&](std::uint64_t done, std::uint64_t total) {
+            EXPECT_LE(done, total);
+            return ++reports < 2;
+        });
+    EXPECT_EQ(stopped.outcome, Outcome::Stopped);
+    EXPECT_EQ(read(output), earlier);
+    // And a full run tells its counts.
+    const KmsFileResult done = kmsRunFile(run, fakeTransform);
+    EXPECT_EQ(done.outcome, Outcome::Done);
+    EXPECT_EQ(done.points, 20000);
+    const auto text = kmsFileResultText(run, done);
+    EXPECT_EQ(text.front().rfind("20000 punkter og 0 tekster transformeret til ", 0), 0u)
+        << text.front();
+    EXPECT_EQ(text.back(), "Slut...");
 }

@@ -19,11 +19,14 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace zov::base;
@@ -82,9 +85,11 @@ private slots:
     void selectionsRestoredAndWrittenAtClose();
     void unknownSavedSystemLeavesNoSelection();
     void missingLibraryEndsTheStartUp();
+    void demoProjectStartsWithTheShippedGeoid();
     void clipboardReadsARecordSixLine();
     void singlePointThroughTheLibrary();
     void fileRunThroughTheLibrary();
+    void largeFileShowsProgressAndStops();
     void numberFieldsTakeCommaAndAreChecked();
     void pictures();
 
@@ -227,6 +232,20 @@ void TestKmsWindow::singlePointThroughTheLibrary() {
     window.close();
 }
 
+void TestKmsWindow::demoProjectStartsWithTheShippedGeoid() {
+    // The demo's parameter files as shipped: its geoid folder is the installation's proj
+    // folder (dvr90.gtx), so the start-up shows no message about it.
+    const QString demo = qEnvironmentVariable("ZOV_SOURCE_DIR") + QStringLiteral("/data/demo");
+    for (const QString& name : {QStringLiteral("kelu.par"), QStringLiteral("kelu.adm")})
+        QVERIFY(QFile::copy(demo + QStringLiteral("/") + name,
+                            m_dir->path() + QStringLiteral("/") + name));
+    TKMSFrm window;
+    QVERIFY(window.startUp({m_dir->path()}, false));
+    QCOMPARE(m_fake.texts(UiCallKind::ShowError), std::vector<std::string>{});
+    QCOMPARE(window.Edit[4]->text(), QStringLiteral("proj\\dvr90.gtx"));
+    window.close();
+}
+
 void TestKmsWindow::fileRunThroughTheLibrary() {
     writeProject(m_dir->path(),
                  {{242, "utm32"}, {243, "s34j"}, {244, "euref89"}, {245, "_"}, {247, "_"}});
@@ -239,7 +258,13 @@ void TestKmsWindow::fileRunThroughTheLibrary() {
     QCOMPARE(window.RegComboBox1->currentText(), input);
     window.RegComboBox2->setCurrentText(m_dir->path() + QStringLiteral("/ud.pkt"));
     window.Button1Click();
-    QCOMPARE(m_fake.texts(UiCallKind::ShowInfo), std::vector<std::string>{"Slut..."});
+    // The counts of the run, and then "Slut...".
+    const std::string output = (m_dir->path() + QStringLiteral("/ud.pkt")).toStdString();
+    QCOMPARE(m_fake.texts(UiCallKind::ShowInfo),
+             std::vector<std::string>{
+                 "2 punkter og 0 tekster transformeret til " + output +
+                 "\n1 med transformationsfejl (markeret \"Transformationsfejl\" i kataloget)"
+                 "\nSlut..."});
     const auto lines = readTextLines((m_dir->path() + QStringLiteral("/ud.pkt")).toStdString());
     QVERIFY(lines.has_value());
     QCOMPARE(lines->size(), 5u + 4u);
@@ -261,6 +286,56 @@ void TestKmsWindow::fileRunThroughTheLibrary() {
     QCOMPARE(m_fake.texts(UiCallKind::ShowError),
              (std::vector<std::string>{"Fra-system ZOV katalog findes ikke",
                                        "Angiv Til-system ZOV katalog"}));
+
+    // The input chosen as the output: refused, the catalogue as it was.
+    m_fake.clear();
+    const auto before = readTextLines(input.toStdString());
+    window.RegComboBox2->setCurrentText(input);
+    window.Button1Click();
+    QCOMPARE(m_fake.texts(UiCallKind::ShowError).size(), 1u);
+    QVERIFY(m_fake.texts(UiCallKind::ShowError)[0].rfind(
+                "Output-kataloget er det samme som input-kataloget: ", 0) == 0);
+    QCOMPARE(readTextLines(input.toStdString()), before);
+    QVERIFY(m_fake.texts(UiCallKind::ShowInfo).empty());
+    window.close();
+}
+
+void TestKmsWindow::largeFileShowsProgressAndStops() {
+    writeProject(m_dir->path(),
+                 {{242, "utm32"}, {243, "s34j"}, {244, "euref89"}, {245, "_"}, {247, "_"}});
+    const QString input = m_dir->path() + QStringLiteral("/stor.pkt");
+    std::vector<std::string> lines;
+    for (int i = 0; i < 400000; ++i)
+        lines.push_back(" 6 " + std::to_string(i) + " K 6300000.000 530000.000 10.0");
+    QVERIFY(writeTextLines(input.toStdString(), lines));
+    const QString output = m_dir->path() + QStringLiteral("/ud.pkt");
+    QVERIFY(writeTextLines(output.toStdString(), {" 8 tidligere resultat"}));
+    TKMSFrm window;
+    QVERIFY(window.startUp({m_dir->path(), input}, false));
+    window.show();
+    window.RegComboBox2->setCurrentText(output);
+    // While the run goes on, the window answers: its progress window is shown, pictured and
+    // stopped.
+    bool seen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QProgressDialog*>(w); dialog && dialog->isVisible()) {
+                if (seen || dialog->value() <= 0)
+                    return;
+                seen = true;
+                snap(dialog, QStringLiteral("progress"));
+                dialog->cancel();
+            }
+    });
+    poll.start(20);
+    window.Button1Click();
+    poll.stop();
+    QVERIFY(seen);
+    QCOMPARE(m_fake.texts(UiCallKind::ShowError),
+             std::vector<std::string>{"Afbrudt. Intet er skrevet i " + output.toStdString()});
+    QCOMPARE(readTextLines(output.toStdString()),
+             std::optional<std::vector<std::string>>({" 8 tidligere resultat"}));
     window.close();
 }
 
@@ -324,6 +399,24 @@ void TestKmsWindow::pictures() {
     QVERIFY(!missing.startUp({m_dir->path()}, false));
     QVERIFY(user.done());
     window.close();
+
+    // The end of a file run as the user sees it: the counts and a line that did not read.
+    writeProject(m_dir->path(),
+                 {{242, "utm32"}, {243, "s34j"}, {244, "euref89"}, {245, "_"}, {247, "_"}});
+    const QString input = m_dir->path() + QStringLiteral("/ind.pkt");
+    QVERIFY(writeTextLines(input.toStdString(), {" 6 1 K 6300000.000 530000.000 10.0",
+                                                 " 6 2 K 6300010.000 530010.000 3l.4",
+                                                 "10 TXT 6300000.000 530000.000 0 100 1 Vej"}));
+    TKMSFrm files;
+    QVERIFY(files.startUp({m_dir->path(), input}, false));
+    files.RegComboBox2->setCurrentText(m_dir->path() + QStringLiteral("/ud.pkt"));
+    test::User result({[](QWidget* box) {
+        snap(box, QStringLiteral("file_result"));
+        test::click(QStringLiteral("OK"))(box);
+    }});
+    files.Button1Click();
+    QVERIFY(result.done());
+    files.close();
 }
 
 QTEST_MAIN(TestKmsWindow)

@@ -21,6 +21,7 @@
 #include "transform/core/kms_systems.h"
 #include "transform/ui/kms_about_box.h"
 #include "transform/ui/kms_catalogue_view.h"
+#include "transform/ui/kms_file_progress.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -719,18 +720,21 @@ void TKMSFrm::fileRun() {
     run.outputPath = platform::pathFromText(output);
     run.exchangeInput = CheckBox1->isChecked();
     run.exchangeOutput = CheckBox2->isChecked();
-    const KmsFileResult result = kmsRunFile(run, m_transform);
-    switch (result.outcome) {
-    case KmsFileResult::Outcome::InputUnreadable:
+    const KmsFileResult result = runFileWithProgress(this, run, m_transform);
+    if (result.outcome == KmsFileResult::Outcome::InputUnreadable) {
         showCannotOpen(input);
         return;
-    case KmsFileResult::Outcome::OutputFailed:
-        showCannotSave(output);
-        return;
-    case KmsFileResult::Outcome::Done:
-        break;
     }
-    platform::ui().showInfo("Slut...");
+    // Every line of the outcome in the system's words: the counts, the lines not read, or
+    // why nothing was written.
+    std::string text;
+    for (const std::string& line : kmsFileResultText(run, result))
+        text += (text.empty() ? "" : "\n") + line;
+    if (result.outcome != KmsFileResult::Outcome::Done) {
+        showError(text);
+        return;
+    }
+    platform::ui().showInfo(text);
     SpeedButton5->setEnabled(true);
 }
 

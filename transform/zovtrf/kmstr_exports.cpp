@@ -45,13 +45,22 @@ std::string definitionsFolder() {
 }
 
 // The geoid folder as the programs pass it: a kelu.par text, possibly with a trailing
-// separator and Windows separators.
+// separator and Windows separators. A relative folder is taken from the current (project)
+// folder, or else from the installation's data folder (share/zov), so a project can name the
+// shipped definitions as "proj\" wherever the suite is installed.
 std::string geoidFolderOf(const char* text) {
     if (!text)
         return {};
     std::string folder = zov::platform::pathFromText(text);
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
+    std::error_code error;
+    if (!folder.empty() && folder.front() != '/' && !std::filesystem::is_directory(folder, error)) {
+        const std::filesystem::path shared =
+            std::filesystem::path(definitionsFolder()).parent_path() / folder;
+        if (std::filesystem::is_directory(shared, error))
+            return shared.string();
+    }
     return folder;
 }
 

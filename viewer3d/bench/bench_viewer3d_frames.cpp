@@ -19,6 +19,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <osgDB/WriteFile>
 
 #include <cmath>
 #include <cstdlib>
@@ -94,6 +100,67 @@ void BM_FramesTerrain1000(benchmark::State& state) {
     state.counters["fps"] = framesPerSecond(terrain.get(), firstView(bounds), state);
 }
 BENCHMARK(BM_FramesTerrain1000)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The same terrain of 1000 x 1000 cells (two million triangles) drawn by the 3D kit's own
+// viewer program, osgviewer, in a window of the view's size on the same OpenGL: the
+// viewer's frames should stay within 1.5 times its time. The mesh goes to osgviewer as
+// the kit's binary file; osgviewer draws OSG_RUN_FRAME_COUNT frames and ends, and the
+// time of a short run is taken off a long one, so that loading the file does not count.
+double peerFramesPerSecond(osg::Node* scene) {
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("osgviewer"));
+    if (program.isEmpty())
+        return 0;
+    QTemporaryDir folder;
+    const std::string file = folder.filePath(QStringLiteral("terrain.osgb")).toStdString();
+    if (!osgDB::writeNodeFile(*scene, file))
+        return 0;
+    auto run = [&](int frames) {
+        QProcess viewer;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("OSG_RUN_FRAME_COUNT"), QString::number(frames));
+        environment.insert(QStringLiteral("OSG_WINDOW"), QStringLiteral("0 0 1024 768"));
+        environment.insert(QStringLiteral("OSG_THREADING"), QStringLiteral("SingleThreaded"));
+        viewer.setProcessEnvironment(environment);
+        QElapsedTimer timer;
+        timer.start();
+        viewer.start(program, {QString::fromStdString(file)});
+        if (!viewer.waitForFinished(600000) || viewer.exitCode() != 0)
+            return -1.0;
+        return timer.elapsed() / 1000.0;
+    };
+    const double shortRun = run(5), longRun = run(45);
+    if (shortRun < 0 || longRun <= shortRun)
+        return 0;
+    return 40 / (longRun - shortRun);
+}
+
+void BM_FramesTerrain1000AgainstOsgviewer(benchmark::State& state) {
+    if (!g_openGl) {
+        state.SkipWithError("no OpenGL display; run under xvfb-run");
+        return;
+    }
+    zov::base::TGrd grid = zov::base::TGrd::CreateBase(1000, 1000, 575000, 6223000, 1.0f, 0.0f);
+    for (int r = 0; r <= grid.height; ++r)
+        for (int c = 0; c <= grid.width; ++c)
+            grid.pts[r][c] = float(30 + 10 * std::sin(r / 60.0) * std::cos(c / 45.0));
+    grid.minz = 20;
+    grid.maxz = 40;
+    SceneGeometry geometry;
+    SceneBounds bounds;
+    placeTerrain(grid, "UTM", geometry, bounds);
+    const osg::ref_ptr<osg::Node> terrain = buildTerrainNode(grid, geometry.dataHeightScale, 1);
+    const double peer = peerFramesPerSecond(terrain.get());
+    if (peer <= 0) {
+        state.SkipWithError("osgviewer (Debian package openscenegraph) did not run");
+        return;
+    }
+    const double ours = framesPerSecond(terrain.get(), firstView(bounds), state);
+    state.counters["fps"] = ours;
+    state.counters["osgviewer_fps"] = peer;
+    // Goal: at most 1.5.
+    state.counters["time_ratio"] = peer / std::max(ours, 1e-9);
+}
+BENCHMARK(BM_FramesTerrain1000AgainstOsgviewer)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

@@ -618,102 +618,119 @@ bool SceneBuilder::areaEnd(const MaterialLookup& m, const std::string& key, Buil
             }
         }
     } else if (n == 5 && ((m.bitmapMat && type == "PLANE") || type == "SHPLANE")) {
-        const Vec3& p1 = m_group[0].p;
-        const double width = distance3(p1, true, m_group[1].p, true);
-        const double height = distance3(p1, true, m_group[3].p, true);
-        const Vec3 u = width > 0 ? scaled(minus(m_group[1].p, p1), 1 / width) : Vec3{1, 0, 0};
-        const Vec3 v = height > 0 ? scaled(minus(m_group[3].p, p1), 1 / height) : Vec3{0, 1, 0};
-        const Vec3 normal = crossOf(u, v);
-        const bool shadow = type == "SHPLANE";
-        const int planes = shadow ? 1 : 2;
-        if (shadow) {
-            // The scene's one shadow plane: a later SHPLANE area replaces it.
-            auto& table = m_objects.table(ObjectKind::Plane);
-            std::erase_if(table, [](const SceneObject& o) { return o.Hint == "SHPLANE"; });
-        }
-        for (int k = 0; k < planes && ok; ++k) {
-            SceneObject* o = make(ObjectKind::Plane, result);
-            if (!(ok = o != nullptr))
-                break;
-            o->Tag = m.slot;
-            o->Hint = shadow ? std::string("SHPLANE") : key;
-            o->Pickable = k == 0 && !shadow && entry.mat_pickable;
-            o->width = width;
-            o->height = height;
-            o->position = mid(p1, m_group[2].p);
-            o->direction = k == 0 ? normal : scaled(normal, -1);
-            o->up = v;
-            o->look = m.bitmapMat ? m_materials.textureLook(entry) : m_materials.setMaterial(entry);
-            if (entry.mat_scale > 0.001f) {
-                o->look.repeatU = static_cast<float>(roundHalfEven(width / entry.mat_scale));
-                o->look.repeatV = static_cast<float>(roundHalfEven(height / entry.mat_scale));
-            }
-            o->visible = true;
-        }
-        if (ok && settings.showObjectCodes && !shadow)
-            codeLabel(key, m.slot, result);
+        ok = planeEnd(m, key, result);
     } else {
-        bool rings = false;
-        for (const GroupPoint& point : m_group)
-            rings = rings || point.digit == '6';
-        SceneObject* o = rings ? make(ObjectKind::MultiPolygon, result, 10000)
-                               : make(ObjectKind::Polygon, result);
-        if ((ok = o != nullptr)) {
-            o->Tag = m.slot;
-            o->Hint = key;
-            o->Pickable = entry.mat_pickable;
-            o->scaleY = m_geometry.geoFactor;
-            if (m.found)
-                o->look = m_materials.lookOf(entry, m.bitmapMat);
-            if (rings) {
-                // Rings end at points of digit 6; the last runs from after the last such
-                // point to point n - 1 and is added first.
-                std::vector<std::pair<std::size_t, std::size_t>> ringRanges;
-                std::size_t start = 0;
-                for (std::size_t i = 0; i < n; ++i)
-                    if (m_group[i].digit == '6') {
-                        ringRanges.emplace_back(start, i);
-                        start = i + 1;
-                    }
-                if (start + 1 < n)
-                    ringRanges.insert(ringRanges.begin(), {start, n - 2});
-                else if (start < n)
-                    ringRanges.insert(ringRanges.begin(), {start, n - 1});
-                for (const auto& [from, to] : ringRanges) {
-                    o->ringStarts.push_back(static_cast<int>(o->nodes.size()));
-                    for (std::size_t i = from; i <= to; ++i)
-                        o->nodes.push_back(m_group[i].p);
-                }
-            } else {
-                o->TagFloat = m_group[0].group;
-                for (const GroupPoint& point : m_group)
-                    o->nodes.push_back(point.p);
-                if (settings.showEdges) {
-                    SceneObject* edge = make(ObjectKind::EdgeLine, result);
-                    if (edge != nullptr) {
-                        // The polygon may have moved when the edge table grew apart from it;
-                        // take its nodes from the group.
-                        for (const GroupPoint& point : m_group)
-                            edge->nodes.push_back(point.p);
-                        edge->lineColour = Colour{0.753f, 0.753f, 0.753f, 1};
-                        edge->size = settings.lineWidthScale;
-                        edge->Pickable = false;
-                        edge->Tag = m.slot;
-                        edge->visible = true;
-                    } else {
-                        ok = false;
-                    }
-                }
-            }
-            o->visible = true;
-            if (ok) {
-                snapCubes(m.slot, result);
-                if (settings.showObjectCodes)
-                    codeLabel(key, m.slot, result);
-            }
-        }
+        ok = polygonEnd(m, key, result);
     }
     m_group.clear();
+    return ok;
+}
+
+bool SceneBuilder::planeEnd(const MaterialLookup& m, const std::string& key, BuildResult& result) {
+    const table_data_3d& entry = m_table.entry(m.slot);
+    const std::string& type = entry.mat_type;
+    bool ok = true;
+    const Vec3& p1 = m_group[0].p;
+    const double width = distance3(p1, true, m_group[1].p, true);
+    const double height = distance3(p1, true, m_group[3].p, true);
+    const Vec3 u = width > 0 ? scaled(minus(m_group[1].p, p1), 1 / width) : Vec3{1, 0, 0};
+    const Vec3 v = height > 0 ? scaled(minus(m_group[3].p, p1), 1 / height) : Vec3{0, 1, 0};
+    const Vec3 normal = crossOf(u, v);
+    const bool shadow = type == "SHPLANE";
+    const int planes = shadow ? 1 : 2;
+    if (shadow) {
+        // The scene's one shadow plane: a later SHPLANE area replaces it.
+        auto& table = m_objects.table(ObjectKind::Plane);
+        std::erase_if(table, [](const SceneObject& o) { return o.Hint == "SHPLANE"; });
+    }
+    for (int k = 0; k < planes && ok; ++k) {
+        SceneObject* o = make(ObjectKind::Plane, result);
+        if (!(ok = o != nullptr))
+            break;
+        o->Tag = m.slot;
+        o->Hint = shadow ? std::string("SHPLANE") : key;
+        o->Pickable = k == 0 && !shadow && entry.mat_pickable;
+        o->width = width;
+        o->height = height;
+        o->position = mid(p1, m_group[2].p);
+        o->direction = k == 0 ? normal : scaled(normal, -1);
+        o->up = v;
+        o->look = m.bitmapMat ? m_materials.textureLook(entry) : m_materials.setMaterial(entry);
+        if (entry.mat_scale > 0.001f) {
+            o->look.repeatU = static_cast<float>(roundHalfEven(width / entry.mat_scale));
+            o->look.repeatV = static_cast<float>(roundHalfEven(height / entry.mat_scale));
+        }
+        o->visible = true;
+    }
+    if (ok && settings.showObjectCodes && !shadow)
+        codeLabel(key, m.slot, result);
+    return ok;
+}
+
+bool SceneBuilder::polygonEnd(const MaterialLookup& m, const std::string& key,
+                              BuildResult& result) {
+    const std::size_t n = m_group.size();
+    const table_data_3d& entry = m_table.entry(m.slot);
+    bool ok = true;
+    bool rings = false;
+    for (const GroupPoint& point : m_group)
+        rings = rings || point.digit == '6';
+    SceneObject* o =
+        rings ? make(ObjectKind::MultiPolygon, result, 10000) : make(ObjectKind::Polygon, result);
+    if ((ok = o != nullptr)) {
+        o->Tag = m.slot;
+        o->Hint = key;
+        o->Pickable = entry.mat_pickable;
+        o->scaleY = m_geometry.geoFactor;
+        if (m.found)
+            o->look = m_materials.lookOf(entry, m.bitmapMat);
+        if (rings) {
+            // Rings end at points of digit 6; the last runs from after the last such
+            // point to point n - 1 and is added first.
+            std::vector<std::pair<std::size_t, std::size_t>> ringRanges;
+            std::size_t start = 0;
+            for (std::size_t i = 0; i < n; ++i)
+                if (m_group[i].digit == '6') {
+                    ringRanges.emplace_back(start, i);
+                    start = i + 1;
+                }
+            if (start + 1 < n)
+                ringRanges.insert(ringRanges.begin(), {start, n - 2});
+            else if (start < n)
+                ringRanges.insert(ringRanges.begin(), {start, n - 1});
+            for (const auto& [from, to] : ringRanges) {
+                o->ringStarts.push_back(static_cast<int>(o->nodes.size()));
+                for (std::size_t i = from; i <= to; ++i)
+                    o->nodes.push_back(m_group[i].p);
+            }
+        } else {
+            o->TagFloat = m_group[0].group;
+            for (const GroupPoint& point : m_group)
+                o->nodes.push_back(point.p);
+            if (settings.showEdges) {
+                SceneObject* edge = make(ObjectKind::EdgeLine, result);
+                if (edge != nullptr) {
+                    // The polygon may have moved when the edge table grew apart from it;
+                    // take its nodes from the group.
+                    for (const GroupPoint& point : m_group)
+                        edge->nodes.push_back(point.p);
+                    edge->lineColour = Colour{0.753f, 0.753f, 0.753f, 1};
+                    edge->size = settings.lineWidthScale;
+                    edge->Pickable = false;
+                    edge->Tag = m.slot;
+                    edge->visible = true;
+                } else {
+                    ok = false;
+                }
+            }
+        }
+        o->visible = true;
+        if (ok) {
+            snapCubes(m.slot, result);
+            if (settings.showObjectCodes)
+                codeLabel(key, m.slot, result);
+        }
+    }
     return ok;
 }
 

@@ -100,6 +100,10 @@ private:
     bool processLine(const std::string& line, int index, BuildResult& result);
     bool usedCode(const std::string& key, int& slot, BuildResult& result);
     bool areaEnd(const MaterialLookup& m, const std::string& key, BuildResult& result);
+    // The area kinds of areaEnd: a plane of five points, and a polygon with its rings,
+    // edges, snap points and code label.
+    bool planeEnd(const MaterialLookup& m, const std::string& key, BuildResult& result);
+    bool polygonEnd(const MaterialLookup& m, const std::string& key, BuildResult& result);
     bool singlePoint(const MaterialLookup& m, const std::string& key, const GroupPoint& point,
                      BuildResult& result);
     bool lineEnd(const MaterialLookup& m, const std::string& key, BuildResult& result);

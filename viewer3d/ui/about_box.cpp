@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace zov::viewer3d {
 
 namespace {
@@ -40,6 +42,11 @@ const CountLabel countLabels[] = {
 QLineEdit* fileField(const std::string& name) {
     auto* field = new QLineEdit(zov::platform::toQString(name));
     field->setReadOnly(true);
+    // The whole path shows: the field is as wide as its text, up to most of a screen; a
+    // longer path keeps its whole text in the hint.
+    const int text = field->fontMetrics().horizontalAdvance(field->text()) + 16;
+    field->setMinimumWidth(std::min(text, 1100));
+    field->setToolTip(field->text());
     const bool none = name.empty() || name == "-";
     if (!none &&
         !zov::platform::fileExists(

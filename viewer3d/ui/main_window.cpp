@@ -1,63 +1,103 @@
+// The main window's frame: start-up, the scene it shows, the status bar, the menu, the
+// tool panel with its tabs, and closing.
+
 #include "viewer3d/ui/main_window.h"
 
-#include "viewer3d/ui/about_box.h"
-#include "viewer3d/ui/target_point_window.h"
-
-#include "viewer3d/ui/onscreen_icons.h"
-
 #include "base/core/admin_lines.h"
+#include "base/core/number_format.h"
 #include "base/core/program_services.h"
 #include "base/core/project_parameters.h"
 #include "base/core/project_settings.h"
 #include "base/core/record_lines.h"
 #include "base/core/text.h"
 #include "base/core/text_file.h"
+#include "base/core/transform_binding.h"
+#include "base/ui/material_editor.h"
 #include "base/ui/open_proj.h"
 #include "base/ui/splash_screen.h"
+#include "platform/atomic_file.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/settings.h"
 #include "platform/ui_port.h"
+#include "viewer3d/core/code_windows.h"
+#include "viewer3d/core/object_commands.h"
+#include "viewer3d/core/object_constructors.h"
 #include "viewer3d/core/picking.h"
 #include "viewer3d/core/scene_startup.h"
+#include "viewer3d/core/sun_position.h"
+#include "viewer3d/ui/about_box.h"
+#include "viewer3d/ui/camera_tab.h"
+#include "viewer3d/ui/code_windows.h"
+#include "viewer3d/ui/colour_scale_dialog.h"
+#include "viewer3d/ui/general_tab.h"
+#include "viewer3d/ui/light_tab.h"
+#include "viewer3d/ui/objects_tab.h"
+#include "viewer3d/ui/onscreen_icons.h"
+#include "viewer3d/ui/picture_file.h"
 #include "viewer3d/ui/scene_graph.h"
 #include "viewer3d/ui/scene_view.h"
 #include "viewer3d/ui/space_mouse.h"
 #include "viewer3d/ui/start_dialog.h"
+#include "viewer3d/ui/target_point_window.h"
+#include "viewer3d/ui/terrain_tab.h"
+#include "viewer3d/ui/tool_windows.h"
 #include "viewer3d/ui/video_recorder.h"
-
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QImageWriter>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyle>
 #include <QSurfaceFormat>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTimeZone>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
-
-#include <osg/LightSource>
-
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <osg/Fog>
+#include <osg/Geode>
+#include <osg/Geometry>
+#include <osg/Light>
+#include <osg/LightSource>
+#include <osg/LineWidth>
+#include <osg/PolygonMode>
+#include <osg/ShapeDrawable>
+#include <osgDB/ReadFile>
 
 using namespace zov::platform::literals;
 
@@ -74,8 +114,6 @@ osg::Vec4 colourOf(unsigned windowsColour) {
     return osg::Vec4(c.r, c.g, c.b, 1);
 }
 
-constexpr const char* settingsKey = "kuz3d";
-
 } // namespace
 
 TfrmMain::TfrmMain(std::vector<std::string> arguments, QWidget* parent)
@@ -88,17 +126,16 @@ TfrmMain::TfrmMain(std::vector<std::string> arguments, QWidget* parent)
     m_view = new SceneView(this);
     m_view->installEventFilter(this);
     buildTools();
+    m_keyClock.start();
     m_keyTimer.setInterval(50);
     connect(&m_keyTimer, &QTimer::timeout, this, &TfrmMain::HandleKeys);
     m_controlTimer.setInterval(20);
     connect(&m_controlTimer, &QTimer::timeout, this, &TfrmMain::AsyncTimer4Timer);
     m_twinkleTimer.setInterval(250);
     connect(&m_twinkleTimer, &QTimer::timeout, this, [this] {
-        if (twinkleStars(m_skyNode.get(), m_sky, ++m_twinkles))
+        if (twinkleStars(m_skyNode.get(), m_generalTab->sky(), ++m_twinkles))
             m_view->update();
     });
-    m_flightTimer.setInterval(200);
-    connect(&m_flightTimer, &QTimer::timeout, this, &TfrmMain::flightTimerTick);
     // The loading panel from FormShow until the first frame, and the hint of full screen.
     m_loading = new QLabel(QStringLiteral("KUZ 3D - Indlæser ...."), m_view);
     m_loading->setAlignment(Qt::AlignCenter);
@@ -126,6 +163,12 @@ TfrmMain::TfrmMain(std::vector<std::string> arguments, QWidget* parent)
 TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::buildTools() {
+    // The tabs exist before any is laid out or the menu is made: they call each other.
+    m_cameraTab = new CameraTab(*this);
+    m_generalTab = new GeneralTab(*this);
+    m_lightTab = new LightTab(*this);
+    m_objectsTab = new ObjectsTab(*this);
+    m_terrainTab = new TerrainTab(*this);
     auto* menu = menuBar()->addMenu(QStringLiteral("&Menu"));
     buildMenus(menu);
     menu->addAction(QStringLiteral("&Info"), this, &TfrmMain::showAbout);
@@ -133,248 +176,27 @@ void TfrmMain::buildTools() {
     menu->addAction(QStringLiteral("&Afslut"), this, &QWidget::close);
 
     auto* tabs = new QTabWidget;
-    auto* cameraPage = new QWidget;
-    auto* layout = new QVBoxLayout(cameraPage);
-    auto* navigation = new QHBoxLayout;
-    const QString modes[3] = {QStringLiteral("Flyv rundt om"), QStringLiteral("Panorér"),
-                              QStringLiteral("Kig omkring")};
-    for (int mode = 0; mode < 3; ++mode) {
-        auto* button = new QToolButton;
-        button->setText(modes[mode]);
-        button->setToolTip(QStringLiteral("Navigering"));
-        connect(button, &QToolButton::clicked, this, [this, mode] { m_navigationMode = mode; });
-        navigation->addWidget(button);
-    }
-    layout->addLayout(navigation);
-    auto* fields = new QGridLayout;
-    auto spin = [&](const QString& label, double low, double high, int row) {
-        auto* box = new QDoubleSpinBox;
-        box->setRange(low, high);
-        box->setDecimals(1);
-        fields->addWidget(new QLabel(label), row, 0);
-        fields->addWidget(box, row, 1);
-        return box;
-    };
-    m_zoom = spin(QStringLiteral("Zoom-niveau"), 20, 2000, 0);
-    m_cameraHeight = spin(QStringLiteral("Kamera højde"), -10000, 10000, 1);
-    m_targetHeight = spin(QStringLiteral("Sigtepunkt højde"), -10000, 10000, 2);
-    layout->addLayout(fields);
-    connect(m_zoom, &QDoubleSpinBox::editingFinished, this, [this] {
-        m_camera.focalLength = m_zoom->value();
-        addVideoFrame();
-        navigateUpdate();
-    });
-    connect(m_cameraHeight, &QDoubleSpinBox::editingFinished, this, [this] {
-        // With Z-lock the camera never goes below its clearance.
-        if (m_zLock->isChecked() && m_cameraHeight->value() < m_zLockOffset)
-            m_cameraHeight->setValue(m_zLockOffset);
-        m_camera.eye.y = m_cameraHeight->value() * m_geometry.dataHeightScale;
-        addVideoFrame();
-        navigateUpdate();
-    });
-    connect(m_targetHeight, &QDoubleSpinBox::editingFinished, this, [this] {
-        m_camera.target.y = m_targetHeight->value() * m_geometry.dataHeightScale;
-        navigateUpdate();
-    });
-
-    auto* compass = new QHBoxLayout;
-    const std::pair<QString, char> sides[] = {{QStringLiteral("N"), 'N'},
-                                              {QStringLiteral("S"), 'S'},
-                                              {QStringLiteral("Ø"), 'E'},
-                                              {QStringLiteral("V"), 'W'}};
-    for (const auto& [text, side] : sides) {
-        auto* button = new QToolButton;
-        button->setText(text);
-        connect(button, &QToolButton::clicked, this, [this, s = side] {
-            compassView(m_camera, s);
-            navigateUpdate();
-        });
-        compass->addWidget(button);
-    }
-    auto* swap = new QToolButton;
-    swap->setText(QStringLiteral("<+>"));
-    swap->setToolTip(QStringLiteral("Ombyt øje- og sigte-punkt"));
-    connect(swap, &QToolButton::clicked, this, [this] {
-        swapEyeAndTarget(m_camera);
-        navigateUpdate();
-    });
-    compass->addWidget(swap);
-    auto* reset = new QPushButton(QStringLiteral("&Reset"));
-    connect(reset, &QPushButton::clicked, this, [this] {
-        m_camera = m_homeCamera;
-        navigateUpdate();
-    });
-    compass->addWidget(reset);
-    layout->addLayout(compass);
-    auto* closer = new QHBoxLayout;
-    for (bool towards : {true, false}) {
-        auto* button = new QToolButton;
-        button->setArrowType(towards ? Qt::UpArrow : Qt::DownArrow);
-        button->setToolTip(QStringLiteral("Ryk øjepunkt mod/fra sigtepunkt"));
-        connect(button, &QToolButton::clicked, this, [this, towards] {
-            moveCloser(m_camera, towards);
-            navigateUpdate();
-        });
-        closer->addWidget(button);
-    }
-    m_zSnap = new QCheckBox(QStringLiteral("Z-snap"));
-    m_zSnap->setToolTip(QStringLiteral("Snap sigtepunkt til terræn"));
-    m_zLock = new QCheckBox(QStringLiteral("Z-lås"));
-    m_zLock->setToolTip(QStringLiteral("Lås øjepunkt min. Z"));
-    connect(m_zSnap, &QCheckBox::clicked, this, [this] { navigateUpdate(); });
-    connect(m_zLock, &QCheckBox::clicked, this, [this](bool on) {
-        const auto ground = terrainHeightAt(m_camera.eye.x, m_camera.eye.z);
-        if (on && ground) {
-            m_zLockOffset = m_cameraHeight->value() * m_geometry.dataHeightScale - *ground;
-            m_zLock->setToolTip(
-                QStringLiteral("Lås øjepunkt min. Z (hd=%1)").arg(m_zLockOffset, 0, 'f', 2));
-        } else {
-            m_zLock->setChecked(false);
-            m_zLockOffset = -999999;
-            m_zLock->setToolTip(QStringLiteral("Lås øjepunkt min. Z"));
-        }
-        navigateUpdate();
-    });
-    auto* navigator = m_navigator = new QCheckBox(QStringLiteral("3D-Navigator"));
-    navigator->setToolTip(QStringLiteral("Benyt 3D-navigator. Kræver genstart af KUZ 3D"));
-    connect(navigator, &QCheckBox::clicked, this, [this](bool on) {
-        m_settings.ch3DNavigator = on;
-        platform::Settings store;
-        store.setText(settingsKey, "ch3DNavigator", on ? "1" : "0");
-    });
-    auto* sprite = new QCheckBox(QStringLiteral("Vis"));
-    sprite->setToolTip(QStringLiteral("Vis sigtepunkt"));
-    connect(sprite, &QCheckBox::clicked, this, &TfrmMain::showTargetSprite);
-    auto* terrainRow = new QHBoxLayout;
-    terrainRow->addWidget(sprite);
-    terrainRow->addWidget(m_zSnap);
-    terrainRow->addWidget(m_zLock);
-    terrainRow->addWidget(navigator);
-    auto* targetButton = new QToolButton;
-    targetButton->setText(QStringLiteral("XYZ"));
-    targetButton->setToolTip(QStringLiteral("Sigtepunkt koordinater"));
-    connect(targetButton, &QToolButton::clicked, this, &TfrmMain::Button24Click);
-    closer->addWidget(targetButton);
-    closer->addStretch();
-    layout->addLayout(closer);
-    layout->addLayout(terrainRow);
-
-    auto* lists = new QGridLayout;
-    lists->addWidget(new QLabel(QStringLiteral("Øjepunkter (VPO)")), 0, 0);
-    lists->addWidget(new QLabel(QStringLiteral("Sigtepunkter (TPO)")), 0, 1);
-    m_eyeList = new QListWidget;
-    m_eyeList->setToolTip(QStringLiteral("Øjepunkt"));
-    m_targetList = new QListWidget;
-    m_targetList->setToolTip(QStringLiteral("Sigtepunkt"));
-    lists->addWidget(m_eyeList, 1, 0);
-    lists->addWidget(m_targetList, 1, 1);
-    connect(m_eyeList, &QListWidget::itemClicked, this,
-            [this] { applyEyePoint(m_eyeList->currentRow()); });
-    connect(m_targetList, &QListWidget::itemClicked, this,
-            [this] { applyTargetPoint(m_targetList->currentRow()); });
-    for (auto [list, eye] : {std::pair{m_eyeList, true}, std::pair{m_targetList, false}}) {
-        list->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(list, &QListWidget::customContextMenuRequested, this,
-                [this, list = list, eye = eye](const QPoint& at) { listMenu(list, eye, at); });
-        auto* show = new QCheckBox(QStringLiteral("Vis punkter"));
-        show->setChecked(true);
-        connect(show, &QCheckBox::clicked, this, [this, eye = eye](bool on) {
-            for (const ListPoint& p : eye ? m_eyePoints : m_targetPoints)
-                m_objects.table(ObjectKind::Cube)[std::size_t(p.cubeIndex)].visible = on;
-            showScene();
-        });
-        lists->addWidget(show, 3, eye ? 0 : 1);
-    }
-    auto* addEye = new QPushButton(QStringLiteral("Tilføj øjepunkt (Num +)"));
-    addEye->setObjectName(QStringLiteral("addEyePoint"));
-    auto* addTarget = new QPushButton(QStringLiteral("Tilføj sigtepunkt (D)"));
-    connect(addEye, &QPushButton::clicked, this, &TfrmMain::addEyePoint);
-    connect(addTarget, &QPushButton::clicked, this, &TfrmMain::addTargetPoint);
-    lists->addWidget(addEye, 2, 0);
-    lists->addWidget(addTarget, 2, 1);
-    layout->addLayout(lists);
-
-    auto* flight = new QGridLayout;
-    m_followEye = new QCheckBox(QStringLiteral("Øjepunkter"));
-    m_followEye->setToolTip(QStringLiteral("Flyt øjepunkt jf. liste"));
-    m_synchronise = new QCheckBox(QStringLiteral("Synkronisér"));
-    m_synchronise->setToolTip(QStringLiteral("Flyt øje- og sigte-punkt jf. lister"));
-    m_repeat = new QCheckBox(QStringLiteral("Gentag"));
-    m_repeat->setToolTip(QStringLiteral("Gentag gennemløb af liste(r)"));
-    m_interval = new QSpinBox;
-    m_interval->setRange(20, 1000);
-    m_interval->setSingleStep(10);
-    m_interval->setValue(200);
-    m_interval->setToolTip(QStringLiteral("Tid mellem billeder"));
-    connect(m_interval, &QSpinBox::valueChanged, this,
-            [this](int ms) { m_flightTimer.setInterval(ms); });
-    connect(m_synchronise, &QCheckBox::clicked, this, [this] {
-        m_eyeList->setCurrentRow(m_eyeList->count() > 0 ? 0 : -1);
-        m_targetList->setCurrentRow(m_targetList->count() > 0 ? 0 : -1);
-    });
-    auto* start = new QPushButton(QStringLiteral("start"));
-    start->setToolTip(QStringLiteral("Start flyvning"));
-    auto* stop = new QPushButton(QStringLiteral("stop"));
-    stop->setToolTip(QStringLiteral("Stop flyvning"));
-    m_recordButton = new QPushButton(QStringLiteral("rec"));
-    m_recordButton->setToolTip(QStringLiteral("Start Video-optagelse"));
-    connect(start, &QPushButton::clicked, this, [this] {
-        m_flight.followEyePoints = m_followEye->isChecked();
-        m_flight.synchronise = m_synchronise->isChecked();
-        m_flight.repeat = m_repeat->isChecked();
-        m_flight.eyeCount = m_eyeList->count();
-        m_flight.targetCount = m_targetList->count();
-        m_flight.eyeSelected = m_eyeList->currentRow();
-        m_flight.targetSelected = m_targetList->currentRow();
-        const std::string problem = startFlight(m_flight);
-        if (!problem.empty()) {
-            platform::ui().showError(problem);
-            return;
-        }
-        m_eyeList->setCurrentRow(m_flight.eyeSelected);
-        m_targetList->setCurrentRow(m_flight.targetSelected);
-        m_flightTimer.start();
-    });
-    connect(stop, &QPushButton::clicked, &m_flightTimer, &QTimer::stop);
-    connect(m_recordButton, &QPushButton::clicked, this, [this] {
-        if (m_recordButton->text() == QLatin1String("rec")) {
-            const QString file = QFileDialog::getSaveFileName(
-                this, QStringLiteral("Gem film"), QString(), QStringLiteral("AVI-film (*.avi)"),
-                nullptr, QFileDialog::DontUseNativeDialog);
-            m_recordButton->setText(QStringLiteral("stop"));
-            m_recordButton->setToolTip(QStringLiteral("Stop optagelse"));
-            if (!file.isEmpty() && !startRecording(file))
-                platform::ui().showError(platform::fromQString(m_recorder->error()));
-        } else {
-            stopRecording();
-            m_recordButton->setText(QStringLiteral("rec"));
-            m_recordButton->setToolTip(QStringLiteral("Start optagelse"));
-        }
-    });
-    flight->addWidget(m_followEye, 0, 0);
-    flight->addWidget(m_synchronise, 0, 1);
-    flight->addWidget(m_repeat, 0, 2);
-    flight->addWidget(new QLabel(QStringLiteral("Opdat (ms)")), 1, 0);
-    flight->addWidget(m_interval, 1, 1);
-    flight->addWidget(start, 2, 0);
-    flight->addWidget(stop, 2, 1);
-    flight->addWidget(m_recordButton, 2, 2);
-    layout->addLayout(flight);
-    m_spaceMouseLabel = new QLabel;
-    layout->addWidget(m_spaceMouseLabel);
-    layout->addStretch();
-    tabs->addTab(cameraPage, QStringLiteral("Kamera"));
-    tabs->addTab(buildGeneralTab(), QStringLiteral("Generel"));
-    tabs->addTab(buildLightTab(), QStringLiteral("Lys"));
-    tabs->addTab(buildObjectsTab(), QStringLiteral("Objekter"));
-    tabs->addTab(buildTerrainTab(), QStringLiteral("DHM"));
+    m_cameraTab->build();
+    m_generalTab->build();
+    m_lightTab->build();
+    m_objectsTab->build();
+    m_terrainTab->build();
+    tabs->addTab(m_cameraTab, QStringLiteral("Kamera"));
+    tabs->addTab(m_generalTab, QStringLiteral("Generel"));
+    tabs->addTab(m_lightTab, QStringLiteral("Lys"));
+    tabs->addTab(m_objectsTab, QStringLiteral("Objekter"));
+    tabs->addTab(m_terrainTab, QStringLiteral("DHM"));
     tabs->setToolTip(QStringLiteral("Indstillinger\rKamera\rLys\rObjekter\rDHM"));
+    // All five tabs side by side: scroll arrows hid "DHM" behind them.
+    tabs->setUsesScrollButtons(false);
+    tabs->tabBar()->setElideMode(Qt::ElideNone);
 
     auto* panel = m_toolPanel = new QWidget;
     auto* panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(2, 2, 2, 2);
     panelLayout->addWidget(tabs);
-    panel->setFixedWidth(300);
+    // The panel is as wide as the tab bar needs, 300 points at least.
+    panel->setFixedWidth(std::max(300, tabs->tabBar()->sizeHint().width() + 8));
     auto* central = new QWidget;
     auto* row = new QHBoxLayout(central);
     row->setContentsMargins(0, 0, 0, 0);
@@ -459,63 +281,8 @@ bool TfrmMain::FormCreate() {
     if (!ReadParameters())
         return false;
 
-    const platform::Settings store;
-    const SettingsStore adapter{
-        [&](std::string_view name) { return store.text(settingsKey, name); }, {}};
-    restoreKUZ3DKeys(m_settings, adapter);
-    m_skyBox->setChecked(m_settings.chHimmel);
-    // The sliders take their stored positions: the camera light's brightness follows, the
-    // sun keeps its attenuation of 0.5 until its slider is moved.
-    if (auto* slider = findChild<QSlider*>(QStringLiteral("cameraLightStrength"))) {
-        slider->setValue(m_settings.cameraLightPct);
-        setCameraLightStrength(m_settings.cameraLightPct);
-    }
-    if (auto* slider = findChild<QSlider*>(QStringLiteral("sunLightStrength"))) {
-        const QSignalBlocker quiet(slider);
-        slider->setValue(m_settings.sunLightPct);
-    }
-    if (m_settings.antiAlias) {
-        // Two samples per pixel; read once, so a change waits for the next start.
-        QSurfaceFormat format = m_view->format();
-        format.setSamples(2);
-        m_view->setFormat(format);
-    }
-    if (m_settings.ch3DNavigator) {
-        m_spaceMouse = std::make_unique<SpaceMouse>();
-        m_spaceMouse->OnDeviceChanged = [this] {
-            m_spaceMouseLabel->setText(
-                QString::fromLatin1(SpaceMouse::deviceName(m_spaceMouse->DeviceType())) +
-                QStringLiteral(" - OK"));
-        };
-        m_spaceMouse->OnKeyPress = [this](int key, bool released) {
-            if (key == 1 && !released) {
-                m_camera.eye = {0, 2, 10};
-                m_camera.target = {0, 0, 0};
-                navigateUpdate();
-            }
-        };
-        m_spaceMouse->OnInput = [this](const Vec3& t, const Vec3& axis, double angle) {
-            input3Dx(m_camera, t, axis, angle);
-            navigateUpdate();
-        };
-    }
-
-    const auto& parameters = zov::base::projectParameters();
-    if (zov::base::trimBlanks(m_codeTable.fileName).empty() ||
-        zov::base::trimBlanks(m_codeTable.fileName) == "-") {
-        const std::string named = zov::base::trimBlanks(parameters.value(237));
-        m_codeTable.fileName =
-            !named.empty() && zov::platform::fileExists(zov::platform::existingSpelling(named))
-                ? named
-                : "-";
-    }
-    const std::string library = zov::base::trimBlanks(parameters.value(238));
-    if (!library.empty() && zov::platform::folderExists(library))
-        m_codeTable.libraryFolder = library;
-    zov::base::writeDebugLog("read_mat_map");
-    m_codeTable.read_mat_map();
-    zov::base::writeDebugLog("after read_mat_map");
-    m_codeTable.changed = false;
+    restoreSettings();
+    readCodeTable();
 
     m_geometry.axisOrder = zov::base::axisOrderOf(zov::base::settings().coordinateSystemName);
     m_bounds = SceneBounds{};
@@ -531,10 +298,10 @@ bool TfrmMain::FormCreate() {
     loadTerrain();
     {
         // The thinning field shows the surface's step; details only for a thinned surface.
-        const QSignalBlocker quiet(m_thinning);
-        m_thinning->setValue(m_terrainSampling);
-        m_detailBox->setEnabled(m_terrainSampling > 1);
-        m_detailUpdate->hide();
+        const QSignalBlocker quiet(m_generalTab->m_thinning);
+        m_generalTab->m_thinning->setValue(m_terrainSampling);
+        m_generalTab->m_detailBox->setEnabled(m_terrainSampling > 1);
+        m_generalTab->m_detailUpdate->hide();
     }
     if (!m_gridLoaded) {
         zov::base::writeDebugLog("no gridfile");
@@ -553,7 +320,7 @@ bool TfrmMain::FormCreate() {
         const std::string drape =
             zov::platform::existingSpelling(zov::platform::pathFromText(m_args.drapeFile));
         if (zov::platform::fileExists(drape))
-            loadDrape(drape);
+            m_terrainTab->loadDrape(drape);
     }
     m_objects.heightScale = m_geometry.dataHeightScale;
     zov::base::writeDebugLog("Loaddata start");
@@ -568,14 +335,14 @@ bool TfrmMain::FormCreate() {
         double w1 = 0, w2 = 0, h = 0;
         m_geometry.ScreenToWorld(m_camera.target, w1, w2, h);
         const bool ne = m_geometry.axisOrder == "NE";
-        m_sunFields[0]->setText(QString::number(ne ? w2 : w1, 'f', 3));
-        m_sunFields[1]->setText(QString::number(ne ? w1 : w2, 'f', 3));
+        m_lightTab->m_sunFields[0]->setText(QString::number(ne ? w2 : w1, 'f', 3));
+        m_lightTab->m_sunFields[1]->setText(QString::number(ne ? w1 : w2, 'f', 3));
     }
     m_keyTimer.start();
     m_session.targetSpriteSize = m_gridLoaded ? 20 : 8;
-    m_zSnap->setChecked(m_gridLoaded);
+    m_cameraTab->m_zSnap->setChecked(m_gridLoaded);
     restorePlacement();
-    m_navigator->setChecked(m_settings.ch3DNavigator);
+    m_cameraTab->m_navigator->setChecked(m_settings.ch3DNavigator);
     m_newDataChanged = m_dtmChanged = false;
     const Colour background = colourOfWindows(m_settings.BackgroundColor);
     m_loading->setStyleSheet(
@@ -586,6 +353,68 @@ bool TfrmMain::FormCreate() {
     zov::base::writeDebugLog("Create end");
     // A cancelled dialog still shows the window: it closes itself after its first frame.
     return true;
+}
+
+void TfrmMain::restoreSettings() {
+    const platform::Settings store;
+    const SettingsStore adapter{
+        [&](std::string_view name) { return store.text(settingsKey, name); }, {}};
+    restoreKUZ3DKeys(m_settings, adapter);
+    m_generalTab->m_skyBox->setChecked(m_settings.chHimmel);
+    // The sliders take their stored positions: the camera light's brightness follows, the
+    // sun keeps its attenuation of 0.5 until its slider is moved.
+    if (auto* slider = findChild<QSlider*>(QStringLiteral("cameraLightStrength"))) {
+        slider->setValue(m_settings.cameraLightPct);
+        m_lightTab->setCameraLightStrength(m_settings.cameraLightPct);
+    }
+    if (auto* slider = findChild<QSlider*>(QStringLiteral("sunLightStrength"))) {
+        const QSignalBlocker quiet(slider);
+        slider->setValue(m_settings.sunLightPct);
+    }
+    if (m_settings.antiAlias) {
+        // Two samples per pixel; read once, so a change waits for the next start.
+        QSurfaceFormat format = m_view->format();
+        format.setSamples(2);
+        m_view->setFormat(format);
+    }
+    if (m_settings.ch3DNavigator) {
+        m_spaceMouse = std::make_unique<SpaceMouse>();
+        m_spaceMouse->OnDeviceChanged = [this] {
+            m_cameraTab->m_spaceMouseLabel->setText(
+                QString::fromLatin1(SpaceMouse::deviceName(m_spaceMouse->DeviceType())) +
+                QStringLiteral(" - OK"));
+        };
+        m_spaceMouse->OnKeyPress = [this](int key, bool released) {
+            if (key == 1 && !released) {
+                m_camera.eye = {0, 2, 10};
+                m_camera.target = {0, 0, 0};
+                navigateUpdate();
+            }
+        };
+        m_spaceMouse->OnInput = [this](const Vec3& t, const Vec3& axis, double angle) {
+            input3Dx(m_camera, t, axis, angle);
+            navigateUpdate();
+        };
+    }
+}
+
+void TfrmMain::readCodeTable() {
+    const auto& parameters = zov::base::projectParameters();
+    if (zov::base::trimBlanks(m_codeTable.fileName).empty() ||
+        zov::base::trimBlanks(m_codeTable.fileName) == "-") {
+        const std::string named = zov::base::trimBlanks(parameters.value(237));
+        m_codeTable.fileName =
+            !named.empty() && zov::platform::fileExists(zov::platform::existingSpelling(named))
+                ? named
+                : "-";
+    }
+    const std::string library = zov::base::trimBlanks(parameters.value(238));
+    if (!library.empty() && zov::platform::folderExists(library))
+        m_codeTable.libraryFolder = library;
+    zov::base::writeDebugLog("read_mat_map");
+    m_codeTable.read_mat_map();
+    zov::base::writeDebugLog("after read_mat_map");
+    m_codeTable.changed = false;
 }
 
 void TfrmMain::loadTerrain() {
@@ -617,8 +446,8 @@ void TfrmMain::loadTerrain() {
     m_terrainSampling = terrainSamplingOf(m_grid->height, m_grid->width);
     // The per-cell grids of the tools: edit marks with their backup, analysis colours.
     m_cellColours.assign(m_grid->height + 1, m_grid->width + 1);
-    m_scale.minValue = m_grid->minz;
-    m_scale.maxValue = m_grid->maxz;
+    m_terrainTab->m_scale.minValue = m_grid->minz;
+    m_terrainTab->m_scale.maxValue = m_grid->maxz;
     zov::base::writeDebugLog("TerrainSampling " + std::to_string(m_terrainSampling));
     placeTerrain(*m_grid, zov::base::settings().coordinateSystemName, m_geometry, m_bounds);
     m_editor = std::make_unique<TerrainEditor>(m_grid.get(), m_geometry.axisOrder == "NE",
@@ -647,11 +476,11 @@ void TfrmMain::GetPntFile() {
         before[std::size_t(k)] = m_objects.table(static_cast<ObjectKind>(k)).size();
     BuildResult result = builder.GetPntFile(m_inputList);
     // Objects built now carry the "Data" height scale the others were given.
-    if (m_dataScale != 1)
+    if (m_generalTab->m_dataScale != 1)
         for (int k = 0; k < objectKindCount; ++k) {
             auto& table = m_objects.table(static_cast<ObjectKind>(k));
             for (std::size_t i = before[std::size_t(k)]; i < table.size(); ++i)
-                viewer3d::setDataHeightScale(table[i], m_dataScale);
+                viewer3d::setDataHeightScale(table[i], m_generalTab->m_dataScale);
         }
     // Every used code starts switched on; a code drawn later joins the list.
     m_usedCodes = builder.usedCodes();
@@ -662,14 +491,14 @@ void TfrmMain::GetPntFile() {
             "Advarsel: Cirkel/bue vises ikke i 3D. Benyt KUZ stroke-funktion.");
     if (!m_gridLoaded)
         m_bounds = result.bounds;
-    m_eyePoints = result.eyePoints;
-    m_targetPoints = result.targetPoints;
-    m_eyeList->clear();
-    m_targetList->clear();
-    for (const ListPoint& p : m_eyePoints)
-        m_eyeList->addItem(q(p.number));
-    for (const ListPoint& p : m_targetPoints)
-        m_targetList->addItem(q(p.number));
+    m_cameraTab->m_eyePoints = result.eyePoints;
+    m_cameraTab->m_targetPoints = result.targetPoints;
+    m_cameraTab->m_eyeList->clear();
+    m_cameraTab->m_targetList->clear();
+    for (const ListPoint& p : m_cameraTab->m_eyePoints)
+        m_cameraTab->m_eyeList->addItem(q(p.number));
+    for (const ListPoint& p : m_cameraTab->m_targetPoints)
+        m_cameraTab->m_targetList->addItem(q(p.number));
 }
 
 void TfrmMain::showScene() {
@@ -677,18 +506,22 @@ void TfrmMain::showScene() {
     SceneGraphResult graph = buildSceneGraph(m_objects, m_materials);
     for (const std::string& message : graph.messages)
         platform::ui().showError(message);
-    m_skyNode = m_settings.chHimmel ? buildSkyNode(m_sky, m_depthOfView * 0.45) : nullptr;
+    m_skyNode = m_settings.chHimmel
+                    ? buildSkyNode(m_generalTab->m_sky, m_generalTab->m_depthOfView * 0.45)
+                    : nullptr;
     if (m_skyNode)
         scene->addChild(m_skyNode);
     // The stars twinkle while the night sky is shown.
-    if (m_skyNode && !m_sky.stars.empty())
+    if (m_skyNode && !m_generalTab->m_sky.stars.empty())
         m_twinkleTimer.start();
     else
         m_twinkleTimer.stop();
     scene->addChild(graph.root);
     if (m_grid) {
-        const TerrainLook look = terrainLook();
-        const CellRange* detail = m_detailShown && !m_detailArea.empty() ? &m_detailArea : nullptr;
+        const TerrainLook look = m_terrainTab->terrainLook();
+        const CellRange* detail = m_generalTab->m_detailShown && !m_generalTab->m_detailArea.empty()
+                                      ? &m_generalTab->m_detailArea
+                                      : nullptr;
         scene->addChild(buildTerrainNode(*m_grid, m_geometry.dataHeightScale, m_terrainSampling,
                                          look, nullptr, detail));
         if (detail != nullptr)
@@ -696,9 +529,10 @@ void TfrmMain::showScene() {
     }
     m_toolLines = new osg::Group;
     scene->addChild(m_toolLines);
-    addLights(scene.get());
+    m_lightTab->addLights(scene.get());
+    m_generalTab->applyWireFrame(scene.get());
     m_view->setScene(scene);
-    m_view->setDepthOfView(m_depthOfView);
+    m_view->setDepthOfView(m_generalTab->m_depthOfView);
     navigateUpdate();
 }
 
@@ -713,8 +547,8 @@ void TfrmMain::firstView() {
     }
     SetCameraTurnAngle(m_camera, zov::base::settings().angleUnitName);
     m_homeCamera = m_camera;
-    m_zoom->setSingleStep(m_settings.zoomStep);
-    m_cameraHeight->setSingleStep(m_settings.viewMoveStep);
+    m_cameraTab->m_zoom->setSingleStep(m_settings.zoomStep);
+    m_cameraTab->m_cameraHeight->setSingleStep(m_settings.viewMoveStep);
 }
 
 std::optional<double> TfrmMain::terrainHeightAt(double x, double z) const {
@@ -731,12 +565,12 @@ std::optional<double> TfrmMain::terrainHeightAt(double x, double z) const {
 }
 
 void TfrmMain::followTerrain() {
-    if (m_zSnap->isChecked())
+    if (m_cameraTab->m_zSnap->isChecked())
         if (const auto ground = terrainHeightAt(m_camera.target.x, m_camera.target.z))
             m_camera.target.y = *ground;
-    if (m_zLock->isChecked())
+    if (m_cameraTab->m_zLock->isChecked())
         if (const auto ground = terrainHeightAt(m_camera.eye.x, m_camera.eye.z))
-            m_camera.eye.y = *ground + m_zLockOffset;
+            m_camera.eye.y = *ground + m_cameraTab->m_zLockOffset;
 }
 
 void TfrmMain::navigateUpdate() {
@@ -744,108 +578,15 @@ void TfrmMain::navigateUpdate() {
     m_view->lookAt(osg::Vec3d(m_camera.eye.x, m_camera.eye.y, m_camera.eye.z),
                    osg::Vec3d(m_camera.target.x, m_camera.target.y, m_camera.target.z));
     m_view->setFocalLength(m_camera.focalLength);
-    const QSignalBlocker a(m_zoom), b(m_cameraHeight), c(m_targetHeight);
-    m_zoom->setValue(m_camera.focalLength);
-    m_cameraHeight->setValue(m_camera.eye.y / m_geometry.dataHeightScale);
-    m_targetHeight->setValue(m_camera.target.y / m_geometry.dataHeightScale);
+    const QSignalBlocker a(m_cameraTab->m_zoom), b(m_cameraTab->m_cameraHeight),
+        c(m_cameraTab->m_targetHeight);
+    m_cameraTab->m_zoom->setValue(m_camera.focalLength);
+    m_cameraTab->m_cameraHeight->setValue(m_camera.eye.y / m_geometry.dataHeightScale);
+    m_cameraTab->m_targetHeight->setValue(m_camera.target.y / m_geometry.dataHeightScale);
     UpdateStatusBarPos();
     shownordpil();
-    UpdateMeas();
+    m_terrainTab->UpdateMeas();
     refreshToolLines();
-}
-
-void TfrmMain::shownordpil() {
-    m_controls = viewer3d::shownordpil(m_view->height());
-    if (!m_session.northArrowShown) {
-        m_view->setOverlay({});
-        return;
-    }
-    std::vector<SceneView::Sprite> sprites;
-    SceneView::Sprite backdrop;
-    backdrop.width = m_controls.backdropWidth;
-    backdrop.height = m_controls.backdropHeight;
-    backdrop.x = backdrop.width / 2;
-    backdrop.y = m_view->height() - backdrop.height / 2;
-    backdrop.opacity = m_backdropOpacity;
-    backdrop.image = QImage(4, 4, QImage::Format_ARGB32);
-    backdrop.image.fill(QColor(255, 255, 255));
-    sprites.push_back(backdrop);
-    SceneView::Sprite arrow;
-    arrow.x = m_controls.northArrow.x;
-    arrow.y = m_controls.northArrow.y;
-    arrow.width = arrow.height = 128;
-    arrow.rotation = northArrowAngle(m_camera);
-    arrow.image = northArrowImage();
-    sprites.push_back(arrow);
-    for (int i = 0; i < controlCount; ++i) {
-        const auto control = static_cast<Control>(i);
-        SceneView::Sprite sprite;
-        sprite.x = m_controls.at(control).x;
-        sprite.y = m_controls.at(control).y;
-        const bool glow = std::find(m_armed.begin(), m_armed.end(), control) != m_armed.end();
-        sprite.image = controlImage(control, glow);
-        sprites.push_back(sprite);
-    }
-    m_view->setOverlay(sprites);
-}
-
-void TfrmMain::controlsPress(const QPoint& p) {
-    m_controlArea = false;
-    if (!m_session.northArrowShown)
-        return;
-    if (onNorthArrow(m_controls, p.x(), p.y())) {
-        switchFullScreen();
-        return;
-    }
-    if (inControlArea(m_controls, p.x(), p.y())) {
-        m_controlArea = true;
-        controlsMove(p);
-    }
-}
-
-void TfrmMain::controlsMove(const QPoint& p) {
-    if (!m_session.northArrowShown)
-        return;
-    const double opacity =
-        p.x() < m_controls.backdropWidth && p.y() > m_view->height() - m_controls.backdropHeight
-            ? 0.6
-            : 0.05;
-    const std::vector<Control> before = m_armed;
-    if (m_controlArea) {
-        m_armed = controlsUnder(m_controls, p.x(), p.y());
-        for (Control control : m_armed) {
-            m_status[3]->setText(q(controlText(control)));
-            if (control == Control::Circle &&
-                std::find(before.begin(), before.end(), Control::Circle) == before.end())
-                m_orbit = startOrbit(m_camera);
-        }
-        if (m_armed.empty())
-            m_controlTimer.stop();
-        else if (!m_controlTimer.isActive())
-            m_controlTimer.start();
-    }
-    if (opacity != m_backdropOpacity || before != m_armed) {
-        m_backdropOpacity = opacity;
-        shownordpil();
-    }
-}
-
-void TfrmMain::AsyncTimer4Timer() {
-    if (m_controlBusy)
-        return;
-    m_controlBusy = true;
-    if (QApplication::mouseButtons() != Qt::NoButton && !m_armed.empty()) {
-        const Qt::KeyboardModifiers modifiers = QApplication::queryKeyboardModifiers();
-        const bool ctrl = modifiers & Qt::ControlModifier;
-        const bool shift = modifiers & Qt::ShiftModifier;
-        const double s = m_settings.stepSize * stepFactor(ctrl, shift);
-        const double k = ctrl ? 0.2 : (shift ? -1.0 : 1.0);
-        for (Control control : m_armed)
-            controlTick(m_camera, control, s, k, m_settings.zoomStep, m_orbit,
-                        zov::base::settings().angleUnitName);
-        navigateUpdate();
-    }
-    m_controlBusy = false;
 }
 
 void TfrmMain::UpdateStatusBarPos() {
@@ -870,225 +611,6 @@ void TfrmMain::wr_Info(const QString& text) {
     m_status[4]->setText(text);
 }
 
-void TfrmMain::HandleKeys() {
-    if (m_keysBusy || !isActiveWindow())
-        return;
-    m_keysBusy = true;
-    const Qt::KeyboardModifiers modifiers = QApplication::queryKeyboardModifiers();
-    const bool ctrl = modifiers & Qt::ControlModifier;
-    const bool shift = modifiers & Qt::ShiftModifier;
-    const bool alt = modifiers & Qt::AltModifier;
-    const double factor = stepFactor(ctrl, shift);
-    const double step = m_settings.stepSize * factor;
-    const double turn = m_settings.rotAngle * factor;
-    const std::string& unit = zov::base::settings().angleUnitName;
-    auto down = [&](int key) { return m_keysDown.contains(key); };
-    if (down(Qt::Key_F))
-        m_navigationMode = 0;
-    if (down(Qt::Key_P))
-        m_navigationMode = 1;
-    if (down(Qt::Key_K))
-        m_navigationMode = 2;
-    if (down(Qt::Key_D) && !ctrl) {
-        m_keysDown.remove(Qt::Key_D);
-        addTargetPoint();
-    }
-    if (down(Qt::Key_T)) {
-        m_keysDown.remove(Qt::Key_T);
-        drawButton(false);
-    }
-    if (down(Qt::Key_X)) {
-        m_keysDown.remove(Qt::Key_X);
-        if (m_drawing.drawing)
-            placePoint();
-    }
-    bool moved = false;
-    if (down(Qt::Key_Up)) {
-        alt ? lift(m_camera, step) : moveForward(m_camera, step);
-        moved = true;
-    }
-    if (down(Qt::Key_Down)) {
-        alt ? lift(m_camera, -step) : moveForward(m_camera, -step);
-        moved = true;
-    }
-    if (down(Qt::Key_Left)) {
-        alt ? turnTarget(m_camera, -turn, unit) : slide(m_camera, -step);
-        moved = true;
-    }
-    if (down(Qt::Key_Right)) {
-        alt ? turnTarget(m_camera, turn, unit) : slide(m_camera, step);
-        moved = true;
-    }
-    const bool pageDown = down(Qt::Key_PageDown);
-    const bool pageUp = down(Qt::Key_PageUp);
-    if (pageDown || pageUp) {
-        const double zoom = (ctrl ? 0.1 : 1.0) * m_settings.zoomStep;
-        m_camera.focalLength += pageDown ? zoom : -zoom;
-        moved = true;
-    }
-    if (moved) {
-        navigateUpdate();
-        addVideoFrame();
-    }
-    m_keysBusy = false;
-}
-
-void TfrmMain::keyPressEvent(QKeyEvent* event) {
-    // Ctrl+D deletes the picked object once, however long the keys are held.
-    if (event->key() == Qt::Key_D && (event->modifiers() & Qt::ControlModifier)) {
-        if (!event->isAutoRepeat())
-            deletePicked();
-        return;
-    }
-    if (!event->isAutoRepeat())
-        m_keysDown.insert(event->key());
-    if (event->key() == Qt::Key_Plus && (event->modifiers() & Qt::KeypadModifier)) {
-        addEyePoint();
-        addTargetPoint();
-    }
-    if (event->key() == Qt::Key_Escape)
-        switchFullScreen();
-    QMainWindow::keyPressEvent(event);
-}
-
-void TfrmMain::switchFullScreen() {
-    // Only from a maximised window: full screen hides the tool panel and the status bar.
-    if (isFullScreen()) {
-        showMaximized();
-        m_toolPanel->show();
-        statusBar()->show();
-        m_fullScreenHint->hide();
-    } else if (isMaximized()) {
-        showFullScreen();
-        m_toolPanel->hide();
-        statusBar()->hide();
-        m_loading->hide();
-        m_fullScreenHint->show();
-    }
-}
-
-void TfrmMain::keyReleaseEvent(QKeyEvent* event) {
-    if (!event->isAutoRepeat())
-        m_keysDown.remove(event->key());
-    QMainWindow::keyReleaseEvent(event);
-}
-
-void TfrmMain::showEvent(QShowEvent* event) {
-    zov::base::writeDebugLog("FormShow");
-    if (!m_shownOnce) {
-        m_shownOnce = true;
-        m_loading->setGeometry(m_view->rect());
-        m_loading->show();
-        m_loading->raise();
-    }
-    m_view->setFocus();
-    QMainWindow::showEvent(event);
-}
-
-bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_view) {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-            keyPressEvent(static_cast<QKeyEvent*>(event));
-            return true;
-        case QEvent::KeyRelease:
-            keyReleaseEvent(static_cast<QKeyEvent*>(event));
-            return true;
-        case QEvent::MouseButtonPress:
-            m_lastMouse = m_pressMouse = static_cast<QMouseEvent*>(event)->position().toPoint();
-            controlsPress(m_pressMouse);
-            return true;
-        case QEvent::MouseMove: {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            controlsMove(mouse->position().toPoint());
-            // While a control acts or the press was on the controls, the view stays.
-            if (m_controlTimer.isActive() || m_controlArea) {
-                m_lastMouse = mouse->position().toPoint();
-                return true;
-            }
-            hoverTargetSprite(mouse->position().toPoint());
-            mouseDrag(mouse);
-            return true;
-        }
-        case QEvent::Resize:
-            shownordpil();
-            return false;
-        case QEvent::MouseButtonRelease: {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            const QPoint p = mouse->position().toPoint();
-            const bool click =
-                std::abs(p.x() - m_pressMouse.x()) <= 4 && std::abs(p.y() - m_pressMouse.y()) <= 4;
-            if (mouse->button() == Qt::LeftButton && click && !m_controlArea)
-                pickAt(p);
-            else if (mouse->button() == Qt::RightButton && click)
-                showPopup(mouse->globalPosition().toPoint());
-            SetCameraTurnAngle(m_camera, zov::base::settings().angleUnitName);
-            return true;
-        }
-        case QEvent::Wheel: {
-            auto* wheelEvent = static_cast<QWheelEvent*>(event);
-            wheel(m_camera, wheelEvent->angleDelta().y() < 0);
-            navigateUpdate();
-            return true;
-        }
-        default:
-            break;
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void TfrmMain::mouseDrag(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
-    m_status[3]->clear();
-    if (event->buttons() != Qt::LeftButton || event->modifiers() != Qt::NoModifier) {
-        m_lastMouse = p;
-        return;
-    }
-    const double f = m_settings.PanSensitivity / 100.0;
-    const double dx = m_lastMouse.x() - p.x();
-    const double dy = m_lastMouse.y() - p.y();
-    const EyeAxes axes = eyeAxes(m_camera);
-    auto move = [](Vec3& v, const Vec3& d, double s) {
-        v.x += d.x * s;
-        v.y += d.y * s;
-        v.z += d.z * s;
-    };
-    if (m_navigationMode == 0) {
-        // Around the target: a turn of dx f and a pitch of dy f degrees.
-        const Vec3 offset{m_camera.eye.x - m_camera.target.x, m_camera.eye.y - m_camera.target.y,
-                          m_camera.eye.z - m_camera.target.z};
-        const double r = std::sqrt(offset.x * offset.x + offset.y * offset.y + offset.z * offset.z);
-        double azimuth = std::atan2(offset.z, offset.x) + dx * f * M_PI / 180;
-        double elevation =
-            std::asin(std::clamp(offset.y / std::max(r, 1e-9), -1.0, 1.0)) + dy * f * M_PI / 180;
-        elevation = std::clamp(elevation, -M_PI / 2 + 0.01, M_PI / 2 - 0.01);
-        m_camera.eye = {m_camera.target.x + r * std::cos(elevation) * std::cos(azimuth),
-                        m_camera.target.y + r * std::sin(elevation),
-                        m_camera.target.z + r * std::cos(elevation) * std::sin(azimuth)};
-    } else if (m_navigationMode == 1) {
-        move(m_camera.target, axes.right, dx * f);
-        move(m_camera.eye, axes.right, dx * f);
-        Vec3 v{axes.forward.x, 0, axes.forward.z};
-        const double l = std::hypot(v.x, v.z);
-        if (l > 0) {
-            v = {v.x / l * f, 0, v.z / l * f};
-            move(m_camera.target, v, p.y() - m_lastMouse.y());
-            move(m_camera.eye, v, p.y() - m_lastMouse.y());
-        }
-    } else {
-        move(m_camera.target, axes.right, (p.x() - m_lastMouse.x()) * f);
-        move(m_camera.target, axes.up, dy * f);
-    }
-    m_lastMouse = p;
-    navigateUpdate();
-    if (m_targetWindow != nullptr && m_targetWindow->isVisible()) {
-        double w1 = 0, w2 = 0, h = 0;
-        m_geometry.ScreenToWorld(m_camera.target, w1, w2, h);
-        m_targetWindow->showWorld(w1, w2, h);
-    }
-}
-
 void TfrmMain::Button28Click() {
     m_session.terrainNull = m_grid ? std::optional<float>(m_grid->null) : std::nullopt;
     TparF dialog(m_settings, m_session, this);
@@ -1096,9 +618,9 @@ void TfrmMain::Button28Click() {
         dialog.apply(m_settings, m_session);
         if (m_grid && m_session.terrainNull)
             m_grid->null = *m_session.terrainNull;
-        m_zoom->setSingleStep(m_settings.zoomStep);
-        m_cameraHeight->setSingleStep(m_settings.viewMoveStep);
-        m_targetHeight->setSingleStep(m_settings.viewMoveStep);
+        m_cameraTab->m_zoom->setSingleStep(m_settings.zoomStep);
+        m_cameraTab->m_cameraHeight->setSingleStep(m_settings.viewMoveStep);
+        m_cameraTab->m_targetHeight->setSingleStep(m_settings.viewMoveStep);
     }
     // The terrain surface is built again whether OK or cancel was chosen.
     showScene();
@@ -1159,240 +681,6 @@ TgetCoordF* TfrmMain::Button24Click() {
     return m_targetWindow;
 }
 
-void TfrmMain::unpick() {
-    if (m_pickedLine >= 0) {
-        m_objects.table(ObjectKind::Line)[std::size_t(m_pickedLine)].lineColour = m_savedLineColour;
-        m_objects.table(ObjectKind::Line)[std::size_t(m_pickedLine)].nodesDrawn = false;
-    }
-    if (m_pickedIndex >= 0)
-        m_objects.table(m_pickedKind)[std::size_t(m_pickedIndex)].look = m_savedLook;
-    m_pickedIndex = -1;
-    m_pickedLine = -1;
-}
-
-void TfrmMain::highlight(ObjectKind kind, int index) {
-    SceneObject& object = m_objects.table(kind)[std::size_t(index)];
-    m_savedLook = object.look;
-    object.look.textureOn = false;
-    object.look.kind = Look::Kind::Colour;
-    object.look.diffuse = object.look.ambient = colourOfWindows(m_settings.HiLiteColor);
-    m_pickedKind = kind;
-    m_pickedIndex = index;
-}
-
-void TfrmMain::pickAt(const QPoint& point) {
-    wr_Info(QString());
-    unpick();
-    osg::Vec3d origin, direction;
-    double slope = 0;
-    if (!m_view->rayThrough(point, origin, direction, slope)) {
-        showScene();
-        return;
-    }
-    const Vec3 o{origin.x(), origin.y(), origin.z()};
-    const Vec3 d{direction.x(), direction.y(), direction.z()};
-    const std::vector<PickHit> hits = pickObjects(m_objects, o, d, slope);
-    zov::base::writeDebugLog("GetPickedObjects " + std::to_string(hits.size()));
-    if (hits.size() == 1) {
-        highlight(hits[0].kind, hits[0].index);
-    } else {
-        for (const PickHit& hit : hits) {
-            highlight(hit.kind, hit.index);
-            showScene();
-            const std::string& hint = m_objects.table(hit.kind)[std::size_t(hit.index)].Hint;
-            if (platform::ui().accept("Udpeg " + hint))
-                break;
-            unpick();
-        }
-    }
-    if (m_pickedIndex < 0) {
-        if (const auto line = pickLine(m_objects, o, d, slope)) {
-            SceneObject& picked = m_objects.table(ObjectKind::Line)[std::size_t(*line)];
-            zov::base::writeDebugLog("linePicked 1");
-            m_pickedLine = *line;
-            m_savedLineColour = picked.lineColour;
-            if (!picked.Hint.empty()) {
-                picked.lineColour = colourOfWindows(m_settings.HiLiteColor);
-                picked.nodesDrawn = true;
-                wr_Info(QStringLiteral("Kode: ") + q(picked.Hint));
-            }
-        } else {
-            wr_Info(QStringLiteral("Ingen oplysninger"));
-        }
-    } else {
-        const SceneObject& picked = m_objects.table(m_pickedKind)[std::size_t(m_pickedIndex)];
-        zov::base::writeDebugLog(std::string("Pick: ") + objectClassName(m_pickedKind));
-        if (!picked.Hint.empty())
-            wr_Info(QStringLiteral("Kode: ") + q(picked.Hint));
-    }
-    showScene();
-}
-
-std::unique_ptr<QMenu> TfrmMain::popupMenu() {
-    auto menu = std::make_unique<QMenu>(this);
-    if (m_pickedIndex >= 0 || m_pickedLine >= 0) {
-        menu->addAction(QStringLiteral("Sigte&Punkt"), this, [this] {
-            if (m_pickedIndex < 0)
-                return;
-            const SceneObject& object = m_objects.table(m_pickedKind)[std::size_t(m_pickedIndex)];
-            const bool hasNodes =
-                !object.nodes.empty() &&
-                (m_pickedKind == ObjectKind::Polygon || m_pickedKind == ObjectKind::MultiPolygon ||
-                 m_pickedKind == ObjectKind::Pipe || m_pickedKind == ObjectKind::Mesh);
-            m_camera.target = hasNodes ? object.nodes.front() : object.position;
-            if (!eyeAndTargetApart(m_camera))
-                platform::ui().showError(std::string("Øje- og sigte-punkt må ikke være ens!"_cp));
-            navigateUpdate();
-        });
-        menu->addAction(QStringLiteral("&Symbologi"), this, &TfrmMain::symbology);
-        menu->addAction(QStringLiteral("&Afbryd Tegn"), this, &TfrmMain::cancelDrawing)
-            ->setEnabled(m_drawing.drawing);
-        menu->addAction(QStringLiteral("&Afbryd"), this, [this] { m_view->setFocus(); });
-    } else {
-        menu->addAction(QStringLiteral("&Flyv rundt om"), this, [this] { m_navigationMode = 0; });
-        menu->addAction(QStringLiteral("&Panorér"), this, [this] { m_navigationMode = 1; });
-        menu->addAction(QStringLiteral("&Kig omkring"), this, [this] { m_navigationMode = 2; });
-        menu->addAction(QStringLiteral("&Markér"), this, &TfrmMain::markTarget);
-        menu->addAction(QStringLiteral("Afbryd"), this, [this] { m_view->setFocus(); });
-    }
-    return menu;
-}
-
-void TfrmMain::showPopup(const QPoint& at) {
-    popupMenu()->exec(at);
-}
-
-void TfrmMain::applyEyePoint(int index) {
-    if (index < 0 || index >= int(m_eyePoints.size()))
-        return;
-    const SceneObject& cube =
-        m_objects.table(ObjectKind::Cube)[std::size_t(m_eyePoints[std::size_t(index)].cubeIndex)];
-    m_camera.eye = cube.position;
-    int pos = 1, status = 0;
-    zov::base::nextToken(cube.Hint, pos, status);
-    zov::base::nextToken(cube.Hint, pos, status);
-    const std::string third = zov::base::trimBlanks(zov::base::nextToken(cube.Hint, pos, status));
-    int zoom = 0;
-    const auto [ptr, ec] = std::from_chars(third.data(), third.data() + third.size(), zoom);
-    if (!third.empty() && ec == std::errc() && ptr == third.data() + third.size())
-        m_camera.focalLength = zoom;
-    if (!eyeAndTargetApart(m_camera))
-        platform::ui().showError(std::string("Øje- og sigte-punkt må ikke være ens!"_cp));
-    navigateUpdate();
-}
-
-void TfrmMain::applyTargetPoint(int index) {
-    if (index < 0 || index >= int(m_targetPoints.size()))
-        return;
-    m_camera.target =
-        m_objects.table(ObjectKind::Cube)[std::size_t(m_targetPoints[std::size_t(index)].cubeIndex)]
-            .position;
-    if (!eyeAndTargetApart(m_camera))
-        platform::ui().showError(std::string("Øje- og sigte-punkt må ikke være ens!"_cp));
-    navigateUpdate();
-}
-
-void TfrmMain::addEyePoint() {
-    SceneBuilder builder(m_codeTable, m_materials, m_objects, m_geometry);
-    builder.settings = m_buildSettings;
-    const std::string number = addedPointNumber("VPO", int(m_eyePoints.size()));
-    const std::string origin = std::to_string(std::lround(m_camera.focalLength));
-    double w1 = 0, w2 = 0, h = 0;
-    m_geometry.ScreenToWorld(m_camera.eye, w1, w2, h);
-    zov::base::PointRecord record;
-    record.number = number;
-    record.code = "VPO.0";
-    record.first = w1;
-    record.second = w2;
-    record.height = h;
-    record.origin = origin;
-    record.rotation = 0;
-    record.group = 0;
-    const std::string line = zov::base::formatPointRecord(record).line;
-    m_inputList.push_back(line);
-    m_newPntList.push_back(line);
-    BuildResult lists;
-    if (builder.addPoint(number, "VPO.0", m_camera.eye, origin, &lists) >= 0 &&
-        !lists.eyePoints.empty()) {
-        m_eyePoints.push_back(lists.eyePoints.front());
-        m_eyeList->addItem(q(number));
-    }
-    m_newDataChanged = true;
-    showScene();
-}
-
-void TfrmMain::addTargetPoint() {
-    SceneBuilder builder(m_codeTable, m_materials, m_objects, m_geometry);
-    builder.settings = m_buildSettings;
-    const std::string number = addedPointNumber("TPO", int(m_targetPoints.size()));
-    double w1 = 0, w2 = 0, h = 0;
-    m_geometry.ScreenToWorld(m_camera.target, w1, w2, h);
-    zov::base::PointRecord record;
-    record.number = number;
-    record.code = "TPO.0";
-    record.first = w1;
-    record.second = w2;
-    record.height = h;
-    record.origin = "Supp";
-    record.rotation = 0;
-    record.group = 0;
-    const std::string line = zov::base::formatPointRecord(record).line;
-    m_inputList.push_back(line);
-    m_newPntList.push_back(line);
-    BuildResult lists;
-    if (builder.addPoint(number, "TPO.0", m_camera.target, "Supp", &lists) >= 0 &&
-        !lists.targetPoints.empty()) {
-        m_targetPoints.push_back(lists.targetPoints.front());
-        m_targetList->addItem(q(number));
-    }
-    m_newDataChanged = true;
-    showScene();
-}
-
-void TfrmMain::flightTimerTick() {
-    if (m_flightBusy)
-        return;
-    m_flightBusy = true;
-    m_flight.eyeCount = m_eyeList->count();
-    m_flight.targetCount = m_targetList->count();
-    m_flight.eyeSelected = m_eyeList->currentRow();
-    m_flight.targetSelected = m_targetList->currentRow();
-    const FlightTick tick = flightTick(m_flight);
-    m_eyeList->setCurrentRow(m_flight.eyeSelected);
-    m_targetList->setCurrentRow(m_flight.targetSelected);
-    if (tick.stop) {
-        m_flightTimer.stop();
-    } else {
-        if (tick.applyEye)
-            applyEyePoint(m_flight.eyeSelected);
-        if (tick.applyTarget)
-            applyTargetPoint(m_flight.targetSelected);
-        addVideoFrame();
-    }
-    m_flightBusy = false;
-}
-
-bool TfrmMain::startRecording(const QString& fileName) {
-    if (!m_recorder)
-        m_recorder = std::make_unique<VideoRecorder>();
-    const int fps = std::max(1, int(std::lround(1000.0 / m_flightTimer.interval())));
-    return m_recorder->open(fileName, m_view->width(), m_view->height(), fps);
-}
-
-void TfrmMain::stopRecording() {
-    if (m_recorder && m_recorder->isOpen() && !m_recorder->close())
-        platform::ui().showError("Filmen kan ikke afsluttes.");
-}
-
-bool TfrmMain::recording() const {
-    return m_recorder && m_recorder->isOpen();
-}
-
-void TfrmMain::addVideoFrame() {
-    if (recording())
-        m_recorder->addFrame(m_view->grabFramebuffer());
-}
-
 void TfrmMain::saveSettings() {
     platform::Settings store;
     saveKUZ3DKeys(m_settings,
@@ -1408,25 +696,19 @@ void TfrmMain::saveSettings() {
 
 void TfrmMain::restorePlacement() {
     const platform::Settings store;
-    if (const auto bytes = store.bytes("winstate/kuz3d", "Geometry"))
+    if (const auto bytes = store.bytes("winstate/kuz3d", "Geometry")) {
         restoreGeometry(QByteArray(bytes->data(), qsizetype(bytes->size())));
-}
-
-void TfrmMain::listMenu(QListWidget* list, bool eyePoints, const QPoint& at) {
-    QMenu menu(this);
-    menu.addAction(QStringLiteral("&Fjern"), this, [this, list, eyePoints] {
-        // The entry goes; its point object is hidden, the object and its catalogue line stay.
-        const int row = list->currentRow();
-        auto& points = eyePoints ? m_eyePoints : m_targetPoints;
-        if (row < 0 || row >= int(points.size()))
-            return;
-        m_objects.table(ObjectKind::Cube)[std::size_t(points[std::size_t(row)].cubeIndex)].visible =
-            false;
-        points.erase(points.begin() + row);
-        delete list->takeItem(row);
-        showScene();
-    });
-    menu.exec(list->mapToGlobal(at));
+        return;
+    }
+    // The first start: three quarters of the screen, centred, so that the view has room
+    // beside the tool panel and the status panels lie side by side (unless the window was
+    // given its size already).
+    if (const QScreen* screen = this->screen(); screen && !testAttribute(Qt::WA_Resized)) {
+        const QRect free = screen->availableGeometry();
+        const QSize size(std::max(free.width() * 3 / 4, std::min(1024, free.width())),
+                         std::max(free.height() * 3 / 4, std::min(700, free.height())));
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, free));
+    }
 }
 
 void TfrmMain::saveNewPoints() {
@@ -1453,8 +735,8 @@ void TfrmMain::saveNewPoints() {
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
     bool keepOpen = false;
-    if (m_drawing.drawing)
-        finishDrawing(false, false);
+    if (m_objectsTab->m_drawing.drawing)
+        m_objectsTab->finishDrawing(false, false);
     if (m_newDataChanged) {
         const auto answer = platform::ui().confirm(std::string("Gem ændringer?"_cp));
         if (answer == platform::ConfirmAnswer::Yes)
@@ -1465,7 +747,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     if (m_dtmChanged || (m_editor && m_editor->dtmChanged)) {
         const auto answer = platform::ui().confirm("Gem rettet DHM?");
         if (answer == platform::ConfirmAnswer::Yes)
-            saveTerrain();
+            m_terrainTab->saveTerrain();
         else if (answer == platform::ConfirmAnswer::Cancel)
             keepOpen = true;
     }
@@ -1482,14 +764,130 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     }
     zov::base::writeDebugLog("FormClose start");
     saveSettings();
-    stopRecording();
-    m_flightTimer.stop();
+    m_cameraTab->stopRecording();
+    m_cameraTab->m_flightTimer.stop();
     m_keyTimer.stop();
     m_objects.freeAll();
     m_spaceMouse.reset();
     zov::base::writeDebugLog("Close End");
     zov::base::closeDebugLog();
     event->accept();
+}
+
+void TfrmMain::buildMenus(QMenu* menu) {
+    menu->addAction(QStringLiteral("&Gem"), m_objectsTab, &ObjectsTab::saveData);
+    menu->addAction(QStringLiteral("Gem &nye"), m_objectsTab, &ObjectsTab::saveNew);
+    menu->addAction(QStringLiteral("3D &Kodetabel"), m_objectsTab, &ObjectsTab::openCodeWindow);
+    menu->addAction(QStringLiteral("&Sluk/Tænd"), m_objectsTab, &ObjectsTab::openUsedCodes);
+    menu->addAction(QStringLiteral("S&ymbologi"), m_objectsTab, &ObjectsTab::symbology);
+    menu->addAction(QStringLiteral("&Tegn"), m_objectsTab, &ObjectsTab::openDrawing);
+    menu->addAction(QStringLiteral("Redigér D&HM"), m_terrainTab, &TerrainTab::openTerrainEditor);
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Gem &Billede"), this, &TfrmMain::saveViewPicture);
+    menu->addAction(QStringLiteral("Gem &DHM"), m_terrainTab, &TerrainTab::saveTerrain);
+    menu->addSeparator();
+}
+
+void TfrmMain::selectObject(ObjectKind kind, int index) {
+    unpick();
+    if (index >= 0 && index < m_objects.count(kind))
+        highlight(kind, index);
+    showScene();
+}
+
+void TfrmMain::selectLine(int index) {
+    unpick();
+    if (index < 0 || index >= m_objects.count(ObjectKind::Line))
+        return;
+    SceneObject& line = m_objects.table(ObjectKind::Line)[std::size_t(index)];
+    m_pickedLine = index;
+    m_savedLineColour = line.lineColour;
+    line.lineColour = colourOfWindows(m_settings.HiLiteColor);
+    line.nodesDrawn = true;
+    showScene();
+}
+
+void TfrmMain::rebuild() {
+    unpick();
+    m_objects.freeObjects();
+    GetPntFile();
+    showScene();
+}
+
+std::string TfrmMain::askSaveFile(const std::string& caption, const std::string& name,
+                                  const std::string& filter, const std::string& extension) {
+    platform::FileRequest request;
+    request.caption = caption;
+    request.folder = base::settings().projectFolder;
+    request.fileName = name;
+    request.filter = filter;
+    request.defaultExtension = extension;
+    request.save = true;
+    return platform::ui().selectFile(request).value_or(std::string());
+}
+
+SceneTerrain TfrmMain::sceneTerrain() const {
+    SceneTerrain terrain;
+    terrain.grid = m_grid.get();
+    terrain.northEast = m_geometry.axisOrder == "NE";
+    terrain.dataHeightScale = m_geometry.dataHeightScale;
+    terrain.dtmZeroLevel = m_dtmZeroLevel;
+    if (m_grid) {
+        const CellPlacement placement = cellPlacement(m_geometry, *m_grid);
+        terrain.cellRule = [placement](double x, double z, double& row, double& column) {
+            placement.cellOf(x, z, row, column);
+        };
+    }
+    return terrain;
+}
+
+void TfrmMain::refreshToolLines() {
+    if (!m_toolLines)
+        return;
+    m_toolLines->removeChildren(0, m_toolLines->getNumChildren());
+    addToolLines(m_toolLines.get());
+    m_view->update();
+}
+
+void TfrmMain::saveViewPicture() {
+    const PictureSize size = scaledPictureSize(m_view->width(), m_view->height());
+    if (!size.message.empty()) {
+        platform::ui().showError(size.message);
+        return;
+    }
+    // The on-screen controls are left out of the picture.
+    const bool controls = m_session.northArrowShown;
+    m_session.northArrowShown = false;
+    shownordpil();
+    const QImage picture = m_view->renderPicture(size.width, size.height);
+    m_session.northArrowShown = controls;
+    shownordpil();
+    if (picture.isNull()) {
+        platform::ui().showError("Billedet kan ikke dannes.");
+        return;
+    }
+    QImage saved = picture.convertToFormat(QImage::Format_RGB888);
+    saved.setDotsPerMeterX(int(std::lround(size.dotsPerInch / 0.0254)));
+    saved.setDotsPerMeterY(int(std::lround(size.dotsPerInch / 0.0254)));
+    const std::string file = askSaveFile(
+        "Gem billede", "",
+        "Bitmaps (*.bmp)|*.bmp|Gif (*.gif)|*.gif|Png (*.png)|*.png|Jpg (*.jpg)|*.jpg", "bmp");
+    if (file.empty())
+        return;
+    const std::string problem = writePicture(saved, file);
+    if (!problem.empty()) {
+        platform::ui().showError(problem);
+        return;
+    }
+    platform::ui().showInfo(platform::fromQString(QString::fromStdString(file)) + " gemt !");
+}
+
+void TfrmMain::addToolLines(osg::Group* scene) {
+    m_terrainTab->addToolLines(scene);
+    m_objectsTab->addToolLines(scene);
+    m_generalTab->addToolLines(scene);
+    m_lightTab->addToolLines(scene);
+    m_cameraTab->addToolLines(scene);
 }
 
 } // namespace zov::viewer3d

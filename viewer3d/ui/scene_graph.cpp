@@ -935,4 +935,25 @@ osg::ref_ptr<osg::Node> buildTargetSprite(const Vec3& at, double size, bool red)
     return sprite;
 }
 
+osg::ref_ptr<osg::Geode> linesNode(const std::vector<std::pair<Vec3, Vec3>>& segments,
+                                   const osg::Vec4& colour, float width) {
+    osg::ref_ptr<osg::Geometry> g = new osg::Geometry;
+    osg::ref_ptr<osg::Vec3Array> vertices = new osg::Vec3Array;
+    for (const auto& [a, b] : segments) {
+        vertices->push_back(osg::Vec3(float(a.x), float(a.y), float(a.z)));
+        vertices->push_back(osg::Vec3(float(b.x), float(b.y), float(b.z)));
+    }
+    g->setVertexArray(vertices);
+    osg::ref_ptr<osg::Vec4Array> colours = new osg::Vec4Array;
+    colours->push_back(colour);
+    g->setColorArray(colours, osg::Array::BIND_OVERALL);
+    g->addPrimitiveSet(new osg::DrawArrays(GL_LINES, 0, GLsizei(vertices->size())));
+    osg::StateSet* state = g->getOrCreateStateSet();
+    state->setMode(GL_LIGHTING, osg::StateAttribute::OFF);
+    state->setAttributeAndModes(new osg::LineWidth(width));
+    osg::ref_ptr<osg::Geode> geode = new osg::Geode;
+    geode->addDrawable(g);
+    return geode;
+}
+
 } // namespace zov::viewer3d

@@ -73,6 +73,11 @@ bool twinkleStars(osg::Node* skyNode, const SkyDome& sky, unsigned tick);
 // red while the pointer is on it; drawn over the scene.
 osg::ref_ptr<osg::Node> buildTargetSprite(const Vec3& at, double size, bool red);
 
+// Lines between the pairs of points, unlit, in one colour and width: the helper lines of
+// the tools (measuring, the drawing so far, the grid net, the sun's place).
+osg::ref_ptr<osg::Geode> linesNode(const std::vector<std::pair<Vec3, Vec3>>& segments,
+                                   const osg::Vec4& colour, float width);
+
 // A picture as the 3D kit's image, top row first, so that texture row t = 0 is the
 // picture's top (the north edge of a drape picture). Null for a null picture.
 osg::ref_ptr<osg::Image> imageOfPicture(const QImage& picture);

@@ -305,7 +305,8 @@ QImage SceneView::renderPicture(int width, int height) {
     target.bind();
     m_window->setDefaultFboId(target.handle());
     m_viewer->frame();
-    const QImage picture = target.toImage(false);
+    // Flipped from the bottom-up rows of OpenGL to the top-down rows of a picture.
+    const QImage picture = target.toImage(true);
     target.release();
     if (m_hud)
         m_hud->setNodeMask(hudMask);

@@ -340,6 +340,66 @@ TEST_F(Zeiss2Zov, M5NumberAndCodeAreReadByTheirBlocks) {
     }
 }
 
+// A REC 500 recorder writes the point number right-aligned up to column 27 and the
+// code from column 28; run together, the two are taken apart there.
+TEST_F(Zeiss2Zov, RecorderNumberAndCodeMeetAtColumn28) {
+    struct Case {
+        const char* what;
+        std::string zone; // from column 9
+        std::string record;
+    };
+    const std::vector<Case> cases = {
+        {"REC 500", std::string(16, ' ') + "506A", " 6 506          A"},
+        {"REC 500, code S", std::string(16, ' ') + "506S", " 6 506          S"},
+        {"REC E", std::string(18, ' ') + "0S", " 6 0            S"},
+        {"a code of five", std::string(15, ' ') + "11020067R", " 6 1102         0067R"},
+        {"a blank between", std::string(16, ' ') + "506 A", " 6 506          A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HostResult r = convert(
+            crlf({rec(c.zone, "Y ", "1000.000", "X  ", "2000.000", "Z", "10.000")}), "0", "1");
+        EXPECT_EQ(r.errors, std::vector<std::string>{});
+        const auto b = body();
+        ASSERT_EQ(b.size(), 1u);
+        EXPECT_EQ(b[0].substr(0, c.record.size() + 1), c.record + " ");
+    }
+}
+
+// An M5 line read by its "|" separators, with the blocks of the point identification
+// where the instrument's header put them ("20", "21" and "22": information, code and
+// point number), and R5 lines with their blocks at other columns.
+TEST_F(Zeiss2Zov, M5AndR5BlocksAreFoundByTheirMarkers) {
+    const std::string layout = "For M5|Adr 00004|TI                            |20      1.000    "
+                               "|21     20    |22      8    |";
+    struct Case {
+        const char* what;
+        std::string raw;
+        std::string record;
+    };
+    const std::vector<Case> cases = {
+        {"number and code run together, information first",
+         crlf({layout, "For M5|Adr 00005|PI1 INFO           11020067R   |Y       1000.000 m   |X   "
+                       "    2000.000 m   |Z         12.232 m   |"}),
+         " 6 1102         0067R"},
+        {"R5, blocks at their own columns",
+         crlf({"For R5|Adr 0007|KR        1102        67R|Y   1000.000 m|X   2000.000 m|Z  12.232 "
+               "m|"}),
+         " 6 1102         67R"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HostResult r = convert(c.raw, "0", "1");
+        EXPECT_EQ(r.errors, std::vector<std::string>{});
+        const auto b = body();
+        ASSERT_EQ(b.size(), 1u);
+        EXPECT_EQ(b[0].substr(0, c.record.size() + 1), c.record + " ");
+        // The whole height, not the height cut at a column.
+        EXPECT_NE(b[0].find("1000.000"), std::string::npos) << b[0];
+        EXPECT_NE(b[0].find("12.232"), std::string::npos) << b[0];
+    }
+}
+
 // A station line of M5 that holds only its height: a point without plane coordinates
 // when points are written, nothing when observations are, and in neither case a line
 // reported as unidentified.

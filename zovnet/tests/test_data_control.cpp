@@ -212,5 +212,47 @@ TEST(DataControl, LocalSystemFromTheFirstStation) {
     EXPECT_NEAR(b.y, 1000.0, 1e-9);
 }
 
+// A free network of directions only has no scale: the run says so and stops, rather
+// than give standard errors of an undetermined scale. A distance or two coordinate
+// observations give it one.
+TEST(DataControl, FreeNetworkOfDirectionsOnlyLacksAScale) {
+    struct Case {
+        const char* what;
+        bool withDistance;
+        int coordinateObservations;
+        bool stops;
+    };
+    const Case cases[] = {{"directions only", false, 0, true},
+                          {"one coordinate observation", false, 1, true},
+                          {"two coordinate observations", false, 2, false},
+                          {"a distance", true, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NetworkRecords net;
+        net.stations = {station("S1", {{"A", 0.0}, {"B", M_PI / 2}}),
+                        station("A", {{"S1", 0.0}, {"B", 1.0}})};
+        for (Station& st : net.stations)
+            for (Sight& s : st.sights)
+                s.afst = kMissing;
+        if (c.withDistance)
+            net.stations[0].sights[0].afst = 100.0;
+        for (int k = 0; k < c.coordinateObservations; ++k) {
+            CoordinateObservation o;
+            o.kobsnr = n12(k == 0 ? "A" : "B");
+            o.kobsx = 1000.0 + k;
+            o.kobsy = 1100.0;
+            net.coordinateObservations.push_back(o);
+        }
+        const Controlled r = control(net);
+        EXPECT_EQ(r.net.lstop, c.stops);
+        const std::vector<std::string> expected =
+            c.stops
+                ? std::vector<std::string>{std::string(
+                      "Nettet mangler målestok: et frit net uden afstande kan ikke beregnes !"_cp)}
+                : std::vector<std::string>{};
+        EXPECT_EQ(r.messages, expected);
+    }
+}
+
 } // namespace
 } // namespace zov::zovnet

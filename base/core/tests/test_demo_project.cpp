@@ -45,6 +45,9 @@ ProjectParameters demoParameters() {
     // The listings' column titles of the first and second coordinate: north-first.
     p.setValue(39, "   N");
     p.setValue(40, "   E");
+    // The geoid table of the transformation program: the installation's proj folder (a
+    // relative folder the project does not hold is taken from there), which holds dvr90.gtx.
+    p.setValue(140, "proj\\dvr90.gtx");
     defaultProjectParameters(p);
     return p;
 }

@@ -91,72 +91,69 @@ TEST(ConvertUtmS34, BoxesAreOpenIntervals) {
 
 namespace {
 
-std::string danishFolder() {
-    // The test environment names the shared folder; the build's setting stands in when the
-    // environment did not come through.
-    const char* shared = std::getenv("ZOV_SHARED_DIR");
-    return std::string(shared && *shared ? shared : ZOV_TEST_SHARED_DIR) + "/data/proj-dk";
+// The shipped definitions, found at run time as the programs find them: share/zov/proj beside
+// the folder of the executable (build/tests here, bin after installation).
+std::string shippedFolder() {
+    std::error_code error;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return (exe.parent_path().parent_path() / "share" / "zov" / "proj").string();
 }
 
 class DanishDefinitions : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string folder = danishFolder();
-        if (folder.empty() || !std::filesystem::exists(folder + "/DK"))
-            GTEST_SKIP() << "Danish PROJ definitions not found";
-        setDanishDefinitionFolders({folder});
+        // No folder named: the conversion finds the shipped definitions by itself.
+        setDanishDefinitionFolders({});
+        ASSERT_TRUE(std::filesystem::exists(shippedFolder() + "/DK")) << shippedFolder();
         ASSERT_TRUE(danishDefinitionsAvailable());
     }
     void TearDown() override { setDanishDefinitionFolders({}); }
 };
 
-} // namespace
-
-namespace {
-
-// UTM32 on ED50 of an ETRS89 geographic point, through the definitions' own step.
-void tc32Of(double lon, double lat, double& northing, double& easting) {
-    PJ_CONTEXT* ctx = proj_context_create();
-    const std::string folder = danishFolder();
-    const std::string own = proj_info().searchpath;
-    const char* paths[] = {folder.c_str(), own.c_str()};
-    proj_context_set_search_paths(ctx, 2, paths);
-    PJ* tc32 = proj_create(ctx, "+init=DK:_TC32_TD32");
-    ASSERT_NE(tc32, nullptr);
-    const PJ_COORD c = proj_trans(tc32, PJ_FWD, proj_coord(proj_torad(lon), proj_torad(lat), 0, 0));
-    easting = c.xy.x;
-    northing = c.xy.y;
-    proj_destroy(tc32);
-    proj_context_destroy(ctx);
+// cct (proj-bin) on the shipped definitions: each line "x y" of `input` through `operation`,
+// inverted when asked.
+std::vector<std::pair<double, double>> cct(const std::string& operation, bool inverse,
+                                           const std::vector<std::pair<double, double>>& input) {
+    std::string text;
+    for (const auto& [x, y] : input) {
+        std::ostringstream line;
+        line.precision(12);
+        line << x << ' ' << y << " 0 0\n";
+        text += line.str();
+    }
+    zov::test_support::ProgramFiles files;
+    files.err = "/dev/null";
+    std::vector<std::string> arguments{"env", "PROJ_DATA=" + shippedFolder(), "cct", "-d", "10"};
+    if (inverse)
+        arguments.push_back("-I");
+    arguments.push_back(operation);
+    const auto run = zov::test_support::runProgram(arguments, files, text);
+    std::vector<std::pair<double, double>> out;
+    std::istringstream lines(run.out);
+    double x = 0, y = 0, z = 0, t = 0;
+    while (lines >> x >> y >> z >> t)
+        out.emplace_back(x, y);
+    return out;
 }
 
 } // namespace
 
 TEST_F(DanishDefinitions, MatchTheReferenceValuesOfTheDefinitions) {
-    // The self-tests of the definitions: geographic point -> (easting-like, northing-like),
-    // 40 mm tolerance.
+    // The self-tests of the definitions: an ETRS89 geographic point and its values in the
+    // Danish system (within their 40 mm). The conversion's input, UTM on ED50, comes from cct
+    // on the definitions' own ETRS89 to ED50 route (Bornholm's for S45B).
+    ZOV_REQUIRE_PEER(zov::test_support::onPath("cct"), "cct (proj-bin)");
     struct Case {
-        int pair, zone;
+        int pair;
+        const char* ed50;
         double lon, lat, easting, northing;
     };
-    for (const Case& c : {Case{1, 32, 9.5, 57, 263190.2497, 286078.3847},
-                          Case{2, 32, 12.5, 55.7, 76425.6474, 143042.0038},
-                          Case{3, 33, 15, 55, 42915.0596, 37569.1876}}) {
-        // The conversion's UTM is the ED50 one its tables were made for (see the telling
-        // values below); S45B goes from zone 33.
-        double n = 0, e = 0;
-        tc32Of(c.lon, c.lat, n, e);
-        if (c.zone == 33) {
-            PJ_CONTEXT* ctx = proj_context_create();
-            PJ* rezone =
-                proj_create(ctx, "+proj=pipeline +step +inv +proj=utm +zone=32 +ellps=intl "
-                                 "+step +proj=utm +zone=33 +ellps=intl");
-            const PJ_COORD z = proj_trans(rezone, PJ_FWD, proj_coord(e, n, 0, 0));
-            e = z.xy.x;
-            n = z.xy.y;
-            proj_destroy(rezone);
-            proj_context_destroy(ctx);
-        }
+    for (const Case& c : {Case{1, "+init=DK:UTM32_ED50_L", 9.5, 57, 263190.2497, 286078.3847},
+                          Case{2, "+init=DK:UTM32_ED50_L", 12.5, 55.7, 76425.6474, 143042.0038},
+                          Case{3, "+init=DK:UTM33_ED50_B", 15, 55, 42915.0596, 37569.1876}}) {
+        const auto utm = cct(c.ed50, false, {{c.lon, c.lat}});
+        ASSERT_EQ(utm.size(), 1u) << c.pair;
+        const double e = utm[0].first, n = utm[0].second;
         double first = 0, second = 0;
         ASSERT_EQ(convertUtmS34(first, second, c.pair, n, e, 1), conversionOk) << c.pair;
         EXPECT_NEAR(first, c.northing, 0.040) << c.pair;
@@ -164,32 +161,30 @@ TEST_F(DanishDefinitions, MatchTheReferenceValuesOfTheDefinitions) {
         // And back to the UTM point.
         double backN = 0, backE = 0;
         ASSERT_EQ(convertUtmS34(backN, backE, c.pair, first, second, -1), conversionOk) << c.pair;
-        EXPECT_NEAR(backN, n, 0.005) << c.pair;
-        EXPECT_NEAR(backE, e, 0.005) << c.pair;
+        EXPECT_NEAR(backN, n, 0.001) << c.pair;
+        EXPECT_NEAR(backE, e, 0.001) << c.pair;
     }
 }
 
 TEST_F(DanishDefinitions, AgreeWithTheTellingValuesOfTheTables) {
-    // The reference inputs of the system's own tables and their outputs: UTM32 on ED50 to S34J
-    // within the definitions' 40 mm; the degree-4 S45B table of the system is coarser and
-    // agrees with the definitive definition within a metre and a half.
+    // The reference inputs of the system's own tables (UTM on ED50) and their outputs, within
+    // the definitions' stated tolerance: 40 mm for S34J, 30 mm for Bornholm's UTM33 on ED50.
     double first = 0, second = 0;
     ASSERT_EQ(convertUtmS34(first, second, 1, 6211357.565339, 535887.734971, 1), conversionOk);
     EXPECT_NEAR(first, 179608.42195, 0.040);
     EXPECT_NEAR(second, 259885.74773, 0.040);
     ASSERT_EQ(convertUtmS34(first, second, 3, 6109645.68068, 495134.215516, 1), conversionOk);
-    EXPECT_NEAR(first, 52222.355954, 1.5);
-    EXPECT_NEAR(second, 47875.457674, 1.5);
+    EXPECT_NEAR(first, 52222.355954, 0.030);
+    EXPECT_NEAR(second, 47875.457674, 0.030);
 }
 
 TEST(ConvertUtmS34, ReportsNotAvailableWithoutTheDefinitions) {
     const char* previous = std::getenv("PROJ_DATA");
-    // An empty folder in place of PROJ's search path.
+    // An empty folder in place of the shipped definitions and of PROJ's search path.
     const auto empty = std::filesystem::temp_directory_path() / "zov-no-proj-data";
     std::filesystem::create_directories(empty);
-    setDanishDefinitionFolders({});
     ::setenv("PROJ_DATA", empty.c_str(), 1);
-    setDanishDefinitionFolders({}); // a fresh context reads PROJ_DATA
+    setDanishDefinitionFolders({empty.string()}); // a fresh context reads PROJ_DATA
     double a = 7, b = 7;
     const int status = convertUtmS34(a, b, 1, 6200000, 500000, 1);
     if (previous)
@@ -201,29 +196,42 @@ TEST(ConvertUtmS34, ReportsNotAvailableWithoutTheDefinitions) {
     EXPECT_EQ(a, 7);
 }
 
-TEST_F(DanishDefinitions, AgreeWithCctOnTheJutlandPolynomialDirectly) {
-    // PROJ's own command-line tool on the polynomial alone (UTM32 ED50 to S34J), with no datum
-    // steps in between: our conversion must give the same values.
+TEST_F(DanishDefinitions, AgreeWithCctOnTheDefinitionsRouteThroughEd50) {
+    // cct on the definitions, in two runs: UTM on ED50 back to ETRS89 geographic, then into
+    // the Danish system; our conversion must give the same values, and S34S differs from the
+    // plain datum shift's route by decimetres, so a wrong datum cannot pass.
     ZOV_REQUIRE_PEER(zov::test_support::onPath("cct"), "cct (proj-bin)");
-    const std::vector<std::pair<double, double>> points{
-        {6211357.565339, 535887.734971}, {6100000, 500000}, {6300000, 480000}, {6150000, 650000}};
-    std::string input;
-    for (const auto& [n, e] : points)
-        input += std::to_string(e) + " " + std::to_string(n) + " 0 0\n";
-    // env sets PROJ_DATA for cct alone.
-    zov::test_support::ProgramFiles files;
-    files.err = "/dev/null";
-    const auto cct = zov::test_support::runProgram({"env", "PROJ_DATA=" + danishFolder(), "cct",
-                                                    "-d", "4", "-I", "+init=DK_jutland.pol:TC32_L"},
-                                                   files, input);
-    ASSERT_EQ(cct.exitCode, 0);
-    std::istringstream out(cct.out);
-    for (const auto& [n, e] : points) {
-        double x = 0, y = 0, z = 0, t = 0;
-        ASSERT_TRUE(out >> x >> y >> z >> t);
-        double first = 0, second = 0;
-        ASSERT_EQ(convertUtmS34(first, second, 1, n, e, 1), conversionOk);
-        EXPECT_NEAR(first, y, 0.002);
-        EXPECT_NEAR(second, x, 0.002);
+    const struct {
+        int pair;
+        const char* ed50;
+        const char* system;
+        std::vector<std::pair<double, double>> points; // easting, northing
+    } cases[] = {
+        {1,
+         "+init=DK:UTM32_ED50_L",
+         "+init=DK:S34J",
+         {{535887.734971, 6211357.565339}, {500000, 6100000}, {480000, 6300000}}},
+        {2,
+         "+init=DK:UTM32_ED50_L",
+         "+init=DK:S34S",
+         {{700000, 6170000}, {650000, 6100000}, {720000, 6200000}}},
+        {3,
+         "+init=DK:UTM33_ED50_B",
+         "+init=DK:S45B",
+         {{495134.215516, 6109645.68068}, {510000, 6120000}}},
+    };
+    for (const auto& c : cases) {
+        const auto geographic = cct(c.ed50, true, c.points);
+        ASSERT_EQ(geographic.size(), c.points.size()) << c.pair;
+        const auto expected = cct(c.system, false, geographic);
+        ASSERT_EQ(expected.size(), c.points.size()) << c.pair;
+        for (std::size_t i = 0; i < c.points.size(); ++i) {
+            double first = 0, second = 0;
+            ASSERT_EQ(
+                convertUtmS34(first, second, c.pair, c.points[i].second, c.points[i].first, 1),
+                conversionOk);
+            EXPECT_NEAR(first, expected[i].second, 0.001) << c.pair;
+            EXPECT_NEAR(second, expected[i].first, 0.001) << c.pair;
+        }
     }
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -322,6 +323,116 @@ doc.saveas(sys.argv[2])
         EXPECT_NE(catalogue.find(" " + std::string(77, 'x') + "\r\n"), std::string::npos);
         EXPECT_EQ(catalogue.find(std::string(78, 'x')), std::string::npos);
         EXPECT_EQ(r.out, "MSG:      2 poster konverteret ...\n");
+    }
+}
+
+TEST_F(Dxf2Zov, TextCodesAsEzdxfReadsThem) {
+    // The control codes of a TEXT give the letters ezdxf's plain text gives.
+    ZOV_REQUIRE_PEER(havePython(project, "ezdxf"), "python3-ezdxf");
+    const std::string script = R"(
+import sys, ezdxf
+texts = ["45%%d", "%%c20", "%%p0.5", "100%%%", "%%uSkel%%u 7", "%%o%%kx", "%%D %%C %%P", "50% af %%123"]
+doc = ezdxf.new("R2000")
+msp = doc.modelspace()
+with open(sys.argv[2], "w", encoding="cp1252") as plain:
+    for i, t in enumerate(texts):
+        e = msp.add_text(t, dxfattribs={"layer": "TXT", "insert": (i, i)})
+        plain.write(e.plain_text() + "\n")
+doc.saveas(sys.argv[1])
+)";
+    ASSERT_EQ(python(script, {at("ind.dxf"), at("plain.txt")}).exitCode, 0);
+    const RunResult r = dxf2zov(1, 0, "ind.dxf", "ud.pkt");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<std::string> got;
+    for (const std::string& line : lines(readFile(project / "ud.pkt")))
+        if (line.starts_with("10"))
+            got.push_back(line.substr(line.find(" 2 ") + 3)); // after the justification
+    std::vector<std::string> want = lines(readFile(project / "plain.txt"));
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        const auto end = got[i].find_last_not_of(' ');
+        EXPECT_EQ(got[i].substr(0, end + 1), want[i]) << i;
+    }
+}
+
+// Arcs of three points in both senses, their middle points anywhere between the
+// ends (radius 25 m with the middle at 30 degrees among them), at survey
+// coordinates, with lines between them.
+std::string arcCatalogue() {
+    std::string t;
+    int n = 0;
+    auto point = [&](const char* code, double x, double y, double z) {
+        char line[160];
+        std::snprintf(line, sizeof line, " 6 %d %s %.3f %.3f %.3f\r\n", ++n, code, x, y, z);
+        t += line;
+    };
+    for (int k = 0; k < 40; ++k) {
+        const double cx = 590000 + 97.3 * k, cy = 6200000 + 51.7 * k;
+        const double r = k == 0 ? 25 : 3 + 4.37 * (k % 9);
+        const double sense = k % 2 ? -1 : 1;
+        const double a0 = 0.61 * k;
+        const double am = k == 0 ? std::acos(-1.0) / 6 : 0.15 + 0.23 * (k % 7);
+        const double ae = k == 0 ? std::acos(-1.0) / 2 : am + 0.2 + 0.31 * (k % 5);
+        point("BRO3", cx + r * std::cos(a0), cy + r * std::sin(a0), 10 + k);
+        point("BRO3", cx + r * std::cos(a0 + sense * am), cy + r * std::sin(a0 + sense * am),
+              10 + k);
+        point("BRO9", cx + r * std::cos(a0 + sense * ae), cy + r * std::sin(a0 + sense * ae),
+              10 + k);
+        point("VEJ1", cx + 40, cy, 1);
+        point("VEJ9", cx + 45, cy + 3, 2);
+    }
+    return t;
+}
+
+TEST_F(Dxf2Zov, ArcsComeBackAsDrawn) {
+    // Every arc point comes back within half a millimetre, in order, clockwise arcs
+    // included; ezdxf sees the arcs pass through the catalogue's points.
+    const std::string rows = "999   Kodetabel\r\n" + codeRow("VEJ", 1, 1, 0, 0, "1.00") +
+                             codeRow("BRO", 5, 2, 0, 0, "1.00");
+    writeFile(project / "qyv.kod", rows);
+    writeFile(project / "level.tab", "1 VEJ\r\n5 BRO\r\n");
+    const std::string original = arcCatalogue();
+    writeFile(project / "ind.pkt", original);
+    ASSERT_EQ(zov2dxf(1000, 0, 0, "ind.pkt", "ud.dxf", "qyv.kod", "level.tab").exitCode, 0);
+    const RunResult back = dxf2zov(1000, 0, "ud.dxf", "tilbage.pkt");
+    ASSERT_EQ(back.exitCode, 0) << back.err;
+    const std::vector<Record> want = records(original),
+                              got = records(readFile(project / "tilbage.pkt"));
+    ASSERT_EQ(got.size(), want.size());
+    int off = 0;
+    for (std::size_t i = 0; i < want.size() && off < 5; ++i)
+        if (got[i].code != want[i].code || std::fabs(got[i].x - want[i].x) > 0.0005 ||
+            std::fabs(got[i].y - want[i].y) > 0.0005) {
+            ++off;
+            ADD_FAILURE() << "point " << i + 1 << ": " << got[i] << " for " << want[i];
+        }
+    ZOV_REQUIRE_PEER(havePython(project, "ezdxf"), "python3-ezdxf");
+    {
+        // Each arc point lies on an ARC of the drawing, at one of its ends (the scale
+        // of 1000 draws in millimetres).
+        const std::string script = R"(
+import sys, math, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+for a in doc.modelspace().query("ARC"):
+    for t in (a.dxf.start_angle, a.dxf.end_angle):
+        x = a.dxf.center.x + a.dxf.radius * math.cos(math.radians(t))
+        y = a.dxf.center.y + a.dxf.radius * math.sin(math.radians(t))
+        print("%.4f %.4f" % (x / 1000, y / 1000))  # the drawing is in millimetres
+)";
+        const RunResult ends = python(script, {at("ud.dxf")});
+        ASSERT_EQ(ends.exitCode, 0) << ends.err;
+        const std::vector<std::string> endLines = lines(ends.out);
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            if (want[i].code.rfind("BRO", 0) != 0)
+                continue;
+            const bool found =
+                std::any_of(endLines.begin(), endLines.end(), [&](const std::string& l) {
+                    double x = 0, y = 0;
+                    return std::sscanf(l.c_str(), "%lf %lf", &x, &y) == 2 &&
+                           std::fabs(x - want[i].x) <= 0.0005 && std::fabs(y - want[i].y) <= 0.0005;
+                });
+            EXPECT_TRUE(found) << "arc point " << i + 1 << ": " << want[i];
+        }
     }
 }
 

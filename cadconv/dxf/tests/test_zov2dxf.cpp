@@ -136,7 +136,9 @@ TEST_F(Zov2Dxf, FiguresAsIndependentReadersSeeThem) {
         "POLYLINE HUS 3 3 closed",
         "LINE HUS 3",
         "CIRCLE BUE 5 10.000 0.000,0.000",
-        "ARC BUE 5 10.000 0.000,0.000 0.0-180.0",
+        // An arc as its two halves, meeting at its middle point.
+        "ARC BUE 5 10.000 0.000,0.000 0.0-90.0",
+        "ARC BUE 5 10.000 0.000,0.000 90.0-180.0",
         "TEXT TXT 7 Storegade 2.50 90.0",
         "POLYLINE VEJ 1 92 open",
         "POLYLINE VEJ 1 92 open",

@@ -11,16 +11,14 @@
 #include "kuz/model/model.h"
 #include "kuz/model/render/map_redraw.h"
 #include "kuz/model/render/picture_slots.h"
+#include "tests/support/loopback_socket.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QImage>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,27 +39,8 @@ constexpr std::size_t tileBytes = 1024u * 1024u * 4u;
 // Answers every request with the same body until it is destroyed.
 class TileServer {
 public:
-    TileServer() : m_answer(answer()) {
-        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_socket, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t n = sizeof a;
-        ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&a), &n);
-        m_port = ntohs(a.sin_port);
-        ::listen(m_socket, 16);
-        m_thread = std::thread([this] { serve(); });
-    }
-    ~TileServer() {
-        m_stop = true;
-        ::shutdown(m_socket, SHUT_RDWR);
-        ::close(m_socket);
-        m_thread.join();
-    }
     std::string url(int k, int l) const {
-        return "http://127.0.0.1:" + std::to_string(m_port) +
-               "/wms?REQUEST=GetMap&tile=" + std::to_string(k) + std::to_string(l);
+        return m_loop.url("/wms?REQUEST=GetMap&tile=" + std::to_string(k) + std::to_string(l));
     }
 
 private:
@@ -72,34 +51,13 @@ private:
         return "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " +
                std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
     }
-    void serve() {
-        while (!m_stop) {
-            const int client = ::accept(m_socket, nullptr, nullptr);
-            if (client < 0)
-                return;
-            std::string request;
-            char buffer[4096];
-            while (request.find("\r\n\r\n") == std::string::npos) {
-                const ssize_t got = ::read(client, buffer, sizeof buffer);
-                if (got <= 0)
-                    break;
-                request.append(buffer, static_cast<std::size_t>(got));
-            }
-            std::size_t sent = 0;
-            while (sent < m_answer.size()) {
-                const ssize_t put = ::write(client, m_answer.data() + sent, m_answer.size() - sent);
-                if (put <= 0)
-                    break;
-                sent += static_cast<std::size_t>(put);
-            }
-            ::close(client);
-        }
+    void serve(int client) {
+        zov::test_support::readRequestHead(client);
+        zov::test_support::writeAll(client, m_answer);
     }
-    std::string m_answer;
-    int m_socket = -1;
-    int m_port = 0;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
+    std::string m_answer = answer();
+    // Last: its thread serves while the answer lives.
+    zov::test_support::LoopbackSocketLoop m_loop{16, [this](int client) { serve(client); }};
 };
 
 struct Scratch {

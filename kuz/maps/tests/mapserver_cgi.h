@@ -3,17 +3,12 @@
 // answers each GET by one run of `mapserv` as a CGI program over a map file. Nothing
 // leaves the machine. Header-only, beside loopback_server.h.
 
+#include "tests/support/loopback_socket.h"
 #include "tests/support/program_run.h"
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace zov::kuz {
@@ -29,25 +24,9 @@ inline void writeMapServerConfig(const std::filesystem::path& file) {
 class MapServerCgi {
 public:
     MapServerCgi(std::filesystem::path mapFile, std::filesystem::path configFile)
-        : m_map(std::move(mapFile)), m_config(std::move(configFile)) {
-        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_socket, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t n = sizeof a;
-        ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&a), &n);
-        m_port = ntohs(a.sin_port);
-        ::listen(m_socket, 4);
-        m_thread = std::thread([this] { serve(); });
-    }
-    ~MapServerCgi() {
-        ::shutdown(m_socket, SHUT_RDWR);
-        ::close(m_socket);
-        m_thread.join();
-    }
+        : m_map(std::move(mapFile)), m_config(std::move(configFile)) {}
     std::string url(const std::string& query = {}) const {
-        return "http://127.0.0.1:" + std::to_string(m_port) + "/cgi-bin/mapserv" + query;
+        return m_loop.url("/cgi-bin/mapserv" + query);
     }
     std::vector<std::string> queries() {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -55,24 +34,10 @@ public:
     }
 
 private:
-    void serve() {
-        for (;;) {
-            const int client = ::accept(m_socket, nullptr, nullptr);
-            if (client < 0)
-                return;
-            answer(client);
-            ::close(client);
-        }
-    }
     void answer(int client) {
-        std::string request;
-        char buffer[4096];
-        while (request.find("\r\n\r\n") == std::string::npos) {
-            const ssize_t got = ::read(client, buffer, sizeof buffer);
-            if (got <= 0)
-                return;
-            request.append(buffer, static_cast<std::size_t>(got));
-        }
+        const std::string request = test_support::readRequestHead(client);
+        if (!test_support::hasRequestEnd(request))
+            return;
         // "GET /cgi-bin/mapserv?<query> HTTP/1.1"
         const std::size_t start = request.find(' ') + 1;
         const std::string target = request.substr(start, request.find(' ', start) - start);
@@ -112,21 +77,14 @@ private:
         const std::string answer = "HTTP/1.1 " + status + "\r\nContent-Type: " + type +
                                    "\r\nContent-Length: " + std::to_string(body.size()) +
                                    "\r\nConnection: close\r\n\r\n" + body;
-        std::size_t sent = 0;
-        while (sent < answer.size()) {
-            const ssize_t n = ::write(client, answer.data() + sent, answer.size() - sent);
-            if (n <= 0)
-                return;
-            sent += static_cast<std::size_t>(n);
-        }
+        test_support::writeAll(client, answer);
     }
 
     std::filesystem::path m_map, m_config;
-    int m_socket = -1;
-    int m_port = 0;
     std::mutex m_mutex;
     std::vector<std::string> m_queries;
-    std::thread m_thread;
+    // Last: its thread serves while the members above live.
+    test_support::LoopbackSocketLoop m_loop{4, [this](int client) { answer(client); }};
 };
 
 } // namespace zov::kuz

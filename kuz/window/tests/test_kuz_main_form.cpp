@@ -4,6 +4,7 @@
 // screenshots of the main window and a palette in the build folder.
 
 #include "base/ui/tests/scripted_user.h"
+#include "demo_main_form.h"
 #include "demo_project.h"
 #include "kuz/exchange/print_area.h"
 #include "kuz/model/catalogue_loader.h"
@@ -57,15 +58,10 @@ private slots:
     // The exchange commands through the form: the import menu, the conversion dialog of
     // "ArcView S&hape" and the picture window with its area pick.
     void exchangeWindowsThroughTheMenus() {
-        platform::FakeUiPort ui;
-        ui.answerConfirm(platform::ConfirmAnswer::No);
-        platform::ScopedUiPort scoped(ui);
-        platform::Settings settings(settingsFile());
-        TKuzMainForm form(settings);
-        QVERIFY(form.FormCreate({project(), "demo.pkt"}));
-        form.resize(1000, 700);
-        form.show();
-        form.finishStartUp();
+        test::DemoMainForm demo(project(), settingsFile());
+        QVERIFY(demo.start(1000, 700));
+        TKuzMainForm& form = demo.form;
+        platform::FakeUiPort& ui = demo.ui;
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         for (QMenu* menu : form.findChildren<QMenu*>()) {
             if (menu->title() != "&Import")
@@ -149,14 +145,10 @@ private slots:
     }
 
     void startsInInfoWithItsCaptionAndMenus() {
-        platform::FakeUiPort ui;
-        ui.answerConfirm(platform::ConfirmAnswer::No); // the code-system question
-        platform::ScopedUiPort scoped(ui);
-        platform::Settings settings(settingsFile());
-        TKuzMainForm form(settings);
-        QVERIFY(form.FormCreate({project(), "demo.pkt"}));
-        form.show();
-        form.finishStartUp();
+        test::DemoMainForm demo(project(), settingsFile());
+        QVERIFY(demo.start());
+        TKuzMainForm& form = demo.form;
+        platform::FakeUiPort& ui = demo.ui;
         QCOMPARE(form.windowTitle(),
                  "ZOV Version 6.23 - " + QString::fromStdString(project()) + "/demo.pkt");
         QCOMPARE(form.editor().state, 100);
@@ -237,14 +229,10 @@ private slots:
     // and "ZOV Indstillinger" open through the main form (their pictures in the build
     // folder).
     void keysLargeLayoutAndDialogs() {
-        platform::FakeUiPort ui;
-        ui.answerConfirm(platform::ConfirmAnswer::No);
-        platform::ScopedUiPort scoped(ui);
-        platform::Settings settings(settingsFile());
-        TKuzMainForm form(settings);
-        QVERIFY(form.FormCreate({project(), "demo.pkt"}));
-        form.show();
-        form.finishStartUp();
+        test::DemoMainForm demo(project(), settingsFile());
+        QVERIFY(demo.start());
+        TKuzMainForm& form = demo.form;
+        platform::FakeUiPort& ui = demo.ui;
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
         // Alt+P draws points (the drawing mode), before the "&Par" menu's access key.
@@ -302,14 +290,9 @@ private slots:
     }
 
     void palettesAndGeometrySurviveARestart() {
-        platform::FakeUiPort ui;
-        ui.answerConfirm(platform::ConfirmAnswer::No);
-        platform::ScopedUiPort scoped(ui);
-        platform::Settings settings(settingsFile());
-        TKuzMainForm form(settings);
-        QVERIFY(form.FormCreate({project(), "demo.pkt"}));
-        form.show();
-        form.finishStartUp();
+        test::DemoMainForm demo(project(), settingsFile());
+        QVERIFY(demo.start());
+        TKuzMainForm& form = demo.form;
         QCOMPARE(form.size(), QSize(1000, 700));
         const auto windows = form.paletteWindows();
         QVERIFY(windows.back()->isVisible());

@@ -18,7 +18,8 @@ using zov::test_support::readFile;
 using zov::test_support::writeFile;
 
 fs::path freshFolder(const std::string& name) {
-    const fs::path folder = fs::temp_directory_path() / ("zov-locked-" + std::to_string(::getpid()) + "-" + name);
+    const fs::path folder =
+        fs::temp_directory_path() / ("zov-locked-" + std::to_string(::getpid()) + "-" + name);
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder;

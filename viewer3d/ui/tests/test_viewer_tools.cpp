@@ -7,11 +7,17 @@
 #include "base/ui/tests/scripted_user.h"
 #include "platform/fake_ui_port.h"
 #include "platform/ui_port.h"
+#include "viewer3d/core/camera_rules.h"
 #include "viewer3d/core/object_commands.h"
+#include "viewer3d/ui/camera_tab.h"
 #include "viewer3d/ui/code_windows.h"
 #include "viewer3d/ui/colour_scale_dialog.h"
+#include "viewer3d/ui/general_tab.h"
+#include "viewer3d/ui/light_tab.h"
 #include "viewer3d/ui/main_window.h"
+#include "viewer3d/ui/objects_tab.h"
 #include "viewer3d/ui/scene_view.h"
+#include "viewer3d/ui/terrain_tab.h"
 #include "viewer3d/ui/tool_windows.h"
 
 #include "base/ui/material_editor.h"
@@ -32,10 +38,12 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -218,7 +226,8 @@ private slots:
         const QImage plain = frameOf(window->view());
         plain.save(buildFolder() + QStringLiteral("/viewer3d_terrain_plain.png"));
         QCOMPARE(reddish(plain), 0);
-        QVERIFY(window->loadDrape(project.path(QStringLiteral("drape.png")).toStdString()));
+        QVERIFY(window->terrainTab().loadDrape(
+            project.path(QStringLiteral("drape.png")).toStdString()));
         QImage frame = frameOf(window->view());
         QVERIFY(frame.save(buildFolder() + QStringLiteral("/viewer3d_drape.png")));
         QVERIFY2(reddish(frame) > 500, qPrintable(QString::number(reddish(frame))));
@@ -228,7 +237,8 @@ private slots:
         QVERIFY(broken.open(QIODevice::WriteOnly));
         broken.write("not a picture");
         broken.close();
-        QVERIFY(!window->loadDrape(project.path(QStringLiteral("broken.png")).toStdString()));
+        QVERIFY(!window->terrainTab().loadDrape(
+            project.path(QStringLiteral("broken.png")).toStdString()));
         QCOMPARE(int(port.texts(UiCallKind::ShowError).size()), 1);
         frame = frameOf(window->view());
         QCOMPARE(reddish(frame), 0);
@@ -247,18 +257,18 @@ private slots:
             dialog.minField()->setText(QStringLiteral("40"));
             QVERIFY(dialog.takeScale());
             QVERIFY(dialog.grab().save(buildFolder() + QStringLiteral("/viewer3d_farver.png")));
-            window->colourCoding(dialog.scale());
+            window->terrainTab().colourCoding(dialog.scale());
             const QImage coded = frameOf(window->view());
             QVERIFY(coded.save(buildFolder() + QStringLiteral("/viewer3d_farvekodet.png")));
             QCOMPARE(reddish(coded), 0);
         }
-        window->showDrape(false); // the analyses show on the plain surface
+        window->terrainTab().showDrape(false); // the analyses show on the plain surface
         // Visibility from a target in the low south-west corner of a rising grid.
-        window->visibility(100);
+        window->terrainTab().visibility(100);
         int hidden = 0;
         for (std::uint32_t v : window->cellColours().values)
             hidden += v == 255 ? 1 : 0;
-        window->markInterval(43, 44);
+        window->terrainTab().markInterval(43, 44);
         const QImage analysed = frameOf(window->view());
         QVERIFY(analysed.save(buildFolder() + QStringLiteral("/viewer3d_synlighed.png")));
         QVERIFY(reddish(analysed) > 50);
@@ -272,7 +282,7 @@ private slots:
             }
         QCOMPARE(marked, expected);
         Q_UNUSED(hidden);
-        window->clearCellColours();
+        window->terrainTab().clearCellColours();
         for (std::uint32_t v : window->cellColours().values)
             QCOMPARE(v, 0u);
         port.answerConfirm(zov::platform::ConfirmAnswer::No);
@@ -290,13 +300,13 @@ private slots:
         auto window = open(project, port);
         QVERIFY(window);
         const zov::base::GridHeights before = window->grid()->pts;
-        TDHMRedF* editor = window->openTerrainEditor();
+        TDHMRedF* editor = window->terrainTab().openTerrainEditor();
         QTest::qWait(100);
         QVERIFY(editor->grab().save(buildFolder() + QStringLiteral("/viewer3d_dhm.png")));
         editor->showSettings(1, 3, 1);
         editor->onSettingsChanged();
         window->camera().target = {0.2, 0, 0.3};
-        window->terrainPoint();
+        window->terrainTab().terrainPoint();
         int raised = 0;
         for (int r = 0; r < 30; ++r)
             for (int c = 0; c < 40; ++c) {
@@ -308,14 +318,14 @@ private slots:
         QVERIFY2(raised >= 9 && raised <= 16, qPrintable(QString::number(raised)));
         // A raise of 1 m on each 2 m cell: 4 m³ of fill per cell.
         QCOMPARE(editor->volumeMinus(), QString::number(raised * 4.0, 'f', 3));
-        window->terrainPoint();
+        window->terrainTab().terrainPoint();
         QCOMPARE(editor->volumeMinus(), QStringLiteral("0.000"));
-        window->undoTerrain();
+        window->terrainTab().undoTerrain();
         for (int r = 0; r <= 30; ++r)
             for (int c = 0; c <= 40; ++c)
                 QCOMPARE(window->grid()->pts[r][c], before[r][c]);
         // Edit again, save through the dialog, and compare with the grid's own writing.
-        window->terrainPoint();
+        window->terrainTab().terrainPoint();
         const QString saved = project.path(QStringLiteral("zov3d.asc"));
         port.answerFile(saved.toStdString());
         editor->button(QStringLiteral("Gem"))->click();
@@ -328,7 +338,7 @@ private slots:
             for (int c = 0; c < 40; ++c)
                 QVERIFY(std::abs(back.pts[r][c] - window->grid()->pts[r][c]) < 1e-3);
         // "Kode": every object of the code K1 (the catalogue's line) edited as if picked.
-        window->acceptTerrain();
+        window->terrainTab().acceptTerrain();
         int k1 = -1;
         for (int i = 0; i < int(window->usedCodes().size()); ++i)
             if (window->usedCodes()[std::size_t(i)].code == "K1")
@@ -358,27 +368,27 @@ private slots:
         zov::platform::ScopedUiPort scoped(port);
         auto window = open(project, port);
         QVERIFY(window);
-        window->zSnap()->setChecked(false);
+        window->cameraTab().zSnap()->setChecked(false);
         const double k = window->geometry().dataHeightScale;
         window->camera().target = {0, 45 * k, 0};
         window->navigateUpdate();
-        window->startMeasure();
+        window->terrainTab().startMeasure();
         window->camera().target = {3, 49 * k, 4}; // 5 cells = 10 m away, 4 m up
         window->navigateUpdate();
-        QCOMPARE(window->measurement().dXY, 10.0);
-        QVERIFY(std::abs(window->measurement().dZ - 4) < 1e-9);
-        QVERIFY(std::abs(window->measurement().dXYZ - std::sqrt(116.0)) < 1e-9);
-        window->showMeasureLines(true);
+        QCOMPARE(window->terrainTab().measurement().dXY, 10.0);
+        QVERIFY(std::abs(window->terrainTab().measurement().dZ - 4) < 1e-9);
+        QVERIFY(std::abs(window->terrainTab().measurement().dXYZ - std::sqrt(116.0)) < 1e-9);
+        window->terrainTab().showMeasureLines(true);
         QVERIFY(frameOf(window->view()).save(buildFolder() + QStringLiteral("/viewer3d_maal.png")));
         // Without a picked line the profile says so.
-        window->profile(1);
+        window->terrainTab().profile(1);
         QCOMPARE(port.texts(UiCallKind::ShowError).back(), std::string("Udpeg f\xf8rst linje ..."));
         window->selectLine(0);
-        window->profile(0); // a spacing of 0 samples nothing and asks for no file
+        window->terrainTab().profile(0); // a spacing of 0 samples nothing and asks for no file
         QCOMPARE(port.texts(UiCallKind::ShowError).back(),
                  std::string("Profilet har ingen l\xe6ngde (eller strokeafstanden er 0)"));
         port.answerFile(project.path(QStringLiteral("profile.pkt")).toStdString());
-        window->profile(1);
+        window->terrainTab().profile(1);
         const QByteArray profile = bytesOf(project.path(QStringLiteral("profile.pkt")));
         const QList<QByteArray> lines = profile.split('\n');
         QVERIFY(lines.size() > 40);
@@ -398,7 +408,7 @@ private slots:
         zov::platform::ScopedUiPort scoped(port);
         auto window = open(project, port);
         QVERIFY(window);
-        TobjRedF* tool = window->openDrawing();
+        TobjRedF* tool = window->objectsTab().openDrawing();
         QCOMPARE(tool->codeBox()->count(), 3);
         QCOMPARE(tool->codeBox()->itemText(0), QStringLiteral("K1 | LINE"));
         const int linesBefore = window->objects().count(ObjectKind::Line);
@@ -414,15 +424,15 @@ private slots:
         const double k = window->geometry().dataHeightScale;
         const Vec3 places[3] = {{-5, 44 * k, -5}, {0, 45 * k, 0}, {5, 46 * k, 2}};
         tool->drawButton()->click(); // start
-        QVERIFY(window->drawing());
+        QVERIFY(window->objectsTab().drawing());
         for (const Vec3& p : places) {
             window->camera().target = p;
-            window->placePoint();
+            window->objectsTab().placePoint();
         }
         QVERIFY(frameOf(window->view()).save(buildFolder() + QStringLiteral("/viewer3d_tegn.png")));
         QVERIFY(tool->grab().save(buildFolder() + QStringLiteral("/viewer3d_tegn_vindue.png")));
         tool->drawButton()->click(); // finish
-        QVERIFY(!window->drawing());
+        QVERIFY(!window->objectsTab().drawing());
         QCOMPARE(window->objects().count(ObjectKind::Line), linesBefore + 1);
         const auto& added = window->newPointList();
         QCOMPARE(int(added.size()), 3);
@@ -436,17 +446,17 @@ private slots:
         tool->codeBox()->setCurrentIndex(1);
         window->camera().target = {2, 45 * k, -3};
         key(Qt::Key_T);
-        QVERIFY(window->drawing());
+        QVERIFY(window->objectsTab().drawing());
         key(Qt::Key_X);
         key(Qt::Key_T);
-        QVERIFY(!window->drawing());
+        QVERIFY(!window->objectsTab().drawing());
         QCOMPARE(int(window->newPointList().size()), 4);
         QVERIFY(window->newPointList()[3].find(" C.01 ") != std::string::npos);
 
         // "Gem data" before and after deleting the cube.
         const QString first = project.path(QStringLiteral("alle.pkt"));
         port.answerFile(first.toStdString());
-        window->saveData();
+        window->objectsTab().saveData();
         const QList<QByteArray> all = bytesOf(first).trimmed().split('\n');
         const int cubes = window->objects().count(ObjectKind::Cube);
         window->selectObject(ObjectKind::Cube, cubes - 1);
@@ -454,7 +464,7 @@ private slots:
         QVERIFY(isDeleted(window->objects().table(ObjectKind::Cube).back()));
         const QString second = project.path(QStringLiteral("newpnt.pkt"));
         port.answerFile(second.toStdString());
-        window->saveData();
+        window->objectsTab().saveData();
         const QList<QByteArray> kept = bytesOf(second).trimmed().split('\n');
         QCOMPARE(kept.size(), all.size() - 1);
         for (int i = 0; i < kept.size(); ++i)
@@ -475,7 +485,7 @@ private slots:
         zov::platform::ScopedUiPort scoped(port);
         auto window = open(project, port);
         QVERIFY(window);
-        TshMCodeFrm* codes = window->openCodeWindow();
+        TshMCodeFrm* codes = window->objectsTab().openCodeWindow();
         QTest::qWait(100);
         QCOMPARE(codes->grid()->rowCount(), 4);
         QCOMPARE(codes->grid()->item(1, 2)->text(), QStringLiteral("$00FF0000"));
@@ -495,7 +505,7 @@ private slots:
         QVERIFY(!codes->Gem());
         QCOMPARE(window->codeTable().count(), 5);
 
-        TshUCodeFrm* used = window->openUsedCodes();
+        TshUCodeFrm* used = window->objectsTab().openUsedCodes();
         QTest::qWait(100);
         QVERIFY(used->list()->count() >= 1);
         QVERIFY(used->grab().save(buildFolder() + QStringLiteral("/viewer3d_koder.png")));
@@ -517,35 +527,37 @@ private slots:
         zov::platform::ScopedUiPort scoped(port);
         auto window = open(project, port);
         QVERIFY(window);
-        window->sunField(0)->setText(QStringLiteral("687071.439"));
-        window->sunField(1)->setText(QStringLiteral("6210141.327"));
-        window->sunField(2)->setText(QStringLiteral("2026-06-21"));
-        window->sunField(3)->setText(QStringLiteral("12:00"));
-        QCOMPARE(window->timeZoneBox()->currentText().left(9), QStringLiteral("GMT+01:00"));
-        QVERIFY2(window->sunOn(true), port.texts(UiCallKind::ShowError).empty()
-                                          ? ""
-                                          : port.texts(UiCallKind::ShowError).back().c_str());
-        QCOMPARE(window->sunAzimuthLabel(), QStringLiteral("174.3"));
-        QCOMPARE(window->sunAltitudeLabel(), QStringLiteral(" 57.4"));
-        const Vec3 placed = window->sunLight();
+        window->lightTab().sunField(0)->setText(QStringLiteral("687071.439"));
+        window->lightTab().sunField(1)->setText(QStringLiteral("6210141.327"));
+        window->lightTab().sunField(2)->setText(QStringLiteral("2026-06-21"));
+        window->lightTab().sunField(3)->setText(QStringLiteral("12:00"));
+        QCOMPARE(window->lightTab().timeZoneBox()->currentText().left(9),
+                 QStringLiteral("GMT+01:00"));
+        QVERIFY2(window->lightTab().sunOn(true),
+                 port.texts(UiCallKind::ShowError).empty()
+                     ? ""
+                     : port.texts(UiCallKind::ShowError).back().c_str());
+        QCOMPARE(window->lightTab().sunAzimuthLabel(), QStringLiteral("174.3"));
+        QCOMPARE(window->lightTab().sunAltitudeLabel(), QStringLiteral(" 57.4"));
+        const Vec3 placed = window->lightTab().sunLight();
         QVERIFY(placed.y > 0);
-        window->sunField(3)->setText(QStringLiteral("25:00"));
-        QVERIFY(!window->computeSun());
+        window->lightTab().sunField(3)->setText(QStringLiteral("25:00"));
+        QVERIFY(!window->lightTab().computeSun());
         QCOMPARE(port.texts(UiCallKind::ShowError).back(),
                  std::string("Ugyldigt klokkesl\xe6t: 25:00 (tt:mm, 00:00 til 23:59)"));
-        QCOMPARE(window->sunLight().x, placed.x);
-        QCOMPARE(window->sunAzimuthLabel(), QStringLiteral("174.3"));
+        QCOMPARE(window->lightTab().sunLight().x, placed.x);
+        QCOMPARE(window->lightTab().sunAzimuthLabel(), QStringLiteral("174.3"));
         // A wall of 60 m across the grid's middle row shades the cells north of it when
         // the sun stands low in the south.
-        window->sunField(3)->setText(QStringLiteral("12:00"));
-        window->sunField(2)->setText(QStringLiteral("2026-12-21"));
-        QVERIFY(window->computeSun());
-        TDHMRedF* editor = window->openTerrainEditor();
+        window->lightTab().sunField(3)->setText(QStringLiteral("12:00"));
+        window->lightTab().sunField(2)->setText(QStringLiteral("2026-12-21"));
+        QVERIFY(window->lightTab().computeSun());
+        TDHMRedF* editor = window->terrainTab().openTerrainEditor();
         editor->showSettings(60, 3, 0); // "Abs" 60 m with a brush of 3 cells
         editor->onSettingsChanged();
         window->camera().target = {0, 0, 0};
-        window->terrainPoint();
-        window->shadows(true);
+        window->terrainTab().terrainPoint();
+        window->lightTab().shadows(true);
         int row = 0, column = 0;
         window->sceneTerrainForTests().cellOf(0, 0, row, column);
         QCOMPARE(window->cellColours().at(row + 3, column), 255u); // north of the wall
@@ -566,12 +578,12 @@ private slots:
         auto window = open(project, port);
         QVERIFY(window);
         TVisObjF inspector(window.get());
-        QVERIFY(!window->fillInspector(inspector));
+        QVERIFY(!window->objectsTab().fillInspector(inspector));
         QCOMPARE(port.texts(UiCallKind::ShowError).back(),
                  std::string("Udpeg f\xf8rst objekt ..."));
         QCOMPARE(window->objects().count(ObjectKind::Polygon), 1);
         window->selectObject(ObjectKind::Polygon, 0);
-        QVERIFY(window->fillInspector(inspector));
+        QVERIFY(window->objectsTab().fillInspector(inspector));
         QTreeWidgetItem* root = inspector.tree()->topLevelItem(0);
         QCOMPARE(root->text(0), QStringLiteral("BYG(TGLPolygon)"));
         QCOMPARE(root->childCount(), 4);
@@ -579,18 +591,18 @@ private slots:
             QCOMPARE(root->child(i)->childCount(), 4);
         QCOMPARE(root->child(0)->child(0)->text(0), QStringLiteral("6224012.000"));
         window->selectLine(0);
-        QVERIFY(window->fillInspector(inspector));
+        QVERIFY(window->objectsTab().fillInspector(inspector));
         root = inspector.tree()->topLevelItem(0);
         QCOMPARE(root->childCount(), 3);
         inspector.tree()->setCurrentItem(root->child(1)->child(2));
         QVERIFY(inspector.applyButton()->isEnabled());
         root->child(1)->child(2)->setText(0, QStringLiteral("50.000"));
-        QVERIFY(window->applyInspector(inspector));
+        QVERIFY(window->objectsTab().applyInspector(inspector));
         const Vec3 moved = window->objects().table(ObjectKind::Line)[0].nodes[1];
         QVERIFY(std::abs(moved.y - 50 * window->geometry().dataHeightScale) < 1e-6);
         QVERIFY(inspector.grab().save(buildFolder() + QStringLiteral("/viewer3d_vis_objekt.png")));
         root->child(0)->child(2)->setText(0, QStringLiteral("4x"));
-        QVERIFY(!window->applyInspector(inspector));
+        QVERIFY(!window->objectsTab().applyInspector(inspector));
         port.answerConfirm(zov::platform::ConfirmAnswer::No);
         window->close();
     }
@@ -609,7 +621,7 @@ private slots:
         zov::platform::ScopedUiPort scoped(port);
         auto window = open(project, port);
         QVERIFY(window);
-        QVERIFY(window->placementDialog());
+        QVERIFY(window->objectsTab().placementDialog());
         zov::base::test::whenModal<TplaceringF>([](TplaceringF* placing) {
             placing->value(0)->setValue(3);
             placing->value(9)->setValue(2);
@@ -617,7 +629,7 @@ private slots:
         });
         port.answerFile(project.path(QStringLiteral("hus.obj")).toStdString());
         const int entries = window->codeTable().count();
-        QVERIFY(window->fetchSymbol());
+        QVERIFY(window->objectsTab().fetchSymbol());
         QCOMPARE(window->codeTable().count(), entries + 1);
         const table_data_3d& entry = window->codeTable().entry(entries + 1);
         QCOMPARE(entry.mat_code, std::string("100"));
@@ -633,7 +645,7 @@ private slots:
         });
         port.answerFile(project.path(QStringLiteral("hus.obj")).toStdString());
         port.answerAccept(false);
-        QVERIFY(window->fetchSymbol());
+        QVERIFY(window->objectsTab().fetchSymbol());
         QCOMPARE(port.texts(UiCallKind::Accept).back(),
                  std::string("Kode findes i kodetabel - Overskriv kode-linie?"));
         QCOMPARE(window->codeTable().count(), entries + 1);
@@ -645,13 +657,13 @@ private slots:
         const int symbols = window->objects().count(ObjectKind::Symbol);
         zov::base::test::whenModal<TplaceringF>([](TplaceringF* placing) { placing->accept(); });
         port.answerFile(project.path(QStringLiteral("junk.obj")).toStdString());
-        QVERIFY(!window->fetchSymbol());
+        QVERIFY(!window->objectsTab().fetchSymbol());
         QCOMPARE(window->objects().count(ObjectKind::Symbol), symbols);
         // "&Redigér symbol": moved by an offset and turned a quarter; Yes keeps the turn in
         // the entry, and the rebuilt symbol stands at its catalogue point again.
         const int placed = symbols - 2; // the first symbol of this test
         window->selectObject(ObjectKind::Symbol, placed);
-        TeditPlaceringF* editor = window->editSymbol();
+        TeditPlaceringF* editor = window->objectsTab().editSymbol();
         QVERIFY(editor != nullptr);
         editor->value(0)->setValue(5);
         editor->value(3)->setValue(90);
@@ -690,12 +702,12 @@ private slots:
         zov::platform::ScopedUiPort scoped(port);
         auto window = open(project, port);
         QVERIFY(window);
-        window->zSnap()->setChecked(false);
+        window->cameraTab().zSnap()->setChecked(false);
         const double k = window->geometry().dataHeightScale;
         window->camera().eye = {-25, 60 * k, 0};
         window->camera().target = {0, 60 * k, 0};
         window->navigateUpdate();
-        window->setSkyShown(true);
+        window->generalTab().setSkyShown(true);
         SceneView* view = window->view();
         const QPoint top(view->width() / 2, 2), ground(view->width() / 2, view->height() - 100);
         osg::Vec3d origin, direction;
@@ -703,32 +715,34 @@ private slots:
         QVERIFY(view->rayThrough(top, origin, direction, slope));
         const double elevation = std::asin(direction.y()) * 180 / M_PI;
         QVERIFY(elevation > 25 && elevation < 35);
-        auto skyAtTop = [&] { return colourOf(*skyColourAt(window->sky(), elevation)); };
+        auto skyAtTop = [&] {
+            return colourOf(*skyColourAt(window->generalTab().sky(), elevation));
+        };
         QImage frame = frameOf(view);
         QVERIFY(frame.save(buildFolder() + QStringLiteral("/viewer3d_himmel.png")));
         QVERIFY2(near(QColor(frame.pixel(top)), skyAtTop()),
                  qPrintable(QColor(frame.pixel(top)).name() + " " + skyAtTop().name()));
         const QColor terrain(frame.pixel(ground));
         QVERIFY(!near(terrain, skyAtTop(), 30));
-        window->setNightSky(true);
+        window->generalTab().setNightSky(true);
         frame = frameOf(view);
         QVERIFY(frame.save(buildFolder() + QStringLiteral("/viewer3d_nat.png")));
         QVERIFY2(near(QColor(frame.pixel(top)), skyAtTop()),
                  qPrintable(QColor(frame.pixel(top)).name() + " " + skyAtTop().name()));
-        window->setNightSky(false);
-        QCOMPARE(window->sky().bands[0].stopAngle, 15.0);
+        window->generalTab().setNightSky(false);
+        QCOMPARE(window->generalTab().sky().bands[0].stopAngle, 15.0);
         frame = frameOf(view);
         QVERIFY(near(QColor(frame.pixel(top)), skyAtTop()));
-        window->setSkyShown(false);
+        window->generalTab().setSkyShown(false);
         frame = frameOf(view);
         QVERIFY(near(QColor(frame.pixel(top)), QColor(108, 146, 180), 1));
-        window->setSkyShown(true);
+        window->generalTab().setSkyShown(true);
 
-        QVERIFY(window->loadBackgroundPicture(
+        QVERIFY(window->generalTab().loadBackgroundPicture(
             project.path(QStringLiteral("baggrund.png")).toStdString()));
         frame = frameOf(view);
         QVERIFY(!near(QColor(frame.pixel(top)), QColor(255, 128, 0))); // not shown yet
-        window->showBackgroundPicture(true);
+        window->generalTab().showBackgroundPicture(true);
         frame = frameOf(view);
         QVERIFY(frame.save(buildFolder() + QStringLiteral("/viewer3d_baggrund.png")));
         QCOMPARE(QColor(frame.pixel(top)), QColor(255, 128, 0));
@@ -737,15 +751,15 @@ private slots:
         QVERIFY(broken.open(QIODevice::WriteOnly));
         broken.write("not a picture");
         broken.close();
-        QVERIFY(!window->loadBackgroundPicture(
+        QVERIFY(!window->generalTab().loadBackgroundPicture(
             project.path(QStringLiteral("broken.png")).toStdString()));
         QVERIFY(port.texts(UiCallKind::ShowError).back().find(" kan ikke l\xe6ses !") !=
                 std::string::npos);
         frame = frameOf(view);
         QCOMPARE(QColor(frame.pixel(top)), QColor(255, 128, 0));
         // "Vælg" cancelled changes nothing; the picture is part of the view picture.
-        window->chooseBackgroundPicture();
-        window->showBackgroundPicture(false);
+        window->generalTab().chooseBackgroundPicture();
+        window->generalTab().showBackgroundPicture(false);
         frame = frameOf(view);
         QVERIFY(near(QColor(frame.pixel(top)), skyAtTop()));
         port.answerConfirm(zov::platform::ConfirmAnswer::No);
@@ -761,8 +775,8 @@ private slots:
         zov::platform::ScopedUiPort scoped(port);
         auto window = open(project, port);
         QVERIFY(window);
-        window->zSnap()->setChecked(false);
-        window->showTargetSprite(true);
+        window->cameraTab().zSnap()->setChecked(false);
+        window->cameraTab().showTargetSprite(true);
         const Vec3 t = window->camera().target;
         QPointF at;
         QVERIFY(window->view()->widgetPointOf(osg::Vec3d(t.x, t.y, t.z), at));
@@ -770,8 +784,8 @@ private slots:
         QImage frame = frameOf(window->view());
         QColor c(frame.pixel(centre));
         QVERIFY2(std::abs(c.red() - c.green()) < 12 && c.red() > 150, qPrintable(c.name()));
-        window->hoverTargetSprite(centre + QPoint(8, -8));
-        QVERIFY(window->targetSpriteRed());
+        window->cameraTab().hoverTargetSprite(centre + QPoint(8, -8));
+        QVERIFY(window->cameraTab().targetSpriteRed());
         QVERIFY(window->targetHeightLabel()->isVisible());
         // The height field's value (one decimal) in the height format.
         const double field = std::round(t.y / window->geometry().dataHeightScale * 10) / 10;
@@ -780,8 +794,8 @@ private slots:
         QVERIFY(frame.save(buildFolder() + QStringLiteral("/viewer3d_sigtepunkt_flare.png")));
         c = QColor(frame.pixel(centre));
         QVERIFY2(c.red() > 200 && c.green() < 90, qPrintable(c.name()));
-        window->hoverTargetSprite(centre + QPoint(20, 0)); // 20 pixels is off it
-        QVERIFY(!window->targetSpriteRed());
+        window->cameraTab().hoverTargetSprite(centre + QPoint(20, 0)); // 20 pixels is off it
+        QVERIFY(!window->cameraTab().targetSpriteRed());
         QVERIFY(!window->targetHeightLabel()->isVisible());
         port.answerConfirm(zov::platform::ConfirmAnswer::No);
         window->close();
@@ -799,29 +813,29 @@ private slots:
         SceneView* view = window->view();
         const QPoint middle(view->width() / 2, view->height() / 2);
         const QPoint side(view->width() / 2 - 170, view->height() / 2 + 60);
-        window->setCameraLightStrength(50);
+        window->lightTab().setCameraLightStrength(50);
         const QImage white = frameOf(view);
-        window->setLightColour(3, 0x0000FF); // red
+        window->lightTab().setLightColour(3, 0x0000FF); // red
         const QImage red = frameOf(view);
         QVERIFY(red.save(buildFolder() + QStringLiteral("/viewer3d_kameralys_rod.png")));
         QColor c(red.pixel(middle));
         QVERIFY2(c.red() > c.green() + 60, qPrintable(c.name()));
-        window->setLightColour(3, 0xFFFFFF);
+        window->lightTab().setLightColour(3, 0xFFFFFF);
         QCOMPARE(frameOf(view).pixel(middle), white.pixel(middle));
-        window->setSpotWidth(5);
+        window->lightTab().setSpotWidth(5);
         const QImage spot = frameOf(view);
         QVERIFY(spot.save(buildFolder() + QStringLiteral("/viewer3d_spot.png")));
         QVERIFY2(qGray(spot.pixel(side)) + 40 < qGray(white.pixel(side)),
                  qPrintable(
                      QString("%1 %2").arg(qGray(spot.pixel(side))).arg(qGray(white.pixel(side)))));
         QVERIFY(std::abs(qGray(spot.pixel(middle)) - qGray(white.pixel(middle))) < 8);
-        window->setSpotWidth(90);
-        window->setCameraLightStrength(1);
+        window->lightTab().setSpotWidth(90);
+        window->lightTab().setCameraLightStrength(1);
         const QImage dim = frameOf(view);
-        window->setCameraLightStrength(99);
+        window->lightTab().setCameraLightStrength(99);
         const QImage bright = frameOf(view);
         QVERIFY(qGray(bright.pixel(side)) > qGray(dim.pixel(side)) + 20);
-        window->setCameraLightStrength(20); // the settings are shared with other tests
+        window->lightTab().setCameraLightStrength(20); // the settings are shared with other tests
         // A colour circle opens the colour dialog, in Danish; cancelled, nothing changes.
         QList<QToolButton*> circles;
         for (QToolButton* b : window->findChildren<QToolButton*>())
@@ -854,12 +868,12 @@ private slots:
         QVERIFY(window);
         const QString before = project.path(QStringLiteral("foer.pkt"));
         port.answerFile(before.toStdString());
-        window->saveData();
+        window->objectsTab().saveData();
         const Vec3 vertex = window->objects().table(ObjectKind::Line)[0].nodes[1];
         const QImage flat = frameOf(window->view());
-        QVERIFY(window->setDataHeightScale(2));
-        QVERIFY(window->setDataHeightScale(2));
-        QVERIFY(!window->setDataHeightScale(0));
+        QVERIFY(window->generalTab().setDataHeightScale(2));
+        QVERIFY(window->generalTab().setDataHeightScale(2));
+        QVERIFY(!window->generalTab().setDataHeightScale(0));
         const Vec3 scaled = window->objects().table(ObjectKind::Line)[0].nodes[1];
         QCOMPARE(scaled.y, vertex.y * 2);
         QCOMPARE(scaled.x, vertex.x);
@@ -868,27 +882,27 @@ private slots:
         QVERIFY(pixelsChanged(flat, raised) > 20);
         const QString after = project.path(QStringLiteral("efter.pkt"));
         port.answerFile(after.toStdString());
-        window->saveData();
+        window->objectsTab().saveData();
         QCOMPARE(bytesOf(after), bytesOf(before));
         // "Terræn" 2 with "Data" 2 (the data drawn to match it), and "Terræn" 2 alone: the
         // catalogue's heights all the same.
-        QVERIFY(window->setTerrainHeightScale(2));
+        QVERIFY(window->generalTab().setTerrainHeightScale(2));
         for (double data : {2.0, 1.0}) {
-            QVERIFY(window->setDataHeightScale(data));
+            QVERIFY(window->generalTab().setDataHeightScale(data));
             const QString again = project.path(QStringLiteral("igen.pkt"));
             port.answerFile(again.toStdString());
-            window->saveData();
+            window->objectsTab().saveData();
             QCOMPARE(bytesOf(again), bytesOf(before));
         }
-        QVERIFY(window->setTerrainHeightScale(1));
-        QVERIFY(window->setDataHeightScale(2));
+        QVERIFY(window->generalTab().setTerrainHeightScale(1));
+        QVERIFY(window->generalTab().setDataHeightScale(2));
         // "Vis objekt" shows the catalogue's height too.
         window->selectLine(0);
         TVisObjF inspector(window.get());
-        QVERIFY(window->fillInspector(inspector));
+        QVERIFY(window->objectsTab().fillInspector(inspector));
         QCOMPARE(inspector.tree()->topLevelItem(0)->child(1)->child(2)->text(0),
                  QStringLiteral("46.000"));
-        QVERIFY(window->setDataHeightScale(1));
+        QVERIFY(window->generalTab().setDataHeightScale(1));
         QCOMPARE(window->objects().table(ObjectKind::Line)[0].nodes[1].y, vertex.y);
         port.answerConfirm(zov::platform::ConfirmAnswer::No);
         window->close();
@@ -904,8 +918,8 @@ private slots:
         zov::platform::ScopedUiPort scoped(port);
         auto window = open(project, port);
         QVERIFY(window);
-        window->zSnap()->setChecked(false);
-        QVERIFY(!window->detailBox()->isEnabled()); // a 40 x 30 grid is drawn whole
+        window->cameraTab().zSnap()->setChecked(false);
+        QVERIFY(!window->generalTab().detailBox()->isEnabled()); // a 40 x 30 grid is drawn whole
         // A target cell off the thinned surface's sample lines.
         int row = 0, column = 0;
         Vec3 target{0, 45 * window->geometry().dataHeightScale, 0};
@@ -922,18 +936,18 @@ private slots:
     found:
         window->camera().target = target;
         window->navigateUpdate();
-        TDHMRedF* editor = window->openTerrainEditor();
+        TDHMRedF* editor = window->terrainTab().openTerrainEditor();
         editor->showSettings(80, 1, 0); // "Abs" 80 m, one cell
         editor->onSettingsChanged();
-        window->terrainPoint();
-        window->acceptTerrain();
+        window->terrainTab().terrainPoint();
+        window->terrainTab().acceptTerrain();
         editor->close();
-        window->setTerrainSampling(3);
-        QVERIFY(window->detailBox()->isEnabled());
+        window->generalTab().setTerrainSampling(3);
+        QVERIFY(window->generalTab().detailBox()->isEnabled());
         const QImage coarse = frameOf(window->view());
-        window->detailBox()->click();
-        QVERIFY(window->detailShown());
-        const CellRange area = window->detailArea();
+        window->generalTab().detailBox()->click();
+        QVERIFY(window->generalTab().detailShown());
+        const CellRange area = window->generalTab().detailArea();
         QVERIFY(!area.empty());
         QVERIFY(area.row0 <= row && row <= area.row1 && area.column0 <= column &&
                 column <= area.column1);
@@ -941,14 +955,14 @@ private slots:
         QVERIFY(detailed.save(buildFolder() + QStringLiteral("/viewer3d_detaljer.png")));
         QVERIFY2(pixelsChanged(coarse, detailed) > 30,
                  qPrintable(QString::number(pixelsChanged(coarse, detailed))));
-        window->detailBox()->click();
-        QVERIFY(!window->detailShown());
+        window->generalTab().detailBox()->click();
+        QVERIFY(!window->generalTab().detailShown());
         QVERIFY(pixelsChanged(coarse, frameOf(window->view())) <= 2);
-        window->detailBox()->click();
-        window->setTerrainSampling(1);
-        QVERIFY(!window->detailBox()->isEnabled());
-        QVERIFY(!window->detailBox()->isChecked());
-        QVERIFY(!window->detailShown());
+        window->generalTab().detailBox()->click();
+        window->generalTab().setTerrainSampling(1);
+        QVERIFY(!window->generalTab().detailBox()->isEnabled());
+        QVERIFY(!window->generalTab().detailBox()->isChecked());
+        QVERIFY(!window->generalTab().detailShown());
         port.answerConfirm(zov::platform::ConfirmAnswer::No);
         window->close();
     }
@@ -994,6 +1008,213 @@ private slots:
         window->close();
     }
 
+    // "Gem Billede" shows the view as the screen does: the saved picture, brought to the
+    // view's size, matches a grab of the view band by band from top to bottom, and not
+    // its mirror image.
+    void viewPictureIsUpright() {
+        Project project;
+        QVERIFY(project.make());
+        zov::platform::FakeUiPort port;
+        zov::platform::ScopedUiPort scoped(port);
+        auto window = open(project, port);
+        QVERIFY(window);
+        const QImage screen = frameOf(window->view()).convertToFormat(QImage::Format_RGB32);
+        const QString file = project.path(QStringLiteral("upright.png"));
+        port.answerFile(file.toStdString());
+        window->saveViewPicture();
+        const QImage saved =
+            QImage(file)
+                .scaled(screen.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!saved.isNull());
+        // The mean grey of eight bands across the view, the controls' corner left out.
+        auto bands = [](const QImage& image) {
+            std::vector<double> grey(8, 0);
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = image.width() / 3; x < image.width(); ++x)
+                    grey[std::size_t(y * 8 / image.height())] += qGray(image.pixel(x, y));
+            return grey;
+        };
+        const std::vector<double> a = bands(screen), b = bands(saved),
+                                  flipped = bands(saved.mirrored(false, true));
+        double same = 0, mirror = 0, spread = 0;
+        const double perBand = double(screen.height()) / 8 * (screen.width() - screen.width() / 3);
+        for (std::size_t i = 0; i < 8; ++i) {
+            same += std::abs(a[i] - b[i]) / perBand;
+            mirror += std::abs(a[i] - flipped[i]) / perBand;
+            spread += std::abs(a[i] - a[7 - i]) / perBand;
+        }
+        // The view is not symmetric top to bottom (else the test tells nothing).
+        QVERIFY2(spread > 40, qPrintable(QString::number(spread)));
+        QVERIFY2(same < 16 && same < mirror / 3,
+                 qPrintable(QStringLiteral("%1 %2").arg(same).arg(mirror)));
+        port.answerConfirm(zov::platform::ConfirmAnswer::No);
+        window->close();
+    }
+
+    // With the sun on, "Skygger" on and off again gives back the scene as it was: the
+    // same frame, pixel for pixel within the renderer's rounding.
+    void shadowsOffGiveBackTheScene() {
+        Project project;
+        QVERIFY(project.make());
+        zov::platform::FakeUiPort port;
+        zov::platform::ScopedUiPort scoped(port);
+        auto window = open(project, port);
+        QVERIFY(window);
+        window->lightTab().sunField(0)->setText(QStringLiteral("687071.439"));
+        window->lightTab().sunField(1)->setText(QStringLiteral("6210141.327"));
+        window->lightTab().sunField(2)->setText(QStringLiteral("2026-12-21"));
+        window->lightTab().sunField(3)->setText(QStringLiteral("12:00"));
+        const QImage unlit = frameOf(window->view());
+        QVERIFY(window->lightTab().sunOn(true));
+        const QImage before = frameOf(window->view());
+        QVERIFY(before.save(buildFolder() + QStringLiteral("/viewer3d_sol.png")));
+        window->lightTab().shadows(true);
+        frameOf(window->view());
+        window->lightTab().shadows(false);
+        const QImage after = frameOf(window->view());
+        QVERIFY(after.save(buildFolder() + QStringLiteral("/viewer3d_skygger_fra.png")));
+        QCOMPARE(after.size(), before.size());
+        int differ = 0;
+        for (int y = 0; y < before.height(); ++y)
+            for (int x = 0; x < before.width(); ++x) {
+                const QColor a(before.pixel(x, y)), b(after.pixel(x, y));
+                differ += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                                      std::abs(a.blue() - b.blue()) >
+                                  6
+                              ? 1
+                              : 0;
+            }
+        QVERIFY2(differ == 0, qPrintable(QString::number(differ)));
+        // The sun off again: the scene of before the sun.
+        QVERIFY(window->lightTab().sunOn(false));
+        const QImage dark = frameOf(window->view());
+        int unlike = 0;
+        for (int y = 0; y < unlit.height(); ++y)
+            for (int x = 0; x < unlit.width(); ++x)
+                unlike += unlit.pixel(x, y) != dark.pixel(x, y) ? 1 : 0;
+        QCOMPARE(unlike, 0);
+        port.answerConfirm(zov::platform::ConfirmAnswer::No);
+        window->close();
+    }
+
+    // The arrow keys step by the clock: a tap shorter than one poll takes its one step,
+    // and a key held through a slow frame gets the steps of the time it was held.
+    void keyStepsKeepTheirRate() {
+        Project project;
+        QVERIFY(project.make());
+        zov::platform::FakeUiPort port;
+        zov::platform::ScopedUiPort scoped(port);
+        auto window = open(project, port);
+        QVERIFY(window);
+        window->cameraTab().zSnap()->setChecked(false); // the steps alone move the target
+        window->navigateUpdate();
+        const double step = window->settings().stepSize;
+        // The number of forward steps from `start` that brings the eye nearest `now`.
+        auto stepsTaken = [&](Camera start, const Camera& now) {
+            int best = 0;
+            double bestDistance = 1e300;
+            for (int k = 0; k <= 100; ++k) {
+                const double d = std::hypot(start.eye.x - now.eye.x, start.eye.z - now.eye.z);
+                if (d < bestDistance) {
+                    bestDistance = d;
+                    best = k;
+                }
+                moveForward(start, step);
+            }
+            return best;
+        };
+        SceneView* view = window->view();
+        view->setFocus();
+        Camera start = window->camera();
+        QTest::keyPress(view, Qt::Key_Up);
+        QTest::keyRelease(view, Qt::Key_Up);
+        QTest::qWait(200);
+        QCOMPARE(stepsTaken(start, window->camera()), 1);
+        // Held for about 400 ms of which 300 ms the program is busy (a slow frame): the
+        // steps of 400 ms, 20 a second, not those of the two polls that came.
+        start = window->camera();
+        QElapsedTimer held;
+        held.start();
+        QTest::keyPress(view, Qt::Key_Up);
+        QThread::msleep(300);
+        QTest::qWait(100);
+        QTest::keyRelease(view, Qt::Key_Up);
+        const qint64 ms = held.elapsed();
+        QTest::qWait(150);
+        const int expected = int(ms / 50) + 1;
+        const int taken = stepsTaken(start, window->camera());
+        QVERIFY2(std::abs(taken - expected) <= 1,
+                 qPrintable(QStringLiteral("%1 steps in %2 ms").arg(taken).arg(ms)));
+        port.answerConfirm(zov::platform::ConfirmAnswer::No);
+        window->close();
+    }
+
+    // The sun's ray to the target is a placement line: it shows with "Vis placeringer"
+    // only, while the sun's own cross stays.
+    void sunRayOnlyWithPlacements() {
+        Project project;
+        QVERIFY(project.make());
+        zov::platform::FakeUiPort port;
+        zov::platform::ScopedUiPort scoped(port);
+        auto window = open(project, port);
+        QVERIFY(window);
+        window->lightTab().sunField(0)->setText(QStringLiteral("687071.439"));
+        window->lightTab().sunField(1)->setText(QStringLiteral("6210141.327"));
+        window->lightTab().sunField(2)->setText(QStringLiteral("2026-06-21"));
+        window->lightTab().sunField(3)->setText(QStringLiteral("12:00"));
+        QVERIFY(window->lightTab().sunOn(true));
+        QCheckBox* placements = nullptr;
+        for (QCheckBox* box : window->lightTab().findChildren<QCheckBox*>())
+            if (box->text() == QStringLiteral("Vis placeringer"))
+                placements = box;
+        QVERIFY(placements);
+        QVERIFY(!placements->isChecked());
+        const QImage without = frameOf(window->view());
+        placements->click();
+        const QImage with = frameOf(window->view());
+        placements->click();
+        const QImage again = frameOf(window->view());
+        int ray = 0, back = 0;
+        for (int y = 0; y < without.height(); ++y)
+            for (int x = 0; x < without.width(); ++x) {
+                ray += without.pixel(x, y) != with.pixel(x, y) ? 1 : 0;
+                back += without.pixel(x, y) != again.pixel(x, y) ? 1 : 0;
+            }
+        QVERIFY2(ray > 20, qPrintable(QString::number(ray)));
+        QCOMPARE(back, 0);
+        port.answerConfirm(zov::platform::ConfirmAnswer::No);
+        window->close();
+    }
+
+    // The narrow panel shows every tab caption whole, and the "Path" group's interval
+    // caption is not cut off.
+    void panelCaptionsWhole() {
+        Project project;
+        QVERIFY(project.make());
+        zov::platform::FakeUiPort port;
+        zov::platform::ScopedUiPort scoped(port);
+        auto window = open(project, port);
+        QVERIFY(window);
+        auto* tabs = window->findChild<QTabWidget*>();
+        QVERIFY(tabs);
+        QTabBar* bar = tabs->tabBar();
+        for (int i = 0; i < bar->count(); ++i) {
+            const QRect r = bar->tabRect(i);
+            QVERIFY2(r.right() < bar->width() &&
+                         r.width() >= bar->fontMetrics().horizontalAdvance(bar->tabText(i)),
+                     qPrintable(bar->tabText(i)));
+        }
+        tabs->setCurrentWidget(&window->objectsTab());
+        QTest::qWait(50);
+        for (QLabel* label : window->objectsTab().findChildren<QLabel*>())
+            if (label->text() == QStringLiteral("Opdat (ms)"))
+                QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(label->text()));
+        QVERIFY(tabs->grab().save(buildFolder() + QStringLiteral("/viewer3d_fane_bar.png")));
+        port.answerConfirm(zov::platform::ConfirmAnswer::No);
+        window->close();
+    }
+
     // The view picture is 1.5625 times the view; the cell picture one pixel per cell with
     // the hidden cells black; a grid net of more than 100 steps is refused.
     void picturesAndGridNet() {
@@ -1021,10 +1242,10 @@ private slots:
                 std::string::npos);
 
         window->camera().target = {0, 45 * window->geometry().dataHeightScale, 0};
-        window->visibility(100);
+        window->terrainTab().visibility(100);
         const QString cells = project.path(QStringLiteral("skygger.bmp"));
         port.answerFile(cells.toStdString());
-        window->saveCellPicture();
+        window->lightTab().saveCellPicture();
         const QImage cellPicture(cells);
         QCOMPARE(cellPicture.size(), QSize(40, 30));
         for (int r = 0; r < 30; ++r)
@@ -1035,16 +1256,16 @@ private slots:
         // Fog draws the terrain towards the background colour; a light placed at the camera
         // brightens it.
         const QImage clear = frameOf(window->view());
-        window->setFog(true, 100);
+        window->lightTab().setFog(true, 100);
         const QImage foggy = frameOf(window->view());
         int changed = 0;
         for (int y = 0; y < clear.height(); y += 4)
             for (int x = 0; x < clear.width(); x += 4)
                 changed += clear.pixel(x, y) != foggy.pixel(x, y) ? 1 : 0;
         QVERIFY2(changed > 100, qPrintable(QString::number(changed)));
-        window->setFog(false, 100);
-        window->placeLight(0);
-        window->switchLight(0, true);
+        window->lightTab().setFog(false, 100);
+        window->lightTab().placeLight(0);
+        window->lightTab().switchLight(0, true);
         const QImage lit = frameOf(window->view());
         QVERIFY(lit.save(buildFolder() + QStringLiteral("/viewer3d_lys.png")));
         const QPoint middle(lit.width() / 2, lit.height() / 3);
@@ -1061,49 +1282,49 @@ private slots:
         }
 
         // "Baggrund" gives the view its colour at once; axes and outlines draw.
-        window->setBackgroundColour(0x00204080); // red 0x80, green 0x40, blue 0x20
+        window->generalTab().setBackgroundColour(0x00204080); // red 0x80, green 0x40, blue 0x20
         QImage coloured = frameOf(window->view());
         QCOMPARE(QColor(coloured.pixel(5, 5)), QColor(0x80, 0x40, 0x20));
         // The settings are shared with the other window tests: the default goes back.
-        window->setBackgroundColour(11834220);
-        window->setAxesShown(true);
-        window->setWireFrame(true);
+        window->generalTab().setBackgroundColour(11834220);
+        window->generalTab().setAxesShown(true);
+        window->generalTab().setWireFrame(true);
         QVERIFY(
             frameOf(window->view()).save(buildFolder() + QStringLiteral("/viewer3d_akser.png")));
-        window->setWireFrame(false);
-        window->setAxesShown(false);
+        window->generalTab().setWireFrame(false);
+        window->generalTab().setAxesShown(false);
 
         // "Terræn" 1 to 2 doubles the heights; 0 changes nothing.
         const double scale = window->geometry().dataHeightScale;
-        QVERIFY(window->setTerrainHeightScale(2));
+        QVERIFY(window->generalTab().setTerrainHeightScale(2));
         QCOMPARE(window->geometry().dataHeightScale, 2 * scale);
-        QVERIFY(!window->setTerrainHeightScale(0));
+        QVERIFY(!window->generalTab().setTerrainHeightScale(0));
         QCOMPARE(window->geometry().dataHeightScale, 2 * scale);
-        QVERIFY(window->setTerrainHeightScale(1));
-        window->setTerrainSampling(3);
+        QVERIFY(window->generalTab().setTerrainHeightScale(1));
+        window->generalTab().setTerrainSampling(3);
         QCOMPARE(window->terrainSampling(), 3);
-        window->setTerrainSampling(1);
+        window->generalTab().setTerrainSampling(1);
 
-        QVERIFY(!window->gridNet(true, 0.5));
+        QVERIFY(!window->generalTab().gridNet(true, 0.5));
         QCOMPARE(port.texts(UiCallKind::ShowError).back().rfind("Grid er for t\xe6t: ", 0), 0u);
-        QVERIFY(window->gridNet(true, 10));
+        QVERIFY(window->generalTab().gridNet(true, 10));
         // "Path": four points of PT; the sphere visits points 2 to 4 and stops.
         QCOMPARE(window->objects().count(ObjectKind::PointCloud), 1);
         const auto& cloud = window->objects().table(ObjectKind::PointCloud)[0].nodes;
         QCOMPARE(int(cloud.size()), 4);
-        window->startPath("PT");
-        QVERIFY(window->pathRunning());
+        window->objectsTab().startPath("PT");
+        QVERIFY(window->objectsTab().pathRunning());
         for (int i = 1; i <= 3; ++i) {
-            window->pathTick();
-            QCOMPARE(window->pathSphere().x, cloud[std::size_t(i)].x);
+            window->objectsTab().pathTick();
+            QCOMPARE(window->objectsTab().pathSphere().x, cloud[std::size_t(i)].x);
         }
-        window->pathTick();
-        QVERIFY(!window->pathRunning());
+        window->objectsTab().pathTick();
+        QVERIFY(!window->objectsTab().pathRunning());
 
         // "Plan i Z": an area of the POLYGON code BYG over the net.
         const int areas = window->objects().count(ObjectKind::Polygon);
         port.answerChoice(0);
-        QVERIFY(window->planeAtGridHeight());
+        QVERIFY(window->generalTab().planeAtGridHeight());
         QCOMPARE(window->objects().count(ObjectKind::Polygon), areas + 1);
         QCOMPARE(window->objects().table(ObjectKind::Polygon).back().Hint, std::string("BYG"));
         QVERIFY(frameOf(window->view()).save(buildFolder() + QStringLiteral("/viewer3d_grid.png")));

@@ -10,6 +10,7 @@
 #include "platform/ui_port.h"
 #include "viewer3d/core/camera_rules.h"
 #include "viewer3d/ui/about_box.h"
+#include "viewer3d/ui/camera_tab.h"
 #include "viewer3d/ui/main_window.h"
 #include "viewer3d/ui/scene_view.h"
 #include "viewer3d/ui/space_mouse.h"
@@ -23,10 +24,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -123,6 +126,40 @@ private slots:
         QCOMPARE(int(settings.valueNames("kuz3d").size()), 17);
     }
 
+    // A first start with fresh settings opens a window with room for the view beside the
+    // tool panel and the status panels side by side.
+    void firstStartWindow() {
+        QTemporaryDir project;
+        QVERIFY(copyDemo(project.path()));
+        zov::platform::FakeUiPort port;
+        zov::platform::ScopedUiPort scoped(port);
+        {
+            zov::platform::Settings settings;
+            settings.removeGroup("winstate/kuz3d");
+            QVERIFY(settings.sync());
+        }
+        TfrmMain window({project.path().toStdString(), "-", "-",
+                         (project.path() + "/demo_stor.pkt").toStdString()});
+        QVERIFY(window.FormCreate());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage frame = frameOf(window.view());
+        QVERIFY(window.grab().save(buildFolder() + QStringLiteral("/viewer3d_foerste_start.png")));
+        QVERIFY2(window.width() >= 1024 && window.height() >= 700,
+                 qPrintable(QStringLiteral("%1 x %2").arg(window.width()).arg(window.height())));
+        QVERIFY(window.view()->width() >= 600 && window.view()->height() >= 500);
+        QCOMPARE(frame.size(), window.view()->size());
+        QList<QLabel*> panels;
+        for (QLabel* label : window.statusBar()->findChildren<QLabel*>())
+            if (label->isVisible())
+                panels << label;
+        QVERIFY(panels.size() >= 5);
+        for (QLabel* a : panels)
+            for (QLabel* b : panels)
+                QVERIFY(a == b || !a->geometry().intersects(b->geometry()));
+        window.close();
+    }
+
     void demoSceneWithCodeTable() {
         QTemporaryDir project;
         QVERIFY(copyDemo(project.path()));
@@ -202,6 +239,11 @@ private slots:
         QCOMPARE(about->countOf(QStringLiteral("Polygon")), 10);
         QCOMPARE(about->countOf(QStringLiteral("Kugle")), 40);
         QVERIFY(about->grab().save(buildFolder() + QStringLiteral("/viewer3d_about.png")));
+        // Every path shows whole in its field.
+        for (QLineEdit* field : about->findChildren<QLineEdit*>())
+            QVERIFY2(field->fontMetrics().horizontalAdvance(field->text()) <
+                         field->contentsRect().width(),
+                     qPrintable(field->text()));
         about->close();
         QVERIFY(about->isVisible()); // not within 500 ms
         TgetCoordF* target = window.Button24Click();
@@ -221,13 +263,13 @@ private slots:
 
         // A short film of the view: three frames the right size.
         const QString film = project.path() + QStringLiteral("/flyv.avi");
-        QVERIFY(window.startRecording(film));
+        QVERIFY(window.cameraTab().startRecording(film));
         for (int i = 0; i < 3; ++i) {
             window.camera().focalLength += 10;
             window.navigateUpdate();
             QTest::qWait(30);
         }
-        window.stopRecording();
+        window.cameraTab().stopRecording();
         window.close();
         if (QStandardPaths::findExecutable(QStringLiteral("ffprobe")).isEmpty()) {
             if (!qEnvironmentVariableIsEmpty("CI"))
@@ -267,7 +309,7 @@ private slots:
         QCOMPARE(window.geometry().columns, 40);
         // "NE": m3_OriginX = the grid's northing origin minus half a cell.
         QCOMPARE(window.geometry().m3_OriginX, 6224000.0 - 1);
-        QVERIFY(window.zSnap()->isChecked());
+        QVERIFY(window.cameraTab().zSnap()->isChecked());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QImage frame = frameOf(window.view());
@@ -281,9 +323,9 @@ private slots:
         // Z-lock over the grid (off the grid there is no terrain to keep above).
         window.camera().eye = {window.camera().target.x - 5, 60, window.camera().target.z};
         window.navigateUpdate();
-        window.zLock()->click();
-        QVERIFY(window.zLock()->isChecked());
-        const double offset = window.zLockOffset();
+        window.cameraTab().zLock()->click();
+        QVERIFY(window.cameraTab().zLock()->isChecked());
+        const double offset = window.cameraTab().zLockOffset();
         QVERIFY(offset > 0);
         for (int i = 0; i < 5; ++i)
             moveForward(window.camera(), 1);
@@ -294,7 +336,7 @@ private slots:
         // Three eye points, then a close that is cancelled and one that is not.
         port.answerConfirm(zov::platform::ConfirmAnswer::Cancel);
         window.findChild<QPushButton*>(QStringLiteral("addEyePoint"))->click();
-        QCOMPARE(int(window.eyePoints().size()), 1);
+        QCOMPARE(int(window.cameraTab().eyePoints().size()), 1);
         window.close();
         QVERIFY(window.isVisible());
         port.answerConfirm(zov::platform::ConfirmAnswer::Yes);

@@ -1,0 +1,44 @@
+#pragma once
+// An allocator for the large arrays of one export run (the records of a whole
+// catalogue): a block of 2 MB or more is asked for in huge pages, so that filling it
+// costs a page fault per 2 MB rather than per 4 KB, which on a virtual machine was
+// most of the run. Smaller blocks, and systems that give no huge pages, get ordinary
+// memory.
+
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+#include <sys/mman.h>
+
+namespace zov::cadconv {
+
+template <class T> struct LargePageAllocator {
+    using value_type = T;
+    static constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+    LargePageAllocator() = default;
+    template <class U> LargePageAllocator(const LargePageAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t n) {
+        if (n > static_cast<std::size_t>(-1) / sizeof(T))
+            throw std::bad_array_new_length();
+        const std::size_t bytes = n * sizeof(T);
+        if (bytes < kHugePage) {
+            if (void* p = std::malloc(bytes ? bytes : 1))
+                return static_cast<T*>(p);
+            throw std::bad_alloc();
+        }
+        const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+        void* p = std::aligned_alloc(kHugePage, rounded);
+        if (!p)
+            throw std::bad_alloc();
+        ::madvise(p, rounded, MADV_HUGEPAGE); // a hint; without it the pages are ordinary
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+
+    template <class U> bool operator==(const LargePageAllocator<U>&) const noexcept { return true; }
+};
+
+} // namespace zov::cadconv

@@ -1,0 +1,48 @@
+#pragma once
+// The main form on the demo project as the window tests start it: a scripted UI port that
+// answers "Nej" to the code-system question of the start-up, the tests' own settings file,
+// and the form created on demo.pkt, sized when a size is given, shown and through its
+// start-up. The members end in the reverse order: the form first, the UI port last.
+
+#include "kuz/window/kuz_main_form.h"
+#include "platform/fake_ui_port.h"
+#include "platform/qt/settings.h"
+#include "platform/ui_port.h"
+
+#include <string>
+#include <utility>
+
+namespace zov::kuz::window::test {
+
+class DemoMainForm {
+public:
+    DemoMainForm(std::string project, const std::string& settingsFile)
+        : scoped(uiWithAnswers(ui)), settings(settingsFile), form(settings),
+          m_project(std::move(project)) {}
+
+    // FormCreate on the demo catalogue (false when it fails: nothing is shown then), then
+    // the size (none: the form's own), show and the end of the start-up.
+    bool start(int width = 0, int height = 0) {
+        if (!form.FormCreate({m_project, "demo.pkt"}))
+            return false;
+        if (width > 0 && height > 0)
+            form.resize(width, height);
+        form.show();
+        form.finishStartUp();
+        return true;
+    }
+
+    platform::FakeUiPort ui;
+    platform::ScopedUiPort scoped;
+    platform::Settings settings;
+    TKuzMainForm form;
+
+private:
+    static platform::FakeUiPort& uiWithAnswers(platform::FakeUiPort& port) {
+        port.answerConfirm(platform::ConfirmAnswer::No); // the code-system question
+        return port;
+    }
+    std::string m_project;
+};
+
+} // namespace zov::kuz::window::test

@@ -1,0 +1,583 @@
+// zovkms's file run: a catalogue read a piece at a time, each line transformed into a buffer
+// that goes to the atomic writer, so a million points need neither the file nor its lines
+// in memory, and a failure or a stop leaves an earlier output as it was.
+#include "transform/core/kms_run.h"
+
+#include "base/core/admin_lines.h"
+#include "base/core/number_format.h"
+#include "base/core/record_lines.h"
+#include "base/core/text.h"
+#include "base/core/text_file.h"
+#include "platform/atomic_file.h"
+#include "platform/cp1252.h"
+#include "transform/core/kms_angles.h"
+#include "transform/core/kms_systems.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <utility>
+
+namespace zov::transform {
+
+using namespace zov::base;
+using namespace zov::platform::literals;
+
+namespace {
+
+// A blank name field is written as dashes of its width (as every catalogue writer of the
+// suite does), so the next field is not read in its place.
+void appendNameField(std::string& out, std::string_view text, int width) {
+    const std::string t = trimBlanks(text);
+    if (t.empty()) {
+        out.append(static_cast<std::size_t>(width), '-');
+        return;
+    }
+    out.append(t);
+    if (t.size() < static_cast<std::size_t>(width))
+        out.append(static_cast<std::size_t>(width) - t.size(), ' ');
+}
+
+void appendCoordinate(std::string& out, const KmsSides& sides, double value) {
+    if (!isGeographicSystem(sides.toSystem) || isUndefinedReal(value))
+        appendReal(out, value, 12, formatDecimals().coordinate);
+    else
+        out.append(formatGeographicCoordinate(radiansToAngle(value, sides.angleFormat)));
+}
+
+void appendLine(std::string& out, std::string_view line) {
+    out.append(line);
+    out.append("\r\n");
+}
+
+void appendErrorLine(std::string& out, std::int32_t status) {
+    out.append(" 8  Transformationsfejl: ");
+    out.append(std::to_string(status));
+    out.append("\r\n");
+}
+
+void addProblem(KmsFileResult& result, std::size_t line, std::string text) {
+    ++result.problemCount;
+    if (result.problems.size() < kmsProblemsKept)
+        result.problems.push_back({line, std::move(text)});
+}
+
+struct Transformed {
+    std::int32_t status = 0;
+    double first = undefinedReal, second = undefinedReal, height = undefinedReal;
+};
+
+// One position through the library with the exchanges of both sides.
+Transformed transformPosition(const KmsFileRun& run, double first, double second, double height,
+                              const PointTransform& transform) {
+    Transformed t;
+    if (isUndefinedReal(first) || isUndefinedReal(second) || !std::isfinite(first) ||
+        !std::isfinite(second)) {
+        t.status = kmsUnreadableCoordinates;
+        return t;
+    }
+    const KmsSides& sides = run.sides;
+    if (isGeographicSystem(sides.fromSystem)) {
+        first = angleToRadians(first, sides.angleFormat);
+        second = angleToRadians(second, sides.angleFormat);
+    }
+    if (isDktmSystem(sides.fromSystem))
+        std::swap(first, second);
+    if (run.exchangeInput)
+        std::swap(first, second);
+    double x = 0, y = 0, z = 0;
+    const double heightIn = isUndefinedReal(height) ? 0.0 : height;
+    t.status = transform(sides.fromLabel.c_str(), sides.toLabel.c_str(), second, first, heightIn,
+                         &x, &y, &z);
+    if (t.status != 0)
+        return t; // the results stay undefined: nothing is written as if transformed
+    t.first = y;
+    t.second = x;
+    t.height = isUndefinedReal(height) ? undefinedReal : z;
+    if (run.exchangeOutput)
+        std::swap(t.first, t.second);
+    if (isDktmSystem(sides.toSystem))
+        std::swap(t.first, t.second);
+    return t;
+}
+
+bool isDashes(std::string_view token) {
+    return !token.empty() && token.find_first_not_of('-') == std::string_view::npos;
+}
+
+// A comma between two digits: a decimal comma, which the catalogue reads as a separator
+// (6223921,408 would be the two values 6223921 and 408).
+bool hasDecimalComma(std::string_view line) {
+    for (std::size_t i = line.find(','); i != std::string_view::npos; i = line.find(',', i + 1))
+        if (i > 0 && i + 1 < line.size() && std::isdigit(static_cast<unsigned char>(line[i - 1])) &&
+            std::isdigit(static_cast<unsigned char>(line[i + 1])))
+            return true;
+    return false;
+}
+
+// The fields of a point or text line up to its coordinates (and height): the position after
+// them (0-based) and, when one does not read, why.
+struct FieldWalk {
+    std::size_t rest = 0; // where the fields after the coordinates (and height) begin
+    double values[3] = {undefinedReal, undefinedReal, undefinedReal};
+    std::string problem;
+};
+
+// Walks the text fields (the record number first; a null target is skipped, a field written
+// as dashes of its width reads as blank), then `numbers` reals. A real written as dashes is an
+// undefined value, which is fine for a height (the last of them, which may also be missing,
+// when `lastMayBeMissing`).
+FieldWalk walkFields(std::string_view line,
+                     std::initializer_list<std::pair<std::string*, int>> texts, int numbers,
+                     bool lastMayBeMissing) {
+    FieldWalk walk;
+    if (hasDecimalComma(line)) {
+        walk.problem = "komma som decimaltegn (brug punktum)";
+        return walk;
+    }
+    int pos = 1, status = tokenFound;
+    std::string token;
+    for (const auto& [target, width] : texts) {
+        std::string& field = target ? *target : token;
+        nextTokenInto(line, pos, status, field);
+        if (static_cast<int>(field.size()) == width && isDashes(field))
+            field.clear();
+    }
+    const std::string_view names[] = {"1. koordinat", "2. koordinat", "højden"_cp};
+    for (int i = 0; i < numbers; ++i) {
+        const int before = pos;
+        const double value = nextReal(line, pos, status);
+        const bool last = i == numbers - 1;
+        if (status == tokenFound) {
+            walk.values[i] = value;
+            continue;
+        }
+        if (status == tokenEndOfLine) {
+            if (!(last && lastMayBeMissing))
+                walk.problem = std::string(names[i]) + " mangler";
+            pos = before;
+            break;
+        }
+        int p = before;
+        nextTokenInto(line, p, status, token);
+        if (!(last && lastMayBeMissing && isDashes(token)))
+            walk.problem = std::string(names[i]) + " \"" + token + "\" er ikke et tal";
+        break;
+    }
+    walk.rest = std::min(static_cast<std::size_t>(std::max(pos - 1, 0)), line.size());
+    return walk;
+}
+
+void transformPointLine(std::string_view line, std::size_t lineNumber, const KmsFileRun& run,
+                        const PointTransform& transform, KmsFileResult& result, std::string& out) {
+    thread_local std::string number, code;
+    // Record, number and code, then the two coordinates and the height.
+    const FieldWalk walk = walkFields(
+        line, {{nullptr, 0}, {&number, pointNumberColumns}, {&code, codeColumns}}, 3, true);
+    Transformed t{kmsUnreadableCoordinates};
+    std::string origin;
+    if (walk.problem.empty()) {
+        t = transformPosition(run, walk.values[0], walk.values[1], walk.values[2], transform);
+    } else {
+        addProblem(result, lineNumber, walk.problem);
+        PointRecord point;
+        parsePointRecord(line, point);
+        origin = trimBlanks(point.origin);
+    }
+    ++result.points;
+    if (t.status != 0) {
+        ++result.failed;
+        appendErrorLine(out, t.status);
+    }
+    out.append(" 6 ");
+    appendNameField(out, number, pointNumberColumns);
+    out.push_back(' ');
+    appendNameField(out, code, codeColumns);
+    out.push_back(' ');
+    appendCoordinate(out, run.sides, t.first);
+    out.append("  ");
+    appendCoordinate(out, run.sides, t.second);
+    out.append("  ");
+    appendReal(out, t.height, 12, formatDecimals().height);
+    // Origin, rotation, group and whatever else the record holds, as they stand.
+    if (walk.problem.empty())
+        out.append(line.substr(walk.rest));
+    else if (!origin.empty()) {
+        out.append("  ");
+        out.append(origin);
+    }
+    out.append("\r\n");
+}
+
+void transformTextLine(std::string_view line, std::size_t lineNumber, int type,
+                       const KmsFileRun& run, const PointTransform& transform,
+                       KmsFileResult& result, std::string& out) {
+    TextRecord text;
+    const bool readable = parseTextRecord(line, text);
+    const bool withHeight = type == recordTextWithHeight;
+    // Record and code, then the coordinates (and the height of a record 12).
+    std::string code;
+    const FieldWalk walk =
+        walkFields(line, {{nullptr, 0}, {&code, codeColumns}}, withHeight ? 3 : 2, false);
+    std::string problem = walk.problem;
+    if (problem.empty() && !readable)
+        problem = "teksten kan ikke læses"_cp;
+    Transformed t{kmsUnreadableCoordinates};
+    if (problem.empty())
+        t = transformPosition(run, text.first, text.second,
+                              withHeight ? text.height : undefinedReal, transform);
+    else
+        addProblem(result, lineNumber, problem);
+    ++result.texts;
+    if (t.status != 0) {
+        ++result.failed;
+        appendErrorLine(out, t.status);
+    }
+    if (!problem.empty()) {
+        // Unreadable: kept as it stands behind a comment mark, so nothing of it is lost
+        // and nothing of it is taken for a transformed position.
+        out.append(" 8 ");
+        appendLine(out, line);
+        return;
+    }
+    out.append(withHeight ? "12 " : "10 ");
+    appendNameField(out, text.code, 10);
+    out.push_back(' ');
+    appendCoordinate(out, run.sides, t.first);
+    out.push_back(' ');
+    appendCoordinate(out, run.sides, t.second);
+    if (withHeight) {
+        out.push_back(' ');
+        // A text whose height cannot be transformed keeps a number there, so it stays a 12.
+        out.append(formatHeight(t.status == 0 ? t.height : undefinedReal));
+    }
+    // Rotation, size, justification and the text, as they stand.
+    out.append(line.substr(walk.rest));
+    out.append("\r\n");
+}
+
+// " 8 V1==>" to " 8 V4==>": the view boxes, two corners in catalogue order.
+bool isViewLine(std::string_view line) {
+    return line.size() > 9 && line.substr(0, 4) == " 8 V" && line[4] >= '1' && line[4] <= '4' &&
+           line.substr(5, 3) == "==>";
+}
+
+void transformViewLine(std::string_view line, std::size_t lineNumber, const KmsFileRun& run,
+                       const PointTransform& transform, KmsFileResult& result, std::string& out) {
+    double v[4];
+    int pos = 9, status = tokenFound;
+    for (double& value : v) {
+        value = nextReal(line, pos, status);
+        if (status != tokenFound) {
+            addProblem(result, lineNumber, std::string("visningen kan ikke læses"_cp));
+            appendLine(out, line);
+            return;
+        }
+    }
+    // The box of the four transformed corners, each axis in the order the line had it.
+    double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
+    for (const double first : {v[0], v[2]})
+        for (const double second : {v[1], v[3]}) {
+            const Transformed t = transformPosition(run, first, second, undefinedReal, transform);
+            if (t.status != 0) {
+                // A view in the old system would mix the two: it is left out.
+                ++result.failed;
+                ++result.views;
+                appendErrorLine(out, t.status);
+                return;
+            }
+            lo[0] = std::min(lo[0], t.first), hi[0] = std::max(hi[0], t.first);
+            lo[1] = std::min(lo[1], t.second), hi[1] = std::max(hi[1], t.second);
+        }
+    ++result.views;
+    out.append(line.substr(0, 9));
+    const double corners[4] = {v[0] <= v[2] ? lo[0] : hi[0], v[1] <= v[3] ? lo[1] : hi[1],
+                               v[0] <= v[2] ? hi[0] : lo[0], v[1] <= v[3] ? hi[1] : lo[1]};
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0)
+            out.push_back(' ');
+        appendCoordinate(out, run.sides, corners[i]);
+    }
+    out.append("\r\n");
+}
+
+// Bytes no catalogue holds: NUL and the control characters but TAB, form feed and the
+// end-of-file mark of old DOS files.
+bool isNotText(unsigned char c) {
+    return c < 0x20 && c != '\t' && c != '\f' && c != 0x1a && c != '\r' && c != '\n';
+}
+
+bool systemsChosen(const KmsSides& sides) {
+    return !trimBlanks(sides.fromSystem).empty() && !trimBlanks(sides.toSystem).empty() &&
+           !trimBlanks(sides.fromLabel).empty() && !trimBlanks(sides.toLabel).empty();
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    if (std::filesystem::equivalent(a, b, error))
+        return true;
+    const auto normal = [](const std::string& p) {
+        std::error_code e;
+        return std::filesystem::weakly_canonical(p, e).lexically_normal();
+    };
+    return normal(a) == normal(b);
+}
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// Reads the input in pieces and hands each line (without its line end) to `line`.
+class LineReader {
+public:
+    explicit LineReader(std::FILE* file) : m_file(file) {}
+    // False at the end of the input; `notText` is set on a byte no catalogue holds.
+    bool next(std::string_view& line, bool& notText, bool& readError) {
+        for (;;) {
+            const std::size_t end = findLineEnd();
+            if (end != std::string::npos) {
+                line = std::string_view(m_buffer).substr(m_start, end - m_start);
+                m_start = end + 1;
+                if (m_buffer[end] == '\r' && m_start < m_buffer.size() && m_buffer[m_start] == '\n')
+                    ++m_start;
+                else if (m_buffer[end] == '\r' && m_start == m_buffer.size() && !m_eof) {
+                    m_pendingCr = true;
+                }
+                return checked(line, notText);
+            }
+            if (m_eof) {
+                if (m_start >= m_buffer.size())
+                    return false;
+                line = std::string_view(m_buffer).substr(m_start);
+                m_start = m_buffer.size();
+                return checked(line, notText);
+            }
+            if (!fill(readError))
+                return false;
+        }
+    }
+    std::uint64_t bytesRead() const { return m_read; }
+
+private:
+    bool checked(std::string_view line, bool& notText) {
+        notText = std::any_of(line.begin(), line.end(),
+                              [](char c) { return isNotText(static_cast<unsigned char>(c)); });
+        return true;
+    }
+    std::size_t findLineEnd() {
+        const std::size_t from = m_scan > m_start ? m_scan : m_start;
+        const char* begin = m_buffer.data() + from;
+        const std::size_t length = m_buffer.size() - from;
+        const void* lf = std::memchr(begin, '\n', length);
+        const std::size_t upToLf =
+            lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - begin) : length;
+        // A CR before it ends the line first (CRLF, or a file of CR line ends).
+        if (const void* cr = std::memchr(begin, '\r', upToLf))
+            return from + static_cast<std::size_t>(static_cast<const char*>(cr) - begin);
+        if (lf)
+            return from + upToLf;
+        m_scan = m_buffer.size();
+        return std::string::npos;
+    }
+    bool fill(bool& readError) {
+        m_buffer.erase(0, m_start);
+        m_scan = m_scan > m_start ? m_scan - m_start : 0;
+        m_start = 0;
+        const std::size_t old = m_buffer.size();
+        m_buffer.resize(old + kPiece);
+        const std::size_t got = std::fread(m_buffer.data() + old, 1, kPiece, m_file);
+        m_buffer.resize(old + got);
+        m_read += got;
+        if (got < kPiece) {
+            m_eof = true;
+            readError = std::ferror(m_file) != 0;
+        }
+        if (m_pendingCr && !m_buffer.empty() && m_buffer[0] == '\n' && old == 0)
+            m_buffer.erase(0, 1); // the LF of a CRLF split between two pieces
+        m_pendingCr = false;
+        return !readError;
+    }
+
+    static constexpr std::size_t kPiece = 1 << 20;
+    std::FILE* m_file;
+    std::string m_buffer;
+    std::size_t m_start = 0, m_scan = 0;
+    std::uint64_t m_read = 0;
+    bool m_eof = false, m_pendingCr = false;
+};
+
+} // namespace
+
+std::vector<std::string> kmsFileHeader(const KmsSides& sides, const std::string& geoidFolder) {
+    const auto& admin = projectAdminLines().lines;
+    return {
+        " 8 1==> Kmstrans 2014                 , Katalog oprettet: " + currentDateText() + "," +
+            currentTimeText(),
+        " 8 2==> Opgave: " + admin[6] + ", Jnr.: " + trimBlanks(admin[7]) +
+            ", Init.: " + trimBlanks(admin[8]),
+        " 8 3==> Fra koordinatsystem: " + sides.fromLabel,
+        " 8 3==> Til koordinatsystem: " + sides.toLabel,
+        " 8 4==> Geoide: " + geoidFolder,
+    };
+}
+
+void kmsTransformLine(std::string_view line, std::size_t lineNumber, const KmsFileRun& run,
+                      const PointTransform& transform, KmsFileResult& result, std::string& out) {
+    const int type = catalogueRecordType(line);
+    if (type == recordPoint)
+        transformPointLine(line, lineNumber, run, transform, result, out);
+    else if (type == recordText || type == recordTextWithHeight)
+        transformTextLine(line, lineNumber, type, run, transform, result, out);
+    else if (type == recordComment && isViewLine(line))
+        transformViewLine(line, lineNumber, run, transform, result, out);
+    else
+        appendLine(out, line);
+}
+
+std::vector<std::string> kmsTransformLines(const std::vector<std::string>& input,
+                                           const KmsFileRun& run, const PointTransform& transform,
+                                           KmsFileResult& result) {
+    std::string out;
+    for (std::size_t i = 0; i < input.size(); ++i)
+        kmsTransformLine(input[i], i + 1, run, transform, result, out);
+    return splitTextLines(out);
+}
+
+KmsFileResult kmsRunFile(const KmsFileRun& run, const PointTransform& transform,
+                         const KmsProgress& progress) {
+    KmsFileResult result;
+    if (!systemsChosen(run.sides)) {
+        result.outcome = KmsFileResult::Outcome::NoSystems;
+        return result;
+    }
+    // A pair the library cannot serve would give every point the same error: it is told
+    // once instead, before anything is written.
+    double x = 0, y = 0, z = 0;
+    if (const std::int32_t status =
+            transform(run.sides.fromLabel.c_str(), run.sides.toLabel.c_str(), 0, 0, 0, &x, &y, &z);
+        kmsPairNotServed(status)) {
+        result.outcome = KmsFileResult::Outcome::PairNotServed;
+        result.pairStatus = status;
+        return result;
+    }
+    if (sameFile(run.inputPath, run.outputPath)) {
+        result.outcome = KmsFileResult::Outcome::SameFile;
+        return result;
+    }
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(run.inputPath, error)) {
+        result.outcome = KmsFileResult::Outcome::InputUnreadable;
+        return result;
+    }
+    std::unique_ptr<std::FILE, FileCloser> input(std::fopen(run.inputPath.c_str(), "rb"));
+    if (!input) {
+        result.outcome = KmsFileResult::Outcome::InputUnreadable;
+        return result;
+    }
+    const std::uint64_t total = std::filesystem::file_size(run.inputPath, error);
+    zov::platform::AtomicFileWriter writer(run.outputPath);
+    const auto failWrite = [&] {
+        result.outcome = KmsFileResult::Outcome::OutputFailed;
+        result.error = writer.error().empty() ? cannotSaveText(run.outputPath) : writer.error();
+        writer.discard();
+        return result;
+    };
+    if (!writer.open())
+        return failWrite();
+    std::string out;
+    constexpr std::size_t kFlushAt = 1 << 20;
+    out.reserve(kFlushAt + 4096);
+    for (const std::string& line : kmsFileHeader(run.sides, run.geoidFolder))
+        appendLine(out, line);
+    LineReader reader(input.get());
+    std::string_view line;
+    bool notText = false, readError = false;
+    std::size_t number = 0;
+    while (reader.next(line, notText, readError)) {
+        ++number;
+        if (notText) {
+            result.outcome = KmsFileResult::Outcome::InputNotText;
+            result.notTextLine = number;
+            writer.discard();
+            return result;
+        }
+        kmsTransformLine(line, number, run, transform, result, out);
+        if (out.size() >= kFlushAt) {
+            if (!writer.append(out))
+                return failWrite();
+            out.clear();
+        }
+        if (progress && number % 4096 == 0 && !progress(reader.bytesRead(), total)) {
+            result.outcome = KmsFileResult::Outcome::Stopped;
+            writer.discard();
+            return result;
+        }
+    }
+    if (readError) {
+        result.outcome = KmsFileResult::Outcome::InputUnreadable;
+        writer.discard();
+        return result;
+    }
+    if (!writer.append(out) || !writer.commit())
+        return failWrite();
+    if (progress)
+        progress(total, total);
+    return result;
+}
+
+std::vector<std::string> kmsFileResultText(const KmsFileRun& run, const KmsFileResult& result) {
+    using Outcome = KmsFileResult::Outcome;
+    const std::string input = messageName(run.inputPath);
+    const std::string output = messageName(run.outputPath);
+    switch (result.outcome) {
+    case Outcome::NoSystems:
+        return {std::string("Vælg Fra-system og Til-system før start"_cp)};
+    case Outcome::PairNotServed:
+        return {"Transformationen " + run.sides.fromLabel + " --> " + run.sides.toLabel +
+                    std::string(" kan ikke udføres (Transformationsfejl: "_cp) +
+                    std::to_string(result.pairStatus) + ")",
+                std::string("Vælg systemer, datum og højder, der kan kombineres."_cp)};
+    case Outcome::SameFile:
+        return {std::string("Output-kataloget er det samme som input-kataloget: "_cp) + input,
+                std::string("Vælg et andet output-katalog."_cp)};
+    case Outcome::InputUnreadable:
+        return {cannotOpenText(run.inputPath)};
+    case Outcome::InputNotText:
+        return {"Filen " + input +
+                    std::string(" er ikke et punktkatalog (binære data i linie "_cp) +
+                    std::to_string(result.notTextLine) + ")",
+                "Intet er skrevet i " + output};
+    case Outcome::OutputFailed:
+        return {result.error, "Intet er skrevet i " + output};
+    case Outcome::Stopped:
+        return {"Afbrudt. Intet er skrevet i " + output};
+    case Outcome::Done:
+        break;
+    }
+    const auto count = [](std::size_t n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    std::vector<std::string> text{
+        count(static_cast<std::size_t>(result.points), "punkt", "punkter") + " og " +
+        count(static_cast<std::size_t>(result.texts), "tekst", "tekster") + " transformeret til " +
+        output};
+    if (result.failed > 0)
+        text.push_back(std::to_string(result.failed) +
+                       " med transformationsfejl (markeret \"Transformationsfejl\" i kataloget)");
+    if (result.problemCount > 0) {
+        text.push_back(count(result.problemCount, "linie", "linier") +
+                       std::string(" kunne ikke læses:"_cp));
+        for (const KmsLineProblem& p : result.problems)
+            text.push_back("Linie " + std::to_string(p.line) + ": " + p.text);
+        if (result.problemCount > result.problems.size())
+            text.push_back("... m.fl.");
+    }
+    text.push_back("Slut...");
+    return text;
+}
+
+} // namespace zov::transform

@@ -1,0 +1,209 @@
+// The areas of the Danish polynomial systems, through the library as the programs bind it.
+// A grid that runs past every area's edge: every point a system accepts comes back within a
+// millimetre, every route to a system gives the same answer, and an accepted ED50 position
+// lies within metres of the published datum shift (EPSG:1626 through cct); the points that
+// once came back far off are refused, and the bridge systems serve their whole declared range.
+#include "base/core/transform_binding.h"
+#include "tests/support/peers.h"
+#include "tests/support/program_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace zov::base;
+namespace ts = zov::test_support;
+
+namespace {
+
+constexpr double kDegree = std::numbers::pi / 180;
+constexpr double kEarthRadius = 6378137.0;
+
+struct Result {
+    int status = -1;
+    double x = 0, y = 0, z = 0;
+};
+
+struct Position {
+    double lon, lat; // degrees
+};
+
+class DanishAreas : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        int status = -1;
+        std::string error;
+        bindTransformLibrary(status, &error, {ZOV_TRF_LIB_DIR});
+        ASSERT_EQ(status, 0) << error;
+        ASSERT_EQ(transformLibrary().initLibrary2(""), 0);
+    }
+    static void TearDownTestSuite() {
+        if (transformLibrary().isBound())
+            transformLibrary().terminateLibrary();
+        transformLibrary().release();
+    }
+    static Result run(const std::string& from, const std::string& to, double x, double y) {
+        Result r;
+        r.status =
+            transformLibrary().transform(from.c_str(), to.c_str(), x, y, 0, &r.x, &r.y, &r.z);
+        return r;
+    }
+    static Result fromGeo(const std::string& to, const Position& p) {
+        return run("geoEeuref89", to, p.lon * kDegree, p.lat * kDegree);
+    }
+    // Metres between two positions of a system (radians for geographic ones).
+    static double distance(const std::string& label, double x1, double y1, double x2, double y2) {
+        if (label.rfind("geo", 0) == 0)
+            return std::hypot((x1 - x2) * kEarthRadius * std::cos(y1), (y1 - y2) * kEarthRadius);
+        return std::hypot(x1 - x2, y1 - y2);
+    }
+};
+
+// Denmark and everything around it to well past every area, every 0.1 degrees, and the two
+// bridge areas every 0.01 degrees. The grid is set off from round values: a point within a
+// rounding error of an area's edge may fall on either side of it by the route it takes.
+std::vector<Position> gridPastEveryEdge() {
+    constexpr double kOff = 0.000123;
+    std::vector<Position> grid;
+    for (int i = 0; i <= 130; ++i)
+        for (int j = 0; j <= 50; ++j)
+            grid.push_back({4.5 + i * 0.1 + kOff, 53.5 + j * 0.1 + kOff});
+    for (int i = 0; i <= 110; ++i)
+        for (int j = 0; j <= 40; ++j) {
+            grid.push_back({10.3 + i * 0.01 + kOff, 55.1 + j * 0.01 + kOff});
+            grid.push_back({11.9 + i * 0.011 + kOff, 55.5 + j * 0.01 + kOff});
+        }
+    return grid;
+}
+
+const char* const kPolynomialSystems[] = {"geo_ed50", "utm32_ed50", "utm33_ed50", "utm31_ed50",
+                                          "s34j_",    "s34s_",      "s45b_",      "sb_",
+                                          "dks_",     "gs_",        "gsb_",       "kk_"};
+
+} // namespace
+
+TEST_F(DanishAreas, EveryAcceptedPointComesBackWithinAMillimetre) {
+    const std::vector<Position> grid = gridPastEveryEdge();
+    for (const char* system : kPolynomialSystems) {
+        int accepted = 0;
+        for (const Position& p : grid) {
+            const Result there = fromGeo(system, p);
+            if (there.status != 0) {
+                EXPECT_EQ(there.status, 4) << system << " " << p.lon << " " << p.lat;
+                continue;
+            }
+            ++accepted;
+            const Result back = run(system, "geoEeuref89", there.x, there.y);
+            ASSERT_EQ(back.status, 0) << system << " " << p.lon << " " << p.lat;
+            EXPECT_LE(distance("geo", back.x, back.y, p.lon * kDegree, p.lat * kDegree), 0.001)
+                << system << " " << p.lon << " " << p.lat;
+        }
+        // Each system serves its part of the grid and refuses the rest of it.
+        EXPECT_GT(accepted, 0) << system;
+        EXPECT_LT(accepted, static_cast<int>(grid.size())) << system;
+    }
+}
+
+TEST_F(DanishAreas, PointsGivenInASystemAreAcceptedOnlyWhereTheyComeBack) {
+    // The systems' own coordinates on a plane grid around and far past what the geographic
+    // grid reached: whatever a polynomial makes of a point outside its area, an accepted
+    // point goes back to the same coordinates within a millimetre.
+    const std::vector<Position> grid = gridPastEveryEdge();
+    for (const char* system : kPolynomialSystems) {
+        if (std::string(system) == "geo_ed50")
+            continue;
+        double xMin = 1e12, xMax = -1e12, yMin = 1e12, yMax = -1e12;
+        for (const Position& p : grid)
+            if (const Result r = fromGeo(system, p); r.status == 0) {
+                xMin = std::min(xMin, r.x), xMax = std::max(xMax, r.x);
+                yMin = std::min(yMin, r.y), yMax = std::max(yMax, r.y);
+            }
+        ASSERT_LT(xMin, xMax) << system;
+        const double margin = 100000, step = (xMax - xMin + 2 * margin) / 60;
+        for (double x = xMin - margin; x <= xMax + margin; x += step)
+            for (double y = yMin - margin; y <= yMax + margin; y += step) {
+                const Result geo = run(system, "geoEeuref89", x, y);
+                if (geo.status != 0)
+                    continue;
+                const Result back = run("geoEeuref89", system, geo.x, geo.y);
+                ASSERT_EQ(back.status, 0) << system << " " << x << " " << y;
+                EXPECT_LE(std::hypot(back.x - x, back.y - y), 0.001)
+                    << system << " " << x << " " << y;
+            }
+    }
+}
+
+TEST_F(DanishAreas, EveryRouteToASystemGivesTheSameAnswer) {
+    const std::vector<Position> grid = gridPastEveryEdge();
+    for (const Position& p : grid) {
+        // ED50 in three forms.
+        const int geographic = fromGeo("geo_ed50", p).status;
+        EXPECT_EQ(fromGeo("utm32_ed50", p).status, geographic) << p.lon << " " << p.lat;
+        EXPECT_EQ(fromGeo("utm33_ed50", p).status, geographic) << p.lon << " " << p.lat;
+        // From a plane system instead of geographic coordinates.
+        const Result utm = fromGeo("utm32Eeuref89", p);
+        ASSERT_EQ(utm.status, 0);
+        for (const char* system : {"s34j_", "s34s_", "gs_", "sb_", "dks_", "utm32_ed50"})
+            EXPECT_EQ(run("utm32Eeuref89", system, utm.x, utm.y).status, fromGeo(system, p).status)
+                << system << " " << p.lon << " " << p.lat;
+    }
+}
+
+TEST_F(DanishAreas, AcceptedEd50AgreesWithThePublishedDatumShift) {
+    ZOV_REQUIRE_PEER(ts::onPath("cct"), "cct (proj-bin)");
+    std::vector<Position> accepted;
+    std::vector<Result> ours;
+    for (const Position& p : gridPastEveryEdge())
+        if (const Result r = fromGeo("geo_ed50", p); r.status == 0) {
+            accepted.push_back(p);
+            ours.push_back(r);
+        }
+    ASSERT_GT(accepted.size(), 500u);
+    std::string input;
+    for (const Position& p : accepted)
+        input += std::to_string(p.lat) + " " + std::to_string(p.lon) + " 0 0\n";
+    // EPSG:1626, ED50 to ETRS89 for Denmark (1 m), run from ETRS89 (latitude first).
+    ts::ProgramFiles files;
+    files.err = "/dev/null";
+    const ts::ProgramRun cct = ts::runProgram({"cct", "-d", "10", "-I", "EPSG:1626"}, files, input);
+    ASSERT_EQ(cct.exitCode, 0);
+    std::istringstream out(cct.out);
+    for (std::size_t i = 0; i < accepted.size(); ++i) {
+        double lat = 0, lon = 0, z = 0, t = 0;
+        ASSERT_TRUE(out >> lat >> lon >> z >> t);
+        // The ED50 net's own tensions against a single shift stay within a few metres.
+        EXPECT_LE(distance("geo", ours[i].x, ours[i].y, lon * kDegree, lat * kDegree), 4.0)
+            << accepted[i].lon << " " << accepted[i].lat;
+    }
+}
+
+TEST_F(DanishAreas, PointsThatOnceCameBackFarOffAreRefusedAndTheBridgesServeTheirRange) {
+    const struct {
+        const char* what;
+        const char* to;
+        Position at;
+        int status;
+    } cases[] = {
+        {"the German Bight in ED50", "geo_ed50", {6.85, 53.95}, 4},
+        {"the German Bight in UTM on ED50", "utm32_ed50", {6.85, 53.95}, 4},
+        {"Gothenburg in ED50", "geo_ed50", {11.97, 57.70}, 4},
+        {"Malmoe in System 34 Jylland", "s34j_", {13.0, 55.6}, 4},
+        {"Copenhagen in System 34 Jylland", "s34j_", {12.57, 55.68}, 4},
+        {"west of the Oresund range", "dks_", {12.10, 55.70}, 4},
+        {"the Oresund range's east end", "dks_", {12.90, 55.70}, 0},
+        {"the Store Baelt range's south edge", "sb_", {11.0, 55.248}, 0},
+        {"south of the Store Baelt range", "sb_", {11.0, 55.243}, 4},
+        {"Aarhus in ED50", "geo_ed50", {10.2, 56.15}, 0},
+        {"Skagen in System 34 Jylland", "s34j_", {10.6, 57.72}, 0},
+        {"Roenne in System 45 Bornholm", "s45b_", {14.70, 55.10}, 0},
+        {"Christiansoe in ED50", "geo_ed50", {15.19, 55.32}, 0},
+        {"Gedser in System 34 Sjaelland", "s34s_", {11.93, 54.57}, 0},
+        {"Copenhagen in its own system", "kk_", {12.57, 55.68}, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fromGeo(c.to, c.at).status, c.status) << c.what;
+}
