@@ -136,9 +136,17 @@ public:
         _wtext_(kCatalogue, fixedCode, X, Y, R * 180 / kPi, t.heightCm, t.justification, text);
     }
 
-    void listing(const std::string& line) override { ::listing(line); }
+    // The decoder's problems: each goes to the listing, the first to the host as well,
+    // so a run whose elements are damaged does not end on its count alone.
+    void listing(const std::string& line) override {
+        ::listing(line);
+        if (m_problems++ == 0)
+            sendErrorLines(line);
+    }
+    int problems() const { return m_problems; }
 
 private:
+    int m_problems = 0;
     ElementSymbologyKey keyOf(const DgnElement& e, int font, const std::string& cellName) const {
         ElementSymbologyKey k;
         k.level = e.level;
@@ -227,7 +235,7 @@ void convert(Options o, std::string_view folder, std::string_view prefix,
                      ? std::nullopt
                      : DgnReader::loadFile(resolvePath(_getnavn_(name, kKindDesignFile)));
     if (!bytes) {
-        _wrerr_(msg::cannotOpen(name));
+        failRun(msg::cannotOpen(name));
         return;
     }
     // A version 8 file is a compound document: its signature, not its first word.
@@ -235,13 +243,13 @@ void convert(Options o, std::string_view folder, std::string_view prefix,
                                                          0xA1, 0xB1, 0x1A, 0xE1};
     if (bytes->size() >= 8 &&
         std::equal(std::begin(kCompoundDocument), std::end(kCompoundDocument), bytes->begin())) {
-        _wrerr_(msg::version8File(name).substr(0, 80));
+        failRun(msg::version8File(name));
         return;
     }
     DgnReader reader(std::move(*bytes));
     DgnElement first;
     if (reader.next(first) == ReadStatus::NotDesignFile) {
-        _wrerr_(msg::notDesignFile(name).substr(0, 80));
+        failRun(msg::notDesignFile(name));
         return;
     }
     // The file's own dimension, units and origin against the project's.
@@ -263,7 +271,7 @@ void convert(Options o, std::string_view folder, std::string_view prefix,
             content = r != ReadStatus::Element ||
                       (e.type != 5 && e.type != 8 && e.type != 9 && e.type != 10 && e.type != 66);
         if (!content) {
-            _wrerr_(msg::nothingToConvert(name).substr(0, 80));
+            failRun(msg::nothingToConvert(name));
             return;
         }
     }
@@ -274,7 +282,7 @@ void convert(Options o, std::string_view folder, std::string_view prefix,
     int s = kKindPoints;
     _opfile_(kCatalogue, catalogueName, kModeOpenOrCreate, s);
     if (s != kOpened || !isChannelOpen(kCatalogue)) {
-        _wrerr_(msg::cannotOpen(trimmed(catalogueName)));
+        failRun(msg::cannotOpen(trimmed(catalogueName)));
         return;
     }
     s = kKindCodeTable;
@@ -352,6 +360,8 @@ void convert(Options o, std::string_view folder, std::string_view prefix,
             listing(msg::fileCutOff(e.position));
             _wrerr_(msg::fileCutOff(e.position));
             _wrerr_(msg::readBeforeCutOff());
+            // What came before is kept, but the file was not read whole.
+            markRunFailed();
             break;
         }
         if (r != ReadStatus::Element)
@@ -364,6 +374,12 @@ void convert(Options o, std::string_view folder, std::string_view prefix,
     counts.records = sink.records();
     for (const std::string& l : counts.summaryLines())
         listing(l);
+    if (sink.problems() > 1)
+        _wrerr_(" " + std::to_string(sink.problems()) +
+                std::string(" elementer er sprunget over - se resultatkataloget"_cp));
+    // Nothing converted: the catalogue of an earlier run stays as it was.
+    if (sink.records() == 0)
+        failRun(" Filen " + name + std::string(" gav intet at konvertere - intet er ændret"_cp));
     endFile(kCatalogue);
     closeChannel(kCatalogue);
     closeChannel(kCodeTable);

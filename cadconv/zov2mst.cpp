@@ -406,10 +406,10 @@ bool openInput(int channel, std::string_view name, int kind, int mode) {
     int status = kind;
     _opfile_(channel, name, mode, status);
     if (status != kOpened || !isChannelOpen(channel)) {
-        _wrerr_(msg::cannotOpen(trimmed(name)));
+        failRun(msg::cannotOpen(trimmed(name)));
         return false;
     }
-    return true;
+    return kind == kKindCodeTable || requireContent(channel, name);
 }
 
 void convert(std::int32_t filterSwitch, std::string_view folder, Run& run, std::string_view offset1,
@@ -433,13 +433,13 @@ void convert(std::int32_t filterSwitch, std::string_view folder, Run& run, std::
         return;
     const auto seedBytes = DgnReader::loadFile(designPath(run.seedName, false));
     if (isBlank(run.seedName) || trimmed(run.seedName) == "-" || !seedBytes) {
-        _wrerr_(msg::cannotOpen(trimmed(run.seedName)));
+        failRun(msg::cannotOpen(trimmed(run.seedName)));
         return;
     }
     DgnReader seed(*seedBytes);
     DgnWordStream seedCopy;
     if (copySeed(seed, seedCopy) != SeedStatus::Copied) {
-        _wrerr_(msg::notDesignFile(trimmed(run.seedName)));
+        failRun(msg::notDesignFile(trimmed(run.seedName)));
         return;
     }
     if (!openInput(kCodeTable, run.codeTableName, kKindCodeTable, kModeExisting))
@@ -565,8 +565,10 @@ void convert(std::int32_t filterSwitch, std::string_view folder, Run& run, std::
             continue;
         }
         run.streams[k].endDesign();
+        // A design file that cannot be saved whole keeps what it held, and no count
+        // follows.
         if (!run.streams[k].save(run.names[k]))
-            _wrerr_("Filen " + run.names[k] + " kan ikke skrives !");
+            failRun("Filen " + run.names[k] + " kan ikke skrives !");
     }
     if (run.unwritable > 0)
         _wrerr_(formatI(run.unwritable, 8) +

@@ -32,6 +32,9 @@ bool open(int channel, std::string_view name, int mode, int kind) {
         if (const auto slash = shown.find_last_of("/\\"); slash != std::string::npos)
             shown = shown.substr(slash + 1);
     _wrerr_("Filen " + shown + std::string(tail));
+    // The caller ends the run or goes on without the file; either way the host learns
+    // that the run failed.
+    markRunFailed();
     return false;
 }
 

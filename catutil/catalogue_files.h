@@ -13,10 +13,12 @@
 namespace zov::catutil {
 
 // Opens `name` on `channel`; when it does not open, sends "Filen <name> kan ikke
-// åbnes !" and answers false. A name beginning with "-" counts as not given (false,
-// no message).
+// åbnes !" and the run counts as failed. An export whose data an empty file would
+// leave without a result checks it with complib's `requireContent`. A name beginning with "-"
+// counts as not given (false, no message).
 bool openInput(int channel, std::string_view name, int mode, int kind);
-// Opens a file to be written; the same message when it cannot be opened.
+// Opens a file to be written; the same message when it cannot be opened, and the run
+// counts as failed while it goes on with its other outputs.
 bool openOutput(int channel, std::string_view name, int mode, int kind);
 // Opens the result listing and notes in the run state whether it opened. A listing that
 // is not given ("-" or blank) is no listing; one that is given and cannot be opened gets

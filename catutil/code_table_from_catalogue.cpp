@@ -42,24 +42,12 @@ struct UsedCode {
     int kind = 1; // 1 point, 2 line, 3 text
 };
 
-void runNewCodeTable(std::string_view folder, std::string_view catalogueName,
-                     std::string_view newName, std::string_view givenName,
-                     std::string_view listingName) {
-    setProgramTitle("Opret kodetabel fra katalog");
-    ListingState& ls = listingState();
-    ls.channel = kListing;
-    ls.pageCount = 0;
-    ls.lineCount = 2;
-    _getpar_(folder);
-    RunState& state = runState();
-
-    if (!openInput(kCatalogue, catalogueName, kModeExisting, kKindPoints))
-        return;
-    std::vector<CodeRow> given;
+// The rows of the given code table, when one is named; false when it cannot be opened.
+bool readGivenTable(std::string_view givenName, std::vector<CodeRow>& given) {
     const bool givenNamed = !isBlank(givenName) && trimmed(givenName).front() != '-';
     if (givenNamed) {
         if (!openInput(kGivenTable, givenName, kModeExisting, kKindCodeTable))
-            return;
+            return false;
         _init_code_tab_(kGivenTable);
         std::string line;
         while (readLine(kGivenTable, line) == kLineRead) {
@@ -76,9 +64,12 @@ void runNewCodeTable(std::string_view folder, std::string_view catalogueName,
         }
         closeChannel(kGivenTable);
     }
+    return true;
+}
 
-    std::vector<UsedCode> used;
-    int total = 0;
+// The codes the catalogue on kCatalogue uses, with their counts, sorted by key;
+// `total` counts the points and texts read.
+void readUsedCodes(std::vector<UsedCode>& used, int& total) {
     bool full = false;
     auto count = [&](const std::string& key, int kind) {
         ++total;
@@ -99,10 +90,8 @@ void runNewCodeTable(std::string_view folder, std::string_view catalogueName,
         std::string line;
         int code = 0, status = 0;
         _rdrec_(kCatalogue, line, code, status, 132);
-        if (status == kLineError) {
-            _wrerr_("Fejl i format af punktkatalog");
-            return;
-        }
+        if (status == kLineError)
+            failRun("Fejl i format af punktkatalog");
         if (status != 0)
             break;
         std::string pointCode(10, ' ');
@@ -135,6 +124,69 @@ void runNewCodeTable(std::string_view folder, std::string_view catalogueName,
         for (std::size_t j = i + 1; j < used.size(); ++j)
             if (used[i].key > used[j].key)
                 std::swap(used[i], used[j]);
+}
+
+// The overview's head in the listing.
+void listingHead(std::string_view catalogueName, int pageLength) {
+    std::string head = " Punktkatalog oversigt, fil: ";
+    put(head, 30, fixedText(trimRight(catalogueName), 51));
+    head = std::string(trimRight(head));
+    _wrres_(std::string_view(head), 0, 1);
+    int first = 1, last = 1;
+    _chrnbl_(head, first, last);
+    _wrres_(std::string(static_cast<std::size_t>(first - 1), ' ') +
+                std::string(static_cast<std::size_t>(last - first + 1), '*'),
+            0, pageLength);
+    _wrres_(std::string_view(" "), 0, pageLength);
+    _wrres_(std::string_view(
+                " Kode       DSFL-Kode      Kode tekst                               Antal"),
+            0, pageLength);
+    _wrres_(std::string_view(" "), 0, pageLength);
+}
+
+// The row of a code the given table does not hold: no DSFL codes, the kind and count
+// as its description.
+std::string defaultRowLine(const UsedCode& u, bool wide) {
+    static constexpr const char* kKindWords[] = {"", "PUNKT", "LINIE", "TEKST"};
+    std::string line(80, ' ');
+    put(line, 1, u.key.substr(0, 3));
+    put(line, 5, "-");
+    put(line, 8, "-");
+    put(line, 19, "0");
+    put(line, 22, "1");
+    put(line, 26, "0");
+    put(line, 28, "0");
+    put(line, 31, "0");
+    put(line, 35, "0");
+    put(line, 37, "-");
+    put(line, 47, "1.00");
+    put(line, 55, "1.00");
+    put(line, 60, std::string(kKindWords[u.kind]) + formatI(u.count, 6));
+    if (wide)
+        line = fixedText(trimmed(u.key), 6) + line.substr(3);
+    return std::string(trimRight(line));
+}
+
+void runNewCodeTable(std::string_view folder, std::string_view catalogueName,
+                     std::string_view newName, std::string_view givenName,
+                     std::string_view listingName) {
+    setProgramTitle("Opret kodetabel fra katalog");
+    ListingState& ls = listingState();
+    ls.channel = kListing;
+    ls.pageCount = 0;
+    ls.lineCount = 2;
+    _getpar_(folder);
+    RunState& state = runState();
+
+    if (!openInput(kCatalogue, catalogueName, kModeExisting, kKindPoints) ||
+        !requireContent(kCatalogue, catalogueName))
+        return;
+    std::vector<CodeRow> given;
+    if (!readGivenTable(givenName, given))
+        return;
+    std::vector<UsedCode> used;
+    int total = 0;
+    readUsedCodes(used, total);
 
     if (!openOutput(kNewTable, newName, kModeOpenOrCreate, kKindCodeTable))
         return;
@@ -167,22 +219,7 @@ void runNewCodeTable(std::string_view folder, std::string_view catalogueName,
     };
 
     const int pageLength = ls.pageLength;
-    std::string head = " Punktkatalog oversigt, fil: ";
-    put(head, 30, fixedText(trimRight(catalogueName), 51));
-    head = std::string(trimRight(head));
-    _wrres_(std::string_view(head), 0, 1);
-    int first = 1, last = 1;
-    _chrnbl_(head, first, last);
-    _wrres_(std::string(static_cast<std::size_t>(first - 1), ' ') +
-                std::string(static_cast<std::size_t>(last - first + 1), '*'),
-            0, pageLength);
-    _wrres_(std::string_view(" "), 0, pageLength);
-    _wrres_(std::string_view(
-                " Kode       DSFL-Kode      Kode tekst                               Antal"),
-            0, pageLength);
-    _wrres_(std::string_view(" "), 0, pageLength);
-
-    static constexpr const char* kKindWords[] = {"", "PUNKT", "LINIE", "TEKST"};
+    listingHead(catalogueName, pageLength);
     for (const UsedCode& u : used) {
         const CodeRow* match = nullptr;
         for (const CodeRow& g : given)
@@ -200,24 +237,8 @@ void runNewCodeTable(std::string_view folder, std::string_view catalogueName,
             dsflSecond = fixedText(match->dsflSecond, 7);
             remark = fixedText(match->remark, 20);
         } else {
-            std::string line(80, ' ');
-            put(line, 1, u.key.substr(0, 3));
-            put(line, 5, "-");
-            put(line, 8, "-");
-            put(line, 19, "0");
-            put(line, 22, "1");
-            put(line, 26, "0");
-            put(line, 28, "0");
-            put(line, 31, "0");
-            put(line, 35, "0");
-            put(line, 37, "-");
-            put(line, 47, "1.00");
-            put(line, 55, "1.00");
-            put(line, 60, std::string(kKindWords[u.kind]) + formatI(u.count, 6));
-            if (wide)
-                line = fixedText(trimmed(u.key), 6) + line.substr(3);
             written.push_back(trimmed(u.key));
-            row(trimRight(line));
+            row(defaultRowLine(u, wide));
         }
         std::string listed;
         if (u.kind == 3)

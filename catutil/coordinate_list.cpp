@@ -60,26 +60,11 @@ void fill(std::string& line, const Column& column, std::string_view text, bool r
     line.replace(static_cast<std::size_t>(column.first - 1), value.size(), value);
 }
 
-void runCoordinateList(int catalogueCount, std::string_view folder, std::string_view layoutName,
-                       std::string_view namesName, std::string_view listingName,
-                       std::string_view codeTableName) {
-    setProgramTitle("Koordinatliste");
-    RunState& state = runState();
-    ListingState& ls = listingState();
-    ls.channel = kListing;
-    _getpar_(folder);
-    state.listingOpen = false;
-    const Parameters& parameters = state.parameters;
-
-    if (!openInput(kNames, namesName, kModeExisting, kKindNone))
-        return;
-    const std::vector<std::string> names = readNames(kNames, std::max(catalogueCount, 0), 255);
-    closeChannel(kNames);
-    deleteFile(namesName, kKindNone);
-
-    if (!openInput(kLayout, layoutName, kModeExisting, kKindNone))
-        return;
-    std::array<Column, kColumns> columns;
+// The columns of the layout file: per column "1" (shown) and its first and last position.
+bool readLayout(std::string_view layoutName, std::array<Column, kColumns>& columns) {
+    if (!openInput(kLayout, layoutName, kModeExisting, kKindNone) ||
+        !requireContent(kLayout, layoutName))
+        return false;
     for (Column& column : columns) {
         std::int32_t values[3] = {0, 0, 0};
         for (std::int32_t& value : values) {
@@ -97,23 +82,11 @@ void runCoordinateList(int catalogueCount, std::string_view folder, std::string_
     }
     closeChannel(kLayout);
     deleteFile(layoutName, kKindNone);
+    return true;
+}
 
-    std::int32_t filterStatus = 0;
-    do
-        _setfil_(filterStatus);
-    while (filterStatus == 1 || filterStatus == 3);
-    if (filterStatus == 2)
-        return;
-    _inikat_();
-
-    std::int32_t count = 0;
-    for (const std::string& name : names) {
-        if (!openInput(kCatalogue, name, kModeExisting, kKindPoints))
-            continue;
-        _lref_(kCatalogue, count);
-        closeChannel(kCatalogue);
-    }
-
+// The code texts of the code table, when one is named and opens.
+std::vector<CodeText> readCodeTexts(std::string_view codeTableName) {
     std::vector<CodeText> codeTexts;
     const bool tableGiven = !isBlank(codeTableName) && trimmed(codeTableName).front() != '-';
     if (tableGiven && openInput(kCodeTable, codeTableName, kModeExisting, kKindCodeTable)) {
@@ -127,6 +100,52 @@ void runCoordinateList(int catalogueCount, std::string_view folder, std::string_
                 codeTexts.push_back({fixedText(row.code, 10), row.remark});
         }
     }
+    return codeTexts;
+}
+
+void runCoordinateList(int catalogueCount, std::string_view folder, std::string_view layoutName,
+                       std::string_view namesName, std::string_view listingName,
+                       std::string_view codeTableName) {
+    setProgramTitle("Koordinatliste");
+    RunState& state = runState();
+    ListingState& ls = listingState();
+    ls.channel = kListing;
+    _getpar_(folder);
+    state.listingOpen = false;
+    const Parameters& parameters = state.parameters;
+
+    if (!openInput(kNames, namesName, kModeExisting, kKindNone) ||
+        !requireContent(kNames, namesName))
+        return;
+    const std::vector<std::string> names = readNames(kNames, std::max(catalogueCount, 0), 255);
+    closeChannel(kNames);
+    deleteFile(namesName, kKindNone);
+
+    std::array<Column, kColumns> columns;
+    if (!readLayout(layoutName, columns))
+        return;
+
+    std::int32_t filterStatus = 0;
+    do
+        _setfil_(filterStatus);
+    while (filterStatus == 1 || filterStatus == 3);
+    if (filterStatus == 2)
+        return;
+    _inikat_();
+
+    std::int32_t count = 0;
+    for (const std::string& name : names) {
+        // A catalogue named that cannot be read leaves the list without its points.
+        if (!openInput(kCatalogue, name, kModeExisting, kKindPoints)) {
+            failRun();
+            return;
+        }
+        requireContent(kCatalogue, name);
+        _lref_(kCatalogue, count);
+        closeChannel(kCatalogue);
+    }
+
+    const std::vector<CodeText> codeTexts = readCodeTexts(codeTableName);
     // The listing is the run's only output: without it there is nothing to do.
     if (!openListing(kListing, listingName, kModeOpenOrCreate))
         return;

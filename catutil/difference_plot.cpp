@@ -137,7 +137,8 @@ void runDifferencePlot(int referenceCount, const std::string_view answers[4],
         _wrerr_("TMP fil kan ikke findes !");
         return;
     }
-    if (!openInput(kPoints, pointName, kModeExisting, kKindPoints))
+    if (!openInput(kPoints, pointName, kModeExisting, kKindPoints) ||
+        !requireContent(kPoints, pointName))
         return;
     const std::vector<std::string> names = readNames(kControl, std::max(referenceCount, 0), 255);
     closeChannel(kControl);

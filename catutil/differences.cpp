@@ -214,7 +214,8 @@ bool loadFixedPoints(const Request& r, FixedPoints& loaded) {
 // The whole point catalogue first, through the point filter: a faulty one changes no
 // output.
 bool readPointCatalogue(std::string_view pointName, std::vector<PointRecord>& points) {
-    if (!openInput(kPoints, pointName, kModeExisting, kKindPoints))
+    if (!openInput(kPoints, pointName, kModeExisting, kKindPoints) ||
+        !requireContent(kPoints, pointName))
         return false;
     for (;;) {
         std::string line;

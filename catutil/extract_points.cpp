@@ -83,7 +83,8 @@ void runExtract(int catalogueCount, std::string_view folder, std::string_view na
     _getpar_(folder);
     RunState& state = runState();
 
-    if (!openInput(kNames, namesName, kModeExisting, kKindNone))
+    if (!openInput(kNames, namesName, kModeExisting, kKindNone) ||
+        !requireContent(kNames, namesName))
         return;
     const std::vector<std::string> names = readNames(kNames, std::max(catalogueCount, 0), 255);
     closeChannel(kNames);
@@ -192,6 +193,15 @@ void runExtract(int catalogueCount, std::string_view folder, std::string_view na
     }
     if (numberCut)
         _wrerr_("Advarsel: Punktnumre med præfiks er afkortet til 12 tegn"_cp);
+    // Nothing found: the extract of an earlier run stays as it was.
+    if (written == 0) {
+        std::string from;
+        for (const std::string& name : inputs)
+            from += (from.empty() ? "" : ", ") + trimmed(name);
+        failRun(" Ingen punkter at udtrække fra " + (from.empty() ? trimmed(namesName) : from) +
+                std::string(" - intet er ændret"_cp));
+        return;
+    }
     _wrmsg_("Der er skrevet i alt " + formatI(written, 4) + " punkter ");
     endFile(kOutput);
 }

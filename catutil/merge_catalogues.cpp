@@ -285,6 +285,12 @@ void runMerge(int listingMode, int rule, std::string_view folder, std::string_vi
         return;
     if (!load(kB, b, "B", "Fejl i format af punktkatalog " + trimmed(nameB)))
         return;
+    // Nothing to merge: the merged catalogue of an earlier run stays as it was.
+    if (a.empty() && b.empty()) {
+        failRun(" Filerne " + trimmed(nameA) + " og " + trimmed(nameB) +
+                std::string(" har ingen punkter - intet er ændret"_cp));
+        return;
+    }
 
     if (!openOutput(kMerged, mergedName, kModeOpenOrCreate, kKindPoints))
         return;

@@ -121,7 +121,7 @@ void sortCatalogue(int key, std::string_view folder, std::string_view input,
     if (filterStatus == 2)
         return;
 
-    if (!openInput(kInput, input, kModeExisting, kKindPoints))
+    if (!openInput(kInput, input, kModeExisting, kKindPoints) || !requireContent(kInput, input))
         return;
 
     std::vector<std::string> otherRecords;
@@ -134,7 +134,7 @@ void sortCatalogue(int key, std::string_view folder, std::string_view input,
         if (status == kLineEnd)
             break;
         if (status == kLineError) {
-            _wrerr_("Fejl i format af punktfil !");
+            failRun("Fejl i format af punktfil !");
             return;
         }
         if (status != 0)
@@ -156,6 +156,12 @@ void sortCatalogue(int key, std::string_view folder, std::string_view input,
         }
     }
     closeChannel(kInput);
+    if (points.empty()) {
+        // Nothing to sort: the earlier sorted catalogue stays as it was.
+        failRun(" Filen " + trimmed(input) +
+                std::string(" har ingen punkter - intet er ændret"_cp));
+        return;
+    }
 
     std::vector<int> order(points.size());
     std::iota(order.begin(), order.end(), 0);
@@ -166,7 +172,7 @@ void sortCatalogue(int key, std::string_view folder, std::string_view input,
             int cursor = 1, status = 0;
             _rdrtas_(points[i].number, value[i], cursor, status);
             if (status != 0) {
-                _wrerr_("Fejl: Punktnummer er ikke et tal");
+                failRun("Fejl: Punktnummer er ikke et tal");
                 return;
             }
         }

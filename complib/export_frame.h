@@ -13,8 +13,10 @@
 // The frame catches everything: the host's request to stop (RunStopped) ends the run
 // quietly, any other exception is reported through WR_ERROR; then every channel of the
 // library is closed, so each output file ends after its last written line. After such an
-// early end a file that existed before the run keeps what it held (files.h). Nothing is
-// thrown across the export and the process is never ended.
+// early end a file that existed before the run keeps what it held (files.h). A run that
+// failed (`failRun`, an escaped exception, a write that failed) puts none of its outputs
+// in place: an earlier file keeps what it held and a file the run created is removed.
+// Nothing is thrown across the export and the process is never ended.
 
 #include "complib/files.h"
 #include "complib/messages.h"
@@ -52,11 +54,13 @@ inline double realArgument(const double* value) {
 namespace detail {
 // Sends the error line for an exception that escaped a run.
 void reportEscapedException(std::string_view what) noexcept;
+void beginRun() noexcept;
 void finishRun(bool endedWell) noexcept;
 } // namespace detail
 
 template <class Body> void runExport(Body&& body) noexcept {
     bool endedWell = false;
+    detail::beginRun();
     try {
         body();
         endedWell = true;

@@ -47,6 +47,13 @@ struct Channel {
     // default page-sized buffer costs a system call every few dozen records.
     std::shared_ptr<char[]> buffer;
     std::string path; // as opened, for a close with deletion
+    std::string name; // as completed (Windows-1252), for the messages that name the file
+    int kind = 0;
+    bool created = false;  // the run made the file: a failed run removes it again
+    bool failed = false;   // a write failed: nothing more is written, the file is not put in place
+    bool readOnly = false; // an existing file that may not be written (opened for reading)
+    bool projectFile = false; // kelu.adm or kelu.par
+    long linesRead = 0;       // of a text channel, for the messages that name a line
 };
 
 constexpr std::size_t kChannelBuffer = 1 << 16;
@@ -146,6 +153,78 @@ char* nearLineEnd(char* p, char* const end) {
             static_cast<char*>(std::memchr(p, '\r', static_cast<std::size_t>(before - p))))
         return cr;
     return lf ? lf : lineEnd(limit, end);
+}
+
+// Why a file could not be written, in the words a surveyor reads.
+std::string failureReason(int error, bool folder) {
+    switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return folder ? "mappen er skrivebeskyttet" : "filen er skrivebeskyttet";
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return "disken er fuld";
+    default:
+        return "systemfejl " + std::to_string(error);
+    }
+}
+
+// A write to the channel failed: it writes nothing more, its file is not put in place,
+// and the run fails with the file named.
+void writeFailed(Channel& channel, const std::string& reason) {
+    using namespace platform::literals;
+    if (channel.failed)
+        return;
+    channel.failed = true;
+    runState().writeFailureReported = true;
+    const std::string after = channel.created ? std::string(" - den er ikke skrevet")
+                                              : std::string(" - den er uændret"_cp);
+    failRun(" NB: Filen " + channel.name + " kunne ikke skrives (" + reason + ")" + after);
+}
+
+// A line of a text file that holds NUL bytes: the file is no text (a program, a picture,
+// a design file). Other control bytes are left to the readers: instrument files frame
+// their data with them (STX, ETX, ESC), and a raw-data file (kind 6) may even hold a
+// stray NUL in its header, so there it takes a few.
+bool holdsBinary(const Channel& channel, std::string_view line) {
+    const auto nuls = std::count(line.begin(), line.end(), '\0');
+    return nuls >= (channel.kind == kKindRawData ? 4 : 1);
+}
+
+// A catalogue whose last line the end of the file cut inside a number (no line end after
+// its last digit): that number is not the one written, so the file is not read on.
+bool cutInsideNumber(const Channel& channel, std::string_view line) {
+    if (channel.kind < kKindObservations || channel.kind > kKindFixedPoints || line.empty())
+        return false;
+    const char last = line.back();
+    return (last >= '0' && last <= '9') || last == '.';
+}
+
+std::string cutOffText(const std::string& name, long lineNumber) {
+    using namespace platform::literals;
+    return " Filen " + name + " er afkortet: linie " + std::to_string(lineNumber) +
+           std::string(" slutter midt i en værdi uden linieskift - intet er ændret"_cp);
+}
+
+// Checks a line read from a text channel; false (and the run failed) when the file is no
+// text or a catalogue ends inside a number.
+bool acceptLine(Channel& channel, std::string_view line, bool unended) {
+    using namespace platform::literals;
+    ++channel.linesRead;
+    // The set-up reads the project files whatever they hold (a faulty kelu.par never
+    // stops a run); every other text file must be text.
+    if (!channel.projectFile && holdsBinary(channel, line)) {
+        failRun(" Filen " + channel.name + " er ikke en tekstfil (linie " +
+                std::to_string(channel.linesRead) + ") " + std::string("- intet er overført"_cp));
+        return false;
+    }
+    if (unended && cutInsideNumber(channel, line)) {
+        failRun(cutOffText(channel.name, channel.linesRead));
+        return false;
+    }
+    return true;
 }
 
 bool isRegularFile(std::FILE* file) {
@@ -284,25 +363,36 @@ bool copyBytes(std::FILE* from, std::FILE* to, long count) {
 // which may be patched further on, all of it), so the file itself stays as it was until
 // the channel is closed after a good run. When no temporary file can be made there, the
 // file is written in place as before.
-void moveToTemporary(Channel& channel) {
+bool moveToTemporary(Channel& channel) {
+    using namespace platform::literals;
     channel.replaceOnWrite = false;
     std::FILE* original = channel.file;
     const long position = std::ftell(original);
-    if (position < 0)
-        return;
+    if (position < 0) {
+        writeFailed(channel, failureReason(errno, false));
+        return false;
+    }
     const std::string target = linkTarget(channel.path);
     std::string pattern = folderOf(target) + "/.zov-" + std::to_string(getpid()) + "-XXXXXX";
     const int fd = mkstemp(pattern.data());
-    if (fd < 0)
-        return;
+    if (fd < 0) {
+        // Written in place, a write that failed half-way would leave the file cut off.
+        channel.failed = true;
+        runState().writeFailureReported = true;
+        failRun(" Filen " + channel.name + " kan ikke erstattes sikkert (" +
+                failureReason(errno, true) + ") " + std::string("- den er uændret"_cp));
+        return false;
+    }
     struct stat info {};
     if (fstat(fileno(original), &info) == 0)
         fchmod(fd, info.st_mode & 07777);
     std::FILE* temporary = fdopen(fd, "w+b");
     if (!temporary) {
+        const int error = errno;
         close(fd);
         unlink(pattern.c_str());
-        return;
+        writeFailed(channel, failureReason(error, false));
+        return false;
     }
     bool copied = true;
     const bool whole = channel.binary || position > 0;
@@ -312,10 +402,12 @@ void moveToTemporary(Channel& channel) {
                  std::fflush(temporary) == 0 && std::fseek(temporary, position, SEEK_SET) == 0;
     }
     if (!copied) {
+        const int error = errno;
         std::fclose(temporary);
         unlink(pattern.c_str());
         std::fseek(original, position, SEEK_SET);
-        return;
+        writeFailed(channel, failureReason(error, false));
+        return false;
     }
     std::fclose(original);
     std::setvbuf(temporary, channel.buffer.get(), _IOFBF, kChannelBuffer);
@@ -323,12 +415,29 @@ void moveToTemporary(Channel& channel) {
     channel.temporary = pattern;
     channel.path = target;
     channel.last = LastOperation::None;
+    return true;
 }
 
-// Before a write: an existing file is not written in place (see moveToTemporary).
-void prepareWrite(Channel& channel) {
+// Before a write: an existing file is not written in place (see moveToTemporary), a
+// file that is write-protected is not written at all. False when nothing may be written.
+bool prepareWrite(Channel& channel) {
+    if (channel.failed)
+        return false;
+    if (channel.readOnly) {
+        writeFailed(channel, failureReason(EACCES, false));
+        return false;
+    }
     if (channel.replaceOnWrite)
-        moveToTemporary(channel);
+        return moveToTemporary(channel);
+    return true;
+}
+
+// After a write: the stream's error is the file's.
+bool checkWrite(Channel& channel, bool good) {
+    if (good)
+        return true;
+    writeFailed(channel, failureReason(errno, false));
+    return false;
 }
 
 } // namespace
@@ -555,24 +664,27 @@ int _opfile_(int channel, std::string_view name, int mode, int& kindStatus) {
     Channel opened;
     std::FILE* file = nullptr;
     bool updatable = false;
+    bool triedUpdate = false; // opened for update if it may be, else for reading
     if (!openFails) {
         if (mode < 0 || mode == kModeNew) {
-            file = exists ? openExisting(path, &updatable) : openStream(path, "w+b");
+            file = exists ? (triedUpdate = true, openExisting(path, &updatable))
+                          : openStream(path, "w+b");
         } else if (mode == kModeReadShared) {
             file = openStream(path, "rb");
             if (file)
                 flock(fileno(file), LOCK_SH | LOCK_NB); // advisory only on Linux
         } else if (mode >= 1 && mode <= 999) {
-            file = openExisting(path, &updatable);
+            file = (triedUpdate = true, openExisting(path, &updatable));
         } else if (mode == kModeBinary || mode == kModeCarriageControl) {
-            file = exists ? openExisting(path, &updatable) : openStream(path, "w+b");
+            file = exists ? (triedUpdate = true, openExisting(path, &updatable))
+                          : openStream(path, "w+b");
             opened.binary = mode == kModeBinary;
             opened.carriageControl = mode == kModeCarriageControl;
         } else if (mode == kModeAppend) {
             file = openStream(path, "a+b");
             opened.append = true;
         } else if (exists) {
-            file = openExisting(path, &updatable);
+            file = (triedUpdate = true, openExisting(path, &updatable));
         }
     }
     if (!file) {
@@ -584,7 +696,16 @@ int _opfile_(int channel, std::string_view name, int mode, int& kindStatus) {
         opened.device = openInfo.st_dev;
         opened.inode = openInfo.st_ino;
         opened.replaceOnWrite = exists && updatable && S_ISREG(openInfo.st_mode);
+        opened.readOnly = exists && triedUpdate && !updatable && S_ISREG(openInfo.st_mode);
     }
+    opened.created = !exists;
+    opened.kind = kind;
+    {
+        const auto slash = path.find_last_of('/');
+        opened.projectFile =
+            isFixedParameterFileName(slash == std::string::npos ? path : path.substr(slash + 1));
+    }
+    opened.name = std::string(trimRight(completed));
     opened.file = file;
     opened.buffer.reset(new char[kChannelBuffer]);
     std::setvbuf(file, opened.buffer.get(), _IOFBF, kChannelBuffer);
@@ -593,6 +714,10 @@ int _opfile_(int channel, std::string_view name, int mode, int& kindStatus) {
     return 0;
 }
 
+namespace {
+int readRawLine(Channel& channel, std::string& line);
+} // namespace
+
 int readLine(int channel, std::string& line) {
     line.clear();
     Channel* open = findChannel(channel);
@@ -600,6 +725,18 @@ int readLine(int channel, std::string& line) {
         return kLineError;
     switchTo(*open, LastOperation::Read);
     open->unended = false;
+    const int status = readRawLine(*open, line);
+    if (status == kLineRead && !acceptLine(*open, line, open->unended)) {
+        line.clear();
+        return kLineError;
+    }
+    return status;
+}
+
+namespace {
+
+int readRawLine(Channel& channel, std::string& line) {
+    Channel* open = &channel;
     std::FILE* file = open->file;
     bool any = false;
     int c = 0;
@@ -648,6 +785,8 @@ int readLine(int channel, std::string& line) {
     open->unended = any;
     return any ? kLineRead : kLineEnd;
 }
+
+} // namespace
 
 LineBlockReader::LineBlockReader(int channel, std::size_t blockSize)
     : m_channel(channel), m_block(std::max<std::size_t>(blockSize, 1)) {
@@ -716,7 +855,7 @@ int LineBlockReader::next(std::string_view& line) {
                 else
                     m_dropLineFeed = true;
             }
-            return kLineRead;
+            return checked(line, false);
         }
         scanned = static_cast<std::size_t>(end - begin);
         if (!refill()) {
@@ -732,10 +871,20 @@ int LineBlockReader::next(std::string_view& line) {
             m_begin = m_end;
             if (Channel* open = findChannel(m_channel))
                 open->unended = true;
-            return kLineRead;
+            return checked(line, true);
         }
         // The pending line now starts the block.
     }
+}
+
+int LineBlockReader::checked(std::string_view& line, bool unended) {
+    Channel* open = findChannel(m_channel);
+    if (open && !acceptLine(*open, line, unended)) {
+        m_error = true;
+        line = {};
+        return kLineError;
+    }
+    return kLineRead;
 }
 
 bool lastLineUnended(int channel) {
@@ -745,9 +894,8 @@ bool lastLineUnended(int channel) {
 
 bool writeLine(int channel, std::string_view line) {
     Channel* open = findChannel(channel);
-    if (!open || open->binary)
+    if (!open || open->binary || !prepareWrite(*open))
         return false;
-    prepareWrite(*open);
     switchTo(*open, LastOperation::Write);
     std::FILE* file = open->file;
     open->written = true;
@@ -765,11 +913,11 @@ bool writeLine(int channel, std::string_view line) {
             line.remove_prefix(1);
         open->carriageStarted = true;
         std::fwrite(line.data(), 1, line.size(), file);
-        return std::ferror(file) == 0;
+        return checkWrite(*open, std::ferror(file) == 0);
     }
     put(file, line.data(), line.size());
     put(file, "\r\n", 2);
-    return ferror_unlocked(file) == 0;
+    return ferror_unlocked(file) == 0 || checkWrite(*open, false);
 }
 
 std::size_t readBytes(int channel, void* buffer, std::size_t count) {
@@ -782,12 +930,11 @@ std::size_t readBytes(int channel, void* buffer, std::size_t count) {
 
 bool writeBytes(int channel, const void* buffer, std::size_t count) {
     Channel* open = findChannel(channel);
-    if (!open)
+    if (!open || !prepareWrite(*open))
         return false;
-    prepareWrite(*open);
     switchTo(*open, LastOperation::Write);
     open->written = true;
-    return std::fwrite(buffer, 1, count, open->file) == count;
+    return checkWrite(*open, std::fwrite(buffer, 1, count, open->file) == count);
 }
 
 bool seekChannel(int channel, long offset) {
@@ -812,49 +959,95 @@ std::uint64_t channelFileSize(int channel) {
 
 namespace {
 
-// Closes a channel taken out of the table. A temporary file takes the place of its file
-// only when everything was written and `keep` holds; otherwise it is removed and the
-// file stays as it was.
-void closeOpened(Channel& open, bool keep) {
-    bool ok = true;
-    if (open.written && keep) {
-        if (open.carriageControl && open.carriageStarted)
-            std::fputs("\r\n", open.file);
-        ok = cutAtPosition(open) && std::ferror(open.file) == 0;
+// How a channel ends: its file put in place, left as it was before the run (a stop by
+// the host: a file the run made keeps what was written), or, after a failed run, left as
+// it was with a file the run made removed again.
+enum class Ending { Keep, Abandon, Discard };
+
+// Writes out what the channel holds and ends its file after its last line; false (and
+// the channel failed, the run failed) when that cannot be done.
+bool finishWriting(Channel& open) {
+    if (!open.written || open.failed)
+        return !open.failed;
+    if (open.carriageControl && open.carriageStarted) {
+        std::fputs("\r\n", open.file);
+        open.carriageStarted = false;
     }
-    ok = std::fclose(open.file) == 0 && ok;
-    if (!open.temporary.empty()) {
-        if (ok && keep && std::rename(open.temporary.c_str(), open.path.c_str()) == 0)
-            return;
-        ok = ok && !keep;
-        unlink(open.temporary.c_str());
-    }
-    if (!ok && open.written && keep)
-        _skrerr_();
+    if (cutAtPosition(open) && std::ferror(open.file) == 0)
+        return true;
+    writeFailed(open, failureReason(errno, false));
+    return false;
 }
 
-void closeAll(bool keep) {
-    std::vector<int> numbers;
-    for (const auto& [number, open] : channels())
-        numbers.push_back(number);
-    for (const int number : numbers) {
-        const auto it = channels().find(number);
-        Channel open = it->second;
-        eraseChannel(it);
-        closeOpened(open, keep);
+// Closes a channel taken out of the table. A temporary file takes the place of its file
+// only when everything was written and the channel is kept; otherwise it is removed and
+// the file stays as it was.
+void closeOpened(Channel& open, Ending ending) {
+    if (open.failed && ending == Ending::Keep)
+        ending = Ending::Discard;
+    std::string reason; // told once the files are as they should be
+    if (std::fclose(open.file) != 0 && ending == Ending::Keep && open.written) {
+        reason = failureReason(errno, false);
+        ending = Ending::Discard;
     }
+    if (!open.temporary.empty()) {
+        if (ending == Ending::Keep) {
+            if (std::rename(open.temporary.c_str(), open.path.c_str()) == 0)
+                return;
+            reason = failureReason(errno, true);
+        }
+        unlink(open.temporary.c_str());
+    } else if (open.created && ending == Ending::Discard) {
+        unlink(open.path.c_str());
+    }
+    if (!reason.empty())
+        writeFailed(open, reason);
+}
+
+// Takes the channel out of the table and closes it.
+void takeAndClose(std::map<int, Channel>::iterator it, Ending ending) {
+    Channel open = it->second;
+    eraseChannel(it);
+    closeOpened(open, ending);
+}
+
+void closeAll(Ending ending) {
+    // Every file is written out before any is put in place: when one of them fails, the
+    // run fails and none of its files replaces an earlier one.
+    if (ending == Ending::Keep) {
+        for (auto& [number, open] : channels())
+            if (!finishWriting(open))
+                ending = Ending::Discard;
+        if (runState().discardOutputs)
+            ending = Ending::Discard;
+    }
+    while (!channels().empty())
+        takeAndClose(channels().begin(), ending);
 }
 
 } // namespace
+
+void flushWrittenChannels() {
+    for (auto& [number, open] : channels())
+        if (open.written && !open.failed && std::fflush(open.file) != 0)
+            writeFailed(open, failureReason(errno, false));
+}
 
 void closeChannel(int channel) {
     auto& table = channels();
     const auto it = table.find(channel);
     if (it == table.end())
         return;
-    Channel open = it->second;
-    eraseChannel(it);
-    closeOpened(open, true);
+    // A failed run puts no file in place, also when the export closes it itself.
+    if (runState().discardOutputs) {
+        takeAndClose(it, Ending::Discard);
+        return;
+    }
+    Channel& open = it->second;
+    const bool good = finishWriting(open);
+    const auto again = table.find(channel); // a failure may have stopped nothing outside a run
+    if (again != table.end())
+        takeAndClose(again, good ? Ending::Keep : Ending::Discard);
 }
 
 bool closeChannelDeleting(int channel) {
@@ -868,30 +1061,34 @@ bool closeChannelDeleting(int channel) {
 
 void endFile(int channel) {
     Channel* open = findChannel(channel);
-    if (!open)
+    if (!open || !prepareWrite(*open))
         return;
-    prepareWrite(*open);
     if (!cutAtPosition(*open) && open->written)
-        _skrerr_();
+        writeFailed(*open, failureReason(errno, false));
 }
 
 void rewindChannel(int channel) {
     Channel* open = findChannel(channel);
     if (!open)
         return;
-    if (open->written)
-        cutAtPosition(*open);
+    if (open->written && !open->failed && !cutAtPosition(*open))
+        writeFailed(*open, failureReason(errno, false));
     std::rewind(open->file);
     open->last = LastOperation::None;
     open->carriageStarted = false;
+    open->linesRead = 0;
 }
 
 void closeAllChannels() {
-    closeAll(true);
+    closeAll(Ending::Keep);
 }
 
 void abandonAllChannels() {
-    closeAll(false);
+    closeAll(Ending::Abandon);
+}
+
+void discardAllChannels() {
+    closeAll(Ending::Discard);
 }
 
 bool asksForFile(std::string_view name) {
@@ -908,6 +1105,38 @@ bool outputReady(int channel, std::string_view name, int status) {
     if (status == kOpened && isChannelOpen(channel))
         return true;
     _wrerr_("Filen " + std::string(given.substr(first)) + std::string(" kan ikke åbnes !"_cp));
+    markRunFailed();
+    return false;
+}
+
+std::string channelName(int channel) {
+    const Channel* open = findChannel(channel);
+    return open ? open->name : std::string();
+}
+
+void failCutOff(int channel, long lineNumber) {
+    failRun(cutOffText(channelName(channel), lineNumber));
+}
+
+bool endsInsideNumber(int channel, std::string_view line) {
+    if (!lastLineUnended(channel) || line.empty())
+        return false;
+    const char last = line.back();
+    return (last >= '0' && last <= '9') || last == '.';
+}
+
+bool requireContent(int channel, std::string_view name) {
+    using namespace platform::literals;
+    const Channel* open = findChannel(channel);
+    if (!open)
+        return true;
+    struct stat info {};
+    if (fstat(fileno(open->file), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > 0)
+        return true;
+    std::string shown(trimRight(name));
+    if (const auto first = shown.find_first_not_of(' '); first != std::string::npos)
+        shown.erase(0, first);
+    failRun(" Filen " + shown + std::string(" er tom - intet er ændret"_cp));
     return false;
 }
 
@@ -917,6 +1146,7 @@ void _skrerr_() {
         return;
     state.writeFailureReported = true;
     _wrerr_(" NB: En fejl opstod under skrivning af et katalog");
+    markRunFailed();
 }
 
 } // namespace zov::complib

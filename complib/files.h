@@ -12,9 +12,19 @@
 // channel is closed, whatever the exit path, so no tail of an older, longer file stays.
 // An existing file is never written in place: from the first write on, its channel
 // writes a temporary file in the same folder, which replaces the file when the channel
-// is closed after everything was written. A run that the host stopped or that failed
-// closes its channels with `abandonAllChannels`, and the files they would have replaced
-// stay as they were. A file opened to append only ever gets lines added at its end.
+// is closed after everything was written. Where no temporary file can be made (a
+// read-only folder) or the file itself is write-protected, nothing is written: the run
+// fails with the file and the reason named. A write that fails (a full disk) fails the
+// run the same way, names the file, and the file stays as it was; a file the run made
+// is removed again. A run that the host stopped closes its channels with
+// `abandonAllChannels`, a run that failed with `discardAllChannels`, and the files they
+// would have replaced stay as they were. A file opened to append only ever gets lines
+// added at its end.
+//
+// A text channel's lines are checked as they are read: a line with a NUL byte means the
+// file is no text (the project files kelu.adm and kelu.par aside), and a catalogue (kinds 7-9)
+// whose last line the end of the file cut inside a number (no line end after a digit or
+// the decimal point) is cut off; either fails the run with the file and line named.
 
 #include <cstddef>
 #include <cstdint>
@@ -88,6 +98,7 @@ public:
 
 private:
     bool refill(); // false at the end of the file or on an error (m_error)
+    int checked(std::string_view& line, bool unended); // the checks of `readLine`
 
     int m_channel;
     std::vector<char> m_block;
@@ -122,9 +133,14 @@ void endFile(int channel);
 void rewindChannel(int channel);
 // Closes every channel of this library (the export frame's last step).
 void closeAllChannels();
-// The same after a run that ended early (stopped by the host, a program error): files
-// that existed before are left as they were, whatever their channels wrote.
+// The same after a run that the host stopped: files that existed before are left as they
+// were, whatever their channels wrote; a file the run made keeps what was written.
 void abandonAllChannels();
+// The same after a failed run: files that existed before are left as they were and a file
+// the run made is removed, so the folder holds what it held before the run.
+void discardAllChannels();
+// Writes out what every channel holds; a write that fails there fails the run, named.
+void flushWrittenChannels();
 
 // The operating-system path (UTF-8) that a Windows-1252 name resolves to: separators
 // unified, existing folders and files found case-insensitively. `creating` lowers the
@@ -138,6 +154,19 @@ bool asksForFile(std::string_view name);
 // Otherwise the error line "Filen <name> kan ikke åbnes !" is sent and the answer is
 // false, so no run reports records it could not write.
 bool outputReady(int channel, std::string_view name, int status);
+
+// For a file a run reads its data from: when the file open on `channel` is empty, the
+// run fails with " Filen <name> er tom - intet er ændret" (nothing was there to compute,
+// so no earlier output is replaced by an empty one). True when the file holds something.
+bool requireContent(int channel, std::string_view name);
+// The name of the file open on `channel` as the run completed it (empty when none).
+std::string channelName(int channel);
+// The last line of the file on `channel`, line `lineNumber`, was cut off by the end of
+// the file inside a value: the run fails with the file and line named.
+void failCutOff(int channel, long lineNumber);
+// Whether `line`, read last from `channel`, is a last line that ends without its line
+// end right after a digit or a decimal point (a number the end of the file may have cut).
+bool endsInsideNumber(int channel, std::string_view line);
 
 // Reaction to a failed catalogue or listing write: one error line per run.
 void _skrerr_();

@@ -8,7 +8,13 @@
 #include <cstdint>
 #include <ctime>
 
+// The host library's failure report; a weak reference, so a library still loads beside a
+// host library that offers only WR_MSG and WR_ERROR.
+extern "C" __attribute__((weak)) void zovdll_report_failure(void);
+
 namespace zov::complib {
+
+void flushWrittenChannels(); // files.cpp
 
 namespace {
 
@@ -29,6 +35,9 @@ std::string twoDigits(int value) {
 } // namespace
 
 int _wrmsg_(std::string_view text) {
+    // What the run wrote so far goes to its files first: a write that fails there (a full
+    // disk) stops the run before a message can tell of records that were never written.
+    flushWrittenChannels();
     if (WR_MSG(encodeLine(text)) == 1)
         throw RunStopped{};
     return 0;
@@ -41,6 +50,47 @@ int _wrerr_(std::string_view text, int) {
     if (WR_ERROR(encodeLine(text)) == 1)
         state.errorsSilenced = true;
     return 0;
+}
+
+void sendErrorLines(std::string_view text) {
+    // A long file name must not cut off what is said about it: the text goes out in lines
+    // of 80, broken at a blank where there is one, each further line indented.
+    constexpr std::size_t kWidth = ZOVDLL_LINE_LENGTH;
+    const std::string_view indent = "   ";
+    bool first = true;
+    while (!text.empty()) {
+        const std::size_t room = first ? kWidth : kWidth - indent.size();
+        std::string_view piece = text;
+        if (piece.size() > room) {
+            const auto blank = text.substr(0, room + 1).rfind(' ');
+            piece =
+                text.substr(0, blank != std::string_view::npos && blank > room / 2 ? blank : room);
+        }
+        _wrerr_(first ? std::string(piece) : std::string(indent) + std::string(piece));
+        text.remove_prefix(piece.size());
+        while (!text.empty() && text.front() == ' ')
+            text.remove_prefix(1);
+        first = false;
+    }
+}
+
+void markRunFailed() {
+    RunState& state = runState();
+    state.runFailed = true;
+    if (zovdll_report_failure)
+        zovdll_report_failure();
+}
+
+void failRun() {
+    markRunFailed();
+    runState().discardOutputs = true;
+    if (runState().insideRun)
+        throw RunStopped{};
+}
+
+void failRun(std::string_view text) {
+    sendErrorLines(text);
+    failRun();
 }
 
 void _dattid_() {

@@ -21,6 +21,21 @@ int _wrmsg_(std::string_view text);
 // kept for the callers' sake and not used. Returns 0.
 int _wrerr_(std::string_view text, int code = 2);
 
+// The run cannot give its result: `text` goes out as an error line (named with the
+// file it is about), the run counts as failed, so every file it would have replaced
+// stays as it was and the host is told (see `markRunFailed`), and inside an export the
+// run stops here (RunStopped). Outside an export the call returns.
+void failRun(std::string_view text);
+// The same after the run's error lines are sent.
+void failRun();
+// Sends `text` as error lines: one line when it fits in 80 characters, otherwise broken at
+// blanks (a long name at 80 characters), the further lines indented, so nothing is cut off.
+void sendErrorLines(std::string_view text);
+// The run counts as failed without stopping it (an output it cannot open, while it goes
+// on with the others): the host's failure report (zovdll_report_failure, where the host
+// library has it) is made; the files the run goes on to write are put in place.
+void markRunFailed();
+
 // The date ("YYYYMMDD") and time ("HHMM" and four blanks) of the run, local time.
 void _dattid_();
 // The same from a given local time (what `_dattid_` uses).

@@ -74,8 +74,8 @@ public:
     }
 };
 
-std::array<EntryRule, 227> build() {
-    Table t;
+// Entries 1-100.
+void firstEntries(Table& t) {
     const Check req = Check::Required;
     const Check free = Check::None;
     const Check range = Check::Range;
@@ -173,6 +173,14 @@ std::array<EntryRule, 227> build() {
     for (int e = 94; e <= 99; ++e)
         t.yesNo(e, 3, "JA");
     t.word(100, 255, free, "JA");
+}
+
+// Entries 101-226.
+void laterEntries(Table& t) {
+    const Check req = Check::Required;
+    const Check free = Check::None;
+    const Check atLeast = Check::AtLeast;
+    const Check any = Check::AnyValue;
     t.yesNo(101, 3, "NEJ");
     t.yesNo(102, 3, "NEJ");
     t.real(103, req, 0, 0, 0);
@@ -259,6 +267,12 @@ std::array<EntryRule, 227> build() {
     const std::string_view headings[] = {"   Hor.", "   Zen.", "Instr.hd.", "Pr.hd.", "   Afst."};
     for (int e = 222; e <= 226; ++e)
         t.columns(e, 12, 5, headings[e - 222]);
+}
+
+std::array<EntryRule, 227> build() {
+    Table t;
+    firstEntries(t);
+    laterEntries(t);
     return t.rules;
 }
 

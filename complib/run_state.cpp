@@ -29,6 +29,8 @@ void RunState::startRun() {
     decimalsReducedWarningSent = false;
     errorsSilenced = false;
     writeFailureReported = false;
+    runFailed = false;
+    discardOutputs = false;
     extraReals = {kMissingReal, kMissingReal, kMissingReal};
     extraIntegers = {kMissingInteger, kMissingInteger};
     listingHeader.clear();

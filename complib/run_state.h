@@ -67,6 +67,13 @@ struct RunState {
     bool decimalsReducedWarningSent = false; // a coordinate written with fewer decimals
     bool errorsSilenced = false;
     bool writeFailureReported = false;
+    // The run reported an error (`markRunFailed`, `failRun`): the host is told.
+    bool runFailed = false;
+    // The run was stopped by a failure (`failRun`): none of its outputs is put in place.
+    bool discardOutputs = false;
+    // Inside an export's frame: a failure there stops the run; outside (a test, a tool
+    // linking the library) the call that found it returns instead.
+    bool insideRun = false;
 
     // `_poi2_`: extra values of the current point or detail record.
     std::array<double, 3> extraReals{kMissingReal, kMissingReal, kMissingReal};

@@ -36,6 +36,7 @@ int32_t printError(const int32_t* line, void*) {
 zovdll_handler g_message = printMessage;
 zovdll_handler g_error = printError;
 void* g_user = nullptr;
+bool g_failed = false;
 
 } // namespace
 
@@ -54,6 +55,16 @@ __attribute__((visibility("default"))) void zovdll_set_handlers(zovdll_handler m
     g_message = message ? message : printMessage;
     g_error = error ? error : printError;
     g_user = user;
+}
+
+__attribute__((visibility("default"))) void zovdll_report_failure(void) {
+    g_failed = true;
+}
+
+__attribute__((visibility("default"))) int32_t zovdll_take_failure(void) {
+    const bool failed = g_failed;
+    g_failed = false;
+    return failed ? 1 : 0;
 }
 
 } // extern "C"

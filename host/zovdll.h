@@ -27,6 +27,14 @@ int32_t WR_ERROR(const int32_t line[ZOVDLL_LINE_LENGTH]);
 // printing handler of its kind. Not thread-safe: the host installs them before a call.
 void zovdll_set_handlers(zovdll_handler message, zovdll_handler error, void* user);
 
+// A computation library calls this when its run failed (an error it reported that leaves
+// the run without its result, not a warning); the libraries reference it weakly, so they
+// load beside a host library without it. zovdll_take_failure answers 1 when a failure
+// was reported since it was last asked, and forgets it: a host asks once before a call
+// and once after it.
+void zovdll_report_failure(void);
+int32_t zovdll_take_failure(void);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,7 +1,8 @@
 // zovhost: the command-line host of the computation libraries. It knows every export's
 // library and argument list, converts the arguments, calls the export through dlsym
 // and shows the run's lines: "MSG: " on standard output, "ERR: " on standard error.
-// Exit status 0 when the run returned, 2 on a usage error.
+// Exit status 0 when the run returned and did its work, 1 when it reported a failure
+// (its outputs were not put in place), 2 on a usage error.
 
 #include "host/export_call.h"
 #include "host/export_table.h"
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +25,7 @@ namespace {
 
 using namespace zov::host;
 
+constexpr int kRunFailed = 1;
 constexpr int kUsageError = 2;
 
 struct Answers {
@@ -105,6 +108,9 @@ std::string libraryPath(const HostOptions& options, const std::string& library) 
 } // namespace
 
 int main(int argc, char** argv) {
+    // A file-size limit (`ulimit -f`) then makes a write fail, which the run reports and
+    // survives with its files as they were, instead of ending the process half-way.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::string error;
     const auto options = parseHostOptions(argc, argv, error);
     if (!options) {
@@ -190,8 +196,10 @@ int main(int argc, char** argv) {
 
     Answers answers{options->messageAnswer, options->errorAnswer};
     zovdll_set_handlers(onMessage, onError, &answers);
+    zovdll_take_failure();
     const bool called = callExport(function, pointers, lengths);
     zovdll_set_handlers(nullptr, nullptr, nullptr);
+    const bool failed = zovdll_take_failure() != 0;
     if (!called) {
         dlclose(library);
         return usageError("for mange argumenter til " + entry->name);
@@ -205,5 +213,5 @@ int main(int argc, char** argv) {
         ++k;
     }
     dlclose(library);
-    return 0;
+    return failed ? kRunFailed : 0;
 }

@@ -7,6 +7,7 @@
 #include "complib/run_setup.h"
 #include "complib/run_state.h"
 #include "complib/text.h"
+#include "platform/cp1252.h"
 #include "zovconv/converter_texts.h"
 
 #include <array>
@@ -71,6 +72,9 @@ bool reportUnopened(int status, std::string_view name, bool writing) {
             shown.erase(0, slash + 1);
     }
     _wrerr_(std::string(texts::kFilePrefix) + shown + std::string(what));
+    // The caller ends the run (or goes on with its other outputs); the host learns that
+    // it failed.
+    markRunFailed();
     return false;
 }
 
@@ -109,7 +113,12 @@ int ConverterRun::open(int channel, std::string_view name, int mode, int kind) {
 }
 
 bool ConverterRun::openInput(int channel, std::string_view name, int kind) {
-    return inputOpened(open(channel, name, kModeExisting, kind), name);
+    if (!inputOpened(open(channel, name, kModeExisting, kind), name))
+        return false;
+    // A raw-data file or a catalogue that holds nothing converts to nothing.
+    if (kind >= kKindRawData && kind <= kKindFixedPoints)
+        return requireContent(channel, name);
+    return true;
 }
 
 bool ConverterRun::openOutput(int channel, std::string_view name, int mode, int kind) {
@@ -135,8 +144,10 @@ bool outputOpened(int status, std::string_view name) {
 }
 
 void reportReadError(int channel, int lineNumber, std::string_view text) {
-    if (isChannelOpen(channel))
+    if (isChannelOpen(channel)) {
         _wrerr_(std::string(texts::kLinePrefix) + std::to_string(lineNumber) + std::string(text));
+        markRunFailed();
+    }
 }
 
 } // namespace zov::zovconv

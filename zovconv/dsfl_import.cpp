@@ -208,6 +208,7 @@ void Importer::readTable() {
         if (status != kLineRead) {
             // A table that cannot be read converts nothing.
             _wrerr_(texts::kDataError);
+            failRun(" Kodetabel: " + std::string(trimRight(m_options.codeTable)));
             m_ended = true;
             return;
         }
@@ -924,8 +925,17 @@ void Importer::run() {
     // The DSFL file is opened first: when it is missing nothing else is touched.
     int status = kKindDsfl;
     _opfile_(kDsflChannel, m_options.dsflFile, kModeExisting, status);
-    if (!inputOpened(status, m_options.dsflFile))
+    if (!inputOpened(status, m_options.dsflFile) ||
+        !requireContent(kDsflChannel, m_options.dsflFile))
         return;
+    // A code table the run reads must be there: an empty one made in its place would
+    // turn every coded record into text.
+    if (!m_options.newTable) {
+        status = kKindCodeTable;
+        _opfile_(kCodeChannel, m_options.codeTable, kModeExisting, status);
+        if (!inputOpened(status, m_options.codeTable))
+            return;
+    }
     // The catalogue is what the run makes, and a new code table is written as well: when
     // either cannot be opened the run ends with a message instead of counting points
     // that go nowhere. A listing that cannot be opened is named, and the run goes on.
@@ -934,11 +944,15 @@ void Importer::run() {
     m_catalogueOpen = status == kOpened && isChannelOpen(kCatalogueChannel);
     if (!outputOpened(status, m_options.catalogue))
         return;
-    status = kKindCodeTable;
-    _opfile_(kCodeChannel, m_options.codeTable, kModeOpenOrCreate, status);
-    m_tableOpen = status == kOpened && isChannelOpen(kCodeChannel);
-    if (m_options.newTable && !outputOpened(status, m_options.codeTable))
-        return;
+    if (m_options.newTable) {
+        status = kKindCodeTable;
+        _opfile_(kCodeChannel, m_options.codeTable, kModeOpenOrCreate, status);
+        m_tableOpen = status == kOpened && isChannelOpen(kCodeChannel);
+        if (!outputOpened(status, m_options.codeTable))
+            return;
+    } else {
+        m_tableOpen = isChannelOpen(kCodeChannel);
+    }
     ListingState& ls = listingState();
     ls.channel = kListingChannel;
     ls.pageCount = 0;

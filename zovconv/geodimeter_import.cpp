@@ -175,6 +175,9 @@ void GeoImport::convert(int channel) {
     } grouping(*this);
     Normaliser normaliser;
     readLines(channel, [&](const std::string& line, int number) {
+        // A last label line the end of the file cut inside its value ("37=6170").
+        if (endsInsideNumber(channel, line))
+            failCutOff(channel, number);
         normaliser.add(line, number, grouping);
         return !m_builder.writeFailed();
     });

@@ -17,9 +17,6 @@ inline constexpr std::string_view kSdrUnidentifiedQjx =
 inline constexpr std::string_view kAntennaHeight = "Antennehd.: ";
 inline constexpr std::string_view kAntennaRadius = "Antennerad.: ";
 inline constexpr std::string_view kAntennaOffset = "; Antenne offset:";
-// A point line that the end of the file cut off before its values (after "Linie <n>").
-inline constexpr std::string_view kCutLastLine =
-    ": sidste linie er afkortet - punktet er ikke overført"_cp;
 inline constexpr std::string_view kNoRecordCode = ": ingen posttype i kolonne 1-2";
 inline constexpr std::string_view kUnknownRecordCode = ": ukendt posttype ";
 inline constexpr std::string_view kNoteNotApplied =

@@ -98,6 +98,9 @@ void SdrImport::writeHeader(std::string_view rawFileName) {
 void SdrImport::convert(int channel) {
     m_input = channel;
     readLines(channel, [this](const std::string& line, int number) {
+        // A last line the end of the file cut inside a number would give a shorter one.
+        if (endsInsideNumber(m_input, line))
+            failCutOff(m_input, number);
         return convertLine(line, number) && !m_sink.writeFailed();
     });
 }
@@ -382,7 +385,7 @@ void SdrImport::pointRecord(std::string_view line) {
     double first = real(line, c.x), second = real(line, c.y);
     // A last line that the end of the file cut off before its coordinates is no point.
     if (_miss_real_(first) && _miss_real_(second) && lastLineUnended(m_input)) {
-        _wrerr_(lineMessage(m_lineNumber, texts::kCutLastLine));
+        failCutOff(m_input, m_lineNumber);
         return;
     }
     if (m_layout == Layout::Sdr33 && m_northFirst)

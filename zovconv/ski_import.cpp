@@ -210,7 +210,7 @@ void SkiImport::pointLine(std::string_view line) {
         pointClass = integerField(line, last - 1, last);
     // A last line that the end of the file cut off has lost its class with its end.
     if (pointClass == kMissingInteger && lastLineUnended(m_input)) {
-        note(texts::kCutLastLine);
+        failCutOff(m_input, m_lineNumber);
         return;
     }
     if (pointClass == kMissingInteger)
@@ -259,7 +259,7 @@ void SkiImport::pointLine(std::string_view line) {
     p.geographic = m_geographicDecimals;
     // A last line that the end of the file cut off before its values is no point.
     if (_miss_real_(p.x) && _miss_real_(p.y) && _miss_real_(p.z) && lastLineUnended(m_input)) {
-        note(texts::kCutLastLine);
+        failCutOff(m_input, m_lineNumber);
         return;
     }
     writePoint();

@@ -312,6 +312,9 @@ bool loadObservations(const LoadRequest& request, NetworkRecords& net) {
                                 kObservationCatalogueChannel);
                 if (isMissing(st.ih))
                     st.ih = 0.0;
+                // A repetition count that is no number counts as one, and is named.
+                if (reportFaults && (unreadableReals(line, 2, 5) & 0x1EU) != 0)
+                    report.send(messages::unreadableStation(lineNumber, st.opstnr, "gentagelser"));
                 st.nrep1 = std::max(1, reps[0]);
                 st.nrep2 = std::max(1, reps[1]);
                 st.nrep3 = std::max(1, reps[2]);
@@ -368,6 +371,21 @@ bool loadObservations(const LoadRequest& request, NetworkRecords& net) {
                 std::string code10;
                 cl::_rniv_(line, cursor, lv.nivnr, code10, lv.dh, lv.distance);
                 lv.code = padded(code10, kPointCodeLength);
+                // A height difference that is no number, and a distance of 0 (which would
+                // hold the point exactly), leave the levelling out, named.
+                const std::string_view station =
+                    net.stations.empty() ? std::string_view{} : net.stations.back().opstnr;
+                if (isMissing(lv.dh)) {
+                    if (reportFaults && (unreadableReals(line, 2, 1) & 1U) != 0)
+                        report.send(messages::unreadableObservation(lineNumber, station, lv.nivnr,
+                                                                    "højdeforskel"_cp));
+                    continue;
+                }
+                if (!isMissing(lv.distance) && lv.distance <= 0.0) {
+                    if (reportFaults)
+                        report.send(messages::zeroLevellingDistance(lineNumber, station, lv.nivnr));
+                    continue;
+                }
                 // Levellings before the first station belong to no station.
                 if (!net.stations.empty())
                     net.stations.back().levellings.push_back(std::move(lv));

@@ -131,6 +131,28 @@ std::string unreadableFixedCoordinate(int line, std::string_view point, FixedPoi
     return text;
 }
 
+std::string unreadableStation(int line, std::string_view station, std::string_view what) {
+    std::string text(" Linie ");
+    text += std::to_string(line);
+    text += ": Opst.: ";
+    text += station;
+    text += ", ulæselig "_cp;
+    text += what;
+    text += " - der regnes med 1";
+    return text;
+}
+
+std::string zeroLevellingDistance(int line, std::string_view station, std::string_view target) {
+    std::string text(" Linie ");
+    text += std::to_string(line);
+    text += ": Opst.: ";
+    text += station;
+    text += ", Sigte: ";
+    text += target;
+    text += ", afstand 0 - nivellementet udgår"_cp;
+    return text;
+}
+
 std::string unreadableObservation(int line, std::string_view station, std::string_view target,
                                   std::string_view what) {
     std::string text(" Linie ");

@@ -43,6 +43,10 @@ enum class FixedPointFate {
     WithoutPlaneCoordinates // kept as a fixed point that has no plane coordinates
 };
 std::string unreadableFixedCoordinate(int line, std::string_view point, FixedPointFate fate);
+// A station record's field that is no number (the repetition counts): counted as 1.
+std::string unreadableStation(int line, std::string_view station, std::string_view what);
+// A levelling with the distance 0, which would hold its point exactly: left out.
+std::string zeroLevellingDistance(int line, std::string_view station, std::string_view target);
 // A direction or distance of a sight that is left out; `what` is "retn." or "afst.".
 std::string unreadableObservation(int line, std::string_view station, std::string_view target,
                                   std::string_view what);

@@ -169,7 +169,9 @@ private:
             mergeDoubleSights(sights);
 
         if (sights.empty()) {
-            // Nothing measured: the station record goes on as it was read.
+            // Nothing measured: the station record goes on as it was read, and is told.
+            _wrerr_(std::string("Advarsel: Opstilling uden observationer: "_cp) +
+                    std::string(trimRight(number)) + std::string(" - overført uændret"_cp));
             writeLine(kOutputUnit, withRecordCode(stationLine.text, stationLine.code));
             for (const std::string& k : kept)
                 writeLine(kOutputUnit, k);

@@ -63,6 +63,9 @@ std::string withRecordCode(std::string_view line, int code) {
 void reportBadLine(std::string_view message, int lineNumber, std::string_view line) {
     _wrerr_(message);
     _wrerr_(" Linie " + std::to_string(lineNumber) + ": " + std::string(trimRight(line)));
+    // A line that cannot be read leaves the run without its result: nothing it would
+    // have replaced is touched.
+    failRun();
 }
 
 std::string shownName(std::string_view name) {
@@ -85,7 +88,9 @@ bool pointRecordValid(std::string_view line, int lineNumber, std::string_view na
 
 bool loadCheckedCatalogue(int unit, std::string_view name, int kind, std::int32_t& count) {
     if (openFile(unit, name, kModeExisting, kind) != kOpened || !isChannelOpen(unit)) {
+        // The run goes on with the other catalogues, and the host learns it failed.
         _wrerr_(cannotOpenText(name));
+        markRunFailed();
         closeChannel(unit);
         return true;
     }

@@ -17,6 +17,7 @@ bool numericFieldsValid(std::string_view line, int texts, int reals);
 std::string withRecordCode(std::string_view line, int code);
 
 // Sends `message` and a second error line naming the line: " Linie <n>: <text>".
+// Sends `message` and the line, and fails the run (outputs stay as they were).
 void reportBadLine(std::string_view message, int lineNumber, std::string_view line);
 
 // A file's name for an 80-character message line: the whole path when it fits, otherwise

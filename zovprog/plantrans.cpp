@@ -66,7 +66,7 @@ public:
     bool readControlFile(std::string_view name) {
         if (openFile(kControlUnit, name, kModeExisting, kKindNone) != kOpened ||
             !isChannelOpen(kControlUnit)) {
-            _wrerr_(cannotOpenText(name));
+            failRun(cannotOpenText(name));
             return false;
         }
         const int count = m_pointCatalogues + m_fixedCatalogues + 2;
@@ -107,7 +107,7 @@ public:
             const std::string& name = m_pointNames[static_cast<std::size_t>(k)];
             const bool opened = openFile(unit, name, kModeExisting, kKindPoints) == kOpened;
             if (!opened && !isBlank(name) && name.front() != '-')
-                _wrerr_(cannotOpenText(name));
+                failRun(cannotOpenText(name));
         }
         m_fixedCount = 0;
         for (const std::string& name : m_fixedNames) {

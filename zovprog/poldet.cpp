@@ -83,7 +83,7 @@ public:
             openFile(kControlUnit, m_args.control, kModeExisting, kKindNone) == kOpened &&
             isChannelOpen(kControlUnit);
         if (!controlOpen && m_args.fixedCatalogues > 0)
-            _wrerr_(cannotOpenText(m_args.control));
+            failRun(cannotOpenText(m_args.control));
         // Each filter starts empty: a "-" keeps no ranges of an earlier run or of the
         // fixed points for the observations.
         std::int32_t filterStatus = 0;
@@ -101,7 +101,8 @@ public:
                                                kKindObservations) == kOpened &&
                                       isChannelOpen(kObservationUnit);
         if (!observationsOpen)
-            _wrerr_(cannotOpenText(m_args.observations));
+            failRun(cannotOpenText(m_args.observations));
+        requireContent(kObservationUnit, m_args.observations);
         // The observations are read and checked before any output is opened, so a field
         // book that cannot be read leaves an existing catalogue and listing as they were.
         if (observationsOpen && readObservations() && openOutputs()) {

@@ -85,9 +85,10 @@ ReductionFiles openReductionFiles(int inputUnit, std::string_view inputName, int
                                   std::string_view listingName) {
     ReductionFiles files;
     if (openFile(inputUnit, inputName, kModeExisting, kKindObservations) != kOpened) {
-        _wrerr_(cannotOpenText(inputName));
+        failRun(cannotOpenText(inputName));
         return files;
     }
+    requireContent(inputUnit, inputName);
     files.inputOpen = true;
     const int outputStatus = openFile(outputUnit, outputName, kModeOpenOrCreate, kKindObservations);
     files.outputOpen = outputStatus == kOpened && isChannelOpen(outputUnit);

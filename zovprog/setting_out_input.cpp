@@ -33,7 +33,7 @@ bool readControlLines(int unit, std::string_view name, int count, std::vector<st
     if (linesRead)
         *linesRead = 0;
     if (!openInput(unit, name, kKindNone)) {
-        _wrerr_(cannotOpenText(name));
+        failRun(cannotOpenText(name));
         return false;
     }
     for (std::string& line : lines) {
@@ -78,7 +78,7 @@ bool readNameList(int unit, std::string_view name, int count, std::vector<std::s
     if (count <= 0)
         return true;
     if (!openInput(unit, name, kKindNone)) {
-        _wrerr_(cannotOpenText(name));
+        failRun(cannotOpenText(name));
         return false;
     }
     for (int k = 0; k < count; ++k) {
@@ -102,9 +102,15 @@ bool loadReferenceCatalogues(int unit, const std::vector<std::string>& names, in
     return true;
 }
 
-bool readPointTable(int unit, bool filtered, PointTable& table) {
+bool readPointTable(int unit, std::string_view name, bool filtered, PointTable& table) {
     table = PointTable{};
     constexpr std::string_view formatError = "Fejl i format af punktkatalog !";
+    const auto reportBadLine = [name, formatError](int lineNumber, std::string_view line) {
+        _wrerr_(formatError);
+        _wrerr_(" Katalog: " + shownName(name));
+        _wrerr_(" Linie " + std::to_string(lineNumber) + ": " + std::string(trimRight(line)));
+        failRun();
+    };
     int lineNumber = 0;
     for (;;) {
         std::string line;
@@ -114,13 +120,13 @@ bool readPointTable(int unit, bool filtered, PointTable& table) {
         if (status == kLineEnd)
             return true;
         if (status == kLineError) {
-            reportBadLine(formatError, lineNumber, {});
+            reportBadLine(lineNumber, {});
             return false;
         }
         if (code != 6)
             continue;
         if (!numericFieldsValid(line, 2, 3)) {
-            reportBadLine(formatError, lineNumber, withRecordCode(line, code));
+            reportBadLine(lineNumber, withRecordCode(line, code));
             return false;
         }
         int cursor = 1;

@@ -46,7 +46,7 @@ struct PointTable {
 // Reads the point records of the catalogue on `unit` into the table, through the
 // point filter when `filtered`. False (reported) after an unreadable record or when
 // the catalogue holds more points than the table.
-bool readPointTable(int unit, bool filtered, PointTable& table);
+bool readPointTable(int unit, std::string_view name, bool filtered, PointTable& table);
 
 // The first `width` characters of a control line's start (options are compared so).
 std::string optionText(const std::string& line, std::size_t width = 3);

@@ -173,13 +173,12 @@ void mergeDoubleSights(std::vector<Sight>& sights) {
     sights = std::move(merged);
 }
 
-StationResult adjustStation(const std::vector<Sight>& sights) {
-    StationResult r;
-    if (sights.empty())
-        return r;
+namespace {
 
-    // Face pairing.
-    std::vector<Sight>& pairs = r.pairs;
+// The sights in pairs of the two faces, first face first; empty when the station was
+// measured in one face (or pairing stopped at a sight repeated in one face).
+std::vector<Sight> facePairs(const std::vector<Sight>& sights) {
+    std::vector<Sight> pairs;
     if (present(sights.front().direction)) {
         const bool firstFaceTwo = sights.front().zenith > kPi;
         bool stopped = false;
@@ -215,6 +214,47 @@ StationResult adjustStation(const std::vector<Sight>& sights) {
         if (stopped)
             pairs.clear();
     }
+    return pairs;
+}
+
+// The residuals of the sets and the standard error of one direction.
+void residuals(StationResult& r, int S, int T) {
+    // [ww] is divided by the number of directions per set: dividing by the number of
+    // sets biases m0.
+    double vv = 0, ww = 0;
+    for (int s = 0; s < S; ++s) {
+        double setSum = 0;
+        r.cells[s][0].residual = present(r.cells[s][0].reduced) ? 0.0 : kMissingReal;
+        for (int t = 1; t < T; ++t) {
+            SetCell& cell = r.cells[s][t];
+            const double mean = r.results[t].direction;
+            if (present(mean) && present(cell.reduced)) {
+                cell.residual = mean - cell.reduced;
+                vv += cell.residual * cell.residual;
+                setSum += cell.residual;
+            } else {
+                cell.residual = kMissingReal;
+            }
+        }
+        ww += setSum * setSum;
+    }
+    ww /= T;
+    const int N = r.setsWithLast;
+    if (N > 1 && T >= 2) {
+        r.hasStandardError = true;
+        r.standardError = std::sqrt(std::fabs(vv - ww) / ((N - 1) * (T - 1)));
+    }
+}
+
+} // namespace
+
+StationResult adjustStation(const std::vector<Sight>& sights) {
+    StationResult r;
+    if (sights.empty())
+        return r;
+
+    std::vector<Sight>& pairs = r.pairs;
+    pairs = facePairs(sights);
     if (pairs.empty()) {
         adjustOneFace(sights, r);
         return r;
@@ -324,31 +364,7 @@ StationResult adjustStation(const std::vector<Sight>& sights) {
     }
     r.setsWithLast = r.results.back().directions;
 
-    // Residuals and the standard error of one direction. [ww] is divided by the number
-    // of directions per set: dividing by the number of sets biases m0.
-    double vv = 0, ww = 0;
-    for (int s = 0; s < S; ++s) {
-        double setSum = 0;
-        r.cells[s][0].residual = present(r.cells[s][0].reduced) ? 0.0 : kMissingReal;
-        for (int t = 1; t < T; ++t) {
-            SetCell& cell = r.cells[s][t];
-            const double mean = r.results[t].direction;
-            if (present(mean) && present(cell.reduced)) {
-                cell.residual = mean - cell.reduced;
-                vv += cell.residual * cell.residual;
-                setSum += cell.residual;
-            } else {
-                cell.residual = kMissingReal;
-            }
-        }
-        ww += setSum * setSum;
-    }
-    ww /= T;
-    const int N = r.setsWithLast;
-    if (N > 1 && T >= 2) {
-        r.hasStandardError = true;
-        r.standardError = std::sqrt(std::fabs(vv - ww) / ((N - 1) * (T - 1)));
-    }
+    residuals(r, S, T);
     return r;
 }
 

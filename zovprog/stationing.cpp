@@ -96,10 +96,11 @@ bool readStationingInput(const StationingArguments& arguments, int controlLines,
 
     if (openFile(kStationingPointUnit, arguments.points, kModeExisting, kKindPoints) != kOpened ||
         !isChannelOpen(kStationingPointUnit)) {
-        _wrerr_(cannotOpenText(arguments.points));
+        failRun(cannotOpenText(arguments.points));
         return false;
     }
-    const bool read = readPointTable(kStationingPointUnit, true, input.points);
+    requireContent(kStationingPointUnit, arguments.points);
+    const bool read = readPointTable(kStationingPointUnit, arguments.points, true, input.points);
     closeChannel(kStationingPointUnit);
     if (!read)
         return false;
@@ -124,7 +125,7 @@ bool readStationingInput(const StationingArguments& arguments, int controlLines,
 
     if (openFile(kStationingCodeUnit, arguments.codeTable, kModeExisting, kKindNone) != kOpened ||
         !isChannelOpen(kStationingCodeUnit)) {
-        _wrerr_(cannotOpenText(arguments.codeTable));
+        failRun(cannotOpenText(arguments.codeTable));
         return false;
     }
     // The table is read once; every point looks its code up in memory.

@@ -516,10 +516,11 @@ ZOV_EXPORT void SUB9B(std::int32_t* /*unused*/, std::int32_t* fixedCatalogues, c
             const std::string_view pointName = textArgument(points, pointsLength);
             if (openFile(kPointUnit, pointName, kModeExisting, kKindPoints) != kOpened ||
                 !isChannelOpen(kPointUnit)) {
-                _wrerr_(cannotOpenText(pointName));
+                failRun(cannotOpenText(pointName));
                 readable = false;
             } else {
-                readable = readPointTable(kPointUnit, false, table);
+                requireContent(kPointUnit, pointName);
+                readable = readPointTable(kPointUnit, pointName, false, table);
                 closeChannel(kPointUnit);
             }
         }

@@ -40,7 +40,7 @@ void loadFixedPoints(const TraverseArguments& arguments, Traverse& traverse) {
         return;
     if (openFile(kTraverseControlUnit, arguments.control, kModeExisting, kKindNone) != kOpened ||
         !isChannelOpen(kTraverseControlUnit)) {
-        _wrerr_(cannotOpenText(arguments.control));
+        failRun(cannotOpenText(arguments.control));
         return;
     }
     for (int k = 0; k < arguments.fixedCatalogues; ++k) {
@@ -240,9 +240,10 @@ FrontEnd readTraverse(const TraverseArguments& arguments, Traverse& traverse) {
                                   isChannelOpen(kTraverseObservationUnit);
     loadFixedPoints(arguments, traverse);
     if (!observationsOpen) {
-        _wrerr_(cannotOpenText(arguments.observations));
+        failRun(cannotOpenText(arguments.observations));
         return FrontEnd::Fatal;
     }
+    requireContent(kTraverseObservationUnit, arguments.observations);
     // The outputs are opened only once the catalogue has been read, so a fatal error
     // leaves an earlier point catalogue and listing as they were.
     if (!readObservations(traverse))

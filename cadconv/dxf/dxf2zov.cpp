@@ -279,7 +279,7 @@ void runDxf2zov(const Dxf2ZovArguments& a) {
     int status = kKindRawData;
     _opfile_(kDxfInput, a.dxfFile, kModeExisting, status);
     if (status != kOpened || !isChannelOpen(kDxfInput)) {
-        _wrerr_(std::string(texts::kCannotOpenStart) + named(a.dxfFile, texts::kCannotOpenEnd));
+        failRun(std::string(texts::kCannotOpenStart) + named(a.dxfFile, texts::kCannotOpenEnd));
         return;
     }
 
@@ -303,12 +303,12 @@ void runDxf2zov(const Dxf2ZovArguments& a) {
             else
                 message = named(a.dxfFile, texts::kNotDxf) + " (linie " +
                           std::to_string(check.lineNumber()) + ")";
-            _wrerr_(message);
+            failRun(message);
             return;
         }
         // A drawing without entities to read would only empty the catalogue.
         if (!check.sawEntities()) {
-            _wrerr_(
+            failRun(
                 named(a.dxfFile, check.lineNumber() == 0 ? texts::kEmptyFile : texts::kNoEntities));
             return;
         }
@@ -318,7 +318,7 @@ void runDxf2zov(const Dxf2ZovArguments& a) {
     status = kKindPoints;
     _opfile_(kCatalogueOutput, a.catalogue, kModeOpenOrCreate, status);
     if (status != kOpened || !isChannelOpen(kCatalogueOutput)) {
-        _wrerr_(std::string(texts::kCannotOpenStart) + named(a.catalogue, texts::kCannotOpenEnd));
+        failRun(std::string(texts::kCannotOpenStart) + named(a.catalogue, texts::kCannotOpenEnd));
         return;
     }
     _wfilhead_(kCatalogueOutput);
@@ -342,6 +342,8 @@ void runDxf2zov(const Dxf2ZovArguments& a) {
         else
             _wrerr_(named(a.dxfFile, texts::kNotDxf) + " (linie " + line + ")");
         _wrerr_(std::string(texts::kStoppedAt) + line + std::string(texts::kReadBefore));
+        // The entities before the fault are kept, but the drawing was not read whole.
+        markRunFailed();
     }
 
     for (const auto& [type, count] : converter.skipped())

@@ -148,7 +148,7 @@ bool findRanges(ExportState& s, Ranges& ranges, KeptRecords& kept, bool withLabe
         if (status == kLineEnd)
             return true;
         if (status != 0) {
-            _wrerr_(texts::kCatalogueFormat);
+            failRun(texts::kCatalogueFormat);
             return false;
         }
         if (code != 6 && code != 10)
@@ -299,9 +299,10 @@ void runZov2dxf(const Zov2DxfArguments& a) {
     _setfil2_(a.filterCatalogue, filterStatus);
 
     if (!openFile(kCatalogueChannel, a.catalogue, kModeExisting, kKindPoints)) {
-        _wrerr_(cannotOpen(a.catalogue));
+        failRun(cannotOpen(a.catalogue));
         return;
     }
+    requireContent(kCatalogueChannel, a.catalogue);
     if (isBlank(a.codeTable) || trimRight(a.codeTable) == "-") {
         s.noCodeTable = true;
         s.slots[kSlotNumber] = Symbology{.key = fixedText("PKT", 10),
@@ -313,7 +314,7 @@ void runZov2dxf(const Zov2DxfArguments& a) {
                                          .textWidth = 100};
     } else {
         if (!openFile(kTableChannel, a.codeTable, kModeExisting, kKindCodeTable)) {
-            _wrerr_(cannotOpen(a.codeTable));
+            failRun(cannotOpen(a.codeTable));
             return;
         }
         _init_code_tab_(kTableChannel);
@@ -333,7 +334,7 @@ void runZov2dxf(const Zov2DxfArguments& a) {
     if (!findRanges(s, ranges, kept, numbers || heights))
         return;
     if (!openFile(kDxfChannel, a.dxfFile, kModeOpenOrCreate, kKindNone)) {
-        _wrerr_(cannotOpen(a.dxfFile));
+        failRun(cannotOpen(a.dxfFile));
         return;
     }
     if (header && writeHeader(s, a.headerTemplate, ranges)) {

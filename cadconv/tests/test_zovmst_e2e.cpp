@@ -578,7 +578,7 @@ TEST_F(ZovmstE2e, BadInputsGiveMessagesAndNoOutput) {
     writeFile(project / "tekst.dgn", "Dette er ingen design-fil\r\n");
     auto run = host({"MST2ZOV", "1", "1", "-", project.string(), "tekst.dgn", "ud.pkt", "ud.kod",
                      "ud.res", "0", "0", "0"});
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.out.find("ERR: tekst.dgn er ikke en Microstation design-fil !"),
               std::string::npos)
         << run.out;
@@ -649,7 +649,8 @@ TEST_F(ZovmstE2e, DesignFilesThatCannotBeReadWholeSaySo) {
         writeFile(project / "ud.pkt", old);
         const auto run = host({"MST2ZOV", "1", "1", "-", project.string(), "v.dgn", "ud.pkt",
                                "ny.kod", "ud.res", "0", "0", "0"});
-        ASSERT_EQ(run.exitCode, 0);
+        // Each is a run that could not convert the file whole.
+        ASSERT_EQ(run.exitCode, 1);
         for (const std::string& e : c.errors)
             EXPECT_NE(run.out.find("ERR: " + e), std::string::npos) << run.out;
         const std::string catalogue = readFile(project / "ud.pkt");
@@ -795,7 +796,8 @@ TEST_F(ZovmstE2e, CorruptDesignFilesGiveListingLines) {
               std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     const auto run = host({"MST2ZOV", "1", "1", "-", project.string(), "skadet.dgn", "ud.pkt",
                            "ud.kod", "ud.res", "0", "0", "0"});
-    ASSERT_EQ(run.exitCode, 0) << run.out;
+    // What came before the cut is kept; the host learns the file was not read whole.
+    ASSERT_EQ(run.exitCode, 1) << run.out;
     EXPECT_NE(run.out.find("MSG: Der er skrevet        3 ZOV Poster"), std::string::npos)
         << run.out;
     const std::string res = readFile(project / "ud.res");

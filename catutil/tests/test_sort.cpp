@@ -139,7 +139,7 @@ TEST_F(SortTest, BadInputsReportAndLeaveTheOutputAlone) {
         }
         const HostRun r =
             host({"SORT", "0", std::to_string(c.key), project.string(), in, path("ud.pkt")});
-        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, c.err);
         EXPECT_EQ(readFile(project / "ud.pkt"), good);
@@ -154,13 +154,24 @@ TEST_F(SortTest, AMissingFileWithALongPathIsNamedByItsFileName) {
     EXPECT_FALSE(fs::exists(project / "ud.pkt"));
 }
 
-TEST_F(SortTest, EmptyAndCommentOnlyCataloguesGiveHeaderAndCountZero) {
-    for (const std::string& input : {std::string(), std::string(" 8  kun en kommentar\r\n")}) {
-        writeFile(project / "ind.pkt", input);
+// Nothing to sort: the file is named, the sorted catalogue of an earlier run stays as it
+// was, and no count is sent.
+TEST_F(SortTest, EmptyAndCommentOnlyCataloguesLeaveTheEarlierResult) {
+    struct Case {
+        std::string input;
+        std::string told;
+    };
+    const std::vector<Case> cases = {{"", "ind.pkt er tom"},
+                                     {" 8  kun en kommentar\r\n", "ind.pkt har ingen punkter"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told);
+        writeFile(project / "ind.pkt", c.input);
+        writeFile(project / "ud.pkt", "earlier sorted catalogue\r\n");
         const HostRun r = sort(2, "ind.pkt", "ud.pkt");
-        EXPECT_EQ(r.out, "MSG:     0  punkter indlæst og sorteret ...\n");
-        EXPECT_EQ(maskDateTime(readFile(project / "ud.pkt")),
-                  input + headerLines(cp("Sortering: Punktnr (længde)")));
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.told), std::string::npos) << r.err;
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(readFile(project / "ud.pkt"), "earlier sorted catalogue\r\n");
     }
 }
 

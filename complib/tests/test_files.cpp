@@ -4,12 +4,15 @@
 
 #include "capture.h"
 #include "complib/files.h"
+#include "complib/messages.h"
 #include "complib/records.h"
+#include "tests/support/locked_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include <sys/resource.h>
@@ -271,6 +274,162 @@ TEST_F(Files, AReplacedFileKeepsItsLinkAndPermissionsAndAFailedWriteKeepsTheFile
     setrlimit(RLIMIT_FSIZE, &before);
     EXPECT_TRUE(runState().writeFailureReported);
     EXPECT_EQ(readFile(name), "gammel\r\nny\r\n");
+}
+
+// A file that cannot be written safely is not written at all, and the error names it;
+// a write that fails (the file-size limit, which binds root too) leaves an earlier file
+// as it was and removes a new one. Each case fails the run.
+TEST_F(Files, AFileThatCannotBeReplacedSafelyIsNotWrittenAndIsNamed) {
+    enum class Block { Folder, FolderAndFile, SizeLimit };
+    struct Case {
+        const char* what;
+        bool existing;
+        Block block;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"an existing file in a read-only folder", true, Block::Folder,
+         "kan ikke erstattes sikkert"},
+        {"a write-protected file in a read-only folder", true, Block::FolderAndFile,
+         "skrivebeskyttet"},
+        {"an existing file on a disk that fills", true, Block::SizeLimit, "disken er fuld"},
+        {"a new file on a disk that fills", false, Block::SizeLimit, "disken er fuld"},
+    };
+    const std::string older = std::string(3000, 'g') + "\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshRunState();
+        HostCapture host;
+        const std::string name = folder / "ud.pkt";
+        fs::remove(name);
+        if (c.existing)
+            writeFile(name, older);
+        {
+            std::unique_ptr<zov::test_support::LockedFolder> locked;
+            std::unique_ptr<zov::test_support::FileSizeLimit> limit;
+            if (c.block == Block::SizeLimit)
+                limit = std::make_unique<zov::test_support::FileSizeLimit>(1024);
+            else
+                locked = std::make_unique<zov::test_support::LockedFolder>(
+                    folder.path, c.block == Block::FolderAndFile ? std::vector<fs::path>{name}
+                                                                 : std::vector<fs::path>{});
+            ASSERT_EQ(open(1, name, kModeOpenOrCreate, 8), kOpened);
+            bool written = true;
+            for (int i = 0; i < 200 && written; ++i)
+                written = writeLine(1, std::string(70, 'n'));
+            // A locked folder refuses the first write; a full disk shows when the buffered
+            // lines go out, at the latest when the file is closed.
+            if (c.block != Block::SizeLimit) {
+                EXPECT_FALSE(written);
+            }
+            closeChannel(1);
+        }
+        EXPECT_TRUE(runState().runFailed);
+        if (c.existing)
+            EXPECT_EQ(readFile(name), older);
+        else
+            EXPECT_FALSE(fs::exists(name));
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.path), fs::directory_iterator()),
+                  c.existing ? 1 : 0)
+            << "no temporary file stays";
+        // The lines of one message, each without its padding and further indent.
+        std::string told;
+        for (const std::string& e : host.errors) {
+            const std::string_view line = trimRight(e);
+            const auto first = told.empty() ? 0 : line.find_first_not_of(' ');
+            told +=
+                (told.empty() ? "" : " ") + std::string(line.substr(std::min(first, line.size())));
+        }
+        EXPECT_NE(told.find("ud.pkt"), std::string::npos) << told;
+        EXPECT_NE(told.find(c.reason), std::string::npos) << told;
+    }
+}
+
+// A text input with control bytes no text has, and a catalogue whose last line the end
+// of the file cut inside a number, are not read on: the error names the file and line.
+TEST_F(Files, InputThatIsNoTextOrCutInsideANumberIsRefused) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int kind;
+        int goodLines;    // lines read before the refusal; -1: every line is read
+        const char* told; // in the error line, or empty for none
+    };
+    const std::string good = " 6 1 K 6123456.789 589012.345 12.3\r\n";
+    const std::vector<Case> cases = {
+        {"NUL bytes", good + std::string("ab\0cd", 5) + "\r\n", 8, 1,
+         "er ikke en tekstfil (linie 2)"},
+        {"a program file",
+         std::string("\x7f"
+                     "ELF\x02\x01\x01\0\0",
+                     9),
+         0, 0, "er ikke en tekstfil (linie 1)"},
+        {"TAB, form feed, the DOS end mark and an instrument's STX and ETX are text",
+         good + "\x02"
+                "a\tb\fc\x1a\x03\r\n",
+         8, -1, ""},
+        {"a catalogue cut inside a number", good + " 6 2 FIKS 575001.000  6123", 8, 1,
+         "er afkortet: linie 2"},
+        {"a catalogue cut at its decimal point", good + " 6 2 FIKS 575001.", 9, 1,
+         "er afkortet: linie 2"},
+        {"a catalogue whose last line ends with a code", good + " 6 2 FIKS", 8, -1, ""},
+        {"the same cut in a file that is no catalogue", good + " 6 2 FIKS 575001.000  6123", 0, -1,
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool blocks : {false, true}) {
+            freshRunState();
+            HostCapture host;
+            const std::string name = folder / "ind.pkt";
+            writeFile(name, c.bytes);
+            ASSERT_EQ(open(2, name, kModeExisting, c.kind), kOpened);
+            int read = 0, status = kLineRead;
+            if (blocks) {
+                LineBlockReader reader(2);
+                std::string_view line;
+                while ((status = reader.next(line)) == kLineRead)
+                    ++read;
+            } else {
+                std::string line;
+                while ((status = readLine(2, line)) == kLineRead)
+                    ++read;
+            }
+            closeChannel(2);
+            std::string told;
+            for (const std::string& e : host.errors)
+                told += e;
+            if (c.goodLines < 0) {
+                EXPECT_EQ(status, kLineEnd);
+                EXPECT_TRUE(host.errors.empty()) << told;
+                continue;
+            }
+            EXPECT_EQ(status, kLineError);
+            EXPECT_EQ(read, c.goodLines);
+            EXPECT_NE(told.find("ind.pkt"), std::string::npos) << told;
+            EXPECT_NE(told.find(c.told), std::string::npos) << told;
+            EXPECT_TRUE(runState().runFailed);
+        }
+    }
+}
+
+// An error line longer than the host's 80 columns goes out in lines, none cut off.
+TEST_F(Files, ALongErrorLineIsSentWhole) {
+    HostCapture host;
+    const std::string path = "/" + std::string(40, 'a') + "/" + std::string(50, 'b') + "/in.dxf";
+    const std::string text = " Filen " + path + " slutter før ENTITIES-sektionen";
+    sendErrorLines(text);
+    ASSERT_GE(host.errors.size(), 2u);
+    std::string joined;
+    for (const std::string& e : host.errors) {
+        EXPECT_EQ(e.size(), 80u);
+        joined += std::string(trimRight(e)) + " ";
+    }
+    EXPECT_NE(joined.find("in.dxf"), std::string::npos) << joined;
+    EXPECT_NE(joined.find("ENTITIES-sektionen"), std::string::npos) << joined;
+    host.errors.clear();
+    sendErrorLines(" kort");
+    EXPECT_EQ(host.errors, std::vector<std::string>{fixedText(" kort", 80)});
 }
 
 TEST_F(Files, ReadersAcceptEveryLineEnd) {

@@ -127,8 +127,15 @@ TEST_F(PointFilter, TooManyRangesAndGarbage) {
     errors.clear();
     load("47 1234567890123>2\r\n", 2);
     EXPECT_EQ(errors.size(), 1u);
+    // A filter file with a NUL byte is no text: it is named and the filter not set.
+    errors.clear();
     static const char binary[] = "47 1\0\xff\x01>2\r\n";
-    load(std::string(binary, sizeof binary - 1), 0);
+    load(std::string(binary, sizeof binary - 1), 2);
+    std::string told;
+    for (const std::string& e : errors)
+        told += e;
+    EXPECT_NE(told.find("filter.pkt er ikke en"), std::string::npos) << told;
+    EXPECT_NE(told.find("tekstfil (linie 1)"), std::string::npos) << told;
 }
 
 TEST_F(PointFilter, WrittenCatalogueLoadsBack) {

@@ -6,6 +6,7 @@
 #include "complib/messages.h"
 #include "complib/run_setup.h"
 #include "complib/run_state.h"
+#include "tests/support/locked_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -103,12 +104,19 @@ TEST_F(RunSetup, MissingFolderIsReportedAndNothingIsWrittenElsewhere) {
 }
 
 TEST_F(RunSetup, ReadOnlyFolder) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
-    fs::permissions(folder.path, fs::perms::owner_read | fs::perms::owner_exec);
-    _getpar_(folder.path.string());
+    // Immutable, so that root (as CI runs) is kept out as well.
+    {
+        const zov::test_support::LockedFolder locked(folder.path);
+        _getpar_(folder.path.string());
+    }
+    // kelu.adm is missing and cannot be made: the set-up says so, runs on with the
+    // defaults and writes nothing into the folder.
+    ASSERT_FALSE(host.errors.empty());
+    EXPECT_EQ(host.errors.front(),
+              fixedText(" Fil med adm. oplysninger (KELU.ADM) findes ikke", 80));
     EXPECT_EQ(host.errors.size(), 4u);
-    fs::permissions(folder.path, fs::perms::owner_all);
+    EXPECT_TRUE(fs::is_empty(folder.path));
+    EXPECT_EQ(runState().projectText, fixedText("TEST", 80));
 }
 
 TEST_F(RunSetup, DateAndTimeHaveFixedWidths) {

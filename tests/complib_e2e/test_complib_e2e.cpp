@@ -143,7 +143,8 @@ TEST_F(FrameTest, AnExceptionIsReportedAndTheHostLives) {
     writeFile(project / "ind.pkt", kCatalogue);
     const RunResult r =
         ztest("1", (project / "ind.pkt").string(), (project / "ud.pkt").string(), "");
-    EXPECT_EQ(r.exitCode, 0);
+    // The host lives and ends normally, and its status says the run failed.
+    EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("ERR:  Programfejl - kørslen er afbrudt: test of the frame\n"),
               std::string::npos)
         << r.err;

@@ -82,6 +82,8 @@ void writeProject(const fs::path& p) {
     writeFile(p / "in.pkt", kPoints);
     writeFile(p / "in.obs", kObservations);
     writeFile(p / "raw.txt", "1 2 3\r\n");
+    writeFile(p / "in.dsf", "%H1 Kommune\r\n%H3 YX\r\n%KVE%U12\r\n%P1K 6123456.789 589012.345\r\n"
+                            "%P1K 6123457.000 589013.000\r\n%S\r\n");
     writeFile(p / "navne.txt", (p / "in.pkt").string() + "\n");
     writeFile(p / "styr.txt", (p / "in.pkt").string() + "\n");
     writeFile(p / "punkter.sty", (p / "in.pkt").string() + "\r\n");
@@ -147,10 +149,10 @@ const std::vector<Row>& rows() {
         {{"DSFL2ZOV", "0", "0", "0", "0", "0", "0", "1", "0", "500", "$", "$/raw.txt", "@",
           "$/ud.pkt", "-", "x", "-"},
          "Fil :"},
-        {{"DSFL2ZOV", "0", "0", "0", "0", "0", "0", "1", "0", "500", "$", "$/raw.txt", "$/k.tab",
+        {{"DSFL2ZOV", "0", "0", "0", "0", "0", "0", "1", "0", "500", "$", "$/in.dsf", "$/k.tab",
           "$/ud.pkt", "@", "x", "-"},
          "Fil :",
-         {"0 punkter konverteret"}},
+         {"2 punkter konverteret"}},
         {{"FRI2ZOV", "1", "1", "$", "PKT K1 K2", "$/ctl.tmp", "@"}, "Fil :"},
         // libzovprog
         {{"HORUD", "0", "0", "0", "0", "$", "$/in.obs", "@", "-"}, "Filen "},
@@ -221,10 +223,11 @@ const std::vector<Row>& rows() {
          "Filen ",
          {"Slut.."}},
         // libzovmst and libzovdxf
+        // The design file is the run's result: no count follows when it cannot be saved.
         {{"ZOV2MST", "0", "0", "$", "$/in.pkt", "@", "$/tom.kod", "-", "-",
           "/usr/share/gdal/seed_2d.dgn", "0", "0", "-"},
          "Filen ",
-         {"Der er læst        2 ZOV Poster"},
+         {},
          {},
          " kan ikke skrives !",
          true},

@@ -102,7 +102,7 @@ TEST_F(Zov2Dsfl, HeightsAskedButNoneFoundIsAWarning) {
 TEST_F(Zov2Dsfl, NothingPassingGivesTheInitialExtentsAndTheOriginReducesEveryValue) {
     args.origin1 = "1000";
     args.origin2 = "";
-    write("in.pkt", "");
+    write("in.pkt", " 8  ingen punkter\r\n"); // no points, but not empty
     ASSERT_EQ(run().errors, std::vector<std::string>{});
     const auto lines = dsfl();
     EXPECT_EQ(lines[2], l80("%H4 ************************"));
@@ -115,7 +115,7 @@ TEST_F(Zov2Dsfl, NothingPassingGivesTheInitialExtentsAndTheOriginReducesEveryVal
 
 TEST_F(Zov2Dsfl, H1IsCutAt76CharactersOfItsText) {
     args.h1 = std::string(90, 'A');
-    write("in.pkt", "");
+    write("in.pkt", " 8  ingen punkter\r\n"); // no points, but not empty
     run();
     EXPECT_EQ(dsfl()[0], "%H1 " + std::string(76, 'A'));
 }
@@ -124,7 +124,7 @@ TEST_F(Zov2Dsfl, AnswerFileRecordsTwoAndFour) {
     write("ans.svr", " 3 question\r\n" + std::string(" 2") + std::string(36, ' ') +
                          "%H42 Kommune 101" + "\r\n" + " 4\r\n 8 comment\r\n");
     args.answer = "ans.svr";
-    write("in.pkt", "");
+    write("in.pkt", " 8  ingen punkter\r\n"); // no points, but not empty
     ASSERT_EQ(run().errors, std::vector<std::string>{});
     const auto lines = dsfl();
     ASSERT_GE(lines.size(), 10u);
@@ -427,7 +427,9 @@ TEST_F(Zov2Dsfl, UnreadableInputsLeaveAnOlderFileAlone) {
     write("in.pkt", pointRecord("1", "TRE0", "1.0", "1.0"));
     args.codeTable = "missing.kod";
     HostResult r = run();
-    EXPECT_EQ(r.errors, std::vector<std::string>{"Fejl i data !"});
+    // The code table that is not there is named.
+    EXPECT_EQ(r.errors, std::vector<std::string>{"Fil :missing.kod findes ikke !"});
+    EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.messages, std::vector<std::string>{});
     EXPECT_EQ(read("out.dsf"), "older\r\n");
     args.codeTable = "tab.kod";

@@ -246,7 +246,7 @@ TEST_F(Geo2Zov, ConversionFileFaultsAreNamed) {
                              "4 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21\r\n";
     for (int i = 0; i < 49; ++i)
         conversion += "4 5 7\r\n";
-    const HostResult r = convert("", conversion);
+    const HostResult r = convert("\r\n", conversion);
     ASSERT_EQ(r.errors.size(), 7u);
     EXPECT_EQ(r.errors[0], "Label type: 101 ikke fundet");
     EXPECT_EQ(r.errors[1], "Konverterings-fil linie 3: r\xc3\xa6kketype er ikke et heltal");
@@ -284,10 +284,14 @@ TEST_F(Geo2Zov, BadBytesCrOnlyEndsAndLinesWithoutLabels) {
               }));
 }
 
-TEST_F(Geo2Zov, EmptyRawFileGivesTheHeaderOnly) {
+// An empty raw file gives nothing: it is named, the run fails and no catalogue is made.
+TEST_F(Geo2Zov, EmptyRawFileIsNamedAndWritesNothing) {
     const HostResult r = convert("");
-    EXPECT_EQ(r.messages, std::vector<std::string>{count(0)});
-    EXPECT_EQ(records("out.obs").size(), 3u);
+    EXPECT_EQ(r.messages, std::vector<std::string>{});
+    EXPECT_EQ(r.exitCode, 1);
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_NE(r.errors[0].find("raw.geo er tom"), std::string::npos) << r.errors[0];
+    EXPECT_FALSE(std::filesystem::exists(path("out.obs")));
 }
 
 class Zov2Geo : public ProjectFixture {};
@@ -313,11 +317,14 @@ TEST_F(Zov2Geo, LabelLinesOfEveryPointThenTheEndLine) {
                                ">\r\n");
 }
 
-TEST_F(Zov2Geo, EmptyCatalogueGivesTheEndLineOnly) {
+// An empty catalogue gives nothing to send: named, the run fails, an earlier file stays.
+TEST_F(Zov2Geo, EmptyCatalogueLeavesTheEarlierFile) {
     write("in.pkt", "");
+    write("out.geo", "earlier\r\n");
     const HostResult r = host({"ZOV2GEO", dir.string(), path("in.pkt"), path("out.geo")});
-    EXPECT_EQ(r.messages, std::vector<std::string>{count(0)});
-    EXPECT_EQ(read("out.geo"), ">\r\n");
+    EXPECT_EQ(r.messages, std::vector<std::string>{});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(read("out.geo"), "earlier\r\n");
 }
 
 TEST_F(Zov2Geo, MissingCatalogueIsNamedAndNothingIsWritten) {

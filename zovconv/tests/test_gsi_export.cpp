@@ -30,12 +30,17 @@ TEST_F(Zov2Leica, Gsi8AndGsi16Blocks) {
                                              "82...0+0000000512345678 83...6+0000000000123460 ");
 }
 
-TEST_F(Zov2Leica, EmptyCatalogueGivesTheEndLineAndCountZero) {
+// An empty catalogue gives nothing to send: it is named, the run fails and the older
+// file stays as it was.
+TEST_F(Zov2Leica, EmptyCatalogueLeavesTheOlderFile) {
     write("in.pkt", "");
     write("out.gsi", "an older, longer file\r\n");
     const HostResult r = host({"ZOV2LEICA", "0", dir.string(), path("in.pkt"), path("out.gsi")});
-    EXPECT_EQ(r.messages, std::vector<std::string>{"     0 poster konverteret ..."});
-    EXPECT_EQ(read("out.gsi"), "\x03\r\n");
+    EXPECT_EQ(r.messages, std::vector<std::string>{});
+    EXPECT_EQ(r.exitCode, 1);
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_NE(r.errors[0].find("in.pkt er tom"), std::string::npos) << r.errors[0];
+    EXPECT_EQ(read("out.gsi"), "an older, longer file\r\n");
 }
 
 TEST_F(Zov2Leica, LongPointNumbersAreNamed) {

@@ -60,11 +60,14 @@ TEST_F(Zov2Sokkia, Sdr33RecordsByteForByte) {
 }
 
 TEST_F(Zov2Sokkia, EmptyCatalogueAndOverflow) {
+    // An empty catalogue gives nothing to send: the run fails, named, and writes nothing.
     write("in.pkt", "");
     HostResult r = host({"ZOV2SOKKIA", "0", dir.string(), path("in.pkt"), path("out.sdr")});
-    EXPECT_EQ(r.messages, std::vector<std::string>{count(0)});
-    EXPECT_EQ(read("out.sdr"), "\x02\r\n00NMSDR2     V02-08S1169 Koord. fra ZOV 213121\r\n\x03"
-                               "00000\r\n");
+    EXPECT_EQ(r.messages, std::vector<std::string>{});
+    EXPECT_EQ(r.exitCode, 1);
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_NE(r.errors[0].find("in.pkt er tom"), std::string::npos) << r.errors[0];
+    EXPECT_FALSE(std::filesystem::exists(path("out.sdr")));
     // SDR2 holds at most 999999.999: the field becomes asterisks and the point is named.
     write("in.pkt", " 6 9           K1           6123456.789   512345.678\r\n");
     r = host({"ZOV2SOKKIA", "0", dir.string(), path("in.pkt"), path("out.sdr")});

@@ -286,8 +286,9 @@ TEST_F(Sub3SkiA, MissingSkiFileLeavesTheCatalogueAsItWas) {
 namespace zov::zovconv::testing {
 namespace {
 
-// A file cut off in its last point line: the line is named and no point without code
-// or coordinates is written; the same line with its end, or whole, is read as before.
+// A file cut off in its last point line: the file and line are named, the run fails and
+// writes nothing (an earlier catalogue would stay as it was); the same line with its
+// end, or whole, is read as before.
 class CutLastLine : public ProjectFixture {};
 
 TEST_F(CutLastLine, APointLineCutByTheEndOfTheFileIsNamedNotConverted) {
@@ -295,7 +296,7 @@ TEST_F(CutLastLine, APointLineCutByTheEndOfTheFileIsNamedNotConverted) {
         const char* what;
         std::vector<std::string> arguments; // "@" the raw file, "#" the catalogue
         std::string raw;
-        std::vector<std::string> errors;
+        int cutLine;        // the line named as cut off; 0: the file is whole
         std::size_t points; // point records written
     };
     const std::string sdrPoint =
@@ -305,32 +306,19 @@ TEST_F(CutLastLine, APointLineCutByTheEndOfTheFileIsNamedNotConverted) {
     const std::vector<std::string> sdr = {"SOKKIA2ZOV", "-1", "@", "#", "$", "1"};
     const std::vector<std::string> ski = {"SUB3SKIA", "@", "#", "$"};
     const std::vector<Case> cases = {
-        {"SDR33 cut after the number",
-         sdr,
-         "00NMSDR33  V04-04.03\r\n" + sdrPoint + "\r\n08KI    4712",
-         {"Linie 3: sidste linie er afkortet - punktet er ikke overført"},
-         1},
-        {"SDR33 whole, without its line end",
-         sdr,
-         "00NMSDR33  V04-04.03\r\n" + sdrPoint + "\r\n" + sdrPoint,
-         {},
-         2},
-        {"SDR33 short line with its end", sdr, "00NMSDR33  V04-04.03\r\n08KI    4712\r\n", {}, 1},
-        {"SKI cut before the class",
-         ski,
-         skiPoint + "\r\n@#P2      612.7",
-         {"Linie 2: sidste linie er afkortet - punktet er ikke overført"},
-         1},
-        {"SKI cut after the number",
-         ski,
-         skiPoint + "\r\n@#P2",
-         {"Linie 2: sidste linie er afkortet - punktet er ikke overført"},
-         1},
-        {"SKI whole, without its line end", ski, skiPoint + "\r\n" + skiPoint, {}, 2},
+        {"SDR33 cut after the number", sdr,
+         "00NMSDR33  V04-04.03\r\n" + sdrPoint + "\r\n08KI    4712", 3, 0},
+        {"SDR33 whole, without its line end", sdr,
+         "00NMSDR33  V04-04.03\r\n" + sdrPoint + "\r\n" + sdrPoint, 0, 2},
+        {"SDR33 short line with its end", sdr, "00NMSDR33  V04-04.03\r\n08KI    4712\r\n", 0, 1},
+        {"SKI cut before the class", ski, skiPoint + "\r\n@#P2      612.7", 2, 0},
+        {"SKI cut after the number", ski, skiPoint + "\r\n@#P2", 2, 0},
+        {"SKI whole, without its line end", ski, skiPoint + "\r\n" + skiPoint, 0, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         write("in.raw", c.raw);
+        std::filesystem::remove(path("out.cat")); // a failed run would leave an earlier one
         std::vector<std::string> arguments;
         for (const std::string& a : c.arguments)
             arguments.push_back(a == "@"   ? path("in.raw")
@@ -338,7 +326,22 @@ TEST_F(CutLastLine, APointLineCutByTheEndOfTheFileIsNamedNotConverted) {
                                 : a == "$" ? dir.string()
                                            : a);
         const HostResult r = host(arguments);
-        EXPECT_EQ(r.errors, c.errors);
+        if (c.cutLine == 0) {
+            EXPECT_EQ(r.errors, std::vector<std::string>{});
+            EXPECT_EQ(r.exitCode, 0);
+        } else {
+            // The lines of one message, the further lines' indents taken out.
+            std::string told;
+            for (const std::string& e : r.errors)
+                told += (told.empty() ? "" : " ") +
+                        e.substr(std::min(e.find_first_not_of(' '), e.size()));
+            EXPECT_NE(told.find("in.raw er afkortet: linie " + std::to_string(c.cutLine) +
+                                " slutter midt i en værdi"),
+                      std::string::npos)
+                << told;
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_TRUE(r.messages.empty());
+        }
         std::size_t points = 0;
         for (const std::string& line : records("out.cat"))
             points += line.rfind(" 6 ", 0) == 0 ? 1 : 0;

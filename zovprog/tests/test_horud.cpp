@@ -320,7 +320,7 @@ TEST_F(HorudTest, SetsOutOfOrderSkipTheStationAndKeepItsComments) {
     EXPECT_EQ(out[4], " 8  kommentar S1");
 }
 
-TEST_F(HorudTest, UnreadableLineEndsTheRunWithoutEndMessageAndNoStaleTail) {
+TEST_F(HorudTest, UnreadableLineEndsTheRunWithoutEndMessageAndLeavesTheEarlierResult) {
     put("ud.obs", std::string(20000, 'x') + "\r\n");
     const HostResult r = horud(station("S") + sight("A", "0.0000", "100.0000") +
                                " 3 B   P   1O0.0000  100.0000\r\n");
@@ -329,10 +329,9 @@ TEST_F(HorudTest, UnreadableLineEndsTheRunWithoutEndMessageAndNoStaleTail) {
                          "1O0.0000  100.0000\n"),
               std::string::npos)
         << r.err;
-    const std::string written = file("ud.obs");
-    EXPECT_EQ(written.find('x'), std::string::npos);
-    EXPECT_EQ(written.rfind(" 8  2==> ", 0), std::string::npos);
-    EXPECT_NE(written.find(" 8  2==> "), std::string::npos);
+    // The run failed: the observations of the earlier run stay as they were.
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(file("ud.obs"), std::string(20000, 'x') + "\r\n");
 }
 
 TEST_F(HorudTest, OptionThreeWritesRepetitionsAsOne) {
@@ -347,12 +346,15 @@ TEST_F(HorudTest, OptionThreeWritesRepetitionsAsOne) {
 }
 
 TEST_F(HorudTest, AFileWithNothingToReduceIsTold) {
-    for (const std::string& c : {std::string(), std::string(" 8  kun en kommentar\r\n")}) {
-        SCOPED_TRACE(c);
-        const HostResult r = horud(c);
-        EXPECT_EQ(r.err, "ERR:  Der er ingen opstillinger i observationsfilen !\n");
-        EXPECT_EQ(r.out, "MSG: Slut ...\n");
-    }
+    const HostResult comment = horud(" 8  kun en kommentar\r\n");
+    EXPECT_EQ(comment.err, "ERR:  Der er ingen opstillinger i observationsfilen !\n");
+    EXPECT_EQ(comment.out, "MSG: Slut ...\n");
+    // An empty file is named and fails the run.
+    const HostResult empty = horud("");
+    EXPECT_NE(empty.err.find("ind.obs er"), std::string::npos) << empty.err;
+    EXPECT_NE(empty.err.find("tom - intet er ændret"), std::string::npos) << empty.err;
+    EXPECT_EQ(empty.out, "");
+    EXPECT_EQ(empty.exitCode, 1);
 }
 
 } // namespace

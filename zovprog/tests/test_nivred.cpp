@@ -129,12 +129,15 @@ TEST_F(NivredTest, UnreadableReadingEndsTheRun) {
 }
 
 TEST_F(NivredTest, AFileWithNothingToReduceIsTold) {
-    for (const std::string& c : {std::string(), std::string(" 8  kun en kommentar\r\n")}) {
-        SCOPED_TRACE(c);
-        const HostResult r = nivred(c);
-        EXPECT_EQ(r.err, "ERR:  Der er ingen nivellementsmålinger i observationsfilen !\n");
-        EXPECT_EQ(r.out, "MSG: Slut ...\n");
-    }
+    const HostResult comment = nivred(" 8  kun en kommentar\r\n");
+    EXPECT_EQ(comment.err, "ERR:  Der er ingen nivellementsmålinger i observationsfilen !\n");
+    EXPECT_EQ(comment.out, "MSG: Slut ...\n");
+    // An empty file is named and fails the run.
+    const HostResult empty = nivred("");
+    EXPECT_NE(empty.err.find("niv.obs er"), std::string::npos) << empty.err;
+    EXPECT_NE(empty.err.find("tom - intet er ændret"), std::string::npos) << empty.err;
+    EXPECT_EQ(empty.out, "");
+    EXPECT_EQ(empty.exitCode, 1);
 }
 
 } // namespace

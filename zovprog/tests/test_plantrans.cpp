@@ -242,7 +242,8 @@ TEST_F(PlantransTest, ControlFileAndCountProblemsAreReported) {
     EXPECT_NE(missing.err.find("ERR: Filen " + at("findes").string().substr(0, 20)),
               std::string::npos)
         << missing.err;
-    EXPECT_NE(missing.err.find("ERR: Fejl i transformation !"), std::string::npos);
+    // The run stops at the catalogue it cannot read, and says it failed.
+    EXPECT_EQ(missing.exitCode, 1);
 }
 
 } // namespace

@@ -594,16 +594,16 @@ TEST_F(PoldetTest, StationOrderAndBadInput) {
         fixedPoints(fixed);
         const std::string good = file("ny.pkt");
         const HostResult r = poldet(text + " 4 D7 K  12x.5 100 1.6 10\r\n");
-        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(r.err.rfind("ERR: Fejl i format af observationsfil !\n", 0), 0u) << r.err;
-        EXPECT_EQ(r.out, "MSG:  Der er udregnet      0 punkter\n");
+        EXPECT_EQ(r.out, "");
         EXPECT_EQ(file("ny.pkt"), good);
     }
     {
         SCOPED_TRACE("a listing that cannot be opened: no listing, the points all the same");
         fixedPoints(fixed);
         const HostResult r = poldet(text, 0, 0, "1", "", 0, at("mangler/res.res").string());
-        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.exitCode, 1); // the listing asked for was not written
         EXPECT_EQ(r.out, "MSG:  Der er udregnet      2 punkter\n");
         EXPECT_EQ(points(file("ny.pkt")).size(), 2u);
     }
@@ -611,7 +611,7 @@ TEST_F(PoldetTest, StationOrderAndBadInput) {
         SCOPED_TRACE("a missing control file");
         fs::remove(at("styr.txt"));
         const HostResult r = poldet(text);
-        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.exitCode, 1);
         EXPECT_NE(r.err.find("kan ikke"), std::string::npos) << r.err;
         EXPECT_FALSE(fs::exists(at("styr.txt")));
     }
@@ -720,7 +720,8 @@ TEST_F(PoldetTest, RunsThatComputeLessSayWhyAndCountsAgree) {
         put("ny.pkt", before);
         put("res.res", before);
         const HostResult r = poldet(c.book, 0, 0, c.order);
-        ASSERT_EQ(r.exitCode, 0);
+        // A catalogue that cannot be opened makes the run a failed one for the host.
+        ASSERT_EQ(r.exitCode, c.err.find("kan ikke") != std::string::npos ? 1 : 0);
         EXPECT_EQ(r.err, c.err);
         EXPECT_EQ(r.out, c.out);
         if (!c.listed.empty()) {

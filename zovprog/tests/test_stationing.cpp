@@ -261,9 +261,10 @@ TEST_F(StationingTest, MissingInputsAndBadCataloguesEndWithAMessage) {
     for (const std::string& program : {std::string("SUB9C"), std::string("SUB9D")}) {
         SCOPED_TRACE(program);
         const HostResult r = run(program);
-        EXPECT_EQ(r.err,
-                  "ERR: Fejl i format af punktkatalog !\nERR:  Linie 1:  6 Q1 101 1030.0 nord\n");
-        EXPECT_EQ(r.out, "MSG: Slut ...\n");
+        EXPECT_EQ(r.err, "ERR: Fejl i format af punktkatalog !\nERR:  Katalog: pkt.pkt\n"
+                         "ERR:  Linie 1:  6 Q1 101 1030.0 nord\n");
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(file("pkt.pkt"), " 6 Q1 101 1030.0 nord\r\n");
     }
     fs::remove(at("kode.kod"));

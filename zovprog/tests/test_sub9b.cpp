@@ -216,7 +216,8 @@ TEST_F(Sub9bTest, BadControlAndUnknownPointsEndWithAMessage) {
     const HostResult missing = sub9b();
     EXPECT_EQ(missing.err.rfind("ERR: Filen " + project.string().substr(0, 20), 0), 0u)
         << missing.err;
-    EXPECT_EQ(missing.out, "MSG: Slut ...\n");
+    EXPECT_EQ(missing.out, "");
+    EXPECT_EQ(missing.exitCode, 1);
     EXPECT_FALSE(fs::exists(at("styr.txt")));
 
     control("0", "0", "0");
@@ -230,9 +231,10 @@ TEST_F(Sub9bTest, BadControlAndUnknownPointsEndWithAMessage) {
 
     put("pkt.pkt", " 6 A            SKEL       1000.000  abc\r\n");
     const HostResult bad = sub9b();
-    EXPECT_EQ(bad.err, "ERR: Fejl i format af punktkatalog !\nERR:  Linie 1:  6 A            SKEL  "
-                       "     1000.000  abc\n");
-    EXPECT_EQ(bad.out, "MSG: Slut ...\n");
+    EXPECT_EQ(bad.err, "ERR: Fejl i format af punktkatalog !\nERR:  Katalog: pkt.pkt\n"
+                       "ERR:  Linie 1:  6 A            SKEL       1000.000  abc\n");
+    EXPECT_EQ(bad.out, "");
+    EXPECT_EQ(bad.exitCode, 1);
 }
 
 // A maximum distance that is not there, or no number, would set out nothing; a fixed

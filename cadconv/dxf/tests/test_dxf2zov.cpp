@@ -205,7 +205,7 @@ TEST_F(Dxf2Zov, BadDrawingsLeaveTheCatalogueAsItWas) {
         writeFile(project / "ud.pkt", old);
         writeFile(project / "ind.dxf", c.bytes);
         const RunResult r = dxf2zov(1, 0, "ind.dxf", "ud.pkt");
-        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(r.err, "ERR: " + at("ind.dxf") + c.error + "\n");
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(readFile(project / "ud.pkt"), old);
@@ -262,7 +262,7 @@ TEST_F(Dxf2Zov, DrawingsCutShortKeepWhatCameBefore) {
         SCOPED_TRACE(c.name);
         writeFile(project / "ind.dxf", c.bytes);
         const RunResult r = dxf2zov(1, 0, "ind.dxf", "ud.pkt");
-        ASSERT_EQ(r.exitCode, 0);
+        ASSERT_EQ(r.exitCode, 1); // the drawing was not read whole
         // The first line names the file and may be cut at the 80 columns of a host
         // message; the second always shows the line.
         const auto l = lines(r.err);

@@ -249,7 +249,7 @@ TEST_F(Zov2Dxf, EmptyCatalogueGivesAValidEmptyDrawing) {
 TEST_F(Zov2Dxf, FilesThatCannotBeOpened) {
     writeFile(project / "ud.dxf", "gammel tegning\r\n");
     RunResult r = zov2dxf(1, 0, 0, "mangler.pkt", "ud.dxf");
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "ERR: Filen " + at("mangler.pkt") + " kan ikke åbnes !\n");
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(readFile(project / "ud.dxf"), "gammel tegning\r\n");

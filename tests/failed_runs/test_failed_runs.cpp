@@ -1,0 +1,436 @@
+// A surveyor's bad day, export by export, through the real zovhost: a good result of an
+// earlier run is in place, then the input is spoilt (empty, no text, cut inside a value,
+// a folder) or the output cannot be written (a folder of that name, a new file in a
+// read-only folder, an existing file in a read-only folder, a disk that fills). Whatever
+// the case, the earlier result is byte for byte what it was, an error line names the
+// file, no message follows that error, and the host's exit status says the run failed.
+
+#include "tests/support/locked_folder.h"
+#include "tests/support/zovhost_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using zov::test_support::LockedFolder;
+using zov::test_support::readFile;
+using zov::test_support::writeFile;
+
+// A line with its texts at the given 1-based columns.
+std::string columns(const std::vector<std::pair<std::size_t, std::string>>& fields) {
+    std::string line;
+    for (const auto& [column, text] : fields) {
+        if (line.size() < column - 1)
+            line.resize(column - 1, ' ');
+        line.replace(column - 1, text.size(), text);
+    }
+    return line;
+}
+
+// Survey coordinates, as the catalogues of a Danish project hold them.
+const std::string kPoints =
+    " 8  Punkter\r\n"
+    " 6 1001         K1                 6123456.789    589012.345       12.300 GPS\r\n"
+    " 6 1002         K2                 6123457.000    589013.000       13.000 GPS\r\n"
+    " 6 1003         K1                 6123458.120    589014.250       12.800 GPS\r\n";
+// The same with a last line the end of the file cut inside the north coordinate.
+const std::string kPointsCut = kPoints + " 6 1004         K2                 6123";
+const std::string kObservations =
+    " 2 S            ST          1.500\r\n"
+    " 3 A            P            0.0000  100.0000  1.600  100.000\r\n"
+    " 3 B            P           50.0002  100.0000  1.600  100.000\r\n";
+const std::string kObservationsCut = kObservations + " 3 C            P           50.00";
+const std::string kNetObservations =
+    "2 A ST 1.500\r\n4 B K 100.0000 100.0000 1.500 1000.0000\r\n"
+    "4 N K 92.0833 100.0000 1.500 403.1129\r\n4 C K 29.5167 100.0000 1.500 1118.0340\r\n"
+    "2 B ST 1.500\r\n4 A K 300.0000 100.0000 1.500 1000.0000\r\n"
+    "4 N K 305.2929 100.0000 1.500 602.0797\r\n4 C K 370.4833 100.0000 1.500 1118.0340\r\n";
+const std::string kNetObservationsCut = kNetObservations + "4 N K 305.29";
+const std::string kSdr = "00NMSDR33  V04-04.03\r\n" +
+                         columns({{1, "08KI"},
+                                  {5, "4711"},
+                                  {21, "6123456.789"},
+                                  {37, "589012.345"},
+                                  {53, "12.300"},
+                                  {69, "FS"}}) +
+                         "\r\n" +
+                         columns({{1, "08KI"},
+                                  {5, "4712"},
+                                  {21, "6123457.000"},
+                                  {37, "589013.000"},
+                                  {53, "13.000"},
+                                  {69, "FS"}}) +
+                         "\r\n";
+const std::string kSdrCut =
+    kSdr + columns({{1, "08KI"}, {5, "4713"}, {21, "6123458.50000000"}, {37, "907."}});
+const std::string kGeo = "5=1\r\n4=K1\r\n37=6123456.789\r\n38=589012.345\r\n39=12.300\r\n"
+                         "5=2\r\n4=K2\r\n37=6123457.000\r\n38=589013.000\r\n39=13.000\r\n";
+const std::string kGeoCut = kGeo + "5=3\r\n4=K1\r\n37=6170";
+const std::string kSki =
+    columns({{1, "@#P1"}, {19, "6123456.789 589012.345 12.300"}, {77, "15"}}) + "\r\n" +
+    columns({{1, "@#P2"}, {19, "6123457.000 589013.000 13.000"}, {77, "15"}}) + "\r\n";
+const std::string kSkiCut = kSki + "@#P3      6123458.1";
+const std::string kDsfl = "%H1 Kommune\r\n%H3 YX\r\n%KVE%U12\r\n%P1K 6123456.789 589012.345\r\n"
+                          "%P1K 6123457.000 589013.000\r\n%S\r\n";
+const std::string kDxf =
+    "0\nSECTION\n2\nENTITIES\n0\nPOINT\n8\n0\n10\n589012.345\n20\n6123456.789\n"
+    "30\n12.3\n0\nENDSEC\n0\nEOF\n";
+
+// A good result of an earlier run: what every case must leave as it was.
+std::string earlierResult() {
+    std::string text = " 8  Resultat af en tidligere kørsel\r\n";
+    for (int i = 0; i < 367; ++i)
+        text += " 6 " + std::to_string(2000 + i) + "         FIKS               " +
+                std::to_string(6123000 + i) + ".123    575" + std::to_string(100 + i) +
+                ".456       12.300\r\n";
+    return text;
+}
+
+// Bytes that are no text: a program file's start, NUL and control bytes among letters.
+const std::string kBinary =
+    std::string("\x7f"
+                "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0\x3e\0",
+                20) +
+    std::string("\x01\x00\x00\x00\x10\x10\x00\x00 6 1001 K1\x00\x02\r\n", 25) +
+    std::string(300, '\0') + "\x05\x06\x07\x08\x0e\x0f\x10\r\n";
+
+struct Row {
+    // "$" the project folder, "#" the input, "@" the output; others as they stand.
+    std::vector<std::string> arguments;
+    std::string inputName;  // in the project folder
+    std::string input;      // a good input
+    std::string cut;        // the input cut inside a value at its end; empty: no such case
+    std::string outputName; // in the project folder (or its read-only subfolder)
+};
+
+// The files every run may read besides its input; the control files name the input.
+void writeProject(const fs::path& p, const std::string& input) {
+    writeFile(p / "kelu.adm",
+              " 8  \r\n 8  \r\n 8  \r\n 8  \r\n 8  \r\n 8  TEST\r\n 8  J1\r\n 8  AB\r\n");
+    writeFile(p / "kelu.par", "");
+    writeFile(p / "ref.pkt", kPoints);
+    writeFile(p / "navne.txt", input + "\r\n");
+    std::string layout;
+    for (int k = 0; k < 8; ++k)
+        layout += k == 0 ? "1\n2\n14\n" : "0\n0\n0\n";
+    writeFile(p / "lay.txt", layout);
+    writeFile(p / "krit.txt", std::string(13, '\n'));
+    writeFile(p / "lab.txt", "");
+    writeFile(p / "GEOLAB.TXT", "5 Punktnummer\r\n");
+    writeFile(p / "tom.kod", "");
+    writeFile(p / "kode.kod", "999 kodetabel\r\nK1\r\nK2\r\n");
+    writeFile(p / "punkter.sty", (p / "ref.pkt").string() + "\r\n");
+    writeFile(p / "styr.txt", (p / "ref.pkt").string() + "\n");
+    writeFile(p / "ref.sty", (p / "ref.pkt").string() + "\r\n");
+    writeFile(p / "net.fix", "6 A F 1000.000 1000.000 10.000\r\n6 B F 2000.000 1000.000 12.000\r\n"
+                             "6 C F 1500.000 2000.000 11.000\r\n");
+    writeFile(p / "ctl.sty", (p / "net.fix").string() + "\r\n");
+    writeFile(p / "afs.fix", " 6 P1           K1         6123400.000  589000.000  10.000\r\n"
+                             " 6 P2           K1         6123500.000  589000.000  12.000\r\n");
+    writeFile(p / "afs.txt", (p / "afs.fix").string() + "\r\n");
+    writeFile(p / "afs0.sty", "500.0\r\n0\r\n0\r\n0\r\n1.550\r\n1.700\r\n1\r\nP1\r\nP2\r\n");
+    writeFile(p / "afs1.sty", "500.0\r\n0\r\n0\r\n1\r\n1.550\r\n1.700\r\n1\r\nP1\r\nP2\r\n");
+}
+
+const std::vector<Row>& rows() {
+    static const std::vector<Row> table = {
+        // libzovhelp
+        {{"SORT", "0", "1", "$", "#", "@"}, "ind.pkt", kPoints, kPointsCut, "ud.pkt"},
+        {{"SAMMENLAEG", "-1", "1", "$", "#", "#", "@", "-"},
+         "ind.pkt",
+         kPoints,
+         kPointsCut,
+         "ud.pkt"},
+        {{"NYKODE", "$", "#", "@", "-", "-"}, "ind.pkt", kPoints, kPointsCut, "ud.kod"},
+        {{"PRINTPKT", "0", "1", "$", "$/lay.txt", "$/navne.txt", "@", "-"},
+         "ind.pkt",
+         kPoints,
+         kPointsCut,
+         "ud.res"},
+        {{"PRINTOBS", "0", "$", "#", "@"}, "ind.obs", kObservations, kObservationsCut, "ud.res"},
+        {{"UDTRAEK", "1", "$", "$/navne.txt", "$/krit.txt", "@"},
+         "ind.pkt",
+         kPoints,
+         kPointsCut,
+         "ud.pkt"},
+        // libzovconv
+        {{"SOKKIA2ZOV", "-1", "#", "@", "$", "0"}, "ind.sdr", kSdr, kSdrCut, "ud.obs"},
+        {{"ZOV2SOKKIA", "0", "$", "#", "@"}, "ind.pkt", kPoints, kPointsCut, "ud.sdr"},
+        {{"ZOV2LEICA", "16", "$", "#", "@"}, "ind.pkt", kPoints, kPointsCut, "ud.gsi"},
+        {{"GEO2ZOV", "-1", "#", "@", "$/lab.txt", "$"}, "ind.geo", kGeo, kGeoCut, "ud.obs"},
+        {{"ZOV2GEO", "$", "#", "@"}, "ind.pkt", kPoints, kPointsCut, "ud.geo"},
+        {{"SUB3SKIA", "#", "@", "$"}, "ind.ski", kSki, kSkiCut, "ud.pkt"},
+        {{"ZOV2DSFL", "0",  "0",  "0",  "0", "0", "0", "0",         "0", "0", "500", "0",
+          "0",        "h1", "h3", "h2", "$", "@", "#", "$/tom.kod", "-", "-", "-"},
+         "ind.pkt",
+         kPoints,
+         kPointsCut,
+         "ud.dsf"},
+        {{"DSFL2ZOV", "-1", "0", "0", "0", "0", "0", "1", "0", "500", "$", "#", "$/ny.kod", "@",
+          "-", "x", "-"},
+         "ind.dsf",
+         kDsfl,
+         "",
+         "ud.pkt"},
+        {{"ZOV2ZEISS", "$", "#", "@"}, "ind.pkt", kPoints, kPointsCut, "ud.rec"},
+        // libzovprog
+        {{"NIVRED", "0", "4", "DVR90", "$", "#", "@", "-"},
+         "ind.obs",
+         kObservations,
+         kObservationsCut,
+         "ud.obs"},
+        {{"POLYALM", "1", "$", "$/punkter.sty", "#", "@", "-"},
+         "ind.obs",
+         kObservations,
+         kObservationsCut,
+         "ud.pkt"},
+        {{"POLYTRANS", "1", "$", "$/punkter.sty", "#", "@", "-"},
+         "ind.obs",
+         kObservations,
+         kObservationsCut,
+         "ud.pkt"},
+        {{"HORUD", "0", "0", "0", "0", "$", "#", "@", "-"},
+         "ind.obs",
+         kObservations,
+         kObservationsCut,
+         "ud.obs"},
+        {{"SUB9B", "0", "1", "$/afs1.sty", "$/afs.txt", "#", "-", "$/ud.res", "@", "$"},
+         "ind.pkt",
+         kPoints,
+         kPointsCut,
+         "ud.obs"},
+        {{"SUB9C", "0", "1", "$/afs0.sty", "$/afs.txt", "#", "$/kode.kod", "@", "$"},
+         "ind.pkt",
+         kPoints,
+         kPointsCut,
+         "ud.res"},
+        {{"SUB9D", "0", "1", "$/afs0.sty", "$/afs.txt", "#", "$/kode.kod", "@", "$"},
+         "ind.pkt",
+         kPoints,
+         kPointsCut,
+         "ud.res"},
+        {{"POLDET", "1", "0", "-1", "0", "0", "0", "$", "$/ctl.sty", "$/ud.res", "@", "#", "-", "-",
+          "", ""},
+         "ind.obs",
+         kNetObservations,
+         kNetObservationsCut,
+         "ud.pkt"},
+        // libzovhelp, libzovkuz, libzovdxf, libzovmst
+        {{"DIFF", "-1", "0", "0", "1", "0.05", "$", "#", "$/styr.txt", "@", "-"},
+         "ind.pkt",
+         kPoints,
+         kPointsCut,
+         "ud.res"},
+        {{"zovdifplot", "1", "1", "1", "1", "1", "1000", "1000", "$", "#", "$/ref.sty", "@"},
+         "ind.pkt",
+         kPoints,
+         kPointsCut,
+         "ud.plt"},
+        {{"zov2dxf", "1", "0", "0", "0", "#", "@", "-", "$", "-", "-", "-"},
+         "ind.pkt",
+         kPoints,
+         kPointsCut,
+         "ud.dxf"},
+        {{"dxf2zov", "1", "0", "0", "#", "@", "$"}, "ind.dxf", kDxf, "", "ud.pkt"},
+        {{"ZOV2MST", "0", "0", "$", "#", "@", "$/tom.kod", "-", "-", "/usr/share/gdal/seed_2d.dgn",
+          "0", "0", "-"},
+         "ind.pkt",
+         kPoints,
+         kPointsCut,
+         "ud.dgn"},
+    };
+    return table;
+}
+
+enum class Spoil {
+    InputEmpty,
+    InputBinary,
+    InputCut,
+    InputFolder,
+    OutputFolder,
+    OutputNewInReadOnlyFolder,
+    OutputExistingInReadOnlyFolder,
+    DiskFills,
+};
+
+const char* nameOf(Spoil spoil) {
+    switch (spoil) {
+    case Spoil::InputEmpty:
+        return "an empty input";
+    case Spoil::InputBinary:
+        return "an input that is no text";
+    case Spoil::InputCut:
+        return "an input cut inside a value";
+    case Spoil::InputFolder:
+        return "a folder for the input";
+    case Spoil::OutputFolder:
+        return "a folder for the output";
+    case Spoil::OutputNewInReadOnlyFolder:
+        return "a new output in a read-only folder";
+    case Spoil::OutputExistingInReadOnlyFolder:
+        return "an earlier output in a read-only folder";
+    case Spoil::DiskFills:
+        return "a disk that fills";
+    }
+    return "";
+}
+
+struct Outcome {
+    int exitCode = -1;
+    std::vector<std::string> lines; // "MSG: " and "ERR: " lines in the order they came
+};
+
+// zovhost with standard output and error in one stream, in order; under a file-size
+// limit of `fileLimit` bytes when it is not 0 (the limit binds zovhost alone).
+Outcome runHost(const std::vector<std::string>& arguments, long fileLimit) {
+    const std::string host = (zov::test_support::buildDir() / "bin" / "zovhost").string();
+    std::vector<std::string> all = {"/bin/bash", "-c",
+                                    fileLimit > 0 ? "prlimit --fsize=" + std::to_string(fileLimit) +
+                                                        " \"$@\" 2>&1 | cat; exit ${PIPESTATUS[0]}"
+                                                  : "\"$@\" 2>&1",
+                                    "bash", host};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    const zov::test_support::ProgramRun run = zov::test_support::runProgram(all);
+    Outcome outcome;
+    outcome.exitCode = run.exitCode;
+    std::istringstream in(run.out);
+    for (std::string line; std::getline(in, line);)
+        outcome.lines.push_back(line);
+    return outcome;
+}
+
+std::string shown(const Outcome& outcome) {
+    std::string text;
+    for (const std::string& line : outcome.lines)
+        text += "\n  " + line;
+    return text;
+}
+
+class FailedRuns : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_base = fs::temp_directory_path() / ("zovfail" + std::to_string(getpid()));
+        fs::remove_all(m_base);
+        fs::create_directories(m_base);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(m_base, ignored);
+    }
+    fs::path m_base;
+};
+
+TEST_F(FailedRuns, AnEarlierResultIsNeverMadeWorseAndTheFailureIsTold) {
+    const std::vector<Spoil> spoils = {
+        Spoil::InputEmpty,
+        Spoil::InputBinary,
+        Spoil::InputCut,
+        Spoil::InputFolder,
+        Spoil::OutputFolder,
+        Spoil::OutputNewInReadOnlyFolder,
+        Spoil::OutputExistingInReadOnlyFolder,
+        Spoil::DiskFills,
+    };
+    const std::string earlier = earlierResult();
+    int counter = 0;
+    for (const Row& row : rows()) {
+        for (const Spoil spoil : spoils) {
+            if (spoil == Spoil::InputCut && row.cut.empty())
+                continue;
+            SCOPED_TRACE(row.arguments.front() + ", " + nameOf(spoil));
+            const fs::path project = m_base / std::to_string(++counter);
+            fs::create_directories(project);
+            const fs::path input = project / row.inputName;
+            writeProject(project, input.string());
+            writeFile(input, row.input);
+
+            const bool readOnly = spoil == Spoil::OutputNewInReadOnlyFolder ||
+                                  spoil == Spoil::OutputExistingInReadOnlyFolder;
+            const fs::path outputFolder = readOnly ? project / "ro" : project;
+            fs::create_directories(outputFolder);
+            const fs::path output = outputFolder / row.outputName;
+            // The file the run must leave as it was, and what names the failure.
+            std::string named = input.filename().string();
+            switch (spoil) {
+            case Spoil::InputEmpty:
+                writeFile(input, "");
+                break;
+            case Spoil::InputBinary:
+                writeFile(input, kBinary);
+                break;
+            case Spoil::InputCut:
+                writeFile(input, row.cut);
+                break;
+            case Spoil::InputFolder:
+                fs::remove(input);
+                fs::create_directory(input);
+                break;
+            default:
+                named = output.filename().string();
+                break;
+            }
+            if (spoil == Spoil::OutputFolder) {
+                fs::create_directory(output);
+                writeFile(output / "inde.txt", earlier);
+            } else if (spoil != Spoil::OutputNewInReadOnlyFolder) {
+                writeFile(output, earlier);
+            }
+
+            std::vector<std::string> arguments;
+            for (const std::string& a : row.arguments) {
+                if (a == "#")
+                    arguments.push_back(input.string());
+                else if (a == "@")
+                    arguments.push_back(output.string());
+                else if (!a.empty() && a.front() == '$')
+                    arguments.push_back(project.string() + a.substr(1));
+                else
+                    arguments.push_back(a);
+            }
+            Outcome outcome;
+            {
+                std::unique_ptr<LockedFolder> lock;
+                if (readOnly)
+                    lock = std::make_unique<LockedFolder>(outputFolder);
+                outcome = runHost(arguments, spoil == Spoil::DiskFills ? 16 : 0);
+            }
+
+            EXPECT_EQ(outcome.exitCode, 1) << shown(outcome);
+            if (spoil == Spoil::OutputFolder)
+                EXPECT_EQ(readFile(output / "inde.txt"), earlier);
+            else if (spoil == Spoil::OutputNewInReadOnlyFolder)
+                EXPECT_FALSE(fs::exists(output));
+            else
+                EXPECT_EQ(readFile(output), earlier) << shown(outcome);
+            // No file of the run is left behind beside the output.
+            for (const auto& entry : fs::directory_iterator(outputFolder)) {
+                EXPECT_NE(entry.path().filename().string().rfind(".zov-", 0), 0u) << entry.path();
+            }
+
+            // An error line names the file; after a failed write, nothing follows it.
+            std::size_t naming = outcome.lines.size();
+            for (std::size_t i = 0; i < outcome.lines.size() && naming == outcome.lines.size(); ++i)
+                if (outcome.lines[i].rfind("ERR: ", 0) == 0 &&
+                    (outcome.lines[i].find(named) != std::string::npos ||
+                     (spoil == Spoil::DiskFills &&
+                      outcome.lines[i].find(project.string()) != std::string::npos)))
+                    naming = i;
+            EXPECT_LT(naming, outcome.lines.size()) << named << shown(outcome);
+            if (spoil == Spoil::DiskFills || spoil <= Spoil::InputFolder) {
+                for (std::size_t i = naming + 1; i < outcome.lines.size(); ++i)
+                    EXPECT_NE(outcome.lines[i].rfind("MSG: ", 0), 0u) << shown(outcome);
+            }
+        }
+    }
+}
+
+} // namespace
