@@ -364,6 +364,7 @@ TEST_F(CatalogueIoTest, ReadOnlyTargetKeepsTheOldFileAndTheChanges) {
     ASSERT_TRUE(load(m, path));
     m.dataChanged = true;
     zov::test_support::LockedFolder locked(sub, {path});
+    ui.port.clear(); // what loading the fixture said is not the save's
     SaveSession session;
     EXPECT_FALSE(Save_win(m, session, false));
     EXPECT_TRUE(m.dataChanged);
