@@ -259,6 +259,13 @@ function(zov_test_environment out name)
         "ZOV_SHARED_DIR=${ZOV_SHARED_DIR}"
         "ZOV_BUILD_DIR=${CMAKE_BINARY_DIR}"
         PARENT_SCOPE)
+    if(ZOV_SANITIZE)
+        # Fontconfig and D-Bus keep allocations for the life of a process (fontconfig when it
+        # builds the new test home's font cache, in the programs the tests start too).
+        set(${out} ${${out}}
+            "LSAN_OPTIONS=suppressions='${CMAKE_SOURCE_DIR}/base/ui/tests/lsan_xcb.supp'"
+            PARENT_SCOPE)
+    endif()
 endfunction()
 
 # The sanitizer pass covers the parsers, the index arithmetic and the file code, named in
