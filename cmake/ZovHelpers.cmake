@@ -247,7 +247,7 @@ function(zov_test_environment out name)
         file(MAKE_DIRECTORY "${home}/config" "${home}/cache" "${home}/runtime")
         file(CHMOD "${home}/runtime" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
     endif()
-    set(${out}
+    set(env
         "LC_ALL=da_DK.UTF-8"
         "LANG=da_DK.UTF-8"
         "HOME=${home}"
@@ -257,15 +257,13 @@ function(zov_test_environment out name)
         "QT_QPA_PLATFORM=offscreen"
         "ZOV_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
         "ZOV_SHARED_DIR=${ZOV_SHARED_DIR}"
-        "ZOV_BUILD_DIR=${CMAKE_BINARY_DIR}"
-        PARENT_SCOPE)
+        "ZOV_BUILD_DIR=${CMAKE_BINARY_DIR}")
     if(ZOV_SANITIZE)
         # Fontconfig and D-Bus keep allocations for the life of a process (fontconfig when it
         # builds the new test home's font cache, in the programs the tests start too).
-        set(${out} ${${out}}
-            "LSAN_OPTIONS=suppressions='${CMAKE_SOURCE_DIR}/base/ui/tests/lsan_xcb.supp'"
-            PARENT_SCOPE)
+        list(APPEND env "LSAN_OPTIONS=suppressions='${CMAKE_SOURCE_DIR}/base/ui/tests/lsan_xcb.supp'")
     endif()
+    set(${out} ${env} PARENT_SCOPE)
 endfunction()
 
 # The sanitizer pass covers the parsers, the index arithmetic and the file code, named in
