@@ -24,4 +24,16 @@ inline HostRun runHost(const std::vector<std::string>& arguments, const HostFile
     return result;
 }
 
+// The host's error lines with the continuation lines of a long message (sent in lines
+// of 80, each further line indented by three blanks) joined back onto their first line,
+// so a test can look for a text wherever the temporary folder's length broke it.
+inline std::string joinedErrorLines(const std::string& err) {
+    const std::string continuation = "\nERR:    ";
+    std::string joined = err;
+    for (std::size_t at = joined.find(continuation); at != std::string::npos;
+         at = joined.find(continuation, at))
+        joined.replace(at, continuation.size(), " ");
+    return joined;
+}
+
 } // namespace zov::test_support

@@ -351,8 +351,8 @@ TEST_F(HorudTest, AFileWithNothingToReduceIsTold) {
     EXPECT_EQ(comment.out, "MSG: Slut ...\n");
     // An empty file is named and fails the run.
     const HostResult empty = horud("");
-    EXPECT_NE(empty.err.find("ind.obs er"), std::string::npos) << empty.err;
-    EXPECT_NE(empty.err.find("tom - intet er ændret"), std::string::npos) << empty.err;
+    const std::string said = zov::test_support::joinedErrorLines(empty.err);
+    EXPECT_NE(said.find("ind.obs er tom - intet er ændret"), std::string::npos) << empty.err;
     EXPECT_EQ(empty.out, "");
     EXPECT_EQ(empty.exitCode, 1);
 }

@@ -134,8 +134,8 @@ TEST_F(NivredTest, AFileWithNothingToReduceIsTold) {
     EXPECT_EQ(comment.out, "MSG: Slut ...\n");
     // An empty file is named and fails the run.
     const HostResult empty = nivred("");
-    EXPECT_NE(empty.err.find("niv.obs er"), std::string::npos) << empty.err;
-    EXPECT_NE(empty.err.find("tom - intet er ændret"), std::string::npos) << empty.err;
+    const std::string said = zov::test_support::joinedErrorLines(empty.err);
+    EXPECT_NE(said.find("niv.obs er tom - intet er ændret"), std::string::npos) << empty.err;
     EXPECT_EQ(empty.out, "");
     EXPECT_EQ(empty.exitCode, 1);
 }

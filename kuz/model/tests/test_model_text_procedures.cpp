@@ -67,9 +67,8 @@ protected:
         textSettings().size = 200; // a = 2.5, line step 2.5
         model.activeCode = "100";
         scoped.emplace(port);
-        folder = std::filesystem::path(std::getenv("ZOV_BUILD_DIR") ? std::getenv("ZOV_BUILD_DIR")
-                                                                    : ".") /
-                 "model_procedures_tmp";
+        // Never the working folder: a run from the source tree must leave nothing there.
+        folder = std::filesystem::path(::testing::TempDir()) / "model_procedures_tmp";
         std::filesystem::create_directories(folder);
         FormatDecimals d;
         d.coordinate = 2;
