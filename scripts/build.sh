@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
-# Configures and builds the suite. Usage: scripts/build.sh [--sanitize] [--target T]... [BUILD_DIR]
+# Configures and builds the suite.
+# Usage: scripts/build.sh [--sanitize] [--sanitized-elsewhere] [--target T]... [BUILD_DIR]
 #   --sanitize  builds with -fsanitize=address,undefined (default folder build-sanitize)
+#   --sanitized-elsewhere  leaves the tests of tests/sanitize.txt out of this build: the
+#               sanitizer build runs them (scripts/run-tests.sh --sanitize)
 #   --target T  builds only T and what it needs (default: everything)
 # ZOV_JOBS sets the number of parallel compile jobs (default: every core).
 # Warnings are errors here (ZOV_WERROR); a plain cmake build only reports them.
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 sanitize=OFF
+elsewhere=OFF
 builddir=""
 targets=()
 while [ $# -gt 0 ]; do
     case "$1" in
         --sanitize) sanitize=ON ;;
+        --sanitized-elsewhere) elsewhere=ON ;;
         --target)
             [ $# -ge 2 ] || { echo "Tilvalget --target mangler et mål" >&2; exit 2; }
             targets+=(--target "$2")
@@ -36,7 +41,8 @@ jobs="${ZOV_JOBS:-$(nproc)}"
 # The scripts build without debug information (-O2 as RelWithDebInfo, no -g): it took a
 # third of the compile time and most of the build tree, and a test failure is read from its
 # message. Build with -DCMAKE_BUILD_TYPE=Debug to step through the code.
-cmake -S "$top" -B "$builddir" -G Ninja -DZOV_SANITIZE="$sanitize" -DZOV_WERROR=ON \
+cmake -S "$top" -B "$builddir" -G Ninja -DZOV_SANITIZE="$sanitize" \
+    -DZOV_SANITIZED_TESTS_ELSEWHERE="$elsewhere" -DZOV_WERROR=ON \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DZOV_UNITY_BUILD=ON \
     -DZOV_SHARED_DIR="$top/../shared" >/dev/null

@@ -2,8 +2,9 @@
 # Installs what is missing, checks the layering of the includes, builds, and runs every test
 # and, briefly, every benchmark.
 # Usage: scripts/run-tests.sh [--sanitize]
-#   --sanitize  also builds the tests named in tests/sanitize.txt (parsers, index arithmetic,
-#               file code) with -fsanitize=address,undefined and runs them there.
+#   --sanitize  builds the tests named in tests/sanitize.txt (parsers, index arithmetic,
+#               file code) with -fsanitize=address,undefined and runs them there instead of
+#               in the plain build, which then builds and runs every other test.
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 sanitize=0
@@ -18,7 +19,9 @@ done
 "$top/scripts/check-format.sh"
 # An include against the layers fails the run before anything is built.
 "$top/scripts/check-layers.sh"
-"$top/scripts/build.sh" "$top/build"
+plain=()
+[ "$sanitize" = 1 ] && plain=(--sanitized-elsewhere)
+"$top/scripts/build.sh" "${plain[@]}" "$top/build"
 jobs="$(nproc)"
 (cd "$top/build" && ctest --output-on-failure --parallel "$jobs" --timeout 600)
 
