@@ -4,69 +4,9 @@
 // (polled every 50 ms), the mouse, the wheel, the camera page and the 3D mouse; flights
 // step through the eye-point and target-point lists and may be recorded as a film.
 
-#include "base/core/terrain_grid.h"
-#include "viewer3d/core/camera_rules.h"
-#include "viewer3d/core/code_table_3d.h"
-#include "viewer3d/core/command_line.h"
-#include "viewer3d/core/drawing_tool.h"
-#include "viewer3d/core/environment.h"
-#include "viewer3d/core/flight.h"
-#include "viewer3d/core/key_steps.h"
-#include "viewer3d/core/materials.h"
-#include "viewer3d/core/object_commands.h"
-#include "viewer3d/core/onscreen_controls.h"
-#include "viewer3d/core/scene_builder.h"
-#include "viewer3d/core/scene_geometry.h"
-#include "viewer3d/core/scene_objects.h"
-#include "viewer3d/core/terrain_analysis.h"
-#include "viewer3d/core/terrain_editing.h"
-#include "viewer3d/core/terrain_surface.h"
-#include "viewer3d/core/viewer_settings.h"
-#include "viewer3d/ui/parameters_dialog.h"
-#include "viewer3d/ui/scene_graph.h"
-
-#include <QElapsedTimer>
-#include <QImage>
-#include <QMainWindow>
-#include <QSet>
-#include <QTimer>
-
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
-
-class QCheckBox;
-class QMenu;
-class QDoubleSpinBox;
-class QLabel;
-class QListWidget;
-class QPushButton;
-class QSpinBox;
-class QComboBox;
-class QLineEdit;
-class QTabWidget;
-class QToolButton;
+#include "viewer3d/ui/window_parts.h"
 
 namespace zov::viewer3d {
-
-class SceneView;
-class SpaceMouse;
-class TAboutBox;
-class TgetCoordF;
-class TshMCodeFrm;
-class TshUCodeFrm;
-class TDHMRedF;
-class TobjRedF;
-class TVisObjF;
-class TplaceringF;
-class TeditPlaceringF;
-class VideoRecorder;
-class CameraTab;
-class GeneralTab;
-class LightTab;
-class ObjectsTab;
-class TerrainTab;
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT

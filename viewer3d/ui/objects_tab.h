@@ -3,58 +3,9 @@
 // sizes, snap points, "Slet", the drawing tool "Tegn" with its keys, 3D symbols and the
 // object inspector, "Gem data" and "Gem nye", and the "Path" motion.
 
-#include "base/core/terrain_grid.h"
-#include "viewer3d/core/camera_rules.h"
-#include "viewer3d/core/code_table_3d.h"
-#include "viewer3d/core/command_line.h"
-#include "viewer3d/core/drawing_tool.h"
-#include "viewer3d/core/environment.h"
-#include "viewer3d/core/flight.h"
-#include "viewer3d/core/materials.h"
-#include "viewer3d/core/object_commands.h"
-#include "viewer3d/core/onscreen_controls.h"
-#include "viewer3d/core/scene_builder.h"
-#include "viewer3d/core/scene_geometry.h"
-#include "viewer3d/core/scene_objects.h"
-#include "viewer3d/core/terrain_analysis.h"
-#include "viewer3d/core/terrain_editing.h"
-#include "viewer3d/core/terrain_surface.h"
-#include "viewer3d/core/viewer_settings.h"
-#include "viewer3d/ui/scene_graph.h"
-#include <QImage>
-#include <QMainWindow>
-#include <QSet>
-#include <QTimer>
-#include <QWidget>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
-
-class QCheckBox;
-class QMenu;
-class QDoubleSpinBox;
-class QLabel;
-class QListWidget;
-class QPushButton;
-class QSpinBox;
-class QComboBox;
-class QLineEdit;
-class QTabWidget;
-class QToolButton;
+#include "viewer3d/ui/window_parts.h"
 
 namespace zov::viewer3d {
-
-class TfrmMain;
-class SpaceMouse;
-class VideoRecorder;
-class TshMCodeFrm;
-class TshUCodeFrm;
-class TDHMRedF;
-class TobjRedF;
-class TVisObjF;
-class TplaceringF;
-class TeditPlaceringF;
 
 class ObjectsTab : public QWidget {
     Q_OBJECT
