@@ -457,6 +457,13 @@ void convert(std::int32_t filterSwitch, std::string_view folder, Run& run, std::
             if (const auto header = readFileHeader(first)) {
                 for (int i = 0; i < 3; ++i)
                     run.origin[i] = i < 2 || (run.is3d && header->is3d) ? header->origin[i] : 0.0;
+                // A z origin that leaves no room for heights below 0 m (or above) is
+                // moved to the middle of the design cube, in the new file's header too.
+                if (run.is3d && header->is3d) {
+                    run.origin[2] = heightOrigin(header->origin[2], run.uor);
+                    if (run.origin[2] != header->origin[2])
+                        setHeightOrigin(seedCopy, run.origin[2]);
+                }
                 for (const std::string& w :
                      fileHeaderWarnings(*header, "seed-filen", run.is3d, run.uor)) {
                     _wrerr_(w);

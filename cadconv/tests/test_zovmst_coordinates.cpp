@@ -198,8 +198,9 @@ TEST_F(ZovmstCoordinates, GdalFilesComeInAtTheirCoordinates) {
 
 TEST_F(ZovmstCoordinates, OwnFilesOnAGdalSeedRoundTripExactly) {
     // The seed is an empty GDAL file (origin at -2^31 UOR). ogrinfo reads what we
-    // write at the catalogue's coordinates plus the offsets; reading back gives the
-    // catalogue, and a point without a height comes back without one.
+    // write at the catalogue's coordinates plus the offsets, negative heights too;
+    // reading back gives the catalogue, and a point without a height comes back
+    // without one.
     struct Case {
         bool is3d;
         double offsetX, offsetY;
@@ -214,8 +215,10 @@ TEST_F(ZovmstCoordinates, OwnFilesOnAGdalSeedRoundTripExactly) {
         std::string catalogue;
         std::vector<PointRecord> in;
         for (int i = 0; i < 12; ++i) {
+            // Heights on both sides of 0 m: GDAL's 3D seed has its z origin at the
+            // floor of the design cube.
             PointRecord p{i % 4 == 3 ? "VEJ9" : "VEJ1", 720000.0 + i * 13.37, 6200000.0 + i * 7.01,
-                          i % 3 == 1 ? 0.0 : 20.0 + i * 0.11, i % 3 != 1};
+                          i % 3 == 1 ? 0.0 : -10.0 + i * 1.37, i % 3 != 1};
             in.push_back(p);
             catalogue += " 6 " + pad(std::to_string(i + 1), 12) + " " + pad(p.code, 10) + " " +
                          num(p.x) + " " + num(p.y) + " " +
