@@ -38,8 +38,8 @@ std::vector<std::string> fileHeaderWarnings(const DgnFileHeader& header, std::st
 
 // The z value of the global origin (UOR) a 3D file gets from a seed whose origin is
 // `seedZ`: the seed's own when heights from -10,000 m to +10,000 m fit in the design
-// cube around it, else the cube's middle (0). GDAL's 3D seed puts its origin at the
-// floor of the cube (-2^31 UOR), where no height below 0 m could be stored.
+// cube around it, else the cube's middle (0). A 3D file that ogr2ogr writes has its
+// origin at the floor of the cube (-2^31 UOR), where no height below 0 m fits.
 double heightOrigin(double seedZ, double uorPerMaster);
 
 // Writes `z` as the z value of the global origin into the design-file header that
