@@ -410,19 +410,23 @@ bool ZeissImport::numberAndCodeByLayout(std::string_view identification) {
 
 namespace {
 
-std::string withoutBlanks(std::string_view text) {
+// A block's text without its blanks, in upper case as the token readers give texts.
+std::string blockText(std::string_view text) {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string_view::npos)
         return {};
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+    std::string out(text.substr(first, text.find_last_not_of(' ') - first + 1));
+    for (char& c : out)
+        c = upperDanish(c);
+    return out;
 }
 
 } // namespace
 
 void ZeissImport::numberAndCodeOfR5(std::string_view identification) {
     const std::size_t codeLength = std::min<std::size_t>(3, identification.size());
-    const std::string code = withoutBlanks(identification.substr(0, codeLength));
-    const std::string number = withoutBlanks(identification.substr(codeLength));
+    const std::string code = blockText(identification.substr(0, codeLength));
+    const std::string number = blockText(identification.substr(codeLength));
     m_number = fixedText(number, 12);
     m_code = fixedText(code, 10);
     if (const std::string text = cutNote(number, 12, true); !text.empty())

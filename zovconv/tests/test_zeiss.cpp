@@ -492,6 +492,10 @@ TEST_F(Zeiss2Zov, RecorderLayoutsGiveNumberAndCode) {
          recorderR5(7, "KR", "67R1102",
                     {{{"X", "6223859.980", "m"}, {"Y", "574899.889", "m"}, {"Z", "12.232", "m"}}}),
          " 6 1102         67R"},
+        {"R5, a code of letters in lower case",
+         recorderR5(8, "KR", "ntr1100",
+                    {{{"X", "6223859.980", "m"}, {"Y", "574899.889", "m"}, {"Z", "12.232", "m"}}}),
+         " 6 1100         NTR"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
