@@ -300,16 +300,60 @@ void DgnElementDecoder::arc(const DgnElement& e) {
     // A standalone arc waits for the next element: when that is the arc's second
     // half on the same circle (our export writes an arc of three points so, as one
     // arc element has no room for its middle point), the two come back as the
-    // arc's start, the point where they meet and its end.
+    // arc's start, the point where they meet and its end. The end waits too: an
+    // arc that starts there goes on from it (3, 3, 3 in the catalogue), so the
+    // point they share comes back once.
     if (m_pending && continues(*m_pending, a)) {
-        hand(m_pending->element, m_pending->x1, m_pending->y1, m_pending->zc, vertexkind::ArcPoint);
+        startRun(*m_pending);
         hand(m_pending->element, m_pending->x2, m_pending->y2, m_pending->zc, vertexkind::ArcPoint);
-        hand(e, a.x2, a.y2, a.zc, vertexkind::OpenEnd);
+        m_open = OpenArcEnd{e, a.x2, a.y2, a.zc, m_pending->x2, m_pending->y2};
         m_pending.reset();
         return;
     }
-    finish();
+    resolvePending();
     m_pending = std::move(a);
+}
+
+bool DgnElementDecoder::startsAtEnd(const OpenArcEnd& end, const PendingArc& arc) {
+    return std::hypot(end.x - arc.x1, end.y - arc.y1) <= 1.0 && std::fabs(end.z - arc.zc) <= 1.0 &&
+           end.element.level == arc.element.level && end.element.symbology == arc.element.symbology;
+}
+
+void DgnElementDecoder::startRun(const PendingArc& a) {
+    if (m_open && startsAtEnd(*m_open, a)) {
+        hand(m_open->element, m_open->x, m_open->y, m_open->z, vertexkind::ArcPoint);
+        m_open.reset();
+        return;
+    }
+    closeOpenEnd();
+    hand(a.element, a.x1, a.y1, a.zc, vertexkind::ArcPoint);
+}
+
+void DgnElementDecoder::resolvePending() {
+    if (!m_pending)
+        return;
+    const PendingArc a = std::move(*m_pending);
+    m_pending.reset();
+    // One arc alone from the end of the arc before, on the circle through the point
+    // where that one's halves met: the arc of two new points that continues it
+    // (3, 3, 3, 9), written as its second half only. It adds its end.
+    if (m_open && startsAtEnd(*m_open, a) &&
+        std::fabs(std::hypot(m_open->xm - a.xc, m_open->ym - a.yc) - a.r) <= 1.0) {
+        hand(m_open->element, m_open->x, m_open->y, m_open->z, vertexkind::ArcPoint);
+        m_open.reset();
+        hand(a.element, a.x2, a.y2, a.zc, vertexkind::OpenEnd);
+        return;
+    }
+    closeOpenEnd();
+    handArc(a);
+}
+
+void DgnElementDecoder::closeOpenEnd() {
+    if (!m_open)
+        return;
+    const OpenArcEnd end = std::move(*m_open);
+    m_open.reset();
+    hand(end.element, end.x, end.y, end.z, vertexkind::OpenEnd);
 }
 
 bool DgnElementDecoder::continues(const PendingArc& first, const PendingArc& second) {
@@ -330,11 +374,8 @@ void DgnElementDecoder::handArc(const PendingArc& a) {
 }
 
 void DgnElementDecoder::finish() {
-    if (!m_pending)
-        return;
-    const PendingArc a = std::move(*m_pending);
-    m_pending.reset();
-    handArc(a);
+    resolvePending();
+    closeOpenEnd();
 }
 
 void DgnElementDecoder::cell(const DgnElement& e) {

@@ -107,6 +107,18 @@ private:
     };
     static bool continues(const PendingArc& first, const PendingArc& second);
     void handArc(const PendingArc& a);
+    // The last point of a run of joined arcs, not yet handed on: the next arc may
+    // start there. `xm`, `ym`: where the last arc's two halves met.
+    struct OpenArcEnd {
+        DgnElement element;
+        double x = 0, y = 0, z = 0, xm = 0, ym = 0;
+    };
+    static bool startsAtEnd(const OpenArcEnd& end, const PendingArc& arc);
+    // Hands on the start of a joined pair: the open end it goes on from, or its own.
+    void startRun(const PendingArc& a);
+    // Hands on the arc waiting for a second half that did not come.
+    void resolvePending();
+    void closeOpenEnd();
     void text(const DgnElement& e);
 
     DgnDecoderSettings m_settings;
@@ -116,6 +128,7 @@ private:
     int m_remainingMembers = 0;
     bool m_closed = false;
     std::optional<PendingArc> m_pending;
+    std::optional<OpenArcEnd> m_open;
 };
 
 // The cell rotation (radians, [0, 2 pi)) of a cell header's transformation

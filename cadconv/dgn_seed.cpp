@@ -1,6 +1,7 @@
 // Seed-file copy (see dgn_seed.h).
 #include "cadconv/dgn_seed.h"
 
+#include "cadconv/dgn_codec.h"
 #include "platform/cp1252.h"
 
 #include <charconv>
@@ -66,6 +67,25 @@ std::optional<DgnFileHeader> readFileHeader(const DgnElement& first) {
     for (int i = 0; i < 3; ++i)
         h.origin[i] = first.realAt(621 + 4 * static_cast<std::size_t>(i));
     return h;
+}
+
+double heightOrigin(double seedZ, double uorPerMaster) {
+    constexpr double kHeightRoom = 10000; // metres on either side of 0 m
+    const double room = kHeightRoom * uorPerMaster;
+    const bool fits =
+        std::isfinite(seedZ) && seedZ - room >= -2147483648.0 && seedZ + room < kNoHeightUnits;
+    return fits ? seedZ : 0.0;
+}
+
+bool setHeightOrigin(DgnWordStream& copy, double z) {
+    const std::vector<Word>& words = copy.words();
+    // The header's type in the high byte of its first word; the origin's z value in
+    // words 629-632 (from 1).
+    constexpr std::size_t kOriginZ = 628;
+    if (words.size() < kOriginZ + 4 || ((words[0] >> 8) & 0x7F) != 9)
+        return false;
+    const auto value = toVaxDExact(z);
+    return value && copy.overwrite(kOriginZ, *value);
 }
 
 std::vector<std::string> fileHeaderWarnings(const DgnFileHeader& header, std::string_view which,

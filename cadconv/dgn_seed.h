@@ -36,6 +36,16 @@ std::optional<DgnFileHeader> readFileHeader(const DgnElement& first);
 std::vector<std::string> fileHeaderWarnings(const DgnFileHeader& header, std::string_view which,
                                             bool projectIs3d, double projectUorPerMetre);
 
+// The z value of the global origin (UOR) a 3D file gets from a seed whose origin is
+// `seedZ`: the seed's own when heights from -10,000 m to +10,000 m fit in the design
+// cube around it, else the cube's middle (0). A 3D file that ogr2ogr writes has its
+// origin at the floor of the cube (-2^31 UOR), where no height below 0 m fits.
+double heightOrigin(double seedZ, double uorPerMaster);
+
+// Writes `z` as the z value of the global origin into the design-file header that
+// starts `copy` (a copied seed). False when the copy does not start with one.
+bool setHeightOrigin(DgnWordStream& copy, double z);
+
 // Copies the seed into `out` from its first element to its end of design. The
 // reader is rewound before and after. Nothing is appended unless the whole
 // seed could be read.

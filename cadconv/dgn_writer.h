@@ -33,6 +33,14 @@ public:
         m_words.insert(m_words.end(), words.begin(), words.end());
     }
     void reserve(std::size_t words) { m_words.reserve(words); }
+    // Overwrites the words from index `at` (0-based); false, with nothing changed,
+    // when they do not all lie inside the stream.
+    bool overwrite(std::size_t at, std::span<const Word> words) {
+        if (at > m_words.size() || words.size() > m_words.size() - at)
+            return false;
+        std::copy(words.begin(), words.end(), m_words.begin() + static_cast<std::ptrdiff_t>(at));
+        return true;
+    }
     // Two end-of-design words.
     void endDesign();
     const std::vector<Word>& words() const { return m_words; }

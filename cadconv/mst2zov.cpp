@@ -30,6 +30,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <optional>
 
 using namespace zov::complib;
 using namespace zov::cadconv;
@@ -202,6 +203,83 @@ private:
     int m_textWidth = 0;
 };
 
+// The design file `name` read whole and checked: empty, with the run failed and named,
+// when it cannot be read, is a version 8 file, no design file, or holds nothing to
+// convert. The file's origin goes into `o`; what its header says against the project
+// into `warnings`.
+std::optional<DgnReader> openDesign(const std::string& name, Options& o,
+                                    std::vector<std::string>& warnings) {
+    auto bytes = isBlank(name) || name == "-"
+                     ? std::nullopt
+                     : DgnReader::loadFile(resolvePath(_getnavn_(name, kKindDesignFile)));
+    if (!bytes) {
+        failRun(msg::cannotOpen(name));
+        return std::nullopt;
+    }
+    // A version 8 file is a compound document: its signature, not its first word.
+    static constexpr std::uint8_t kCompoundDocument[] = {0xD0, 0xCF, 0x11, 0xE0,
+                                                         0xA1, 0xB1, 0x1A, 0xE1};
+    if (bytes->size() >= 8 &&
+        std::equal(std::begin(kCompoundDocument), std::end(kCompoundDocument), bytes->begin())) {
+        failRun(msg::version8File(name));
+        return std::nullopt;
+    }
+    DgnReader reader(std::move(*bytes));
+    DgnElement first;
+    if (reader.next(first) == ReadStatus::NotDesignFile) {
+        failRun(msg::notDesignFile(name));
+        return std::nullopt;
+    }
+    // The file's own dimension, units and origin against the project's.
+    if (const auto header = readFileHeader(first)) {
+        warnings = fileHeaderWarnings(*header, "design-filen", o.is3d, o.uor);
+        for (int i = 0; i < 3; ++i)
+            o.origin[i] = header->origin[i];
+        if (!o.is3d || !header->is3d)
+            o.origin[2] = 0;
+    }
+    // A file of only its header (and other non-graphic elements) has nothing to
+    // convert; the catalogue is left as it was.
+    bool content = false;
+    DgnElement e;
+    for (ReadStatus r;
+         !content && (r = reader.next(e)) != ReadStatus::End && r != ReadStatus::NotDesignFile;)
+        content = r != ReadStatus::Element ||
+                  (e.type != 5 && e.type != 8 && e.type != 9 && e.type != 10 && e.type != 66);
+    if (!content) {
+        failRun(msg::nothingToConvert(name));
+        return std::nullopt;
+    }
+    reader.seek(1);
+    return reader;
+}
+
+// Every element of the file through the decoder, counted; a file cut off inside an
+// element keeps what came before it, and the run is marked failed.
+void decodeElements(DgnReader& reader, DgnElementDecoder& decoder, DgnElementCounts& counts) {
+    DgnElement e;
+    for (;;) {
+        const ReadStatus r = reader.next(e);
+        if (r == ReadStatus::TooLong) {
+            listing(msg::elementTooLong(e.type, e.position));
+            continue;
+        }
+        if (r == ReadStatus::Truncated) {
+            listing(msg::fileCutOff(e.position));
+            _wrerr_(msg::fileCutOff(e.position));
+            _wrerr_(msg::readBeforeCutOff());
+            // What came before is kept, but the file was not read whole.
+            markRunFailed();
+            break;
+        }
+        if (r != ReadStatus::Element)
+            break;
+        if (!e.complex)
+            counts.add(e.type);
+        decoder.decode(e);
+    }
+}
+
 void convert(Options o, std::string_view folder, std::string_view prefix,
              std::string_view designName, std::string_view catalogueName,
              std::string_view codeTableName, std::string_view listingName, std::string_view offset1,
@@ -231,51 +309,11 @@ void convert(Options o, std::string_view folder, std::string_view prefix,
     // The design file first: nothing is written unless it is one.
     const std::string name(
         trimmed(designName.substr(0, std::min<std::size_t>(designName.size(), 255))));
-    auto bytes = isBlank(name) || name == "-"
-                     ? std::nullopt
-                     : DgnReader::loadFile(resolvePath(_getnavn_(name, kKindDesignFile)));
-    if (!bytes) {
-        failRun(msg::cannotOpen(name));
-        return;
-    }
-    // A version 8 file is a compound document: its signature, not its first word.
-    static constexpr std::uint8_t kCompoundDocument[] = {0xD0, 0xCF, 0x11, 0xE0,
-                                                         0xA1, 0xB1, 0x1A, 0xE1};
-    if (bytes->size() >= 8 &&
-        std::equal(std::begin(kCompoundDocument), std::end(kCompoundDocument), bytes->begin())) {
-        failRun(msg::version8File(name));
-        return;
-    }
-    DgnReader reader(std::move(*bytes));
-    DgnElement first;
-    if (reader.next(first) == ReadStatus::NotDesignFile) {
-        failRun(msg::notDesignFile(name));
-        return;
-    }
-    // The file's own dimension, units and origin against the project's.
     std::vector<std::string> headerWarnings;
-    if (const auto header = readFileHeader(first)) {
-        headerWarnings = fileHeaderWarnings(*header, "design-filen", o.is3d, o.uor);
-        for (int i = 0; i < 3; ++i)
-            o.origin[i] = header->origin[i];
-        if (!o.is3d || !header->is3d)
-            o.origin[2] = 0;
-    }
-    // A file of only its header (and other non-graphic elements) has nothing to
-    // convert; the catalogue is left as it was.
-    {
-        bool content = false;
-        DgnElement e;
-        for (ReadStatus r;
-             !content && (r = reader.next(e)) != ReadStatus::End && r != ReadStatus::NotDesignFile;)
-            content = r != ReadStatus::Element ||
-                      (e.type != 5 && e.type != 8 && e.type != 9 && e.type != 10 && e.type != 66);
-        if (!content) {
-            failRun(msg::nothingToConvert(name));
-            return;
-        }
-    }
-    reader.seek(1);
+    std::optional<DgnReader> design = openDesign(name, o, headerWarnings);
+    if (!design)
+        return;
+    DgnReader& reader = *design;
     // Read whole rather than through a channel, it still heads the overview.
     runState().openedFiles.push_back({kKindDesignFile, name});
 
@@ -349,27 +387,7 @@ void convert(Options o, std::string_view folder, std::string_view prefix,
     });
 
     DgnElementCounts counts;
-    DgnElement e;
-    for (;;) {
-        const ReadStatus r = reader.next(e);
-        if (r == ReadStatus::TooLong) {
-            listing(msg::elementTooLong(e.type, e.position));
-            continue;
-        }
-        if (r == ReadStatus::Truncated) {
-            listing(msg::fileCutOff(e.position));
-            _wrerr_(msg::fileCutOff(e.position));
-            _wrerr_(msg::readBeforeCutOff());
-            // What came before is kept, but the file was not read whole.
-            markRunFailed();
-            break;
-        }
-        if (r != ReadStatus::Element)
-            break;
-        if (!e.complex)
-            counts.add(e.type);
-        decoder.decode(e);
-    }
+    decodeElements(reader, decoder, counts);
     decoder.finish();
     counts.records = sink.records();
     for (const std::string& l : counts.summaryLines())

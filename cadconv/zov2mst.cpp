@@ -412,6 +412,92 @@ bool openInput(int channel, std::string_view name, int kind, int mode) {
     return kind == kKindCodeTable || requireContent(channel, name);
 }
 
+// The seed's header gives the new file its dimension, units and origin.
+void takeSeedHeader(DgnReader& seed, DgnWordStream& seedCopy, Run& run) {
+    DgnElement first;
+    seed.seek(1);
+    if (seed.next(first) == ReadStatus::Element)
+        if (const auto header = readFileHeader(first)) {
+            for (int i = 0; i < 3; ++i)
+                run.origin[i] = i < 2 || (run.is3d && header->is3d) ? header->origin[i] : 0.0;
+            // A z origin that leaves no room for heights below 0 m (or above) is moved
+            // to the middle of the design cube, in the new file's header too.
+            if (run.is3d && header->is3d) {
+                run.origin[2] = heightOrigin(header->origin[2], run.uor);
+                if (run.origin[2] != header->origin[2])
+                    setHeightOrigin(seedCopy, run.origin[2]);
+            }
+            for (const std::string& w :
+                 fileHeaderWarnings(*header, "seed-filen", run.is3d, run.uor)) {
+                _wrerr_(w);
+                listing(w);
+            }
+        }
+    seed.seek(1);
+}
+
+// The point-text pass, when the code table has a row for any of its texts; a text
+// switched on without its row is named.
+void writePointTexts(Run& run, const DgnWriterSettings& writerSettings) {
+    listing("");
+    struct Missing {
+        int row, entry;
+        std::string_view name;
+    };
+    const Missing special[] = {{run.table.pktRow(), 96, "Punkt"},
+                               {run.table.kotRow(), 98, "Kote"},
+                               {run.table.kodRow(), 97, "Kode"},
+                               {run.table.oprRow(), 99, "Opr"}};
+    const std::string_view rowName[] = {"PKT", "KOT", "KOD", "OPR"};
+    bool anyRow = false;
+    for (std::size_t k = 0; k < 4; ++k) {
+        if (special[k].row >= 0)
+            anyRow = true;
+        else if (par().yes(special[k].entry))
+            listing(std::string(special[k].name) + "-tekster konverteres ikke, da " +
+                    std::string(rowName[k]) + std::string(" ikke er anført i kodetabel!"_cp));
+    }
+    if (anyRow) {
+        DgnElementWriter writer(writerSettings, run.streams[0], run.counts);
+        pointTexts(run, writer);
+    }
+}
+
+void listOverview(const Run& run) {
+    const auto& themes = run.table.themes();
+    listing("");
+    listing(" Katalog oversigt");
+    listing("");
+    listing(" Punktkatalog          : " + run.catalogueName);
+    listing(" Seed-fil              : " + run.seedName);
+    listing(" Kode tabel            : " + run.codeTableName);
+    listing(" Celle-bibliotek       : " + run.cellName);
+    for (std::size_t k = 0; k < run.names.size(); ++k)
+        if (run.used[k])
+            listing(" Microstation fil      : " +
+                    (k == 0 ? run.designName : themeFileName(runState().projectText, themes[k])));
+    listing("");
+    for (const std::string& l : run.counts.summaryLines())
+        listing(l);
+}
+
+// Every design file that got elements, whole; a theme file that got none is removed.
+void saveDesignFiles(Run& run) {
+    for (std::size_t k = 0; k < run.streams.size(); ++k) {
+        if (!run.used[k]) {
+            std::error_code ec;
+            if (k > 0)
+                std::filesystem::remove(run.names[k], ec);
+            continue;
+        }
+        run.streams[k].endDesign();
+        // A design file that cannot be saved whole keeps what it held, and no count
+        // follows.
+        if (!run.streams[k].save(run.names[k]))
+            failRun("Filen " + run.names[k] + " kan ikke skrives !");
+    }
+}
+
 void convert(std::int32_t filterSwitch, std::string_view folder, Run& run, std::string_view offset1,
              std::string_view offset2, std::string_view filterCatalogue) {
     setProgramTitle("ZOV --> Microstation");
@@ -449,22 +535,7 @@ void convert(std::int32_t filterSwitch, std::string_view folder, Run& run, std::
     // A listing that cannot be opened is named; the design files are written all the same.
     runState().listingOpen =
         outputReady(kListing, run.listingName, listingStatus) && listingStatus == kOpened;
-    {
-        // The seed gives the new file its dimension, units and origin.
-        DgnElement first;
-        seed.seek(1);
-        if (seed.next(first) == ReadStatus::Element)
-            if (const auto header = readFileHeader(first)) {
-                for (int i = 0; i < 3; ++i)
-                    run.origin[i] = i < 2 || (run.is3d && header->is3d) ? header->origin[i] : 0.0;
-                for (const std::string& w :
-                     fileHeaderWarnings(*header, "seed-filen", run.is3d, run.uor)) {
-                    _wrerr_(w);
-                    listing(w);
-                }
-            }
-        seed.seek(1);
-    }
+    takeSeedHeader(seed, seedCopy, run);
 
     MstCodeTable::Options options;
     options.cellSizeFactor = par().real(89) > 0 ? par().real(89) : 1.0;
@@ -519,57 +590,10 @@ void convert(std::int32_t filterSwitch, std::string_view folder, Run& run, std::
                             [](const std::string& l) { listing(l); });
     pass.run(records, texts);
 
-    listing("");
-    struct Missing {
-        int row, entry;
-        std::string_view name;
-    };
-    const Missing special[] = {{run.table.pktRow(), 96, "Punkt"},
-                               {run.table.kotRow(), 98, "Kote"},
-                               {run.table.kodRow(), 97, "Kode"},
-                               {run.table.oprRow(), 99, "Opr"}};
-    const std::string_view rowName[] = {"PKT", "KOT", "KOD", "OPR"};
-    bool anyRow = false;
-    for (std::size_t k = 0; k < 4; ++k) {
-        if (special[k].row >= 0)
-            anyRow = true;
-        else if (par().yes(special[k].entry))
-            listing(std::string(special[k].name) + "-tekster konverteres ikke, da " +
-                    std::string(rowName[k]) + std::string(" ikke er anført i kodetabel!"_cp));
-    }
-    if (anyRow) {
-        DgnElementWriter writer(settings.writer, run.streams[0], run.counts);
-        pointTexts(run, writer);
-    }
+    writePointTexts(run, settings.writer);
 
-    listing("");
-    listing(" Katalog oversigt");
-    listing("");
-    listing(" Punktkatalog          : " + run.catalogueName);
-    listing(" Seed-fil              : " + run.seedName);
-    listing(" Kode tabel            : " + run.codeTableName);
-    listing(" Celle-bibliotek       : " + run.cellName);
-    for (std::size_t k = 0; k < run.names.size(); ++k)
-        if (run.used[k])
-            listing(" Microstation fil      : " +
-                    (k == 0 ? run.designName : themeFileName(runState().projectText, themes[k])));
-    listing("");
-    for (const std::string& l : run.counts.summaryLines())
-        listing(l);
-
-    for (std::size_t k = 0; k < run.streams.size(); ++k) {
-        if (!run.used[k]) {
-            std::error_code ec;
-            if (k > 0)
-                std::filesystem::remove(run.names[k], ec);
-            continue;
-        }
-        run.streams[k].endDesign();
-        // A design file that cannot be saved whole keeps what it held, and no count
-        // follows.
-        if (!run.streams[k].save(run.names[k]))
-            failRun("Filen " + run.names[k] + " kan ikke skrives !");
-    }
+    listOverview(run);
+    saveDesignFiles(run);
     if (run.unwritable > 0)
         _wrerr_(formatI(run.unwritable, 8) +
                 std::string(" poster er ikke skrevet (koordinat mangler eller for stor)"_cp));

@@ -67,6 +67,8 @@ bool contains(std::string_view text, std::string_view key) {
 // separators, so a recorder that places them at other columns reads the same.
 struct BlockLine {
     bool found = false;
+    bool r5 = false;            // an R5 line ("For R5")
+    std::string type;           // the type identifier before the identification ("PI1", "KR", "TI")
     std::string identification; // the point identification, type identifier taken off
     std::string label[3];
     double value[3] = {kMissingReal, kMissingReal, kMissingReal};
@@ -86,6 +88,7 @@ BlockLine blocksOf(std::string_view line) {
     if (parts.size() < 7 || !parts[0].starts_with("For"))
         return out;
     out.found = true;
+    out.r5 = parts[0].starts_with("For R5");
     // The type identifier before the text: three characters and a blank in a whole
     // M5 block ("PI1" in columns 18-20, the identification from column 22), else
     // its own characters and a blank.
@@ -97,6 +100,7 @@ BlockLine blocksOf(std::string_view line) {
         while (text < id.size() && text < 3 && id[text] != ' ')
             ++text;
     }
+    out.type = std::string(id.substr(0, text));
     out.identification = std::string(id.substr(std::min(id.size(), text + 1)));
     for (std::size_t k = 0; k < 3 && k + 3 < parts.size(); ++k) {
         const std::string_view block = parts[k + 3];
@@ -404,6 +408,31 @@ bool ZeissImport::numberAndCodeByLayout(std::string_view identification) {
     return true;
 }
 
+namespace {
+
+// A block's text without its blanks, in upper case as the token readers give texts.
+std::string blockText(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    std::string out(text.substr(first, text.find_last_not_of(' ') - first + 1));
+    for (char& c : out)
+        c = upperDanish(c);
+    return out;
+}
+
+} // namespace
+
+void ZeissImport::numberAndCodeOfR5(std::string_view identification) {
+    const std::size_t codeLength = std::min<std::size_t>(3, identification.size());
+    const std::string code = blockText(identification.substr(0, codeLength));
+    const std::string number = blockText(identification.substr(codeLength));
+    m_number = fixedText(number, 12);
+    m_code = fixedText(code, 10);
+    if (const std::string text = cutNote(number, 12, true); !text.empty())
+        _wrerr_(lineMessage(m_lineNumber, text));
+}
+
 void ZeissImport::reportCuts(std::string_view zone, bool split) {
     // Taken apart by the blocks, the number fits its field; the code is what stands
     // behind the number block.
@@ -450,7 +479,9 @@ void ZeissImport::m5Line(const std::string& line) {
     const std::string_view zone = std::string_view(identification).substr(0, 27);
     int cursor = 1;
     m_codeStart = 12;
-    if (!numberAndCodeByLayout(zone))
+    if (blocks.found && blocks.r5)
+        numberAndCodeOfR5(blocks.identification);
+    else if (!numberAndCodeByLayout(zone))
         reportCuts(zone, readNumberAndCode(zone, cursor));
 
     if (line.find("ih") != std::string::npos) {
@@ -513,6 +544,10 @@ void ZeissImport::m5Line(const std::string& line) {
         m_buffer.push_back(sight);
         return;
     }
+    // The instrument's text information (TI, TO) is no measurement: passed over.
+    const std::string_view type = std::string_view(blocks.type).substr(0, 2);
+    if (blocks.found && (type == "TI" || type == "TO"))
+        return;
     if (!isBlank(line))
         unmatched();
 }

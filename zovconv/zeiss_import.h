@@ -9,7 +9,15 @@
 // observations recorded before the first station wait in a buffer and follow that
 // station; those still waiting at the end of the file are written all the same and
 // named in an error line, so no measurement is dropped. A line that matches no rule
-// is named by its line number.
+// is named by its line number; the instrument's text information (TI, TO lines) is
+// passed over.
+//
+// M5 and R5 lines are read by their "|" blocks. An M5 point identification is cut
+// by the block positions of the instrument's header, else as a point number of 12
+// characters with its code behind it; an R5 identification holds the code in its
+// first three characters and the point number in the rest. A REC 500 number run
+// together with its code is taken apart at column 28, where the recorder puts the
+// code.
 
 #include "zovconv/catalogue_sink.h"
 
@@ -81,6 +89,9 @@ private:
     // The positions (from 1) of the M5 information, code and point-number blocks
     // that a header line gives in its value blocks "20", "21" and "22".
     bool layoutFrom(const BlockLine& line);
+    // An R5 point identification: the code in its first three characters, the point
+    // number in the rest ("67R1102": point 1102, code 67R).
+    void numberAndCodeOfR5(std::string_view identification);
     bool splitBlocks(std::string_view zone, int& cursor);
     // Names the point number and code of `zone` that their fields cut; `split` when
     // they were read by their blocks.

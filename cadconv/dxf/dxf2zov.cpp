@@ -66,6 +66,21 @@ private:
     };
     static ArcEnds endsOf(const DxfEntity& e);
     void arcPoints(const ArcEnds& a, const double (&angles)[3], int lastDigit);
+    void arcPoint(const ArcEnds& a, double angle, int digit);
+    static bool near(const DxfPoint& u, const DxfPoint& v, double radius);
+    static bool sameHeight(const ArcEnds& p, const ArcEnds& a);
+    // The last point of a run of joined arcs, not yet written: the next arc may start
+    // there. `middle`: where the last arc's two halves met.
+    struct OpenArcEnd {
+        ArcEnds arc;
+        double endAngle = 0;
+        DxfPoint middle;
+    };
+    // Writes the start of a joined pair: the open end it goes on from, or its own.
+    void startRun(const ArcEnds& a, double startAngle);
+    // Writes the arc waiting for a second half that did not come.
+    void resolvePending();
+    void closeOpenEnd();
 
     double m_scale;
     bool m_turn;
@@ -73,6 +88,7 @@ private:
     std::string m_name;
     std::map<std::string, int> m_skipped;
     std::optional<ArcEnds> m_pendingArc;
+    std::optional<OpenArcEnd> m_openEnd;
 };
 
 Converter::Plane Converter::place(const DxfPoint& p) const {
@@ -219,46 +235,99 @@ void Converter::arcPoints(const ArcEnds& a, const double (&angles)[3], int lastD
     }
 }
 
+void Converter::arcPoint(const ArcEnds& a, double angle, int digit) {
+    m_name = a.name;
+    nextNumber();
+    point(place(a.at(angle)), digit);
+}
+
+bool Converter::near(const DxfPoint& u, const DxfPoint& v, double radius) {
+    return std::hypot(u.x - v.x, u.y - v.y) <= 1e-6 * std::max(1.0, radius);
+}
+
+bool Converter::sameHeight(const ArcEnds& p, const ArcEnds& a) {
+    return std::fabs((p.centre.hasZ ? p.centre.z : 0) - (a.centre.hasZ ? a.centre.z : 0)) <=
+           1e-6 * std::max(1.0, a.radius);
+}
+
 // An ARC waits for the next entity: when that is its other half on the same circle
 // and layer (our export writes an arc of three points as two ARCs meeting at the
 // middle point, turned round for a clockwise arc), the two come back as the
-// arc's start, the point where they meet and its end, in the arc's own sense.
+// arc's start, the point where they meet and its end, in the arc's own sense. The
+// end waits too: an arc that starts there goes on from it (3, 3, 3 in the
+// catalogue), so the point they share comes back once.
 void Converter::arc(const DxfEntity& e) {
     ArcEnds a = endsOf(e);
     a.name = m_name;
     if (m_pendingArc) {
         const ArcEnds& p = *m_pendingArc;
-        const double tolerance = 1e-6 * std::max(1.0, a.radius);
-        auto near = [&](const DxfPoint& u, const DxfPoint& v) {
-            return std::hypot(u.x - v.x, u.y - v.y) <= tolerance;
-        };
-        const bool sameCircle = p.name == a.name && near(p.centre, a.centre) &&
-                                std::fabs(p.radius - a.radius) <= tolerance &&
-                                std::fabs((p.centre.hasZ ? p.centre.z : 0) -
-                                          (a.centre.hasZ ? a.centre.z : 0)) <= tolerance;
+        const bool sameCircle = p.name == a.name && near(p.centre, a.centre, a.radius) &&
+                                std::fabs(p.radius - a.radius) <= 1e-6 * std::max(1.0, a.radius) &&
+                                sameHeight(p, a);
         const DxfPoint pStart = p.at(p.start), pEnd = p.at(p.start + p.sweep);
         const DxfPoint aStart = a.at(a.start), aEnd = a.at(a.start + a.sweep);
-        if (sameCircle && near(pEnd, aStart)) {
-            arcPoints(a, {p.start, p.start + p.sweep, a.start + a.sweep}, 9);
+        // Counterclockwise: the halves in the arc's order; clockwise, each turned round.
+        const bool forward = sameCircle && near(pEnd, aStart, a.radius);
+        if (forward || (sameCircle && near(pStart, aEnd, a.radius))) {
+            const double start = forward ? p.start : p.start + p.sweep;
+            const double meet = forward ? p.start + p.sweep : p.start;
+            startRun(p, start);
+            arcPoint(p, meet, 3);
+            m_openEnd = OpenArcEnd{a, forward ? a.start + a.sweep : a.start, p.at(meet)};
             m_pendingArc.reset();
             return;
         }
-        if (sameCircle && near(pStart, aEnd)) {
-            arcPoints(a, {p.start + p.sweep, p.start, a.start}, 9);
-            m_pendingArc.reset();
-            return;
-        }
-        finish();
+        resolvePending();
     }
     m_pendingArc = std::move(a);
 }
 
-void Converter::finish() {
+void Converter::startRun(const ArcEnds& a, double startAngle) {
+    if (m_openEnd && m_openEnd->arc.name == a.name && sameHeight(m_openEnd->arc, a) &&
+        near(m_openEnd->arc.at(m_openEnd->endAngle), a.at(startAngle), a.radius)) {
+        arcPoint(m_openEnd->arc, m_openEnd->endAngle, 3);
+        m_openEnd.reset();
+        return;
+    }
+    closeOpenEnd();
+    arcPoint(a, startAngle, 3);
+}
+
+void Converter::resolvePending() {
     if (!m_pendingArc)
         return;
     const ArcEnds a = std::move(*m_pendingArc);
     m_pendingArc.reset();
+    // One ARC alone from the end of the arc before, on the circle through the point
+    // where that one's halves met: the arc of two new points that continues it
+    // (3, 3, 3, 9), written as its second half only. It adds its other end.
+    if (m_openEnd && m_openEnd->arc.name == a.name && sameHeight(m_openEnd->arc, a) &&
+        std::fabs(std::hypot(m_openEnd->middle.x - a.centre.x, m_openEnd->middle.y - a.centre.y) -
+                  a.radius) <= 1e-6 * std::max(1.0, a.radius)) {
+        const DxfPoint end = m_openEnd->arc.at(m_openEnd->endAngle);
+        const bool fromStart = near(end, a.at(a.start), a.radius);
+        if (fromStart || near(end, a.at(a.start + a.sweep), a.radius)) {
+            arcPoint(m_openEnd->arc, m_openEnd->endAngle, 3);
+            m_openEnd.reset();
+            arcPoint(a, fromStart ? a.start + a.sweep : a.start, 9);
+            return;
+        }
+    }
+    closeOpenEnd();
     arcPoints(a, {a.start, a.start + a.sweep / 2, a.start + a.sweep}, 9);
+}
+
+void Converter::closeOpenEnd() {
+    if (!m_openEnd)
+        return;
+    const OpenArcEnd end = std::move(*m_openEnd);
+    m_openEnd.reset();
+    arcPoint(end.arc, end.endAngle, 9);
+}
+
+void Converter::finish() {
+    resolvePending();
+    closeOpenEnd();
 }
 
 } // namespace

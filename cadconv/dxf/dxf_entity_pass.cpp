@@ -19,6 +19,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zov::cadconv::dxf {
@@ -80,11 +81,15 @@ private:
     bool readData(Record& record);
     bool string(Record& record);
     bool arc(Record& record);
+    bool writeArc(const Vertex& p1, const Vertex& p2, const Vertex& p3, double height, int digit,
+                  bool secondHalfOnly);
     void writeString(const std::vector<Vertex>& vertices, bool closed, int slot);
     void keepLabel(const RecordView& read);
 
     ExportState& m_state;
     std::optional<Record> m_pushed;
+    // Where the halves of the last arc met, while the next arc starts at its end.
+    std::optional<Vertex> m_arcMiddle;
     bool m_end = false;
     std::string m_line; // the catalogue line, one buffer for the whole pass
     std::vector<PointLabel>* m_labels = nullptr;
@@ -298,65 +303,92 @@ bool EntityPass::string(Record& record) {
     }
 }
 
+// Writes the arc from P1 over P2 to P3 (centre and radius from the three), as its
+// two halves meeting at P2, or only the half from P2 to P3 for an arc of two new
+// points. An ARC has no room for its middle point and runs counterclockwise only, so
+// one ARC lost the middle and turned a clockwise arc round; the reader joins the
+// halves into P1, P2, P3 again. False when the points define no circle.
+bool EntityPass::writeArc(const Vertex& p1, const Vertex& p2, const Vertex& p3, double height,
+                          int digit, bool secondHalfOnly) {
+    FourCoordinates xs{p1.x, p2.x, p3.x, 0};
+    FourCoordinates ys{p1.y, p2.y, p3.y, 0};
+    double cx = 0, cy = 0, radius = 0;
+    std::int32_t status = 0;
+    _circle_(xs, ys, cx, cy, radius, status);
+    if (status != 0 || !std::isfinite(radius))
+        return false;
+    if (digit == 8) {
+        _wdxf_cir_(m_state, cx, cy, height, radius);
+        return true;
+    }
+    std::int32_t unused = 0;
+    const double a1 = _alfa_(cx, cy, p1.x, p1.y, unused);
+    const double a2 = _alfa_(cx, cy, p2.x, p2.y, unused);
+    const double a3 = _alfa_(cx, cy, p3.x, p3.y, unused);
+    auto sweep = [](double from, double to) {
+        double d = to - from;
+        while (d < 0)
+            d += kTwoPi;
+        return d;
+    };
+    // The counterclockwise arc from P1 to P3 passes P2, or the one from P3 to P1 does.
+    if (sweep(a1, a2) <= sweep(a1, a3)) {
+        if (!secondHalfOnly)
+            _wdxf_arc_(m_state, cx, cy, height, radius, a1, a2);
+        _wdxf_arc_(m_state, cx, cy, height, radius, a2, a3);
+    } else {
+        if (!secondHalfOnly)
+            _wdxf_arc_(m_state, cx, cy, height, radius, a2, a1);
+        _wdxf_arc_(m_state, cx, cy, height, radius, a3, a2);
+    }
+    return true;
+}
+
+// An arc from its first record; true when `first` then holds the record that starts
+// the next element. Digits 3, any, 3 write the arc and start the next one at its third
+// point, as the design-file export does; that one, when its second record's digit is
+// not 3, is an arc of two new points on the circle through the middle of the arc
+// before (3, 3, 3, 9).
 bool EntityPass::arc(Record& first) {
+    const std::optional<Vertex> middleBefore = std::exchange(m_arcMiddle, std::nullopt);
     Record second, third;
     if (!next(second)) {
         _wrerr_(lineLabel(first.number) + std::string(texts::kArcOpen));
         writeString({first.point}, false, first.slot);
         return false;
     }
-    if (!next(third)) {
+    const bool twoNew = middleBefore && second.digit != 3;
+    if (twoNew) {
+        third = second;
+        second = first;
+    } else if (!next(third)) {
         _wrerr_(lineLabel(first.number) + std::string(texts::kArcOpen));
         writeString({first.point, second.point}, false, second.slot);
         return false;
     }
     const int digit = third.digit;
-    const bool known = digit == 8 || digit == 9 || digit == 1 || digit == 2;
+    const bool known = digit == 8 || digit == 9 || digit == 1 || digit == 2 || digit == 3;
     if (!known) {
         _wrerr_(lineLabel(first.number) + std::string(texts::kArcOpen));
-        writeString({first.point, second.point}, false, second.slot);
+        if (twoNew)
+            writeString({first.point}, false, first.slot);
+        else
+            writeString({first.point, second.point}, false, second.slot);
         m_pushed = third;
         return false;
     }
-    FourCoordinates xs{first.point.x, second.point.x, third.point.x, 0};
-    FourCoordinates ys{first.point.y, second.point.y, third.point.y, 0};
-    double cx = 0, cy = 0, radius = 0;
-    std::int32_t status = 0;
-    _circle_(xs, ys, cx, cy, radius, status);
-    if (status != 0 || !std::isfinite(radius)) {
+    useSlot(m_state, third.slot);
+    const Vertex& p1 = twoNew ? *middleBefore : first.point;
+    if (!writeArc(p1, second.point, third.point, third.point.height, digit, twoNew)) {
         _wrerr_(lineLabel(first.number) + std::string(texts::kArcDegenerate));
-        writeString({first.point, second.point, third.point}, false, third.slot);
-    } else {
-        useSlot(m_state, third.slot);
-        const double height = third.point.height;
-        if (digit == 8) {
-            _wdxf_cir_(m_state, cx, cy, height, radius);
-        } else {
-            std::int32_t unused = 0;
-            const double a1 = _alfa_(cx, cy, first.point.x, first.point.y, unused);
-            const double a2 = _alfa_(cx, cy, second.point.x, second.point.y, unused);
-            const double a3 = _alfa_(cx, cy, third.point.x, third.point.y, unused);
-            auto sweep = [](double from, double to) {
-                double d = to - from;
-                while (d < 0)
-                    d += kTwoPi;
-                return d;
-            };
-            // The counterclockwise arc from P1 to P3 passes P2, or the one from P3 to P1
-            // does. It is written as its two halves meeting at P2: an ARC has no room
-            // for its middle point and runs counterclockwise only, so one ARC lost
-            // the middle and turned a clockwise arc round. The reader joins the
-            // halves into P1, P2, P3 again.
-            if (sweep(a1, a2) <= sweep(a1, a3)) {
-                _wdxf_arc_(m_state, cx, cy, height, radius, a1, a2);
-                _wdxf_arc_(m_state, cx, cy, height, radius, a2, a3);
-            } else {
-                _wdxf_arc_(m_state, cx, cy, height, radius, a2, a1);
-                _wdxf_arc_(m_state, cx, cy, height, radius, a3, a2);
-            }
-        }
+        if (twoNew)
+            writeString({second.point, third.point}, false, third.slot);
+        else
+            writeString({first.point, second.point, third.point}, false, third.slot);
     }
-    if (digit == 1 || digit == 2) {
+    if (digit == 3)
+        m_arcMiddle = second.point;
+    if (digit == 1 || digit == 2 || digit == 3) {
         first = third;
         return true;
     }

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace zov::cadconv;
 
 namespace {
@@ -147,6 +149,51 @@ TEST(DgnLetters, Utf8TextsOfOtherWritersReadAsTheirLetters) {
     // Latin-1 letters are no UTF-8, even two in a row that could start one.
     EXPECT_EQ(designLettersToCatalogue("\xC6\xD8", 1), "\xC6\xD8");
     EXPECT_EQ(designLettersToCatalogue("\xC3\x28", 1), "\xC3\x28");
+}
+
+// A 3D file keeps its seed's z origin when heights of 10 km either side of 0 m fit
+// around it; else it gets the cube's middle, written into its header.
+TEST(DgnSeed, HeightOriginLeavesRoomOnBothSidesOfZero) {
+    struct Case {
+        double seedZ, uor, expected;
+    };
+    const Case cases[] = {{-2147483648.0, 100, 0},
+                          {-2147483648.0 + 999999, 100, 0},
+                          {-2147483648.0 + 1000000, 100, -2147483648.0 + 1000000},
+                          {0, 1000, 0},
+                          {-5e8, 1000, -5e8},
+                          {2147483000.0, 100, 0},
+                          {std::nan(""), 100, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.seedZ) + " at " + std::to_string(c.uor));
+        EXPECT_EQ(heightOrigin(c.seedZ, c.uor), c.expected);
+    }
+    ZOV_REQUIRE_PEER(test::haveSeeds(), "GDAL's seed files (gdal-data)");
+    auto bytes = DgnReader::loadFile(test::kSeed3d);
+    ASSERT_TRUE(bytes);
+    DgnReader seed(std::move(*bytes));
+    DgnWordStream out;
+    ASSERT_EQ(copySeed(seed, out), SeedStatus::Copied);
+    auto headerOf = [](const DgnWordStream& stream) {
+        DgnReader copy(test::toBytes(stream.words()));
+        DgnElement first;
+        return copy.next(first) == ReadStatus::Element ? readFileHeader(first) : std::nullopt;
+    };
+    const auto before = headerOf(out);
+    ASSERT_TRUE(before);
+    const std::size_t words = out.words().size();
+    ASSERT_TRUE(setHeightOrigin(out, -1234567.0));
+    EXPECT_EQ(out.words().size(), words);
+    const auto after = headerOf(out);
+    ASSERT_TRUE(after);
+    EXPECT_TRUE(after->is3d);
+    EXPECT_EQ(after->origin[2], -1234567.0);
+    // The plane origin stays the seed's.
+    EXPECT_EQ(after->origin[0], before->origin[0]);
+    EXPECT_EQ(after->origin[1], before->origin[1]);
+    DgnWordStream notHeader;
+    notHeader.append(std::vector<Word>{static_cast<Word>(3 * 256 + 1), 24});
+    EXPECT_FALSE(setHeightOrigin(notHeader, 0.0));
 }
 
 TEST(DgnSeed, CopiesSeedAndRefusesOthers) {

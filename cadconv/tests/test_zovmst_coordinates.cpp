@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -198,8 +199,9 @@ TEST_F(ZovmstCoordinates, GdalFilesComeInAtTheirCoordinates) {
 
 TEST_F(ZovmstCoordinates, OwnFilesOnAGdalSeedRoundTripExactly) {
     // The seed is an empty GDAL file (origin at -2^31 UOR). ogrinfo reads what we
-    // write at the catalogue's coordinates plus the offsets; reading back gives the
-    // catalogue, and a point without a height comes back without one.
+    // write at the catalogue's coordinates plus the offsets, negative heights too;
+    // reading back gives the catalogue, and a point without a height comes back
+    // without one.
     struct Case {
         bool is3d;
         double offsetX, offsetY;
@@ -214,8 +216,10 @@ TEST_F(ZovmstCoordinates, OwnFilesOnAGdalSeedRoundTripExactly) {
         std::string catalogue;
         std::vector<PointRecord> in;
         for (int i = 0; i < 12; ++i) {
+            // Heights on both sides of 0 m: GDAL's 3D seed has its z origin at the
+            // floor of the design cube.
             PointRecord p{i % 4 == 3 ? "VEJ9" : "VEJ1", 720000.0 + i * 13.37, 6200000.0 + i * 7.01,
-                          i % 3 == 1 ? 0.0 : 20.0 + i * 0.11, i % 3 != 1};
+                          i % 3 == 1 ? 0.0 : -10.0 + i * 1.37, i % 3 != 1};
             in.push_back(p);
             catalogue += " 6 " + pad(std::to_string(i + 1), 12) + " " + pad(p.code, 10) + " " +
                          num(p.x) + " " + num(p.y) + " " +
@@ -273,6 +277,35 @@ std::vector<PointRecord> arcCatalogue() {
         out.push_back({"VEJ1", round3(cx + 40), round3(cy), 1.0, true});
         out.push_back({"VEJ9", round3(cx + 45), round3(cy + 3), 2.0, true});
     }
+    // Arcs that go on from the end of the arc before (digits 3, 3, 3, ...), in both
+    // senses: two arcs of three new points sharing one (3, 3, 3, 3, 9; the second on
+    // a circle that touches the first there), and an arc of two new points on the
+    // circle through the first one's middle (3, 3, 3, 9), along the same circle or
+    // off it.
+    for (int k = 0; k < 8; ++k) {
+        const double cx = 725000 + 61.3 * k, cy = 6201000 + 43.1 * k;
+        const double r = 6 + 2.9 * k, sense = k % 2 ? -1 : 1, a0 = 0.37 * k;
+        auto on = [&](double x0, double y0, double radius, double a, const char* code) {
+            out.push_back({code, round3(x0 + radius * std::cos(a)),
+                           round3(y0 + radius * std::sin(a)), 5.0 + k, true});
+        };
+        on(cx, cy, r, a0, "BRO3");
+        on(cx, cy, r, a0 + sense * 0.4, "BRO3");
+        const double ac = a0 + sense * 0.9;
+        on(cx, cy, r, ac, "BRO3");
+        if (k < 4) {
+            const double r2 = 1.6 * r, ox = cx + (r + r2) * std::cos(ac),
+                         oy = cy + (r + r2) * std::sin(ac), b0 = ac + std::numbers::pi;
+            on(ox, oy, r2, b0 - sense * 0.5, "BRO3");
+            on(ox, oy, r2, b0 - sense * 1.1, "BRO9");
+        } else if (k < 6) {
+            on(cx, cy, r, ac + sense * 0.7, "BRO9");
+        } else {
+            on(cx, cy, r + 2.5, ac + sense * 0.6, "BRO9");
+        }
+        out.push_back({"VEJ1", round3(cx + 40), round3(cy), 1.0, true});
+        out.push_back({"VEJ9", round3(cx + 45), round3(cy + 3), 2.0, true});
+    }
     return out;
 }
 
@@ -311,11 +344,20 @@ TEST_F(ZovmstCoordinates, ArcsComeBackAsDrawn) {
             }
         }
         // GDAL draws each arc through the same points: its first vertex is the
-        // arc's start.
+        // arc's start, and every arc point of the catalogue is a vertex it draws.
         const auto seen = ogrinfo("bue.dgn");
         ASSERT_FALSE(seen.empty());
         EXPECT_NEAR(seen[0][0], in[0].x, 0.0005);
         EXPECT_NEAR(seen[0][1], in[0].y, 0.0005);
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            if (in[i].code.rfind("BRO", 0) != 0)
+                continue;
+            const bool drawn = std::any_of(seen.begin(), seen.end(), [&](const auto& v) {
+                return v.size() >= 2 && std::fabs(v[0] - in[i].x) <= 0.0005 &&
+                       std::fabs(v[1] - in[i].y) <= 0.0005;
+            });
+            EXPECT_TRUE(drawn) << "arc point " << i + 1;
+        }
     }
 }
 

@@ -7,6 +7,8 @@
 #include "host_run.h"
 #include "raw_line.h"
 
+#include <array>
+
 namespace zov::zovconv::testing {
 namespace {
 
@@ -368,7 +370,7 @@ TEST_F(Zeiss2Zov, RecorderNumberAndCodeMeetAtColumn28) {
 
 // An M5 line read by its "|" separators, with the blocks of the point identification
 // where the instrument's header put them ("20", "21" and "22": information, code and
-// point number), and R5 lines with their blocks at other columns.
+// point number), and R5 lines with their blocks at other columns and widths.
 TEST_F(Zeiss2Zov, M5AndR5BlocksAreFoundByTheirMarkers) {
     const std::string layout = "For M5|Adr 00004|TI                            |20      1.000    "
                                "|21     20    |22      8    |";
@@ -382,9 +384,9 @@ TEST_F(Zeiss2Zov, M5AndR5BlocksAreFoundByTheirMarkers) {
          crlf({layout, "For M5|Adr 00005|PI1 INFO           11020067R   |Y       1000.000 m   |X   "
                        "    2000.000 m   |Z         12.232 m   |"}),
          " 6 1102         0067R"},
-        {"R5, blocks at their own columns",
-         crlf({"For R5|Adr 0007|KR        1102        67R|Y   1000.000 m|X   2000.000 m|Z  12.232 "
-               "m|"}),
+        {"R5, blocks of their own widths",
+         crlf({"For R5|Adr 0007|KR 67R1102|Y     1000.000 m   |X     2000.000 m   |Z       12.232 "
+               "m   |"}),
          " 6 1102         67R"},
     };
     for (const Case& c : cases) {
@@ -397,6 +399,142 @@ TEST_F(Zeiss2Zov, M5AndR5BlocksAreFoundByTheirMarkers) {
         // The whole height, not the height cut at a column.
         EXPECT_NE(b[0].find("1000.000"), std::string::npos) << b[0];
         EXPECT_NE(b[0].find("12.232"), std::string::npos) << b[0];
+    }
+}
+
+// Lines as the recorders write them, column for column. REC 500 (and REC E): the
+// running number in columns 1-7, the point number right-aligned up to column 27, the
+// code from column 28, labels in columns 37, 52 and 68 with their values up to columns
+// 50, 66 and 78. M5: "For M5|Adr nnnnn|PI1 " and the 27 characters of the point
+// identification from column 22, then three blocks of a label, a 14-character value
+// and a 4-character unit, each closed by "|". R5: "For R5|Adr nnnn|KR " and the code
+// (3 characters) and point number (4) of the identification, then three blocks of a
+// label, a 12-character value and a unit.
+std::string rightAligned(const std::string& text, std::size_t width) {
+    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+std::string recorderRec(int address, const std::string& number, const std::string& code,
+                        const std::string& l1, const std::string& v1, const std::string& l2,
+                        const std::string& v2, const std::string& l3, const std::string& v3) {
+    return columnsLine({{1, rightAligned(std::to_string(address), 7)},
+                        {28 - static_cast<int>(number.size()), number},
+                        {28, code},
+                        {37, l1},
+                        {38, rightAligned(v1, 13)},
+                        {52, l2},
+                        {53, rightAligned(v2, 14)},
+                        {68, l3},
+                        {69, rightAligned(v3, 10)}});
+}
+
+struct ValueBlock {
+    std::string label, value, unit;
+};
+
+std::string recorderM5(int address, const std::string& type, const std::string& identification,
+                       const std::array<ValueBlock, 3>& blocks) {
+    std::string line = "For M5|Adr " + rightAligned(std::to_string(address), 5) + "|" + type;
+    line.resize(21, ' ');
+    line += identification;
+    line.resize(48, ' ');
+    line += '|';
+    for (const ValueBlock& b : blocks) {
+        std::string label = b.label, unit = b.unit;
+        label.resize(2, ' ');
+        unit.resize(4, ' ');
+        line += label + " " + rightAligned(b.value, 14) + " " + unit + "|";
+    }
+    return line + " ";
+}
+
+std::string recorderR5(int address, const std::string& type, const std::string& identification,
+                       const std::array<ValueBlock, 3>& blocks) {
+    std::string address4 = std::to_string(address);
+    address4 = std::string(4 - address4.size(), '0') + address4;
+    std::string line = "For R5|Adr " + address4 + "|" + type + " " + identification + "|";
+    for (const ValueBlock& b : blocks) {
+        std::string label = b.label, unit = b.unit;
+        label.resize(2, ' ');
+        unit.resize(4, ' ');
+        line += label + rightAligned(b.value, 12) + " " + unit + "|";
+    }
+    return line;
+}
+
+// Point number and code of every recorder layout, read from a point line of each
+// (content 1), with the whole height of the line.
+TEST_F(Zeiss2Zov, RecorderLayoutsGiveNumberAndCode) {
+    const std::array<ValueBlock, 3> yxz{
+        {{"Y", "574899.889", "m"}, {"X", "6223859.980", "m"}, {"Z", "12.232", "m"}}};
+    const std::string m3Layout =
+        recorderM5(4, "TI", "", {{{"20", "1", ""}, {"21", "11", ""}, {"22", "16", ""}}});
+    struct Case {
+        const char* what;
+        std::string raw;
+        std::string record;
+    };
+    const std::vector<Case> cases = {
+        {"REC 500, code A",
+         recorderRec(12, "506", "A", "Y", "574899.889", "X", "6223859.980", "Z", "12.232"),
+         " 6 506          A"},
+        {"REC 500, code S",
+         recorderRec(13, "506", "S", "Y", "574899.889", "X", "6223859.980", "Z", "12.232"),
+         " 6 506          S"},
+        {"REC E", recorderRec(2, "0", "S", "X", "6223859.980", "Y", "574899.889", "Z", "12.232"),
+         " 6 0            S"},
+        {"M5, number and code of the recorder run together",
+         recorderM5(176, "PI1", "        11020067R", yxz), " 6 1102         0067R"},
+        {"M5, the instrument's layout: information, code, point number",
+         m3Layout + "\r\n" + recorderM5(177, "PI1", "INFO      0067R        1102", yxz),
+         " 6 1102         0067R"},
+        {"R5, code and number of seven characters",
+         recorderR5(7, "KR", "67R1102",
+                    {{{"X", "6223859.980", "m"}, {"Y", "574899.889", "m"}, {"Z", "12.232", "m"}}}),
+         " 6 1102         67R"},
+        {"R5, a code of letters in lower case",
+         recorderR5(8, "KR", "ntr1100",
+                    {{{"X", "6223859.980", "m"}, {"Y", "574899.889", "m"}, {"Z", "12.232", "m"}}}),
+         " 6 1100         NTR"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HostResult r = convert(c.raw + "\r\n", "0", "1");
+        EXPECT_EQ(r.errors, std::vector<std::string>{});
+        const auto b = body();
+        ASSERT_EQ(b.size(), 1u);
+        EXPECT_EQ(b[0].substr(0, c.record.size() + 1), c.record + " ");
+        // Y before X in the record, whatever order the line gave them in.
+        EXPECT_LT(b[0].find("574899.889"), b[0].find("6223859.980")) << b[0];
+        EXPECT_NE(b[0].find("6223859.980"), std::string::npos) << b[0];
+        EXPECT_NE(b[0].find("12.232"), std::string::npos) << b[0];
+    }
+}
+
+// ZEISS2ZOV -1 0 1 on an R5 coordinate file: every point line a point with its own
+// number, code and whole height, the text lines passed over, nothing unidentified.
+TEST_F(Zeiss2Zov, R5CoordinateFileGivesEveryPoint) {
+    std::string raw =
+        recorderR5(1, "TI", "START  ", {{{"01", "5", ""}, {"", "", ""}, {"", "", ""}}});
+    raw += "\r\n";
+    for (int k = 0; k < 150; ++k) {
+        const std::string number = std::to_string(1100 + k);
+        const std::string x = std::to_string(6223800 + k) + ".980";
+        raw += recorderR5(k + 2, "KR", "67R" + number,
+                          {{{"X", x, "m"}, {"Y", "574899.889", "m"}, {"Z", "12.232", "m"}}}) +
+               "\r\n";
+    }
+    const HostResult r = convert(raw, "0", "1");
+    EXPECT_EQ(r.errors, std::vector<std::string>{});
+    EXPECT_EQ(r.messages, std::vector<std::string>{count(151)});
+    const auto b = body();
+    ASSERT_EQ(b.size(), 150u);
+    for (int k : {0, 1, 149}) {
+        SCOPED_TRACE(k);
+        const std::string& record = b[static_cast<std::size_t>(k)];
+        EXPECT_EQ(record.substr(0, 20), " 6 " + std::to_string(1100 + k) + "         67R ");
+        EXPECT_NE(record.find(std::to_string(6223800 + k) + ".980"), std::string::npos) << record;
+        EXPECT_NE(record.find("12.232"), std::string::npos) << record;
     }
 }
 

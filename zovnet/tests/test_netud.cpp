@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -290,6 +291,71 @@ TEST_F(Netud, StoppedRunKeepsTheFilesOfAnEarlierRun) {
     EXPECT_EQ(out.back(), "MSG: Slut..");
     EXPECT_EQ(read("ny.pkt"), "6 GOD K 1.000 2.000\r\n");
     EXPECT_EQ(read("net.res"), "god liste\r\n");
+}
+
+// A free network (no fixed point) of directions only has no scale: the run says so,
+// stops and leaves the catalogue of an earlier run; the same network with distances
+// is adjusted, its shape that of the true points.
+TEST_F(Netud, FreeNetworkWithoutDistancesLacksAScale) {
+    const std::vector<Point> pts{
+        {"A", 1000, 1000}, {"B", 2000, 1000}, {"C", 1500, 2000}, {"N", 1500, 1300}};
+    for (const bool withDistances : {false, true}) {
+        SCOPED_TRACE(withDistances ? "with distances" : "directions only");
+        file("kelu.par", " 2 LOK\r\n 9 80\r\n72 NEJ\r\n");
+        std::string obs;
+        for (const Point& from : pts) {
+            obs += "2 " + from.number + " ST 1.500\r\n";
+            for (const Point& to : pts) {
+                if (to.number == from.number)
+                    continue;
+                const std::string distance =
+                    withDistances ? fixed(std::hypot(to.x - from.x, to.y - from.y), 4)
+                                  : std::string("-999.999");
+                obs += "4 " + to.number + " TG " + gon(bearing(from, to) - 0.3) + " -999.999 " +
+                       "1.500 " + distance + "\r\n";
+            }
+        }
+        file("obs.obs", obs);
+        control({"obs.obs"});
+        file("ny.pkt", "6 GOD K 1.000 2.000\r\n");
+        const auto out = lines(netud(0, 0, 0, 1, 1));
+        ASSERT_FALSE(out.empty());
+        EXPECT_EQ(out.back(), "MSG: Slut..");
+        const bool said =
+            std::find(out.begin(), out.end(),
+                      "ERR: Nettet mangler målestok: et frit net uden afstande kan ikke "
+                      "beregnes !") != out.end();
+        EXPECT_EQ(said, !withDistances) << ::testing::PrintToString(out);
+        if (!withDistances) {
+            EXPECT_EQ(read("ny.pkt"), "6 GOD K 1.000 2.000\r\n");
+            continue;
+        }
+        // The adjusted points in the free network's own system: every distance between
+        // them as between the true points.
+        std::vector<Point> got;
+        for (const std::string& line : lines(read("ny.pkt"))) {
+            std::istringstream f(line);
+            int kind = 0;
+            Point p;
+            std::string code;
+            if (f >> kind >> p.number >> code >> p.x >> p.y && kind == 6)
+                got.push_back(p);
+        }
+        ASSERT_EQ(got.size(), pts.size()) << read("ny.pkt");
+        const auto find = [](const std::vector<Point>& in, const std::string& n) {
+            for (const Point& p : in)
+                if (p.number == n)
+                    return p;
+            return Point{};
+        };
+        for (const Point& a : pts)
+            for (const Point& b : pts) {
+                const Point ga = find(got, a.number), gb = find(got, b.number);
+                EXPECT_NEAR(std::hypot(ga.x - gb.x, ga.y - gb.y), std::hypot(a.x - b.x, a.y - b.y),
+                            0.001)
+                    << a.number << "-" << b.number;
+            }
+    }
 }
 
 TEST_F(Netud, MissingFilesEndTheRunWithTheirNames) {

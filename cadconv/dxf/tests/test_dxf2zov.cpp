@@ -381,6 +381,34 @@ std::string arcCatalogue() {
         point("VEJ1", cx + 40, cy, 1);
         point("VEJ9", cx + 45, cy + 3, 2);
     }
+    // Arcs that go on from the end of the arc before (digits 3, 3, 3, ...), in both
+    // senses: two arcs of three new points sharing one (3, 3, 3, 3, 9; the second on
+    // a circle that touches the first there), and an arc of two new points on the
+    // circle through the first one's middle (3, 3, 3, 9), along the same circle or
+    // off it.
+    for (int k = 0; k < 8; ++k) {
+        const double cx = 595000 + 61.3 * k, cy = 6201000 + 43.1 * k;
+        const double r = 6 + 2.9 * k, sense = k % 2 ? -1 : 1, a0 = 0.37 * k;
+        auto on = [&](double x0, double y0, double radius, double a, const char* code) {
+            point(code, x0 + radius * std::cos(a), y0 + radius * std::sin(a), 5 + k);
+        };
+        on(cx, cy, r, a0, "BRO3");
+        on(cx, cy, r, a0 + sense * 0.4, "BRO3");
+        const double ac = a0 + sense * 0.9;
+        on(cx, cy, r, ac, "BRO3");
+        if (k < 4) {
+            const double r2 = 1.6 * r, ox = cx + (r + r2) * std::cos(ac),
+                         oy = cy + (r + r2) * std::sin(ac), b0 = ac + std::acos(-1.0);
+            on(ox, oy, r2, b0 - sense * 0.5, "BRO3");
+            on(ox, oy, r2, b0 - sense * 1.1, "BRO9");
+        } else if (k < 6) {
+            on(cx, cy, r, ac + sense * 0.7, "BRO9");
+        } else {
+            on(cx, cy, r + 2.5, ac + sense * 0.6, "BRO9");
+        }
+        point("VEJ1", cx + 40, cy, 1);
+        point("VEJ9", cx + 45, cy + 3, 2);
+    }
     return t;
 }
 
