@@ -662,8 +662,9 @@ private:
             a = -a;
         if (m_o.negateSecond)
             b = -b;
-        if (m_model.settings.axisOrder == "NE")
-            b = -b;
+        // The map's rightward axis is -xp in every axis order (the reader takes X back as
+        // -xp), so the file's X is the easting whichever order the catalogue has.
+        b = -b;
         x = micrometres(b);
         y = micrometres(a);
     }
@@ -671,12 +672,13 @@ private:
     // The catalogue reader's mark (a few 1e-13 on every number) is not written out.
     static double micrometres(double v) { return std::round(v * 1e6) / 1e6; }
 
+    // A shapefile's Z has no "no height": a point without one gets the catalogue's own
+    // undefined height, which our reader takes back as none (0 would be a height).
     double heightOf(const punkttype& p) const {
-        return (m_type == SHPT_POINTZ || m_type == SHPT_MULTIPOINTZ || m_type == SHPT_ARCZ ||
-                m_type == SHPT_POLYGONZ) &&
-                       !base::isUndefinedReal(p.zp)
-                   ? micrometres(p.zp)
-                   : 0.0;
+        if (m_type != SHPT_POINTZ && m_type != SHPT_MULTIPOINTZ && m_type != SHPT_ARCZ &&
+            m_type != SHPT_POLYGONZ)
+            return 0.0;
+        return base::isUndefinedReal(p.zp) ? base::undefinedReal : micrometres(p.zp);
     }
 
     bool writeObject(SHPObject* object) {

@@ -11,6 +11,7 @@
 #include "kuz/exchange/geomedia_import.h"
 #include "kuz/exchange/gml_reader.h"
 #include "kuz/exchange/google_links.h"
+#include "kuz/exchange/import_run.h"
 #include "kuz/exchange/kml_reader.h"
 #include "kuz/exchange/mif_files.h"
 #include "kuz/exchange/print_area.h"
@@ -88,10 +89,6 @@ std::string trimmed(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
-std::string fileStem(const std::string& file) {
-    return std::filesystem::path(file).stem().string();
-}
-
 // A typed coordinate of the camera fields: kind 2 (the second coordinate) is negated for
 // the EN and NE axis orders; what does not read as a number gives nothing.
 std::optional<double> typedCoordinate(const std::string& text, int kind) {
@@ -117,20 +114,6 @@ void importDone(KuzEditor& e, bool zoom) {
 }
 
 // ---- shapefiles and TAB ----
-
-// A code not yet in the table gets a visible entry from the template, described by the
-// file's name.
-void addImportCode(const std::string& code, const std::string& file) {
-    bool found = false;
-    base::findCode(code, found);
-    if (found)
-        return;
-    base::table_type entry = base::codeTable().at(0);
-    entry.kode = code;
-    entry.vis = true;
-    entry.beskriv = fileStem(file).substr(0, 20);
-    base::insertCodeEntry(entry);
-}
 
 bool capRows(std::vector<ShapeGridRow>& rows) {
     if (rows.size() <= maxImportFiles)
@@ -176,25 +159,26 @@ void shapeImport(KuzEditor& e, int mode) {
     tab.originField = o.originField;
     tab.heightFromAttribute = o.heightFromAttribute;
     tab.heightField = o.heightField;
-    for (const ShapeGridRow& row : answer->rows) {
-        const std::string code = trimmed(row.code);
-        if (mode == 1) {
-            // A row whose file is gone is passed over without a message.
-            std::error_code ec;
-            if (!std::filesystem::is_regular_file(row.file, ec))
-                continue;
-            if (!readShapeFile(e.model, row.file, code, o))
-                break;
-            addImportCode(code, row.file);
-        } else if (!readTabFile(e.model, row.file, code, tab)) {
-            break;
-        }
-        platform::ui().processEvents();
-    }
-    base::CodeTable& table = base::codeTable();
-    base::sortCodeTable(1, table.codeCount);
+    std::vector<ImportRunFile> files;
+    for (const ShapeGridRow& row : answer->rows)
+        files.push_back({row.file, row.code});
+    // Every file is tried: a damaged one does not stop the ones after it.
+    const ImportRunResult result =
+        runImport(e.model, mode, files, o, tab, [] { platform::ui().processEvents(); });
+    // The codes the shapefiles brought join the table; every object already drawn is linked
+    // to its own entry again, since the sorted table has moved the entries.
+    std::vector<ImportRunFile> read;
+    if (mode == 1)
+        for (const ImportRunFile& f : files)
+            if (std::find(result.failed.begin(), result.failed.end(), f.file) ==
+                result.failed.end())
+                read.push_back(f);
+    addImportCodes(e.model, read);
     importDone(e, mode == 3);
-    e.wr_status("Konvertering afsluttet...");
+    const std::string summary = importRunSummary(result);
+    e.wr_status(summary);
+    if (!result.partly.empty() || !result.failed.empty())
+        platform::ui().showInfo(summary);
 }
 
 void shapeExport(KuzEditor& e) {
@@ -213,7 +197,11 @@ void shapeExport(KuzEditor& e) {
     const base::ProjectSettings& s = base::settings();
     ShapeDialogStart start;
     start.mode = 2;
-    start.outputFile = base::qualifyFileName(s.currentTaskText + "." + s.kindExtensions[10], 10);
+    // The task's name (else the catalogue's) as a shapefile in the GIS folder.
+    std::string task = trimmed(s.currentTaskText);
+    if (task.empty())
+        task = std::filesystem::path(e.model.catalogueFile).stem().string();
+    start.outputFile = base::qualifyFileName(task + ".shp", 10);
     std::optional<ShapeDialogAnswer> answer = p->shapeConversion(start);
     if (answer) {
         dbase(e).conversionMode = 2;
@@ -262,6 +250,7 @@ void mifExport(KuzEditor& e) {
         options.codeLength = s.codeLength;
         options.codeSystem = s.codeSystemType == 2 ? '2' : s.codeSystemType == 3 ? '3' : '1';
         options.coordSysLine = answer->coordSysLine;
+        options.swapAxes = answer->swapAxes;
         // The result file goes beside the tables it lists, not into whatever folder the
         // program was started from.
         options.resultFile = (std::filesystem::path(answer->folder) / "zov2mif.res").string();

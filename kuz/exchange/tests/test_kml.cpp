@@ -318,6 +318,17 @@ TEST_F(Kml, BrokenAndHostileFilesStayInside) {
                 << errors()[0];
         }
     }
+    // The parser's faults in Danish: no XML at all, a file cut inside a tag.
+    for (const auto& [text, said] :
+         {std::pair<std::string, std::string>{"dette er ikke XML", "intet XML-indhold"},
+          {"<kml>" + point + "<Placemark", "'>' mangler"}}) {
+        ui.port.clear();
+        writeBytes(dir.file("x.kml"), text);
+        Model model;
+        readKmlFile(model, dir.file("x.kml"), "utm32nEwgs84", trf);
+        ASSERT_EQ(errors().size(), 1u) << said;
+        EXPECT_NE(errors()[0].find(said), std::string::npos) << errors()[0];
+    }
     EXPECT_EQ(readKmlFile(m, dir.file("mangler.kml"), "utm32nEwgs84", trf), -1);
     EXPECT_EQ(errors().back(), "Kan ikke \xE5"
                                "bne: " +
