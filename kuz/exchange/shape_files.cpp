@@ -3,6 +3,7 @@
 #include "base/core/number_format.h"
 #include "base/core/program_services.h"
 #include "base/core/text.h"
+#include "kuz/exchange/imported_points.h"
 #include "kuz/model/model.h"
 #include "kuz/model/model_tools.h"
 #include "kuz/model/point_numbering.h"
@@ -375,6 +376,22 @@ std::optional<ShapeFileInfo> shapeFileInfo(const std::string& file) {
     return info;
 }
 
+namespace {
+
+// A code taken from an attribute: without blanks, as a typed code; a comma or quote made
+// "_", so the saved catalogue reads back; no longer than the code system's key, so the
+// geometry digit after it is read as one ("Grund med 2 huller" gives "Gru" in a system of
+// three-letter codes, whose last vertex is "Gru8").
+std::string attributeCode(const CodeLookup& codes, std::string_view value) {
+    std::string code;
+    for (const char c : value)
+        if (c != ' ' && c != '\t')
+            code += c;
+    return codes.codeTableKey(catalogueToken(code, codeLimit));
+}
+
+} // namespace
+
 bool readShapeFile(Model& model, const std::string& file, std::string_view baseCode,
                    const ShapeImportOptions& options) {
     const platform::ClassicNumbers numbers; // shapelib reads the dBase reals with atof
@@ -474,13 +491,13 @@ bool readShapeFile(Model& model, const std::string& file, std::string_view baseC
                     model.addInfoLine(80, line);
                 }
                 if (options.originFromAttribute && upperTrimmed(f.name) == originField)
-                    origin = cut(value, 10);
+                    origin = catalogueToken(value, originLimit);
                 if (options.heightFromAttribute && upperTrimmed(f.name) == heightField) {
                     int pos = 1, status = 0;
                     height = base::nextReal(value, pos, status);
                 }
                 if (base::trimBlanks(f.name) == base)
-                    shapeBase = base::trimBlanks(value);
+                    shapeBase = attributeCode(model.codes(), value);
             }
         }
         const int vertices = shape->nVertices;

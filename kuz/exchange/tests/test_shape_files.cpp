@@ -245,6 +245,38 @@ TEST_F(ShapeImport, DamagedFilesSayWhatWasRead) {
     EXPECT_EQ(truncated.infoCount, 0);
 }
 
+// A code taken from a long attribute keeps its geometry digit, and an origin with blanks,
+// a comma and quotes is stored so that the saved catalogue reads back the same points.
+TEST_F(ShapeImport, CodesAndOriginsFromAttributesSurviveTheCatalogue) {
+    ZOV_REQUIRE_PEER(havePeers(), "ogr2ogr/ogrinfo (gdal-bin)");
+    ogrShapefile(dir.file("grund.shp"),
+                 R"({"type":"Feature","properties":{"KODE":"Grund med 2 huller",)"
+                 R"("OPR":"A, \"B\" C"},"geometry":{"type":"Polygon","coordinates":)"
+                 R"([[[576690,6225690],[576700,6225690],[576700,6225700],[576690,6225690]]]}})");
+    ShapeImportOptions o;
+    o.originFromAttribute = true;
+    o.originField = "OPR";
+    ASSERT_TRUE(readShapeFile(m, dir.file("grund.shp"), "KODE", o));
+    ASSERT_GE(m.pointCount, 3);
+    const std::string before = dump(m);
+    EXPECT_EQ(m.pointTail->gkod, 8) << before;
+    EXPECT_EQ(std::string(m.pointTail->pkode.view()).back(), '8') << before;
+    const std::string origin = base::trimBlanks(m.pointHead->oprind);
+    EXPECT_EQ(origin.find_first_of(" ,\""), std::string::npos) << origin;
+
+    Model back;
+    LoadOptions load;
+    load.showWait = false;
+    ASSERT_TRUE(loadCatalogueText(back, formatCatalogue(m, false), "grund.pkt", load));
+    // The load takes codes in capitals.
+    const auto upper = [](std::string text) {
+        for (char& c : text)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return text;
+    };
+    EXPECT_EQ(upper(dump(back)), upper(before));
+}
+
 // Shapes that cannot be drawn (a NaN, a vertex at -9e61, a line without parts) are named
 // by their record and left out; the shapes around them are read.
 TEST_F(ShapeImport, UndrawableShapesAreNamed) {
