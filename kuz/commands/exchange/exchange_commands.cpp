@@ -17,6 +17,7 @@
 #include "kuz/exchange/print_area.h"
 #include "kuz/exchange/selection_export.h"
 #include "kuz/exchange/tab_files.h"
+#include "kuz/model/catalogue_loader.h"
 #include "kuz/model/model_tools.h"
 #include "kuz/model/view_extents.h"
 #include "kuz/window/editor.h"
@@ -89,18 +90,12 @@ std::string trimmed(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
-// A typed coordinate of the camera fields: kind 2 (the second coordinate) is negated for
-// the EN and NE axis orders; what does not read as a number gives nothing.
-std::optional<double> typedCoordinate(const std::string& text, int kind) {
+// A typed number of the camera fields; what does not read as a number gives nothing.
+std::optional<double> typedCoordinate(const std::string& text) {
     const std::string t = trimmed(text);
     if (t.empty())
         return std::nullopt;
-    const std::optional<double> parsed = platform::parseRealText(t);
-    if (!parsed)
-        return std::nullopt;
-    const double value = *parsed;
-    const std::string& order = base::settings().axisOrder;
-    return kind == 2 && (order == "EN" || order == "NE") ? -value : value;
+    return platform::parseRealText(t);
 }
 
 // After an import: the view on every object, the data box and the full redraw.
@@ -404,10 +399,11 @@ void googleEarth(KuzEditor& e) {
     start.file = (std::filesystem::path(s.projectFolder) / (task + ".kml")).string();
     start.placeName = task;
     const view_type& v = e.model.view.current();
-    const double firstMid = (v.xmin + v.xmax) / 2;
-    start.cameraFirst = trimmed(base::formatCoordinate((v.ymin + v.ymax) / 2));
-    start.cameraSecond =
-        trimmed(base::formatCoordinate(s.axisOrder == "NE" ? -firstMid : firstMid));
+    // The view's centre as the project's first and second coordinate.
+    double first = 0, second = 0;
+    modelToCatalogue(s.axisOrder, (v.xmin + v.xmax) / 2, (v.ymin + v.ymax) / 2, first, second);
+    start.cameraFirst = trimmed(base::formatCoordinate(first));
+    start.cameraSecond = trimmed(base::formatCoordinate(second));
     const double z = e.model.newZp;
     start.cameraAltitude = trimmed(base::formatHeight(std::abs(z - undefinedReal) < 1e-6 ? 0 : z));
     start.options.iconAddress = defaultKmlIcon(googleMapsHost);
@@ -421,15 +417,16 @@ void googleEarth(KuzEditor& e) {
     KmlOptions& o = answer->options;
     o.geoidFolder = geoidFolder();
     if (o.camera) {
-        const auto x = typedCoordinate(answer->cameraSecond, 2);
-        const auto y = typedCoordinate(answer->cameraFirst, 1);
-        const auto h = typedCoordinate(answer->cameraAltitude, 3);
-        if (!x || !y || !h) {
+        const auto c1 = typedCoordinate(answer->cameraFirst);
+        const auto c2 = typedCoordinate(answer->cameraSecond);
+        const auto h = typedCoordinate(answer->cameraAltitude);
+        if (!c1 || !c2 || !h) {
             platform::ui().showError("Ugyldig kamera-position");
             e.InfoState();
             return;
         }
-        o.cameraX = *x, o.cameraY = *y, o.cameraAltitude = *h;
+        catalogueToModel(s.axisOrder, *c1, *c2, o.cameraX, o.cameraY);
+        o.cameraAltitude = *h;
     }
     if (!trimmed(answer->webAddress).empty() && !o.overlayImage.empty())
         o.overlayImage =

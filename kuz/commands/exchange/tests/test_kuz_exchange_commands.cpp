@@ -318,6 +318,39 @@ TEST_F(ExchangeFamily, GoogleEarthWritesTheDialogsFileAndOpensIt) {
     EXPECT_EQ(run.editor().state, 100);
 }
 
+// The camera fields propose the view's centre as the project's first and second coordinate,
+// and the proposal taken as it stands puts the camera there in every axis order.
+TEST_F(ExchangeFamily, GoogleEarthCameraAtTheViewCentreInEveryAxisOrder) {
+    selectAllPoints();
+    const std::string saved = base::settings().axisOrder;
+    const view_type& v = run.model().view.current();
+    std::set<std::string> lookAts;
+    for (const char* order : {"NE", "EN", "NW"}) {
+        base::settings().axisOrder = order;
+        port.kml.reset();
+        port.kmlStarts.clear();
+        ASSERT_TRUE(run.command("Vis i Google &Earth"));
+        ASSERT_EQ(port.kmlStarts.size(), 1u);
+        KmlDialogValues values = port.kmlStarts[0];
+        double first = 0, second = 0;
+        modelToCatalogue(order, (v.xmin + v.xmax) / 2, (v.ymin + v.ymax) / 2, first, second);
+        EXPECT_NEAR(std::stod(values.cameraFirst), first, 0.001) << order;
+        EXPECT_NEAR(std::stod(values.cameraSecond), second, 0.001) << order;
+        values.file = folder.file(std::string("kamera") + order + ".kml");
+        values.options.camera = true;
+        values.openResult = false;
+        port.kml = values;
+        ASSERT_TRUE(run.command("Vis i Google &Earth"));
+        const std::string kml = testing::readBytes(values.file);
+        const auto from = kml.find("<LookAt>"), to = kml.find("</LookAt>");
+        ASSERT_NE(from, std::string::npos) << order;
+        lookAts.insert(kml.substr(from, to - from));
+    }
+    base::settings().axisOrder = saved;
+    // One camera, whichever order the project's coordinates are written in.
+    EXPECT_EQ(lookAts.size(), 1u);
+}
+
 // A chosen file in a folder with Danish letters: the dialog answers a file-system name,
 // the reader is given the project's text of it and finds the file.
 TEST_F(ExchangeFamily, KmlImportFromAFolderWithDanishLetters) {
