@@ -192,9 +192,11 @@ private slots:
             dialog->openResult->setChecked(true);
             dialog->accept();
         });
-        // A desktop where no program is found.
+        // A desktop where no program is found: none on the path, no browser named.
         const QByteArray path = qgetenv("PATH");
         qputenv("PATH", QByteArray::fromStdString(m_dir.path().toStdString() + "/ingen"));
+        qunsetenv("BROWSER");
+        qunsetenv("DEFAULT_BROWSER");
         const bool ran = form.editor().runCommand("VisiGoogleEarth1Click");
         qputenv("PATH", path);
         QVERIFY(ran);
