@@ -321,6 +321,125 @@ SubCodes subCodesOf(const std::string& typeName) {
     return {0, 0};
 }
 
+namespace {
+
+// The table's fields and its code page; the message that stops the run, if any.
+std::optional<std::string> readTableFields(DBFInfo* table, int shapeCount,
+                                           const std::string& shapeBase,
+                                           std::vector<TableField>& fields,
+                                           std::unique_ptr<platform::CodePageText>& texts,
+                                           std::vector<std::string>& messages) {
+    const int fieldCount = DBFGetFieldCount(table);
+    if (fieldCount <= 0)
+        return "There are no fields in dbf-table!";
+    const int records = DBFGetRecordCount(table);
+    if (records != shapeCount)
+        return "Dbf-tabellen " + shapeBase + ".dbf har " + std::to_string(records) +
+               " poster, men shapefilen har " + std::to_string(shapeCount) +
+               " figurer: attributterne kan ikke parres med figurerne. Kataloget er "
+               "ikke ændret (dbf 0 konverterer uden attributter)";
+    const char* codePage = DBFGetCodePage(table);
+    texts = std::make_unique<platform::CodePageText>(codePage ? codePage : "");
+    if (texts->unknown())
+        messages.push_back("Advarsel: tegnsættet \"" + texts->codePage() + "\" i " + shapeBase +
+                           ".dbf kendes ikke; teksterne skrives uændret");
+    for (int i = 0; i < fieldCount; ++i) {
+        std::array<char, XBASE_FLDNAME_LEN_READ + 1> name{};
+        TableField field;
+        field.type = DBFGetFieldInfo(table, i, name.data(), &field.width, &field.decimals);
+        field.name = texts->convert(name.data());
+        field.trimmedName = std::string(trimmed(field.name, " "));
+        fields.push_back(std::move(field));
+    }
+    return std::nullopt;
+}
+
+// Header: the date and time line, then the file's type, count and bounds.
+void appendShapeHeader(CatalogueAppender& out, std::tm now, const std::string& fileTypeName,
+                       int shapeCount, const std::array<double, 4>& minBound,
+                       const std::array<double, 4>& maxBound) {
+    std::string& line = out.buffer();
+    line += " 8 ";
+    appendInteger(line, now.tm_year + 1900, 4);
+    line += twoDigits(now.tm_mon + 1) + twoDigits(now.tm_mday) + "-" + twoDigits(now.tm_hour) +
+            twoDigits(now.tm_min) + twoDigits(now.tm_sec);
+    out.endLine();
+    line += " 8 Shapefile Type: " + fileTypeName + "   # of Shapes: " + std::to_string(shapeCount);
+    out.endLine();
+    line += " 8 File Bounds: (";
+    appendFixed(line, minBound[0], 12, 3);
+    line += ',';
+    appendFixed(line, minBound[1], 12, 3);
+    line += ',';
+    appendGeneral(line, minBound[2]);
+    line += ',';
+    appendGeneral(line, minBound[3]);
+    line += ")";
+    out.endLine();
+    line += " 8          to  (";
+    appendFixed(line, maxBound[0], 12, 3);
+    line += ',';
+    appendFixed(line, maxBound[1], 12, 3);
+    line += ',';
+    appendGeneral(line, maxBound[2]);
+    line += ',';
+    appendGeneral(line, maxBound[3]);
+    line += ")";
+    out.endLine();
+}
+
+// The point records of one shape's vertices; false when the catalogue cannot be written.
+bool appendShapeVertices(CatalogueAppender& out, const SHPObject& shape, int s,
+                         const SubCodes& codes, const ShapeConversionOptions& options,
+                         int kodeNumber, long long& runningNumber, VertexLine& vertex) {
+    const int vertices = std::max(shape.nVertices, 0);
+    const int parts = std::max(shape.nParts, 0);
+    std::string& line = out.buffer();
+    int partCounter = 1;
+    for (int j = 0; j < vertices; ++j) {
+        const bool partUnderCounter = partCounter < parts;
+        int subCode = codes.inside;
+        if (partUnderCounter && shape.panPartStart[partCounter] == j + 1)
+            subCode = 6;
+        else if (j == vertices - 1)
+            subCode = codes.last;
+        if (partUnderCounter && shape.panPartStart[partCounter] == j)
+            ++partCounter;
+        ++runningNumber;
+        double x = shape.padfX[j];
+        double y = shape.padfY[j];
+        if (options.swapXY)
+            std::swap(x, y);
+        if (options.negateX)
+            x = -x;
+        if (options.negateY)
+            y = -y;
+        vertex.clear();
+        vertex.text(" 6 ");
+        vertex.integer(runningNumber, 12, true);
+        vertex.character(' ');
+        vertex.integer(kodeNumber, 8);
+        vertex.character('.');
+        vertex.integer(subCode, 1);
+        vertex.character(' ');
+        vertex.fixed(x, 15, 6);
+        vertex.text("  ");
+        vertex.fixed(y, 15, 6);
+        vertex.text("  ");
+        vertex.fixed(shape.padfZ[j], 12, 3);
+        vertex.character(' ');
+        vertex.integer(s, 8);
+        vertex.character(' ');
+        vertex.general(shape.padfM[j]);
+        line += vertex.view();
+        if (!out.endLine())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 ShapeConversionResult convertShapefile(const ShapeConversionOptions& options, std::tm now) {
     ShapeConversionResult result;
     const auto fail = [&](std::string message) {
@@ -368,64 +487,15 @@ ShapeConversionResult convertShapefile(const ShapeConversionOptions& options, st
     std::vector<TableField> fields;
     std::unique_ptr<platform::CodePageText> texts;
     if (table) {
-        const int fieldCount = DBFGetFieldCount(table.get());
-        if (fieldCount <= 0)
-            return fail("There are no fields in dbf-table!");
-        const int records = DBFGetRecordCount(table.get());
-        if (records != shapeCount)
-            return fail("Dbf-tabellen " + options.shapeBase + ".dbf har " +
-                        std::to_string(records) + " poster, men shapefilen har " +
-                        std::to_string(shapeCount) +
-                        " figurer: attributterne kan ikke parres med figurerne. Kataloget er "
-                        "ikke ændret (dbf 0 konverterer uden attributter)");
-        const char* codePage = DBFGetCodePage(table.get());
-        texts = std::make_unique<platform::CodePageText>(codePage ? codePage : "");
-        if (texts->unknown())
-            result.messages.push_back("Advarsel: tegnsættet \"" + texts->codePage() + "\" i " +
-                                      options.shapeBase +
-                                      ".dbf kendes ikke; teksterne skrives uændret");
-        for (int i = 0; i < fieldCount; ++i) {
-            std::array<char, XBASE_FLDNAME_LEN_READ + 1> name{};
-            TableField field;
-            field.type =
-                DBFGetFieldInfo(table.get(), i, name.data(), &field.width, &field.decimals);
-            field.name = texts->convert(name.data());
-            field.trimmedName = std::string(trimmed(field.name, " "));
-            fields.push_back(std::move(field));
-        }
+        if (auto stop = readTableFields(table.get(), shapeCount, options.shapeBase, fields, texts,
+                                        result.messages))
+            return fail(std::move(*stop));
     }
 
-    // Header: the date and time line, then the file's type, count and bounds.
-    std::string& line = out.buffer();
-    line += " 8 ";
-    appendInteger(line, now.tm_year + 1900, 4);
-    line += twoDigits(now.tm_mon + 1) + twoDigits(now.tm_mday) + "-" + twoDigits(now.tm_hour) +
-            twoDigits(now.tm_min) + twoDigits(now.tm_sec);
-    out.endLine();
     const std::string fileTypeName = SHPTypeName(fileType);
-    line += " 8 Shapefile Type: " + fileTypeName + "   # of Shapes: " + std::to_string(shapeCount);
-    out.endLine();
-    line += " 8 File Bounds: (";
-    appendFixed(line, minBound[0], 12, 3);
-    line += ',';
-    appendFixed(line, minBound[1], 12, 3);
-    line += ',';
-    appendGeneral(line, minBound[2]);
-    line += ',';
-    appendGeneral(line, minBound[3]);
-    line += ")";
-    out.endLine();
-    line += " 8          to  (";
-    appendFixed(line, maxBound[0], 12, 3);
-    line += ',';
-    appendFixed(line, maxBound[1], 12, 3);
-    line += ',';
-    appendGeneral(line, maxBound[2]);
-    line += ',';
-    appendGeneral(line, maxBound[3]);
-    line += ")";
-    out.endLine();
+    appendShapeHeader(out, now, fileTypeName, shapeCount, minBound, maxBound);
 
+    std::string& line = out.buffer();
     const SubCodes codes = subCodesOf(fileTypeName);
     long long runningNumber = 0;
     VertexLine vertex;
@@ -463,46 +533,8 @@ ShapeConversionResult convertShapefile(const ShapeConversionOptions& options, st
             }
         }
 
-        int partCounter = 1;
-        for (int j = 0; j < vertices; ++j) {
-            const bool partUnderCounter = partCounter < parts;
-            int subCode = codes.inside;
-            if (partUnderCounter && shape->panPartStart[partCounter] == j + 1)
-                subCode = 6;
-            else if (j == vertices - 1)
-                subCode = codes.last;
-            if (partUnderCounter && shape->panPartStart[partCounter] == j)
-                ++partCounter;
-            ++runningNumber;
-            double x = shape->padfX[j];
-            double y = shape->padfY[j];
-            if (options.swapXY)
-                std::swap(x, y);
-            if (options.negateX)
-                x = -x;
-            if (options.negateY)
-                y = -y;
-            vertex.clear();
-            vertex.text(" 6 ");
-            vertex.integer(runningNumber, 12, true);
-            vertex.character(' ');
-            vertex.integer(kodeNumber, 8);
-            vertex.character('.');
-            vertex.integer(subCode, 1);
-            vertex.character(' ');
-            vertex.fixed(x, 15, 6);
-            vertex.text("  ");
-            vertex.fixed(y, 15, 6);
-            vertex.text("  ");
-            vertex.fixed(shape->padfZ[j], 12, 3);
-            vertex.character(' ');
-            vertex.integer(s, 8);
-            vertex.character(' ');
-            vertex.general(shape->padfM[j]);
-            line += vertex.view();
-            if (!out.endLine())
-                return fail(out.error());
-        }
+        if (!appendShapeVertices(out, *shape, s, codes, options, kodeNumber, runningNumber, vertex))
+            return fail(out.error());
         result.vertices += vertices;
         ++result.shapes;
     }

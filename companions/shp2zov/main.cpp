@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 #include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,13 @@ int main(int argc, char** argv) {
         for (const std::string& message : result.messages)
             std::printf("%s\n", message.c_str());
         return result.exitCode;
-    } catch (const std::exception& e) {
+    } catch (const std::bad_alloc&) {
         // Memory for a huge shape: the catalogue is left as it was.
+        std::printf("Shapefilen %s kan ikke konverteres (ikke hukommelse nok). Kataloget er ikke "
+                    "ændret\n",
+                    options.shapeBase.c_str());
+        return 1;
+    } catch (const std::exception& e) {
         std::printf("Shapefilen %s kan ikke konverteres (%s). Kataloget er ikke ændret\n",
                     options.shapeBase.c_str(), e.what());
         return 1;

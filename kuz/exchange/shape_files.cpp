@@ -3,6 +3,7 @@
 #include "base/core/number_format.h"
 #include "base/core/program_services.h"
 #include "base/core/text.h"
+#include "kuz/exchange/imported_points.h"
 #include "kuz/model/model.h"
 #include "kuz/model/model_tools.h"
 #include "kuz/model/point_numbering.h"
@@ -375,6 +376,22 @@ std::optional<ShapeFileInfo> shapeFileInfo(const std::string& file) {
     return info;
 }
 
+namespace {
+
+// A code taken from an attribute: without blanks, as a typed code; a comma or quote made
+// "_", so the saved catalogue reads back; no longer than the code system's key, so the
+// geometry digit after it is read as one ("Grund med 2 huller" gives "Gru" in a system of
+// three-letter codes, whose last vertex is "Gru8").
+std::string attributeCode(const CodeLookup& codes, std::string_view value) {
+    std::string code;
+    for (const char c : value)
+        if (c != ' ' && c != '\t')
+            code += c;
+    return codes.codeTableKey(catalogueToken(code, codeLimit));
+}
+
+} // namespace
+
 bool readShapeFile(Model& model, const std::string& file, std::string_view baseCode,
                    const ShapeImportOptions& options) {
     const platform::ClassicNumbers numbers; // shapelib reads the dBase reals with atof
@@ -474,13 +491,13 @@ bool readShapeFile(Model& model, const std::string& file, std::string_view baseC
                     model.addInfoLine(80, line);
                 }
                 if (options.originFromAttribute && upperTrimmed(f.name) == originField)
-                    origin = cut(value, 10);
+                    origin = catalogueToken(value, originLimit);
                 if (options.heightFromAttribute && upperTrimmed(f.name) == heightField) {
                     int pos = 1, status = 0;
                     height = base::nextReal(value, pos, status);
                 }
                 if (base::trimBlanks(f.name) == base)
-                    shapeBase = base::trimBlanks(value);
+                    shapeBase = attributeCode(model.codes(), value);
             }
         }
         const int vertices = shape->nVertices;
@@ -662,8 +679,9 @@ private:
             a = -a;
         if (m_o.negateSecond)
             b = -b;
-        if (m_model.settings.axisOrder == "NE")
-            b = -b;
+        // The map's rightward axis is -xp in every axis order (the reader takes X back as
+        // -xp), so the file's X is the easting whichever order the catalogue has.
+        b = -b;
         x = micrometres(b);
         y = micrometres(a);
     }
@@ -671,12 +689,13 @@ private:
     // The catalogue reader's mark (a few 1e-13 on every number) is not written out.
     static double micrometres(double v) { return std::round(v * 1e6) / 1e6; }
 
+    // A shapefile's Z has no "no height": a point without one gets the catalogue's own
+    // undefined height, which our reader takes back as none (0 would be a height).
     double heightOf(const punkttype& p) const {
-        return (m_type == SHPT_POINTZ || m_type == SHPT_MULTIPOINTZ || m_type == SHPT_ARCZ ||
-                m_type == SHPT_POLYGONZ) &&
-                       !base::isUndefinedReal(p.zp)
-                   ? micrometres(p.zp)
-                   : 0.0;
+        if (m_type != SHPT_POINTZ && m_type != SHPT_MULTIPOINTZ && m_type != SHPT_ARCZ &&
+            m_type != SHPT_POLYGONZ)
+            return 0.0;
+        return base::isUndefinedReal(p.zp) ? base::undefinedReal : micrometres(p.zp);
     }
 
     bool writeObject(SHPObject* object) {

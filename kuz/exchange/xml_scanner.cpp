@@ -44,6 +44,7 @@ std::string trimmed(const char* s) {
 struct XmlScanner::Impl {
     xmlTextReaderPtr reader = nullptr;
     std::string firstError;
+    bool fatalKept = false;
     ~Impl() {
         if (reader)
             xmlFreeTextReader(reader);
@@ -51,15 +52,88 @@ struct XmlScanner::Impl {
 };
 
 namespace {
-void collectError(void* arg, const char* msg, xmlParserSeverities severity,
-                  xmlTextReaderLocatorPtr locator) {
-    auto* impl = static_cast<XmlScanner::Impl*>(arg);
-    if (severity != XML_PARSER_SEVERITY_ERROR && severity != XML_PARSER_SEVERITY_VALIDITY_ERROR)
-        return;
-    if (impl->firstError.empty())
-        impl->firstError = "linie " + std::to_string(xmlTextReaderLocatorLineNumber(locator)) +
-                           ": " + trimmed(msg);
+
+// The parser's own texts are English: the common faults get ours, the rest their number.
+std::string danishXmlError(int code) {
+    switch (code) {
+    case XML_ERR_NO_MEMORY:
+        return "ikke hukommelse nok";
+    case XML_ERR_DOCUMENT_START:
+        return "intet starttag, '<' mangler";
+    case XML_ERR_DOCUMENT_EMPTY:
+        return "intet XML-indhold";
+    case XML_ERR_DOCUMENT_END:
+        return "indhold efter dokumentets slutning";
+    case XML_ERR_INVALID_CHAR:
+    case XML_ERR_INVALID_CHARREF:
+    case XML_ERR_INVALID_DEC_CHARREF:
+    case XML_ERR_INVALID_HEX_CHARREF:
+        return "ugyldigt tegn";
+    case XML_ERR_UNKNOWN_ENCODING:
+    case XML_ERR_UNSUPPORTED_ENCODING:
+    case XML_ERR_INVALID_ENCODING:
+        return "ukendt eller forkert tegnkodning";
+    case XML_ERR_UNDECLARED_ENTITY:
+    case XML_WAR_UNDECLARED_ENTITY:
+        return "ukendt entitet";
+    case XML_ERR_ENTITYREF_SEMICOL_MISSING:
+        return "';' mangler efter en entitet";
+    case XML_ERR_ENTITY_LOOP:
+        return "entiteter der henviser til sig selv";
+    case XML_ERR_STRING_NOT_STARTED:
+    case XML_ERR_STRING_NOT_CLOSED:
+    case XML_ERR_ATTRIBUTE_NOT_STARTED:
+    case XML_ERR_ATTRIBUTE_NOT_FINISHED:
+    case XML_ERR_ATTRIBUTE_WITHOUT_VALUE:
+    case XML_ERR_LT_IN_ATTRIBUTE:
+        return "ugyldig attributværdi";
+    case XML_ERR_ATTRIBUTE_REDEFINED:
+        return "attributten står to gange";
+    case XML_ERR_COMMENT_NOT_FINISHED:
+        return "kommentaren slutter ikke";
+    case XML_ERR_CDATA_NOT_FINISHED:
+        return "CDATA-afsnittet slutter ikke";
+    case XML_ERR_XMLDECL_NOT_STARTED:
+    case XML_ERR_XMLDECL_NOT_FINISHED:
+        return "ugyldig XML-erklæring";
+    case XML_ERR_SPACE_REQUIRED:
+        return "mellemrum mangler";
+    case XML_ERR_NAME_REQUIRED:
+        return "navn mangler";
+    case XML_ERR_GT_REQUIRED:
+        return "'>' mangler";
+    case XML_ERR_LTSLASH_REQUIRED:
+        return "'</' mangler";
+    case XML_ERR_EQUAL_REQUIRED:
+        return "'=' mangler";
+    case XML_ERR_TAG_NAME_MISMATCH:
+        return "sluttag passer ikke til starttag";
+    case XML_ERR_TAG_NOT_FINISHED:
+        return "filen slutter inde i et element";
+    case XML_NS_ERR_UNDEFINED_NAMESPACE:
+        return "navnerummet er ikke erklæret";
+    default:
+        return "XML-fejl nr. " + std::to_string(code);
+    }
 }
+
+// The error that stopped the parser is kept (a fatal one before any other).
+template <class Error> void collectError(void* arg, Error* error) {
+    auto* impl = static_cast<XmlScanner::Impl*>(arg);
+    if (!error || error->level < XML_ERR_ERROR)
+        return;
+    const bool fatal = error->level == XML_ERR_FATAL;
+    if (!impl->firstError.empty() && (impl->fatalKept || !fatal))
+        return;
+    impl->firstError = "linie " + std::to_string(error->line) + ": " + danishXmlError(error->code);
+    impl->fatalKept = fatal;
+}
+
+void watchErrors(xmlTextReaderPtr reader, XmlScanner::Impl* impl) {
+    xmlTextReaderSetStructuredErrorHandler(
+        reader, [](void* arg, auto* error) { collectError(arg, error); }, impl);
+}
+
 } // namespace
 
 std::unique_ptr<XmlScanner> XmlScanner::openFile(const std::string& path) {
@@ -69,7 +143,7 @@ std::unique_ptr<XmlScanner> XmlScanner::openFile(const std::string& path) {
     s->m_impl->reader = xmlReaderForFile(path.c_str(), nullptr, kSafeOptions);
     if (!s->m_impl->reader)
         return nullptr;
-    xmlTextReaderSetErrorHandler(s->m_impl->reader, collectError, s->m_impl.get());
+    watchErrors(s->m_impl->reader, s->m_impl.get());
     return s;
 }
 
@@ -81,7 +155,7 @@ std::unique_ptr<XmlScanner> XmlScanner::openMemory(std::string_view bytes) {
                                            nullptr, kSafeOptions);
     if (!s->m_impl->reader)
         return nullptr;
-    xmlTextReaderSetErrorHandler(s->m_impl->reader, collectError, s->m_impl.get());
+    watchErrors(s->m_impl->reader, s->m_impl.get());
     return s;
 }
 

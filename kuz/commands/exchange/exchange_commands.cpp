@@ -11,11 +11,13 @@
 #include "kuz/exchange/geomedia_import.h"
 #include "kuz/exchange/gml_reader.h"
 #include "kuz/exchange/google_links.h"
+#include "kuz/exchange/import_run.h"
 #include "kuz/exchange/kml_reader.h"
 #include "kuz/exchange/mif_files.h"
 #include "kuz/exchange/print_area.h"
 #include "kuz/exchange/selection_export.h"
 #include "kuz/exchange/tab_files.h"
+#include "kuz/model/catalogue_loader.h"
 #include "kuz/model/model_tools.h"
 #include "kuz/model/view_extents.h"
 #include "kuz/window/editor.h"
@@ -88,22 +90,12 @@ std::string trimmed(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
-std::string fileStem(const std::string& file) {
-    return std::filesystem::path(file).stem().string();
-}
-
-// A typed coordinate of the camera fields: kind 2 (the second coordinate) is negated for
-// the EN and NE axis orders; what does not read as a number gives nothing.
-std::optional<double> typedCoordinate(const std::string& text, int kind) {
+// A typed number of the camera fields; what does not read as a number gives nothing.
+std::optional<double> typedCoordinate(const std::string& text) {
     const std::string t = trimmed(text);
     if (t.empty())
         return std::nullopt;
-    const std::optional<double> parsed = platform::parseRealText(t);
-    if (!parsed)
-        return std::nullopt;
-    const double value = *parsed;
-    const std::string& order = base::settings().axisOrder;
-    return kind == 2 && (order == "EN" || order == "NE") ? -value : value;
+    return platform::parseRealText(t);
 }
 
 // After an import: the view on every object, the data box and the full redraw.
@@ -117,20 +109,6 @@ void importDone(KuzEditor& e, bool zoom) {
 }
 
 // ---- shapefiles and TAB ----
-
-// A code not yet in the table gets a visible entry from the template, described by the
-// file's name.
-void addImportCode(const std::string& code, const std::string& file) {
-    bool found = false;
-    base::findCode(code, found);
-    if (found)
-        return;
-    base::table_type entry = base::codeTable().at(0);
-    entry.kode = code;
-    entry.vis = true;
-    entry.beskriv = fileStem(file).substr(0, 20);
-    base::insertCodeEntry(entry);
-}
 
 bool capRows(std::vector<ShapeGridRow>& rows) {
     if (rows.size() <= maxImportFiles)
@@ -176,25 +154,26 @@ void shapeImport(KuzEditor& e, int mode) {
     tab.originField = o.originField;
     tab.heightFromAttribute = o.heightFromAttribute;
     tab.heightField = o.heightField;
-    for (const ShapeGridRow& row : answer->rows) {
-        const std::string code = trimmed(row.code);
-        if (mode == 1) {
-            // A row whose file is gone is passed over without a message.
-            std::error_code ec;
-            if (!std::filesystem::is_regular_file(row.file, ec))
-                continue;
-            if (!readShapeFile(e.model, row.file, code, o))
-                break;
-            addImportCode(code, row.file);
-        } else if (!readTabFile(e.model, row.file, code, tab)) {
-            break;
-        }
-        platform::ui().processEvents();
-    }
-    base::CodeTable& table = base::codeTable();
-    base::sortCodeTable(1, table.codeCount);
+    std::vector<ImportRunFile> files;
+    for (const ShapeGridRow& row : answer->rows)
+        files.push_back({row.file, row.code});
+    // Every file is tried: a damaged one does not stop the ones after it.
+    const ImportRunResult result =
+        runImport(e.model, mode, files, o, tab, [] { platform::ui().processEvents(); });
+    // The codes the shapefiles brought join the table; every object already drawn is linked
+    // to its own entry again, since the sorted table has moved the entries.
+    std::vector<ImportRunFile> read;
+    if (mode == 1)
+        for (const ImportRunFile& f : files)
+            if (std::find(result.failed.begin(), result.failed.end(), f.file) ==
+                result.failed.end())
+                read.push_back(f);
+    addImportCodes(e.model, read);
     importDone(e, mode == 3);
-    e.wr_status("Konvertering afsluttet...");
+    const std::string summary = importRunSummary(result);
+    e.wr_status(summary);
+    if (!result.partly.empty() || !result.failed.empty())
+        platform::ui().showInfo(summary);
 }
 
 void shapeExport(KuzEditor& e) {
@@ -213,7 +192,11 @@ void shapeExport(KuzEditor& e) {
     const base::ProjectSettings& s = base::settings();
     ShapeDialogStart start;
     start.mode = 2;
-    start.outputFile = base::qualifyFileName(s.currentTaskText + "." + s.kindExtensions[10], 10);
+    // The task's name (else the catalogue's) as a shapefile in the GIS folder.
+    std::string task = trimmed(s.currentTaskText);
+    if (task.empty())
+        task = std::filesystem::path(e.model.catalogueFile).stem().string();
+    start.outputFile = base::qualifyFileName(task + ".shp", 10);
     std::optional<ShapeDialogAnswer> answer = p->shapeConversion(start);
     if (answer) {
         dbase(e).conversionMode = 2;
@@ -262,6 +245,7 @@ void mifExport(KuzEditor& e) {
         options.codeLength = s.codeLength;
         options.codeSystem = s.codeSystemType == 2 ? '2' : s.codeSystemType == 3 ? '3' : '1';
         options.coordSysLine = answer->coordSysLine;
+        options.swapAxes = answer->swapAxes;
         // The result file goes beside the tables it lists, not into whatever folder the
         // program was started from.
         options.resultFile = (std::filesystem::path(answer->folder) / "zov2mif.res").string();
@@ -415,10 +399,11 @@ void googleEarth(KuzEditor& e) {
     start.file = (std::filesystem::path(s.projectFolder) / (task + ".kml")).string();
     start.placeName = task;
     const view_type& v = e.model.view.current();
-    const double firstMid = (v.xmin + v.xmax) / 2;
-    start.cameraFirst = trimmed(base::formatCoordinate((v.ymin + v.ymax) / 2));
-    start.cameraSecond =
-        trimmed(base::formatCoordinate(s.axisOrder == "NE" ? -firstMid : firstMid));
+    // The view's centre as the project's first and second coordinate.
+    double first = 0, second = 0;
+    modelToCatalogue(s.axisOrder, (v.xmin + v.xmax) / 2, (v.ymin + v.ymax) / 2, first, second);
+    start.cameraFirst = trimmed(base::formatCoordinate(first));
+    start.cameraSecond = trimmed(base::formatCoordinate(second));
     const double z = e.model.newZp;
     start.cameraAltitude = trimmed(base::formatHeight(std::abs(z - undefinedReal) < 1e-6 ? 0 : z));
     start.options.iconAddress = defaultKmlIcon(googleMapsHost);
@@ -432,15 +417,16 @@ void googleEarth(KuzEditor& e) {
     KmlOptions& o = answer->options;
     o.geoidFolder = geoidFolder();
     if (o.camera) {
-        const auto x = typedCoordinate(answer->cameraSecond, 2);
-        const auto y = typedCoordinate(answer->cameraFirst, 1);
-        const auto h = typedCoordinate(answer->cameraAltitude, 3);
-        if (!x || !y || !h) {
+        const auto c1 = typedCoordinate(answer->cameraFirst);
+        const auto c2 = typedCoordinate(answer->cameraSecond);
+        const auto h = typedCoordinate(answer->cameraAltitude);
+        if (!c1 || !c2 || !h) {
             platform::ui().showError("Ugyldig kamera-position");
             e.InfoState();
             return;
         }
-        o.cameraX = *x, o.cameraY = *y, o.cameraAltitude = *h;
+        catalogueToModel(s.axisOrder, *c1, *c2, o.cameraX, o.cameraY);
+        o.cameraAltitude = *h;
     }
     if (!trimmed(answer->webAddress).empty() && !o.overlayImage.empty())
         o.overlayImage =

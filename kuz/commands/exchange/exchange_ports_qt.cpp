@@ -153,8 +153,16 @@ std::optional<GeoMediaAnswer> QtExchangePort::geoMediaImport() {
 
 void QtExchangePort::openDocument(const std::string& fileOrUrl) {
     const QString text = toQString(fileOrUrl);
-    // Not reported when no program takes it (no browser, no program for KML files).
-    QDesktopServices::openUrl(text.contains("://") ? QUrl(text) : QUrl::fromLocalFile(text));
+    const bool address = text.contains("://");
+    if (QDesktopServices::openUrl(address ? QUrl(text) : QUrl::fromLocalFile(text)))
+        return;
+    // The file is written all the same: the user is told where it is.
+    platform::ui().showError(
+        address
+            ? std::string("Skrivebordet har intet program, der kan åbne adressen "_cp) + fileOrUrl
+            : "Filen " + fileOrUrl +
+                  std::string(" er skrevet, men skrivebordet har intet program, der kan "
+                              "åbne den"_cp));
 }
 
 bool QtExchangePort::pastePicture(KuzEditor& editor) {

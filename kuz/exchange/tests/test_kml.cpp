@@ -7,6 +7,8 @@
 #include "kuz/exchange/kml_writer.h"
 #include "kuz/exchange/tests/exchange_fixture.h"
 #include "kuz/exchange/tests/fake_transform.h"
+#include "kuz/model/catalogue_loader.h"
+#include "kuz/model/catalogue_writer.h"
 #include "tests/support/peers.h"
 
 namespace zov::kuz {
@@ -318,10 +320,46 @@ TEST_F(Kml, BrokenAndHostileFilesStayInside) {
                 << errors()[0];
         }
     }
+    // The parser's faults in Danish: no XML at all, a file cut inside a tag.
+    for (const auto& [text, said] :
+         {std::pair<std::string, std::string>{"dette er ikke XML", "intet XML-indhold"},
+          {"<kml>" + point + "<Placemark", "'>' mangler"}}) {
+        ui.port.clear();
+        writeBytes(dir.file("x.kml"), text);
+        Model model;
+        readKmlFile(model, dir.file("x.kml"), "utm32nEwgs84", trf);
+        ASSERT_EQ(errors().size(), 1u) << said;
+        EXPECT_NE(errors()[0].find(said), std::string::npos) << errors()[0];
+    }
     EXPECT_EQ(readKmlFile(m, dir.file("mangler.kml"), "utm32nEwgs84", trf), -1);
     EXPECT_EQ(errors().back(), "Kan ikke \xE5"
                                "bne: " +
                                    dir.file("mangler.kml"));
+}
+
+// A GPX name with blanks, a comma and quotes numbers its point so that the saved catalogue
+// reads back the same points.
+TEST_F(Kml, GpxNamesThatAreNoCatalogueTokens) {
+    writeBytes(dir.file("n.gpx"),
+               "<gpx><wpt lat=\"56\" lon=\"10\"><name>Skel 7, \"gl.\"</name></wpt>"
+               "<wpt lat=\"56.1\" lon=\"10.1\"><name>8 og 9</name></wpt></gpx>");
+    Model gpx;
+    gpx.activeCode = "100";
+    ASSERT_EQ(readGpxFile(gpx, dir.file("n.gpx"), "utm32nEwgs84", trf), 2);
+    for (const punkttype* p = gpx.pointHead; p; p = p->next)
+        EXPECT_EQ(base::trimBlanks(p->pktnr).find_first_of(" ,\""), std::string::npos)
+            << p->pktnr.view();
+    Model back;
+    LoadOptions load;
+    load.showWait = false;
+    ASSERT_TRUE(loadCatalogueText(back, formatCatalogue(gpx, false), "n.pkt", load));
+    // The load takes numbers and codes in capitals.
+    const auto upper = [](std::string text) {
+        for (char& c : text)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return text;
+    };
+    EXPECT_EQ(dumpPoints(back), upper(dumpPoints(gpx)));
 }
 
 TEST_F(Kml, GpxFromOgr) {

@@ -245,6 +245,38 @@ TEST_F(ShapeImport, DamagedFilesSayWhatWasRead) {
     EXPECT_EQ(truncated.infoCount, 0);
 }
 
+// A code taken from a long attribute keeps its geometry digit, and an origin with blanks,
+// a comma and quotes is stored so that the saved catalogue reads back the same points.
+TEST_F(ShapeImport, CodesAndOriginsFromAttributesSurviveTheCatalogue) {
+    ZOV_REQUIRE_PEER(havePeers(), "ogr2ogr/ogrinfo (gdal-bin)");
+    ogrShapefile(dir.file("grund.shp"),
+                 R"({"type":"Feature","properties":{"KODE":"Grund med 2 huller",)"
+                 R"("OPR":"A, \"B\" C"},"geometry":{"type":"Polygon","coordinates":)"
+                 R"([[[576690,6225690],[576700,6225690],[576700,6225700],[576690,6225690]]]}})");
+    ShapeImportOptions o;
+    o.originFromAttribute = true;
+    o.originField = "OPR";
+    ASSERT_TRUE(readShapeFile(m, dir.file("grund.shp"), "KODE", o));
+    ASSERT_GE(m.pointCount, 3);
+    const std::string before = dump(m);
+    EXPECT_EQ(m.pointTail->gkod, 8) << before;
+    EXPECT_EQ(std::string(m.pointTail->pkode.view()).back(), '8') << before;
+    const std::string origin = base::trimBlanks(m.pointHead->oprind);
+    EXPECT_EQ(origin.find_first_of(" ,\""), std::string::npos) << origin;
+
+    Model back;
+    LoadOptions load;
+    load.showWait = false;
+    ASSERT_TRUE(loadCatalogueText(back, formatCatalogue(m, false), "grund.pkt", load));
+    // The load takes codes in capitals.
+    const auto upper = [](std::string text) {
+        for (char& c : text)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return text;
+    };
+    EXPECT_EQ(upper(dump(back)), upper(before));
+}
+
 // Shapes that cannot be drawn (a NaN, a vertex at -9e61, a line without parts) are named
 // by their record and left out; the shapes around them are read.
 TEST_F(ShapeImport, UndrawableShapesAreNamed) {
@@ -408,11 +440,11 @@ TEST_F(ShapeExport, KindsReadBackByOgrinfo) {
             "OPR (String) = TS | Z (Real) = 6.000 | INFO (String) = - | LINESTRING (512200 "
             "6170200,512210 6170200)\n"},
         // Rings closed and turned clockwise (the area was drawn counter-clockwise); the
-        // measures are 0.
+        // measures are 0; point 3 without height has the catalogue's undefined height.
         {11,
          "OBJNO (String) = 0 | PNR (String) = 4 | KODE (String) = 200 | KTEXT (String) = Vej | "
          "OPR (String) = TS | Z (Real) = 11.000 | INFO (String) = 8 Skelsten ved vejen | "
-         "POLYGON ZM ((512000 6170010 10 0,512010 6170020 11 0,512010 6170010 0 0,512000 "
+         "POLYGON ZM ((512000 6170010 10 0,512010 6170020 11 0,512010 6170010 -999.999 0,512000 "
          "6170010 10 0))\n"
          "OBJNO (String) = 1 | PNR (String) = 8 | KODE (String) = 300 | KTEXT (String) = "
          "Ukendt | OPR (String) = TS | Z (Real) = 4.000 | INFO (String) = - | POLYGON ZM "
@@ -500,6 +532,64 @@ TEST_F(ShapeExport, NoStaleCompanionFiles) {
     EXPECT_EQ(info.exitCode, 0) << info.out;
     EXPECT_NE(info.out.find("Geometry: Point"), std::string::npos) << info.out;
     EXPECT_EQ(info.out.find("OBJNO"), std::string::npos) << info.out;
+}
+
+// A shapefile's Z has no "no height": ShapeZ writes the catalogue's undefined height for a
+// point without one (never 0, a real height), and our reader takes it back as none.
+TEST_F(ShapeExport, PointZWithoutHeightComesBackWithoutHeight) {
+    ZOV_REQUIRE_PEER(havePeers(), "ogr2ogr/ogrinfo (gdal-bin)");
+    for (punkttype* p = m.pointHead; p; p = p->next) {
+        const std::string nr = base::trimBlanks(p->pktnr);
+        m.setSelected(p, nr == "2" || nr == "3");
+    }
+    m.setSelected(m.textHead, false);
+    ShapeExportOptions o;
+    o.kind = 2;
+    o.heightField = true;
+    ASSERT_TRUE(writeShapeFile(m, dir.file("z.shp"), o));
+    const std::string got = features(dir.file("z.shp"));
+    EXPECT_NE(got.find("Z (Real) = 10.000 | POINT ZM (512000 6170010 10 0)"), std::string::npos)
+        << got;
+    EXPECT_NE(got.find("Z (Real) = (null) | POINT ZM (512010 6170010 -999.999 0)"),
+              std::string::npos)
+        << got;
+    Model back;
+    ASSERT_TRUE(readShapeFile(back, dir.file("z.shp"), "200", {}));
+    ASSERT_EQ(back.pointCount, 2);
+    EXPECT_NEAR(back.pointHead->zp, 10, 1e-9);
+    EXPECT_TRUE(base::isUndefinedReal(back.pointTail->zp)) << back.pointTail->zp;
+}
+
+// The file's X is the easting in every axis order of the catalogue (an NW project's second
+// coordinate grows westward, an EN project's first is the easting), as ogrinfo reads it.
+TEST_F(ShapeExport, EastingIsXInEveryAxisOrder) {
+    ZOV_REQUIRE_PEER(havePeers(), "ogr2ogr/ogrinfo (gdal-bin)");
+    for (const char* order : {"NE", "EN", "NW"}) {
+        Model one;
+        one.settings.axisOrder = order;
+        double c1 = 0, c2 = 0, xp = 0, yp = 0;
+        modelToCatalogue(order, -576690.17, 6225697.197, c1, c2);
+        catalogueToModel(order, c1, c2, xp, yp);
+        one.newPointNr = "1";
+        one.newPointCode = "100";
+        one.newXp = xp;
+        one.newYp = yp;
+        one.newZp = base::undefinedReal;
+        one.insertPoint(one.pointTail);
+        one.setSelected(one.pointTail, true);
+        ShapeExportOptions o;
+        o.kind = 1;
+        const std::string shp = dir.file(std::string("akse") + order + ".shp");
+        ASSERT_TRUE(writeShapeFile(one, shp, o)) << order;
+        EXPECT_NE(features(shp).find("POINT (576690.17 6225697.197)"), std::string::npos)
+            << order << ": " << features(shp);
+        Model back;
+        back.settings.axisOrder = order;
+        ASSERT_TRUE(readShapeFile(back, shp, "100", {})) << order;
+        ASSERT_NE(back.pointHead, nullptr);
+        EXPECT_NEAR(back.pointHead->xp, xp, 1e-6) << order;
+        EXPECT_NEAR(back.pointHead->yp, yp, 1e-6) << order;
+    }
 }
 
 TEST_F(ShapeExport, RoundTripThroughOurOwnReader) {

@@ -109,207 +109,224 @@ Tzov3shpF::Tzov3shpF(const ShapeDialogStart& start, QWidget* parent)
     // "Filer"
     auto* files = new QWidget;
     auto* filesLayout = new QVBoxLayout(files);
-    if (m_mode == 2) {
-        auto* row = new QHBoxLayout;
-        row->addWidget(new QLabel(u("Shape-fil")));
-        outputField = new QLineEdit(toQString(start.outputFile));
-        outputField->setMinimumWidth(360);
-        row->addWidget(outputField, 1);
-        QPushButton* browse = button("...");
-        browse->setObjectName("nyzovfil");
-        connect(browse, &QPushButton::clicked, this, [this] {
-            const QString file = QFileDialog::getSaveFileName(
-                this, u("Åbn Shape-fil"), outputField->text(), u("Shape-filer (*.shp)"));
-            if (!file.isEmpty())
-                outputField->setText(file);
-        });
-        row->addWidget(browse);
-        // The export shows no editor button (the output is a binary shapefile).
-        QPushButton* editOut = button("Redigér");
-        editOut->setObjectName("editOutfile");
-        editOut->setToolTip(u("Åbn filen i tekst-editor"));
-        editOut->hide();
-        connect(editOut, &QPushButton::clicked, this, &Tzov3shpF::editOutFileClick);
-        row->addWidget(editOut);
-        filesLayout->addLayout(row);
-        filesLayout->addStretch();
-    } else {
-        filesLayout->addWidget(new QLabel(m_mode == 1 ? u("Shape-filer") : u("TAB-filer")));
-        grid = new QTableWidget(gridFileRows + 1, m_mode == 1 ? 4 : 2);
-        grid->horizontalHeader()->hide();
-        grid->verticalHeader()->hide();
-        const QStringList titles =
-            m_mode == 1 ? QStringList{u("Kode"), u("Shape-fil"), u("Geom-type"), u("Antal")}
-                        : QStringList{u("Kode"), u("TAB-fil")};
-        for (int c = 0; c < titles.size(); ++c) {
-            auto* item = new QTableWidgetItem(titles[c]);
-            item->setFlags(Qt::ItemIsEnabled);
-            grid->setItem(0, c, item);
-        }
-        grid->setColumnWidth(0, 70);
-        grid->setColumnWidth(1, 330);
-        if (m_mode == 1) {
-            grid->setColumnWidth(2, 90);
-            grid->setColumnWidth(3, 60);
-        }
-        grid->setMinimumSize(580, 220);
-        connect(grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
-            if (column == 0 && row > 0 && grid->item(row, 1))
-                editRowCode(row);
-        });
-        filesLayout->addWidget(grid);
-        auto* row = new QHBoxLayout;
-        QPushButton* add =
-            button(m_mode == 1 ? "Tilføj Shape-fil(er)..." : "Tilføj TAB-fil(er)...");
-        add->setObjectName("nyRaaFil");
-        connect(add, &QPushButton::clicked, this, [this] {
-            const QStringList chosen =
-                chooseFiles ? chooseFiles()
-                            : QFileDialog::getOpenFileNames(
-                                  this, m_mode == 1 ? u("Åbn Shape-fil(er)") : u("Åbn Tab-fil(er)"),
-                                  toQString(base::settings().kindFolders[10]),
-                                  m_mode == 1 ? u("Shape-filer (*.shp)") : u("TAB-filer (*.tab)"));
-            addFiles(chosen);
-        });
-        QPushButton* clear = button("Tøm liste");
-        clear->setObjectName("SpeedButton2");
-        connect(clear, &QPushButton::clicked, this, [this] {
-            m_usedRows = 0;
-            for (int r = 1; r < grid->rowCount(); ++r)
-                for (int c = 0; c < grid->columnCount(); ++c)
-                    delete grid->takeItem(r, c);
-        });
-        QPushButton* editIn = button("Redigér");
-        editIn->setObjectName("editInfile");
-        editIn->setToolTip(u("Åbn den valgte fil i tekst-editor"));
-        connect(editIn, &QPushButton::clicked, this, &Tzov3shpF::editInFileClick);
-        row->addWidget(add);
-        row->addWidget(clear);
-        row->addWidget(editIn);
-        row->addStretch();
-        filesLayout->addLayout(row);
-    }
+    if (m_mode == 2)
+        buildOutputFileRow(filesLayout, start);
+    else
+        buildFileGrid(filesLayout);
     pages->addTab(files, u("Filer"));
 
-    if (m_mode != 2) {
-        // "Parametre" of the import.
-        auto* page = new QWidget;
-        auto* form = new QVBoxLayout(page);
-        swap = new QCheckBox(u("Ombyt 1. && 2. koord."));
-        swap->setChecked(true);
-        negateFirst = new QCheckBox(u("Skift fortegn på 1. koord."));
-        negateSecond = new QCheckBox(u("Skift fortegn på 2. koord."));
-        loadAttributes = new QCheckBox(u("Indlæs attribut-data"));
-        fieldNames = new QCheckBox(u("Inkl. felt-navne"));
-        fieldNames->setEnabled(false);
-        connect(loadAttributes, &QCheckBox::toggled, fieldNames, &QWidget::setEnabled);
-        for (QWidget* w :
-             {static_cast<QWidget*>(swap), static_cast<QWidget*>(negateFirst),
-              static_cast<QWidget*>(negateSecond), static_cast<QWidget*>(loadAttributes),
-              static_cast<QWidget*>(fieldNames)})
-            form->addWidget(w);
-        auto* fields = new QFormLayout;
-        originAttribute = new QCheckBox(u("Attribut til OPR"));
-        originField = new QComboBox;
-        originField->setEnabled(false);
-        connect(originAttribute, &QCheckBox::toggled, originField, &QWidget::setEnabled);
-        fields->addRow(originAttribute, originField);
-        heightAttribute = new QCheckBox(u("Attribut til Z"));
-        heightField = new QComboBox;
-        heightField->setEnabled(false);
-        connect(heightAttribute, &QCheckBox::toggled, heightField, &QWidget::setEnabled);
-        fields->addRow(heightAttribute, heightField);
-        pointCode = new QComboBox;
-        pointCode->setEditable(true);
-        fields->addRow(u("PunktKode"), pointCode);
-        form->addLayout(fields);
-        codeFromTable = new QCheckBox(u("Punktkode fra kodetabel"));
-        form->addWidget(codeFromTable);
-        form->addStretch();
-        // The chosen text becomes the current row's code; with "Punktkode fra kodetabel"
-        // the code of the entry named like the file wins.
-        connect(pointCode, &QComboBox::textActivated, this, [this](const QString& text) {
-            const int r = currentRow();
-            if (r < 1 || !grid->item(r, 1))
-                return;
-            QString code = text;
-            if (codeFromTable->isChecked()) {
-                bool found = false;
-                const int i = base::findCodeByFeature(
-                    fromQString(QFileInfo(grid->item(r, 1)->text()).completeBaseName()), found);
-                if (found)
-                    code = toQString(base::codeTable().at(i).kode);
-            }
-            grid->setItem(r, 0, new QTableWidgetItem(code));
-        });
-        pages->addTab(page, u("Parametre"));
-        connect(pages, &QTabWidget::currentChanged, this, [this, page](int index) {
-            if (pages->widget(index) == page)
-                parametersShown();
-        });
-    } else {
-        auto* page = new QWidget;
-        auto* form = new QVBoxLayout(page);
-        auto* typeRow = new QFormLayout;
-        typeBox = new QComboBox;
-        typeBox->addItems({u("Point (Punkter)"), u("PointZ (Punkter, 3D)"), u("Arc (Linier)"),
-                           u("ArcZ (Linier, 3D)"), u("Polygon (Flader)"),
-                           u("PolygonZ (Flader, 3D)"), u("Tekst")});
-        typeRow->addRow(u("Type"), typeBox);
-        form->addLayout(typeRow);
-        exportSwap = new QCheckBox(u("Ombyt 1. && 2. koord."));
-        exportSwap->setChecked(true);
-        exportNegateFirst = new QCheckBox(u("Skift fortegn på 1. koord."));
-        exportNegateSecond = new QCheckBox(u("Skift fortegn på 2. koord."));
-        makeTable = new QCheckBox(u("Dan dBase-fil"));
-        for (QWidget* w :
-             {static_cast<QWidget*>(exportSwap), static_cast<QWidget*>(exportNegateFirst),
-              static_cast<QWidget*>(exportNegateSecond), static_cast<QWidget*>(makeTable)})
-            form->addWidget(w);
-        auto* fieldGrid = new QFormLayout;
-        const char* const boxCaptions[] = {"Oprindelse (OPR)", "Kote (Z)", "Kode (KODE)",
-                                           "Kodetekst (KTEXT)", "Info (INFO)"};
-        const char* const names[] = {"OPR", "Z", "KODE", "KTEXT", "INFO"};
-        for (std::size_t i = 0; i < fieldBoxes.size(); ++i) {
-            fieldBoxes[i] = new QCheckBox(u(boxCaptions[i]));
-            fieldNamesEdits[i] = new QLineEdit(u(names[i]));
-            fieldGrid->addRow(fieldBoxes[i], fieldNamesEdits[i]);
-        }
-        form->addLayout(fieldGrid);
-        form->addStretch();
-        // The four field boxes follow "Dan dBase-fil"; "Oprindelse (OPR)" stays off.
-        connect(makeTable, &QCheckBox::toggled, this, [this](bool on) {
-            for (std::size_t i = 1; i < 4; ++i)
-                fieldBoxes[i]->setEnabled(on);
-        });
-        makeTable->setChecked(true);
-        fieldBoxes[0]->setEnabled(false);
-        pages->addTab(page, u("Parametre"));
-    }
+    if (m_mode != 2)
+        buildImportParameters();
+    else
+        buildExportParameters();
 
-    if (m_mode == 1) {
-        auto* page = new QWidget;
-        auto* form = new QGridLayout(page);
-        useArea = new QCheckBox(u("Benyt område-filter"));
-        form->addWidget(useArea, 0, 0, 1, 3);
-        // The fields are the file's X and Y: X is the easting, which a project whose
-        // first coordinate is the northing names second.
-        const bool firstIsNorthing =
-            !base::settings().axisOrder.empty() &&
-            (base::settings().axisOrder[0] == 'N' || base::settings().axisOrder[0] == 'S');
-        form->addWidget(new QLabel(listingName(firstIsNorthing ? 3 : 2)), 1, 1);
-        form->addWidget(new QLabel(listingName(firstIsNorthing ? 2 : 3)), 1, 2);
-        form->addWidget(new QLabel(u("Min")), 2, 0);
-        form->addWidget(new QLabel(u("Max")), 3, 0);
-        for (std::size_t i = 0; i < areaFields.size(); ++i) {
-            areaFields[i] = new QLineEdit(toQString(start.area[i]).trimmed());
-            form->addWidget(areaFields[i], 2 + static_cast<int>(i) / 2,
-                            1 + static_cast<int>(i) % 2);
-        }
-        form->setRowStretch(4, 1);
-        pages->addTab(page, u("Område"));
-    }
+    if (m_mode == 1)
+        buildAreaPage(start);
     layout->addLayout(startCloseRow(this, [this] { StartClick(); }));
+}
+
+// The export's shapefile field with its browse button.
+void Tzov3shpF::buildOutputFileRow(QVBoxLayout* filesLayout, const ShapeDialogStart& start) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(u("Shape-fil")));
+    outputField = new QLineEdit(toQString(start.outputFile));
+    outputField->setMinimumWidth(360);
+    row->addWidget(outputField, 1);
+    QPushButton* browse = button("...");
+    browse->setObjectName("nyzovfil");
+    connect(browse, &QPushButton::clicked, this, [this] {
+        const QString file = QFileDialog::getSaveFileName(
+            this, u("Åbn Shape-fil"), outputField->text(), u("Shape-filer (*.shp)"));
+        if (!file.isEmpty())
+            outputField->setText(file);
+    });
+    row->addWidget(browse);
+    // The export shows no editor button (the output is a binary shapefile).
+    QPushButton* editOut = button("Redigér");
+    editOut->setObjectName("editOutfile");
+    editOut->setToolTip(u("Åbn filen i tekst-editor"));
+    editOut->hide();
+    connect(editOut, &QPushButton::clicked, this, &Tzov3shpF::editOutFileClick);
+    row->addWidget(editOut);
+    filesLayout->addLayout(row);
+    filesLayout->addStretch();
+}
+
+// The import's grid of files with its buttons.
+void Tzov3shpF::buildFileGrid(QVBoxLayout* filesLayout) {
+    filesLayout->addWidget(new QLabel(m_mode == 1 ? u("Shape-filer") : u("TAB-filer")));
+    grid = new QTableWidget(gridFileRows + 1, m_mode == 1 ? 4 : 2);
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+    const QStringList titles =
+        m_mode == 1 ? QStringList{u("Kode"), u("Shape-fil"), u("Geom-type"), u("Antal")}
+                    : QStringList{u("Kode"), u("TAB-fil")};
+    for (int c = 0; c < titles.size(); ++c) {
+        auto* item = new QTableWidgetItem(titles[c]);
+        item->setFlags(Qt::ItemIsEnabled);
+        grid->setItem(0, c, item);
+    }
+    grid->setColumnWidth(0, 70);
+    grid->setColumnWidth(1, 330);
+    if (m_mode == 1) {
+        grid->setColumnWidth(2, 90);
+        grid->setColumnWidth(3, 60);
+    }
+    grid->setMinimumSize(580, 220);
+    connect(grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
+        if (column == 0 && row > 0 && grid->item(row, 1))
+            editRowCode(row);
+    });
+    filesLayout->addWidget(grid);
+    auto* row = new QHBoxLayout;
+    QPushButton* add = button(m_mode == 1 ? "Tilføj Shape-fil(er)..." : "Tilføj TAB-fil(er)...");
+    add->setObjectName("nyRaaFil");
+    connect(add, &QPushButton::clicked, this, [this] {
+        const QStringList chosen =
+            chooseFiles ? chooseFiles()
+                        : QFileDialog::getOpenFileNames(
+                              this, m_mode == 1 ? u("Åbn Shape-fil(er)") : u("Åbn Tab-fil(er)"),
+                              toQString(base::settings().kindFolders[10]),
+                              m_mode == 1 ? u("Shape-filer (*.shp)") : u("TAB-filer (*.tab)"));
+        addFiles(chosen);
+    });
+    QPushButton* clear = button("Tøm liste");
+    clear->setObjectName("SpeedButton2");
+    connect(clear, &QPushButton::clicked, this, [this] {
+        m_usedRows = 0;
+        for (int r = 1; r < grid->rowCount(); ++r)
+            for (int c = 0; c < grid->columnCount(); ++c)
+                delete grid->takeItem(r, c);
+    });
+    QPushButton* editIn = button("Redigér");
+    editIn->setObjectName("editInfile");
+    editIn->setToolTip(u("Åbn den valgte fil i tekst-editor"));
+    connect(editIn, &QPushButton::clicked, this, &Tzov3shpF::editInFileClick);
+    row->addWidget(add);
+    row->addWidget(clear);
+    row->addWidget(editIn);
+    row->addStretch();
+    filesLayout->addLayout(row);
+}
+
+// "Parametre" of the import.
+void Tzov3shpF::buildImportParameters() {
+    auto* page = new QWidget;
+    auto* form = new QVBoxLayout(page);
+    swap = new QCheckBox(u("Ombyt 1. && 2. koord."));
+    swap->setChecked(true);
+    negateFirst = new QCheckBox(u("Skift fortegn på 1. koord."));
+    negateSecond = new QCheckBox(u("Skift fortegn på 2. koord."));
+    loadAttributes = new QCheckBox(u("Indlæs attribut-data"));
+    fieldNames = new QCheckBox(u("Inkl. felt-navne"));
+    fieldNames->setEnabled(false);
+    connect(loadAttributes, &QCheckBox::toggled, fieldNames, &QWidget::setEnabled);
+    for (QWidget* w : {static_cast<QWidget*>(swap), static_cast<QWidget*>(negateFirst),
+                       static_cast<QWidget*>(negateSecond), static_cast<QWidget*>(loadAttributes),
+                       static_cast<QWidget*>(fieldNames)})
+        form->addWidget(w);
+    auto* fields = new QFormLayout;
+    originAttribute = new QCheckBox(u("Attribut til OPR"));
+    originField = new QComboBox;
+    originField->setEnabled(false);
+    connect(originAttribute, &QCheckBox::toggled, originField, &QWidget::setEnabled);
+    fields->addRow(originAttribute, originField);
+    heightAttribute = new QCheckBox(u("Attribut til Z"));
+    heightField = new QComboBox;
+    heightField->setEnabled(false);
+    connect(heightAttribute, &QCheckBox::toggled, heightField, &QWidget::setEnabled);
+    fields->addRow(heightAttribute, heightField);
+    pointCode = new QComboBox;
+    pointCode->setEditable(true);
+    fields->addRow(u("PunktKode"), pointCode);
+    form->addLayout(fields);
+    codeFromTable = new QCheckBox(u("Punktkode fra kodetabel"));
+    form->addWidget(codeFromTable);
+    form->addStretch();
+    // The chosen text becomes the current row's code; with "Punktkode fra kodetabel"
+    // the code of the entry named like the file wins.
+    connect(pointCode, &QComboBox::textActivated, this, [this](const QString& text) {
+        const int r = currentRow();
+        if (r < 1 || !grid->item(r, 1))
+            return;
+        QString code = text;
+        if (codeFromTable->isChecked()) {
+            bool found = false;
+            const int i = base::findCodeByFeature(
+                fromQString(QFileInfo(grid->item(r, 1)->text()).completeBaseName()), found);
+            if (found)
+                code = toQString(base::codeTable().at(i).kode);
+        }
+        grid->setItem(r, 0, new QTableWidgetItem(code));
+    });
+    pages->addTab(page, u("Parametre"));
+    connect(pages, &QTabWidget::currentChanged, this, [this, page](int index) {
+        if (pages->widget(index) == page)
+            parametersShown();
+    });
+}
+
+// "Parametre" of the export.
+void Tzov3shpF::buildExportParameters() {
+    auto* page = new QWidget;
+    auto* form = new QVBoxLayout(page);
+    auto* typeRow = new QFormLayout;
+    typeBox = new QComboBox;
+    typeBox->addItems({u("Point (Punkter)"), u("PointZ (Punkter, 3D)"), u("Arc (Linier)"),
+                       u("ArcZ (Linier, 3D)"), u("Polygon (Flader)"), u("PolygonZ (Flader, 3D)"),
+                       u("Tekst")});
+    typeRow->addRow(u("Type"), typeBox);
+    form->addLayout(typeRow);
+    exportSwap = new QCheckBox(u("Ombyt 1. && 2. koord."));
+    exportSwap->setChecked(true);
+    exportNegateFirst = new QCheckBox(u("Skift fortegn på 1. koord."));
+    exportNegateSecond = new QCheckBox(u("Skift fortegn på 2. koord."));
+    makeTable = new QCheckBox(u("Dan dBase-fil"));
+    for (QWidget* w : {static_cast<QWidget*>(exportSwap), static_cast<QWidget*>(exportNegateFirst),
+                       static_cast<QWidget*>(exportNegateSecond), static_cast<QWidget*>(makeTable)})
+        form->addWidget(w);
+    auto* fieldGrid = new QFormLayout;
+    const char* const boxCaptions[] = {"Oprindelse (OPR)", "Kote (Z)", "Kode (KODE)",
+                                       "Kodetekst (KTEXT)", "Info (INFO)"};
+    const char* const names[] = {"OPR", "Z", "KODE", "KTEXT", "INFO"};
+    for (std::size_t i = 0; i < fieldBoxes.size(); ++i) {
+        fieldBoxes[i] = new QCheckBox(u(boxCaptions[i]));
+        fieldNamesEdits[i] = new QLineEdit(u(names[i]));
+        fieldGrid->addRow(fieldBoxes[i], fieldNamesEdits[i]);
+    }
+    form->addLayout(fieldGrid);
+    form->addStretch();
+    // The four field boxes follow "Dan dBase-fil"; "Oprindelse (OPR)" stays off.
+    connect(makeTable, &QCheckBox::toggled, this, [this](bool on) {
+        for (std::size_t i = 1; i < 4; ++i)
+            fieldBoxes[i]->setEnabled(on);
+    });
+    makeTable->setChecked(true);
+    fieldBoxes[0]->setEnabled(false);
+    pages->addTab(page, u("Parametre"));
+}
+
+// "Område": the area filter of the shapefile import.
+void Tzov3shpF::buildAreaPage(const ShapeDialogStart& start) {
+    auto* page = new QWidget;
+    auto* form = new QGridLayout(page);
+    useArea = new QCheckBox(u("Benyt område-filter"));
+    form->addWidget(useArea, 0, 0, 1, 3);
+    // The fields are the file's X and Y: X is the easting, which a project whose
+    // first coordinate is the northing names second.
+    const bool firstIsNorthing =
+        !base::settings().axisOrder.empty() &&
+        (base::settings().axisOrder[0] == 'N' || base::settings().axisOrder[0] == 'S');
+    form->addWidget(new QLabel(listingName(firstIsNorthing ? 3 : 2)), 1, 1);
+    form->addWidget(new QLabel(listingName(firstIsNorthing ? 2 : 3)), 1, 2);
+    form->addWidget(new QLabel(u("Min")), 2, 0);
+    form->addWidget(new QLabel(u("Max")), 3, 0);
+    for (std::size_t i = 0; i < areaFields.size(); ++i) {
+        areaFields[i] = new QLineEdit(toQString(start.area[i]).trimmed());
+        form->addWidget(areaFields[i], 2 + static_cast<int>(i) / 2, 1 + static_cast<int>(i) % 2);
+    }
+    form->setRowStretch(4, 1);
+    pages->addTab(page, u("Område"));
 }
 
 void Tzov3shpF::editInFileClick() {

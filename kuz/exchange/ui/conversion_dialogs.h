@@ -18,6 +18,7 @@ class QListWidget;
 class QRadioButton;
 class QTabWidget;
 class QTableWidget;
+class QVBoxLayout;
 
 namespace zov::kuz::ui {
 
@@ -70,6 +71,11 @@ public:
     std::array<QLineEdit*, 4> areaFields{};
 
 private:
+    void buildOutputFileRow(QVBoxLayout* filesLayout, const ShapeDialogStart& start);
+    void buildFileGrid(QVBoxLayout* filesLayout);
+    void buildImportParameters();
+    void buildExportParameters();
+    void buildAreaPage(const ShapeDialogStart& start);
     void parametersShown();
     int currentRow() const;
     int m_mode;

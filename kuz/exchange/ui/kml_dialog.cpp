@@ -77,9 +77,20 @@ Tkml1Frm::Tkml1Frm(const Model& model, const KmlDialogValues& start, QWidget* pa
     auto* layout = new QVBoxLayout(this);
     pages = new QTabWidget;
     layout->addWidget(pages);
-    const KmlOptions& o = start.options;
+    buildGeneralPage(start);
+    buildTypePage(start.options);
+    buildTooltipPage(start.options);
+    buildCameraPage(start);
+    buildRegionPage(start);
 
-    // "Generelle"
+    auto* row = new QHBoxLayout;
+    base::addOkCancel(this, row);
+    layout->addLayout(row);
+}
+
+// "Generelle"
+void Tkml1Frm::buildGeneralPage(const KmlDialogValues& start) {
+    const KmlOptions& o = start.options;
     auto* general = new QWidget;
     auto* g = new QFormLayout(general);
     auto* fileRow = new QHBoxLayout;
@@ -137,8 +148,10 @@ Tkml1Frm::Tkml1Frm(const Model& model, const KmlDialogValues& start, QWidget* pa
     openResult->setChecked(start.openResult);
     g->addRow(openResult);
     pages->addTab(general, u("Generelle"));
+}
 
-    // "Datatype"
+// "Datatype"
+void Tkml1Frm::buildTypePage(const KmlOptions& o) {
     auto* typePage = new QWidget;
     auto* t = new QVBoxLayout(typePage);
     static const char* const types[] = {"2D", "3D", "Ekstrudér objekter"};
@@ -159,8 +172,10 @@ Tkml1Frm::Tkml1Frm(const Model& model, const KmlDialogValues& start, QWidget* pa
     t->addLayout(typeForm);
     t->addStretch();
     pages->addTab(typePage, u("Datatype"));
+}
 
-    // "Tooltip"
+// "Tooltip"
+void Tkml1Frm::buildTooltipPage(const KmlOptions& o) {
     auto* tipPage = new QWidget;
     auto* tp = new QHBoxLayout(tipPage);
     static const char* const tips[] = {"Ingen", "Punktnr", "Punktkode", "Oprindelse", "Kote"};
@@ -169,8 +184,11 @@ Tkml1Frm::Tkml1Frm(const Model& model, const KmlDialogValues& start, QWidget* pa
     tp->addWidget(radioGroup("Tooltip", tooltip, tips, o.tooltip));
     tp->addWidget(radioGroup("Beskrivelse (klik)", description, descriptions, o.description));
     pages->addTab(tipPage, u("Tooltip"));
+}
 
-    // "Kamera"
+// "Kamera"
+void Tkml1Frm::buildCameraPage(const KmlDialogValues& start) {
+    const KmlOptions& o = start.options;
     auto* cameraPage = new QWidget;
     auto* c = new QFormLayout(cameraPage);
     camera = new QCheckBox(u("Kamera"));
@@ -189,8 +207,11 @@ Tkml1Frm::Tkml1Frm(const Model& model, const KmlDialogValues& start, QWidget* pa
     range = spin(10, 5000, 50, static_cast<int>(o.range));
     c->addRow(u("Afstand"), range);
     pages->addTab(cameraPage, u("Kamera"));
+}
 
-    // "Region"
+// "Region"
+void Tkml1Frm::buildRegionPage(const KmlDialogValues& start) {
+    const KmlOptions& o = start.options;
     auto* regionPage = new QWidget;
     auto* r = new QFormLayout(regionPage);
     region = new QCheckBox(u("Region"));
@@ -228,10 +249,6 @@ Tkml1Frm::Tkml1Frm(const Model& model, const KmlDialogValues& start, QWidget* pa
     });
     connect(levels, &QComboBox::currentIndexChanged, this, [this] { buildBlockList(); });
     connect(minLod, &QComboBox::currentIndexChanged, this, [this] { buildBlockList(); });
-
-    auto* row = new QHBoxLayout;
-    base::addOkCancel(this, row);
-    layout->addLayout(row);
 }
 
 void Tkml1Frm::buildBlockList() {

@@ -59,6 +59,11 @@ public:
     QCheckBox* showFolders = nullptr;
 
 private:
+    void buildGeneralPage(const KmlDialogValues& start);
+    void buildTypePage(const KmlOptions& o);
+    void buildTooltipPage(const KmlOptions& o);
+    void buildCameraPage(const KmlDialogValues& start);
+    void buildRegionPage(const KmlDialogValues& start);
     const Model& m_model;
     KmlDialogValues m_start;
 };

@@ -101,12 +101,19 @@ HeaderTexts Thdrform1::texts() const {
 TprintFrm1::TprintFrm1(PrintJob job, QPrinter& printer, QWidget* parent)
     : QDialog(parent), m_job(std::move(job)), m_printer(printer) {
     setWindowTitle(QStringLiteral("Print Sideopsætning"));
-    PrintArea& area = *m_job.area;
     auto* layout = new QVBoxLayout(this);
     pages = new QTabWidget;
     layout->addWidget(pages);
+    buildAreaPage();
+    buildFramePage();
+    buildSettingsPage();
+    layout->addLayout(buildButtonRow());
+}
 
-    // "Område"
+// "Område": scale, the area's buttons, paper format and frame type. The fields take the
+// stored settings before their signals are connected.
+void TprintFrm1::buildAreaPage() {
+    const PrintArea& area = *m_job.area;
     auto* areaPage = new QWidget;
     auto* areaForm = new QFormLayout(areaPage);
     scaleBox = new QComboBox;
@@ -158,69 +165,8 @@ TprintFrm1::TprintFrm1(PrintJob job, QPrinter& printer, QWidget* parent)
     areaForm->addRow(orientationLabel);
     pages->addTab(areaPage, QStringLiteral("Område"));
 
-    // "Ramme"
-    auto* framePage = new QWidget;
-    auto* frameForm = new QFormLayout(framePage);
-    titleField = new QLineEdit;
-    frameForm->addRow(QStringLiteral("Titel"), titleField);
-    auto* arrow = new QCheckBox(QStringLiteral("Nordpil"));
-    auto* placeArrow = new QPushButton(QStringLiteral("Placér"));
-    placeArrow->setToolTip(QStringLiteral("Udpeg placering af nordpil"));
-    frameForm->addRow(arrow, placeArrow);
-    auto* bar = new QCheckBox(QStringLiteral("Målestok"));
-    auto* placeBar = new QPushButton(QStringLiteral("Placér"));
-    placeBar->setToolTip(QStringLiteral("Udpeg placering af målestok"));
-    frameForm->addRow(bar, placeBar);
-    auto* border = new QCheckBox(QStringLiteral("Udskriv rammekant"));
-    frameForm->addRow(border);
-    auto* standardGroup = new QGroupBox(QStringLiteral("Standard-ramme"));
-    auto* standardForm = new QFormLayout(standardGroup);
-    auto* fontButton = new QPushButton(QStringLiteral("Skrifttype"));
-    fontButton->setToolTip(QStringLiteral("Skrifttype for ramme-tekster"));
-    auto* fontLabel = new QLabel(QStringLiteral("Skrifttype"));
-    standardForm->addRow(fontButton, fontLabel);
-    auto* chooseTexts = new QPushButton(QStringLiteral("Vælg ramme-tekster"));
-    chooseTexts->setToolTip(QStringLiteral("Vælg tekster i standard-ramme"));
-    standardForm->addRow(chooseTexts);
-    auto* logo = new QLineEdit;
-    auto* logoBrowse = new QPushButton(QStringLiteral("..."));
-    auto* logoRow = new QHBoxLayout;
-    logoRow->addWidget(logo);
-    logoRow->addWidget(logoBrowse);
-    standardForm->addRow(QStringLiteral("Logo Bitmap"), logoRow);
-    frameForm->addRow(standardGroup);
-    pages->addTab(framePage, QStringLiteral("Ramme"));
-
-    // "Indstillinger"
-    auto* settingsPage = new QWidget;
-    auto* settingsForm = new QFormLayout(settingsPage);
-    auto* optimise = new QCheckBox(QStringLiteral("Optimér udskrift af bitmap"));
-    auto* background = new QCheckBox(QStringLiteral("Udskriv baggrundsfarve"));
-    auto* lineWidth = new QSpinBox;
-    lineWidth->setRange(1, 10);
-    settingsForm->addRow(optimise);
-    settingsForm->addRow(background);
-    settingsForm->addRow(QStringLiteral("Liniebredde skalering"), lineWidth);
-    pages->addTab(settingsPage, QStringLiteral("Indstillinger"));
-
-    auto* bottom = new QHBoxLayout;
-    auto* setup = new QPushButton(QStringLiteral("&Setup"));
-    setup->setToolTip(QStringLiteral("Vælg printer og papir-type"));
-    auto* print = new QPushButton(QStringLiteral("&Print"));
-    auto* close = new QPushButton(QStringLiteral("&Luk"));
-    bottom->addWidget(setup);
-    bottom->addStretch();
-    bottom->addWidget(print);
-    bottom->addWidget(close);
-    layout->addLayout(bottom);
-
     standardFrame->setChecked(area.standardFrame);
     userFrame->setChecked(!area.standardFrame);
-    border->setChecked(area.printBorder);
-    optimise->setChecked(area.optimiseBitmaps);
-    background->setChecked(area.printBackground);
-    lineWidth->setValue(area.lineWidthScale);
-    logo->setText(toQString(area.logoFile));
 
     connect(scaleBox, &QComboBox::currentTextChanged, this, [this](const QString& text) {
         if (applyScaleText(*m_job.area, fromQString(text)))
@@ -267,6 +213,46 @@ TprintFrm1::TprintFrm1(PrintJob job, QPrinter& printer, QWidget* parent)
         };
         loadUserFrame(*m_job.model, a, viewRotation, hooks);
     });
+}
+
+// "Ramme": title, north arrow, scale bar, border and the standard frame's texts.
+void TprintFrm1::buildFramePage() {
+    const PrintArea& area = *m_job.area;
+    auto* framePage = new QWidget;
+    auto* frameForm = new QFormLayout(framePage);
+    titleField = new QLineEdit;
+    frameForm->addRow(QStringLiteral("Titel"), titleField);
+    auto* arrow = new QCheckBox(QStringLiteral("Nordpil"));
+    auto* placeArrow = new QPushButton(QStringLiteral("Placér"));
+    placeArrow->setToolTip(QStringLiteral("Udpeg placering af nordpil"));
+    frameForm->addRow(arrow, placeArrow);
+    auto* bar = new QCheckBox(QStringLiteral("Målestok"));
+    auto* placeBar = new QPushButton(QStringLiteral("Placér"));
+    placeBar->setToolTip(QStringLiteral("Udpeg placering af målestok"));
+    frameForm->addRow(bar, placeBar);
+    auto* border = new QCheckBox(QStringLiteral("Udskriv rammekant"));
+    frameForm->addRow(border);
+    auto* standardGroup = new QGroupBox(QStringLiteral("Standard-ramme"));
+    auto* standardForm = new QFormLayout(standardGroup);
+    auto* fontButton = new QPushButton(QStringLiteral("Skrifttype"));
+    fontButton->setToolTip(QStringLiteral("Skrifttype for ramme-tekster"));
+    auto* fontLabel = new QLabel(QStringLiteral("Skrifttype"));
+    standardForm->addRow(fontButton, fontLabel);
+    auto* chooseTexts = new QPushButton(QStringLiteral("Vælg ramme-tekster"));
+    chooseTexts->setToolTip(QStringLiteral("Vælg tekster i standard-ramme"));
+    standardForm->addRow(chooseTexts);
+    auto* logo = new QLineEdit;
+    auto* logoBrowse = new QPushButton(QStringLiteral("..."));
+    auto* logoRow = new QHBoxLayout;
+    logoRow->addWidget(logo);
+    logoRow->addWidget(logoBrowse);
+    standardForm->addRow(QStringLiteral("Logo Bitmap"), logoRow);
+    frameForm->addRow(standardGroup);
+    pages->addTab(framePage, QStringLiteral("Ramme"));
+
+    border->setChecked(area.printBorder);
+    logo->setText(toQString(area.logoFile));
+
     connect(titleField, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_job.area->printTitle = fromQString(text); });
     connect(arrow, &QCheckBox::toggled, this, [this, placeArrow](bool on) {
@@ -280,12 +266,6 @@ TprintFrm1::TprintFrm1(PrintJob job, QPrinter& printer, QWidget* parent)
     connect(placeArrow, &QPushButton::clicked, this, [this] { emit modeRequested(12, 14); });
     connect(placeBar, &QPushButton::clicked, this, [this] { emit modeRequested(12, 21); });
     connect(border, &QCheckBox::toggled, this, [this](bool on) { m_job.area->printBorder = on; });
-    connect(optimise, &QCheckBox::toggled, this,
-            [this](bool on) { m_job.area->optimiseBitmaps = on; });
-    connect(background, &QCheckBox::toggled, this,
-            [this](bool on) { m_job.area->printBackground = on; });
-    connect(lineWidth, &QSpinBox::valueChanged, this,
-            [this](int value) { m_job.area->lineWidthScale = value; });
     connect(logo, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_job.area->logoFile = fromQString(text); });
     connect(logoBrowse, &QPushButton::clicked, this, [logo] {
@@ -308,6 +288,45 @@ TprintFrm1::TprintFrm1(PrintJob job, QPrinter& printer, QWidget* parent)
         TprRammeFrm dialog(*m_job.area, this);
         dialog.exec();
     });
+}
+
+// "Indstillinger"
+void TprintFrm1::buildSettingsPage() {
+    const PrintArea& area = *m_job.area;
+    auto* settingsPage = new QWidget;
+    auto* settingsForm = new QFormLayout(settingsPage);
+    auto* optimise = new QCheckBox(QStringLiteral("Optimér udskrift af bitmap"));
+    auto* background = new QCheckBox(QStringLiteral("Udskriv baggrundsfarve"));
+    auto* lineWidth = new QSpinBox;
+    lineWidth->setRange(1, 10);
+    settingsForm->addRow(optimise);
+    settingsForm->addRow(background);
+    settingsForm->addRow(QStringLiteral("Liniebredde skalering"), lineWidth);
+    pages->addTab(settingsPage, QStringLiteral("Indstillinger"));
+
+    optimise->setChecked(area.optimiseBitmaps);
+    background->setChecked(area.printBackground);
+    lineWidth->setValue(area.lineWidthScale);
+
+    connect(optimise, &QCheckBox::toggled, this,
+            [this](bool on) { m_job.area->optimiseBitmaps = on; });
+    connect(background, &QCheckBox::toggled, this,
+            [this](bool on) { m_job.area->printBackground = on; });
+    connect(lineWidth, &QSpinBox::valueChanged, this,
+            [this](int value) { m_job.area->lineWidthScale = value; });
+}
+
+// "&Setup", "&Print" and "&Luk".
+QHBoxLayout* TprintFrm1::buildButtonRow() {
+    auto* bottom = new QHBoxLayout;
+    auto* setup = new QPushButton(QStringLiteral("&Setup"));
+    setup->setToolTip(QStringLiteral("Vælg printer og papir-type"));
+    auto* print = new QPushButton(QStringLiteral("&Print"));
+    auto* close = new QPushButton(QStringLiteral("&Luk"));
+    bottom->addWidget(setup);
+    bottom->addStretch();
+    bottom->addWidget(print);
+    bottom->addWidget(close);
     connect(setup, &QPushButton::clicked, this, [this] {
         QPrintDialog dialog(&m_printer, this);
         if (dialog.exec() == QDialog::Accepted)
@@ -315,6 +334,7 @@ TprintFrm1::TprintFrm1(PrintJob job, QPrinter& printer, QWidget* parent)
     });
     connect(print, &QPushButton::clicked, this, [this] { PrintClick(); });
     connect(close, &QPushButton::clicked, this, &QDialog::close);
+    return bottom;
 }
 
 TprintFrm1::~TprintFrm1() {

@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPrinter;
@@ -75,6 +76,10 @@ signals:
     void modeRequested(int state, int substate);
 
 private:
+    void buildAreaPage();
+    void buildFramePage();
+    void buildSettingsPage();
+    QHBoxLayout* buildButtonRow();
     void refreshPrinter();
     void frameTypeChanged(bool standard);
     PrintJob m_job;

@@ -151,6 +151,8 @@ TEST_F(ExchangeFamily, ShapefileExportReadByOgrinfoAndImportedBackWithItsCode) {
     ASSERT_TRUE(run.editor().runCommand("Shapeformat2Click"));
     ASSERT_EQ(port.shapeStarts.size(), 1u);
     EXPECT_EQ(port.shapeStarts[0].mode, 2);
+    // The proposed file is a shapefile, whatever extension the GIS folder's kind has.
+    EXPECT_EQ(std::filesystem::path(port.shapeStarts[0].outputFile).extension(), ".shp");
     const auto info = test_support::runProgram({"ogrinfo", "-al", "-q", out.outputFile});
     ASSERT_EQ(info.exitCode, 0) << info.out;
     EXPECT_NE(info.out.find("LINESTRING (-20 20,-40 20,-40 40)"), std::string::npos) << info.out;
@@ -180,6 +182,55 @@ TEST_F(ExchangeFamily, ShapefileExportReadByOgrinfoAndImportedBackWithItsCode) {
     EXPECT_EQ(base::codeTable().codeCount, before + 1);
     EXPECT_EQ(back.editor().ports.state<DbaseState>().importedShapeFiles.size(), 2u);
     EXPECT_EQ(back.editor().state, 100);
+}
+
+// A damaged file, a shapefile without its table and a missing file among good ones: every
+// file is tried, and the run ends naming what was and was not imported.
+TEST_F(ExchangeFamily, ShapeImportTriesEveryFileAndSaysWhatWasImported) {
+    selectAllPoints();
+    ShapeDialogAnswer out;
+    out.outputFile = folder.file("god.shp");
+    out.exportOptions.kind = 1; // points
+    port.shape = out;
+    ASSERT_TRUE(run.editor().runCommand("Shapeformat2Click"));
+    for (const char* ext : {".shp", ".shx"})
+        std::filesystem::copy_file(folder.file(std::string("god") + ext),
+                                   folder.file(std::string("uden") + ext));
+    testing::writeBytes(folder.file("skadet.shp"), "not a shapefile");
+    testing::writeBytes(folder.file("skadet.shx"), "not an index");
+
+    HeadlessEditor back{800, 600};
+    back.editor().ports.install<ExchangePort>(&port);
+    ShapeDialogAnswer in;
+    in.import.loadAttributes = true;
+    in.rows = {{"100", folder.file("skadet.shp")},
+               {"100", folder.file("god.shp")},
+               {"100", folder.file("borte.shp")},
+               {"100", folder.file("uden.shp")}};
+    port.shape = in;
+    ui.clear();
+    ASSERT_TRUE(back.editor().runCommand("Shapeformat1Click"));
+    // The five points of the good file and the five of the one without its table.
+    EXPECT_EQ(back.model().pointCount, 10);
+    const std::string summary = "Konvertering afsluttet: 1 fil(er) indl\xE6st, delvis indl\xE6st: "
+                                "uden.shp, ikke indl\xE6st: skadet.shp, borte.shp (10 punkter)";
+    EXPECT_EQ(back.editor().ports.state<DbaseState>().importedShapeFiles.size(), 4u);
+    EXPECT_EQ(ui.texts(UiCallKind::ShowInfo), std::vector<std::string>{summary});
+    // The damaged file and the missing table each said once, as they came.
+    const std::vector<std::string> errors = ui.texts(UiCallKind::ShowError);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("skadet.shp"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("uden.dbf"), std::string::npos) << errors[1];
+    EXPECT_EQ(ui.status(0), summary);
+    EXPECT_EQ(back.editor().state, 100);
+
+    // A run where every file reads whole ends as before, with no box.
+    in.rows = {{"100", folder.file("god.shp")}};
+    port.shape = in;
+    ui.clear();
+    ASSERT_TRUE(back.editor().runCommand("Shapeformat1Click"));
+    EXPECT_TRUE(ui.texts(UiCallKind::ShowInfo).empty());
+    EXPECT_EQ(ui.status(0), "Konvertering afsluttet...");
 }
 
 TEST_F(ExchangeFamily, ShapeImportRefusesMoreFilesThanOneRunTakes) {
@@ -265,6 +316,39 @@ TEST_F(ExchangeFamily, GoogleEarthWritesTheDialogsFileAndOpensIt) {
     EXPECT_FALSE(std::filesystem::exists(values.file));
     EXPECT_TRUE(port.opened.empty());
     EXPECT_EQ(run.editor().state, 100);
+}
+
+// The camera fields propose the view's centre as the project's first and second coordinate,
+// and the proposal taken as it stands puts the camera there in every axis order.
+TEST_F(ExchangeFamily, GoogleEarthCameraAtTheViewCentreInEveryAxisOrder) {
+    selectAllPoints();
+    const std::string saved = base::settings().axisOrder;
+    const view_type& v = run.model().view.current();
+    std::set<std::string> lookAts;
+    for (const char* order : {"NE", "EN", "NW"}) {
+        base::settings().axisOrder = order;
+        port.kml.reset();
+        port.kmlStarts.clear();
+        ASSERT_TRUE(run.command("Vis i Google &Earth"));
+        ASSERT_EQ(port.kmlStarts.size(), 1u);
+        KmlDialogValues values = port.kmlStarts[0];
+        double first = 0, second = 0;
+        modelToCatalogue(order, (v.xmin + v.xmax) / 2, (v.ymin + v.ymax) / 2, first, second);
+        EXPECT_NEAR(std::stod(values.cameraFirst), first, 0.001) << order;
+        EXPECT_NEAR(std::stod(values.cameraSecond), second, 0.001) << order;
+        values.file = folder.file(std::string("kamera") + order + ".kml");
+        values.options.camera = true;
+        values.openResult = false;
+        port.kml = values;
+        ASSERT_TRUE(run.command("Vis i Google &Earth"));
+        const std::string kml = testing::readBytes(values.file);
+        const auto from = kml.find("<LookAt>"), to = kml.find("</LookAt>");
+        ASSERT_NE(from, std::string::npos) << order;
+        lookAts.insert(kml.substr(from, to - from));
+    }
+    base::settings().axisOrder = saved;
+    // One camera, whichever order the project's coordinates are written in.
+    EXPECT_EQ(lookAts.size(), 1u);
 }
 
 // A chosen file in a folder with Danish letters: the dialog answers a file-system name,

@@ -85,6 +85,17 @@ void snap(QWidget& window, const QString& name) {
     window.hide();
 }
 
+// Every page of a window with tabs, each its own picture "<name>_side<n>"; the page shown
+// before is shown again afterwards.
+void snapPages(QWidget& window, QTabWidget* pages, const QString& name) {
+    const int shown = pages->currentIndex();
+    for (int i = 0; i < pages->count(); ++i) {
+        pages->setCurrentIndex(i);
+        snap(window, name + QStringLiteral("_side") + QString::number(i + 1));
+    }
+    pages->setCurrentIndex(shown);
+}
+
 QString run(const QString& program, const QStringList& arguments, bool* ok = nullptr) {
     QProcess process;
     process.start(program, arguments);
@@ -242,6 +253,7 @@ private slots:
             QCOMPARE(window.windowTitle(), QStringLiteral("Print Sideopsætning"));
             QVERIFY(!window.widthField->text().isEmpty());
             snap(window, QStringLiteral("kuz_print_setup"));
+            snapPages(window, window.pages, QStringLiteral("kuz_print_setup"));
             TprRammeFrm texts(area);
             QCOMPARE(texts.windowTitle(), QStringLiteral("Ramme oplysninger"));
             snap(texts, QStringLiteral("kuz_frame_texts"));
@@ -549,6 +561,7 @@ private slots:
         import.loadAttributes->setChecked(true);
         QVERIFY(import.fieldNames->isEnabled());
         snap(import, QStringLiteral("kuz_shape_import"));
+        snapPages(import, import.pages, QStringLiteral("kuz_shape_import"));
         import.useArea->setChecked(true);
         import.areaFields[2]->setText(QStringLiteral("4O0"));
         import.StartClick();
@@ -580,6 +593,7 @@ private slots:
         dialog.fieldBoxes[2]->setChecked(true);
         dialog.pages->setCurrentIndex(1);
         snap(dialog, QStringLiteral("kuz_shape_export"));
+        snapPages(dialog, dialog.pages, QStringLiteral("kuz_shape_export"));
         dialog.StartClick();
         QVERIFY(dialog.answer());
         QCOMPARE(dialog.answer()->exportOptions.kind, 10);
@@ -688,6 +702,7 @@ private slots:
         dialog.dataType[2]->setChecked(true);
         QVERIFY(dialog.objectHeight->isEnabled());
         snap(dialog, QStringLiteral("kuz_google_earth"));
+        snapPages(dialog, dialog.pages, QStringLiteral("kuz_google_earth"));
         dialog.levels->setCurrentIndex(2); // level 3: 1234 gives 123
         dialog.region->setChecked(true);
         dialog.networkLinks->setChecked(true);
