@@ -471,7 +471,7 @@ private slots:
         platform::Settings settings(settingsFile());
         TKuzMainForm form(settings);
         {
-            base::test::User user(std::vector<base::test::User::Step>(3, answer));
+            base::test::User user(std::vector<base::test::User::Step>(2, answer));
             QVERIFY(form.FormCreate({project(), "skade.pkt"}));
             form.show();
             form.finishStartUp();
@@ -499,6 +499,34 @@ private slots:
         QCOMPARE(std::string((std::istreambuf_iterator<char>(back)), {}), damaged);
         form.close();
         std::filesystem::remove(file);
+    }
+
+    // The demo as it is shipped opens without a question or message, and its first save
+    // changes nothing but the date and time of the first header line.
+    void theDemoOpensWithoutAQuestionAndSavesAsItIs() {
+        const std::filesystem::path source =
+            std::filesystem::path(std::getenv("ZOV_SOURCE_DIR")) / "data" / "demo" / "demo.pkt";
+        const std::string file = project() + "/demo.pkt";
+        std::filesystem::copy_file(source, file, std::filesystem::copy_options::overwrite_existing);
+        test::DemoMainForm demo(project(), settingsFile());
+        QVERIFY(demo.start(1000, 700));
+        QVERIFY(demo.ui.texts(platform::UiCallKind::Confirm).empty());
+        QVERIFY(demo.ui.texts(platform::UiCallKind::ShowError).empty());
+        QVERIFY(demo.ui.texts(platform::UiCallKind::ShowInfo).empty());
+        QVERIFY(demo.form.editor().runCommand("Save1Click"));
+        const auto lines = [](const std::string& path) {
+            std::ifstream in(path, std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+            return QByteArray::fromStdString(bytes).split('\n');
+        };
+        const QList<QByteArray> before = lines(source.string()), after = lines(file);
+        QCOMPARE(after.size(), before.size());
+        QVERIFY(after[0].startsWith(" 8 1==> ZOV Grafisk Editor            , Katalog oprettet: "));
+        QVERIFY(after[0] != before[0]);
+        for (qsizetype i = 1; i < before.size(); ++i)
+            QCOMPARE(after[i], before[i]);
+        demo.form.close();
+        QVERIFY(demo.ui.errors().empty());
     }
 
     void storedPaletteFlags_data() {

@@ -298,12 +298,10 @@ TEST_F(Startup, ADamagedCatalogueAsksBeforeItsLinesAreLost) {
         EXPECT_FALSE(fs::exists(project / "skade.bak"));
     };
     HeadlessEditor run;
-    ui.answerConfirm(platform::ConfirmAnswer::No); // the code-system question
     ASSERT_TRUE(startEditor(run.editor(), {project.string(), "skade.pkt", false}));
     expectBothMessagesAndTheQuestion(run);
 
     ui.answerFile(file.string());
-    ui.answerConfirm(platform::ConfirmAnswer::No); // the code-system question
     ASSERT_TRUE(run.command("\xc5&bn..."));
     expectBothMessagesAndTheQuestion(run);
     // "Ja" writes the lines that were read.
