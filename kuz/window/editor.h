@@ -130,6 +130,9 @@ public:
     bool formResized = false;
     bool appClosing = false;
     bool hoverAllowed = false;
+    // True while a save (or a load with its save question) runs: the window keeps the
+    // user's input and the commands asked for meanwhile until it has finished.
+    bool inputHeld = false;
     bool hoverTimerOn = false;
     bool housekeepingTimerOn = false;
     int redrawCount = 0;

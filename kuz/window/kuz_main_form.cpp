@@ -31,6 +31,7 @@
 #include "kuz/model/render/picture_slots.h"
 #include "kuz/model/render/primitives.h"
 #include "kuz/model/startup_files.h"
+#include "kuz/window/active_code_bar_qt.h"
 #include "kuz/window/families.h"
 #include "kuz/window/hover_list.h"
 #include "kuz/window/key_map.h"
@@ -338,6 +339,8 @@ void TKuzMainForm::refreshChecks() {
         if (QAction* a = action(c.id))
             a->setChecked(c.checked(*m_editor));
     }
+    if (m_codeBar)
+        m_codeBar->refresh();
 }
 
 int TKuzMainForm::mapWidth() const {

@@ -43,6 +43,7 @@ class SymbolPictures;
 namespace zov::kuz::window {
 
 class MapWidget;
+class ActiveCodeBar;
 class CentreEntryPort;
 class SelectionExtraPort;
 
@@ -133,6 +134,7 @@ private:
     std::unique_ptr<SelectionExtraPort> m_selectionExtraPort;
     MapWidget* m_map = nullptr;
     QToolBar* m_toolBar = nullptr;
+    ActiveCodeBar* m_codeBar = nullptr; // the active code, snaps and labels of the tool bar
     std::array<QLabel*, 3> m_panels{};
     QTimer* m_hoverTimer = nullptr;
     QTimer* m_housekeepingTimer = nullptr;

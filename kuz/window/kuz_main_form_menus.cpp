@@ -34,6 +34,7 @@
 #include "kuz/model/render/picture_slots.h"
 #include "kuz/model/render/primitives.h"
 #include "kuz/model/startup_files.h"
+#include "kuz/window/active_code_bar_qt.h"
 #include "kuz/window/families.h"
 #include "kuz/window/hover_list.h"
 #include "kuz/window/key_map.h"
@@ -84,6 +85,11 @@ QAction* TKuzMainForm::action(const std::string& commandId) const {
 }
 
 void TKuzMainForm::run(const std::string& commandId) {
+    // Asked for while a save runs: it runs once the save has finished, in its turn.
+    if (m_editor->inputHeld) {
+        QTimer::singleShot(0, this, [this, commandId] { run(commandId); });
+        return;
+    }
     platform::setErrorMessagesSuppressed(false);
     try {
         m_editor->runCommand(commandId);
@@ -252,7 +258,7 @@ void TKuzMainForm::buildDrawingMenu() {
 void TKuzMainForm::applyLargeLayout() {
     m_toolBar->setIconSize(QSize(48, 48));
     for (QAction* a : m_toolBar->actions()) {
-        QWidget* button = m_toolBar->widgetForAction(a);
+        QWidget* button = qobject_cast<QToolButton*>(m_toolBar->widgetForAction(a));
         if (!button)
             continue;
         // At least 56 by 56: a button that shows its caption keeps it whole.
@@ -263,6 +269,8 @@ void TKuzMainForm::applyLargeLayout() {
             button->setFont(font);
         }
     }
+    if (m_codeBar)
+        m_codeBar->applyLargeLayout();
     statusBar()->setFixedHeight(50);
     static constexpr int widths[] = {600, 600, 800};
     for (std::size_t i = 0; i < m_panels.size(); ++i)
@@ -474,6 +482,15 @@ void TKuzMainForm::buildToolBar() {
             button->installEventFilter(this);
         }
     }
+    // The boxes of the active code, the snaps and the labels on a row of their own under
+    // the buttons, so that neither is cut off on a narrow window.
+    addToolBarBreak();
+    auto* boxes = addToolBar(toQString("Aktiv kode"));
+    boxes->setObjectName("ToolBar2");
+    boxes->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_codeBar = new ActiveCodeBar(
+        boxes, *m_editor, [this](const std::string& id) { run(id); },
+        [this] { m_map->setFocus(); });
 }
 
 void TKuzMainForm::buildStatusBar() {

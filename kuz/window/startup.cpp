@@ -73,6 +73,17 @@ std::string withoutTrailingSeparator(std::string folder) {
     return folder;
 }
 
+// The project folder as a full name, taken in the folder the program was started in: the
+// start-up changes into it before it reads the parameter files, and a relative name would
+// then point below itself.
+std::string absoluteFolder(const std::string& folder) {
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(folder, ec);
+    if (ec)
+        return withoutTrailingSeparator(folder);
+    return withoutTrailingSeparator(full.lexically_normal().string());
+}
+
 } // namespace
 
 std::string usageText() {
@@ -100,7 +111,7 @@ ProjectChoice chooseProject(const std::vector<std::string>& arguments,
     if (arguments.size() == 1) {
         base::writeDebugLog("paramCount = 1");
         choice.catalogue = arguments[0];
-        choice.projectFolder = withoutTrailingSeparator(programFolder);
+        choice.projectFolder = absoluteFolder(programFolder);
         base::writeDebugLog("ZOVPrjDir: " + platform::pathToText(choice.projectFolder));
         checkCatalogueFolder(arguments[0]);
         return choice;
@@ -115,7 +126,7 @@ ProjectChoice chooseProject(const std::vector<std::string>& arguments,
             choice.terminate = true;
             return choice;
         }
-        choice.projectFolder = withoutTrailingSeparator(folder);
+        choice.projectFolder = absoluteFolder(folder);
         base::writeDebugLog("ZOVPrjDir: " + platform::pathToText(choice.projectFolder));
         checkCatalogueFolder(arguments[1]);
         return choice;
@@ -134,7 +145,7 @@ ProjectChoice chooseProject(const std::vector<std::string>& arguments,
         choice.terminate = true;
         return choice;
     }
-    choice.projectFolder = withoutTrailingSeparator(answer->folder);
+    choice.projectFolder = absoluteFolder(answer->folder);
     choice.catalogue = answer->catalogue == "-" ? std::string() : answer->catalogue;
     return choice;
 }
@@ -213,6 +224,8 @@ bool startEditor(KuzEditor& editor, const ProjectChoice& choice) {
     r.coordinateSystem = s.coordinateSystemName;
     r.pageMode = s.listingHeader;
     const base::EditorSettings& e = base::editorSettings();
+    // New objects take the active code the editor kept (kuz.par), not a code of their own.
+    model.activeCode = e.activeCode.empty() ? std::string("100") : e.activeCode;
     editor.snap.pointSnapOn = e.snapToPoints;
     editor.snap.lineSnapOn = e.snapToLines;
     editor.snap.pickRadius = e.pickRadius;
@@ -223,6 +236,10 @@ bool startEditor(KuzEditor& editor, const ProjectChoice& choice) {
     editor.session.codeTableFile = codeFile;
 
     const std::string catalogue = catalogueOnDisk(choice.projectFolder, choice.catalogue);
+    // A catalogue that is not there is said, and the editor starts untitled.
+    if (!catalogue.empty() && !platform::fileExists(catalogue))
+        platform::ui().showError("Filen: " + platform::pathToText(trimmed(choice.catalogue)) +
+                                 " eksisterer ikke !");
     if (!catalogue.empty() && platform::fileExists(catalogue)) {
         base::writeDebugLog("get_data");
         LoadOptions options;

@@ -468,7 +468,8 @@ void QtUiPort::beginWait(std::string_view text) {
     if (area.isValid())
         m_waitWindow->move(area.center() - m_waitWindow->rect().center());
     m_waitWindow->show();
-    QCoreApplication::processEvents();
+    // The window paints; the user's clicks and keys wait until the work has finished.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void QtUiPort::endWait() {

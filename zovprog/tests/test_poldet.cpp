@@ -745,7 +745,7 @@ TEST_F(PoldetTest, TheDemoProjectsFieldBookGivesBackItsOwnPoints) {
     // The fixed points of the demo; every other point is to be computed.
     std::string fixedPoints;
     for (const std::string& line : lines(file("demo.pkt")))
-        if (line.rfind(" 6 ", 0) == 0 && line.find(" FIKS ") != std::string::npos)
+        if (line.rfind(" 6 ", 0) == 0 && line.find(" FIKS.0 ") != std::string::npos)
             fixedPoints += line + "\r\n";
     put("fix.fix", fixedPoints);
     put("styr.txt", at("fix.fix").string() + "\r\n");

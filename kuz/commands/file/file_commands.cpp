@@ -21,6 +21,34 @@ using namespace platform::literals;
 
 namespace {
 
+// A save (and a load, which may ask to save first) runs to its end before anything else:
+// the hover and housekeeping timers stop, and the window holds the user's input and the
+// commands asked for meanwhile. The timers come back as they were.
+class InputHold {
+public:
+    explicit InputHold(KuzEditor& e)
+        : m_e(e), m_hover(e.hoverTimerOn), m_housekeeping(e.housekeepingTimerOn),
+          m_held(e.inputHeld) {
+        e.inputHeld = true;
+        e.hoverTimerOn = false;
+        e.housekeepingTimerOn = false;
+        e.host().timersChanged(false, false);
+    }
+    ~InputHold() {
+        m_e.inputHeld = m_held;
+        // A redraw inside the hold has already set the timers as they are to be.
+        m_e.hoverTimerOn = m_e.hoverTimerOn || m_hover;
+        m_e.housekeepingTimerOn = m_e.housekeepingTimerOn || m_housekeeping;
+        m_e.host().timersChanged(m_e.hoverTimerOn, m_e.housekeepingTimerOn);
+    }
+    InputHold(const InputHold&) = delete;
+    InputHold& operator=(const InputHold&) = delete;
+
+private:
+    KuzEditor& m_e;
+    bool m_hover, m_housekeeping, m_held;
+};
+
 void afterLoad(KuzEditor& e) {
     e.catalogueFileTaken();
     e.host().setCaption(e.caption());
@@ -31,6 +59,7 @@ void afterLoad(KuzEditor& e) {
 }
 
 void New1Click(KuzEditor& e) {
+    const InputHold hold(e);
     e.hoverAllowed = false;
     e.model.clearDrawVertices();
     newCatalogue(e.model, e.session);
@@ -41,6 +70,7 @@ void New1Click(KuzEditor& e) {
 }
 
 void Open1Click(KuzEditor& e) {
+    const InputHold hold(e);
     e.hoverAllowed = false;
     e.model.clearDrawVertices();
     e.catalogueLoading = true;
@@ -52,6 +82,7 @@ void Open1Click(KuzEditor& e) {
 }
 
 void Save1Click(KuzEditor& e) {
+    const InputHold hold(e);
     e.hoverAllowed = false;
     e.session.saveMode = SaveMode::Catalogue;
     if (Save_win(e.model, e.session, true)) {
@@ -64,6 +95,7 @@ void Save1Click(KuzEditor& e) {
 }
 
 void SaveAs1Click(KuzEditor& e) {
+    const InputHold hold(e);
     e.hoverAllowed = false;
     e.model.dataChanged = true;
     e.session.saveMode = SaveMode::SaveAs;
@@ -128,6 +160,7 @@ bool openCatalogueFile(KuzEditor& e, const std::string& name, bool dropped) {
         platform::ui().showError("Filen: " + platform::pathToText(name) + " eksisterer ikke !");
         return false;
     }
+    const InputHold hold(e);
     e.hoverAllowed = false;
     e.model.clearDrawVertices();
     bool opened = false;

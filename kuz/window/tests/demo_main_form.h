@@ -1,7 +1,7 @@
 #pragma once
-// The main form on the demo project as the window tests start it: a scripted UI port that
-// answers "Nej" to the code-system question of the start-up, the tests' own settings file,
-// and the form created on demo.pkt, sized when a size is given, shown and through its
+// The main form on the demo project as the window tests start it: a scripted UI port (the
+// demo opens without a question), the tests' own settings file, and the form created on
+// demo.pkt, sized when a size is given, shown and through its
 // start-up. The members end in the reverse order: the form first, the UI port last.
 
 #include "kuz/window/kuz_main_form.h"
@@ -17,8 +17,7 @@ namespace zov::kuz::window::test {
 class DemoMainForm {
 public:
     DemoMainForm(std::string project, const std::string& settingsFile)
-        : scoped(uiWithAnswers(ui)), settings(settingsFile), form(settings),
-          m_project(std::move(project)) {}
+        : scoped(ui), settings(settingsFile), form(settings), m_project(std::move(project)) {}
 
     // FormCreate on the demo catalogue (false when it fails: nothing is shown then), then
     // the size (none: the form's own), show and the end of the start-up.
@@ -38,10 +37,6 @@ public:
     TKuzMainForm form;
 
 private:
-    static platform::FakeUiPort& uiWithAnswers(platform::FakeUiPort& port) {
-        port.answerConfirm(platform::ConfirmAnswer::No); // the code-system question
-        return port;
-    }
     std::string m_project;
 };
 

@@ -3,6 +3,7 @@
 // there and disabled), the palettes and the window geometry through a restart, and the
 // screenshots of the main window and a palette in the build folder.
 
+#include "base/core/editor_parameters.h"
 #include "base/ui/tests/scripted_user.h"
 #include "demo_main_form.h"
 #include "demo_project.h"
@@ -14,24 +15,31 @@
 #include "platform/cp1252.h"
 #include "platform/fake_ui_port.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_ui_port.h"
 #include "platform/qt/settings.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 using namespace zov;
@@ -316,6 +324,209 @@ private slots:
         const auto infos = ui.texts(platform::UiCallKind::ShowInfo);
         QCOMPARE(infos.size(), std::size_t(1));
         QVERIFY(QString::fromStdString(infos[0]).startsWith("ZOV Grafisk Editor startes med: "));
+    }
+
+    // The tool bar's boxes: the active code with its previews, the snap switches and the
+    // point labels. A line drawn after choosing "VEJ" is saved with that code, and "Ny
+    // tekst" proposes it.
+    void theActiveCodeIsOnTheToolBar() {
+        test::DemoMainForm demo(project(), settingsFile());
+        QVERIFY(demo.start(1200, 760));
+        TKuzMainForm& form = demo.form;
+        KuzEditor& e = form.editor();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* codes = form.findChild<QComboBox*>("ComboBoxEx1");
+        auto* labels = form.findChild<QComboBox*>("ComboBoxEx2");
+        QVERIFY(codes && codes->isVisible());
+        QVERIFY(labels && labels->isVisible());
+        for (const char* name : {"Image2", "Image3", "Image4"})
+            QVERIFY2(form.findChild<QLabel*>(name) && form.findChild<QLabel*>(name)->isVisible(),
+                     name);
+        // The editor's own default code until one is chosen.
+        QCOMPARE(e.model.activeCode, std::string("100"));
+        QCOMPARE(codes->currentText(), QString("100"));
+        QCOMPARE(labels->count(), 6);
+        QCOMPARE(labels->itemText(0), QString("Pktnr"));
+        QCOMPARE(labels->itemText(2), QString::fromUtf8("Løbenr."));
+        // The snap switches are the menu's: a click on one changes both.
+        auto* pointSnap = form.findChild<QCheckBox*>("CheckBox2");
+        QVERIFY(pointSnap && pointSnap->isVisible());
+        QCOMPARE(pointSnap->text(), QString("Snap punkt"));
+        const bool snapWas = e.snap.pointSnapOn;
+        QCOMPARE(pointSnap->isChecked(), snapWas);
+        pointSnap->click();
+        QCOMPARE(e.snap.pointSnapOn, !snapWas);
+        QCOMPARE(form.action("Snappunkt1Click")->isChecked(), !snapWas);
+        pointSnap->click();
+        QCOMPARE(e.snap.pointSnapOn, snapWas);
+        form.findChild<QCheckBox*>("CheckBox1")->click();
+        QCOMPARE(e.model.view.gridSnap, std::string("J"));
+        form.findChild<QCheckBox*>("CheckBox1")->click();
+        // Labels by point number, from the box.
+        emit labels->activated(0);
+        QCOMPARE(base::editorSettings().labelKind, std::string("P"));
+        emit labels->activated(5);
+        QCOMPARE(base::editorSettings().labelKind, std::string("I"));
+
+        codes->showPopup();
+        codes->hidePopup();
+        const int vej = codes->findData("VEJ");
+        QVERIFY(vej >= 0);
+        QCOMPARE(codes->itemText(vej), QString("VEJ | Vejkant"));
+        codes->setCurrentIndex(vej);
+        emit codes->activated(vej);
+        QCOMPARE(e.model.activeCode, std::string("VEJ"));
+        QCOMPARE(base::editorSettings().activeCode, std::string("VEJ"));
+        QVERIFY(codes->toolTip().contains("VEJ - Vejkant"));
+        QTest::qWait(50);
+        form.grab().save(shot("kuz-aktiv-kode.png"));
+        form.findChild<QToolBar*>("ToolBar2")->grab().save(shot("kuz-vaerktoejslinie.png"));
+
+        // A line south of the points, by two clicks on the map.
+        QVERIFY(e.runCommandByCaption("&Linie"));
+        const double north = 6223890;
+        for (const double east : {574950.0, 575000.0}) {
+            double x = 0, y = 0;
+            kuz::catalogueToModel(e.model.settings.axisOrder, north, east, x, y);
+            const kuz::PixelPoint at = e.model.view.worldToScreen(x, y);
+            // Apart in time, so that no two clicks make a double click.
+            QTest::mouseClick(form.map(), Qt::LeftButton, {}, QPoint(at.x, at.y), 600);
+        }
+        const std::string saved = project() + "/vej.pkt";
+        demo.ui.answerFile(saved);
+        QVERIFY(e.runCommand("SaveAs1Click"));
+        std::ifstream in(saved, std::ios::binary);
+        std::vector<std::string> drawn;
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind(" 6 ", 0) == 0 && line.find(" Demo ") != std::string::npos)
+                drawn.push_back(line.substr(16, 10));
+        QCOMPARE(drawn, (std::vector<std::string>{"VEJ.1     ", "VEJ.9     "}));
+
+        QVERIFY(e.runCommandByCaption("&Ny tekst"));
+        QCOMPARE(std::string(e.model.textTemplate.pkode.view()), std::string("VEJ.0"));
+        form.close();
+        QVERIFY(demo.ui.errors().empty());
+    }
+
+    // A save runs to its end before anything else: the commands asked for while it runs (its
+    // wait window lets the window paint), a zoom and a second "&Gem", run after it.
+    void aCommandAskedForDuringASaveRunsAfterIt() {
+        test::DemoMainForm demo(project(), settingsFile());
+        QVERIFY(demo.start(1000, 700));
+        TKuzMainForm& form = demo.form;
+        KuzEditor& e = form.editor();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const std::string copy = project() + "/gem.pkt";
+        demo.ui.answerFile(copy);
+        QVERIFY(e.runCommand("SaveAs1Click"));
+        int inside = 0, after = 0;
+        e.modeChangeHooks.push_back(
+            [&](KuzEditor& editor) { ++(editor.inputHeld ? inside : after); });
+        QMetaObject::invokeMethod(form.action("Zoomind1Click"), "trigger", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(form.action("Save1Click"), "trigger", Qt::QueuedConnection);
+        {
+            // The real wait window, which lets the window's events through while it shows.
+            platform::QtUiPort real;
+            platform::ScopedUiPort scoped(real);
+            const auto before = std::filesystem::last_write_time(copy);
+            QVERIFY(e.runCommand("Save1Click"));
+            QVERIFY(std::filesystem::last_write_time(copy) >= before);
+            QCOMPARE(inside, 0);
+            QTRY_VERIFY(after > 0);
+            QTRY_VERIFY(!e.inputHeld && e.state == 1);
+        }
+        QCOMPARE(inside, 0);
+        QVERIFY(std::filesystem::exists(project() + "/gem.bak"));
+        e.InfoState();
+        form.close();
+    }
+
+    // The demo catalogue with junk after its line 35 (lines with NUL bytes and lines that are
+    // no records), named on the command line: both load messages show, and "Gem fil" asks
+    // before it writes over the lines that were left out.
+    void aDamagedCatalogueFromTheCommandLineAsksBeforeItIsSaved() {
+        std::ifstream in(project() + "/demo.pkt", std::ios::binary);
+        const std::string demo((std::istreambuf_iterator<char>(in)), {});
+        std::size_t at = 0;
+        for (int line = 0; line < 35; ++line)
+            at = demo.find('\n', at) + 1;
+        std::string junk;
+        for (int line = 0; line < 8; ++line)
+            junk += std::string(30, line % 2 ? '#' : '\0') + std::string(32, '@') + "\r\n";
+        const std::string damaged = demo.substr(0, at) + junk + demo.substr(at);
+        const std::string file = project() + "/skade.pkt";
+        std::ofstream(file, std::ios::binary) << damaged;
+
+        // The program's own boxes, answered as the user would: "Nej" where it is offered,
+        // else "OK"; their texts are kept.
+        platform::QtUiPort real;
+        platform::ScopedUiPort scoped(real);
+        QStringList shown;
+        const auto answer = [&shown](QWidget* window) {
+            if (auto* box = qobject_cast<QMessageBox*>(window))
+                shown << box->text();
+            QAbstractButton* no = base::test::buttonWithText(window, "Nej");
+            (no ? no : base::test::buttonWithText(window, "OK"))->click();
+        };
+        platform::Settings settings(settingsFile());
+        TKuzMainForm form(settings);
+        {
+            base::test::User user(std::vector<base::test::User::Step>(2, answer));
+            QVERIFY(form.FormCreate({project(), "skade.pkt"}));
+            form.show();
+            form.finishStartUp();
+            QTRY_VERIFY(user.done());
+        }
+        const auto has = [&](const char* part) {
+            return std::any_of(shown.begin(), shown.end(),
+                               [&](const QString& text) { return text.contains(part); });
+        };
+        QVERIFY2(has("er ikke katalogposter"), qPrintable(shown.join('|')));
+        QVERIFY2(has("(NUL)"), qPrintable(shown.join('|')));
+        shown.clear();
+        {
+            base::test::User user({answer});
+            for (QAction* a : form.findChild<QToolBar*>("ToolBar1")->actions())
+                if (a->text() == "Gem fil")
+                    a->trigger();
+            QTRY_VERIFY(user.done());
+        }
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].endsWith(QString::fromUtf8(" linier blev ikke indlæst og skrives ikke "
+                                                     "tilbage. Overskrive filen alligevel J/N ?")),
+                 qPrintable(shown[0]));
+        std::ifstream back(file, std::ios::binary);
+        QCOMPARE(std::string((std::istreambuf_iterator<char>(back)), {}), damaged);
+        form.close();
+        std::filesystem::remove(file);
+    }
+
+    // The demo as it is shipped opens without a question or message, and its first save
+    // changes nothing but the date and time of the first header line.
+    void theDemoOpensWithoutAQuestionAndSavesAsItIs() {
+        const std::filesystem::path source =
+            std::filesystem::path(std::getenv("ZOV_SOURCE_DIR")) / "data" / "demo" / "demo.pkt";
+        const std::string file = project() + "/demo.pkt";
+        std::filesystem::copy_file(source, file, std::filesystem::copy_options::overwrite_existing);
+        test::DemoMainForm demo(project(), settingsFile());
+        QVERIFY(demo.start(1000, 700));
+        QVERIFY(demo.ui.texts(platform::UiCallKind::Confirm).empty());
+        QVERIFY(demo.ui.texts(platform::UiCallKind::ShowError).empty());
+        QVERIFY(demo.ui.texts(platform::UiCallKind::ShowInfo).empty());
+        QVERIFY(demo.form.editor().runCommand("Save1Click"));
+        const auto lines = [](const std::string& path) {
+            std::ifstream in(path, std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+            return QByteArray::fromStdString(bytes).split('\n');
+        };
+        const QList<QByteArray> before = lines(source.string()), after = lines(file);
+        QCOMPARE(after.size(), before.size());
+        QVERIFY(after[0].startsWith(" 8 1==> ZOV Grafisk Editor            , Katalog oprettet: "));
+        QVERIFY(after[0] != before[0]);
+        for (qsizetype i = 1; i < before.size(); ++i)
+            QCOMPARE(after[i], before[i]);
+        demo.form.close();
+        QVERIFY(demo.ui.errors().empty());
     }
 
     void storedPaletteFlags_data() {

@@ -245,7 +245,6 @@ private slots:
     // menus, the tool bar and the palettes' buttons (each naming a command the table has).
     void everyMenuItemAndButtonReadsRight() {
         platform::FakeUiPort ui;
-        ui.answerConfirm(platform::ConfirmAnswer::No); // the code-system question
         platform::ScopedUiPort scoped(ui);
         platform::Settings settings(m_dir.settingsFile());
         TKuzMainForm form(settings);

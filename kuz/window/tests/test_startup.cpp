@@ -218,6 +218,99 @@ TEST_F(Startup, AProjectSwitchKeepsTheCatalogue) {
     EXPECT_FALSE(switchProject(run.editor(), broken.string()));
 }
 
+// A relative project folder is taken where the program was started, before the start-up
+// changes into it; a catalogue named that is not there is said, and the editor starts
+// untitled.
+TEST_F(Startup, ARelativeProjectFolderAndAMissingCatalogue) {
+    const char* source = std::getenv("ZOV_SOURCE_DIR");
+    fs::copy_file(fs::path(source) / "data" / "demo" / "demo.kod", project / "demo.kod");
+    fs::current_path(root);
+    ProjectChoice choice = chooseProject({"projekt", "Data/Skel.PKT"}, "/", {});
+    ASSERT_FALSE(choice.terminate);
+    EXPECT_EQ(choice.projectFolder, project.string());
+    {
+        HeadlessEditor run;
+        ASSERT_TRUE(startEditor(run.editor(), choice));
+        EXPECT_EQ(run.model().pointCount, 1);
+        EXPECT_TRUE(ui.texts(UiCallKind::ShowError).empty());
+    }
+    fs::current_path(root);
+    choice = chooseProject({"./projekt/", "mangler.pkt"}, "/", {});
+    EXPECT_EQ(choice.projectFolder, project.string());
+    HeadlessEditor run;
+    ASSERT_TRUE(startEditor(run.editor(), choice));
+    EXPECT_EQ(ui.texts(UiCallKind::ShowError),
+              std::vector<std::string>{"Filen: mangler.pkt eksisterer ikke !"});
+    EXPECT_EQ(run.model().catalogueFile, "uden_navn.pkt");
+    EXPECT_EQ(run.model().pointCount, 0);
+}
+
+// The demo catalogue with 512 bytes of junk (NUL bytes and line ends among them) after
+// its line 35: whether it came from the command line or through "Å&bn...", every load
+// message shows and "&Gem" asks before it writes over the lines the load left out.
+TEST_F(Startup, ADamagedCatalogueAsksBeforeItsLinesAreLost) {
+    const char* source = std::getenv("ZOV_SOURCE_DIR");
+    const std::string demo = readBytes(fs::path(source) / "data" / "demo" / "demo.pkt");
+    std::size_t at = 0;
+    for (int line = 0; line < 35; ++line)
+        at = demo.find('\n', at) + 1;
+    // Eight lines of 64 bytes: every other one holds NUL bytes, the rest are no records.
+    std::string junk;
+    std::uint32_t seed = 57;
+    for (int line = 0; line < 8; ++line) {
+        for (int i = 0; i < 62; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            const unsigned byte = (seed >> 16) & 0xff;
+            junk +=
+                line % 2 == 0 && i % 9 == 4 ? '\0' : static_cast<char>(byte < 0x20 ? 'x' : byte);
+        }
+        junk += "\r\n";
+    }
+    ASSERT_EQ(junk.size(), 512u);
+    const std::string damaged = demo.substr(0, at) + junk + demo.substr(at);
+    const fs::path file = project / "skade.pkt";
+    writeBytes(file, damaged);
+    fs::copy_file(fs::path(source) / "data" / "demo" / "demo.kod", project / "demo.kod");
+
+    const auto expectBothMessagesAndTheQuestion = [&](HeadlessEditor& run) {
+        const auto errors = ui.texts(UiCallKind::ShowError);
+        ui.clear();
+        const auto has = [&](const std::string& part) {
+            for (const std::string& e : errors)
+                if (e.find(part) != std::string::npos)
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE(has(" er ikke katalogposter"));
+        EXPECT_TRUE(has(" indeholder bin\xe6re tegn (NUL)"));
+        const std::size_t leftOut = run.model().linesLeftOut;
+        ASSERT_GT(leftOut, 0u);
+        // "Nej" writes nothing; the file and no backup are as they were.
+        ui.answerConfirm(platform::ConfirmAnswer::No);
+        ASSERT_TRUE(run.command("&Gem"));
+        const auto questions = ui.texts(UiCallKind::Confirm);
+        ASSERT_FALSE(questions.empty());
+        EXPECT_EQ(questions.back(), "Filen " + run.model().catalogueFile + ": " +
+                                        std::to_string(leftOut) +
+                                        " linier blev ikke indl\xe6st og skrives ikke tilbage. "
+                                        "Overskrive filen alligevel J/N ?");
+        EXPECT_EQ(readBytes(file), damaged);
+        EXPECT_FALSE(fs::exists(project / "skade.bak"));
+    };
+    HeadlessEditor run;
+    ASSERT_TRUE(startEditor(run.editor(), {project.string(), "skade.pkt", false}));
+    expectBothMessagesAndTheQuestion(run);
+
+    ui.answerFile(file.string());
+    ASSERT_TRUE(run.command("\xc5&bn..."));
+    expectBothMessagesAndTheQuestion(run);
+    // "Ja" writes the lines that were read.
+    ui.answerConfirm(platform::ConfirmAnswer::Yes);
+    ASSERT_TRUE(run.command("&Gem"));
+    EXPECT_NE(readBytes(file), damaged);
+    EXPECT_EQ(readBytes(project / "skade.bak"), damaged);
+}
+
 TEST_F(Startup, InitialiseCopiesTheProgramFolderFilesWithoutAskingInAnEmptyFolder) {
     const fs::path program = root / "program";
     fs::create_directories(program);

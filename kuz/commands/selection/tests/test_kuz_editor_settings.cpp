@@ -85,7 +85,6 @@ private slots:
 
     void editorSettingsThroughTheMainForm() {
         platform::FakeUiPort ui;
-        ui.answerConfirm(platform::ConfirmAnswer::No); // the code-system question
         platform::ScopedUiPort scoped(ui);
         platform::Settings settings(m_dir.settingsFile());
         const std::string palette = platform::Settings::keyPath(palettes()[0].stateKey);
