@@ -69,7 +69,8 @@ void readXml(const std::string& file, ServiceAnswer& answer) {
         if (type == XML_READER_TYPE_ELEMENT) {
             const std::string name = localUpper(xmlTextReaderConstName(r));
             if (first)
-                report = name == "SERVICEEXCEPTIONREPORT" || name == "EXCEPTIONREPORT";
+                report = name == "SERVICEEXCEPTIONREPORT" || name == "EXCEPTIONREPORT" ||
+                         name == "SERVICEEXCEPTION"; // a report of one exception, bare
             first = false;
             if (report && (name == "SERVICEEXCEPTION" || name == "EXCEPTIONTEXT") &&
                 !xmlTextReaderIsEmptyElement(r))
