@@ -162,15 +162,16 @@ void header(GeometryWork& work, std::string_view name, double m0, const Transfor
     writeResultLine(work, "Beregnede differencer");
     writeResultLine(work, "");
 }
-} // namespace
 
-std::optional<TransformationResult> computeTransformation(GeometryWork& work,
-                                                          TransformationTable& table,
-                                                          const TransformationOptions& options) {
+constexpr std::string_view undeterminedText =
+    "Fælles-punkterne bestemmer ikke transformationen (for få eller på linie) !"_cp;
+
+// The rows of the table that take part: both coordinate pairs given, in the plane of the
+// axis order; their residual fields cleared and the points written to the result list.
+// Nothing after a point number used twice (told).
+std::optional<std::vector<UsedRow>> usedRows(GeometryWork& work, TransformationTable& table,
+                                             const std::string& axis) {
     auto& ui = platform::ui();
-    const std::string& axis = work.model.settings.axisOrder;
-    writeResultHeader(work, "Koordinat-transformation");
-    writeResultLine(work, "Fælles-punkter"_cp);
     std::vector<UsedRow> used;
     std::unordered_map<std::string, int> seen;
     for (int i = 0; i < transformationRows; ++i) {
@@ -203,6 +204,106 @@ std::optional<TransformationResult> computeTransformation(GeometryWork& work,
         writeResultPoint(work, std::to_string(i + 1) + ". sys. punkt", u.number, u.sx, u.sy, u.sz);
         used.push_back(u);
     }
+    return used;
+}
+
+// The 3D fit of the used rows into `res`, with the residuals in the table and the list;
+// false when the points do not determine it (told).
+bool fitSpatial(GeometryWork& work, TransformationTable& table, const std::vector<UsedRow>& used,
+                const base::CommonPoints& points, const TransformationOptions& options,
+                TransformationResult& res) {
+    const int n = static_cast<int>(used.size());
+    base::HelmertFit3D fit;
+    if (base::fitHelmert3D(n, options.holdScale, fit, points) != base::FitStatus::Ok) {
+        platform::ui().showError(undeterminedText);
+        return false;
+    }
+    res.kind = TransformationKind::Spatial;
+    for (int c = 0; c < 3; ++c) {
+        const auto& col = fit.rotation[c].column;
+        res.rotation[0][c] = col.x;
+        res.rotation[1][c] = col.y;
+        res.rotation[2][c] = col.z;
+    }
+    res.scale = fit.scale;
+    res.tx = fit.t1;
+    res.ty = fit.t2;
+    res.tz = fit.t3;
+    res.m0 = fit.m0;
+    res.used = n;
+    header(work, "3D Transformation", res.m0, nullptr, options.holdScale);
+    for (const UsedRow& u : used) {
+        const auto t = res.apply(u.lx, u.ly, u.lz);
+        const double vx = u.sx - t[0], vy = u.sy - t[1], vz = u.sz - t[2];
+        TransformationRow& r = table.rows[u.row];
+        r[9] = residualText(vy);
+        r[10] = residualText(vx);
+        r[11] = residualText(vz);
+        writeResidualLine(work, u, {vy, vx, vz});
+    }
+    return true;
+}
+
+// The plane fit (affine or similarity) of the used rows into `res`, with the residuals in
+// the table and the list; false when the points do not determine it (told).
+bool fitPlane(GeometryWork& work, TransformationTable& table, const std::vector<UsedRow>& used,
+              const base::CommonPoints& points, const TransformationOptions& options,
+              TransformationResult& res) {
+    const int n = static_cast<int>(used.size());
+    if (options.affine) {
+        base::AffineFit2D fit;
+        if (base::fitAffine2D(n, fit, points) != base::FitStatus::Ok) {
+            platform::ui().showError(undeterminedText);
+            return false;
+        }
+        res.kind = TransformationKind::Affine;
+        res.a1 = fit.a1;
+        res.b1 = fit.a2;
+        res.a2 = fit.b1;
+        res.b2 = fit.b2;
+        res.tx = fit.a0;
+        res.ty = fit.b0;
+        res.m0 = n > 3 ? fit.m0 : 0.0; // no redundancy: an exact fit
+        header(work, "2D affin Transformation", res.m0, nullptr, false);
+    } else {
+        base::HelmertFit2D fit;
+        if (base::fitHelmert2D(n, options.holdScale, fit, points) != base::FitStatus::Ok) {
+            platform::ui().showError(undeterminedText);
+            return false;
+        }
+        res.kind = TransformationKind::Similarity;
+        res.a = fit.a;
+        res.b = fit.b;
+        res.tx = fit.a0;
+        res.ty = fit.b0;
+        res.scale = fit.scale;
+        res.m0 = n > 2 ? fit.m0 : 0.0;
+        header(work, "2D Transformation", res.m0, &res, options.holdScale);
+    }
+    for (const UsedRow& u : used) {
+        const auto t = res.apply(u.lx, u.ly, u.lz);
+        const double vx = u.sx - t[0], vy = u.sy - t[1];
+        TransformationRow& r = table.rows[u.row];
+        r[9] = residualText(vy);
+        r[10] = residualText(vx);
+        writeResidualLine(work, u, {vy, vx});
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<TransformationResult> computeTransformation(GeometryWork& work,
+                                                          TransformationTable& table,
+                                                          const TransformationOptions& options) {
+    auto& ui = platform::ui();
+    const std::string& axis = work.model.settings.axisOrder;
+    writeResultHeader(work, "Koordinat-transformation");
+    writeResultLine(work, "Fælles-punkter"_cp);
+    const auto rows = usedRows(work, table, axis);
+    if (!rows)
+        return std::nullopt;
+    std::vector<UsedRow> used = *rows;
     if (used.empty()) {
         ui.showError("Der er ikke udpeget punkter !");
         return std::nullopt;
@@ -255,78 +356,10 @@ std::optional<TransformationResult> computeTransformation(GeometryWork& work,
         points.sourceSecond[i] = used[i].ly;
         points.sourceThird[i] = used[i].lz;
     }
-    const std::string_view undetermined =
-        "Fælles-punkterne bestemmer ikke transformationen (for få eller på linie) !"_cp;
-
-    if (options.spatial) {
-        base::HelmertFit3D fit;
-        if (base::fitHelmert3D(n, options.holdScale, fit, points) != base::FitStatus::Ok) {
-            ui.showError(undetermined);
-            return std::nullopt;
-        }
-        res.kind = TransformationKind::Spatial;
-        for (int c = 0; c < 3; ++c) {
-            const auto& col = fit.rotation[c].column;
-            res.rotation[0][c] = col.x;
-            res.rotation[1][c] = col.y;
-            res.rotation[2][c] = col.z;
-        }
-        res.scale = fit.scale;
-        res.tx = fit.t1;
-        res.ty = fit.t2;
-        res.tz = fit.t3;
-        res.m0 = fit.m0;
-        res.used = n;
-        header(work, "3D Transformation", res.m0, nullptr, options.holdScale);
-        for (const UsedRow& u : used) {
-            const auto t = res.apply(u.lx, u.ly, u.lz);
-            const double vx = u.sx - t[0], vy = u.sy - t[1], vz = u.sz - t[2];
-            TransformationRow& r = table.rows[u.row];
-            r[9] = residualText(vy);
-            r[10] = residualText(vx);
-            r[11] = residualText(vz);
-            writeResidualLine(work, u, {vy, vx, vz});
-        }
-        return res;
-    }
-    if (options.affine) {
-        base::AffineFit2D fit;
-        if (base::fitAffine2D(n, fit, points) != base::FitStatus::Ok) {
-            ui.showError(undetermined);
-            return std::nullopt;
-        }
-        res.kind = TransformationKind::Affine;
-        res.a1 = fit.a1;
-        res.b1 = fit.a2;
-        res.a2 = fit.b1;
-        res.b2 = fit.b2;
-        res.tx = fit.a0;
-        res.ty = fit.b0;
-        res.m0 = n > 3 ? fit.m0 : 0.0; // no redundancy: an exact fit
-        header(work, "2D affin Transformation", res.m0, nullptr, false);
-    } else {
-        base::HelmertFit2D fit;
-        if (base::fitHelmert2D(n, options.holdScale, fit, points) != base::FitStatus::Ok) {
-            ui.showError(undetermined);
-            return std::nullopt;
-        }
-        res.kind = TransformationKind::Similarity;
-        res.a = fit.a;
-        res.b = fit.b;
-        res.tx = fit.a0;
-        res.ty = fit.b0;
-        res.scale = fit.scale;
-        res.m0 = n > 2 ? fit.m0 : 0.0;
-        header(work, "2D Transformation", res.m0, &res, options.holdScale);
-    }
-    for (const UsedRow& u : used) {
-        const auto t = res.apply(u.lx, u.ly, u.lz);
-        const double vx = u.sx - t[0], vy = u.sy - t[1];
-        TransformationRow& r = table.rows[u.row];
-        r[9] = residualText(vy);
-        r[10] = residualText(vx);
-        writeResidualLine(work, u, {vy, vx});
-    }
+    const bool fitted = options.spatial ? fitSpatial(work, table, used, points, options, res)
+                                        : fitPlane(work, table, used, points, options, res);
+    if (!fitted)
+        return std::nullopt;
     return res;
 }
 

@@ -194,7 +194,10 @@ AreaGetMap areaGetMapRequest(base::WMS_Type& s, double c1x, double c1y, double c
     r.file = file;
     r.width = W;
     r.height = H;
-    const double left = -c2x, right = -c1x, top = c2y, bottom = c1y;
+    // The box fits the rounded pixels: square pixels of the size asked from the top-left
+    // corner, so the world file (one pixel size) lays the picture where the server drew it.
+    const double left = -c2x, top = c2y;
+    const double right = left + W * pixelSize, bottom = top - H * pixelSize;
     r.left = left;
     r.top = top;
     r.boxWidth = right - left;

@@ -47,8 +47,9 @@ struct AreaGetMap {
 };
 
 // The request of one source for the area (c1 the smaller, c2 the larger corner in world
-// coordinates) at `pixelSize` metres a pixel. `file` is the name the caller chose (or the
-// proposal of `areaPictureName`, qualified).
+// coordinates) at `pixelSize` metres a pixel: the box asked keeps the area's top-left
+// corner and spans the rounded pixels, so its pixels are square and of the size asked. `file` is
+// the name the caller chose (or the proposal of `areaPictureName`, qualified).
 AreaGetMap areaGetMapRequest(base::WMS_Type& source, double c1x, double c1y, double c2x, double c2y,
                              double pixelSize, double scale, const std::string& epsg,
                              const std::string& file);

@@ -222,25 +222,50 @@ std::vector<TriangleFace> selectedTriangles(const Model& model) {
     return faces;
 }
 
+namespace {
+// The crossing of one face with one level, appended to `out`.
+void addContourSegment(const TriangleFace& f, double level, std::vector<ContourSegment>& out) {
+    const WorldPoint p[3] = {f.a, f.b, f.c};
+    double z[3] = {f.za, f.zb, f.zc};
+    for (double& v : z)
+        if (std::abs(v - level) < 0.001)
+            v += 0.001;
+    WorldPoint crossing[3];
+    int n = 0;
+    for (int i = 0; i < 3; ++i) {
+        const int j = (i + 1) % 3;
+        if ((z[i] - level) * (z[j] - level) < 0) {
+            const double t = (level - z[i]) / (z[j] - z[i]);
+            crossing[n++] = {p[i].x + t * (p[j].x - p[i].x), p[i].y + t * (p[j].y - p[i].y)};
+        }
+    }
+    if (n == 2)
+        out.push_back({crossing[0], crossing[1]});
+}
+} // namespace
+
 std::vector<ContourSegment> contourSegments(const std::vector<TriangleFace>& faces, double level) {
     std::vector<ContourSegment> out;
+    for (const TriangleFace& f : faces)
+        addContourSegment(f, level, out);
+    return out;
+}
+
+std::vector<std::vector<ContourSegment>>
+contourSegmentsOfLevels(const std::vector<TriangleFace>& faces, const std::vector<double>& levels) {
+    std::vector<std::vector<ContourSegment>> out(levels.size());
     for (const TriangleFace& f : faces) {
-        const WorldPoint p[3] = {f.a, f.b, f.c};
-        double z[3] = {f.za, f.zb, f.zc};
-        for (double& v : z)
-            if (std::abs(v - level) < 0.001)
-                v += 0.001;
-        WorldPoint crossing[3];
-        int n = 0;
-        for (int i = 0; i < 3; ++i) {
-            const int j = (i + 1) % 3;
-            if ((z[i] - level) * (z[j] - level) < 0) {
-                const double t = (level - z[i]) / (z[j] - z[i]);
-                crossing[n++] = {p[i].x + t * (p[j].x - p[i].x), p[i].y + t * (p[j].y - p[i].y)};
-            }
-        }
-        if (n == 2)
-            out.push_back({crossing[0], crossing[1]});
+        // A level at or below lowest - 0.001 has every corner above it, one at or above
+        // highest + 0.001 every corner below (the 0.001 lift cannot reach it); the window
+        // is a little wider so that rounding never drops a level.
+        const double low = std::min({f.za, f.zb, f.zc}) - 0.002;
+        const double high = std::max({f.za, f.zb, f.zc}) + 0.002;
+        if (!(low <= high))
+            continue; // a height that is no number crosses nothing
+        for (auto k =
+                 std::size_t(std::upper_bound(levels.begin(), levels.end(), low) - levels.begin());
+             k < levels.size() && levels[k] < high; ++k)
+            addContourSegment(f, levels[k], out[k]);
     }
     return out;
 }
@@ -249,12 +274,13 @@ std::vector<std::vector<WorldPoint>> chainContourSegments(std::vector<ContourSeg
     const auto meets = [](const WorldPoint& a, const WorldPoint& b) {
         return std::abs(a.x - b.x) <= 0.01 && std::abs(a.y - b.y) <= 0.01;
     };
-    // The segment ends in a hash of 0.01 cells: two ends that meet lie in neighbouring
-    // cells. Scanning every segment for every step made a level of survey size take
-    // minutes.
+    // The segment ends in a hash of cells of 0.025: the ends that meet a point lie within
+    // 0.01 of it, so in at most two cells a side. Scanning every segment for every step
+    // made a level of survey size take minutes.
+    constexpr double cell = 0.025, reach = 0.0101;
     const auto cellOf = [](const WorldPoint& p) {
-        return std::pair<long long, long long>{static_cast<long long>(std::floor(p.x / 0.01)),
-                                               static_cast<long long>(std::floor(p.y / 0.01))};
+        return std::pair<long long, long long>{static_cast<long long>(std::floor(p.x / cell)),
+                                               static_cast<long long>(std::floor(p.y / cell))};
     };
     const auto key = [](long long ix, long long iy) {
         return (static_cast<std::uint64_t>(ix) * 0x9E3779B97F4A7C15ull) ^
@@ -270,10 +296,11 @@ std::vector<std::vector<WorldPoint>> chainContourSegments(std::vector<ContourSeg
     std::vector<bool> used(segments.size(), false);
     // Calls `visit(k, e)` for every unused segment k (not `except`) whose end e meets `p`.
     const auto forEachMeeting = [&](const WorldPoint& p, std::size_t except, auto&& visit) {
-        const auto [cx, cy] = cellOf(p);
-        for (long long dx = -1; dx <= 1; ++dx)
-            for (long long dy = -1; dy <= 1; ++dy) {
-                const auto it = ends.find(key(cx + dx, cy + dy));
+        const auto [x0, y0] = cellOf({p.x - reach, p.y - reach});
+        const auto [x1, y1] = cellOf({p.x + reach, p.y + reach});
+        for (long long cx = x0; cx <= x1; ++cx)
+            for (long long cy = y0; cy <= y1; ++cy) {
+                const auto it = ends.find(key(cx, cy));
                 if (it == ends.end())
                     continue;
                 for (const std::uint32_t code : it->second) {
@@ -407,12 +434,14 @@ bool heightContours(Model& model) {
     const std::vector<TriangleFace> faces = selectedTriangles(model);
     const long intervalHundredths = std::lround(*interval * 100);
     bool added = false;
-    for (const double level : contourLevels(zmin, zmax, *interval, *subdivisions)) {
+    const std::vector<double> levels = contourLevels(zmin, zmax, *interval, *subdivisions);
+    std::vector<std::vector<ContourSegment>> segments = contourSegmentsOfLevels(faces, levels);
+    for (std::size_t at = 0; at < levels.size(); ++at) {
+        const double level = levels[at];
         const long levelHundredths = std::lround(level * 100);
         const bool main = intervalHundredths != 0 && levelHundredths % intervalHundredths == 0;
         const std::string& code = main ? *mainCode : *subCode;
-        for (const std::vector<WorldPoint>& line :
-             chainContourSegments(contourSegments(faces, level))) {
+        for (const std::vector<WorldPoint>& line : chainContourSegments(std::move(segments[at]))) {
             for (std::size_t i = 0; i < line.size(); ++i) {
                 model.newPointNr =
                     nextPointNumber(model, model.pointTail ? model.pointTail->pktnr.view() : "");

@@ -63,6 +63,11 @@ using ContourSegment = std::array<WorldPoint, 2>;
 // The crossings of a level with the faces; a corner within 0.001 of the level counts
 // as 0.001 higher.
 std::vector<ContourSegment> contourSegments(const std::vector<TriangleFace>& faces, double level);
+// The same for every level of an ascending list in one pass over the faces: entry k holds
+// contourSegments(faces, levels[k]), segment for segment (a face is tested only at the
+// levels between its lowest and highest corner).
+std::vector<std::vector<ContourSegment>>
+contourSegmentsOfLevels(const std::vector<TriangleFace>& faces, const std::vector<double>& levels);
 // Segments chained into lines: ends meet within 0.01 in both coordinates; open lines
 // start at a free end.
 std::vector<std::vector<WorldPoint>> chainContourSegments(std::vector<ContourSegment> segments);

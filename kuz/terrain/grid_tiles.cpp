@@ -288,10 +288,9 @@ std::optional<GridCorners> getDTMFile(Model& model, const std::string& gname,
     const base::TGrd& g = *state.grid;
     const double e1 = g.originX, e2 = g.originX + g.width * double(g.cellsize);
     const double n1 = g.OriginY, n2 = g.OriginY + g.height * double(g.cellsize);
-    const double z = base::editorSettings().activeHeight;
-    addQuadArea(model, {Position3{-e1, n1, z}, Position3{-e1, n2, z}, Position3{-e2, n2, z},
-                        Position3{-e2, n1, z}});
-    model.pointsEdited();
+    // The grid is shown by its picture under the drawing; nothing is added to the
+    // catalogue (an extent area with the active code hid the drawing under its fill and
+    // made a load that only shows a grid ask to be saved).
     const GridCorners corners{-e1, n1, -e2, n2};
 
     const int slot = terrainPictureSlot(model);

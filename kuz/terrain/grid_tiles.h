@@ -81,8 +81,9 @@ std::vector<std::uint8_t> terrainGreyValues(const base::TGrd& grid);
 using GreyPictureSink = std::function<void(
     Picture_type& slot, const std::vector<std::uint8_t>& grey, int width, int height)>;
 
-// `getDTMFile`: loads `gname` as the terrain grid (closing the one before), draws its
-// extent with the active code and makes the picture "DHM_Pict" over it. A read error
+// `getDTMFile`: loads `gname` as the terrain grid (closing the one before) and makes the
+// picture "DHM_Pict" over its extent; the catalogue is left as it was (nothing to save
+// after only showing a grid). A read error
 // shows "Bitmap fejl" with the reason; what was done before stays. The extent's corners
 // (model xp, yp of the lower-left and upper-right) for the picked points; nothing when no
 // grid was loaded.

@@ -111,6 +111,14 @@ public:
           m_sideGrid(makeGrid(points)) {
         for (int i = 0; i < int(m_p.size()); ++i)
             m_pointGrid.cell(m_pointGrid.cellX(m_p[i].x), m_pointGrid.cellY(m_p[i].y)).push_back(i);
+        // A plane triangulation of n points has under 3n sides and 2n triangles: room for
+        // them from the start, so that the tables are not grown and rehashed on the way.
+        const std::size_t n = m_p.size();
+        m_sides.reserve(3 * n);
+        m_sideStamp.reserve(3 * n);
+        m_sideIndex.reserve(3 * n);
+        m_triangleKeys.reserve(2 * n);
+        m_triangles.reserve(2 * n);
     }
 
     TriangulationResult run() {

@@ -6,6 +6,7 @@
 #include "kuz/commands/maps/web_palette_commands.h"
 #include "kuz/exchange/gml_reader.h"
 #include "kuz/maps/http_download.h"
+#include "kuz/maps/service_answers.h"
 #include "kuz/maps/service_requests.h"
 #include "kuz/model/model_tools.h"
 #include "kuz/model/picture_list.h"
@@ -20,7 +21,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 
 namespace zov::kuz::window {
 
@@ -199,6 +199,22 @@ void scaleOrMoveDown(KuzEditor& e, const MapMouse& m) {
     e.wr_prompt("Udpeg punkt i billede");
 }
 
+// A server's answer that is no picture, in one window "Fejl": its exception report, its
+// text, or what it is.
+void showNoPicture(const std::string& file, const std::string& source) {
+    platform::ui().showInfo(wmsNoPictureText(readServiceAnswer(file), source), "Fejl");
+}
+
+// The source of an area picture: the last active one is the one whose file came back.
+std::string lastActiveWmsSource() {
+    const auto& list = base::wmsServices();
+    std::string name;
+    for (int i = 0; i <= list.lastIndex; ++i)
+        if (list.services[static_cast<std::size_t>(i)].Aktiv)
+            name = list.services[static_cast<std::size_t>(i)].Navn;
+    return name;
+}
+
 // Mode (1, 6): the WMS picture of a picked area, by two clicks or a drag.
 void wmsArea(KuzEditor& e, WorldPoint a, WorldPoint b) {
     MapsState& s = mapsState(e);
@@ -220,9 +236,14 @@ void wmsArea(KuzEditor& e, WorldPoint a, WorldPoint b) {
         how.replace = true;
         how.redraw = true;
         how.transparent = port->transparentSource();
+        how.reportUnreadable = false;
         if (loadPicture(e, *file, how) > 0) {
             refreshWindow(e);
             platform::ui().setStatus(0, "OK... WMS-kort hentet...");
+        } else {
+            const std::string source = lastActiveWmsSource();
+            showNoPicture(*file, source);
+            platform::ui().setStatus(0, "WMS-kort kunne ikke hentes fra: " + source);
         }
     }
     e.InfoState();
@@ -453,7 +474,8 @@ int loadPicture(KuzEditor& e, const std::string& file, const PictureLoad& how) {
         // No stale bitmap stays behind: the place is removed from the table.
         const std::string message = pictureFileErrorMessage(file);
         base::writeDebugLog(message);
-        platform::ui().showError(message);
+        if (how.reportUnreadable)
+            platform::ui().showError(message);
         p.Used = false;
         p.FileName.clear();
         removePicture(model, slot);
@@ -504,13 +526,13 @@ void webUpdateEnded(KuzEditor& e, const std::vector<DownloadedPicture>& files) {
         PictureLoad how;
         how.replace = true;
         how.transparent = f.transparent;
+        how.reportUnreadable = false;
         if (loadPicture(e, f.file, how) < 0 && std::filesystem::exists(f.file)) {
-            // A server's error report arrives as the file: its text in a window "Fejl".
-            std::ifstream in(f.file, std::ios::binary);
-            std::string text(64 * 1024, '\0');
-            in.read(text.data(), static_cast<std::streamsize>(text.size()));
-            text.resize(static_cast<std::size_t>(in.gcount()));
-            platform::ui().showInfo(platform::utf8ToCp1252(text), "Fejl");
+            // A server's error report arrives as the file: what it says in a window "Fejl",
+            // and the source counts as failed.
+            showNoPicture(f.file, f.source);
+            if (failed.find(f.source) == std::string::npos)
+                failed += (failed.empty() ? "" : ", ") + f.source;
         }
     }
     mapsState(e).wmsEnabled = true;
@@ -533,24 +555,42 @@ int wfsUpdate(KuzEditor& e, const std::optional<std::pair<WorldPoint, WorldPoint
     const WorldPoint a = area ? area->first : e.model.view.screenToWorld(0, 0);
     const WorldPoint b =
         area ? area->second : e.model.view.screenToWorld(e.host().mapWidth(), e.host().mapHeight());
+    // The window turns while an answer is awaited: a second update waits for the first.
+    MapsState& state = mapsState(e);
+    if (state.wfsRunning)
+        return 0;
+    state.wfsRunning = true;
     int made = 0;
     std::string last;
     for (int i = 0; i <= list.lastIndex; ++i) {
         const base::WFS_Type& s = list.services[static_cast<std::size_t>(i)];
         if (!s.Aktiv)
             continue;
-        // Only for a source asked, so that the count of the last one stays shown.
-        platform::ui().setStatus(0, "Vent ... Henter WFS-data...");
         const auto address = featureAddress(s, {a.x, a.y}, {b.x, b.y}, e.model.currentScale);
         if (!address)
             continue;
+        // Only for a source asked, so that the count of the last one stays shown.
+        platform::ui().setStatus(0, "Vent ... Henter WFS-data...");
         const std::string file = platform::pathFromText(featureFile(base::tempFolder(), s));
-        if (mapsState(e).wfsShowRequest)
+        if (state.wfsShowRequest)
             platform::ui().showInfo(encodeAddress(*address));
         // A failed download skips the source; the transport has traced why.
-        if (!port->download(*address, file))
+        if (!port->download(*address, file)) {
+            platform::ui().setStatus(0, "WFS-data kunne ikke hentes fra: " + s.Navn);
             continue;
+        }
         last = file;
+        // An answer that holds no features is named in Danish before the GML reader sees
+        // it: a server's exception report, an empty or broken document.
+        const ServiceAnswer answer = readServiceAnswer(file);
+        if (const auto problem = wfsAnswerProblem(answer, s.Navn)) {
+            if (answer.kind == ServiceAnswer::Kind::ExceptionReport)
+                platform::ui().showInfo(*problem, "Fejl");
+            else
+                platform::ui().showError(*problem);
+            platform::ui().setStatus(0, "WFS-data kunne ikke hentes fra: " + s.Navn);
+            continue;
+        }
         deleteEarlierWfsObjects(e, s);
         GmlOptions options;
         options.themeList = s.Layers;
@@ -565,6 +605,7 @@ int wfsUpdate(KuzEditor& e, const std::optional<std::pair<WorldPoint, WorldPoint
         }
         platform::ui().setStatus(0, std::to_string(std::max(points, 0)) + " punkter hentet...");
     }
+    state.wfsRunning = false;
     e.plotpunkter();
     if (!last.empty()) {
         std::error_code ignored;

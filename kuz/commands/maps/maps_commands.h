@@ -99,6 +99,7 @@ struct MapsState {
     // "Vis Request" of the three list windows: each address is shown, its password as
     // asterisks, before it is sent.
     bool wmsShowRequest = false, wfsShowRequest = false, wcsShowRequest = false;
+    bool wfsRunning = false;  // a WFS update waits for its answer (one at a time)
     double rotateAngle = 0;   // of "Rotér billede"
     WorldPoint first, second; // the corner points of mode 12
 };
@@ -110,6 +111,9 @@ struct PictureLoad {
     bool replace = false; // reuse the place of the same file
     bool transparent = false;
     bool redraw = false; // redraw once placed
+    // "Fejl i fil:" for a file the codec cannot read; a server's answer says what it holds
+    // in one window of its own instead.
+    bool reportUnreadable = true;
 };
 // Loads a picture into the table (openPicture): the place, currentPicture, the world
 // file's placement. A missing file changes nothing; a full table shows "For mange

@@ -76,17 +76,6 @@ public:
                     base::writeDebugLog("numTaskTerminated " + std::to_string(++m_ended));
                     (void)r;
                 });
-        connect(&m_runner, &maps::TaskRunner::allEnded, this, [this] {
-            if (!m_viewUpdate)
-                return;
-            m_viewUpdate = false;
-            // Only here, on the main thread, are pictures opened and the map redrawn.
-            std::vector<DownloadedPicture> files;
-            files.swap(m_downloaded);
-            if (!m_showMap)
-                files.clear(); // the files stay on disk; only the commands come back
-            webUpdateEnded(m_editor, files);
-        });
     }
 
     // --- pictures ---
@@ -205,6 +194,9 @@ public:
                     if (!area.error.empty())
                         platform::ui().showError(area.error);
                     e.InfoState();
+                    // The tasks already started end the update as usual.
+                    m_viewUpdate = started > 0;
+                    m_showMap = showMap;
                     return started > 0;
                 }
                 jobs.push_back({*area.request, s});
@@ -266,23 +258,14 @@ public:
             h.password = s.passwordString;
             h.contentType = s.imageType;
             // On a worker thread while the window keeps turning; the command waits here.
-            QEventLoop wait;
-            bool ok = false;
-            auto done = connect(&m_runner, &maps::TaskRunner::taskEnded, &wait,
-                                [&](int, const QString&, const maps::TaskResult& t) {
-                                    ok = t.ok;
-                                    wait.quit();
-                                });
-            m_runner.start("GetUrl" + QString::number(i),
-                           [h, file = r.file](const std::atomic<bool>& cancel) {
-                               HttpRequest request = h;
-                               request.cancel = &cancel;
-                               maps::TaskResult t;
-                               t.ok = httpGetData(request, file).ok;
-                               return t;
-                           });
-            wait.exec();
-            disconnect(done);
+            const bool ok = waitFor(m_runner.start(
+                "GetUrl" + QString::number(i), [h, file = r.file](const std::atomic<bool>& cancel) {
+                    HttpRequest request = h;
+                    request.cancel = &cancel;
+                    maps::TaskResult t;
+                    t.ok = httpGetData(request, file).ok;
+                    return t;
+                }));
             if (ok)
                 last = *chosen;
             else
@@ -385,23 +368,13 @@ public:
         HttpRequest h;
         h.address = address;
         h.contentType = "text/xml";
-        QEventLoop wait;
-        bool ok = false;
-        auto done = connect(&m_runner, &maps::TaskRunner::taskEnded, &wait,
-                            [&](int, const QString&, const maps::TaskResult& t) {
-                                ok = t.ok;
-                                wait.quit();
-                            });
-        m_runner.start("GetWFS", [h, file](const std::atomic<bool>& cancel) {
+        return waitFor(m_runner.start("GetWFS", [h, file](const std::atomic<bool>& cancel) {
             HttpRequest request = h;
             request.cancel = &cancel;
             maps::TaskResult t;
             t.ok = httpGetData(request, platform::pathToText(file)).ok;
             return t;
-        });
-        wait.exec();
-        disconnect(done);
-        return ok;
+        }));
     }
 
     // --- coverages ---
@@ -471,6 +444,24 @@ public:
     }
 
 private:
+    // Turns the window's events until the task `id` has ended (other tasks may end
+    // meanwhile: their ends go to their own handlers); whether it succeeded. The end comes
+    // as a queued signal, so it cannot arrive before the loop runs.
+    bool waitFor(int id) {
+        QEventLoop wait;
+        bool ok = false;
+        const auto done = connect(&m_runner, &maps::TaskRunner::taskEnded, &wait,
+                                  [&](int ended, const QString&, const maps::TaskResult& t) {
+                                      if (ended != id)
+                                          return;
+                                      ok = t.ok;
+                                      wait.quit();
+                                  });
+        wait.exec();
+        disconnect(done);
+        return ok;
+    }
+
     struct Job {
         GetMapRequest request;
         base::WMS_Type source;
@@ -522,7 +513,22 @@ private:
                                       if (at->second + k < m_downloaded.size())
                                           m_downloaded[at->second + k].ok = r.arrived[k];
                                   m_taskFiles.erase(at);
+                                  if (m_taskFiles.empty())
+                                      viewTasksEnded();
                               });
+    }
+    // The last task of a view or area update has ended (a WFS or WCS download still
+    // running is no part of it). Only here, on the main thread, are pictures opened and the
+    // map redrawn.
+    void viewTasksEnded() {
+        if (!m_viewUpdate)
+            return;
+        m_viewUpdate = false;
+        std::vector<DownloadedPicture> files;
+        files.swap(m_downloaded);
+        if (!m_showMap)
+            files.clear(); // the files stay on disk; only the commands come back
+        webUpdateEnded(m_editor, files);
     }
 
     base::WebServiceList<base::WCS_Type>& coverages() {
@@ -589,18 +595,8 @@ private:
             platform::ui().setStatus(0, "WCS-data kunne ikke hentes fra: " + source);
             return;
         }
-        getDTMFile(m_editor.model, t.file,
-                   [](Picture_type& slot, const std::vector<std::uint8_t>& grey, int w, int h) {
-                       QImage image(w, h, QImage::Format_ARGB32);
-                       for (int y = 0; y < h; ++y)
-                           for (int x = 0; x < w; ++x) {
-                               const int g =
-                                   grey[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-                                        static_cast<std::size_t>(x)];
-                               image.setPixel(x, y, qRgb(g, g, g));
-                           }
-                       render::setPictureBitmap(slot, std::move(image));
-                   });
+        getDTMFile(m_editor.model, t.file, render::setGreyPictureBitmap);
+        mapsState(m_editor).showPictures = true;
         refreshPictureWindow(m_editor);
         m_editor.plotpunkter();
         m_editor.InfoState();

@@ -5,6 +5,7 @@
 #include "base/core/project_settings.h"
 #include "kuz/commands/construction/construction_commands.h"
 #include "kuz/commands/entry/snap_entry.h"
+#include "kuz/commands/maps/maps_commands.h"
 #include "kuz/construct/geometry_work.h"
 #include "kuz/model/code_visibility.h"
 #include "kuz/model/model_tools.h"
@@ -160,6 +161,8 @@ void loadGridCommand(KuzEditor& e) {
                          [&sink](Model& model, const std::string& file) {
                              getDTMFile(model, file, sink, "ArcInfogridfil2Click");
                          });
+    if (e.model.terrainGridActive)
+        mapsState(e).showPictures = true; // the grid is seen through its picture
     e.plotpunkter();
 }
 

@@ -59,17 +59,7 @@ public:
         return dialog.choice();
     }
 
-    GreyPictureSink greyPicture() override {
-        return
-            [](Picture_type& slot, const std::vector<std::uint8_t>& grey, int width, int height) {
-                QImage image(width, height, QImage::Format_Grayscale8);
-                for (int row = 0; row < height; ++row)
-                    std::copy_n(grey.data() + std::size_t(row) * std::size_t(width), width,
-                                image.scanLine(row));
-                slot.PixFormat = 8;
-                render::setPictureBitmap(slot, std::move(image));
-            };
-    }
+    GreyPictureSink greyPicture() override { return render::setGreyPictureBitmap; }
 
     std::vector<std::string> gridFiles(const std::string& folder) override {
         std::vector<std::string> files;

@@ -9,6 +9,7 @@
 #include "kuz/exchange/gml_reader.h"
 #include "kuz/maps/capabilities.h"
 #include "kuz/maps/http_download.h"
+#include "kuz/maps/service_answers.h"
 #include "kuz/maps/service_requests.h"
 #include "kuz/maps/tests/mapserver_cgi.h"
 #include "kuz/maps/wms_requests.h"
@@ -375,6 +376,103 @@ TEST_F(MapServer, AMapOfTheViewArrivesAndIsPlacedWhereTheServerDrewIt) {
         const int edge = static_cast<int>(std::lround((colourEdge - west) / (east - west) * 400));
         EXPECT_TRUE(isRed(map.pixel(edge - 1, 100))) << text(map.pixel(edge - 1, 100));
         EXPECT_TRUE(isBlue(map.pixel(edge, 100))) << text(map.pixel(edge, 100));
+    }
+}
+
+// A tall, narrow area whose sides are no whole number of pixels (0.9 m at 0.5 m a pixel
+// rounds to 2 columns, 115 m to 230 rows): the picture's world file puts the server's
+// picture where it drew it, the bottom edge of the orthophoto on its northing. With the
+// pixel size taken from the width alone the edge came 9.5 m too high.
+TEST_F(MapServer, AnAreaPictureIsPlacedWhereTheServerDrewIt) {
+    ZOV_REQUIRE_PEER(onPath("gdalinfo"), "gdalinfo (gdal-bin)");
+    for (const char* version : {"VERSION=1.1.1", "VERSION=1.3.0"}) {
+        SCOPED_TRACE(version);
+        base::WMS_Type s;
+        s.Navn = "Lokal";
+        s.URL = server->url();
+        s.Wmtver = version;
+        s.RefSys = "EPSG:25832";
+        s.Layers = "ortofoto";
+        s.imageType = "image/png";
+        s.minScale = s.maxScale = s.maxWidth = s.maxHeight = "0";
+        const std::string file = (dir / "omraade.png").string();
+        // World corners ("EN": x is the negated easting), the smaller first.
+        const double c1x = -(west + 51.1), c2x = -(west + 50.2);
+        const double c1y = south - 20, c2y = north - 5;
+        const AreaGetMap area =
+            areaGetMapRequest(s, c1x, c1y, c2x, c2y, 0.5, 1000, "EPSG:25832", file);
+        ASSERT_TRUE(area.request);
+        const GetMapRequest& r = *area.request;
+        ASSERT_EQ(r.width, 2);
+        ASSERT_EQ(r.height, 230);
+        HttpRequest h;
+        h.address = r.address;
+        h.contentType = s.imageType;
+        const HttpResult got = httpGetData(h, r.file);
+        ASSERT_TRUE(got.ok) << got.statusLine << " " << got.error;
+        ASSERT_TRUE(writeWorldFile(r.file, r.width, r.height, r.boxWidth, r.top, r.left, "EN"));
+        const view_type box = placement(r.file, r.width, r.height);
+        const GdalRaster map(r.file);
+        ASSERT_EQ(map.height(), 230);
+        int firstWhite = -1;
+        for (int row = 0; row < map.height() && firstWhite < 0; ++row) {
+            const std::vector<double> p = map.pixel(0, row);
+            if (p.size() == 3 && p[0] > 240 && p[1] > 240 && p[2] > 240)
+                firstWhite = row;
+        }
+        ASSERT_GT(firstWhite, 0);
+        const double pixelHeight = (box.ymax - box.ymin) / map.height();
+        const double edgeNorthing = box.ymax - firstWhite * pixelHeight;
+        EXPECT_NEAR(edgeNorthing, south, pixelHeight) << "row " << firstWhite;
+        EXPECT_NEAR(box.ymax, c2y, 1e-6);
+        EXPECT_NEAR(pixelHeight, 0.5, 1e-9);
+        EXPECT_NEAR((box.xmax - box.xmin) / map.width(), 0.5, 1e-9);
+    }
+}
+
+// A server's exception reports, as MapServer writes them for a WMS map of a layer it does
+// not have and a WFS query of an unknown feature type: their messages, in one text.
+TEST_F(MapServer, ExceptionReportsAreReadForTheirMessages) {
+    struct Case {
+        const char* what;
+        std::string query;
+        const char* said; // a part of the server's message
+    };
+    const Case cases[] = {
+        {"WMS 1.1.1",
+         "?VERSION=1.1.1&SERVICE=WMS&REQUEST=GetMap&SRS=EPSG:25832"
+         "&BBOX=500000,6100000,500200,6100100&WIDTH=40&HEIGHT=20&FORMAT=image/png"
+         "&LAYERS=findesikke&STYLES=&EXCEPTIONS=application/vnd.ogc.se_xml",
+         "LAYERS"},
+        {"WMS 1.3.0",
+         "?VERSION=1.3.0&SERVICE=WMS&REQUEST=GetMap&CRS=EPSG:25832"
+         "&BBOX=500000,6100000,500200,6100100&WIDTH=40&HEIGHT=20&FORMAT=image/png"
+         "&LAYERS=findesikke&STYLES=&EXCEPTIONS=XML",
+         "LAYERS"},
+        {"WFS 1.0.0", "?SERVICE=WFS&VERSION=1.0.0&REQUEST=GetFeature&TYPENAME=findesikke",
+         "findesikke"},
+        {"WFS 1.1.0", "?SERVICE=WFS&VERSION=1.1.0&REQUEST=GetFeature&TYPENAME=findesikke",
+         "findesikke"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = (dir / "svar.xml").string();
+        HttpRequest h;
+        h.address = server->url(c.query);
+        h.contentType = "text/xml";
+        httpGetData(h, file); // the status may be an error; the body is the report
+        ASSERT_TRUE(fs::exists(file)) << readFile(file);
+        const ServiceAnswer answer = readServiceAnswer(file);
+        ASSERT_EQ(answer.kind, ServiceAnswer::Kind::ExceptionReport) << readFile(file);
+        EXPECT_NE(answer.text.find(c.said), std::string::npos) << answer.text;
+        EXPECT_EQ(answer.text.find('<'), std::string::npos) << answer.text;
+        const std::string shown = wmsNoPictureText(answer, "Lokal");
+        EXPECT_EQ(
+            shown.rfind("WMS-serveren Lokal sendte intet billede, men en fejlmeddelelse:\r\n", 0),
+            0u)
+            << shown;
+        EXPECT_TRUE(wfsAnswerProblem(answer, "Veje"));
+        fs::remove(file);
     }
 }
 

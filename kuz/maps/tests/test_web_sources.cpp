@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -282,6 +283,30 @@ TEST(WmsRequests, AreaRequestAndItsLimits) {
     EXPECT_NE(a.request->address.find("&BBOX=500000.000,6200000.000,500600.000,6200400.000&"),
               std::string::npos)
         << a.request->address;
+    // An area that is no whole number of pixels: the box asked grows or shrinks from its
+    // top-left corner to the rounded pixels, so both pixel sizes are the one asked (9.859 m
+    // / 0.43 rounds to 23 pixels, 7.9 m to 18; the box 9.89 x 7.74 m).
+    struct Odd {
+        double width, height, pixel;
+        int columns, rows;
+    };
+    for (const Odd& o : {Odd{9.859, 7.9, 0.43, 23, 18}, Odd{10.078, 9.859, 0.56, 18, 18},
+                         Odd{0.9, 100.26, 0.1, 9, 1003}}) {
+        const double left = 712372.4, top = 6212295.4;
+        a = areaGetMapRequest(s, -left - o.width, top - o.height, -left, top, o.pixel, 1000,
+                              "EPSG:25832", "f.png");
+        ASSERT_TRUE(a.request);
+        EXPECT_EQ(a.request->width, o.columns);
+        EXPECT_EQ(a.request->height, o.rows);
+        EXPECT_NEAR(a.request->boxWidth / a.request->width, o.pixel, 1e-9);
+        EXPECT_NEAR(a.request->boxHeight / a.request->height, o.pixel, 1e-9);
+        EXPECT_DOUBLE_EQ(a.request->left, left);
+        EXPECT_DOUBLE_EQ(a.request->top, top);
+        char bbox[128];
+        std::snprintf(bbox, sizeof bbox, "&BBOX=%.3f,%.3f,%.3f,%.3f&", left, top - o.rows * o.pixel,
+                      left + o.columns * o.pixel, top);
+        EXPECT_NE(a.request->address.find(bbox), std::string::npos) << a.request->address;
+    }
     s.maxWidth = "1000";
     a = areaGetMapRequest(s, c1x, c1y, c2x, c2y, 0.5, 1000, "EPSG:25832", "f.png");
     EXPECT_FALSE(a.request);

@@ -264,12 +264,20 @@ void copyCodeTable(Redraw& r) {
                             r.entries[i].symbFontNr, r.entries[i].symbColor};
 }
 
-// The pictures under the data, or those on top of it, with their look.
+// The pictures under the data, or those on top of it, with their look. Under the data the
+// terrain picture of a loaded grid comes first: it is the ground the other pictures lie on.
 void drawPictures(Redraw& r, bool onTop) {
     if (!r.s.showPictures)
         return;
     QPainter painter(&r.image);
-    for (std::size_t i = 1; i < r.model.pictures.size(); ++i) {
+    std::vector<std::size_t> order;
+    order.reserve(r.model.pictures.size());
+    for (std::size_t i = 1; i < r.model.pictures.size(); ++i)
+        if (!onTop && r.model.pictures[i].PictName == terrainPictureName)
+            order.insert(order.begin(), i);
+        else
+            order.push_back(i);
+    for (const std::size_t i : order) {
         const Picture_type& p = r.model.pictures[i];
         const QImage* bitmap = pictureBitmap(p);
         if (!p.Used || !p.Vis || p.onTop != onTop || !bitmap || !p.located)

@@ -3,6 +3,7 @@
 #include "kuz/model/model.h"
 #include "kuz/model/render/bitmap_files.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -14,6 +15,21 @@ QImage* pictureBitmap(const Picture_type& picture) {
 
 void setPictureBitmap(Picture_type& picture, QImage bitmap) {
     picture.Bitmap = std::make_shared<QImage>(std::move(bitmap));
+}
+
+void setGreyPictureBitmap(Picture_type& picture, const std::vector<std::uint8_t>& grey, int width,
+                          int height) {
+    QImage image(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const std::size_t at = std::size_t(y) * std::size_t(width) + std::size_t(x);
+            const int g = at < grey.size() ? grey[at] : 0;
+            row[x] = qRgb(g, g, g);
+        }
+    }
+    picture.PixFormat = 24;
+    setPictureBitmap(picture, std::move(image));
 }
 
 int openPicture(Model& model, const std::string& file) {

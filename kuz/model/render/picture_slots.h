@@ -9,7 +9,9 @@
 #include <QImage>
 
 #include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zov::kuz {
 class Model;
@@ -21,6 +23,10 @@ namespace zov::kuz::render {
 // The bitmap of a slot; null when the slot holds none.
 QImage* pictureBitmap(const Picture_type& picture);
 void setPictureBitmap(Picture_type& picture, QImage bitmap);
+// The terrain picture of a loaded grid: `grey` (width x height bytes, top row first) as an
+// opaque 24-bit bitmap, each value in all three channels.
+void setGreyPictureBitmap(Picture_type& picture, const std::vector<std::uint8_t>& grey, int width,
+                          int height);
 
 // Loads a picture into the first free slot: its bitmap, and its placement from its
 // world file when there is one (the slot is then `located`). The slot, which becomes

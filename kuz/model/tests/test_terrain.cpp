@@ -161,6 +161,21 @@ TEST(TerrainTest, HashedJoinMakesThePlainJoinsLines) {
     std::vector<std::vector<ContourSegment>> sets;
     for (const double level : {7.5, 9.0, 10.3, 12.2})
         sets.push_back(contourSegments(faces, level));
+    // One pass over the faces for every level gives each level's segments, also on a corner
+    // height (10 at every corner of the first row) and within the 0.001 lift of one.
+    const std::vector<double> levels = {7.5, 9.0, 9.9995, 10, 10.001, 10.3, 12.2, 14};
+    const auto all = contourSegmentsOfLevels(faces, levels);
+    ASSERT_EQ(all.size(), levels.size());
+    for (std::size_t k = 0; k < levels.size(); ++k) {
+        const auto one = contourSegments(faces, levels[k]);
+        ASSERT_EQ(all[k].size(), one.size()) << levels[k];
+        for (std::size_t i = 0; i < one.size(); ++i)
+            for (std::size_t e = 0; e < 2; ++e) {
+                EXPECT_EQ(all[k][i][e].x, one[i][e].x) << levels[k];
+                EXPECT_EQ(all[k][i][e].y, one[i][e].y) << levels[k];
+            }
+    }
+    EXPECT_FALSE(all[3].empty());
     // A star of four segments from one point, a chain with an end 0.008 off, a loop.
     sets.push_back({{WorldPoint{0, 0}, WorldPoint{1, 0}},
                     {WorldPoint{0, 0}, WorldPoint{0, 1}},

@@ -44,6 +44,8 @@ BENCHMARK(BM_Triangulate)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
+// A million points once, beside scipy's Delaunay of a million below (target: within 1.2x).
+BENCHMARK(BM_Triangulate)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_SquareNet1000(benchmark::State& state) {
     const zov::base::TGrd grid = zov::base::TGrd::CreateBase(1100, 1100, -1050, -50, 1, 25);
@@ -141,8 +143,8 @@ void BM_ContourLevelJoin(benchmark::State& state) {
 BENCHMARK(BM_ContourLevelJoin)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The contours of a 1,000,000-point terrain (a 1000 x 1000 grid of points, two triangles
-// a square, heights a smooth surface 20-80 m) at every metre: the crossings of each level
-// with every face and their join into lines (target: within 5 s). The floor beside it is
+// a square, heights a smooth surface 20-80 m) at every metre: the crossings of the levels
+// with the faces (one pass) and their join into lines (target: within 5 s). The floor beside it is
 // one pass over the faces per level that only tests the crossing.
 std::vector<TriangleFace> gridTerrain() {
     const int n = 1000;
@@ -165,8 +167,9 @@ void BM_ContoursOfAMillionPoints(benchmark::State& state) {
     const std::vector<TriangleFace> faces = gridTerrain();
     for (auto _ : state) {
         std::size_t lines = 0;
-        for (const double level : contourLevels(20, 80, 1, 0))
-            lines += chainContourSegments(contourSegments(faces, level)).size();
+        const std::vector<double> levels = contourLevels(20, 80, 1, 0);
+        for (std::vector<ContourSegment>& level : contourSegmentsOfLevels(faces, levels))
+            lines += chainContourSegments(std::move(level)).size();
         state.counters["lines"] = double(lines);
     }
 }
@@ -185,12 +188,15 @@ void BM_ContoursFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_ContoursFloor)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The peer's time for the same points: scipy's Delaunay (qhull) of 100,000 uniform points
-// over 10 km, run through python3 (target: the triangulation within 1.2 times of it).
+// The peer's time for the same number of points: scipy's Delaunay (qhull) of 100,000 and
+// of 1,000,000 uniform points over 10 km, run through python3 (target: the triangulation
+// within 1.2 times of it).
 void BM_ScipyDelaunayFloor(benchmark::State& state) {
     const std::string program =
         "import numpy as np, time\nfrom scipy.spatial import Delaunay\n"
-        "P=np.random.default_rng(7).uniform(0,10000,(100000,2))\n"
+        "P=np.random.default_rng(7).uniform(0,10000,(" +
+        std::to_string(state.range(0)) +
+        ",2))\n"
         "t=time.perf_counter(); Delaunay(P); print(time.perf_counter()-t)\n";
     for (auto _ : state) {
         const std::string command = "/usr/bin/python3 -c '" + program + "'";
@@ -205,6 +211,11 @@ void BM_ScipyDelaunayFloor(benchmark::State& state) {
         state.counters["seconds"] = seconds;
     }
 }
-BENCHMARK(BM_ScipyDelaunayFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ScipyDelaunayFloor)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -250,6 +250,8 @@ TEST_F(TerrainNet, LoadedGridGivesHeightsAndAGreyPicture) {
     // Top row first, k = 256 / 30: 30 gives 171, 40 white (clamped), no-data black.
     EXPECT_EQ(seen, (std::vector<std::uint8_t>{171, 255, 0, 0, 85, 171}));
     ASSERT_TRUE(m.terrainGridActive);
+    EXPECT_EQ(m.pointCount, 0) << "no extent area in the catalogue";
+    EXPECT_FALSE(m.dataChanged) << "nothing to save after loading a grid";
     EXPECT_NEAR(*terrainHeightAt(m, -110, 206), 17, 1e-9);
     EXPECT_FALSE(terrainHeightAt(m, -120, 206)) << "beside the no-data cell";
     const int slot = terrainPictureSlot(m);

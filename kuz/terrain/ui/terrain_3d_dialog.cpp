@@ -128,6 +128,60 @@ Tdan3DBitmapF::Tdan3DBitmapF(const Terrain3DOptions& o, double x1, double y1, do
     setWindowTitle(QStringLiteral("3D Terræn"));
     auto* layout = new QVBoxLayout(this);
 
+    addFileRows(layout, o);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("Afstand mellem punkter"), this), 0, 0);
+    m_spacing = spinEdit(this, "BMSpinEdit1", 0, 100, 1, 2);
+    grid->addWidget(m_spacing, 0, 1);
+    m_pointCount = new QLabel(this);
+    m_pointCount->setObjectName(QStringLiteral("Label10"));
+    grid->addWidget(m_pointCount, 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Maks. søgeafstand"), this), 1, 0);
+    m_search = spinEdit(this, "BMSpinEdit2", 0, 1000, 1, 2);
+    grid->addWidget(m_search, 1, 1);
+    layout->addLayout(grid);
+
+    auto* method = new QGroupBox(QStringLiteral("Interpolations-metode"), this);
+    method->setObjectName(QStringLiteral("RadioGroup1"));
+    auto* methodLayout = new QHBoxLayout(method);
+    m_triangles = new QRadioButton(QStringLiteral("3-kanter"), method);
+    m_idw = new QRadioButton(QStringLiteral("Invers afstand"), method);
+    m_fast = new QCheckBox(QStringLiteral("Hurtig søgning"), method);
+    m_fast->setObjectName(QStringLiteral("CheckBox3"));
+    methodLayout->addWidget(m_triangles);
+    methodLayout->addWidget(m_idw);
+    methodLayout->addWidget(m_fast);
+    layout->addWidget(method);
+
+    addColourGroup(layout, o);
+
+    auto* checks = new QHBoxLayout;
+    m_bitmapCheck = new QCheckBox(QStringLiteral("Bitmap"), this);
+    m_bitmapCheck->setObjectName(QStringLiteral("BmpCheckBox"));
+    m_bitmapCheck->setToolTip(QStringLiteral("Dan bitmap fil"));
+    m_gridCheck = new QCheckBox(QStringLiteral("Grid"), this);
+    m_gridCheck->setObjectName(QStringLiteral("GridCheckBox"));
+    m_gridCheck->setToolTip(QStringLiteral("Dan Gridfil"));
+    m_startViewer = new QCheckBox(QStringLiteral("Start 3D-modul"), this);
+    m_startViewer->setObjectName(QStringLiteral("CheckBox1"));
+    checks->addWidget(m_bitmapCheck);
+    checks->addWidget(m_gridCheck);
+    checks->addWidget(m_startViewer);
+    layout->addLayout(checks);
+    auto* buttons = new QHBoxLayout;
+    base::addOkCancel(this, buttons);
+    layout->addLayout(buttons);
+
+    fillControls(o);
+    connectControls();
+    updateMethod();
+    updatePointCount();
+    RadioGroup2Click();
+}
+
+// "Bitmap filnavn" and "Grid filnavn", each with its save dialog.
+void Tdan3DBitmapF::addFileRows(QVBoxLayout* layout, const Terrain3DOptions& o) {
     auto* files = new QGridLayout;
     auto fileRow = [&](int row, const QString& label, QLineEdit*& edit, const char* name, int kind,
                        const QString& caption) {
@@ -155,31 +209,11 @@ Tdan3DBitmapF::Tdan3DBitmapF(const Terrain3DOptions& o, double x1, double y1, do
     m_bitmapFile->setText(QString::fromStdString(o.bitmapFile));
     m_gridFile->setText(QString::fromStdString(o.gridFile));
     layout->addLayout(files);
+}
 
-    auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("Afstand mellem punkter"), this), 0, 0);
-    m_spacing = spinEdit(this, "BMSpinEdit1", 0, 100, 1, 2);
-    grid->addWidget(m_spacing, 0, 1);
-    m_pointCount = new QLabel(this);
-    m_pointCount->setObjectName(QStringLiteral("Label10"));
-    grid->addWidget(m_pointCount, 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Maks. søgeafstand"), this), 1, 0);
-    m_search = spinEdit(this, "BMSpinEdit2", 0, 1000, 1, 2);
-    grid->addWidget(m_search, 1, 1);
-    layout->addLayout(grid);
-
-    auto* method = new QGroupBox(QStringLiteral("Interpolations-metode"), this);
-    method->setObjectName(QStringLiteral("RadioGroup1"));
-    auto* methodLayout = new QHBoxLayout(method);
-    m_triangles = new QRadioButton(QStringLiteral("3-kanter"), method);
-    m_idw = new QRadioButton(QStringLiteral("Invers afstand"), method);
-    m_fast = new QCheckBox(QStringLiteral("Hurtig søgning"), method);
-    m_fast->setObjectName(QStringLiteral("CheckBox3"));
-    methodLayout->addWidget(m_triangles);
-    methodLayout->addWidget(m_idw);
-    methodLayout->addWidget(m_fast);
-    layout->addWidget(method);
-
+// The colour ramp: its kind, the three colours, the scale, the height range and the
+// spectrum limits.
+void Tdan3DBitmapF::addColourGroup(QVBoxLayout* layout, const Terrain3DOptions& o) {
     auto* colours = new QGroupBox(this);
     auto* colourLayout = new QGridLayout(colours);
     m_twoColour = new QRadioButton(QStringLiteral("2-farve forløb"), colours);
@@ -238,24 +272,9 @@ Tdan3DBitmapF::Tdan3DBitmapF(const Terrain3DOptions& o, double x1, double y1, do
     colourLayout->addWidget(m_maxButton, 6, 0);
     colourLayout->addWidget(m_spectrumMaxEdit, 6, 1);
     layout->addWidget(colours);
+}
 
-    auto* checks = new QHBoxLayout;
-    m_bitmapCheck = new QCheckBox(QStringLiteral("Bitmap"), this);
-    m_bitmapCheck->setObjectName(QStringLiteral("BmpCheckBox"));
-    m_bitmapCheck->setToolTip(QStringLiteral("Dan bitmap fil"));
-    m_gridCheck = new QCheckBox(QStringLiteral("Grid"), this);
-    m_gridCheck->setObjectName(QStringLiteral("GridCheckBox"));
-    m_gridCheck->setToolTip(QStringLiteral("Dan Gridfil"));
-    m_startViewer = new QCheckBox(QStringLiteral("Start 3D-modul"), this);
-    m_startViewer->setObjectName(QStringLiteral("CheckBox1"));
-    checks->addWidget(m_bitmapCheck);
-    checks->addWidget(m_gridCheck);
-    checks->addWidget(m_startViewer);
-    layout->addLayout(checks);
-    auto* buttons = new QHBoxLayout;
-    base::addOkCancel(this, buttons);
-    layout->addLayout(buttons);
-
+void Tdan3DBitmapF::fillControls(const Terrain3DOptions& o) {
     // Filling the controls fires none of their handlers.
     m_spacing->setLoading(true);
     m_spacing->setValue(o.spacing);
@@ -269,7 +288,9 @@ Tdan3DBitmapF::Tdan3DBitmapF(const Terrain3DOptions& o, double x1, double y1, do
     m_bitmapCheck->setChecked(o.writeBitmap);
     m_gridCheck->setChecked(o.writeGrid);
     m_startViewer->setChecked(o.startViewer);
+}
 
+void Tdan3DBitmapF::connectControls() {
     connect(m_spacing, &base::TBMSpinEdit::valueChanged, this, [this] { updatePointCount(); });
     connect(m_triangles, &QRadioButton::toggled, this, [this] { updateMethod(); });
     connect(m_twoColour, &QRadioButton::toggled, this, [this] { RadioGroup2Click(); });
@@ -287,9 +308,6 @@ Tdan3DBitmapF::Tdan3DBitmapF(const Terrain3DOptions& o, double x1, double y1, do
             RadioGroup2Click();
         }
     });
-    updateMethod();
-    updatePointCount();
-    RadioGroup2Click();
 }
 
 void Tdan3DBitmapF::RadioGroup2Click() {

@@ -15,6 +15,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
+class QVBoxLayout;
 
 namespace zov::base {
 class TBMSpinEdit;
@@ -64,6 +65,10 @@ public:
     QString pointCountText() const;
 
 private:
+    void addFileRows(QVBoxLayout* layout, const Terrain3DOptions& o);
+    void addColourGroup(QVBoxLayout* layout, const Terrain3DOptions& o);
+    void fillControls(const Terrain3DOptions& o);
+    void connectControls();
     void RadioGroup2Click();
     void updatePointCount();
     void updateMethod();

@@ -490,13 +490,18 @@ TEST_F(MapsFamily, WmsCommands) {
     EXPECT_EQ(run.model().currentPicture, 1) << "the same file replaces its own place";
     EXPECT_FALSE(place(2).Used);
 
-    // A server that answers with its error report instead of a map: the report is shown.
+    // A server that answers with its error report instead of a map: what it says is shown
+    // once, and the map counts as not fetched.
     ui.clear();
     const std::string report =
         dir.picture("report.png", "<ServiceException>Lag findes ikke</ServiceException>");
     webUpdateEnded(run.editor(), {{report, false, true, "Kort"}});
-    EXPECT_EQ(ui.texts(UiCallKind::ShowInfo),
-              std::vector<std::string>{"<ServiceException>Lag findes ikke</ServiceException>"});
+    EXPECT_EQ(
+        ui.texts(UiCallKind::ShowInfo),
+        std::vector<std::string>{
+            "WMS-serveren Kort sendte intet billede, men en fejlmeddelelse:\r\nLag findes ikke"});
+    EXPECT_TRUE(ui.texts(UiCallKind::ShowError).empty());
+    EXPECT_EQ(ui.status(0), "WMS-kort kunne ikke hentes fra: Kort");
 
     // Feature information at the clicked pixel; the mode stays.
     // "&Info" is also a caption of the Info mode: by the command's id.

@@ -54,6 +54,55 @@ QByteArray png(QColor colour, int w, int h) {
     return bytes;
 }
 
+// The map's world box: its corners at pixel (0, 0) and (width, height), as (E, N) of the
+// terrain commands (E = -xp).
+struct MapBox {
+    double west = 0, south = 0, east = 0, north = 0;
+};
+MapBox mapBox(TKuzMainForm& form) {
+    const QImage& image = form.findChild<MapWidget*>()->image();
+    const auto a = form.editor().model.view.screenToWorld(0, 0);
+    const auto b = form.editor().model.view.screenToWorld(image.width(), image.height());
+    return {std::min(-a.x, -b.x), std::min(a.y, b.y), std::max(-a.x, -b.x), std::max(a.y, b.y)};
+}
+
+// The heights of the test grids: 10 + the column, so the grey picture runs from black on
+// the west edge to white on the east edge.
+constexpr int gridColumns = 64, gridRows = 48;
+float gridHeight(int column) {
+    return 10.0f + static_cast<float>(column);
+}
+
+// What the map shows before and after a grid is loaded, pixel by pixel.
+struct GridLook {
+    int blankBefore = 0, greyAfter = 0;     // the blank pixels, and how many turned grey
+    int drawnBefore = 0, drawnKept = 0;     // the drawing's pixels (the points' markers, the
+                                            // net), and how many kept their colour
+    int blackBefore = 0, blackKept = 0;     // the markers' black pixels
+    int pictureBefore = 0, pictureKept = 0; // the picture's green pixels, and how many stayed
+};
+GridLook compareLooks(const QImage& before, const QImage& after, QColor picture) {
+    GridLook look;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x) {
+            const QColor b = before.pixelColor(x, y), a = after.pixelColor(x, y);
+            if (b == picture) {
+                ++look.pictureBefore;
+                look.pictureKept += a == picture;
+            } else if (b == QColor(Qt::white)) {
+                ++look.blankBefore;
+                look.greyAfter += a.red() == a.green() && a.green() == a.blue() && a.red() < 250;
+            } else {
+                ++look.drawnBefore;
+                look.drawnKept += a == b;
+                if (b == QColor(Qt::black)) {
+                    ++look.blackBefore;
+                    look.blackKept += a == b;
+                }
+            }
+        }
+    return look;
+}
 } // namespace
 
 class TestKuzMapsWindow : public QObject {
@@ -72,6 +121,72 @@ private:
             for (int x = 0; x < image.width(); x += 4)
                 hits += image.pixelColor(x, y) == colour;
         return hits / (double((image.width() + 3) / 4) * ((image.height() + 3) / 4));
+    }
+
+    // A green picture over the west half of the map, under the data.
+    void loadHalfPicture(TKuzMainForm& form) {
+        const std::string file = project() + "/vest.png";
+        QVERIFY(QImage::fromData(png(QColor(30, 160, 60), 100, 150))
+                    .save(QString::fromStdString(file)));
+        view_type box = form.editor().model.view.current();
+        const MapBox m = mapBox(form);
+        box.xmin = -(m.west + m.east) / 2; // the west half: xp from -middle to -west
+        box.xmax = -m.west;
+        box.ymin = m.south;
+        box.ymax = m.north;
+        writeWorld(file, box, 100);
+        PictureLoad how;
+        how.redraw = true;
+        QVERIFY(loadPicture(form.editor(), file, how) > 0);
+    }
+    // The grid lies under the picture and the drawing: the blank map turns grey, the data
+    // and the picture keep their colours, and nothing asks to be saved on quitting.
+    void checkGridUnderTheDrawing(test::DemoMainForm& demo, const QImage& before,
+                                  const char* picture) {
+        TKuzMainForm& form = demo.form;
+        QVERIFY(form.editor().model.terrainGridActive);
+        const QImage after = form.findChild<MapWidget*>()->image().copy();
+        form.grab().save(shot(picture));
+        const GridLook look = compareLooks(before, after, QColor(30, 160, 60));
+        const QString figures =
+            QString("blank %1 grey %2, drawn %3 kept %4, black %5 kept %6, picture %7 kept %8")
+                .arg(look.blankBefore)
+                .arg(look.greyAfter)
+                .arg(look.drawnBefore)
+                .arg(look.drawnKept)
+                .arg(look.blackBefore)
+                .arg(look.blackKept)
+                .arg(look.pictureBefore)
+                .arg(look.pictureKept);
+        QVERIFY2(look.blankBefore > 1000 && look.greyAfter > 0.9 * look.blankBefore,
+                 qPrintable(figures));
+        QVERIFY2(look.drawnBefore > 1000 && look.drawnKept > 0.95 * look.drawnBefore,
+                 qPrintable(figures));
+        QVERIFY2(look.blackBefore > 50 && look.blackKept == look.blackBefore, qPrintable(figures));
+        QVERIFY2(look.pictureBefore > 1000 && look.pictureKept > 0.99 * look.pictureBefore,
+                 qPrintable(figures));
+        // The grey runs from west to east as the heights do, across the east half.
+        const QImage& image = after;
+        const int y = image.height() / 2;
+        int rising = 0, steps = 0;
+        int last = -1;
+        for (int x = image.width() / 2 + 4; x < image.width() - 4; x += 8) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() != c.green() || c.green() != c.blue())
+                continue; // a drawn object
+            if (last >= 0) {
+                ++steps;
+                rising += c.red() >= last;
+            }
+            last = c.red();
+        }
+        QVERIFY2(steps > 10 && rising >= 0.9 * steps,
+                 qPrintable(QString("%1 of %2").arg(rising).arg(steps)));
+        QVERIFY(!form.editor().model.dataChanged);
+        demo.ui.answerConfirm(platform::ConfirmAnswer::Cancel); // if it asked, stay open
+        form.close();
+        for (const std::string& asked : demo.ui.texts(platform::UiCallKind::Confirm))
+            QVERIFY2(asked.find("Gem ") == std::string::npos, asked.c_str());
     }
 
 private slots:
@@ -142,21 +257,59 @@ private slots:
         QCOMPARE(share(form, QColor(30, 160, 60)), 0.0);
     }
 
+    // "&Grid-fil": an ASCII grid over the whole map drawn as its grey picture under the
+    // picture and the data.
+    void gridFileLiesUnderTheDrawing() {
+        test::DemoMainForm demo(project(), QString(m_dir.path() + "/zov4.ini").toStdString());
+        QVERIFY(demo.start(1000, 760));
+        TKuzMainForm& form = demo.form;
+        loadHalfPicture(form);
+        form.editor().plotpunkter();
+        const QImage before = form.findChild<MapWidget*>()->image().copy();
+        const MapBox m = mapBox(form);
+        const double cell = std::max(m.east - m.west, m.north - m.south) * 1.2 / gridColumns;
+        const std::string grid = project() + "/terraen.asc";
+        {
+            std::ofstream out(grid);
+            out << std::fixed << "ncols " << gridColumns << "\nnrows " << gridRows << "\nxllcorner "
+                << m.west - 0.05 * (m.east - m.west) << "\nyllcorner "
+                << m.south - 0.05 * (m.north - m.south) << "\ncellsize " << cell
+                << "\nNODATA_value -9999\n";
+            for (int r = 0; r < gridRows; ++r)
+                for (int c = 0; c < gridColumns; ++c)
+                    out << gridHeight(c) << (c + 1 == gridColumns ? "\n" : " ");
+        }
+        demo.ui.answerFile(grid);
+        QVERIFY(form.editor().runCommand("ArcInfogridfil2Click"));
+        checkGridUnderTheDrawing(demo, before, "kuz-grid-fil.png");
+    }
+
     // "Opdater WCS": the grid of the view from a loopback server, as a GeoTIFF made here
-    // by GDAL, loaded as the terrain grid with its grey picture.
+    // by GDAL, loaded as the terrain grid with its grey picture under the drawing.
     void wcsUpdateLoadsTheGrid() {
+        test::DemoMainForm demo(project(), QString(m_dir.path() + "/zov3.ini").toStdString());
+        QVERIFY(demo.start(1000, 760));
+        TKuzMainForm& form = demo.form;
+        platform::FakeUiPort& ui = demo.ui;
+        loadHalfPicture(form);
+        form.editor().plotpunkter();
+        const QImage before = form.findChild<MapWidget*>()->image().copy();
+        const MapBox m = mapBox(form);
+        const double cell = std::max(m.east - m.west, m.north - m.south) * 1.2 / gridColumns;
         const std::string tif = QString(m_dir.path() + "/served.tif").toStdString();
         {
             GDALAllRegister();
-            GDALDatasetH d = GDALCreate(GDALGetDriverByName("GTiff"), tif.c_str(), 20, 10, 1,
-                                        GDT_Float32, nullptr);
-            double transform[6] = {600000, 2, 0, 6100020, 0, -2};
+            GDALDatasetH d = GDALCreate(GDALGetDriverByName("GTiff"), tif.c_str(), gridColumns,
+                                        gridRows, 1, GDT_Float32, nullptr);
+            const double west = m.west - 0.05 * (m.east - m.west);
+            const double top = m.south - 0.05 * (m.north - m.south) + gridRows * cell;
+            double transform[6] = {west, cell, 0, top, 0, -cell};
             GDALSetGeoTransform(d, transform);
-            std::vector<float> heights(200);
+            std::vector<float> heights(std::size_t(gridColumns) * gridRows);
             for (std::size_t i = 0; i < heights.size(); ++i)
-                heights[i] = 10.0f + static_cast<float>(i % 20);
-            if (GDALRasterIO(GDALGetRasterBand(d, 1), GF_Write, 0, 0, 20, 10, heights.data(), 20,
-                             10, GDT_Float32, 0, 0) != CE_None)
+                heights[i] = gridHeight(static_cast<int>(i % gridColumns));
+            if (GDALRasterIO(GDALGetRasterBand(d, 1), GF_Write, 0, 0, gridColumns, gridRows,
+                             heights.data(), gridColumns, gridRows, GDT_Float32, 0, 0) != CE_None)
                 QFAIL("GeoTIFF not written");
             GDALClose(d);
         }
@@ -178,17 +331,11 @@ private slots:
         sources.services[0] = s;
         sources.lastIndex = 0;
         QVERIFY(writeWcsServers(project() + "/kuzwcs.par", sources, nullptr));
-
-        test::DemoMainForm demo(project(), QString(m_dir.path() + "/zov3.ini").toStdString());
-        QVERIFY(demo.start(1000, 760));
-        TKuzMainForm& form = demo.form;
-        platform::FakeUiPort& ui = demo.ui;
         base::wcsServices() = {};
         const std::string grid = project() + "/dhm.tif";
         ui.answerFile(grid);
         QVERIFY(form.editor().runCommand("WCSUpdate1Click"));
         QVERIFY(QTest::qWaitFor([&] { return ui.status(0) == "OK...WCS-kort hentet..."; }, 20000));
-        QVERIFY(form.editor().model.terrainGridActive);
         bool shown = false;
         for (int slot : pictureListPlaces(form.editor().model))
             shown =
@@ -196,6 +343,7 @@ private slots:
                 form.editor().model.pictures[static_cast<std::size_t>(slot)].PictName == "DHM_Pict";
         QVERIFY(shown);
         QVERIFY(server.received().find("REQUEST=GetCoverage") != std::string::npos);
+        checkGridUnderTheDrawing(demo, before, "kuz-wcs-grid.png");
         base::wcsServices() = {};
     }
 

@@ -1,0 +1,33 @@
+#pragma once
+// What a map server sent where a picture or a GML document was asked for, and the editor's
+// words for an answer that is not what was asked: a server's exception report (OGC
+// ServiceExceptionReport, OWS ExceptionReport) with its messages, an empty answer, a
+// document that breaks off, a text or bytes that are neither.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace zov::kuz {
+
+struct ServiceAnswer {
+    enum class Kind { Missing, Empty, ExceptionReport, Xml, BrokenXml, Text, Binary };
+    Kind kind = Kind::Missing;
+    // ExceptionReport: the exception texts, one a line ("\r\n"), Windows-1252; Text and
+    // BrokenXml: the answer's beginning as text.
+    std::string text;
+    int line = 0; // BrokenXml: the line where the document breaks
+    std::uintmax_t size = 0;
+};
+
+// Reads the answer in `file` (the parser fetches nothing, loads no DTD, substitutes no
+// entity).
+ServiceAnswer readServiceAnswer(const std::string& file);
+
+// The "Fejl" window's text for a WMS answer that is no picture.
+std::string wmsNoPictureText(const ServiceAnswer& answer, const std::string& source);
+// The message for a WFS answer that cannot be read as features; nothing for a well-formed
+// document that is no exception report (the GML reader takes it).
+std::optional<std::string> wfsAnswerProblem(const ServiceAnswer& answer, const std::string& source);
+
+} // namespace zov::kuz
