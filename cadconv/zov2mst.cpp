@@ -447,8 +447,9 @@ void convert(std::int32_t filterSwitch, std::string_view folder, Run& run, std::
     int listingStatus = kKindListing;
     _opfile_(kListing, run.listingName, kModeOpenOrCreate, listingStatus);
     // A listing that cannot be opened is named; the design files are written all the same.
-    runState().listingOpen =
-        outputReady(kListing, run.listingName, listingStatus) && listingStatus == kOpened;
+    // "-" asks for no listing: nothing is written to a channel that is not open.
+    runState().listingOpen = outputReady(kListing, run.listingName, listingStatus) &&
+                             listingStatus == kOpened && isChannelOpen(kListing);
     {
         // The seed gives the new file its dimension, units and origin.
         DgnElement first;
