@@ -81,9 +81,43 @@ const std::string kSki =
 const std::string kSkiCut = kSki + "@#P3      6123458.1";
 const std::string kDsfl = "%H1 Kommune\r\n%H3 YX\r\n%KVE%U12\r\n%P1K 6123456.789 589012.345\r\n"
                           "%P1K 6123457.000 589013.000\r\n%S\r\n";
+// A Zeiss REC 500 file: a header, a station and two sights, columns as the instrument writes.
+std::string zeissLine(const std::string& zone, const std::string& l1 = "",
+                      const std::string& v1 = "", const std::string& l2 = "",
+                      const std::string& v2 = "", const std::string& l3 = "",
+                      const std::string& v3 = "") {
+    return columns(
+        {{1, "    1"}, {9, zone}, {37, l1}, {39, v1}, {52, l2}, {55, v2}, {68, l3}, {70, v3}});
+}
+const std::string kZeiss =
+    "Job     JOB12\r\nOper    PER\r\nDato    15.12.26\r\nTid     10:30\r\n"
+    "Temp    20\r\nTryk    1013\r\nInstr   ELTA2\r\n" +
+    zeissLine("100 ST IH=1.550") + "\r\n" +
+    zeissLine("101 K1", "D ", "25.000", "Hz ", "50.0000", "V", "99.5000") + "\r\n" +
+    zeissLine("102 K2", "D ", "30.000", "Hz ", "60.0000", "V", "100.0000") + "\r\n";
+const std::string kZeissCut =
+    kZeiss + columns({{1, "    1"}, {9, "103 K3"}, {37, "D "}, {39, "35.0"}});
+// Vectors of a GNSS file: a station, a vector with its accuracy.
+const std::string kSkiVectors = "@%Coordinate type: Cartesian\r\n@+P1\r\n"
+                                "@-P2              100.123 -200.456 3.789\r\n"
+                                "@=    2.0 0.0001 0 0 0.0004 0 0.0009\r\n";
+const std::string kSkiVectorsCut = kSkiVectors + "@-P3              100.1";
+const std::string kFree = "1001 K1 6123456.789 589012.345 12.300\r\n"
+                          "1002 K2 6123457.000 589013.000 13.000\r\n";
+const std::string kFreeCut = kFree + "1003 K1 6123";
+// Observations among the catalogue's points, for the network plot.
+const std::string kPlotObservations =
+    " 2 1001         ST          1.500\r\n"
+    " 3 1002         P            0.0000  100.0000  1.600    1.000\r\n"
+    " 3 1003         P           50.0002  100.0000  1.600    2.000\r\n";
+const std::string kPlotObservationsCut = kPlotObservations + " 3 1001         P           50.00";
+const std::string kDsflCut =
+    "%H1 Kommune\r\n%H3 YX\r\n%KVE%U12\r\n%P1K 6123456.789 589012.345\r\n%P1K 6123457.000 5890";
 const std::string kDxf =
     "0\nSECTION\n2\nENTITIES\n0\nPOINT\n8\n0\n10\n589012.345\n20\n6123456.789\n"
     "30\n12.3\n0\nENDSEC\n0\nEOF\n";
+const std::string kDxfCut = "0\nSECTION\n2\nENTITIES\n0\nPOINT\n8\n0\n10\n589012.345\n20\n"
+                            "6123456.789\n30\n12.3\n0\nPOINT\n8\n0\n10\n589013.000\n20\n6123";
 
 // A good result of an earlier run: what every case must leave as it was.
 std::string earlierResult() {
@@ -110,6 +144,9 @@ struct Row {
     std::string input;      // a good input
     std::string cut;        // the input cut inside a value at its end; empty: no such case
     std::string outputName; // in the project folder (or its read-only subfolder)
+    // The lines of a control file "run.sty" the export takes its file names from ("$",
+    // "#" and "@" as in the arguments); empty: none.
+    std::vector<std::string> control = {};
 };
 
 // The files every run may read besides its input; the control files name the input.
@@ -139,6 +176,35 @@ void writeProject(const fs::path& p, const std::string& input) {
     writeFile(p / "afs.txt", (p / "afs.fix").string() + "\r\n");
     writeFile(p / "afs0.sty", "500.0\r\n0\r\n0\r\n0\r\n1.550\r\n1.700\r\n1\r\nP1\r\nP2\r\n");
     writeFile(p / "afs1.sty", "500.0\r\n0\r\n0\r\n1\r\n1.550\r\n1.700\r\n1\r\nP1\r\nP2\r\n");
+}
+
+// A design file of two points as ZOV2MST writes it, made once.
+const std::string& designFile() {
+    static const std::string bytes = [] {
+        const fs::path folder =
+            fs::temp_directory_path() / ("zovfaildgn" + std::to_string(getpid()));
+        fs::create_directories(folder);
+        writeProject(folder, "");
+        // Near the origin: the plain 2D seed's design cube holds no national-grid values.
+        writeFile(folder / "ind.pkt",
+                  " 6 1001         K1                 100.000       200.000       12.300\r\n"
+                  " 6 1002         K2                 110.000       210.000       13.000\r\n");
+        zov::test_support::runProgram({(zov::test_support::buildDir() / "bin" / "zovhost").string(),
+                                       "ZOV2MST", "0", "0", folder.string(),
+                                       (folder / "ind.pkt").string(), (folder / "ind.dgn").string(),
+                                       (folder / "tom.kod").string(), "-", "-",
+                                       "/usr/share/gdal/seed_2d.dgn", "0", "0", "-"});
+        std::string made = readFile(folder / "ind.dgn");
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+        return made;
+    }();
+    return bytes;
+}
+
+// The design file cut in the middle of its last point element's coordinates.
+std::string designFileCut() {
+    return designFile().substr(0, designFile().size() / 2 * 2 - 40);
 }
 
 const std::vector<Row>& rows() {
@@ -179,9 +245,18 @@ const std::vector<Row>& rows() {
           "-", "x", "-"},
          "ind.dsf",
          kDsfl,
-         "",
+         kDsflCut,
          "ud.pkt"},
         {{"ZOV2ZEISS", "$", "#", "@"}, "ind.pkt", kPoints, kPointsCut, "ud.rec"},
+        {{"ZEISS2ZOV", "-1", "1", "0", "#", "@", "$"}, "ind.rec", kZeiss, kZeissCut, "ud.obs"},
+        {{"SUB3SKIB", "#", "@", "$"}, "ind.ski", kSkiVectors, kSkiVectorsCut, "ud.pkt"},
+        {{"SUB3SKIC", "e", "p", "2", "@", "#", "$"}, "ind.pkt", kPoints, kPointsCut, "ud.ski"},
+        {{"FRI2ZOV", "1", "1", "$", "PKT KOD K1 K2 K3", "$/run.sty", "@"},
+         "ind.txt",
+         kFree,
+         kFreeCut,
+         "ud.pkt",
+         {"#"}},
         // libzovprog
         {{"NIVRED", "0", "4", "DVR90", "$", "#", "@", "-"},
          "ind.obs",
@@ -218,13 +293,45 @@ const std::vector<Row>& rows() {
          kPoints,
          kPointsCut,
          "ud.res"},
+        {{"PLANTRANS", "1", "1", "0", "0", "$", "$/run.sty"},
+         "ind.pkt",
+         kPoints,
+         kPointsCut,
+         "ud.pkt",
+         {"#", "$/ref.pkt", "@", "$/ud.res"}},
         {{"POLDET", "1", "0", "-1", "0", "0", "0", "$", "$/ctl.sty", "$/ud.res", "@", "#", "-", "-",
           "", ""},
          "ind.obs",
          kNetObservations,
          kNetObservationsCut,
          "ud.pkt"},
+        // libzovnet
+        {{"FIXUD", "1", "1", "$", "$/run.sty", "@"},
+         "ind.obs",
+         kNetObservations,
+         kNetObservationsCut,
+         "ud.fix",
+         {"#", "$/net.fix"}},
+        {{"OBSUD", "1", "1", "$", "$/run.sty", "@"},
+         "ind.obs",
+         kNetObservations,
+         kNetObservationsCut,
+         "ud.obs",
+         {"$/net.fix", "#"}},
+        {{"netud", "0", "1", "0", "1", "-1", "-1", "0", "$", "$/run.sty", "$/ud.res", "@", "", "",
+          ""},
+         "ind.obs",
+         kNetObservations,
+         kNetObservationsCut,
+         "ud.pkt",
+         {"$/net.fix", "#"}},
         // libzovhelp, libzovkuz, libzovdxf, libzovmst
+        {{"zovnetplot", "1", "1", "1", "100", "1", "$", "$/run.sty", "@"},
+         "ind.obs",
+         kPlotObservations,
+         kPlotObservationsCut,
+         "ud.plt",
+         {"$/afs.fix", "$/ref.pkt", "#"}},
         {{"DIFF", "-1", "0", "0", "1", "0.05", "$", "#", "$/styr.txt", "@", "-"},
          "ind.pkt",
          kPoints,
@@ -240,18 +347,24 @@ const std::vector<Row>& rows() {
          kPoints,
          kPointsCut,
          "ud.dxf"},
-        {{"dxf2zov", "1", "0", "0", "#", "@", "$"}, "ind.dxf", kDxf, "", "ud.pkt"},
+        {{"dxf2zov", "1", "0", "0", "#", "@", "$"}, "ind.dxf", kDxf, kDxfCut, "ud.pkt"},
         {{"ZOV2MST", "0", "0", "$", "#", "@", "$/tom.kod", "-", "-", "/usr/share/gdal/seed_2d.dgn",
           "0", "0", "-"},
          "ind.pkt",
          kPoints,
          kPointsCut,
          "ud.dgn"},
+        {{"MST2ZOV", "1", "1", "-", "$", "#", "@", "$/ud.kod", "$/ud.res", "0", "0", "0"},
+         "ind.dgn",
+         designFile(),
+         designFileCut(),
+         "ud.pkt"},
     };
     return table;
 }
 
 enum class Spoil {
+    None, // the good input: the run must do its work, or the other cases prove nothing
     InputEmpty,
     InputBinary,
     InputCut,
@@ -264,6 +377,8 @@ enum class Spoil {
 
 const char* nameOf(Spoil spoil) {
     switch (spoil) {
+    case Spoil::None:
+        return "the good input";
     case Spoil::InputEmpty:
         return "an empty input";
     case Spoil::InputBinary:
@@ -331,6 +446,7 @@ protected:
 
 TEST_F(FailedRuns, AnEarlierResultIsNeverMadeWorseAndTheFailureIsTold) {
     const std::vector<Spoil> spoils = {
+        Spoil::None,
         Spoil::InputEmpty,
         Spoil::InputBinary,
         Spoil::InputCut,
@@ -374,6 +490,8 @@ TEST_F(FailedRuns, AnEarlierResultIsNeverMadeWorseAndTheFailureIsTold) {
                 fs::remove(input);
                 fs::create_directory(input);
                 break;
+            case Spoil::None:
+                break;
             default:
                 named = output.filename().string();
                 break;
@@ -385,16 +503,23 @@ TEST_F(FailedRuns, AnEarlierResultIsNeverMadeWorseAndTheFailureIsTold) {
                 writeFile(output, earlier);
             }
 
-            std::vector<std::string> arguments;
-            for (const std::string& a : row.arguments) {
+            const auto substituted = [&](const std::string& a) {
                 if (a == "#")
-                    arguments.push_back(input.string());
-                else if (a == "@")
-                    arguments.push_back(output.string());
-                else if (!a.empty() && a.front() == '$')
-                    arguments.push_back(project.string() + a.substr(1));
-                else
-                    arguments.push_back(a);
+                    return input.string();
+                if (a == "@")
+                    return output.string();
+                if (!a.empty() && a.front() == '$')
+                    return project.string() + a.substr(1);
+                return a;
+            };
+            std::vector<std::string> arguments;
+            for (const std::string& a : row.arguments)
+                arguments.push_back(substituted(a));
+            if (!row.control.empty()) {
+                std::string control;
+                for (const std::string& line : row.control)
+                    control += substituted(line) + "\r\n";
+                writeFile(project / "run.sty", control);
             }
             Outcome outcome;
             {
@@ -404,13 +529,20 @@ TEST_F(FailedRuns, AnEarlierResultIsNeverMadeWorseAndTheFailureIsTold) {
                 outcome = runHost(arguments, spoil == Spoil::DiskFills ? 16 : 0);
             }
 
+            if (spoil == Spoil::None) {
+                EXPECT_EQ(outcome.exitCode, 0) << shown(outcome);
+                EXPECT_FALSE(readFile(output) == earlier) << "the good run wrote nothing";
+                continue;
+            }
             EXPECT_EQ(outcome.exitCode, 1) << shown(outcome);
             if (spoil == Spoil::OutputFolder)
                 EXPECT_EQ(readFile(output / "inde.txt"), earlier);
             else if (spoil == Spoil::OutputNewInReadOnlyFolder)
                 EXPECT_FALSE(fs::exists(output));
             else
-                EXPECT_EQ(readFile(output), earlier) << shown(outcome);
+                EXPECT_TRUE(readFile(output) == earlier)
+                    << "the earlier result was changed; it begins now:\n"
+                    << readFile(output).substr(0, 400) << shown(outcome);
             // No file of the run is left behind beside the output.
             for (const auto& entry : fs::directory_iterator(outputFolder)) {
                 EXPECT_NE(entry.path().filename().string().rfind(".zov-", 0), 0u) << entry.path();
