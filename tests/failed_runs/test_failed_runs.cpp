@@ -105,6 +105,15 @@ const std::string kSkiVectorsCut = kSkiVectors + "@-P3              100.1";
 const std::string kFree = "1001 K1 6123456.789 589012.345 12.300\r\n"
                           "1002 K2 6123457.000 589013.000 13.000\r\n";
 const std::string kFreeCut = kFree + "1003 K1 6123";
+// A Leica GSI-16 file: a station, a sight and two points at survey coordinates (mm).
+const std::string kGsi =
+    "110001+00000100 84..10+00001000 85..10+00002000 86..10+00000010 88..10+00001550 \r\n"
+    "110003+00000101 21.324+05000000 22.324+10000000 31..00+00012345 87..10+00001300 \r\n"
+    "*110004+0000000000001001 81..10+0000006123456789 82..10+0000000589012345 "
+    "83..10+0000000000012300 \r\n"
+    "*110005+0000000000001002 81..10+0000006123457000 82..10+0000000589013000 "
+    "83..10+0000000000013000 \r\n";
+const std::string kGsiCut = kGsi + "*110006+0000000000001003 81..10+00000061234";
 // Observations among the catalogue's points, for the network plot.
 const std::string kPlotObservations =
     " 2 1001         ST          1.500\r\n"
@@ -163,6 +172,8 @@ void writeProject(const fs::path& p, const std::string& input) {
     writeFile(p / "krit.txt", std::string(13, '\n'));
     writeFile(p / "lab.txt", "");
     writeFile(p / "GEOLAB.TXT", "5 Punktnummer\r\n");
+    writeFile(p / "gsi.lab", "2 11 84 85 86 88\r\n3 11 21 22 31 87\r\n4 11 21 22 31\r\n"
+                             "6 11 81 82 83\r\n6 11 81 82\r\n");
     writeFile(p / "tom.kod", "");
     writeFile(p / "kode.kod", "999 kodetabel\r\nK1\r\nK2\r\n");
     writeFile(p / "punkter.sty", (p / "ref.pkt").string() + "\r\n");
@@ -232,6 +243,7 @@ const std::vector<Row>& rows() {
         {{"SOKKIA2ZOV", "-1", "#", "@", "$", "0"}, "ind.sdr", kSdr, kSdrCut, "ud.obs"},
         {{"ZOV2SOKKIA", "0", "$", "#", "@"}, "ind.pkt", kPoints, kPointsCut, "ud.sdr"},
         {{"ZOV2LEICA", "16", "$", "#", "@"}, "ind.pkt", kPoints, kPointsCut, "ud.gsi"},
+        {{"LEICA2ZOV", "-1", "#", "@", "$/gsi.lab", "$"}, "ind.gsi", kGsi, kGsiCut, "ud.obs"},
         {{"GEO2ZOV", "-1", "#", "@", "$/lab.txt", "$"}, "ind.geo", kGeo, kGeoCut, "ud.obs"},
         {{"ZOV2GEO", "$", "#", "@"}, "ind.pkt", kPoints, kPointsCut, "ud.geo"},
         {{"SUB3SKIA", "#", "@", "$"}, "ind.ski", kSki, kSkiCut, "ud.pkt"},
