@@ -282,7 +282,14 @@ void runTraverseProgram(std::string_view exportName, const TraverseArguments& ar
     const FrontEnd front = readTraverse(arguments, traverse);
     if (front == FrontEnd::Fatal)
         return;
-    if (front == FrontEnd::Ready && !compute(traverse))
+    if (front == FrontEnd::NoTraverse) {
+        // A traverse that fails its check computes no point: the run ends as usual, but
+        // as failed, so an earlier catalogue and listing stay as they were.
+        sendEndMessage(entry);
+        failRun();
+        return;
+    }
+    if (!compute(traverse))
         return;
     sendEndMessage(entry);
 }

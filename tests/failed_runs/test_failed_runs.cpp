@@ -105,6 +105,26 @@ const std::string kSkiVectorsCut = kSkiVectors + "@-P3              100.1";
 const std::string kFree = "1001 K1 6123456.789 589012.345 12.300\r\n"
                           "1002 K2 6123457.000 589013.000 13.000\r\n";
 const std::string kFreeCut = kFree + "1003 K1 6123";
+// A traverse A-P1-P2-P3-B between two known stations with their orientation points,
+// measured without error (the catalogue of the known points is poly.fix).
+const std::string kTraverse =
+    " 8  polygon\r\n"
+    " 2 A            ST        1.500\r\n"
+    " 3 RA           PG        330.901407  100.855249  1.600  141.43412\r\n"
+    " 3 P1           PG        60.418130  99.355808  1.600  158.12198\r\n"
+    " 2 P1           ST        1.500\r\n"
+    " 3 A            PG        209.488549  100.563672  1.600  158.12008\r\n"
+    " 3 P2           PG        57.768373  100.826835  1.600  165.54342\r\n"
+    " 2 P2           ST        1.500\r\n"
+    " 3 P1           PG        168.641605  99.096260  1.600  165.54613\r\n"
+    " 3 P3           PG        296.137992  98.934667  1.600  170.31771\r\n"
+    " 2 P3           ST        1.500\r\n"
+    " 3 P2           PG        0.645026  100.990585  1.600  170.31448\r\n"
+    " 3 B            PG        256.472069  100.405657  1.600  172.63027\r\n"
+    " 2 B            ST        1.500\r\n"
+    " 3 P3           PG        335.514312  99.520590  1.600  172.63166\r\n"
+    " 3 RB           PG        63.880643  101.368892  1.600  172.08629\r\n";
+const std::string kTraverseCut = kTraverse + " 3 P3           PG        335.51";
 // A Leica GSI-16 file: a station, a sight and two points at survey coordinates (mm).
 const std::string kGsi =
     "110001+00000100 84..10+00001000 85..10+00002000 86..10+00000010 88..10+00001550 \r\n"
@@ -177,6 +197,11 @@ void writeProject(const fs::path& p, const std::string& input) {
     writeFile(p / "tom.kod", "");
     writeFile(p / "kode.kod", "999 kodetabel\r\nK1\r\nK2\r\n");
     writeFile(p / "punkter.sty", (p / "ref.pkt").string() + "\r\n");
+    writeFile(p / "poly.fix", " 6 RA          FIX        6123000.000  589000.000  10.000\r\n"
+                              " 6 A           FIX        6123100.000  588900.000  12.000\r\n"
+                              " 6 B           FIX        6123700.000  588960.000  12.800\r\n"
+                              " 6 RB          FIX        6123800.000  589100.000  9.000\r\n");
+    writeFile(p / "poly.sty", (p / "poly.fix").string() + "\r\n");
     writeFile(p / "styr.txt", (p / "ref.pkt").string() + "\n");
     writeFile(p / "ref.sty", (p / "ref.pkt").string() + "\r\n");
     writeFile(p / "net.fix", "6 A F 1000.000 1000.000 10.000\r\n6 B F 2000.000 1000.000 12.000\r\n"
@@ -275,15 +300,15 @@ const std::vector<Row>& rows() {
          kObservations,
          kObservationsCut,
          "ud.obs"},
-        {{"POLYALM", "1", "$", "$/punkter.sty", "#", "@", "-"},
+        {{"POLYALM", "1", "$", "$/poly.sty", "#", "@", "-"},
          "ind.obs",
-         kObservations,
-         kObservationsCut,
+         kTraverse,
+         kTraverseCut,
          "ud.pkt"},
-        {{"POLYTRANS", "1", "$", "$/punkter.sty", "#", "@", "-"},
+        {{"POLYTRANS", "1", "$", "$/poly.sty", "#", "@", "-"},
          "ind.obs",
-         kObservations,
-         kObservationsCut,
+         kTraverse,
+         kTraverseCut,
          "ud.pkt"},
         {{"HORUD", "0", "0", "0", "0", "$", "#", "@", "-"},
          "ind.obs",
