@@ -105,6 +105,12 @@ const std::string kSkiVectorsCut = kSkiVectors + "@-P3              100.1";
 const std::string kFree = "1001 K1 6123456.789 589012.345 12.300\r\n"
                           "1002 K2 6123457.000 589013.000 13.000\r\n";
 const std::string kFreeCut = kFree + "1003 K1 6123";
+// Levelling readings: A100 (10 m), a turning point, C100; record 11 lines.
+const std::string kLevelling = "11 A100         1.500 ------ ------ 20.00 10.000\r\n"
+                               "11 TP1          ------ 1.200 ------ 21.00 ------\r\n"
+                               "11 TP1          0.800 ------ ------ 19.00 ------\r\n"
+                               "11 C100         ------ 1.400 ------ 18.00 ------\r\n";
+const std::string kLevellingCut = kLevelling + "11 C100         1.400 ------ ------ 18.0";
 // A traverse A-P1-P2-P3-B between two known stations with their orientation points,
 // measured without error (the catalogue of the known points is poly.fix).
 const std::string kTraverse =
@@ -297,8 +303,8 @@ const std::vector<Row>& rows() {
         // libzovprog
         {{"NIVRED", "0", "4", "DVR90", "$", "#", "@", "-"},
          "ind.obs",
-         kObservations,
-         kObservationsCut,
+         kLevelling,
+         kLevellingCut,
          "ud.obs"},
         {{"POLYALM", "1", "$", "$/poly.sty", "#", "@", "-"},
          "ind.obs",
