@@ -51,10 +51,18 @@ void loadFixedPoints(const TraverseArguments& arguments, Traverse& traverse) {
             break;
         }
         const std::string name = fixedText(line, kNameLength);
-        // A catalogue that does not open is passed over: the others may hold the points.
-        if (openFile(kTraverseFixedUnit, name, kModeExisting, kKindFixedPoints) == kOpened &&
-            isChannelOpen(kTraverseFixedUnit))
-            _lref_(kTraverseFixedUnit, traverse.fixedCount);
+        if (isBlank(name) || name.front() == '-')
+            continue;
+        // A named catalogue that does not open stops the run: without its known points
+        // the traverse would be computed in local coordinates over a georeferenced result.
+        if (openFile(kTraverseFixedUnit, name, kModeExisting, kKindFixedPoints) != kOpened ||
+            !isChannelOpen(kTraverseFixedUnit)) {
+            closeChannel(kTraverseFixedUnit);
+            closeChannel(kTraverseControlUnit);
+            failRun(cannotOpenText(name));
+            return;
+        }
+        _lref_(kTraverseFixedUnit, traverse.fixedCount);
         closeChannel(kTraverseFixedUnit);
     }
     closeChannel(kTraverseControlUnit);

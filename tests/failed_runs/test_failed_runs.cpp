@@ -609,3 +609,67 @@ TEST_F(FailedRuns, AnEarlierResultIsNeverMadeWorseAndTheFailureIsTold) {
 }
 
 } // namespace
+
+namespace {
+
+// A station placed from known points (POLDET's free station) and a traverse between
+// known points (POLYTRANS) whose catalogue of known points is not there, or is a folder:
+// without it they would compute local coordinates over a georeferenced result. The run
+// stops with the catalogue named and the earlier result stays.
+TEST_F(FailedRuns, AMissingCatalogueOfKnownPointsStopsTheRun) {
+    const std::string earlier = earlierResult();
+    int counter = 0;
+    for (const bool folder : {false, true}) {
+        for (const std::string exportName : {"POLDET", "POLYTRANS"}) {
+            SCOPED_TRACE(exportName + (folder ? ", a folder" : ", not there"));
+            const fs::path project = m_base / ("known" + std::to_string(++counter));
+            fs::create_directories(project);
+            const bool poldet = exportName == "POLDET";
+            const fs::path observations = project / "ind.obs";
+            writeProject(project, observations.string());
+            writeFile(observations, poldet ? kNetObservations : kTraverse);
+            const fs::path known = project / "kendte.fix";
+            if (folder)
+                fs::create_directory(known);
+            writeFile(project / "kendte.sty", known.string() + "\r\n");
+            const fs::path output = project / "ud.pkt";
+            writeFile(output, earlier);
+            const std::vector<std::string> arguments =
+                poldet ? std::vector<std::string>{"POLDET",
+                                                  "1",
+                                                  "0",
+                                                  "-1",
+                                                  "0",
+                                                  "0",
+                                                  "1",
+                                                  project.string(),
+                                                  (project / "kendte.sty").string(),
+                                                  (project / "ud.res").string(),
+                                                  output.string(),
+                                                  observations.string(),
+                                                  "-",
+                                                  "-",
+                                                  "",
+                                                  ""}
+                       : std::vector<std::string>{"POLYTRANS",
+                                                  "1",
+                                                  project.string(),
+                                                  (project / "kendte.sty").string(),
+                                                  observations.string(),
+                                                  output.string(),
+                                                  "-"};
+            const Outcome outcome = runHost(arguments, 0);
+            EXPECT_EQ(outcome.exitCode, 1) << shown(outcome);
+            EXPECT_TRUE(readFile(output) == earlier) << shown(outcome);
+            bool named = false;
+            for (const std::string& line : outcome.lines)
+                named = named || (line.rfind("ERR: ", 0) == 0 &&
+                                  line.find("kendte.fix") != std::string::npos);
+            EXPECT_TRUE(named) << shown(outcome);
+            for (const std::string& line : outcome.lines)
+                EXPECT_NE(line.rfind("MSG: ", 0), 0u) << shown(outcome);
+        }
+    }
+}
+
+} // namespace
