@@ -44,6 +44,11 @@ std::string fileCutOff(std::size_t wordPosition) {
            number(static_cast<long long>(wordPosition)) + " !";
 }
 
+std::string namedFileCutOff(std::string_view name, std::size_t wordPosition) {
+    return "Filen " + std::string(name) + " er afkortet: den slutter midt i elementet ved ord " +
+           number(static_cast<long long>(wordPosition)) + std::string(" - intet er ændret"_cp);
+}
+
 std::string textCutOff(std::size_t wordPosition) {
     return "Tekst ved ord " + number(static_cast<long long>(wordPosition)) +
            " er afkortet til 80 tegn !";

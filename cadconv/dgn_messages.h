@@ -19,6 +19,8 @@ std::string corruptElement(int type, std::size_t wordPosition);
 std::string elementTooLong(int type, std::size_t wordPosition);
 // The file ends inside an element.
 std::string fileCutOff(std::size_t wordPosition);
+// The design file `name` ends inside the element at `wordPosition`: nothing is converted.
+std::string namedFileCutOff(std::string_view name, std::size_t wordPosition);
 // A text longer than the 80 characters of a text record.
 std::string textCutOff(std::size_t wordPosition);
 // "<name> er ikke en Microstation design-fil !"

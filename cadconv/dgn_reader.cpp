@@ -1,6 +1,7 @@
 // Element-by-element reader of V7 design files (see dgn_reader.h).
 #include "cadconv/dgn_reader.h"
 
+#include <filesystem>
 #include <fstream>
 
 namespace zov::cadconv {
@@ -9,6 +10,10 @@ DgnReader::DgnReader(std::vector<std::uint8_t> bytes, bool cellLibrary)
     : m_bytes(std::move(bytes)), m_cellLibrary(cellLibrary) {}
 
 std::optional<std::vector<std::uint8_t>> DgnReader::loadFile(const std::string& path) {
+    // A folder opens as a stream too, with no size that means anything.
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(path, ignored))
+        return std::nullopt;
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return std::nullopt;

@@ -238,6 +238,19 @@ std::optional<DgnReader> openDesign(const std::string& name, Options& o,
         if (!o.is3d || !header->is3d)
             o.origin[2] = 0;
     }
+    // A file the end cut inside an element was not written whole: nothing of it is
+    // converted, so an earlier catalogue is not replaced by a part of this one.
+    {
+        DgnElement e;
+        for (ReadStatus r = reader.next(e); r != ReadStatus::End && r != ReadStatus::NotDesignFile;
+             r = reader.next(e))
+            if (r == ReadStatus::Truncated) {
+                failRun(msg::namedFileCutOff(name, e.position));
+                return std::nullopt;
+            }
+        reader.seek(1);
+        reader.next(e);
+    }
     // A file of only its header (and other non-graphic elements) has nothing to
     // convert; the catalogue is left as it was.
     bool content = false;
@@ -333,7 +346,9 @@ void convert(Options o, std::string_view folder, std::string_view prefix,
         s = kKindListing;
         _opfile_(kListing, listingName, kModeOpenOrCreate, s);
         // A listing that cannot be opened is named; the catalogue is written all the same.
-        runState().listingOpen = outputReady(kListing, listingName, s) && s == kOpened;
+        // "-" asks for no listing: nothing is written to a channel that is not open.
+        runState().listingOpen =
+            outputReady(kListing, listingName, s) && s == kOpened && isChannelOpen(kListing);
     }
     _wfilhead_(kCatalogue);
     listing("");

@@ -533,8 +533,9 @@ void convert(std::int32_t filterSwitch, std::string_view folder, Run& run, std::
     int listingStatus = kKindListing;
     _opfile_(kListing, run.listingName, kModeOpenOrCreate, listingStatus);
     // A listing that cannot be opened is named; the design files are written all the same.
-    runState().listingOpen =
-        outputReady(kListing, run.listingName, listingStatus) && listingStatus == kOpened;
+    // "-" asks for no listing: nothing is written to a channel that is not open.
+    runState().listingOpen = outputReady(kListing, run.listingName, listingStatus) &&
+                             listingStatus == kOpened && isChannelOpen(kListing);
     takeSeedHeader(seed, seedCopy, run);
 
     MstCodeTable::Options options;

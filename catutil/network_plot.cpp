@@ -115,7 +115,8 @@ bool loadPoints(Plot& plot, const std::string& name, int kind, bool fresh) {
 }
 
 bool loadObservations(Plot& plot, const std::string& name) {
-    if (!openInput(kObservations, name, kModeExisting, kKindObservations))
+    if (!openInput(kObservations, name, kModeExisting, kKindObservations) ||
+        !requireContent(kObservations, name))
         return false;
     for (;;) {
         std::string line;
@@ -345,7 +346,7 @@ void runNetworkPlot(int fixedCount, int newCount, int observationCount,
     int status = kKindNone;
     _opfile_(kControl, controlName, kModeExisting, status);
     if (status != kOpened || !isChannelOpen(kControl)) {
-        _wrerr_("TMP fil kan ikke findes !");
+        failRun("TMP fil kan ikke findes !");
         return;
     }
     const std::vector<std::string> fixedNames = readNames(kControl, std::max(fixedCount, 0), 255);
@@ -357,19 +358,19 @@ void runNetworkPlot(int fixedCount, int newCount, int observationCount,
     for (const std::string& name : fixedNames)
         if (!loadPoints(plot, name, kKindFixedPoints, false)) {
             closeChannel(kCatalogue);
-            _wrerr_("Fejl ved indlæsning af fastholdte punkter !"_cp);
+            failRun("Fejl ved indlæsning af fastholdte punkter !"_cp);
             return;
         }
     for (const std::string& name : newNames)
         if (!loadPoints(plot, name, kKindPoints, true)) {
             closeChannel(kCatalogue);
-            _wrerr_("Fejl ved indlæsning af nye koord. !"_cp);
+            failRun("Fejl ved indlæsning af nye koord. !"_cp);
             return;
         }
     for (const std::string& name : observationNames)
         if (!loadObservations(plot, name)) {
             closeChannel(kObservations);
-            _wrerr_("Fejl ved indlæsning af observationer !"_cp);
+            failRun("Fejl ved indlæsning af observationer !"_cp);
             return;
         }
     if (!plot.stations.empty())
@@ -382,7 +383,10 @@ void runNetworkPlot(int fixedCount, int newCount, int observationCount,
 
     if (!openOutput(kOutput, outputName, kModeOpenOrCreate, kKindNone))
         return;
-    if (drawNetwork(plot)) {
+    // A network that cannot be drawn gives no plot: an earlier one stays as it was.
+    if (!drawNetwork(plot))
+        failRun();
+    {
         const int points = plot.fixedCount + plot.newCount;
         const ReferencePoints& table = referencePoints();
         for (const auto& v : plot.vectors) {

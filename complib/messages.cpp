@@ -43,12 +43,26 @@ int _wrmsg_(std::string_view text) {
     return 0;
 }
 
-int _wrerr_(std::string_view text, int) {
+namespace {
+
+void sendErrorLine(std::string_view text) {
     RunState& state = runState();
     if (state.errorsSilenced)
-        return 0;
+        return;
     if (WR_ERROR(encodeLine(text)) == 1)
         state.errorsSilenced = true;
+}
+
+} // namespace
+
+int _wrerr_(std::string_view text, int) {
+    // A line of the host's width goes out as it is (blanks after it are the line's
+    // padding); a longer message goes out whole in several lines.
+    const auto end = text.find_last_not_of(' ');
+    if (end != std::string_view::npos && end >= ZOVDLL_LINE_LENGTH)
+        sendErrorLines(text.substr(0, end + 1));
+    else
+        sendErrorLine(text);
     return 0;
 }
 
@@ -66,7 +80,7 @@ void sendErrorLines(std::string_view text) {
             piece =
                 text.substr(0, blank != std::string_view::npos && blank > room / 2 ? blank : room);
         }
-        _wrerr_(first ? std::string(piece) : std::string(indent) + std::string(piece));
+        sendErrorLine(first ? std::string(piece) : std::string(indent) + std::string(piece));
         text.remove_prefix(piece.size());
         while (!text.empty() && text.front() == ' ')
             text.remove_prefix(1);

@@ -17,8 +17,10 @@ struct RunStopped {};
 
 // Sends `text` (cut or padded to 80) as a message line; returns 0 or throws RunStopped.
 int _wrmsg_(std::string_view text);
-// Sends `text` as an error line unless the run's error lines are silenced; `code` is
-// kept for the callers' sake and not used. Returns 0.
+// Sends `text` as an error line unless the run's error lines are silenced: padded to 80,
+// or, when it holds more than 80 characters before its trailing blanks, whole in several
+// lines as `sendErrorLines` sends it. `code` is kept for the callers' sake and not used.
+// Returns 0.
 int _wrerr_(std::string_view text, int code = 2);
 
 // The run cannot give its result: `text` goes out as an error line (named with the

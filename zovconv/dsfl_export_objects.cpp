@@ -163,9 +163,8 @@ bool Exporter::readAhead(std::size_t& index, bool& endOfCatalogue) {
     return false;
 }
 
-Exporter::PassEnd Exporter::pointRecord(std::size_t& index) {
+bool Exporter::takePoint(const CatalogueRecord& record) {
     ++m_pointCounter;
-    const CatalogueRecord& record = m_records[index];
     m_current.number = record.number.view();
     m_current.code = record.pointCode.view();
     m_current.first = record.first;
@@ -173,13 +172,13 @@ Exporter::PassEnd Exporter::pointRecord(std::size_t& index) {
     m_current.height = record.height;
     m_lastRead = m_current.number;
     if (record.rejected)
-        return PassEnd::No;
+        return false;
     if (m_pointCounter == 1)
         m_remembered = m_current.number;
     if (record.codeMissing) {
         report(std::string(texts::kRecordError) + counter8(m_pointCounter) +
                std::string(texts::kCodeMissing));
-        return PassEnd::No;
+        return false;
     }
     const std::string_view key = record.key;
     const std::int32_t digit = record.digit;
@@ -188,7 +187,7 @@ Exporter::PassEnd Exporter::pointRecord(std::size_t& index) {
                std::string(texts::kPointNumber) + fixedText(m_current.number, 12) +
                std::string(texts::kCodeWord) + fixedText(m_current.code, 10) +
                std::string(texts::kWrongLength));
-        return PassEnd::No;
+        return false;
     }
     if (digit != 0 && m_startFlag) {
         m_start = {m_current.first, m_current.second, m_current.height};
@@ -199,7 +198,7 @@ Exporter::PassEnd Exporter::pointRecord(std::size_t& index) {
         report(std::string(texts::kRecordNumber) + counter8(m_pointCounter) +
                std::string(texts::kPointNumberShort) + fixedText(m_current.number, 12) +
                std::string(texts::kCodeWord) + fixedText(key, 10) + std::string(texts::kNotFound));
-        return PassEnd::No;
+        return false;
     }
     m_entries[static_cast<std::size_t>(m_entry)].used = true;
     m_key = key;
@@ -208,8 +207,17 @@ Exporter::PassEnd Exporter::pointRecord(std::size_t& index) {
         // No object rule takes these digits; the point is named and left out.
         report(std::string(texts::kRecordNumber) + counter8(m_pointCounter) +
                std::string(texts::kDigitUnknown) + fixedText(key, 10));
-        return PassEnd::No;
+        return false;
     }
+    return true;
+}
+
+Exporter::PassEnd Exporter::pointRecord(std::size_t& index) {
+    const CatalogueRecord& record = m_records[index];
+    if (!takePoint(record))
+        return PassEnd::No;
+    const std::string_view key = record.key;
+    const std::int32_t digit = record.digit;
     int state = digit + 1;
     ++m_handled;
     if (!textEquals(key, m_prevKey))

@@ -220,6 +220,9 @@ private:
     // the catalogue met while reading ahead.
     enum class PassEnd { No, Stop, EndOfCatalogue };
     PassEnd pointRecord(std::size_t& index);
+    // The point record's fields become the current point; false (after its message, if
+    // any) when the point is left out.
+    bool takePoint(const CatalogueRecord& record);
     void textRecord(const CatalogueRecord& record);
     void carriedLine(const CatalogueRecord& record);
     void breakObject() {

@@ -186,6 +186,9 @@ Importer::Read Importer::nextLine() {
         return Read::Error;
     }
     ++m_lineNumber;
+    // A last line the end of the file cut inside a number would give a shorter one.
+    if (endsInsideNumber(kDsflChannel, physical))
+        failCutOff(kDsflChannel, m_lineNumber);
     if (physical.size() > static_cast<std::size_t>(kLineWidth) &&
         !isBlank(std::string_view(physical).substr(kLineWidth)))
         _wrerr_(std::string(texts::kArcLinePrefix) + std::to_string(m_lineNumber) +

@@ -347,20 +347,31 @@ Ending convertFiles(ConverterRun& run, std::int32_t files, bool layoutOn, std::s
                     std::string_view controlName, std::string_view catalogueName,
                     int catalogueChannel) {
     if (files < 1 || files > kMaxDataFiles) {
-        _wrerr_(std::string(texts::kFreeFileCount) + std::to_string(files));
+        failRun(std::string(texts::kFreeFileCount) + std::to_string(files));
         return Ending::Quiet;
     }
     if (run.open(kControlChannel, controlName, kModeExisting, kKindNone) != kOpened ||
         !isChannelOpen(kControlChannel)) {
-        _wrerr_(texts::kFreeControlMissing);
+        failRun(texts::kFreeControlMissing);
         return Ending::Quiet;
     }
+    // The control file is the caller's temporary file: it goes however the run ends.
+    struct ControlRemoval {
+        std::string path;
+        ~ControlRemoval() {
+            closeChannel(kControlChannel);
+            std::error_code ignored;
+            std::filesystem::remove(path, ignored);
+        }
+    } removal{openedPath(controlName)};
     std::vector<std::string> names;
     std::vector<int> channels;
+    bool allRead = true;
     for (int i = 1; i <= files; ++i) {
         std::string line;
         if (readLine(kControlChannel, line) != kLineRead) {
             _wrerr_(std::string(texts::kFreeNameMissing) + std::to_string(i));
+            allRead = false;
             break;
         }
         const std::string name = line.substr(0, std::min<std::size_t>(line.size(), 255));
@@ -368,11 +379,16 @@ Ending convertFiles(ConverterRun& run, std::int32_t files, bool layoutOn, std::s
         if (run.openInput(channel, name, kKindRawData)) {
             names.push_back(name);
             channels.push_back(channel);
+        } else {
+            allRead = false;
         }
     }
-    closeChannel(kControlChannel);
-    std::error_code ignored;
-    std::filesystem::remove(openedPath(controlName), ignored);
+    // A catalogue without the points of a data file it was asked for is no result: an
+    // earlier one stays as it was.
+    if (!allRead) {
+        failRun();
+        return Ending::Quiet;
+    }
 
     if (!run.openOutput(catalogueChannel, catalogueName, kModeOpenOrCreate, kKindPoints))
         return Ending::Quiet;
@@ -388,6 +404,9 @@ Ending convertFiles(ConverterRun& run, std::int32_t files, bool layoutOn, std::s
                                       std::string(trimRight(names[f])) +
                                       std::string(texts::kFreeReadError);
         const auto convertLine = [&](const std::string& line, int number) {
+            // A last line the end of the file cut inside a number would give a shorter one.
+            if (endsInsideNumber(channels[f], line))
+                failCutOff(channels[f], number);
             return import.convertLine(line, number, names[f]);
         };
         if (!readLines(channels[f], convertLine, readError))

@@ -85,7 +85,10 @@ void GsiImport::writeHeader(std::string_view rawFileName) {
 }
 
 void GsiImport::convert(int channel) {
-    readLines(channel, [this](const std::string& line, int number) {
+    readLines(channel, [channel, this](const std::string& line, int number) {
+        // A last line the end of the file cut inside a number would give a shorter one.
+        if (endsInsideNumber(channel, line))
+            failCutOff(channel, number);
         return convertLine(line, number) && !m_sink.writeFailed();
     });
 }

@@ -128,6 +128,10 @@ void SkiImport::writeHeader() {
 void SkiImport::convert(int channel) {
     m_input = channel;
     readLines(channel, [this](const std::string& line, int number) {
+        // A point line is checked by its class at its end; any other last line that the
+        // end of the file cut inside a number would give a shorter one.
+        if (!line.starts_with("@#") && endsInsideNumber(m_input, line))
+            failCutOff(m_input, number);
         convertLine(line, number);
         return !m_sink.writeFailed();
     });

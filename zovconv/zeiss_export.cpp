@@ -5,6 +5,7 @@
 #include "complib/messages.h"
 #include "complib/missing_values.h"
 #include "complib/text.h"
+#include "platform/cp1252.h"
 #include "zovconv/catalogue_points.h"
 #include "zovconv/instrument_texts.h"
 
@@ -65,7 +66,13 @@ std::int64_t exportPoints(int catalogueChannel, int zeissChannel) {
     // out, and the run says how many were.
     if (withoutPlane > 0)
         _wrerr_("NB: " + std::to_string(withoutPlane) + std::string(texts::kPointsWithoutPlane));
-    // An older file ends here even when no line was written.
+    // A catalogue that gives no line leaves an older file as it was.
+    using namespace platform::literals;
+    if (count == withoutPlane)
+        failRun(" Filen " + channelName(catalogueChannel) +
+                std::string(count == 0
+                                ? " har ingen punkter - intet er ændret"_cp
+                                : " har ingen punkter med plankoordinater - intet er ændret"_cp));
     if (writing)
         endFile(zeissChannel);
     return count;

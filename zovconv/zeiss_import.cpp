@@ -138,6 +138,7 @@ bool ZeissImport::readAdministration(int channel) {
             return false;
         lines.push_back(paddedLine(line, kLineLength));
     }
+    m_headerLinesRead = static_cast<int>(lines.size());
     administration(lines);
     return true;
 }
@@ -174,7 +175,10 @@ void ZeissImport::administration(const std::vector<std::string>& lines) {
 }
 
 void ZeissImport::convert(int channel) {
-    readLines(channel, [this](const std::string& line, int number) {
+    readLines(channel, [this, channel](const std::string& line, int number) {
+        // A last line the end of the file cut inside a number would give a shorter one.
+        if (endsInsideNumber(channel, line))
+            failCutOff(channel, m_headerLinesRead + number);
         convertLine(line, number);
         return !m_sink.writeFailed();
     });

@@ -110,6 +110,7 @@ private:
     bool m_bufferOverflowed = false;
     std::vector<Sight> m_buffer;
     int m_lineNumber = 0;
+    int m_headerLinesRead = 0; // the administration lines before the first converted one
     int m_unmatchedLines = 0;
     bool m_unmatched = false;
     // M5 block positions from the instrument's header (0: not given).

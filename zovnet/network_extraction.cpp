@@ -106,8 +106,19 @@ bool readCatalogues(ControlFile& control, int catalogues, int kind, std::string_
     for (int c = 0; c < catalogues; ++c) {
         if (!control.next(name))
             return fail({}, failure);
-        if (!openCatalogue(name, kind))
+        // The observations are what the run extracts from: without one of them the
+        // result would be short of its records, so the run fails and an earlier output
+        // stays as it was. A point catalogue that cannot be opened is passed over.
+        const bool observations = kind == cl::kKindObservations;
+        if (!openCatalogue(name, kind)) {
+            if (observations) {
+                cl::_wrerr_(" Filen " + name + std::string(" kan ikke åbnes - intet er ændret"_cp));
+                cl::failRun(failure);
+            }
             continue;
+        }
+        if (observations)
+            cl::requireContent(kCatalogueChannel, name);
         if (started)
             started();
         for (;;) {

@@ -271,6 +271,8 @@ bool loadObservations(const LoadRequest& request, NetworkRecords& net) {
     for (const std::string& name : request.observationCatalogues) {
         if (!openCatalogue(kObservationCatalogueChannel, name, cl::kKindObservations, failure))
             return false;
+        // An empty catalogue of observations computes nothing: the run fails by its name.
+        cl::requireContent(kObservationCatalogueChannel, name);
         FaultReport report(name);
         int lineNumber = 0;
         for (;;) {
@@ -381,7 +383,8 @@ bool loadObservations(const LoadRequest& request, NetworkRecords& net) {
                                                                     "højdeforskel"_cp));
                     continue;
                 }
-                if (!isMissing(lv.distance) && lv.distance <= 0.0) {
+                // The reader adds 1e-13 to every magnitude: a zero comes back a hair above.
+                if (!isMissing(lv.distance) && lv.distance < 0.00001) {
                     if (reportFaults)
                         report.send(messages::zeroLevellingDistance(lineNumber, station, lv.nivnr));
                     continue;

@@ -406,19 +406,25 @@ void netud(const NetudArguments& a) {
     request.fixedFilter = field255(a.fixedFilter);
     request.provisionalFilter = field255(a.provisionalFilter);
     request.observationFilter = field255(a.observationFilter);
-    if (!readControlFile(a, request))
+    // A run that ends without its result tells the host it failed.
+    if (!readControlFile(a, request)) {
+        cl::markRunFailed();
         return;
+    }
     cl::_inikat_();
 
     NetworkRecords net;
     net.settings = networkSettings(a.keepNotOverdetermined == 1);
     net.wrerr = [](std::string_view line) { cl::_wrerr_(line); };
-    if (!loadNetwork(request, net))
+    if (!loadNetwork(request, net)) {
+        cl::markRunFailed();
         return;
+    }
 
     Outputs outputs{&a};
     if (!aprioriErrorsReadable(net, a.mode)) {
         // As a stage that stops: the end message, and the files of an earlier run stay.
+        cl::markRunFailed();
         cl::_wrmsg_("Slut..");
         return;
     }
@@ -439,6 +445,8 @@ void netud(const NetudArguments& a) {
         if (!h.failed) {
             outputs.open();
             _hudskr_(net, h, outputs.lnykat ? kNewPointChannel : 0);
+        } else {
+            cl::markRunFailed();
         }
         break;
     }
@@ -450,6 +458,9 @@ void netud(const NetudArguments& a) {
         outputs.open();
         break;
     }
+    // A stage that stopped left the run without its result.
+    if (net.lstop)
+        cl::markRunFailed();
     cl::_wrmsg_("Slut..");
     outputs.close();
 }

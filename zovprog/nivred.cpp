@@ -80,6 +80,9 @@ public:
         return true;
     }
 
+    // Whether the file held a levelling measurement to reduce.
+    bool reducedAny() const { return m_anyMeasurement; }
+
 private:
     bool readLevellingLine() {
         m_records.clear();
@@ -390,5 +393,8 @@ ZOV_EXPORT void NIVRED(std::int32_t* /*unused*/, std::int32_t* minimumLength,
         if (!run.run())
             return; // fatal read error: no end message
         sendEndMessage(entry);
+        // Nothing reduced: the run failed, and an earlier result stays as it was.
+        if (!run.reducedAny())
+            failRun();
     });
 }

@@ -32,6 +32,9 @@ bool pointRecordValid(std::string_view line, int lineNumber, std::string_view na
 // Loads the catalogue `name` into the reference-point table behind `count`, each point
 // record checked as above. A catalogue that cannot be opened is reported and passed over
 // (true); false after a record that cannot be read.
-bool loadCheckedCatalogue(int unit, std::string_view name, int kind, std::int32_t& count);
+// `required`: a catalogue that cannot be opened fails the run (named) instead of being
+// passed over with the run marked as failed.
+bool loadCheckedCatalogue(int unit, std::string_view name, int kind, std::int32_t& count,
+                          bool required = false);
 
 } // namespace zov::zovprog

@@ -108,6 +108,8 @@ public:
             const bool opened = openFile(unit, name, kModeExisting, kKindPoints) == kOpened;
             if (!opened && !isBlank(name) && name.front() != '-')
                 failRun(cannotOpenText(name));
+            if (opened)
+                requireContent(unit, name);
         }
         m_fixedCount = 0;
         for (const std::string& name : m_fixedNames) {
@@ -134,7 +136,9 @@ public:
         _planh_(n, m_t.a, m_t.b, m_t.c, m_t.d, spare, m_rotation, m_sigma, m_scale, mode,
                 m_fixedScale);
         if (mode != 0) {
+            // No transformation: the listing shows what was read, and the run failed.
             _wrerr_("Fejl i transformation !");
+            markRunFailed();
             return;
         }
         listEquations();

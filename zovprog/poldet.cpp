@@ -172,8 +172,11 @@ private:
             if (isBlank(name) || name.front() == '-')
                 continue;
             // A catalogue that is not there leaves its stations and orientations unknown:
-            // the surveyor is told which one.
-            if (!loadCheckedCatalogue(kFixedUnit, name, kKindFixedPoints, m_table.count))
+            // the surveyor is told which one. A station to be placed from known points
+            // would otherwise get local coordinates over a georeferenced result: that
+            // run stops.
+            if (!loadCheckedCatalogue(kFixedUnit, name, kKindFixedPoints, m_table.count,
+                                      m_args.unknownStations != 0))
                 return false;
         }
         m_table.fixedCount = m_table.count;

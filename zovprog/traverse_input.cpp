@@ -51,10 +51,18 @@ void loadFixedPoints(const TraverseArguments& arguments, Traverse& traverse) {
             break;
         }
         const std::string name = fixedText(line, kNameLength);
-        // A catalogue that does not open is passed over: the others may hold the points.
-        if (openFile(kTraverseFixedUnit, name, kModeExisting, kKindFixedPoints) == kOpened &&
-            isChannelOpen(kTraverseFixedUnit))
-            _lref_(kTraverseFixedUnit, traverse.fixedCount);
+        if (isBlank(name) || name.front() == '-')
+            continue;
+        // A named catalogue that does not open stops the run: without its known points
+        // the traverse would be computed in local coordinates over a georeferenced result.
+        if (openFile(kTraverseFixedUnit, name, kModeExisting, kKindFixedPoints) != kOpened ||
+            !isChannelOpen(kTraverseFixedUnit)) {
+            closeChannel(kTraverseFixedUnit);
+            closeChannel(kTraverseControlUnit);
+            failRun(cannotOpenText(name));
+            return;
+        }
+        _lref_(kTraverseFixedUnit, traverse.fixedCount);
         closeChannel(kTraverseFixedUnit);
     }
     closeChannel(kTraverseControlUnit);
@@ -282,7 +290,14 @@ void runTraverseProgram(std::string_view exportName, const TraverseArguments& ar
     const FrontEnd front = readTraverse(arguments, traverse);
     if (front == FrontEnd::Fatal)
         return;
-    if (front == FrontEnd::Ready && !compute(traverse))
+    if (front == FrontEnd::NoTraverse) {
+        // A traverse that fails its check computes no point: the run ends as usual, but
+        // as failed, so an earlier catalogue and listing stay as they were.
+        sendEndMessage(entry);
+        failRun();
+        return;
+    }
+    if (!compute(traverse))
         return;
     sendEndMessage(entry);
 }

@@ -361,6 +361,11 @@ void runDxf2zov(const Dxf2ZovArguments& a) {
         long entities = 0;
         while ((s = check.next()) == DxfEntityReader::Status::Entity)
             ++entities;
+        // A number the end of the file cut would give a shorter one: nothing is written.
+        if (s == DxfEntityReader::Status::Truncated && check.valueCut()) {
+            failCutOff(kDxfInput, check.lineNumber());
+            return;
+        }
         if (s == DxfEntityReader::Status::Binary ||
             (s != DxfEntityReader::Status::Done && entities == 0)) {
             // Nothing read: the file is refused in the words of a file that is no DXF.

@@ -62,6 +62,8 @@ public:
     long lineNumber() const { return m_groups.lineNumber(); }
     // What the group reader met where the reading ended (End for a complete file).
     DxfGroupReader::Status fault() const { return m_fault; }
+    // True when the reading ended at a last line the end of the file cut inside a number.
+    bool valueCut() const { return m_groups.valueCut(); }
     // True once an ENTITIES section has begun.
     bool sawEntities() const { return m_sawEntities; }
 

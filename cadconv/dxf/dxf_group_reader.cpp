@@ -67,12 +67,14 @@ bool DxfGroupReader::fill() {
 
 DxfGroupReader::LineStatus DxfGroupReader::readLine(std::string_view& line) {
     m_carry.clear();
+    m_lineUnended = false;
     bool carrying = false;
     for (;;) {
         if (m_position == m_length && !fill()) {
             if (!carrying)
                 return LineStatus::End;
             ++m_lineNumber;
+            m_lineUnended = true;
             line = m_carry;
             return LineStatus::Read;
         }
@@ -155,6 +157,8 @@ DxfGroupReader::Status DxfGroupReader::next() {
         return Status::Truncated;
     if (status == LineStatus::TooLong)
         return Status::LongLine;
+    m_valueCut = m_lineUnended && !line.empty() &&
+                 ((line.back() >= '0' && line.back() <= '9') || line.back() == '.');
     line = trimmed(line);
     // The view may point into the carry buffer, which the next read reuses.
     if (line.data() >= m_carry.data() && line.data() < m_carry.data() + m_carry.size() + 1 &&

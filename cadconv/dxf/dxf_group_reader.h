@@ -41,6 +41,9 @@ public:
     long lineNumber() const { return m_lineNumber; }
     // True when the input began with the binary DXF sentinel (checked at the first call).
     bool binary() const { return m_binary; }
+    // True when the last value read is the file's last line, without its line end, and
+    // ends in a digit or a decimal point: the end of the file may have cut the number.
+    bool valueCut() const { return m_valueCut; }
 
 private:
     enum class LineStatus { Read, End, TooLong };
@@ -55,6 +58,8 @@ private:
     bool m_started = false;
     bool m_binary = false;
     bool m_pendingCarriageReturn = false;
+    bool m_lineUnended = false;
+    bool m_valueCut = false;
     std::string m_carry;
     std::string m_valueStore;
     std::string_view m_value;

@@ -9,6 +9,7 @@
 #include "platform/cp1252.h"
 #include "tests/support/peers.h"
 #include "tests/support/program_run.h"
+#include "tests/support/zovhost_run.h"
 
 #include <gtest/gtest.h>
 
@@ -607,9 +608,8 @@ TEST_F(ZovmstE2e, BadInputsGiveMessagesAndNoOutput) {
 }
 
 TEST_F(ZovmstE2e, DesignFilesThatCannotBeReadWholeSaySo) {
-    // Each says what was found and what was written: a version 8 file and a file
-    // of only its header leave the old catalogue alone; a file cut inside an
-    // element keeps the elements before it.
+    // Each says what was found and leaves the old catalogue alone: a version 8 file,
+    // a file of only its header and a file cut inside an element.
     ZOV_REQUIRE_PEER(test_support::onPath("ogr2ogr"), "ogr2ogr (gdal-bin)");
     writeFile(project / "in.csv",
               "WKT,name\n\"LINESTRING (1 1,2 2,3 1)\",a\n\"LINESTRING (5 5,6 6)\",b\n");
@@ -635,11 +635,7 @@ TEST_F(ZovmstE2e, DesignFilesThatCannotBeReadWholeSaySo) {
          readFile(test::kSeed3d),
          {"v.dgn har ingen elementer at konvertere - intet er skrevet !"},
          true},
-        {"cut inside an element",
-         cut,
-         {"Design-filen slutter midt i elementet ved ord ",
-          "Elementerne f\xC3\xB8r det afbrudte element er konverteret"},
-         false},
+        {"cut inside an element", cut, {"Filen v.dgn er afkortet: den slutter midt i "}, true},
     };
     parameters("91 3D\r\n");
     const std::string old = " 8  Gammelt katalog\r\n";
@@ -790,20 +786,32 @@ TEST_F(ZovmstE2e, CorruptDesignFilesGiveListingLines) {
                  {static_cast<Word>(4 * 256 + 1), 900}); // longer than any element buffer
     words.insert(words.end(), 900, 0);
     w.lineString(v);
+    std::vector<Word> whole = words;
+    whole.insert(whole.end(), out.words().end() - 31, out.words().end());
     words.insert(words.end(), out.words().end() - 31, out.words().end() - 10); // cut off inside
-    const auto bytes = test::toBytes(words);
-    writeFile(project / "skadet.dgn",
-              std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    const auto run = host({"MST2ZOV", "1", "1", "-", project.string(), "skadet.dgn", "ud.pkt",
-                           "ud.kod", "ud.res", "0", "0", "0"});
-    // What came before the cut is kept; the host learns the file was not read whole.
-    ASSERT_EQ(run.exitCode, 1) << run.out;
-    EXPECT_NE(run.out.find("MSG: Der er skrevet        3 ZOV Poster"), std::string::npos)
-        << run.out;
+    const auto design = [&](const std::vector<Word>& content) {
+        const auto bytes = test::toBytes(content);
+        writeFile(project / "skadet.dgn",
+                  std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        return host({"MST2ZOV", "1", "1", "-", project.string(), "skadet.dgn", "ud.pkt", "ud.kod",
+                     "ud.res", "0", "0", "0"});
+    };
+    // The element too long for any buffer is listed and passed over.
+    design(whole);
     const std::string res = readFile(project / "ud.res");
     EXPECT_NE(res.find("Microstation element type:   4 ved ord 72 er for langt og springes over !"),
               std::string::npos)
         << res;
-    EXPECT_NE(res.find("Design-filen slutter midt i elementet ved ord 974 !"), std::string::npos)
-        << res;
+    // A file cut inside an element is named and nothing of it is converted: the catalogue
+    // of the run before stays as it was.
+    const std::string before = readFile(project / "ud.pkt");
+    const auto run = design(words);
+    ASSERT_EQ(run.exitCode, 1) << run.out;
+    EXPECT_NE(zov::test_support::joinedErrorLines(run.out).find(
+                  "ERR: Filen skadet.dgn er afkortet: den slutter midt i elementet ved "
+                  "ord 974 - intet er \xC3\xA6ndret"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("MSG: "), std::string::npos) << run.out;
+    EXPECT_EQ(readFile(project / "ud.pkt"), before);
 }

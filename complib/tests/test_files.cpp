@@ -430,6 +430,23 @@ TEST_F(Files, ALongErrorLineIsSentWhole) {
     host.errors.clear();
     sendErrorLines(" kort");
     EXPECT_EQ(host.errors, std::vector<std::string>{fixedText(" kort", 80)});
+
+    // The plain error line sends a long text the same way; a text of 80 characters, or
+    // one whose characters past 80 are only the blanks of its padding, stays one line.
+    const std::vector<std::string> whole = [&] {
+        host.errors.clear();
+        sendErrorLines(text);
+        return host.errors;
+    }();
+    host.errors.clear();
+    _wrerr_(text);
+    EXPECT_EQ(host.errors, whole);
+    const std::string full(80, 'x');
+    for (const std::string& line : {full, " kort" + std::string(127, ' '), full + "   "}) {
+        host.errors.clear();
+        _wrerr_(line);
+        EXPECT_EQ(host.errors, std::vector<std::string>{fixedText(line, 80)}) << line.size();
+    }
 }
 
 TEST_F(Files, ReadersAcceptEveryLineEnd) {

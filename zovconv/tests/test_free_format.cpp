@@ -181,19 +181,25 @@ TEST_F(Fri2Zov, FileCountsOutsideOneToFiveAndMissingNamesAreRefused) {
     EXPECT_FALSE(fs::exists(dir / "out.pkt"));
     write("data1.txt", "1 2 3\r\n");
     r = host({"FRI2ZOV", "3", "1", dir.string(), "PKT K1 K2", "ctl.tmp", path("out.pkt")});
+    // A catalogue without the points of the files it was asked for is not written.
     EXPECT_EQ(r.errors, std::vector<std::string>{"TMP fil mangler navnet p\xc3\xa5 datafil 2"});
-    EXPECT_EQ(r.messages, std::vector<std::string>{count(1)});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.messages, std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(dir / "out.pkt"));
+    EXPECT_FALSE(fs::exists(dir / "ctl.tmp"));
 }
 
-TEST_F(Fri2Zov, AMissingDataFileIsNamedAndTheOthersConverted) {
+TEST_F(Fri2Zov, AMissingDataFileIsNamedAndAnEarlierCatalogueStays) {
     write("data2.txt", "5 6 7\r\n");
     write("ctl.tmp", "data1.txt\r\ndata2.txt\r\n");
+    write("out.pkt", "a good catalogue\r\n");
     const HostResult r =
         host({"FRI2ZOV", "2", "1", dir.string(), "PKT K1 K2", "ctl.tmp", path("out.pkt")});
     EXPECT_EQ(r.errors, std::vector<std::string>{"Fil :data1.txt findes ikke !"});
-    EXPECT_EQ(r.messages, std::vector<std::string>{count(1)});
-    EXPECT_EQ(body(), (std::vector<std::string>{
-                          " 6 5            ----------        6.000         7.000  ------------"}));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.messages, std::vector<std::string>{});
+    EXPECT_EQ(read("out.pkt"), "a good catalogue\r\n");
+    EXPECT_FALSE(fs::exists(dir / "ctl.tmp"));
 }
 
 // Two calls in one process: the second layout changes only the fields it names.

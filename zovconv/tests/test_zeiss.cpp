@@ -74,9 +74,15 @@ TEST_F(Zov2Zeiss, EmptyOutputAndOverflow) {
     write("in.pkt",
           " 8  only a comment\r\n 4 7           K1         100.0000  100.0000  1.50   10.000\r\n");
     write("out.rec", "an older, longer file\r\n");
+    // No point to write: the run fails with the catalogue named and the older file stays.
     HostResult r = host({"ZOV2ZEISS", dir.string(), path("in.pkt"), path("out.rec")});
-    EXPECT_EQ(r.messages, std::vector<std::string>{count(0)});
-    EXPECT_EQ(read("out.rec"), "");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.messages.empty());
+    std::string said;
+    for (const std::string& line : r.errors)
+        said += said.empty() ? line : " " + line.substr(3); // a long path's further lines
+    EXPECT_EQ(said, " Filen " + path("in.pkt") + " har ingen punkter - intet er ændret");
+    EXPECT_EQ(read("out.rec"), "an older, longer file\r\n");
     write("in.pkt", " 6 9           K1        123456789.000      1.000\r\n");
     r = host({"ZOV2ZEISS", dir.string(), path("in.pkt"), path("out.rec")});
     EXPECT_EQ(r.errors,

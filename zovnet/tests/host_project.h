@@ -73,7 +73,10 @@ protected:
     // Runs zovhost in the project folder with `words`; its output.
     std::string hostOutput(const std::vector<std::string>& words) const {
         const auto run = zov::test_support::runHost(words, {dir / "host.out", {}, dir});
-        EXPECT_EQ(run.exitCode, 0) << "zovhost did not return normally";
+        // 0 after a run that did its work, 1 after one that failed; anything else is no
+        // normal return.
+        EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 1)
+            << "zovhost did not return normally: " << run.exitCode;
         return run.out;
     }
 

@@ -266,6 +266,22 @@ TEST_F(HorudTest, FaceDifferenceOverOneUnitIsWarned) {
     EXPECT_EQ(r.out, "MSG: Slut ...\n");
 }
 
+// A station with no sights is named and goes on as it was read; the next station is
+// reduced as usual.
+TEST_F(HorudTest, AStationWithoutObservationsIsNamedAndCarriedOver) {
+    const HostResult r = horud(station("S1") + station("S2") + sight("A", "0.0000", "100.0000") +
+                               sight("B", "50.0000", "100.0000"));
+    EXPECT_NE(r.err.find("ERR: Advarsel: Opstilling uden observationer: S1 - overf\xC3\xB8rt "
+                         "u\xC3\xA6ndret"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.out, "MSG: Slut ...\n");
+    EXPECT_EQ(r.exitCode, 0);
+    const std::string written = file("ud.obs");
+    EXPECT_NE(written.find(" 2 S1"), std::string::npos) << written;
+    EXPECT_NE(written.find(" 2 S2"), std::string::npos) << written;
+}
+
 // Two stations, comments between the lines, set tables and a one-face station: listing
 // and output catalogue against golden files.
 TEST_F(HorudTest, ListingAndCatalogueMatchTheGoldenFiles) {

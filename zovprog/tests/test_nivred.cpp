@@ -129,9 +129,13 @@ TEST_F(NivredTest, UnreadableReadingEndsTheRun) {
 }
 
 TEST_F(NivredTest, AFileWithNothingToReduceIsTold) {
+    // Nothing to reduce: the run fails and an earlier result stays.
+    put("ud.obs", "earlier result\r\n");
     const HostResult comment = nivred(" 8  kun en kommentar\r\n");
     EXPECT_EQ(comment.err, "ERR:  Der er ingen nivellementsmålinger i observationsfilen !\n");
     EXPECT_EQ(comment.out, "MSG: Slut ...\n");
+    EXPECT_EQ(comment.exitCode, 1);
+    EXPECT_EQ(file("ud.obs"), "earlier result\r\n");
     // An empty file is named and fails the run.
     const HostResult empty = nivred("");
     const std::string said = zov::test_support::joinedErrorLines(empty.err);

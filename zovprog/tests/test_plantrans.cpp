@@ -192,6 +192,7 @@ TEST_F(PlantransTest, FewerThanTwoCommonPointsGiveBothMessages) {
         r.err,
         "ERR: Der er < 2 punkter til tranformations beregning\nERR: Fejl i transformation !\n");
     EXPECT_EQ(r.out, "MSG: Slut ...\n");
+    EXPECT_EQ(r.exitCode, 1); // no transformation: the run failed
     EXPECT_EQ(file("plan.res").find("Transformations ligninger"), std::string::npos);
     EXPECT_NE(file("plan.res").find(" Katalog oversigt:"), std::string::npos);
 }

@@ -269,12 +269,15 @@ TEST_F(PolyalmTest, FailedChecksEndTheNormalWayWithNothingComputed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
         put("poly.obs", c.catalogue);
+        // Nothing computed: the run failed, and the results of an earlier run stay.
+        put("poly.pkt", "earlier points\r\n");
+        put("poly.res", "earlier listing\r\n");
         const HostResult r = polyalm();
         EXPECT_EQ(r.err, c.error);
         EXPECT_EQ(r.out, "MSG: Slut\n");
-        EXPECT_TRUE(pointRecords(file("poly.pkt")).empty());
-        EXPECT_EQ(lines(file("poly.pkt")).size(), 2u);
-        EXPECT_EQ(file("poly.res"), "");
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(file("poly.pkt"), "earlier points\r\n");
+        EXPECT_EQ(file("poly.res"), "earlier listing\r\n");
     }
 }
 

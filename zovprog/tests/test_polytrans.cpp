@@ -131,10 +131,13 @@ TEST_F(PolytransTest, AFailedCheckEndsTheNormalWay) {
     knownPoints({"RA", "A", "B"});
     put("poly.obs",
         stationRecord("A") + stationRecord("P1") + sight(pointOf("P1"), pointOf("A"), 0.0));
+    // Nothing computed: the run failed, and the points of an earlier run stay.
+    put("poly.pkt", "earlier points\r\n");
     const HostResult r = polytrans();
     EXPECT_EQ(r.err, "ERR: Opstilling: A            ikke fundet\n");
     EXPECT_EQ(r.out, "MSG: Slut..\n");
-    EXPECT_EQ(lines(file("poly.pkt")).size(), 2u);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(file("poly.pkt"), "earlier points\r\n");
 }
 
 TEST_F(PolytransTest, ALegWithoutDistanceStopsTheRunAndKeepsEarlierResults) {

@@ -6,6 +6,7 @@
 
 #include "dxf_host_fixture.h"
 #include "tests/support/peers.h"
+#include "tests/support/zovhost_run.h"
 
 #include <algorithm>
 #include <cmath>
@@ -263,12 +264,11 @@ TEST_F(Dxf2Zov, DrawingsCutShortKeepWhatCameBefore) {
         writeFile(project / "ind.dxf", c.bytes);
         const RunResult r = dxf2zov(1, 0, "ind.dxf", "ud.pkt");
         ASSERT_EQ(r.exitCode, 1); // the drawing was not read whole
-        // The first line names the file and may be cut at the 80 columns of a host
-        // message; the second always shows the line.
-        const auto l = lines(r.err);
+        // The first message names the file (whole: a long one goes on in further lines);
+        // the second shows the line.
+        const auto l = lines(zov::test_support::joinedErrorLines(r.err));
         ASSERT_EQ(l.size(), 2u) << r.err;
-        const std::string first = "ERR: " + at("ind.dxf") + c.fault;
-        EXPECT_TRUE(l[0].size() > 40 && first.starts_with(l[0])) << l[0];
+        EXPECT_EQ(l[0], "ERR: " + at("ind.dxf") + c.fault);
         EXPECT_EQ(l[1], "ERR: Læsningen stopper i linie " + std::to_string(c.stoppedAt) +
                             " - det foregående er konverteret");
         EXPECT_EQ(r.out, std::string("MSG:     ") + c.count + " poster konverteret ...\n");
