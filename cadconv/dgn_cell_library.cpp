@@ -14,12 +14,6 @@ namespace zov::cadconv {
 
 namespace {
 
-constexpr double kAngleUnitsPerRadian = 180.0 / std::numbers::pi * 360000.0;
-
-int symbologyWord(const DgnSymbology& s) {
-    return (s.colour & 255) * 256 + (s.weight & 31) * 8 + (s.style & 7);
-}
-
 // The insertion transformation: scale by the two sizes, turn, move.
 struct Transform {
     double c, s, sx, sy;
@@ -120,9 +114,9 @@ Encoded encodeEllipseOrArc(const DgnElement& m, const Placing& k, MemberGeometry
     const double ox = m.realAt(origin), oy = m.realAt(origin + 4);
     const double oz = k.library3d ? m.realAt(origin + 8) : 0.0;
     const double X = k.t.x(ox, oy), Y = k.t.y(ox, oy), Z = k.t.z(oz);
-    const double ownTurn = k.library3d
-                               ? storedQuaternionTurn(m, rotationWord)
-                               : static_cast<double>(m.longAt(rotationWord)) / kAngleUnitsPerRadian;
+    const double ownTurn =
+        k.library3d ? storedQuaternionTurn(m, rotationWord)
+                    : static_cast<double>(m.longAt(rotationWord)) / kDgnAngleUnitsPerRadian;
     if (isArc) {
         g.words.longValue(static_cast<double>(m.longAt(19)));
         g.words.word(m.word(21));
@@ -134,7 +128,7 @@ Encoded encodeEllipseOrArc(const DgnElement& m, const Placing& k, MemberGeometry
     if (k.file3d)
         writeTurnQuaternion(g.words, turn);
     else
-        g.words.longValue(turn * kAngleUnitsPerRadian);
+        g.words.longValue(turn * kDgnAngleUnitsPerRadian);
     g.words.real(X);
     g.words.real(Y);
     if (k.file3d)
@@ -174,7 +168,7 @@ Encoded encodeText(const DgnElement& m, const Placing& k, MemberGeometry& g) {
             g.words.longValue(std::clamp(c * -2147483648.0, -2147483648.0, 2147483647.0));
     } else {
         const double units =
-            static_cast<double>(m.longAt(24)) + k.placement.rotation * kAngleUnitsPerRadian;
+            static_cast<double>(m.longAt(24)) + k.placement.rotation * kDgnAngleUnitsPerRadian;
         g.words.longValue(std::fmod(units, 360.0 * 360000.0));
     }
     g.words.coordinate(X);
@@ -359,7 +353,7 @@ bool DgnCellLibrary::place(int index, const CellPlacement& p, DgnElementWriter& 
                     m_is3d,
                     writer.settings().is3d,
                     m_is3d ? std::size_t{6} : std::size_t{4},
-                    symbologyWord(p.symbology)};
+                    dgnSymbologyWord(p.symbology)};
 
     // A member that cannot be placed ends the cell there: the members before it are
     // written, and the problem is reported.

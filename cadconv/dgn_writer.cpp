@@ -75,13 +75,6 @@ void writeHeader(Builder& b, const HeaderFields& h, const Range& r) {
     writeDgnHeader(b, h, r);
 }
 
-int symbologyWord(const DgnSymbology& s) {
-    return (s.colour & 255) * 256 + (s.weight & 31) * 8 + (s.style & 7);
-}
-
-// 1/360000 degree per radian.
-constexpr double kAngleUnitsPerRadian = 180.0 / std::numbers::pi * 360000.0;
-
 } // namespace
 
 DgnElementWriter::DgnElementWriter(const DgnWriterSettings& settings, DgnWordStream& out,
@@ -119,7 +112,7 @@ static bool writeVertexElement(DgnElementWriter& w, DgnWordStream& out, DgnEleme
     h.type = type;
     h.wordsToFollow = 17 + n * v;
     h.attributeIndex = n * v + 3;
-    h.symbologyWord = symbologyWord(w.symbology);
+    h.symbologyWord = dgnSymbologyWord(w.symbology);
     h.complexMember = w.complexMember;
     h.level = w.symbology.level;
     Builder b;
@@ -163,7 +156,7 @@ bool DgnElementWriter::line(const Point3& a, const Point3& c) {
     h.type = dgntype::Line;
     h.wordsToFollow = is3d ? 28 : 24;
     h.attributeIndex = is3d ? 15 : 11;
-    h.symbologyWord = symbologyWord(symbology);
+    h.symbologyWord = dgnSymbologyWord(symbology);
     h.complexMember = complexMember;
     h.level = symbology.level;
     Builder b;
@@ -287,15 +280,15 @@ bool DgnElementWriter::ellipseOrArc(bool isArc, const Point3& c, double radius, 
     h.type = isArc ? dgntype::Arc : dgntype::Ellipse;
     h.wordsToFollow = isArc ? (is3d ? 48 : 38) : (is3d ? 44 : 34);
     h.attributeIndex = 30;
-    h.symbologyWord = symbologyWord(symbology);
+    h.symbologyWord = dgnSymbologyWord(symbology);
     h.complexMember = complexMember;
     h.level = symbology.level;
     Builder b;
     writeHeader(b, h, range);
     if (isArc) {
-        b.longValue(start * kAngleUnitsPerRadian);
+        b.longValue(start * kDgnAngleUnitsPerRadian);
         // The sweep is sign and magnitude, not two's complement.
-        const double magnitude = std::trunc(std::fabs(sweep) * kAngleUnitsPerRadian);
+        const double magnitude = std::trunc(std::fabs(sweep) * kDgnAngleUnitsPerRadian);
         if (!(magnitude <= 2147483647.0))
             return false;
         const auto m = static_cast<std::uint32_t>(magnitude);
@@ -366,7 +359,7 @@ bool DgnElementWriter::text(const Point3& at, const DgnTextLabel& label) {
     h.wordsToFollow = charWords + (is3d ? 36 : 28);
     h.attributeIndex = charWords + 22;
     h.properties = m_settings.viewIndependentTexts ? kPropertyViewIndependent : 0;
-    h.symbologyWord = symbologyWord(symbology);
+    h.symbologyWord = dgnSymbologyWord(symbology);
     h.complexMember = complexMember;
     h.level = symbology.level;
     Builder b;
@@ -379,7 +372,7 @@ bool DgnElementWriter::text(const Point3& at, const DgnTextLabel& label) {
         for (const double c : {q.w, q.x, q.y, q.z})
             b.longValue(std::clamp(c * -2147483648.0, -2147483648.0, 2147483647.0));
     } else {
-        b.longValue(normalizeAngle(t) * kAngleUnitsPerRadian);
+        b.longValue(normalizeAngle(t) * kDgnAngleUnitsPerRadian);
     }
     b.longValue(x0);
     b.longValue(y0);

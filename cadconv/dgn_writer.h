@@ -15,6 +15,7 @@
 #include "cadconv/dgn_element_counts.h"
 
 #include <cstddef>
+#include <numbers>
 #include <span>
 #include <string>
 #include <string_view>
@@ -67,6 +68,14 @@ struct DgnSymbology {
     int style = 0;  // 0-7
     friend bool operator==(const DgnSymbology&, const DgnSymbology&) = default;
 };
+
+// The symbology word of an element header: colour, weight and line style packed.
+inline int dgnSymbologyWord(const DgnSymbology& s) {
+    return (s.colour & 255) * 256 + (s.weight & 31) * 8 + (s.style & 7);
+}
+
+// Element angles are in 1/360000 degree.
+inline constexpr double kDgnAngleUnitsPerRadian = 180.0 / std::numbers::pi * 360000.0;
 
 // The text box of a text element: height and width sizes as the code table
 // holds them (centimetres).

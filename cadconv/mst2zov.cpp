@@ -12,11 +12,13 @@
 #include "cadconv/dgn_reader.h"
 #include "cadconv/dgn_seed.h"
 #include "cadconv/mst_code_table_file.h"
+#include "cadconv/mst_run.h"
 
 #include "complib/code_table.h"
 #include "complib/export_frame.h"
 #include "complib/files.h"
 #include "complib/fortran_format.h"
+#include "complib/missing_values.h"
 #include "complib/point_filter.h"
 #include "complib/records.h"
 #include "complib/result_listing.h"
@@ -35,25 +37,9 @@
 using namespace zov::complib;
 using namespace zov::cadconv;
 using namespace zov::platform::literals;
+using namespace zov::cadconv::mst_run;
 
 namespace {
-
-constexpr int kCatalogue = 51;
-constexpr int kCodeTable = 52;
-constexpr int kListing = 55;
-constexpr double kPi = std::numbers::pi;
-
-const Parameters& par() {
-    return runState().parameters;
-}
-
-void listing(std::string_view line) {
-    _wrres_(line, 0, listingState().pageLength);
-}
-
-bool isMissing(double v) {
-    return std::fabs(v - kMissingReal) < 0.0001;
-}
 
 struct Options {
     std::int32_t firstNumber = 1;
@@ -94,9 +80,9 @@ public:
         else
             runState().extraIntegers = {kMissingInteger, kMissingInteger};
         runState().extraReals = {kMissingReal, kMissingReal, kMissingReal};
-        if (!isMissing(m_o.offsetX))
+        if (!_miss_real_(m_o.offsetX))
             x -= m_o.offsetX;
-        if (!isMissing(m_o.offsetY))
+        if (!_miss_real_(m_o.offsetY))
             y -= m_o.offsetY;
         std::string fixedCode = fixedText(code, 10);
         _wpkt_(kCatalogue, number, fixedCode, x, y, z, origin);
@@ -129,12 +115,13 @@ public:
         ++m_count;
         std::string text = designLettersToCatalogue(t.text, m_o.letterMode);
         orient(X, Y);
-        if (!isMissing(m_o.offsetX))
+        if (!_miss_real_(m_o.offsetX))
             X -= m_o.offsetX;
-        if (!isMissing(m_o.offsetY))
+        if (!_miss_real_(m_o.offsetY))
             Y -= m_o.offsetY;
         std::string fixedCode = fixedText(code, 10);
-        _wtext_(kCatalogue, fixedCode, X, Y, R * 180 / kPi, t.heightCm, t.justification, text);
+        _wtext_(kCatalogue, fixedCode, X, Y, R * 180 / std::numbers::pi, t.heightCm,
+                t.justification, text);
     }
 
     // The decoder's problems: each goes to the listing, the first to the host as well,
@@ -293,10 +280,11 @@ void decodeElements(DgnReader& reader, DgnElementDecoder& decoder, DgnElementCou
     }
 }
 
-void convert(Options o, std::string_view folder, std::string_view prefix,
-             std::string_view designName, std::string_view catalogueName,
-             std::string_view codeTableName, std::string_view listingName, std::string_view offset1,
-             std::string_view offset2, std::string_view cellSwitch) {
+void convertDesignFile(Options o, std::string_view folder, std::string_view prefix,
+                       std::string_view designName, std::string_view catalogueName,
+                       std::string_view codeTableName, std::string_view listingName,
+                       std::string_view offset1, std::string_view offset2,
+                       std::string_view cellSwitch) {
     setProgramTitle("Microstation --> ZOV");
     listingState().channel = kListing;
     listingState().pageCount = 0;
@@ -432,10 +420,11 @@ ZOV_EXPORT void MST2ZOV(std::int32_t* firstNumber, std::int32_t* tableMode, cons
         Options o;
         o.firstNumber = firstNumber ? *firstNumber : 1;
         o.buildTable = tableMode && *tableMode == 1;
-        convert(o, textArgument(folder, folderLength), textArgument(prefix, prefixLength),
-                textArgument(design, designLength), textArgument(catalogue, catalogueLength),
-                textArgument(codeTable, codeTableLength), textArgument(listingFile, listingLength),
-                textArgument(offset1, offset1Length), textArgument(offset2, offset2Length),
-                textArgument(cellSwitch, cellSwitchLength));
+        convertDesignFile(
+            o, textArgument(folder, folderLength), textArgument(prefix, prefixLength),
+            textArgument(design, designLength), textArgument(catalogue, catalogueLength),
+            textArgument(codeTable, codeTableLength), textArgument(listingFile, listingLength),
+            textArgument(offset1, offset1Length), textArgument(offset2, offset2Length),
+            textArgument(cellSwitch, cellSwitchLength));
     });
 }

@@ -14,12 +14,14 @@
 #include "cadconv/dgn_seed.h"
 #include "cadconv/large_pages.h"
 #include "cadconv/mst_code_table_file.h"
+#include "cadconv/mst_run.h"
 #include "cadconv/zov2mst_element_pass.h"
 
 #include "complib/code_keys.h"
 #include "complib/export_frame.h"
 #include "complib/files.h"
 #include "complib/fortran_format.h"
+#include "complib/missing_values.h"
 #include "complib/point_filter.h"
 #include "complib/records.h"
 #include "complib/result_listing.h"
@@ -40,21 +42,11 @@
 using namespace zov::complib;
 using namespace zov::cadconv;
 using namespace zov::platform::literals;
+using namespace zov::cadconv::mst_run;
 
 namespace {
 
-constexpr int kCatalogue = 51;
-constexpr int kCodeTable = 52;
-constexpr int kListing = 55;
 constexpr double kPi = std::numbers::pi;
-
-const Parameters& par() {
-    return runState().parameters;
-}
-
-void listing(std::string_view line) {
-    _wrres_(line, 0, listingState().pageLength);
-}
 
 // The offset in an argument text; missing when the text holds no number.
 double offsetOf(std::string_view text) {
@@ -62,10 +54,6 @@ double offsetOf(std::string_view text) {
     int cursor = 1, status = 0;
     _rdrtas_(text, value, cursor, status);
     return value;
-}
-
-bool isMissing(double v) {
-    return std::fabs(v - kMissingReal) < 0.0001;
 }
 
 // A file of a design-file kind: the completed, resolved path.
@@ -110,7 +98,7 @@ void toDesignUnits(const Run& run, Point3& p, bool isText) {
     p.y = p.y * run.uor + run.origin[1];
     if (!run.is3d)
         p.z = 0.0;
-    else if (!isText && isMissing(p.z))
+    else if (!isText && _miss_real_(p.z))
         p.z = kNoHeightUnits;
     else
         p.z = (isText ? 0.0 : p.z) * run.uor + run.origin[2];
@@ -257,14 +245,14 @@ PassRecords readRecords(Run& run, std::vector<PassText>& passTexts) {
             if (run.orientation == 1 || run.orientation == 3)
                 t += kPi / 2;
             text.rotation = normalizeAngle(t);
-            text.size = isMissing(size) ? 0 : size;
+            text.size = _miss_real_(size) ? 0 : size;
             text.justification = justification < 0 ? 2 : justification;
         }
         rawX = r.p.x;
         rawY = r.p.y;
-        if (!isMissing(run.offsetX))
+        if (!_miss_real_(run.offsetX))
             r.p.x += run.offsetX;
-        if (!isMissing(run.offsetY))
+        if (!_miss_real_(run.offsetY))
             r.p.y += run.offsetY;
         orient(run.orientation, r.p.x, r.p.y);
         if (!filler.empty() && !pointCode.empty() && pointCode[0] == filler[0]) {
@@ -293,7 +281,7 @@ PassRecords readRecords(Run& run, std::vector<PassText>& passTexts) {
             run.pointLines.push_back(count);
         // A missing plane coordinate (an unreadable number such as nan reads as
         // missing) or one beyond the 32-bit range is never drawn at a made-up place.
-        const bool missing = isMissing(rawX) || isMissing(rawY);
+        const bool missing = _miss_real_(rawX) || _miss_real_(rawY);
         if (missing || !roundsToLong(r.p.x) || !roundsToLong(r.p.y) || !roundsToLong(r.p.z)) {
             listing(missing ? msg::missingCoordinate(count) : msg::cannotWrite(count));
             ++run.unwritable;
@@ -340,9 +328,9 @@ void pointTexts(Run& run, DgnElementWriter& writer) {
         double x = 0, y = 0, z = 0;
         int cursor = 1;
         _rpkt_(line, cursor, number, pointCode, x, y, z, origin);
-        if (!isMissing(run.offsetX))
+        if (!_miss_real_(run.offsetX))
             x += run.offsetX;
-        if (!isMissing(run.offsetY))
+        if (!_miss_real_(run.offsetY))
             y += run.offsetY;
         orient(run.orientation, x, y);
         std::int32_t reject = 0;
@@ -353,7 +341,7 @@ void pointTexts(Run& run, DgnElementWriter& writer) {
         const int recordLine = seen < run.pointLines.size() ? run.pointLines[seen] : 0;
         ++seen;
         // The texts of a point without a height stand at height 0.
-        Point3 at{x, y, isMissing(z) ? 0.0 : z};
+        Point3 at{x, y, _miss_real_(z) ? 0.0 : z};
         toDesignUnits(run, at, false);
         for (std::size_t k = 0; k < 4; ++k) {
             const Kind& kind = kinds[k];
@@ -365,7 +353,7 @@ void pointTexts(Run& run, DgnElementWriter& writer) {
                 text = std::string(trimmed(number));
                 break;
             case 1:
-                if (!isMissing(z))
+                if (!_miss_real_(z))
                     text = std::string(trimmed(formatF(z, 12, decimals)));
                 break;
             case 2:

@@ -10,8 +10,6 @@ namespace zov::cadconv {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 bool isVertexDigit(int d) {
     return d == 1 || d == 2 || d == 3 || d == 8 || d == 9;
 }
@@ -153,15 +151,17 @@ void Zov2MstElementPass::singlePoint(const PassRecord& r) {
         turnedBy ? normalizeAngle(std::atan2(ahead->p.x - r.p.x, ahead->p.y - r.p.y)) : 0;
     if (turnedBy)
         ++m_next; // the direction point is consumed
-    double rotation = turnedAxes ? 0 : 3 * kPi / 2;
+    double rotation = turnedAxes ? 0 : 3 * std::numbers::pi / 2;
     if (asCell) {
         if (turnedBy)
-            rotation = normalizeAngle(3 * kPi / 2 - b - (turnedAxes ? kPi / 2 : 0));
+            rotation = normalizeAngle(3 * std::numbers::pi / 2 - b -
+                                      (turnedAxes ? std::numbers::pi / 2 : 0));
         if (!placeCell(r, row, rotation))
             pointAt(r.p);
     } else {
         if (turnedBy)
-            rotation = normalizeAngle(kPi / 2 - b + (turnedAxes ? kPi / 2 : 0));
+            rotation =
+                normalizeAngle(std::numbers::pi / 2 - b + (turnedAxes ? std::numbers::pi / 2 : 0));
         symbolText(r, row, rotation);
     }
 }
@@ -215,7 +215,7 @@ void Zov2MstElementPass::symbolAt(const PassRecord& r) {
     if (m_settings.symbolKind == '1')
         placeCell(r, row, 0);
     else if (m_settings.symbolKind == '2' && row.font != 0)
-        symbolText(r, row, 3 * kPi / 2);
+        symbolText(r, row, 3 * std::numbers::pi / 2);
     m_writer.symbology = keep;
     m_writer.complexMember = member;
 }
@@ -422,13 +422,14 @@ void Zov2MstElementPass::arc(const PassRecord& r, bool skipFirstSymbol) {
     } else {
         const double t1 = direction(c, p1), t2 = direction(c, p2), t3 = direction(c, p3);
         const double a1 = direction(p1, p3), a2 = direction(p1, p2);
-        const bool ccw = (a1 < a2 && a2 - a1 > kPi) || (a1 > a2 && a1 - a2 < kPi);
+        const bool ccw =
+            (a1 < a2 && a2 - a1 > std::numbers::pi) || (a1 > a2 && a1 - a2 < std::numbers::pi);
         double d21 = t2 - t1, d32 = t3 - t2;
         for (double* s : {&d21, &d32}) {
             if (ccw && *s < 0)
-                *s += 2 * kPi;
+                *s += 2 * std::numbers::pi;
             if (!ccw && *s > 0)
-                *s = 2 * kPi - *s;
+                *s = 2 * std::numbers::pi - *s;
             *s = std::fabs(*s);
         }
         // A clockwise arc keeps its start at P1 with a negative sweep, so that

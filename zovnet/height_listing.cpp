@@ -24,10 +24,6 @@ namespace cl = zov::complib;
 
 using namespace listing;
 
-const cl::Parameters& parameters() {
-    return cl::runState().parameters;
-}
-
 std::string_view numberText(const std::string& number) {
     const std::size_t end = number.find_last_not_of(' ');
     return end == std::string::npos ? std::string_view(" ")
@@ -42,7 +38,7 @@ bool numberBefore(const HeightPoint& a, const HeightPoint& b) {
     return std::string_view(a.pktnr) < std::string_view(b.pktnr);
 }
 
-void newPointHeading(std::string_view title) {
+void newHeightPointHeading(std::string_view title) {
     const cl::Parameters& p = parameters();
     write(title);
     blank();
@@ -55,11 +51,11 @@ void newPointHeading(std::string_view title) {
     write(line);
 }
 
-void newPoints(const HeightNetwork& h, int from, int to, std::string_view continued) {
+void newHeightPoints(const HeightNetwork& h, int from, int to, std::string_view continued) {
     for (int i = from; i < to; ++i) {
         if (cl::listingState().lineCount - 1 == pageLength()) {
             blank();
-            newPointHeading(continued);
+            newHeightPointHeading(continued);
         }
         const HeightPoint& pt = h.points[i];
         std::string line;
@@ -68,7 +64,7 @@ void newPoints(const HeightNetwork& h, int from, int to, std::string_view contin
     }
 }
 
-void statistics(const NetworkRecords& net, const HeightNetwork& h, int overdetermined) {
+void heightStatistics(const NetworkRecords& net, const HeightNetwork& h, int overdetermined) {
     const cl::Parameters& p = parameters();
     pageGuard(20);
     write(" Statistik:  Højde udjævning"_cp);
@@ -93,7 +89,7 @@ void statistics(const NetworkRecords& net, const HeightNetwork& h, int overdeter
     countLine(" Antal overbestemte punkter ", overdetermined);
 }
 
-void observationHeadings() {
+void heightObservationHeadings() {
     const cl::Parameters& p = parameters();
     if (wide()) {
         columnHeading({{1, 2, 13, p.text(37)},
@@ -131,7 +127,7 @@ void observationHeadings() {
     }
 }
 
-bool differs(const AprioriErrors& a, const AprioriErrors& b) {
+bool heightAprioriDiffers(const AprioriErrors& a, const AprioriErrors& b) {
     return std::abs(a.zenithCc - b.zenithCc) > 0.001 + 1e-9 ||
            std::abs(a.zenithCentringCm - b.zenithCentringCm) > 0.001 + 1e-9 ||
            std::abs(a.levellingMm - b.levellingMm) > 0.001 + 1e-9;
@@ -149,7 +145,7 @@ void observationLine(std::string_view number, std::string_view code, const doubl
     write(line);
 }
 
-void observations(const NetworkRecords& net) {
+void heightObservations(const NetworkRecords& net) {
     const cl::Parameters& p = parameters();
     AprioriErrors previous;
     previous.zenithCc = p.real(16);
@@ -160,10 +156,10 @@ void observations(const NetworkRecords& net) {
         const Station& st = net.stations[i];
         if (i == 0 || cl::listingState().lineCount - 1 > pageLength() - 10) {
             observationsTitle();
-            observationHeadings();
+            heightObservationHeadings();
         }
         blank();
-        if (differs(st.apriori, previous)) {
+        if (heightAprioriDiffers(st.apriori, previous)) {
             write(" NB: Nye apriori middelfejl:");
             write(" Zenit vinkel  " + cl::formatF(st.apriori.zenithCc, 5, 1) + " cc");
             write(" Cen. zen.    " + cl::formatF(st.apriori.zenithCentringCm, 5, 2) + " cm");
@@ -256,15 +252,15 @@ void _hudskr_(const NetworkRecords& net, HeightNetwork& h, int channel) {
         }
     }
     blank();
-    newPointHeading(" Nye punkter");
-    newPoints(h, 0, overdetermined, " Nye punkter (fortsat)");
+    newHeightPointHeading(" Nye punkter");
+    newHeightPoints(h, 0, overdetermined, " Nye punkter (fortsat)");
     if (overdetermined < h.nny) {
         pageGuard(10);
-        newPointHeading(" Nye punkter (ikke overbestemte)");
-        newPoints(h, overdetermined, h.nny, " Nye punkter (ikke overbest., fortsat)");
+        newHeightPointHeading(" Nye punkter (ikke overbestemte)");
+        newHeightPoints(h, overdetermined, h.nny, " Nye punkter (ikke overbest., fortsat)");
     }
-    statistics(net, h, overdetermined);
-    observations(net);
+    heightStatistics(net, h, overdetermined);
+    heightObservations(net);
 }
 
 } // namespace zov::zovnet

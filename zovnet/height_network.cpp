@@ -29,7 +29,6 @@ namespace {
 
 using namespace zov::platform::literals;
 
-constexpr double kPi = std::numbers::pi;
 // cc per radian (1 cc = 0.0001 gon).
 constexpr double kCcPerRadian = 636620.0;
 // Sights shorter than this (centimetres) give no elevation angle.
@@ -288,8 +287,8 @@ bool HeightAdjustment::form(bool final) {
             if (!(hd > kShortestSight) || !(g2 > 0.0))
                 continue;
             double z = o.zenit;
-            if (z > kPi)
-                z = 2.0 * kPi - z; // second face
+            if (z > std::numbers::pi)
+                z = 2.0 * std::numbers::pi - z; // second face
             // The computed elevation angle, with the horizontal distance carried up to
             // the mean height of the sight; its derivative by the height difference is
             // the coefficient (the slope's cos² matters on steep sights).
@@ -303,7 +302,7 @@ bool HeightAdjustment::form(bool final) {
                 const double cosine = std::cos(beta);
                 slope = cosine * cosine / carried;
                 if (!planning)
-                    l = (kPi / 2.0 - z) - beta + (1.0 - k) * hd * c;
+                    l = (std::numbers::pi / 2.0 - z) - beta + (1.0 - k) * hd * c;
             }
             const double variance = (vz + vr * g2 + vh / g2) / st.nrep3;
             const double w = 1.0 / std::sqrt(variance);

@@ -14,13 +14,9 @@ namespace zov::zovnet::listing {
 using namespace zov::platform::literals;
 namespace cl = zov::complib;
 
-namespace {
-
 const cl::Parameters& parameters() {
     return cl::runState().parameters;
 }
-
-} // namespace
 
 int pageLength() {
     return cl::listingState().pageLength;

@@ -6,8 +6,14 @@
 #include <string>
 #include <string_view>
 
+namespace zov::complib {
+class Parameters;
+}
+
 namespace zov::zovnet::listing {
 
+// The run's parameters, as the listing prints them.
+const complib::Parameters& parameters();
 int pageLength();
 void write(std::string_view text, int spacing = 0);
 void blank(int spacing = 0);

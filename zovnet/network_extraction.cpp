@@ -14,6 +14,7 @@
 #include "complib/run_setup.h"
 #include "complib/run_state.h"
 #include "platform/cp1252.h"
+#include "zovnet/name_fields.h"
 #include "zovnet/network_model.h"
 
 #include <array>
@@ -32,23 +33,17 @@ namespace cl = zov::complib;
 constexpr int kControlChannel = 25;
 constexpr int kCatalogueChannel = 12;
 constexpr int kOutputChannel = 17;
-constexpr std::size_t kLineLength = 255;
+// Catalogue records are read at full width.
+constexpr std::size_t kRecordWidth = 255;
 // A table of given points of OBSUD.
 constexpr int kMaxGivenPoints = 1500;
 // FIXUD's observation table ends at its 32000th record.
 constexpr int kMaxExtractedObservations = 32000;
 
-std::string trimmed(std::string_view text) {
-    std::size_t end = text.size();
-    while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t'))
-        --end;
-    return std::string(text.substr(0, end));
-}
-
-std::string_view observationFailure() {
+std::string_view observationsNotRead() {
     return "Fejl ved indlæsning af observationer !"_cp;
 }
-std::string_view pointFailure() {
+std::string_view pointsNotRead() {
     return "Fejl ved indlæsning af fastholdte punkter !"_cp;
 }
 
@@ -60,7 +55,7 @@ public:
         cl::_opfile_(kControlChannel, name, cl::kModeExisting, status);
         m_open = status == cl::kOpened && cl::isChannelOpen(kControlChannel);
         if (!m_open)
-            cl::_wrerr_(std::string("Styrefilen kan ikke åbnes: "_cp) + trimmed(name));
+            cl::_wrerr_(std::string("Styrefilen kan ikke åbnes: "_cp) + trimmedName(name));
     }
     ~ControlFile() { cl::closeChannel(kControlChannel); }
     bool open() const { return m_open; }
@@ -68,10 +63,10 @@ public:
     bool next(std::string& name) {
         std::string line;
         if (cl::readLine(kControlChannel, line) != cl::kLineRead) {
-            cl::_wrerr_(std::string("Styrefilen har for få linier: "_cp) + trimmed(m_name));
+            cl::_wrerr_(std::string("Styrefilen har for få linier: "_cp) + trimmedName(m_name));
             return false;
         }
-        name = trimmed(line.substr(0, std::min<std::size_t>(line.size(), 255)));
+        name = nameField(line);
         return true;
     }
 
@@ -81,13 +76,13 @@ private:
 };
 
 // Opens a catalogue to be read; one that cannot be opened is passed over.
-bool openCatalogue(const std::string& name, int kind) {
+bool openCatalogueToRead(const std::string& name, int kind) {
     int status = kind;
     cl::_opfile_(kCatalogueChannel, name, cl::kModeExisting, status);
     return status == cl::kOpened && cl::isChannelOpen(kCatalogueChannel);
 }
 
-bool fail(std::string_view first, std::string_view second) {
+bool closeCatalogueAndFail(std::string_view first, std::string_view second) {
     cl::closeChannel(kCatalogueChannel);
     if (!first.empty())
         cl::_wrerr_(first);
@@ -105,12 +100,12 @@ bool readCatalogues(ControlFile& control, int catalogues, int kind, std::string_
     std::string name, line;
     for (int c = 0; c < catalogues; ++c) {
         if (!control.next(name))
-            return fail({}, failure);
+            return closeCatalogueAndFail({}, failure);
         // The observations are what the run extracts from: without one of them the
         // result would be short of its records, so the run fails and an earlier output
         // stays as it was. A point catalogue that cannot be opened is passed over.
         const bool observations = kind == cl::kKindObservations;
-        if (!openCatalogue(name, kind)) {
+        if (!openCatalogueToRead(name, kind)) {
             if (observations) {
                 cl::_wrerr_(" Filen " + name + std::string(" kan ikke åbnes - intet er ændret"_cp));
                 cl::failRun(failure);
@@ -123,9 +118,9 @@ bool readCatalogues(ControlFile& control, int catalogues, int kind, std::string_
             started();
         for (;;) {
             int code = 0, status = 0;
-            cl::_rdrec_(kCatalogueChannel, line, code, status, kLineLength);
+            cl::_rdrec_(kCatalogueChannel, line, code, status, kRecordWidth);
             if (status == cl::kLineError)
-                return fail("Fejl i format af fil !", failure);
+                return closeCatalogueAndFail("Fejl i format af fil !", failure);
             if (status != 0)
                 break;
             if (!record(code, line))
@@ -191,7 +186,8 @@ bool collectNumbers(ControlFile& control, int catalogues, NumberList& numbers) {
         std::string number, pointCode;
         if (code == 2) {
             if (++stations >= 4000)
-                return fail("Der er for mange opstillinger i katalog !", observationFailure());
+                return closeCatalogueAndFail("Der er for mange opstillinger i katalog !",
+                                             observationsNotRead());
             double ih = kMissing;
             std::array<std::int32_t, 4> integers{};
             cl::_rsta_(line, cursor, number, pointCode, ih, integers);
@@ -199,7 +195,8 @@ bool collectNumbers(ControlFile& control, int catalogues, NumberList& numbers) {
             inStation = true;
         } else if (code == 3 || code == 4) {
             if (++observations >= kMaxExtractedObservations)
-                return fail("Der er for mange obs. i katalog !", observationFailure());
+                return closeCatalogueAndFail("Der er for mange obs. i katalog !",
+                                             observationsNotRead());
             std::array<double, 4> values{};
             cl::_rken_(line, cursor, number, pointCode, values);
             if (inStation)
@@ -212,13 +209,13 @@ bool collectNumbers(ControlFile& control, int catalogues, NumberList& numbers) {
         }
         return true;
     };
-    return readCatalogues(control, catalogues, cl::kKindObservations, observationFailure(), record,
+    return readCatalogues(control, catalogues, cl::kKindObservations, observationsNotRead(), record,
                           [&] { inStation = false; });
 }
 
 bool collectPoints(ControlFile& control, int catalogues, const NumberList& numbers,
                    std::vector<PointRecord>& out) {
-    return readCatalogues(control, catalogues, cl::kKindPoints, pointFailure(),
+    return readCatalogues(control, catalogues, cl::kKindPoints, pointsNotRead(),
                           [&](int code, const std::string& line) {
                               if (code != 6)
                                   return true;
@@ -265,11 +262,11 @@ bool readGivenPoints(ControlFile& control, int catalogues, std::vector<GivenPoin
             return true;
         // The limit counts the points kept: a full table may end in other lines.
         if (static_cast<int>(given.size()) >= kMaxGivenPoints)
-            return fail("Der er for mange punkter i katalog !", pointFailure());
+            return closeCatalogueAndFail("Der er for mange punkter i katalog !", pointsNotRead());
         given.push_back(std::move(p));
         return true;
     };
-    return readCatalogues(control, catalogues, cl::kKindFixedPoints, pointFailure(), record);
+    return readCatalogues(control, catalogues, cl::kKindFixedPoints, pointsNotRead(), record);
 }
 
 bool readStations(ControlFile& control, int catalogues, std::vector<ExtractedStation>& stations) {
@@ -283,7 +280,8 @@ bool readStations(ControlFile& control, int catalogues, std::vector<ExtractedSta
         int cursor = 1;
         if (code == 2) {
             if (static_cast<int>(stations.size()) + 1 >= 4000)
-                return fail("Der er for mange opstillinger i katalog !", observationFailure());
+                return closeCatalogueAndFail("Der er for mange opstillinger i katalog !",
+                                             observationsNotRead());
             ExtractedStation st;
             cl::_rsta_(line, cursor, st.number, st.code, st.ih, st.integers);
             std::string code10 = st.code;
@@ -299,7 +297,7 @@ bool readStations(ControlFile& control, int catalogues, std::vector<ExtractedSta
                 std::string text = "Der er for mange sigter ! (max. antal = ";
                 text += cl::formatI(kMaxPlaneObservations, 5);
                 text += ")";
-                return fail(text, observationFailure());
+                return closeCatalogueAndFail(text, observationsNotRead());
             }
             ExtractedStation::Observation o;
             std::array<double, 6> v{};
@@ -322,7 +320,8 @@ bool readStations(ControlFile& control, int catalogues, std::vector<ExtractedSta
         }
         return true;
     };
-    return readCatalogues(control, catalogues, cl::kKindObservations, observationFailure(), record);
+    return readCatalogues(control, catalogues, cl::kKindObservations, observationsNotRead(),
+                          record);
 }
 
 } // namespace

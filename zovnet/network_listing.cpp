@@ -25,10 +25,6 @@ namespace cl = zov::complib;
 
 using namespace listing;
 
-const cl::Parameters& parameters() {
-    return cl::runState().parameters;
-}
-
 bool projectedSystem() {
     const std::string_view name = cl::trimRight(parameters().text(2));
     return name != "LOK" && name != "SITE";

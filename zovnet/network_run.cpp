@@ -20,6 +20,7 @@
 #include "zovnet/envelope_packing.h"
 #include "zovnet/height_listing.h"
 #include "zovnet/height_network.h"
+#include "zovnet/name_fields.h"
 #include "zovnet/network_listing.h"
 #include "zovnet/network_loading.h"
 #include "zovnet/network_messages.h"
@@ -70,24 +71,13 @@ const ProjectProjection& projectProjection() {
     return storage;
 }
 
-std::string trimmed(std::string_view text) {
-    std::size_t end = text.size();
-    while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t'))
-        --end;
-    return std::string(text.substr(0, end));
-}
-
-std::string field255(std::string_view text) {
-    return trimmed(text.substr(0, std::min<std::size_t>(text.size(), 255)));
-}
-
 // The names of the three groups of catalogues from the control file; false (after
 // the error line) when it cannot be opened or holds fewer names than asked for.
 bool readControlFile(const NetudArguments& a, LoadRequest& request) {
     int status = cl::kKindNone;
     cl::_opfile_(kControlFileChannel, a.controlFile, cl::kModeExisting, status);
     if (status != cl::kOpened) {
-        cl::_wrerr_(std::string("Styrefilen kan ikke åbnes: "_cp) + trimmed(a.controlFile));
+        cl::_wrerr_(std::string("Styrefilen kan ikke åbnes: "_cp) + trimmedName(a.controlFile));
         return false;
     }
     const auto group = [](int count, std::vector<std::string>& names) {
@@ -95,7 +85,7 @@ bool readControlFile(const NetudArguments& a, LoadRequest& request) {
         for (int i = 0; i < count; ++i) {
             if (cl::readLine(kControlFileChannel, line) != cl::kLineRead)
                 return false;
-            names.push_back(field255(line));
+            names.push_back(nameField(line));
         }
         return true;
     };
@@ -104,7 +94,7 @@ bool readControlFile(const NetudArguments& a, LoadRequest& request) {
                           group(a.observationCatalogues, request.observationCatalogues);
     cl::closeChannel(kControlFileChannel);
     if (!complete)
-        cl::_wrerr_(std::string("Styrefilen har for få linier: "_cp) + trimmed(a.controlFile));
+        cl::_wrerr_(std::string("Styrefilen har for få linier: "_cp) + trimmedName(a.controlFile));
     return complete;
 }
 
@@ -130,10 +120,10 @@ struct Outputs {
             return;
         catalogueTried = true;
         int status = cl::kKindPoints;
-        cl::_opfile_(kNewPointChannel, field255(arguments->catalogue), arguments->catalogueOpenMode,
-                     status);
+        cl::_opfile_(kNewPointChannel, nameField(arguments->catalogue),
+                     arguments->catalogueOpenMode, status);
         lnykat = status == cl::kOpened && cl::isChannelOpen(kNewPointChannel);
-        cl::outputReady(kNewPointChannel, field255(arguments->catalogue), status);
+        cl::outputReady(kNewPointChannel, nameField(arguments->catalogue), status);
         if (lnykat)
             cl::_wfilhead_(kNewPointChannel);
     }
@@ -143,10 +133,10 @@ struct Outputs {
             return;
         listingTried = true;
         int status = cl::kKindListing;
-        cl::_opfile_(kListingChannel, field255(arguments->listing), arguments->listingOpenMode,
+        cl::_opfile_(kListingChannel, nameField(arguments->listing), arguments->listingOpenMode,
                      status);
         cl::runState().listingOpen = status == cl::kOpened && cl::isChannelOpen(kListingChannel);
-        cl::outputReady(kListingChannel, field255(arguments->listing), status);
+        cl::outputReady(kListingChannel, nameField(arguments->listing), status);
     }
 
     void open() {
@@ -403,9 +393,9 @@ void netud(const NetudArguments& a) {
     request.mode = a.mode;
     for (int i = 0; i < 7; ++i)
         request.apriori[static_cast<std::size_t>(i)] = p.real(12 + i);
-    request.fixedFilter = field255(a.fixedFilter);
-    request.provisionalFilter = field255(a.provisionalFilter);
-    request.observationFilter = field255(a.observationFilter);
+    request.fixedFilter = nameField(a.fixedFilter);
+    request.provisionalFilter = nameField(a.provisionalFilter);
+    request.observationFilter = nameField(a.observationFilter);
     // A run that ends without its result tells the host it failed.
     if (!readControlFile(a, request)) {
         cl::markRunFailed();

@@ -1,6 +1,7 @@
 #include "base/core/plane_geometry.h"
 
 #include "base/core/project_settings.h"
+#include "base/core/text.h"
 
 #include <cmath>
 #include <cstdint>
@@ -11,10 +12,6 @@ namespace zov::base {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-bool isUndefined(double v) {
-    return std::fabs(v - (-999.999)) < 1e-6;
-}
 
 double cross(double px, double py, double ax, double ay, double bx, double by) {
     return (ax - px) * (by - py) - (ay - py) * (bx - px);
@@ -142,7 +139,7 @@ void stationOffsetPoint(double& x, double& y, double ax, double ay, double bx, d
                         double chainage, double offset) {
     int nullFlag = 0;
     const double h = directionAngle(nullFlag, bx - ax, by - ay);
-    if (isUndefined(offset))
+    if (isUndefinedReal(offset))
         offset = 0.0;
     const double m = offset > 0 ? h + kPi / 2 : h - kPi / 2;
     x = ax + chainage * std::cos(h) + std::fabs(offset) * std::cos(m);

@@ -1,17 +1,12 @@
 #include "base/core/spatial_geometry.h"
 
 #include "base/core/project_settings.h"
+#include "base/core/text.h"
 #include "platform/ui_port.h"
 
 #include <cmath>
 
 namespace zov::base {
-
-namespace {
-bool isUndefined(double v) {
-    return std::fabs(v - (-999.999)) < 1e-6;
-}
-} // namespace
 
 Vector3 operator+(const Vector3& a, const Vector3& b) {
     return {a.x + b.x, a.y + b.y, a.z + b.z};
@@ -35,7 +30,7 @@ double norm(const Vector3& a) {
 double distance3D(const Vector3& p, const Vector3& q) {
     const double dx = q.x - p.x;
     const double dy = q.y - p.y;
-    if (isUndefined(p.z) || isUndefined(q.z))
+    if (isUndefinedReal(p.z) || isUndefinedReal(q.z))
         return std::sqrt(dx * dx + dy * dy);
     const double dz = q.z - p.z;
     return std::sqrt(dx * dx + dy * dy + dz * dz);

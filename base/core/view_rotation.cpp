@@ -2,11 +2,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 namespace zov::base {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 
 Matrix4 identity() {
     Matrix4 m{};
@@ -56,7 +56,8 @@ void resetViewMatrices3D(View3D& view) {
 void setViewAngles3D(View3D& view, double angle1, double angle2, double angle3) {
     view.anglesDegrees = {angle1, angle2, angle3};
     resetViewMatrices3D(view);
-    const double a = angle1 * kPi / 180, b = angle2 * kPi / 180, c = angle3 * kPi / 180;
+    const double a = angle1 * std::numbers::pi / 180, b = angle2 * std::numbers::pi / 180,
+                 c = angle3 * std::numbers::pi / 180;
     Matrix4& r1 = view.rotations[0];
     r1[1][1] = std::cos(a);
     r1[1][2] = -std::sin(a);

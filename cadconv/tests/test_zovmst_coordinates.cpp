@@ -3,6 +3,7 @@
 // 2D and 3D) come in at ogrinfo's coordinates, heights included; our own files on
 // such a seed are read by ogrinfo at the catalogue's coordinates and come back
 // exactly, points without a height without one; arcs come back as drawn.
+#include "mst_code_rows.h"
 #include "platform/cp1252.h"
 #include "tests/support/peers.h"
 #include "tests/support/program_run.h"
@@ -21,40 +22,11 @@ namespace test_support = zov::test_support;
 using test_support::buildDir;
 using test_support::readFile;
 using test_support::writeFile;
+using zov::cadconv::test::codeRow;
+using zov::cadconv::test::num;
+using zov::cadconv::test::pad;
 
 namespace {
-
-std::string num(double v, int decimals = 3) {
-    char b[64];
-    auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, decimals);
-    return std::string(b, r.ptr);
-}
-
-std::string pad(std::string s, std::size_t n) {
-    s.resize(std::max(s.size(), n), ' ');
-    return s;
-}
-
-// One code-table row in the layout the code-table writer uses.
-std::string codeRow(const std::string& code, int level) {
-    std::string l(85, ' ');
-    auto put = [&](std::size_t col, const std::string& t) { l.replace(col - 1, t.size(), t); };
-    put(1, code);
-    put(5, "P");
-    put(8, "-");
-    put(17, "  0");
-    put(21, (level < 10 ? " " : "") + std::to_string(level));
-    put(24, "  3");
-    put(28, "0");
-    put(30, " 1");
-    put(33, "  0");
-    put(37, "-");
-    put(44, "   1.00");
-    put(52, "   1.00");
-    put(60, "-");
-    put(80, "-");
-    return l;
-}
 
 test_support::ProgramRun quiet(std::vector<std::string> argv) {
     test_support::ProgramFiles files;
@@ -123,7 +95,8 @@ protected:
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(project);
         fs::create_directories(project);
-        writeFile(project / "figurer.kod", codeRow("VEJ", 7) + "\r\n" + codeRow("BRO", 9) + "\r\n");
+        writeFile(project / "figurer.kod",
+                  codeRow("VEJ", 7, 3, 0, 1, 0) + "\r\n" + codeRow("BRO", 9, 3, 0, 1, 0) + "\r\n");
     }
     void TearDown() override {
         if (!project.empty() && !HasFailure())
@@ -367,7 +340,8 @@ TEST_F(ZovmstCoordinates, PointTextBeyondTheDesignCubeNamesItsRecord) {
     // its record.
     gdalFile("seed.dgn", "WKT,name\n", false);
     writeFile(project / "kelu.par", "93 100\r\n97 NEJ\r\n98 NEJ\r\n99 NEJ\r\n");
-    writeFile(project / "figurer.kod", codeRow("VEJ", 7) + "\r\n" + codeRow("PKT", 3) + "\r\n");
+    writeFile(project / "figurer.kod",
+              codeRow("VEJ", 7, 3, 0, 1, 0) + "\r\n" + codeRow("PKT", 3, 3, 0, 1, 0) + "\r\n");
     writeFile(project / "ud.pkt",
               " 6 1            VEJ0       720000.000  6200000.000   1.000 TEST\r\n"
               " 6 2            VEJ0       720010.000  6200000.000   1.000 TEST\r\n"

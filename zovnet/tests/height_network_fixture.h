@@ -56,7 +56,7 @@ struct HeightRun {
     std::vector<std::string> messages;
 };
 
-inline HeightRun adjust(NetworkRecords net) {
+inline HeightRun adjustHeights(NetworkRecords net) {
     HeightRun run;
     run.net = std::move(net);
     run.net.wrerr = [&run](std::string_view line) { run.messages.emplace_back(line); };
@@ -65,7 +65,7 @@ inline HeightRun adjust(NetworkRecords net) {
     return run;
 }
 
-inline const HeightPoint& point(const HeightNetwork& h, const std::string& number) {
+inline const HeightPoint& heightPoint(const HeightNetwork& h, const std::string& number) {
     const int i = findHeightPoint(h, number);
     if (i < 0)
         throw std::invalid_argument(number);

@@ -6,6 +6,7 @@
 #include "zovnet/network_model.h"
 
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -55,5 +56,13 @@ Simulation randomNetwork(int newPoints, int fixedPoints, int neighbours, unsigne
 // A grid of side × side new points, `spacing` metres apart, every point a station
 // sighting its eight neighbours, and four fixed points beyond the corners.
 Simulation gridNetwork(int side, double spacing, unsigned seed);
+
+// The point of `net` with this number (padded to the full width); throws when there is none.
+inline const NetworkPoint& pointNamed(const NetworkRecords& net, const std::string& number) {
+    const int i = findPoint(net, padded(number, kPointNumberLength), net.npktber);
+    if (i < 0)
+        throw std::invalid_argument(number);
+    return net.points[i];
+}
 
 } // namespace zov::zovnet::testing

@@ -19,6 +19,7 @@ namespace {
 
 using namespace zov::platform::literals;
 using testing::buildNetwork;
+using testing::pointNamed;
 using testing::randomNetwork;
 using testing::solveDense;
 
@@ -36,13 +37,6 @@ AdjustedNetwork adjust(NetworkRecords net, PointOrdering ordering = PointOrderin
     _net4_(run.net, matrix);
     run.net.wrerr = nullptr;
     return run;
-}
-
-const NetworkPoint& pointNamed(const NetworkRecords& net, const std::string& number) {
-    const int i = findPoint(net, padded(number, kPointNumberLength), net.npktber);
-    if (i < 0)
-        throw std::invalid_argument(number);
-    return net.points[i];
 }
 
 void expectMatchesReference(const AdjustedNetwork& run, const testing::ReferenceResult& reference,

@@ -17,9 +17,10 @@ namespace zov::zovnet {
 namespace {
 
 using testing::buildNetwork;
+using testing::pointNamed;
 using testing::randomNetwork;
 
-NetworkRecords adjust(NetworkRecords net, std::vector<std::string>* messages = nullptr) {
+NetworkRecords adjustFreeNetwork(NetworkRecords net, std::vector<std::string>* messages = nullptr) {
     if (messages)
         net.wrerr = [messages](std::string_view line) { messages->emplace_back(line); };
     EnvelopeMatrix matrix;
@@ -27,13 +28,6 @@ NetworkRecords adjust(NetworkRecords net, std::vector<std::string>* messages = n
     _net4_(net, matrix);
     net.wrerr = nullptr;
     return net;
-}
-
-const NetworkPoint& pointNamed(const NetworkRecords& net, const std::string& number) {
-    const int i = findPoint(net, number, net.npktber);
-    if (i < 0)
-        throw std::invalid_argument(number);
-    return net.points[i];
 }
 
 testing::Simulation freeNetwork(unsigned seed) {
@@ -47,7 +41,7 @@ TEST(FreeNetwork, MatchesBorderedDenseSolution) {
     const NetworkRecords net = buildNetwork(freeNetwork(3));
     ASSERT_TRUE(net.lfrit);
     const testing::ReferenceResult reference = testing::solveDense(net);
-    const NetworkRecords result = adjust(net);
+    const NetworkRecords result = adjustFreeNetwork(net);
     ASSERT_FALSE(result.lstop);
     EXPECT_EQ(result.redundancy, reference.redundancy);
     EXPECT_NEAR(result.sigma0, reference.sigma0, 1e-6 * reference.sigma0);
@@ -76,8 +70,8 @@ TEST(FreeNetwork, InvariantToShiftingAndRotatingTheStartValues) {
     NetworkRecords moved = net;
     for (NetworkPoint& p : moved.points)
         transform(p.x, p.y);
-    const NetworkRecords a = adjust(net);
-    const NetworkRecords b = adjust(moved);
+    const NetworkRecords a = adjustFreeNetwork(net);
+    const NetworkRecords b = adjustFreeNetwork(moved);
     ASSERT_FALSE(a.lstop);
     ASSERT_FALSE(b.lstop);
     EXPECT_NEAR(a.sigma0, b.sigma0, 1e-9);
@@ -115,7 +109,7 @@ TEST(FreeNetwork, NetworkInTwoPartsIsReported) {
     }
     first.noise = true;
     std::vector<std::string> messages;
-    const NetworkRecords result = adjust(buildNetwork(first), &messages);
+    const NetworkRecords result = adjustFreeNetwork(buildNetwork(first), &messages);
     EXPECT_TRUE(result.singular);
     EXPECT_FALSE(messages.empty());
     int missing = 0;
@@ -177,8 +171,8 @@ TEST(FreeNetwork, DenseInversionAndEnvelopeInverseAgree) {
         net.settings.fullInversion = true;
         NetworkRecords dense = net;
         dense.settings.denseInversion = true;
-        const NetworkRecords a = adjust(net);
-        const NetworkRecords b = adjust(dense);
+        const NetworkRecords a = adjustFreeNetwork(net);
+        const NetworkRecords b = adjustFreeNetwork(dense);
         ASSERT_FALSE(a.lstop);
         ASSERT_FALSE(b.lstop);
         EXPECT_NEAR(a.sigma0, b.sigma0, 1e-9);

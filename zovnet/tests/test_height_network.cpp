@@ -207,7 +207,7 @@ Simulation simulate(bool fixedPoints, unsigned seed) {
 
 TEST(HeightNetwork, FixedNetworkEqualsDenseLeastSquares) {
     Simulation s = simulate(true, 7);
-    const HeightRun run = adjust(s.net);
+    const HeightRun run = adjustHeights(s.net);
     ASSERT_FALSE(run.h.failed) << (run.messages.empty() ? "" : run.messages[0]);
     std::vector<double> start;
     for (const TruePoint& t : s.pts)
@@ -220,7 +220,7 @@ TEST(HeightNetwork, FixedNetworkEqualsDenseLeastSquares) {
     EXPECT_GT(run.h.m0, 0.7);
     EXPECT_LT(run.h.m0, 1.3);
     for (std::size_t p = 0; p < s.pts.size(); ++p) {
-        const HeightPoint& hp = point(run.h, s.pts[p].number);
+        const HeightPoint& hp = heightPoint(run.h, s.pts[p].number);
         EXPECT_NEAR(hp.z, ref.z[p], 2e-5) << s.pts[p].number;
         if (!s.pts[p].fixed) {
             EXPECT_NEAR(hp.mh, ref.mh[p], 1e-4 * ref.mh[p]) << s.pts[p].number;
@@ -237,7 +237,7 @@ TEST(HeightNetwork, FreeNetworkEqualsDenseBorderedSolve) {
         SCOPED_TRACE(dense ? "full inversion" : "profile factorisation");
         Simulation s = simulate(false, 11);
         s.net.settings.denseInversion = dense;
-        const HeightRun run = adjust(s.net);
+        const HeightRun run = adjustHeights(s.net);
         ASSERT_FALSE(run.h.failed);
         EXPECT_TRUE(run.h.free);
         // The datum of a free network is the mean of its provisional heights; the
@@ -261,11 +261,11 @@ TEST(HeightNetwork, FreeNetworkEqualsDenseBorderedSolve) {
         }
         std::vector<double> z0;
         for (const TruePoint& t : s.pts)
-            z0.push_back(point(start, t.number).z);
+            z0.push_back(heightPoint(start, t.number).z);
         const Reference ref = solveDense(s.pts, z0, s.obs, true);
         EXPECT_NEAR(run.h.m0, ref.m0, 1e-4 * ref.m0);
         for (std::size_t p = 0; p < s.pts.size(); ++p) {
-            const HeightPoint& hp = point(run.h, s.pts[p].number);
+            const HeightPoint& hp = heightPoint(run.h, s.pts[p].number);
             EXPECT_NEAR(hp.z, ref.z[p], 2e-5) << s.pts[p].number;
             EXPECT_NEAR(hp.mh, ref.mh[p], 1e-4 * ref.mh[p]) << s.pts[p].number;
         }

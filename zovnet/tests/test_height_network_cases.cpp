@@ -23,9 +23,9 @@ TEST(HeightNetwork, TwoLevellingsOfOnePoint) {
     st.opstnr = padded("A", kPointNumberLength);
     st.levellings = {levelling("B", 1.000, 1000.0), levelling("B", 1.002, 1000.0)};
     net.stations.push_back(st);
-    const HeightRun run = adjust(net);
+    const HeightRun run = adjustHeights(net);
     ASSERT_FALSE(run.h.failed);
-    const HeightPoint& b = point(run.h, "B");
+    const HeightPoint& b = heightPoint(run.h, "B");
     EXPECT_NEAR(b.z, 11.001, 1e-9);
     EXPECT_EQ(run.h.nfri, 1);
     EXPECT_NEAR(run.h.m0, std::sqrt(0.08), 1e-6);
@@ -50,9 +50,9 @@ TEST(HeightNetwork, CurvatureAndRefractionOfAHorizontalSight) {
         st.ih = 1.6;
         st.sights = {zenithSight("B", zenith, 1.6, 1000.0)};
         net.stations.push_back(st);
-        const HeightRun run = adjust(net);
+        const HeightRun run = adjustHeights(net);
         ASSERT_FALSE(run.h.failed);
-        const HeightPoint& b = point(run.h, "B");
+        const HeightPoint& b = heightPoint(run.h, "B");
         EXPECT_NEAR(b.z, 20.0 + 0.85 * 1000.0 * 1000.0 / (2.0 * kRadius), 1e-5);
         EXPECT_EQ(b.source, HeightSource::Zenith);
         EXPECT_NEAR(run.net.stations[0].sights[0].zenithResidual, 0.0, 1e-9);
@@ -76,22 +76,22 @@ TEST(HeightNetwork, NumberingAndProfileOfAChain) {
         st.levellings = {levelling(chain[k + 1], 1.0, 100.0)};
         net.stations.push_back(st);
     }
-    const HeightRun run = adjust(net);
+    const HeightRun run = adjustHeights(net);
     ASSERT_FALSE(run.h.failed);
-    EXPECT_EQ(point(run.h, "D").unknown, 1);
-    EXPECT_EQ(point(run.h, "C").unknown, 2);
-    EXPECT_EQ(point(run.h, "B").unknown, 3);
+    EXPECT_EQ(heightPoint(run.h, "D").unknown, 1);
+    EXPECT_EQ(heightPoint(run.h, "C").unknown, 2);
+    EXPECT_EQ(heightPoint(run.h, "B").unknown, 3);
     EXPECT_EQ(run.h.len[1], 1);
     EXPECT_EQ(run.h.len[2], 2);
     EXPECT_EQ(run.h.len[3], 2);
     EXPECT_EQ(run.h.len[4], 4);
     EXPECT_EQ(run.h.profileSize, 9);
-    EXPECT_NEAR(point(run.h, "D").z, 13.0, 1e-9);
+    EXPECT_NEAR(heightPoint(run.h, "D").z, 13.0, 1e-9);
 
     net.stations.resize(1);
     net.nforel = 1;
     net.points.resize(2);
-    EXPECT_EQ(adjust(net).h.profileSize, 3);
+    EXPECT_EQ(adjustHeights(net).h.profileSize, 3);
 }
 
 // A fixed point nothing uses is dropped; a target reached by a zenith angle without
@@ -111,12 +111,12 @@ TEST(HeightNetwork, UnusedPointsAreDroppedAndCountsKept) {
     st2.opstnr = padded("F2", kPointNumberLength);
     st2.levellings = {levelling("N", -1.0, 100.0)};
     net.stations.push_back(st2);
-    const HeightRun run = adjust(net);
+    const HeightRun run = adjustHeights(net);
     ASSERT_FALSE(run.h.failed);
     EXPECT_EQ(run.h.nfix, 2);
     EXPECT_EQ(run.h.nny, 1);
     EXPECT_EQ(findHeightPoint(run.h, "X"), -1);
-    EXPECT_EQ(point(run.h, "N").count, 2);
+    EXPECT_EQ(heightPoint(run.h, "N").count, 2);
 }
 
 // A station point's count becomes 2 when its station is processed: observed from two
@@ -141,8 +141,8 @@ TEST(HeightNetwork, DeterminationCountOfAStationPoint) {
             net.stations = {own, others[0], others[1]};
         else
             net.stations = {others[0], others[1], own};
-        const HeightRun run = adjust(net);
-        EXPECT_EQ(point(run.h, "S").count, ownFirst ? 4 : 2);
+        const HeightRun run = adjustHeights(net);
+        EXPECT_EQ(heightPoint(run.h, "S").count, ownFirst ? 4 : 2);
     }
 }
 
@@ -159,14 +159,14 @@ TEST(HeightNetwork, NetworksThatCannotBeSolved) {
         return net;
     };
     {
-        const HeightRun run = adjust(base());
+        const HeightRun run = adjustHeights(base());
         EXPECT_TRUE(run.h.failed);
         EXPECT_EQ(run.messages, std::vector<std::string>{"Der er ingen nye punkter i nettet !"});
     }
     {
         NetworkRecords net = base();
         net.stations.clear();
-        const HeightRun run = adjust(net);
+        const HeightRun run = adjustHeights(net);
         EXPECT_TRUE(run.h.failed);
         ASSERT_EQ(run.messages.size(), 1u);
         EXPECT_EQ(run.messages[0].rfind("Der er ikke opgivet observationer", 0), 0u);
@@ -176,7 +176,7 @@ TEST(HeightNetwork, NetworksThatCannotBeSolved) {
         net.stations[0].sights.clear();
         for (int k = 0; k < observations; ++k)
             net.stations[0].levellings.push_back(levelling("N" + std::to_string(k), 1.0, 100.0));
-        const HeightRun run = adjust(net);
+        const HeightRun run = adjustHeights(net);
         EXPECT_EQ(run.h.failed, observations == 100) << observations;
         if (observations == 100) {
             EXPECT_EQ(run.messages,
@@ -191,7 +191,7 @@ TEST(HeightNetwork, NetworksThatCannotBeSolved) {
         net.nforel = 1;
         net.stations[0].sights.push_back(zenithSight("N", kPi / 2.0, 1.5, 2000.0));
         net.settings.iterationLimit = 1;
-        const HeightRun run = adjust(net);
+        const HeightRun run = adjustHeights(net);
         EXPECT_TRUE(run.h.failed);
         ASSERT_EQ(run.messages.size(), 2u);
         EXPECT_EQ(run.messages[0].substr(0, 7), " NB:  2");
@@ -215,13 +215,13 @@ TEST(HeightNetwork, UndeterminedPointsAreReportedNotExact) {
     other.opstnr = padded("P", kPointNumberLength);
     other.levellings = {levelling("Q", 2.0, 100.0), levelling("Q", 2.001, 100.0)};
     net.stations.push_back(other);
-    const HeightRun run = adjust(net);
+    const HeightRun run = adjustHeights(net);
     ASSERT_FALSE(run.h.failed);
-    EXPECT_GT(point(run.h, "B").mh, 0.0);
+    EXPECT_GT(heightPoint(run.h, "B").mh, 0.0);
     for (const char* p : {"Z", "P", "Q"}) {
-        EXPECT_TRUE(point(run.h, p).undetermined) << p;
-        EXPECT_TRUE(isMissing(point(run.h, p).mh)) << p;
-        EXPECT_TRUE(isMissing(point(run.h, p).z)) << p;
+        EXPECT_TRUE(heightPoint(run.h, p).undetermined) << p;
+        EXPECT_TRUE(isMissing(heightPoint(run.h, p).mh)) << p;
+        EXPECT_TRUE(isMissing(heightPoint(run.h, p).z)) << p;
     }
     EXPECT_EQ(run.messages.size(), 3u);
 }
@@ -236,12 +236,12 @@ TEST(HeightNetwork, PlaneOnlyFixedPointIsNoHeightDatum) {
     st.opstnr = padded("A", kPointNumberLength);
     st.levellings = {levelling("F", 1.0, 100.0), levelling("F", 1.002, 100.0)};
     net.stations.push_back(st);
-    const HeightRun run = adjust(net);
+    const HeightRun run = adjustHeights(net);
     ASSERT_FALSE(run.h.failed);
     EXPECT_EQ(run.h.nfix, 1);
     EXPECT_EQ(run.h.nny, 1);
-    EXPECT_NEAR(point(run.h, "F").z, 11.001, 1e-9);
-    EXPECT_TRUE(point(run.h, "F").planeOnlyFixed);
+    EXPECT_NEAR(heightPoint(run.h, "F").z, 11.001, 1e-9);
+    EXPECT_TRUE(heightPoint(run.h, "F").planeOnlyFixed);
     ASSERT_EQ(run.messages.size(), 1u);
     EXPECT_NE(run.messages[0].find("F           "), std::string::npos);
 }
@@ -260,14 +260,14 @@ TEST(HeightNetwork, NewPointLimit) {
             st.levellings = {levelling(previous, 0.1, 100.0)};
             net.stations.push_back(st);
         }
-        const HeightRun run = adjust(net);
+        const HeightRun run = adjustHeights(net);
         EXPECT_EQ(run.h.failed, count == 2500) << count;
         if (count == 2500) {
             EXPECT_EQ(run.messages,
                       std::vector<std::string>{
                           "Der er for mange nye punkter i nettet ! Max. 2499 punkter"});
         } else {
-            EXPECT_NEAR(point(run.h, "P2499").z, 10.0 + 249.9, 1e-6);
+            EXPECT_NEAR(heightPoint(run.h, "P2499").z, 10.0 + 249.9, 1e-6);
         }
     }
 }
@@ -284,11 +284,11 @@ TEST(HeightNetwork, PlanningNetComputesPrecisionsOnly) {
     st.opstnr = padded("A", kPointNumberLength);
     st.levellings = {levelling("B", 9.0, 1000.0)};
     net.stations.push_back(st);
-    const HeightRun run = adjust(net);
+    const HeightRun run = adjustHeights(net);
     ASSERT_FALSE(run.h.failed);
     EXPECT_EQ(run.h.m0, 1.0);
-    EXPECT_EQ(point(run.h, "B").z, 13.0);
-    EXPECT_NEAR(point(run.h, "B").mh, 0.005, 1e-9);
+    EXPECT_EQ(heightPoint(run.h, "B").z, 13.0);
+    EXPECT_NEAR(heightPoint(run.h, "B").mh, 0.005, 1e-9);
     EXPECT_EQ(run.h.iterations, 1);
 }
 

@@ -11,7 +11,7 @@
 namespace zov::zovnet {
 namespace {
 
-NetworkPoint point(const std::string& number, int usage) {
+NetworkPoint pointWithUsage(const std::string& number, int usage) {
     NetworkPoint p;
     p.pktnr = padded(number, kPointNumberLength);
     p.nbrug = usage;
@@ -21,8 +21,9 @@ NetworkPoint point(const std::string& number, int usage) {
 
 TEST(NewPointOrder, ByNumberLengthThenCharactersSideShotsLast) {
     NetworkRecords net;
-    net.points = {point("4123", 3), point("LBNR512", 2), point("99", 1),
-                  point("100", 4),  point("12", 5),      point("FIX", 2)};
+    net.points = {pointWithUsage("4123", 3), pointWithUsage("LBNR512", 2),
+                  pointWithUsage("99", 1),   pointWithUsage("100", 4),
+                  pointWithUsage("12", 5),   pointWithUsage("FIX", 2)};
     net.nny = 5;
     net.npktber = 6;
     sortNewPoints(net);
@@ -36,7 +37,7 @@ TEST(NewPointOrder, ByNumberLengthThenCharactersSideShotsLast) {
 
 TEST(NewPointOrder, RecordsCarryTheChosenExtraValuesAndNoNonNumbers) {
     NetworkRecords net;
-    NetworkPoint p = point("7", 3);
+    NetworkPoint p = pointWithUsage("7", 3);
     p.pktkode = std::string(kPointCodeLength, ' ');
     p.mx = 0.002;
     p.my = std::numeric_limits<double>::quiet_NaN();

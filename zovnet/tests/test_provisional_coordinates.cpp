@@ -12,17 +12,11 @@ namespace zov::zovnet {
 namespace {
 
 using namespace zov::platform::literals;
+using testing::pointNamed;
 using testing::SightPlan;
 using testing::Simulation;
 using testing::StationPlan;
 using testing::TruePoint;
-
-const NetworkPoint& pointNamed(const NetworkRecords& net, const std::string& number) {
-    const int i = findPoint(net, padded(number, kPointNumberLength), net.npktber);
-    if (i < 0)
-        throw std::invalid_argument(number);
-    return net.points[i];
-}
 
 Simulation base() {
     Simulation sim;
