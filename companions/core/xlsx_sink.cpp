@@ -53,6 +53,32 @@ SpreadsheetError writeError(const std::string& path, const std::string& reason) 
                             std::string(" kan ikke skrives ! ("_cp) + reason + ")");
 }
 
+// libxlsxwriter's texts of its failures are English.
+std::string xlsxErrorText(lxw_error e) {
+    switch (e) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        return std::string("der er ikke hukommelse nok"_cp);
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+        return std::string("en midlertidig fil kan ikke skrives eller læses"_cp);
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_PARAMETER_ERROR:
+    case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+    case LXW_ERROR_ZIP_INTERNAL_ERROR:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        return std::string("filen kan ikke pakkes"_cp);
+    case LXW_ERROR_255_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
+        return std::string("teksten er for lang til en celle"_cp);
+    case LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE:
+        return std::string("cellen ligger uden for regnearket"_cp);
+    default:
+        return std::string("fejl nr. "_cp) + std::to_string(static_cast<int>(e)) +
+               " i regnearksbiblioteket";
+    }
+}
+
 } // namespace
 
 XlsxSink::XlsxSink() = default;
@@ -113,7 +139,7 @@ void XlsxSink::putText(int row, int column, std::string_view text) {
                                static_cast<lxw_col_t>(column - 1), utf8.c_str(), nullptr);
     if (e != LXW_NO_ERROR)
         throw SpreadsheetError(std::string("Teksten i R"_cp) + std::to_string(row) + "C" +
-                               std::to_string(column) + " kan ikke skrives (" + lxw_strerror(e) +
+                               std::to_string(column) + " kan ikke skrives (" + xlsxErrorText(e) +
                                ")");
 }
 
@@ -145,7 +171,7 @@ void XlsxSink::putNumber(int row, int column, double value) {
                                static_cast<lxw_col_t>(column - 1), rounded, numberFormat());
     if (e != LXW_NO_ERROR)
         throw SpreadsheetError(std::string("Tallet i R"_cp) + std::to_string(row) + "C" +
-                               std::to_string(column) + " kan ikke skrives (" + lxw_strerror(e) +
+                               std::to_string(column) + " kan ikke skrives (" + xlsxErrorText(e) +
                                ")");
 }
 
@@ -167,7 +193,7 @@ void XlsxSink::close() {
         throw writeError(m_target,
                          e == LXW_ERROR_CREATING_XLSX_FILE || e == LXW_ERROR_ZIP_FILE_OPERATION
                              ? platform::systemErrorText(saved)
-                             : std::string(lxw_strerror(e)));
+                             : xlsxErrorText(e));
     }
     // On the disk before the rename, so a crash never leaves a half file under the name.
     const int fd = ::open(m_temporary.c_str(), O_RDONLY | O_CLOEXEC);
