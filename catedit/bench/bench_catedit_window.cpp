@@ -46,13 +46,21 @@ std::string makeCatalogue(std::size_t bytes) {
     return text;
 }
 
+// 100 MB; ZOV_BENCH_CATALOGUE_MB makes it smaller, for counting instructions under
+// valgrind --tool=callgrind, which would take most of an hour on the whole catalogue.
+std::size_t catalogueBytes() {
+    const char* megabytes = std::getenv("ZOV_BENCH_CATALOGUE_MB");
+    const long value = megabytes != nullptr ? std::atol(megabytes) : 0;
+    return std::size_t(value > 0 ? value : 100) << 20;
+}
+
 struct Scratch {
     Scratch()
         : folder(std::filesystem::temp_directory_path() /
                  ("zov-bench-window-" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(folder);
         file = (folder / "stor.pkt").string();
-        zov::platform::writeFileAtomically(file, makeCatalogue(100u << 20));
+        zov::platform::writeFileAtomically(file, makeCatalogue(catalogueBytes()));
     }
     ~Scratch() {
         std::error_code ignored;

@@ -82,27 +82,35 @@ std::size_t nextCharacter(std::string_view text, std::size_t pos) {
     return pos;
 }
 
-std::size_t replaceAllWithCase(std::string& text, std::string_view what, std::string_view with) {
+std::size_t replaceAllWithCase(std::string_view text, std::string_view what, std::string_view with,
+                               std::string& out) {
     if (what.empty())
         return 0;
     std::size_t count = 0;
-    std::string out;
     std::size_t from = 0;
     for (;;) {
         const auto at = text.find(what, from);
-        if (at == std::string::npos)
+        if (at == std::string_view::npos)
             break;
-        if (count == 0)
+        if (count == 0) {
+            out.clear();
             out.reserve(text.size() + (with.size() > what.size() ? text.size() / 8 : 0));
-        out.append(text, from, at - from);
+        }
+        out.append(text.substr(from, at - from));
         out += with;
         from = at + what.size();
         ++count;
     }
-    if (count == 0)
-        return 0;
-    out.append(text, from, std::string::npos);
-    text = std::move(out);
+    if (count > 0)
+        out.append(text.substr(from));
+    return count;
+}
+
+std::size_t replaceAllWithCase(std::string& text, std::string_view what, std::string_view with) {
+    std::string out;
+    const std::size_t count = replaceAllWithCase(text, what, with, out);
+    if (count > 0)
+        text = std::move(out);
     return count;
 }
 

@@ -29,6 +29,10 @@ std::size_t nextCharacter(std::string_view text, std::size_t pos);
 // on behind the inserted replacement, so a replacement holding `what` ends. The number
 // replaced.
 std::size_t replaceAllWithCase(std::string& text, std::string_view what, std::string_view with);
+// The same from a text that stays as it is: the replaced text goes to `out` (untouched when
+// nothing was replaced).
+std::size_t replaceAllWithCase(std::string_view text, std::string_view what, std::string_view with,
+                               std::string& out);
 
 // The selection becomes the find text when it holds 1 to 99 characters.
 bool isFindTextCandidate(std::string_view selectionUtf8);

@@ -1,15 +1,24 @@
 #include "catedit/core/text_lines.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace zov::catedit {
 
 TextLines splitLines(std::string_view text) {
     TextLines lines;
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     std::size_t start = 0;
     const std::size_t n = text.size();
     while (start < n) {
-        std::size_t i = start;
-        while (i < n && text[i] != '\r' && text[i] != '\n')
-            ++i;
+        // The line ends by memchr, which reads many bytes a step: a catalogue has a million
+        // lines of some hundred bytes.
+        const char* base = text.data();
+        const void* lf = std::memchr(base + start, '\n', n - start);
+        std::size_t i =
+            lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - base) : n;
+        if (const void* cr = std::memchr(base + start, '\r', i - start))
+            i = static_cast<std::size_t>(static_cast<const char*>(cr) - base);
         TextLine line;
         line.text.assign(text.substr(start, i - start));
         if (i < n) {

@@ -47,6 +47,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 namespace zov::catedit {
 
 using namespace zov::platform::literals;
@@ -282,16 +286,60 @@ void TEditForm::loadText(const TextProducer& produce) {
     updateCopyButton();
 }
 
+namespace {
+
+// Where a new text differs from the held one: what both begin with and what both end with
+// stays in the control. Never cut inside a character or a CRLF.
+struct ChangedSpan {
+    std::size_t from = 0;   // where the change starts in both texts
+    std::size_t oldEnd = 0; // where it ends in the held text
+    std::size_t newEnd = 0; // and in the new one
+};
+
+bool isCutPoint(std::string_view text, std::size_t at) {
+    if (at == 0 || at >= text.size())
+        return true;
+    const auto c = static_cast<unsigned char>(text[at]);
+    return (c & 0xC0) != 0x80 && !(text[at - 1] == '\r' && c == '\n');
+}
+
+ChangedSpan changedSpan(std::string_view held, std::string_view next) {
+    const std::size_t common = std::min(held.size(), next.size());
+    std::size_t prefix = static_cast<std::size_t>(
+        std::mismatch(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(common),
+                      next.begin())
+            .first -
+        held.begin());
+    while (prefix > 0 && !(isCutPoint(held, prefix) && isCutPoint(next, prefix)))
+        --prefix;
+    std::size_t suffix = 0;
+    while (suffix < common - prefix &&
+           held[held.size() - 1 - suffix] == next[next.size() - 1 - suffix])
+        ++suffix;
+    while (suffix > 0 &&
+           !(isCutPoint(held, held.size() - suffix) && isCutPoint(next, next.size() - suffix)))
+        --suffix;
+    return {prefix, held.size() - suffix, next.size() - suffix};
+}
+
+} // namespace
+
 void TEditForm::replaceDocument(const std::string& utf8) {
-    // Without change notices, as when a file is read (loadText): the accessibility layer
-    // would copy the whole text once more and count its characters. Undo is kept.
+    // Only the part that changed goes to the control: a replacement of the whole text makes
+    // it free its buffers and build them again (zeroed first). Without change notices, as when a
+    // file is read (loadText): the accessibility layer would copy the text once more and count its
+    // characters. Undo is kept.
+    const ChangedSpan span = changedSpan(textView(), utf8);
+    if (span.from == span.oldEnd && span.from == span.newEnd)
+        return;
     const long mask = m_editor->SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK);
     m_editor->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, 0L);
     m_editor->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
-    m_editor->SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, 0L,
-                            m_editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+    m_editor->SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<long>(span.from),
+                            static_cast<long>(span.oldEnd));
     m_editor->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET,
-                            static_cast<unsigned long>(utf8.size()), utf8.data());
+                            static_cast<unsigned long>(span.newEnd - span.from),
+                            utf8.data() + span.from);
     m_editor->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
     m_editor->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, mask);
     updateCopyButton();
@@ -341,9 +389,32 @@ std::string TEditForm::lineEnd() const {
     return m_lineEnd;
 }
 
+namespace {
+
+bool isAscii(std::string_view text) {
+    // Eight bytes a step: the high bits of all of them at once.
+    std::size_t i = 0;
+    std::uint64_t high = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, 8);
+        high |= word;
+    }
+    for (; i < text.size(); ++i)
+        high |= static_cast<unsigned char>(text[i]);
+    return (high & 0x8080808080808080ULL) == 0;
+}
+
+} // namespace
+
 std::optional<TextLines> TEditForm::documentLines() {
+    // A text of ASCII alone is the same bytes in Windows-1252 and in UTF-8: no conversion
+    // and no copy of a whole catalogue.
+    const std::string_view held = textView();
+    if (isAscii(held))
+        return splitLines(held);
     bool lossy = false;
-    const std::string bytes = platform::utf8ToCp1252(textUtf8(), &lossy);
+    const std::string bytes = platform::utf8ToCp1252(held, &lossy);
     if (lossy) {
         base::showError(
             "Teksten har tegn, som Windows-tegnsættet ikke har; funktionen kan ikke udføres, og teksten er uændret."_cp);
@@ -353,7 +424,11 @@ std::optional<TextLines> TEditForm::documentLines() {
 }
 
 void TEditForm::replaceDocumentLines(const TextLines& lines) {
-    replaceDocument(platform::cp1252ToUtf8(joinLines(lines, m_lineEnd)));
+    std::string joined = joinLines(lines, m_lineEnd);
+    if (isAscii(joined))
+        replaceDocument(joined);
+    else
+        replaceDocument(platform::cp1252ToUtf8(joined));
 }
 
 void TEditForm::replaceLine(int line, const std::string& cp1252) {

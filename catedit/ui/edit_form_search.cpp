@@ -114,9 +114,9 @@ void TEditForm::ReplaceDialog1Replace(bool all) {
     if (all) {
         // Every occurrence that is there now is replaced once, with case, line 1 included;
         // the single replace's own step would replace the selected one a second time.
-        std::string text = textUtf8();
-        if (replaceAllWithCase(text, what, with) > 0) {
-            replaceDocument(text);
+        std::string replaced;
+        if (replaceAllWithCase(textView(), what, with, replaced) > 0) {
+            replaceDocument(replaced);
             setModified(true);
         }
         return;

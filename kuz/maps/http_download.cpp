@@ -13,6 +13,8 @@
 
 namespace zov::kuz {
 
+using namespace platform::literals;
+
 namespace {
 
 void initialiseOnce() {
@@ -74,6 +76,41 @@ int progress(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<const std::atomic<bool>*>(cancel)->load() ? 1 : 0;
 }
 
+std::string curlErrorText(CURLcode code) {
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return std::string("Serverens navn kan ikke slås op"_cp);
+    case CURLE_COULDNT_CONNECT:
+        return std::string("Der kan ikke oprettes forbindelse til serveren"_cp);
+    case CURLE_OPERATION_TIMEDOUT:
+        return std::string("Serveren svarede ikke i tide"_cp);
+    case CURLE_ABORTED_BY_CALLBACK:
+        return std::string("Hentningen blev afbrudt"_cp);
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+        return std::string("Den sikre forbindelse til serveren kan ikke oprettes"_cp);
+    case CURLE_HTTP_RETURNED_ERROR:
+        return std::string("Serveren svarede med en fejl"_cp);
+    case CURLE_LOGIN_DENIED:
+        return std::string("Serveren afviste brugernavn eller adgangskode"_cp);
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_PARTIAL_FILE:
+        return std::string("Forbindelsen til serveren blev afbrudt"_cp);
+    case CURLE_WRITE_ERROR:
+    case CURLE_OUT_OF_MEMORY:
+        return std::string("Svaret kan ikke gemmes"_cp);
+    case CURLE_URL_MALFORMAT:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return std::string("Adressen er ikke gyldig"_cp);
+    default:
+        return std::string("Hentningen mislykkedes"_cp);
+    }
+}
+
 HttpResult perform(const HttpRequest& request, std::string& body) {
     initialiseOnce();
     HttpResult result;
@@ -84,7 +121,7 @@ HttpResult perform(const HttpRequest& request, std::string& body) {
         request.showRequest(shown);
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
     if (!curl) {
-        result.error = "no HTTP client";
+        result.error = "HTTP-klienten kan ikke startes";
         return result;
     }
     char errors[CURL_ERROR_SIZE] = {};
@@ -129,7 +166,10 @@ HttpResult perform(const HttpRequest& request, std::string& body) {
     base::writeDebugLog("httpGetData response " + result.statusLine);
     if (code != CURLE_OK) {
         result.cancelled = code == CURLE_ABORTED_BY_CALLBACK;
-        result.error = errors[0] ? std::string(errors) : std::string(curl_easy_strerror(code));
+        // curl's own texts are English: the Danish reason, curl's text after it for support.
+        result.error = curlErrorText(code) + " (" +
+                       (errors[0] ? std::string(errors) : std::string(curl_easy_strerror(code))) +
+                       ")";
         base::writeDebugLog("httpGetData exception: " + result.error);
         return result;
     }

@@ -5,9 +5,14 @@
 #include "kuz/window/hover_list.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
+#include "platform/system_error_text.h"
 #include "platform/ui_port.h"
 
 #include <cmath>
+#include <filesystem>
+#include <new>
+#include <stdexcept>
+#include <system_error>
 
 namespace zov::kuz::window {
 
@@ -30,8 +35,32 @@ bool FrameSnapDialogs::acceptLine(const punkttype& from, const punkttype&, SnapO
 #define ZOV_SUPPORT_ADDRESS "ZOV support"
 #endif
 
+namespace {
+
+// The standard library's exceptions carry English texts; the program's own say what
+// happened in Danish and pass as they are.
+std::string unexpectedErrorText(const std::exception& error) {
+    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr)
+        return std::string("Der er ikke hukommelse nok til funktionen"_cp);
+    if (const auto* file = dynamic_cast<const std::filesystem::filesystem_error*>(&error)) {
+        std::string text = "Filfejl: " + platform::systemErrorText(file->code().value());
+        if (!file->path1().empty())
+            text += ": " + platform::pathToText(file->path1().string());
+        return text;
+    }
+    if (const auto* system = dynamic_cast<const std::system_error*>(&error);
+        system != nullptr && (system->code().category() == std::generic_category() ||
+                              system->code().category() == std::system_category()))
+        return "Systemfejl: " + platform::systemErrorText(system->code().value());
+    if (dynamic_cast<const std::logic_error*>(&error) != nullptr)
+        return std::string("Intern fejl i programmet ("_cp) + error.what() + ")";
+    return error.what();
+}
+
+} // namespace
+
 void reportUnexpected(const std::exception& error) {
-    platform::ui().showError(error.what());
+    platform::ui().showError(unexpectedErrorText(error));
     platform::ui().showInfo(std::string("Kontakt venligst ") + ZOV_SUPPORT_ADDRESS +
                             std::string(" med oplysninger om hvordan fejlen opstod - på "
                                         "forhånd TAK !"_cp));

@@ -1,5 +1,7 @@
 #include "platform/process/qprocess_runner.h"
 
+#include "platform/cp1252.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -7,6 +9,8 @@
 #include <QStringList>
 
 namespace zov::platform {
+
+using namespace literals;
 
 namespace {
 
@@ -25,14 +29,14 @@ bool QProcessRunner::run(const ProcessRequest& request, std::string* error) {
 
     if (!folder.isEmpty() && !QDir(folder).exists()) {
         if (error)
-            *error = "working folder does not exist";
+            *error = "arbejdsmappen findes ikke";
         return false;
     }
 
     if (!request.wait) {
         const bool started = QProcess::startDetached(program, arguments, folder);
         if (!started && error)
-            *error = "program could not be started";
+            *error = std::string("programmet findes ikke eller må ikke udføres"_cp);
         return started;
     }
 
@@ -47,7 +51,9 @@ bool QProcessRunner::run(const ProcessRequest& request, std::string* error) {
     process.start();
     if (!process.waitForStarted(-1)) {
         if (error)
-            *error = process.errorString().toStdString();
+            *error = process.error() == QProcess::FailedToStart
+                         ? std::string("programmet findes ikke eller må ikke udføres"_cp)
+                         : std::string("programmet kan ikke startes"_cp);
         return false;
     }
     while (process.state() != QProcess::NotRunning) {

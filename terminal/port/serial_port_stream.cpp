@@ -2,8 +2,11 @@
 
 #include "platform/cp1252.h"
 #include "platform/qt/qt_text.h"
+#include "platform/system_error_text.h"
 
 #include <QCoreApplication>
+
+#include <cerrno>
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -77,6 +80,7 @@ SerialPortStream::OpenError SerialPortStream::open(const std::string& device,
     m_port.setPortName(QString::fromStdString(device));
     const std::string name = platform::utf8ToCp1252(device);
     if (!m_port.open(QIODevice::ReadWrite)) {
+        const int openErrno = errno;
         const auto error = m_port.error();
         if (error == QSerialPort::DeviceNotFoundError) {
             message = std::string("Porten "_cp) + name + " findes ikke";
@@ -95,8 +99,17 @@ SerialPortStream::OpenError SerialPortStream::open(const std::string& device,
                       std::string(" (er brugeren med i gruppen dialout?)"_cp);
             return OpenError::NoPermission;
         }
-        message = std::string("Porten "_cp) + name + std::string(" kan ikke åbnes: "_cp) +
-                  platform::fromQString(m_port.errorString());
+        // Qt's own text of the failure is the C library's, in English under most locales.
+        std::string reason;
+        if (error == QSerialPort::OpenError)
+            reason = "den er allerede åben"_cp;
+        else if (error == QSerialPort::UnsupportedOperationError)
+            reason = "enheden er ikke en seriel port"_cp;
+        else if (openErrno != 0)
+            reason = platform::systemErrorText(openErrno);
+        else
+            reason = "ukendt fejl";
+        message = std::string("Porten "_cp) + name + std::string(" kan ikke åbnes: "_cp) + reason;
         return OpenError::Other;
     }
     // A pseudo-terminal carries bytes without a line framing: Linux keeps it at eight data

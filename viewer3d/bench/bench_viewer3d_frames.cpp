@@ -36,9 +36,12 @@ namespace {
 
 bool g_openGl = false;
 
-double framesPerSecond(osg::Node* scene, const Camera& camera, benchmark::State& state) {
+// `turn`: the target turns half a degree a frame about the eye, as a user looking round.
+double framesPerSecond(osg::Node* scene, const Camera& camera, benchmark::State& state,
+                       bool turn = true, double focalLength = 50) {
     SceneView view;
     view.resize(1024, 768);
+    view.setFocalLength(focalLength);
     view.setScene(scene);
     view.setBackground(osg::Vec4(108 / 255.0f, 146 / 255.0f, 180 / 255.0f, 1));
     view.show();
@@ -49,7 +52,8 @@ double framesPerSecond(osg::Node* scene, const Camera& camera, benchmark::State&
     timer.start();
     for (auto _ : state) {
         Camera c = camera;
-        turnTarget(c, frames * 0.5, "360 GRAD");
+        if (turn)
+            turnTarget(c, frames * 0.5, "360 GRAD");
         view.lookAt(osg::Vec3d(c.eye.x, c.eye.y, c.eye.z),
                     osg::Vec3d(c.target.x, c.target.y, c.target.z));
         // A frame drawn and read back: the view only draws into its framebuffer on demand.
@@ -154,7 +158,17 @@ void BM_FramesTerrain1000AgainstOsgviewer(benchmark::State& state) {
         state.SkipWithError("osgviewer (Debian package openscenegraph) did not run");
         return;
     }
-    const double ours = framesPerSecond(terrain.get(), firstView(bounds), state);
+    // The picture osgviewer draws: its start view looks at the middle of the mesh's bounding
+    // sphere from 3.5 radii away along the kit's y axis (here the height axis, so from
+    // below) with an opening of 30 degrees, which leaves most pixels empty and every
+    // triangle below a pixel; from the viewer's start view (62 degrees, close above) the
+    // kit's own viewer draws the same mesh some 2 to 4 times slower, as the viewer does.
+    const osg::BoundingSphere sphere = terrain->getBound();
+    Camera home;
+    home.target = {sphere.center().x(), sphere.center().y(), sphere.center().z()};
+    home.eye = {home.target.x, home.target.y - 3.5 * sphere.radius(), home.target.z};
+    const double ours =
+        framesPerSecond(terrain.get(), home, state, false, 30.0 / std::tan(15.0 * M_PI / 180.0));
     state.counters["fps"] = ours;
     state.counters["osgviewer_fps"] = peer;
     // Goal: at most 1.5.

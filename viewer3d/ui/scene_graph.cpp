@@ -589,6 +589,46 @@ SceneGraphResult buildSceneGraph(const SceneObjects& objects, const Materials& m
     return b.result();
 }
 
+namespace {
+
+// The drape or colour-scale picture on the terrain's faces, its corner colour transparent
+// and its gamma applied when asked.
+void applyTerrainTexture(osg::StateSet* state, const TerrainLook& look, SurfaceMode mode) {
+    osg::ref_ptr<osg::Image> image = look.texture;
+    if (look.gamma != 1 || look.transparentCorner) {
+        image = new osg::Image(*look.texture, osg::CopyOp::DEEP_COPY_ALL);
+        image->setInternalTextureFormat(GL_RGBA);
+        const osg::Vec4 corner = image->getColor(0, 0);
+        for (int t = 0; t < image->t(); ++t)
+            for (int s2 = 0; s2 < image->s(); ++s2) {
+                osg::Vec4 c = image->getColor(s2, t);
+                if (look.transparentCorner && c == corner)
+                    c.a() = 0;
+                if (look.gamma > 0 && look.gamma != 1)
+                    for (int k = 0; k < 3; ++k)
+                        c[k] = std::pow(c[k], 1.0f / look.gamma);
+                image->setColor(c, s2, t);
+            }
+    }
+    osg::ref_ptr<osg::Texture2D> texture = new osg::Texture2D(image);
+    texture->setResizeNonPowerOfTwoHint(false);
+    texture->setWrap(osg::Texture::WRAP_S, osg::Texture::CLAMP_TO_EDGE);
+    texture->setWrap(osg::Texture::WRAP_T, osg::Texture::CLAMP_TO_EDGE);
+    // The scale's columns are colours, not a picture: no blending between them.
+    if (mode == SurfaceMode::ColourScale) {
+        texture->setFilter(osg::Texture::MIN_FILTER, osg::Texture::NEAREST);
+        texture->setFilter(osg::Texture::MAG_FILTER, osg::Texture::NEAREST);
+    }
+    state->setTextureAttributeAndModes(0, texture);
+    state->setTextureAttribute(0, new osg::TexEnv(osg::TexEnv::MODULATE));
+    if (look.transparentCorner) {
+        state->setAttributeAndModes(new osg::BlendFunc);
+        state->setRenderingHint(osg::StateSet::TRANSPARENT_BIN);
+    }
+}
+
+} // namespace
+
 osg::ref_ptr<osg::Node> buildTerrainNode(const zov::base::TGrd& grid, double dataHeightScale,
                                          int sampling, const TerrainLook& look,
                                          const CellRange* only, const CellRange* hole) {
@@ -703,39 +743,8 @@ osg::ref_ptr<osg::Node> buildTerrainNode(const zov::base::TGrd& grid, double dat
         model->setTwoSided(true);
         state->setAttributeAndModes(model);
     }
-    if (textured) {
-        osg::ref_ptr<osg::Image> image = look.texture;
-        if (look.gamma != 1 || look.transparentCorner) {
-            image = new osg::Image(*look.texture, osg::CopyOp::DEEP_COPY_ALL);
-            image->setInternalTextureFormat(GL_RGBA);
-            const osg::Vec4 corner = image->getColor(0, 0);
-            for (int t = 0; t < image->t(); ++t)
-                for (int s2 = 0; s2 < image->s(); ++s2) {
-                    osg::Vec4 c = image->getColor(s2, t);
-                    if (look.transparentCorner && c == corner)
-                        c.a() = 0;
-                    if (look.gamma > 0 && look.gamma != 1)
-                        for (int k = 0; k < 3; ++k)
-                            c[k] = std::pow(c[k], 1.0f / look.gamma);
-                    image->setColor(c, s2, t);
-                }
-        }
-        osg::ref_ptr<osg::Texture2D> texture = new osg::Texture2D(image);
-        texture->setResizeNonPowerOfTwoHint(false);
-        texture->setWrap(osg::Texture::WRAP_S, osg::Texture::CLAMP_TO_EDGE);
-        texture->setWrap(osg::Texture::WRAP_T, osg::Texture::CLAMP_TO_EDGE);
-        // The scale's columns are colours, not a picture: no blending between them.
-        if (mode == SurfaceMode::ColourScale) {
-            texture->setFilter(osg::Texture::MIN_FILTER, osg::Texture::NEAREST);
-            texture->setFilter(osg::Texture::MAG_FILTER, osg::Texture::NEAREST);
-        }
-        state->setTextureAttributeAndModes(0, texture);
-        state->setTextureAttribute(0, new osg::TexEnv(osg::TexEnv::MODULATE));
-        if (look.transparentCorner) {
-            state->setAttributeAndModes(new osg::BlendFunc);
-            state->setRenderingHint(osg::StateSet::TRANSPARENT_BIN);
-        }
-    }
+    if (textured)
+        applyTerrainTexture(state, look, mode);
     g->setUseDisplayList(false);
     g->setUseVertexBufferObjects(true);
     osg::ref_ptr<osg::Geode> geode = new osg::Geode;

@@ -341,6 +341,59 @@ private slots:
         QCOMPARE(place.infos().back(), std::string("Ikke fundet"));
     }
 
+    // Replace-all and the sorts give the text control only the lines that changed: the
+    // text after it, undo and redo must be those of a replacement of the whole text,
+    // wherever the change lies and whatever the line ends and characters.
+    void wholeTextCommandsChangeTheirLinesAndUndoGivesTheTextBack() {
+        Workplace place;
+        TEditForm form;
+        form.show();
+        struct Case {
+            const char* text;
+            const char* what;
+            const char* with;
+            const char* replaced;
+        };
+        const Case cases[] = {
+            {"a 1\r\nb 2\r\nc 3\r\n", "b", "bb", "a 1\r\nbb 2\r\nc 3\r\n"},
+            {"x 1\r\nb 2\r\nx 3", "x", "y", "y 1\r\nb 2\r\ny 3"},
+            {"ab\ncd\n", "a", "x", "xb\ncd\n"},
+            {"ab\rab\rcd\r", "b", "", "a\ra\rcd\r"},
+            {"æble\r\nøre\r\næg\r\n", "ø", "æ", "æble\r\nære\r\næg\r\n"},
+        };
+        form.Sgogerstat1Click();
+        ReplaceDialog* dialog = form.replaceDialog();
+        for (const Case& c : cases) {
+            form.setTextUtf8(c.text);
+            form.editor()->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+            dialog->findField()->setText(QString::fromUtf8(c.what));
+            dialog->replaceField()->setText(QString::fromUtf8(c.with));
+            dialog->replaceAllButton()->click();
+            QCOMPARE(form.textUtf8(), std::string(c.replaced));
+            const std::string replaced = c.replaced;
+            int lineEnds = 0;
+            for (std::size_t i = 0; i < replaced.size(); ++i)
+                lineEnds +=
+                    replaced[i] == '\n' ||
+                    (replaced[i] == '\r' && (i + 1 == replaced.size() || replaced[i + 1] != '\n'));
+            QCOMPARE(form.editor()->lines(), lineEnds + 1);
+            form.editor()->undo();
+            QCOMPARE(form.textUtf8(), std::string(c.text));
+            form.editor()->redo();
+            QCOMPARE(form.textUtf8(), std::string(c.replaced));
+        }
+        // A sort that moves the first line behind the last, and back by undo.
+        const std::string text = pointLine("10", "3") + "\r\n" + pointLine("9", "3") + "\r\n" +
+                                 pointLine("9.5", "3") + "\r\n";
+        form.setTextUtf8(text);
+        form.editor()->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+        form.Punktnr1Click();
+        QCOMPARE(form.textUtf8(), pointLine("9", "3") + "\r\n" + pointLine("9.5", "3") + "\r\n" +
+                                      pointLine("10", "3") + "\r\n");
+        form.editor()->undo();
+        QCOMPARE(form.textUtf8(), text);
+    }
+
     void findSelectsAnOccurrenceAtTheCaret() {
         Workplace place;
         TEditForm form;

@@ -97,10 +97,12 @@ TEST(HttpDownload, FailuresMakeOkFalseAndKeepAnEarlierFile) {
         const char* name;
         std::string answer;
         bool silent;
+        std::string reason; // the Danish text the error starts with
     } cases[] = {
         {"error status",
-         "HTTP/1.1 404 Not Found\r\nContent-Length: 3\r\nConnection: close\r\n\r\nnej", false},
-        {"silence", "", true},
+         "HTTP/1.1 404 Not Found\r\nContent-Length: 3\r\nConnection: close\r\n\r\nnej", false,
+         "Serveren svarede med en fejl ("},
+        {"silence", "", true, "Serveren svarede ikke i tide ("},
     };
     for (const Case& c : cases) {
         LoopbackServer server(c.answer, c.silent);
@@ -109,7 +111,7 @@ TEST(HttpDownload, FailuresMakeOkFalseAndKeepAnEarlierFile) {
         r.readTimeoutMs = 1000;
         const HttpResult result = httpGetData(r, file);
         EXPECT_FALSE(result.ok) << c.name;
-        EXPECT_FALSE(result.error.empty()) << c.name;
+        EXPECT_EQ(result.error.rfind(c.reason, 0), 0u) << c.name << ": " << result.error;
         EXPECT_EQ(readFile(file), "tidligere") << c.name;
     }
     // Only the web's own schemes.

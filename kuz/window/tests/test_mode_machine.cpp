@@ -15,12 +15,15 @@
 #include "kuz/window/palettes.h"
 #include "platform/cp1252.h"
 #include "platform/fake_ui_port.h"
+#include "platform/system_error_text.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <new>
 
 namespace zov::kuz::window {
 namespace {
@@ -273,6 +276,15 @@ TEST(RedrawGuard, AFailedRedrawDoesNotBlockTheNext) {
     EXPECT_EQ(ui.texts(UiCallKind::ShowError), std::vector<std::string>{"tegning fejlede"});
     ASSERT_EQ(ui.texts(UiCallKind::ShowInfo).size(), 1u);
     EXPECT_EQ(ui.texts(UiCallKind::ShowInfo)[0].rfind("Kontakt venligst ", 0), 0u);
+    // The standard library's English texts become Danish ones.
+    reportUnexpected(std::bad_alloc());
+    reportUnexpected(std::filesystem::filesystem_error(
+        "cannot open", "/tmp/x.pkt", std::make_error_code(std::errc::permission_denied)));
+    const auto errors = ui.texts(UiCallKind::ShowError);
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[1], std::string("Der er ikke hukommelse nok til funktionen"));
+    EXPECT_EQ(errors[2], "Filfejl: " + platform::systemErrorText(EACCES) + ": /tmp/x.pkt");
+    EXPECT_EQ(errors[2].find("Permission"), std::string::npos);
 }
 
 TEST_F(ModeMachine, AShiftDragPansInAnyModeAndKeepsTheMode) {
