@@ -166,6 +166,8 @@ void TestQtUiPort::fileDialogFilter_data() {
                            << "";
     QTest::newRow("no patterns") << "Alle"
                                  << "Alle (*)";
+    QTest::newRow("own patterns shown once") << "Punktkatalog (*.pkt)|*.pkt|Alle filer (*.*)|*.*"
+                                             << "Punktkatalog (*.pkt *.PKT);;Alle filer (*)";
 }
 
 void TestQtUiPort::fileDialogFilter() {
