@@ -139,6 +139,8 @@ private slots:
                      c.typed);
             if (c.description)
                 QVERIFY2(shown(&point, c.description), c.typed);
+            if (c.typed == std::string("FIKS"))
+                point.grab().save(shot("kuz-punkt-info-kode.png"));
         }
         QVERIFY(boundary->pkode.view().starts_with("SKEL")); // nothing stored
 
