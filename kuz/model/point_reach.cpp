@@ -36,13 +36,16 @@ PointReach::PointReach(const Model& model, const ViewState& view, int pickRadius
                 box.bottom = std::max(box.bottom, at.y - centre.y);
             }
         } else if (entry.symbType != 0) {
-            // A font or bitmap symbol: a square of its size around the point, drawn only
-            // between 7 pixels and the height of the map.
+            // A bitmap symbol is a square of its size around the point; a font symbol's
+            // character cell is centred on it and somewhat higher than the font's size
+            // (DejaVu Sans: 1.16 times), its glyph anywhere in the cell. Either is drawn
+            // only between 7 pixels and the height of the map.
             const double side =
                 std::lround(std::lround(entry.symbSize * 100) * 0.01 * pixelsPerUnit);
             if (!(side > 6 && side < std::max(view.scaleBasisX, view.scaleBasisY)))
                 continue;
-            box = {-side / 2, -side / 2, side / 2, side / 2, true};
+            const double half = entry.symbType == 2 ? side / 2 : 0.6 * side;
+            box = {-half, -half, half, half, true};
         } else {
             continue;
         }
