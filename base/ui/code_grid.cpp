@@ -9,8 +9,10 @@
 #include "base/ui/error_box.h"
 #include "base/ui/input_form.h"
 #include "base/ui/windows_colour.h"
+#include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/qt/qt_text.h"
+#include "platform/ui_port.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,6 +24,8 @@
 #include <QVBoxLayout>
 
 namespace zov::base {
+
+using namespace platform::literals;
 
 namespace {
 
@@ -480,8 +484,20 @@ void TshCodeFrm::selectObjects() {
         call(g_host.selectByCode, trimBlanks(rowCode(row)));
 }
 
+bool saveCodeTable(std::string_view file) {
+    const CodeTableWrite result = writeCodeTable(file, true);
+    if (result == CodeTableWrite::Refused) {
+        std::string text = "Kodetabel: " + std::string(file) + " er ikke gemt";
+        if (!codeTable().completeRead)
+            text += std::string(": den blev ikke indlæst helt, og de linier, der ikke kunne "
+                                "læses, ville gå tabt"_cp);
+        platform::ui().showError(text + " !");
+    }
+    return result == CodeTableWrite::Written;
+}
+
 void TshCodeFrm::saveTable() {
-    if (writeCodeTable(codeTableFile(), true) == CodeTableWrite::Written)
+    if (saveCodeTable(codeTableFile()))
         codeTable().codeTableChanged = false;
 }
 

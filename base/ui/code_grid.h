@@ -33,6 +33,11 @@ struct CodeGridHost {
 };
 void setCodeGridHost(CodeGridHost host);
 
+// Writes the code table with its entries to `file`; a write that was refused (a table
+// not read whole, codes the user would not have cut) says that nothing was saved, a
+// failed one has said why. True when written.
+bool saveCodeTable(std::string_view file);
+
 // The current drawing code (10 characters).
 std::string& activeCode();
 

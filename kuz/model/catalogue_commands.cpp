@@ -1,9 +1,12 @@
 #include "kuz/model/catalogue_commands.h"
 
+#include "base/core/project_settings.h"
+#include "base/core/text.h"
 #include "kuz/model/catalogue_loader.h"
 #include "kuz/model/code_visibility.h"
 #include "kuz/model/model.h"
 #include "platform/cp1252.h"
+#include "platform/paths.h"
 #include "platform/ui_port.h"
 
 #include <filesystem>
@@ -66,6 +69,8 @@ bool openCatalogue(Model& model, SaveSession& session) {
         return false;
     platform::FileRequest request;
     request.caption = "Indlæs"_cp;
+    // This project's folder, not the folder the dialog was last left in.
+    request.folder = platform::pathFromText(base::trimBlanks(base::settings().projectFolder));
     request.filter = "Punktkatalog (*.pkt)|*.pkt|Alle filer (*.*)|*.*";
     const auto chosen = platform::ui().selectFile(request);
     if (!chosen)

@@ -767,22 +767,30 @@ bool loadCatalogueText(Model& model, std::string_view bytes, const std::string& 
         ui.endWait();
 
     const std::string file = "Filen " + name + ": ";
+    // One line is "den", several are "de".
+    const auto they = [](const std::vector<std::size_t>& lines) {
+        return std::string(lines.size() == 1 ? "den" : "de");
+    };
     if (!parser.keptLines.empty())
         ui.showError(file + base::lineNumbersText(parser.keptLines) +
-                     std::string(" kan ikke læses som punkter eller tekster; de gemmes "
-                                 "uændret."_cp));
+                     std::string(parser.keptLines.size() == 1
+                                     ? " kan ikke læses som punkt eller tekst; "_cp
+                                     : " kan ikke læses som punkter eller tekster; "_cp) +
+                     they(parser.keptLines) + std::string(" gemmes uændret."_cp));
     if (parser.cutLine != 0)
         ui.showError(file + std::string("filen slutter midt i sidste linie (linie "_cp) +
                      std::to_string(parser.cutLine) +
                      std::string("); den læses ikke som punkt og gemmes uændret."_cp));
     if (!parser.notRecordLines.empty())
         ui.showError(file + base::lineNumbersText(parser.notRecordLines) +
-                     std::string(" er ikke katalogposter; de er ikke indlæst og kommer ikke "
-                                 "med, når der gemmes."_cp));
+                     (parser.notRecordLines.size() == 1 ? " er ikke en katalogpost; "
+                                                        : " er ikke katalogposter; ") +
+                     they(parser.notRecordLines) +
+                     std::string(" er ikke indlæst og kommer ikke med, når der gemmes."_cp));
     if (!parser.binaryLines.empty())
         ui.showError(file + base::lineNumbersText(parser.binaryLines) +
-                     std::string(" indeholder binære tegn (NUL); de er ikke indlæst og kommer "
-                                 "ikke med, når der gemmes."_cp));
+                     std::string(" indeholder binære tegn (NUL); "_cp) + they(parser.binaryLines) +
+                     std::string(" er ikke indlæst og kommer ikke med, når der gemmes."_cp));
     if (!options.append)
         model.linesLeftOut = parser.notRecordLines.size() + parser.binaryLines.size();
     if (capped)

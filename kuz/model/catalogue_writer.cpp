@@ -1,6 +1,7 @@
 #include "kuz/model/catalogue_writer.h"
 
 #include "base/core/number_format.h"
+#include "base/core/project_settings.h"
 #include "base/core/record_lines.h"
 #include "base/core/text.h"
 #include "kuz/model/catalogue_loader.h"
@@ -8,6 +9,7 @@
 #include "platform/atomic_file.h"
 #include "platform/cp1252.h"
 #include "platform/number_text.h"
+#include "platform/paths.h"
 #include "platform/temp_folder.h"
 #include "platform/ui_port.h"
 
@@ -16,6 +18,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_map>
@@ -374,7 +377,18 @@ bool copyToBackup(const std::string& target) {
     if (!std::filesystem::exists(target, ec))
         return true;
     std::ifstream in(target, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    if (in) {
+        in.seekg(0, std::ios::end);
+        const std::streamoff size = in.tellg();
+        in.seekg(0, std::ios::beg);
+        if (size > 0) {
+            bytes.resize(static_cast<std::size_t>(size));
+            in.read(bytes.data(), size);
+            if (in.gcount() != size)
+                in.setstate(std::ios::badbit);
+        }
+    }
     if (!in.good() && !in.eof()) {
         platform::ui().showError("Filen " + target + std::string(" kan ikke åbnes !"_cp));
         return false;
@@ -387,11 +401,35 @@ bool copyToBackup(const std::string& target) {
     return true;
 }
 
+// The file about to be replaced becomes the .bak as it stands, by a second name for it:
+// the save writes a new file and renames it over the target, so the old bytes stay in the
+// .bak without being read and written again. False where the file system has no such
+// names (or the target is a link); the caller copies then.
+bool linkAsBackup(const std::string& target) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(target, ec)))
+        return false;
+    const std::string backup = backupFileName(target);
+    const std::string temporary = backup + ".ny" + std::to_string(std::random_device{}());
+    std::filesystem::create_hard_link(target, temporary, ec);
+    if (ec)
+        return false;
+    std::filesystem::rename(temporary, backup, ec);
+    if (ec) {
+        std::filesystem::remove(temporary, ec);
+        return false;
+    }
+    return true;
+}
+
 std::optional<std::string> chooseTarget(const std::string& proposal) {
     platform::FileRequest request;
     request.caption = "Gem data";
     const std::filesystem::path p(proposal);
     request.folder = p.parent_path().string();
+    // A catalogue without a file of its own is saved into this project's folder.
+    if (request.folder.empty())
+        request.folder = platform::pathFromText(base::trimBlanks(base::settings().projectFolder));
     request.fileName = p.filename().string();
     request.filter = "Punktkatalog (*.pkt)|*.pkt|Alle filer (*.*)|*.*";
     request.defaultExtension = "pkt";
@@ -471,7 +509,8 @@ bool Save_win(Model& model, SaveSession& session, bool backup) {
                             isSameFile(target, model.catalogueFile);
     if (overSource && model.linesLeftOut > 0 &&
         ui.confirm("Filen " + target + ": " + std::to_string(model.linesLeftOut) +
-                   std::string(" linier blev ikke indlæst og skrives ikke tilbage. Overskrive "
+                   (model.linesLeftOut == 1 ? " linie blev" : " linier blev") +
+                   std::string(" ikke indlæst og skrives ikke tilbage. Overskrive "
                                "filen alligevel J/N ?"_cp)) != platform::ConfirmAnswer::Yes)
         return false;
     ui.beginWait("Gemmer data..."_cp);
@@ -481,7 +520,8 @@ bool Save_win(Model& model, SaveSession& session, bool backup) {
         ui.endWait();
         return true;
     }
-    if (backup && !copyToBackup(target)) {
+    const bool linked = backup && linkAsBackup(target);
+    if (backup && !linked && !copyToBackup(target)) {
         ui.endWait();
         return false;
     }
@@ -493,6 +533,10 @@ bool Save_win(Model& model, SaveSession& session, bool backup) {
         writer.commit();
     if (!written) {
         writer.discard();
+        // The target stays as it was; its .bak becomes a file of its own again, so that
+        // a later change of the target in place does not change the .bak with it.
+        if (linked)
+            copyToBackup(target);
         ui.endWait();
         ui.showError(writer.error().empty()
                          ? "Filen " + target + std::string(" kan ikke gemmes !"_cp)

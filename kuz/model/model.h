@@ -22,6 +22,7 @@
 namespace zov::kuz {
 
 class TerrainGrid;
+struct SymbolVertices;
 
 // Project settings the model reads (from kelu.par, kelu.adm and kuz.par).
 struct ModelSettings {
@@ -107,6 +108,9 @@ public:
     // The loaded terrain grid (owned by the terrain layer), and whether one is loaded.
     const TerrainGrid* terrainGrid = nullptr;
     bool terrainGridActive = false;
+    // The symbol file's vector symbols while they are drawn (owned by the window), so that
+    // a click on a drawn symbol picks its point.
+    const SymbolVertices* vectorSymbols = nullptr;
 
     ModelSettings settings;
 

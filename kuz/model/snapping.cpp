@@ -4,6 +4,7 @@
 #include "base/core/text.h"
 #include "kuz/model/model.h"
 #include "kuz/model/point_numbering.h"
+#include "kuz/model/point_reach.h"
 #include "platform/cp1252.h"
 #include "platform/ui_port.h"
 
@@ -119,10 +120,28 @@ SnapResult snapToPointOrLine(Model& model, SnapState& state, SnapDialogs& dialog
     const ViewState& view = model.view;
 
     if (state.pointSnapOn) {
+        // The candidate nearest to the click is offered, and only it: at an overview
+        // scale a click covers many points, and each would be a question of its own.
+        const PointReach reach(model, view, state.pickRadius);
+        punkttype* nearest = nullptr;
+        int nearestObject = 0;
+        double best = INFINITY;
         walkCandidates(model, state, state.viewBlock, [&](punkttype* p, const punkttype*) {
-            const PixelPoint px = view.worldToScreen(p->xp, p->yp);
-            if (!insideSquare(px, pixel, state.pickRadius) || !dialogs.acceptPoint(*p, px, o))
+            if (!reach.hits(*p, pixel))
                 return true;
+            const double d = std::hypot(p->xp - x, p->yp - y);
+            if (!nearest || d < best) {
+                best = d;
+                nearest = p;
+                nearestObject = model.pickedObjectNo;
+            }
+            return true;
+        });
+        model.pickedObjectNo = nearestObject;
+        const auto offer = [&](punkttype* p) {
+            const PixelPoint px = view.worldToScreen(p->xp, p->yp);
+            if (!dialogs.acceptPoint(*p, px, o))
+                return;
             x = p->xp;
             y = p->yp;
             if (o.heightSnap)
@@ -134,8 +153,9 @@ SnapResult snapToPointOrLine(Model& model, SnapState& state, SnapDialogs& dialog
                     z += o.snapOffsetZ;
             }
             result = {true, p};
-            return false;
-        });
+        };
+        if (nearest)
+            offer(nearest);
         if (result.snapped)
             return result;
     }
@@ -288,9 +308,9 @@ const punkttype* findNearbyPoint(Model& model, const SnapState& state, const pun
 
 const punkttype* findPointAtPixel(const Model& model, const ViewState& view, int pickRadius,
                                   PixelPoint pixel, const punkttype* start, PointIndex* index) {
+    const PointReach reach(model, view, pickRadius);
     const auto hits = [&](const punkttype& p) {
-        return p.vis && p.scaleOK &&
-               insideSquare(view.worldToScreen(p.xp, p.yp), pixel, pickRadius);
+        return p.vis && p.scaleOK && reach.hits(p, pixel);
     };
     if (!index || model.pointCount <= 5000) {
         for (const punkttype* p = start ? start : model.pointHead; p; p = p->next)
@@ -299,8 +319,8 @@ const punkttype* findPointAtPixel(const Model& model, const ViewState& view, int
         return nullptr;
     }
     index->update(model);
-    // The pick square in world coordinates, one pixel wider for the rounding.
-    const double r = pickRadius + 1.0;
+    // The reach in world coordinates, one pixel wider for the rounding.
+    const double r = reach.reach() + 2.0;
     double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
     for (const double dx : {-r, r})
         for (const double dy : {-r, r}) {

@@ -86,8 +86,8 @@ const punkttype* findNearbyPointWithCode(Model& model, const SnapState& state, c
 const punkttype* findNearbyPoint(Model& model, const SnapState& state, const punkttype& p);
 
 // The first point from `start` on (the head when null) that is shown and within scale
-// and lies in the pick square around the pixel. Models of more than 5000 points are
-// searched through `index` (updated as needed); the result is the same.
+// and that a click at the pixel hits (the pick square, or its drawn symbol: PointReach). Models of
+// more than 5000 points are searched through `index` (updated as needed); the result is the same.
 const punkttype* findPointAtPixel(const Model& model, const ViewState& view, int pickRadius,
                                   PixelPoint pixel, const punkttype* start,
                                   PointIndex* index = nullptr);

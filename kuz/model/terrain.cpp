@@ -465,7 +465,13 @@ bool heightContours(Model& model) {
                 model.textTemplate.xp = (a.x + b.x) / 2;
                 model.textTemplate.yp = (a.y + b.y) / 2;
                 model.textTemplate.zp = undefinedReal;
-                model.textTemplate.rot = 360 - base::directionOf(b.x - a.x, b.y - a.y) * 180 / pi;
+                // Along the segment, turned half round where it would read upside down
+                // (180 is level; the text reads upright from over 90 up to 270).
+                double rot = 360 - base::directionOf(b.x - a.x, b.y - a.y) * 180 / pi;
+                rot = std::fmod(std::fmod(rot, 360) + 360, 360);
+                if (!(rot > 90 && rot <= 270))
+                    rot = std::fmod(rot + 180, 360);
+                model.textTemplate.rot = rot;
                 model.textTemplate.size = 100;
                 model.textTemplate.just = 2;
                 model.textTemplate.pkode = makePointCode(model.codes(), *labelCode, '0', '0');

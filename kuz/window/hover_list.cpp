@@ -2,6 +2,7 @@
 
 #include "base/core/editor_parameters.h"
 #include "base/core/project_settings.h"
+#include "kuz/model/point_reach.h"
 #include "kuz/model/view_transform.h"
 #include "kuz/window/editor.h"
 
@@ -22,7 +23,8 @@ HoverResult hoverScan(KuzEditor& e, PixelPoint at) {
     const view_type& v = view.current();
     const int viewBlock =
         cull ? model.dataBox.quadCellCode((v.xmin + v.xmax) / 2, (v.ymin + v.ymax) / 2) : 0;
-    const int radius = e.snap.pickRadius;
+    // A point is under the pointer on its drawn symbol too.
+    const PointReach reach(model, view, e.snap.pickRadius);
     const bool restingMode = state == 100 || state == 9999;
     for (const punkttype* p = model.pointHead; p; p = p->next) {
         if (cull && !quadCodesMatch(p->bloknr, viewBlock))
@@ -30,7 +32,7 @@ HoverResult hoverScan(KuzEditor& e, PixelPoint at) {
         if (!p->vis || !p->scaleOK || p->slettet != 0)
             continue;
         const PixelPoint q = view.worldToScreen(p->xp, p->yp);
-        if (std::abs(q.x - at.x) >= radius || std::abs(q.y - at.y) >= radius)
+        if (!reach.hits(*p, q, at))
             continue;
         ++r.found;
         if (e.autoLabel) {

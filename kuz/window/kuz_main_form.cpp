@@ -288,6 +288,9 @@ void TKuzMainForm::loadStartupDrawingFiles() {
         loadStartupFiles(startupFilesRequest(base::settings(), base::editorSettings())));
     reportStartupFiles(*m_startupFiles);
     m_symbolPictures = std::make_unique<render::SymbolPictures>(m_startupFiles->symbolPictures);
+    // Picks reach as far as the vector symbols are drawn.
+    m_editor->model.vectorSymbols =
+        m_startupFiles->symbolsLoaded() ? &m_startupFiles->symbols : nullptr;
 }
 
 void TKuzMainForm::restoreKuzKeys() {

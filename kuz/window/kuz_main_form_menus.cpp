@@ -294,6 +294,14 @@ protected:
             at.setX(screen.right() - width() - 2);
         if (at.y() > screen.bottom())
             at.setY(screen.bottom() - height() - 2);
+        // It never covers the main window's menu bar: one that would opens just below it.
+        if (auto* main = qobject_cast<QMainWindow*>(parentWidget())) {
+            const QMenuBar* bar = main->menuBar();
+            const QRect barArea(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+            const QRect frame(at, frameGeometry().size());
+            if (frame.intersects(barArea))
+                at.setY(at.y() + barArea.bottom() + 1 - frame.top());
+        }
         move(at);
         m_item->setChecked(true);
     }

@@ -326,7 +326,11 @@ QString QtUiPort::fileDialogFilter(std::string_view filter) {
     const QStringList parts = toQString(filter).split(QLatin1Char('|'));
     QStringList entries;
     for (qsizetype i = 0; i < parts.size(); i += 2) {
-        const QString caption = parts[i].trimmed();
+        // A caption that ends in its own "(...)" loses it: the dialog shows the patterns
+        // (in both letter cases) after the caption once.
+        QString caption = parts[i].trimmed();
+        if (caption.endsWith(QLatin1Char(')')) && caption.contains(QLatin1Char('(')))
+            caption = caption.left(caption.lastIndexOf(QLatin1Char('('))).trimmed();
         const QString patternText = i + 1 < parts.size() ? parts[i + 1] : QString();
         if (caption.isEmpty() && patternText.trimmed().isEmpty())
             continue;
@@ -375,6 +379,13 @@ public:
             return info.lastModified().toString(QStringLiteral("dd-MM-yyyy HH:mm"));
         }
     }
+    // The column heads too ("Name", "Size" … under any locale without Qt's translations).
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        static const char* const heads[] = {"Navn", "Størrelse", "Type", "Ændret"};
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 4)
+            return QString::fromUtf8(heads[section]);
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
 };
 
 } // namespace
@@ -404,6 +415,9 @@ void fitFileDialogColumns(QFileDialog& dialog) {
     // The dialog builds its views when its options are set; the non-native one is the
     // one whose columns can be fitted.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Filnavn:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Filtype:"));
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Søg i:"));
     dialog.setProxyModel(new DanishFileColumns(&dialog));
     auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
     if (!tree)
@@ -432,7 +446,7 @@ std::optional<std::string> QtUiPort::selectFile(const FileRequest& request) {
     if (!request.fileName.empty())
         dialog.selectFile(QString::fromStdString(request.fileName));
     dialog.setLabelText(QFileDialog::Accept,
-                        request.save ? QStringLiteral("Gem") : QStringLiteral("Åbn"));
+                        request.save ? QStringLiteral("&Gem") : QStringLiteral("&Åbn"));
     dialog.setLabelText(QFileDialog::Reject, uitext::abort);
     fitFileDialogColumns(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -36,7 +36,8 @@ inline const QString lossyText =
     QStringLiteral("Tegn, som ikke findes i tegnsættet Windows-1252, er erstattet med ?");
 } // namespace uitext
 
-// Qt's file dialog as the suite shows it: the size, type and date columns in Danish
+// Qt's file dialog as the suite shows it: the labels "Filnavn:", "Filtype:" and "Søg i:",
+// the size, type and date columns in Danish
 // whatever the locale, each wide enough for its texts at the dialog's default size (Qt's
 // default cuts the date to "16.12.2…" and the size and type columns too).
 void fitFileDialogColumns(QFileDialog& dialog);

@@ -3,6 +3,7 @@
 // editor's changes applied with their working colours) and their refusals, and what it
 // asks of the drawing through its host.
 #include "base/core/code_table.h"
+#include "base/core/project_settings.h"
 #include "base/ui/base_ui_port.h"
 #include "base/ui/code_entry_editor.h"
 #include "base/ui/code_grid.h"
@@ -16,6 +17,10 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <iterator>
 
 using namespace zov::base;
 using namespace zov::base::test;
@@ -68,6 +73,7 @@ private slots:
     void fullTableRefusesInsert();
     void newCodesMustFitTheFile();
     void emptyTableIsReported();
+    void refusedSaveSaysSoAndKeepsTheFile();
 
 private:
     BaseUiPort m_port;
@@ -290,6 +296,31 @@ void TestCodeGrid::emptyTableIsReported() {
     User user({message(&refusal, QStringLiteral("OK"))});
     QVERIFY(!TshCodeFrm::showCodeTableList());
     QCOMPARE(refusal, QStringLiteral("Kodetabel er tom !"));
+}
+
+// "&Gem" of a table that was not read whole writes nothing and says so.
+void TestCodeGrid::refusedSaveSaysSoAndKeepsTheFile() {
+    QTemporaryDir dir;
+    const std::string file = (dir.path() + "/qyv.kod").toStdString();
+    const std::string before = "a table with a line that could not be read\r\n";
+    { std::ofstream(file, std::ios::binary) << before; }
+    const std::string kept = settings().codeTableFileName;
+    settings().codeTableFileName = file;
+    codeTable().completeRead = false;
+    QString refusal;
+    {
+        TshCodeFrm grid(nullptr, TshCodeFrm::Mode::CodeTable);
+        User user({message(&refusal, QStringLiteral("OK"))});
+        grid.button(QStringLiteral("&Gem"))->click();
+        QVERIFY(user.done());
+    }
+    settings().codeTableFileName = kept;
+    QCOMPARE(refusal, QString::fromStdString("Kodetabel: " + file) +
+                          QString::fromUtf8(" er ikke gemt: den blev ikke indlæst helt, og de "
+                                            "linier, der ikke kunne læses, ville gå tabt !"));
+    std::ifstream in(file, std::ios::binary);
+    QCOMPARE(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+             before);
 }
 
 QTEST_MAIN(TestCodeGrid)

@@ -14,6 +14,7 @@
 #include "kuz/model/model.h"
 #include "kuz/model/placed_texts.h"
 #include "kuz/model/point_numbering.h"
+#include "kuz/model/point_reach.h"
 #include "kuz/model/selected_texts.h"
 #include "kuz/model/selection.h"
 #include "kuz/model/snapping.h"
@@ -60,20 +61,28 @@ bool textsShown() {
     return base::editorSettings().showTexts;
 }
 
-// The point under the click that the user accepts (the first in list order).
+// The point under the click nearest to it, when the user accepts it: one question per
+// click, however many points share the pixels under it at an overview scale.
 punkttype* pickPointAt(KuzEditor& e, PixelPoint pixel) {
-    const punkttype* start = nullptr;
-    for (;;) {
-        const punkttype* c =
-            findPointAtPixel(e.model, e.model.view, e.snap.pickRadius, pixel, start, nullptr);
+    const WorldPoint at = e.pixelToWorld(pixel);
+    const punkttype* nearest = nullptr;
+    double best = INFINITY;
+    for (const punkttype* c = nullptr;;) {
+        c = findPointAtPixel(e.model, e.model.view, e.snap.pickRadius, pixel, c ? c->next : nullptr,
+                             nullptr);
         if (!c)
-            return nullptr;
-        if (e.snapDialogs().acceptPoint(*c, pixel, e.snap.options))
-            return const_cast<punkttype*>(c);
-        start = c->next;
-        if (!start)
-            return nullptr;
+            break;
+        const double d = std::hypot(c->xp - at.x, c->yp - at.y);
+        if (!nearest || d < best) {
+            best = d;
+            nearest = c;
+        }
+        if (!c->next)
+            break;
     }
+    if (!nearest || !e.snapDialogs().acceptPoint(*nearest, pixel, e.snap.options))
+        return nullptr;
+    return const_cast<punkttype*>(nearest);
 }
 
 txt_type* pickTextAt(KuzEditor& e, PixelPoint pixel) {
@@ -459,6 +468,8 @@ void infoDown(KuzEditor& e, const MapMouse& m) {
         const PixelPoint px = view.worldToScreen(x, y);
         return std::abs(px.x - m.pixel.x) < r && std::abs(px.y - m.pixel.y) < r;
     };
+    // A point is under the click on its drawn symbol too.
+    const PointReach reach(e.model, view, r);
     bool saved = false;
     int object = 0, previousDigit = 0, running = 0;
     for (punkttype* p = e.model.pointHead; p; p = p->next) {
@@ -468,7 +479,7 @@ void infoDown(KuzEditor& e, const MapMouse& m) {
         if (!p->vis || !p->scaleOK)
             continue;
         ++running;
-        if (!under(p->xp, p->yp))
+        if (!reach.hits(*p, m.pixel))
             continue;
         if (browser) {
             // "Punkt Info" with "&<" and "&>": it stores what it changes itself.

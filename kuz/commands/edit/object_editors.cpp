@@ -24,12 +24,6 @@ std::string cut(std::string_view text, std::size_t n) {
     return s;
 }
 
-std::string description(const Model& model, std::string_view code) {
-    const CodeLookup& codes = model.codes();
-    const int index = codes.findCode(codes.codeTableKey(code));
-    return index > 0 ? codes.entry(index).beskriv : std::string();
-}
-
 bool exchanged(const Model& model) {
     return model.settings.axisOrder == "EN";
 }
@@ -68,6 +62,12 @@ int integerOr(std::string_view text, int otherwise) {
 
 } // namespace
 
+std::string codeDescription(const Model& model, std::string_view code) {
+    const CodeLookup& codes = model.codes();
+    const int index = codes.findCode(codes.codeTableKey(code));
+    return index > 0 ? codes.entry(index).beskriv : std::string();
+}
+
 std::vector<std::string> recordLabels() {
     std::vector<std::string> labels;
     for (int entry = 37; entry <= 41; ++entry)
@@ -80,7 +80,7 @@ PointForm fillPointForm(const Model& model, const punkttype& buffer, int running
     PointForm f;
     f.number = base::trimBlanks(buffer.pktnr.view());
     f.code = base::trimBlanks(buffer.pkode.view());
-    f.description = description(model, buffer.pkode.view());
+    f.description = codeDescription(model, buffer.pkode.view());
     std::tie(f.coordinate1, f.coordinate2) = planeTexts(model, buffer.xp, buffer.yp);
     f.height = heightText(model, buffer.zp);
     f.origin = base::trimBlanks(buffer.oprind.view());
@@ -114,7 +114,7 @@ TextForm fillTextForm(const Model& model, const txt_type& buffer) {
         text.pop_back();
     f.text = text;
     f.code = base::trimBlanks(buffer.pkode.view());
-    f.description = description(model, buffer.pkode.view());
+    f.description = codeDescription(model, buffer.pkode.view());
     std::tie(f.coordinate1, f.coordinate2) = planeTexts(model, buffer.xp, buffer.yp);
     f.height = heightText(model, buffer.zp);
     double angle = buffer.rot;

@@ -40,6 +40,9 @@ struct TextForm {
     bool selected = false;
 };
 
+// The code's description from the code table; empty when the code is not in it.
+std::string codeDescription(const Model& model, std::string_view code);
+
 // The labels of number, code and the three coordinates (kelu.par entries 37 to 41).
 std::vector<std::string> recordLabels();
 

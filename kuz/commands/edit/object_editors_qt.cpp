@@ -39,6 +39,12 @@ QString q(std::string_view cp1252) {
     return toQString(cp1252);
 }
 
+// The code's description, hidden when the code is not in the table.
+void showDescription(QLabel* label, const std::string& description) {
+    label->setText(q(description));
+    label->setVisible(!description.empty());
+}
+
 QPushButton* button(const QString& caption, const QString& hint) {
     auto* b = new QPushButton(caption);
     b->setToolTip(hint);
@@ -131,6 +137,11 @@ TredPunkt::TredPunkt(QWidget* parent, Model& model, const punkttype& buffer, int
     form->addRow(q(labels[1]), m_code);
     m_description = new QLabel;
     form->addRow(QString(), m_description);
+    // The description follows the code as it is typed (SKEL to FIKS no longer says
+    // "Skelpunkt").
+    connect(m_code, &QLineEdit::textChanged, this, [this](const QString& code) {
+        showDescription(m_description, codeDescription(m_model, fromQString(code)));
+    });
     form->addRow(q(labels[2]), m_c1);
     form->addRow(q(labels[3]), m_c2);
     form->addRow(q(labels[4]), m_height);
@@ -245,8 +256,7 @@ void TredPunkt::readFields() {
 void TredPunkt::fillFields() {
     m_number->setText(q(m_form.number));
     m_code->setText(q(m_form.code));
-    m_description->setText(q(m_form.description));
-    m_description->setVisible(!m_form.description.empty());
+    showDescription(m_description, m_form.description);
     m_c1->setText(q(m_form.coordinate1));
     m_c2->setText(q(m_form.coordinate2));
     m_height->setText(q(m_form.height));
@@ -344,9 +354,12 @@ TredigerText::TredigerText(QWidget* parent, Model& model, const txt_type& buffer
         connect(spin, &QSpinBox::valueChanged, this, [this] { m_changed = true; });
     form->addRow(q("Tekst"), m_text);
     form->addRow(q(labels[1]), m_code);
-    auto* description = new QLabel(q(f.description));
-    description->setVisible(!f.description.empty());
+    auto* description = new QLabel;
+    showDescription(description, f.description);
     form->addRow(QString(), description);
+    connect(m_code, &QLineEdit::textChanged, this, [this, description](const QString& code) {
+        showDescription(description, codeDescription(m_model, fromQString(code)));
+    });
     form->addRow(q(labels[2]), m_c1);
     form->addRow(q(labels[3]), m_c2);
     form->addRow(q(labels[4]), m_height);

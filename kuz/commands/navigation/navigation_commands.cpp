@@ -261,13 +261,37 @@ void Opdater1Click(KuzEditor& e) {
     e.plotpunkter();
 }
 
+// "Tilpas": the data in the middle of the map with a margin on every side, however the
+// map's width and height compare. The view's box is square and spans the map's shorter
+// side; the longer side shows more of the map beyond it.
+void fitToMap(KuzEditor& e, bool onlySelected) {
+    zoomToExtents(e.model, onlySelected);
+    const int width = e.host().mapWidth(), height = e.host().mapHeight();
+    const DataExtents& d = e.model.dataExtents;
+    if (width <= 0 || height <= 0 || !d.hasPlane())
+        return;
+    constexpr double margin = 0.05; // of the map's width and height, each side
+    const double w = std::max(d.xmax - d.xmin, 1e-4), h = std::max(d.ymax - d.ymin, 1e-4);
+    const bool point = w <= 1e-4 && h <= 1e-4;
+    const double perPixel =
+        point ? 10.0 / std::min(width, height)
+              : std::max(w / (width * (1 - 2 * margin)), h / (height * (1 - 2 * margin)));
+    const double side = perPixel * std::min(width, height);
+    view_type& v = e.model.view.current();
+    v.xmax = (d.xmin + d.xmax) / 2 + perPixel * width / 2;
+    v.xmin = v.xmax - side;
+    v.ymax = (d.ymin + d.ymax) / 2 + perPixel * height / 2;
+    v.ymin = v.ymax - side;
+    e.model.view.initTrans();
+}
+
 void Tilpas1Click(KuzEditor& e) {
-    zoomToExtents(e.model, false);
+    fitToMap(e, false);
     e.plotpunkter();
 }
 
 void Tilpasvalgte1Click(KuzEditor& e) {
-    zoomToExtents(e.model, true);
+    fitToMap(e, true);
     e.plotpunkter();
 }
 

@@ -157,37 +157,15 @@ void takeObject(KuzEditor& e, const punkttype* hit, bool& closed) {
 punkttype* pointPick(KuzEditor& e, PixelPoint pixel, bool& aborted) {
     aborted = false;
     PickState& s = pickState(e);
-    const CodeLookup& codes = e.model.codes();
+    // A single point with a symbol is hit on its drawn symbol as well (PointReach).
     const ViewState& view = e.model.view;
-    // A single point with a symbol is hit within half its symbol's size as well: the
-    // search square is as wide as the largest symbol, each candidate then by its own.
-    const WorldPoint o = view.worldToScreenUnclamped(0, 0), u = view.worldToScreenUnclamped(1, 0);
-    const double pixelsPerUnit = std::hypot(u.x - o.x, u.y - o.y);
-    const auto symbolHalf = [&](const punkttype& p) {
-        if (p.gkod != 0 || p.codeTableIdx <= 0 || p.codeTableIdx > codes.codeCount())
-            return 0.0;
-        const CodeEntry entry = codes.entry(p.codeTableIdx);
-        return entry.symbType != 0 ? entry.symbSize * pixelsPerUnit / 2 : 0.0;
-    };
-    double widest = e.snap.pickRadius;
-    for (int i = 1; i <= codes.codeCount(); ++i) {
-        const CodeEntry entry = codes.entry(i);
-        if (entry.symbType != 0)
-            widest = std::max(widest, entry.symbSize * pixelsPerUnit / 2);
-    }
-    const int searchRadius = static_cast<int>(std::min(std::ceil(widest), 10000.0));
-    const auto hits = [&](const punkttype& p) {
-        const PixelPoint at = view.worldToScreen(p.xp, p.yp);
-        const double dx = std::abs(at.x - pixel.x), dy = std::abs(at.y - pixel.y);
-        const double half = std::max<double>(e.snap.pickRadius, symbolHalf(p));
-        return dx < half && dy < half;
-    };
     const punkttype* from = nullptr;
     while (true) {
-        const punkttype* hit = findPointAtPixel(e.model, view, searchRadius, pixel, from, &s.index);
+        const punkttype* hit =
+            findPointAtPixel(e.model, view, e.snap.pickRadius, pixel, from, &s.index);
         if (!hit)
             return nullptr;
-        if (hit->slettet == 0 && hits(*hit)) {
+        if (hit->slettet == 0) {
             bool take = e.autoAccept;
             if (!take) {
                 const platform::ConfirmAnswer a =

@@ -32,8 +32,7 @@ TtransFrm::TtransFrm(GeometryWork& work, QWidget* parent) : QDialog(parent), m_w
     auto* g = new QVBoxLayout(group);
     StringGrid1 = new QTableWidget(transformationRows, transformationColumns, group);
     StringGrid1->setToolTip(QStringLiteral("Højreklik for menu"));
-    const QString y = firstCoordinateCaption(), x = secondCoordinateCaption(),
-                  z = QStringLiteral("Z");
+    const QString y = firstCoordinateCaption(), x = secondCoordinateCaption(), z = heightCaption();
     StringGrid1->setHorizontalHeaderLabels(
         {QStringLiteral("Punkt"), QStringLiteral("Lok-Punktnr"), y + QStringLiteral("-lok"),
          x + QStringLiteral("-lok"), z + QStringLiteral("-lok"), QStringLiteral("Sys-Punktnr"),

@@ -28,7 +28,7 @@ void headers(QGridLayout* g, QWidget* parent) {
     g->addWidget(new QLabel(QStringLiteral("Punktnr"), parent), 0, 1);
     g->addWidget(new QLabel(firstCoordinateCaption(), parent), 0, 2);
     g->addWidget(new QLabel(secondCoordinateCaption(), parent), 0, 3);
-    g->addWidget(new QLabel(QStringLiteral("Z"), parent), 0, 4);
+    g->addWidget(new QLabel(heightCaption(), parent), 0, 4);
 }
 
 QString angleText(double value) {

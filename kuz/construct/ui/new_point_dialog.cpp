@@ -33,7 +33,7 @@ TaddPktFrm::TaddPktFrm(GeometryWork& work, QWidget* parent) : QDialog(parent), m
     g1->addWidget(header(QStringLiteral("Punktnr"), group1), 0, 1);
     g1->addWidget(header(firstCoordinateCaption(), group1), 0, 2);
     g1->addWidget(header(secondCoordinateCaption(), group1), 0, 3);
-    g1->addWidget(header(QStringLiteral("Z"), group1), 0, 4);
+    g1->addWidget(header(heightCaption(), group1), 0, 4);
     Label4 = new QLabel(QStringLiteral("Afs."), group1);
     Label5 = new QLabel(QStringLiteral("Afs."), group1);
     g1->addWidget(Label4, 0, 5);
@@ -60,7 +60,7 @@ TaddPktFrm::TaddPktFrm(GeometryWork& work, QWidget* parent) : QDialog(parent), m
     g2->addWidget(header(QStringLiteral("Punktnr"), group2), 0, 1);
     g2->addWidget(header(firstCoordinateCaption(), group2), 0, 2);
     g2->addWidget(header(secondCoordinateCaption(), group2), 0, 3);
-    g2->addWidget(header(QStringLiteral("Z"), group2), 0, 4);
+    g2->addWidget(header(heightCaption(), group2), 0, 4);
     g2->addWidget(header(QStringLiteral("Kode"), group2), 0, 5);
     pn.create(group2, g2, 1, 1);
     PnKodEdit = new QLineEdit(group2);

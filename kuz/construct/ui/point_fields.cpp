@@ -1,5 +1,6 @@
 #include "kuz/construct/ui/point_fields.h"
 
+#include "base/core/project_settings.h"
 #include "base/core/text.h"
 #include "kuz/construct/field_values.h"
 #include "platform/qt/qt_text.h"
@@ -50,11 +51,25 @@ std::array<std::string, 3> PointFields::texts() const {
             platform::fromQString(z->text())};
 }
 
+namespace {
+
+// kelu.par entries 39 to 41 name the catalogue's columns (in a UTM project "N" and "E");
+// an empty entry keeps the column's old letter.
+QString listingCaption(std::size_t index, const char* fallback) {
+    const std::string name = base::trimBlanks(base::settings().listingCaptions[index]);
+    return name.empty() ? QString::fromLatin1(fallback) : platform::toQString(name);
+}
+
+} // namespace
+
 QString firstCoordinateCaption() {
-    return QStringLiteral("Y");
+    return listingCaption(2, "Y");
 }
 QString secondCoordinateCaption() {
-    return QStringLiteral("X");
+    return listingCaption(3, "X");
+}
+QString heightCaption() {
+    return listingCaption(4, "Z");
 }
 
 } // namespace zov::kuz::construct

@@ -32,8 +32,9 @@ struct PointFields {
     std::array<std::string, 3> texts() const; // first, second, height as shown
 };
 
-// The three column captions: the catalogue column texts of the coordinates.
+// The three column captions: the project's names of the catalogue's coordinate columns.
 QString firstCoordinateCaption();
 QString secondCoordinateCaption();
+QString heightCaption();
 
 } // namespace zov::kuz::construct

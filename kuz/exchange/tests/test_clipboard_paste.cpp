@@ -69,7 +69,7 @@ TEST_F(Paste, TextAsPointsOrPlacedTexts) {
     EXPECT_EQ(pasteClipboardText(m, std::nullopt).kind, PasteOutcome::Kind::Nothing);
     // The loader's own note on the line that is no record, then the empty clipboard.
     ASSERT_EQ(errors().size(), 2u);
-    EXPECT_NE(errors()[0].find("linie 3 er ikke katalogposter"), std::string::npos);
+    EXPECT_NE(errors()[0].find("linie 3 er ikke en katalogpost; den er ikke"), std::string::npos);
     EXPECT_EQ(errors()[1], "Ingen data i udklipsholder");
 }
 

@@ -168,15 +168,50 @@ void BM_LoadCatalogue(benchmark::State& state) {
     }
 }
 
+// Mean time of one bare write of the catalogue's bytes in this run.
+double bareWriteMs = 0;
+
 void BM_WriteSameBytes(benchmark::State& state) {
     const std::string bytes = [] {
         std::ifstream in(cataloguePath(), std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }();
     const std::string target = cataloguePath() + ".raw";
-    for (auto _ : state)
+    double totalMs = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         zov::platform::writeFileAtomically(target, bytes);
+        totalMs += msSince(start);
+    }
+    bareWriteMs = totalMs / static_cast<double>(state.iterations());
     std::filesystem::remove(target);
+}
+
+// "Gem" as the command runs it: over the loaded catalogue, its earlier contents kept as
+// the .bak. The goal: within 3 times the bare write of the same bytes (x_bare_write).
+void BM_SaveCommand(benchmark::State& state) {
+    Model m;
+    LoadOptions o;
+    o.showWait = false;
+    const std::string file = cataloguePath() + ".gem.pkt";
+    std::filesystem::copy_file(cataloguePath(), file,
+                               std::filesystem::copy_options::overwrite_existing);
+    loadCatalogue(m, file, o);
+    SaveSession session;
+    session.saveMode = SaveMode::Catalogue;
+    double totalMs = 0;
+    for (auto _ : state) {
+        m.dataChanged = true;
+        const auto start = std::chrono::steady_clock::now();
+        if (!Save_win(m, session, true))
+            state.SkipWithError("the save failed");
+        totalMs += msSince(start);
+    }
+    if (bareWriteMs > 0)
+        state.counters["x_bare_write"] =
+            totalMs / static_cast<double>(state.iterations()) / bareWriteMs;
+    std::filesystem::remove(file);
+    std::filesystem::remove(backupFileName(file));
 }
 
 void BM_SaveCatalogue(benchmark::State& state) {
@@ -243,6 +278,7 @@ BENCHMARK(BM_BareLineRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadCatalogue)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_WriteSameBytes)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveCatalogue)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveCommand)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PickPoint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PickAfterEdit)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -640,21 +640,42 @@ void drawVertexMarkers(const Redraw& r) {
     }
 }
 
+// Of several marks on one pixel only the last is drawn: it covers the same pixels as
+// the others and is drawn after them, so the picture is the same, and a million selected
+// points paint no more squares than the map has pixels. The order is kept.
+std::vector<PixelPoint> lastMarkPerPixel(const std::vector<PixelPoint>& marks, int width,
+                                         int height) {
+    std::vector<bool> taken(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    std::vector<PixelPoint> kept;
+    for (auto m = marks.rbegin(); m != marks.rend(); ++m) {
+        if (m->x >= 0 && m->y >= 0 && m->x < width && m->y < height) {
+            const std::size_t at =
+                static_cast<std::size_t>(m->y) * static_cast<std::size_t>(width) +
+                static_cast<std::size_t>(m->x);
+            if (taken[at])
+                continue;
+            taken[at] = true;
+        }
+        kept.push_back(*m);
+    }
+    std::reverse(kept.begin(), kept.end());
+    return kept;
+}
+
 // The screen's marks: the selected points' squares and the drawing in progress.
 void drawSelectionMarks(Redraw& r) {
     const RedrawSettings& s = r.s;
     if (s.selectionMarks && r.model.selectedCount > 0) {
-        for (const punkttype* p = r.model.pointHead; p; p = p->next) {
-            if (r.aborted())
-                break;
-            if (p->selected && p->inside) {
-                double x, y;
-                if (drawnPosition(r.model, *p, x, y)) {
-                    const PixelPoint px = r.view.worldToScreen(x, y);
-                    show_selected(r.ctx, px.x, px.y, s.selectionColour, s.selectionBrushSolid);
-                }
-            }
+        std::vector<PixelPoint> marks;
+        bool aborted = false;
+        for (const punkttype* p = r.model.pointHead; p && !aborted; p = p->next) {
+            aborted = r.aborted();
+            double x, y;
+            if (!aborted && p->selected && p->inside && drawnPosition(r.model, *p, x, y))
+                marks.push_back(r.view.worldToScreen(x, y));
         }
+        show_selected(r.ctx, lastMarkPerPixel(marks, r.image.width(), r.image.height()),
+                      s.selectionColour, s.selectionBrushSolid);
     }
     // The drawing in progress lives only while drawing or measuring.
     if (s.mode != 2 && s.mode != 201)

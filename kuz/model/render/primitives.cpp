@@ -11,6 +11,7 @@
 #include <QPen>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -60,16 +61,80 @@ void plot_point(const DrawContext& ctx, int x, int y, bool solid, int size, int 
 }
 
 void show_selected(const DrawContext& ctx, int x, int y, QColor pen, bool solidWhiteBrush) {
-    if (!ctx.canvas)
-        return;
-    QPainter painter(ctx.canvas);
+    show_selected(ctx, std::vector<PixelPoint>{{x, y}}, pen, solidWhiteBrush);
+}
+
+namespace {
+void setUpSelectionPainter(QPainter& painter, const DrawContext& ctx, QColor pen,
+                           bool solidWhiteBrush) {
     QPen p(pen);
     p.setWidth(2 * ctx.lineWidthScale);
     p.setJoinStyle(Qt::MiterJoin);
     painter.setPen(p);
     painter.setBrush(solidWhiteBrush ? QBrush(Qt::white) : QBrush(Qt::NoBrush));
+}
+
+// The pixels one selection square sets, relative to its centre, as the painter draws it
+// (without anti-aliasing the same at every whole pixel); empty when a pixel would be
+// blended rather than set.
+struct StampPixel {
+    int dx, dy;
+    QRgb colour;
+};
+std::vector<StampPixel> selectionStamp(const DrawContext& ctx, QColor pen, bool solidWhiteBrush) {
     const int s = 2 * ctx.pointSize;
-    painter.drawRect(QRect(x - s, y - s, 2 * s, 2 * s));
+    const int margin = s + 2 * ctx.lineWidthScale + 2;
+    QImage stamp(2 * margin + 1, 2 * margin + 1, QImage::Format_ARGB32);
+    stamp.fill(Qt::transparent);
+    {
+        QPainter painter(&stamp);
+        setUpSelectionPainter(painter, ctx, pen, solidWhiteBrush);
+        painter.drawRect(QRect(margin - s, margin - s, 2 * s, 2 * s));
+    }
+    std::vector<StampPixel> pixels;
+    for (int y = 0; y < stamp.height(); ++y)
+        for (int x = 0; x < stamp.width(); ++x) {
+            const QRgb c = stamp.pixel(x, y);
+            if (qAlpha(c) == 0)
+                continue;
+            if (qAlpha(c) != 255)
+                return {};
+            pixels.push_back({x - margin, y - margin, c});
+        }
+    return pixels;
+}
+} // namespace
+
+void show_selected(const DrawContext& ctx, const std::vector<PixelPoint>& at, QColor pen,
+                   bool solidWhiteBrush) {
+    if (!ctx.canvas || at.empty())
+        return;
+    QImage& canvas = *ctx.canvas;
+    // Many squares are set pixel by pixel from one drawn square: a million of them through
+    // the painter took seconds.
+    const bool direct =
+        at.size() > 64 && pen.alpha() == 255 &&
+        (canvas.format() == QImage::Format_RGB32 || canvas.format() == QImage::Format_ARGB32 ||
+         canvas.format() == QImage::Format_ARGB32_Premultiplied);
+    const std::vector<StampPixel> stamp =
+        direct ? selectionStamp(ctx, pen, solidWhiteBrush) : std::vector<StampPixel>{};
+    if (stamp.empty()) {
+        QPainter painter(ctx.canvas);
+        setUpSelectionPainter(painter, ctx, pen, solidWhiteBrush);
+        const int s = 2 * ctx.pointSize;
+        for (const PixelPoint& a : at)
+            painter.drawRect(QRect(a.x - s, a.y - s, 2 * s, 2 * s));
+        return;
+    }
+    const int width = canvas.width(), height = canvas.height();
+    uchar* const bits = canvas.bits();
+    const qsizetype line = canvas.bytesPerLine();
+    for (const PixelPoint& a : at)
+        for (const StampPixel& p : stamp) {
+            const int x = a.x + p.dx, y = a.y + p.dy;
+            if (x >= 0 && y >= 0 && x < width && y < height)
+                reinterpret_cast<QRgb*>(bits + y * line)[x] = p.colour;
+        }
 }
 
 void thin_line(const DrawContext& ctx, QPointF a, QPointF b, QColor colour) {
@@ -262,10 +327,13 @@ void drawStrokes(const DrawContext& ctx, const StrokeVertices& vertices, ToPixel
     }
 }
 
-// Calls `each` with every character's vertex list and its vertex-to-pixel placement.
+// Calls `each` with every character's vertex list and its vertex-to-pixel placement;
+// with `seenOnly` only with the characters that can reach the map (a text of megabytes
+// is not walked through on every redraw).
 template <typename Each>
 void forEachStrokeCharacter(const DrawContext& ctx, const StrokeFont& font, const TextStyle& style,
-                            const std::string& text, double rotation, Each each) {
+                            const std::string& text, double rotation, Each each,
+                            bool seenOnly = false) {
     const double r = style.size * 0.01;
     double theta = rotation * std::numbers::pi / 180;
     if (ctx.axisOrder == "EN")
@@ -286,7 +354,15 @@ void forEachStrokeCharacter(const DrawContext& ctx, const StrokeFont& font, cons
         s = n * r / 2;
     }
     const double c = std::cos(theta), sn = std::sin(theta);
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    // The anchor lies on the map: a character farther from it along the text than the
+    // map's diagonal (and a few character cells for its strokes) is not seen.
+    std::size_t first = 0, end = text.size();
+    if (seenOnly && ctx.pixelsPerMetre > 0 && r > 0) {
+        const double reach = std::hypot(ctx.width, ctx.height) / ctx.pixelsPerMetre + 4 * r;
+        first = static_cast<std::size_t>(std::clamp(std::floor((s - reach) / r), 0.0, n));
+        end = static_cast<std::size_t>(std::clamp(std::ceil((s + reach) / r) + 1, 0.0, n));
+    }
+    for (std::size_t i = first; i < end; ++i) {
         const auto ch = static_cast<unsigned char>(text[i]);
         const double tc = j == 15 ? (ch > '9' ? 0 : -r / 2) : t;
         const double index = static_cast<double>(i);
@@ -303,10 +379,12 @@ void forEachStrokeCharacter(const DrawContext& ctx, const StrokeFont& font, cons
 void drawStrokeText(const DrawContext& ctx, const StrokeFont& font, const TextStyle& style,
                     const std::string& text, double rotation) {
     const QColor colour = ctx.colour(style.colourIndex);
-    forEachStrokeCharacter(ctx, font, style, text, rotation,
-                           [&](const StrokeVertices& vertices, const auto& toPixel) {
-                               drawStrokes(ctx, vertices, toPixel, colour);
-                           });
+    forEachStrokeCharacter(
+        ctx, font, style, text, rotation,
+        [&](const StrokeVertices& vertices, const auto& toPixel) {
+            drawStrokes(ctx, vertices, toPixel, colour);
+        },
+        true);
 }
 
 // A font symbol: its font, the top-centre point of its character cell and the baseline
@@ -340,6 +418,46 @@ std::optional<FontSymbol> fontSymbol(const DrawContext& ctx, const punkttype& po
 }
 } // namespace
 
+namespace {
+// A text far longer than the map can show (a record of megabytes) is laid out from the
+// characters that can reach the map: its width and their places come from the
+// characters' own advances, so that a redraw never shapes the whole text. Ordinary texts
+// are laid out whole.
+TextLayout visibleLayout(const DrawContext& ctx, int justification, const std::string& text,
+                         const QFontMetricsF& metrics) {
+    constexpr std::size_t longText = 4096;
+    if (text.size() <= longText || justification == 15)
+        return layoutText(justification, text, metrics);
+    std::array<double, 256> advance{};
+    for (std::size_t c = 0; c < advance.size(); ++c)
+        advance[c] = metrics.horizontalAdvance(qs(std::string(1, static_cast<char>(c))));
+    double width = 0;
+    for (const char c : text)
+        width += advance[static_cast<unsigned char>(c)];
+    TextLayout layout = layoutText(justification, std::string(), metrics);
+    const double start = justification >= 6 && justification <= 8     ? -width / 2
+                         : justification >= 12 && justification <= 14 ? -width
+                                                                      : 0;
+    if (layout.hasBox) {
+        layout.left = start;
+        layout.right = start + width;
+    }
+    // The anchor lies on the map: no character farther from it than the map's diagonal
+    // can be seen, whatever the turn.
+    const double reach = std::hypot(ctx.width, ctx.height);
+    std::size_t first = 0;
+    double at = start;
+    while (first < text.size() && at + advance[static_cast<unsigned char>(text[first])] < -reach)
+        at += advance[static_cast<unsigned char>(text[first++])];
+    std::size_t last = first;
+    for (double x = at; last < text.size() && x <= reach; ++last)
+        x += advance[static_cast<unsigned char>(text[last])];
+    layout.pieces.front().text = text.substr(first, last - first);
+    layout.pieces.front().baseline.setX(at);
+    return layout;
+}
+} // namespace
+
 bool plottxt(const DrawContext& ctx, const TextStyle& style, const std::string& text,
              QPointF anchor, point4Type& corners) {
     corners = {};
@@ -362,7 +480,7 @@ bool plottxt(const DrawContext& ctx, const TextStyle& style, const std::string& 
     font.setPixelSize(static_cast<int>(h));
     font.setWeight(QFont::Bold);
     const QFontMetricsF metrics(font);
-    const TextLayout layout = layoutText(style.justification, text, metrics);
+    const TextLayout layout = visibleLayout(ctx, style.justification, text, metrics);
     // Escapement round(rotation + 180) degrees, counter-clockwise on the screen.
     const double turn = static_cast<double>(std::lround(rotation + 180) % 360);
     if (ctx.monochrome)

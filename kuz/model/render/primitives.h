@@ -76,6 +76,9 @@ struct DrawContext {
 void plot_point(const DrawContext& ctx, int x, int y, bool solid, int size, int colourIndex);
 // The selection square: half side 2 * point size, pen 2 * line-width scale.
 void show_selected(const DrawContext& ctx, int x, int y, QColor pen, bool solidWhiteBrush);
+// The same square at each pixel, in order, with one painter.
+void show_selected(const DrawContext& ctx, const std::vector<PixelPoint>& at, QColor pen,
+                   bool solidWhiteBrush);
 // A line of pen width line-width scale (one pixel on screen).
 void thin_line(const DrawContext& ctx, QPointF a, QPointF b, QColor colour);
 // The circle (or, with `arc`, the counter-clockwise arc from the first to the last

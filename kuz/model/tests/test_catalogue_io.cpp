@@ -2,6 +2,7 @@
 // that is loaded and saved again changes only the date and time of its header, in
 // every axis order; bad input leaves the model and the old file intact.
 
+#include "base/core/project_settings.h"
 #include "kuz/model/catalogue_commands.h"
 #include "kuz/model/catalogue_loader.h"
 #include "kuz/model/catalogue_writer.h"
@@ -281,7 +282,7 @@ TEST_F(CatalogueIoTest, DamagedLinesAreNamedAndASaveOverTheFileAsksFirst) {
                       ": linierne 2 og 4 er ikke katalogposter; de er ikke indl\xe6st og kommer "
                       "ikke med, n\xe5r der gemmes.",
                   "Filen " + path +
-                      ": linie 6 indeholder bin\xe6re tegn (NUL); de er ikke indl\xe6st og kommer "
+                      ": linie 6 indeholder bin\xe6re tegn (NUL); den er ikke indl\xe6st og kommer "
                       "ikke med, n\xe5r der gemmes."}));
 
     SaveSession session;
@@ -303,6 +304,32 @@ TEST_F(CatalogueIoTest, DamagedLinesAreNamedAndASaveOverTheFileAsksFirst) {
     EXPECT_NE(saved.find(" 6 P6           1000       6224106.000    5701\r\n"), std::string::npos);
     ASSERT_TRUE(Save_win(m, session, true));
     EXPECT_EQ(ui.port.texts(UiCallKind::Confirm).size(), 2u);
+}
+
+// One line left out is told in the singular, at the load and at the save over the file.
+TEST_F(CatalogueIoTest, OneLineLeftOutIsToldInTheSingular) {
+    const std::string path = folder.file("en_linie.pkt");
+    const std::string bytes =
+        " 6 P1           1000       6224100.000    570100.000  ------------ ---------- - -\r\n"
+        "et stykke tekst\r\n"
+        " 6 P2           1000       6224101.000    570101.000  ------------ ---------- - -\r\n";
+    writeBytes(path, bytes);
+    Model m;
+    useFixtureProject(m, "NE");
+    ASSERT_TRUE(load(m, path));
+    EXPECT_EQ(ui.port.texts(UiCallKind::ShowError),
+              std::vector<std::string>{"Filen " + path +
+                                       ": linie 2 er ikke en katalogpost; den er ikke indl\xe6st "
+                                       "og kommer ikke med, n\xe5r der gemmes."});
+    SaveSession session;
+    session.saveMode = SaveMode::Catalogue;
+    ui.port.answerConfirm(ConfirmAnswer::No);
+    EXPECT_FALSE(Save_win(m, session, true));
+    EXPECT_EQ(ui.port.texts(UiCallKind::Confirm),
+              std::vector<std::string>{"Filen " + path +
+                                       ": 1 linie blev ikke indl\xe6st og skrives ikke tilbage. "
+                                       "Overskrive filen alligevel J/N ?"});
+    EXPECT_EQ(readBytes(path), bytes);
 }
 
 // A point line the file ends in is whole when it has as many fields as the point line
@@ -581,6 +608,27 @@ TEST_F(CatalogueIoTest, OpeningAnUnreadableFileKeepsTheLoadedCatalogue) {
     EXPECT_FALSE(openCatalogue(m, session));
     EXPECT_TRUE(m.pictures[3].Used);
     EXPECT_EQ(m.pointCount, 8);
+}
+
+// "Åbn" starts in this project's folder, and "Gem som" of a catalogue without a file of
+// its own too, not where the dialog was left.
+TEST_F(CatalogueIoTest, FileDialogsStartInTheProjectFolder) {
+    const std::string kept = base::settings().projectFolder;
+    base::settings().projectFolder = folder.path().string();
+    Model m;
+    useFixtureProject(m, "NW");
+    SaveSession session;
+    ui.port.answerCancel();
+    EXPECT_FALSE(openCatalogue(m, session));
+    ui.port.answerCancel();
+    session.saveMode = SaveMode::SaveAs;
+    EXPECT_FALSE(Save_win(m, session, false));
+    base::settings().projectFolder = kept;
+    std::vector<std::string> folders;
+    for (const platform::UiCall& call : ui.port.calls())
+        if (call.kind == UiCallKind::SelectFile)
+            folders.push_back(call.file.folder);
+    EXPECT_EQ(folders, (std::vector<std::string>{folder.path().string(), folder.path().string()}));
 }
 
 // Large files size the point storage before they are read: the storage that a failed

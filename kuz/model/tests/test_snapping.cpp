@@ -95,24 +95,40 @@ private:
     }
 };
 
-TEST(SnapTest, DecliningTheFirstCandidateOffersTheSecond) {
+// One click asks one question: the candidate nearest to the click, whatever the list
+// order; declining it offers no other point (at an overview scale a click covers many).
+TEST(SnapTest, AClickOffersOnlyTheNearestCandidate) {
     Model m;
     setView(m, 0, 0, 100, 100);
     punkttype* c = nullptr;
     add(m, c, "1", "1000", 50, 50);
     add(m, c, "2", "1000", 50.1, 50.1);
     add(m, c, "3", "1000", 10, 10);
-    SnapState state;
-    Dialogs dialogs;
-    dialogs.answers = {false};
-    double x = 50, y = 50, z = undefinedReal;
-    const SnapResult r =
-        snapToPointOrLine(m, state, dialogs, m.view.worldToScreen(50, 50), x, y, z);
-    EXPECT_TRUE(r.snapped);
-    EXPECT_EQ(dialogs.offered, (std::vector<std::string>{"1", "2"}));
-    ASSERT_NE(r.point, nullptr);
-    EXPECT_EQ(r.point->pktnr, "2");
-    EXPECT_DOUBLE_EQ(x, 50.1);
+    const struct {
+        double x, y;
+        bool answer;
+        const char* offered;
+        bool snapped;
+    } cases[] = {{50.09, 50.09, true, "2", true},
+                 {50.01, 50.0, true, "1", true},
+                 {50.09, 50.09, false, "2", false}};
+    for (const auto& k : cases) {
+        SnapState state;
+        Dialogs dialogs;
+        dialogs.answers = {k.answer};
+        double x = k.x, y = k.y, z = undefinedReal;
+        const SnapResult r =
+            snapToPointOrLine(m, state, dialogs, m.view.worldToScreen(k.x, k.y), x, y, z);
+        EXPECT_EQ(r.snapped, k.snapped) << k.x;
+        EXPECT_EQ(dialogs.offered, std::vector<std::string>{k.offered}) << k.x;
+        if (k.snapped) {
+            ASSERT_NE(r.point, nullptr);
+            EXPECT_EQ(r.point->pktnr, k.offered);
+            EXPECT_DOUBLE_EQ(x, r.point->xp);
+        } else {
+            EXPECT_DOUBLE_EQ(x, k.x) << "a declined point leaves the click where it was";
+        }
+    }
 }
 
 TEST(SnapTest, ClickOnAVertexWithLineSnapOnlyGivesTheVertex) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 namespace zov::kuz {
 namespace {
@@ -40,6 +41,31 @@ void addPlaneTriangle(Model& m, double x0, double y0, bool select = true) {
                                 plane(c[i][0], c[i][1]));
         if (select)
             m.setSelected(p, true);
+    }
+}
+
+// The labels of the main contours read upright however the contour runs: a text's
+// rotation is 180 when level, and it reads upright from over 90 up to 270.
+TEST(TerrainTest, ContourLabelsAreNeverUpsideDown) {
+    // One triangle turned about the origin in eight steps, on the plane z = 10 + 0.1 x.
+    for (int step = 0; step < 8; ++step) {
+        testing::ScriptedUi ui;
+        Model m;
+        const double a = step * std::numbers::pi / 4;
+        const double c[3][2] = {{0, 0}, {40, 5}, {10, 30}};
+        const char digits[3] = {'1', '1', '8'};
+        for (int i = 0; i < 3; ++i) {
+            const double x = c[i][0] * std::cos(a) - c[i][1] * std::sin(a) + 500;
+            const double y = c[i][0] * std::sin(a) + c[i][1] * std::cos(a) + 500;
+            m.setSelected(addPoint(m, std::to_string(i + 1), digits[i], x, y, 10 + 0.1 * x), true);
+        }
+        ui.port.answerText("100").answerText("101").answerText("TXT").answerReal(1).answerInteger(
+            0);
+        ASSERT_TRUE(heightContours(m));
+        int labels = 0;
+        for (const txt_type* t = m.textHead; t; t = t->next, ++labels)
+            EXPECT_TRUE(t->rot > 90 && t->rot <= 270) << "step " << step << ": " << t->rot;
+        EXPECT_GT(labels, 0) << step;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "base/core/project_settings.h"
 #include "base/core/text.h"
 #include "base/core/text_file.h"
+#include "base/ui/code_grid.h"
 #include "base/ui/colour_table_editor.h"
 #include "base/ui/dialog_buttons.h"
 #include "base/ui/file_win.h"
@@ -300,7 +301,7 @@ void TKUZParamForm::askToSaveChangedCodeTable() {
     if (!base::codeTable().codeTableChanged)
         return;
     if (platform::ui().accept("Kodetabel ændret - Skal den gemmes"_cp))
-        base::writeCodeTable(base::trimBlanks(base::projectParameters().value(161)), true);
+        base::saveCodeTable(base::trimBlanks(base::projectParameters().value(161)));
 }
 
 void TKUZParamForm::addTableButtons(const EditorSettingControl& c, QWidget* owner, QWidget* field,

@@ -61,6 +61,20 @@ protected:
     HeadlessEditor run{800, 600};
 };
 
+// "&Tilpas" puts the data in the middle of the 800 x 600 map with a margin of a
+// twentieth on every side: the square data (10 .. 90 both ways) fills 90 % of the height,
+// rows 30 to 570, and stands in the middle of the width, columns 130 to 670.
+TEST_F(ModeMachine, FitLeavesAMarginOnEverySide) {
+    run.model().view.current() = {-500, -500, 2000, 2000, 0};
+    ASSERT_TRUE(run.command("&Tilpas"));
+    const PixelPoint lowLeft = run.pixelOf(10, 10), highRight = run.pixelOf(90, 90);
+    // The map's rightward axis is -xp: x 90 is the left edge of the data.
+    EXPECT_NEAR(highRight.x, 130, 1);
+    EXPECT_NEAR(lowLeft.x, 670, 1);
+    EXPECT_NEAR(highRight.y, 30, 1);
+    EXPECT_NEAR(lowLeft.y, 570, 1);
+}
+
 TEST_F(ModeMachine, FlytMovesTheSelectionByTheTwoClicksAndWaitsForTheNext) {
     punkttype* ortho = point("P3");
     ortho->orto = true;

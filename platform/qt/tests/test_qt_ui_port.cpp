@@ -10,13 +10,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 #include <QtTest>
 
 #include <functional>
@@ -114,6 +118,7 @@ private slots:
     void promptTextConvertsAndWarns();
     void chooseGivesTheIndex();
     void waitWindowAndStatus();
+    void fileDialogSpeaksDanishAndStartsInTheFolder();
 };
 
 void TestQtUiPort::textConversion_data() {
@@ -166,6 +171,8 @@ void TestQtUiPort::fileDialogFilter_data() {
                            << "";
     QTest::newRow("no patterns") << "Alle"
                                  << "Alle (*)";
+    QTest::newRow("own patterns shown once") << "Punktkatalog (*.pkt)|*.pkt|Alle filer (*.*)|*.*"
+                                             << "Punktkatalog (*.pkt *.PKT);;Alle filer (*)";
 }
 
 void TestQtUiPort::fileDialogFilter() {
@@ -414,6 +421,43 @@ void TestQtUiPort::waitWindowAndStatus() {
     port.endWait();
     QVERIFY(!waitWindow());
     port.endWait(); // one too many is harmless
+}
+
+// "Åbn" and "Gem som" of the editor: the labels of the suite's file dialog, a filter's
+// patterns shown once, and the folder asked for.
+void TestQtUiPort::fileDialogSpeaksDanishAndStartsInTheFolder() {
+    QTemporaryDir dir;
+    FileRequest request;
+    request.caption = "Indl\xe6s";
+    request.folder = dir.path().toStdString();
+    request.filter = "Punktkatalog (*.pkt)|*.pkt|Alle filer (*.*)|*.*";
+    QStringList labels, filters, heads;
+    QString folder;
+    User user({[&](QWidget* window) {
+        auto* dialog = qobject_cast<QFileDialog*>(window);
+        if (dialog) {
+            for (QLabel* label : dialog->findChildren<QLabel*>())
+                labels << label->text();
+            filters = dialog->nameFilters();
+            if (auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView")))
+                for (int c = 0; c < 4; ++c)
+                    heads << tree->model()->headerData(c, Qt::Horizontal).toString();
+            folder = dialog->directory().absolutePath();
+            dialog->grab().save(QString::fromLocal8Bit(qgetenv("ZOV_BUILD_DIR")) +
+                                "/filvalg-aabn.png");
+        }
+        window->close();
+    }});
+    QtUiPort port;
+    QVERIFY(!port.selectFile(request));
+    QVERIFY(user.done());
+    QVERIFY2(labels.contains(QString::fromUtf8("Søg i:")), qPrintable(labels.join('|')));
+    QVERIFY(labels.contains(QStringLiteral("Filtype:")));
+    QVERIFY(labels.contains(QStringLiteral("Filnavn:")));
+    QCOMPARE(filters, (QStringList{"Punktkatalog (*.pkt *.PKT)", "Alle filer (*)"}));
+    QCOMPARE(folder, QDir(dir.path()).absolutePath());
+    QCOMPARE(heads, (QStringList{"Navn", QString::fromUtf8("Størrelse"), "Type",
+                                 QString::fromUtf8("Ændret")}));
 }
 
 QTEST_MAIN(TestQtUiPort)

@@ -9,6 +9,7 @@
 #include "kuz/construct/ui/construction_points_dialog.h"
 #include "kuz/construct/ui/new_point_dialog.h"
 #include "kuz/construct/ui/small_dialogs.h"
+#include "kuz/model/catalogue_loader.h"
 #include "kuz/model/selection.h"
 #include "kuz/window/kuz_main_form.h"
 #include "kuz/window/tests/demo_main_form.h"
@@ -19,6 +20,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -162,6 +165,74 @@ private slots:
         for (QAction* top : form.menuBar()->actions())
             QVERIFY2(!top->text().contains('/'), qPrintable(top->text()));
         form.grab().save(shot("kuz-hovedvindue-konstruktion.png"));
+    }
+
+    // The demo is a UTM project: kelu.par names the columns "N" and "E", and the column
+    // headed "N" holds the northing (about 6,224,000 m), the one headed "E" the easting.
+    void columnsAreHeadedByTheProjectsAxisNames() {
+        test::DemoMainForm demo(project(), settingsFile());
+        QVERIFY(demo.start(1200, 850));
+        TKuzMainForm& form = demo.form;
+        KuzEditor& editor = form.editor();
+        editor.autoAccept = true;
+        punkttype* first = editor.model.pointHead;
+        while (first && (first->slettet != 0 || !first->vis || !first->scaleOK))
+            first = first->next;
+        QVERIFY(first);
+        const PixelPoint pixel = editor.model.view.worldToScreen(first->xp, first->yp);
+        // The value in the column under `caption`, one row below it, in the group of the
+        // first such caption.
+        const auto under = [](QWidget* dialog, const char* caption) -> double {
+            for (QLabel* label : dialog->findChildren<QLabel*>()) {
+                if (label->text() != QString::fromUtf8(caption) || !label->parentWidget())
+                    continue;
+                auto* grid = qobject_cast<QGridLayout*>(label->parentWidget()->layout());
+                if (!grid)
+                    continue;
+                int row = 0, column = 0, rows = 0, columns = 0;
+                grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
+                QLayoutItem* item = grid->itemAtPosition(row + 1, column);
+                auto* field = item ? qobject_cast<QLineEdit*>(item->widget()) : nullptr;
+                if (field)
+                    return field->text().toDouble();
+            }
+            return -1;
+        };
+        const struct {
+            const char* command;
+            const char* title;
+        } dialogs[] = {{"Ortogonal2Click", "Ortogonal konstruktion"},
+                       {"LinieLinie1Click", "Skæring: linie/linie"}};
+        for (const auto& d : dialogs) {
+            QVERIFY(editor.runCommand(d.command));
+            QDialog* dialog = nullptr;
+            for (QDialog* w : form.findChildren<QDialog*>())
+                if (w->isVisible() && w->windowTitle() == QString::fromUtf8(d.title))
+                    dialog = w;
+            QVERIFY2(dialog, d.title);
+            for (QLabel* label : dialog->findChildren<QLabel*>())
+                QVERIFY2(label->text() != "Y" && label->text() != "X", d.title);
+            // Point 1 picked on the map, by a point or by a line.
+            if (qobject_cast<construct::TKonsPktForm*>(dialog)) {
+                QVERIFY(first->next);
+                editor.ports.find<ConstructPort>()->constructionLinePicked(1, *first, *first->next);
+            } else {
+                MapMouse click;
+                click.pixel = pixel;
+                editor.mouseDown(click);
+                editor.mouseUp(click);
+            }
+            double n = 0, e = 0;
+            modelToCatalogue(editor.model.settings.axisOrder, first->xp, first->yp, n, e);
+            QVERIFY2(std::abs(under(dialog, "N") - n) < 0.001, d.title);
+            QVERIFY2(std::abs(under(dialog, "E") - e) < 0.001, d.title);
+            QVERIFY2(under(dialog, "N") > 6.2e6 && under(dialog, "E") < 1e6, d.title);
+            QVERIFY2(under(dialog, "Z") != -1, d.title);
+            dialog->grab().save(shot(d.command == std::string("Ortogonal2Click")
+                                         ? "kuz-ortogonal-akser.png"
+                                         : "kuz-linie-linie-akser.png"));
+            dialog->close();
+        }
     }
 };
 

@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -284,6 +285,27 @@ private slots:
         QVERIFY(std::abs(world->x - (-topLeft.x + world->pixelWidth / 2)) < 1e-3);
         QVERIFY(std::abs(world->y - (topLeft.y - world->pixelWidth / 2)) < 1e-3);
         e.model.dataChanged = false;
+
+        // "Tegn" of "&Menuer" opens below the menu bar, never over it.
+        QAction* drawItem = nullptr;
+        for (QMenu* menu : form.findChildren<QMenu*>())
+            if (menu->title() == "&Menuer")
+                for (QAction* a : menu->actions())
+                    if (a->text() == "&Tegn")
+                        drawItem = a;
+        QVERIFY(drawItem);
+        drawItem->trigger();
+        auto* drawPalette = form.findChild<QWidget*>("menut1");
+        QVERIFY(drawPalette && drawPalette->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(drawPalette));
+        const QRect bar(form.menuBar()->mapToGlobal(QPoint(0, 0)), form.menuBar()->size());
+        QVERIFY2(!drawPalette->frameGeometry().intersects(bar),
+                 qPrintable(QString("palette %1,%2 menu bar to %3")
+                                .arg(drawPalette->frameGeometry().left())
+                                .arg(drawPalette->frameGeometry().top())
+                                .arg(bar.bottom())));
+        drawPalette->grab().save(shot("kuz-palet-tegn.png"));
+        drawPalette->close();
 
         // "Skitsering" of "&Menuer": "Tegn", the size spin, the colour swatch and "Gem";
         // the spin and the swatch show the brush and set it.

@@ -3,6 +3,7 @@
 // stores it; a field with two numbers is refused; "Rediger tekst" and "Info linier"
 // show. Screenshots of the three dialogs are left in the build folder.
 
+#include "base/core/text.h"
 #include "base/ui/tests/scripted_user.h"
 #include "kuz/commands/edit/object_editors_qt.h"
 #include "kuz/model/model.h"
@@ -14,6 +15,7 @@
 #include "platform/qt/settings.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -104,6 +106,56 @@ private slots:
         QTest::qWait(50);
         info.grab().save(shot("kuz-info-linier.png"));
         QCOMPARE(info.lines(), std::vector<std::string>{"90 Navn: Hans"});
+    }
+
+    // The description under the code follows the code as it is typed, in both editors.
+    void descriptionFollowsTheTypedCode() {
+        test::DemoMainForm demo(project(), QString(m_dir.path() + "/zov.ini").toStdString());
+        QVERIFY(demo.start());
+        KuzEditor& editor = demo.form.editor();
+        punkttype* boundary = editor.model.pointHead;
+        while (boundary && !boundary->pkode.view().starts_with("SKEL"))
+            boundary = boundary->next;
+        QVERIFY2(boundary, "the demo has a point with the code SKEL");
+        TredPunkt point(&demo.form, editor.model, *boundary, 1, 1, nullptr);
+        point.show();
+        auto* code = point.findChild<QLineEdit*>("Edit2");
+        QVERIFY(code);
+        const auto shown = [](QWidget* dialog, const char* text) {
+            for (QLabel* label : dialog->findChildren<QLabel*>())
+                if (label->text() == QString::fromUtf8(text))
+                    return label->isVisible();
+            return false;
+        };
+        QVERIFY(shown(&point, "Skelpunkt"));
+        const struct {
+            const char* typed;
+            const char* description; // nullptr: not in the table, nothing shown
+        } cases[] = {{"FIKS", "Fikspunkt"}, {"QQQQ", nullptr}, {"SKEL", "Skelpunkt"}};
+        for (const auto& c : cases) {
+            code->selectAll();
+            QTest::keyClicks(code, c.typed);
+            QVERIFY2(!shown(&point, c.typed == std::string("FIKS") ? "Skelpunkt" : "Fikspunkt"),
+                     c.typed);
+            if (c.description)
+                QVERIFY2(shown(&point, c.description), c.typed);
+            if (c.typed == std::string("FIKS"))
+                point.grab().save(shot("kuz-punkt-info-kode.png"));
+        }
+        QVERIFY(boundary->pkode.view().starts_with("SKEL")); // nothing stored
+
+        txt_type* t = editor.model.textHead;
+        QVERIFY(t);
+        TredigerText text(&demo.form, editor.model, *t);
+        text.show();
+        QLineEdit* textCode = nullptr;
+        for (QLineEdit* e : text.findChildren<QLineEdit*>())
+            if (e->text() == QString::fromStdString(base::trimBlanks(t->pkode.view())))
+                textCode = e;
+        QVERIFY(textCode);
+        textCode->selectAll();
+        QTest::keyClicks(textCode, "FIKS");
+        QVERIFY(shown(&text, "Fikspunkt"));
     }
 };
 

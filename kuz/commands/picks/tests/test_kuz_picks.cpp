@@ -4,11 +4,15 @@
 // catalogue's records, the records made, or what the mode reported to its dialog.
 
 #include "base/core/editor_parameters.h"
+#include "kuz/commands/edit/edit_commands.h"
 #include "kuz/commands/picks/pick_modes.h"
 #include "kuz/commands/terrain/terrain_commands.h"
 #include "kuz/model/catalogue_loader.h"
 #include "kuz/model/catalogue_writer.h"
 #include "kuz/model/magic_wand.h"
+#include "kuz/model/selection.h"
+#include "kuz/model/snapping.h"
+#include "kuz/model/startup_files.h"
 #include "kuz/window/headless_editor.h"
 #include "platform/fake_ui_port.h"
 #include "tests/support/peers.h"
@@ -784,6 +788,140 @@ TEST_F(PickModes, ASinglePointWithASymbolIsHitWithinHalfItsSymbol) {
     run.click(beside, 150);
     EXPECT_EQ(run.model().activeGroup, 3);
     run.model().setCodeLookup(nullptr);
+}
+
+// The code table of the drawn symbols: 1 a font symbol `fontSize` map units high, 2 a
+// symbol of the symbol file ("OVER") drawn above its point.
+struct DrawnSymbols : NoCodeTable {
+    double fontSize = 1;
+    int codeCount() const override { return 2; }
+    CodeEntry entry(int index) const override {
+        CodeEntry e = NoCodeTable::entry(index);
+        if (index == 1) {
+            e.symb = "o";
+            e.symbType = 1;
+            e.symbSize = fontSize;
+        } else if (index == 2) {
+            e.symb = "OVER";
+        }
+        return e;
+    }
+};
+
+struct RecordedEdits : ObjectEditorPort {
+    std::vector<std::string> points;
+    std::optional<punkttype> editPoint(const punkttype& p, int, int) override {
+        points.emplace_back(p.pktnr.view());
+        return std::nullopt;
+    }
+    std::optional<txt_type> editText(const txt_type&) override { return std::nullopt; }
+    std::optional<std::vector<std::string>> infoLines(std::string_view, bool*) override {
+        return std::nullopt;
+    }
+};
+
+// A click on what is drawn of a point's symbol picks the point, in the pick of the modes
+// (917), the Info click ("Punkt Info") and the snap ("Snap Punkt"); beside the symbol, or
+// on a point drawn without one, only the pick square counts.
+TEST_F(PickModes, AClickOnTheDrawnSymbolPicksItsPoint) {
+    DrawnSymbols table;
+    run.model().setCodeLookup(&table);
+    SymbolVertices symbols;
+    punkttype* p1 = run.model().pointHead;
+    ASSERT_EQ(p1->pktnr.view(), "P1");
+    // Map units per pixel in this view; the font symbol is 16 pixels high, the vector
+    // symbol spans 10 to 18 pixels above P1.
+    const double unit = 100.0 / std::abs(run.pixelOf(150, 150).x - run.pixelOf(50, 150).x);
+    ASSERT_GT(unit, 0);
+    table.fontSize = 16 * unit;
+    symbols.byName["OVER"] = {{'1', -3 * unit, 10 * unit}, {'2', 3 * unit, 18 * unit}};
+    run.model().vectorSymbols = &symbols;
+    const PixelPoint at = run.pixelOf(50, 150);
+    RecordedEdits edits;
+    run.editor().ports.install<ObjectEditorPort>(&edits);
+    const struct {
+        int code; // code-table index of P1; 0 none
+        int dx, dy;
+        bool hit;
+    } cases[] = {
+        {0, 3, 0, true},   {0, 6, 0, false},  {1, 6, 0, true},
+        {1, -6, 5, true},  {1, 0, 14, false}, {2, 0, -14, true},
+        {2, 2, -17, true}, {2, 0, 14, false}, {0, 0, -14, false},
+    };
+    for (const auto& c : cases) {
+        p1->codeTableIdx = c.code;
+        const PixelPoint click{at.x + c.dx, at.y + c.dy};
+        const std::string label = "code " + std::to_string(c.code) + " at (" +
+                                  std::to_string(c.dx) + ", " + std::to_string(c.dy) + ")";
+        // The pick of the modes: the group of the picked point becomes the active group.
+        enter(917);
+        run.model().activeGroup = -1;
+        p1->grp = 3;
+        run.clickPixel(click);
+        EXPECT_EQ(run.model().activeGroup, c.hit ? 3 : -1) << label;
+        // The Info click opens the point under it.
+        run.editor().InfoState();
+        edits.points.clear();
+        run.clickPixel(click);
+        EXPECT_EQ(edits.points, c.hit ? std::vector<std::string>{"P1"} : std::vector<std::string>{})
+            << label;
+        // The snap of a move offers it.
+        SnapState state;
+        struct Offered : SnapDialogs {
+            std::vector<std::string> points;
+            bool acceptPoint(const punkttype& p, PixelPoint, SnapOptions&) override {
+                points.emplace_back(p.pktnr.view());
+                return false;
+            }
+            bool acceptLine(const punkttype&, const punkttype&, SnapOptions&) override {
+                return false;
+            }
+        } offered;
+        const WorldPoint w = run.editor().pixelToWorld(click);
+        double x = w.x, y = w.y, z = undefinedReal;
+        snapToPointOrLine(run.model(), state, offered, click, x, y, z);
+        EXPECT_EQ(offered.points,
+                  c.hit ? std::vector<std::string>{"P1"} : std::vector<std::string>{})
+            << label;
+    }
+    run.editor().ports.install<ObjectEditorPort>(nullptr);
+    run.model().vectorSymbols = nullptr;
+    run.model().setCodeLookup(nullptr);
+}
+
+// At an overview scale a click covers many points (here 201 under the pick square): one click of
+// "&Flyt Punkt/Tekst" and of the selection's "&Flyt" asks one "Snap Punkt" question,
+// about the nearest point.
+TEST_F(PickModes, OneMoveClickAsksOneSnapQuestion) {
+    std::string cluster;
+    for (int i = 0; i < 200; ++i)
+        cluster += pointLine("C" + std::to_string(i), "100.0", 500 + (i % 20) * 0.01,
+                             500 + (i / 20) * 0.01, 1);
+    cluster += pointLine("N", "100.0", 500.095, 500.045, 1);
+    load(fixture() + cluster);
+    run.editor().autoAccept = false;
+    const struct { const char* command; } commands[] = {{"FlytPunkt1Click"}, {"Flyt2Click"}};
+    for (const auto& c : commands) {
+        selectAll(run.model(), true, false);
+        ASSERT_TRUE(run.editor().runCommand(c.command)) << c.command;
+        const std::size_t before = ui.texts(UiCallKind::Accept).size();
+        ui.answerAccept(false);
+        run.click(500.095, 500.045);
+        const std::vector<std::string> asked = ui.texts(UiCallKind::Accept);
+        ASSERT_EQ(asked.size(), before + 1) << c.command;
+        // About the point nearest to where the clicked pixel lies on the map.
+        const WorldPoint at = run.editor().pixelToWorld(run.pixelOf(500.095, 500.045));
+        const punkttype* nearest = nullptr;
+        for (const punkttype* p = run.model().pointHead; p; p = p->next)
+            if (!nearest || std::hypot(p->xp - at.x, p->yp - at.y) <
+                                std::hypot(nearest->xp - at.x, nearest->yp - at.y))
+                nearest = p;
+        ASSERT_TRUE(nearest);
+        EXPECT_EQ(asked.back(), "Snap til punkt " + std::string(nearest->pktnr.view()) + " " +
+                                    std::string(nearest->pkode.view()) + " ?");
+        run.editor().InfoState();
+    }
+    run.editor().autoAccept = true;
 }
 
 } // namespace

@@ -5,12 +5,14 @@
 #include "kuz/model/model.h"
 #include "kuz/model/point_numbering.h"
 #include "kuz/model/render/map_redraw.h"
+#include "kuz/model/selection.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QImage>
 
+#include <chrono>
 #include <random>
 
 namespace {
@@ -69,6 +71,68 @@ void BM_Redraw(benchmark::State& state) {
     state.counters["drawn_points"] = static_cast<double>(drawn);
 }
 
+// "Vælg alle" as the command runs it: every point selected, then the redraw with the
+// selection's marks; against the plain redraw of the whole catalogue in the same run.
+double plainRedrawMs = 0;
+
+void BM_RedrawWhole(benchmark::State& state) {
+    Model& m = catalogue();
+    render::RedrawSettings s;
+    m.view.views[1] = view_type{-10000, 0, 0, 10000, 0};
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        render::plotpunkter(m, image, s);
+        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                     .count();
+    }
+    plainRedrawMs = total / static_cast<double>(state.iterations());
+}
+
+void BM_SelectAllAndRedraw(benchmark::State& state) {
+    Model& m = catalogue();
+    render::RedrawSettings s;
+    s.selectionMarks = true;
+    m.view.views[1] = view_type{-10000, 0, 0, 10000, 0};
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        selectAll(m, true, true);
+        render::plotpunkter(m, image, s);
+        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                     .count();
+    }
+    selectAll(m, false, true);
+    // The goal: selecting and marking cost no more than one redraw more (x_redraw <= 2).
+    if (plainRedrawMs > 0)
+        state.counters["x_redraw"] =
+            total / static_cast<double>(state.iterations()) / plainRedrawMs;
+}
+
+// One text record of ten megabytes in the middle of the map: the redraw draws what can
+// be seen of it (before, a redraw of it took 15 s).
+void BM_RedrawTenMegabyteText(benchmark::State& state) {
+    static Model m;
+    if (!m.textHead) {
+        m.textTemplate = txt_type{};
+        m.textTemplate.xp = -50;
+        m.textTemplate.yp = 50;
+        m.textTemplate.size = 300;
+        m.textTemplate.rot = 180;
+        m.textTemplate.txt.reserve(10000000);
+        while (m.textTemplate.txt.size() < 10000000)
+            m.textTemplate.txt += "Skel genfundet ved hegn 0123456789 ";
+        m.addText();
+    }
+    m.view.views[1] = view_type{-100, 0, 0, 100, 0};
+    render::RedrawSettings s;
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    for (auto _ : state)
+        render::plotpunkter(m, image, s);
+}
+
 // The limit: one plain write per pixel of the same image.
 void BM_PlainPixelWrites(benchmark::State& state) {
     QImage image(1920, 1080, QImage::Format_RGB32);
@@ -85,6 +149,9 @@ void BM_PlainPixelWrites(benchmark::State& state) {
 }
 
 BENCHMARK(BM_PlainPixelWrites)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawWhole)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SelectAllAndRedraw)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RedrawTenMegabyteText)->Unit(benchmark::kMillisecond)->Iterations(3);
 // Arguments: culling, anti-aliasing, zoomed in, priorities, point-number labels.
 BENCHMARK(BM_Redraw)
     ->Args({0, 1, 0, 0, 0})

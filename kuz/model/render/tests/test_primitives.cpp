@@ -9,6 +9,7 @@
 #include <QImage>
 
 #include <cmath>
+#include <random>
 
 namespace zov::kuz::render {
 namespace {
@@ -143,6 +144,58 @@ TEST(PrimitivesTest, TextObjectsBoxesAndSizes) {
     EXPECT_FALSE(plottxt(ctx, style, "AB", {0, 50}, corners));
     style.fontName = "Ingen Skrift Med Dette Navn";
     EXPECT_TRUE(plottxt(ctx, style, std::string("Æbleø"_cp), {50, 120}, corners));
+}
+
+// A text of two megabytes draws what the map shows of it, as the part that can be seen
+// drawn by itself does: left-justified its start, right-justified its end; its box
+// still spans the whole text.
+TEST(PrimitivesTest, AVeryLongTextDrawsWhatCanBeSeen) {
+    std::string longText;
+    for (int i = 0; i < 200000; ++i)
+        longText += "0123456789";
+    TextStyle style;
+    style.size = 200;
+    style.fontName = "DejaVu Sans";
+    const struct {
+        int justification;
+        std::string shown; // the part that reaches the 300 x 200 map
+    } cases[] = {{0, longText.substr(0, 4000)}, {12, longText.substr(longText.size() - 4000)}};
+    for (const auto& c : cases) {
+        style.justification = c.justification;
+        QImage whole = white(300, 200), part = white(300, 200);
+        DrawContext w = contextFor(whole), p = contextFor(part);
+        w.pixelsPerMetre = p.pixelsPerMetre = 10;
+        point4Type corners{}, partCorners{};
+        ASSERT_TRUE(plottxt(w, style, longText, {150, 100}, corners)) << c.justification;
+        ASSERT_TRUE(plottxt(p, style, c.shown, {150, 100}, partCorners)) << c.justification;
+        EXPECT_NE(whole, white(300, 200));
+        EXPECT_EQ(whole, part) << c.justification;
+        int span = 0;
+        for (const PixelPoint& corner : corners)
+            span = std::max(span, std::abs(corner.x - corners[0].x));
+        EXPECT_GT(span, 1000000) << c.justification;
+    }
+}
+
+// Many selection squares at once set the same pixels as the painter draws square by
+// square, in their order, clipped at the canvas's edges.
+TEST(PrimitivesTest, ManySelectionSquaresAreTheSquaresOneByOne) {
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> x(-10, 210), y(-10, 160);
+    std::vector<PixelPoint> marks;
+    for (int i = 0; i < 500; ++i)
+        marks.push_back({x(rng), y(rng)});
+    for (const bool solid : {false, true})
+        for (const int scale : {1, 2}) {
+            QImage many = white(200, 150), single = white(200, 150);
+            DrawContext m = contextFor(many), s = contextFor(single);
+            m.lineWidthScale = s.lineWidthScale = scale;
+            show_selected(m, marks, Qt::red, solid);
+            for (const PixelPoint& p : marks)
+                show_selected(s, p.x, p.y, Qt::red, solid);
+            EXPECT_NE(single, white(200, 150));
+            EXPECT_EQ(many, single) << solid << " " << scale;
+        }
 }
 
 } // namespace
