@@ -188,7 +188,8 @@ void kmsAppendReal(std::string& out, double x, int width, int decimals) {
 bool kmsReadPlainPoint(std::string_view line, KmsPlainPoint& point) {
     // A comma is a separator (or a decimal comma to be named) and a quote joins fields: both
     // for the general reader.
-    if (std::memchr(line.data(), ',', line.size()) || std::memchr(line.data(), '"', line.size()))
+    if (line.empty() || std::memchr(line.data(), ',', line.size()) ||
+        std::memchr(line.data(), '"', line.size()))
         return false;
     const char* p = line.data();
     const char* const end = p + line.size();
@@ -235,7 +236,8 @@ bool kmsAppendPlainPointLine(std::string& out, const KmsPlainPointOut& point) {
     std::memcpy(to, "  ", 2);
     if (!(to = writeValue(to + 2, point.height, 12, point.heightDecimals)))
         return out.resize(start), false;
-    std::memcpy(to, point.tail.data(), point.tail.size());
+    if (!point.tail.empty())
+        std::memcpy(to, point.tail.data(), point.tail.size());
     to += point.tail.size();
     std::memcpy(to, "\r\n", 2);
     out.resize(static_cast<std::size_t>(to + 2 - out.data()));
