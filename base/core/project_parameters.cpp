@@ -136,7 +136,10 @@ constexpr DefaultRange kDefaults[] = {
     {137, 137, "2.00"},
     {138, 138, "GMS"},
     {139, 139, "JA"},
-    {140, 140, "C:\\ZOV6\\GEOIDER\\DNN\\MANAGER.TAB"},
+    // The geoid table of the transformation program: the installation's shipped geoid folder
+    // (a relative folder the project does not hold is taken from there), where a Windows
+    // drive's folder would never be found and every start would tell the user so.
+    {140, 140, "proj\\dvr90.gtx"},
     {141, 141, "PAPIR.TAB"},
     {142, 142, " NEJ"},
     {143, 143, "1"},

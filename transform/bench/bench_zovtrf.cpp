@@ -2,7 +2,10 @@
 // pipeline with proj_trans_generic. The library's own work (the lock, the cached pair, the
 // plausibility checks) should keep it within 1.2 times PROJ's time. And zovkms's whole file
 // run on a catalogue of the same million points (read, transformed, written): within 1.5
-// times PROJ's time for S34J, with at most twice the file's size in memory.
+// times PROJ's time, with at most twice the file's size in memory. On a loaded machine count
+// instructions instead of time: valgrind --tool=callgrind with
+// --toggle-collect='zov::transform::kmsRunFile*' for a file run,
+// --toggle-collect=proj_trans_generic for its floor.
 #include "base/core/admin_lines.h"
 #include "base/core/number_format.h"
 #include "base/core/transform_binding.h"

@@ -11,11 +11,13 @@
 #include "platform/atomic_file.h"
 #include "platform/cp1252.h"
 #include "transform/core/kms_angles.h"
+#include "transform/core/kms_plain_point.h"
 #include "transform/core/kms_systems.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -31,22 +33,31 @@ namespace {
 
 // A blank name field is written as dashes of its width (as every catalogue writer of the
 // suite does), so the next field is not read in its place.
-void appendNameField(std::string& out, std::string_view text, int width) {
-    const std::string t = trimBlanks(text);
+// `upper` upper-cases a-z as the readers do, for a field taken from the line as written.
+void appendNameField(std::string& out, std::string_view text, int width, bool upper = false) {
+    const std::size_t first = text.find_first_not_of(' ');
+    const std::string_view t = first == std::string_view::npos
+                                   ? std::string_view()
+                                   : text.substr(first, text.find_last_not_of(' ') + 1 - first);
     if (t.empty()) {
         out.append(static_cast<std::size_t>(width), '-');
         return;
     }
-    out.append(t);
+    if (upper)
+        for (const char c : t)
+            out.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+    else
+        out.append(t);
     if (t.size() < static_cast<std::size_t>(width))
         out.append(static_cast<std::size_t>(width) - t.size(), ' ');
 }
 
 void appendCoordinate(std::string& out, const KmsSides& sides, double value) {
     if (!isGeographicSystem(sides.toSystem) || isUndefinedReal(value))
-        appendReal(out, value, 12, formatDecimals().coordinate);
+        kmsAppendReal(out, value, 12, formatDecimals().coordinate);
     else
-        out.append(formatGeographicCoordinate(radiansToAngle(value, sides.angleFormat)));
+        kmsAppendReal(out, radiansToAngle(value, sides.angleFormat), 12,
+                      formatDecimals().geographic);
 }
 
 void appendLine(std::string& out, std::string_view line) {
@@ -172,8 +183,56 @@ FieldWalk walkFields(std::string_view line,
     return walk;
 }
 
+// A point line out: its number and code, the transformed position (dashes when it failed,
+// behind the error line) and `tail`, the fields after the height as they stood.
+void appendPointLine(std::string& out, std::string_view number, std::string_view code, bool upper,
+                     const KmsSides& sides, const Transformed& t, std::string_view tail) {
+    if (t.status != 0)
+        appendErrorLine(out, t.status);
+    if (upper) {
+        KmsPlainPointOut plain{number,
+                               code,
+                               t.first,
+                               t.second,
+                               t.height,
+                               formatDecimals().coordinate,
+                               formatDecimals().height,
+                               tail};
+        if (isGeographicSystem(sides.toSystem) && !isUndefinedReal(t.first) &&
+            !isUndefinedReal(t.second)) {
+            plain.first = radiansToAngle(t.first, sides.angleFormat);
+            plain.second = radiansToAngle(t.second, sides.angleFormat);
+            plain.planeDecimals = formatDecimals().geographic;
+        }
+        if (kmsAppendPlainPointLine(out, plain))
+            return;
+    }
+    out.append(" 6 ");
+    appendNameField(out, number, pointNumberColumns, upper);
+    out.push_back(' ');
+    appendNameField(out, code, codeColumns, upper);
+    out.push_back(' ');
+    appendCoordinate(out, sides, t.first);
+    out.append("  ");
+    appendCoordinate(out, sides, t.second);
+    out.append("  ");
+    kmsAppendReal(out, t.height, 12, formatDecimals().height);
+    out.append(tail);
+    out.append("\r\n");
+}
+
 void transformPointLine(std::string_view line, std::size_t lineNumber, const KmsFileRun& run,
                         const PointTransform& transform, KmsFileResult& result, std::string& out) {
+    ++result.points;
+    KmsPlainPoint plain;
+    if (kmsReadPlainPoint(line, plain)) {
+        const Transformed t =
+            transformPosition(run, plain.first, plain.second, plain.height, transform);
+        if (t.status != 0)
+            ++result.failed;
+        appendPointLine(out, plain.number, plain.code, true, run.sides, t, line.substr(plain.rest));
+        return;
+    }
     thread_local std::string number, code;
     // Record, number and code, then the two coordinates and the height.
     const FieldWalk walk = walkFields(
@@ -186,31 +245,14 @@ void transformPointLine(std::string_view line, std::size_t lineNumber, const Kms
         addProblem(result, lineNumber, walk.problem);
         PointRecord point;
         parsePointRecord(line, point);
-        origin = trimBlanks(point.origin);
+        if (const std::string o = trimBlanks(point.origin); !o.empty())
+            origin = "  " + o;
     }
-    ++result.points;
-    if (t.status != 0) {
+    if (t.status != 0)
         ++result.failed;
-        appendErrorLine(out, t.status);
-    }
-    out.append(" 6 ");
-    appendNameField(out, number, pointNumberColumns);
-    out.push_back(' ');
-    appendNameField(out, code, codeColumns);
-    out.push_back(' ');
-    appendCoordinate(out, run.sides, t.first);
-    out.append("  ");
-    appendCoordinate(out, run.sides, t.second);
-    out.append("  ");
-    appendReal(out, t.height, 12, formatDecimals().height);
     // Origin, rotation, group and whatever else the record holds, as they stand.
-    if (walk.problem.empty())
-        out.append(line.substr(walk.rest));
-    else if (!origin.empty()) {
-        out.append("  ");
-        out.append(origin);
-    }
-    out.append("\r\n");
+    appendPointLine(out, number, code, false, run.sides, t,
+                    walk.problem.empty() ? line.substr(walk.rest) : std::string_view(origin));
 }
 
 void transformTextLine(std::string_view line, std::size_t lineNumber, int type,
@@ -347,14 +389,14 @@ public:
                 else if (m_buffer[end] == '\r' && m_start == m_buffer.size() && !m_eof) {
                     m_pendingCr = true;
                 }
-                return checked(line, notText);
+                return taken(notText);
             }
             if (m_eof) {
                 if (m_start >= m_buffer.size())
                     return false;
                 line = std::string_view(m_buffer).substr(m_start);
                 m_start = m_buffer.size();
-                return checked(line, notText);
+                return taken(notText);
             }
             if (!fill(readError))
                 return false;
@@ -363,25 +405,39 @@ public:
     std::uint64_t bytesRead() const { return m_read; }
 
 private:
-    bool checked(std::string_view line, bool& notText) {
-        notText = std::any_of(line.begin(), line.end(),
-                              [](char c) { return isNotText(static_cast<unsigned char>(c)); });
+    bool taken(bool& notText) {
+        notText = m_notText;
+        m_notText = false;
         return true;
     }
+    // The first CR or LF from where the last search stopped (CR LF, LF and CR all end a
+    // line), noting on the way a byte no catalogue holds. Bytes below 0x20 are looked for
+    // eight at a time: most lines hold none but their end.
     std::size_t findLineEnd() {
-        const std::size_t from = m_scan > m_start ? m_scan : m_start;
-        const char* begin = m_buffer.data() + from;
-        const std::size_t length = m_buffer.size() - from;
-        const void* lf = std::memchr(begin, '\n', length);
-        const std::size_t upToLf =
-            lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - begin) : length;
-        // A CR before it ends the line first (CRLF, or a file of CR line ends).
-        if (const void* cr = std::memchr(begin, '\r', upToLf))
-            return from + static_cast<std::size_t>(static_cast<const char*>(cr) - begin);
-        if (lf)
-            return from + upToLf;
-        m_scan = m_buffer.size();
-        return std::string::npos;
+        constexpr std::uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
+        const char* const data = m_buffer.data();
+        const std::size_t size = m_buffer.size();
+        std::size_t i = m_scan > m_start ? m_scan : m_start;
+        for (;;) {
+            for (; i + 8 <= size; i += 8) {
+                std::uint64_t word;
+                std::memcpy(&word, data + i, 8);
+                if ((word - 0x20 * ones) & ~word & highs)
+                    break;
+            }
+            const std::size_t stop = i + 8 <= size ? i + 8 : size;
+            for (; i < stop; ++i) {
+                const auto c = static_cast<unsigned char>(data[i]);
+                if (c == '\n' || c == '\r')
+                    return i;
+                if (isNotText(c))
+                    m_notText = true;
+            }
+            if (i == size) {
+                m_scan = size;
+                return std::string::npos;
+            }
+        }
     }
     bool fill(bool& readError) {
         m_buffer.erase(0, m_start);
@@ -407,7 +463,7 @@ private:
     std::string m_buffer;
     std::size_t m_start = 0, m_scan = 0;
     std::uint64_t m_read = 0;
-    bool m_eof = false, m_pendingCr = false;
+    bool m_eof = false, m_pendingCr = false, m_notText = false;
 };
 
 } // namespace
@@ -427,7 +483,11 @@ std::vector<std::string> kmsFileHeader(const KmsSides& sides, const std::string&
 
 void kmsTransformLine(std::string_view line, std::size_t lineNumber, const KmsFileRun& run,
                       const PointTransform& transform, KmsFileResult& result, std::string& out) {
-    const int type = catalogueRecordType(line);
+    // " 6 " begins nearly every line: a point, as the record reader would find.
+    const int type =
+        line.size() > 2 && line[0] == ' ' && line[1] == '6' && (line[2] == ' ' || line[2] == '\t')
+            ? recordPoint
+            : catalogueRecordType(line);
     if (type == recordPoint)
         transformPointLine(line, lineNumber, run, transform, result, out);
     else if (type == recordText || type == recordTextWithHeight)

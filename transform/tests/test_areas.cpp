@@ -144,12 +144,22 @@ TEST_F(DanishAreas, EveryRouteToASystemGivesTheSameAnswer) {
         const int geographic = fromGeo("geo_ed50", p).status;
         EXPECT_EQ(fromGeo("utm32_ed50", p).status, geographic) << p.lon << " " << p.lat;
         EXPECT_EQ(fromGeo("utm33_ed50", p).status, geographic) << p.lon << " " << p.lat;
-        // From a plane system instead of geographic coordinates.
+        // From a plane system instead of geographic coordinates: UTM32, and UTM33 and KP2000
+        // Bornholm for the systems of the east.
         const Result utm = fromGeo("utm32Eeuref89", p);
         ASSERT_EQ(utm.status, 0);
-        for (const char* system : {"s34j_", "s34s_", "gs_", "sb_", "dks_", "utm32_ed50"})
+        for (const char* system : {"s34j_", "s34s_", "gs_", "sb_", "dks_", "kk_", "s45b_", "gsb_",
+                                   "utm32_ed50", "utm33_ed50"})
             EXPECT_EQ(run("utm32Eeuref89", system, utm.x, utm.y).status, fromGeo(system, p).status)
                 << system << " " << p.lon << " " << p.lat;
+        for (const char* from : {"utm33Eeuref89", "kp2000bE"}) {
+            const Result east = fromGeo(from, p);
+            if (east.status != 0)
+                continue;
+            for (const char* system : {"s45b_", "gsb_", "kk_", "geo_ed50", "utm33_ed50"})
+                EXPECT_EQ(run(from, system, east.x, east.y).status, fromGeo(system, p).status)
+                    << from << " " << system << " " << p.lon << " " << p.lat;
+        }
     }
 }
 

@@ -524,3 +524,58 @@ TEST(KmsFileRun, ARunThatCannotDoItsJobLeavesTheEarlierOutputAsItWas) {
         << text.front();
     EXPECT_EQ(text.back(), "Slut...");
 }
+
+TEST(KmsFileRun, LineEndsOfEveryKindAndBytesNoCatalogueHolds) {
+    ScratchFolder folder;
+    KmsFileRun run;
+    run.sides = sides("utm32", "kp2000s");
+    run.inputPath = folder.path() + "/in.pkt";
+    run.outputPath = folder.path() + "/out.pkt";
+    const auto read = [](const std::string& path) {
+        std::ifstream f(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    // CR LF, LF and CR line ends; a tab, a form feed and the old end-of-file mark inside
+    // lines; a CR LF split between the reader's first and second megabyte; no end at the end.
+    std::vector<std::string> lines{" 6 1 K 6100000.000 500000.000 1.0",
+                                   " 6 2 k\t6100001.000\t500000.000\t2.0 \f",
+                                   " 6 3 K 6100002.000 500000.000 3.0 \x1a", " 8 efter CR"};
+    std::string content = lines[0] + "\r\n" + lines[1] + "\n" + lines[2] + "\r" + lines[3] + "\r\n";
+    constexpr std::size_t kMegabyte = 1 << 20;
+    for (int i = 0; content.size() < kMegabyte - 200; ++i) {
+        lines.push_back(" 6 " + std::to_string(i) + " K 6100000.000 500000.000 1.0");
+        content += lines.back() + "\r\n";
+    }
+    lines.push_back(" 8 " + std::string(kMegabyte - 1 - content.size() - 3, 'x'));
+    content += lines.back() + "\r\n";
+    // The CR ends the reader's first megabyte, its LF begins the second.
+    ASSERT_EQ(content.substr(kMegabyte - 1, 2), "\r\n");
+    lines.push_back(" 6 9 K 6100003.000 500000.000 4.0");
+    content += lines.back();
+    zov::platform::writeFileAtomically(run.inputPath, content);
+    const KmsFileResult result = kmsRunFile(run, fakeTransform);
+    ASSERT_EQ(result.outcome, KmsFileResult::Outcome::Done);
+    KmsFileResult expectedCounts;
+    const std::vector<std::string> expected =
+        kmsTransformLines(lines, run, fakeTransform, expectedCounts);
+    std::vector<std::string> written = zov::base::splitTextLines(read(run.outputPath));
+    ASSERT_EQ(written.size(), expected.size() + 5);
+    written.erase(written.begin(), written.begin() + 5); // the header
+    EXPECT_EQ(written, expected);
+    EXPECT_EQ(result.points, expectedCounts.points);
+    EXPECT_EQ(result.failed, 0);
+    EXPECT_EQ(written[1], " 6 2            K           6100003.000    500001.000         5.000 \f");
+    // A NUL or another control byte anywhere in a line: the line is named, nothing written.
+    const std::string line3 = " 6 3 K 6100002.000 500000.000 3.0 OPR 12 3 og lidt mere tekst her";
+    for (const std::size_t at : {0u, 7u, 8u, 15u, 16u, 60u, 64u})
+        for (const char byte : {'\0', '\x01', '\x1b'}) {
+            std::string bad = line3;
+            bad[at] = byte;
+            zov::platform::writeFileAtomically(run.inputPath, lines[0] + "\r\n" + lines[1] +
+                                                                  "\r\n" + bad + "\r\n" + lines[3] +
+                                                                  "\r\n");
+            const KmsFileResult refused = kmsRunFile(run, fakeTransform);
+            EXPECT_EQ(refused.outcome, KmsFileResult::Outcome::InputNotText) << at;
+            EXPECT_EQ(refused.notTextLine, 3u) << at;
+        }
+}

@@ -56,7 +56,7 @@ void snap(QWidget* window, const QString& name) {
 void writeProject(const QString& folder, const std::vector<std::pair<int, std::string>>& entries) {
     ProjectParameters parameters;
     defaultProjectParameters(parameters);
-    // A geoid folder that exists (the default names a Windows drive).
+    // A geoid folder of the project's own.
     QDir(folder).mkpath(QStringLiteral("geoide"));
     parameters.setValue(140, (folder + QStringLiteral("/geoide/manager.tab")).toStdString());
     for (const auto& [number, value] : entries)
@@ -86,6 +86,7 @@ private slots:
     void unknownSavedSystemLeavesNoSelection();
     void missingLibraryEndsTheStartUp();
     void demoProjectStartsWithTheShippedGeoid();
+    void newProjectStartsWithTheShippedGeoid();
     void clipboardReadsARecordSixLine();
     void singlePointThroughTheLibrary();
     void fileRunThroughTheLibrary();
@@ -239,6 +240,22 @@ void TestKmsWindow::demoProjectStartsWithTheShippedGeoid() {
     for (const QString& name : {QStringLiteral("kelu.par"), QStringLiteral("kelu.adm")})
         QVERIFY(QFile::copy(demo + QStringLiteral("/") + name,
                             m_dir->path() + QStringLiteral("/") + name));
+    TKMSFrm window;
+    QVERIFY(window.startUp({m_dir->path()}, false));
+    QCOMPARE(m_fake.texts(UiCallKind::ShowError), std::vector<std::string>{});
+    QCOMPARE(window.Edit[4]->text(), QStringLiteral("proj\\dvr90.gtx"));
+    window.close();
+}
+
+void TestKmsWindow::newProjectStartsWithTheShippedGeoid() {
+    // A new project's kelu.par holds the defaults: its geoid folder is the installation's too,
+    // and a start-up in it shows no message.
+    ProjectParameters parameters;
+    defaultProjectParameters(parameters);
+    QVERIFY(writeProjectParametersTo((m_dir->path() + QStringLiteral("/kelu.par")).toStdString(),
+                                     parameters));
+    QVERIFY(writeProjectAdminTo((m_dir->path() + QStringLiteral("/kelu.adm")).toStdString(),
+                                ProjectAdminLines{}));
     TKMSFrm window;
     QVERIFY(window.startUp({m_dir->path()}, false));
     QCOMPARE(m_fake.texts(UiCallKind::ShowError), std::vector<std::string>{});

@@ -114,11 +114,14 @@ KMSTR_EXPORT std::int32_t KMSTR_Transform(const char* labelIn, const char* label
     return guarded([&] {
         if (!labelIn || !labelOut || !xOut || !yOut || !zOut)
             return static_cast<std::int32_t>(status::statusBadArgument);
-        // A caller that did not initialise still gets the shipped definitions.
-        if (!transformations().isInitialised())
-            initialise(nullptr);
         Point3 out;
-        const std::int32_t result = transformations().transform(labelIn, labelOut, {x, y, z}, out);
+        std::int32_t result = transformations().transform(labelIn, labelOut, {x, y, z}, out);
+        // A caller that did not initialise still gets the shipped definitions (asked only
+        // then: the check takes the lock a second time for every point).
+        if (result == status::statusNotInitialised && !transformations().isInitialised()) {
+            initialise(nullptr);
+            result = transformations().transform(labelIn, labelOut, {x, y, z}, out);
+        }
         if (result == status::statusOk) {
             *xOut = out.x;
             *yOut = out.y;

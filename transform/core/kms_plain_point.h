@@ -1,0 +1,47 @@
+#pragma once
+// The file run's short road for the line nearly every catalogue is made of: a point record
+// of plain numbers (" 6 17 FIKS 6223921.408 575402.112 40.000 GPS"). Each function gives
+// exactly what base's general readers and writers give (nextReal, the token readers,
+// appendReal) or declines, and the caller then takes the general road: a million points
+// spent more time in those than in the transformation itself.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace zov::transform {
+
+// A token of decimal digits with at most one "." between digits, after an optional sign, of
+// at most 15 digits: its value as nextReal reads it (1e-13 added to the magnitude). False
+// for any other token, which nextReal decides.
+bool kmsPlainReal(std::string_view token, double& value);
+
+// appendReal(out, x, width, decimals), without the general conversion where the value is
+// ordinary (at least one unit of the last decimal, below 2^52 of them, 0-9 decimals).
+void kmsAppendReal(std::string& out, double x, int width, int decimals);
+
+// The fields of a record 6 line up to its height, when every one is plain: blanks and tabs
+// between them (no comma, no quote in the line), number and code present, both coordinates
+// plain reals, the height a plain real, dashes or missing. `number` and `code` are views into
+// the line as written (the readers upper-case them); `rest` is where the fields after the
+// height begin, as the general reader leaves it.
+struct KmsPlainPoint {
+    std::string_view number, code;
+    double first = 0, second = 0, height = 0; // height undefinedReal when dashes or missing
+    std::size_t rest = 0;
+};
+bool kmsReadPlainPoint(std::string_view line, KmsPlainPoint& point);
+
+// A record 6 line as the file run writes it (" 6 ", number and code upper-cased and padded
+// to their widths, the coordinates and the height in 12 columns, dashes where undefined, the
+// tail, CR LF), for a number and code of a plain line. False, with `out` as it was, when a
+// value is not ordinary: the general writer then writes the line.
+struct KmsPlainPointOut {
+    std::string_view number, code;
+    double first = 0, second = 0, height = 0;
+    int planeDecimals = 3, heightDecimals = 3;
+    std::string_view tail;
+};
+bool kmsAppendPlainPointLine(std::string& out, const KmsPlainPointOut& point);
+
+} // namespace zov::transform
