@@ -381,7 +381,7 @@ public:
     }
     // The column heads too ("Name", "Size" … under any locale without Qt's translations).
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        static const char* const heads[] = {"Navn", "Størrelse", "Type", "Ændret"};
+        static const char* const heads[] = {"Navn", "Størrelse", "Type", "Ændringsdato"};
         if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 4)
             return QString::fromUtf8(heads[section]);
         return QIdentityProxyModel::headerData(section, orientation, role);

@@ -457,7 +457,7 @@ void TestQtUiPort::fileDialogSpeaksDanishAndStartsInTheFolder() {
     QCOMPARE(filters, (QStringList{"Punktkatalog (*.pkt *.PKT)", "Alle filer (*)"}));
     QCOMPARE(folder, QDir(dir.path()).absolutePath());
     QCOMPARE(heads, (QStringList{"Navn", QString::fromUtf8("Størrelse"), "Type",
-                                 QString::fromUtf8("Ændret")}));
+                                 QString::fromUtf8("Ændringsdato")}));
 }
 
 QTEST_MAIN(TestQtUiPort)

@@ -43,18 +43,24 @@ public:
         : m_answer(std::move(answer)), m_delay(delayMs) {}
     std::string url(const std::string& path) const { return m_loop.url(path); }
     int requests() const { return m_requests; }
+    // Answers at once from now on: the test has seen what it waited for.
+    void release() { m_released = true; }
 
 private:
     void answer(int client) {
         if (!test_support::hasRequestEnd(test_support::readRequestHead(client)))
             return;
         ++m_requests;
-        std::this_thread::sleep_for(std::chrono::milliseconds(m_delay));
+        // Held until released or the delay has run out, so a loaded machine's slow map
+        // still comes while the features are awaited.
+        for (int waited = 0; waited < m_delay && !m_released; waited += 10)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         test_support::writeAll(client, m_answer);
     }
     std::string m_answer;
     int m_delay;
     std::atomic<int> m_requests{0};
+    std::atomic<bool> m_released{false};
     test_support::LoopbackSocketLoop m_loop{4, [this](int client) { answer(client); }};
 };
 
@@ -195,7 +201,7 @@ private slots:
         const std::string gml =
             fromMapServer("?SERVICE=WFS&VERSION=1.0.0&REQUEST=GetFeature&TYPENAME=kort");
         QVERIFY2(gml.find("FeatureCollection") != std::string::npos, gml.substr(0, 400).c_str());
-        DelayedServer slow(httpAnswer("200 OK", "text/xml", gml), 3000);
+        DelayedServer slow(httpAnswer("200 OK", "text/xml", gml), 60000);
         test::DemoMainForm demo(m_dir.project(), m_dir.settingsFile());
         QVERIFY(demo.start(1000, 760));
         KuzEditor& e = demo.form.editor();
@@ -209,12 +215,23 @@ private slots:
         });
         QTimer::singleShot(300, [&] { e.runCommand("WMSUpdate1Click"); });
         bool mapWhileWaiting = false;
-        QTimer::singleShot(600, [&] { e.runCommand("WFSUpdate1Click"); });
-        QTimer::singleShot(2000, [&] {
-            mapWhileWaiting = !wfsReturned && !pictureListPlaces(e.model).empty() &&
-                              ui.status(0) == "OK...WMS-kort hentet...";
+        bool secondWfsAsked = false;
+        QTimer::singleShot(600, [&] {
+            e.runCommand("WFSUpdate1Click");
+            secondWfsAsked = true;
         });
-        QVERIFY(QTest::qWaitFor([&] { return wfsReturned && mapsState(e).wmsEnabled; }, 30000));
+        // The features are held back until the map has come (or the server's limit).
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (secondWfsAsked && !wfsReturned && !pictureListPlaces(e.model).empty() &&
+                ui.status(0) == "OK...WMS-kort hentet...") {
+                mapWhileWaiting = true;
+                slow.release();
+                watch.stop();
+            }
+        });
+        watch.start(50);
+        QVERIFY(QTest::qWaitFor([&] { return wfsReturned && mapsState(e).wmsEnabled; }, 90000));
         QVERIFY2(mapWhileWaiting, "the map is drawn while the features are awaited");
         QCOMPARE(slow.requests(), 1);
         QVERIFY(!anyHas(ui.texts(platform::UiCallKind::ShowError), "Kan ikke"));
