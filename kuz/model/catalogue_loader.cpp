@@ -165,6 +165,16 @@ std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {
 // since a million-point catalogue is mostly ASCII and is scanned whole.
 std::size_t firstHighByte(std::string_view bytes) {
     std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 64 <= bytes.size(); i += 64) {
+        const auto* p = reinterpret_cast<const __m128i*>(bytes.data() + i);
+        const __m128i any =
+            _mm_or_si128(_mm_or_si128(_mm_loadu_si128(p), _mm_loadu_si128(p + 1)),
+                         _mm_or_si128(_mm_loadu_si128(p + 2), _mm_loadu_si128(p + 3)));
+        if (_mm_movemask_epi8(any) != 0)
+            break;
+    }
+#endif
     for (; i + 8 <= bytes.size(); i += 8) {
         std::uint64_t word;
         std::memcpy(&word, bytes.data() + i, 8);
@@ -323,25 +333,16 @@ public:
         // The digits before the point, then those after it (the mantissa only counts
         // where there are at most 15 of them, so its overflow past 19 does no harm).
         std::uint64_t mantissa = 0;
-        const char* c = first;
-        for (; c != last; ++c) {
-            const auto d = static_cast<unsigned>(static_cast<unsigned char>(*c) - '0');
-            if (d > 9)
-                break;
-            mantissa = mantissa * 10 + d;
-        }
+        const char* c = digitsInto(first, last, mantissa);
         int digits = static_cast<int>(c - first);
         int decimals = 0;
         if (c != last) {
             if (*c != '.')
                 return false;
             const char* const fraction = ++c;
-            for (; c != last; ++c) {
-                const auto d = static_cast<unsigned>(static_cast<unsigned char>(*c) - '0');
-                if (d > 9)
-                    return false;
-                mantissa = mantissa * 10 + d;
-            }
+            c = digitsInto(fraction, last, mantissa);
+            if (c != last)
+                return false;
             decimals = static_cast<int>(c - fraction);
             digits += decimals;
         }
@@ -406,6 +407,15 @@ public:
 private:
     static constexpr bool isSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
 
+    static unsigned digit(char c) {
+        return static_cast<unsigned>(static_cast<unsigned char>(c) - '0');
+    }
+    // The digits from `c` on into `mantissa`; where they end.
+    static const char* digitsInto(const char* c, const char* last, std::uint64_t& mantissa) {
+        for (; c != last && digit(*c) <= 9; ++c)
+            mantissa = mantissa * 10 + digit(*c);
+        return c;
+    }
     void add(const char* start, const char* end) {
         if (m_count < maxFields)
             m_fields[m_count++] = std::string_view(start, static_cast<std::size_t>(end - start));
