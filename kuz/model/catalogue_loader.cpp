@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -21,6 +22,10 @@
 #include <iterator>
 #include <optional>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zov::kuz {
 
@@ -160,6 +165,16 @@ std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {
 // since a million-point catalogue is mostly ASCII and is scanned whole.
 std::size_t firstHighByte(std::string_view bytes) {
     std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 64 <= bytes.size(); i += 64) {
+        const auto* p = reinterpret_cast<const __m128i*>(bytes.data() + i);
+        const __m128i any =
+            _mm_or_si128(_mm_or_si128(_mm_loadu_si128(p), _mm_loadu_si128(p + 1)),
+                         _mm_or_si128(_mm_loadu_si128(p + 2), _mm_loadu_si128(p + 3)));
+        if (_mm_movemask_epi8(any) != 0)
+            break;
+    }
+#endif
     for (; i + 8 <= bytes.size(); i += 8) {
         std::uint64_t word;
         std::memcpy(&word, bytes.data() + i, 8);
@@ -271,20 +286,32 @@ public:
     // False when the line holds a quote.
     bool split(std::string_view line) {
         m_count = 0;
-        if (std::memchr(line.data(), '"', line.size()))
-            return false;
-        const char* p = line.data();
-        const char* const end = p + line.size();
-        while (m_count < maxFields) {
-            while (p != end && isSeparator(*p))
-                ++p;
-            if (p == end)
-                break;
-            const char* start = p;
-            while (p != end && !isSeparator(*p))
-                ++p;
-            m_fields[m_count++] = std::string_view(start, static_cast<std::size_t>(p - start));
+        const char* const begin = line.data();
+        const char* start = nullptr; // of the field being read
+        bool inField = false;        // the byte before the block belongs to a field
+        for (std::size_t at = 0; at < line.size(); at += 64) {
+            std::uint64_t quotes = 0;
+            const std::uint64_t fieldBytes =
+                fieldMask(begin + at, std::min<std::size_t>(64, line.size() - at), quotes);
+            if (quotes) {
+                m_count = 0;
+                return false;
+            }
+            // Each edge begins or ends a field.
+            std::uint64_t edges = fieldBytes ^ ((fieldBytes << 1) | (inField ? 1 : 0));
+            inField = (fieldBytes >> 63) != 0;
+            for (; edges; edges &= edges - 1) {
+                const char* p = begin + at + std::countr_zero(edges);
+                if (!start) {
+                    start = p;
+                    continue;
+                }
+                add(start, p);
+                start = nullptr;
+            }
         }
+        if (start)
+            add(start, begin + line.size());
         return true;
     }
     std::size_t count() const { return m_count; }
@@ -303,25 +330,24 @@ public:
             negative = *first == '-';
             ++first;
         }
+        // The digits before the point, then those after it (the mantissa only counts
+        // where there are at most 15 of them, so its overflow past 19 does no harm).
         std::uint64_t mantissa = 0;
-        int digits = 0;
-        int decimals = -1;
-        for (const char* c = first; c != last; ++c) {
-            if (*c >= '0' && *c <= '9') {
-                mantissa = mantissa * 10 + static_cast<unsigned>(*c - '0');
-                ++digits;
-                if (decimals >= 0)
-                    ++decimals;
-            } else if (*c == '.' && decimals < 0) {
-                decimals = 0;
-            } else {
+        const char* c = digitsInto(first, last, mantissa);
+        int digits = static_cast<int>(c - first);
+        int decimals = 0;
+        if (c != last) {
+            if (*c != '.')
                 return false;
-            }
+            const char* const fraction = ++c;
+            c = digitsInto(fraction, last, mantissa);
+            if (c != last)
+                return false;
+            decimals = static_cast<int>(c - fraction);
+            digits += decimals;
         }
         if (digits == 0)
             return false;
-        if (decimals < 0)
-            decimals = 0;
         // Up to 15 digits the mantissa and the power of ten are exact doubles, so one
         // division is the correctly rounded value that std::from_chars gives too.
         if (digits <= 15 && decimals <= 22) {
@@ -348,22 +374,89 @@ public:
         const char* digits = (*first == '+' || *first == '-') ? first + 1 : first;
         if (digits == last)
             return false;
-        for (const char* c = digits; c != last; ++c)
-            if (*c < '0' || *c > '9')
+        // Unsigned, so that it wraps harmlessly past nine digits, where std::from_chars
+        // says whether the value fits.
+        unsigned small = 0;
+        for (const char* c = digits; c != last; ++c) {
+            const auto d = static_cast<unsigned>(static_cast<unsigned char>(*c) - '0');
+            if (d > 9)
                 return false;
+            small = small * 10 + d;
+        }
+        if (last - digits <= 9) {
+            value = *first == '-' ? -static_cast<int>(small) : static_cast<int>(small);
+            return true;
+        }
         const auto r = std::from_chars(*first == '+' ? digits : first, last, value);
         return r.ec == std::errc() && r.ptr == last;
     }
-    // A token upper-cased as base::nextToken gives it.
-    static void upper(std::string_view field, std::string& out) {
-        out.assign(field);
-        for (char& c : out)
-            if (c >= 'a' && c <= 'z')
-                c = static_cast<char>(c - 'a' + 'A');
+    // A token upper-cased as base::nextToken gives it into `out`; false when it is
+    // longer than `out` holds.
+    template <std::size_t N> static bool upper(std::string_view field, FixedText<N>& out) {
+        if (field.size() > N)
+            return false;
+        char text[N];
+        for (std::size_t i = 0; i < field.size(); ++i) {
+            const char c = field[i];
+            text[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        }
+        out.assign(std::string_view(text, field.size()));
+        return true;
     }
 
 private:
     static constexpr bool isSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
+
+    static unsigned digit(char c) {
+        return static_cast<unsigned>(static_cast<unsigned char>(c) - '0');
+    }
+    // The digits from `c` on into `mantissa`; where they end.
+    static const char* digitsInto(const char* c, const char* last, std::uint64_t& mantissa) {
+        for (; c != last && digit(*c) <= 9; ++c)
+            mantissa = mantissa * 10 + digit(*c);
+        return c;
+    }
+    void add(const char* start, const char* end) {
+        if (m_count < maxFields)
+            m_fields[m_count++] = std::string_view(start, static_cast<std::size_t>(end - start));
+    }
+    // One bit for each of up to 64 bytes from `p` that is no separator, and in `quotes`
+    // one for each quote: a point line is split from these masks instead of byte by
+    // byte (its fields are padded with runs of blanks).
+    static std::uint64_t fieldMask(const char* p, std::size_t n, std::uint64_t& quotes) {
+        char padded[64];
+        if (n < 64) {
+            std::memset(padded, ' ', sizeof padded);
+            std::memcpy(padded, p, n);
+            p = padded;
+        }
+        std::uint64_t separators = 0;
+        quotes = 0;
+#if defined(__SSE2__)
+        const __m128i blank = _mm_set1_epi8(' ');
+        const __m128i tab = _mm_set1_epi8('\t');
+        const __m128i comma = _mm_set1_epi8(',');
+        const __m128i quote = _mm_set1_epi8('"');
+        for (int k = 0; k < 4; ++k) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+            const __m128i separator =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, blank), _mm_cmpeq_epi8(v, tab)),
+                             _mm_cmpeq_epi8(v, comma));
+            separators |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(separator))}
+                          << (16 * k);
+            quotes |=
+                std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quote)))}
+                << (16 * k);
+        }
+#else
+        for (int i = 0; i < 64; ++i) {
+            separators |= std::uint64_t{isSeparator(p[i])} << i;
+            quotes |= std::uint64_t{p[i] == '"'} << i;
+        }
+#endif
+        return ~separators;
+    }
+
     std::array<std::string_view, maxFields> m_fields{};
     std::size_t m_count = 0;
 };
@@ -570,14 +663,8 @@ bool Parser::parsePoint(std::string_view line, int record, int pos) {
 bool Parser::parsePointFields(int record) {
     const Fields& f = m_fields;
     punkttype p;
-    Fields::upper(f[1], m_token);
-    if (m_token.size() > str13::capacity())
+    if (!Fields::upper(f[1], p.pktnr) || !Fields::upper(f[2], p.pkode))
         return false;
-    p.pktnr = m_token;
-    Fields::upper(f[2], m_token);
-    if (m_token.size() > str10::capacity())
-        return false;
-    p.pkode = m_token;
     double c1 = 0, c2 = 0;
     if (!Fields::real(f[3], c1) || !Fields::real(f[4], c2))
         return false;
