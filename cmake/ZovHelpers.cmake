@@ -114,9 +114,8 @@ function(zov_collect_all_targets dir out)
     set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# The targets a tests folder defines, executables and libraries.
-function(zov_collect_test_targets out)
-    zov_collect_all_targets("${CMAKE_SOURCE_DIR}" targets)
+# Of `targets`, those a tests folder defines, executables and libraries.
+function(zov_collect_test_targets out targets)
     set(found "")
     foreach(t IN LISTS targets)
         get_target_property(kind ${t} TYPE)
@@ -131,8 +130,8 @@ endfunction()
 
 # After every folder, in a unity build: the sources named in cmake/separate-units.txt are
 # compiled on their own, outside their target's batches (a helper of the same name in
-# another source of the target, say).
-function(zov_apply_separate_units)
+# another source of the target, say). `targets`: every target of the tree.
+function(zov_apply_separate_units targets)
     if(NOT ZOV_UNITY_BUILD)
         return()
     endif()
@@ -147,7 +146,6 @@ function(zov_apply_separate_units)
             list(APPEND separate "${CMAKE_SOURCE_DIR}/${line}")
         endif()
     endforeach()
-    zov_collect_all_targets("${CMAKE_SOURCE_DIR}" targets)
     foreach(t IN LISTS targets)
         get_target_property(sources ${t} SOURCES)
         get_target_property(source_dir ${t} SOURCE_DIR)
@@ -169,9 +167,8 @@ endfunction()
 # include their own .moc gets an empty mocs_compilation.cpp, which needs no precompiled
 # header. Each such file still cost a load of the 270 MB header (several CPU-seconds) for
 # nothing, and most test targets have one.
-function(zov_trim_automoc)
+function(zov_trim_automoc targets)
     set(moc_pattern "Q_OBJECT|Q_GADGET|Q_NAMESPACE|Q_INTERFACES|Q_PLUGIN_METADATA")
-    zov_collect_all_targets("${CMAKE_SOURCE_DIR}" targets)
     foreach(t IN LISTS targets)
         get_target_property(automoc ${t} AUTOMOC)
         if(NOT automoc)
@@ -209,11 +206,11 @@ endfunction()
 
 # After every folder: the test targets get the test code's optimisation, and those that
 # share the Qt header take its copy at that optimisation.
-function(zov_set_test_optimisation)
+function(zov_set_test_optimisation all_targets)
     if(NOT ZOV_BUILD_TESTS)
         return()
     endif()
-    zov_collect_test_targets(targets)
+    zov_collect_test_targets(targets "${all_targets}")
     foreach(t IN LISTS targets)
         target_compile_options(${t} PRIVATE ${ZOV_TEST_OPTIMISATION})
         get_target_property(reuse ${t} PRECOMPILE_HEADERS_REUSE_FROM)
@@ -342,11 +339,15 @@ function(zov_sanitized out test)
     set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# True when `name` (a test target or a program test) is left to the sanitizer build.
+# True when `name` (a test target or a program test) is left to the sanitizer build; a
+# test target so left is not built here either.
 function(zov_left_to_sanitizer out name)
     set(left OFF)
     if(ZOV_SANITIZED_TESTS_ELSEWHERE AND NOT ZOV_SANITIZE)
         zov_sanitized(left ${name})
+    endif()
+    if(left AND TARGET ${name})
+        set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
     endif()
     set(${out} ${left} PARENT_SCOPE)
 endfunction()
@@ -406,7 +407,6 @@ function(zov_add_gtest name)
     endif()
     zov_left_to_sanitizer(left ${name})
     if(left)
-        set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
         return()
     endif()
     zov_test_environment(env ${name})
@@ -457,7 +457,6 @@ function(zov_add_qttest name)
     target_precompile_headers(${name} REUSE_FROM zov_qt_test_pch)
     zov_left_to_sanitizer(left ${name})
     if(left)
-        set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
         return()
     endif()
     zov_test_environment(env ${name})
