@@ -198,7 +198,7 @@ std::optional<DgnReader> openDesign(const std::string& name, Options& o,
                                     std::vector<std::string>& warnings) {
     auto bytes = isBlank(name) || name == "-"
                      ? std::nullopt
-                     : DgnReader::loadFile(resolvePath(_getnavn_(name, kKindDesignFile)));
+                     : DgnReader::loadFile(projectFilePath(name, kKindDesignFile));
     if (!bytes) {
         failRun(msg::cannotOpen(name));
         return std::nullopt;

@@ -58,7 +58,7 @@ double offsetOf(std::string_view text) {
 
 // A file of a design-file kind: the completed, resolved path.
 std::string designPath(std::string_view name, bool creating) {
-    return resolvePath(_getnavn_(name, kKindDesignFile), creating);
+    return projectFilePath(name, kKindDesignFile, creating);
 }
 
 struct Run {

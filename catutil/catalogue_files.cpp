@@ -66,7 +66,7 @@ std::vector<std::string> readNames(int channel, int count, std::size_t width) {
 }
 
 void deleteFile(std::string_view name, int kind) {
-    const std::string path = resolvePath(_getnavn_(trimRight(name), kind));
+    const std::string path = projectFilePath(name, kind);
     if (!path.empty())
         std::remove(path.c_str());
 }

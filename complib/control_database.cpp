@@ -159,7 +159,7 @@ void _open_db_(std::string_view fileName, std::int32_t& status) {
         return;
     }
     closeChannel(kDbChannel);
-    const std::string path = resolvePath(_getnavn_(db.fileName, kKindDesignFile));
+    const std::string path = projectFilePath(db.fileName, kKindDesignFile);
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
         status = 3;

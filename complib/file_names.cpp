@@ -191,6 +191,21 @@ std::string _getnavn_(std::string_view name, int kind) {
     return folderText + std::string(bare);
 }
 
+std::string projectFilePath(std::string_view name, int kind, bool creating) {
+    const std::string_view given = trimRight(name);
+    const std::string completed = _getnavn_(given, kind);
+    if (isBlank(completed))
+        return {};
+    // A name the user gave without a folder belongs to the project folder.
+    std::string location(trimRight(completed));
+    const std::string& project = runState().projectFolder;
+    const bool absolute = location.front() == '/' || location.front() == '\\' ||
+                          location.find(':') != std::string::npos;
+    if (!project.empty() && given.find_first_of("\\:/") == std::string_view::npos && !absolute)
+        location = joinPath(project, location);
+    return resolvePath(location, creating);
+}
+
 std::string_view fileKindLabel(int kind) {
     using namespace platform::literals;
     switch (kind) {

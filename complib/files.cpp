@@ -404,27 +404,15 @@ int _opfile_(int channel, std::string_view name, int mode, int& kindStatus) {
         kindStatus = kOpened;
         return 0;
     }
+    // The overview keeps the name as completed.
     const std::string completed = _getnavn_(work, kind);
     kindStatus = kOpened;
-    // A name the user gave without a folder belongs to the project folder: a completed
-    // name that is still relative (blank or relative standard folders) is found there,
-    // whatever the host's current folder is. The overview keeps the name as completed.
-    std::string location = completed;
-    const std::string& project = runState().projectFolder;
-    if (!project.empty() && work.find_first_of("\\:/") == std::string::npos &&
-        !isBlank(completed)) {
-        const std::string lead = std::string(trimRight(completed));
-        const bool absolute =
-            lead.front() == '/' || lead.front() == '\\' || lead.find(':') != std::string::npos;
-        if (!absolute)
-            location = joinPath(project, lead);
-    }
     if (isBlank(completed)) {
         kindStatus = kCannotOpen;
         return 0;
     }
 
-    std::string path = resolvePath(location);
+    std::string path = projectFilePath(work, kind);
     struct stat info {};
     bool exists = stat(path.c_str(), &info) == 0;
     if (!exists && errno != ENOENT) {
@@ -465,7 +453,7 @@ int _opfile_(int channel, std::string_view name, int mode, int& kindStatus) {
 
     closeChannel(channel);
     if (!exists)
-        path = resolvePath(location, true);
+        path = projectFilePath(work, kind, true);
     Channel opened;
     std::FILE* file = nullptr;
     bool updatable = false;

@@ -74,6 +74,11 @@ inline constexpr int kModeAppend = 2000;
 int _opfile_(int channel, std::string_view name, int mode, int& kindStatus);
 // The name completed with the standard folder of its extension or kind.
 std::string _getnavn_(std::string_view name, int kind);
+// Where the file `name` of `kind` is read or written: the completed name, inside the
+// project folder when the user gave no folder and the completed name is still relative
+// (blank or relative standard folders), whatever the host's current folder is; resolved
+// as resolvePath does. Empty for a blank name.
+std::string projectFilePath(std::string_view name, int kind, bool creating = false);
 
 // Label of a kind in the catalogue overview ("Punktkatalog"); empty for unlisted kinds.
 std::string_view fileKindLabel(int kind);

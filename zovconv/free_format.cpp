@@ -331,14 +331,7 @@ constexpr int kMaxDataFiles = 5;
 // The path `_opfile_` found for a name it opened without a kind, so the control file
 // it read is the one removed.
 std::string openedPath(std::string_view name) {
-    const std::string work(trimRight(name));
-    std::string location = _getnavn_(work, kKindNone);
-    const std::string& project = runState().projectFolder;
-    const std::string lead(trimRight(location));
-    if (!project.empty() && work.find_first_of("\\:/") == std::string::npos && !lead.empty() &&
-        lead.front() != '/' && lead.front() != '\\' && lead.find(':') == std::string::npos)
-        location = zov::platform::joinPath(project, lead);
-    return resolvePath(location);
+    return projectFilePath(name, kKindNone);
 }
 
 } // namespace

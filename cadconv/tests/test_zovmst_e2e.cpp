@@ -102,12 +102,14 @@ protected:
             fs::remove_all(project);
     }
 
-    test_support::ProgramRun host(const std::vector<std::string>& args) {
+    // The host runs in the project folder unless `from` names another folder.
+    test_support::ProgramRun host(const std::vector<std::string>& args,
+                                  const fs::path& from = {}) {
         std::vector<std::string> argv{(buildDir() / "bin" / "zovhost").string(), "--lib-dir",
                                       (buildDir() / "lib").string()};
         argv.insert(argv.end(), args.begin(), args.end());
         test_support::ProgramFiles files;
-        files.workingDir = project; // the host runs in the project folder
+        files.workingDir = from.empty() ? project : from;
         return test_support::runProgram(std::move(argv), files);
     }
 
@@ -207,6 +209,28 @@ TEST_F(ZovmstE2e, CatalogueToDesignFileReadByOgrinfo) {
     EXPECT_NE(res.find("     1 Complex Strings"), std::string::npos);
     EXPECT_NE(res.find("     3 Circles/arcs"), std::string::npos); // an arc in two halves
     EXPECT_NE(res.find(" Der er konverteret      211 ZOV Poster"), std::string::npos);
+}
+
+// Names given without a folder belong to the project folder, wherever the host runs: the
+// design file was written into (and read from) the host's current folder.
+TEST_F(ZovmstE2e, DesignFilesLieInTheProjectFolderWhereverTheHostRuns) {
+    parameters("");
+    figureTable();
+    catalogue(figures());
+    const fs::path elsewhere = project / "andet sted";
+    fs::create_directories(elsewhere);
+    const auto run = host({"ZOV2MST", "0", "0", project.string(), "figurer.pkt", "figurer.dgn",
+                           "figurer.kod", "figurer.res", "-", test::kSeed2d, "0", "0", "-"},
+                          elsewhere);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_TRUE(fs::exists(project / "figurer.dgn"));
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+    const auto back = host({"MST2ZOV", "1", "0", "-", project.string(), "figurer.dgn",
+                            "tilbage.pkt", "figurer.kod", "tilbage.res", "0", "0", "0"},
+                           elsewhere);
+    ASSERT_EQ(back.exitCode, 0) << back.out;
+    EXPECT_EQ(recordsOf(readFile(project / "tilbage.pkt")).size(), figures().size());
+    EXPECT_TRUE(fs::is_empty(elsewhere));
 }
 
 TEST_F(ZovmstE2e, RoundTripKeepsPointsAndDigits) {
