@@ -103,8 +103,7 @@ protected:
     }
 
     // The host runs in the project folder unless `from` names another folder.
-    test_support::ProgramRun host(const std::vector<std::string>& args,
-                                  const fs::path& from = {}) {
+    test_support::ProgramRun host(const std::vector<std::string>& args, const fs::path& from = {}) {
         std::vector<std::string> argv{(buildDir() / "bin" / "zovhost").string(), "--lib-dir",
                                       (buildDir() / "lib").string()};
         argv.insert(argv.end(), args.begin(), args.end());
