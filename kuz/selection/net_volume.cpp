@@ -73,7 +73,7 @@ public:
     unsigned of(const str10& code) {
         const Bytes bytes = bytesOf(code);
         for (const Seen& seen : m_seen)
-            if (seen.bytes == bytes)
+            if (seen.bytes[0] == bytes[0] && seen.bytes[1] == bytes[1])
                 return seen.roles;
         const std::string key = m_codes.codeTableKey(code.view());
         const unsigned roles = (key == m_key1 ? net1 : 0u) | (key == m_key2 ? net2 : 0u);
@@ -160,10 +160,11 @@ public:
             }
         };
         if (m_columns > 0) {
-            const long long x0 = column(p.xp - m_reach), x1 = column(p.xp + m_reach);
-            const long long y0 = row(p.yp - m_reach), y1 = row(p.yp + m_reach);
-            for (long long cy = std::max(y0, 0LL); cy <= std::min(y1, m_rows - 1); ++cy)
-                for (long long cx = std::max(x0, 0LL); cx <= std::min(x1, m_columns - 1); ++cx)
+            long long x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+            span(p.xp, m_x0, m_columns, x0, x1);
+            span(p.yp, m_y0, m_rows, y0, y1);
+            for (long long cy = y0; cy <= y1; ++cy)
+                for (long long cx = x0; cx <= x1; ++cx)
                     scan(static_cast<std::size_t>(cy * m_columns + cx));
         } else {
             const long long x0 = hashCell(p.xp - m_reach), x1 = hashCell(p.xp + m_reach);
@@ -216,6 +217,17 @@ private:
         m_columns = m_rows = 0;
         m_start.clear();
         return false;
+    }
+    // The columns (rows) [lo, hi] of the array that the search around v reaches: the cell
+    // of v, and its neighbour where v lies within the reach of the cell's side (a cell is
+    // at least twice the reach wide; the reach's margin covers the rounding).
+    void span(double v, double origin, long long count, long long& lo, long long& hi) const {
+        const double f = std::clamp((v - origin) / m_cell, -2.0, double(count) + 1);
+        const double c = std::floor(f);
+        lo = static_cast<long long>(c) - ((f - c) * m_cell < m_reach ? 1 : 0);
+        hi = static_cast<long long>(c) + ((c + 1 - f) * m_cell <= m_reach ? 1 : 0);
+        lo = std::max(lo, 0LL);
+        hi = std::min(hi, count - 1);
     }
     // The array's column and row of a position, -1 before the first, one past the last after it.
     long long column(double x) const {
@@ -333,9 +345,22 @@ public:
                 ++m_next;
             ++m_takenAt;
         }
-        const auto w = std::to_chars(m_digits, m_digits + sizeof m_digits, m_next);
-        ++m_next;
-        return {m_digits, static_cast<std::size_t>(w.ptr - m_digits)};
+        // The number after the last one given is its text with one added (unless all its
+        // digits are nines); another one, after a number in use, is written anew.
+        std::size_t k = 0;
+        if (m_length > 0 && m_next == m_shown + 1) {
+            k = m_length;
+            while (k > 0 && m_digits[k - 1] == '9')
+                m_digits[--k] = '0';
+            if (k > 0)
+                ++m_digits[k - 1];
+        }
+        if (k == 0) {
+            const auto w = std::to_chars(m_digits, m_digits + sizeof m_digits, m_next);
+            m_length = static_cast<std::size_t>(w.ptr - m_digits);
+        }
+        m_shown = m_next++;
+        return {m_digits, m_length};
     }
 
 private:
@@ -347,6 +372,8 @@ private:
     std::size_t m_takenAt = 0;
     std::string m_text;
     char m_digits[24] = {};
+    std::size_t m_length = 0; // of the text of m_shown, the last number given
+    long long m_shown = 0;
 };
 
 // Appends the cell points behind the last point as appendPoint would make them, in bulk:

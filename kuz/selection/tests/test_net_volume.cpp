@@ -429,6 +429,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"99", {"101", "100", "104"}, false, {"102", "103", "105", "106"}},
                       NumberCase{"30", {"031", "3 1", "29"}, false, {"31", "32", "33", "34"}},
                       NumberCase{"A.7", {"A.9"}, false, {"A.8", "A.10", "A.11", "A.12"}},
+                      NumberCase{"108", {}, false, {"109", "110", "111", "112"}},
+                      NumberCase{"9997", {"9998"}, false, {"9999", "10000", "10001", "10002"}},
                       NumberCase{"K12", {"K12.2"}, false, {"K12.1", "K12.3", "K12.4", "K12.5"}}));
 
 } // namespace
