@@ -500,8 +500,10 @@ VolumeSums computeVolume(GeometryWork& work, const SnapState& snap, std::string 
         numbers.startCounting();
     }
     // The memory of the cell points is made ready in the background while the cells are
-    // found.
-    m.preparePointStorage(net1.size(), false);
+    // found (none without partners).
+    const bool prepared = snap.snapDistance > 0 && !net2.empty() && !net1.empty();
+    if (prepared)
+        m.preparePointStorage(net1.size(), false);
     const PartnerIndex partners(net2, std::move(net2Points), snap);
     net2 = {};
     VolumeSums s;
@@ -548,7 +550,8 @@ VolumeSums computeVolume(GeometryWork& work, const SnapState& snap, std::string 
         i = 0;
     }
     writer.finish();
-    m.releaseSpareRecords();
+    if (prepared)
+        m.releaseSpareRecords();
     m.dataChanged = true;
     ui.showInfo(volumeReport(s));
     return s;
