@@ -2,22 +2,53 @@
 
 #include "base/core/number_format.h"
 #include "base/core/text.h"
+#include "kuz/model/page_memory.h"
 #include "kuz/model/point_numbering.h"
 #include "platform/ui_port.h"
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <optional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace zov::kuz::selection {
 
-using construct::appendPoint;
 using construct::numberAfterLastPoint;
 
 namespace {
+
+// The large arrays of one run (millions of points) on large pages: filling them then
+// costs a page fault per 2 MB instead of per 4 KB. Small arrays take ordinary memory.
+template <class T> struct VolumeArrayAllocator {
+    using value_type = T;
+    VolumeArrayAllocator() = default;
+    template <class U> VolumeArrayAllocator(const VolumeArrayAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) {
+        if (n > static_cast<std::size_t>(-1) / sizeof(T))
+            throw std::bad_array_new_length();
+        if (n * sizeof(T) < largePageBytes)
+            return std::allocator<T>().allocate(n);
+        return static_cast<T*>(allocateLargePages(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) noexcept {
+        if (n * sizeof(T) < largePageBytes)
+            std::allocator<T>().deallocate(p, n);
+        else
+            releaseLargePages(p, n * sizeof(T));
+    }
+    template <class U> bool operator==(const VolumeArrayAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+template <class T> using VolumeArray = std::vector<T, VolumeArrayAllocator<T>>;
 
 struct Corner {
     double x = 0, y = 0, dz = 0;
@@ -30,71 +61,392 @@ std::string cut10(std::string code) {
     return code;
 }
 
-void appendCell(GeometryWork& work, const std::array<Corner, 4>& corners,
-                const std::string& codeKey) {
-    const CodeLookup& codes = work.model.codes();
-    for (int i = 0; i < 4; ++i) {
-        const char digit = i == 3 ? '8' : '1';
-        appendPoint(work, numberAfterLastPoint(work), makePointCode(codes, codeKey, digit, '0'),
-                    corners[i].x, corners[i].y, corners[i].dz);
-    }
-}
-
-// The net-2 points in a hash of cells of the snap tolerance: the same partner as the walk
-// over the whole list (the first candidate in list order within the tolerance), without
-// the walk for every net-1 point that made two survey-size nets take minutes.
-class PartnerIndex {
+// Which of the two nets a point's code belongs to. A net holds a handful of distinct
+// codes among millions of points: each distinct code's key is worked out once, and a code
+// is known again by the bytes of its record field (equal bytes are an equal code; a code
+// stored with other spare bytes is only worked out again).
+class NetRoles {
 public:
-    PartnerIndex(Model& m, const SnapState& snap, const std::string& code)
-        : m_model(m), m_snap(snap) {
-        if (!(snap.snapDistance > 0))
-            return;
-        m_cell = std::max(std::sqrt(snap.snapDistance), 1e-9);
-        const std::string key(base::trimBlanks(code));
-        std::size_t order = 0;
-        for (const punkttype* q = m.pointHead; q; q = q->next, ++order)
-            if (q->slettet == 0 && m.codes().codeTableKey(q->pkode) == key)
-                m_cells[keyOf(cellOf(q->xp), cellOf(q->yp))].push_back({order, q});
-    }
-    const punkttype* partnerOf(const punkttype& p) const {
-        const Entry* best = nullptr;
-        const long long cx = cellOf(p.xp), cy = cellOf(p.yp);
-        for (long long dx = -1; dx <= 1; ++dx)
-            for (long long dy = -1; dy <= 1; ++dy) {
-                const auto it = m_cells.find(keyOf(cx + dx, cy + dy));
-                if (it == m_cells.end())
-                    continue;
-                for (const Entry& e : it->second) {
-                    if (best && e.order > best->order)
-                        break; // a cell's entries come in list order
-                    const punkttype* q = e.point;
-                    if (q == &p || !isSnapCandidate(m_model, m_snap, *q, p.bloknr))
-                        continue;
-                    const double d2 =
-                        (q->xp - p.xp) * (q->xp - p.xp) + (q->yp - p.yp) * (q->yp - p.yp);
-                    if (d2 < m_snap.snapDistance) {
-                        best = &e;
-                        break;
-                    }
-                }
-            }
-        return best ? best->point : nullptr;
+    static constexpr unsigned net1 = 1, net2 = 2;
+    NetRoles(const CodeLookup& codes, std::string key1, std::string key2)
+        : m_codes(codes), m_key1(std::move(key1)), m_key2(std::move(key2)) {}
+    unsigned of(const str10& code) {
+        const Bytes bytes = bytesOf(code);
+        for (const Seen& seen : m_seen)
+            if (seen.bytes[0] == bytes[0] && seen.bytes[1] == bytes[1])
+                return seen.roles;
+        const std::string key = m_codes.codeTableKey(code.view());
+        const unsigned roles = (key == m_key1 ? net1 : 0u) | (key == m_key2 ? net2 : 0u);
+        if (m_seen.size() < 64)
+            m_seen.push_back({bytes, roles});
+        return roles;
     }
 
 private:
-    struct Entry {
-        std::size_t order;
-        const punkttype* point;
-    };
-    long long cellOf(double v) const { return static_cast<long long>(std::floor(v / m_cell)); }
-    static std::uint64_t keyOf(long long ix, long long iy) {
-        return static_cast<std::uint64_t>(ix) * 0x9E3779B97F4A7C15ull ^
-               static_cast<std::uint64_t>(iy);
+    using Bytes = std::array<std::uint64_t, 2>;
+    static Bytes bytesOf(const str10& code) {
+        static_assert(sizeof(str10) <= sizeof(Bytes) && std::is_trivially_copyable_v<str10>);
+        Bytes bytes{};
+        std::memcpy(bytes.data(), &code, sizeof code);
+        return bytes;
     }
-    Model& m_model;
+    struct Seen {
+        Bytes bytes;
+        unsigned roles;
+    };
+    const CodeLookup& m_codes;
+    std::string m_key1, m_key2;
+    std::vector<Seen> m_seen;
+};
+
+// The net-2 points by square cells, each cell's points in list order: the same partner as
+// the walk over the whole list (the first candidate in list order within the tolerance),
+// without the walk for every net-1 point that made two survey-size nets take minutes.
+// The cells are an array over the points' extent where the points are spread over it, so
+// that a net's neighbouring points are neighbours in memory too; a hash of cells a few
+// tolerances wide otherwise (points in far-apart clusters).
+class PartnerIndex {
+public:
+    struct Entry {
+        double x = 0, y = 0;
+        std::uint32_t order = 0; // place in the list order of the candidates
+        std::int32_t block = 0;
+    };
+    // The candidates in list order, each with finite coordinates, and their points.
+    PartnerIndex(const VolumeArray<Entry>& entries, VolumeArray<const punkttype*> points,
+                 const SnapState& snap)
+        : m_snap(snap), m_points(std::move(points)) {
+        const std::size_t n = m_points.size();
+        if (!(snap.snapDistance > 0) || n == 0)
+            return;
+        const double tolerance = std::sqrt(snap.snapDistance);
+        // Rounding of the cell bounds at 6e6 m must never lose a candidate: the search
+        // reaches a little further than the tolerance.
+        m_reach = tolerance * (1 + 1e-6) + 1e-6;
+        VolumeArray<std::uint32_t> bucketOf(n);
+        if (!spreadOverArray(entries, bucketOf))
+            hashCells(entries, bucketOf, std::max(8 * tolerance, 1e-9));
+        // The counts become the starts, each start the cursor of its bucket while the
+        // entries go in, in list order; then each cursor has reached the next start.
+        std::uint32_t begin = 0;
+        for (std::uint32_t& start : m_start) {
+            const std::uint32_t count = start;
+            start = begin;
+            begin += count;
+        }
+        m_byCell.resize(n);
+        for (std::size_t i = 0; i < n; ++i)
+            m_byCell[m_start[bucketOf[i]]++] = entries[i];
+        std::copy_backward(m_start.begin(), m_start.end() - 1, m_start.end());
+        m_start[0] = 0;
+    }
+
+    const punkttype* partnerOf(const punkttype& p) const {
+        if (m_byCell.empty() || !std::isfinite(p.xp) || !std::isfinite(p.yp))
+            return nullptr;
+        const Entry* best = nullptr;
+        const auto scan = [&](std::size_t bucket) {
+            const Entry* e = m_byCell.data() + m_start[bucket];
+            for (const Entry* end = m_byCell.data() + m_start[bucket + 1]; e != end; ++e) {
+                if (best && e->order > best->order)
+                    return;
+                if (m_snap.blockCulling && !quadCodesMatch(e->block, p.bloknr))
+                    continue;
+                const double d2 = (e->x - p.xp) * (e->x - p.xp) + (e->y - p.yp) * (e->y - p.yp);
+                if (d2 < m_snap.snapDistance && m_points[e->order] != &p) {
+                    best = e;
+                    return;
+                }
+            }
+        };
+        if (m_columns > 0) {
+            long long x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+            span(p.xp, m_x0, m_columns, x0, x1);
+            span(p.yp, m_y0, m_rows, y0, y1);
+            for (long long cy = y0; cy <= y1; ++cy)
+                for (long long cx = x0; cx <= x1; ++cx)
+                    scan(static_cast<std::size_t>(cy * m_columns + cx));
+        } else {
+            const long long x0 = hashCell(p.xp - m_reach), x1 = hashCell(p.xp + m_reach);
+            const long long y0 = hashCell(p.yp - m_reach), y1 = hashCell(p.yp + m_reach);
+            for (long long cx = x0; cx <= x1; ++cx)
+                for (long long cy = y0; cy <= y1; ++cy) {
+                    const std::uint64_t key = keyOf(cx, cy);
+                    const std::size_t slot = slotFor(key);
+                    if (m_keys[slot] == key)
+                        scan(slot);
+                }
+        }
+        return best ? m_points[best->order] : nullptr;
+    }
+
+private:
+    // The array: cells at least the search's width and about one point each; refused
+    // when the points crowd into few of them (a scan would read too many).
+    bool spreadOverArray(const VolumeArray<Entry>& entries, VolumeArray<std::uint32_t>& bucketOf) {
+        double x0 = entries[0].x, x1 = x0, y0 = entries[0].y, y1 = y0;
+        for (const Entry& e : entries) {
+            x0 = std::min(x0, e.x);
+            x1 = std::max(x1, e.x);
+            y0 = std::min(y0, e.y);
+            y1 = std::max(y1, e.y);
+        }
+        const double n = double(m_points.size()), limit = n + 1024;
+        const double width = x1 - x0, height = y1 - y0;
+        double cell =
+            std::max({2 * m_reach, std::sqrt(width * height / n), width / limit, height / limit});
+        while ((std::floor(width / cell) + 1) * (std::floor(height / cell) + 1) > limit)
+            cell *= 1.25;
+        m_x0 = x0;
+        m_y0 = y0;
+        m_cell = cell;
+        m_columns = static_cast<long long>(std::floor(width / cell)) + 1;
+        m_rows = static_cast<long long>(std::floor(height / cell)) + 1;
+        m_start.assign(static_cast<std::size_t>(m_columns * m_rows) + 1, 0);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const long long cx = std::min(column(entries[i].x), m_columns - 1);
+            const long long cy = std::min(row(entries[i].y), m_rows - 1);
+            bucketOf[i] = static_cast<std::uint32_t>(cy * m_columns + cx);
+            ++m_start[bucketOf[i]];
+        }
+        double scanned = 0;
+        for (const std::uint32_t count : m_start)
+            scanned += double(count) * double(count);
+        if (scanned <= 16 * n + 1024)
+            return true;
+        m_columns = m_rows = 0;
+        m_start.clear();
+        return false;
+    }
+    // The columns (rows) [lo, hi] of the array that the search around v reaches: the cell
+    // of v, and its neighbour where v lies within the reach of the cell's side (a cell is
+    // at least twice the reach wide; the reach's margin covers the rounding).
+    void span(double v, double origin, long long count, long long& lo, long long& hi) const {
+        const double f = std::clamp((v - origin) / m_cell, -2.0, double(count) + 1);
+        const double c = std::floor(f);
+        lo = static_cast<long long>(c) - ((f - c) * m_cell < m_reach ? 1 : 0);
+        hi = static_cast<long long>(c) + ((c + 1 - f) * m_cell <= m_reach ? 1 : 0);
+        lo = std::max(lo, 0LL);
+        hi = std::min(hi, count - 1);
+    }
+    // The array's column and row of a position, -1 before the first, one past the last after it.
+    long long column(double x) const {
+        return static_cast<long long>(
+            std::clamp(std::floor((x - m_x0) / m_cell), -1.0, double(m_columns)));
+    }
+    long long row(double y) const {
+        return static_cast<long long>(
+            std::clamp(std::floor((y - m_y0) / m_cell), -1.0, double(m_rows)));
+    }
+
+    void hashCells(const VolumeArray<Entry>& entries, VolumeArray<std::uint32_t>& bucketOf,
+                   double cell) {
+        m_cell = cell;
+        std::size_t slots = 16;
+        while (slots < 2 * m_points.size())
+            slots *= 2;
+        m_mask = slots - 1;
+        m_keys.assign(slots, emptyKey);
+        m_start.assign(slots + 1, 0);
+        for (std::size_t i = 0; i < m_points.size(); ++i) {
+            const std::uint64_t key = keyOf(hashCell(entries[i].x), hashCell(entries[i].y));
+            const std::size_t slot = slotFor(key);
+            m_keys[slot] = key;
+            ++m_start[slot];
+            bucketOf[i] = static_cast<std::uint32_t>(slot);
+        }
+    }
+    long long hashCell(double v) const {
+        return static_cast<long long>(std::clamp(std::floor(v / m_cell), -4e18, 4e18));
+    }
+    // Two cells may share a key: their entries then share a slot, still in list order,
+    // and the distance test sorts them out.
+    static std::uint64_t keyOf(long long ix, long long iy) {
+        const std::uint64_t key =
+            static_cast<std::uint64_t>(ix) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(iy);
+        return key == emptyKey ? 0 : key;
+    }
+    // Open addressing: the slot holding `key`, or the empty slot where it would go.
+    std::size_t slotFor(std::uint64_t key) const {
+        std::uint64_t h = key ^ (key >> 31);
+        h *= 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 29;
+        std::size_t s = static_cast<std::size_t>(h) & m_mask;
+        while (m_keys[s] != emptyKey && m_keys[s] != key)
+            s = (s + 1) & m_mask;
+        return s;
+    }
+    static constexpr std::uint64_t emptyKey = ~std::uint64_t{0};
+
     const SnapState& m_snap;
-    double m_cell = 1;
-    std::unordered_map<std::uint64_t, std::vector<Entry>> m_cells;
+    VolumeArray<const punkttype*> m_points;
+    double m_reach = 0, m_cell = 1, m_x0 = 0, m_y0 = 0;
+    long long m_columns = 0, m_rows = 0; // the array; 0 with the hash
+    std::size_t m_mask = 0;
+    VolumeArray<std::uint64_t> m_keys;  // the hash's cell of each slot
+    VolumeArray<std::uint32_t> m_start; // a bucket's first entry; one more at the end
+    VolumeArray<Entry> m_byCell;
+};
+
+// A canonical decimal number ("17", not "017" or " 17") and its value: the only texts
+// that the integer numbers given to new points can meet.
+bool canonicalInteger(std::string_view text, long long& value) {
+    if (text.empty() || text.size() > 19)
+        return false;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (r.ec != std::errc{} || r.ptr != text.data() + text.size())
+        return false;
+    char buffer[24];
+    const auto w = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string_view(buffer, static_cast<std::size_t>(w.ptr - buffer)) == text;
+}
+
+// The numbers of the new cell points: each the number after the last point, moved on past
+// any number in use (numberAfterLastPoint). When the last number is an integer, as it is
+// in a net, the numbers are counted on, skipping the integers in use, instead of asking a
+// register of millions of number texts for each one.
+class CellNumbers {
+public:
+    explicit CellNumbers(GeometryWork& work) : m_work(work) {
+        const Model& m = work.model;
+        if (!m.pointTail)
+            return;
+        const std::string first = nextPointNumber(m, m.pointTail->pktnr.view());
+        if (!canonicalInteger(first, m_next) || m_next < 1)
+            return;
+        // Far from the 13 characters of a number, so that counting on never needs a cut.
+        if (m_next > 999'999'999'999 - 4 * static_cast<long long>(maxLoadedPoints) - m.pointCount)
+            return;
+        m_counting = true;
+        m_first = first;
+    }
+    bool counting() const { return m_counting; }
+    // A number of the model in use (the walk over the undeleted points).
+    void inUse(const str13& number) {
+        // Most numbers are shorter than the first new one, or as long and below it.
+        const std::string_view text = number.view();
+        if (!m_counting || text.size() < m_first.size() ||
+            (text.size() == m_first.size() &&
+             (text[0] < m_first[0] || (text[0] == m_first[0] && text < m_first))))
+            return;
+        long long v = 0;
+        if (canonicalInteger(text, v) && v >= m_next)
+            m_taken.push_back(v);
+    }
+    void startCounting() { std::sort(m_taken.begin(), m_taken.end()); }
+    // The number of the next point, valid until the next call.
+    std::string_view next() {
+        if (!m_counting) {
+            m_text = numberAfterLastPoint(m_work);
+            return m_text;
+        }
+        while (m_takenAt < m_taken.size() && m_taken[m_takenAt] <= m_next) {
+            if (m_taken[m_takenAt] == m_next)
+                ++m_next;
+            ++m_takenAt;
+        }
+        // The number after the last one given is its text with one added (unless all its
+        // digits are nines); another one, after a number in use, is written anew.
+        std::size_t k = 0;
+        if (m_length > 0 && m_next == m_shown + 1) {
+            k = m_length;
+            while (k > 0 && m_digits[k - 1] == '9')
+                m_digits[--k] = '0';
+            if (k > 0)
+                ++m_digits[k - 1];
+        }
+        if (k == 0) {
+            const auto w = std::to_chars(m_digits, m_digits + sizeof m_digits, m_next);
+            m_length = static_cast<std::size_t>(w.ptr - m_digits);
+        }
+        m_shown = m_next++;
+        return {m_digits, m_length};
+    }
+
+private:
+    GeometryWork& m_work;
+    bool m_counting = false;
+    std::string m_first; // no shorter text, nor one as long and below it, is a number after it
+    long long m_next = 0;
+    std::vector<long long> m_taken;
+    std::size_t m_takenAt = 0;
+    std::string m_text;
+    char m_digits[24] = {};
+    std::size_t m_length = 0; // of the text of m_shown, the last number given
+    long long m_shown = 0;
+};
+
+// Appends the cell points behind the last point as appendPoint would make them, in bulk:
+// the first point of each code and digit is made by the model, the others are copies of
+// it with their own number, position and height. While the numbers are counted on, the
+// register of numbers is left alone: the model's edit count has it built anew when
+// another command asks it next.
+class CellWriter {
+public:
+    CellWriter(GeometryWork& work, const std::string& fillCode, const std::string& cutCode)
+        : m_work(work), m_numbers(work) {
+        const Model& m = work.model;
+        for (int c = 0; c < 2; ++c)
+            for (int d = 0; d < 2; ++d)
+                m_codes[c][d] =
+                    makePointCode(m.codes(), c == 0 ? fillCode : cutCode, d ? '8' : '1', '0');
+        m_origin = defaultOrigin(m, m.settings.originMode, m.settings.specialOriginText);
+    }
+    CellNumbers& numbers() { return m_numbers; }
+    void append(const std::array<Corner, 4>& corners, bool cut) {
+        Model& m = m_work.model;
+        for (std::size_t i = 0; i < 4; ++i) {
+            const std::size_t d = i == 3 ? 1 : 0;
+            const std::string_view number = m_numbers.next();
+            const Corner& c = corners[i];
+            std::optional<punkttype>& made = m_made[cut][d];
+            if (made) {
+                punkttype copy = *made;
+                copy.pktnr = number;
+                copy.xp = c.x;
+                copy.yp = c.y;
+                copy.zp = c.dz;
+                m.appendLoadedPoint(copy);
+                m.dataExtents.extend(c.x, c.y, c.dz);
+            } else {
+                m.newPointNr = number;
+                m.newPointCode = m_codes[cut][d];
+                m.newPointOrigin = m_origin;
+                m.newXp = c.x;
+                m.newYp = c.y;
+                m.newZp = c.dz;
+                punkttype* at = m.pointTail;
+                m.insertPoint(at);
+                made = *at;
+            }
+            if (!m_numbers.counting())
+                m_work.numbers.add(number);
+            m_any = true;
+        }
+    }
+    // What appendPoint leaves behind after the last point.
+    void finish() {
+        if (!m_any)
+            return;
+        Model& m = m_work.model;
+        const punkttype& p = *m.pointTail;
+        m.newPointNr = p.pktnr;
+        m.newPointCode = p.pkode;
+        m.newXp = p.xp;
+        m.newYp = p.yp;
+        m.newZp = p.zp;
+        m.dataChanged = true;
+        m.blocksStale = true;
+        m.pointsEdited();
+    }
+
+private:
+    GeometryWork& m_work;
+    CellNumbers m_numbers;
+    std::string m_codes[2][2];
+    std::string m_origin;
+    std::optional<punkttype> m_made[2][2];
+    bool m_any = false;
 };
 
 } // namespace
@@ -116,16 +468,48 @@ VolumeSums computeVolume(GeometryWork& work, const SnapState& snap, std::string 
     cutCode = cut10(std::move(cutCode));
     Model& m = work.model;
     auto& ui = platform::ui();
+    CellWriter writer(work, fillCode, cutCode);
+    // One walk over the list: the net-1 points (the cells appended below are not walked),
+    // the net-2 points that can be partners, the numbers in use.
+    VolumeArray<const punkttype*> net1;
+    VolumeArray<PartnerIndex::Entry> net2;
+    VolumeArray<const punkttype*> net2Points;
+    // Room for every point: untouched room costs no memory.
+    net1.reserve(static_cast<std::size_t>(m.pointCount));
+    net2.reserve(static_cast<std::size_t>(m.pointCount));
+    net2Points.reserve(static_cast<std::size_t>(m.pointCount));
+    {
+        NetRoles roles(m.codes(), code1, code2);
+        SnapState anyBlock = snap; // the block test needs the net-1 point: made in the search
+        anyBlock.blockCulling = false;
+        CellNumbers& numbers = writer.numbers();
+        for (const punkttype* p = m.pointHead; p; p = p->next) {
+            if (p->slettet != 0)
+                continue;
+            numbers.inUse(p->pktnr);
+            const unsigned r = roles.of(p->pkode);
+            if (r & NetRoles::net1)
+                net1.push_back(p);
+            // A point off every finite position is near nothing.
+            if ((r & NetRoles::net2) && std::isfinite(p->xp) && std::isfinite(p->yp) &&
+                isSnapCandidate(m, anyBlock, *p, 0)) {
+                net2.push_back({p->xp, p->yp, static_cast<std::uint32_t>(net2.size()), p->bloknr});
+                net2Points.push_back(p);
+            }
+        }
+        numbers.startCounting();
+    }
+    // The memory of the cell points is made ready in the background while the cells are
+    // found (none without partners).
+    const bool prepared = snap.snapDistance > 0 && !net2.empty() && !net1.empty();
+    if (prepared)
+        m.preparePointStorage(net1.size(), false);
+    const PartnerIndex partners(net2, std::move(net2Points), snap);
+    net2 = {};
     VolumeSums s;
     std::array<Corner, 4> corners{};
     int i = 0;
-    // The cells appended below are not walked.
-    std::vector<punkttype*> net1;
-    for (punkttype* p = m.pointHead; p; p = p->next)
-        if (p->slettet == 0 && m.codes().codeTableKey(p->pkode) == code1)
-            net1.push_back(p);
-    const PartnerIndex partners(m, snap, code2);
-    for (punkttype* p : net1) {
+    for (const punkttype* p : net1) {
         const punkttype* q = partners.partnerOf(*p);
         const bool closing = p->gkod == 8;
         if (!q && !closing)
@@ -133,7 +517,7 @@ VolumeSums computeVolume(GeometryWork& work, const SnapState& snap, std::string 
         if (q) {
             // A fifth corner before the closing vertex has no slot: the cell is spoilt.
             if (i < 4)
-                corners[i] = {q->xp, q->yp, p->zp - q->zp};
+                corners[static_cast<std::size_t>(i)] = {q->xp, q->yp, p->zp - q->zp};
             ++i;
         }
         if (!closing)
@@ -157,7 +541,7 @@ VolumeSums computeVolume(GeometryWork& work, const SnapState& snap, std::string 
             s.volumeAbove += a * mean;
             s.areaAbove += a;
         }
-        appendCell(work, corners, mean < 0 ? cutCode : fillCode);
+        writer.append(corners, mean < 0);
         ++s.cells;
         if (s.cells % 100 == 0) {
             ui.setStatus(0, std::to_string(4 * s.cells) + " punkter");
@@ -165,6 +549,9 @@ VolumeSums computeVolume(GeometryWork& work, const SnapState& snap, std::string 
         }
         i = 0;
     }
+    writer.finish();
+    if (prepared)
+        m.releaseSpareRecords();
     m.dataChanged = true;
     ui.showInfo(volumeReport(s));
     return s;

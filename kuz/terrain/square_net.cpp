@@ -4,12 +4,18 @@
 #include "base/core/text.h"
 #include "kuz/model/model.h"
 #include "kuz/model/model_tools.h"
+#include "kuz/model/point_numbering.h"
 #include "kuz/model/terrain.h"
 #include "kuz/model/view_extents.h"
 #include "platform/cp1252.h"
 #include "platform/ui_port.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 namespace zov::kuz {
 
@@ -20,6 +26,74 @@ namespace {
 long long roundHalfEven(double value) {
     return static_cast<long long>(std::nearbyint(value));
 }
+
+// The net's points behind the last point as addCodedPoint makes them (numbered after the
+// last point, the active code for "-"), in bulk: the first point of each code and digit
+// is made by the model, the others are copies of it with their own number, position and
+// height, and an integer number is counted on instead of parsed and written anew.
+class NetPointWriter {
+public:
+    NetPointWriter(Model& model, std::size_t codes) : m_model(model), m_made(codes) {
+        m_origin =
+            defaultOrigin(model, model.settings.originMode, model.settings.specialOriginText);
+        const std::string first = nextNumberText(model);
+        long long v = 0;
+        const auto r = std::from_chars(first.data(), first.data() + first.size(), v);
+        char digits[24];
+        const auto w = std::to_chars(digits, digits + sizeof digits, v);
+        // Far from the 13 characters of a number, so that counting on never needs a cut.
+        m_counting = r.ec == std::errc{} && r.ptr == first.data() + first.size() && v >= 1 &&
+                     v < 999'999'999'999 - 4 * static_cast<long long>(maxLoadedPoints) &&
+                     std::string_view(digits, std::size_t(w.ptr - digits)) == first;
+        m_next = v;
+    }
+    // Point `code` of the net's codes (its text as the interval gives it, "-" for none).
+    void add(std::size_t code, const std::string& text, char digit, double x, double y, double z) {
+        const std::string_view number = nextNumberText();
+        std::optional<punkttype>& made = m_made[code][digit == '8' ? 1 : 0];
+        if (!made) {
+            Model& m = m_model;
+            m.newPointNr = number;
+            m.newPointCode = makePointCode(
+                m.codes(), text == "-" ? std::string_view(m.activeCode) : text, digit, '0');
+            m.newPointOrigin = m_origin;
+            m.newXp = x;
+            m.newYp = y;
+            m.newZp = z;
+            punkttype* at = m.pointTail;
+            m.insertPoint(at);
+            made = *at;
+            return;
+        }
+        punkttype copy = *made;
+        copy.pktnr = number;
+        copy.xp = x;
+        copy.yp = y;
+        copy.zp = z;
+        m_model.appendLoadedPoint(copy);
+        m_model.dataExtents.extend(x, y, z);
+    }
+
+private:
+    static std::string nextNumberText(const Model& m) {
+        return nextPointNumber(m, m.pointTail ? m.pointTail->pktnr.view() : "");
+    }
+    std::string_view nextNumberText() {
+        if (!m_counting) {
+            m_text = nextNumberText(m_model);
+            return m_text;
+        }
+        const auto w = std::to_chars(m_digits, m_digits + sizeof m_digits, m_next++);
+        return {m_digits, std::size_t(w.ptr - m_digits)};
+    }
+    Model& m_model;
+    std::vector<std::array<std::optional<punkttype>, 2>> m_made;
+    std::string m_origin;
+    bool m_counting = false;
+    long long m_next = 0;
+    std::string m_text;
+    char m_digits[24] = {};
+};
 
 } // namespace
 
@@ -64,6 +138,12 @@ SquareNetResult makeSquareNet(Model& model, const SquareNetRequest& request,
     const double cellArea = s * s;
     platform::UiPort& ui = platform::ui();
     long points = 0;
+    // The memory of the net's points is made ready in the background while the heights
+    // are found.
+    const bool prepared = columns > 0 && rows > 0 && 4 * columns * rows <= maxLoadedPoints;
+    if (prepared)
+        model.preparePointStorage(std::size_t(4 * columns * rows), false);
+    NetPointWriter writer(model, std::size_t(n) + 1);
     for (long long j = 0; j < rows; ++j) {
         const double y = y0 + double(j) * s;
         for (long long i = 0; i < columns; ++i) {
@@ -73,18 +153,20 @@ SquareNetResult makeSquareNet(Model& model, const SquareNetRequest& request,
             if (!h1 || !h2 || !h3 || !h4)
                 continue;
             const double m = (*h1 + *h2 + *h3 + *h4) / 4;
-            std::string code = "-";
+            std::size_t interval = std::size_t(n); // none: "-"
             for (int k = 0; k < n; ++k)
                 if (request.zmin + k * d < m && m < request.zmin + (k + 1) * d) {
-                    code = request.intervalCodes[std::size_t(k)];
+                    if (!request.intervalCodes[std::size_t(k)].empty())
+                        interval = std::size_t(k);
                     break;
                 }
-            if (code.empty())
-                code = "-";
-            addCodedPoint(model, '1', code, *h1, y, x);
-            addCodedPoint(model, '1', code, *h2, y + s, x);
-            addCodedPoint(model, '1', code, *h3, y + s, x + s);
-            addCodedPoint(model, '8', code, *h4, y, x + s);
+            static const std::string noCode = "-";
+            const std::string& code =
+                interval < std::size_t(n) ? request.intervalCodes[interval] : noCode;
+            writer.add(interval, code, '1', x, y, *h1);
+            writer.add(interval, code, '1', x, y + s, *h2);
+            writer.add(interval, code, '1', x + s, y + s, *h3);
+            writer.add(interval, code, '8', x + s, y, *h4);
             points += 4;
             if (points % 400 == 0) {
                 ui.setStatus(0, std::to_string(points) + " punkter");
@@ -104,8 +186,11 @@ SquareNetResult makeSquareNet(Model& model, const SquareNetRequest& request,
             }
         }
     }
+    if (prepared)
+        model.releaseSpareRecords();
     if (result.cells > 0) {
         model.dataChanged = true;
+        model.blocksStale = true;
         model.pointsEdited();
     }
     return result;

@@ -4,9 +4,15 @@
 #include "kuz/selection/net_volume.h"
 
 #include "base/core/number_format.h"
+#include "kuz/model/code_visibility.h"
+#include "kuz/model/snapping.h"
+#include "kuz/model/tests/table_codes.h"
 #include "kuz/selection/tests/selection_fixture.h"
 
+#include <algorithm>
 #include <array>
+#include <random>
+#include <vector>
 
 namespace zov::kuz::selection::testing {
 namespace {
@@ -125,6 +131,307 @@ TEST_F(Volume, CellsWithoutFourPairedCornersAreLeftOut) {
     EXPECT_NEAR(s.area, 1, 1e-9);
     EXPECT_EQ(pointTotal(), before + 4);
 }
+
+// The plain rule as the reference: for each net-1 point in list order the first net-2
+// point over the whole list that is a snap candidate within the tolerance.
+struct ReferenceCell {
+    std::array<std::array<double, 3>, 4> corners; // position of the partner, height difference
+    bool cut = false;
+};
+struct ReferenceRun {
+    VolumeSums sums;
+    std::vector<ReferenceCell> cells;
+};
+ReferenceRun referenceVolume(Model& m, const SnapState& snap, const std::string& key1,
+                             const std::string& key2) {
+    std::vector<const punkttype*> list;
+    for (const punkttype* p = m.pointHead; p; p = p->next)
+        list.push_back(p);
+    ReferenceRun run;
+    ReferenceCell cell;
+    int i = 0;
+    for (const punkttype* p : list) {
+        if (p->slettet != 0 || m.codes().codeTableKey(p->pkode) != key1)
+            continue;
+        const punkttype* q = nullptr;
+        for (const punkttype* c : list) {
+            if (c == p || c->slettet != 0 || m.codes().codeTableKey(c->pkode) != key2 ||
+                !isSnapCandidate(m, snap, *c, p->bloknr))
+                continue;
+            const double dx = c->xp - p->xp, dy = c->yp - p->yp;
+            if (dx * dx + dy * dy < snap.snapDistance) {
+                q = c;
+                break;
+            }
+        }
+        if (q) {
+            if (i < 4)
+                cell.corners[std::size_t(i)] = {q->xp, q->yp, p->zp - q->zp};
+            ++i;
+        }
+        if (p->gkod != 8)
+            continue;
+        if (!q || i != 4) {
+            ++run.sums.cellsSkipped;
+            i = 0;
+            continue;
+        }
+        const auto& c = cell.corners;
+        const double side = std::hypot(c[1][0] - c[0][0], c[1][1] - c[0][1]);
+        const double a = side * side, mean = (c[0][2] + c[1][2] + c[2][2] + c[3][2]) / 4;
+        run.sums.volume += a * mean;
+        run.sums.area += a;
+        if (mean <= 0) {
+            run.sums.volumeBelow -= a * mean;
+            run.sums.areaBelow += a;
+        } else {
+            run.sums.volumeAbove += a * mean;
+            run.sums.areaAbove += a;
+        }
+        cell.cut = mean < 0;
+        run.cells.push_back(cell);
+        ++run.sums.cells;
+        i = 0;
+    }
+    return run;
+}
+
+// Random nets at the national grid against the plain rule: net 2 in shuffled order, its
+// corners moved by up to `jitter` (some beyond the tolerance), second candidates before
+// and after the right ones, deleted and hidden points, quad blocks, and in one case a
+// second net 300 km away, so that the points crowd into two far-apart places. The sums
+// agree to the last bit (the same cells in the same order) and so do the cells added.
+struct RandomNetCase {
+    const char* what;
+    double tolerance, jitter;
+    bool blockCulling, farCluster;
+};
+
+class VolumeAgainstThePlainRule : public Volume,
+                                  public ::testing::WithParamInterface<RandomNetCase> {};
+
+TEST_P(VolumeAgainstThePlainRule, SameSumsAndCells) {
+    const RandomNetCase& c = GetParam();
+    snap.snapDistance = c.tolerance * c.tolerance;
+    snap.blockCulling = c.blockCulling;
+    std::mt19937 random(17);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::vector<std::array<double, 2>> origins;
+    for (int j = 0; j < 9; ++j)
+        for (int i = 0; i < 9; ++i) {
+            origins.push_back({-712373 + 2.0 * i, 6212295 + 2.0 * j});
+            if (c.farCluster)
+                origins.push_back({-412373 + 2.0 * i, 6512295 + 2.0 * j});
+        }
+    const auto corner = [](const std::array<double, 2>& o, int k) {
+        return std::array<double, 2>{o[0] + (k == 1 || k == 2 ? 2 : 0), o[1] + (k >= 2 ? 2 : 0)};
+    };
+    const auto addCell = [&](const std::array<double, 2>& o, const std::string& key, double jitter,
+                             double z0) {
+        for (int k = 0; k < 4; ++k) {
+            const auto at = corner(o, k);
+            punkttype* p = add(at[0] + jitter * (2 * unit(random) - 1),
+                               at[1] + jitter * (2 * unit(random) - 1), k == 3 ? '8' : '1',
+                               z0 + unit(random), key);
+            p->bloknr = int(unit(random) * 3) * 1000 + 11; // 11, 1011 or 2011
+        }
+    };
+    for (const auto& o : origins)
+        addCell(o, "201", 0, 10);
+    std::vector<std::array<double, 2>> shuffled = origins;
+    std::shuffle(shuffled.begin(), shuffled.end(), random);
+    for (std::size_t k = 0; k < shuffled.size(); ++k) {
+        if (k % 7 == 0)
+            addCell(shuffled[k], "202", c.jitter, 9.5); // an earlier second candidate
+        addCell(shuffled[k], "202", c.jitter, 10);
+        if (k % 5 == 0)
+            addCell(shuffled[k], "202", c.jitter, 10.5); // a later one
+    }
+    std::vector<punkttype*> all = points();
+    for (std::size_t k = 0; k < all.size(); k += 13)
+        model.deletePoint(all[k], true);
+    for (std::size_t k = 5; k < all.size(); k += 17)
+        all[k]->vis = false;
+
+    const ReferenceRun expected = referenceVolume(model, snap, "201", "202");
+    ASSERT_GT(expected.sums.cells, 10) << c.what;
+    ASSERT_GT(expected.sums.cellsSkipped, 0) << c.what;
+    const punkttype* last = model.pointTail;
+    const VolumeSums s = computeVolume(work, snap, "201", "202", "301", "302");
+    EXPECT_EQ(s.cells, expected.sums.cells) << c.what;
+    EXPECT_EQ(s.cellsSkipped, expected.sums.cellsSkipped) << c.what;
+    EXPECT_EQ(s.volume, expected.sums.volume) << c.what;
+    EXPECT_EQ(s.area, expected.sums.area) << c.what;
+    EXPECT_EQ(s.volumeAbove, expected.sums.volumeAbove) << c.what;
+    EXPECT_EQ(s.areaAbove, expected.sums.areaAbove) << c.what;
+    EXPECT_EQ(s.volumeBelow, expected.sums.volumeBelow) << c.what;
+    EXPECT_EQ(s.areaBelow, expected.sums.areaBelow) << c.what;
+    const punkttype* p = last->next;
+    for (const ReferenceCell& cell : expected.cells)
+        for (int k = 0; k < 4; ++k) {
+            ASSERT_NE(p, nullptr) << c.what;
+            EXPECT_EQ(p->xp, cell.corners[std::size_t(k)][0]) << c.what;
+            EXPECT_EQ(p->yp, cell.corners[std::size_t(k)][1]) << c.what;
+            EXPECT_EQ(p->zp, cell.corners[std::size_t(k)][2]) << c.what;
+            EXPECT_EQ(model.codes().codeTableKey(p->pkode), cell.cut ? "302" : "301") << c.what;
+            EXPECT_EQ(p->gkod, k == 3 ? 8 : 1) << c.what;
+            p = p->next;
+        }
+    EXPECT_EQ(p, nullptr) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VolumeAgainstThePlainRule,
+    ::testing::Values(RandomNetCase{"10 mm, corners within 12 mm", 0.01, 0.012, false, false},
+                      RandomNetCase{"10 mm, two places 300 km apart", 0.01, 0.012, false, true},
+                      RandomNetCase{"1 mm, quad blocks", 0.001, 0.0012, true, false},
+                      RandomNetCase{"0.5 m, corners within 0.6 m", 0.5, 0.6, false, false},
+                      RandomNetCase{"1.5 m: neighbouring corners compete", 1.5, 0.3, false, true}));
+
+// The cell points are the points the one-by-one path makes (appendPoint with
+// numberAfterLastPoint): the code table's attributes, origin, group, rotation, info
+// block, numbers, and the model's counters and extents.
+TEST(VolumeCellPoints, AsAppendedOneByOne) {
+    platform::FakeUiPort ui;
+    platform::ScopedUiPort scope{ui};
+    kuz::testing::TableCodes codes(
+        {kuz::testing::entry("201", "Net 1"), kuz::testing::entry("202", "Net 2"),
+         kuz::testing::entry("301", "Fyld", 5, 2), kuz::testing::entry("302", "Afgrav", 6, 3)});
+    const auto setUp = [&](Model& m) {
+        m.setCodeLookup(&codes);
+        m.settings.task = "Opg7";
+        m.activeGroup = 3;
+        m.activeRotation = 45;
+        m.addInfoLine(8, "8 Dato 2024");
+        const auto put = [&](double x, double y, char digit, double z, const char* key) {
+            m.newPointNr = nextPointNumber(m, m.pointTail ? m.pointTail->pktnr.view() : "");
+            m.newPointCode = makePointCode(m.codes(), key, digit, '0');
+            m.newPointOrigin = "maalt";
+            m.newXp = x;
+            m.newYp = y;
+            m.newZp = z;
+            punkttype* at = m.pointTail;
+            m.insertPoint(at);
+        };
+        for (int k = 0; k < 3; ++k) {
+            const double x = -712373 + 2.0 * k, y = 6212295;
+            const double z = k == 1 ? 9 : 11; // the middle cell is cut
+            for (const char* key : {"201", "202"}) {
+                const double h = key[2] == '1' ? z : 10;
+                put(x, y, '1', h, key);
+                put(x + 2, y, '1', h, key);
+                put(x + 2, y + 2, '1', h, key);
+                put(x, y + 2, '8', h, key);
+            }
+        }
+    };
+    Model bulk, single;
+    setUp(bulk);
+    setUp(single);
+    construct::GeometryWork bulkWork{bulk}, singleWork{single};
+    const punkttype* bulkLast = bulk.pointTail;
+    const punkttype* singleLast = single.pointTail;
+    SnapState snap;
+    snap.snapDistance = 0.01 * 0.01;
+    const VolumeSums s = computeVolume(bulkWork, snap, "201", "202", "301", "302");
+    ASSERT_EQ(s.cells, 3);
+    for (const punkttype* p = bulkLast->next; p; p = p->next) {
+        const std::string key = p->pkode.view().substr(0, 3) == "302" ? "302" : "301";
+        construct::appendPoint(singleWork, construct::numberAfterLastPoint(singleWork),
+                               makePointCode(single.codes(), key, p->gkod == 8 ? '8' : '1', '0'),
+                               p->xp, p->yp, p->zp);
+    }
+    const punkttype* a = bulkLast->next;
+    const punkttype* b = singleLast->next;
+    int compared = 0;
+    for (; a && b; a = a->next, b = b->next, ++compared) {
+        EXPECT_EQ(a->pktnr, b->pktnr);
+        EXPECT_EQ(a->pkode, b->pkode);
+        EXPECT_EQ(a->oprind, b->oprind);
+        EXPECT_EQ(a->xp, b->xp);
+        EXPECT_EQ(a->yp, b->yp);
+        EXPECT_EQ(a->zp, b->zp);
+        EXPECT_EQ(a->gkod, b->gkod);
+        EXPECT_EQ(a->pcolor, b->pcolor);
+        EXPECT_EQ(a->pStyle, b->pStyle);
+        EXPECT_EQ(a->pwidth, b->pwidth);
+        EXPECT_EQ(a->codeTableIdx, b->codeTableIdx);
+        EXPECT_EQ(a->grp, b->grp);
+        EXPECT_EQ(a->iRot, b->iRot);
+        EXPECT_EQ(a->info == bulkLast->info, b->info == singleLast->info);
+        EXPECT_EQ(a->vis, b->vis);
+        EXPECT_EQ(a->scaleOK, b->scaleOK);
+        EXPECT_EQ(a->selected, b->selected);
+        EXPECT_EQ(a->prev->next, a);
+    }
+    EXPECT_EQ(compared, 12);
+    EXPECT_EQ(a, nullptr);
+    EXPECT_EQ(b, nullptr);
+    EXPECT_EQ(bulk.pointTail->pktnr, "36");
+    EXPECT_EQ(bulk.pointTail->pcolor, 5); // the last cell is fill
+    EXPECT_EQ(bulk.pointTail->prev->prev->prev->prev->pcolor, 6);
+    EXPECT_EQ(bulk.pointTail->oprind, "Opg7");
+    EXPECT_EQ(bulk.pointCount, single.pointCount);
+    EXPECT_EQ(bulk.dataExtents.zmin, single.dataExtents.zmin);
+    EXPECT_EQ(bulk.dataExtents.zmax, single.dataExtents.zmax);
+    EXPECT_EQ(bulk.newPointNr, single.newPointNr);
+    EXPECT_TRUE(bulk.blocksStale);
+    // The number register follows the bulk points: the next new number is after them.
+    EXPECT_EQ(construct::numberAfterLastPoint(bulkWork), "37");
+    EXPECT_TRUE(bulkWork.numbers.inUse("36"));
+}
+
+// The numbers of the cell points: after the last point, past the numbers in use (a
+// deleted point's number is free), by the numbering rule also when the last number is
+// not an integer.
+struct NumberCase {
+    const char* last;
+    std::vector<std::string> inUse;
+    bool deleteThem;
+    std::array<const char*, 4> expected;
+};
+
+class VolumeNumbers : public Volume, public ::testing::WithParamInterface<NumberCase> {};
+
+TEST_P(VolumeNumbers, AfterTheLastPastThoseInUse) {
+    const NumberCase& c = GetParam();
+    std::vector<punkttype*> taken;
+    for (const std::string& number : c.inUse) {
+        punkttype* p = add(500, 500, '0', 0, "101");
+        p->pktnr = number;
+        taken.push_back(p);
+    }
+    for (punkttype* p : taken)
+        if (c.deleteThem)
+            model.deletePoint(p, true);
+    net("201", 1, 2, 11);
+    net("202", 1, 2, 10);
+    // The net's own numbers out of the way, the last one as the case has it.
+    int k = 0;
+    for (punkttype* q : points())
+        if (std::find(taken.begin(), taken.end(), q) == taken.end())
+            q->pktnr = "N" + std::to_string(++k);
+    model.pointTail->pktnr = c.last;
+    const punkttype* last = model.pointTail;
+    ASSERT_EQ(computeVolume(work, snap, "201", "202", "301", "302").cells, 1);
+    const punkttype* p = last->next;
+    for (const char* number : c.expected) {
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->pktnr.view(), std::string_view(number)) << c.last;
+        p = p->next;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VolumeNumbers,
+    ::testing::Values(NumberCase{"30", {"32"}, false, {"31", "33", "34", "35"}},
+                      NumberCase{"30", {"32", "31", "35"}, true, {"31", "32", "33", "34"}},
+                      NumberCase{"99", {"101", "100", "104"}, false, {"102", "103", "105", "106"}},
+                      NumberCase{"30", {"031", "3 1", "29"}, false, {"31", "32", "33", "34"}},
+                      NumberCase{"A.7", {"A.9"}, false, {"A.8", "A.10", "A.11", "A.12"}},
+                      NumberCase{"108", {}, false, {"109", "110", "111", "112"}},
+                      NumberCase{"9997", {"9998"}, false, {"9999", "10000", "10001", "10002"}},
+                      NumberCase{"K12", {"K12.2"}, false, {"K12.1", "K12.3", "K12.4", "K12.5"}}));
 
 } // namespace
 } // namespace zov::kuz::selection::testing

@@ -14,6 +14,8 @@
 
 #include <array>
 #include <cmath>
+#include <set>
+#include <string>
 
 namespace zov::kuz {
 namespace {
@@ -61,6 +63,56 @@ TEST_F(TerrainNet, CellsWithFourDefinedCornersAndTheirSums) {
     // A spacing of 0 makes nothing.
     request.spacing = 0;
     EXPECT_EQ(makeSquareNet(none, request, tilted).cells, 0);
+}
+
+// The net's points are the points addCodedPoint makes one by one (numbers after the last
+// point, interval codes, the active code for none, origin, group, code attributes), after
+// an integer number and after one that is not.
+TEST_F(TerrainNet, NetPointsAsAddedOneByOne) {
+    for (const char* last : {"41", "A7"}) {
+        const auto setUp = [&](Model& m) {
+            m.activeCode = "100";
+            m.activeGroup = 4;
+            m.settings.task = "Opg9";
+            addCodedPoint(m, '0', "105", 1, 0, 0)->pktnr = last;
+        };
+        Model bulk, single;
+        setUp(bulk);
+        setUp(single);
+        SquareNetRequest request;
+        request.xmax = request.ymax = 10;
+        request.spacing = 2;
+        request.zmin = 10;
+        request.zmax = 11.2;
+        request.intervalCodes = {"201", "", "203"}; // an empty code is none
+        makeSquareNet(bulk, request, tilted);
+        const punkttype* first = bulk.pointHead->next;
+        for (const punkttype* p = first; p; p = p->next)
+            addCodedPoint(single, char('0' + p->gkod), bulk.codes().codeTableKey(p->pkode), p->zp,
+                          p->yp, p->xp);
+        std::set<std::string> keys;
+        int compared = 0;
+        const punkttype* b = single.pointHead->next;
+        for (const punkttype* a = first; a && b; a = a->next, b = b->next, ++compared) {
+            EXPECT_EQ(a->pktnr, b->pktnr) << last;
+            EXPECT_EQ(a->pkode, b->pkode) << last;
+            EXPECT_EQ(a->oprind, b->oprind) << last;
+            EXPECT_EQ(a->gkod, b->gkod) << last;
+            EXPECT_EQ(a->pcolor, b->pcolor) << last;
+            EXPECT_EQ(a->pwidth, b->pwidth) << last;
+            EXPECT_EQ(a->codeTableIdx, b->codeTableIdx) << last;
+            EXPECT_EQ(a->grp, b->grp) << last;
+            EXPECT_EQ(a->info, b->info) << last;
+            EXPECT_EQ(a->prev->next, a) << last;
+            keys.insert(bulk.codes().codeTableKey(a->pkode));
+        }
+        EXPECT_EQ(compared, 4 * 25) << last;
+        EXPECT_EQ(b, nullptr) << last;
+        EXPECT_EQ(keys, (std::set<std::string>{"100", "201", "203"})) << last;
+        EXPECT_EQ(bulk.pointCount, single.pointCount) << last;
+        EXPECT_EQ(bulk.dataExtents.zmax, single.dataExtents.zmax) << last;
+        EXPECT_EQ(bulk.pointTail->oprind, "Opg9") << last;
+    }
 }
 
 TEST_F(TerrainNet, IntervalCodesAndTheirLimits) {
