@@ -423,6 +423,33 @@ std::optional<TextLines> TEditForm::documentLines() {
     return splitLines(bytes);
 }
 
+bool TEditForm::documentLineViews(HeldLines& held) {
+    const std::string_view text = textView();
+    if (isAscii(text)) {
+        held.converted.clear();
+        held.lines = splitLineViews(text);
+        return true;
+    }
+    bool lossy = false;
+    held.converted = platform::utf8ToCp1252(text, &lossy);
+    if (lossy) {
+        base::showError(
+            "Teksten har tegn, som Windows-tegnsættet ikke har; funktionen kan ikke udføres, og teksten er uændret."_cp);
+        return false;
+    }
+    held.lines = splitLineViews(held.converted);
+    return true;
+}
+
+void TEditForm::replaceDocumentInOrder(const HeldLines& held,
+                                       const std::vector<std::size_t>& order) {
+    const std::string joined = joinLinesInOrder(held.lines, order, m_lineEnd);
+    if (isAscii(joined))
+        replaceDocument(joined);
+    else
+        replaceDocument(platform::cp1252ToUtf8(joined));
+}
+
 void TEditForm::replaceDocumentLines(const TextLines& lines) {
     std::string joined = joinLines(lines, m_lineEnd);
     if (isAscii(joined))
@@ -656,15 +683,21 @@ bool TEditForm::saveTo(const QString& path) {
                 " kunne ikke læses og gemmes ikke over; gem teksten under et andet navn."_cp));
         return false;
     }
-    const EncodedText encoded = encodeForSave(textView(), m_encoding);
-    if (encoded.lossy &&
+    // Encoded piece by piece straight into the temporary file: the text is not held a second
+    // time, and an ASCII catalogue goes from the control's buffer as it is. The file takes
+    // the place of the old one only when the user accepts a lossy text.
+    platform::AtomicFileWriter writer(QFile::encodeName(path).toStdString());
+    bool lossy = false;
+    const bool written =
+        writer.open() &&
+        encodeForSaveInPieces(textView(), m_encoding, lossy,
+                              [&](std::string_view piece) { return writer.append(piece); });
+    if (lossy &&
         !platform::ui().accept(
             "Teksten har tegn, som Windows-tegnsættet ikke har. De gemmes som \"?\". Gem alligevel?"_cp))
         return false;
-    std::string error;
-    if (!platform::writeFileAtomically(QFile::encodeName(path).toStdString(), encoded.bytes,
-                                       &error)) {
-        base::showError(error);
+    if (!written || !writer.commit()) {
+        base::showError(writer.error());
         return false;
     }
     return true;
