@@ -70,18 +70,36 @@ bool isOneDotK(const std::string& code, char& k) {
     return false;
 }
 
-// A key of "Kode - 2" (at most 12 bytes) with its line, compared as std::string compares
-// and equal keys in line order, so that std::sort gives the stable order.
+// A key of "Kode - 2" (at most 12 bytes) with its line, ordered as std::string orders the
+// keys and equal keys in line order, so that std::sort gives the stable order. The bytes
+// are two big-endian numbers padded with zeros, the length deciding between a key and
+// the same key with zeros after it: one comparison of numbers instead of a memcmp.
 struct SuffixKey {
-    std::array<char, 12> bytes{};
-    std::uint8_t length = 0;
+    std::uint64_t high = 0;
+    std::uint32_t low = 0;
+    std::uint32_t length = 0;
     std::size_t line = 0;
 };
 
+SuffixKey suffixKeyOf(std::string_view key, std::size_t line) {
+    SuffixKey out;
+    out.length = static_cast<std::uint32_t>(std::min<std::size_t>(key.size(), 12));
+    for (std::size_t i = 0; i < 12; ++i) {
+        const std::uint64_t byte = i < out.length ? static_cast<unsigned char>(key[i]) : 0;
+        if (i < 8)
+            out.high = (out.high << 8) | byte;
+        else
+            out.low = static_cast<std::uint32_t>((out.low << 8) | byte);
+    }
+    out.line = line;
+    return out;
+}
+
 bool suffixKeyBefore(const SuffixKey& a, const SuffixKey& b) {
-    const int c = std::memcmp(a.bytes.data(), b.bytes.data(), std::min(a.length, b.length));
-    if (c != 0)
-        return c < 0;
+    if (a.high != b.high)
+        return a.high < b.high;
+    if (a.low != b.low)
+        return a.low < b.low;
     if (a.length != b.length)
         return a.length < b.length;
     return a.line < b.line;
@@ -270,10 +288,7 @@ std::vector<std::size_t> codeSuffixOrder(LineViews& lines, std::deque<std::strin
         std::string key = "A";
         key += splitCodeSuffix(code).secondDigit;
         key += codeTableKey(code);
-        SuffixKey& compact = keys[i];
-        compact.length = static_cast<std::uint8_t>(std::min(key.size(), compact.bytes.size()));
-        std::memcpy(compact.bytes.data(), key.data(), compact.length);
-        compact.line = i;
+        keys[i] = suffixKeyOf(key, i);
     }
     std::sort(keys.begin(), keys.end(), suffixKeyBefore);
     order.resize(n);
