@@ -341,6 +341,19 @@ HeldText decodeFileBytes(std::string_view bytes, bool xmlKind) {
     return {windows1252ToUtf8(bytes), TextEncoding::Ansi};
 }
 
+namespace {
+
+// A piece of Windows-1252 bytes to the sink as UTF-8: a piece of ASCII alone is the same
+// bytes and goes as it is, without a conversion and a copy.
+void sinkWindows1252(std::string_view piece, const std::function<void(std::string_view)>& sink) {
+    if (asciiRun(piece.data(), piece.data() + piece.size()) == piece.size())
+        sink(piece);
+    else
+        sink(windows1252ToUtf8(piece));
+}
+
+} // namespace
+
 PiecewiseText decodeFileBytesInPieces(std::string_view bytes, bool xmlKind,
                                       const std::function<void(std::size_t)>& reserve,
                                       const std::function<void(std::string_view)>& sink,
@@ -377,7 +390,7 @@ PiecewiseText decodeFileBytesInPieces(std::string_view bytes, bool xmlKind,
         if (stop < bytes.size() && bytes[stop - 1] == '\r' && bytes[stop] == '\n')
             ++stop;
         const std::string_view raw = bytes.substr(at, stop - at);
-        sink(windows1252ToUtf8(raw));
+        sinkWindows1252(raw, sink);
         lineEnds.add(raw);
         at = stop;
     }
@@ -439,7 +452,7 @@ std::optional<PiecewiseText> readFileInPieces(const std::string& path, bool xmlK
         const bool holdCr = !atEnd && !buffer.empty() && buffer.back() == '\r';
         const std::string_view piece(buffer.data(), buffer.size() - (holdCr ? 1 : 0));
         if (!piece.empty()) {
-            sink(windows1252ToUtf8(piece));
+            sinkWindows1252(piece, sink);
             lineEnds.add(piece);
         }
         if (atEnd)
