@@ -41,7 +41,8 @@ std::vector<std::size_t> sortByCodeSuffix(TextLines& lines);
 // builds the sorted text once. The keys are read once into one compact array, and only the
 // fields the key needs are read. A line that "Kode - 2" rewrites gets its new text in
 // `rewritten`, and its view points there.
-std::optional<std::string> pointNumberOrder(const LineViews& lines, std::vector<std::size_t>& order);
+std::optional<std::string> pointNumberOrder(const LineViews& lines,
+                                            std::vector<std::size_t>& order);
 std::vector<std::size_t> codeOrder(const LineViews& lines);
 std::vector<std::size_t> codeSuffixOrder(LineViews& lines, std::deque<std::string>& rewritten,
                                          std::vector<std::size_t>& order);

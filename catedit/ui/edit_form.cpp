@@ -688,10 +688,9 @@ bool TEditForm::saveTo(const QString& path) {
     // the place of the old one only when the user accepts a lossy text.
     platform::AtomicFileWriter writer(QFile::encodeName(path).toStdString());
     bool lossy = false;
+    const auto toFile = [&](std::string_view piece) { return writer.append(piece); };
     const bool written =
-        writer.open() &&
-        encodeForSaveInPieces(textView(), m_encoding, lossy,
-                              [&](std::string_view piece) { return writer.append(piece); });
+        writer.open() && encodeForSaveInPieces(textView(), m_encoding, lossy, toFile);
     if (lossy &&
         !platform::ui().accept(
             "Teksten har tegn, som Windows-tegnsættet ikke har. De gemmes som \"?\". Gem alligevel?"_cp))

@@ -107,8 +107,7 @@ TEST(HeldText, SaveInPiecesGivesTheSameBytes) {
     EXPECT_FALSE(encodeForSaveInPieces(
         "abc\xC3\xA6"
         "def",
-        TextEncoding::Ansi, lossy,
-        [&](std::string_view) { return ++pieces < 2; }, 2));
+        TextEncoding::Ansi, lossy, [&](std::string_view) { return ++pieces < 2; }, 2));
     EXPECT_EQ(pieces, 2);
 }
 

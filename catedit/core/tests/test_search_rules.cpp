@@ -32,8 +32,8 @@ TEST(SearchRules, FindWithAndWithoutCase) {
 // every start it must find what a look at every character would find.
 TEST(SearchRules, FindWithoutCaseFromEveryStart) {
     const std::string text = "gps GpS xgPs \xC3\xA6\xC3\x86GPS .1 \xC3\x86\xC3\xA6gps.1G";
-    const char* const whats[] = {"GPS", "gps", "\xC3\xA6gps", "\xC3\x86\xC3\x86", ".1", "g",
-                                 "1G", "s\xC3\xA6", "xyz"};
+    const char* const whats[] = {"GPS", "gps",       "\xC3\xA6gps", "\xC3\x86\xC3\x86", ".1", "g",
+                                 "1G",  "s\xC3\xA6", "xyz"};
     for (const char* what : whats) {
         const std::string_view w(what);
         for (std::size_t from = 0; from <= text.size() + 1; ++from) {

@@ -5,13 +5,13 @@
 #include "base/ui/recent_file_list.h"
 #include "base/ui/tests/scripted_user.h"
 #include "catedit/core/line_sorts.h"
-#include "platform/cp1252.h"
 #include "catedit/ui/catalogue_lexer.h"
 #include "catedit/ui/edit_form.h"
 #include "catedit/ui/record_dialogs.h"
 #include "catedit/ui/record_field.h"
 #include "catedit/ui/search_dialogs.h"
 #include "editor_test_support.h"
+#include "platform/cp1252.h"
 #include "platform/qt/settings.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -196,8 +196,7 @@ private slots:
         QVERIFY(!form.Save1Click());
         QCOMPARE(readBytes(file), std::string("a?\r\n"));
         QCOMPARE(QDir(place.dir.path())
-                     .entryList(QStringList{QStringLiteral("*omega*")},
-                                QDir::Files | QDir::Hidden),
+                     .entryList(QStringList{QStringLiteral("*omega*")}, QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("omega.pkt")});
     }
 
@@ -417,10 +416,13 @@ private slots:
         Workplace place;
         TEditForm form;
         form.show();
-        const std::string lines[] = {
-            pointLine("20", "4.1"), " 8 b\xE6k og \xF8",  pointLine("3", "1.1"),
-            "10 4 6223990 575061 1 0 100 1 s\xF8",      pointLine("11", "3"),
-            pointLine("-2", "3.2"), ""};
+        const std::string lines[] = {pointLine("20", "4.1"),
+                                     " 8 b\xE6k og \xF8",
+                                     pointLine("3", "1.1"),
+                                     "10 4 6223990 575061 1 0 100 1 s\xF8",
+                                     pointLine("11", "3"),
+                                     pointLine("-2", "3.2"),
+                                     ""};
         const std::string ends[] = {"\r\n", "\n", "\r\n", "\r", "\r\n", "\r\n", ""};
         for (const bool ascii : {true, false}) {
             std::string cp1252;
@@ -446,7 +448,8 @@ private slots:
                  [](TextLines& l) { QVERIFY(sortByCodeSuffix(l).empty()); }},
             };
             for (const Sort& sort : sorts) {
-                const QByteArray name = QByteArray(sort.name) + (ascii ? " ASCII" : " Windows-1252");
+                const QByteArray name =
+                    QByteArray(sort.name) + (ascii ? " ASCII" : " Windows-1252");
                 TextLines expected = splitLines(cp1252);
                 sort.sort(expected);
                 const std::string sorted = joinLines(expected, "\r\n");
