@@ -408,22 +408,19 @@ bool isAscii(std::string_view text) {
 } // namespace
 
 std::optional<TextLines> TEditForm::documentLines() {
-    // A text of ASCII alone is the same bytes in Windows-1252 and in UTF-8: no conversion
-    // and no copy of a whole catalogue.
-    const std::string_view held = textView();
-    if (isAscii(held))
-        return splitLines(held);
-    bool lossy = false;
-    const std::string bytes = platform::utf8ToCp1252(held, &lossy);
-    if (lossy) {
-        base::showError(
-            "Teksten har tegn, som Windows-tegnsættet ikke har; funktionen kan ikke udføres, og teksten er uændret."_cp);
+    HeldLines held;
+    if (!documentLineViews(held))
         return std::nullopt;
-    }
-    return splitLines(bytes);
+    TextLines lines;
+    lines.reserve(held.lines.size());
+    for (const LineView& line : held.lines)
+        lines.push_back({std::string(line.text), std::string(line.end)});
+    return lines;
 }
 
 bool TEditForm::documentLineViews(HeldLines& held) {
+    // A text of ASCII alone is the same bytes in Windows-1252 and in UTF-8: no conversion
+    // and no copy of a whole catalogue.
     const std::string_view text = textView();
     if (isAscii(text)) {
         held.converted.clear();
@@ -443,19 +440,18 @@ bool TEditForm::documentLineViews(HeldLines& held) {
 
 void TEditForm::replaceDocumentInOrder(const HeldLines& held,
                                        const std::vector<std::size_t>& order) {
-    const std::string joined = joinLinesInOrder(held.lines, order, m_lineEnd);
-    if (isAscii(joined))
-        replaceDocument(joined);
-    else
-        replaceDocument(platform::cp1252ToUtf8(joined));
+    replaceDocumentCp1252(joinLinesInOrder(held.lines, order, m_lineEnd));
 }
 
 void TEditForm::replaceDocumentLines(const TextLines& lines) {
-    std::string joined = joinLines(lines, m_lineEnd);
-    if (isAscii(joined))
-        replaceDocument(joined);
+    replaceDocumentCp1252(joinLines(lines, m_lineEnd));
+}
+
+void TEditForm::replaceDocumentCp1252(const std::string& cp1252) {
+    if (isAscii(cp1252))
+        replaceDocument(cp1252);
     else
-        replaceDocument(platform::cp1252ToUtf8(joined));
+        replaceDocument(platform::cp1252ToUtf8(cp1252));
 }
 
 void TEditForm::replaceLine(int line, const std::string& cp1252) {

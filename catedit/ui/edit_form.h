@@ -202,7 +202,7 @@ private:
     // The text as Windows-1252 lines in place: in the control's own buffer when it is ASCII
     // (the same bytes in both code pages), else in `converted`. The views hold until the
     // text changes, so nothing may run between taking them and the replacement that could
-    // edit the text (no processEvents). False, with documentLines' message, as it.
+    // edit the text (no processEvents). False, with a message, as documentLines.
     struct HeldLines {
         std::string converted;
         LineViews lines;
@@ -213,6 +213,8 @@ private:
     // Replaces the whole text in one undo step.
     void replaceDocument(const std::string& utf8);
     void replaceDocumentLines(const TextLines& lines);
+    // A whole Windows-1252 text, in one undo step.
+    void replaceDocumentCp1252(const std::string& cp1252);
     void replaceLine(int line, const std::string& cp1252);
     void insertLines(std::size_t index, const std::vector<std::string>& cp1252Lines);
     std::string lineEnd() const;
