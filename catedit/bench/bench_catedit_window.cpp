@@ -109,6 +109,15 @@ void BM_GrepNothing100MB(benchmark::State& state) {
             state.SkipWithError("grep did not run");
 }
 
+// sed itself, replacing the same "GPS" of every line into a new file.
+void BM_SedReplaceAll100MB(benchmark::State& state) {
+    const std::string command = "sed s/GPS/GNS/g '" + scratch().file + "' > '" +
+                                (scratch().folder / "sed.pkt").string() + "'";
+    for (auto _ : state)
+        if (std::system(command.c_str()) != 0)
+            state.SkipWithError("sed did not run");
+}
+
 QString fileName() {
     return QFile::decodeName(QByteArray::fromStdString(scratch().file));
 }
@@ -183,6 +192,7 @@ BENCHMARK(BM_GrepNothing100MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowFindNothing100MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowReplaceFindNothing100MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowReplaceAll100MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SedReplaceAll100MB)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_WindowSort100MB, &zov::catedit::TEditForm::Punktnr1Click)
     ->Name("BM_WindowSortPointNumber100MB")
     ->Unit(benchmark::kMillisecond)

@@ -341,6 +341,19 @@ HeldText decodeFileBytes(std::string_view bytes, bool xmlKind) {
     return {windows1252ToUtf8(bytes), TextEncoding::Ansi};
 }
 
+namespace {
+
+// A piece of Windows-1252 bytes to the sink as UTF-8: a piece of ASCII alone is the same
+// bytes and goes as it is, without a conversion and a copy.
+void sinkWindows1252(std::string_view piece, const std::function<void(std::string_view)>& sink) {
+    if (asciiRun(piece.data(), piece.data() + piece.size()) == piece.size())
+        sink(piece);
+    else
+        sink(windows1252ToUtf8(piece));
+}
+
+} // namespace
+
 PiecewiseText decodeFileBytesInPieces(std::string_view bytes, bool xmlKind,
                                       const std::function<void(std::size_t)>& reserve,
                                       const std::function<void(std::string_view)>& sink,
@@ -377,7 +390,7 @@ PiecewiseText decodeFileBytesInPieces(std::string_view bytes, bool xmlKind,
         if (stop < bytes.size() && bytes[stop - 1] == '\r' && bytes[stop] == '\n')
             ++stop;
         const std::string_view raw = bytes.substr(at, stop - at);
-        sink(windows1252ToUtf8(raw));
+        sinkWindows1252(raw, sink);
         lineEnds.add(raw);
         at = stop;
     }
@@ -439,7 +452,7 @@ std::optional<PiecewiseText> readFileInPieces(const std::string& path, bool xmlK
         const bool holdCr = !atEnd && !buffer.empty() && buffer.back() == '\r';
         const std::string_view piece(buffer.data(), buffer.size() - (holdCr ? 1 : 0));
         if (!piece.empty()) {
-            sink(windows1252ToUtf8(piece));
+            sinkWindows1252(piece, sink);
             lineEnds.add(piece);
         }
         if (atEnd)
@@ -477,6 +490,46 @@ EncodedText encodeForSave(std::string_view utf8, TextEncoding encoding) {
     }
     }
     return out;
+}
+
+bool encodeForSaveInPieces(std::string_view utf8, TextEncoding encoding, bool& lossy,
+                           const std::function<bool(std::string_view)>& sink,
+                           std::size_t pieceBytes) {
+    lossy = false;
+    switch (encoding) {
+    case TextEncoding::Ansi:
+        break;
+    case TextEncoding::Utf8:
+        return utf8.empty() || sink(utf8);
+    case TextEncoding::Utf8Bom:
+        return sink(utf8Mark) && (utf8.empty() || sink(utf8));
+    case TextEncoding::Utf16LeBom:
+    case TextEncoding::Utf16BeBom: {
+        const EncodedText whole = encodeForSave(utf8, encoding);
+        return sink(whole.bytes);
+    }
+    }
+    const std::size_t step = std::max<std::size_t>(pieceBytes, 1);
+    for (std::size_t from = 0; from < utf8.size();) {
+        // A piece never ends before a continuation byte: a character, or the bytes of a
+        // malformed one, are converted as in one piece.
+        std::size_t to = std::min(utf8.size(), from + step);
+        while (to < utf8.size() && (static_cast<unsigned char>(utf8[to]) & 0xC0) == 0x80)
+            ++to;
+        const std::string_view piece = utf8.substr(from, to - from);
+        if (asciiRun(piece.data(), piece.data() + piece.size()) == piece.size()) {
+            if (!sink(piece))
+                return false;
+        } else {
+            bool pieceLossy = false;
+            const std::string bytes = utf8ToWindows1252(piece, pieceLossy);
+            lossy = lossy || pieceLossy;
+            if (!sink(bytes))
+                return false;
+        }
+        from = to;
+    }
+    return true;
 }
 
 std::string_view dominantLineEnd(std::string_view text) {

@@ -81,6 +81,14 @@ struct EncodedText {
 // The bytes to write for the held text; the inverse of decodeFileBytes.
 EncodedText encodeForSave(std::string_view utf8, TextEncoding encoding);
 
+// encodeForSave handed to `sink` in pieces of about `pieceBytes`, so that a large text is
+// never held a second time: UTF-8 and the ASCII parts of a Windows-1252 text go as they
+// are, in place. The pieces put together are encodeForSave's bytes, and `lossy` is its
+// flag. Stops at the first piece the sink refuses, and is then false.
+bool encodeForSaveInPieces(std::string_view utf8, TextEncoding encoding, bool& lossy,
+                           const std::function<bool(std::string_view)>& sink,
+                           std::size_t pieceBytes = std::size_t{1} << 20);
+
 // The encoding of a text saved under a new name that has none yet: UTF-8 for the XML
 // kinds, else Windows-1252.
 TextEncoding encodingForNewFile(std::string_view path);

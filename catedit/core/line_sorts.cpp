@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <numeric>
 
 namespace zov::catedit {
@@ -23,12 +25,40 @@ void applyOrder(TextLines& lines, const std::vector<std::size_t>& order) {
     lines = std::move(sorted);
 }
 
-template <typename Key> void stableSortByKey(TextLines& lines, const std::vector<Key>& keys) {
-    std::vector<std::size_t> order(lines.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
-    applyOrder(lines, order);
+LineViews viewsOf(const TextLines& lines) {
+    LineViews views;
+    views.reserve(lines.size());
+    for (const auto& line : lines)
+        views.push_back({line.text, line.end});
+    return views;
+}
+
+// The record number as the record readers read it; `pos` and `status` then stand after it,
+// where the readers go on.
+int readSortRecordKind(std::string_view line, int& pos, int& status) {
+    pos = 1;
+    status = tokenFound;
+    const int kind = nextInteger(line, pos, status);
+    return status == tokenFound ? kind : -1;
+}
+
+// The next text field as the record readers read it (upper-cased; dashes of the field's
+// width read as blank), into a buffer that keeps its capacity.
+void readSortField(std::string_view line, int& pos, int& status, std::string& field, int width) {
+    nextTokenInto(line, pos, status, field);
+    if (static_cast<int>(field.size()) == width &&
+        field.find_first_not_of('-') == std::string::npos)
+        field.clear();
+}
+
+// The point number and code of a point line: the first two fields after the record number.
+bool readPointNumberAndCode(std::string_view line, std::string& number, std::string& code) {
+    int pos = 1, status = tokenFound;
+    if (readSortRecordKind(line, pos, status) != recordPoint)
+        return false;
+    readSortField(line, pos, status, number, pointNumberColumns);
+    readSortField(line, pos, status, code, codeColumns);
+    return true;
 }
 
 bool isOneDotK(const std::string& code, char& k) {
@@ -40,30 +70,87 @@ bool isOneDotK(const std::string& code, char& k) {
     return false;
 }
 
+// A key of "Kode - 2" (at most 12 bytes) with its line, ordered as std::string orders the
+// keys and equal keys in line order, so that std::sort gives the stable order. The bytes
+// are two big-endian numbers padded with zeros, the length deciding between a key and
+// the same key with zeros after it: one comparison of numbers instead of a memcmp.
+struct SuffixKey {
+    std::uint64_t high = 0;
+    std::uint32_t low = 0;
+    std::uint32_t length = 0;
+    std::size_t line = 0;
+};
+
+SuffixKey suffixKeyOf(std::string_view key, std::size_t line) {
+    SuffixKey out;
+    out.length = static_cast<std::uint32_t>(std::min<std::size_t>(key.size(), 12));
+    for (std::size_t i = 0; i < 12; ++i) {
+        const std::uint64_t byte = i < out.length ? static_cast<unsigned char>(key[i]) : 0;
+        if (i < 8)
+            out.high = (out.high << 8) | byte;
+        else
+            out.low = static_cast<std::uint32_t>((out.low << 8) | byte);
+    }
+    out.line = line;
+    return out;
+}
+
+bool suffixKeyBefore(const SuffixKey& a, const SuffixKey& b) {
+    if (a.high != b.high)
+        return a.high < b.high;
+    if (a.low != b.low)
+        return a.low < b.low;
+    if (a.length != b.length)
+        return a.length < b.length;
+    return a.line < b.line;
+}
+
 } // namespace
 
-std::optional<std::string> sortByPointNumber(TextLines& lines) {
-    std::vector<double> keys(lines.size(), 0.0);
-    PointRecord point;
+std::optional<std::string> pointNumberOrder(const LineViews& lines,
+                                            std::vector<std::size_t>& order) {
+    struct Keyed {
+        double key = 0.0;
+        std::size_t line = 0;
+    };
+    std::vector<Keyed> keyed(lines.size());
+    std::string number;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (catalogueRecordType(lines[i].text) != recordPoint)
-            continue;
-        point = PointRecord{};
-        (void)parsePointRecord(lines[i].text, point);
-        int pos = 1;
-        int status = 0;
-        const double value = nextReal(point.number, pos, status);
-        if (status != tokenFound || pos <= static_cast<int>(point.number.size()))
-            return std::string("Fejl: Punktnummer er ikke et tal: ") + point.number;
-        keys[i] = value;
+        double key = 0.0;
+        int pos = 1, status = tokenFound;
+        if (readSortRecordKind(lines[i].text, pos, status) == recordPoint) {
+            readSortField(lines[i].text, pos, status, number, pointNumberColumns);
+            int at = 1;
+            int read = tokenFound;
+            key = nextReal(number, at, read);
+            if (read != tokenFound || at <= static_cast<int>(number.size()))
+                return std::string("Fejl: Punktnummer er ikke et tal: ") + number;
+        }
+        keyed[i] = {key, i};
     }
-    stableSortByKey(lines, keys);
+    // Equal keys in line order: the order of a stable sort.
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return a.key < b.key || (a.key == b.key && a.line < b.line);
+    });
+    order.resize(keyed.size());
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        order[i] = keyed[i].line;
     return std::nullopt;
 }
 
-void sortByCode(TextLines& lines) {
+std::optional<std::string> sortByPointNumber(TextLines& lines) {
+    std::vector<std::size_t> order;
+    if (auto error = pointNumberOrder(viewsOf(lines), order))
+        return error;
+    applyOrder(lines, order);
+    return std::nullopt;
+}
+
+std::vector<std::size_t> codeOrder(const LineViews& lines) {
+    std::vector<std::size_t> order(lines.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
     if (lines.size() <= 1)
-        return;
+        return order;
     struct Group {
         std::string key;
         std::size_t first = 0;
@@ -71,24 +158,28 @@ void sortByCode(TextLines& lines) {
     };
     std::vector<Group> groups;
     std::string previousKey = "000";
-    PointRecord point;
-    TextRecord text;
+    std::string number, code, key;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const int record = catalogueRecordType(lines[i].text);
-        std::string key = previousKey;
+        const std::string_view text = lines[i].text;
+        int pos = 1, status = tokenFound;
+        const int record = readSortRecordKind(text, pos, status);
+        bool ownKey = true;
         if (record == recordPoint) {
-            point = PointRecord{};
-            (void)parsePointRecord(lines[i].text, point);
-            key = codeTableKey(point.code);
+            readSortField(text, pos, status, number, pointNumberColumns);
+            readSortField(text, pos, status, code, codeColumns);
+            key = codeTableKey(code);
         } else if (record == recordText || record == recordTextWithHeight) {
-            text = TextRecord{};
-            (void)parseTextRecord(lines[i].text, text);
-            key = codeTableKey(text.code.substr(0, 255));
+            readSortField(text, pos, status, code, codeColumns);
+            key = codeTableKey(std::string_view(code).substr(0, 255));
+        } else {
+            ownKey = false; // the line goes with the one before it
         }
-        if (i == 0 || key != previousKey)
-            groups.push_back({key, i, 0});
+        if (i == 0 || (ownKey && key != previousKey)) {
+            groups.push_back({ownKey ? key : previousKey, i, 0});
+            if (ownKey)
+                previousKey = key;
+        }
         ++groups.back().count;
-        previousKey = std::move(key);
     }
 
     // The comb sort as the catalogues sorted before were sorted.
@@ -106,12 +197,15 @@ void sortByCode(TextLines& lines) {
         }
     }
 
-    std::vector<std::size_t> order;
-    order.reserve(lines.size());
+    order.clear();
     for (const auto& group : groups)
         for (std::size_t k = 0; k < group.count; ++k)
             order.push_back(group.first + k);
-    applyOrder(lines, order);
+    return order;
+}
+
+void sortByCode(TextLines& lines) {
+    applyOrder(lines, codeOrder(viewsOf(lines)));
 }
 
 std::string rewrittenSuffixCode(const std::string& code, const std::string& nextCode) {
@@ -131,17 +225,14 @@ std::string rewrittenSuffixCode(const std::string& code, const std::string& next
     return code + ".0";
 }
 
-std::vector<std::size_t> sortByCodeSuffix(TextLines& lines) {
+std::vector<std::size_t> codeSuffixOrder(LineViews& lines, std::deque<std::string>& rewritten,
+                                         std::vector<std::size_t>& order) {
     const std::size_t n = lines.size();
-    std::vector<bool> isPoint(n, false);
-    std::vector<bool> parsed(n, false);
-    std::vector<PointRecord> points(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (catalogueRecordType(lines[i].text) == recordPoint) {
-            isPoint[i] = true;
-            parsed[i] = parsePointRecord(lines[i].text, points[i]);
-        }
-    }
+    std::vector<char> isPoint(n, 0);
+    std::vector<std::string> codes(n);
+    std::string number;
+    for (std::size_t i = 0; i < n; ++i)
+        isPoint[i] = readPointNumberAndCode(lines[i].text, number, codes[i]) ? 1 : 0;
     // For each k the next later point line whose code contains ".k" and is not "1.k":
     // found from the end in one pass, so many 1.k lines cost no rescans.
     std::array<std::vector<std::size_t>, 3> nextWith;
@@ -151,49 +242,70 @@ std::vector<std::size_t> sortByCodeSuffix(TextLines& lines) {
         nextWith[k].assign(n + 1, n);
         for (std::size_t i = n; i-- > 0;) {
             nextWith[k][i] = nextWith[k][i + 1];
-            if (i + 1 < n && isPoint[i + 1] && points[i + 1].code != own &&
-                points[i + 1].code.find(pair) != std::string::npos)
+            if (i + 1 < n && isPoint[i + 1] && codes[i + 1] != own &&
+                codes[i + 1].find(pair) != std::string::npos)
                 nextWith[k][i] = i + 1;
         }
     }
 
+    // The new codes, all decided on the old ones before any is changed.
     std::vector<std::size_t> tooLong;
-    std::vector<std::string> codes(n);
+    std::vector<std::string> newCodes(n);
     for (std::size_t i = 0; i < n; ++i) {
         if (!isPoint[i])
             continue;
-        const std::string& code = points[i].code;
+        const std::string& code = codes[i];
         char k = 0;
         std::string next;
         if (isOneDotK(code, k)) {
             const std::size_t j = nextWith[k - '1'][i];
             if (j < n)
-                next = points[j].code;
+                next = codes[j];
         }
-        std::string rewritten = rewrittenSuffixCode(code, next);
-        if (rewritten.size() > static_cast<std::size_t>(codeColumns)) {
+        std::string changed = rewrittenSuffixCode(code, next);
+        if (changed.size() > static_cast<std::size_t>(codeColumns)) {
             tooLong.push_back(i + 1);
-            codes[i] = code;
-            continue;
-        }
-        codes[i] = rewritten;
-        // A line whose numbers do not read is keyed by its new code but keeps its text:
-        // building it again would turn its unreadable values into dashes.
-        if (rewritten != code && parsed[i]) {
-            PointRecord changed = points[i];
-            changed.code = rewritten;
-            lines[i].text = formatPointRecord(changed).line;
+            newCodes[i] = code;
+        } else {
+            newCodes[i] = std::move(changed);
         }
     }
 
-    std::vector<std::string> keys(n);
+    PointRecord point;
+    std::vector<SuffixKey> keys(n);
     for (std::size_t i = 0; i < n; ++i) {
+        const std::string& code = newCodes[i];
+        // A line whose numbers do not read is keyed by its new code but keeps its text:
+        // building it again would turn its unreadable values into dashes.
+        if (isPoint[i] && code != codes[i]) {
+            point = PointRecord{};
+            if (parsePointRecord(lines[i].text, point)) {
+                point.code = code;
+                rewritten.push_back(formatPointRecord(point).line);
+                lines[i].text = rewritten.back();
+            }
+        }
         std::string key = "A";
-        key += splitCodeSuffix(codes[i]).secondDigit;
-        key += codeTableKey(codes[i]);
-        keys[i] = key.substr(0, 12);
+        key += splitCodeSuffix(code).secondDigit;
+        key += codeTableKey(code);
+        keys[i] = suffixKeyOf(key, i);
     }
-    stableSortByKey(lines, keys);
+    std::sort(keys.begin(), keys.end(), suffixKeyBefore);
+    order.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        order[i] = keys[i].line;
+    return tooLong;
+}
+
+std::vector<std::size_t> sortByCodeSuffix(TextLines& lines) {
+    LineViews views = viewsOf(lines);
+    std::deque<std::string> rewritten;
+    std::vector<std::size_t> order;
+    const auto tooLong = codeSuffixOrder(views, rewritten, order);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (views[i].text.data() != lines[i].text.data())
+            lines[i].text = std::string(views[i].text);
+    applyOrder(lines, order);
     return tooLong;
 }
 

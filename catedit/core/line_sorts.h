@@ -10,6 +10,8 @@
 
 #include "catedit/core/text_lines.h"
 
+#include <cstddef>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +35,17 @@ void sortByCode(TextLines& lines);
 // A rewritten code longer than the code columns would break the fixed columns: such a line
 // keeps its code, and its number (from 1) is returned so the caller can name it.
 std::vector<std::size_t> sortByCodeSuffix(TextLines& lines);
+
+// The same three sorts over lines in place, for a text held whole: each gives the order of
+// the lines (order[i] is the line that goes to place i) and moves none, so the caller
+// builds the sorted text once. The keys are read once into one compact array, and only the
+// fields the key needs are read. A line that "Kode - 2" rewrites gets its new text in
+// `rewritten`, and its view points there.
+std::optional<std::string> pointNumberOrder(const LineViews& lines,
+                                            std::vector<std::size_t>& order);
+std::vector<std::size_t> codeOrder(const LineViews& lines);
+std::vector<std::size_t> codeSuffixOrder(LineViews& lines, std::deque<std::string>& rewritten,
+                                         std::vector<std::size_t>& order);
 
 // The code a point code gets from the rewriting above; `nextCode` is the code of the next
 // later point line that qualifies (empty when none). Exposed for the tests.

@@ -3,6 +3,9 @@
 #include "platform/cp1252.h"
 #include "platform/number_text.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace zov::catedit {
 
 using namespace zov::platform::literals;
@@ -54,19 +57,38 @@ std::optional<std::size_t> findWithCase(std::string_view text, std::string_view 
 
 std::optional<std::size_t> findIgnoringCase(std::string_view text, std::string_view what,
                                             std::size_t from) {
-    if (what.empty() || what.size() > text.size())
+    if (what.empty() || what.size() > text.size() || from > text.size() - what.size())
         return std::nullopt;
     char first = 0;
     foldAt(what, 0, first);
-    for (std::size_t at = from; at + what.size() <= text.size(); ++at) {
-        if (isContinuation(text[at]))
-            continue;
-        char c = 0;
-        foldAt(text, at, c);
-        if (c == first && matchesFoldedAt(text, at, what))
+    // Only a byte that folds to the first one can start a match: an ASCII letter in either
+    // case, any other byte as it is (a two-byte letter starts with its lead byte, which
+    // does not fold). memchr finds the candidates many bytes a step, so a search that finds
+    // nothing reads the text about as fast as grep; one cursor per case.
+    const bool letter = first >= 'A' && first <= 'Z';
+    const char other = letter ? static_cast<char>(first + 32) : first;
+    const std::size_t last = text.size() - what.size(); // the last place a match can start
+    const char* const base = text.data();
+    const auto next = [&](char c, std::size_t at) -> std::size_t {
+        if (at > last)
+            return text.size();
+        const void* hit = std::memchr(base + at, c, last + 1 - at);
+        return hit != nullptr ? static_cast<std::size_t>(static_cast<const char*>(hit) - base)
+                              : text.size();
+    };
+    std::size_t upper = next(first, from);
+    std::size_t lower = letter ? next(other, from) : text.size();
+    for (;;) {
+        const std::size_t at = std::min(upper, lower);
+        if (at > last)
+            return std::nullopt;
+        if (!isContinuation(text[at]) && matchesFoldedAt(text, at, what))
             return at;
+        if (at == upper)
+            upper = next(first, at + 1);
+        if (at == lower)
+            lower = next(other, at + 1);
     }
-    return std::nullopt;
 }
 
 bool equalIgnoringCase(std::string_view a, std::string_view b) {

@@ -5,32 +5,72 @@
 
 namespace zov::catedit {
 
-TextLines splitLines(std::string_view text) {
-    TextLines lines;
-    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+LineViews splitLineViews(std::string_view text) {
     std::size_t start = 0;
     const std::size_t n = text.size();
+    const char* const base = text.data();
+    // Counted by memchr too: std::count reads one byte a step.
+    std::size_t count = 1;
+    for (std::size_t at = 0; at < n;) {
+        const void* lf = std::memchr(base + at, '\n', n - at);
+        if (lf == nullptr)
+            break;
+        at = static_cast<std::size_t>(static_cast<const char*>(lf) - base) + 1;
+        ++count;
+    }
+    LineViews lines;
+    lines.reserve(count);
     while (start < n) {
         // The line ends by memchr, which reads many bytes a step: a catalogue has a million
         // lines of some hundred bytes.
-        const char* base = text.data();
         const void* lf = std::memchr(base + start, '\n', n - start);
         std::size_t i =
             lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - base) : n;
         if (const void* cr = std::memchr(base + start, '\r', i - start))
             i = static_cast<std::size_t>(static_cast<const char*>(cr) - base);
-        TextLine line;
-        line.text.assign(text.substr(start, i - start));
+        LineView line{text.substr(start, i - start), {}};
         if (i < n) {
             const std::size_t endLength =
                 (text[i] == '\r' && i + 1 < n && text[i + 1] == '\n') ? 2 : 1;
-            line.end.assign(text.substr(i, endLength));
+            line.end = text.substr(i, endLength);
             i += endLength;
         }
-        lines.push_back(std::move(line));
+        lines.push_back(line);
         start = i;
     }
     return lines;
+}
+
+TextLines splitLines(std::string_view text) {
+    const LineViews views = splitLineViews(text);
+    TextLines lines;
+    lines.reserve(views.size());
+    for (const auto& view : views)
+        lines.push_back({std::string(view.text), std::string(view.end)});
+    return lines;
+}
+
+std::string joinLinesInOrder(const LineViews& lines, const std::vector<std::size_t>& order,
+                             std::string_view lineEnd) {
+    const auto endOf = [&](std::size_t place) {
+        const LineView& line = lines[order[place]];
+        return !line.end.empty() || place + 1 == order.size() ? line.end : lineEnd;
+    };
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < order.size(); ++i)
+        size += lines[order[i]].text.size() + endOf(i).size();
+    // Written in place at its final size: no growth, no copy of a copy.
+    std::string out(size, '\0');
+    char* at = out.data();
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        // No null pointer to memcpy: a line without an end has an empty end view.
+        for (const std::string_view piece : {lines[order[i]].text, endOf(i)})
+            if (!piece.empty()) {
+                std::memcpy(at, piece.data(), piece.size());
+                at += piece.size();
+            }
+    }
+    return out;
 }
 
 std::string joinLines(const TextLines& lines, std::string_view lineEnd) {

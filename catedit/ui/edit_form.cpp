@@ -408,27 +408,50 @@ bool isAscii(std::string_view text) {
 } // namespace
 
 std::optional<TextLines> TEditForm::documentLines() {
+    HeldLines held;
+    if (!documentLineViews(held))
+        return std::nullopt;
+    TextLines lines;
+    lines.reserve(held.lines.size());
+    for (const LineView& line : held.lines)
+        lines.push_back({std::string(line.text), std::string(line.end)});
+    return lines;
+}
+
+bool TEditForm::documentLineViews(HeldLines& held) {
     // A text of ASCII alone is the same bytes in Windows-1252 and in UTF-8: no conversion
     // and no copy of a whole catalogue.
-    const std::string_view held = textView();
-    if (isAscii(held))
-        return splitLines(held);
+    const std::string_view text = textView();
+    if (isAscii(text)) {
+        held.converted.clear();
+        held.lines = splitLineViews(text);
+        return true;
+    }
     bool lossy = false;
-    const std::string bytes = platform::utf8ToCp1252(held, &lossy);
+    held.converted = platform::utf8ToCp1252(text, &lossy);
     if (lossy) {
         base::showError(
             "Teksten har tegn, som Windows-tegnsættet ikke har; funktionen kan ikke udføres, og teksten er uændret."_cp);
-        return std::nullopt;
+        return false;
     }
-    return splitLines(bytes);
+    held.lines = splitLineViews(held.converted);
+    return true;
+}
+
+void TEditForm::replaceDocumentInOrder(const HeldLines& held,
+                                       const std::vector<std::size_t>& order) {
+    replaceDocumentCp1252(joinLinesInOrder(held.lines, order, m_lineEnd));
 }
 
 void TEditForm::replaceDocumentLines(const TextLines& lines) {
-    std::string joined = joinLines(lines, m_lineEnd);
-    if (isAscii(joined))
-        replaceDocument(joined);
+    replaceDocumentCp1252(joinLines(lines, m_lineEnd));
+}
+
+void TEditForm::replaceDocumentCp1252(const std::string& cp1252) {
+    if (isAscii(cp1252))
+        replaceDocument(cp1252);
     else
-        replaceDocument(platform::cp1252ToUtf8(joined));
+        replaceDocument(platform::cp1252ToUtf8(cp1252));
 }
 
 void TEditForm::replaceLine(int line, const std::string& cp1252) {
@@ -656,15 +679,20 @@ bool TEditForm::saveTo(const QString& path) {
                 " kunne ikke læses og gemmes ikke over; gem teksten under et andet navn."_cp));
         return false;
     }
-    const EncodedText encoded = encodeForSave(textView(), m_encoding);
-    if (encoded.lossy &&
+    // Encoded piece by piece straight into the temporary file: the text is not held a second
+    // time, and an ASCII catalogue goes from the control's buffer as it is. The file takes
+    // the place of the old one only when the user accepts a lossy text.
+    platform::AtomicFileWriter writer(QFile::encodeName(path).toStdString());
+    bool lossy = false;
+    const auto toFile = [&](std::string_view piece) { return writer.append(piece); };
+    const bool written =
+        writer.open() && encodeForSaveInPieces(textView(), m_encoding, lossy, toFile);
+    if (lossy &&
         !platform::ui().accept(
             "Teksten har tegn, som Windows-tegnsættet ikke har. De gemmes som \"?\". Gem alligevel?"_cp))
         return false;
-    std::string error;
-    if (!platform::writeFileAtomically(QFile::encodeName(path).toStdString(), encoded.bytes,
-                                       &error)) {
-        base::showError(error);
+    if (!written || !writer.commit()) {
+        base::showError(writer.error());
         return false;
     }
     return true;

@@ -199,9 +199,22 @@ private:
     // The text as Windows-1252 lines; nothing (and a message) when it holds characters
     // Windows-1252 lacks, which a line edit could not keep.
     std::optional<TextLines> documentLines();
+    // The text as Windows-1252 lines in place: in the control's own buffer when it is ASCII
+    // (the same bytes in both code pages), else in `converted`. The views hold until the
+    // text changes, so nothing may run between taking them and the replacement that could
+    // edit the text (no processEvents). False, with a message, as documentLines.
+    struct HeldLines {
+        std::string converted;
+        LineViews lines;
+    };
+    bool documentLineViews(HeldLines& held);
+    // The held lines in the order given, as one undo step.
+    void replaceDocumentInOrder(const HeldLines& held, const std::vector<std::size_t>& order);
     // Replaces the whole text in one undo step.
     void replaceDocument(const std::string& utf8);
     void replaceDocumentLines(const TextLines& lines);
+    // A whole Windows-1252 text, in one undo step.
+    void replaceDocumentCp1252(const std::string& cp1252);
     void replaceLine(int line, const std::string& cp1252);
     void insertLines(std::size_t index, const std::vector<std::string>& cp1252Lines);
     std::string lineEnd() const;

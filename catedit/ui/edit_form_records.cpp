@@ -260,26 +260,26 @@ void TEditForm::Formatering1Click() {
     setStatus(0, QStringLiteral("OK ..."));
 }
 
+// The sorts read the text in place and build the sorted text once; the status texts and
+// their event processing come first, as the views into the text must not see an edit.
 void TEditForm::Punktnr1Click() {
-    auto lines = documentLines();
-    if (!lines)
-        return;
     setStatus(0, QStringLiteral("Sorterer ..."));
     QApplication::processEvents();
-    if (const auto error = sortByPointNumber(*lines)) {
+    HeldLines held;
+    if (!documentLineViews(held))
+        return;
+    std::vector<std::size_t> order;
+    if (const auto error = pointNumberOrder(held.lines, order)) {
         base::showError(*error);
         return;
     }
-    replaceDocumentLines(*lines);
+    replaceDocumentInOrder(held, order);
     setStatus(0, QStringLiteral("Data Sorteret ..."));
     setModified(true);
 }
 
 void TEditForm::Kode1Click() {
     if (lineCount() <= 1)
-        return;
-    auto lines = documentLines();
-    if (!lines)
         return;
     BusyCursor busy;
     for (const char* dots : {"Forbereder .", "Forbereder ..", "Forbereder ..."}) {
@@ -288,26 +288,31 @@ void TEditForm::Kode1Click() {
     }
     setStatus(0, QStringLiteral("Sorterer ..."));
     QApplication::processEvents();
-    sortByCode(*lines);
+    HeldLines held;
+    if (!documentLineViews(held))
+        return;
+    const std::vector<std::size_t> order = codeOrder(held.lines);
     setStatus(0, QStringLiteral("Sortering afsluttes ."));
-    replaceDocumentLines(*lines);
+    replaceDocumentInOrder(held, order);
     setStatus(0, QStringLiteral("Data Sorteret ..."));
     setModified(true);
 }
 
 void TEditForm::Kode21Click() {
-    auto lines = documentLines();
-    if (!lines)
-        return;
     BusyCursor busy;
     for (const char* dots : {"Forbereder .", "Forbereder .."}) {
         setStatus(0, QLatin1String(dots));
         QApplication::processEvents();
     }
     setStatus(0, QStringLiteral("Sorterer ..."));
-    const auto tooLong = sortByCodeSuffix(*lines);
+    HeldLines held;
+    if (!documentLineViews(held))
+        return;
+    std::deque<std::string> rewritten;
+    std::vector<std::size_t> order;
+    const auto tooLong = codeSuffixOrder(held.lines, rewritten, order);
     setStatus(0, QStringLiteral("Sortering afsluttes ."));
-    replaceDocumentLines(*lines);
+    replaceDocumentInOrder(held, order);
     setStatus(0, QStringLiteral("Data Sorteret ..."));
     setModified(true);
     reportTooLong(tooLong);

@@ -71,6 +71,46 @@ TEST(HeldText, EveryKindOfFileKeepsItsBytes) {
     }
 }
 
+// A save writes the text in pieces; cut anywhere a piece may be cut (between the bytes of
+// a malformed character too), the pieces are the bytes of a save in one.
+TEST(HeldText, SaveInPiecesGivesTheSameBytes) {
+    std::vector<std::pair<std::string, TextEncoding>> texts;
+    for (const auto& c : roundTripCases()) {
+        const HeldText held = decodeFileBytes(c.bytes, c.xml);
+        texts.emplace_back(held.utf8, held.encoding);
+    }
+    for (const char* lossyText : {"a\xCE\xA9"
+                                  "b",
+                                  "\xE2\x82x\xC3", "\x80\x80\xC3\xA6", "\xF0\x9F\x98\x80"})
+        texts.emplace_back(lossyText, TextEncoding::Ansi);
+    for (const auto& [utf8, encoding] : texts) {
+        const EncodedText whole = encodeForSave(utf8, encoding);
+        for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{3},
+                                        std::size_t{7}, std::size_t{1} << 20}) {
+            SCOPED_TRACE(utf8 + " in pieces of " + std::to_string(piece));
+            std::string joined;
+            bool lossy = !whole.lossy;
+            EXPECT_TRUE(encodeForSaveInPieces(
+                utf8, encoding, lossy,
+                [&](std::string_view bytes) {
+                    joined += bytes;
+                    return true;
+                },
+                piece));
+            EXPECT_EQ(joined, whole.bytes);
+            EXPECT_EQ(lossy, whole.lossy);
+        }
+    }
+    // A piece the sink refuses (a full disk) ends the save as failed.
+    int pieces = 0;
+    bool lossy = false;
+    EXPECT_FALSE(encodeForSaveInPieces(
+        "abc\xC3\xA6"
+        "def",
+        TextEncoding::Ansi, lossy, [&](std::string_view) { return ++pieces < 2; }, 2));
+    EXPECT_EQ(pieces, 2);
+}
+
 TEST(HeldText, AnsiTextShowsTheWindowsLetters) {
     EXPECT_EQ(decodeFileBytes("\xE6\x80", false).utf8, "\xC3\xA6\xE2\x82\xAC");
 }

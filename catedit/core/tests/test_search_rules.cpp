@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string_view>
+
 using namespace zov::catedit;
 
 TEST(SearchRules, FindWithAndWithoutCase) {
@@ -23,6 +26,25 @@ TEST(SearchRules, FindWithAndWithoutCase) {
     EXPECT_TRUE(equalIgnoringCase("\xC3\xB8z", "\xC3\x98Z"));
     EXPECT_FALSE(equalIgnoringCase("a", "ab"));
     EXPECT_EQ(nextCharacter(text, 5), 7u);
+}
+
+// The search jumps between the places where the first letter occurs in either case; at
+// every start it must find what a look at every character would find.
+TEST(SearchRules, FindWithoutCaseFromEveryStart) {
+    const std::string text = "gps GpS xgPs \xC3\xA6\xC3\x86GPS .1 \xC3\x86\xC3\xA6gps.1G";
+    const char* const whats[] = {"GPS", "gps",       "\xC3\xA6gps", "\xC3\x86\xC3\x86", ".1", "g",
+                                 "1G",  "s\xC3\xA6", "xyz"};
+    for (const char* what : whats) {
+        const std::string_view w(what);
+        for (std::size_t from = 0; from <= text.size() + 1; ++from) {
+            std::optional<std::size_t> expected;
+            for (std::size_t at = from; at + w.size() <= text.size() && !expected; ++at)
+                if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 &&
+                    equalIgnoringCase(std::string_view(text).substr(at, w.size()), w))
+                    expected = at;
+            EXPECT_EQ(findIgnoringCase(text, w, from), expected) << what << " from " << from;
+        }
+    }
 }
 
 TEST(SearchRules, ReplaceAll) {

@@ -4,12 +4,14 @@
 // the questions on close and the change notice come as the window promises.
 #include "base/ui/recent_file_list.h"
 #include "base/ui/tests/scripted_user.h"
+#include "catedit/core/line_sorts.h"
 #include "catedit/ui/catalogue_lexer.h"
 #include "catedit/ui/edit_form.h"
 #include "catedit/ui/record_dialogs.h"
 #include "catedit/ui/record_field.h"
 #include "catedit/ui/search_dialogs.h"
 #include "editor_test_support.h"
+#include "platform/cp1252.h"
 #include "platform/qt/settings.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -24,6 +26,9 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+
+#include <functional>
+#include <iterator>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -184,6 +189,15 @@ private slots:
         place.ui.answerAccept(true);
         QVERIFY(form.Save1Click());
         QCOMPARE(readBytes(file), std::string("a?\r\n"));
+        // The text is written piece by piece before the question: a "no" leaves the old file
+        // and no temporary file beside it.
+        form.setTextUtf8(std::string(3 << 20, 'x') + "\xCE\xA9\r\n");
+        place.ui.answerAccept(false);
+        QVERIFY(!form.Save1Click());
+        QCOMPARE(readBytes(file), std::string("a?\r\n"));
+        QCOMPARE(QDir(place.dir.path())
+                     .entryList(QStringList{QStringLiteral("*omega*")}, QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("omega.pkt")});
     }
 
     void changeNoticeShowsOncePerChange() {
@@ -392,6 +406,66 @@ private slots:
                                       pointLine("10", "3") + "\r\n");
         form.editor()->undo();
         QCOMPARE(form.textUtf8(), text);
+    }
+
+    // The sorts read the text in place (in the control when it is ASCII, else converted to
+    // Windows-1252) and build the sorted text once: the same lines as the sorts of the lines
+    // themselves, the file's letters and line ends kept, a last line without an end given
+    // one when it moves up, and undo gives the text back.
+    void sortsThroughTheWindowKeepLettersAndLineEnds() {
+        Workplace place;
+        TEditForm form;
+        form.show();
+        const std::string lines[] = {pointLine("20", "4.1"),
+                                     " 8 b\xE6k og \xF8",
+                                     pointLine("3", "1.1"),
+                                     "10 4 6223990 575061 1 0 100 1 s\xF8",
+                                     pointLine("11", "3"),
+                                     pointLine("-2", "3.2"),
+                                     ""};
+        const std::string ends[] = {"\r\n", "\n", "\r\n", "\r", "\r\n", "\r\n", ""};
+        for (const bool ascii : {true, false}) {
+            std::string cp1252;
+            for (std::size_t i = 0; i < std::size(lines); ++i) {
+                std::string line = lines[i];
+                if (ascii)
+                    for (char& c : line)
+                        c = static_cast<unsigned char>(c) >= 0x80 ? 'e' : c;
+                cp1252 += line + ends[i];
+            }
+            cp1252 += pointLine("7", "1.2"); // the last line, without an end
+            const std::string utf8 = zov::platform::cp1252ToUtf8(cp1252);
+            struct Sort {
+                const char* name;
+                void (TEditForm::*command)();
+                std::function<void(TextLines&)> sort;
+            };
+            const Sort sorts[] = {
+                {"Punktnr", &TEditForm::Punktnr1Click,
+                 [](TextLines& l) { QVERIFY(!sortByPointNumber(l)); }},
+                {"Kode", &TEditForm::Kode1Click, [](TextLines& l) { sortByCode(l); }},
+                {"Kode - 2", &TEditForm::Kode21Click,
+                 [](TextLines& l) { QVERIFY(sortByCodeSuffix(l).empty()); }},
+            };
+            for (const Sort& sort : sorts) {
+                const QByteArray name =
+                    QByteArray(sort.name) + (ascii ? " ASCII" : " Windows-1252");
+                TextLines expected = splitLines(cp1252);
+                sort.sort(expected);
+                const std::string sorted = joinLines(expected, "\r\n");
+                QVERIFY2(sorted != cp1252, name.constData());
+                const QString file = place.path(QStringLiteral("sort.pkt"));
+                writeBytes(file, cp1252);
+                form.Open(file);
+                QVERIFY2(form.textUtf8() == utf8, name.constData());
+                (form.*sort.command)();
+                QVERIFY2(form.textUtf8() == zov::platform::cp1252ToUtf8(sorted), name.constData());
+                QVERIFY2(form.Save1Click(), name.constData());
+                QVERIFY2(readBytes(file) == sorted, name.constData());
+                form.editor()->undo();
+                QVERIFY2(form.textUtf8() == utf8, name.constData());
+            }
+        }
     }
 
     void findSelectsAnOccurrenceAtTheCaret() {
