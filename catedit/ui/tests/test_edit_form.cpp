@@ -13,6 +13,7 @@
 #include "editor_test_support.h"
 #include "platform/cp1252.h"
 #include "platform/qt/settings.h"
+#include "tests/support/locked_folder.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -27,11 +28,10 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 
+#include <exception>
 #include <functional>
 #include <iterator>
-
-#include <sys/stat.h>
-#include <unistd.h>
+#include <optional>
 
 using namespace zov::catedit;
 using namespace zov::catedit::test;
@@ -163,18 +163,46 @@ private slots:
         QCOMPARE(place.errors().size(), std::size_t(1));
         QVERIFY(form.isModified());
         QCOMPARE(form.textUtf8(), std::string("ny\r\n"));
-        if (::geteuid() == 0)
-            return; // the superuser writes read-only files
-        // A read-only file.
-        const QString locked = place.path(QStringLiteral("laast.pkt"));
-        writeBytes(locked, "gammel\r\n");
-        form.Open(locked);
-        form.setTextUtf8("ny\r\n");
-        ::chmod(QFile::encodeName(locked).constData(), 0444);
-        QVERIFY(!form.Save1Click());
-        ::chmod(QFile::encodeName(locked).constData(), 0644);
-        QVERIFY(form.isModified());
-        QCOMPARE(readBytes(locked), std::string("gammel\r\n"));
+        // A read-only file in a writable folder, and a read-only folder. Locked for root too
+        // (CI runs as root, who writes wherever the permission bits say no); a machine that
+        // cannot lock them for root fails here instead of passing without the case.
+        struct LockedCase {
+            const char* what;
+            bool wholeFolder;
+        };
+        for (const LockedCase c :
+             {LockedCase{"read-only file", false}, LockedCase{"read-only folder", true}}) {
+            const QString folderName = QStringLiteral("laast-%1").arg(c.wholeFolder ? 2 : 1);
+            QVERIFY(QDir(place.dir.path()).mkdir(folderName));
+            const QString folder = place.path(folderName);
+            const QString locked = folder + QStringLiteral("/laast.pkt");
+            writeBytes(locked, "gammel\r\n");
+            form.Open(locked);
+            form.setTextUtf8("ny\r\n");
+            const std::size_t errorsBefore = place.errors().size();
+            {
+                std::optional<zov::test_support::LockedFolder> lock;
+                try {
+                    // Given a file, the lock holds that file alone.
+                    lock.emplace(QFile::encodeName(c.wholeFolder ? folder : locked).toStdString());
+                } catch (const std::exception& e) {
+                    QFAIL(qPrintable(
+                        QStringLiteral("%1: %2 (root is kept out only by the immutable "
+                                       "flag, chattr +i)")
+                            .arg(QLatin1String(c.what), QString::fromLocal8Bit(e.what()))));
+                }
+                QVERIFY2(!form.Save1Click(), c.what);
+                QCOMPARE(readBytes(locked), std::string("gammel\r\n"));
+            } // unlocked here, also when a check above fails
+            QVERIFY2(place.errors().size() == errorsBefore + 1, c.what);
+            QVERIFY2(form.isModified(), c.what);
+            QCOMPARE(form.textUtf8(), std::string("ny\r\n"));
+            // No temporary file was left behind, and the kept text saves once the lock is gone.
+            QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                     QStringList{QStringLiteral("laast.pkt")});
+            QVERIFY2(form.Save1Click(), c.what);
+            QCOMPARE(readBytes(locked), std::string("ny\r\n"));
+        }
     }
 
     void characterOutsideWindows1252AsksBeforeSaving() {
