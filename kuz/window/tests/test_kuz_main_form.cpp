@@ -4,6 +4,7 @@
 // screenshots of the main window and a palette in the build folder.
 
 #include "base/core/editor_parameters.h"
+#include "base/ui/open_proj.h"
 #include "base/ui/tests/scripted_user.h"
 #include "demo_main_form.h"
 #include "demo_project.h"
@@ -24,6 +25,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +37,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeView>
 
 #include <algorithm>
 #include <cmath>
@@ -61,6 +64,35 @@ private slots:
     void initTestCase() {
         QVERIFY2(m_dir.copyDemo(),
                  "the demo project did not copy (ZOV_SOURCE_DIR is set by ctest)");
+    }
+
+    // The project chooser of the file menu opens at the loaded project's folder, chosen
+    // and in sight in its tree.
+    void projectChooserOpensAtTheProject() {
+        test::DemoMainForm demo(project(), settingsFile());
+        QVERIFY(demo.start(1000, 700));
+        TKuzMainForm& form = demo.form;
+        QString folder, status;
+        bool inSight = false;
+        base::test::whenModal<base::Topenproj>([&](base::Topenproj* chooser) {
+            auto* tree = chooser->findChild<QTreeView*>(QStringLiteral("folders"));
+            QVERIFY(tree);
+            const auto shown = [tree] {
+                const QRect at = tree->visualRect(tree->currentIndex());
+                return !at.isEmpty() && tree->viewport()->rect().contains(at);
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(shown(), 5000);
+            inSight = true;
+            folder = chooser->folder();
+            status = chooser->statusLine()->text();
+            chooser->grab().save(shot("kuz-projektmappe.png"));
+            chooser->reject();
+        });
+        QVERIFY(form.editor().runCommand("openProjekt1Click"));
+        QVERIFY(inSight);
+        QCOMPARE(QDir(folder).canonicalPath(),
+                 QDir(QString::fromStdString(project())).canonicalPath());
+        QCOMPARE(status, QStringLiteral("ZOV Projektmappe"));
     }
 
     // The exchange commands through the form: the import menu, the conversion dialog of
