@@ -156,6 +156,7 @@ bool KuzEditor::plotpunkter() {
         ~End() {
             e.redrawRunning = false;
             e.mapBusy = false;
+            e.selectionOnlyChanged = false;
             e.hoverAllowed = true;
             e.housekeepingTimerOn = true;
             e.timersChanged();

@@ -66,6 +66,42 @@ private slots:
                  "the demo project did not copy (ZOV_SOURCE_DIR is set by ctest)");
     }
 
+    // "Vælg alle", "Invertér valg" and "Fravælg alle" draw again only what lies above the
+    // texts' layer, and the map is the very picture a complete redraw with the same marks
+    // gives; after an edit, or with unselected objects dimmed, the map is drawn whole.
+    void selectionCommandsRedrawOnlyTheUpperLayers() {
+        test::DemoMainForm demo(project(), settingsFile());
+        QVERIFY(demo.start(1000, 700));
+        TKuzMainForm& form = demo.form;
+        KuzEditor& e = form.editor();
+        QVERIFY(e.model.textCount > 0);
+        e.plotpunkter();
+        QVERIFY(!form.lastRedrawKeptLowerLayers());
+        for (const char* command : {"Vlgalle1Click", "Invertvalg1Click", "Invertvalg1Click",
+                                    "Fravlgalle1Click"}) {
+            QVERIFY(e.runCommand(command));
+            QVERIFY2(form.lastRedrawKeptLowerLayers(), command);
+            const QImage partial = form.map()->image().copy();
+            e.marksOnce = true;
+            e.plotpunkter();
+            QVERIFY(!form.lastRedrawKeptLowerLayers());
+            QVERIFY2(form.map()->image() == partial, command);
+        }
+        QVERIFY(e.runCommand("Vlgalle1Click"));
+        QVERIFY(e.model.selectedCount > 0);
+        // An edit the map has not been drawn with yet.
+        e.model.pointHead->xp += 5;
+        e.model.pointsEdited();
+        QVERIFY(e.runCommand("Fravlgalle1Click"));
+        QVERIFY(!form.lastRedrawKeptLowerLayers());
+        e.display.dimUnselected = true;
+        QVERIFY(e.runCommand("Vlgalle1Click"));
+        QVERIFY(!form.lastRedrawKeptLowerLayers());
+        e.display.dimUnselected = false;
+        e.model.pointHead->xp -= 5;
+        e.model.pointsEdited();
+    }
+
     // The project chooser of the file menu opens at the loaded project's folder, chosen
     // and in sight in its tree.
     void projectChooserOpensAtTheProject() {
