@@ -141,8 +141,11 @@ void KuzEditor::setCursor() {
 }
 
 bool KuzEditor::plotpunkter() {
-    if (redrawRunning)
+    if (redrawRunning) {
+        // The running redraw is not the one the selection change asked for.
+        selectionOnlyChanged = false;
         return false;
+    }
     redrawRunning = true;
     mapBusy = true;
     hoverTimerOn = false;
