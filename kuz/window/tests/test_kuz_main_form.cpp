@@ -44,6 +44,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string_view>
 
 using namespace zov;
 using namespace zov::kuz::window;
@@ -82,6 +83,8 @@ private slots:
             QVERIFY(e.runCommand(command));
             QVERIFY2(form.lastRedrawKeptLowerLayers(), command);
             const QImage partial = form.map()->image().copy();
+            if (std::string_view(command) == "Vlgalle1Click")
+                partial.save(shot("kuz-vaelg-alle.png"));
             e.marksOnce = true;
             e.plotpunkter();
             QVERIFY(!form.lastRedrawKeptLowerLayers());
