@@ -1,5 +1,6 @@
 #include "base/ui/base_ui_port.h"
 
+#include "base/ui/file_win.h"
 #include "base/ui/info_form.h"
 #include "base/ui/input_form.h"
 #include "base/ui/radio_form.h"
@@ -65,6 +66,13 @@ std::optional<int> BaseUiPort::choose(std::string_view caption,
     if (form.exec() != QDialog::Accepted || form.itemIndex() < 0)
         return std::nullopt;
     return form.itemIndex();
+}
+
+std::optional<std::string> BaseUiPort::selectFile(const platform::FileRequest& request) {
+    std::vector<std::string> chosen = selectFiles(request);
+    if (chosen.empty())
+        return std::nullopt;
+    return std::move(chosen.front());
 }
 
 } // namespace zov::base

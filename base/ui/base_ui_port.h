@@ -1,9 +1,9 @@
 #pragma once
 // The user-interface port of the desktop programs: the Qt port of the platform layer with
 // the base library's own prompt window (history, short or long label, expressions in
-// real answers), information window and choice window. Made at a program's start, it
-// loads Qt's Danish translation and makes every dialog's tab order follow its layout. A
-// program installs it after creating its QApplication:
+// real answers), information window, choice window and file dialog. Made at a program's
+// start, it loads Qt's Danish translation and makes every dialog's tab order follow its
+// layout. A program installs it after creating its QApplication:
 //
 //     zov::base::BaseUiPort port;
 //     zov::platform::ScopedUiPort scoped(port);
@@ -25,6 +25,8 @@ public:
     void showInfo(std::string_view text, std::string_view caption = {}) override;
     std::optional<int> choose(std::string_view caption, const std::vector<std::string>& items,
                               int initial) override;
+    // The suite's file dialog (file_win.h), the same as the dialogs by file kind.
+    std::optional<std::string> selectFile(const platform::FileRequest& request) override;
 };
 
 } // namespace zov::base

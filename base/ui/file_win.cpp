@@ -7,9 +7,14 @@
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui_port.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QSplitter>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace zov::base {
 
@@ -186,10 +191,7 @@ bool selectFile(std::string& fileName, const std::string& initialName, std::stri
     dialog.setLabelText(QFileDialog::Accept,
                         options.save ? QStringLiteral("&Gem") : QStringLiteral("&Åbn"));
     dialog.setLabelText(QFileDialog::Reject, cancelCaption());
-    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Filnavn:"));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Filtype:"));
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Søg i:"));
-    platform::fitFileDialogColumns(dialog);
+    prepareFileDialog(dialog);
 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
@@ -204,6 +206,77 @@ bool selectFile(std::string& fileName, const std::string& initialName, std::stri
             g_selectedFiles.push_back(file.toStdString());
     }
     return true;
+}
+
+void prepareFileDialog(QFileDialog& dialog) {
+    platform::fitFileDialogColumns(dialog);
+    auto* side = dialog.findChild<QAbstractItemView*>(QStringLiteral("sidebar"));
+    auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"));
+    if (!side || !splitter || splitter->count() != 2 || !side->model())
+        return;
+    // Qt's default width cuts "Denne computer" to "Denne ...".
+    int needed = 0;
+    for (int row = 0; row < side->model()->rowCount(); ++row)
+        needed = std::max(needed, side->fontMetrics().horizontalAdvance(
+                                      side->model()->index(row, 0).data().toString()));
+    needed += side->iconSize().width() + 4 * side->fontMetrics().averageCharWidth();
+    needed = std::max(needed, side->sizeHintForColumn(0)) + 2 * side->frameWidth() +
+             2 * side->fontMetrics().averageCharWidth();
+    // Once shown: the splitter has its sizes only then.
+    QTimer::singleShot(0, splitter, [splitter, needed] {
+        const QList<int> sizes = splitter->sizes();
+        const int total = sizes.value(0) + sizes.value(1);
+        if (sizes.value(0) < needed && total > 2 * needed)
+            splitter->setSizes({needed, total - needed});
+    });
+}
+
+std::vector<std::string> selectFiles(const platform::FileRequest& request, bool several) {
+    QFileDialog dialog(
+        QApplication::activeWindow(), platform::toQString(request.caption),
+        QString::fromUtf8(request.folder.data(), static_cast<qsizetype>(request.folder.size())));
+    dialog.setObjectName(QStringLiteral("selectFile"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    const bool save = request.save && !several;
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save      ? QFileDialog::AnyFile
+                       : several ? QFileDialog::ExistingFiles
+                                 : QFileDialog::ExistingFile);
+    if (save && !request.confirmOverwrite)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    const QString filter = platform::QtUiPort::fileDialogFilter(request.filter);
+    if (!filter.isEmpty())
+        dialog.setNameFilter(filter);
+    if (!request.defaultExtension.empty())
+        dialog.setDefaultSuffix(platform::toQString(request.defaultExtension));
+    if (!request.fileName.empty())
+        dialog.selectFile(QString::fromStdString(request.fileName));
+    dialog.setLabelText(QFileDialog::Accept, save ? QStringLiteral("&Gem") : QStringLiteral("&Åbn"));
+    dialog.setLabelText(QFileDialog::Reject, cancelCaption());
+    prepareFileDialog(dialog);
+    std::vector<std::string> chosen;
+    if (dialog.exec() != QDialog::Accepted)
+        return chosen;
+    for (const QString& file : dialog.selectedFiles())
+        if (!file.isEmpty())
+            chosen.push_back(file.toStdString());
+    return chosen;
+}
+
+std::optional<std::string> selectFolder(std::string_view caption, const std::string& start) {
+    QFileDialog dialog(QApplication::activeWindow(), platform::toQString(caption),
+                       QString::fromStdString(start));
+    dialog.setObjectName(QStringLiteral("selectFolder"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Vælg"));
+    dialog.setLabelText(QFileDialog::Reject, cancelCaption());
+    prepareFileDialog(dialog);
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Mappe:"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst().toStdString();
 }
 
 } // namespace zov::base

@@ -6,9 +6,16 @@
 // Filters are in the suite's "Caption|patterns|Caption|patterns" form; the dialog turns
 // them into Qt's. File names in and out are file-system names; captions are Windows-1252.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class QFileDialog;
+
+namespace zov::platform {
+struct FileRequest;
+}
 
 namespace zov::base {
 
@@ -47,5 +54,19 @@ struct SelectFileOptions {
 // Shows the modal dialog; true and the chosen name in `fileName` when the user confirms.
 bool selectFile(std::string& fileName, const std::string& initialName, std::string_view title,
                 int kind, const SelectFileOptions& options = {});
+
+// The dialog of a request in the user-interface port's form (caption, folder, file name,
+// filter, save): the chosen file, or with `several` (open only) every chosen file; empty on
+// cancel. The port of the desktop programs answers its file questions with it.
+std::vector<std::string> selectFiles(const platform::FileRequest& request, bool several = false);
+
+// The folder dialog: the chosen folder (a file-system name) or nothing on cancel. `start`
+// is a file-system name.
+std::optional<std::string> selectFolder(std::string_view caption, const std::string& start);
+
+// What every file and folder dialog of the suite has: Qt's own dialog, not the desktop's,
+// with the labels "Søg i:", "Filnavn:" and "Filtype:", the columns in Danish and a side
+// panel wide enough for its entries ("Denne computer").
+void prepareFileDialog(QFileDialog& dialog);
 
 } // namespace zov::base

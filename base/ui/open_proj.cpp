@@ -157,6 +157,18 @@ Topenproj::Topenproj(QWidget* parent, const QString& startFolder) : QDialog(pare
         if (m_followFolder)
             showInTree(m_model->index(m_folder));
     });
+    // Rows read later above the folder (the neighbours of its parents) and the model's
+    // sorting of them push it out of sight without changing the scroll range: it is
+    // brought back after each.
+    const auto followLater = [this] {
+        if (m_followFolder)
+            QTimer::singleShot(0, this, [this] {
+                if (m_followFolder)
+                    showInTree(m_model->index(m_folder));
+            });
+    };
+    connect(m_model, &QFileSystemModel::rowsInserted, this, followLater);
+    connect(m_model, &QFileSystemModel::layoutChanged, this, followLater);
     connect(m_tree->verticalScrollBar(), &QScrollBar::actionTriggered, this,
             [this] { m_followFolder = false; });
     layout->addWidget(m_tree, 1);

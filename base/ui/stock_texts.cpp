@@ -30,6 +30,10 @@ const std::vector<std::pair<QString, QString>>& danishStockTexts() {
         {QStringLiteral("&All"), QStringLiteral("Alle")},
         {QStringLiteral("N&o to All"), QStringLiteral("Nej til alle")},
         {QStringLiteral("Yes to &All"), QStringLiteral("Ja til alle")},
+        // The file dialog's side panel: the entry of the whole file system. Qt's Danish
+        // table leaves "Computer" as it is, which reads as the English word there.
+        {QStringLiteral("Computer"), QStringLiteral("Denne computer")},
+        {QStringLiteral("My Computer"), QStringLiteral("Denne computer")},
     };
     return texts;
 }

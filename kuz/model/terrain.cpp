@@ -397,6 +397,41 @@ std::vector<double> contourLevels(double zmin, double zmax, double interval, int
     return levels;
 }
 
+namespace {
+
+// The digits of a contour's vertices: spline vertices, the last one the end (9), and a
+// straight vertex (1) where the drawn curve to the next vertex would leave the terrain.
+// Each segment joins two crossings of one triangle, so its chord lies on the terrain; the
+// curve through them may not where the contour runs close to the outline or meets it at
+// a shallow angle (the first and last curves continue their neighbours' directions).
+std::vector<char> contourDigits(const std::vector<WorldPoint>& line,
+                                const TriangleHeightIndex& terrain) {
+    const std::size_t n = line.size();
+    std::vector<char> digits(n, '2');
+    if (n == 0)
+        return digits;
+    digits[n - 1] = '9';
+    std::vector<CurveVertex> vertices;
+    vertices.reserve(n);
+    for (std::size_t i = 0; i < n; ++i)
+        vertices.push_back({digits[i] == '9' ? 9 : 2, line[i].x, line[i].y, 0});
+    const SplineTangents tangents = splineTangents(vertices, false);
+    // The map draws the segment from vertex 0 straight; each later one from a spline
+    // vertex as a curve.
+    for (std::size_t k = 1; k + 1 < n; ++k) {
+        bool onTerrain = true;
+        forEachSplineSample(vertices, tangents, k, [&](double x, double y) {
+            onTerrain = terrain.heightAt(x, y).has_value();
+            return onTerrain;
+        });
+        if (!onTerrain)
+            digits[k] = '1';
+    }
+    return digits;
+}
+
+} // namespace
+
 bool heightContours(Model& model) {
     platform::UiPort& ui = platform::ui();
     if (model.selectedCount == 0) {
@@ -432,6 +467,7 @@ bool heightContours(Model& model) {
         return false;
     }
     const std::vector<TriangleFace> faces = selectedTriangles(model);
+    const TriangleHeightIndex terrain(model);
     const long intervalHundredths = std::lround(*interval * 100);
     bool added = false;
     const std::vector<double> levels = contourLevels(zmin, zmax, *interval, *subdivisions);
@@ -442,13 +478,13 @@ bool heightContours(Model& model) {
         const bool main = intervalHundredths != 0 && levelHundredths % intervalHundredths == 0;
         const std::string& code = main ? *mainCode : *subCode;
         for (const std::vector<WorldPoint>& line : chainContourSegments(std::move(segments[at]))) {
+            const std::vector<char> digits = contourDigits(line, terrain);
             for (std::size_t i = 0; i < line.size(); ++i) {
                 model.newPointNr =
                     nextPointNumber(model, model.pointTail ? model.pointTail->pktnr.view() : "");
                 model.newPointOrigin = defaultOrigin(model, model.settings.originMode,
                                                      model.settings.specialOriginText);
-                model.newPointCode =
-                    makePointCode(model.codes(), code, i + 1 == line.size() ? '9' : '2', '0');
+                model.newPointCode = makePointCode(model.codes(), code, digits[i], '0');
                 model.newXp = line[i].x;
                 model.newYp = line[i].y;
                 model.newZp = level;
@@ -485,6 +521,47 @@ bool heightContours(Model& model) {
         model.pointsEdited();
     }
     return added;
+}
+
+SplineTangents splineTangents(const std::vector<CurveVertex>& v, bool closed) {
+    const std::size_t m = v.size();
+    SplineTangents t;
+    if (m == 0)
+        return t;
+    const std::size_t segments = closed ? m : m - 1;
+    t.length.assign(m, 0);
+    t.tx.assign(m, 0);
+    t.ty.assign(m, 0);
+    std::vector<double> ux(m, 0), uy(m, 0);
+    for (std::size_t k = 0; k < segments; ++k) {
+        const CurveVertex& a = v[k];
+        const CurveVertex& b = v[(k + 1) % m];
+        t.length[k] = std::hypot(b.x - a.x, b.y - a.y);
+        if (t.length[k] > 1e-5) {
+            ux[k] = (b.x - a.x) / t.length[k];
+            uy[k] = (b.y - a.y) / t.length[k];
+        }
+    }
+    if (segments == 0)
+        return t;
+    const long S = static_cast<long>(segments);
+    const auto slope = [&](long k, const std::vector<double>& u) {
+        k = closed ? ((k % S) + S) % S : std::clamp<long>(k, 0, S - 1);
+        return u[static_cast<std::size_t>(k)];
+    };
+    for (std::size_t i = 0; i < m; ++i) {
+        const long li = static_cast<long>(i);
+        for (int axis = 0; axis < 2; ++axis) {
+            const std::vector<double>& u = axis == 0 ? ux : uy;
+            const double m1 = slope(li - 2, u), m2 = slope(li - 1, u), m3 = slope(li, u),
+                         m4 = slope(li + 1, u);
+            const double d1 = std::abs(m4 - m3), d2 = std::abs(m2 - m1);
+            const double value =
+                d1 <= 1e-5 && d2 <= 1e-5 ? (m2 + m3) / 2 : (d1 * m2 + d2 * m3) / (d1 + d2);
+            (axis == 0 ? t.tx : t.ty)[i] = value;
+        }
+    }
+    return t;
 }
 
 std::vector<CurveVertex> loadSplineVertices(const Model& model) {

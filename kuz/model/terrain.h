@@ -6,6 +6,7 @@
 #include "kuz/model/view_transform.h"
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,7 +80,9 @@ std::vector<double> contourLevels(double zmin, double zmax, double interval, int
 
 // "Højdekurver": prompts for codes, interval and subdivisions, then adds the contour
 // lines (and labels) of the selected triangles as new objects. False when nothing was
-// added.
+// added. The vertices are spline vertices, but one whose drawn curve to the next vertex
+// would leave the triangles is a straight vertex (digit 1): that segment is drawn as its
+// chord, which lies in the triangle it crosses.
 bool heightContours(Model& model);
 
 // One vertex of a curve: geometry digit and position.
@@ -88,6 +91,42 @@ struct CurveVertex {
     double x = 0, y = 0, z = 0;
 };
 inline constexpr std::size_t maxCurveVertices = 125000;
+
+// The smoothing of a drawn curve as the map draws it: each segment's length (segment k
+// runs from vertex k to k + 1, in a closed object the last one back to the first) and at
+// each vertex a tangent direction weighted by the neighbouring direction differences (the
+// mean of the two neighbours when both differences are within 1e-5).
+struct SplineTangents {
+    std::vector<double> length, tx, ty;
+};
+SplineTangents splineTangents(const std::vector<CurveVertex>& vertices, bool closed);
+
+// The points the map strokes for the spline segment from vertex k to vertex k + 1
+// (k + 1 < size): the cubic with the two vertices' tangents at arc length s = 0, d, 2d,
+// ... below the segment's length L, d = min(L / 5, 1); nothing when L is 1e-5 or less.
+// `visit(x, y)` returns false to stop.
+template <class Visit>
+void forEachSplineSample(const std::vector<CurveVertex>& v, const SplineTangents& t,
+                         std::size_t k, Visit&& visit) {
+    const double L = t.length[k];
+    if (L <= 1e-5)
+        return;
+    const CurveVertex& a = v[k];
+    const CurveVertex& b = v[k + 1];
+    const auto cubic = [L](double x0, double x1, double t0, double t1, double s) {
+        const double delta = (x1 - x0) / L;
+        const double c2 = (3 * delta - 2 * t0 - t1) / L;
+        const double c3 = (t0 + t1 - 2 * delta) / (L * L);
+        return x0 + t0 * s + c2 * s * s + c3 * s * s * s;
+    };
+    const double d = L / 5 < 1.0 ? L / 5 : 1.0;
+    for (long n = 0; static_cast<double>(n) * d < L; ++n) {
+        const double s = static_cast<double>(n) * d;
+        if (!visit(cubic(a.x, b.x, t.tx[k], t.tx[k + 1], s),
+                   cubic(a.y, b.y, t.ty[k], t.ty[k + 1], s)))
+            return;
+    }
+}
 
 // The vertices of object model.pickedObjectNo (counted over shown points within scale).
 std::vector<CurveVertex> loadSplineVertices(const Model& model);

@@ -141,8 +141,11 @@ void KuzEditor::setCursor() {
 }
 
 bool KuzEditor::plotpunkter() {
-    if (redrawRunning)
+    if (redrawRunning) {
+        // The running redraw is not the one the selection change asked for.
+        selectionOnlyChanged = false;
         return false;
+    }
     redrawRunning = true;
     mapBusy = true;
     hoverTimerOn = false;
@@ -156,6 +159,7 @@ bool KuzEditor::plotpunkter() {
         ~End() {
             e.redrawRunning = false;
             e.mapBusy = false;
+            e.selectionOnlyChanged = false;
             e.hoverAllowed = true;
             e.housekeepingTimerOn = true;
             e.timersChanged();

@@ -162,6 +162,9 @@ public:
     bool autoLabel = false;
     bool showSelected = false; // "vis_selected": the selection marks on every redraw
     bool marksOnce = false;    // a selection command asks for the marks on the next redraw
+    // The next redraw follows a change of the selection alone ("Vælg alle", "Fravælg
+    // alle", "Invertér valg"): the map may redraw only what lies above its lower layers.
+    bool selectionOnlyChanged = false;
     bool miniViews = false;
     bool aaLines = true;
     bool shFunktion = false;

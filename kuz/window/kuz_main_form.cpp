@@ -70,6 +70,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <sstream>
 
 namespace zov::kuz::window {
 
@@ -353,6 +354,33 @@ int TKuzMainForm::mapHeight() const {
     return m_map->height();
 }
 
+namespace {
+
+// What the layers below the texts are drawn from, besides the selection: the canvas, the
+// view, the drawing's counts and edits, and the display settings.
+std::string lowerLayersKey(const KuzEditor& editor, const render::RedrawSettings& s,
+                           QSize size) {
+    const Model& m = editor.model;
+    const view_type& v = m.view.current();
+    std::ostringstream key;
+    key.precision(17);
+    key << size.width() << ' ' << size.height() << ' ' << m.view.curView << ' ' << v.xmin << ' '
+        << v.ymin << ' ' << v.xmax << ' ' << v.ymax << ' ' << v.rot << ' ' << m.pointCount << ' '
+        << m.textCount << ' ' << m.pointEditCount << ' ' << m.deleteGeneration << ' '
+        << static_cast<const void*>(m.pointHead) << ' ' << static_cast<const void*>(m.textHead)
+        << ' ' << s.showLines << s.areaFill << s.lineTypes
+        << s.lineWidths << s.showSymbols << s.showTexts << s.splinesShown << s.antiAlias
+        << s.textOutlines << s.gridNumbers << s.gridAsLines << s.vertexMarkers
+        << s.priorityDisplay << s.scaleDependent << s.blockCulling << s.showPictures
+        << s.gridShown << s.useSymbolFile << s.useStrokeFont << ' ' << s.lineWidthFactor << ' '
+        << s.pointSize << ' ' << s.labelKind << ' ' << s.fillTransparency << ' '
+        << s.gridSpacing << ' ' << s.textFont << ' ' << s.symbolFont << ' '
+        << base::colourTables().monochrome;
+    return key.str();
+}
+
+} // namespace
+
 void TKuzMainForm::drawMap(KuzEditor& editor) {
     QImage& image = m_map->image();
     const QSize size = m_map->size();
@@ -399,7 +427,22 @@ void TKuzMainForm::drawMap(KuzEditor& editor) {
     // The print, picture or plot area picked on the map.
     ui::showPrintArea(s, printArea());
     m_miniViews.shown = editor.miniViews;
-    const render::RedrawResult result = render::plotpunkter(editor.model, image, s, &m_miniViews);
+    // After a change of the selection alone, only the layers above the texts' are drawn
+    // again, over those of the last complete redraw of the same map (a million selected
+    // points took one and a half redraws).
+    const std::string key = lowerLayersKey(editor, s, image.size());
+    m_lastRedrawKeptLowerLayers = editor.selectionOnlyChanged && !s.dimUnselected &&
+                                  !editor.display.dimUnselected && !editor.model.blocksStale &&
+                                  !m_lowerLayers.image.isNull() && key == m_lowerLayersKey;
+    render::RedrawResult result;
+    if (m_lastRedrawKeptLowerLayers) {
+        result = render::redrawAboveLowerLayers(editor.model, image, s, m_lowerLayers, &m_miniViews);
+    } else {
+        render::RedrawOutput screen;
+        screen.keepLowerLayers = &m_lowerLayers;
+        result = render::plotpunkter(editor.model, image, s, screen, &m_miniViews);
+        m_lowerLayersKey = m_lowerLayers.image.isNull() ? std::string() : key;
+    }
     drawPictureFrame(editor, image, m_map);
     platform::ui().setStatus(1, result.scaleText);
     m_map->update();

@@ -5,6 +5,7 @@
 // options and window state kept in the settings. The form computes nothing itself: every
 // menu item, button and key runs a row of the command table.
 
+#include "kuz/model/render/map_redraw.h"
 #include "kuz/model/render/picture_slots.h"
 #include "kuz/window/editor.h"
 #include "kuz/window/startup.h"
@@ -90,6 +91,8 @@ public:
     void setMapCursor(MapCursor cursor) override;
     void setMapMenu(MapMenu menu) override;
     std::optional<unsigned> pixelColour(PixelPoint pixel) const override;
+    // True when the last map drawing redrew only the layers above the kept lower ones.
+    bool lastRedrawKeptLowerLayers() const { return m_lastRedrawKeptLowerLayers; }
     void setModeButton(ModeButton button) override;
     void movePointer(PixelPoint pixel) override;
     void timersChanged(bool hover, bool housekeeping) override;
@@ -148,6 +151,10 @@ private:
     QWidget* m_magnifier = nullptr;
     QLabel* m_miniWindow = nullptr;
     render::MiniViews m_miniViews;
+    // The last complete redraw below its texts, and what it was drawn from.
+    render::LowerLayers m_lowerLayers;
+    std::string m_lowerLayersKey;
+    bool m_lastRedrawKeptLowerLayers = false;
     QWidget* m_functionWindow = nullptr;
     std::vector<QWidget*> m_paletteWindows; // in the order of palettes()
     std::vector<QAction*> m_paletteItems;

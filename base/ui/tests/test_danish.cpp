@@ -22,6 +22,7 @@
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListView>
 #include <QListWidget>
 #include <QMap>
 #include <QMenu>
@@ -111,6 +112,7 @@ void TestDanish::fileDialogs() {
         int dateWidth = 0, dateNeeds = 0;
         QMap<QString, QStringList> rows;
         QStringList cut;
+        QStringList places;
         User user({[&](QWidget* window) {
             auto* tree = window->findChild<QTreeView*>(QStringLiteral("treeView"));
             QVERIFY(tree);
@@ -132,6 +134,15 @@ void TestDanish::fileDialogs() {
                         tree->header()->sectionSize(c))
                         cut << cells[c];
             }
+            if (auto* side = window->findChild<QListView*>(QStringLiteral("sidebar")))
+                for (int row = 0; row < side->model()->rowCount(); ++row) {
+                    const QString place = side->model()->index(row, 0).data().toString();
+                    places << place;
+                    // Shown whole, beside its icon.
+                    if (side->viewport()->width() <
+                        side->iconSize().width() + side->fontMetrics().horizontalAdvance(place))
+                        cut << place;
+                }
             savePicture(window, QStringLiteral("Danish-fileDialog-%1").arg(++n));
             click(QStringLiteral("Afbryd"))(window);
         }});
@@ -142,6 +153,10 @@ void TestDanish::fileDialogs() {
         QVERIFY2(dateNeeds > 0 && dateWidth >= dateNeeds,
                  qPrintable(QStringLiteral("%1 < %2").arg(dateWidth).arg(dateNeeds)));
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
+        // The side panel's entry of the whole file system is Danish too.
+        QVERIFY2(places.contains(QStringLiteral("Denne computer")) &&
+                     !places.contains(QStringLiteral("Computer")),
+                 qPrintable(places.join(QStringLiteral(", "))));
         // The open dialog of kind 8 lists its own extension only, the port's every file.
         QCOMPARE(rows.value(QStringLiteral("sag12.pkt")).mid(1, 2),
                  (QStringList{QStringLiteral("19 byte"), QStringLiteral("PKT-fil")}));

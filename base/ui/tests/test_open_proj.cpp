@@ -32,7 +32,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QFileSystemModel>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <unistd.h>
 
@@ -90,6 +92,7 @@ private slots:
     void catalogues();
     void searchFindsTextInSubfolders();
     void lastProjectKeepsDanishLetters();
+    void opensAtTheStartFolder();
 
 private:
     QString path(const QString& name) const { return m_root.path() + QLatin1Char('/') + name; }
@@ -411,6 +414,33 @@ void TestOpenProj::lastProjectKeepsDanishLetters() {
     QCOMPARE(QDir::currentPath(), folder);
     QDir::setCurrent(here);
     settings().projectFolder = "/indlaest/projekt";
+}
+
+// Shown, the chooser has its start folder chosen and in sight in the tree, however deep
+// it lies and however many folders come before it, on a real X server as off screen.
+void TestOpenProj::opensAtTheStartFolder() {
+    for (int k = 1; k <= 40; ++k)
+        QDir().mkpath(path(QStringLiteral("sager/%1/opgave").arg(k, 2, 10, QLatin1Char('0'))));
+    const QString start = path(QStringLiteral("sager/39/opgave"));
+    writeFile(start + QStringLiteral("/kelu.par"), demoFile("kelu.par"));
+    Topenproj chooser(nullptr, start);
+    chooser.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+    auto* tree = chooser.findChild<QTreeView*>(QStringLiteral("folders"));
+    QVERIFY(tree);
+    const auto folderInSight = [&] {
+        const QModelIndex current = tree->currentIndex();
+        const QRect shown = tree->visualRect(current);
+        const auto* files = qobject_cast<const QFileSystemModel*>(tree->model());
+        return files && files->filePath(current) == start && !shown.isEmpty() &&
+               tree->viewport()->rect().contains(shown) && tree->indexAt(shown.center()) == current;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(folderInSight(), 5000);
+    // And it stays there once the tree has read every folder on the way.
+    QTest::qWait(300);
+    QVERIFY(folderInSight());
+    QCOMPARE(chooser.folder(), start);
+    QCOMPARE(chooser.statusLine()->text(), QStringLiteral("ZOV Projektmappe"));
 }
 
 QTEST_MAIN(TestOpenProj)

@@ -211,12 +211,7 @@ void TestScreenshots::projectWindows() {
                tree->verticalScrollBar()->value() > 0 && !shown.isEmpty() &&
                tree->viewport()->rect().contains(shown) && tree->indexAt(shown.center()) == current;
     };
-    // On a real X server whether the tree has scrolled to the folder by now depends on
-    // timing (a known fault of the chooser there); off screen it is checked.
-    if (QGuiApplication::platformName() == QStringLiteral("xcb"))
-        QTest::qWait(500);
-    else
-        QTRY_VERIFY_WITH_TIMEOUT(folderInSight(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(folderInSight(), 5000);
     snap(&chooser, QStringLiteral("Topenproj"));
     chooser.close();
     TzovInitParF init(nullptr, m_dir.path() + QStringLiteral("/sag12"),

@@ -577,12 +577,14 @@ void deleteByClickCommand(KuzEditor& e) {
 void selectAllCommand(KuzEditor& e, bool select) {
     selectAll(e.model, select, textsShown());
     e.marksOnce = true;
+    e.selectionOnlyChanged = true;
     e.plotpunkter();
 }
 
 void invertCommand(KuzEditor& e) {
     invertSelection(e.model, textsShown());
     e.marksOnce = true;
+    e.selectionOnlyChanged = true;
     e.plotpunkter();
 }
 

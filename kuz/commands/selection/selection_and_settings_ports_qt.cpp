@@ -25,7 +25,6 @@
 
 #include <QDesktopServices>
 #include <QDialog>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -85,12 +84,10 @@ void QtSelectionExtraPort::showAbout(const selection::AboutStatistics& statistic
 bool QtSelectionExtraPort::editProjectSettings() {
     selection::TZOVParamForm form(base::projectParameters(), m_parent);
     form.setFolderChooser(
-        [this](const QString& caption, const std::string& start) -> std::optional<std::string> {
-            const QString chosen =
-                QFileDialog::getExistingDirectory(m_parent, caption, platform::toQString(start));
-            if (chosen.isEmpty())
-                return std::nullopt;
-            return platform::fromQString(chosen);
+        [](const QString& caption, const std::string& start) -> std::optional<std::string> {
+            // The form gives the folder as text and takes a file-system name back.
+            return base::selectFolder(platform::fromQString(caption),
+                                      platform::pathFromText(start));
         });
     form.pages()->setCurrentIndex(0);
     form.setFileEditor([](const std::string& file) { openTextFileForEditing(file); });
@@ -170,13 +167,10 @@ QtSelectionExtraPort::editEditorSettings(KuzEditor& editor,
                                          const selection::EditorRunSwitches& start) {
     selection::EditorSettingsActions actions;
     actions.editFile = [](const std::string& file) { openTextFileForEditing(file); };
-    actions.chooseFolder = [this](const QString& caption,
-                                  const std::string& folder) -> std::optional<std::string> {
-        const QString chosen =
-            QFileDialog::getExistingDirectory(m_parent, caption, platform::toQString(folder));
-        if (chosen.isEmpty())
-            return std::nullopt;
-        return platform::fromQString(chosen);
+    actions.chooseFolder = [](const QString& caption,
+                              const std::string& folder) -> std::optional<std::string> {
+        // File-system names both ways.
+        return base::selectFolder(platform::fromQString(caption), folder);
     };
     actions.chooseFiles = [](const platform::FileRequest& request,
                              bool several) -> std::vector<std::string> {

@@ -1,4 +1,5 @@
 #include "kuz/commands/terrain/terrain_ports_qt.h"
+#include "base/ui/file_win.h"
 
 #include "kuz/commands/terrain/terrain_commands.h"
 #include "kuz/construct/ui/coordinate_dialog.h"
@@ -10,9 +11,10 @@
 #include "kuz/window/editor.h"
 #include "kuz/window/kuz_main_form.h"
 #include "kuz/window/map_widget.h"
+#include "platform/paths.h"
 #include "platform/qt/qt_text.h"
+#include "platform/ui_port.h"
 
-#include <QFileDialog>
 #include <QImage>
 #include <QObject>
 #include <QPainter>
@@ -63,10 +65,10 @@ public:
 
     std::vector<std::string> gridFiles(const std::string& folder) override {
         std::vector<std::string> files;
-        for (const QString& f : QFileDialog::getOpenFileNames(
-                 &m_form, QStringLiteral("Indlæs DTM grid-data"), platform::toQString(folder)))
-            files.push_back(platform::fromQString(f));
-        return files;
+        platform::FileRequest request;
+        request.caption = platform::fromQString(QStringLiteral("Indlæs DTM grid-data"));
+        request.folder = platform::pathFromText(folder);
+        return base::selectFiles(request, true);
     }
 
     std::optional<std::array<double, 3>> solidSize(const std::string& caption,

@@ -4,6 +4,7 @@
 #include "base/core/project_settings.h"
 #include "base/core/text.h"
 #include "base/ui/dialog_buttons.h"
+#include "base/ui/file_win.h"
 #include "kuz/exchange/mif_files.h"
 #include "kuz/exchange/tab_files.h"
 #include "platform/number_text.h"
@@ -12,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -44,6 +44,23 @@ QString u(const char* utf8) {
 
 QPushButton* button(const char* caption) {
     return new QPushButton(u(caption));
+}
+
+// The suite's file dialog over a folder (a file-system name) with one filter: the chosen
+// files as file-system names, none on cancel.
+QStringList chosenConversionFiles(const QString& caption, const std::string& folder,
+                                  const char* filter, bool several, bool save = false,
+                                  const QString& fileName = {}) {
+    platform::FileRequest request;
+    request.caption = fromQString(caption);
+    request.folder = folder;
+    request.fileName = fileName.toStdString();
+    request.filter = fromQString(u(filter));
+    request.save = save;
+    QStringList files;
+    for (const std::string& file : base::selectFiles(request, several))
+        files << QString::fromStdString(file);
+    return files;
 }
 
 QHBoxLayout* startCloseRow(QDialog* dialog, const std::function<void()>& start) {
@@ -135,10 +152,12 @@ void Tzov3shpF::buildOutputFileRow(QVBoxLayout* filesLayout, const ShapeDialogSt
     QPushButton* browse = button("...");
     browse->setObjectName("nyzovfil");
     connect(browse, &QPushButton::clicked, this, [this] {
-        const QString file = QFileDialog::getSaveFileName(
-            this, u("Åbn Shape-fil"), outputField->text(), u("Shape-filer (*.shp)"));
+        const QFileInfo typed(outputField->text());
+        const QStringList file = chosenConversionFiles(
+            u("Åbn Shape-fil"), typed.absolutePath().toStdString(), "Shape-filer|*.shp", false,
+            true, outputField->text());
         if (!file.isEmpty())
-            outputField->setText(file);
+            outputField->setText(file.front());
     });
     row->addWidget(browse);
     // The export shows no editor button (the output is a binary shapefile).
@@ -184,10 +203,10 @@ void Tzov3shpF::buildFileGrid(QVBoxLayout* filesLayout) {
     connect(add, &QPushButton::clicked, this, [this] {
         const QStringList chosen =
             chooseFiles ? chooseFiles()
-                        : QFileDialog::getOpenFileNames(
-                              this, m_mode == 1 ? u("Åbn Shape-fil(er)") : u("Åbn Tab-fil(er)"),
-                              toQString(base::settings().kindFolders[10]),
-                              m_mode == 1 ? u("Shape-filer (*.shp)") : u("TAB-filer (*.tab)"));
+                        : chosenConversionFiles(
+                              m_mode == 1 ? u("Åbn Shape-fil(er)") : u("Åbn Tab-fil(er)"),
+                              base::kindFolder(10),
+                              m_mode == 1 ? "Shape-filer|*.shp" : "TAB-filer|*.tab", true);
         addFiles(chosen);
     });
     QPushButton* clear = button("Tøm liste");
@@ -545,8 +564,10 @@ Tzov3mifF::Tzov3mifF(const MifDialogStart& start, QWidget* parent)
             // The folder as chosen: upper case would name another folder here.
             const QString folder =
                 chooseFolder ? chooseFolder()
-                             : QFileDialog::getExistingDirectory(
-                                   this, u("Vælg mappe for MIF-filer"), folderField->text());
+                             : QString::fromStdString(
+                                   base::selectFolder(fromQString(u("Vælg mappe for MIF-filer")),
+                                                      folderField->text().toStdString())
+                                       .value_or(std::string()));
             if (!folder.isEmpty())
                 folderField->setText(folder);
         });
@@ -580,9 +601,8 @@ Tzov3mifF::Tzov3mifF(const MifDialogStart& start, QWidget* parent)
             const QStringList chosen =
                 chooseFiles
                     ? chooseFiles()
-                    : QFileDialog::getOpenFileNames(this, u("Åbn Mif-fil(er)"),
-                                                    toQString(base::settings().kindFolders[10]),
-                                                    u("MIF-filer (*.mif)"));
+                    : chosenConversionFiles(u("Åbn Mif-fil(er)"), base::kindFolder(10),
+                                            "MIF-filer|*.mif", true);
             if (chosen.isEmpty())
                 return;
             fileList->clear();
@@ -680,9 +700,9 @@ TDBaseMF::TDBaseMF(DbaseState& state, QWidget* parent) : QDialog(parent), m_stat
 void TDBaseMF::OpenClick() {
     const QString file =
         chooseFile ? chooseFile()
-                   : QFileDialog::getOpenFileName(this, u("Åbn dBase-fil"),
-                                                  toQString(base::settings().kindFolders[15]),
-                                                  u("dBase-filer (*.dbf)"));
+                   : chosenConversionFiles(u("Åbn dBase-fil"), base::kindFolder(15),
+                                           "dBase-filer|*.dbf", false)
+                         .value(0);
     if (file.isEmpty())
         return;
     addDbaseTable(m_state, fromQString(file));

@@ -2,6 +2,7 @@
 
 #include "base/core/project_settings.h"
 #include "base/ui/dialog_buttons.h"
+#include "base/ui/file_win.h"
 #include "kuz/exchange/google_links.h"
 #include "platform/qt/qt_text.h"
 #include "platform/ui_port.h"
@@ -9,7 +10,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -126,11 +126,13 @@ void Tkml1Frm::buildGeneralPage(const KmlDialogValues& start) {
     auto* overlayButton = new QPushButton(u("..."));
     overlayButton->setObjectName("SpeedButton1");
     connect(overlayButton, &QPushButton::clicked, this, [this] {
-        const QString file = QFileDialog::getOpenFileName(
-            this, u("Åbn Billede"), toQString(base::settings().kindFolders[14]),
-            u("Billeder (*.png *.jpg *.jpeg *.bmp *.tif *.gif);;Alle filer (*)"));
-        if (!file.isEmpty())
-            overlayImage->setText(file);
+        platform::FileRequest request;
+        request.caption = fromQString(u("Åbn Billede"));
+        request.folder = base::kindFolder(14);
+        request.filter = "Billeder|*.png;*.jpg;*.jpeg;*.bmp;*.tif;*.gif|Alle filer|*.*";
+        const std::vector<std::string> file = base::selectFiles(request);
+        if (!file.empty())
+            overlayImage->setText(QString::fromStdString(file.front()));
     });
     overlayRow->addWidget(screenOverlay);
     overlayRow->addWidget(overlayImage, 1);

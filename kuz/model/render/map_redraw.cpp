@@ -726,6 +726,65 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s,
     return plotpunkter(model, image, s, RedrawOutput{}, miniViews);
 }
 
+namespace {
+
+// What every redraw sets up before its layers.
+void setUpRedraw(Redraw& r) {
+    const RedrawOutput& out = r.out;
+    r.printer = out.updateType == 1;
+    r.picture = out.updateType == 2;
+    r.mono = base::colourTables().monochrome;
+    r.lineWidthScale = r.printer || r.picture ? std::max(out.lineWidthScale, 1) : 1;
+    r.culling = r.s.blockCulling && !r.view.rotated() && !r.printer;
+    r.antiAlias = r.s.antiAlias && !r.mono;
+}
+
+// The layers from the texts up, and the end of the redraw.
+RedrawResult drawUpperLayers(Redraw& r, MiniViews* miniViews) {
+    const RedrawSettings& s = r.s;
+    const RedrawOutput& out = r.out;
+    if (s.showTexts)
+        drawTexts(r);
+    if (!r.printer)
+        drawSelectionMarks(r);
+    if (s.plotFrameSet)
+        drawPlotFrameAndFurniture(r);
+    if (!out.plotFramePass)
+        koordkryds(r.model, r.image, s, r.result.pixelsPerMetre);
+
+    if (r.printer)
+        base::colourTables().monochrome = false; // set by the print job for this page only
+    if (s.abortRequest)
+        s.abortRequest->store(false);
+    r.model.blocksStale = false;
+    if (miniViews && out.updateType == 0 && r.view.curView >= 1 && r.view.curView <= 4)
+        miniViews->bitmaps[static_cast<std::size_t>(r.view.curView)] = r.image.copy();
+    return r.result;
+}
+
+} // namespace
+
+RedrawResult redrawAboveLowerLayers(Model& model, QImage& image, const RedrawSettings& s,
+                                    const LowerLayers& lower, MiniViews* miniViews) {
+    const RedrawOutput screen;
+    Redraw r(model, image, s, screen);
+    setUpRedraw(r);
+    // The lower layers' own canvas, view and scale.
+    image = lower.image;
+    r.view.fitScreen(image.width(), image.height());
+    r.view.initTrans();
+    setUpDrawContext(r);
+    copyCodeTable(r);
+    r.result.viewHeightM = lower.viewHeightM;
+    r.result.viewWidthM = lower.viewWidthM;
+    r.result.pixelsPerMetre = lower.pixelsPerMetre;
+    r.result.currentScale = lower.currentScale;
+    r.result.scaleText = lower.scaleText;
+    r.result.drawnPoints = lower.drawnPoints;
+    r.ctx.pixelsPerMetre = lower.pixelsPerMetre;
+    return drawUpperLayers(r, miniViews);
+}
+
 // The layers bottom up: pictures under the data, the points' lines, areas and symbols
 // (by priority), vertex markers, direction arrows, point labels, pictures on top,
 // texts, the screen's selection marks, the plot frame with its furniture, the net.
@@ -734,14 +793,8 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s,
     if (image.isNull())
         return RedrawResult{};
     Redraw r(model, image, s, out);
-    r.printer = out.updateType == 1;
-    r.picture = out.updateType == 2;
-    base::ColourTables& colourTables = base::colourTables();
-    r.mono = colourTables.monochrome;
+    setUpRedraw(r);
     prepareView(r);
-    r.lineWidthScale = r.printer || r.picture ? std::max(out.lineWidthScale, 1) : 1;
-    r.culling = s.blockCulling && !r.view.rotated() && !r.printer;
-    r.antiAlias = s.antiAlias && !r.mono;
     r.view.initTrans();
     setUpDrawContext(r);
     copyCodeTable(r);
@@ -760,23 +813,21 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& s,
     if (s.labelKind != "I" && !s.labelKind.empty())
         drawPointLabels(r);
     drawPictures(r, true);
-    if (s.showTexts)
-        drawTexts(r);
-    if (!r.printer)
-        drawSelectionMarks(r);
-    if (s.plotFrameSet)
-        drawPlotFrameAndFurniture(r);
-    if (!out.plotFramePass)
-        koordkryds(model, image, s, r.result.pixelsPerMetre);
-
-    if (r.printer)
-        colourTables.monochrome = false; // set by the print job for this page only
-    if (s.abortRequest)
-        s.abortRequest->store(false);
-    model.blocksStale = false;
-    if (miniViews && out.updateType == 0 && r.view.curView >= 1 && r.view.curView <= 4)
-        miniViews->bitmaps[static_cast<std::size_t>(r.view.curView)] = image.copy();
-    return r.result;
+    if (out.keepLowerLayers && out.updateType == 0) {
+        // Kept only whole: an aborted redraw keeps nothing.
+        LowerLayers& lower = *out.keepLowerLayers;
+        lower = LowerLayers{};
+        if (!r.aborted()) {
+            lower.image = image.copy();
+            lower.viewHeightM = r.result.viewHeightM;
+            lower.viewWidthM = r.result.viewWidthM;
+            lower.pixelsPerMetre = r.result.pixelsPerMetre;
+            lower.currentScale = r.result.currentScale;
+            lower.scaleText = r.result.scaleText;
+            lower.drawnPoints = r.result.drawnPoints;
+        }
+    }
+    return drawUpperLayers(r, miniViews);
 }
 
 std::optional<std::string> plotToPicture(Model& model, const RedrawSettings& s,

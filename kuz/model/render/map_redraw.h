@@ -103,8 +103,22 @@ struct RedrawSettings {
 };
 
 // Where a redraw draws (its update type) and what the print and picture jobs set.
+struct RedrawResult;
+
+// The picture of a complete screen redraw as it was below the texts, with the redraw's
+// result: a change of the selection alone leaves it as it is (nothing below the texts
+// depends on the selection unless unselected objects are dimmed), so such a change
+// redraws only the layers above it (redrawAboveLowerLayers).
+struct LowerLayers {
+    QImage image;
+    double viewHeightM = 0, viewWidthM = 0, pixelsPerMetre = 0, currentScale = 0;
+    std::string scaleText;
+    long drawnPoints = 0;
+};
+
 struct RedrawOutput {
     int updateType = 0;           // 0 screen, 1 printer, 2 picture, 3 screen not shown
+    LowerLayers* keepLowerLayers = nullptr; // screen (0): receives the layers below the texts
     int originX = 0, originY = 0; // the printer's page offset
     int lineWidthScale = 1;
     bool plotFramePass = false;                // printer: only the objects flagged plotramme
@@ -129,6 +143,14 @@ RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& sett
 // origin at the page offset) and the not-shown screen map (type 3).
 RedrawResult plotpunkter(Model& model, QImage& image, const RedrawSettings& settings,
                          const RedrawOutput& output, MiniViews* miniViews = nullptr);
+
+// The screen map again from `lower` (kept by the last complete redraw of the same view,
+// settings and drawing): the texts with their selection marks, the selection marks, the
+// plot frame with its furniture and the net drawn over a copy of it. The same picture a
+// complete redraw gives when only the selection has changed since, in the time of the
+// upper layers. Not for dimmed unselected objects, whose look follows the selection.
+RedrawResult redrawAboveLowerLayers(Model& model, QImage& image, const RedrawSettings& settings,
+                                    const LowerLayers& lower, MiniViews* miniViews = nullptr);
 
 // The coordinate net of the view on the image (nothing under 10 pixels a spacing).
 void koordkryds(const Model& model, QImage& image, const RedrawSettings& settings,

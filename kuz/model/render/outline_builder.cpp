@@ -36,51 +36,6 @@ void addFar(PixelOutline& outline, QPoint p) {
         outline.add(p);
 }
 
-// Segment lengths, unit directions and the vertices' tangents (a closed object wraps
-// round, so its first and last vertices see the far end as neighbour).
-struct Tangents {
-    std::vector<double> length, tx, ty;
-};
-
-Tangents tangentsOf(const std::vector<CurveVertex>& v, bool closed) {
-    const std::size_t m = v.size();
-    const std::size_t segments = closed ? m : m - 1;
-    Tangents t;
-    t.length.assign(m, 0);
-    t.tx.assign(m, 0);
-    t.ty.assign(m, 0);
-    std::vector<double> ux(m, 0), uy(m, 0);
-    for (std::size_t k = 0; k < segments; ++k) {
-        const CurveVertex& a = v[k];
-        const CurveVertex& b = v[(k + 1) % m];
-        t.length[k] = std::hypot(b.x - a.x, b.y - a.y);
-        if (t.length[k] > 1e-5) {
-            ux[k] = (b.x - a.x) / t.length[k];
-            uy[k] = (b.y - a.y) / t.length[k];
-        }
-    }
-    if (segments == 0)
-        return t;
-    const long S = static_cast<long>(segments);
-    const auto slope = [&](long k, const std::vector<double>& u) {
-        k = closed ? ((k % S) + S) % S : std::clamp<long>(k, 0, S - 1);
-        return u[static_cast<std::size_t>(k)];
-    };
-    for (std::size_t i = 0; i < m; ++i) {
-        const long li = static_cast<long>(i);
-        for (int axis = 0; axis < 2; ++axis) {
-            const std::vector<double>& u = axis == 0 ? ux : uy;
-            const double m1 = slope(li - 2, u), m2 = slope(li - 1, u), m3 = slope(li, u),
-                         m4 = slope(li + 1, u);
-            const double d1 = std::abs(m4 - m3), d2 = std::abs(m2 - m1);
-            const double value =
-                d1 <= 1e-5 && d2 <= 1e-5 ? (m2 + m3) / 2 : (d1 * m2 + d2 * m3) / (d1 + d2);
-            (axis == 0 ? t.tx : t.ty)[i] = value;
-        }
-    }
-    return t;
-}
-
 double ccwFrom(double from, double to) {
     double d = std::fmod(to - from, 2 * pi);
     return d < 0 ? d + 2 * pi : d;
@@ -156,7 +111,7 @@ void show_spline(const ViewState& view, const std::vector<CurveVertex>& v, bool 
     bool smooth = false;
     for (const CurveVertex& c : v)
         smooth = smooth || (splinesShown && c.gkod == 2);
-    const Tangents t = smooth ? tangentsOf(v, closed) : Tangents{};
+    const SplineTangents t = smooth ? splineTangents(v, closed) : SplineTangents{};
     int pairs = 0;           // consecutive arc-vertex pairs in the current run of 3s
     std::size_t covered = 0; // the last vertex an arc has taken
     for (std::size_t i = 0; i + 1 < m; ++i) {
@@ -172,24 +127,14 @@ void show_spline(const ViewState& view, const std::vector<CurveVertex>& v, bool 
         if (i + 1 <= covered || (a.gkod == 3 && b.gkod == 3))
             continue; // the successor belongs to an arc
         if (smooth && b.gkod == 2 && i + 2 < m) {
-            const CurveVertex& e = v[i + 2];
-            const double L = t.length[i + 1];
-            if (L <= 1e-5)
-                continue;
-            const auto cubic = [L](double x0, double x1, double t0, double t1, double s) {
-                const double delta = (x1 - x0) / L;
-                const double c2 = (3 * delta - 2 * t0 - t1) / L;
-                const double c3 = (t0 + t1 - 2 * delta) / (L * L);
-                return x0 + t0 * s + c2 * s * s + c3 * s * s * s;
-            };
-            const double d = std::min(L / 5, 1.0);
-            for (long k = 0;
-                 static_cast<double>(k) * d < L && outline.points.size() < PixelOutline::maxPixels;
-                 ++k) {
-                const double s = static_cast<double>(k) * d;
-                outline.addScreenPixel(pixelOf(view, cubic(b.x, e.x, t.tx[i + 1], t.tx[i + 2], s),
-                                               cubic(b.y, e.y, t.ty[i + 1], t.ty[i + 2], s)));
-            }
+            // The segment that starts at the successor (the end vertex is added by the
+            // next step of the walk).
+            forEachSplineSample(v, t, i + 1, [&](double x, double y) {
+                if (outline.points.size() >= PixelOutline::maxPixels)
+                    return false;
+                outline.addScreenPixel(pixelOf(view, x, y));
+                return true;
+            });
             continue;
         }
         outline.addScreenPixel(pixelOf(view, b.x, b.y));

@@ -17,7 +17,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -78,12 +77,8 @@ TZOVParamForm::TZOVParamForm(base::ProjectParameters& parameters, QWidget* paren
     : QDialog(parent), m_parameters(parameters) {
     setObjectName(QStringLiteral("TZOVParamForm"));
     setWindowTitle(QStringLiteral("ZOV Indstillinger"));
-    m_chooseFolder = [this](const QString& caption, const std::string& start) {
-        const QString chosen = QFileDialog::getExistingDirectory(
-            this, caption, QString::fromStdString(platform::pathFromText(start)));
-        if (chosen.isEmpty())
-            return std::optional<std::string>();
-        return std::optional<std::string>(chosen.toStdString());
+    m_chooseFolder = [](const QString& caption, const std::string& start) {
+        return base::selectFolder(fromQString(caption), platform::pathFromText(start));
     };
     auto* layout = new QVBoxLayout(this);
     m_pages = new QTabWidget(this);

@@ -4,7 +4,9 @@
 //     first redraw of a 1200 x 850 map (target under 3 s);
 //   - the hover list after the 100 ms pause (target under 30 ms);
 //   - a map pick of the point under a click, through the pick index and by the list walk
-//     (target under 30 ms).
+//     (target under 30 ms);
+//   - "Vælg alle" through the main form's command, against the form's own redraw of the
+//     same map (target: within one redraw, counter x_redraw <= 1).
 // Reported, never judged.
 
 #include "kuz/model/catalogue_writer.h"
@@ -14,18 +16,22 @@
 #include "kuz/model/view_extents.h"
 #include "kuz/window/headless_editor.h"
 #include "kuz/window/hover_list.h"
+#include "kuz/window/kuz_main_form.h"
 #include "kuz/window/startup.h"
 #include "platform/atomic_file.h"
+#include "platform/qt/settings.h"
 #include "platform/ui_port.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <unistd.h>
 
@@ -159,12 +165,68 @@ void BM_MapPick(benchmark::State& state) {
 }
 BENCHMARK(BM_MapPick)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The main form on the million points at 1920 x 1080, as the user has it after the start.
+TKuzMainForm& mainForm() {
+    static zov::platform::Settings* settings = new zov::platform::Settings(
+        (project().folder / "bench_settings.ini").string());
+    static TKuzMainForm* form = [] {
+        auto* f = new TKuzMainForm(*settings);
+        f->FormCreate({project().folder.string(), "stor.pkt"});
+        f->resize(1920, 1080);
+        f->show();
+        f->finishStartUp();
+        return f;
+    }();
+    return *form;
+}
+
+double formRedrawMs = 0;
+
+double millisecondsOf(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+// The form's redraw of the whole map with nothing selected.
+void BM_FormRedraw(benchmark::State& state) {
+    zov::platform::ScopedUiPort scoped(quiet);
+    KuzEditor& e = mainForm().editor();
+    e.runCommand("Fravlgalle1Click");
+    double total = 0;
+    for (auto _ : state)
+        total += millisecondsOf([&] { e.plotpunkter(); });
+    formRedrawMs = total / static_cast<double>(state.iterations());
+    state.counters["points"] = e.model.pointCount;
+}
+BENCHMARK(BM_FormRedraw)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// "Vælg alle" as the menu runs it: the selection, its marks and the one redraw; each
+// round starts from nothing selected (not timed).
+void BM_FormSelectAll(benchmark::State& state) {
+    zov::platform::ScopedUiPort scoped(quiet);
+    KuzEditor& e = mainForm().editor();
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        e.runCommand("Fravlgalle1Click");
+        state.ResumeTiming();
+        total += millisecondsOf([&] { e.runCommand("Vlgalle1Click"); });
+    }
+    state.counters["selected"] = e.model.selectedCount;
+    if (formRedrawMs > 0)
+        state.counters["x_redraw"] = total / static_cast<double>(state.iterations()) / formRedrawMs;
+    e.runCommand("Fravlgalle1Click");
+}
+BENCHMARK(BM_FormSelectAll)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -4,6 +4,7 @@
 // screenshots of the main window and a palette in the build folder.
 
 #include "base/core/editor_parameters.h"
+#include "base/ui/open_proj.h"
 #include "base/ui/tests/scripted_user.h"
 #include "demo_main_form.h"
 #include "demo_project.h"
@@ -24,6 +25,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,12 +37,14 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeView>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string_view>
 
 using namespace zov;
 using namespace zov::kuz::window;
@@ -61,6 +65,73 @@ private slots:
     void initTestCase() {
         QVERIFY2(m_dir.copyDemo(),
                  "the demo project did not copy (ZOV_SOURCE_DIR is set by ctest)");
+    }
+
+    // "Vælg alle", "Invertér valg" and "Fravælg alle" draw again only what lies above the
+    // texts' layer, and the map is the very picture a complete redraw with the same marks
+    // gives; after an edit, or with unselected objects dimmed, the map is drawn whole.
+    void selectionCommandsRedrawOnlyTheUpperLayers() {
+        test::DemoMainForm demo(project(), settingsFile());
+        QVERIFY(demo.start(1000, 700));
+        TKuzMainForm& form = demo.form;
+        KuzEditor& e = form.editor();
+        QVERIFY(e.model.textCount > 0);
+        e.plotpunkter();
+        QVERIFY(!form.lastRedrawKeptLowerLayers());
+        for (const char* command : {"Vlgalle1Click", "Invertvalg1Click", "Invertvalg1Click",
+                                    "Fravlgalle1Click"}) {
+            QVERIFY(e.runCommand(command));
+            QVERIFY2(form.lastRedrawKeptLowerLayers(), command);
+            const QImage partial = form.map()->image().copy();
+            if (std::string_view(command) == "Vlgalle1Click")
+                partial.save(shot("kuz-vaelg-alle.png"));
+            e.marksOnce = true;
+            e.plotpunkter();
+            QVERIFY(!form.lastRedrawKeptLowerLayers());
+            QVERIFY2(form.map()->image() == partial, command);
+        }
+        QVERIFY(e.runCommand("Vlgalle1Click"));
+        QVERIFY(e.model.selectedCount > 0);
+        // An edit the map has not been drawn with yet.
+        e.model.pointHead->xp += 5;
+        e.model.pointsEdited();
+        QVERIFY(e.runCommand("Fravlgalle1Click"));
+        QVERIFY(!form.lastRedrawKeptLowerLayers());
+        e.display.dimUnselected = true;
+        QVERIFY(e.runCommand("Vlgalle1Click"));
+        QVERIFY(!form.lastRedrawKeptLowerLayers());
+        e.display.dimUnselected = false;
+        e.model.pointHead->xp -= 5;
+        e.model.pointsEdited();
+    }
+
+    // The project chooser of the file menu opens at the loaded project's folder, chosen
+    // and in sight in its tree.
+    void projectChooserOpensAtTheProject() {
+        test::DemoMainForm demo(project(), settingsFile());
+        QVERIFY(demo.start(1000, 700));
+        TKuzMainForm& form = demo.form;
+        QString folder, status;
+        bool inSight = false;
+        base::test::whenModal<base::Topenproj>([&](base::Topenproj* chooser) {
+            auto* tree = chooser->findChild<QTreeView*>(QStringLiteral("folders"));
+            QVERIFY(tree);
+            const auto shown = [tree] {
+                const QRect at = tree->visualRect(tree->currentIndex());
+                return !at.isEmpty() && tree->viewport()->rect().contains(at);
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(shown(), 5000);
+            inSight = true;
+            folder = chooser->folder();
+            status = chooser->statusLine()->text();
+            chooser->grab().save(shot("kuz-projektmappe.png"));
+            chooser->reject();
+        });
+        QVERIFY(form.editor().runCommand("openProjekt1Click"));
+        QVERIFY(inSight);
+        QCOMPARE(QDir(folder).canonicalPath(),
+                 QDir(QString::fromStdString(project())).canonicalPath());
+        QCOMPARE(status, QStringLiteral("ZOV Projektmappe"));
     }
 
     // The exchange commands through the form: the import menu, the conversion dialog of

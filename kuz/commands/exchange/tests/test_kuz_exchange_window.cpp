@@ -4,6 +4,7 @@
 // and "Vis i Google Earth" on a desktop without a program for the file.
 
 #include "base/core/code_table.h"
+#include "base/ui/stock_texts.h"
 #include "base/ui/tests/scripted_user.h"
 #include "kuz/exchange/tests/fake_transform.h"
 #include "kuz/exchange/ui/conversion_dialogs.h"
@@ -16,6 +17,12 @@
 #include "tests/support/program_run.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QListView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -49,6 +56,30 @@ bool haveOgr() {
         }                                                                                          \
     } while (false)
 
+// What a file dialog shows: its labels, its filters and the entries of its side panel.
+struct ShownFileDialog {
+    QString caption, lookIn, fileName, fileType;
+    QStringList filters, places;
+};
+ShownFileDialog shownFileDialog(QFileDialog* dialog) {
+    ShownFileDialog shown;
+    shown.caption = dialog->windowTitle();
+    const auto label = [dialog](const char* name) {
+        auto* l = dialog->findChild<QLabel*>(QLatin1String(name));
+        return l && l->isVisible() ? l->text() : QString();
+    };
+    shown.lookIn = label("lookInLabel");
+    shown.fileName = label("fileNameLabel");
+    shown.fileType = label("fileTypeLabel");
+    if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+        for (int i = 0; i < types->count(); ++i)
+            shown.filters << types->itemText(i);
+    if (auto* side = dialog->findChild<QListView*>(QStringLiteral("sidebar")))
+        for (int row = 0; row < side->model()->rowCount(); ++row)
+            shown.places << side->model()->index(row, 0).data().toString();
+    return shown;
+}
+
 // Every point's number with the code its code-table entry has.
 std::map<std::string, std::string> entryCodes(const kuz::Model& model) {
     std::map<std::string, std::string> out;
@@ -73,6 +104,83 @@ private slots:
     void initTestCase() {
         QVERIFY2(m_dir.copyDemo(),
                  "the demo project did not copy (ZOV_SOURCE_DIR is set by ctest)");
+        // As the program's port does at its start.
+        base::installDanishTranslations();
+    }
+
+    // The browse buttons of the conversion and KML windows and the terrain's grid files
+    // open the suite's one file dialog, as "Åbn" does: Danish labels, each filter's
+    // patterns once, the side panel in Danish.
+    void browseButtonsOpenTheSuitesFileDialog() {
+        test::DemoMainForm demo(m_dir.project(), m_dir.settingsFile());
+        QVERIFY(demo.start(900, 650));
+        TKuzMainForm& form = demo.form;
+        kuz::testing::FakeTransform transform;
+        form.editor().ports.install<kuz::GeoTransform>(&transform);
+        for (kuz::punkttype* p = form.editor().model.pointHead; p; p = p->next)
+            form.editor().model.setSelected(p, true);
+        struct Case {
+            const char* command;
+            const char* button; // in the command's window; none: the command's own dialog
+            QStringList filters;
+            bool folder;
+        };
+        const Case cases[] = {
+            {"Shapeformat1Click", "nyRaaFil", {QStringLiteral("Shape-filer (*.shp *.SHP)")}, false},
+            {"Shapeformat2Click", "nyzovfil", {QStringLiteral("Shape-filer (*.shp *.SHP)")}, false},
+            {"MapinfoMIFMID2Click", "nyRaaFil", {QStringLiteral("MIF-filer (*.mif *.MIF)")}, false},
+            {"MapinfoMIFMID1Click", "nyzovfil", {}, true},
+            {"VisiGoogleEarth1Click",
+             "SpeedButton1",
+             {QStringLiteral("Billeder (*.png *.PNG *.jpg *.JPG *.jpeg *.JPEG *.bmp *.BMP *.tif "
+                             "*.TIF *.gif *.GIF)"),
+              QStringLiteral("Alle filer (*)")},
+             false},
+            {"ArcInfogridfilPlacering1Click", nullptr, {QStringLiteral("Alle filer (*)")}, false},
+        };
+        for (const Case& c : cases) {
+            ShownFileDialog shown;
+            bool seen = false;
+            const auto answerFileDialog = [&] {
+                base::test::whenModal<QFileDialog>([&](QFileDialog* dialog) {
+                    shown = shownFileDialog(dialog);
+                    // A picture of each for a reviewer.
+                    const QString folder = qEnvironmentVariable("ZOV_BUILD_DIR") +
+                                           QStringLiteral("/screenshots/") +
+                                           QGuiApplication::platformName();
+                    QDir().mkpath(folder);
+                    dialog->grab().save(folder + QStringLiteral("/kuz-fildialog-") +
+                                        QLatin1String(c.command) + QStringLiteral(".png"));
+                    seen = true;
+                    dialog->reject();
+                });
+            };
+            if (c.button) {
+                base::test::whenModal<QDialog>([&](QDialog* window) {
+                    auto* browse = window->findChild<QAbstractButton*>(QLatin1String(c.button));
+                    QVERIFY2(browse, c.button);
+                    // The KML window's picture button is live with its screen overlay.
+                    if (auto* kml = qobject_cast<kuz::ui::Tkml1Frm*>(window))
+                        kml->screenOverlay->setChecked(true);
+                    answerFileDialog();
+                    browse->click();
+                    window->reject();
+                });
+            } else {
+                answerFileDialog();
+            }
+            form.editor().runCommand(c.command);
+            QVERIFY2(seen, c.command);
+            QCOMPARE(shown.lookIn, QStringLiteral("Søg i:"));
+            QCOMPARE(shown.fileName, c.folder ? QStringLiteral("Mappe:") : QStringLiteral("Filnavn:"));
+            if (!c.folder) {
+                QCOMPARE(shown.fileType, QStringLiteral("Filtype:"));
+                QCOMPARE(shown.filters, c.filters);
+            }
+            QVERIFY2(shown.places.contains(QStringLiteral("Denne computer")),
+                     qPrintable(shown.places.join(QStringLiteral(", "))));
+        }
+        form.editor().ports.install<kuz::GeoTransform>(nullptr);
     }
 
     // A damaged shapefile before a good one: both are tried, the run ends naming what was

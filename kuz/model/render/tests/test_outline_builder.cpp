@@ -3,13 +3,20 @@
 // segments bend and the drawing in progress is outlined.
 
 #include "kuz/model/model.h"
+#include "kuz/model/point_numbering.h"
+#include "kuz/model/render/map_redraw.h"
 #include "kuz/model/render/outline_builder.h"
+#include "kuz/model/terrain.h"
+#include "kuz/model/tests/scripted_ui.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 namespace zov::kuz::render {
 namespace {
@@ -136,6 +143,137 @@ TEST(OutlineBuilderTest, DrawingInProgressIsOutlined) {
     mark_sel_line(m, image, 1, Qt::red, true);
     EXPECT_EQ(image.pixel(100, 100), qRgb(255, 0, 0));
     EXPECT_EQ(image.pixel(120, 100), qRgb(255, 255, 255)); // no fill
+}
+
+
+// Spline contours stay on the surveyed terrain: contours of an L-shaped triangulated
+// terrain at survey coordinates (about -712 km, 6,212 km), on heights whose contours
+// cross its outline at shallow angles and turn close to it, drawn with splines at one
+// pixel a centimetre; every drawn pixel lies on one of the terrain's triangles (within
+// the pixel's own rounding).
+TEST(OutlineBuilderTest, SplineContoursStayOnTheTerrain) {
+    constexpr double x0 = -712400, y0 = 6212300;
+    // Heights: two round hills whose tops lie outside the terrain, south and east of it,
+    // and a ridge along the inner corner.
+    const auto height = [](double x, double y) {
+        return 60 - 0.35 * std::hypot(x - 55, y + 18) - 0.25 * std::hypot(x - 140, y - 20) +
+               4 * std::exp(-std::pow((x - 60) - (y - 40), 2) / 200);
+    };
+    // The L: cells of 10 m over 120 x 80 m without the north-east 60 x 40 m; interior grid
+    // points moved up to 3 m so that the triangles differ.
+    std::mt19937 rng(6);
+    std::uniform_real_distribution<double> jitter(-4.5, 4.5);
+    const auto inL = [](int i, int j) { return !(i >= 6 && j >= 4); }; // cell (i, j)
+    double gx[13][9], gy[13][9];
+    for (int i = 0; i <= 12; ++i)
+        for (int j = 0; j <= 8; ++j) {
+            gx[i][j] = 10.0 * i + jitter(rng);
+            gy[i][j] = 10.0 * j + jitter(rng);
+        }
+    testing::ScriptedUi ui;
+    Model m;
+    std::vector<TriangleFace> faces;
+    int number = 0;
+    const auto corner = [&](double x, double y, char digit) {
+        m.newPointNr = std::to_string(++number);
+        m.newPointCode = makePointCode(m.codes(), "TRK", digit, '0');
+        m.newXp = x0 + x;
+        m.newYp = y0 + y;
+        m.newZp = height(x, y);
+        punkttype* at = m.pointTail;
+        m.insertPoint(at);
+        m.setSelected(at, true);
+    };
+    for (int i = 0; i < 12; ++i)
+        for (int j = 0; j < 8; ++j) {
+            if (!inL(i, j))
+                continue;
+            const double ax = gx[i][j], ay = gy[i][j], bx = gx[i + 1][j], by = gy[i + 1][j];
+            const double cx = gx[i + 1][j + 1], cy = gy[i + 1][j + 1], dx = gx[i][j + 1],
+                         dy = gy[i][j + 1];
+            for (const auto& t : {std::array<double, 6>{ax, ay, bx, by, cx, cy},
+                                  std::array<double, 6>{ax, ay, cx, cy, dx, dy}}) {
+                corner(t[0], t[1], '1');
+                corner(t[2], t[3], '1');
+                corner(t[4], t[5], '8');
+                faces.push_back({{x0 + t[0], y0 + t[1]},
+                                 {x0 + t[2], y0 + t[3]},
+                                 {x0 + t[4], y0 + t[5]}});
+            }
+        }
+    const int terrainPoints = m.pointCount;
+    ui.port.answerText("100").answerText("101").answerText("-").answerReal(0.5).answerInteger(
+        0);
+    ASSERT_TRUE(heightContours(m));
+    // How far a world point lies outside the terrain (0 on it).
+    const auto outside = [&](double x, double y) {
+        double best = 1e9;
+        for (const TriangleFace& f : faces) {
+            const WorldPoint c[3] = {f.a, f.b, f.c};
+            // The triangles run counter-clockwise: outside is right of an edge.
+            double worst = -1e9;
+            for (int k = 0; k < 3; ++k) {
+                const WorldPoint& p = c[k];
+                const WorldPoint& q = c[(k + 1) % 3];
+                const double len = std::hypot(q.x - p.x, q.y - p.y);
+                worst = std::max(worst, ((q.x - p.x) * (p.y - y) - (q.y - p.y) * (p.x - x)) / len);
+            }
+            best = std::min(best, std::max(worst, 0.0));
+        }
+        return best;
+    };
+    ViewState view;
+    view.views[1] = {x0 - 10, y0 - 10, x0 + 130, y0 + 90, 0};
+    view.scaleBasisX = view.scaleBasisY = 10000; // one pixel a centimetre
+    view.initTrans();
+    int contours = 0, splinePixels = 0, offPixels = 0, vertices = 0, straight = 0;
+    double worstOutside = 0;
+    std::vector<CurveVertex> line;
+    int at = 0;
+    for (const punkttype* p = m.pointHead; p; p = p->next) {
+        if (++at <= terrainPoints)
+            continue;
+        line.push_back({p->gkod, p->xp, p->yp, p->zp});
+        ++vertices;
+        straight += p->gkod == 1;
+        if (p->gkod != 9)
+            continue;
+        ++contours;
+        PixelOutline outline;
+        const PixelPoint first = view.worldToScreen(line.front().x, line.front().y);
+        outline.addScreenPixel(QPoint(first.x, first.y));
+        show_spline(view, line, true, outline);
+        for (const QPoint& px : outline.points) {
+            const WorldPoint w = view.screenToWorld(px.x(), px.y());
+            const double off = outside(w.x, w.y);
+            worstOutside = std::max(worstOutside, off);
+            // Half a pixel's diagonal, and the millimetre within which the contour command
+            // counts a point as on a triangle.
+            if (off > 0.0071 + 0.001 && ++offPixels <= 5)
+                ADD_FAILURE() << "contour " << contours << " at level " << p->zp << ": pixel "
+                              << px.x() << ", " << px.y() << " lies " << off
+                              << " m off the terrain";
+        }
+        splinePixels += static_cast<int>(outline.points.size());
+        line.clear();
+    }
+    EXPECT_EQ(offPixels, 0) << "worst " << worstOutside << " m";
+    EXPECT_GE(contours, 20);
+    EXPECT_GT(splinePixels, 20 * contours); // the contours are curves, not their chords
+    // The map of it, for a reviewer: the triangles and the contours with splines on.
+    if (const QString build = qEnvironmentVariable("ZOV_BUILD_DIR"); !build.isEmpty()) {
+        m.view.views[1] = {x0 - 5, y0 - 5, x0 + 125, y0 + 85, 0};
+        m.view.curView = 1;
+        QImage map(1300, 900, QImage::Format_RGB32);
+        RedrawSettings settings;
+        settings.splinesShown = true;
+        plotpunkter(m, map, settings);
+        QDir().mkpath(build + QStringLiteral("/screenshots"));
+        map.save(build + QStringLiteral("/screenshots/kuz-spline-contours.png"));
+    }
+    // Only the curves that would leave the terrain are drawn straight.
+    EXPECT_GT(straight, 0);
+    EXPECT_LT(straight * 10, vertices) << straight << " of " << vertices;
 }
 
 } // namespace
