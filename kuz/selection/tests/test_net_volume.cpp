@@ -9,7 +9,7 @@
 #include <array>
 
 namespace zov::kuz::selection::testing {
-namespace {
+namespace net_volume_test {
 
 struct Volume : SelectionFixture {
     SnapState snap;
@@ -126,5 +126,5 @@ TEST_F(Volume, CellsWithoutFourPairedCornersAreLeftOut) {
     EXPECT_EQ(pointTotal(), before + 4);
 }
 
-} // namespace
+} // namespace net_volume_test
 } // namespace zov::kuz::selection::testing

@@ -16,7 +16,7 @@
 #include <cmath>
 
 namespace zov::kuz {
-namespace {
+namespace square_net_and_tiles_test {
 
 using namespace platform::literals;
 using TerrainNet = base::testing::ProjectFixture;
@@ -272,5 +272,5 @@ TEST_F(TerrainNet, LoadedGridGivesHeightsAndAGreyPicture) {
     closeTerrainGrid(m);
 }
 
-} // namespace
+} // namespace square_net_and_tiles_test
 } // namespace zov::kuz

@@ -12,7 +12,7 @@
 #include <cmath>
 
 namespace zov::kuz::render {
-namespace {
+namespace outline_builder_test {
 
 // Two pixels a unit: column = -2 x, row = (100 - y) * 2.
 ViewState view100() {
@@ -138,5 +138,5 @@ TEST(OutlineBuilderTest, DrawingInProgressIsOutlined) {
     EXPECT_EQ(image.pixel(120, 100), qRgb(255, 255, 255)); // no fill
 }
 
-} // namespace
+} // namespace outline_builder_test
 } // namespace zov::kuz::render
