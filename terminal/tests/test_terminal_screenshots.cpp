@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QTest>
 #include <QTimer>
+#include <QLineEdit>
 
 using namespace zov;
 using namespace zov::terminal;

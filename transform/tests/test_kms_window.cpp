@@ -27,7 +27,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
+#include <QToolButton>
 
 using namespace zov::base;
 using namespace zov::transform;

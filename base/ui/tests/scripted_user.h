@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 #include <type_traits>

@@ -43,6 +43,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeView>
+#include <QTableWidget>
 
 using namespace zov::base;
 using namespace zov::base::test;

@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QGroupBox>
 
 using namespace zov::base;
 using namespace zov::base::test;

@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QLabel>
 
 using namespace zov::base;
 using namespace zov::base::test;

@@ -24,6 +24,7 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QPushButton>
 
 #include <sys/stat.h>
 #include <unistd.h>

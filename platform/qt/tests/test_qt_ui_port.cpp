@@ -21,7 +21,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 

@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QRadioButton>
 
 #include <filesystem>
 #include <map>

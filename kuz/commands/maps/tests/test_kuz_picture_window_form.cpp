@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QPushButton>
 
 #include <cmath>
 

@@ -26,6 +26,7 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
+#include <QListWidget>
 
 using namespace zov;
 using namespace zov::kuz;

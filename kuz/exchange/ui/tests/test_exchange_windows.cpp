@@ -54,6 +54,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QLayout>
 #include <cstring>
 
 using namespace zov;
