@@ -19,9 +19,9 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
-#include <QLineEdit>
 
 using namespace zov;
 using namespace zov::terminal;

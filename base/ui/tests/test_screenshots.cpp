@@ -41,9 +41,9 @@
 #include <QPixmap>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTreeView>
-#include <QTableWidget>
 
 using namespace zov::base;
 using namespace zov::base::test;

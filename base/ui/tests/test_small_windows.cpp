@@ -13,12 +13,12 @@
 #include "platform/qt/settings.h"
 #include "scripted_user.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QGroupBox>
 
 using namespace zov::base;
 using namespace zov::base::test;

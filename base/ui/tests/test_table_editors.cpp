@@ -12,13 +12,13 @@
 #include "base/ui/reg_combo_box.h"
 #include "scripted_user.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <QLabel>
 
 using namespace zov::base;
 using namespace zov::base::test;

@@ -23,8 +23,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
-#include <QSpinBox>
 #include <QPushButton>
+#include <QSpinBox>
 
 #include <sys/stat.h>
 #include <unistd.h>

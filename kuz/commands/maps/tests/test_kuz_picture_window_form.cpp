@@ -21,9 +21,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
-#include <QPushButton>
 
 #include <cmath>
 

@@ -40,6 +40,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPrinter>
@@ -54,7 +55,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QLayout>
 #include <cstring>
 
 using namespace zov;
