@@ -42,10 +42,17 @@ function(zov_setup_pch)
     # but once: a precompiled Qt header is some 380 MB in a sanitizer build, and one per
     # target filled the disk. Every Qt target reuses the header of zov_qt_pch, which has
     # the same flags (all code is PIC, Qt6::Widgets' definitions).
-    # All of QtCore (QtTest brings it in anyway), but of QtGui and QtWidgets the classes
-    # the code uses: their whole modules made this the slowest unit of the build, at
-    # twice the time of any other.
-    set(ZOV_QT_PCH_HEADERS <QtCore/QtCore>
+    # Of each module the classes the code uses: the whole modules made this the slowest
+    # unit of the build, at twice the time of any other, and all of QtCore alone was four
+    # fifths of the header's 270 MB, in each of the four builds' copies.
+    set(ZOV_QT_PCH_HEADERS
+        <QtCore/QByteArray> <QtCore/QCoreApplication> <QtCore/QDateTime> <QtCore/QDebug>
+        <QtCore/QDir> <QtCore/QElapsedTimer> <QtCore/QEvent> <QtCore/QFile>
+        <QtCore/QFileInfo> <QtCore/QHash> <QtCore/QList> <QtCore/QLocale> <QtCore/QMap>
+        <QtCore/QObject> <QtCore/QPointF> <QtCore/QPointer> <QtCore/QRectF>
+        <QtCore/QRegularExpression> <QtCore/QSet> <QtCore/QSettings> <QtCore/QSizeF>
+        <QtCore/QString> <QtCore/QStringList> <QtCore/QTimer> <QtCore/QUrl>
+        <QtCore/QVariant>
         <QtGui/QAction> <QtGui/QColor> <QtGui/QCursor> <QtGui/QFont> <QtGui/QFontMetricsF>
         <QtGui/QGuiApplication> <QtGui/QImage> <QtGui/QKeyEvent> <QtGui/QMouseEvent>
         <QtGui/QPainter> <QtGui/QPainterPath> <QtGui/QPen> <QtGui/QPixmap> <QtGui/QScreen>
@@ -73,7 +80,13 @@ function(zov_setup_pch)
     # The test programs share one precompiled GoogleTest the same way. Their code
     # generation dominates, so it saves less than Qt's does, but it costs one compile, not
     # one per target. (GoogleTest brings the common standard headers; gmock no test uses.)
-    if(ZOV_BUILD_TESTS)
+    # A plain build that leaves most tests to the sanitizer build keeps few test units:
+    # there the two headers (350 MB) cost more than they save.
+    set(ZOV_TEST_PCH ON CACHE INTERNAL "")
+    if(ZOV_SANITIZED_TESTS_ELSEWHERE AND NOT ZOV_SANITIZE)
+        set(ZOV_TEST_PCH OFF CACHE INTERNAL "")
+    endif()
+    if(ZOV_BUILD_TESTS AND ZOV_TEST_PCH)
         set(src "${CMAKE_BINARY_DIR}/zov_test_pch.cpp")
         file(WRITE "${src}.in" "// Carries the shared precompiled test header.\n")
         configure_file("${src}.in" "${src}" COPYONLY)
@@ -214,8 +227,10 @@ function(zov_set_test_optimisation all_targets)
     foreach(t IN LISTS targets)
         target_compile_options(${t} PRIVATE ${ZOV_TEST_OPTIMISATION})
         get_target_property(reuse ${t} PRECOMPILE_HEADERS_REUSE_FROM)
-        if(reuse STREQUAL "zov_qt_pch")
+        if(reuse STREQUAL "zov_qt_pch" AND ZOV_TEST_PCH)
             set_target_properties(${t} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM zov_qt_test_pch)
+        elseif(reuse STREQUAL "zov_qt_pch")
+            set_property(TARGET ${t} PROPERTY PRECOMPILE_HEADERS_REUSE_FROM)
         endif()
     endforeach()
 endfunction()
@@ -397,7 +412,9 @@ function(zov_add_gtest name)
     # -fPIC as in the header's carrier (an executable would get -fPIE, which GCC refuses to
     # mix with it; the tests that link Qt get -fPIC from Qt anyway).
     target_compile_options(${name} PRIVATE -fPIC ${ZOV_TEST_OPTIMISATION})
-    target_precompile_headers(${name} REUSE_FROM zov_test_pch)
+    if(ZOV_TEST_PCH)
+        target_precompile_headers(${name} REUSE_FROM zov_test_pch)
+    endif()
     # With the precompiled header GCC 12 inlines std::string's append differently and
     # reports out-of-bounds copies inside it (`std::string(dir) + "/name"`) in a dozen
     # test lines that build clean without it; the sanitizer pass checks the real bounds.
@@ -454,7 +471,9 @@ function(zov_add_qttest name)
     set_target_properties(${name} PROPERTIES AUTOMOC ON RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     zov_warnings(${name})
     target_compile_options(${name} PRIVATE ${ZOV_TEST_OPTIMISATION})
-    target_precompile_headers(${name} REUSE_FROM zov_qt_test_pch)
+    if(ZOV_TEST_PCH)
+        target_precompile_headers(${name} REUSE_FROM zov_qt_test_pch)
+    endif()
     zov_left_to_sanitizer(left ${name})
     if(left)
         return()

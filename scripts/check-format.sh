@@ -23,10 +23,11 @@ existing=()
 for f in "${files[@]}"; do [ -f "$f" ] && existing+=("$f"); done
 
 if [ "$fix" = 1 ]; then
-    printf '%s\0' "${existing[@]}" | xargs -0 clang-format -i
+    printf '%s\0' "${existing[@]}" | xargs -0 -n 100 -P "$(nproc)" clang-format -i
     exit 0
 fi
-if ! out="$(printf '%s\0' "${existing[@]}" | xargs -0 clang-format --dry-run -Werror 2>&1)"; then
+if ! out="$(printf '%s\0' "${existing[@]}" |
+    xargs -0 -n 100 -P "$(nproc)" clang-format --dry-run -Werror 2>&1)"; then
     echo "$out" | grep ': error:' | cut -d: -f1 | sort -u | sed 's/^/ikke formateret: /' >&2
     echo "Formatér med: scripts/check-format.sh --fix" >&2
     exit 1

@@ -16,7 +16,7 @@
 using namespace zov::catutil::test;
 namespace cl = zov::complib;
 
-namespace {
+namespace code_table_round_trip_test {
 
 class CodeTableRoundTrip : public ProjectTest {
 protected:
@@ -108,4 +108,4 @@ TEST_F(CodeTableRoundTrip, EveryCodeOfTheCatalogueHasOneRowTheReaderFinds) {
     }
 }
 
-} // namespace
+} // namespace code_table_round_trip_test

@@ -8,7 +8,7 @@
 using namespace zov::catutil::test;
 namespace fs = std::filesystem;
 
-namespace {
+namespace codes_extract_test {
 
 class CodeTableTest : public ProjectTest {};
 
@@ -136,4 +136,4 @@ TEST_F(ExtractTest, BoundsAreReportedNeverOverrun) {
     EXPECT_NE(points().find(" 6 PRAEFIKS1234 "), std::string::npos) << points();
 }
 
-} // namespace
+} // namespace codes_extract_test

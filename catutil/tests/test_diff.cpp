@@ -10,7 +10,7 @@
 using namespace zov::catutil::test;
 namespace fs = std::filesystem;
 
-namespace {
+namespace diff_test {
 
 class DiffTest : public ProjectTest {
 protected:
@@ -151,4 +151,4 @@ TEST_F(DiffTest, FixedPointsBeyondTheTableStopTheRunBeforeAnyOutput) {
     EXPECT_TRUE(fs::exists(project / "styr.txt")) << "a control file that failed is kept";
 }
 
-} // namespace
+} // namespace diff_test

@@ -9,7 +9,7 @@
 using namespace zov::catutil::test;
 namespace fs = std::filesystem;
 
-namespace {
+namespace listings_test {
 
 class ListingTest : public ProjectTest {
 protected:
@@ -119,4 +119,4 @@ TEST_F(ListingTest, ObservationCatalogueWithoutStationsGivesThePageHeadOnly) {
     EXPECT_FALSE(fs::exists(project / "obs2.res"));
 }
 
-} // namespace
+} // namespace listings_test

@@ -8,7 +8,7 @@
 using namespace zov::catutil::test;
 namespace fs = std::filesystem;
 
-namespace {
+namespace merge_test {
 
 class MergeTest : public ProjectTest {
 protected:
@@ -118,9 +118,9 @@ TEST_F(MergeTest, MissingCatalogueIsReportedAndTheOutputKept) {
     EXPECT_EQ(readFile(project / "m.pkt"), "good\r\n");
 }
 
-} // namespace
+} // namespace merge_test
 
-namespace {
+namespace merge_test {
 
 // Numbers longer than the 12 columns of a catalogue are cut when they are read; points
 // whose numbers differed in the file stay apart (each written, none averaged), and each
@@ -164,4 +164,4 @@ TEST_F(MergeTest, NumbersCutToTwelveColumnsAreNamedAndNeverAveraged) {
     }
 }
 
-} // namespace
+} // namespace merge_test

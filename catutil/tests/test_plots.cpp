@@ -10,7 +10,7 @@
 using namespace zov::catutil::test;
 namespace fs = std::filesystem;
 
-namespace {
+namespace plots_test {
 
 // An orthogonal point as the record writer lays it out: number from column 4, code
 // from 17, station, offset and third value in fields of 12 from columns 28, 41, 54.
@@ -220,4 +220,4 @@ TEST_F(DifPlotTest, BadScaleAndMissingFilesAreReported) {
     EXPECT_EQ(r.err, "ERR: Filen ingen.pkt kan ikke åbnes !\n");
 }
 
-} // namespace
+} // namespace plots_test

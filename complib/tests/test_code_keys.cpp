@@ -8,7 +8,7 @@
 
 using namespace zov::complib;
 
-namespace {
+namespace code_keys_test {
 
 std::string pad(std::string s, std::size_t w = 10) {
     s.resize(w, ' ');
@@ -111,4 +111,4 @@ TEST(ComposeCode, SplitsBackToTheSameDigit) {
         }
 }
 
-} // namespace
+} // namespace code_keys_test

@@ -21,7 +21,7 @@
 using namespace zov::complib;
 namespace fs = std::filesystem;
 
-namespace {
+namespace control_database_test {
 
 std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -253,4 +253,4 @@ TEST_F(ControlDatabaseTest, AppendOnAHandTable) {
     EXPECT_EQ(bytes.substr(h + 5 * r), "\x1A");
 }
 
-} // namespace
+} // namespace control_database_test

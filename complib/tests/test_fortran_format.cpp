@@ -13,7 +13,7 @@
 
 using namespace zov::complib;
 
-namespace {
+namespace fortran_format_test {
 
 struct FCase {
     double value;
@@ -134,4 +134,4 @@ TEST(FortranFormat, AgreesWithTheRuleOnRandomValues) {
     }
 }
 
-} // namespace
+} // namespace fortran_format_test

@@ -15,7 +15,7 @@
 using namespace zov::complib;
 using namespace zov::complib::testing;
 
-namespace {
+namespace fortran_peer_test {
 
 struct Sample {
     double value;
@@ -65,4 +65,4 @@ TEST(FortranPeer, AgreesWithGfortran) {
     }
 }
 
-} // namespace
+} // namespace fortran_peer_test

@@ -12,7 +12,7 @@
 
 using namespace zov::complib;
 
-namespace {
+namespace fuzz_tables_test {
 
 class FuzzTables : public zov::complib::testing::RunFixture {
 protected:
@@ -117,4 +117,4 @@ TEST_F(FuzzTables, ControlDatabaseHeaders) {
     }
 }
 
-} // namespace
+} // namespace fuzz_tables_test

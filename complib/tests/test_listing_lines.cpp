@@ -9,7 +9,7 @@
 
 using namespace zov::complib;
 
-namespace {
+namespace listing_lines_test {
 
 constexpr double U = kMissingReal;
 
@@ -176,4 +176,4 @@ TEST_F(ListingLines, OverflowAndHeading) {
     EXPECT_EQ(heading, pad(expected, 80));
 }
 
-} // namespace
+} // namespace listing_lines_test

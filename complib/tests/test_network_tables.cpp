@@ -9,7 +9,7 @@
 
 using namespace zov::complib;
 
-namespace {
+namespace network_tables_test {
 
 std::string pad(std::string s, std::size_t w) {
     s.resize(w, ' ');
@@ -144,4 +144,4 @@ TEST_F(NetworkTablesTest, MoveCopiesEveryTable) {
     _movpkt_(3, 5001);
 }
 
-} // namespace
+} // namespace network_tables_test

@@ -16,7 +16,7 @@ using namespace zov::complib;
 using namespace zov::complib::testing;
 using namespace zov::platform::literals;
 
-namespace {
+namespace parameters_test {
 
 std::string sourceDir() {
     return zov::test_support::sourceDir().string();
@@ -169,4 +169,4 @@ TEST_F(ParameterFile, GarbageAndOverlongLinesAreSafe) {
     EXPECT_EQ(p.text(2), std::string(20, 'A'));
 }
 
-} // namespace
+} // namespace parameters_test

@@ -6,7 +6,7 @@
 
 using namespace zov::complib;
 
-namespace {
+namespace plane_geometry_test {
 
 struct LinesCase {
     FourCoordinates a, b;
@@ -85,4 +85,4 @@ TEST(Circle, DegenerateInput) {
     EXPECT_EQ(status, 1);
 }
 
-} // namespace
+} // namespace plane_geometry_test

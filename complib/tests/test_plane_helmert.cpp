@@ -12,7 +12,7 @@
 
 using namespace zov::complib;
 
-namespace {
+namespace plane_helmert_test {
 
 class PlaneHelmert : public ::testing::Test {
 protected:
@@ -90,11 +90,11 @@ TEST_F(PlaneHelmert, TooFewUsablePointsFailWithoutDividing) {
     EXPECT_FALSE(fitPlaneHelmert(t, kSourceTableSize + 1, false).ok);
 }
 
-} // namespace
+} // namespace plane_helmert_test
 
 #include "run_fixture.h"
 
-namespace {
+namespace plane_helmert_test {
 
 class PlanhRun : public zov::complib::testing::RunFixture {};
 
@@ -136,9 +136,9 @@ TEST_F(PlanhRun, ResultsAndFailureMode) {
     EXPECT_EQ(errors.size(), 2u);
 }
 
-} // namespace
+} // namespace plane_helmert_test
 
-namespace {
+namespace plane_helmert_test {
 
 // An independent least-squares solution (numpy) of the same points agrees with the fit.
 TEST_F(PlanhRun, AgreesWithNumpyLeastSquares) {
@@ -196,4 +196,4 @@ TEST_F(PlanhRun, AgreesWithNumpyLeastSquares) {
     EXPECT_NEAR(meanError, expected[4], 1e-9);
 }
 
-} // namespace
+} // namespace plane_helmert_test

@@ -9,7 +9,7 @@
 
 using namespace zov::complib;
 
-namespace {
+namespace point_filter_test {
 
 std::string pad(std::string s, std::size_t w) {
     s.resize(w, ' ');
@@ -163,4 +163,4 @@ TEST_F(PointFilter, WrittenCatalogueLoadsBack) {
     EXPECT_TRUE(readFile("none.flt").empty());
 }
 
-} // namespace
+} // namespace point_filter_test

@@ -9,7 +9,7 @@
 
 using namespace zov::complib;
 
-namespace {
+namespace polar_reduction_test {
 
 constexpr double U = kMissingReal;
 
@@ -105,4 +105,4 @@ TEST(PolarReduction, Eccentricities) {
     EXPECT_EQ(u.along, U);
 }
 
-} // namespace
+} // namespace polar_reduction_test

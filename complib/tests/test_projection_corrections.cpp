@@ -8,7 +8,7 @@
 using namespace zov::complib;
 using namespace zov::platform::literals;
 
-namespace {
+namespace projection_corrections_test {
 
 ProjectionSettings system(std::string_view name, bool correction = true, double local = 1.0) {
     return ProjectionSettings{name, local, correction};
@@ -60,12 +60,12 @@ TEST(Variants, NetworkAndPlotLibraries) {
     EXPECT_EQ(kBuildProjectionVariant, ProjectionVariant::Standard);
 }
 
-} // namespace
+} // namespace projection_corrections_test
 
 #include "complib/run_state.h"
 #include "run_fixture.h"
 
-namespace {
+namespace projection_corrections_test {
 
 class ProjectionRun : public zov::complib::testing::RunFixture {};
 
@@ -80,4 +80,4 @@ TEST_F(ProjectionRun, TheRunsParametersChooseSystemAndSwitch) {
     EXPECT_EQ(_rmkorr_(0, 1000, 400000, 401000, 1.0), 1.0);
 }
 
-} // namespace
+} // namespace projection_corrections_test

@@ -15,7 +15,7 @@
 using namespace zov::complib;
 using namespace zov::complib::testing;
 
-namespace {
+namespace record_readers_test {
 
 constexpr double M = kMissingReal;
 
@@ -370,4 +370,4 @@ TEST(RecordReaders, RoundTripThroughTheWriters) {
     EXPECT_TRUE(host.errors.empty());
 }
 
-} // namespace
+} // namespace record_readers_test

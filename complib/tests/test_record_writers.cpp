@@ -13,7 +13,7 @@ using namespace zov::complib;
 using namespace zov::complib::testing;
 using namespace zov::platform::literals;
 
-namespace {
+namespace record_writers_test {
 
 constexpr double M = kMissingReal;
 
@@ -424,4 +424,4 @@ TEST_F(Writers, ADiskFullIsReportedWhenTheFileCloses) {
     EXPECT_EQ(host.errors.size(), 1u);
 }
 
-} // namespace
+} // namespace record_writers_test

@@ -10,7 +10,7 @@
 
 using namespace zov::complib;
 
-namespace {
+namespace reference_table_test {
 
 std::string pad(std::string s, std::size_t w = 12) {
     s.resize(w, ' ');
@@ -115,4 +115,4 @@ TEST_F(ReferenceTable, AppendPosition) {
     EXPECT_EQ(readFile("b.pkt"), " 6 1 K 1 2 3\r\n 6 2 K 1 2 3\r\n");
 }
 
-} // namespace
+} // namespace reference_table_test

@@ -9,7 +9,7 @@
 
 using namespace zov::complib;
 
-namespace {
+namespace result_listing_test {
 
 constexpr int kChannel = 15;
 
@@ -195,11 +195,11 @@ TEST_F(ResultListing, ClosedListingWritesNothing) {
     EXPECT_EQ(listingState().pageCount, 0);
 }
 
-} // namespace
+} // namespace result_listing_test
 
 #include "complib/run_setup.h"
 
-namespace {
+namespace result_listing_test {
 
 // The run set-up builds the header from kelu.adm and the page settings of kelu.par.
 TEST_F(ResultListing, HeaderFromTheProjectFiles) {
@@ -224,4 +224,4 @@ TEST_F(ResultListing, HeaderFromTheProjectFiles) {
     EXPECT_EQ(r[31], "\f"); // 19 body lines fill a page of 30
 }
 
-} // namespace
+} // namespace result_listing_test

@@ -16,7 +16,7 @@ using namespace zov::complib;
 using namespace zov::complib::testing;
 namespace fs = std::filesystem;
 
-namespace {
+namespace run_setup_test {
 
 class RunSetup : public ::testing::Test {
 protected:
@@ -161,4 +161,4 @@ TEST(Messages, LinesAndAnswers) {
     EXPECT_EQ(dos, "\xf8\xf8 x");
 }
 
-} // namespace
+} // namespace run_setup_test

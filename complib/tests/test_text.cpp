@@ -9,7 +9,7 @@
 using namespace zov::complib;
 using namespace zov::platform::literals;
 
-namespace {
+namespace text_test {
 
 TEST(TextHelpers, Bounds) {
     int first = 0;
@@ -63,4 +63,4 @@ TEST(TextHelpers, DanishUpperCaseAndFill) {
     EXPECT_FALSE(textEquals("JA", "JAX"));
 }
 
-} // namespace
+} // namespace text_test

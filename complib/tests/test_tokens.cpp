@@ -23,7 +23,7 @@
 using namespace zov::complib;
 using namespace zov::complib::testing;
 
-namespace {
+namespace tokens_test {
 
 // The line as an exact-length heap buffer, so a read past its end is caught.
 struct ExactLine {
@@ -583,4 +583,4 @@ TEST(TokenReaders, AgreeWithThePlainReadersOnRandomLines) {
     }
 }
 
-} // namespace
+} // namespace tokens_test

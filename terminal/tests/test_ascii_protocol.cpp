@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace zov::terminal {
-namespace {
+namespace ascii_protocol_test {
 
 using testing::FakeClock;
 using testing::FakeInstrument;
@@ -188,5 +188,5 @@ TEST(AsciiReceive, KeepsWhatCameWhenThePortGoesAndReportsFailedWrites) {
     EXPECT_EQ(r.end, AsciiEnd::WriteFailed);
 }
 
-} // namespace
+} // namespace ascii_protocol_test
 } // namespace zov::terminal

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace zov::terminal {
-namespace {
+namespace terminal_core_test {
 
 base::zovcomm_type row(std::string com, std::string baud, std::string data, std::string parity,
                        std::string stop) {
@@ -102,5 +102,5 @@ TEST(TerminalText, ScrollBackKeepsTheScreenOrMore) {
     EXPECT_EQ(t.lines().size(), TerminalText::screenLines);
 }
 
-} // namespace
+} // namespace terminal_core_test
 } // namespace zov::terminal

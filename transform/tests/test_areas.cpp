@@ -18,7 +18,7 @@
 using namespace zov::base;
 namespace ts = zov::test_support;
 
-namespace {
+namespace areas_test {
 
 constexpr double kDegree = std::numbers::pi / 180;
 constexpr double kEarthRadius = 6378137.0;
@@ -83,8 +83,6 @@ std::vector<Position> gridPastEveryEdge() {
 const char* const kPolynomialSystems[] = {"geo_ed50", "utm32_ed50", "utm33_ed50", "utm31_ed50",
                                           "s34j_",    "s34s_",      "s45b_",      "sb_",
                                           "dks_",     "gs_",        "gsb_",       "kk_"};
-
-} // namespace
 
 TEST_F(DanishAreas, EveryAcceptedPointComesBackWithinAMillimetre) {
     const std::vector<Position> grid = gridPastEveryEdge();
@@ -217,3 +215,5 @@ TEST_F(DanishAreas, PointsThatOnceCameBackFarOffAreRefusedAndTheBridgesServeThei
     for (const auto& c : cases)
         EXPECT_EQ(fromGeo(c.to, c.at).status, c.status) << c.what;
 }
+
+} // namespace areas_test

@@ -26,8 +26,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
-#include <QtTest>
+#include <QToolButton>
 
 using namespace zov::base;
 using namespace zov::transform;

@@ -17,7 +17,7 @@
 using namespace zov::base;
 namespace ts = zov::test_support;
 
-namespace {
+namespace kmstr_exports_test {
 
 constexpr double kDegree = std::numbers::pi / 180;
 // One millimetre as an angle on the earth (latitude; longitude is a little smaller in metres).
@@ -55,8 +55,6 @@ protected:
         return run("geoEeuref89", to, lonDegrees * kDegree, latDegrees * kDegree, height);
     }
 };
-
-} // namespace
 
 TEST_F(KmstrExports, DefinitionsSelfTestsPassWithGie) {
     ZOV_REQUIRE_PEER(ts::onPath("gie"), "gie (proj-bin)");
@@ -348,3 +346,5 @@ TEST_F(KmstrExports, TerminateLeavesNothingOpenAndTheLibraryStartsAgain) {
     EXPECT_EQ(fromGeo("kp2000sE", 12, 55).status, 0);
     EXPECT_EQ(trf().initLibrary2(""), 0);
 }
+
+} // namespace kmstr_exports_test

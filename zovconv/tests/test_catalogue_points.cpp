@@ -12,7 +12,7 @@
 #include <vector>
 
 namespace zov::zovconv::testing {
-namespace {
+namespace catalogue_points_test {
 
 constexpr int kChannel = 40;
 
@@ -87,5 +87,5 @@ TEST_F(CataloguePointsTest, ACatalogueThatIsNotOpenReadsAsEmpty) {
     EXPECT_FALSE(points.readFailed());
 }
 
-} // namespace
+} // namespace catalogue_points_test
 } // namespace zov::zovconv::testing

@@ -9,7 +9,7 @@
 #include <sstream>
 
 namespace zov::zovconv::testing {
-namespace {
+namespace dsfl_import_test {
 
 std::vector<std::string> fields(const std::string& record) {
     std::istringstream in(record);
@@ -433,5 +433,5 @@ TEST_F(Dsfl2Zov, RoundTripThroughZov2Dsfl) {
     }
 }
 
-} // namespace
+} // namespace dsfl_import_test
 } // namespace zov::zovconv::testing

@@ -6,7 +6,7 @@
 #include <dlfcn.h>
 
 namespace zov::zovconv::testing {
-namespace {
+namespace free_format_test {
 
 std::string count(int n) {
     std::string s = std::to_string(n);
@@ -232,5 +232,5 @@ TEST_F(Fri2Zov, TheLayoutCarriesOverToTheNextCall) {
     dlclose(library);
 }
 
-} // namespace
+} // namespace free_format_test
 } // namespace zov::zovconv::testing

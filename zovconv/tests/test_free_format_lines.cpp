@@ -10,7 +10,7 @@
 #include <string>
 
 namespace zov::zovconv::freeformat {
-namespace {
+namespace free_format_lines_test {
 
 std::int32_t quiet(const std::int32_t*, void*) {
     return 0;
@@ -79,5 +79,5 @@ TEST(FreeFormatLines, MutatedLinesAreReadSafely) {
     zovdll_set_handlers(nullptr, nullptr, nullptr);
 }
 
-} // namespace
+} // namespace free_format_lines_test
 } // namespace zov::zovconv::freeformat

@@ -18,7 +18,7 @@
 #include <vector>
 
 namespace zov::zovconv::dsfl {
-namespace {
+namespace fuzz_dsfl_test {
 
 namespace fs = std::filesystem;
 
@@ -97,5 +97,5 @@ TEST(FuzzDsfl, MutatedFilesAreReadSafely) {
     fs::remove_all(dir);
 }
 
-} // namespace
+} // namespace fuzz_dsfl_test
 } // namespace zov::zovconv::dsfl

@@ -15,7 +15,7 @@
 #include <vector>
 
 namespace zov::zovconv::gsi {
-namespace {
+namespace fuzz_gsi_test {
 
 const std::vector<std::string> kSeeds = {
     "110001+00000100 84..10+00001000 85..10+00002000 86..10+00000010 88..10+00001550 ",
@@ -99,5 +99,5 @@ TEST(FuzzGsi, MutatedLinesAreReadSafely) {
     zovdll_set_handlers(nullptr, nullptr, nullptr);
 }
 
-} // namespace
+} // namespace fuzz_gsi_test
 } // namespace zov::zovconv::gsi

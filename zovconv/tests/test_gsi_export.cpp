@@ -6,7 +6,7 @@
 #include <algorithm>
 
 namespace zov::zovconv::testing {
-namespace {
+namespace gsi_export_test {
 
 const std::string kCatalogue =
     " 8  header\r\n"
@@ -108,5 +108,5 @@ INSTANTIATE_TEST_SUITE_P(AxisOrders, RoundTrip,
                          ::testing::Combine(::testing::Values("S34J", "UTM"),
                                             ::testing::Values("0", "1")));
 
-} // namespace
+} // namespace gsi_export_test
 } // namespace zov::zovconv::testing

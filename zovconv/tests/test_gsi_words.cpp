@@ -15,7 +15,7 @@
 #include <string>
 
 namespace zov::zovconv::gsi {
-namespace {
+namespace gsi_words_test {
 
 constexpr double kMissing = -999.999;
 
@@ -311,5 +311,5 @@ TEST(GsiWords, DetailBlockReader) {
     EXPECT_EQ(faults.unreadable, " 21 31");
 }
 
-} // namespace
+} // namespace gsi_words_test
 } // namespace zov::zovconv::gsi

@@ -10,7 +10,7 @@
 #include <dlfcn.h>
 
 namespace zov::zovconv::testing {
-namespace {
+namespace ski_test {
 
 std::string count(int n, const std::string& what = " poster konverteret ...") {
     std::string s = std::to_string(n);
@@ -280,11 +280,11 @@ TEST_F(Sub3SkiA, MissingSkiFileLeavesTheCatalogueAsItWas) {
     EXPECT_EQ(read("out.pkt"), "kept\r\n");
 }
 
-} // namespace
+} // namespace ski_test
 } // namespace zov::zovconv::testing
 
 namespace zov::zovconv::testing {
-namespace {
+namespace ski_test {
 
 // A file cut off in its last point line: the file and line are named, the run fails and
 // writes nothing (an earlier catalogue would stay as it was); the same line with its
@@ -349,5 +349,5 @@ TEST_F(CutLastLine, APointLineCutByTheEndOfTheFileIsNamedNotConverted) {
     }
 }
 
-} // namespace
+} // namespace ski_test
 } // namespace zov::zovconv::testing

@@ -10,7 +10,7 @@
 #include <array>
 
 namespace zov::zovconv::testing {
-namespace {
+namespace zeiss_test {
 
 std::string count(int n) {
     std::string s = std::to_string(n);
@@ -598,5 +598,5 @@ TEST_F(Zeiss2Zov, MissingRawFileLeavesTheCatalogueAsItWas) {
     EXPECT_EQ(read("out.obs"), "kept\r\n");
 }
 
-} // namespace
+} // namespace zeiss_test
 } // namespace zov::zovconv::testing

@@ -9,7 +9,7 @@
 #include <map>
 
 namespace zovprog_test {
-namespace {
+namespace horud_test {
 
 constexpr double kPi = 3.14159265358979;
 
@@ -373,5 +373,5 @@ TEST_F(HorudTest, AFileWithNothingToReduceIsTold) {
     EXPECT_EQ(empty.exitCode, 1);
 }
 
-} // namespace
+} // namespace horud_test
 } // namespace zovprog_test

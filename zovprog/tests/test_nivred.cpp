@@ -4,7 +4,7 @@
 #include "project_fixture.h"
 
 namespace zovprog_test {
-namespace {
+namespace nivred_test {
 
 // A record 11 line: point, backsight, foresight, intermediate, distance, registered height.
 std::string raw(const std::string& number, const std::string& back, const std::string& fore,
@@ -144,5 +144,5 @@ TEST_F(NivredTest, AFileWithNothingToReduceIsTold) {
     EXPECT_EQ(empty.exitCode, 1);
 }
 
-} // namespace
+} // namespace nivred_test
 } // namespace zovprog_test

@@ -8,7 +8,7 @@
 #include <cmath>
 
 namespace zovprog_test {
-namespace {
+namespace plantrans_test {
 
 constexpr double kPi = 3.14159265358979;
 
@@ -247,11 +247,11 @@ TEST_F(PlantransTest, ControlFileAndCountProblemsAreReported) {
     EXPECT_EQ(missing.exitCode, 1);
 }
 
-} // namespace
+} // namespace plantrans_test
 } // namespace zovprog_test
 
 namespace zovprog_test {
-namespace {
+namespace plantrans_test {
 
 // A coordinate typed with a letter O for a zero is a format error naming the catalogue
 // and its line; the fit does not quietly go without the point, and nothing is written.
@@ -326,11 +326,11 @@ TEST_F(PlantransTest, DuplicateCommonPointIsWarnedAndBothEnterTheFit) {
     EXPECT_NE(file("plan.res").find(" Indpasningsmiddelfejl :     0.0000 m"), std::string::npos);
 }
 
-} // namespace
+} // namespace plantrans_test
 } // namespace zovprog_test
 
 namespace zovprog_test {
-namespace {
+namespace plantrans_test {
 
 TEST_F(PlantransTest, MoreThan2500CommonPointsAreReportedAndTheFirst2500Used) {
     std::string source, fixedPoints;
@@ -362,5 +362,5 @@ TEST_F(PlantransTest, MoreThan2500CommonPointsAreReportedAndTheFirst2500Used) {
     EXPECT_EQ(written, std::vector<std::string>{"12500"});
 }
 
-} // namespace
+} // namespace plantrans_test
 } // namespace zovprog_test

@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 namespace zovprog_test {
-namespace {
+namespace polyalm_test {
 
 // The hand computation of the misclosures and the equal shares, from the directions
 // and distances as the catalogue holds them (rounded as written).
@@ -329,5 +329,5 @@ TEST_F(PolyalmTest, ALegWithoutAnyDistanceStopsTheRun) {
     EXPECT_FALSE(fs::exists(at("poly.pkt")));
 }
 
-} // namespace
+} // namespace polyalm_test
 } // namespace zovprog_test

@@ -7,7 +7,7 @@
 #include <map>
 
 namespace zovprog_test {
-namespace {
+namespace polytrans_test {
 
 class PolytransTest : public ProjectTest {
 protected:
@@ -188,5 +188,5 @@ TEST_F(PolytransTest, ATraverseOfOneStationIsToldAndComputesNothing) {
     EXPECT_TRUE(pointRecords(file("poly.pkt")).empty());
 }
 
-} // namespace
+} // namespace polytrans_test
 } // namespace zovprog_test

@@ -5,7 +5,7 @@
 #include "traverse_fixture.h"
 
 namespace zovprog_test {
-namespace {
+namespace stationing_test {
 
 std::string pointLine(const std::string& number, const std::string& code, double Y, double X,
                       double H) {
@@ -274,5 +274,5 @@ TEST_F(StationingTest, MissingInputsAndBadCataloguesEndWithAMessage) {
     EXPECT_FALSE(fs::exists(at("kode.kod")));
 }
 
-} // namespace
+} // namespace stationing_test
 } // namespace zovprog_test

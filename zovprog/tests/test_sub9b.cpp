@@ -7,7 +7,7 @@
 #include <cmath>
 
 namespace zovprog_test {
-namespace {
+namespace sub9b_test {
 
 // P2 lies due north of P1, so the bearing P1-P2 is 0.
 const char* const kFixed = " 6 P1           FIX        1000.000  1000.000  10.000\r\n"
@@ -296,5 +296,5 @@ TEST_F(Sub9bTest, NorthFirstSystemListsTheFixedPointsInItsColumnOrder) {
     EXPECT_EQ(row("C"), eastFirstC);
 }
 
-} // namespace
+} // namespace sub9b_test
 } // namespace zovprog_test

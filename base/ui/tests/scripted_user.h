@@ -7,9 +7,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
-#include <QtTest>
 
 #include <functional>
 #include <type_traits>

@@ -5,8 +5,8 @@
 
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTest>
 #include <QToolButton>
-#include <QtTest>
 
 using namespace zov::base;
 

@@ -14,8 +14,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTest>
 #include <QUrl>
-#include <QtTest>
 
 using namespace zov::base;
 using zov::platform::Settings;

@@ -13,6 +13,7 @@
 #include "platform/qt/settings.h"
 #include "scripted_user.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>

@@ -12,6 +12,7 @@
 #include "base/ui/reg_combo_box.h"
 #include "scripted_user.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTabWidget>

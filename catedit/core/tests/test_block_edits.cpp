@@ -7,14 +7,13 @@
 
 using namespace zov::catedit;
 
-namespace {
+namespace block_edits_test {
 TextLines linesOf(std::initializer_list<const char*> texts) {
     TextLines lines;
     for (const char* t : texts)
         lines.push_back({t, "\r\n"});
     return lines;
 }
-} // namespace
 
 TEST(BlockEdits, FillColumnBlock) {
     struct Case {
@@ -101,3 +100,5 @@ TEST(BlockEdits, UrlEncodeDecode) {
     const std::string text = " 6 1 \xC3\xA6\r\n";
     EXPECT_EQ(urlDecode(urlEncode(text)).utf8, text);
 }
+
+} // namespace block_edits_test

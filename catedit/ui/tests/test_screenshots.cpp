@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QPushButton>
 
 using namespace zov::catedit;
 using namespace zov::catedit::test;

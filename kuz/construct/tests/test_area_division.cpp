@@ -8,7 +8,7 @@
 #include "platform/cp1252.h"
 
 namespace zov::kuz::construct {
-namespace {
+namespace area_division_test {
 
 using namespace platform::literals;
 using testing::ConstructFixture;
@@ -111,5 +111,5 @@ TEST_F(ConstructAreaDivisionTest, CentroidOfAnLShapeEitherOrientation) {
     EXPECT_EQ(pointTotal(), 2u);
 }
 
-} // namespace
+} // namespace area_division_test
 } // namespace zov::kuz::construct

@@ -10,7 +10,7 @@
 #include <numbers>
 
 namespace zov::kuz::construct {
-namespace {
+namespace circles_test {
 
 using namespace platform::literals;
 using std::numbers::pi;
@@ -206,5 +206,5 @@ TEST_F(ConstructCirclesTest, CircleAndLine) {
     EXPECT_EQ(pointTotal(), 5u);
 }
 
-} // namespace
+} // namespace circles_test
 } // namespace zov::kuz::construct

@@ -13,7 +13,7 @@
 #include <sstream>
 
 namespace zov::kuz::construct::testing {
-namespace {
+namespace common_point_transformation_test {
 
 struct Pair {
     const char* number;
@@ -275,5 +275,5 @@ TEST_F(Transformation, FillPairsByNumberAndReportsDuplicates) {
     EXPECT_EQ(fieldNumber(table.rows[0][7]).value(), -21);
 }
 
-} // namespace
+} // namespace common_point_transformation_test
 } // namespace zov::kuz::construct::testing

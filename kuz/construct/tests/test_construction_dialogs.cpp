@@ -14,7 +14,7 @@
 #include <cmath>
 
 namespace zov::kuz::construct::testing {
-namespace {
+namespace construction_dialogs_test {
 
 TEST(FieldValues, ReadsEveryFieldByOneRule) {
     struct Case {
@@ -288,5 +288,5 @@ TEST_F(CornerStore, ChordAndArcBecomeObjects) {
     EXPECT_EQ(digits, (std::vector<int>{1, 9, 3, 3, 9}));
 }
 
-} // namespace
+} // namespace construction_dialogs_test
 } // namespace zov::kuz::construct::testing

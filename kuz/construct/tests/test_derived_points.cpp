@@ -6,7 +6,7 @@
 #include "kuz/construct/tests/construct_fixture.h"
 
 namespace zov::kuz::construct {
-namespace {
+namespace derived_points_test {
 
 using testing::ConstructFixture;
 
@@ -137,5 +137,5 @@ TEST_F(ConstructDerivedPointsTest, EnclosingPolygonOfASquareAndItsCentre) {
     EXPECT_EQ(model.drawCount, 0);
 }
 
-} // namespace
+} // namespace derived_points_test
 } // namespace zov::kuz::construct

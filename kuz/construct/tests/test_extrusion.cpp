@@ -6,7 +6,7 @@
 #include "kuz/construct/tests/construct_fixture.h"
 
 namespace zov::kuz::construct {
-namespace {
+namespace extrusion_test {
 
 using testing::ConstructFixture;
 
@@ -89,5 +89,5 @@ TEST_F(ConstructExtrusionTest, UnknownHeightsAreLeftOutAndSaid) {
     EXPECT_EQ(extrudeObject3D(work, a, ExtrusionHeight::RelativeFromOrigin, false, 0).walls, 1);
 }
 
-} // namespace
+} // namespace extrusion_test
 } // namespace zov::kuz::construct

@@ -6,7 +6,7 @@
 #include "kuz/construct/tests/construct_fixture.h"
 
 namespace zov::kuz::construct {
-namespace {
+namespace hatching_test {
 
 using testing::ConstructFixture;
 
@@ -136,5 +136,5 @@ TEST_F(ConstructHatchingTest, CuttingFromInsideAndAcrossAHole) {
     EXPECT_EQ(pieces[1].second.x, 10);
 }
 
-} // namespace
+} // namespace hatching_test
 } // namespace zov::kuz::construct

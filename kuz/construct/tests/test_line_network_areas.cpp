@@ -9,7 +9,7 @@
 #include <algorithm>
 
 namespace zov::kuz::construct {
-namespace {
+namespace line_network_areas_test {
 
 using namespace platform::literals;
 using testing::ConstructFixture;
@@ -204,5 +204,5 @@ TEST_F(ConstructNetworkTest, PointInPolygonHalfOpenEdges) {
     EXPECT_FALSE(pointInWorkPolygon(zigzag, zigzag.size(), 10.5, 0.1));
 }
 
-} // namespace
+} // namespace line_network_areas_test
 } // namespace zov::kuz::construct

@@ -5,7 +5,7 @@
 #include "kuz/construct/tests/construct_fixture.h"
 
 namespace zov::kuz::construct {
-namespace {
+namespace line_strings_test {
 
 using testing::ConstructFixture;
 
@@ -105,5 +105,5 @@ TEST_F(ConstructLineStringsTest, ThinningKeepsWhatShapelyKeeps) {
     }
 }
 
-} // namespace
+} // namespace line_strings_test
 } // namespace zov::kuz::construct

@@ -10,7 +10,7 @@
 #include <sstream>
 
 namespace zov::kuz::construct {
-namespace {
+namespace measuring_test {
 
 using namespace platform::literals;
 using std::numbers::pi;
@@ -263,5 +263,5 @@ TEST_F(ConstructMeasuringTest, PolygonBeyondTheLimitIsRefused) {
     EXPECT_TRUE(work.workPolygon.empty());
 }
 
-} // namespace
+} // namespace measuring_test
 } // namespace zov::kuz::construct

@@ -12,7 +12,7 @@
 #include <set>
 
 namespace zov::kuz::construct::testing {
-namespace {
+namespace menu_commands_test {
 
 TEST(LineTexts, RotationReadsAlongTheSegment) {
     struct Case {
@@ -158,5 +158,5 @@ TEST_F(MenuCommands, ImmediateRowsRunOnTheWork) {
     EXPECT_GT(pointTotal(), before);
 }
 
-} // namespace
+} // namespace menu_commands_test
 } // namespace zov::kuz::construct::testing

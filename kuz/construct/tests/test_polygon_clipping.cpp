@@ -8,7 +8,7 @@
 #include <numbers>
 
 namespace zov::kuz::construct {
-namespace {
+namespace polygon_clipping_test {
 
 using std::numbers::pi;
 using testing::ConstructFixture;
@@ -240,5 +240,5 @@ TEST_F(ConstructClippingTest, RoundBuffersStayWithinTheArcTolerance) {
         }
 }
 
-} // namespace
+} // namespace polygon_clipping_test
 } // namespace zov::kuz::construct

@@ -9,7 +9,7 @@
 #include <numbers>
 
 namespace zov::kuz::construct {
-namespace {
+namespace profiles_test {
 
 using namespace platform::literals;
 using std::numbers::pi;
@@ -151,5 +151,5 @@ TEST_F(ConstructProfilesTest, CrossSectionDiagramAndProjectedHeights) {
     EXPECT_EQ(crossSection(work, false, 1, farEnd, farStart), 0);
 }
 
-} // namespace
+} // namespace profiles_test
 } // namespace zov::kuz::construct

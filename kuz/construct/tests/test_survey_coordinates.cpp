@@ -15,7 +15,7 @@
 #include <sstream>
 
 namespace zov::kuz::construct {
-namespace {
+namespace survey_coordinates_test {
 
 using testing::ConstructFixture;
 
@@ -294,5 +294,5 @@ TEST_F(SurveyCoordinatesTest, CirclesAtTheNationalGridMatchExactArithmetic) {
     EXPECT_NEAR(std::fabs(arcSegmentArea(a, b, c)), segment, 1e-7);
 }
 
-} // namespace
+} // namespace survey_coordinates_test
 } // namespace zov::kuz::construct

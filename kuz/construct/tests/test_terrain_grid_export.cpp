@@ -11,7 +11,7 @@
 #include <random>
 
 namespace zov::kuz::construct {
-namespace {
+namespace terrain_grid_export_test {
 
 using test_support::onPath;
 using test_support::runProgram;
@@ -125,11 +125,11 @@ TEST_F(ConstructGridExportTest, CellIndexGivesTheScanHeights) {
     }
 }
 
-} // namespace
+} // namespace terrain_grid_export_test
 } // namespace zov::kuz::construct
 
 namespace zov::kuz::construct {
-namespace {
+namespace terrain_grid_export_test {
 
 struct ConstructTerrain3DTest : ConstructGridExportTest {};
 
@@ -194,11 +194,11 @@ TEST_F(ConstructTerrain3DTest, GridBitmapAndWorldFileAgree) {
     EXPECT_EQ(errors(), std::vector<std::string>{"Der er ikke 3D-data i valgte data."});
 }
 
-} // namespace
+} // namespace terrain_grid_export_test
 } // namespace zov::kuz::construct
 
 namespace zov::kuz::construct {
-namespace {
+namespace terrain_grid_export_test {
 
 struct RecordingRunner : platform::ProcessRunner {
     std::vector<platform::ProcessRequest> requests;
@@ -239,5 +239,5 @@ TEST_F(ConstructTerrain3DTest, ViewerStartedWithAnArgumentList) {
     EXPECT_TRUE(r.wait);
 }
 
-} // namespace
+} // namespace terrain_grid_export_test
 } // namespace zov::kuz::construct

@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 namespace zov::kuz {
-namespace {
+namespace clipboard_paste_test {
 
 using namespace testing;
 
@@ -73,5 +73,5 @@ TEST_F(Paste, TextAsPointsOrPlacedTexts) {
     EXPECT_EQ(errors()[1], "Ingen data i udklipsholder");
 }
 
-} // namespace
+} // namespace clipboard_paste_test
 } // namespace zov::kuz

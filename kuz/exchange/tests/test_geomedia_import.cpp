@@ -8,7 +8,7 @@
 #include "platform/process/process_runner.h"
 
 namespace zov::kuz {
-namespace {
+namespace geomedia_import_test {
 
 using namespace testing;
 
@@ -149,5 +149,5 @@ TEST_F(GeoMedia, GridCellsBecomePoints) {
     EXPECT_EQ(errors().back().rfind("Bitmap fejl", 0), 0u);
 }
 
-} // namespace
+} // namespace geomedia_import_test
 } // namespace zov::kuz

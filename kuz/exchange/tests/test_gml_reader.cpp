@@ -7,7 +7,7 @@
 #include "tests/support/peers.h"
 
 namespace zov::kuz {
-namespace {
+namespace gml_reader_test {
 
 using namespace testing;
 
@@ -161,5 +161,5 @@ TEST_F(Gml, UndeclaredDimensionIsNotGuessedWrong) {
                                ": koordinaterne i BYG er 2D og er l\xE6st som 2D.");
 }
 
-} // namespace
+} // namespace gml_reader_test
 } // namespace zov::kuz

@@ -9,7 +9,7 @@
 #include "tests/support/peers.h"
 
 namespace zov::kuz {
-namespace {
+namespace import_run_test {
 
 using namespace testing;
 
@@ -92,5 +92,5 @@ TEST_F(ImportRun, CodesAddedLeaveTheObjectsTheirOwnEntries) {
     }
 }
 
-} // namespace
+} // namespace import_run_test
 } // namespace zov::kuz

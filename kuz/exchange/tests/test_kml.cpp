@@ -12,7 +12,7 @@
 #include "tests/support/peers.h"
 
 namespace zov::kuz {
-namespace {
+namespace kml_test {
 
 using namespace testing;
 using test_support::runProgram;
@@ -404,5 +404,5 @@ TEST_F(Kml, GpxFromOgr) {
     EXPECT_EQ(errors()[0], "1 punkter uden gyldig lat/lon er sprunget over.");
 }
 
-} // namespace
+} // namespace kml_test
 } // namespace zov::kuz

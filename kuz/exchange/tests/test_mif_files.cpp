@@ -12,7 +12,7 @@
 #include "tests/support/peers.h"
 
 namespace zov::kuz {
-namespace {
+namespace mif_files_test {
 
 using namespace testing;
 
@@ -215,11 +215,11 @@ TEST_F(Mif, HandMadeFilesOneRowPerObject) {
     EXPECT_EQ(model.pointCount, 8);
 }
 
-} // namespace
+} // namespace mif_files_test
 } // namespace zov::kuz
 
 namespace zov::kuz {
-namespace {
+namespace mif_files_test {
 
 using namespace testing;
 
@@ -325,5 +325,5 @@ TEST(MifAxis, ProposedChoiceByAxisOrder) {
         EXPECT_EQ(mifAxisModeFor(order), mode) << order;
 }
 
-} // namespace
+} // namespace mif_files_test
 } // namespace zov::kuz

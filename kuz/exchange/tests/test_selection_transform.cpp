@@ -16,7 +16,7 @@
 #include <numbers>
 
 namespace zov::kuz {
-namespace {
+namespace selection_transform_test {
 
 using namespace zov::platform::literals;
 
@@ -171,5 +171,5 @@ TEST(SelectionExport, CopyWithoutSelectionHasNoObjectLines) {
     EXPECT_EQ(session.saveMode, SaveMode::Clipboard);
 }
 
-} // namespace
+} // namespace selection_transform_test
 } // namespace zov::kuz

@@ -22,7 +22,7 @@
 #include <sstream>
 
 namespace zov::kuz {
-namespace {
+namespace shape_files_test {
 
 using test_support::runProgram;
 
@@ -615,11 +615,11 @@ TEST_F(ShapeExport, RoundTripThroughOurOwnReader) {
     EXPECT_EQ(got, sent);
 }
 
-} // namespace
+} // namespace shape_files_test
 } // namespace zov::kuz
 
 namespace zov::kuz {
-namespace {
+namespace shape_files_test {
 
 // The user's locale as the editor sets it (Qt calls setlocale(LC_ALL, "")), Danish here.
 class DanishLocale {
@@ -691,5 +691,5 @@ TEST(ShapeLocale, RealsUnderDanishLocale) {
     EXPECT_NE(info.out.find(" 6225697.197 31.482 0)"), std::string::npos) << info.out;
 }
 
-} // namespace
+} // namespace shape_files_test
 } // namespace zov::kuz

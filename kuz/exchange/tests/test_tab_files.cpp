@@ -10,7 +10,7 @@
 #include <cmath>
 
 namespace zov::kuz {
-namespace {
+namespace tab_files_test {
 
 using namespace testing;
 
@@ -109,5 +109,5 @@ TEST_F(Tab, MissingFileIsSaid) {
     EXPECT_EQ(m.pointCount, 0);
 }
 
-} // namespace
+} // namespace tab_files_test
 } // namespace zov::kuz

@@ -12,7 +12,7 @@
 #include <sstream>
 
 namespace zov::kuz {
-namespace {
+namespace transverse_mercator_test {
 
 constexpr double kDegree = std::numbers::pi / 180;
 
@@ -94,5 +94,5 @@ TEST(TransverseMercator, CentralMeridianBeyondPiIsBroughtBack) {
     EXPECT_NEAR(na, nb, 1e-6);
 }
 
-} // namespace
+} // namespace transverse_mercator_test
 } // namespace zov::kuz

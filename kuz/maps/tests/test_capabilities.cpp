@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace zov::kuz {
-namespace {
+namespace capabilities_test {
 
 const char* wms111 = R"(<?xml version="1.0" encoding="UTF-8"?>
 <WMT_MS_Capabilities version="1.1.1">
@@ -167,5 +167,5 @@ TEST(Capabilities, DocumentsFetchAndExpandNothing) {
     }
 }
 
-} // namespace
+} // namespace capabilities_test
 } // namespace zov::kuz

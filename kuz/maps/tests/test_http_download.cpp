@@ -14,7 +14,7 @@
 #include <thread>
 
 namespace zov::kuz {
-namespace {
+namespace http_download_test {
 
 std::string ok(const std::string& body) {
     return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
@@ -126,5 +126,5 @@ TEST(HttpDownload, FailuresMakeOkFalseAndKeepAnEarlierFile) {
     EXPECT_EQ(readFile(file), "tidligere");
 }
 
-} // namespace
+} // namespace http_download_test
 } // namespace zov::kuz

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace zov::kuz {
-namespace {
+namespace service_requests_test {
 
 // 1000 x 800 pixels at 1 m a pixel, easting 500000 at the left edge.
 MapCanvas canvas() {
@@ -108,5 +108,5 @@ TEST(ServiceRequests, CoverageSnapsToTheServersLimits) {
     EXPECT_EQ(coverageFileName(s, 6200000, -500100, false), "GST_DHM_6200_500.tif");
 }
 
-} // namespace
+} // namespace service_requests_test
 } // namespace zov::kuz

@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 namespace zov::kuz {
-namespace {
+namespace tile_list_test {
 
 struct Folder {
     Folder() {
@@ -83,5 +83,5 @@ TEST(TileList, ADamagedWorldFileWritesNothing) {
     EXPECT_EQ(read(empty.path + "pict.par"), "");
 }
 
-} // namespace
+} // namespace tile_list_test
 } // namespace zov::kuz

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 namespace zov::kuz {
-namespace {
+namespace code_visibility_test {
 
 punkttype* add(Model& m, punkttype*& after, const std::string& nr, const std::string& code) {
     m.newPointNr = nr;
@@ -189,11 +189,11 @@ TEST(CodeVisibilityTest, Groups) {
     EXPECT_EQ(m.selectedCount, 1); // the deleted member stays unselected
 }
 
-} // namespace
+} // namespace code_visibility_test
 } // namespace zov::kuz
 
 namespace zov::kuz {
-namespace {
+namespace code_visibility_test {
 
 // The look the redraw reads comes from the code table file's line, priority included.
 TEST(CodeVisibilityTest, TheProjectCodeTableGivesTheLookOfItsObjects) {
@@ -248,5 +248,5 @@ TEST(CodeVisibilityTest, TheProjectCodeTableGivesTheLookOfItsObjects) {
     EXPECT_EQ(c.priority, 12);
 }
 
-} // namespace
+} // namespace code_visibility_test
 } // namespace zov::kuz

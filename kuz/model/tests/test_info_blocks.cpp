@@ -18,7 +18,7 @@
 #include <vector>
 
 namespace zov::kuz {
-namespace {
+namespace info_blocks_test {
 
 // A before P1; B shared by P2 and P3; C before P4; D after the last point, open for the
 // next object.
@@ -132,5 +132,5 @@ TEST(InfoBlocks, OnlyBlocksNoRecordCarriesAreReleased) {
     }
 }
 
-} // namespace
+} // namespace info_blocks_test
 } // namespace zov::kuz

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace zov::kuz {
-namespace {
+namespace magic_wand_test {
 
 struct Picture {
     int width, height;
@@ -75,5 +75,5 @@ TEST(MagicWand, AnIslandMarksNothingAndARegionFillsWhole) {
     EXPECT_FALSE(mask.at(250, 10));
 }
 
-} // namespace
+} // namespace magic_wand_test
 } // namespace zov::kuz

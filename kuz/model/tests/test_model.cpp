@@ -16,7 +16,7 @@
 #include <vector>
 
 namespace zov::kuz {
-namespace {
+namespace model_test {
 
 using platform::ConfirmAnswer;
 using namespace platform::literals;
@@ -283,5 +283,5 @@ TEST(ModelTest, PointRecordStaysSmall) {
     EXPECT_LE(sizeof(punkttype), 160u);
 }
 
-} // namespace
+} // namespace model_test
 } // namespace zov::kuz

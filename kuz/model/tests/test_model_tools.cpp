@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 namespace zov::kuz {
-namespace {
+namespace model_tools_test {
 
 using namespace platform::literals;
 using platform::ConfirmAnswer;
@@ -310,5 +310,5 @@ TEST(ModelToolsTest, SquareNetCellsAndBuilders) {
     EXPECT_EQ(initPaperFormats().landscape[4], std::make_pair(1110.0, 788.0));
 }
 
-} // namespace
+} // namespace model_tools_test
 } // namespace zov::kuz

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace zov::kuz {
-namespace {
+namespace point_exports_test {
 
 class PointExportsTest : public ::testing::Test {
 protected:
@@ -69,5 +69,5 @@ TEST_F(PointExportsTest, ExportFailureIsReported) {
     EXPECT_EQ(testing::readBytes(folder.file("a.kms")).substr(0, 4), "R1\r\n");
 }
 
-} // namespace
+} // namespace point_exports_test
 } // namespace zov::kuz

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace zov::kuz {
-namespace {
+namespace result_list_test {
 
 TEST(ResultListTest, FileInfoAndPointLinesAreLaidOutToTheColumn) {
     Model m;
@@ -93,5 +93,5 @@ TEST(ResultListTest, ClosingWithACancelledDialogDiscardsTheLines) {
     EXPECT_EQ(list.resultFile(), folder.file("r.res"));
 }
 
-} // namespace
+} // namespace result_list_test
 } // namespace zov::kuz

@@ -12,7 +12,7 @@
 #include <random>
 
 namespace zov::kuz {
-namespace {
+namespace snapping_test {
 
 punkttype* add(Model& m, punkttype*& after, const std::string& nr, const std::string& code,
                double x, double y) {
@@ -278,5 +278,5 @@ TEST(PickTest, FindCommandsReportWhatIsMissing) {
         (std::vector<std::string>{"Punktnr. ikke fundet i data !", "Der er ikke valgt punkter !"}));
 }
 
-} // namespace
+} // namespace snapping_test
 } // namespace zov::kuz

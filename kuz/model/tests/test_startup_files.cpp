@@ -12,7 +12,7 @@
 #include <filesystem>
 
 namespace zov::kuz {
-namespace {
+namespace startup_files_test {
 
 using namespace platform::literals;
 using testing::TempFolder;
@@ -234,5 +234,5 @@ TEST(StartupFilesRequestTest, TakesTheSettingsOfTheProject) {
     EXPECT_EQ(r.axisOrder, "EN");
 }
 
-} // namespace
+} // namespace startup_files_test
 } // namespace zov::kuz

@@ -12,7 +12,7 @@
 #include <numbers>
 
 namespace zov::kuz {
-namespace {
+namespace terrain_test {
 
 using namespace platform::literals;
 
@@ -357,5 +357,5 @@ TEST(TerrainTest, SplineTangentsByTheNeighbouringSlopes) {
     }
 }
 
-} // namespace
+} // namespace terrain_test
 } // namespace zov::kuz

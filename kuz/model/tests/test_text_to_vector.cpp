@@ -13,7 +13,7 @@
 #include <cmath>
 
 namespace zov::kuz {
-namespace {
+namespace text_to_vector_test {
 
 using Step = OutlinePoint::Step;
 
@@ -177,11 +177,11 @@ TEST_F(TextToVectorModel, SplitTakesSelectedTextsThenSelectedSinglePoints) {
     EXPECT_EQ(m.textCount, 2);
 }
 
-} // namespace
+} // namespace text_to_vector_test
 } // namespace zov::kuz
 
 namespace zov::kuz {
-namespace {
+namespace text_to_vector_test {
 
 // A small catalogue: a text is exploded, saved and read back as line objects.
 TEST(TextToVectorCatalogueTest, ExplodedTextIsSavedAsOneAreaObject) {
@@ -262,5 +262,5 @@ TEST(TextToVectorCatalogueTest, AnOrthogonalPointIsTakenWhereItIsDrawn) {
     EXPECT_FALSE(targetPosition(lone, {nullptr, lone.pointHead}, x, y));
 }
 
-} // namespace
+} // namespace text_to_vector_test
 } // namespace zov::kuz

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace zov::kuz {
-namespace {
+namespace view_transform_test {
 
 ViewState viewOf(double xmin, double ymin, double xmax, double ymax, double rot = 0) {
     ViewState v;
@@ -129,5 +129,5 @@ TEST(ViewTransformTest, CoordinateText) {
     EXPECT_EQ(textToCoordinate("x", 2, "EN"), undefinedReal);
 }
 
-} // namespace
+} // namespace view_transform_test
 } // namespace zov::kuz

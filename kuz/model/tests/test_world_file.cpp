@@ -12,7 +12,7 @@
 #include <optional>
 
 namespace zov::kuz {
-namespace {
+namespace world_file_test {
 
 using testing::TempFolder;
 using testing::writeBytes;
@@ -119,5 +119,5 @@ TEST(WorldFileTest, LeftEdgeHandedToTheWriterByAxisOrder) {
         writeWorldFileOfBox(folder.file("tom.bmp"), 10, 10, view_type{5, 0, 5, 1, 0}, "NW"));
 }
 
-} // namespace
+} // namespace world_file_test
 } // namespace zov::kuz

@@ -5,7 +5,7 @@
 #include "kuz/selection/tests/selection_fixture.h"
 
 namespace zov::kuz::selection::testing {
-namespace {
+namespace area_group_test {
 
 using AreaGroup = SelectionFixture;
 
@@ -85,5 +85,5 @@ TEST_F(AreaGroup, OnlyThePickedGroupFallsApart) {
     }
 }
 
-} // namespace
+} // namespace area_group_test
 } // namespace zov::kuz::selection::testing

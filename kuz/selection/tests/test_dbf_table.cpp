@@ -16,7 +16,7 @@
 #include <iterator>
 
 namespace zov::kuz::selection {
-namespace {
+namespace dbf_table_test {
 
 namespace fs = std::filesystem;
 using construct::testing::TempFolder;
@@ -169,5 +169,5 @@ TEST_F(DbfTableTest, MisDecodedLettersAreShownRepaired) {
     EXPECT_NE(t.editRows(0)[0].value, "Gr\x76\xB6nt");
 }
 
-} // namespace
+} // namespace dbf_table_test
 } // namespace zov::kuz::selection

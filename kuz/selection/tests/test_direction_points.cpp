@@ -5,7 +5,7 @@
 #include "kuz/selection/tests/selection_fixture.h"
 
 namespace zov::kuz::selection::testing {
-namespace {
+namespace direction_points_test {
 
 using Direction = SelectionFixture;
 
@@ -45,5 +45,5 @@ TEST_F(Direction, NoLineWithinTheDistanceCreatesNothing) {
     EXPECT_TRUE(snap.pointSnapOn);
 }
 
-} // namespace
+} // namespace direction_points_test
 } // namespace zov::kuz::selection::testing

@@ -24,7 +24,7 @@
 #include <string>
 
 namespace zov::kuz::selection {
-namespace {
+namespace editor_settings_values_test {
 
 std::size_t indexOf(const char* name) {
     const auto& controls = editorSettingsControls();
@@ -262,5 +262,5 @@ TEST_F(EditorSettingsFiles, SymbolListsAreWrittenWholeAndAnEmptyListWritesNothin
               base::cannotOpenText(folder.file("mangler.lst")));
 }
 
-} // namespace
+} // namespace editor_settings_values_test
 } // namespace zov::kuz::selection

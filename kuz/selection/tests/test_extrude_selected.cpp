@@ -8,7 +8,7 @@
 #include "platform/cp1252.h"
 
 namespace zov::kuz::selection::testing {
-namespace {
+namespace extrude_selected_test {
 
 using namespace zov::platform::literals;
 using Extrude = SelectionFixture;
@@ -66,5 +66,5 @@ TEST_F(Extrude, CancelledHeightEndsTheCommand) {
     EXPECT_EQ(pointTotal(), 2u);
 }
 
-} // namespace
+} // namespace extrude_selected_test
 } // namespace zov::kuz::selection::testing

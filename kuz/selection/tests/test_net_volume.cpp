@@ -15,7 +15,7 @@
 #include <vector>
 
 namespace zov::kuz::selection::testing {
-namespace {
+namespace net_volume_test {
 
 struct Volume : SelectionFixture {
     SnapState snap;
@@ -433,5 +433,5 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"9997", {"9998"}, false, {"9999", "10000", "10001", "10002"}},
                       NumberCase{"K12", {"K12.2"}, false, {"K12.1", "K12.3", "K12.4", "K12.5"}}));
 
-} // namespace
+} // namespace net_volume_test
 } // namespace zov::kuz::selection::testing

@@ -6,7 +6,7 @@
 #include "platform/cp1252.h"
 
 namespace zov::kuz::selection::testing {
-namespace {
+namespace parallel_copy_test {
 
 using namespace zov::platform::literals;
 
@@ -123,5 +123,5 @@ TEST_F(Parallel, BufferIsOneClosedRingAroundTheLine) {
     EXPECT_NEAR(toDouble(out.substr(5)), 14 * 4, 1e-6);
 }
 
-} // namespace
+} // namespace parallel_copy_test
 } // namespace zov::kuz::selection::testing

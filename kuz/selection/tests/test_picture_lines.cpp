@@ -8,7 +8,7 @@
 #include <fstream>
 
 namespace zov::kuz::selection::testing {
-namespace {
+namespace picture_lines_test {
 
 struct PictureLines : SelectionFixture {
     Picture_type picture;
@@ -66,5 +66,5 @@ TEST_F(PictureLines, MeshLineWritesBlanksOfTheNameAsHashes) {
     EXPECT_EQ(picture.PictName, "luftfoto#2024#syd");
 }
 
-} // namespace
+} // namespace picture_lines_test
 } // namespace zov::kuz::selection::testing

@@ -5,7 +5,7 @@
 #include "kuz/selection/tests/selection_fixture.h"
 
 namespace zov::kuz::selection::testing {
-namespace {
+namespace plane_cut_test {
 
 using PlaneCut = SelectionFixture;
 
@@ -36,5 +36,5 @@ TEST_F(PlaneCut, SquareCutThroughItsMiddleKeepsHalf) {
     EXPECT_NEAR(areaOfTriangles(p, before), 2, 1e-9);
 }
 
-} // namespace
+} // namespace plane_cut_test
 } // namespace zov::kuz::selection::testing

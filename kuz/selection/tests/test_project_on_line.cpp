@@ -9,7 +9,7 @@
 #include <sstream>
 
 namespace zov::kuz::selection::testing {
-namespace {
+namespace project_on_line_test {
 
 using construct::testing::haveShapely;
 using construct::testing::pythonPoints;
@@ -202,5 +202,5 @@ TEST_F(Projections, FeetEqualShapelysNearestPointOnTheLine) {
     EXPECT_GT(compared, 20);
 }
 
-} // namespace
+} // namespace project_on_line_test
 } // namespace zov::kuz::selection::testing

@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 namespace zov::kuz::selection {
-namespace {
+namespace project_settings_values_test {
 
 int indexOf(const char* name) {
     const auto& c = projectSettingsControls();
@@ -119,5 +119,5 @@ TEST_F(ProjectSettingsValuesTest, ChosenFolderMustBeAFolderTheUserMayEnter) {
     std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
 }
 
-} // namespace
+} // namespace project_settings_values_test
 } // namespace zov::kuz::selection

@@ -12,7 +12,7 @@
 #include <numbers>
 
 namespace zov::kuz::selection::testing {
-namespace {
+namespace rotate_3d_test {
 
 using Rotate3D = SelectionFixture;
 using V3 = std::array<double, 3>;
@@ -120,5 +120,5 @@ TEST_F(Rotate3D, CoincidingAxisOrthogonalPointsAndMissingHeights) {
     EXPECT_TRUE(model.dataChanged);
 }
 
-} // namespace
+} // namespace rotate_3d_test
 } // namespace zov::kuz::selection::testing

@@ -10,7 +10,7 @@
 #include <set>
 
 namespace zov::kuz::selection::testing {
-namespace {
+namespace selection_transforms_test {
 
 using Transforms = SelectionFixture;
 
@@ -144,5 +144,5 @@ TEST_F(Transforms, ReverseAreaOrientationOfTwoVerticesChangesNothing) {
     EXPECT_DOUBLE_EQ(points()[0]->xp, 0);
 }
 
-} // namespace
+} // namespace selection_transforms_test
 } // namespace zov::kuz::selection::testing

@@ -7,7 +7,7 @@
 #include "kuz/selection/tests/selection_fixture.h"
 
 namespace zov::kuz::selection::testing {
-namespace {
+namespace stroke_selected_test {
 
 using Stroke = SelectionFixture;
 
@@ -55,5 +55,5 @@ TEST_F(Stroke, SpacingNotAboveZeroIsRefused) {
     EXPECT_GT(strokeSelectedAsked(work).value_or(0), 0);
 }
 
-} // namespace
+} // namespace stroke_selected_test
 } // namespace zov::kuz::selection::testing

@@ -17,7 +17,7 @@
 #include <sstream>
 
 namespace zov::kuz {
-namespace {
+namespace hull_and_ears_test {
 
 const std::vector<HullPoint> cube = {{0, 0, 0}, {-1, 0, 0}, {-1, 1, 0}, {0, 1, 0},
                                      {0, 0, 1}, {-1, 0, 1}, {-1, 1, 1}, {0, 1, 1}};
@@ -182,5 +182,5 @@ TEST(EarClipping, ObjectWithClosingVertexGivesTwoTriangles) {
     EXPECT_TRUE(ui.port.texts(platform::UiCallKind::ShowError).empty());
 }
 
-} // namespace
+} // namespace hull_and_ears_test
 } // namespace zov::kuz

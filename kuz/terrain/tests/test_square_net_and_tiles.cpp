@@ -18,7 +18,7 @@
 #include <string>
 
 namespace zov::kuz {
-namespace {
+namespace square_net_and_tiles_test {
 
 using namespace platform::literals;
 using TerrainNet = base::testing::ProjectFixture;
@@ -324,5 +324,5 @@ TEST_F(TerrainNet, LoadedGridGivesHeightsAndAGreyPicture) {
     closeTerrainGrid(m);
 }
 
-} // namespace
+} // namespace square_net_and_tiles_test
 } // namespace zov::kuz

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 namespace zov::kuz {
-namespace {
+namespace terrain_menu_test {
 
 using namespace platform::literals;
 using TerrainMenu = base::testing::ProjectFixture;
@@ -117,5 +117,5 @@ TEST_F(TerrainMenu, TerrainViewerWithCurrentExtent) {
     EXPECT_EQ(runner.requests[0].arguments, expected);
 }
 
-} // namespace
+} // namespace terrain_menu_test
 } // namespace zov::kuz

@@ -19,7 +19,7 @@
 #include <vector>
 
 namespace zov::kuz::window {
-namespace {
+namespace selection_edits_test {
 
 using platform::UiCallKind;
 using namespace platform::literals;
@@ -285,5 +285,5 @@ TEST_F(SelectionEdits, StartPointsAreTheFirstVerticesOfObjects) {
     EXPECT_TRUE(point("L1")->selected);
 }
 
-} // namespace
+} // namespace selection_edits_test
 } // namespace zov::kuz::window

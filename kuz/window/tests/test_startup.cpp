@@ -19,7 +19,7 @@
 #include <map>
 
 namespace zov::kuz::window {
-namespace {
+namespace startup_test {
 
 namespace fs = std::filesystem;
 using platform::UiCallKind;
@@ -329,5 +329,5 @@ TEST_F(Startup, InitialiseCopiesTheProgramFolderFilesWithoutAskingInAnEmptyFolde
     EXPECT_FALSE(initialiseProjectFolder());
 }
 
-} // namespace
+} // namespace startup_test
 } // namespace zov::kuz::window

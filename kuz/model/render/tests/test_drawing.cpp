@@ -17,7 +17,7 @@
 #include <sstream>
 
 namespace zov::kuz::render {
-namespace {
+namespace drawing_test {
 
 QImage canvas(int w, int h, QRgb fill) {
     QImage image(w, h, QImage::Format_RGB32);
@@ -239,5 +239,5 @@ TEST(OutlineFillTest, FillMatchesGdalRasterize) {
     EXPECT_GE(static_cast<double>(both) / either, 0.98) << both << " / " << either;
 }
 
-} // namespace
+} // namespace drawing_test
 } // namespace zov::kuz::render

@@ -10,7 +10,7 @@
 #include <QImage>
 
 namespace zov::kuz::render {
-namespace {
+namespace furniture_test {
 
 const QRgb white = qRgb(255, 255, 255);
 const QColor pen(0, 0, 255);
@@ -211,5 +211,5 @@ TEST(FurnitureTest, PictureRectangleMovesFromThreePixels) {
     EXPECT_DOUBLE_EQ(pict.Rect.ymax, 80);
 }
 
-} // namespace
+} // namespace furniture_test
 } // namespace zov::kuz::render

@@ -8,7 +8,7 @@
 #include <QImage>
 
 namespace zov::kuz::render {
-namespace {
+namespace live_readouts_test {
 
 // Two pixels a unit: column = -2 x, row = (100 - y) * 2; east on the map is -x.
 ViewState view100() {
@@ -60,5 +60,5 @@ TEST(LiveReadoutTest, PerpendicularAtTheLineEndOnTheCursorSide) {
     EXPECT_EQ(image, untouched);
 }
 
-} // namespace
+} // namespace live_readouts_test
 } // namespace zov::kuz::render

@@ -19,7 +19,7 @@
 #include <random>
 
 namespace zov::kuz::render {
-namespace {
+namespace outline_builder_test {
 
 // Two pixels a unit: column = -2 x, row = (100 - y) * 2.
 ViewState view100() {
@@ -145,7 +145,6 @@ TEST(OutlineBuilderTest, DrawingInProgressIsOutlined) {
     EXPECT_EQ(image.pixel(120, 100), qRgb(255, 255, 255)); // no fill
 }
 
-
 // Spline contours stay on the surveyed terrain: contours of an L-shaped triangulated
 // terrain at survey coordinates (about -712 km, 6,212 km), on heights whose contours
 // cross its outline at shallow angles and turn close to it, drawn with splines at one
@@ -196,14 +195,12 @@ TEST(OutlineBuilderTest, SplineContoursStayOnTheTerrain) {
                 corner(t[0], t[1], '1');
                 corner(t[2], t[3], '1');
                 corner(t[4], t[5], '8');
-                faces.push_back({{x0 + t[0], y0 + t[1]},
-                                 {x0 + t[2], y0 + t[3]},
-                                 {x0 + t[4], y0 + t[5]}});
+                faces.push_back(
+                    {{x0 + t[0], y0 + t[1]}, {x0 + t[2], y0 + t[3]}, {x0 + t[4], y0 + t[5]}});
             }
         }
     const int terrainPoints = m.pointCount;
-    ui.port.answerText("100").answerText("101").answerText("-").answerReal(0.5).answerInteger(
-        0);
+    ui.port.answerText("100").answerText("101").answerText("-").answerReal(0.5).answerInteger(0);
     ASSERT_TRUE(heightContours(m));
     // How far a world point lies outside the terrain (0 on it).
     const auto outside = [&](double x, double y) {
@@ -276,5 +273,5 @@ TEST(OutlineBuilderTest, SplineContoursStayOnTheTerrain) {
     EXPECT_LT(straight * 10, vertices) << straight << " of " << vertices;
 }
 
-} // namespace
+} // namespace outline_builder_test
 } // namespace zov::kuz::render

@@ -12,7 +12,7 @@
 #include <random>
 
 namespace zov::kuz::render {
-namespace {
+namespace primitives_test {
 
 using namespace platform::literals;
 
@@ -198,5 +198,5 @@ TEST(PrimitivesTest, ManySelectionSquaresAreTheSquaresOneByOne) {
         }
 }
 
-} // namespace
+} // namespace primitives_test
 } // namespace zov::kuz::render

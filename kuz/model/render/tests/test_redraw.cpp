@@ -15,7 +15,7 @@
 #include <random>
 
 namespace zov::kuz::render {
-namespace {
+namespace redraw_test {
 
 void addPoint(Model& m, std::string_view nr, char digit, double x, double y) {
     m.newPointNr = nr;
@@ -156,5 +156,5 @@ TEST(FurnitureTest, ScaleBarUnitsAndLabels) {
     EXPECT_TRUE(netDrawable(v, 5));
 }
 
-} // namespace
+} // namespace redraw_test
 } // namespace zov::kuz::render

@@ -20,7 +20,7 @@
 #include <set>
 
 namespace zov::kuz::render {
-namespace {
+namespace redraw_hooks_test {
 
 const QRgb white = qRgb(255, 255, 255), red = qRgb(255, 0, 0), green = qRgb(0, 255, 0),
            blue = qRgb(0, 0, 255), black = qRgb(0, 0, 0), grey = qRgb(128, 128, 128);
@@ -89,7 +89,7 @@ Box boxOf(const QImage& image, QRgb colour) {
 }
 
 CodeEntry symbolEntry(std::string kode, int type, std::string symb, int colour) {
-    CodeEntry e = testing::entry(std::move(kode), "Symbol", 1);
+    CodeEntry e = kuz::testing::entry(std::move(kode), "Symbol", 1);
     e.symbType = type;
     e.symb = std::move(symb);
     e.symbSize = 10; // 20 pixels at 2 pixels a unit
@@ -98,13 +98,13 @@ CodeEntry symbolEntry(std::string kode, int type, std::string symb, int colour) 
 }
 
 TEST(RedrawHooksTest, SinglePointsCarryTheirCodesSymbols) {
-    testing::TempFolder folder;
+    kuz::testing::TempFolder folder;
     QImage bitmap(8, 8, QImage::Format_RGB32);
     bitmap.fill(Qt::green);
     ASSERT_TRUE(bitmap.save(QString::fromStdString(folder.file("sym.png"))));
     SymbolPictures pictures({folder.file("sym.png")});
-    testing::TableCodes table({symbolEntry("200", 2, "1", 3), symbolEntry("300", 0, "", 1),
-                               symbolEntry("400", 1, "X", 2)});
+    kuz::testing::TableCodes table({symbolEntry("200", 2, "1", 3), symbolEntry("300", 0, "", 1),
+                                    symbolEntry("400", 1, "X", 2)});
     Model m;
     m.setCodeLookup(&table);
     addPoint(m, "1", "200", '0', -50, 50, 1); // bitmap symbol at (100, 100)
@@ -404,7 +404,7 @@ TEST(RedrawHooksTest, PlotFrameCarriesItsFurnitureUnlessHidden) {
 }
 
 TEST(RedrawHooksTest, MonochromePrinterOutputIsBlackAndWhiteOnly) {
-    testing::TableCodes table({testing::entry("200", "Hus", 2)});
+    kuz::testing::TableCodes table({kuz::testing::entry("200", "Hus", 2)});
     table.mutableEntry(1).shapeFillStyle = 6; // blended on the screen
     table.mutableEntry(1).symbType = 1;
     table.mutableEntry(1).symb = "X";
@@ -472,12 +472,13 @@ TEST(RedrawHooksTest, AbortStopsTheWalksButNotTheLayersAfterThem) {
 }
 
 TEST(RedrawHooksTest, CulledAndUnculledRendersAreIdenticalWithEveryLayer) {
-    testing::TempFolder folder;
+    kuz::testing::TempFolder folder;
     QImage bitmap(8, 8, QImage::Format_RGB32);
     bitmap.fill(Qt::green);
     ASSERT_TRUE(bitmap.save(QString::fromStdString(folder.file("sym.png"))));
     SymbolPictures pictures({folder.file("sym.png")});
-    testing::TableCodes table({symbolEntry("200", 2, "1", 3), testing::entry("300", "Skel", 2)});
+    kuz::testing::TableCodes table(
+        {symbolEntry("200", 2, "1", 3), kuz::testing::entry("300", "Skel", 2)});
     table.mutableEntry(2).shapeFillStyle = 7;
     Model m;
     m.setCodeLookup(&table);
@@ -514,5 +515,5 @@ TEST(RedrawHooksTest, CulledAndUnculledRendersAreIdenticalWithEveryLayer) {
     EXPECT_GT(boxOf(plain, green).count, 0); // symbols and labels are there to compare
 }
 
-} // namespace
+} // namespace redraw_hooks_test
 } // namespace zov::kuz::render

@@ -14,7 +14,7 @@
 #include <QImage>
 
 namespace zov::kuz::render {
-namespace {
+namespace redraw_passes_test {
 
 using platform::UiCallKind;
 
@@ -66,8 +66,9 @@ RedrawSettings settings() {
 
 TEST(RedrawPassesTest, HigherPrioritiesAreDrawnLaterAndThoseAboveTheCapNever) {
     // The squares take their fill colours from their codes.
-    testing::TableCodes table({testing::entry("200", "Hus", 2), testing::entry("300", "Have", 3),
-                               testing::entry("400", "Høj", 4)});
+    kuz::testing::TableCodes table({kuz::testing::entry("200", "Hus", 2),
+                                    kuz::testing::entry("300", "Have", 3),
+                                    kuz::testing::entry("400", "Høj", 4)});
     Model m;
     m.setCodeLookup(&table);
     // List order: the red square first, the green one over it, a blue one far above the cap.
@@ -201,8 +202,8 @@ TEST(RedrawPassesTest, PictureOfThePlotFrameWithItsWorldFile) {
     // The world file places the picture back where it was taken, in every axis order.
     for (const char* order : {"EN", "NE", "NW"}) {
         SCOPED_TRACE(order);
-        testing::ScriptedUi ui;
-        testing::TempFolder folder;
+        kuz::testing::ScriptedUi ui;
+        kuz::testing::TempFolder folder;
         Model m;
         m.settings.axisOrder = order;
         addPoint(m, "1", "100", '0', -30, 40, 2);
@@ -240,5 +241,5 @@ TEST(RedrawPassesTest, PictureOfThePlotFrameWithItsWorldFile) {
     }
 }
 
-} // namespace
+} // namespace redraw_passes_test
 } // namespace zov::kuz::render

@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 namespace zov::kuz::render {
-namespace {
+namespace symbols_test {
 
 constexpr QRgb kWhite = 0xFFFFFFFF;
 constexpr QRgb kRed = 0xFFFF0000;
@@ -454,5 +454,5 @@ TEST(PreviewTest, PointLineAndAreaPreviews) {
     EXPECT_EQ(area.pixel(15, 15), kWhite);
 }
 
-} // namespace
+} // namespace symbols_test
 } // namespace zov::kuz::render

@@ -14,7 +14,7 @@
 #include <vector>
 
 namespace zov::kuz::render {
-namespace {
+namespace text_vectors_test {
 
 void view100(Model& m) {
     m.view.views[1] = {-100, 0, 0, 100, 0};
@@ -150,5 +150,5 @@ TEST(TextVectorsTest, ExplodedTextKeepsEveryOutlineVertex) {
     }
 }
 
-} // namespace
+} // namespace text_vectors_test
 } // namespace zov::kuz::render
