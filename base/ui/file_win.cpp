@@ -251,7 +251,8 @@ std::vector<std::string> selectFiles(const platform::FileRequest& request, bool 
         dialog.setDefaultSuffix(platform::toQString(request.defaultExtension));
     if (!request.fileName.empty())
         dialog.selectFile(QString::fromStdString(request.fileName));
-    dialog.setLabelText(QFileDialog::Accept, save ? QStringLiteral("&Gem") : QStringLiteral("&Åbn"));
+    dialog.setLabelText(QFileDialog::Accept,
+                        save ? QStringLiteral("&Gem") : QStringLiteral("&Åbn"));
     dialog.setLabelText(QFileDialog::Reject, cancelCaption());
     prepareFileDialog(dialog);
     std::vector<std::string> chosen;

@@ -106,8 +106,8 @@ SplineTangents splineTangents(const std::vector<CurveVertex>& vertices, bool clo
 // ... below the segment's length L, d = min(L / 5, 1); nothing when L is 1e-5 or less.
 // `visit(x, y)` returns false to stop.
 template <class Visit>
-void forEachSplineSample(const std::vector<CurveVertex>& v, const SplineTangents& t,
-                         std::size_t k, Visit&& visit) {
+void forEachSplineSample(const std::vector<CurveVertex>& v, const SplineTangents& t, std::size_t k,
+                         Visit&& visit) {
     const double L = t.length[k];
     if (L <= 1e-5)
         return;

@@ -358,8 +358,7 @@ namespace {
 
 // What the layers below the texts are drawn from, besides the selection: the canvas, the
 // view, the drawing's counts and edits, and the display settings.
-std::string lowerLayersKey(const KuzEditor& editor, const render::RedrawSettings& s,
-                           QSize size) {
+std::string lowerLayersKey(const KuzEditor& editor, const render::RedrawSettings& s, QSize size) {
     const Model& m = editor.model;
     const view_type& v = m.view.current();
     std::ostringstream key;
@@ -368,14 +367,13 @@ std::string lowerLayersKey(const KuzEditor& editor, const render::RedrawSettings
         << v.ymin << ' ' << v.xmax << ' ' << v.ymax << ' ' << v.rot << ' ' << m.pointCount << ' '
         << m.textCount << ' ' << m.pointEditCount << ' ' << m.deleteGeneration << ' '
         << static_cast<const void*>(m.pointHead) << ' ' << static_cast<const void*>(m.textHead)
-        << ' ' << s.showLines << s.areaFill << s.lineTypes
-        << s.lineWidths << s.showSymbols << s.showTexts << s.splinesShown << s.antiAlias
-        << s.textOutlines << s.gridNumbers << s.gridAsLines << s.vertexMarkers
-        << s.priorityDisplay << s.scaleDependent << s.blockCulling << s.showPictures
-        << s.gridShown << s.useSymbolFile << s.useStrokeFont << ' ' << s.lineWidthFactor << ' '
-        << s.pointSize << ' ' << s.labelKind << ' ' << s.fillTransparency << ' '
-        << s.gridSpacing << ' ' << s.textFont << ' ' << s.symbolFont << ' '
-        << base::colourTables().monochrome;
+        << ' ' << s.showLines << s.areaFill << s.lineTypes << s.lineWidths << s.showSymbols
+        << s.showTexts << s.splinesShown << s.antiAlias << s.textOutlines << s.gridNumbers
+        << s.gridAsLines << s.vertexMarkers << s.priorityDisplay << s.scaleDependent
+        << s.blockCulling << s.showPictures << s.gridShown << s.useSymbolFile << s.useStrokeFont
+        << ' ' << s.lineWidthFactor << ' ' << s.pointSize << ' ' << s.labelKind << ' '
+        << s.fillTransparency << ' ' << s.gridSpacing << ' ' << s.textFont << ' ' << s.symbolFont
+        << ' ' << base::colourTables().monochrome;
     return key.str();
 }
 
@@ -436,7 +434,8 @@ void TKuzMainForm::drawMap(KuzEditor& editor) {
                                   !m_lowerLayers.image.isNull() && key == m_lowerLayersKey;
     render::RedrawResult result;
     if (m_lastRedrawKeptLowerLayers) {
-        result = render::redrawAboveLowerLayers(editor.model, image, s, m_lowerLayers, &m_miniViews);
+        result =
+            render::redrawAboveLowerLayers(editor.model, image, s, m_lowerLayers, &m_miniViews);
     } else {
         render::RedrawOutput screen;
         screen.keepLowerLayers = &m_lowerLayers;

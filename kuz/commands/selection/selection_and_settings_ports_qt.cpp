@@ -83,12 +83,11 @@ void QtSelectionExtraPort::showAbout(const selection::AboutStatistics& statistic
 
 bool QtSelectionExtraPort::editProjectSettings() {
     selection::TZOVParamForm form(base::projectParameters(), m_parent);
-    form.setFolderChooser(
-        [](const QString& caption, const std::string& start) -> std::optional<std::string> {
-            // The form gives the folder as text and takes a file-system name back.
-            return base::selectFolder(platform::fromQString(caption),
-                                      platform::pathFromText(start));
-        });
+    form.setFolderChooser([](const QString& caption,
+                             const std::string& start) -> std::optional<std::string> {
+        // The form gives the folder as text and takes a file-system name back.
+        return base::selectFolder(platform::fromQString(caption), platform::pathFromText(start));
+    });
     form.pages()->setCurrentIndex(0);
     form.setFileEditor([](const std::string& file) { openTextFileForEditing(file); });
     // kuz.par is this program's own: its folder is not changed while the program runs.

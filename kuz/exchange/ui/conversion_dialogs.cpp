@@ -153,9 +153,9 @@ void Tzov3shpF::buildOutputFileRow(QVBoxLayout* filesLayout, const ShapeDialogSt
     browse->setObjectName("nyzovfil");
     connect(browse, &QPushButton::clicked, this, [this] {
         const QFileInfo typed(outputField->text());
-        const QStringList file = chosenConversionFiles(
-            u("Åbn Shape-fil"), typed.absolutePath().toStdString(), "Shape-filer|*.shp", false,
-            true, outputField->text());
+        const QStringList file =
+            chosenConversionFiles(u("Åbn Shape-fil"), typed.absolutePath().toStdString(),
+                                  "Shape-filer|*.shp", false, true, outputField->text());
         if (!file.isEmpty())
             outputField->setText(file.front());
     });
@@ -202,11 +202,12 @@ void Tzov3shpF::buildFileGrid(QVBoxLayout* filesLayout) {
     add->setObjectName("nyRaaFil");
     connect(add, &QPushButton::clicked, this, [this] {
         const QStringList chosen =
-            chooseFiles ? chooseFiles()
-                        : chosenConversionFiles(
-                              m_mode == 1 ? u("Åbn Shape-fil(er)") : u("Åbn Tab-fil(er)"),
-                              base::kindFolder(10),
-                              m_mode == 1 ? "Shape-filer|*.shp" : "TAB-filer|*.tab", true);
+            chooseFiles
+                ? chooseFiles()
+                : chosenConversionFiles(m_mode == 1 ? u("Åbn Shape-fil(er)") : u("Åbn Tab-fil(er)"),
+                                        base::kindFolder(10),
+                                        m_mode == 1 ? "Shape-filer|*.shp" : "TAB-filer|*.tab",
+                                        true);
         addFiles(chosen);
     });
     QPushButton* clear = button("Tøm liste");
@@ -599,10 +600,9 @@ Tzov3mifF::Tzov3mifF(const MifDialogStart& start, QWidget* parent)
         add->setObjectName("nyRaaFil");
         connect(add, &QPushButton::clicked, this, [this] {
             const QStringList chosen =
-                chooseFiles
-                    ? chooseFiles()
-                    : chosenConversionFiles(u("Åbn Mif-fil(er)"), base::kindFolder(10),
-                                            "MIF-filer|*.mif", true);
+                chooseFiles ? chooseFiles()
+                            : chosenConversionFiles(u("Åbn Mif-fil(er)"), base::kindFolder(10),
+                                                    "MIF-filer|*.mif", true);
             if (chosen.isEmpty())
                 return;
             fileList->clear();
@@ -698,11 +698,11 @@ TDBaseMF::TDBaseMF(DbaseState& state, QWidget* parent) : QDialog(parent), m_stat
 }
 
 void TDBaseMF::OpenClick() {
-    const QString file =
-        chooseFile ? chooseFile()
-                   : chosenConversionFiles(u("Åbn dBase-fil"), base::kindFolder(15),
-                                           "dBase-filer|*.dbf", false)
-                         .value(0);
+    const QString file = chooseFile
+                             ? chooseFile()
+                             : chosenConversionFiles(u("Åbn dBase-fil"), base::kindFolder(15),
+                                                     "dBase-filer|*.dbf", false)
+                                   .value(0);
     if (file.isEmpty())
         return;
     addDbaseTable(m_state, fromQString(file));

@@ -117,9 +117,9 @@ struct LowerLayers {
 };
 
 struct RedrawOutput {
-    int updateType = 0;           // 0 screen, 1 printer, 2 picture, 3 screen not shown
+    int updateType = 0;                     // 0 screen, 1 printer, 2 picture, 3 screen not shown
     LowerLayers* keepLowerLayers = nullptr; // screen (0): receives the layers below the texts
-    int originX = 0, originY = 0; // the printer's page offset
+    int originX = 0, originY = 0;           // the printer's page offset
     int lineWidthScale = 1;
     bool plotFramePass = false;                // printer: only the objects flagged plotramme
     double pixelsPerCmX = 0, pixelsPerCmY = 0; // printer resolution (0 keeps the view's)

@@ -167,8 +167,8 @@ BENCHMARK(BM_MapPick)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The main form on the million points at 1920 x 1080, as the user has it after the start.
 TKuzMainForm& mainForm() {
-    static zov::platform::Settings* settings = new zov::platform::Settings(
-        (project().folder / "bench_settings.ini").string());
+    static zov::platform::Settings* settings =
+        new zov::platform::Settings((project().folder / "bench_settings.ini").string());
     static TKuzMainForm* form = [] {
         auto* f = new TKuzMainForm(*settings);
         f->FormCreate({project().folder.string(), "stor.pkt"});

@@ -78,8 +78,8 @@ private slots:
         QVERIFY(e.model.textCount > 0);
         e.plotpunkter();
         QVERIFY(!form.lastRedrawKeptLowerLayers());
-        for (const char* command : {"Vlgalle1Click", "Invertvalg1Click", "Invertvalg1Click",
-                                    "Fravlgalle1Click"}) {
+        for (const char* command :
+             {"Vlgalle1Click", "Invertvalg1Click", "Invertvalg1Click", "Fravlgalle1Click"}) {
             QVERIFY(e.runCommand(command));
             QVERIFY2(form.lastRedrawKeptLowerLayers(), command);
             const QImage partial = form.map()->image().copy();

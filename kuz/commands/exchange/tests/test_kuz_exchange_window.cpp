@@ -19,11 +19,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QGuiApplication>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
-#include <QListView>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QTest>
 
@@ -172,7 +172,8 @@ private slots:
             form.editor().runCommand(c.command);
             QVERIFY2(seen, c.command);
             QCOMPARE(shown.lookIn, QStringLiteral("Søg i:"));
-            QCOMPARE(shown.fileName, c.folder ? QStringLiteral("Mappe:") : QStringLiteral("Filnavn:"));
+            QCOMPARE(shown.fileName,
+                     c.folder ? QStringLiteral("Mappe:") : QStringLiteral("Filnavn:"));
             if (!c.folder) {
                 QCOMPARE(shown.fileType, QStringLiteral("Filtype:"));
                 QCOMPARE(shown.filters, c.filters);
