@@ -46,8 +46,8 @@ inline bool lock(const std::filesystem::path& path) {
     if (setImmutable(path, true))
         return true;
     const auto keep = fs::status(path).permissions();
-    fs::permissions(path, keep & ~(fs::perms::owner_write | fs::perms::group_write |
-                                   fs::perms::others_write));
+    fs::permissions(
+        path, keep & ~(fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write));
     return false;
 }
 

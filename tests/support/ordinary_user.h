@@ -22,8 +22,7 @@ inline constexpr uid_t kNobody = 65534;
 // made are his own, as a user's own files are. `body` returns whether its checks held; the
 // result is false too when the child could not give up root. The child ends with _exit, so
 // nothing of the test's own state (fixtures, buffers, exit handlers) runs twice.
-inline bool asOrdinaryUser(const std::filesystem::path& folder,
-                           const std::function<bool()>& body) {
+inline bool asOrdinaryUser(const std::filesystem::path& folder, const std::function<bool()>& body) {
     if (::geteuid() != 0)
         return body();
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
