@@ -5,6 +5,7 @@
 #include "companions/core/shape_catalogue.h"
 #include "platform/cp1252.h"
 #include "platform/tests/scratch_folder.h"
+#include "tests/support/locked_folder.h"
 #include "tests/support/peers.h"
 #include "tests/support/program_run.h"
 
@@ -263,15 +264,15 @@ TEST_F(Shp2Zov, ProgramExits) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out.rfind("Unable to open:" + blocked + "\n", 0), 0u) << r.out;
 
-    if (::geteuid() != 0) {
+    {
+        // Immutable, so that root (as in CI) may not write into it either.
         const std::string locked = folder.path() + "/laast";
         std::filesystem::create_directory(locked);
-        std::filesystem::permissions(locked, std::filesystem::perms::owner_read |
-                                                 std::filesystem::perms::owner_exec);
+        const zov::test_support::LockedFolder lock(locked);
         r = runProgram({program, base("p"), locked + "/ud.pkt", "1"});
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_NE(r.out.find("kan ikke gemmes"), std::string::npos) << r.out;
-        std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+        EXPECT_TRUE(std::filesystem::is_empty(locked));
     }
 
     r = runProgram({program, base("p"), catalogue(), "1", "0"});

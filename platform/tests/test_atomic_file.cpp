@@ -5,22 +5,22 @@
 
 #include "platform/cp1252.h"
 #include "scratch_folder.h"
+#include "tests/support/ordinary_user.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
-#include <functional>
 #include <set>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace zov::platform;
 using namespace zov::platform::literals;
 using zov::platform::testing::ScratchFolder;
+using zov::test_support::asOrdinaryUser;
 
 namespace {
 
@@ -91,25 +91,6 @@ TEST(AtomicFile, ReportsFailureWhereNothingCanBeWritten) {
     }
     EXPECT_EQ(ScratchFolder::read(plainFile), kOld);
     EXPECT_EQ(names(dir.path()), (std::set<std::string>{"folder.kat", "plain.txt"}));
-}
-
-// Runs `body` as an ordinary user: as root in a child process that gives up root first
-// (root writes into read-only folders), otherwise right here. `body` returns whether
-// its checks held.
-bool asOrdinaryUser(const std::string& folder, const std::function<bool()>& body) {
-    if (::geteuid() != 0)
-        return body();
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-        ::lchown(entry.path().c_str(), 65534, 65534);
-    ::chown(folder.c_str(), 65534, 65534);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
-        ::_exit(dropped && body() ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 TEST(AtomicFile, ReadOnlyFolderOrFileKeepsTheOldFile) {

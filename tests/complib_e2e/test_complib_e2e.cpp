@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -191,13 +192,34 @@ TEST_F(FrameTest, ListNamesEveryExportWithItsArguments) {
         EXPECT_NE(r.out.find(name), std::string::npos) << name;
 }
 
+// How python3 is started to host our library. In the sanitizer build the library is
+// instrumented, and its runtime must be the first library of the process: python3 gets the
+// very runtime this test runs with (from its own memory map) preloaded. Python keeps its
+// interned objects to the end by design, so leaks are not looked for in it; every other
+// check of the library's code stays on.
+std::vector<std::string> pythonCommand() {
+#ifdef __SANITIZE_ADDRESS__
+    std::ifstream maps("/proc/self/maps");
+    std::string runtime;
+    for (std::string line; runtime.empty() && std::getline(maps, line);)
+        if (const auto at = line.find('/');
+            at != std::string::npos && line.find("/libasan.so", at) != std::string::npos)
+            runtime = line.substr(at);
+    EXPECT_FALSE(runtime.empty()) << "the address sanitizer's runtime is not mapped";
+    const char* options = std::getenv("ASAN_OPTIONS");
+    return {"/usr/bin/env", "LD_PRELOAD=" + runtime,
+            std::string("ASAN_OPTIONS=") + (options && *options ? options + std::string(":") : "") +
+                "detect_leaks=0",
+            "/usr/bin/python3"};
+#else
+    return {"/usr/bin/python3"};
+#endif
+}
+
 // Python's ctypes as a second, independent host: it knows nothing of our headers, passes
 // the lengths as C ints after the pointers, and leaves libzovdll.so's default handlers in
 // place, which print the lines themselves.
 TEST_F(FrameTest, CtypesHostAndTheDefaultHandlers) {
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "an instrumented library cannot be loaded into an uninstrumented python3";
-#endif
     ZOV_REQUIRE_PEER(onPath("/usr/bin/python3"), "python3");
     writeFile(project / "kelu.adm", "");
     writeFile(project / "kelu.par", "");
@@ -211,10 +233,13 @@ TEST_F(FrameTest, CtypesHostAndTheDefaultHandlers) {
         "lib.ZTEST(*args)\n"
         "print('returned')\n";
     writeFile(project / "host.py", script);
-    const auto python =
-        runProgram({"/usr/bin/python3", (project / "host.py").string(),
-                    (buildDir() / "lib" / "libzovtest.so").string(), project.string(),
-                    (project / "ind.pkt").string(), (project / "ud.pkt").string(), "Slut"});
+    std::vector<std::string> command = pythonCommand();
+    for (const std::string& argument :
+         {(project / "host.py").string(), (buildDir() / "lib" / "libzovtest.so").string(),
+          project.string(), (project / "ind.pkt").string(), (project / "ud.pkt").string(),
+          std::string("Slut")})
+        command.push_back(argument);
+    const auto python = runProgram(command);
     ASSERT_EQ(python.exitCode, 0) << python.out;
     const std::string& out = python.out;
     EXPECT_NE(out.find("MSG:  Punkt 1002 kopieret\n"), std::string::npos) << out;

@@ -3,12 +3,14 @@
 // read-only folder. The run must name the file in an error line and report no count of
 // records it did not write.
 
+#include "tests/support/locked_folder.h"
 #include "tests/support/zovhost_run.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,10 +35,13 @@ const std::string kObservations =
     " 3 A            P            0.0000  100.0000  1.600  100.000\r\n"
     " 3 B            P           50.0002  100.0000  1.600  100.000\r\n";
 
-// How the output is made unwritable; `make` returns its path in the project `p`.
+// How the output is made unwritable; `make` returns its path in the project `p`. A place
+// with `locked` has that folder of the project made read-only (immutable, so that root is
+// kept out too) while the export runs.
 struct Place {
     const char* what;
     std::string (*make)(const fs::path& p);
+    const char* locked = nullptr;
 };
 
 const std::vector<Place> kPlaces = {
@@ -49,9 +54,9 @@ const std::vector<Place> kPlaces = {
     {"a read-only folder",
      [](const fs::path& p) {
          fs::create_directory(p / "ro");
-         fs::permissions(p / "ro", fs::perms::owner_read | fs::perms::owner_exec);
          return (p / "ro" / "ud").string();
-     }},
+     },
+     "ro"},
 };
 
 struct Row {
@@ -136,8 +141,8 @@ const std::vector<Row>& rows() {
         {{"SOKKIA2ZOV", "0", "$/raw.txt", "@", "$", "0"}, "Fil :"},
         {{"ZOV2SOKKIA", "0", "$", "$/in.pkt", "@"}, "Fil :"},
         {{"SUB3SKIA", "$/raw.txt", "@", "$"}, "Fil :"},
-        {{"SUB3SKIB", "@", "$/in.pkt", "$"}, "Fil :"},
-        {{"SUB3SKIC", "WGS84", "UTM32", "1", "$/raw.txt", "@", "$"}, "Fil :"},
+        {{"SUB3SKIB", "$/raw.txt", "@", "$"}, "Fil :"},
+        {{"SUB3SKIC", "WGS84", "UTM32", "1", "@", "$/in.pkt", "$"}, "Fil :"},
         {{"GEO2ZOV", "0", "$/raw.txt", "@", "$/lab.txt", "$"}, "Fil :"},
         {{"ZOV2GEO", "$", "$/in.pkt", "@"}, "Fil :"},
         {{"ZOV2DSFL", "0",  "0",  "0",  "0", "0", "0",        "0",         "0", "0", "500", "0",
@@ -291,9 +296,6 @@ std::vector<std::string> prefixed(const std::string& text, const std::string& pr
 TEST(UnwritableOutputs, EveryExportNamesTheFileAndCountsNothing) {
     static int counter = 0;
     for (const Place& place : kPlaces) {
-        // Root writes into read-only folders; the other two places bind root as well.
-        if (std::string(place.what) == "a read-only folder" && geteuid() == 0)
-            continue;
         for (const Row& row : rows()) {
             const fs::path project = fs::temp_directory_path() / ("zu" + std::to_string(getpid()) +
                                                                   "_" + std::to_string(++counter));
@@ -301,6 +303,9 @@ TEST(UnwritableOutputs, EveryExportNamesTheFileAndCountsNothing) {
             fs::create_directories(project);
             writeProject(project);
             const std::string output = place.make(project);
+            std::optional<zov::test_support::LockedFolder> lock;
+            if (place.locked)
+                lock.emplace(project / place.locked);
             const auto placed = [&](std::string a) {
                 if (a == "@")
                     return output;
@@ -337,10 +342,9 @@ TEST(UnwritableOutputs, EveryExportNamesTheFileAndCountsNothing) {
             else
                 EXPECT_EQ(errors, expected);
             EXPECT_EQ(messages, row.messages);
+            lock.reset();
             fs::permissions(project, fs::perms::owner_all);
             std::error_code ignored;
-            if (fs::exists(project / "ro"))
-                fs::permissions(project / "ro", fs::perms::owner_all, ignored);
             fs::remove_all(project, ignored);
         }
     }

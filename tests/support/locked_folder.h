@@ -39,6 +39,25 @@ inline bool setImmutable(const std::filesystem::path& path, bool on) {
     return done;
 }
 
+// Makes `path` immutable where the process may, else takes the write bits away; true when
+// the flag took.
+inline bool lock(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    if (setImmutable(path, true))
+        return true;
+    const auto keep = fs::status(path).permissions();
+    fs::permissions(
+        path, keep & ~(fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write));
+    return false;
+}
+
+inline void unlock(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    setImmutable(path, false);
+    std::error_code ignored;
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ignored);
+}
+
 } // namespace detail
 
 // While it lives, nothing can create, remove or rename a file in `folder` (the files already
@@ -71,25 +90,32 @@ public:
 
 private:
     void lock(const std::filesystem::path& path) {
-        namespace fs = std::filesystem;
-        if (detail::setImmutable(path, true)) {
+        if (detail::lock(path))
             m_immutable = true;
-            return;
-        }
-        const auto keep = fs::status(path).permissions();
-        fs::permissions(path, keep & ~(fs::perms::owner_write | fs::perms::group_write |
-                                       fs::perms::others_write));
     }
-    void unlock(const std::filesystem::path& path) {
-        namespace fs = std::filesystem;
-        detail::setImmutable(path, false);
-        std::error_code ignored;
-        fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ignored);
-    }
+    static void unlock(const std::filesystem::path& path) { detail::unlock(path); }
 
     std::filesystem::path m_folder;
     std::vector<std::filesystem::path> m_files;
     bool m_immutable = false;
+};
+
+// While it lives, `file` cannot be written, for root too (a file on a read-only share, or
+// one a user has made read-only); its folder stays writable. Released when the object goes.
+class LockedFile {
+public:
+    explicit LockedFile(std::filesystem::path file) : m_file(std::move(file)) {
+        const bool immutable = detail::lock(m_file);
+        if (::access(m_file.c_str(), W_OK) == 0 && ::geteuid() == 0 && !immutable)
+            throw std::runtime_error("the file cannot be made unwritable for root: " +
+                                     m_file.string());
+    }
+    LockedFile(const LockedFile&) = delete;
+    LockedFile& operator=(const LockedFile&) = delete;
+    ~LockedFile() { detail::unlock(m_file); }
+
+private:
+    std::filesystem::path m_file;
 };
 
 // While it lives, this process cannot write a file past `bytes`: a write that would grow a

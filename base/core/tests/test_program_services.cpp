@@ -4,6 +4,8 @@
 #include "platform/cp1252.h"
 #include "platform/process/process_runner.h"
 #include "project_fixture.h"
+#include "tests/support/locked_folder.h"
+#include "tests/support/ordinary_user.h"
 
 #include <map>
 #include <sys/stat.h>
@@ -184,10 +186,24 @@ TEST_F(ProgramServices, FilesAndFolders) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder()), {}),
               2); // nothing left behind
     EXPECT_FALSE(isReadOnlyFile(path("a.pkt")));
-    if (::geteuid() != 0) {
-        ::chmod(path("a.pkt").c_str(), 0444);
-        EXPECT_TRUE(isReadOnlyFile(path("a.pkt")));
+    EXPECT_FALSE(isReadOnlyFile(path("none.pkt"))); // a new file is no read-only one
+    {
+        // A file nobody may write, root included.
+        const zov::test_support::LockedFile lock(path("b.pkt"));
+        EXPECT_TRUE(isReadOnlyFile(path("b.pkt")));
     }
+    EXPECT_FALSE(isReadOnlyFile(path("b.pkt")));
+    // A file the user made read-only: root may write it still, so the user's own case runs
+    // as a user.
+    const bool held = zov::test_support::asOrdinaryUser(folder(), [&] {
+        ::chmod(path("a.pkt").c_str(), 0444);
+        const bool readOnly = isReadOnlyFile(path("a.pkt"));
+        const bool other = isReadOnlyFile(path("b.pkt"));
+        EXPECT_TRUE(readOnly);
+        EXPECT_FALSE(other);
+        return readOnly && !other;
+    });
+    EXPECT_TRUE(held) << "a file made read-only, and a writable one, checked as their owner";
 }
 
 TEST(RangeFilter, RangesByLengthThenText) {

@@ -21,6 +21,7 @@
 #include "platform/paths.h"
 #include "platform/qt/settings.h"
 #include "scripted_user.h"
+#include "tests/support/locked_folder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,8 +36,6 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeView>
-
-#include <unistd.h>
 
 using namespace zov::base;
 using namespace zov::base::test;
@@ -169,9 +168,8 @@ void TestOpenProj::folderStatus() {
 }
 
 void TestOpenProj::readOnlyParameterFile() {
-    if (::geteuid() == 0)
-        QSKIP("root may write any file");
-    QFile::setPermissions(path("sag/KELU.PAR"), QFileDevice::ReadOwner);
+    // Immutable, so that root (as in CI) may not write it either; the folder stays writable.
+    zov::test_support::LockedFile lock(path("sag/KELU.PAR").toStdString());
     Topenproj chooser(nullptr, path("sag"));
     QCOMPARE(chooser.statusLine()->text(),
              QStringLiteral("ZOV Parameterfiler kan ikke være readonly!"));

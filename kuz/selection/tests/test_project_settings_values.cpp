@@ -6,12 +6,12 @@
 
 #include "base/core/project_settings.h"
 #include "kuz/construct/tests/construct_fixture.h"
+#include "tests/support/ordinary_user.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace zov::kuz::selection {
 namespace project_settings_values_test {
@@ -112,10 +112,17 @@ TEST_F(ProjectSettingsValuesTest, ChosenFolderMustBeAFolderTheUserMayEnter) {
     EXPECT_EQ(checkChosenFolder(file).value_or(""), file + " er ikke en mappe !");
     EXPECT_EQ(checkChosenFolder(folder.file("mangler")).value_or(""),
               "Mappen " + folder.file("mangler") + " findes ikke !");
-    if (::geteuid() != 0) { // root enters every folder
-        EXPECT_EQ(checkChosenFolder(locked).value_or(""),
-                  "Ingen adgang til mappen " + locked + " !");
-    }
+    // Root enters every folder whatever its bits say: the user's own case runs as a user.
+    const std::string usable = folder.file("aaben");
+    std::filesystem::create_directory(usable);
+    const bool held = test_support::asOrdinaryUser(folder.file(""), [&] {
+        const std::string refusal = checkChosenFolder(locked).value_or("");
+        const std::string openRefusal = checkChosenFolder(usable).value_or("");
+        EXPECT_EQ(refusal, "Ingen adgang til mappen " + locked + " !");
+        EXPECT_EQ(openRefusal, "");
+        return refusal == "Ingen adgang til mappen " + locked + " !" && openRefusal.empty();
+    });
+    EXPECT_TRUE(held) << "a folder without rights, and one with them, checked as a user";
     std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
 }
 

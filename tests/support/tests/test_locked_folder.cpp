@@ -13,6 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using zov::test_support::FileSizeLimit;
+using zov::test_support::LockedFile;
 using zov::test_support::LockedFolder;
 using zov::test_support::readFile;
 using zov::test_support::writeFile;
@@ -47,6 +48,26 @@ TEST(LockedFolder, NothingIsCreatedReplacedOrChangedWhileItLives) {
     writeFile(folder / "new.pkt", "ny");
     writeFile(folder / "good.pkt", "ændret");
     EXPECT_EQ(readFile(folder / "good.pkt"), "ændret");
+    fs::remove_all(folder);
+}
+
+TEST(LockedFile, TheFileCannotBeWrittenButItsFolderCan) {
+    const fs::path folder = freshFolder("c");
+    writeFile(folder / "kelu.par", "1 400 GON\r\n");
+    {
+        LockedFile lock(folder / "kelu.par");
+        EXPECT_NE(::access((folder / "kelu.par").c_str(), W_OK), 0);
+        std::FILE* changed = std::fopen((folder / "kelu.par").c_str(), "ab");
+        EXPECT_EQ(changed, nullptr);
+        if (changed)
+            std::fclose(changed);
+        writeFile(folder / "ny.pkt", "ny");
+        EXPECT_EQ(readFile(folder / "ny.pkt"), "ny");
+        EXPECT_EQ(readFile(folder / "kelu.par"), "1 400 GON\r\n");
+    }
+    EXPECT_EQ(::access((folder / "kelu.par").c_str(), W_OK), 0);
+    writeFile(folder / "kelu.par", "ændret");
+    EXPECT_EQ(readFile(folder / "kelu.par"), "ændret");
     fs::remove_all(folder);
 }
 
