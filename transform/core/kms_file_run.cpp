@@ -15,6 +15,7 @@
 #include "transform/core/kms_systems.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -52,12 +53,26 @@ void appendNameField(std::string& out, std::string_view text, int width, bool up
         out.append(static_cast<std::size_t>(width) - t.size(), ' ');
 }
 
-void appendCoordinate(std::string& out, const KmsSides& sides, double value) {
-    if (!isGeographicSystem(sides.toSystem) || isUndefinedReal(value))
-        kmsAppendReal(out, value, 12, formatDecimals().coordinate);
+// What every line of a run asks of its sides and settings, worked out once for the run: a
+// million points asked them a million times.
+struct FileRunRules {
+    FileRunRules(const KmsFileRun& r, const PointTransform& t)
+        : run(r), transform(t), fromGeographic(isGeographicSystem(r.sides.fromSystem)),
+          toGeographic(isGeographicSystem(r.sides.toSystem)),
+          fromDktm(isDktmSystem(r.sides.fromSystem)), toDktm(isDktmSystem(r.sides.toSystem)),
+          decimals(formatDecimals()) {}
+    const KmsFileRun& run;
+    const PointTransform& transform;
+    bool fromGeographic, toGeographic, fromDktm, toDktm;
+    FormatDecimals decimals;
+};
+
+void appendCoordinate(std::string& out, const FileRunRules& rules, double value) {
+    if (!rules.toGeographic || kmsIsUndefinedReal(value))
+        kmsAppendReal(out, value, 12, rules.decimals.coordinate);
     else
-        kmsAppendReal(out, radiansToAngle(value, sides.angleFormat), 12,
-                      formatDecimals().geographic);
+        kmsAppendReal(out, radiansToAngle(value, rules.run.sides.angleFormat), 12,
+                      rules.decimals.geographic);
 }
 
 void appendLine(std::string& out, std::string_view line) {
@@ -83,35 +98,32 @@ struct Transformed {
 };
 
 // One position through the library with the exchanges of both sides.
-Transformed transformPosition(const KmsFileRun& run, double first, double second, double height,
-                              const PointTransform& transform) {
+Transformed transformPosition(const FileRunRules& rules, double first, double second,
+                              double height) {
     Transformed t;
-    if (isUndefinedReal(first) || isUndefinedReal(second) || !std::isfinite(first) ||
+    if (kmsIsUndefinedReal(first) || kmsIsUndefinedReal(second) || !std::isfinite(first) ||
         !std::isfinite(second)) {
         t.status = kmsUnreadableCoordinates;
         return t;
     }
+    const KmsFileRun& run = rules.run;
     const KmsSides& sides = run.sides;
-    if (isGeographicSystem(sides.fromSystem)) {
+    if (rules.fromGeographic) {
         first = angleToRadians(first, sides.angleFormat);
         second = angleToRadians(second, sides.angleFormat);
     }
-    if (isDktmSystem(sides.fromSystem))
-        std::swap(first, second);
-    if (run.exchangeInput)
+    if (rules.fromDktm != run.exchangeInput)
         std::swap(first, second);
     double x = 0, y = 0, z = 0;
-    const double heightIn = isUndefinedReal(height) ? 0.0 : height;
-    t.status = transform(sides.fromLabel.c_str(), sides.toLabel.c_str(), second, first, heightIn,
-                         &x, &y, &z);
+    const bool noHeight = kmsIsUndefinedReal(height);
+    t.status = rules.transform(sides.fromLabel.c_str(), sides.toLabel.c_str(), second, first,
+                               noHeight ? 0.0 : height, &x, &y, &z);
     if (t.status != 0)
         return t; // the results stay undefined: nothing is written as if transformed
     t.first = y;
     t.second = x;
-    t.height = isUndefinedReal(height) ? undefinedReal : z;
-    if (run.exchangeOutput)
-        std::swap(t.first, t.second);
-    if (isDktmSystem(sides.toSystem))
+    t.height = noHeight ? undefinedReal : z;
+    if (run.exchangeOutput != rules.toDktm)
         std::swap(t.first, t.second);
     return t;
 }
@@ -186,7 +198,7 @@ FieldWalk walkFields(std::string_view line,
 // A point line out: its number and code, the transformed position (dashes when it failed,
 // behind the error line) and `tail`, the fields after the height as they stood.
 void appendPointLine(std::string& out, std::string_view number, std::string_view code, bool upper,
-                     const KmsSides& sides, const Transformed& t, std::string_view tail) {
+                     const FileRunRules& rules, const Transformed& t, std::string_view tail) {
     if (t.status != 0)
         appendErrorLine(out, t.status);
     if (upper) {
@@ -195,14 +207,13 @@ void appendPointLine(std::string& out, std::string_view number, std::string_view
                                t.first,
                                t.second,
                                t.height,
-                               formatDecimals().coordinate,
-                               formatDecimals().height,
+                               rules.decimals.coordinate,
+                               rules.decimals.height,
                                tail};
-        if (isGeographicSystem(sides.toSystem) && !isUndefinedReal(t.first) &&
-            !isUndefinedReal(t.second)) {
-            plain.first = radiansToAngle(t.first, sides.angleFormat);
-            plain.second = radiansToAngle(t.second, sides.angleFormat);
-            plain.planeDecimals = formatDecimals().geographic;
+        if (rules.toGeographic && !kmsIsUndefinedReal(t.first) && !kmsIsUndefinedReal(t.second)) {
+            plain.first = radiansToAngle(t.first, rules.run.sides.angleFormat);
+            plain.second = radiansToAngle(t.second, rules.run.sides.angleFormat);
+            plain.planeDecimals = rules.decimals.geographic;
         }
         if (kmsAppendPlainPointLine(out, plain))
             return;
@@ -212,25 +223,24 @@ void appendPointLine(std::string& out, std::string_view number, std::string_view
     out.push_back(' ');
     appendNameField(out, code, codeColumns, upper);
     out.push_back(' ');
-    appendCoordinate(out, sides, t.first);
+    appendCoordinate(out, rules, t.first);
     out.append("  ");
-    appendCoordinate(out, sides, t.second);
+    appendCoordinate(out, rules, t.second);
     out.append("  ");
-    kmsAppendReal(out, t.height, 12, formatDecimals().height);
+    kmsAppendReal(out, t.height, 12, rules.decimals.height);
     out.append(tail);
     out.append("\r\n");
 }
 
-void transformPointLine(std::string_view line, std::size_t lineNumber, const KmsFileRun& run,
-                        const PointTransform& transform, KmsFileResult& result, std::string& out) {
+void transformPointLine(std::string_view line, std::size_t lineNumber, const FileRunRules& rules,
+                        KmsFileResult& result, std::string& out) {
     ++result.points;
     KmsPlainPoint plain;
     if (kmsReadPlainPoint(line, plain)) {
-        const Transformed t =
-            transformPosition(run, plain.first, plain.second, plain.height, transform);
+        const Transformed t = transformPosition(rules, plain.first, plain.second, plain.height);
         if (t.status != 0)
             ++result.failed;
-        appendPointLine(out, plain.number, plain.code, true, run.sides, t, line.substr(plain.rest));
+        appendPointLine(out, plain.number, plain.code, true, rules, t, line.substr(plain.rest));
         return;
     }
     thread_local std::string number, code;
@@ -240,7 +250,7 @@ void transformPointLine(std::string_view line, std::size_t lineNumber, const Kms
     Transformed t{kmsUnreadableCoordinates};
     std::string origin;
     if (walk.problem.empty()) {
-        t = transformPosition(run, walk.values[0], walk.values[1], walk.values[2], transform);
+        t = transformPosition(rules, walk.values[0], walk.values[1], walk.values[2]);
     } else {
         addProblem(result, lineNumber, walk.problem);
         PointRecord point;
@@ -251,13 +261,12 @@ void transformPointLine(std::string_view line, std::size_t lineNumber, const Kms
     if (t.status != 0)
         ++result.failed;
     // Origin, rotation, group and whatever else the record holds, as they stand.
-    appendPointLine(out, number, code, false, run.sides, t,
+    appendPointLine(out, number, code, false, rules, t,
                     walk.problem.empty() ? line.substr(walk.rest) : std::string_view(origin));
 }
 
 void transformTextLine(std::string_view line, std::size_t lineNumber, int type,
-                       const KmsFileRun& run, const PointTransform& transform,
-                       KmsFileResult& result, std::string& out) {
+                       const FileRunRules& rules, KmsFileResult& result, std::string& out) {
     TextRecord text;
     const bool readable = parseTextRecord(line, text);
     const bool withHeight = type == recordTextWithHeight;
@@ -270,8 +279,8 @@ void transformTextLine(std::string_view line, std::size_t lineNumber, int type,
         problem = "teksten kan ikke læses"_cp;
     Transformed t{kmsUnreadableCoordinates};
     if (problem.empty())
-        t = transformPosition(run, text.first, text.second,
-                              withHeight ? text.height : undefinedReal, transform);
+        t = transformPosition(rules, text.first, text.second,
+                              withHeight ? text.height : undefinedReal);
     else
         addProblem(result, lineNumber, problem);
     ++result.texts;
@@ -289,9 +298,9 @@ void transformTextLine(std::string_view line, std::size_t lineNumber, int type,
     out.append(withHeight ? "12 " : "10 ");
     appendNameField(out, text.code, 10);
     out.push_back(' ');
-    appendCoordinate(out, run.sides, t.first);
+    appendCoordinate(out, rules, t.first);
     out.push_back(' ');
-    appendCoordinate(out, run.sides, t.second);
+    appendCoordinate(out, rules, t.second);
     if (withHeight) {
         out.push_back(' ');
         // A text whose height cannot be transformed keeps a number there, so it stays a 12.
@@ -308,8 +317,8 @@ bool isViewLine(std::string_view line) {
            line.substr(5, 3) == "==>";
 }
 
-void transformViewLine(std::string_view line, std::size_t lineNumber, const KmsFileRun& run,
-                       const PointTransform& transform, KmsFileResult& result, std::string& out) {
+void transformViewLine(std::string_view line, std::size_t lineNumber, const FileRunRules& rules,
+                       KmsFileResult& result, std::string& out) {
     double v[4];
     int pos = 9, status = tokenFound;
     for (double& value : v) {
@@ -324,7 +333,7 @@ void transformViewLine(std::string_view line, std::size_t lineNumber, const KmsF
     double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
     for (const double first : {v[0], v[2]})
         for (const double second : {v[1], v[3]}) {
-            const Transformed t = transformPosition(run, first, second, undefinedReal, transform);
+            const Transformed t = transformPosition(rules, first, second, undefinedReal);
             if (t.status != 0) {
                 // A view in the old system would mix the two: it is left out.
                 ++result.failed;
@@ -342,7 +351,7 @@ void transformViewLine(std::string_view line, std::size_t lineNumber, const KmsF
     for (int i = 0; i < 4; ++i) {
         if (i > 0)
             out.push_back(' ');
-        appendCoordinate(out, run.sides, corners[i]);
+        appendCoordinate(out, rules, corners[i]);
     }
     out.append("\r\n");
 }
@@ -412,32 +421,39 @@ private:
     }
     // The first CR or LF from where the last search stopped (CR LF, LF and CR all end a
     // line), noting on the way a byte no catalogue holds. Bytes below 0x20 are looked for
-    // eight at a time: most lines hold none but their end.
+    // eight at a time: most lines hold none but their end, which the word then points at.
     std::size_t findLineEnd() {
         constexpr std::uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
         const char* const data = m_buffer.data();
         const std::size_t size = m_buffer.size();
         std::size_t i = m_scan > m_start ? m_scan : m_start;
-        for (;;) {
-            for (; i + 8 <= size; i += 8) {
-                std::uint64_t word;
-                std::memcpy(&word, data + i, 8);
-                if ((word - 0x20 * ones) & ~word & highs)
-                    break;
+        while (i + 8 <= size) {
+            std::uint64_t word;
+            std::memcpy(&word, data + i, 8);
+            // The lowest byte marked is the first below 0x20 (a borrow only reaches the
+            // bytes after it); bytes of 0x80 and above are never marked.
+            const std::uint64_t below = (word - 0x20 * ones) & ~word & highs;
+            if (!below) {
+                i += 8;
+                continue;
             }
-            const std::size_t stop = i + 8 <= size ? i + 8 : size;
-            for (; i < stop; ++i) {
-                const auto c = static_cast<unsigned char>(data[i]);
-                if (c == '\n' || c == '\r')
-                    return i;
-                if (isNotText(c))
-                    m_notText = true;
-            }
-            if (i == size) {
-                m_scan = size;
-                return std::string::npos;
-            }
+            i += static_cast<std::size_t>(std::countr_zero(below)) / 8;
+            const auto c = static_cast<unsigned char>(data[i]);
+            if (c == '\n' || c == '\r')
+                return i;
+            if (isNotText(c))
+                m_notText = true;
+            ++i;
         }
+        for (; i < size; ++i) {
+            const auto c = static_cast<unsigned char>(data[i]);
+            if (c == '\n' || c == '\r')
+                return i;
+            if (isNotText(c))
+                m_notText = true;
+        }
+        m_scan = size;
+        return std::string::npos;
     }
     bool fill(bool& readError) {
         m_buffer.erase(0, m_start);
@@ -481,29 +497,39 @@ std::vector<std::string> kmsFileHeader(const KmsSides& sides, const std::string&
     };
 }
 
-void kmsTransformLine(std::string_view line, std::size_t lineNumber, const KmsFileRun& run,
-                      const PointTransform& transform, KmsFileResult& result, std::string& out) {
+namespace {
+
+void transformLineByRules(std::string_view line, std::size_t lineNumber, const FileRunRules& rules,
+                          KmsFileResult& result, std::string& out) {
     // " 6 " begins nearly every line: a point, as the record reader would find.
     const int type =
         line.size() > 2 && line[0] == ' ' && line[1] == '6' && (line[2] == ' ' || line[2] == '\t')
             ? recordPoint
             : catalogueRecordType(line);
     if (type == recordPoint)
-        transformPointLine(line, lineNumber, run, transform, result, out);
+        transformPointLine(line, lineNumber, rules, result, out);
     else if (type == recordText || type == recordTextWithHeight)
-        transformTextLine(line, lineNumber, type, run, transform, result, out);
+        transformTextLine(line, lineNumber, type, rules, result, out);
     else if (type == recordComment && isViewLine(line))
-        transformViewLine(line, lineNumber, run, transform, result, out);
+        transformViewLine(line, lineNumber, rules, result, out);
     else
         appendLine(out, line);
+}
+
+} // namespace
+
+void kmsTransformLine(std::string_view line, std::size_t lineNumber, const KmsFileRun& run,
+                      const PointTransform& transform, KmsFileResult& result, std::string& out) {
+    transformLineByRules(line, lineNumber, FileRunRules(run, transform), result, out);
 }
 
 std::vector<std::string> kmsTransformLines(const std::vector<std::string>& input,
                                            const KmsFileRun& run, const PointTransform& transform,
                                            KmsFileResult& result) {
     std::string out;
+    const FileRunRules rules(run, transform);
     for (std::size_t i = 0; i < input.size(); ++i)
-        kmsTransformLine(input[i], i + 1, run, transform, result, out);
+        transformLineByRules(input[i], i + 1, rules, result, out);
     return splitTextLines(out);
 }
 
@@ -553,6 +579,7 @@ KmsFileResult kmsRunFile(const KmsFileRun& run, const PointTransform& transform,
     out.reserve(kFlushAt + 4096);
     for (const std::string& line : kmsFileHeader(run.sides, run.geoidFolder))
         appendLine(out, line);
+    const FileRunRules rules(run, transform);
     LineReader reader(input.get());
     std::string_view line;
     bool notText = false, readError = false;
@@ -565,7 +592,7 @@ KmsFileResult kmsRunFile(const KmsFileRun& run, const PointTransform& transform,
             writer.discard();
             return result;
         }
-        kmsTransformLine(line, number, run, transform, result, out);
+        transformLineByRules(line, number, rules, result, out);
         if (out.size() >= kFlushAt) {
             if (!writer.append(out))
                 return failWrite();

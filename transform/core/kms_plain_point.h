@@ -5,11 +5,19 @@
 // appendReal) or declines, and the caller then takes the general road: a million points
 // spent more time in those than in the transformation itself.
 
+#include "base/core/undefined_values.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace zov::transform {
+
+// base::isUndefinedReal, inline for the roads that ask it several times a point.
+inline bool kmsIsUndefinedReal(double x) {
+    const double d = x - base::undefinedReal;
+    return d < 1e-6 && d > -1e-6;
+}
 
 // A token of decimal digits with at most one "." between digits, after an optional sign, of
 // at most 15 digits: its value as nextReal reads it (1e-13 added to the magnitude). False
