@@ -60,9 +60,23 @@ struct FileRunRules {
         : run(r), transform(t), fromGeographic(isGeographicSystem(r.sides.fromSystem)),
           toGeographic(isGeographicSystem(r.sides.toSystem)),
           fromDktm(isDktmSystem(r.sides.fromSystem)), toDktm(isDktmSystem(r.sides.toSystem)),
-          decimals(formatDecimals()) {}
+          decimals(formatDecimals()) {
+        // The library's own entry point, as the programs bind it, is called without the
+        // wrapper's indirection.
+        using Entry = std::int32_t (*)(const char*, const char*, double, double, double, double*,
+                                       double*, double*);
+        if (const Entry* entry = t.target<Entry>())
+            direct = *entry;
+    }
+    std::int32_t call(const char* from, const char* to, double x, double y, double z, double* xo,
+                      double* yo, double* zo) const {
+        return direct ? direct(from, to, x, y, z, xo, yo, zo)
+                      : transform(from, to, x, y, z, xo, yo, zo);
+    }
     const KmsFileRun& run;
     const PointTransform& transform;
+    std::int32_t (*direct)(const char*, const char*, double, double, double, double*, double*,
+                           double*) = nullptr;
     bool fromGeographic, toGeographic, fromDktm, toDktm;
     FormatDecimals decimals;
 };
@@ -116,8 +130,8 @@ Transformed transformPosition(const FileRunRules& rules, double first, double se
         std::swap(first, second);
     double x = 0, y = 0, z = 0;
     const bool noHeight = kmsIsUndefinedReal(height);
-    t.status = rules.transform(sides.fromLabel.c_str(), sides.toLabel.c_str(), second, first,
-                               noHeight ? 0.0 : height, &x, &y, &z);
+    t.status = rules.call(sides.fromLabel.c_str(), sides.toLabel.c_str(), second, first,
+                          noHeight ? 0.0 : height, &x, &y, &z);
     if (t.status != 0)
         return t; // the results stay undefined: nothing is written as if transformed
     t.first = y;

@@ -45,14 +45,14 @@ std::uint64_t loadPlainWord(const char* p) {
 
 constexpr std::uint64_t kPlainOnes = 0x0101010101010101;
 constexpr std::uint64_t kPlainHighs = 0x8080808080808080;
-constexpr std::uint64_t kPlainIntegerPowers[] = {1,       10,       100,       1000,      10000,
-                                                 100000,  1000000,  10000000,  100000000, 1000000000};
+constexpr std::uint64_t kPlainIntegerPowers[] = {1,      10,      100,      1000,      10000,
+                                                 100000, 1000000, 10000000, 100000000, 1000000000};
 
 // The decimal digits from `q` appended to `mantissa` (mantissa * 10^n + their value), `q` left
 // after them; how many there were. Eight bytes are looked at a time where the token leaves
 // room: a coordinate's whole part is then one step and its decimals another.
 [[gnu::always_inline]] inline std::ptrdiff_t readPlainDigits(const char*& q, const char* end,
-                                                          std::uint64_t& mantissa) {
+                                                             std::uint64_t& mantissa) {
     const char* const start = q;
     while (end - q >= 8) {
         // Each byte less '0': a digit is 0-9 in its byte. Below '0' sets the byte's high bit
@@ -82,12 +82,54 @@ constexpr std::uint64_t kPlainIntegerPowers[] = {1,       10,       100,       1
 
 // A plain real from `p` to the next blank, tab or `end`; `p` is left after it. False when the
 // token there is of any other shape.
+// The leading digits of the eight bytes at `q`, up to 7 of them (8 is left to the general
+// loop): how many, and their value.
+[[gnu::always_inline]] inline int shortPlainDigits(const char* q, std::uint64_t& value) {
+    const std::uint64_t values = loadPlainWord(q) - 0x30 * kPlainOnes;
+    const std::uint64_t nonDigits = (values | (values + 0x76 * kPlainOnes)) & kPlainHighs;
+    if (!nonDigits)
+        return 8;
+    const int count = std::countr_zero(nonDigits) / 8;
+    if (count == 0)
+        return 0;
+    std::uint64_t v = values << (64 - 8 * count);
+    v = v * 10 + (v >> 8);
+    v = (((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+         (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+        32;
+    value = v & 0xFFFFFFFF;
+    return count;
+}
+
 [[gnu::always_inline]] inline bool readPlainReal(const char*& p, const char* end, double& value) {
     const char* q = p;
     bool negative = false;
     if (q != end && (*q == '-' || *q == '+')) {
         negative = *q == '-';
         ++q;
+    }
+    // The usual shape, whole units and decimals of at most 7 digits each with room after
+    // them in the line, without a loop.
+    if (end - q >= 16) {
+        std::uint64_t units = 0, decimals = 0;
+        const int whole = shortPlainDigits(q, units);
+        if (whole == 0)
+            return false;
+        if (whole < 8 && q[whole] == '.') {
+            const int places = shortPlainDigits(q + whole + 1, decimals);
+            if (places == 0)
+                return false;
+            const char* const after = q + whole + 1 + places;
+            if (places < 8 && (after == end || isPlainSeparator(*after))) {
+                value = static_cast<double>(units * kPlainIntegerPowers[places] + decimals) /
+                        kPlainPowersOfTen[places];
+                value += 1e-13;
+                if (negative)
+                    value = -value;
+                p = after;
+                return true;
+            }
+        }
     }
     std::uint64_t mantissa = 0;
     std::ptrdiff_t digits = readPlainDigits(q, end, mantissa);
@@ -115,7 +157,7 @@ constexpr std::uint64_t kPlainIntegerPowers[] = {1,       10,       100,       1
 
 // Eight decimal digits of x (below 10^8) as text, the first in the lowest byte: the halves,
 // quarters and digits split off in the word's lanes by multiplication.
-std::uint64_t eightDigitsText(std::uint32_t x) {
+[[gnu::always_inline]] inline std::uint64_t eightDigitsText(std::uint32_t x) {
     std::uint64_t v = (x / 10000) | (static_cast<std::uint64_t>(x % 10000) << 32);
     // In each 32-bit lane (below 10^4), its hundreds and, in the upper 16 bits, the rest.
     const std::uint64_t hundreds = ((v * 10486) >> 20) & 0x0000007F0000007F;
@@ -184,6 +226,27 @@ char* writePlainReal(char* to, double x, int width, int decimals) {
     if (std::fabs(fraction - 0.5) <= scaled * 0x1p-50)
         return nullptr;
     const std::uint64_t n = whole + (fraction > 0.5 ? 1 : 0);
+    // The catalogue's own field of 12 columns with three decimals, for units below 10^8: the
+    // units in one digit word, the zeros before the first digit that counts blanked (and the
+    // last blank the sign), then the point and the decimals.
+    if (width == 12 && decimals == 3 && n < 100000000000) {
+        const std::uint64_t units = n / 1000;
+        const auto thousandths = static_cast<std::uint32_t>(n - units * 1000);
+        const std::uint64_t word = eightDigitsText(static_cast<std::uint32_t>(units));
+        const std::uint64_t other = word ^ (0x30 * kPlainOnes);
+        const int blank = other ? std::min(std::countr_zero(other) / 8, 7) : 7;
+        if (x >= 0 || blank > 0) {
+            std::uint64_t shown = word - leadingZerosToBlanks(blank);
+            if (x < 0)
+                shown ^= static_cast<std::uint64_t>(' ' ^ '-') << (8 * (blank - 1));
+            std::memcpy(to, &shown, 8);
+            const std::uint32_t hundreds = thousandths / 100;
+            to[8] = '.';
+            to[9] = static_cast<char>('0' + hundreds);
+            std::memcpy(to + 10, &kDigitPairs[2 * (thousandths - hundreds * 100)], 2);
+            return to + 12;
+        }
+    }
     char text[40];
     char* begin = nullptr;
     char* end = nullptr;
@@ -298,7 +361,7 @@ char* writeNameField(char* to, std::string_view text, int width) {
     return text.size() < static_cast<std::size_t>(width) ? to + width : p;
 }
 
-char* writeValue(char* to, double x, int width, int decimals) {
+[[gnu::always_inline]] inline char* writeValue(char* to, double x, int width, int decimals) {
     if (kmsIsUndefinedReal(x)) {
         std::memset(to, '-', static_cast<std::size_t>(width));
         return to + width;
