@@ -246,17 +246,73 @@ void appendPointLine(std::string& out, std::string_view number, std::string_view
     out.append("\r\n");
 }
 
+// The run's output, written in place: a point line goes straight into it, and the lines built
+// as text are copied in.
+class OutputBuffer {
+public:
+    explicit OutputBuffer(std::size_t size) : m_bytes(size, '\0') {}
+    // `n` bytes to write from the end of what is kept.
+    char* room(std::size_t n) {
+        if (m_used + n > m_bytes.size())
+            m_bytes.resize(m_used + n + (1 << 16));
+        return m_bytes.data() + m_used;
+    }
+    // What was written into the room, up to `end`, is kept.
+    void keepTo(const char* end) { m_used = static_cast<std::size_t>(end - m_bytes.data()); }
+    void append(std::string_view text) {
+        std::memcpy(room(text.size()), text.data(), text.size());
+        m_used += text.size();
+    }
+    std::string_view text() const { return {m_bytes.data(), m_used}; }
+    std::size_t size() const { return m_used; }
+    void clear() { m_used = 0; }
+
+private:
+    std::string m_bytes;
+    std::size_t m_used = 0;
+};
+
+// A point line of plain fields, the short road: read, transformed and written without the
+// general readers and writers. False, with nothing counted or written, for any other line.
+bool transformPlainPointLine(std::string_view line, const FileRunRules& rules,
+                             KmsFileResult& result, OutputBuffer& out, std::string& scratch) {
+    KmsPlainPoint plain;
+    if (!kmsReadPlainPoint(line, plain))
+        return false;
+    ++result.points;
+    const Transformed t = transformPosition(rules, plain.first, plain.second, plain.height);
+    const std::string_view tail = line.substr(plain.rest);
+    if (t.status == 0) {
+        KmsPlainPointOut point{plain.number,
+                               plain.code,
+                               t.first,
+                               t.second,
+                               t.height,
+                               rules.decimals.coordinate,
+                               rules.decimals.height,
+                               tail};
+        if (rules.toGeographic && !kmsIsUndefinedReal(t.first) && !kmsIsUndefinedReal(t.second)) {
+            point.first = radiansToAngle(t.first, rules.run.sides.angleFormat);
+            point.second = radiansToAngle(t.second, rules.run.sides.angleFormat);
+            point.planeDecimals = rules.decimals.geographic;
+        }
+        if (const char* end =
+                kmsWritePlainPointLine(out.room(kmsPlainPointLineRoom(point)), point)) {
+            out.keepTo(end);
+            return true;
+        }
+    } else {
+        ++result.failed;
+    }
+    scratch.clear();
+    appendPointLine(scratch, plain.number, plain.code, true, rules, t, tail);
+    out.append(scratch);
+    return true;
+}
+
 void transformPointLine(std::string_view line, std::size_t lineNumber, const FileRunRules& rules,
                         KmsFileResult& result, std::string& out) {
     ++result.points;
-    KmsPlainPoint plain;
-    if (kmsReadPlainPoint(line, plain)) {
-        const Transformed t = transformPosition(rules, plain.first, plain.second, plain.height);
-        if (t.status != 0)
-            ++result.failed;
-        appendPointLine(out, plain.number, plain.code, true, rules, t, line.substr(plain.rest));
-        return;
-    }
     thread_local std::string number, code;
     // Record, number and code, then the two coordinates and the height.
     const FieldWalk walk = walkFields(
@@ -405,20 +461,20 @@ public:
         for (;;) {
             const std::size_t end = findLineEnd();
             if (end != std::string::npos) {
-                line = std::string_view(m_buffer).substr(m_start, end - m_start);
+                line = std::string_view(m_storage.data() + m_start, end - m_start);
                 m_start = end + 1;
-                if (m_buffer[end] == '\r' && m_start < m_buffer.size() && m_buffer[m_start] == '\n')
+                if (m_storage[end] == '\r' && m_start < m_size && m_storage[m_start] == '\n')
                     ++m_start;
-                else if (m_buffer[end] == '\r' && m_start == m_buffer.size() && !m_eof) {
+                else if (m_storage[end] == '\r' && m_start == m_size && !m_eof) {
                     m_pendingCr = true;
                 }
                 return taken(notText);
             }
             if (m_eof) {
-                if (m_start >= m_buffer.size())
+                if (m_start >= m_size)
                     return false;
-                line = std::string_view(m_buffer).substr(m_start);
-                m_start = m_buffer.size();
+                line = std::string_view(m_storage.data() + m_start, m_size - m_start);
+                m_start = m_size;
                 return taken(notText);
             }
             if (!fill(readError))
@@ -438,8 +494,8 @@ private:
     // eight at a time: most lines hold none but their end, which the word then points at.
     std::size_t findLineEnd() {
         constexpr std::uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
-        const char* const data = m_buffer.data();
-        const std::size_t size = m_buffer.size();
+        const char* const data = m_storage.data();
+        const std::size_t size = m_size;
         std::size_t i = m_scan > m_start ? m_scan : m_start;
         while (i + 8 <= size) {
             std::uint64_t word;
@@ -470,28 +526,32 @@ private:
         return std::string::npos;
     }
     bool fill(bool& readError) {
-        m_buffer.erase(0, m_start);
+        // What is left of the last piece to the front, the next piece after it; the storage is
+        // cleared only when it grows.
+        const std::size_t rest = m_size - m_start;
+        if (rest > 0 && m_start > 0)
+            std::memmove(m_storage.data(), m_storage.data() + m_start, rest);
         m_scan = m_scan > m_start ? m_scan - m_start : 0;
         m_start = 0;
-        const std::size_t old = m_buffer.size();
-        m_buffer.resize(old + kPiece);
-        const std::size_t got = std::fread(m_buffer.data() + old, 1, kPiece, m_file);
-        m_buffer.resize(old + got);
+        if (m_storage.size() < rest + kPiece)
+            m_storage.resize(rest + kPiece);
+        const std::size_t got = std::fread(m_storage.data() + rest, 1, kPiece, m_file);
+        m_size = rest + got;
         m_read += got;
         if (got < kPiece) {
             m_eof = true;
             readError = std::ferror(m_file) != 0;
         }
-        if (m_pendingCr && !m_buffer.empty() && m_buffer[0] == '\n' && old == 0)
-            m_buffer.erase(0, 1); // the LF of a CRLF split between two pieces
+        if (m_pendingCr && m_size > 0 && m_storage[0] == '\n' && rest == 0)
+            m_start = 1; // the LF of a CRLF split between two pieces
         m_pendingCr = false;
         return !readError;
     }
 
     static constexpr std::size_t kPiece = 1 << 20;
     std::FILE* m_file;
-    std::string m_buffer;
-    std::size_t m_start = 0, m_scan = 0;
+    std::string m_storage; // the bytes read and not yet taken, from the front, m_size of them
+    std::size_t m_size = 0, m_start = 0, m_scan = 0;
     std::uint64_t m_read = 0;
     bool m_eof = false, m_pendingCr = false, m_notText = false;
 };
@@ -513,38 +573,47 @@ std::vector<std::string> kmsFileHeader(const KmsSides& sides, const std::string&
 
 namespace {
 
+// `scratch` holds a line built as text on its way to `out`.
 void transformLineByRules(std::string_view line, std::size_t lineNumber, const FileRunRules& rules,
-                          KmsFileResult& result, std::string& out) {
+                          KmsFileResult& result, OutputBuffer& out, std::string& scratch) {
     // " 6 " begins nearly every line: a point, as the record reader would find.
     const int type =
         line.size() > 2 && line[0] == ' ' && line[1] == '6' && (line[2] == ' ' || line[2] == '\t')
             ? recordPoint
             : catalogueRecordType(line);
+    if (type == recordPoint && transformPlainPointLine(line, rules, result, out, scratch))
+        return;
+    scratch.clear();
     if (type == recordPoint)
-        transformPointLine(line, lineNumber, rules, result, out);
+        transformPointLine(line, lineNumber, rules, result, scratch);
     else if (type == recordText || type == recordTextWithHeight)
-        transformTextLine(line, lineNumber, type, rules, result, out);
+        transformTextLine(line, lineNumber, type, rules, result, scratch);
     else if (type == recordComment && isViewLine(line))
-        transformViewLine(line, lineNumber, rules, result, out);
+        transformViewLine(line, lineNumber, rules, result, scratch);
     else
-        appendLine(out, line);
+        appendLine(scratch, line);
+    out.append(scratch);
 }
 
 } // namespace
 
 void kmsTransformLine(std::string_view line, std::size_t lineNumber, const KmsFileRun& run,
                       const PointTransform& transform, KmsFileResult& result, std::string& out) {
-    transformLineByRules(line, lineNumber, FileRunRules(run, transform), result, out);
+    OutputBuffer buffer(256);
+    std::string scratch;
+    transformLineByRules(line, lineNumber, FileRunRules(run, transform), result, buffer, scratch);
+    out.append(buffer.text());
 }
 
 std::vector<std::string> kmsTransformLines(const std::vector<std::string>& input,
                                            const KmsFileRun& run, const PointTransform& transform,
                                            KmsFileResult& result) {
-    std::string out;
+    OutputBuffer out(4096);
+    std::string scratch;
     const FileRunRules rules(run, transform);
     for (std::size_t i = 0; i < input.size(); ++i)
-        transformLineByRules(input[i], i + 1, rules, result, out);
-    return splitTextLines(out);
+        transformLineByRules(input[i], i + 1, rules, result, out, scratch);
+    return splitTextLines(std::string(out.text()));
 }
 
 KmsFileResult kmsRunFile(const KmsFileRun& run, const PointTransform& transform,
@@ -588,11 +657,13 @@ KmsFileResult kmsRunFile(const KmsFileRun& run, const PointTransform& transform,
     };
     if (!writer.open())
         return failWrite();
-    std::string out;
     constexpr std::size_t kFlushAt = 1 << 20;
-    out.reserve(kFlushAt + 4096);
-    for (const std::string& line : kmsFileHeader(run.sides, run.geoidFolder))
-        appendLine(out, line);
+    OutputBuffer out(kFlushAt + (1 << 16));
+    std::string scratch;
+    for (const std::string& line : kmsFileHeader(run.sides, run.geoidFolder)) {
+        out.append(line);
+        out.append("\r\n");
+    }
     const FileRunRules rules(run, transform);
     LineReader reader(input.get());
     std::string_view line;
@@ -606,9 +677,9 @@ KmsFileResult kmsRunFile(const KmsFileRun& run, const PointTransform& transform,
             writer.discard();
             return result;
         }
-        transformLineByRules(line, number, rules, result, out);
+        transformLineByRules(line, number, rules, result, out, scratch);
         if (out.size() >= kFlushAt) {
-            if (!writer.append(out))
+            if (!writer.append(out.text()))
                 return failWrite();
             out.clear();
         }
@@ -623,7 +694,7 @@ KmsFileResult kmsRunFile(const KmsFileRun& run, const PointTransform& transform,
         writer.discard();
         return result;
     }
-    if (!writer.append(out) || !writer.commit())
+    if (!writer.append(out.text()) || !writer.commit())
         return failWrite();
     if (progress)
         progress(total, total);

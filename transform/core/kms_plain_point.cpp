@@ -420,32 +420,39 @@ bool kmsReadPlainPoint(std::string_view line, KmsPlainPoint& point) {
     return true;
 }
 
-bool kmsAppendPlainPointLine(std::string& out, const KmsPlainPointOut& point) {
-    const std::size_t start = out.size();
+std::size_t kmsPlainPointLineRoom(const KmsPlainPointOut& point) {
     // Each name field is written over 16 blanks, each value in at most 24 columns.
-    const std::size_t room = 3 + point.number.size() + 16 + 1 + point.code.size() + 16 + 1 +
-                             3 * (24 + 2) + point.tail.size() + 2;
-    out.resize(start + room);
-    char* to = out.data() + start;
+    return 3 + point.number.size() + 16 + 1 + point.code.size() + 16 + 1 + 3 * (24 + 2) +
+           point.tail.size() + 2;
+}
+
+char* kmsWritePlainPointLine(char* to, const KmsPlainPointOut& point) {
     std::memcpy(to, " 6 ", 3);
     to = writeNameField(to + 3, point.number, base::pointNumberColumns);
     *to++ = ' ';
     to = writeNameField(to, point.code, base::codeColumns);
     *to++ = ' ';
     if (!(to = writeValue(to, point.first, 12, point.planeDecimals)))
-        return out.resize(start), false;
+        return nullptr;
     std::memcpy(to, "  ", 2);
     if (!(to = writeValue(to + 2, point.second, 12, point.planeDecimals)))
-        return out.resize(start), false;
+        return nullptr;
     std::memcpy(to, "  ", 2);
     if (!(to = writeValue(to + 2, point.height, 12, point.heightDecimals)))
-        return out.resize(start), false;
+        return nullptr;
     if (!point.tail.empty())
         std::memcpy(to, point.tail.data(), point.tail.size());
     to += point.tail.size();
     std::memcpy(to, "\r\n", 2);
-    out.resize(static_cast<std::size_t>(to + 2 - out.data()));
-    return true;
+    return to + 2;
+}
+
+bool kmsAppendPlainPointLine(std::string& out, const KmsPlainPointOut& point) {
+    const std::size_t start = out.size();
+    out.resize(start + kmsPlainPointLineRoom(point));
+    const char* const end = kmsWritePlainPointLine(out.data() + start, point);
+    out.resize(end ? static_cast<std::size_t>(end - out.data()) : start);
+    return end != nullptr;
 }
 
 } // namespace zov::transform

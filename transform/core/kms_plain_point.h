@@ -52,4 +52,9 @@ struct KmsPlainPointOut {
 };
 bool kmsAppendPlainPointLine(std::string& out, const KmsPlainPointOut& point);
 
+// The same written from `to`, which has kmsPlainPointLineRoom(point) bytes: the end of the
+// line, or null (the bytes there then mean nothing).
+std::size_t kmsPlainPointLineRoom(const KmsPlainPointOut& point);
+char* kmsWritePlainPointLine(char* to, const KmsPlainPointOut& point);
+
 } // namespace zov::transform
