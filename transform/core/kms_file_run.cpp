@@ -112,8 +112,8 @@ struct Transformed {
 };
 
 // One position through the library with the exchanges of both sides.
-Transformed transformPosition(const FileRunRules& rules, double first, double second,
-                              double height) {
+[[gnu::always_inline]] inline Transformed transformPosition(const FileRunRules& rules, double first,
+                                                            double second, double height) {
     Transformed t;
     if (kmsIsUndefinedReal(first) || kmsIsUndefinedReal(second) || !std::isfinite(first) ||
         !std::isfinite(second)) {

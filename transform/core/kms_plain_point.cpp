@@ -317,17 +317,18 @@ char* writePlainReal(char* to, double x, int width, int decimals) {
 // From `p` at a token to its end: the first blank, tab or `end`.
 [[gnu::always_inline]] inline void skipToken(const char*& p, const char* end) {
     while (end - p >= 8) {
-        // A byte equal to the blank or the tab is zero after the xor; the lowest marked byte
-        // of either is exact (a borrow only reaches the bytes after a zero one).
+        // The lowest byte marked is the first below 0x21 (a borrow only reaches the bytes
+        // after it): a blank, a tab, or a control byte that belongs to the token.
         const std::uint64_t word = loadPlainWord(p);
-        const std::uint64_t blanks = word ^ (0x20 * kPlainOnes), tabs = word ^ (0x09 * kPlainOnes);
-        const std::uint64_t zero =
-            (((blanks - kPlainOnes) & ~blanks) | ((tabs - kPlainOnes) & ~tabs)) & kPlainHighs;
-        if (zero) {
-            p += std::countr_zero(zero) / 8;
-            return;
+        const std::uint64_t below = (word - 0x21 * kPlainOnes) & ~word & kPlainHighs;
+        if (!below) {
+            p += 8;
+            continue;
         }
-        p += 8;
+        p += std::countr_zero(below) / 8;
+        if (isPlainSeparator(*p))
+            return;
+        ++p;
     }
     while (p != end && !isPlainSeparator(*p))
         ++p;
@@ -418,12 +419,6 @@ bool kmsReadPlainPoint(std::string_view line, KmsPlainPoint& point) {
     }
     point.rest = rest();
     return true;
-}
-
-std::size_t kmsPlainPointLineRoom(const KmsPlainPointOut& point) {
-    // Each name field is written over 16 blanks, each value in at most 24 columns.
-    return 3 + point.number.size() + 16 + 1 + point.code.size() + 16 + 1 + 3 * (24 + 2) +
-           point.tail.size() + 2;
 }
 
 char* kmsWritePlainPointLine(char* to, const KmsPlainPointOut& point) {

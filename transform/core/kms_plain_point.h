@@ -54,7 +54,11 @@ bool kmsAppendPlainPointLine(std::string& out, const KmsPlainPointOut& point);
 
 // The same written from `to`, which has kmsPlainPointLineRoom(point) bytes: the end of the
 // line, or null (the bytes there then mean nothing).
-std::size_t kmsPlainPointLineRoom(const KmsPlainPointOut& point);
+inline std::size_t kmsPlainPointLineRoom(const KmsPlainPointOut& point) {
+    // Each name field is written over 16 blanks, each value in at most 24 columns.
+    return 3 + point.number.size() + 16 + 1 + point.code.size() + 16 + 1 + 3 * (24 + 2) +
+           point.tail.size() + 2;
+}
 char* kmsWritePlainPointLine(char* to, const KmsPlainPointOut& point);
 
 } // namespace zov::transform

@@ -5,6 +5,7 @@
 #include <proj.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <numbers>
 
@@ -344,6 +345,28 @@ std::int32_t Transformations::transform(std::string_view from, std::string_view 
     // A run of points between the same two labels finds its pair without a call.
     Pair* pair =
         m_lastPair && from == m_lastFrom && to == m_lastTo ? m_lastPair : pairFor(from, to, status);
+    return transformOnPair(pair, status, in, out);
+}
+
+std::int32_t Transformations::transform(const char* from, const char* to, const Point3& in,
+                                        Point3& out) {
+    if (!from || !to)
+        return statusBadArgument;
+    std::lock_guard lock(m_mutex);
+    if (!m_context)
+        return statusNotInitialised;
+    std::int32_t status = statusOk;
+    // The labels kept hold no NUL (only labels of the syntax are kept).
+    Pair* pair = m_lastPair && std::strcmp(from, m_lastFrom.c_str()) == 0 &&
+                         std::strcmp(to, m_lastTo.c_str()) == 0
+                     ? m_lastPair
+                     : pairFor(from, to, status);
+    return transformOnPair(pair, status, in, out);
+}
+
+// The point through the pair found under the lock (null with the status when none).
+std::int32_t Transformations::transformOnPair(Pair* pair, std::int32_t status, const Point3& in,
+                                              Point3& out) {
     if (!pair)
         return status;
     if (pair->status != statusOk)
