@@ -210,6 +210,44 @@ void plainDigitsText(char* text, std::uint64_t n, int decimals, bool negative, c
         *--begin = '-';
 }
 
+// The catalogue's own field of 12 columns with three decimals, for units below 10^8: the
+// units in one digit word, the zeros before the first digit that counts blanked (and the last
+// blank the sign), then the point and the decimals. `n` is x in thousandths, rounded; null
+// when the field is not of that kind.
+[[gnu::always_inline]] inline char* writeThreeDecimalField(char* to, double x, std::uint64_t n) {
+    if (n >= 100000000000)
+        return nullptr;
+    const std::uint64_t units = n / 1000;
+    const auto thousandths = static_cast<std::uint32_t>(n - units * 1000);
+    const std::uint64_t word = eightDigitsText(static_cast<std::uint32_t>(units));
+    const std::uint64_t other = word ^ (0x30 * kPlainOnes);
+    const int blank = other ? std::min(std::countr_zero(other) / 8, 7) : 7;
+    if (x < 0 && blank == 0)
+        return nullptr;
+    std::uint64_t shown = word - leadingZerosToBlanks(blank);
+    if (x < 0)
+        shown ^= static_cast<std::uint64_t>(' ' ^ '-') << (8 * (blank - 1));
+    std::memcpy(to, &shown, 8);
+    const std::uint32_t hundreds = thousandths / 100;
+    to[8] = '.';
+    to[9] = static_cast<char>('0' + hundreds);
+    std::memcpy(to + 10, &kDigitPairs[2 * (thousandths - hundreds * 100)], 2);
+    return to + 12;
+}
+
+// x in 12 columns with three decimals, as writePlainReal writes it, without its call for the
+// ordinary values; null where writePlainReal decides.
+[[gnu::always_inline]] inline char* writeThreeDecimalValue(char* to, double x) {
+    const double scaled = std::fabs(x) * 1000;
+    if (!(scaled >= 1 && scaled < 1e11)) // NaN and the infinities too
+        return nullptr;
+    const auto whole = static_cast<std::uint64_t>(scaled);
+    const double fraction = scaled - static_cast<double>(whole);
+    if (std::fabs(fraction - 0.5) <= scaled * 0x1p-50)
+        return nullptr;
+    return writeThreeDecimalField(to, x, whole + (fraction > 0.5 ? 1 : 0));
+}
+
 // x as appendReal(width, decimals) writes it, from `to`, which has room for 24 characters or
 // `width`, whichever is more; the end, or null when x is not ordinary (appendReal decides).
 char* writePlainReal(char* to, double x, int width, int decimals) {
@@ -226,27 +264,9 @@ char* writePlainReal(char* to, double x, int width, int decimals) {
     if (std::fabs(fraction - 0.5) <= scaled * 0x1p-50)
         return nullptr;
     const std::uint64_t n = whole + (fraction > 0.5 ? 1 : 0);
-    // The catalogue's own field of 12 columns with three decimals, for units below 10^8: the
-    // units in one digit word, the zeros before the first digit that counts blanked (and the
-    // last blank the sign), then the point and the decimals.
-    if (width == 12 && decimals == 3 && n < 100000000000) {
-        const std::uint64_t units = n / 1000;
-        const auto thousandths = static_cast<std::uint32_t>(n - units * 1000);
-        const std::uint64_t word = eightDigitsText(static_cast<std::uint32_t>(units));
-        const std::uint64_t other = word ^ (0x30 * kPlainOnes);
-        const int blank = other ? std::min(std::countr_zero(other) / 8, 7) : 7;
-        if (x >= 0 || blank > 0) {
-            std::uint64_t shown = word - leadingZerosToBlanks(blank);
-            if (x < 0)
-                shown ^= static_cast<std::uint64_t>(' ' ^ '-') << (8 * (blank - 1));
-            std::memcpy(to, &shown, 8);
-            const std::uint32_t hundreds = thousandths / 100;
-            to[8] = '.';
-            to[9] = static_cast<char>('0' + hundreds);
-            std::memcpy(to + 10, &kDigitPairs[2 * (thousandths - hundreds * 100)], 2);
-            return to + 12;
-        }
-    }
+    if (width == 12 && decimals == 3)
+        if (char* const written = writeThreeDecimalField(to, x, n))
+            return written;
     char text[40];
     char* begin = nullptr;
     char* end = nullptr;
@@ -367,6 +387,9 @@ char* writeNameField(char* to, std::string_view text, int width) {
         std::memset(to, '-', static_cast<std::size_t>(width));
         return to + width;
     }
+    if (width == 12 && decimals == 3)
+        if (char* const written = writeThreeDecimalValue(to, x))
+            return written;
     return writePlainReal(to, x, width, decimals);
 }
 
