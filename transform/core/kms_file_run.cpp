@@ -290,7 +290,8 @@ bool transformPlainPointLine(std::string_view line, const FileRunRules& rules,
                                t.height,
                                rules.decimals.coordinate,
                                rules.decimals.height,
-                               tail};
+                               tail,
+                               line.data() + line.size()};
         if (rules.toGeographic && !kmsIsUndefinedReal(t.first) && !kmsIsUndefinedReal(t.second)) {
             point.first = radiansToAngle(t.first, rules.run.sides.angleFormat);
             point.second = radiansToAngle(t.second, rules.run.sides.angleFormat);

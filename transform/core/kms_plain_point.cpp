@@ -373,13 +373,29 @@ bool isAllDashes(std::string_view token) {
 }
 
 // A name field as the readers give it and the writers write it: upper-cased a-z, padded with
-// blanks to its width. `to` has room for 16 characters or the text, whichever is more.
-char* writeNameField(char* to, std::string_view text, int width) {
+// blanks to its width. `to` has room for 16 characters or the text, whichever is more; a name
+// of at most 8 bytes is taken as one word when `readable` lets the word be read.
+char* writeNameField(char* to, std::string_view text, int width, const char* readable) {
     std::memcpy(to, "                ", 16);
+    const std::size_t size = text.size();
+    if (size <= 8 && readable && readable - text.data() >= 8) {
+        std::uint64_t word = loadPlainWord(text.data());
+        // The bytes from 'a' to 'z' (of the seven low bits, and below 0x80) lose their 0x20.
+        const std::uint64_t low = word & (0x7F * kPlainOnes);
+        const std::uint64_t fromA = low + (0x80 - 'a') * kPlainOnes;
+        const std::uint64_t pastZ = low + (0x80 - 'z' - 1) * kPlainOnes;
+        word ^= (fromA & ~pastZ & ~word & kPlainHighs) >> 2;
+        // The name's own bytes, blanks after them.
+        const std::uint64_t own =
+            size == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * size)) - 1;
+        word = (word & own) | (0x20 * kPlainOnes & ~own);
+        std::memcpy(to, &word, 8);
+        return size < static_cast<std::size_t>(width) ? to + width : to + size;
+    }
     char* p = to;
     for (const char c : text)
         *p++ = static_cast<unsigned char>(c - 'a') < 26 ? static_cast<char>(c - 'a' + 'A') : c;
-    return text.size() < static_cast<std::size_t>(width) ? to + width : p;
+    return size < static_cast<std::size_t>(width) ? to + width : p;
 }
 
 [[gnu::always_inline]] inline char* writeValue(char* to, double x, int width, int decimals) {
@@ -446,9 +462,9 @@ bool kmsReadPlainPoint(std::string_view line, KmsPlainPoint& point) {
 
 char* kmsWritePlainPointLine(char* to, const KmsPlainPointOut& point) {
     std::memcpy(to, " 6 ", 3);
-    to = writeNameField(to + 3, point.number, base::pointNumberColumns);
+    to = writeNameField(to + 3, point.number, base::pointNumberColumns, point.readable);
     *to++ = ' ';
-    to = writeNameField(to, point.code, base::codeColumns);
+    to = writeNameField(to, point.code, base::codeColumns, point.readable);
     *to++ = ' ';
     if (!(to = writeValue(to, point.first, 12, point.planeDecimals)))
         return nullptr;

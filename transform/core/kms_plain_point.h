@@ -49,6 +49,9 @@ struct KmsPlainPointOut {
     double first = 0, second = 0, height = 0;
     int planeDecimals = 3, heightDecimals = 3;
     std::string_view tail;
+    // Where the bytes of number and code may be read up to (the end of their line), so a
+    // short name is taken eight bytes at a time; null reads only their own bytes.
+    const char* readable = nullptr;
 };
 bool kmsAppendPlainPointLine(std::string& out, const KmsPlainPointOut& point);
 

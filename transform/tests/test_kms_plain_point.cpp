@@ -228,3 +228,30 @@ TEST(KmsPlainPoint, UndefinedAsTheReadersHaveIt) {
           std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::infinity()})
         EXPECT_EQ(kmsIsUndefinedReal(x), zb::isUndefinedReal(x)) << x;
 }
+
+TEST(KmsPlainPoint, NamesReadAWordAtATimeAsByteByByte) {
+    // Numbers and codes of every length up to past a word, with a-z, A-Z, the bytes next to
+    // them, digits and Windows-1252 letters, read from inside a line as the file run reads them.
+    std::mt19937_64 random(5456);
+    const char bytes[] = {'a', 'z', 'A',    'Z',    '`',    '{',    '@',    '[',    '0',    '9',
+                          '-', '.', '\xE6', '\xF8', '\xE5', '\xC6', '\xD8', '\xC5', '\xE0', '\xFA'};
+    for (int i = 0; i < 20000; ++i) {
+        std::string number, code;
+        for (std::size_t n = random() % 11; n > 0; --n)
+            number.push_back(bytes[random() % sizeof bytes]);
+        for (std::size_t n = random() % 11; n > 0; --n)
+            code.push_back(bytes[random() % sizeof bytes]);
+        const std::string line = number + " " + code + " 6100000.000 500000.000 40.000";
+        KmsPlainPointOut point;
+        point.number = std::string_view(line).substr(0, number.size());
+        point.code = std::string_view(line).substr(number.size() + 1, code.size());
+        point.first = 6100000.0004;
+        point.second = 500000.0;
+        point.height = 40.0;
+        std::string byByte, byWord;
+        ASSERT_TRUE(kmsAppendPlainPointLine(byByte, point));
+        point.readable = line.data() + line.size();
+        ASSERT_TRUE(kmsAppendPlainPointLine(byWord, point));
+        ASSERT_EQ(byWord, byByte) << line;
+    }
+}
