@@ -15,6 +15,7 @@
 #include "transform/core/kms_systems.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -52,12 +53,40 @@ void appendNameField(std::string& out, std::string_view text, int width, bool up
         out.append(static_cast<std::size_t>(width) - t.size(), ' ');
 }
 
-void appendCoordinate(std::string& out, const KmsSides& sides, double value) {
-    if (!isGeographicSystem(sides.toSystem) || isUndefinedReal(value))
-        kmsAppendReal(out, value, 12, formatDecimals().coordinate);
+// What every line of a run asks of its sides and settings, worked out once for the run: a
+// million points asked them a million times.
+struct FileRunRules {
+    FileRunRules(const KmsFileRun& r, const PointTransform& t)
+        : run(r), transform(t), fromGeographic(isGeographicSystem(r.sides.fromSystem)),
+          toGeographic(isGeographicSystem(r.sides.toSystem)),
+          fromDktm(isDktmSystem(r.sides.fromSystem)), toDktm(isDktmSystem(r.sides.toSystem)),
+          decimals(formatDecimals()) {
+        // The library's own entry point, as the programs bind it, is called without the
+        // wrapper's indirection.
+        using Entry = std::int32_t (*)(const char*, const char*, double, double, double, double*,
+                                       double*, double*);
+        if (const Entry* entry = t.target<Entry>())
+            direct = *entry;
+    }
+    std::int32_t call(const char* from, const char* to, double x, double y, double z, double* xo,
+                      double* yo, double* zo) const {
+        return direct ? direct(from, to, x, y, z, xo, yo, zo)
+                      : transform(from, to, x, y, z, xo, yo, zo);
+    }
+    const KmsFileRun& run;
+    const PointTransform& transform;
+    std::int32_t (*direct)(const char*, const char*, double, double, double, double*, double*,
+                           double*) = nullptr;
+    bool fromGeographic, toGeographic, fromDktm, toDktm;
+    FormatDecimals decimals;
+};
+
+void appendCoordinate(std::string& out, const FileRunRules& rules, double value) {
+    if (!rules.toGeographic || kmsIsUndefinedReal(value))
+        kmsAppendReal(out, value, 12, rules.decimals.coordinate);
     else
-        kmsAppendReal(out, radiansToAngle(value, sides.angleFormat), 12,
-                      formatDecimals().geographic);
+        kmsAppendReal(out, radiansToAngle(value, rules.run.sides.angleFormat), 12,
+                      rules.decimals.geographic);
 }
 
 void appendLine(std::string& out, std::string_view line) {
@@ -83,35 +112,32 @@ struct Transformed {
 };
 
 // One position through the library with the exchanges of both sides.
-Transformed transformPosition(const KmsFileRun& run, double first, double second, double height,
-                              const PointTransform& transform) {
+[[gnu::always_inline]] inline Transformed transformPosition(const FileRunRules& rules, double first,
+                                                            double second, double height) {
     Transformed t;
-    if (isUndefinedReal(first) || isUndefinedReal(second) || !std::isfinite(first) ||
+    if (kmsIsUndefinedReal(first) || kmsIsUndefinedReal(second) || !std::isfinite(first) ||
         !std::isfinite(second)) {
         t.status = kmsUnreadableCoordinates;
         return t;
     }
+    const KmsFileRun& run = rules.run;
     const KmsSides& sides = run.sides;
-    if (isGeographicSystem(sides.fromSystem)) {
+    if (rules.fromGeographic) {
         first = angleToRadians(first, sides.angleFormat);
         second = angleToRadians(second, sides.angleFormat);
     }
-    if (isDktmSystem(sides.fromSystem))
-        std::swap(first, second);
-    if (run.exchangeInput)
+    if (rules.fromDktm != run.exchangeInput)
         std::swap(first, second);
     double x = 0, y = 0, z = 0;
-    const double heightIn = isUndefinedReal(height) ? 0.0 : height;
-    t.status = transform(sides.fromLabel.c_str(), sides.toLabel.c_str(), second, first, heightIn,
-                         &x, &y, &z);
+    const bool noHeight = kmsIsUndefinedReal(height);
+    t.status = rules.call(sides.fromLabel.c_str(), sides.toLabel.c_str(), second, first,
+                          noHeight ? 0.0 : height, &x, &y, &z);
     if (t.status != 0)
         return t; // the results stay undefined: nothing is written as if transformed
     t.first = y;
     t.second = x;
-    t.height = isUndefinedReal(height) ? undefinedReal : z;
-    if (run.exchangeOutput)
-        std::swap(t.first, t.second);
-    if (isDktmSystem(sides.toSystem))
+    t.height = noHeight ? undefinedReal : z;
+    if (run.exchangeOutput != rules.toDktm)
         std::swap(t.first, t.second);
     return t;
 }
@@ -186,7 +212,7 @@ FieldWalk walkFields(std::string_view line,
 // A point line out: its number and code, the transformed position (dashes when it failed,
 // behind the error line) and `tail`, the fields after the height as they stood.
 void appendPointLine(std::string& out, std::string_view number, std::string_view code, bool upper,
-                     const KmsSides& sides, const Transformed& t, std::string_view tail) {
+                     const FileRunRules& rules, const Transformed& t, std::string_view tail) {
     if (t.status != 0)
         appendErrorLine(out, t.status);
     if (upper) {
@@ -195,14 +221,13 @@ void appendPointLine(std::string& out, std::string_view number, std::string_view
                                t.first,
                                t.second,
                                t.height,
-                               formatDecimals().coordinate,
-                               formatDecimals().height,
+                               rules.decimals.coordinate,
+                               rules.decimals.height,
                                tail};
-        if (isGeographicSystem(sides.toSystem) && !isUndefinedReal(t.first) &&
-            !isUndefinedReal(t.second)) {
-            plain.first = radiansToAngle(t.first, sides.angleFormat);
-            plain.second = radiansToAngle(t.second, sides.angleFormat);
-            plain.planeDecimals = formatDecimals().geographic;
+        if (rules.toGeographic && !kmsIsUndefinedReal(t.first) && !kmsIsUndefinedReal(t.second)) {
+            plain.first = radiansToAngle(t.first, rules.run.sides.angleFormat);
+            plain.second = radiansToAngle(t.second, rules.run.sides.angleFormat);
+            plain.planeDecimals = rules.decimals.geographic;
         }
         if (kmsAppendPlainPointLine(out, plain))
             return;
@@ -212,27 +237,83 @@ void appendPointLine(std::string& out, std::string_view number, std::string_view
     out.push_back(' ');
     appendNameField(out, code, codeColumns, upper);
     out.push_back(' ');
-    appendCoordinate(out, sides, t.first);
+    appendCoordinate(out, rules, t.first);
     out.append("  ");
-    appendCoordinate(out, sides, t.second);
+    appendCoordinate(out, rules, t.second);
     out.append("  ");
-    kmsAppendReal(out, t.height, 12, formatDecimals().height);
+    kmsAppendReal(out, t.height, 12, rules.decimals.height);
     out.append(tail);
     out.append("\r\n");
 }
 
-void transformPointLine(std::string_view line, std::size_t lineNumber, const KmsFileRun& run,
-                        const PointTransform& transform, KmsFileResult& result, std::string& out) {
-    ++result.points;
-    KmsPlainPoint plain;
-    if (kmsReadPlainPoint(line, plain)) {
-        const Transformed t =
-            transformPosition(run, plain.first, plain.second, plain.height, transform);
-        if (t.status != 0)
-            ++result.failed;
-        appendPointLine(out, plain.number, plain.code, true, run.sides, t, line.substr(plain.rest));
-        return;
+// The run's output, written in place: a point line goes straight into it, and the lines built
+// as text are copied in.
+class OutputBuffer {
+public:
+    explicit OutputBuffer(std::size_t size) : m_bytes(size, '\0') {}
+    // `n` bytes to write from the end of what is kept.
+    char* room(std::size_t n) {
+        if (m_used + n > m_bytes.size())
+            m_bytes.resize(m_used + n + (1 << 16));
+        return m_bytes.data() + m_used;
     }
+    // What was written into the room, up to `end`, is kept.
+    void keepTo(const char* end) { m_used = static_cast<std::size_t>(end - m_bytes.data()); }
+    void append(std::string_view text) {
+        std::memcpy(room(text.size()), text.data(), text.size());
+        m_used += text.size();
+    }
+    std::string_view text() const { return {m_bytes.data(), m_used}; }
+    std::size_t size() const { return m_used; }
+    void clear() { m_used = 0; }
+
+private:
+    std::string m_bytes;
+    std::size_t m_used = 0;
+};
+
+// A point line of plain fields, the short road: read, transformed and written without the
+// general readers and writers. False, with nothing counted or written, for any other line.
+bool transformPlainPointLine(std::string_view line, const FileRunRules& rules,
+                             KmsFileResult& result, OutputBuffer& out, std::string& scratch) {
+    KmsPlainPoint plain;
+    if (!kmsReadPlainPoint(line, plain))
+        return false;
+    ++result.points;
+    const Transformed t = transformPosition(rules, plain.first, plain.second, plain.height);
+    const std::string_view tail = line.substr(plain.rest);
+    if (t.status == 0) {
+        KmsPlainPointOut point{plain.number,
+                               plain.code,
+                               t.first,
+                               t.second,
+                               t.height,
+                               rules.decimals.coordinate,
+                               rules.decimals.height,
+                               tail,
+                               line.data() + line.size()};
+        if (rules.toGeographic && !kmsIsUndefinedReal(t.first) && !kmsIsUndefinedReal(t.second)) {
+            point.first = radiansToAngle(t.first, rules.run.sides.angleFormat);
+            point.second = radiansToAngle(t.second, rules.run.sides.angleFormat);
+            point.planeDecimals = rules.decimals.geographic;
+        }
+        if (const char* end =
+                kmsWritePlainPointLine(out.room(kmsPlainPointLineRoom(point)), point)) {
+            out.keepTo(end);
+            return true;
+        }
+    } else {
+        ++result.failed;
+    }
+    scratch.clear();
+    appendPointLine(scratch, plain.number, plain.code, true, rules, t, tail);
+    out.append(scratch);
+    return true;
+}
+
+void transformPointLine(std::string_view line, std::size_t lineNumber, const FileRunRules& rules,
+                        KmsFileResult& result, std::string& out) {
+    ++result.points;
     thread_local std::string number, code;
     // Record, number and code, then the two coordinates and the height.
     const FieldWalk walk = walkFields(
@@ -240,7 +321,7 @@ void transformPointLine(std::string_view line, std::size_t lineNumber, const Kms
     Transformed t{kmsUnreadableCoordinates};
     std::string origin;
     if (walk.problem.empty()) {
-        t = transformPosition(run, walk.values[0], walk.values[1], walk.values[2], transform);
+        t = transformPosition(rules, walk.values[0], walk.values[1], walk.values[2]);
     } else {
         addProblem(result, lineNumber, walk.problem);
         PointRecord point;
@@ -251,13 +332,12 @@ void transformPointLine(std::string_view line, std::size_t lineNumber, const Kms
     if (t.status != 0)
         ++result.failed;
     // Origin, rotation, group and whatever else the record holds, as they stand.
-    appendPointLine(out, number, code, false, run.sides, t,
+    appendPointLine(out, number, code, false, rules, t,
                     walk.problem.empty() ? line.substr(walk.rest) : std::string_view(origin));
 }
 
 void transformTextLine(std::string_view line, std::size_t lineNumber, int type,
-                       const KmsFileRun& run, const PointTransform& transform,
-                       KmsFileResult& result, std::string& out) {
+                       const FileRunRules& rules, KmsFileResult& result, std::string& out) {
     TextRecord text;
     const bool readable = parseTextRecord(line, text);
     const bool withHeight = type == recordTextWithHeight;
@@ -270,8 +350,8 @@ void transformTextLine(std::string_view line, std::size_t lineNumber, int type,
         problem = "teksten kan ikke læses"_cp;
     Transformed t{kmsUnreadableCoordinates};
     if (problem.empty())
-        t = transformPosition(run, text.first, text.second,
-                              withHeight ? text.height : undefinedReal, transform);
+        t = transformPosition(rules, text.first, text.second,
+                              withHeight ? text.height : undefinedReal);
     else
         addProblem(result, lineNumber, problem);
     ++result.texts;
@@ -289,9 +369,9 @@ void transformTextLine(std::string_view line, std::size_t lineNumber, int type,
     out.append(withHeight ? "12 " : "10 ");
     appendNameField(out, text.code, 10);
     out.push_back(' ');
-    appendCoordinate(out, run.sides, t.first);
+    appendCoordinate(out, rules, t.first);
     out.push_back(' ');
-    appendCoordinate(out, run.sides, t.second);
+    appendCoordinate(out, rules, t.second);
     if (withHeight) {
         out.push_back(' ');
         // A text whose height cannot be transformed keeps a number there, so it stays a 12.
@@ -308,8 +388,8 @@ bool isViewLine(std::string_view line) {
            line.substr(5, 3) == "==>";
 }
 
-void transformViewLine(std::string_view line, std::size_t lineNumber, const KmsFileRun& run,
-                       const PointTransform& transform, KmsFileResult& result, std::string& out) {
+void transformViewLine(std::string_view line, std::size_t lineNumber, const FileRunRules& rules,
+                       KmsFileResult& result, std::string& out) {
     double v[4];
     int pos = 9, status = tokenFound;
     for (double& value : v) {
@@ -324,7 +404,7 @@ void transformViewLine(std::string_view line, std::size_t lineNumber, const KmsF
     double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
     for (const double first : {v[0], v[2]})
         for (const double second : {v[1], v[3]}) {
-            const Transformed t = transformPosition(run, first, second, undefinedReal, transform);
+            const Transformed t = transformPosition(rules, first, second, undefinedReal);
             if (t.status != 0) {
                 // A view in the old system would mix the two: it is left out.
                 ++result.failed;
@@ -342,7 +422,7 @@ void transformViewLine(std::string_view line, std::size_t lineNumber, const KmsF
     for (int i = 0; i < 4; ++i) {
         if (i > 0)
             out.push_back(' ');
-        appendCoordinate(out, run.sides, corners[i]);
+        appendCoordinate(out, rules, corners[i]);
     }
     out.append("\r\n");
 }
@@ -382,20 +462,20 @@ public:
         for (;;) {
             const std::size_t end = findLineEnd();
             if (end != std::string::npos) {
-                line = std::string_view(m_buffer).substr(m_start, end - m_start);
+                line = std::string_view(m_storage.data() + m_start, end - m_start);
                 m_start = end + 1;
-                if (m_buffer[end] == '\r' && m_start < m_buffer.size() && m_buffer[m_start] == '\n')
+                if (m_storage[end] == '\r' && m_start < m_size && m_storage[m_start] == '\n')
                     ++m_start;
-                else if (m_buffer[end] == '\r' && m_start == m_buffer.size() && !m_eof) {
+                else if (m_storage[end] == '\r' && m_start == m_size && !m_eof) {
                     m_pendingCr = true;
                 }
                 return taken(notText);
             }
             if (m_eof) {
-                if (m_start >= m_buffer.size())
+                if (m_start >= m_size)
                     return false;
-                line = std::string_view(m_buffer).substr(m_start);
-                m_start = m_buffer.size();
+                line = std::string_view(m_storage.data() + m_start, m_size - m_start);
+                m_start = m_size;
                 return taken(notText);
             }
             if (!fill(readError))
@@ -412,56 +492,67 @@ private:
     }
     // The first CR or LF from where the last search stopped (CR LF, LF and CR all end a
     // line), noting on the way a byte no catalogue holds. Bytes below 0x20 are looked for
-    // eight at a time: most lines hold none but their end.
+    // eight at a time: most lines hold none but their end, which the word then points at.
     std::size_t findLineEnd() {
         constexpr std::uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
-        const char* const data = m_buffer.data();
-        const std::size_t size = m_buffer.size();
+        const char* const data = m_storage.data();
+        const std::size_t size = m_size;
         std::size_t i = m_scan > m_start ? m_scan : m_start;
-        for (;;) {
-            for (; i + 8 <= size; i += 8) {
-                std::uint64_t word;
-                std::memcpy(&word, data + i, 8);
-                if ((word - 0x20 * ones) & ~word & highs)
-                    break;
+        while (i + 8 <= size) {
+            std::uint64_t word;
+            std::memcpy(&word, data + i, 8);
+            // The lowest byte marked is the first below 0x20 (a borrow only reaches the
+            // bytes after it); bytes of 0x80 and above are never marked.
+            const std::uint64_t below = (word - 0x20 * ones) & ~word & highs;
+            if (!below) {
+                i += 8;
+                continue;
             }
-            const std::size_t stop = i + 8 <= size ? i + 8 : size;
-            for (; i < stop; ++i) {
-                const auto c = static_cast<unsigned char>(data[i]);
-                if (c == '\n' || c == '\r')
-                    return i;
-                if (isNotText(c))
-                    m_notText = true;
-            }
-            if (i == size) {
-                m_scan = size;
-                return std::string::npos;
-            }
+            i += static_cast<std::size_t>(std::countr_zero(below)) / 8;
+            const auto c = static_cast<unsigned char>(data[i]);
+            if (c == '\n' || c == '\r')
+                return i;
+            if (isNotText(c))
+                m_notText = true;
+            ++i;
         }
+        for (; i < size; ++i) {
+            const auto c = static_cast<unsigned char>(data[i]);
+            if (c == '\n' || c == '\r')
+                return i;
+            if (isNotText(c))
+                m_notText = true;
+        }
+        m_scan = size;
+        return std::string::npos;
     }
     bool fill(bool& readError) {
-        m_buffer.erase(0, m_start);
+        // What is left of the last piece to the front, the next piece after it; the storage is
+        // cleared only when it grows.
+        const std::size_t rest = m_size - m_start;
+        if (rest > 0 && m_start > 0)
+            std::memmove(m_storage.data(), m_storage.data() + m_start, rest);
         m_scan = m_scan > m_start ? m_scan - m_start : 0;
         m_start = 0;
-        const std::size_t old = m_buffer.size();
-        m_buffer.resize(old + kPiece);
-        const std::size_t got = std::fread(m_buffer.data() + old, 1, kPiece, m_file);
-        m_buffer.resize(old + got);
+        if (m_storage.size() < rest + kPiece)
+            m_storage.resize(rest + kPiece);
+        const std::size_t got = std::fread(m_storage.data() + rest, 1, kPiece, m_file);
+        m_size = rest + got;
         m_read += got;
         if (got < kPiece) {
             m_eof = true;
             readError = std::ferror(m_file) != 0;
         }
-        if (m_pendingCr && !m_buffer.empty() && m_buffer[0] == '\n' && old == 0)
-            m_buffer.erase(0, 1); // the LF of a CRLF split between two pieces
+        if (m_pendingCr && m_size > 0 && m_storage[0] == '\n' && rest == 0)
+            m_start = 1; // the LF of a CRLF split between two pieces
         m_pendingCr = false;
         return !readError;
     }
 
     static constexpr std::size_t kPiece = 1 << 20;
     std::FILE* m_file;
-    std::string m_buffer;
-    std::size_t m_start = 0, m_scan = 0;
+    std::string m_storage; // the bytes read and not yet taken, from the front, m_size of them
+    std::size_t m_size = 0, m_start = 0, m_scan = 0;
     std::uint64_t m_read = 0;
     bool m_eof = false, m_pendingCr = false, m_notText = false;
 };
@@ -481,30 +572,49 @@ std::vector<std::string> kmsFileHeader(const KmsSides& sides, const std::string&
     };
 }
 
-void kmsTransformLine(std::string_view line, std::size_t lineNumber, const KmsFileRun& run,
-                      const PointTransform& transform, KmsFileResult& result, std::string& out) {
+namespace {
+
+// `scratch` holds a line built as text on its way to `out`.
+void transformLineByRules(std::string_view line, std::size_t lineNumber, const FileRunRules& rules,
+                          KmsFileResult& result, OutputBuffer& out, std::string& scratch) {
     // " 6 " begins nearly every line: a point, as the record reader would find.
     const int type =
         line.size() > 2 && line[0] == ' ' && line[1] == '6' && (line[2] == ' ' || line[2] == '\t')
             ? recordPoint
             : catalogueRecordType(line);
+    if (type == recordPoint && transformPlainPointLine(line, rules, result, out, scratch))
+        return;
+    scratch.clear();
     if (type == recordPoint)
-        transformPointLine(line, lineNumber, run, transform, result, out);
+        transformPointLine(line, lineNumber, rules, result, scratch);
     else if (type == recordText || type == recordTextWithHeight)
-        transformTextLine(line, lineNumber, type, run, transform, result, out);
+        transformTextLine(line, lineNumber, type, rules, result, scratch);
     else if (type == recordComment && isViewLine(line))
-        transformViewLine(line, lineNumber, run, transform, result, out);
+        transformViewLine(line, lineNumber, rules, result, scratch);
     else
-        appendLine(out, line);
+        appendLine(scratch, line);
+    out.append(scratch);
+}
+
+} // namespace
+
+void kmsTransformLine(std::string_view line, std::size_t lineNumber, const KmsFileRun& run,
+                      const PointTransform& transform, KmsFileResult& result, std::string& out) {
+    OutputBuffer buffer(256);
+    std::string scratch;
+    transformLineByRules(line, lineNumber, FileRunRules(run, transform), result, buffer, scratch);
+    out.append(buffer.text());
 }
 
 std::vector<std::string> kmsTransformLines(const std::vector<std::string>& input,
                                            const KmsFileRun& run, const PointTransform& transform,
                                            KmsFileResult& result) {
-    std::string out;
+    OutputBuffer out(4096);
+    std::string scratch;
+    const FileRunRules rules(run, transform);
     for (std::size_t i = 0; i < input.size(); ++i)
-        kmsTransformLine(input[i], i + 1, run, transform, result, out);
-    return splitTextLines(out);
+        transformLineByRules(input[i], i + 1, rules, result, out, scratch);
+    return splitTextLines(std::string(out.text()));
 }
 
 KmsFileResult kmsRunFile(const KmsFileRun& run, const PointTransform& transform,
@@ -548,11 +658,14 @@ KmsFileResult kmsRunFile(const KmsFileRun& run, const PointTransform& transform,
     };
     if (!writer.open())
         return failWrite();
-    std::string out;
     constexpr std::size_t kFlushAt = 1 << 20;
-    out.reserve(kFlushAt + 4096);
-    for (const std::string& line : kmsFileHeader(run.sides, run.geoidFolder))
-        appendLine(out, line);
+    OutputBuffer out(kFlushAt + (1 << 16));
+    std::string scratch;
+    for (const std::string& line : kmsFileHeader(run.sides, run.geoidFolder)) {
+        out.append(line);
+        out.append("\r\n");
+    }
+    const FileRunRules rules(run, transform);
     LineReader reader(input.get());
     std::string_view line;
     bool notText = false, readError = false;
@@ -565,9 +678,9 @@ KmsFileResult kmsRunFile(const KmsFileRun& run, const PointTransform& transform,
             writer.discard();
             return result;
         }
-        kmsTransformLine(line, number, run, transform, result, out);
+        transformLineByRules(line, number, rules, result, out, scratch);
         if (out.size() >= kFlushAt) {
-            if (!writer.append(out))
+            if (!writer.append(out.text()))
                 return failWrite();
             out.clear();
         }
@@ -582,7 +695,7 @@ KmsFileResult kmsRunFile(const KmsFileRun& run, const PointTransform& transform,
         writer.discard();
         return result;
     }
-    if (!writer.append(out) || !writer.commit())
+    if (!writer.append(out.text()) || !writer.commit())
         return failWrite();
     if (progress)
         progress(total, total);

@@ -4,7 +4,9 @@
 #include "base/core/record_lines.h"
 #include "base/core/text.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -34,28 +36,109 @@ constexpr bool isDigit(char c) {
     return static_cast<unsigned>(c - '0') < 10;
 }
 
+// Eight bytes from `p` as one word, the first byte lowest.
+std::uint64_t loadPlainWord(const char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    return word;
+}
+
+constexpr std::uint64_t kPlainOnes = 0x0101010101010101;
+constexpr std::uint64_t kPlainHighs = 0x8080808080808080;
+constexpr std::uint64_t kPlainIntegerPowers[] = {1,      10,      100,      1000,      10000,
+                                                 100000, 1000000, 10000000, 100000000, 1000000000};
+
+// The decimal digits from `q` appended to `mantissa` (mantissa * 10^n + their value), `q` left
+// after them; how many there were. Eight bytes are looked at a time where the token leaves
+// room: a coordinate's whole part is then one step and its decimals another.
+[[gnu::always_inline]] inline std::ptrdiff_t readPlainDigits(const char*& q, const char* end,
+                                                             std::uint64_t& mantissa) {
+    const char* const start = q;
+    while (end - q >= 8) {
+        // Each byte less '0': a digit is 0-9 in its byte. Below '0' sets the byte's high bit
+        // (a borrow only reaches the bytes after it), above '9' sets it with 0x76 added; the
+        // bytes before the first non-digit are exact.
+        const std::uint64_t values = loadPlainWord(q) - 0x30 * kPlainOnes;
+        const std::uint64_t nonDigits = (values | (values + 0x76 * kPlainOnes)) & kPlainHighs;
+        const int count = nonDigits ? std::countr_zero(nonDigits) / 8 : 8;
+        if (count > 0) {
+            // The digits to the top of the word (leading zeros below them), then pairs, fours
+            // and eights of them summed by multiplication.
+            std::uint64_t v = values << (64 - 8 * count);
+            v = v * 10 + (v >> 8);
+            v = (((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+                 (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+                32;
+            mantissa = mantissa * kPlainIntegerPowers[count] + (v & 0xFFFFFFFF);
+            q += count;
+        }
+        if (count < 8)
+            return q - start;
+    }
+    for (; q != end && isDigit(*q); ++q)
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(*q - '0');
+    return q - start;
+}
+
 // A plain real from `p` to the next blank, tab or `end`; `p` is left after it. False when the
 // token there is of any other shape.
-bool readPlainReal(const char*& p, const char* end, double& value) {
+// The leading digits of the eight bytes at `q`, up to 7 of them (8 is left to the general
+// loop): how many, and their value.
+[[gnu::always_inline]] inline int shortPlainDigits(const char* q, std::uint64_t& value) {
+    const std::uint64_t values = loadPlainWord(q) - 0x30 * kPlainOnes;
+    const std::uint64_t nonDigits = (values | (values + 0x76 * kPlainOnes)) & kPlainHighs;
+    if (!nonDigits)
+        return 8;
+    const int count = std::countr_zero(nonDigits) / 8;
+    if (count == 0)
+        return 0;
+    std::uint64_t v = values << (64 - 8 * count);
+    v = v * 10 + (v >> 8);
+    v = (((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+         (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+        32;
+    value = v & 0xFFFFFFFF;
+    return count;
+}
+
+[[gnu::always_inline]] inline bool readPlainReal(const char*& p, const char* end, double& value) {
     const char* q = p;
     bool negative = false;
     if (q != end && (*q == '-' || *q == '+')) {
         negative = *q == '-';
         ++q;
     }
+    // The usual shape, whole units and decimals of at most 7 digits each with room after
+    // them in the line, without a loop.
+    if (end - q >= 16) {
+        std::uint64_t units = 0, decimals = 0;
+        const int whole = shortPlainDigits(q, units);
+        if (whole == 0)
+            return false;
+        if (whole < 8 && q[whole] == '.') {
+            const int places = shortPlainDigits(q + whole + 1, decimals);
+            if (places == 0)
+                return false;
+            const char* const after = q + whole + 1 + places;
+            if (places < 8 && (after == end || isPlainSeparator(*after))) {
+                value = static_cast<double>(units * kPlainIntegerPowers[places] + decimals) /
+                        kPlainPowersOfTen[places];
+                value += 1e-13;
+                if (negative)
+                    value = -value;
+                p = after;
+                return true;
+            }
+        }
+    }
     std::uint64_t mantissa = 0;
-    const char* const whole = q;
-    for (; q != end && isDigit(*q); ++q)
-        mantissa = mantissa * 10 + static_cast<std::uint64_t>(*q - '0');
-    auto digits = q - whole;
+    std::ptrdiff_t digits = readPlainDigits(q, end, mantissa);
     if (digits == 0)
         return false;
     std::ptrdiff_t decimals = 0;
     if (q != end && *q == '.') {
-        const char* const fraction = ++q;
-        for (; q != end && isDigit(*q); ++q)
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*q - '0');
-        decimals = q - fraction;
+        ++q;
+        decimals = readPlainDigits(q, end, mantissa);
         if (decimals == 0)
             return false;
         digits += decimals;
@@ -72,6 +155,99 @@ bool readPlainReal(const char*& p, const char* end, double& value) {
     return true;
 }
 
+// Eight decimal digits of x (below 10^8) as text, the first in the lowest byte: the halves,
+// quarters and digits split off in the word's lanes by multiplication.
+[[gnu::always_inline]] inline std::uint64_t eightDigitsText(std::uint32_t x) {
+    std::uint64_t v = (x / 10000) | (static_cast<std::uint64_t>(x % 10000) << 32);
+    // In each 32-bit lane (below 10^4), its hundreds and, in the upper 16 bits, the rest.
+    const std::uint64_t hundreds = ((v * 10486) >> 20) & 0x0000007F0000007F;
+    v = hundreds | ((v - hundreds * 100) << 16);
+    // In each 16-bit lane (below 100), its tens and, in the upper byte, the units.
+    const std::uint64_t tens = ((v * 103) >> 10) & 0x000F000F000F000F;
+    v = tens | ((v - tens * 10) << 8);
+    return v + 0x30 * kPlainOnes;
+}
+
+// 0x10 in each of the lowest `bytes` bytes (0-7): taken from '0' it leaves a blank.
+constexpr std::uint64_t leadingZerosToBlanks(int bytes) {
+    return bytes == 0 ? 0 : (0x10 * kPlainOnes) >> (8 * (8 - bytes));
+}
+
+// The text of n units of 10^-decimals (n below 2^52, decimals 0-7), negative when asked, in
+// `text` (40 bytes, blanks); where it begins and ends there.
+void plainDigitsText(char* text, std::uint64_t n, int decimals, bool negative, char*& begin,
+                     char*& end) {
+    std::memset(text, ' ', 40);
+    // Sixteen digits in two words at text + 8 and + 16, the decimals moved a place on for the
+    // point; the zeros before the first digit that counts (at most up to the units) blanked.
+    const auto high = static_cast<std::uint32_t>(n / 100000000);
+    const std::uint64_t low = eightDigitsText(static_cast<std::uint32_t>(n % 100000000));
+    const std::uint64_t zeros = 0x30 * kPlainOnes;
+    std::uint64_t lowShown = low;
+    if (high > 0) {
+        const std::uint64_t word = eightDigitsText(high);
+        const int blank = std::countr_zero(word ^ zeros) / 8;
+        const std::uint64_t shown = word - leadingZerosToBlanks(blank);
+        std::memcpy(text + 8, &shown, 8);
+        begin = text + 8 + blank;
+    } else {
+        const std::uint64_t other = low ^ zeros;
+        int blank = other ? std::countr_zero(other) / 8 : 8;
+        blank = std::min(blank, 7 - decimals);
+        lowShown = low - leadingZerosToBlanks(blank);
+        begin = text + 16 + blank;
+    }
+    std::memcpy(text + 16, &lowShown, 8);
+    if (decimals > 0) {
+        const std::uint64_t fraction = low >> (8 * (8 - decimals));
+        text[24 - decimals] = '.';
+        std::memcpy(text + 25 - decimals, &fraction, 8);
+        end = text + 25;
+    } else {
+        end = text + 24;
+    }
+    if (negative)
+        *--begin = '-';
+}
+
+// The catalogue's own field of 12 columns with three decimals, for units below 10^8: the
+// units in one digit word, the zeros before the first digit that counts blanked (and the last
+// blank the sign), then the point and the decimals. `n` is x in thousandths, rounded; null
+// when the field is not of that kind.
+[[gnu::always_inline]] inline char* writeThreeDecimalField(char* to, double x, std::uint64_t n) {
+    if (n >= 100000000000)
+        return nullptr;
+    const std::uint64_t units = n / 1000;
+    const auto thousandths = static_cast<std::uint32_t>(n - units * 1000);
+    const std::uint64_t word = eightDigitsText(static_cast<std::uint32_t>(units));
+    const std::uint64_t other = word ^ (0x30 * kPlainOnes);
+    const int blank = other ? std::min(std::countr_zero(other) / 8, 7) : 7;
+    if (x < 0 && blank == 0)
+        return nullptr;
+    std::uint64_t shown = word - leadingZerosToBlanks(blank);
+    if (x < 0)
+        shown ^= static_cast<std::uint64_t>(' ' ^ '-') << (8 * (blank - 1));
+    std::memcpy(to, &shown, 8);
+    const std::uint32_t hundreds = thousandths / 100;
+    to[8] = '.';
+    to[9] = static_cast<char>('0' + hundreds);
+    std::memcpy(to + 10, &kDigitPairs[2 * (thousandths - hundreds * 100)], 2);
+    return to + 12;
+}
+
+// x in 12 columns with three decimals, as writePlainReal writes it, without its call for the
+// ordinary values; null where writePlainReal decides.
+[[gnu::always_inline]] inline char* writeThreeDecimalValue(char* to, double x) {
+    const double scaled = std::fabs(x) * 1000;
+    if (!(scaled >= 1 && scaled < 1e11)) // NaN and the infinities too
+        return nullptr;
+    const auto whole = static_cast<std::uint64_t>(scaled);
+    const double fraction = scaled - static_cast<double>(whole);
+    if (std::fabs(fraction - 0.5) <= scaled * 0x1p-50)
+        return nullptr;
+    return writeThreeDecimalField(to, x, whole + (fraction > 0.5 ? 1 : 0));
+}
+
 // x as appendReal(width, decimals) writes it, from `to`, which has room for 24 characters or
 // `width`, whichever is more; the end, or null when x is not ordinary (appendReal decides).
 char* writePlainReal(char* to, double x, int width, int decimals) {
@@ -80,63 +256,113 @@ char* writePlainReal(char* to, double x, int width, int decimals) {
     const double scaled = std::fabs(x) * kPlainPowersOfTen[decimals];
     if (!(scaled >= 1 && scaled < 0x1p52))
         return nullptr;
-    const double units = std::floor(scaled);
-    const double fraction = scaled - units; // exact
+    // Positive and below 2^52: the conversion truncates, which is the floor.
+    const auto whole = static_cast<std::uint64_t>(scaled);
+    const double fraction = scaled - static_cast<double>(whole); // exact
     // The product is within half a unit of its last place of the exact one: only a fraction
     // that close to one half could round the other way in decimal.
     if (std::fabs(fraction - 0.5) <= scaled * 0x1p-50)
         return nullptr;
-    auto n = static_cast<std::uint64_t>(units) + (fraction > 0.5 ? 1 : 0);
-    char digits[24];
-    char* const last = digits + sizeof digits;
-    char* p = last;
-    const auto pair = [&](std::uint64_t two) {
-        p -= 2;
-        std::memcpy(p, &kDigitPairs[2 * two], 2);
-    };
-    int left = decimals;
-    for (; left >= 2; left -= 2, n /= 100)
-        pair(n % 100);
-    if (left == 1) {
-        *--p = static_cast<char>('0' + n % 10);
-        n /= 10;
-    }
-    if (decimals > 0)
+    const std::uint64_t n = whole + (fraction > 0.5 ? 1 : 0);
+    if (width == 12 && decimals == 3)
+        if (char* const written = writeThreeDecimalField(to, x, n))
+            return written;
+    char text[40];
+    char* begin = nullptr;
+    char* end = nullptr;
+    if (decimals <= 7) {
+        plainDigitsText(text, n, decimals, x < 0, begin, end);
+    } else {
+        // Eight or nine decimals: digit pairs backwards.
+        std::memset(text, ' ', sizeof text);
+        end = text + sizeof text;
+        char* p = end;
+        const auto pair = [&](std::uint64_t two) {
+            p -= 2;
+            std::memcpy(p, &kDigitPairs[2 * two], 2);
+        };
+        std::uint64_t m = n;
+        int left = decimals;
+        for (; left >= 2; left -= 2, m /= 100)
+            pair(m % 100);
+        if (left == 1) {
+            *--p = static_cast<char>('0' + m % 10);
+            m /= 10;
+        }
         *--p = '.';
-    for (; n >= 100; n /= 100)
-        pair(n % 100);
-    if (n >= 10)
-        pair(n);
-    else
-        *--p = static_cast<char>('0' + n);
-    if (x < 0)
-        *--p = '-';
-    const auto length = static_cast<int>(last - p);
+        for (; m >= 100; m /= 100)
+            pair(m % 100);
+        if (m >= 10)
+            pair(m);
+        else
+            *--p = static_cast<char>('0' + m);
+        if (x < 0)
+            *--p = '-';
+        begin = p;
+    }
+    const auto length = static_cast<int>(end - begin);
+    // The catalogue's columns: one copy of known size, the blanks before the text with it.
+    if (width == 12 && length <= 12) {
+        std::memcpy(to, end - 12, 12);
+        return to + 12;
+    }
     if (width > length) {
         std::memset(to, ' ', static_cast<std::size_t>(width - length));
         to += width - length;
     }
-    std::memcpy(to, p, static_cast<std::size_t>(length));
+    std::memcpy(to, begin, static_cast<std::size_t>(length));
     return to + length;
 }
 
-// The next token after `p` (blanks and tabs between tokens); `p` is left at its end.
-bool nextPlainToken(const char*& p, const char* end, std::string_view& token) {
-    while (p != end && isPlainSeparator(*p))
+// The separators from `p` skipped, eight bytes a look while a word of them lasts (a field's
+// padding runs to several blanks); false at `end`.
+[[gnu::always_inline]] inline bool skipToToken(const char*& p, const char* end) {
+    while (end - p >= 8) {
+        // The lowest byte that is no blank; a tab there is skipped and the look goes on.
+        const std::uint64_t other = loadPlainWord(p) ^ (0x20 * kPlainOnes);
+        if (!other) {
+            p += 8;
+            continue;
+        }
+        p += std::countr_zero(other) / 8;
+        if (*p != '\t')
+            return true;
         ++p;
-    if (p == end)
-        return false;
-    const char* const start = p;
-    while (p != end && !isPlainSeparator(*p))
-        ++p;
-    token = std::string_view(start, static_cast<std::size_t>(p - start));
-    return true;
-}
-
-bool skipToToken(const char*& p, const char* end) {
+    }
     while (p != end && isPlainSeparator(*p))
         ++p;
     return p != end;
+}
+
+// From `p` at a token to its end: the first blank, tab or `end`.
+[[gnu::always_inline]] inline void skipToken(const char*& p, const char* end) {
+    while (end - p >= 8) {
+        // The lowest byte marked is the first below 0x21 (a borrow only reaches the bytes
+        // after it): a blank, a tab, or a control byte that belongs to the token.
+        const std::uint64_t word = loadPlainWord(p);
+        const std::uint64_t below = (word - 0x21 * kPlainOnes) & ~word & kPlainHighs;
+        if (!below) {
+            p += 8;
+            continue;
+        }
+        p += std::countr_zero(below) / 8;
+        if (isPlainSeparator(*p))
+            return;
+        ++p;
+    }
+    while (p != end && !isPlainSeparator(*p))
+        ++p;
+}
+
+// The next token after `p` (blanks and tabs between tokens); `p` is left at its end.
+[[gnu::always_inline]] inline bool nextPlainToken(const char*& p, const char* end,
+                                                  std::string_view& token) {
+    if (!skipToToken(p, end))
+        return false;
+    const char* const start = p;
+    skipToken(p, end);
+    token = std::string_view(start, static_cast<std::size_t>(p - start));
+    return true;
 }
 
 bool isAllDashes(std::string_view token) {
@@ -147,22 +373,39 @@ bool isAllDashes(std::string_view token) {
 }
 
 // A name field as the readers give it and the writers write it: upper-cased a-z, padded with
-// blanks to its width.
-char* writeNameField(char* to, std::string_view text, int width) {
-    for (const char c : text)
-        *to++ = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    if (text.size() < static_cast<std::size_t>(width)) {
-        std::memset(to, ' ', static_cast<std::size_t>(width) - text.size());
-        to += static_cast<std::size_t>(width) - text.size();
+// blanks to its width. `to` has room for 16 characters or the text, whichever is more; a name
+// of at most 8 bytes is taken as one word when `readable` lets the word be read.
+char* writeNameField(char* to, std::string_view text, int width, const char* readable) {
+    std::memcpy(to, "                ", 16);
+    const std::size_t size = text.size();
+    if (size <= 8 && readable && readable - text.data() >= 8) {
+        std::uint64_t word = loadPlainWord(text.data());
+        // The bytes from 'a' to 'z' (of the seven low bits, and below 0x80) lose their 0x20.
+        const std::uint64_t low = word & (0x7F * kPlainOnes);
+        const std::uint64_t fromA = low + (0x80 - 'a') * kPlainOnes;
+        const std::uint64_t pastZ = low + (0x80 - 'z' - 1) * kPlainOnes;
+        word ^= (fromA & ~pastZ & ~word & kPlainHighs) >> 2;
+        // The name's own bytes, blanks after them.
+        const std::uint64_t own =
+            size == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * size)) - 1;
+        word = (word & own) | (0x20 * kPlainOnes & ~own);
+        std::memcpy(to, &word, 8);
+        return size < static_cast<std::size_t>(width) ? to + width : to + size;
     }
-    return to;
+    char* p = to;
+    for (const char c : text)
+        *p++ = static_cast<unsigned char>(c - 'a') < 26 ? static_cast<char>(c - 'a' + 'A') : c;
+    return size < static_cast<std::size_t>(width) ? to + width : p;
 }
 
-char* writeValue(char* to, double x, int width, int decimals) {
-    if (base::isUndefinedReal(x)) {
+[[gnu::always_inline]] inline char* writeValue(char* to, double x, int width, int decimals) {
+    if (kmsIsUndefinedReal(x)) {
         std::memset(to, '-', static_cast<std::size_t>(width));
         return to + width;
     }
+    if (width == 12 && decimals == 3)
+        if (char* const written = writeThreeDecimalValue(to, x))
+            return written;
     return writePlainReal(to, x, width, decimals);
 }
 
@@ -175,7 +418,7 @@ bool kmsPlainReal(std::string_view token, double& value) {
 }
 
 void kmsAppendReal(std::string& out, double x, int width, int decimals) {
-    if (!base::isUndefinedReal(x) && width <= 24) {
+    if (!kmsIsUndefinedReal(x) && width <= 24) {
         char buffer[24];
         if (const char* end = writePlainReal(buffer, x, width, decimals)) {
             out.append(buffer, static_cast<std::size_t>(end - buffer));
@@ -217,31 +460,33 @@ bool kmsReadPlainPoint(std::string_view line, KmsPlainPoint& point) {
     return true;
 }
 
-bool kmsAppendPlainPointLine(std::string& out, const KmsPlainPointOut& point) {
-    const std::size_t start = out.size();
-    const std::size_t room = 3 + point.number.size() + 12 + 1 + point.code.size() + 10 + 1 +
-                             3 * (24 + 12 + 2) + point.tail.size() + 2;
-    out.resize(start + room);
-    char* to = out.data() + start;
+char* kmsWritePlainPointLine(char* to, const KmsPlainPointOut& point) {
     std::memcpy(to, " 6 ", 3);
-    to = writeNameField(to + 3, point.number, base::pointNumberColumns);
+    to = writeNameField(to + 3, point.number, base::pointNumberColumns, point.readable);
     *to++ = ' ';
-    to = writeNameField(to, point.code, base::codeColumns);
+    to = writeNameField(to, point.code, base::codeColumns, point.readable);
     *to++ = ' ';
     if (!(to = writeValue(to, point.first, 12, point.planeDecimals)))
-        return out.resize(start), false;
+        return nullptr;
     std::memcpy(to, "  ", 2);
     if (!(to = writeValue(to + 2, point.second, 12, point.planeDecimals)))
-        return out.resize(start), false;
+        return nullptr;
     std::memcpy(to, "  ", 2);
     if (!(to = writeValue(to + 2, point.height, 12, point.heightDecimals)))
-        return out.resize(start), false;
+        return nullptr;
     if (!point.tail.empty())
         std::memcpy(to, point.tail.data(), point.tail.size());
     to += point.tail.size();
     std::memcpy(to, "\r\n", 2);
-    out.resize(static_cast<std::size_t>(to + 2 - out.data()));
-    return true;
+    return to + 2;
+}
+
+bool kmsAppendPlainPointLine(std::string& out, const KmsPlainPointOut& point) {
+    const std::size_t start = out.size();
+    out.resize(start + kmsPlainPointLineRoom(point));
+    const char* const end = kmsWritePlainPointLine(out.data() + start, point);
+    out.resize(end ? static_cast<std::size_t>(end - out.data()) : start);
+    return end != nullptr;
 }
 
 } // namespace zov::transform

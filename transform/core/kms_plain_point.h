@@ -5,11 +5,19 @@
 // appendReal) or declines, and the caller then takes the general road: a million points
 // spent more time in those than in the transformation itself.
 
+#include "base/core/undefined_values.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace zov::transform {
+
+// base::isUndefinedReal, inline for the roads that ask it several times a point.
+inline bool kmsIsUndefinedReal(double x) {
+    const double d = x - base::undefinedReal;
+    return d < 1e-6 && d > -1e-6;
+}
 
 // A token of decimal digits with at most one "." between digits, after an optional sign, of
 // at most 15 digits: its value as nextReal reads it (1e-13 added to the magnitude). False
@@ -41,7 +49,19 @@ struct KmsPlainPointOut {
     double first = 0, second = 0, height = 0;
     int planeDecimals = 3, heightDecimals = 3;
     std::string_view tail;
+    // Where the bytes of number and code may be read up to (the end of their line), so a
+    // short name is taken eight bytes at a time; null reads only their own bytes.
+    const char* readable = nullptr;
 };
 bool kmsAppendPlainPointLine(std::string& out, const KmsPlainPointOut& point);
+
+// The same written from `to`, which has kmsPlainPointLineRoom(point) bytes: the end of the
+// line, or null (the bytes there then mean nothing).
+inline std::size_t kmsPlainPointLineRoom(const KmsPlainPointOut& point) {
+    // Each name field is written over 16 blanks, each value in at most 24 columns.
+    return 3 + point.number.size() + 16 + 1 + point.code.size() + 16 + 1 + 3 * (24 + 2) +
+           point.tail.size() + 2;
+}
+char* kmsWritePlainPointLine(char* to, const KmsPlainPointOut& point);
 
 } // namespace zov::transform

@@ -5,6 +5,7 @@
 #include <proj.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <numbers>
 
@@ -92,13 +93,13 @@ PlaneBox planeBox(CoordinateSystem system) {
     }
 }
 
-bool finite(const Point3& p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && p.x != HUGE_VAL &&
-           p.y != HUGE_VAL && p.z != HUGE_VAL;
+// HUGE_VAL, PROJ's mark of a failed point, is an infinity.
+inline bool finite(const Point3& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
 // Whether a point given in (or computed for) a system is one of that system.
-std::int32_t checkPoint(const SystemLabel& label, const PlaneBox& box, const Point3& p) {
+inline std::int32_t checkPoint(const SystemLabel& label, const PlaneBox& box, const Point3& p) {
     if (!finite(p))
         return statusInvalidInput;
     if (label.system == CoordinateSystem::Geographic) {
@@ -143,7 +144,7 @@ namespace {
 
 constexpr double kRadiansToDegrees = 180 / std::numbers::pi;
 
-bool run(PJ* pj, const PJ_COORD& in, PJ_COORD& out) {
+inline bool run(PJ* pj, const PJ_COORD& in, PJ_COORD& out) {
     if (!pj)
         return false;
     proj_errno_reset(pj);
@@ -341,12 +342,42 @@ std::int32_t Transformations::transform(std::string_view from, std::string_view 
     if (!m_context)
         return statusNotInitialised;
     std::int32_t status = statusOk;
-    Pair* pair = pairFor(from, to, status);
-    if (!pair || status != statusOk)
+    // A run of points between the same two labels finds its pair without a call.
+    Pair* pair =
+        m_lastPair && from == m_lastFrom && to == m_lastTo ? m_lastPair : pairFor(from, to, status);
+    return transformOnPair(pair, status, in, out);
+}
+
+std::int32_t Transformations::transform(const char* from, const char* to, const Point3& in,
+                                        Point3& out) {
+    if (!from || !to)
+        return statusBadArgument;
+    std::lock_guard lock(m_mutex);
+    if (!m_context)
+        return statusNotInitialised;
+    std::int32_t status = statusOk;
+    // The labels kept hold no NUL (only labels of the syntax are kept).
+    Pair* pair = m_lastPair && std::strcmp(from, m_lastFrom.c_str()) == 0 &&
+                         std::strcmp(to, m_lastTo.c_str()) == 0
+                     ? m_lastPair
+                     : pairFor(from, to, status);
+    return transformOnPair(pair, status, in, out);
+}
+
+// The point through the pair found under the lock (null with the status when none).
+std::int32_t Transformations::transformOnPair(Pair* pair, std::int32_t status, const Point3& in,
+                                              Point3& out) {
+    if (!pair)
         return status;
+    if (pair->status != statusOk)
+        return pair->status;
     if ((status = checkPoint(pair->from, pair->fromBox, in)) != statusOk)
         return status;
-    const PJ_COORD input = proj_coord(in.x, in.y, in.z, 0);
+    PJ_COORD input;
+    input.v[0] = in.x;
+    input.v[1] = in.y;
+    input.v[2] = in.z;
+    input.v[3] = 0;
     PJ_COORD c;
     const bool done = pair->hasAreas ? transformThroughAreas(*pair, input, c)
                                      : run(pair->pipeline.get(), input, c);

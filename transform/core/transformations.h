@@ -54,6 +54,9 @@ public:
     // One point from `from` to `to`. On any status but statusOk `out` is left untouched.
     std::int32_t transform(std::string_view from, std::string_view to, const Point3& in,
                            Point3& out);
+    // The same for zero-terminated labels (statusBadArgument for a null one), as the library's
+    // callers give them: a run of points between the same two labels is not measured first.
+    std::int32_t transform(const char* from, const char* to, const Point3& in, Point3& out);
 
     // Scale factor and meridian convergence (radians) of a projected ETRS89 system at a
     // point of it; statusNotAvailable for the other systems.
@@ -69,6 +72,7 @@ public:
 private:
     struct Context;
     Pair* pairFor(std::string_view from, std::string_view to, std::int32_t& status);
+    std::int32_t transformOnPair(Pair* pair, std::int32_t status, const Point3& in, Point3& out);
     void resetContext();
 
     mutable std::mutex m_mutex;

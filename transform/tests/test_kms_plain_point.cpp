@@ -79,39 +79,15 @@ TEST(KmsPlainPoint, NumbersReadAsTheGeneralReaderReadsThem) {
 }
 
 TEST(KmsPlainPoint, NumbersWrittenAsTheGeneralWriterWritesThem) {
-    const double fixed[] = {0.0005,
-                            1.0005,
-                            0.9995,
-                            9.9995,
-                            99.995,
-                            0.125,
-                            2.5,
-                            0.0015,
-                            6223921.4085,
-                            6223921.4075,
-                            -6223921.4085,
-                            575402.1125,
-                            40.0,
-                            -0.0004,
-                            0.0004,
-                            -0.0006,
-                            0.001,
-                            -0.001,
-                            0.0,
-                            -0.0,
-                            1e-13,
-                            4503599627370.495,
-                            4503599627.370496,
-                            1e15,
-                            1e300,
-                            -1e300,
-                            zb::undefinedReal,
-                            -999.9985,
-                            std::numeric_limits<double>::infinity(),
-                            std::numeric_limits<double>::quiet_NaN(),
-                            0.5,
-                            1.5,
-                            123.4565};
+    const double fixed[] = {
+        0.0005, 1.0005, 0.9995, 9.9995, 99.995, 0.125, 2.5, 0.0015, 6223921.4085, 6223921.4075,
+        -6223921.4085, 575402.1125, 40.0, -0.0004, 0.0004, -0.0006, 0.001, -0.001, 0.0, -0.0, 1e-13,
+        4503599627370.495, 4503599627.370496, 1e15, 1e300, -1e300, zb::undefinedReal, -999.9985,
+        std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), 0.5, 1.5,
+        123.4565,
+        // The edges of the 12-column field with three decimals.
+        -9999999.9994, -9999999.9996, -10000000.0004, 9999999.9996, 99999999.9994, 99999999.9996,
+        -99999999.9994, 12345678.123, -0.0005001, -1234567.891};
     for (const double x : fixed)
         for (int decimals = 0; decimals <= 10; ++decimals)
             for (const int width : {0, 8, 12})
@@ -197,4 +173,85 @@ TEST(KmsPlainPoint, PlainLinesWrittenAsTheGeneralWriterWritesThem) {
     point.height = 1e300;
     EXPECT_FALSE(kmsAppendPlainPointLine(out, point));
     EXPECT_EQ(out, expected);
+}
+
+TEST(KmsPlainPoint, NumbersInsideLinesReadAsTheRecordReaderReadsThem) {
+    // Coordinates and heights of every shape the short road takes, with fields after them
+    // (where it reads a word at a time) and at the end of the line (where it does not).
+    std::mt19937_64 random(5455);
+    const auto number = [&](int wholeDigits, int decimals) {
+        std::string text = random() % 5 == 0 ? "-" : (random() % 9 == 0 ? "+" : "");
+        for (int d = 0; d < wholeDigits; ++d)
+            text.push_back(static_cast<char>('0' + random() % 10));
+        if (decimals > 0) {
+            text.push_back('.');
+            for (int d = 0; d < decimals; ++d)
+                text.push_back(static_cast<char>('0' + random() % 10));
+        }
+        return text;
+    };
+    const char* separators[] = {" ", "  ", "\t", "    ", " \t "};
+    const char* tails[] = {"", " GPS", "  ---------- 150 5", "\t", " 1234567890123456789"};
+    for (int i = 0; i < 100000; ++i) {
+        const auto sep = [&] { return std::string(separators[random() % 5]); };
+        std::string values[3];
+        for (std::string& v : values) {
+            const int whole = 1 + static_cast<int>(random() % 9);
+            v = number(whole, static_cast<int>(random() % std::min(10, 16 - whole)));
+        }
+        const std::string line = " 6" + sep() + std::to_string(random() % 100000) + sep() + "K" +
+                                 sep() + values[0] + sep() + values[1] + sep() + values[2] +
+                                 tails[random() % 5];
+        KmsPlainPoint plain;
+        ASSERT_TRUE(kmsReadPlainPoint(line, plain)) << line;
+        zb::PointRecord record;
+        ASSERT_TRUE(zb::parsePointRecord(line, record)) << line;
+        ASSERT_TRUE(sameBits(plain.first, record.first)) << line;
+        ASSERT_TRUE(sameBits(plain.second, record.second)) << line;
+        ASSERT_TRUE(sameBits(plain.height, record.height)) << line;
+    }
+    // Shapes the short road leaves to the general reader, inside a line as at its end.
+    for (const char* value : {"12.", "1.2.3", "12a", "1.5e3", "--1", "1234567.89012345678",
+                              "12345678901234567", ".5"}) {
+        for (const char* tail : {"", " GPS 1 2 3 4 5 6 7"}) {
+            const std::string line = std::string(" 6 1 K ") + value + " 500000.000 40.000" + tail;
+            KmsPlainPoint plain;
+            EXPECT_FALSE(kmsReadPlainPoint(line, plain)) << line;
+        }
+    }
+}
+
+TEST(KmsPlainPoint, UndefinedAsTheReadersHaveIt) {
+    for (const double x :
+         {zb::undefinedReal, zb::undefinedReal + 9e-7, zb::undefinedReal - 9e-7,
+          zb::undefinedReal + 2e-6, zb::undefinedReal - 2e-6, 0.0, 999.999,
+          std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::infinity()})
+        EXPECT_EQ(kmsIsUndefinedReal(x), zb::isUndefinedReal(x)) << x;
+}
+
+TEST(KmsPlainPoint, NamesReadAWordAtATimeAsByteByByte) {
+    // Numbers and codes of every length up to past a word, with a-z, A-Z, the bytes next to
+    // them, digits and Windows-1252 letters, read from inside a line as the file run reads them.
+    std::mt19937_64 random(5456);
+    const char bytes[] = {'a', 'z', 'A',    'Z',    '`',    '{',    '@',    '[',    '0',    '9',
+                          '-', '.', '\xE6', '\xF8', '\xE5', '\xC6', '\xD8', '\xC5', '\xE0', '\xFA'};
+    for (int i = 0; i < 20000; ++i) {
+        std::string number, code;
+        for (std::size_t n = random() % 11; n > 0; --n)
+            number.push_back(bytes[random() % sizeof bytes]);
+        for (std::size_t n = random() % 11; n > 0; --n)
+            code.push_back(bytes[random() % sizeof bytes]);
+        const std::string line = number + " " + code + " 6100000.000 500000.000 40.000";
+        KmsPlainPointOut point;
+        point.number = std::string_view(line).substr(0, number.size());
+        point.code = std::string_view(line).substr(number.size() + 1, code.size());
+        point.first = 6100000.0004;
+        point.second = 500000.0;
+        point.height = 40.0;
+        std::string byByte, byWord;
+        ASSERT_TRUE(kmsAppendPlainPointLine(byByte, point));
+        point.readable = line.data() + line.size();
+        ASSERT_TRUE(kmsAppendPlainPointLine(byWord, point));
+        ASSERT_EQ(byWord, byByte) << line;
+    }
 }

@@ -41,6 +41,26 @@ TEST_F(TransformationsTest, PairsAreBuiltOnceAndKeptAcrossOtherLabels) {
     EXPECT_EQ(trf.transform("geoEeuref89", "kp2000sE", geo, b), statusNotInitialised);
 }
 
+TEST_F(TransformationsTest, ZeroTerminatedLabelsAnswerAsTheirViews) {
+    const Point3 utm{575000, 6224000, 40};
+    Point3 a, b;
+    ASSERT_EQ(trf.transform("utm32Eeuref89", "kp2000sE", utm, a), statusOk);
+    ASSERT_EQ(
+        trf.transform(std::string_view("utm32Eeuref89"), std::string_view("kp2000sE"), utm, b),
+        statusOk);
+    EXPECT_EQ(a.x, b.x);
+    EXPECT_EQ(a.y, b.y);
+    EXPECT_EQ(a.z, b.z);
+    // A label that begins as the previous one is another label, not the previous pair.
+    EXPECT_EQ(trf.transform("utm32Eeuref89x", "kp2000sE", utm, b), statusUnknownLabel);
+    EXPECT_EQ(trf.transform("utm32Eeuref89", "kp2000sEx", utm, b), statusUnknownLabel);
+    EXPECT_EQ(trf.transform("utm32Eeuref8", "kp2000sE", utm, b), statusUnknownLabel);
+    EXPECT_EQ(trf.transform(static_cast<const char*>(nullptr), "kp2000sE", utm, b),
+              statusBadArgument);
+    EXPECT_EQ(trf.transform("utm32Eeuref89", static_cast<const char*>(nullptr), utm, b),
+              statusBadArgument);
+}
+
 TEST_F(TransformationsTest, ManyDistinctPairsDoNotGrowTheCacheWithoutBound) {
     const char* systems[] = {"utm32",   "utm33",   "dktm1",   "dktm2", "dktm3", "dktm4",
                              "kp2000j", "kp2000s", "kp2000b", "s34j",  "s34s",  "geo"};
