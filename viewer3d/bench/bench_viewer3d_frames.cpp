@@ -1,8 +1,10 @@
 // Frames per second of the viewer's OpenGL view: the demo project's scene and a terrain
-// of 1000 x 1000 cells, drawn by whatever OpenGL the display gives (under Xvfb Mesa's
-// software renderer; the real figure needs a GPU). Needs an X display:
+// of 1000 x 1000 cells, and of the program's window on a terrain of a million triangles
+// beside osgviewer on the same mesh and picture, drawn by whatever OpenGL the display gives
+// (under Xvfb Mesa's software renderer; the real figure needs a GPU). Needs an X display:
 //   xvfb-run -a -s "-screen 0 1600x1200x24" build/benchmarks/bench_viewer3d_frames
-// Without one the cases are skipped.
+// Without one the cases are skipped. On a loaded machine pin the run to a few cores with as
+// many renderer threads (taskset -c 6,7 with LP_NUM_THREADS=2): osgviewer runs on the same.
 
 #include "base/core/project_settings.h"
 #include "base/core/record_lines.h"
@@ -11,6 +13,10 @@
 #include "viewer3d/core/camera_rules.h"
 #include "viewer3d/core/scene_builder.h"
 #include "viewer3d/core/scene_startup.h"
+#include "platform/fake_ui_port.h"
+#include "platform/ui_port.h"
+#include "viewer3d/ui/camera_tab.h"
+#include "viewer3d/ui/main_window.h"
 #include "viewer3d/ui/opengl_probe.h"
 #include "viewer3d/ui/scene_graph.h"
 #include "viewer3d/ui/scene_view.h"
@@ -18,17 +24,27 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <osg/Geode>
+#include <osg/NodeVisitor>
 #include <osgDB/WriteFile>
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include <sys/resource.h>
 
 using namespace zov::viewer3d;
 
@@ -110,32 +126,109 @@ BENCHMARK(BM_FramesTerrain1000)->Unit(benchmark::kMillisecond)->Iterations(10);
 // viewer's frames should stay within 1.5 times its time. The mesh goes to osgviewer as
 // the kit's binary file; osgviewer draws OSG_RUN_FRAME_COUNT frames and ends, and the
 // time of a short run is taken off a long one, so that loading the file does not count.
-double peerFramesPerSecond(osg::Node* scene) {
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("osgviewer"));
-    if (program.isEmpty())
-        return 0;
-    QTemporaryDir folder;
-    const std::string file = folder.filePath(QStringLiteral("terrain.osgb")).toStdString();
-    if (!osgDB::writeNodeFile(*scene, file))
-        return 0;
-    auto run = [&](int frames) {
+// Without a view osgviewer looks from its own start view (an opening of some 30 degrees);
+// with one, its camera stands still on a camera path at the view's eye, and its screen
+// is given the height and distance of the view's opening.
+struct PeerView {
+    osg::Vec3d eye, target;
+    double fovY = 0; // degrees
+};
+
+struct PeerRun {
+    double framesPerSecond = 0;
+    double cpuSecondsPerFrame = 0; // the program's own and its renderer threads' CPU time
+};
+
+double childCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+// The mesh written once, osgviewer run on it as often as asked.
+class PeerViewer {
+public:
+    explicit PeerViewer(osg::Node* scene, const std::optional<PeerView>& view = std::nullopt) {
+        m_program = QStandardPaths::findExecutable(QStringLiteral("osgviewer"));
+        const std::string file =
+            m_folder.filePath(QStringLiteral("terrain.osgb")).toStdString();
+        if (m_program.isEmpty() || !osgDB::writeNodeFile(*scene, file))
+            return;
+        m_environment = QProcessEnvironment::systemEnvironment();
+        if (view) {
+            // The camera's place and turn: the inverse of the view's look-at, held still.
+            const osg::Matrixd place = osg::Matrixd::inverse(
+                osg::Matrixd::lookAt(view->eye, view->target, osg::Vec3d(0, 1, 0)));
+            const osg::Quat turn = place.getRotate();
+            QFile path(m_folder.filePath(QStringLiteral("view.path")));
+            if (!path.open(QIODevice::WriteOnly))
+                return;
+            for (double time : {0.0, 100000.0})
+                path.write(QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
+                               .arg(time)
+                               .arg(view->eye.x(), 0, 'g', 17)
+                               .arg(view->eye.y(), 0, 'g', 17)
+                               .arg(view->eye.z(), 0, 'g', 17)
+                               .arg(turn.x(), 0, 'g', 17)
+                               .arg(turn.y(), 0, 'g', 17)
+                               .arg(turn.z(), 0, 'g', 17)
+                               .arg(turn.w(), 0, 'g', 17)
+                               .toLatin1());
+            path.close();
+            m_arguments << QStringLiteral("-p") << path.fileName();
+            // Opening = 2 atan(half the screen height / its distance).
+            const double distance = 0.5;
+            const double height = 2 * distance * std::tan(view->fovY * M_PI / 360);
+            m_environment.insert(QStringLiteral("OSG_SCREEN_DISTANCE"),
+                                 QString::number(distance));
+            m_environment.insert(QStringLiteral("OSG_SCREEN_HEIGHT"),
+                                 QString::number(height, 'g', 10));
+            m_environment.insert(QStringLiteral("OSG_SCREEN_WIDTH"),
+                                 QString::number(height * 1024 / 768, 'g', 10));
+        }
+        m_arguments << QString::fromStdString(file);
+        m_ready = true;
+    }
+
+    PeerRun run() const {
+        if (!m_ready)
+            return {};
+        double shortCpu = 0, longCpu = 0;
+        const double shortRun = runFrames(5, shortCpu), longRun = runFrames(45, longCpu);
+        if (shortRun < 0 || longRun <= shortRun)
+            return {};
+        return {40 / (longRun - shortRun), std::max(longCpu - shortCpu, 0.0) / 40};
+    }
+
+private:
+    double runFrames(int frames, double& cpu) const {
         QProcess viewer;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("OSG_RUN_FRAME_COUNT"), QString::number(frames));
-        environment.insert(QStringLiteral("OSG_WINDOW"), QStringLiteral("0 0 1024 768"));
-        environment.insert(QStringLiteral("OSG_THREADING"), QStringLiteral("SingleThreaded"));
-        viewer.setProcessEnvironment(environment);
+        QProcessEnvironment e = m_environment;
+        e.insert(QStringLiteral("OSG_RUN_FRAME_COUNT"), QString::number(frames));
+        e.insert(QStringLiteral("OSG_WINDOW"), QStringLiteral("0 0 1024 768"));
+        e.insert(QStringLiteral("OSG_THREADING"), QStringLiteral("SingleThreaded"));
+        viewer.setProcessEnvironment(e);
+        const double cpuBefore = childCpuSeconds();
         QElapsedTimer timer;
         timer.start();
-        viewer.start(program, {QString::fromStdString(file)});
+        viewer.start(m_program, m_arguments);
         if (!viewer.waitForFinished(600000) || viewer.exitCode() != 0)
             return -1.0;
-        return timer.elapsed() / 1000.0;
-    };
-    const double shortRun = run(5), longRun = run(45);
-    if (shortRun < 0 || longRun <= shortRun)
-        return 0;
-    return 40 / (longRun - shortRun);
+        const double seconds = timer.elapsed() / 1000.0;
+        cpu = childCpuSeconds() - cpuBefore;
+        return seconds;
+    }
+
+    QTemporaryDir m_folder;
+    QString m_program;
+    QStringList m_arguments;
+    QProcessEnvironment m_environment;
+    bool m_ready = false;
+};
+
+double peerFramesPerSecond(osg::Node* scene) {
+    return PeerViewer(scene).run().framesPerSecond;
 }
 
 void BM_FramesTerrain1000AgainstOsgviewer(benchmark::State& state) {
@@ -175,6 +268,207 @@ void BM_FramesTerrain1000AgainstOsgviewer(benchmark::State& state) {
     state.counters["time_ratio"] = peer / std::max(ours, 1e-9);
 }
 BENCHMARK(BM_FramesTerrain1000AgainstOsgviewer)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The terrain geode of a drawn scene, as the window built it.
+struct TerrainFinder : osg::NodeVisitor {
+    TerrainFinder() : osg::NodeVisitor(TRAVERSE_ALL_CHILDREN) {}
+    void apply(osg::Geode& geode) override {
+        if (geode.getName() == "Terrain" && !found)
+            found = &geode;
+        traverse(geode);
+    }
+    osg::Geode* found = nullptr;
+};
+
+double ownCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+// The program's own window on a terrain grid of 708 x 707 cells (1,001,112 triangles, one
+// sample a cell) with its view at 1024 x 768, as osgviewer's window. Every frame is one
+// navigation step as a held key gives it: the camera placed, the on-screen controls, the
+// status texts and the tool lines brought up to date, and the window drawn and shown.
+class TerrainWindow {
+public:
+    std::string open() {
+        qputenv("XDG_CONFIG_HOME", m_project.filePath(QStringLiteral("config")).toLocal8Bit());
+        const QString gridFile = m_project.filePath(QStringLiteral("terrain.asc"));
+        const int columns = 708, rows = 707;
+        QByteArray text = "ncols " + QByteArray::number(columns) + "\r\nnrows " +
+                          QByteArray::number(rows) +
+                          "\r\nxllcorner 575000\r\nyllcorner 6223000\r\ncellsize 1\r\n"
+                          "NODATA_value -9999\r\n";
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns; ++c)
+                text += QByteArray::number(30 + 10 * std::sin(r / 60.0) * std::cos(c / 45.0),
+                                           'f', 2) +
+                        ' ';
+            text += "\r\n";
+        }
+        QFile grid(gridFile);
+        if (!grid.open(QIODevice::WriteOnly) || grid.write(text) != text.size())
+            return "the grid file could not be written";
+        grid.close();
+        // The project's parameter and administration files, from the demo project.
+        const QString source = QString::fromLocal8Bit(
+            std::getenv("ZOV_SOURCE_DIR") ? std::getenv("ZOV_SOURCE_DIR") : ZOV_SOURCE);
+        for (const QString& name : {QStringLiteral("kelu.par"), QStringLiteral("kelu.adm")})
+            if (!QFile::copy(source + QStringLiteral("/data/demo/") + name,
+                             m_project.filePath(name)))
+                return "the demo project's files could not be copied";
+        m_port.answerConfirm(zov::platform::ConfirmAnswer::No);
+        m_window = std::make_unique<TfrmMain>(std::vector<std::string>{
+            m_project.path().toStdString(), gridFile.toStdString(), "-", "-"});
+        m_window->resize(1400, 900);
+        if (!m_window->FormCreate())
+            return "the window did not start";
+        m_window->show();
+        QApplication::processEvents();
+        m_window->resize(m_window->size() + QSize(1024, 768) - m_window->view()->size());
+        QElapsedTimer settle;
+        settle.start();
+        while (m_window->view()->size() != QSize(1024, 768) && settle.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (m_window->view()->size() != QSize(1024, 768))
+            return "the view did not take the size of osgviewer's window";
+        // The camera stays where it is put.
+        m_window->cameraTab().zSnap()->setChecked(false);
+        m_window->cameraTab().zLock()->setChecked(false);
+        m_before = m_window->view()->afterFrame;
+        m_window->view()->afterFrame = [this] {
+            ++m_painted;
+            if (m_before)
+                m_before();
+        };
+        TerrainFinder finder;
+        if (osg::Node* scene = m_window->view()->viewer()->getSceneData())
+            scene->accept(finder);
+        m_terrain = finder.found;
+        if (m_terrain == nullptr)
+            return "the window drew no terrain";
+        return {};
+    }
+
+    ~TerrainWindow() {
+        if (m_window) {
+            m_window->view()->afterFrame = m_before;
+            m_window->close();
+        }
+    }
+
+    TfrmMain& window() { return *m_window; }
+    osg::Geode* terrain() const { return m_terrain; }
+
+    void nextFrame() {
+        const int seen = m_painted;
+        m_window->navigateUpdate();
+        QElapsedTimer wait;
+        wait.start();
+        while (m_painted == seen && wait.elapsed() < 60000)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+
+    // Frames a second and CPU seconds a frame over `count` frames.
+    std::pair<double, double> frames(int count) {
+        const double cpu = ownCpuSeconds();
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < count; ++i)
+            nextFrame();
+        const double seconds = std::max(timer.elapsed() / 1000.0, 1e-9);
+        return {count / seconds, (ownCpuSeconds() - cpu) / std::max(count, 1)};
+    }
+
+private:
+    QTemporaryDir m_project;
+    zov::platform::FakeUiPort m_port;
+    zov::platform::ScopedUiPort m_scoped{m_port};
+    std::unique_ptr<TfrmMain> m_window;
+    std::function<void()> m_before;
+    osg::Geode* m_terrain = nullptr;
+    int m_painted = 0;
+};
+
+// osgviewer and the window in turn, a round each iteration (osgviewer's two runs, then
+// ten frames of the window); each side counts its best round, since load only slows a
+// round, and its least CPU time a frame.
+void framesAgainstPeer(benchmark::State& state, TerrainWindow& w, const PeerViewer& peer) {
+    w.nextFrame();
+    w.nextFrame();
+    PeerRun bestPeer;
+    double bestPeerCpu = 0, ours = 0, oursCpu = 0;
+    for (auto _ : state) {
+        const PeerRun p = peer.run();
+        if (p.framesPerSecond <= 0) {
+            state.SkipWithError("osgviewer (Debian package openscenegraph) did not run");
+            return;
+        }
+        bestPeer.framesPerSecond = std::max(bestPeer.framesPerSecond, p.framesPerSecond);
+        bestPeerCpu = bestPeerCpu > 0 ? std::min(bestPeerCpu, p.cpuSecondsPerFrame)
+                                      : p.cpuSecondsPerFrame;
+        const auto [fps, cpu] = w.frames(10);
+        ours = std::max(ours, fps);
+        oursCpu = oursCpu > 0 ? std::min(oursCpu, cpu) : cpu;
+    }
+    state.counters["fps"] = ours;
+    state.counters["osgviewer_fps"] = bestPeer.framesPerSecond;
+    state.counters["triangles"] = double(
+        w.terrain()->getDrawable(0)->asGeometry()->getPrimitiveSet(0)->getNumIndices() / 3);
+    // Goal: at most 1.5.
+    state.counters["time_ratio"] = bestPeer.framesPerSecond / std::max(ours, 1e-9);
+    // The CPU time a frame of both (the renderer's threads included, the X server's not),
+    // steadier than the wall clock on a loaded machine.
+    state.counters["cpu_ms"] = oursCpu * 1000;
+    state.counters["osgviewer_cpu_ms"] = bestPeerCpu * 1000;
+    state.counters["cpu_ratio"] = oursCpu / std::max(bestPeerCpu, 1e-9);
+}
+
+// From osgviewer's start view: the middle of the mesh's bounding sphere seen from 3.5 radii
+// along the kit's y axis (here from below) with an opening of 30 degrees.
+void BM_FramesWindowTerrainAgainstOsgviewer(benchmark::State& state) {
+    if (!g_openGl) {
+        state.SkipWithError("no OpenGL display; run under xvfb-run");
+        return;
+    }
+    TerrainWindow w;
+    if (const std::string problem = w.open(); !problem.empty()) {
+        state.SkipWithError(problem.c_str());
+        return;
+    }
+    const PeerViewer peer(w.terrain());
+    const osg::BoundingSphere sphere = w.terrain()->getBound();
+    w.window().camera().target = {sphere.center().x(), sphere.center().y(), sphere.center().z()};
+    w.window().camera().eye = {sphere.center().x(), sphere.center().y() - 3.5 * sphere.radius(),
+                               sphere.center().z()};
+    w.window().camera().focalLength = 30.0 / std::tan(15.0 * M_PI / 180.0);
+    framesAgainstPeer(state, w, peer);
+}
+BENCHMARK(BM_FramesWindowTerrainAgainstOsgviewer)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// From the window's own start view (close above the terrain, 62 degrees, the near cells
+// large and most pixels covered): osgviewer's camera is put at the same eye, target and
+// opening.
+void BM_FramesWindowStartViewAgainstOsgviewer(benchmark::State& state) {
+    if (!g_openGl) {
+        state.SkipWithError("no OpenGL display; run under xvfb-run");
+        return;
+    }
+    TerrainWindow w;
+    if (const std::string problem = w.open(); !problem.empty()) {
+        state.SkipWithError(problem.c_str());
+        return;
+    }
+    const Camera& c = w.window().camera();
+    PeerView view;
+    view.eye = osg::Vec3d(c.eye.x, c.eye.y, c.eye.z);
+    view.target = osg::Vec3d(c.target.x, c.target.y, c.target.z);
+    view.fovY = 2 * std::atan(30 / c.focalLength) * 180 / M_PI;
+    framesAgainstPeer(state, w, PeerViewer(w.terrain(), view));
+}
+BENCHMARK(BM_FramesWindowStartViewAgainstOsgviewer)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -27,6 +27,7 @@
 #include "platform/qt/settings.h"
 #include "platform/ui_port.h"
 #include "viewer3d/core/code_windows.h"
+#include "viewer3d/core/light_balance.h"
 #include "viewer3d/core/object_commands.h"
 #include "viewer3d/core/object_constructors.h"
 #include "viewer3d/core/picking.h"
@@ -382,6 +383,24 @@ void LightTab::addLights(osg::Group* scene) {
     // Light 0 is the camera's own (the viewer's head light); 1 to 3 the free lights, 4 the sun.
     m_main.m_view->viewer()->setLightingMode(m_cameraLight ? osg::View::HEADLIGHT
                                                            : osg::View::NO_LIGHT);
+    // Every shining light's strength by its slider, the sum eased below white: each slider
+    // alone gives at least full light, so two lights on the white terrain washed it out.
+    const bool sunShines = m_sunOn && m_sunShining;
+    std::vector<double> strengths;
+    auto strengthOf = [](float attenuation, const Colour& c) {
+        return lightStrength(std::max(attenuation, 0.01f), c.r, c.g, c.b);
+    };
+    if (m_cameraLight)
+        strengths.push_back(strengthOf(m_cameraAttenuation, m_cameraLightColour));
+    for (const LightState& l : m_lights)
+        if (l.on)
+            strengths.push_back(strengthOf(l.attenuation, l.colour));
+    if (sunShines)
+        strengths.push_back(strengthOf(m_sunAttenuation, m_sunColour));
+    const float balance = float(lightBalance(strengths));
+    auto attenuationOf = [balance](float attenuation) {
+        return std::max(attenuation, 0.01f) / balance;
+    };
     if (osg::Light* head = m_main.m_view->viewer()->getLight()) {
         // At the eye, shining from the camera towards the target (in eye coordinates).
         head->setPosition(osg::Vec4(0, 0, 0, 1));
@@ -392,7 +411,7 @@ void LightTab::addLights(osg::Group* scene) {
         head->setSpotExponent(0);
         const Colour& c = m_cameraLightColour;
         head->setDiffuse(osg::Vec4(c.r, c.g, c.b, 1));
-        head->setConstantAttenuation(std::max(m_cameraAttenuation, 0.01f));
+        head->setConstantAttenuation(attenuationOf(m_cameraAttenuation));
     }
     for (int i = 0; i < 3; ++i) {
         if (!m_lights[i].on)
@@ -405,20 +424,20 @@ void LightTab::addLights(osg::Group* scene) {
             osg::Vec3(float(l.direction.x), float(l.direction.y), float(l.direction.z)));
         light->setSpotCutoff(180);
         light->setDiffuse(osg::Vec4(l.colour.r, l.colour.g, l.colour.b, 1));
-        light->setConstantAttenuation(std::max(l.attenuation, 0.01f));
+        light->setConstantAttenuation(attenuationOf(l.attenuation));
         osg::ref_ptr<osg::LightSource> source = new osg::LightSource;
         source->setLight(light);
         source->setStateSetModes(*state, osg::StateAttribute::ON);
         scene->addChild(source);
     }
-    if (m_sunOn && m_sunShining) {
+    if (sunShines) {
         osg::ref_ptr<osg::Light> light = new osg::Light(4);
         // A light at the sun's place, so that its brightness (attenuation) tells.
         light->setPosition(
             osg::Vec4(float(m_sunLight.x), float(m_sunLight.y), float(m_sunLight.z), 1));
         light->setSpotCutoff(180);
         light->setDiffuse(osg::Vec4(m_sunColour.r, m_sunColour.g, m_sunColour.b, 1));
-        light->setConstantAttenuation(std::max(m_sunAttenuation, 0.01f));
+        light->setConstantAttenuation(attenuationOf(m_sunAttenuation));
         osg::ref_ptr<osg::LightSource> source = new osg::LightSource;
         source->setLight(light);
         source->setStateSetModes(*state, osg::StateAttribute::ON);

@@ -121,8 +121,13 @@ void TfrmMain::shownordpil() {
     backdrop.x = backdrop.width / 2;
     backdrop.y = m_view->height() - backdrop.height / 2;
     backdrop.opacity = m_backdropOpacity;
-    backdrop.image = QImage(4, 4, QImage::Format_ARGB32);
-    backdrop.image.fill(QColor(255, 255, 255));
+    // One picture for every call, so that the view keeps its texture.
+    static const QImage white = [] {
+        QImage image(4, 4, QImage::Format_ARGB32);
+        image.fill(QColor(255, 255, 255));
+        return image;
+    }();
+    backdrop.image = white;
     sprites.push_back(backdrop);
     SceneView::Sprite arrow;
     arrow.x = m_controls.northArrow.x;

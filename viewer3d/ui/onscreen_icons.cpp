@@ -3,9 +3,14 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <map>
+#include <utility>
+
 namespace zov::viewer3d {
 
-QImage northArrowImage() {
+namespace {
+
+QImage paintNorthArrowImage() {
     QImage image(128, 128, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
@@ -34,7 +39,7 @@ QImage northArrowImage() {
     return image;
 }
 
-QImage controlImage(Control control, bool glow) {
+QImage paintControlImage(Control control, bool glow) {
     QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
@@ -83,6 +88,23 @@ QImage controlImage(Control control, bool glow) {
         p.drawArc(QRectF(12, 12, 24, 24), 30 * 16, 300 * 16);
         break;
     }
+    return image;
+}
+
+} // namespace
+
+// Painted once each: the controls are laid over the view again at every step of the camera,
+// and the same pictures let the view keep their textures.
+QImage northArrowImage() {
+    static const QImage image = paintNorthArrowImage();
+    return image;
+}
+
+QImage controlImage(Control control, bool glow) {
+    static std::map<std::pair<Control, bool>, QImage> images;
+    QImage& image = images[{control, glow}];
+    if (image.isNull())
+        image = paintControlImage(control, glow);
     return image;
 }
 

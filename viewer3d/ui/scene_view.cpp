@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <utility>
 
 namespace zov::viewer3d {
 
@@ -51,6 +53,7 @@ SceneView::SceneView(QWidget* parent) : QOpenGLWidget(parent), m_root(new osg::G
 SceneView::~SceneView() {
     // The kit releases its OpenGL objects in the widget's context.
     makeCurrent();
+    m_spriteTextures.clear();
     m_viewer->setSceneData(nullptr);
     m_root = nullptr;
     m_viewer = nullptr;
@@ -64,6 +67,20 @@ void SceneView::setScene(osg::Node* scene) {
         m_root->addChild(scene);
     update();
 }
+
+namespace {
+
+// A picture as a texture image, its bottom row first as OpenGL reads textures.
+osg::ref_ptr<osg::Image> textureImageOf(const QImage& picture) {
+    const QImage rgba = picture.convertToFormat(QImage::Format_RGBA8888).mirrored();
+    osg::ref_ptr<osg::Image> image = new osg::Image;
+    image->allocateImage(rgba.width(), rgba.height(), 1, GL_RGBA, GL_UNSIGNED_BYTE);
+    for (int y = 0; y < rgba.height(); ++y)
+        std::memcpy(image->data(0, y), rgba.constScanLine(y), std::size_t(rgba.width()) * 4);
+    return image;
+}
+
+} // namespace
 
 void SceneView::setOverlay(const std::vector<Sprite>& sprites) {
     if (!m_hud) {
@@ -87,12 +104,18 @@ void SceneView::setOverlay(const std::vector<Sprite>& sprites) {
     m_hud->setProjectionMatrixAsOrtho2D(0, std::max(width(), 1), 0, std::max(height(), 1));
     m_hud->removeChildren(0, m_hud->getNumChildren());
     auto* geode = new osg::Geode;
+    // A picture shown before keeps its texture: the controls are laid over the view again
+    // at every step of the camera, and loading them anew each frame cost a share of it.
+    std::map<qint64, osg::ref_ptr<osg::Texture2D>> textures;
     for (const Sprite& sprite : sprites) {
-        const QImage rgba = sprite.image.convertToFormat(QImage::Format_RGBA8888).mirrored();
-        osg::ref_ptr<osg::Image> image = new osg::Image;
-        image->allocateImage(rgba.width(), rgba.height(), 1, GL_RGBA, GL_UNSIGNED_BYTE);
-        for (int y = 0; y < rgba.height(); ++y)
-            std::memcpy(image->data(0, y), rgba.constScanLine(y), std::size_t(rgba.width()) * 4);
+        osg::ref_ptr<osg::Texture2D>& texture = textures[sprite.image.cacheKey()];
+        if (!texture) {
+            const auto known = m_spriteTextures.find(sprite.image.cacheKey());
+            texture = known != m_spriteTextures.end()
+                          ? known->second
+                          : osg::ref_ptr<osg::Texture2D>(
+                                new osg::Texture2D(textureImageOf(sprite.image)));
+        }
         auto* geometry = new osg::Geometry;
         auto* vertices = new osg::Vec3Array;
         const double c = std::cos(sprite.rotation * M_PI / 180),
@@ -112,26 +135,13 @@ void SceneView::setOverlay(const std::vector<Sprite>& sprites) {
         geometry->setTexCoordArray(0, tex);
         geometry->setColorArray(colours, osg::Array::BIND_OVERALL);
         geometry->addPrimitiveSet(new osg::DrawArrays(GL_QUADS, 0, 4));
-        geometry->getOrCreateStateSet()->setTextureAttributeAndModes(0, new osg::Texture2D(image));
+        geometry->getOrCreateStateSet()->setTextureAttributeAndModes(0, texture);
         geode->addDrawable(geometry);
     }
+    m_spriteTextures = std::move(textures);
     m_hud->addChild(geode);
     update();
 }
-
-namespace {
-
-// A picture as a texture image, its bottom row first as OpenGL reads textures.
-osg::ref_ptr<osg::Image> textureImageOf(const QImage& picture) {
-    const QImage rgba = picture.convertToFormat(QImage::Format_RGBA8888).mirrored();
-    osg::ref_ptr<osg::Image> image = new osg::Image;
-    image->allocateImage(rgba.width(), rgba.height(), 1, GL_RGBA, GL_UNSIGNED_BYTE);
-    for (int y = 0; y < rgba.height(); ++y)
-        std::memcpy(image->data(0, y), rgba.constScanLine(y), std::size_t(rgba.width()) * 4);
-    return image;
-}
-
-} // namespace
 
 void SceneView::setBackgroundPicture(const QImage& picture, bool shown) {
     if (!m_backdrop) {

@@ -10,6 +10,7 @@
 
 #include <osg/Group>
 #include <osg/Vec3d>
+#include <osg/Texture2D>
 #include <osg/Vec4>
 #include <osg/ref_ptr>
 #include <osgViewer/GraphicsWindow>
@@ -18,6 +19,7 @@
 #include <QImage>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace zov::viewer3d {
@@ -89,6 +91,7 @@ private:
     osg::ref_ptr<osgViewer::GraphicsWindowEmbedded> m_window;
     osg::ref_ptr<osg::Group> m_root;
     osg::ref_ptr<osg::Camera> m_hud;
+    std::map<qint64, osg::ref_ptr<osg::Texture2D>> m_spriteTextures; // by picture
     osg::ref_ptr<osg::Camera> m_backdrop;
     double m_focalLength = 50;
     double m_depthOfView = 60000;

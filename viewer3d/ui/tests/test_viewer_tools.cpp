@@ -1098,6 +1098,71 @@ private slots:
         window->close();
     }
 
+    // The sun beside the camera light on the white terrain with a raised block: the lit
+    // faces keep their shades instead of all turning white (each light alone shines at
+    // full strength or more, so their sum washed the terrain out).
+    void sunLitTerrainKeepsItsShading() {
+        Project project;
+        QVERIFY(project.make());
+        zov::platform::FakeUiPort port;
+        zov::platform::ScopedUiPort scoped(port);
+        auto window = open(project, port);
+        QVERIFY(window);
+        TDHMRedF* editor = window->terrainTab().openTerrainEditor();
+        editor->showSettings(60, 3, 0); // "Abs" 60 m with a brush of 3 cells
+        editor->onSettingsChanged();
+        const Vec3 target = window->camera().target;
+        window->camera().target = {0, 0, 0};
+        window->terrainTab().terrainPoint();
+        window->camera().target = target;
+        window->navigateUpdate();
+        window->lightTab().sunField(0)->setText(QStringLiteral("687071.439"));
+        window->lightTab().sunField(1)->setText(QStringLiteral("6210141.327"));
+        window->lightTab().sunField(2)->setText(QStringLiteral("2026-06-21"));
+        window->lightTab().sunField(3)->setText(QStringLiteral("12:00"));
+        QVERIFY(window->lightTab().sunOn(true));
+        const QImage frame = frameOf(window->view());
+        QVERIFY(frame.save(buildFolder() + QStringLiteral("/viewer3d_sol_skygning.png")));
+        // The terrain's pixels: grey (the white surface under white light), not the
+        // background; the on-screen controls at the bottom left are left out.
+        int terrain = 0, nearWhite = 0, darkest = 255, lightest = 0;
+        for (int y = 0; y < frame.height() - 220; y += 2)
+            for (int x = 0; x < frame.width(); x += 2) {
+                const QColor c(frame.pixel(x, y));
+                if (near(c, QColor(108, 146, 180), 24) ||
+                    std::max({c.red(), c.green(), c.blue()}) -
+                            std::min({c.red(), c.green(), c.blue()}) >
+                        6)
+                    continue;
+                ++terrain;
+                nearWhite += qGray(c.rgb()) >= 250 ? 1 : 0;
+                darkest = std::min(darkest, qGray(c.rgb()));
+                lightest = std::max(lightest, qGray(c.rgb()));
+            }
+        const QString counts = QStringLiteral("terrain %1, near white %2, grey %3 to %4")
+                                   .arg(terrain)
+                                   .arg(nearWhite)
+                                   .arg(darkest)
+                                   .arg(lightest);
+        QVERIFY2(terrain > 5000, qPrintable(counts));
+        QVERIFY2(nearWhite * 100 < terrain, qPrintable(counts));
+        QVERIFY2(lightest - darkest >= 40, qPrintable(counts));
+        // The sun still brightens the scene: the sun-lit terrain is lighter than the camera
+        // light's alone.
+        auto meanGrey = [](const QImage& image) {
+            double sum = 0;
+            for (int y = 0; y < image.height() - 220; y += 2)
+                for (int x = 0; x < image.width(); x += 2)
+                    sum += qGray(image.pixel(x, y));
+            return sum;
+        };
+        QVERIFY(window->lightTab().sunOn(false));
+        const QImage unlit = frameOf(window->view());
+        QVERIFY2(meanGrey(frame) > meanGrey(unlit), qPrintable(counts));
+        port.answerConfirm(zov::platform::ConfirmAnswer::No);
+        window->close();
+    }
+
     // The arrow keys step by the clock: a tap shorter than one poll takes its one step,
     // and a key held through a slow frame gets the steps of the time it was held.
     void keyStepsKeepTheirRate() {
