@@ -1,7 +1,10 @@
 #include "catutil/catalogue_files.h"
 
 #include "complib/files.h"
+#include "complib/fortran_format.h"
 #include "complib/messages.h"
+#include "complib/missing_values.h"
+#include "complib/record_writers.h"
 #include "complib/records.h"
 #include "complib/run_state.h"
 #include "complib/text.h"
@@ -126,6 +129,16 @@ int heightDecimals() {
 }
 int distanceDecimals() {
     return runState().parameters.digit(6);
+}
+
+std::string listingReal(double value, int width, int decimals) {
+    return complib::_miss_real_(value) ? std::string(static_cast<std::size_t>(width), ' ')
+                                       : complib::formatF(value, width, decimals);
+}
+
+std::string listingCoordinate(double value, int width, int decimals) {
+    return complib::_miss_real_(value) ? std::string(static_cast<std::size_t>(width), ' ')
+                                       : complib::formatCoordinate(value, width, decimals);
 }
 
 } // namespace zov::catutil

@@ -66,4 +66,10 @@ int coordinateDecimals();
 int heightDecimals();
 int distanceDecimals();
 
+// A real of a listing as Fw.d, or blanks over the width when the value is missing.
+std::string listingReal(double value, int width, int decimals);
+// A coordinate of a listing: fewer decimals rather than asterisks (formatCoordinate), or
+// blanks over the width when the value is missing.
+std::string listingCoordinate(double value, int width, int decimals);
+
 } // namespace zov::catutil

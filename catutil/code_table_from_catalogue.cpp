@@ -27,6 +27,8 @@ using namespace zov::complib;
 using namespace zov::catutil;
 using namespace zov::platform::literals;
 
+// The program's own names, kept apart from the other programs' of the library.
+namespace code_table_from_catalogue {
 namespace {
 
 constexpr int kNewTable = 12;
@@ -265,11 +267,13 @@ void runNewCodeTable(std::string_view folder, std::string_view catalogueName,
 }
 
 } // namespace
+} // namespace code_table_from_catalogue
 
 ZOV_EXPORT void NYKODE(const char* folder, const char* catalogue, const char* newTable,
                        const char* givenTable, const char* listing, int folderLength,
                        int catalogueLength, int newTableLength, int givenTableLength,
                        int listingLength) {
+    using namespace code_table_from_catalogue;
     runExport([&] {
         runNewCodeTable(
             textArgument(folder, folderLength), textArgument(catalogue, catalogueLength),

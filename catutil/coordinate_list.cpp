@@ -28,6 +28,8 @@
 using namespace zov::complib;
 using namespace zov::catutil;
 
+// The program's own names, kept apart from the other programs' of the library.
+namespace coordinate_list {
 namespace {
 
 constexpr int kCatalogue = 13;
@@ -247,11 +249,13 @@ void runCoordinateList(int catalogueCount, std::string_view folder, std::string_
 }
 
 } // namespace
+} // namespace coordinate_list
 
 ZOV_EXPORT void PRINTPKT(std::int32_t* /*option*/, std::int32_t* catalogueCount, const char* folder,
                          const char* layout, const char* names, const char* listing,
                          const char* codeTable, int folderLength, int layoutLength, int namesLength,
                          int listingLength, int codeTableLength) {
+    using namespace coordinate_list;
     runExport([&] {
         runCoordinateList(catalogueCount ? *catalogueCount : 0, textArgument(folder, folderLength),
                           textArgument(layout, layoutLength), textArgument(names, namesLength),

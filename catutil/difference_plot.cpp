@@ -29,6 +29,8 @@ using namespace zov::complib;
 using namespace zov::catutil;
 using namespace zov::platform::literals;
 
+// The program's own names, kept apart from the other programs' of the library.
+namespace difference_plot {
 namespace {
 
 constexpr int kPoints = 12;
@@ -184,6 +186,7 @@ void runDifferencePlot(int referenceCount, const std::string_view answers[4],
 }
 
 } // namespace
+} // namespace difference_plot
 
 ZOV_EXPORT void zovdifplot(std::int32_t* referenceCount, const char* planeArrows,
                            const char* codesByReference, const char* heightBars,
@@ -194,6 +197,7 @@ ZOV_EXPORT void zovdifplot(std::int32_t* referenceCount, const char* planeArrows
                            int differencesGivenLength, int planeScaleLength, int heightScaleLength,
                            int folderLength, int pointsLength, int controlLength,
                            int outputLength) {
+    using namespace difference_plot;
     runExport([&] {
         const std::string_view answers[4] = {
             textArgument(planeArrows, planeArrowsLength),

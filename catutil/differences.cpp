@@ -32,6 +32,8 @@ using namespace zov::complib;
 using namespace zov::catutil;
 using namespace zov::platform::literals;
 
+// The program's own names, kept apart from the other programs' of the library.
+namespace differences {
 namespace {
 
 constexpr int kPoints = 12;
@@ -58,18 +60,6 @@ struct Sums {
 
 double difference(double a, double b) {
     return _miss_real_(a) || _miss_real_(b) ? kMissingReal : a - b;
-}
-
-// Fw.d, or blanks for a missing value.
-std::string field(double value, int width, int decimals) {
-    return _miss_real_(value) ? std::string(static_cast<std::size_t>(width), ' ')
-                              : formatF(value, width, decimals);
-}
-
-// A coordinate of the listing: fewer decimals rather than asterisks (formatCoordinate).
-std::string coordinateField(double value, int width, int decimals) {
-    return _miss_real_(value) ? std::string(static_cast<std::size_t>(width), ' ')
-                              : formatCoordinate(value, width, decimals);
 }
 
 double planeDistance(double a1, double a2, double b1, double b2) {
@@ -348,22 +338,22 @@ void listPair(const PointRecord& p, std::size_t k, const double (&diff)[3], bool
     std::string line;
     put(line, 2, p.number.substr(0, 11));
     if (!heights) {
-        put(line, 13, coordinateField(f1, 12, c));
-        put(line, 25, coordinateField(f2, 12, c));
-        put(line, 39, coordinateField(p1, 12, c));
-        put(line, 51, coordinateField(p2, 12, c));
-        put(line, 64, field(d1, 7, c));
-        put(line, 72, field(d2, 7, c));
+        put(line, 13, listingCoordinate(f1, 12, c));
+        put(line, 25, listingCoordinate(f2, 12, c));
+        put(line, 39, listingCoordinate(p1, 12, c));
+        put(line, 51, listingCoordinate(p2, 12, c));
+        put(line, 64, listingReal(d1, 7, c));
+        put(line, 72, listingReal(d2, 7, c));
     } else {
-        put(line, 13, coordinateField(f1, 12, c));
-        put(line, 25, coordinateField(f2, 12, c));
-        put(line, 37, field(fixed.third[k], 12, h));
-        put(line, 51, coordinateField(p1, 12, c));
-        put(line, 63, coordinateField(p2, 12, c));
-        put(line, 75, field(p.third, 12, h));
-        put(line, 89, field(d1, 8, c));
-        put(line, 97, field(d2, 8, c));
-        put(line, 105, field(diff[2], 8, h));
+        put(line, 13, listingCoordinate(f1, 12, c));
+        put(line, 25, listingCoordinate(f2, 12, c));
+        put(line, 37, listingReal(fixed.third[k], 12, h));
+        put(line, 51, listingCoordinate(p1, 12, c));
+        put(line, 63, listingCoordinate(p2, 12, c));
+        put(line, 75, listingReal(p.third, 12, h));
+        put(line, 89, listingReal(d1, 8, c));
+        put(line, 97, listingReal(d2, 8, c));
+        put(line, 105, listingReal(diff[2], 8, h));
     }
     listing(line);
 }
@@ -515,8 +505,9 @@ void listPairDistances(const FixedPoints& loaded, const std::vector<PointRecord>
         const double afst3 =
             spaceDistance(pa->first, pa->second, pa->third, pb->first, pb->second, pb->third);
         const double afst4 = planeDistance(pa->first, pa->second, pb->first, pb->second);
-        listing(" " + fixedText(pair.a, 12) + " " + fixedText(pair.b, 12) + field(afst1, 12, d) +
-                field(afst2, 12, d) + field(afst3, 12, d) + field(afst4, 12, d));
+        listing(" " + fixedText(pair.a, 12) + " " + fixedText(pair.b, 12) +
+                listingReal(afst1, 12, d) + listingReal(afst2, 12, d) + listingReal(afst3, 12, d) +
+                listingReal(afst4, 12, d));
     }
 }
 
@@ -556,12 +547,14 @@ void runDifferences(const Request& r) {
 }
 
 } // namespace
+} // namespace differences
 
 ZOV_EXPORT void DIFF(std::int32_t* listingMode, std::int32_t* heights, std::int32_t* pairing,
                      std::int32_t* fixedCount, const char* searchDistance, const char* folder,
                      const char* points, const char* control, const char* differences,
                      const char* listing, int searchLength, int folderLength, int pointsLength,
                      int controlLength, int differencesLength, int listingLength) {
+    using namespace differences;
     runExport([&] {
         Request r;
         r.listingMode = listingMode ? *listingMode : -1;

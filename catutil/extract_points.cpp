@@ -23,6 +23,8 @@ using namespace zov::complib;
 using namespace zov::catutil;
 using namespace zov::platform::literals;
 
+// The program's own names, kept apart from the other programs' of the library.
+namespace extract_points {
 namespace {
 
 constexpr int kFirstInput = 12;
@@ -207,10 +209,12 @@ void runExtract(int catalogueCount, std::string_view folder, std::string_view na
 }
 
 } // namespace
+} // namespace extract_points
 
 ZOV_EXPORT void UDTRAEK(std::int32_t* catalogueCount, const char* folder, const char* names,
                         const char* criteria, const char* output, int folderLength, int namesLength,
                         int criteriaLength, int outputLength) {
+    using namespace extract_points;
     runExport([&] {
         runExtract(catalogueCount ? *catalogueCount : 0, textArgument(folder, folderLength),
                    textArgument(names, namesLength), textArgument(criteria, criteriaLength),

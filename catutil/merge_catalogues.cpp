@@ -28,6 +28,8 @@ using namespace zov::complib;
 using namespace zov::catutil;
 using namespace zov::platform::literals;
 
+// The program's own names, kept apart from the other programs' of the library.
+namespace merge_catalogues {
 namespace {
 
 constexpr int kMerged = 12;
@@ -97,17 +99,6 @@ void sortByNumber(std::vector<PointRecord>& table) {
                 std::swap(keys[i], keys[j]);
                 std::swap(table[i], table[j]);
             }
-}
-
-std::string field(double value, int width, int decimals) {
-    return _miss_real_(value) ? std::string(static_cast<std::size_t>(width), ' ')
-                              : formatF(value, width, decimals);
-}
-
-// A coordinate of the listing: fewer decimals rather than asterisks (formatCoordinate).
-std::string coordinateField(double value, int width, int decimals) {
-    return _miss_real_(value) ? std::string(static_cast<std::size_t>(width), ' ')
-                              : formatCoordinate(value, width, decimals);
 }
 
 class Merger {
@@ -195,9 +186,9 @@ private:
             put(line, 8, group[k].label);
             put(line, 19, p.number);
             put(line, 31, p.code);
-            put(line, 42, coordinateField(printed(p, 0), 12, c));
-            put(line, 56, coordinateField(printed(p, 1), 12, c));
-            put(line, 69, field(p.third, 10, h));
+            put(line, 42, listingCoordinate(printed(p, 0), 12, c));
+            put(line, 56, listingCoordinate(printed(p, 1), 12, c));
+            put(line, 69, listingReal(p.third, 10, h));
             _wrres_(line, 0, pageLength);
         }
         _wrres_(std::string_view(" "), 0, pageLength - 5);
@@ -236,7 +227,7 @@ private:
             for (int j = 0; j < 3; ++j) {
                 const double v = printed(p, j);
                 const int width = j == 2 ? 10 : 12, decimals = j == 2 ? h : c;
-                put(line, columns[j][0], field(v, width, decimals));
+                put(line, columns[j][0], listingReal(v, width, decimals));
                 if (!_miss_real_(v) && !_miss_real_(average[j]))
                     put(line, columns[j][1], formatF(v - average[j], 8, decimals));
             }
@@ -247,9 +238,9 @@ private:
         put(news, 1, " Nye koordinater:");
         put(news, 19, merged.number);
         put(news, 31, merged.code);
-        put(news, 42, coordinateField(printed(merged, 0), 12, c));
-        put(news, 56, coordinateField(printed(merged, 1), 12, c));
-        put(news, 70, field(merged.third, 10, h));
+        put(news, 42, listingCoordinate(printed(merged, 0), 12, c));
+        put(news, 56, listingCoordinate(printed(merged, 1), 12, c));
+        put(news, 70, listingReal(merged.third, 10, h));
         _wrres_(news, 0, pageLength);
         _wrres_(std::string_view(" "), 0, pageLength);
         _wrres_(std::string_view(" "), 0, pageLength);
@@ -355,11 +346,13 @@ void runMerge(int listingMode, int rule, std::string_view folder, std::string_vi
 }
 
 } // namespace
+} // namespace merge_catalogues
 
 ZOV_EXPORT void SAMMENLAEG(std::int32_t* listingMode, std::int32_t* rule, const char* folder,
                            const char* a, const char* b, const char* merged, const char* listing,
                            int folderLength, int aLength, int bLength, int mergedLength,
                            int listingLength) {
+    using namespace merge_catalogues;
     runExport([&] {
         runMerge(listingMode ? *listingMode : -1, rule ? *rule : 2,
                  textArgument(folder, folderLength), textArgument(a, aLength),

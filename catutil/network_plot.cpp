@@ -27,6 +27,8 @@ using namespace zov::complib;
 using namespace zov::catutil;
 using namespace zov::platform::literals;
 
+// The program's own names, kept apart from the other programs' of the library.
+namespace network_plot {
 namespace {
 
 constexpr int kCatalogue = 12;
@@ -406,12 +408,14 @@ void runNetworkPlot(int fixedCount, int newCount, int observationCount,
 }
 
 } // namespace
+} // namespace network_plot
 
 ZOV_EXPORT void zovnetplot(std::int32_t* fixedCount, std::int32_t* newCount,
                            std::int32_t* observationCount, const char* ellipseScale,
                            const char* tickFactor, const char* folder, const char* control,
                            const char* output, int ellipseScaleLength, int tickFactorLength,
                            int folderLength, int controlLength, int outputLength) {
+    using namespace network_plot;
     runExport([&] {
         runNetworkPlot(fixedCount ? *fixedCount : 0, newCount ? *newCount : 0,
                        observationCount ? *observationCount : 0,

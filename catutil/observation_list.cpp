@@ -23,6 +23,8 @@
 using namespace zov::complib;
 using namespace zov::catutil;
 
+// The program's own names, kept apart from the other programs' of the library.
+namespace observation_list {
 namespace {
 
 constexpr int kCatalogue = 13;
@@ -166,10 +168,12 @@ void runObservationList(std::string_view folder, std::string_view catalogueName,
 }
 
 } // namespace
+} // namespace observation_list
 
 ZOV_EXPORT void PRINTOBS(std::int32_t* /*option*/, const char* folder, const char* observations,
                          const char* listing, int folderLength, int observationsLength,
                          int listingLength) {
+    using namespace observation_list;
     runExport([&] {
         runObservationList(textArgument(folder, folderLength),
                            textArgument(observations, observationsLength),

@@ -26,6 +26,8 @@ using namespace zov::complib;
 using namespace zov::catutil;
 using namespace zov::platform::literals;
 
+// The program's own names, kept apart from the other programs' of the library.
+namespace sort_catalogue {
 namespace {
 
 constexpr int kInput = 13;
@@ -224,10 +226,12 @@ void sortCatalogue(int key, std::string_view folder, std::string_view input,
 }
 
 } // namespace
+} // namespace sort_catalogue
 
 ZOV_EXPORT void SORT(std::int32_t* /*option*/, std::int32_t* key, const char* folder,
                      const char* input, const char* output, int folderLength, int inputLength,
                      int outputLength) {
+    using namespace sort_catalogue;
     runExport([&] {
         sortCatalogue(key ? *key : 0, textArgument(folder, folderLength),
                       textArgument(input, inputLength), textArgument(output, outputLength));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "complib/digit_words.h"
 #include "complib/run_state.h"
 #include "complib/text.h"
 
@@ -27,10 +28,6 @@ void writeFirst10(std::string& target, std::string_view text) {
     if (target.size() < kCodeWidth)
         target.resize(kCodeWidth, ' ');
     target.replace(0, kCodeWidth, first10(text));
-}
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
 }
 
 } // namespace
@@ -69,7 +66,7 @@ void _findkod_(std::string& code, std::string& key, std::int32_t& digit, std::in
         }
         if (at != 0) {
             const char d = c[static_cast<std::size_t>(at - 1)];
-            if (!isDigit(d)) {
+            if (!digit_words::isDigit(d)) {
                 error = 1;
                 return;
             }
@@ -124,7 +121,7 @@ void _findkod_(std::string& code, std::string& key, std::int32_t& digit, std::in
         writeFirst10(key, c.substr(0, dot));
         if (blankSuffix)
             return;
-        if (!isDigit(suffix[0])) {
+        if (!digit_words::isDigit(suffix[0])) {
             error = 1;
             return;
         }

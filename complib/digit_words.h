@@ -11,6 +11,21 @@
 
 namespace zov::complib::digit_words {
 
+// Byte masks for the word-at-a-time tests: one in every byte, every byte's low seven
+// bits, every byte's high bit.
+inline constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+inline constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7FULL;
+inline constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+inline bool isDigit(char c) {
+    return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0' < 10U;
+}
+
+// What separates the fields of a record line: a blank, a comma or a tab.
+inline bool isTextSeparator(char c) {
+    return c == ' ' || c == ',' || c == '\t';
+}
+
 // Eight bytes from `p`, the first in the lowest byte on every machine.
 inline std::uint64_t wordAt(const char* p) {
     std::uint64_t word = 0;

@@ -119,14 +119,14 @@ int lastNonBlank(const std::string& text) {
     return 1;
 }
 
-bool validEntry(std::int32_t i) {
+bool validNetworkEntry(std::int32_t i) {
     return i >= 1 && i <= kNetworkCapacity;
 }
 
 } // namespace
 
 void _movpkt_(std::int32_t to, std::int32_t from) {
-    if (!validEntry(to) || !validEntry(from) || to == from)
+    if (!validNetworkEntry(to) || !validNetworkEntry(from) || to == from)
         return;
     Tables t;
     t.store(to, t.load(from));

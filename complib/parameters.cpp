@@ -30,7 +30,7 @@ std::size_t fieldWidthOf(const EntryRule& rule) {
     return static_cast<std::size_t>(rule.fieldWidth > 0 ? rule.fieldWidth : rule.width);
 }
 
-bool validEntry(int entry) {
+bool validParameterEntry(int entry) {
     return entry >= 1 && entry <= Parameters::kLastEntry;
 }
 
@@ -67,31 +67,32 @@ Parameters::Parameters() {
 }
 
 Parameters::Kind Parameters::kind(int entry) const {
-    return validEntry(entry) ? m_values[static_cast<std::size_t>(entry)].kind : Kind::Text;
+    return validParameterEntry(entry) ? m_values[static_cast<std::size_t>(entry)].kind : Kind::Text;
 }
 
 const std::string& Parameters::text(int entry) const {
     static const std::string empty;
-    return validEntry(entry) ? m_values[static_cast<std::size_t>(entry)].text : empty;
+    return validParameterEntry(entry) ? m_values[static_cast<std::size_t>(entry)].text : empty;
 }
 
 std::int32_t Parameters::integer(int entry) const {
-    return validEntry(entry) ? m_values[static_cast<std::size_t>(entry)].integer : 0;
+    return validParameterEntry(entry) ? m_values[static_cast<std::size_t>(entry)].integer : 0;
 }
 
 double Parameters::real(int entry) const {
-    return validEntry(entry) ? m_values[static_cast<std::size_t>(entry)].real : 0;
+    return validParameterEntry(entry) ? m_values[static_cast<std::size_t>(entry)].real : 0;
 }
 
 bool Parameters::logical(int entry) const {
-    return validEntry(entry) && m_values[static_cast<std::size_t>(entry)].logical;
+    return validParameterEntry(entry) && m_values[static_cast<std::size_t>(entry)].logical;
 }
 
 int Parameters::digit(int entry) const {
     const std::string& t = text(entry);
     if (!t.empty() && t.front() >= '0' && t.front() <= '9')
         return t.front() - '0';
-    const std::string_view def = validEntry(entry) ? ruleOf(entry).textDefault : std::string_view{};
+    const std::string_view def =
+        validParameterEntry(entry) ? ruleOf(entry).textDefault : std::string_view{};
     return !def.empty() && def.front() >= '0' && def.front() <= '9' ? def.front() - '0' : 0;
 }
 
@@ -101,30 +102,30 @@ bool Parameters::yes(int entry) const {
 
 void Parameters::setText(int entry, std::string_view value) {
     m_stamp.value = Stamp::next();
-    if (validEntry(entry))
+    if (validParameterEntry(entry))
         m_values[static_cast<std::size_t>(entry)].text = fixedText(value, width(entry));
 }
 
 void Parameters::setInteger(int entry, std::int32_t value) {
     m_stamp.value = Stamp::next();
-    if (validEntry(entry))
+    if (validParameterEntry(entry))
         m_values[static_cast<std::size_t>(entry)].integer = value;
 }
 
 void Parameters::setReal(int entry, double value) {
     m_stamp.value = Stamp::next();
-    if (validEntry(entry))
+    if (validParameterEntry(entry))
         m_values[static_cast<std::size_t>(entry)].real = value;
 }
 
 void Parameters::setLogical(int entry, bool value) {
     m_stamp.value = Stamp::next();
-    if (validEntry(entry))
+    if (validParameterEntry(entry))
         m_values[static_cast<std::size_t>(entry)].logical = value;
 }
 
 std::size_t Parameters::width(int entry) const {
-    return validEntry(entry) ? fieldWidthOf(ruleOf(entry)) : 0;
+    return validParameterEntry(entry) ? fieldWidthOf(ruleOf(entry)) : 0;
 }
 
 std::string dumpParameters(const Parameters& parameters) {

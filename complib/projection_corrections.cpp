@@ -22,27 +22,27 @@ bool is(const std::string& name20, std::string_view system) {
     return name20 == padded20(system);
 }
 
-struct Row {
+struct StandardProjection {
     std::string_view name;
     ProjectionConstants constants;
 };
 
 constexpr std::array kStandardRows = {
-    Row{"UTM", {500000, 1.225e-14, 0.0004}},
-    Row{"SBF", {500000, 1.226e-14, 0.000001}},
-    Row{"S34J", {265000, 1.226e-14, 0.00005}},
-    Row{"S34S", {119000, 1.226e-14, 0.000022}},
-    Row{"S45B", {50000, 1.226e-14, 0}},
-    Row{"KP2000J", {200000, 1.226e-14, 0.00005}},
-    Row{"KP2000S", {500000, 1.226e-14, 0.00005}},
-    Row{"KP2000B", {900000, 1.226e-14, 0}},
-    Row{"DKTM1", {200000, 1.226e-14, 0.00002}},
-    Row{"DKTM2", {400000, 1.226e-14, 0.00002}},
-    Row{"DKTM3", {600000, 1.226e-14, 0.00002}},
-    Row{"DKTM4", {800000, 1.226e-14, 0}},
-    Row{"SBBKP", {40000, 1.226e-14, 0}},
-    Row{"NTM", {100000, 0, 0}},
-    Row{"SWEREF99", {150000, 0, 0}},
+    StandardProjection{"UTM", {500000, 1.225e-14, 0.0004}},
+    StandardProjection{"SBF", {500000, 1.226e-14, 0.000001}},
+    StandardProjection{"S34J", {265000, 1.226e-14, 0.00005}},
+    StandardProjection{"S34S", {119000, 1.226e-14, 0.000022}},
+    StandardProjection{"S45B", {50000, 1.226e-14, 0}},
+    StandardProjection{"KP2000J", {200000, 1.226e-14, 0.00005}},
+    StandardProjection{"KP2000S", {500000, 1.226e-14, 0.00005}},
+    StandardProjection{"KP2000B", {900000, 1.226e-14, 0}},
+    StandardProjection{"DKTM1", {200000, 1.226e-14, 0.00002}},
+    StandardProjection{"DKTM2", {400000, 1.226e-14, 0.00002}},
+    StandardProjection{"DKTM3", {600000, 1.226e-14, 0.00002}},
+    StandardProjection{"DKTM4", {800000, 1.226e-14, 0}},
+    StandardProjection{"SBBKP", {40000, 1.226e-14, 0}},
+    StandardProjection{"NTM", {100000, 0, 0}},
+    StandardProjection{"SWEREF99", {150000, 0, 0}},
 };
 
 bool knownTo(ProjectionVariant variant, std::string_view system) {
@@ -77,7 +77,7 @@ ProjectionConstants getmkpar(ProjectionVariant variant, std::string_view systemN
         if (is(name20, "NTM") || is(name20, "SWEREF99"))
             return {100000, 1.226e-14, 0};
     }
-    for (const Row& row : kStandardRows)
+    for (const StandardProjection& row : kStandardRows)
         if (is(name20, row.name))
             return knownTo(variant, row.name) ? row.constants : ProjectionConstants{};
     return {};

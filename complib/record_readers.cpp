@@ -16,13 +16,8 @@ namespace zov::complib {
 
 namespace {
 
-bool isTextSeparator(char c) {
-    return c == ' ' || c == ',' || c == '\t';
-}
-
-bool isDigit(char c) {
-    return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0' < 10U;
-}
+using digit_words::isDigit;
+using digit_words::isTextSeparator;
 
 // The index of the first byte from `i` on that is not a text separator, or the line's
 // length; runs of blanks are passed eight bytes at a time.
@@ -47,9 +42,9 @@ bool isDigit(char c) {
     return i; // a start beyond the line stays where it is, as in the token reader
 }
 
-constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7FULL;
-constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+using digit_words::kHighBits;
+using digit_words::kLowBits;
+using digit_words::kOnes;
 
 // The high bit of each byte of `word` that is `c`; exact per byte.
 std::uint64_t bytesEqualTo(std::uint64_t word, unsigned char c) {

@@ -164,7 +164,7 @@ private:
     std::size_t m_end;
 };
 
-int decimals(int entry) {
+int entryDecimals(int entry) {
     return runState().parameters.digit(entry);
 }
 
@@ -309,7 +309,7 @@ void _wtext_(int channel, std::string& code, double first, double second, double
         std::swap(first, second);
     Record r(10, 132);
     r.text(4, 10, code);
-    const int xy = decimals(kCoordinateDecimals);
+    const int xy = entryDecimals(kCoordinateDecimals);
     r.coordinate(15, 12, first, xy);
     r.coordinate(28, 12, second, xy);
     r.checkWidth(15, 39, kCoordinateWarning);
@@ -390,7 +390,7 @@ void _wsta_(int channel, std::string_view number, std::string_view code, double 
         r.filler(17, 10);
     else
         r.text(17, 10, code);
-    r.real(28, 6, instrumentHeight, decimals(kHeightDecimalsOfInstrument));
+    r.real(28, 6, instrumentHeight, entryDecimals(kHeightDecimalsOfInstrument));
     r.checkWidth(28, 33, kInstrumentWarning);
     r.integer(35, 2, integers[0]);
     r.integer(39, 2, integers[1]);
@@ -461,7 +461,7 @@ void _wort_(int channel, std::string_view number, std::string_view code,
     Record r(5, 80);
     r.text(4, 12, number);
     r.text(17, 10, code);
-    const int distance = decimals(kDistanceDecimals);
+    const int distance = entryDecimals(kDistanceDecimals);
     r.real(28, 12, values[0], distance);
     r.real(41, 12, values[1], distance);
     r.real(54, 12, values[2], distance);
@@ -473,8 +473,8 @@ void _wniv_(int channel, std::string_view number, std::string_view code, double 
     Record r(7, 80);
     r.text(4, 12, number);
     r.text(17, 10, code);
-    r.real(28, 8, height, decimals(kHeightDecimals));
-    r.real(37, 9, distance, decimals(kDistanceDecimals));
+    r.real(28, 8, height, entryDecimals(kHeightDecimals));
+    r.real(37, 9, distance, entryDecimals(kDistanceDecimals));
     r.write(channel, false);
 }
 
@@ -494,11 +494,11 @@ void _wna2000_(int channel, std::string_view number, const std::array<double, 5>
                std::string_view text, double sixth, double seventh) {
     Record r(11, 128);
     r.text(4, 12, number);
-    const int height = decimals(kHeightDecimals);
+    const int height = entryDecimals(kHeightDecimals);
     r.real(18, 8, values[0], height);
     r.real(28, 8, values[1], height);
     r.real(38, 8, values[2], height);
-    r.real(48, 8, values[3], decimals(kDistanceDecimals));
+    r.real(48, 8, values[3], entryDecimals(kDistanceDecimals));
     r.real(58, 9, values[4], height);
     r.text(68, 10, text);
     if (!_miss_real_(sixth))
@@ -514,8 +514,8 @@ void _wvector_(int channel, std::string_view fromNumber, std::string_view toNumb
     Record r(60, 128);
     r.text(4, 12, fromNumber);
     r.text(17, 12, toNumber);
-    const int xy = decimals(kCoordinateDecimals);
-    const int height = decimals(kHeightDecimals);
+    const int xy = entryDecimals(kCoordinateDecimals);
+    const int height = entryDecimals(kHeightDecimals);
     r.real(30, 10, values[0], xy, missing(values[0]));
     r.real(41, 10, values[1], xy, missing(values[1]));
     r.real(52, 10, values[2], height, missing(values[2]));

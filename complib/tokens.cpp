@@ -17,18 +17,12 @@ namespace zov::complib {
 namespace {
 
 using digit_words::digitsValue;
+using digit_words::isDigit;
+using digit_words::isTextSeparator;
 using digit_words::kPlaceValues;
 using digit_words::leadingDigits;
 using digit_words::placeValues;
 using digit_words::wordAt;
-
-bool isDigit(char c) {
-    return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0' < 10U;
-}
-
-bool isTextSeparator(char c) {
-    return c == ' ' || c == ',' || c == '\t';
-}
 
 bool isIntegerSeparator(char c) {
     return isTextSeparator(c) || c == '/';
@@ -41,9 +35,9 @@ char at(std::string_view line, std::size_t i) {
 
 // Catalogue lines are blank-padded and their fields spaced by runs of blanks, so
 // separators are looked for eight bytes at a time.
-constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7FULL;
+using digit_words::kHighBits;
+using digit_words::kLowBits;
+using digit_words::kOnes;
 
 // The high bit of each byte of `word` that is not `c`; exact per byte, as no carry
 // crosses from one byte into the next.
@@ -117,8 +111,9 @@ int columnOf(std::size_t index) {
     return static_cast<int>(index + 1);
 }
 
-constexpr std::uint64_t kPowersOfTen[9] = {1,      10,      100,      1000,     10000,
-                                           100000, 1000000, 10000000, 100000000};
+// Ten to the power of the count of a word's leading digits (0-8).
+constexpr std::uint64_t kDigitCountPowers[9] = {1,      10,      100,      1000,     10000,
+                                                100000, 1000000, 10000000, 100000000};
 
 // Below this a whole part is summed in an integer: 10 * value + digit then stays under
 // 2^53, where the double sum is exact too and so the same.
@@ -302,7 +297,7 @@ void _rdrtas_(std::string_view line, double& value, int& cursor, int& status) {
     while (n - i >= 8 && wholeDigits <= 7) {
         const std::uint64_t word = wordAt(line.data() + i);
         const std::size_t count = leadingDigits(word);
-        exactWhole = exactWhole * kPowersOfTen[count] + digitsValue(word, count);
+        exactWhole = exactWhole * kDigitCountPowers[count] + digitsValue(word, count);
         wholeDigits += count;
         i += count;
         if (count < 8)

@@ -22,10 +22,6 @@ using namespace zov::platform::literals;
 
 namespace {
 
-double radians(double angle) {
-    return present(angle) ? _torad_(angle) : kNoValue;
-}
-
 PointExtras extrasOf(const DetailSight& d) {
     PointExtras e = d.extras;
     if (present(d.thirdExtra))
@@ -82,8 +78,8 @@ DetailResult computeDetailPoints(PolarStation& s, PointTable& table, char mode, 
         double slope = d.slopeDistance;
         if (scale != '1' && present(slope) && present(s.scaleUsed))
             slope *= s.scaleUsed;
-        double zenith = radians(d.zenith);
-        const double direction = radians(d.direction);
+        double zenith = radiansOrNoValue(d.zenith);
+        const double direction = radiansOrNoValue(d.direction);
         double targetHeight = d.targetHeight;
         bool firstOfPair = false;
         if (d.inRange) {

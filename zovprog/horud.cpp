@@ -27,6 +27,8 @@ using namespace zov::complib;
 using namespace zov::zovprog;
 using namespace zov::platform::literals;
 
+// The program's own names, kept apart from the other programs' of the library.
+namespace horud {
 namespace {
 
 constexpr int kOutputUnit = 12;
@@ -215,12 +217,14 @@ private:
 };
 
 } // namespace
+} // namespace horud
 
 ZOV_EXPORT void HORUD(std::int32_t* /*unused*/, std::int32_t* setListing,
                       std::int32_t* repetitionsFixed, std::int32_t* doubleSights,
                       const char* folder, const char* input, const char* output,
                       const char* listing, int folderLength, int inputLength, int outputLength,
                       int listingLength) {
+    using namespace horud;
     runExport([&] {
         const ProgramEntry& entry = program("HORUD");
         startProgram(entry, kListingUnit, textArgument(folder, folderLength));

@@ -24,6 +24,8 @@ using namespace zov::complib;
 using namespace zov::zovprog;
 using namespace zov::platform::literals;
 
+// The program's own names, kept apart from the other programs' of the library.
+namespace nivred {
 namespace {
 
 constexpr int kInputUnit = 12;
@@ -372,11 +374,13 @@ private:
 };
 
 } // namespace
+} // namespace nivred
 
 ZOV_EXPORT void NIVRED(std::int32_t* /*unused*/, std::int32_t* minimumLength,
                        const char* heightSystem, const char* folder, const char* input,
                        const char* output, const char* listing, int heightSystemLength,
                        int folderLength, int inputLength, int outputLength, int listingLength) {
+    using namespace nivred;
     runExport([&] {
         const ProgramEntry& entry = program("NIVRED");
         startProgram(entry, kListingUnit, textArgument(folder, folderLength));

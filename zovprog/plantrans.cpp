@@ -30,6 +30,8 @@ using namespace zov::complib;
 using namespace zov::zovprog;
 using namespace zov::platform::literals;
 
+// The program's own names, kept apart from the other programs' of the library.
+namespace plantrans {
 namespace {
 
 constexpr int kFirstPointUnit = 12;
@@ -410,10 +412,12 @@ private:
 };
 
 } // namespace
+} // namespace plantrans
 
 ZOV_EXPORT void PLANTRANS(std::int32_t* pointCatalogues, std::int32_t* fixedCatalogues,
                           std::int32_t* fixedMode, std::int32_t* scaleFixed, const char* folder,
                           const char* control, int folderLength, int controlLength) {
+    using namespace plantrans;
     runExport([&] {
         const ProgramEntry& entry = program("PLANTRANS");
         startProgram(entry, kListingUnit, textArgument(folder, folderLength));

@@ -1,6 +1,8 @@
 #include "zovprog/polar_station.h"
 
+#include "complib/angles.h"
 #include "complib/messages.h"
+#include "complib/missing_values.h"
 #include "complib/reference_points.h"
 #include "complib/text.h"
 #include "platform/cp1252.h"
@@ -47,6 +49,10 @@ void PointTable::reindex() {
 std::int32_t PointTable::find(const std::string& number, std::int32_t n) const {
     const auto it = index.find(fixedText(number, 12));
     return it != index.end() && it->second <= n ? it->second : 0;
+}
+
+double radiansOrNoValue(double angle) {
+    return present(angle) ? _torad_(angle) : kNoValue;
 }
 
 } // namespace zov::zovprog

@@ -79,6 +79,9 @@ struct PolarStation {
     bool placed() const { return transformed || freeStation || resectionTwo || resectionThree; }
 };
 
+// An angle as read, in radians; kNoValue when the angle is missing.
+double radiansOrNoValue(double angle);
+
 // The reference-point table of the run (complib's table) with the extra values of
 // each entry, the number of fixed points and the count in use.
 struct PointTable {

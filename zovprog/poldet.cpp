@@ -35,6 +35,8 @@ using namespace zov::complib;
 using namespace zov::zovprog;
 using namespace zov::platform::literals;
 
+// The program's own names, kept apart from the other programs' of the library.
+namespace poldet {
 namespace {
 
 constexpr int kObservationUnit = 12;
@@ -515,6 +517,7 @@ private:
 };
 
 } // namespace
+} // namespace poldet
 
 ZOV_EXPORT void POLDET(std::int32_t* fixedCatalogues, std::int32_t* append,
                        std::int32_t* listingMode, std::int32_t* heightCorrection,
@@ -525,6 +528,7 @@ ZOV_EXPORT void POLDET(std::int32_t* fixedCatalogues, std::int32_t* append,
                        int folderLength, int controlLength, int listingLength, int newLength,
                        int observationsLength, int fixedFilterLength, int observationFilterLength,
                        int orderLength, int localLength) {
+    using namespace poldet;
     runExport([&] {
         Arguments a;
         a.fixedCatalogues = integerArgument(fixedCatalogues);

@@ -26,6 +26,8 @@ using namespace zov::complib;
 using namespace zov::zovprog;
 using namespace zov::platform::literals;
 
+// The program's own names, kept apart from the other programs' of the library.
+namespace polyalm {
 namespace {
 
 constexpr std::string_view kFatalEnd = "Program slutter p.g.a. fejl !";
@@ -329,11 +331,13 @@ private:
 };
 
 } // namespace
+} // namespace polyalm
 
 ZOV_EXPORT void POLYALM(std::int32_t* fixedCatalogues, const char* folder, const char* control,
                         const char* observations, const char* points, const char* listing,
                         int folderLength, int controlLength, int observationsLength,
                         int pointsLength, int listingLength) {
+    using namespace polyalm;
     runTraverseExport<PolyalmRun>("POLYALM", fixedCatalogues, folder, control, observations, points,
                                   listing, folderLength, controlLength, observationsLength,
                                   pointsLength, listingLength);

@@ -29,6 +29,8 @@ using namespace zov::complib;
 using namespace zov::zovprog;
 using namespace zov::platform::literals;
 
+// The program's own names, kept apart from the other programs' of the library.
+namespace polytrans {
 namespace {
 
 struct LocalPoint {
@@ -313,11 +315,13 @@ private:
 };
 
 } // namespace
+} // namespace polytrans
 
 ZOV_EXPORT void POLYTRANS(std::int32_t* fixedCatalogues, const char* folder, const char* control,
                           const char* observations, const char* points, const char* listing,
                           int folderLength, int controlLength, int observationsLength,
                           int pointsLength, int listingLength) {
+    using namespace polytrans;
     runTraverseExport<PolytransRun>("POLYTRANS", fixedCatalogues, folder, control, observations,
                                     points, listing, folderLength, controlLength,
                                     observationsLength, pointsLength, listingLength);

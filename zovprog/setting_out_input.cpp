@@ -102,8 +102,8 @@ bool loadReferenceCatalogues(int unit, const std::vector<std::string>& names, in
     return true;
 }
 
-bool readPointTable(int unit, std::string_view name, bool filtered, PointTable& table) {
-    table = PointTable{};
+bool readPointTable(int unit, std::string_view name, bool filtered, CataloguePoints& table) {
+    table = CataloguePoints{};
     constexpr std::string_view formatError = "Fejl i format af punktkatalog !";
     const auto reportBadLine = [name, formatError](int lineNumber, std::string_view line) {
         _wrerr_(formatError);

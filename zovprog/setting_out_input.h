@@ -37,7 +37,7 @@ bool readNameList(int unit, std::string_view name, int count, std::vector<std::s
 bool loadReferenceCatalogues(int unit, const std::vector<std::string>& names, int kind,
                              std::int32_t& count);
 
-struct PointTable {
+struct CataloguePoints {
     std::vector<std::string> numbers, codes; // 12 and 10 characters
     std::vector<double> Y, X, H;
     int size() const { return static_cast<int>(numbers.size()); }
@@ -46,7 +46,7 @@ struct PointTable {
 // Reads the point records of the catalogue on `unit` into the table, through the
 // point filter when `filtered`. False (reported) after an unreadable record or when
 // the catalogue holds more points than the table.
-bool readPointTable(int unit, std::string_view name, bool filtered, PointTable& table);
+bool readPointTable(int unit, std::string_view name, bool filtered, CataloguePoints& table);
 
 // The first `width` characters of a control line's start (options are compared so).
 std::string optionText(const std::string& line, std::size_t width = 3);

@@ -26,10 +26,6 @@ using namespace zov::platform::literals;
 
 namespace {
 
-double radians(double angle) {
-    return present(angle) ? _torad_(angle) : kNoValue;
-}
-
 bool hasPosition(const KnownSight& k) {
     return present(k.first) && present(k.second);
 }
@@ -42,9 +38,10 @@ double withAddition(double slope, double addition) {
 void localReduction(PolarStation& s) {
     for (KnownSight& k : s.known) {
         double slope = withAddition(k.slopeDistance, k.addition);
-        double zenith = radians(k.zenith);
-        _polret_(0.0, 0.0, 0.0, slope, zenith, radians(k.direction), 0.0, 0.0, s.instrumentHeight,
-                 k.targetHeight, 0.0, k.localSecond, k.localFirst, k.localHeight);
+        double zenith = radiansOrNoValue(k.zenith);
+        _polret_(0.0, 0.0, 0.0, slope, zenith, radiansOrNoValue(k.direction), 0.0, 0.0,
+                 s.instrumentHeight, k.targetHeight, 0.0, k.localSecond, k.localFirst,
+                 k.localHeight);
     }
 }
 
@@ -147,7 +144,7 @@ bool seedFromResections(const PolarStation& s, double& first, double& second) {
         const KnownSight* p1 = complete.front();
         const KnownSight* p2 = directions[0] == p1 ? directions[1] : directions[0];
         std::array<double, 2> d = {kNoValue, kNoValue};
-        double z = radians(p1->zenith);
+        double z = radiansOrNoValue(p1->zenith);
         d[0] = _getvafs_(withAddition(p1->slopeDistance, p1->addition), z, p1->first, p1->second,
                          p1->height, p1->first, p1->second, p1->height);
         _skr_t1_({p1->first, p2->first}, {p1->second, p2->second}, {p1->direction, p2->direction},
@@ -200,7 +197,7 @@ Step place(PolarStation& s, PointTable& table, const PlacementOptions& o) {
             d[i] = kNoValue;
             known = known && hasPosition(k);
             if (present(k.slopeDistance)) {
-                double z = radians(k.zenith);
+                double z = radiansOrNoValue(k.zenith);
                 d[i] = _getvafs_(withAddition(k.slopeDistance, k.addition), z, k.first, k.second,
                                  k.height, k.first, k.second, k.height);
             }

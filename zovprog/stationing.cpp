@@ -105,7 +105,7 @@ bool readStationingInput(const StationingArguments& arguments, int controlLines,
     if (!read)
         return false;
     // A point without both coordinates has no place on a line.
-    PointTable& t = input.points;
+    CataloguePoints& t = input.points;
     std::size_t kept = 0;
     for (std::size_t k = 0; k < t.numbers.size(); ++k) {
         if (_miss_real_(t.Y[k]) || _miss_real_(t.X[k]))

@@ -51,7 +51,7 @@ struct StationingInput {
     std::string controlName;
     std::vector<std::string> control;
     std::int32_t referenceCount = 0;
-    PointTable points;
+    CataloguePoints points;
     TypeTexts types;
 };
 

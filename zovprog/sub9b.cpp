@@ -33,6 +33,8 @@ using namespace zov::complib;
 using namespace zov::zovprog;
 using namespace zov::platform::literals;
 
+// The program's own names, kept apart from the other programs' of the library.
+namespace sub9b {
 namespace {
 
 constexpr int kPointUnit = 12;
@@ -56,7 +58,7 @@ enum class Method { TwoPoint, PolarWithHeights, Orthogonal };
 
 class Sub9bRun {
 public:
-    Sub9bRun(const std::vector<std::string>& control, const PointTable& points,
+    Sub9bRun(const std::vector<std::string>& control, const CataloguePoints& points,
              std::int32_t fixedCount)
         : m_points(points), m_fixedCount(fixedCount) {
         m_maxDistance = realAtStart(control[0]);
@@ -467,7 +469,7 @@ private:
         }
     }
 
-    const PointTable& m_points;
+    const CataloguePoints& m_points;
     std::int32_t m_fixedCount;
     double m_maxDistance = 0, m_instrument = 0, m_target = 0;
     std::string m_onePoint, m_orthogonal, m_records, m_first, m_second;
@@ -480,18 +482,20 @@ private:
 };
 
 } // namespace
+} // namespace sub9b
 
 ZOV_EXPORT void SUB9B(std::int32_t* /*unused*/, std::int32_t* fixedCatalogues, const char* control,
                       const char* nameList, const char* points, const char* /*unusedText*/,
                       const char* listing, const char* observations, const char* folder,
                       int controlLength, int nameListLength, int pointsLength, int /*unusedLength*/,
                       int listingLength, int observationsLength, int folderLength) {
+    using namespace sub9b;
     runExport([&] {
         const ProgramEntry& entry = program("SUB9B");
         startProgram(entry, kListingUnit, textArgument(folder, folderLength));
         std::vector<std::string> lines;
         std::vector<std::string> names;
-        PointTable table;
+        CataloguePoints table;
         const std::string_view controlName = textArgument(control, controlLength);
         bool readable = readControlLines(kControlUnit, controlName, kControlLines, lines);
         // The maximum distance decides every point: without it none would be set out.

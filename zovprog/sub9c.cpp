@@ -26,6 +26,8 @@ using namespace zov::complib;
 using namespace zov::zovprog;
 using namespace zov::platform::literals;
 
+// The program's own names, kept apart from the other programs' of the library.
+namespace sub9c {
 namespace {
 
 constexpr int kControlLines = 7;
@@ -178,7 +180,7 @@ private:
     }
 
     StationingInput& m_in;
-    PointTable& m_points;
+    CataloguePoints& m_points;
     const ReferencePoints& m_T;
     std::vector<bool> m_stationed;
     double m_start = 0, m_limit = 0;
@@ -187,12 +189,14 @@ private:
 };
 
 } // namespace
+} // namespace sub9c
 
 ZOV_EXPORT void SUB9C(std::int32_t* /*unused*/, std::int32_t* catalogues, const char* control,
                       const char* nameList, const char* points, const char* codeTable,
                       const char* listing, const char* folder, int controlLength,
                       int nameListLength, int pointsLength, int codeTableLength, int listingLength,
                       int folderLength) {
+    using namespace sub9c;
     runStationingExport<Sub9cRun>("SUB9C", kControlLines, kKindFixedPoints, catalogues, control,
                                   nameList, points, codeTable, listing, folder, controlLength,
                                   nameListLength, pointsLength, codeTableLength, listingLength,

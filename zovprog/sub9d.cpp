@@ -26,6 +26,8 @@ using namespace zov::complib;
 using namespace zov::zovprog;
 using namespace zov::platform::literals;
 
+// The program's own names, kept apart from the other programs' of the library.
+namespace sub9d {
 namespace {
 
 constexpr int kControlLines = 6;
@@ -116,19 +118,21 @@ private:
     }
 
     const StationingInput& m_in;
-    const PointTable& m_P;
+    const CataloguePoints& m_P;
     const ReferencePoints& m_T;
     double m_start = 0, m_limit = 0;
     int m_m = 0;
 };
 
 } // namespace
+} // namespace sub9d
 
 ZOV_EXPORT void SUB9D(std::int32_t* /*unused*/, std::int32_t* catalogues, const char* control,
                       const char* nameList, const char* points, const char* codeTable,
                       const char* listing, const char* folder, int controlLength,
                       int nameListLength, int pointsLength, int codeTableLength, int listingLength,
                       int folderLength) {
+    using namespace sub9d;
     runStationingExport<Sub9dRun>("SUB9D", kControlLines, kKindPoints, catalogues, control,
                                   nameList, points, codeTable, listing, folder, controlLength,
                                   nameListLength, pointsLength, codeTableLength, listingLength,

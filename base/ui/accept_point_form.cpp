@@ -24,7 +24,7 @@ namespace zov::base {
 namespace {
 bool g_autoAccept = false;
 bool g_pickAborted = false;
-AcceptPointHost g_host;
+AcceptPointHost g_acceptPointHost;
 
 QLineEdit* readOnlyField(QWidget* parent, const QString& text, const char* name) {
     auto* edit = new QLineEdit(text, parent);
@@ -47,7 +47,7 @@ void setPickAborted(bool aborted) {
     g_pickAborted = aborted;
 }
 void setAcceptPointHost(AcceptPointHost host) {
-    g_host = std::move(host);
+    g_acceptPointHost = std::move(host);
 }
 
 QPoint acceptPointPlacement(QPoint windowTopLeft, QPoint pointOnMap, QSize boxSize, int monitor,
@@ -121,18 +121,19 @@ bool TacceptPForm::acceptP_win(std::string_view number, std::string_view code,
                                std::string_view header, std::string_view supplement, int x, int y) {
     if (g_autoAccept)
         return true;
-    if (g_host.showMarker)
-        g_host.showMarker(QPoint(x, y - g_host.mapTop));
+    if (g_acceptPointHost.showMarker)
+        g_acceptPointHost.showMarker(QPoint(x, y - g_acceptPointHost.mapTop));
     // The marker goes again whatever happens to the box.
     struct HideMarker {
         ~HideMarker() {
-            if (g_host.hideMarker)
-                g_host.hideMarker();
+            if (g_acceptPointHost.hideMarker)
+                g_acceptPointHost.hideMarker();
         }
     } hideMarker;
 
-    TacceptPForm form(g_host.mainWindow ? g_host.mainWindow : QApplication::activeWindow(), header,
-                      supplement, number, code);
+    TacceptPForm form(g_acceptPointHost.mainWindow ? g_acceptPointHost.mainWindow
+                                                   : QApplication::activeWindow(),
+                      header, supplement, number, code);
     form.adjustSize();
     std::vector<QRect> screens;
     for (const QScreen* screen : QGuiApplication::screens())
@@ -140,8 +141,9 @@ bool TacceptPForm::acceptP_win(std::string_view number, std::string_view code,
     int monitor = 0;
     if (const QScreen* at = QGuiApplication::screenAt(QCursor::pos()))
         monitor = static_cast<int>(QGuiApplication::screens().indexOf(const_cast<QScreen*>(at)));
-    const QPoint windowTopLeft =
-        g_host.mainWindow ? g_host.mainWindow->frameGeometry().topLeft() : QPoint();
+    const QPoint windowTopLeft = g_acceptPointHost.mainWindow
+                                     ? g_acceptPointHost.mainWindow->frameGeometry().topLeft()
+                                     : QPoint();
     form.move(acceptPointPlacement(windowTopLeft, QPoint(x, y), form.frameGeometry().size(),
                                    monitor, screens));
     form.exec();

@@ -1,6 +1,7 @@
 #include "kuz/construct/construction_points.h"
 
 #include "base/core/plane_geometry.h"
+#include "kuz/construct/construct_helpers.h"
 #include "kuz/model/point_numbering.h"
 #include "platform/cp1252.h"
 
@@ -12,11 +13,10 @@ namespace zov::kuz::construct {
 using namespace zov::platform::literals;
 
 namespace {
-constexpr double pi = std::numbers::pi;
+using helpers::finite;
+using helpers::normalised;
+using std::numbers::pi;
 
-bool finite(double v) {
-    return std::isfinite(v) && v != undefinedReal;
-}
 bool finite(PlanePoint p) {
     return finite(p.x) && finite(p.y);
 }
@@ -48,10 +48,6 @@ std::optional<PlanePoint> intersect(PlanePoint a, PlanePoint b, PlanePoint c, Pl
 
 PlanePoint plane(const PlanePoint3& p) {
     return {p.x, p.y};
-}
-double normalised(double a) {
-    a = std::fmod(a, 2 * pi);
-    return a < 0 ? a + 2 * pi : a;
 }
 } // namespace
 

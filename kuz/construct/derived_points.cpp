@@ -1,5 +1,6 @@
 #include "kuz/construct/derived_points.h"
 
+#include "kuz/construct/construct_helpers.h"
 #include "kuz/model/point_numbering.h"
 #include "platform/ui_port.h"
 
@@ -42,10 +43,7 @@ bool yes(std::string_view question) {
     return platform::ui().accept(question);
 }
 
-double normalised(double angle) {
-    angle = std::fmod(angle, 2 * pi);
-    return angle < 0 ? angle + 2 * pi : angle;
-}
+using helpers::normalised;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "base/core/plane_geometry.h"
 #include "base/core/spatial_geometry.h"
+#include "kuz/construct/construct_helpers.h"
 #include "kuz/model/result_list.h"
 #include "platform/cp1252.h"
 #include "platform/ui_port.h"
@@ -20,10 +21,7 @@ double direction(PlanePoint from, PlanePoint to) {
     return std::atan2(to.y - from.y, to.x - from.x);
 }
 
-double normalised(double angle) {
-    angle = std::fmod(angle, 2 * pi);
-    return angle < 0 ? angle + 2 * pi : angle;
-}
+using helpers::normalised;
 
 struct Circle {
     PlanePoint centre;

@@ -3,6 +3,7 @@
 #include "base/core/number_format.h"
 #include "base/core/plane_geometry.h"
 #include "base/core/text.h"
+#include "kuz/construct/construct_helpers.h"
 #include "platform/cp1252.h"
 
 #include <cmath>
@@ -13,11 +14,8 @@ namespace zov::kuz::construct {
 using namespace zov::platform::literals;
 
 namespace {
-constexpr double pi = std::numbers::pi;
-
-bool finite(double v) {
-    return std::isfinite(v) && v != undefinedReal;
-}
+using helpers::finite;
+using std::numbers::pi;
 
 std::optional<double> baseDirection(const NewPointBase& b) {
     int null = 0;

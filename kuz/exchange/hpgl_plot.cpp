@@ -33,7 +33,7 @@ std::optional<std::int32_t> positiveScale(std::string_view text) {
     return value;
 }
 
-std::string joined(const std::string& folder, const std::string& name) {
+std::string pathInFolder(const std::string& folder, const std::string& name) {
     return (std::filesystem::path(folder) / name).string();
 }
 
@@ -138,7 +138,7 @@ std::string zovplot2ParText(const PrintArea& area, const PlotWindowState& plot,
         plot.northArrow
             ? r(area.northArrowPos.y) + r(eastFirst ? -area.northArrowPos.x : area.northArrowPos.x)
             : "0.0  0.0";
-    const std::string lines[] = {"2",          joined(input.projectFolder, plotCatalogueName),
+    const std::string lines[] = {"2",          pathInFolder(input.projectFolder, plotCatalogueName),
                                  " ",          input.codeTable,
                                  plot.plotfil, " ",
                                  "9",          plot.rotate90 ? "J" : "N",
@@ -156,7 +156,7 @@ std::string zovplot2ParText(const PrintArea& area, const PlotWindowState& plot,
 platform::ProcessRequest plotProgramRequest(const std::string& programFolder,
                                             const std::string& parameterFile) {
     platform::ProcessRequest request;
-    request.program = joined(programFolder, plotProgramName);
+    request.program = pathInFolder(programFolder, plotProgramName);
     request.arguments = {parameterFile};
     request.wait = true;
     return request;
@@ -172,7 +172,7 @@ bool runPlot(Model& model, PrintArea& area, PlotWindowState& plot, std::string_v
         return false;
     }
     area.scaleDenominator = *scale;
-    const std::string catalogue = joined(input.projectFolder, plotCatalogueName);
+    const std::string catalogue = pathInFolder(input.projectFolder, plotCatalogueName);
     if (!writePlotCatalogue(model, plot.selectedOnly ? 2 : 1, catalogue))
         return false;
     for (punkttype* p = model.pointHead; p; p = p->next)
@@ -180,7 +180,7 @@ bool runPlot(Model& model, PrintArea& area, PlotWindowState& plot, std::string_v
     for (txt_type* t = model.textHead; t; t = t->next)
         if (t->vis)
             model.setSelected(t, false);
-    const std::string parameterFile = joined(input.projectFolder, plotParameterName);
+    const std::string parameterFile = pathInFolder(input.projectFolder, plotParameterName);
     if (!platform::writeFileAtomically(parameterFile, zovplot2ParText(area, plot, input))) {
         platform::ui().showError("Fejl ved filen: " + parameterFile);
         return false;

@@ -3,6 +3,7 @@
 #include "base/core/number_format.h"
 #include "base/core/program_services.h"
 #include "base/core/text.h"
+#include "kuz/exchange/exchange_text.h"
 #include "kuz/exchange/imported_points.h"
 #include "kuz/model/model.h"
 #include "kuz/model/model_tools.h"
@@ -278,9 +279,7 @@ std::string formattedValue(DBFHandle dbf, int record, int field, const TableFiel
     return value;
 }
 
-std::string upperTrimmed(std::string_view s) {
-    return base::danishUpperCase(base::trimBlanks(s));
-}
+using exchange_text::upperTrimmed;
 
 std::string cut(std::string_view s, std::size_t n) {
     return std::string(s.substr(0, std::min(s.size(), n)));

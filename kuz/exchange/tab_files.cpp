@@ -1,6 +1,7 @@
 #include "kuz/exchange/tab_files.h"
 
 #include "base/core/text.h"
+#include "kuz/exchange/exchange_text.h"
 #include "kuz/exchange/imported_points.h"
 #include "kuz/model/model.h"
 #include "kuz/model/point_numbering.h"
@@ -46,9 +47,7 @@ Dataset openTab(const std::string& file) {
     return Dataset(h);
 }
 
-std::string upperTrimmed(std::string_view s) {
-    return base::danishUpperCase(base::trimBlanks(s));
-}
+using exchange_text::upperTrimmed;
 
 // The value of "key:" in an OGR style string, quotes removed ("t:\"Tekst\"" gives Tekst).
 std::string styleValue(std::string_view style, std::string_view key) {

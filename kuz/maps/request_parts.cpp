@@ -57,4 +57,9 @@ std::string bboxText(double x1, double y1, double x2, double y2) {
            number(std::max(x1, x2)) + "," + number(std::max(y1, y2));
 }
 
+std::string blanksToUnderscores(std::string text) {
+    std::replace(text.begin(), text.end(), ' ', '_');
+    return text;
+}
+
 } // namespace zov::kuz::request_parts

@@ -23,4 +23,7 @@ bool outsideScale(const std::string& minScale, const std::string& maxScale, doub
 // the geographic decimals.
 std::string bboxText(double x1, double y1, double x2, double y2);
 
+// The text with its blanks as underscores, for the names of the fetched files.
+std::string blanksToUnderscores(std::string text);
+
 } // namespace zov::kuz::request_parts

@@ -17,11 +17,6 @@ std::string kilometres(double metres) {
     return base::trimBlanks(base::formatReal(metres / 1000, 12, 0));
 }
 
-std::string blanksToUnderscores(std::string text) {
-    std::replace(text.begin(), text.end(), ' ', '_');
-    return text;
-}
-
 // The common head of a GetCoverage address and the snapped box; the box is given by its
 // top-left corner and its size.
 std::optional<CoverageRequest> coverage(base::WCS_Type& s, double left, double top, double width,

@@ -18,6 +18,7 @@ using namespace platform::literals;
 namespace {
 
 using request_parts::bboxText;
+using request_parts::blanksToUnderscores;
 using request_parts::contains;
 using request_parts::integerOf;
 using request_parts::roundEven;
@@ -26,7 +27,7 @@ std::string upper(std::string_view text) {
     return base::danishUpperCase(text);
 }
 
-bool outsideScale(const base::WMS_Type& s, double scale) {
+bool outsideSourceScale(const base::WMS_Type& s, double scale) {
     return request_parts::outsideScale(s.minScale, s.maxScale, scale);
 }
 
@@ -65,18 +66,13 @@ std::string stylesParameter(const std::string& layers) {
                        ',');
 }
 
-std::string blanksToUnderscores(std::string text) {
-    std::replace(text.begin(), text.end(), ' ', '_');
-    return text;
-}
-
 } // namespace
 
 std::vector<GetMapRequest> viewGetMapRequests(base::WMS_Type& s, const MapCanvas& canvas,
                                               const std::string& epsg,
                                               const std::string& tempFolder, double extendFactor) {
     std::vector<GetMapRequest> requests;
-    if (outsideScale(s, canvas.scale))
+    if (outsideSourceScale(s, canvas.scale))
         return requests;
     const std::string service = contains(upper(s.URL), "SERVICE=WMS") ? "" : "&service=WMS";
     std::string exceptions;
@@ -172,7 +168,7 @@ AreaGetMap areaGetMapRequest(base::WMS_Type& s, double c1x, double c1y, double c
                              double pixelSize, double scale, const std::string& epsg,
                              const std::string& file) {
     AreaGetMap result;
-    if (outsideScale(s, scale) || !(pixelSize > 0))
+    if (outsideSourceScale(s, scale) || !(pixelSize > 0))
         return result;
     std::string exceptions;
     if (!contains(s.URL, "EXCEPTIONS"))

@@ -6,6 +6,7 @@
 #include "base/core/text.h"
 #include "kuz/model/catalogue_loader.h"
 #include "kuz/model/model.h"
+#include "kuz/model/text_pieces.h"
 #include "platform/atomic_file.h"
 #include "platform/cp1252.h"
 #include "platform/number_text.h"
@@ -30,7 +31,7 @@ using namespace zov::platform::literals;
 
 namespace {
 
-constexpr std::string_view crlf = "\r\n";
+using text_pieces::crlf;
 
 void appendBlock(std::string& out, const infotype* first) {
     for (const infotype* i = first; i; i = i->next) {

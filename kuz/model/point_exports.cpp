@@ -5,6 +5,7 @@
 #include "kuz/model/catalogue_loader.h"
 #include "kuz/model/catalogue_writer.h"
 #include "kuz/model/model.h"
+#include "kuz/model/text_pieces.h"
 #include "platform/atomic_file.h"
 #include "platform/cp1252.h"
 #include "platform/ui_port.h"
@@ -20,15 +21,8 @@ using namespace zov::platform::literals;
 
 namespace {
 
-constexpr std::string_view crlf = "\r\n";
-
-std::string withoutBlanks(std::string_view s) {
-    std::string out;
-    for (const char c : s)
-        if (c != ' ')
-            out += c;
-    return out;
-}
+using text_pieces::crlf;
+using text_pieces::withoutBlanks;
 
 // The plane values of a point for output: orthogonal points placed on their base
 // line; false when that is impossible.

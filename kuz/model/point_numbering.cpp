@@ -3,6 +3,7 @@
 #include "base/core/number_format.h"
 #include "base/core/text.h"
 #include "kuz/model/model.h"
+#include "kuz/model/text_pieces.h"
 
 #include <charconv>
 #include <limits>
@@ -26,13 +27,7 @@ bool parseWholeInteger(std::string_view s, long long& value) {
     return r.ec == std::errc{} && r.ptr == s.data() + s.size();
 }
 
-std::string withoutBlanks(std::string_view s) {
-    std::string out;
-    for (const char c : s)
-        if (c != ' ')
-            out += c;
-    return out;
-}
+using text_pieces::withoutBlanks;
 } // namespace
 
 std::string nextPointNumber(const Model& model, std::string_view number) {

@@ -26,7 +26,7 @@ struct Foot {
     bool onVertex = false;
 };
 
-base::Vector3 at(const punkttype& p) {
+base::Vector3 vectorOf(const punkttype& p) {
     return {p.xp, p.yp, p.zp};
 }
 
@@ -53,12 +53,12 @@ bool footOnSegment(const punkttype& p, const punkttype& a, const punkttype& b,
                    const ProjectionSettings& s, Foot& foot, double& distance) {
     double fx = 0, fy = 0, fz = p.zp, fa = 0, fb = 0, ab = 0;
     if (s.threeD && hasHeight(p) && hasHeight(a) && hasHeight(b)) {
-        const base::Vector3 f = base::perpendicularFoot3D(at(p), at(a), at(b));
+        const base::Vector3 f = base::perpendicularFoot3D(vectorOf(p), vectorOf(a), vectorOf(b));
         fx = f.x, fy = f.y, fz = f.z;
-        fa = base::norm(f - at(a));
-        fb = base::norm(f - at(b));
-        ab = base::norm(at(b) - at(a));
-        distance = base::norm(f - at(p));
+        fa = base::norm(f - vectorOf(a));
+        fb = base::norm(f - vectorOf(b));
+        ab = base::norm(vectorOf(b) - vectorOf(a));
+        distance = base::norm(f - vectorOf(p));
     } else {
         if (!base::perpendicularFoot(a.xp, a.yp, b.xp, b.yp, p.xp, p.yp, fx, fy))
             return false; // a segment without length has no foot
@@ -100,8 +100,8 @@ bool nearestFoot(const punkttype& p, const std::vector<punkttype*>& line, bool c
     bestDistance = s.maxDistance;
     for (std::size_t i = 0; i < line.size(); ++i) {
         const punkttype& v = *line[i];
-        const double d =
-            s.threeD ? base::distance3D(at(p), at(v)) : base::distance2D(p.xp, p.yp, v.xp, v.yp);
+        const double d = s.threeD ? base::distance3D(vectorOf(p), vectorOf(v))
+                                  : base::distance2D(p.xp, p.yp, v.xp, v.yp);
         if (d < bestDistance) {
             bestDistance = d;
             best.x = v.xp, best.y = v.yp;
@@ -183,7 +183,7 @@ int projectSelectedOnLine(GeometryWork& work, punkttype* first,
         if (!nearestFoot(*p, line, closed, settings, f))
             continue;
         const std::string number(p->pktnr.view());
-        const base::Vector3 before = at(*p);
+        const base::Vector3 before = vectorOf(*p);
         if (settings.moveSelected) {
             p->xp = f.x;
             p->yp = f.y;

@@ -1,6 +1,7 @@
 #include "kuz/selection/selection_figures.h"
 
 #include "kuz/model/point_numbering.h"
+#include "kuz/selection/selection_messages.h"
 #include "platform/cp1252.h"
 #include "platform/ui_port.h"
 
@@ -17,7 +18,7 @@ using construct::geometryDigit;
 
 namespace {
 
-constexpr std::string_view noPointsSelected = "Der er ikke valgt punkter !";
+using messages::noPointsSelected;
 
 // The undeleted selected points of the list as it stands now: the walks must not visit
 // the points they append.

@@ -1,6 +1,7 @@
 #include "kuz/selection/selection_transforms.h"
 
 #include "base/core/plane_geometry.h"
+#include "kuz/selection/selection_messages.h"
 #include "platform/ui_port.h"
 
 #include <cmath>
@@ -11,7 +12,7 @@ namespace zov::kuz::selection {
 
 namespace {
 
-constexpr std::string_view noPointsSelected = "Der er ikke valgt punkter !";
+using messages::noPointsSelected;
 
 bool refuseWithoutSelection(const Model& model) {
     if (model.selectedCount > 0)

@@ -37,7 +37,7 @@ std::string extensionOf(const std::string& path) {
     return dot == std::string::npos ? std::string() : upper(name.substr(dot));
 }
 
-int roundHalfEven(double value) {
+int roundHalfEvenToInt(double value) {
     return static_cast<int>(std::nearbyint(value));
 }
 
@@ -189,7 +189,7 @@ void gridfilPlacering2(Model& model, const std::string& gname, const std::string
         addQuadArea(model, {Position3{-x1, y1, z}, Position3{-x1, y2, z}, Position3{-x2, y2, z},
                             Position3{-x2, y1, z}});
         addTileLabel(model, std::filesystem::path(name).filename().string(), (-x1 - x2) / 2,
-                     (y1 + y2) / 2, roundHalfEven(5 * std::fabs(y2 - y1)));
+                     (y1 + y2) / 2, roundHalfEvenToInt(5 * std::fabs(y2 - y1)));
     }
     model.activeCode = remembered;
     model.dataChanged = true;
@@ -248,7 +248,7 @@ std::vector<std::uint8_t> terrainGreyValues(const base::TGrd& grid) {
             if (z == grid.null || !std::isfinite(z))
                 g = 0;
             else if (range > 0)
-                g = std::clamp(roundHalfEven(double(k) * (z - grid.minz)), 0, 255);
+                g = std::clamp(roundHalfEvenToInt(double(k) * (z - grid.minz)), 0, 255);
             else
                 g = 128;
             grey[std::size_t(r) * width + c] = std::uint8_t(g);

@@ -7,6 +7,7 @@
 #include "platform/qt/qt_text.h"
 #include "platform/qt/settings.h"
 #include "platform/ui_port.h"
+#include "terminal/ui/form_widgets.h"
 #include "terminal/ui/terminal_options.h"
 
 #include <QCheckBox>
@@ -49,11 +50,7 @@ void selectText(QComboBox* box, const QString& text) {
     box->setCurrentIndex(index);
 }
 
-QLabel* buddyLabel(const QString& text, QWidget* buddy) {
-    auto* label = new QLabel(text);
-    label->setBuddy(buddy);
-    return label;
-}
+using form_widgets::buddyLabel;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "base/ui/dialog_buttons.h"
 #include "platform/number_text.h"
+#include "terminal/ui/form_widgets.h"
 #include "terminal/ui/terminal_options.h"
 
 #include <QCheckBox>
@@ -37,11 +38,7 @@ std::optional<int> fieldValue(const QLineEdit* field) {
     return platform::parseIntegerText(field->text().trimmed().toStdString());
 }
 
-QLabel* buddyLabel(const QString& text, QWidget* buddy) {
-    auto* label = new QLabel(text);
-    label->setBuddy(buddy);
-    return label;
-}
+using form_widgets::buddyLabel;
 
 } // namespace
 

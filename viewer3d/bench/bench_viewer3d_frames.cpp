@@ -10,11 +10,11 @@
 #include "base/core/record_lines.h"
 #include "base/core/terrain_grid.h"
 #include "base/core/text_file.h"
+#include "platform/fake_ui_port.h"
+#include "platform/ui_port.h"
 #include "viewer3d/core/camera_rules.h"
 #include "viewer3d/core/scene_builder.h"
 #include "viewer3d/core/scene_startup.h"
-#include "platform/fake_ui_port.h"
-#include "platform/ui_port.h"
 #include "viewer3d/ui/camera_tab.h"
 #include "viewer3d/ui/main_window.h"
 #include "viewer3d/ui/opengl_probe.h"
@@ -25,8 +25,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -151,8 +151,7 @@ class PeerViewer {
 public:
     explicit PeerViewer(osg::Node* scene, const std::optional<PeerView>& view = std::nullopt) {
         m_program = QStandardPaths::findExecutable(QStringLiteral("osgviewer"));
-        const std::string file =
-            m_folder.filePath(QStringLiteral("terrain.osgb")).toStdString();
+        const std::string file = m_folder.filePath(QStringLiteral("terrain.osgb")).toStdString();
         if (m_program.isEmpty() || !osgDB::writeNodeFile(*scene, file))
             return;
         m_environment = QProcessEnvironment::systemEnvironment();
@@ -180,8 +179,7 @@ public:
             // Opening = 2 atan(half the screen height / its distance).
             const double distance = 0.5;
             const double height = 2 * distance * std::tan(view->fovY * M_PI / 360);
-            m_environment.insert(QStringLiteral("OSG_SCREEN_DISTANCE"),
-                                 QString::number(distance));
+            m_environment.insert(QStringLiteral("OSG_SCREEN_DISTANCE"), QString::number(distance));
             m_environment.insert(QStringLiteral("OSG_SCREEN_HEIGHT"),
                                  QString::number(height, 'g', 10));
             m_environment.insert(QStringLiteral("OSG_SCREEN_WIDTH"),
@@ -303,9 +301,9 @@ public:
                           "NODATA_value -9999\r\n";
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < columns; ++c)
-                text += QByteArray::number(30 + 10 * std::sin(r / 60.0) * std::cos(c / 45.0),
-                                           'f', 2) +
-                        ' ';
+                text +=
+                    QByteArray::number(30 + 10 * std::sin(r / 60.0) * std::cos(c / 45.0), 'f', 2) +
+                    ' ';
             text += "\r\n";
         }
         QFile grid(gridFile);
@@ -407,16 +405,16 @@ void framesAgainstPeer(benchmark::State& state, TerrainWindow& w, const PeerView
             return;
         }
         bestPeer.framesPerSecond = std::max(bestPeer.framesPerSecond, p.framesPerSecond);
-        bestPeerCpu = bestPeerCpu > 0 ? std::min(bestPeerCpu, p.cpuSecondsPerFrame)
-                                      : p.cpuSecondsPerFrame;
+        bestPeerCpu =
+            bestPeerCpu > 0 ? std::min(bestPeerCpu, p.cpuSecondsPerFrame) : p.cpuSecondsPerFrame;
         const auto [fps, cpu] = w.frames(10);
         ours = std::max(ours, fps);
         oursCpu = oursCpu > 0 ? std::min(oursCpu, cpu) : cpu;
     }
     state.counters["fps"] = ours;
     state.counters["osgviewer_fps"] = bestPeer.framesPerSecond;
-    state.counters["triangles"] = double(
-        w.terrain()->getDrawable(0)->asGeometry()->getPrimitiveSet(0)->getNumIndices() / 3);
+    state.counters["triangles"] =
+        double(w.terrain()->getDrawable(0)->asGeometry()->getPrimitiveSet(0)->getNumIndices() / 3);
     // Goal: at most 1.5.
     state.counters["time_ratio"] = bestPeer.framesPerSecond / std::max(ours, 1e-9);
     // The CPU time a frame of both (the renderer's threads included, the X server's not),

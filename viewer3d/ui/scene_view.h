@@ -9,8 +9,8 @@
 #include <QOpenGLWidget>
 
 #include <osg/Group>
-#include <osg/Vec3d>
 #include <osg/Texture2D>
+#include <osg/Vec3d>
 #include <osg/Vec4>
 #include <osg/ref_ptr>
 #include <osgViewer/GraphicsWindow>

@@ -7,6 +7,7 @@
 #include "base/ui/file_win.h"
 #include "kuz/exchange/mif_files.h"
 #include "kuz/exchange/tab_files.h"
+#include "kuz/exchange/ui/window_texts.h"
 #include "platform/number_text.h"
 #include "platform/qt/qt_text.h"
 #include "platform/ui_port.h"
@@ -38,9 +39,7 @@ namespace {
 // The grid holds 99 files, a run takes at most 256.
 constexpr int gridFileRows = 99;
 
-QString u(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
+using window_texts::u;
 
 QPushButton* button(const char* caption) {
     return new QPushButton(u(caption));

@@ -4,6 +4,7 @@
 #include "base/ui/dialog_buttons.h"
 #include "base/ui/file_win.h"
 #include "kuz/exchange/google_links.h"
+#include "kuz/exchange/ui/window_texts.h"
 #include "platform/qt/qt_text.h"
 #include "platform/ui_port.h"
 
@@ -29,9 +30,7 @@ using platform::toQString;
 
 namespace {
 
-QString u(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
+using window_texts::u;
 
 template <std::size_t N>
 QGroupBox* radioGroup(const char* title, std::array<QRadioButton*, N>& items,

@@ -3,6 +3,7 @@
 #include "base/core/expression.h"
 #include "kuz/exchange/picture_size.h"
 #include "kuz/exchange/ui/picture_output.h"
+#include "kuz/exchange/ui/window_texts.h"
 #include "platform/qt/qt_text.h"
 #include "platform/ui_port.h"
 
@@ -23,9 +24,7 @@ namespace zov::kuz::ui {
 
 namespace {
 
-QString u(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
+using window_texts::u;
 
 // A size field as a whole number of pixels; nothing for any other text.
 std::optional<std::int64_t> wholeNumber(const QLineEdit* field) {

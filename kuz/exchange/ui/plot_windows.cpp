@@ -7,6 +7,7 @@
 #include "base/ui/dialog_buttons.h"
 #include "kuz/exchange/plot_parameters.h"
 #include "kuz/exchange/ui/exec_file.h"
+#include "kuz/exchange/ui/window_texts.h"
 #include "kuz/model/model.h"
 #include "platform/qt/qt_text.h"
 #include "platform/ui_port.h"
@@ -33,9 +34,7 @@ using platform::toQString;
 
 namespace {
 
-const char* const scaleItems[] = {"10",    "20",    "50",    "100",    "200",    "250",    "500",
-                                  "1000",  "1500",  "2000",  "2500",   "4000",   "5000",   "10000",
-                                  "20000", "25000", "50000", "100000", "500000", "1000000"};
+using window_texts::scaleItems;
 
 // The plot program through the runner component: hidden, waiting, normal priority.
 class ExecFileRunner final : public platform::ProcessRunner {

@@ -3,6 +3,7 @@
 #include "base/core/expression.h"
 #include "base/core/text.h"
 #include "base/ui/dialog_buttons.h"
+#include "kuz/exchange/ui/window_texts.h"
 #include "kuz/model/catalogue_loader.h"
 #include "kuz/model/model.h"
 #include "platform/qt/qt_text.h"
@@ -35,9 +36,7 @@ using platform::toQString;
 
 namespace {
 
-const char* const scaleItems[] = {"10",    "20",    "50",    "100",    "200",    "250",    "500",
-                                  "1000",  "1500",  "2000",  "2500",   "4000",   "5000",   "10000",
-                                  "20000", "25000", "50000", "100000", "500000", "1000000"};
+using window_texts::scaleItems;
 
 } // namespace
 

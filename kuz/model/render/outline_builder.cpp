@@ -20,7 +20,7 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 
-QPoint pixelOf(const ViewState& view, double x, double y) {
+QPoint wholePixelOf(const ViewState& view, double x, double y) {
     const PixelPoint p = view.worldToScreen(x, y);
     return QPoint(p.x, p.y);
 }
@@ -51,16 +51,16 @@ void addArc(const ViewState& view, const CurveVertex& p, const CurveVertex& c, c
                               collinear);
     if (collinear != 0) {
         // Three vertices on a line: the arc is its chords.
-        outline.addScreenPixel(pixelOf(view, p.x, p.y));
-        outline.addScreenPixel(pixelOf(view, c.x, c.y));
-        outline.addScreenPixel(pixelOf(view, n.x, n.y));
+        outline.addScreenPixel(wholePixelOf(view, p.x, p.y));
+        outline.addScreenPixel(wholePixelOf(view, c.x, c.y));
+        outline.addScreenPixel(wholePixelOf(view, n.x, n.y));
         return;
     }
     cx += p.x;
     cy += p.y;
-    const QPoint centre = pixelOf(view, cx, cy);
+    const QPoint centre = wholePixelOf(view, cx, cy);
     const auto r =
-        static_cast<std::uint16_t>(std::abs(pixelOf(view, cx + radius, cy).x() - centre.x()));
+        static_cast<std::uint16_t>(std::abs(wholePixelOf(view, cx + radius, cy).x() - centre.x()));
     if (r <= 5)
         return;
     if (n.gkod == 8) {
@@ -81,23 +81,23 @@ void addArc(const ViewState& view, const CurveVertex& p, const CurveVertex& c, c
     double sweep = ccwFrom(t1, t3);
     if (ccwFrom(t1, t2) > sweep)
         sweep -= 2 * pi; // clockwise, through the middle vertex
-    outline.addScreenPixel(pixelOf(view, p.x, p.y));
+    outline.addScreenPixel(wholePixelOf(view, p.x, p.y));
     const double chordAngle = std::abs(std::remainder(
         std::atan2(c.y - p.y, c.x - p.x) - std::atan2(n.y - p.y, n.x - p.x), 2 * pi));
     if (chordAngle <= 0.0873) {
-        outline.addScreenPixel(pixelOf(view, c.x, c.y));
-        outline.addScreenPixel(pixelOf(view, n.x, n.y));
+        outline.addScreenPixel(wholePixelOf(view, c.x, c.y));
+        outline.addScreenPixel(wholePixelOf(view, n.x, n.y));
         return;
     }
     const long steps = std::lround(std::abs(sweep) * 180 / pi * 2);
     const double step = (sweep < 0 ? -0.5 : 0.5) * pi / 180;
     for (long k = 1; k <= steps; ++k) {
         const double t = t1 + static_cast<double>(k) * step;
-        addFar(outline,
-               pixelOf(view, cx + radius * base::fastCosine(t), cy + radius * base::fastSine(t)));
+        addFar(outline, wholePixelOf(view, cx + radius * base::fastCosine(t),
+                                     cy + radius * base::fastSine(t)));
     }
     // The arc ends on its surveyed end vertex, not up to 4 pixels short of it.
-    outline.addScreenPixel(pixelOf(view, n.x, n.y));
+    outline.addScreenPixel(wholePixelOf(view, n.x, n.y));
 }
 
 } // namespace
@@ -132,12 +132,12 @@ void show_spline(const ViewState& view, const std::vector<CurveVertex>& v, bool 
             forEachSplineSample(v, t, i + 1, [&](double x, double y) {
                 if (outline.points.size() >= PixelOutline::maxPixels)
                     return false;
-                outline.addScreenPixel(pixelOf(view, x, y));
+                outline.addScreenPixel(wholePixelOf(view, x, y));
                 return true;
             });
             continue;
         }
-        outline.addScreenPixel(pixelOf(view, b.x, b.y));
+        outline.addScreenPixel(wholePixelOf(view, b.x, b.y));
     }
 }
 
@@ -162,7 +162,7 @@ void mark_sel_line(const Model& model, QImage& image, int width, QColor colour, 
             // A new outline (the first vertex, or after a part or an object ended).
             outline.clear();
             input.clear();
-            outline.addScreenPixel(pixelOf(view, p->xp, p->yp));
+            outline.addScreenPixel(wholePixelOf(view, p->xp, p->yp));
             started = true;
         }
         if (g == 1 || g == 2 || g == 3 || g == 6 || g == 8 || g == 9) {

@@ -15,6 +15,7 @@
 #include "base/ui/windows_colour.h"
 #include "kuz/model/startup_files.h"
 #include "kuz/selection/project_settings_values.h"
+#include "kuz/selection/ui/form_text.h"
 #include "platform/cp1252.h"
 #include "platform/number_text.h"
 #include "platform/paths.h"
@@ -52,9 +53,7 @@ namespace {
 using K = EditorSettingKind;
 using namespace platform::literals;
 
-QString utf8(const char* text) {
-    return QString::fromUtf8(text);
-}
+using form_text::utf8;
 
 // The table fields: their control, history key and open dialog. The code tables share
 // the history of every code-table field of the suite.

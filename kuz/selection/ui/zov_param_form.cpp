@@ -8,6 +8,7 @@
 #include "base/ui/file_win.h"
 #include "base/ui/reg_combo_box.h"
 #include "kuz/selection/editor_settings_files.h"
+#include "kuz/selection/ui/form_text.h"
 #include "kuz/selection/ui/small_dialogs.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
@@ -42,9 +43,7 @@ using platform::toQString;
 
 namespace {
 
-QString utf8(const char* text) {
-    return QString::fromUtf8(text);
-}
+using form_text::utf8;
 
 // The three code-table fields share the history of every code-table field of the suite.
 bool isCodeTableField(int entry) {
