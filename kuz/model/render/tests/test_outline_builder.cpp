@@ -169,7 +169,7 @@ TEST(OutlineBuilderTest, SplineContoursStayOnTheTerrain) {
             gx[i][j] = 10.0 * i + jitter(rng);
             gy[i][j] = 10.0 * j + jitter(rng);
         }
-    testing::ScriptedUi ui;
+    kuz::testing::ScriptedUi ui;
     Model m;
     std::vector<TriangleFace> faces;
     int number = 0;
