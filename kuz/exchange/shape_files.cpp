@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -687,7 +688,23 @@ private:
     }
 
     // The catalogue reader's mark (a few 1e-13 on every number) is not written out.
-    static double micrometres(double v) { return std::round(v * 1e6) / 1e6; }
+    static double micrometres(double v) { return roundedWhole(v * 1e6) / 1e6; }
+
+    // std::round (halves away from zero), without a library call on every coordinate of a
+    // million-vertex export. Below 2^52 the fraction v - trunc(v) is exact; above it every
+    // double is whole already (and NaN stays NaN).
+    static double roundedWhole(double v) {
+        if (!(std::fabs(v) < 4503599627370496.0))
+            return v;
+        const double whole = static_cast<double>(static_cast<std::int64_t>(v));
+        const double fraction = v - whole;
+        double r = whole;
+        if (fraction >= 0.5)
+            r = whole + 1;
+        else if (fraction <= -0.5)
+            r = whole - 1;
+        return std::copysign(r, v); // -0.3 gives -0.0, as std::round does
+    }
 
     // A shapefile's Z has no "no height": a point without one gets the catalogue's own
     // undefined height, which our reader takes back as none (0 would be a height).
@@ -828,49 +845,68 @@ private:
     bool flush(const punkttype& last) {
         const punkttype* first = m_firstGathered ? m_firstGathered : &last;
         m_firstGathered = nullptr;
-        std::vector<int> starts{0};
+        const int gathered = static_cast<int>(m_x.size());
+        m_starts.assign(1, 0);
         for (int s : m_partStarts)
-            if (s < static_cast<int>(m_x.size()))
-                starts.push_back(s);
-        std::vector<double> x, y, z;
+            if (s < gathered)
+                m_starts.push_back(s);
+        m_partStarts.clear();
         const bool area =
             m_type == SHPT_POLYGON || m_type == SHPT_POLYGONZ || m_type == SHPT_POLYGONM;
-        std::vector<int> outStarts;
-        for (std::size_t k = 0; k < starts.size(); ++k) {
-            const std::size_t from = static_cast<std::size_t>(starts[k]);
-            const std::size_t to =
-                k + 1 < starts.size() ? static_cast<std::size_t>(starts[k + 1]) : m_x.size();
-            outStarts.push_back(static_cast<int>(x.size()));
-            for (std::size_t i = from; i < to; ++i) {
-                x.push_back(m_x[i]);
-                y.push_back(m_y[i]);
-                z.push_back(m_z[i]);
-            }
-            // A ring of a shapefile ends where it began.
-            if (area && to > from && (m_x[to - 1] != m_x[from] || m_y[to - 1] != m_y[from])) {
-                x.push_back(m_x[from]);
-                y.push_back(m_y[from]);
-                z.push_back(m_z[from]);
-            }
+        // A line goes out as gathered; only an area's rings may need their closing vertex.
+        const std::vector<double>* x = &m_x;
+        const std::vector<double>* y = &m_y;
+        const std::vector<double>* z = &m_z;
+        if (area) {
+            closeRings();
+            x = &m_ringX;
+            y = &m_ringY;
+            z = &m_ringZ;
+        }
+        const int vertices = static_cast<int>(x->size());
+        const int parts = static_cast<int>(m_starts.size());
+        SHPObject* object = nullptr;
+        if (vertices <= kMaxVertices && parts <= kMaxParts) {
+            m_m.assign(x->size(), 0.0);
+            object = SHPCreateObject(m_type, -1, parts, m_starts.data(), nullptr, vertices,
+                                     x->data(), y->data(), z->data(), m_m.data());
         }
         m_x.clear();
         m_y.clear();
         m_z.clear();
-        m_partStarts.clear();
-        if (static_cast<int>(x.size()) > kMaxVertices ||
-            static_cast<int>(outStarts.size()) > kMaxParts) {
+        if (vertices > kMaxVertices || parts > kMaxParts) {
             ++m_tooLarge;
             return true;
         }
-        std::vector<double> m(x.size(), 0.0);
-        SHPObject* object = SHPCreateObject(m_type, -1, static_cast<int>(outStarts.size()),
-                                            outStarts.data(), nullptr, static_cast<int>(x.size()),
-                                            x.data(), y.data(), z.data(), m.data());
         if (object && area)
             SHPRewindObject(m_shp.get(), object); // outer rings clockwise, holes the other way
         if (!writeObject(object))
             return false;
         return writeRecord(last, *first);
+    }
+
+    // The gathered rings into m_ringX ..., each ending where it began; m_starts becomes
+    // where each ring starts there.
+    void closeRings() {
+        m_ringX.clear();
+        m_ringY.clear();
+        m_ringZ.clear();
+        const std::size_t n = m_x.size();
+        for (std::size_t k = 0; k < m_starts.size(); ++k) {
+            const std::size_t from = static_cast<std::size_t>(m_starts[k]);
+            const std::size_t to =
+                k + 1 < m_starts.size() ? static_cast<std::size_t>(m_starts[k + 1]) : n;
+            m_starts[k] = static_cast<int>(m_ringX.size());
+            m_ringX.insert(m_ringX.end(), m_x.begin() + from, m_x.begin() + to);
+            m_ringY.insert(m_ringY.end(), m_y.begin() + from, m_y.begin() + to);
+            m_ringZ.insert(m_ringZ.end(), m_z.begin() + from, m_z.begin() + to);
+            // A ring of a shapefile ends where it began.
+            if (to > from && (m_x[to - 1] != m_x[from] || m_y[to - 1] != m_y[from])) {
+                m_ringX.push_back(m_x[from]);
+                m_ringY.push_back(m_y[from]);
+                m_ringZ.push_back(m_z[from]);
+            }
+        }
     }
 
     bool fail() {
@@ -887,6 +923,9 @@ private:
     int m_objectNo = 0;
     std::vector<double> m_x, m_y, m_z;
     std::vector<int> m_partStarts;
+    // Reused from object to object: the parts' starts, closed rings and the zero measures.
+    std::vector<int> m_starts;
+    std::vector<double> m_ringX, m_ringY, m_ringZ, m_m;
     const punkttype* m_firstGathered = nullptr;
     const punkttype* m_lastGathered = nullptr;
     bool m_failed = false;
