@@ -71,6 +71,7 @@ const SAHooks& hooks() {
 struct WriteFile {
     FILE* file = nullptr;
     bool lastWasRead = false;
+    long at = 0; // where the stream is, kept here: ftell asks the system every time
 };
 
 WriteFile* writeFile(SAFile f) {
@@ -82,7 +83,8 @@ SAFile openWriteFile(const char* name, const char* access) {
     if (!f)
         return nullptr;
     std::setvbuf(f, nullptr, _IOFBF, 1 << 20);
-    return reinterpret_cast<SAFile>(new WriteFile{f, false});
+    const long at = std::ftell(f);
+    return reinterpret_cast<SAFile>(new WriteFile{f, false, at < 0 ? 0 : at});
 }
 
 SAOffset readWriteFile(void* p, SAOffset size, SAOffset n, SAFile f) {
@@ -91,27 +93,32 @@ SAOffset readWriteFile(void* p, SAOffset size, SAOffset n, SAFile f) {
     if (!w->lastWasRead && std::fseek(w->file, 0, SEEK_CUR) != 0)
         return 0;
     w->lastWasRead = true;
-    return std::fread(p, size, n, w->file);
+    const SAOffset got = std::fread(p, size, n, w->file);
+    w->at += static_cast<long>(got * size);
+    return got;
 }
 
 SAOffset writeWriteFile(void* p, SAOffset size, SAOffset n, SAFile f) {
-    writeFile(f)->lastWasRead = false;
-    return std::fwrite(p, size, n, writeFile(f)->file);
+    WriteFile* w = writeFile(f);
+    w->lastWasRead = false;
+    const SAOffset put = std::fwrite(p, size, n, w->file);
+    w->at += static_cast<long>(put * size);
+    return put;
 }
 
 SAOffset seekWriteFile(SAFile f, SAOffset offset, int whence) {
     WriteFile* w = writeFile(f);
-    if (whence == SEEK_SET && !w->lastWasRead) {
-        const long at = std::ftell(w->file);
-        if (at >= 0 && static_cast<SAOffset>(at) == offset)
-            return 0;
-    }
+    if (whence == SEEK_SET && !w->lastWasRead && static_cast<SAOffset>(w->at) == offset)
+        return 0;
     w->lastWasRead = false;
-    return static_cast<SAOffset>(std::fseek(w->file, static_cast<long>(offset), whence));
+    const int result = std::fseek(w->file, static_cast<long>(offset), whence);
+    const long at = std::ftell(w->file);
+    w->at = at < 0 ? 0 : at;
+    return static_cast<SAOffset>(result);
 }
 
 SAOffset tellWriteFile(SAFile f) {
-    return static_cast<SAOffset>(std::ftell(writeFile(f)->file));
+    return static_cast<SAOffset>(writeFile(f)->at);
 }
 
 int flushWriteFile(SAFile f) {
@@ -865,6 +872,14 @@ private:
         }
         const int vertices = static_cast<int>(x->size());
         const int parts = static_cast<int>(m_starts.size());
+        const bool line = m_type == SHPT_ARC || m_type == SHPT_ARCZ || m_type == SHPT_ARCM;
+        if (line && vertices <= kMaxVertices && parts <= kMaxParts) {
+            const bool written = writeLine(parts, vertices);
+            m_x.clear();
+            m_y.clear();
+            m_z.clear();
+            return written && writeRecord(last, *first);
+        }
         SHPObject* object = nullptr;
         if (vertices <= kMaxVertices && parts <= kMaxParts) {
             m_m.assign(x->size(), 0.0);
@@ -883,6 +898,30 @@ private:
         if (!writeObject(object))
             return false;
         return writeRecord(last, *first);
+    }
+
+    // The gathered line as shapelib's object would hold it, without its copy of every
+    // vertex: the heights are 0 where the type has none (m_z holds 0 then), the measures
+    // 0 and marked used where the type has them, the extents computed by shapelib.
+    bool writeLine(int parts, int vertices) {
+        m_m.assign(m_x.size(), 0.0);
+        m_partTypes.assign(m_starts.size(), SHPP_RING);
+        SHPObject object{};
+        object.nSHPType = m_type;
+        object.nShapeId = -1;
+        object.nParts = parts;
+        object.panPartStart = m_starts.data();
+        object.panPartType = m_partTypes.data();
+        object.nVertices = vertices;
+        object.padfX = m_x.data();
+        object.padfY = m_y.data();
+        object.padfZ = m_z.data();
+        object.padfM = m_m.data();
+        object.bMeasureIsUsed = m_type != SHPT_ARC;
+        SHPComputeExtents(&object);
+        if (SHPWriteObject(m_shp.get(), -1, &object) < 0)
+            return fail();
+        return true;
     }
 
     // The gathered rings into m_ringX ..., each ending where it began; m_starts becomes
@@ -924,7 +963,7 @@ private:
     std::vector<double> m_x, m_y, m_z;
     std::vector<int> m_partStarts;
     // Reused from object to object: the parts' starts, closed rings and the zero measures.
-    std::vector<int> m_starts;
+    std::vector<int> m_starts, m_partTypes;
     std::vector<double> m_ringX, m_ringY, m_ringZ, m_m;
     const punkttype* m_firstGathered = nullptr;
     const punkttype* m_lastGathered = nullptr;

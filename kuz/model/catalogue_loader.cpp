@@ -15,13 +15,17 @@
 #include <array>
 #include <bit>
 #include <charconv>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -115,27 +119,50 @@ void modelToCatalogue(std::string_view axisOrder, double xp, double yp, double& 
 
 namespace {
 
-// Reads the whole file; nothing when it cannot be read.
+// Reads the whole file; nothing when it cannot be read. The file is read with the
+// system's own calls straight into the buffer: a stream hands a large file over in pieces
+// of a few kilobytes, a system call each.
 std::optional<CatalogueText> readWholeFile(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
     CatalogueText text;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (!ec && size > 0) {
-        text.reserve(static_cast<std::size_t>(size));
-        in.read(text.data(), static_cast<std::streamsize>(size));
-        text.setSize(static_cast<std::size_t>(in.gcount()));
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+        const auto size = static_cast<std::size_t>(st.st_size);
+        text.reserve(size);
+        std::size_t got = 0;
+        while (got < size) {
+            const ssize_t n = ::read(fd, text.data() + got, size - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return std::nullopt;
+            if (n == 0)
+                break;
+            got += static_cast<std::size_t>(n);
+        }
+        text.setSize(got);
     }
     // Whatever the size said, read on to the end (the file may have grown).
     char buffer[1 << 16];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
-        text.append(std::string_view(buffer, static_cast<std::size_t>(in.gcount())));
-    if (in.bad())
-        return std::nullopt;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
+        text.append(std::string_view(buffer, static_cast<std::size_t>(n)));
+    }
     return text;
 }
 
@@ -507,7 +534,10 @@ class Parser {
 public:
     // `textEnd` ends the text the parsed lines lie in.
     Parser(Model& model, bool append, bool checkNul, const char* textEnd)
-        : m_model(model), m_append(append), m_checkNul(checkNul), m_textEnd(textEnd) {}
+        : m_model(model), m_append(append), m_checkNul(checkNul), m_textEnd(textEnd),
+          m_axis(model.settings.axisOrder == "EN"   ? Axis::EN
+                 : model.settings.axisOrder == "NE" ? Axis::NE
+                                                    : Axis::Other) {}
 
     // `number` counts the file's lines from 1; `last` says that the line is the file's
     // last and has no line end.
@@ -556,6 +586,9 @@ private:
     bool m_append;
     bool m_checkNul;
     const char* m_textEnd;
+    // The project's axis order, which a load does not change, compared once.
+    enum class Axis { EN, NE, Other };
+    Axis m_axis;
     // Fields of the last point line read: a last line with fewer was cut off.
     std::size_t m_pointFields = 0;
     std::string m_base1, m_base2;
@@ -712,7 +745,21 @@ bool Parser::parsePointFields(int record) {
     if (!Fields::real(f[3], c1) || !Fields::real(f[4], c2))
         return false;
     if (record == base::recordPoint) {
-        catalogueToModel(m_model.settings.axisOrder, c1, c2, p.xp, p.yp);
+        // The axis order as read once for the load: catalogueToModel's rules.
+        switch (m_axis) {
+        case Axis::EN:
+            p.xp = -c1;
+            p.yp = c2;
+            break;
+        case Axis::NE:
+            p.xp = -c2;
+            p.yp = c1;
+            break;
+        case Axis::Other:
+            p.xp = c2;
+            p.yp = c1;
+            break;
+        }
         if (!Fields::real(f[5], p.zp))
             p.zp = undefinedReal;
         std::string_view origin = f[6];
