@@ -19,14 +19,21 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <system_error>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace zov::kuz {
 
@@ -63,85 +70,150 @@ const SAHooks& hooks() {
     return h;
 }
 
-// The writer's files. shapelib seeks before every record it writes, also to where the
-// file already is, and every seek empties the stream's buffer: a record a write call. A
-// seek to the current position after a write is skipped (a read and a write that follow
-// each other still get a seek between them, as streams need), and the buffer holds a
-// megabyte.
-struct WriteFile {
-    FILE* file = nullptr;
-    bool lastWasRead = false;
-    long at = 0; // where the stream is, kept here: ftell asks the system every time
+// The writer's files are made in memory and written out whole when the export is done.
+// shapelib seeks before every record, rereads and rewrites the table's header for every
+// record it appends, and flushes: on files of the system some five calls a record. The
+// files of one export live in a MemoryFolder, which the hooks find through the thread
+// that writes (shapelib's hooks carry no pointer of their own).
+class MemoryFolder {
+public:
+    std::map<std::string, std::vector<char>> files;
+
+    MemoryFolder() : m_outer(s_current) { s_current = this; }
+    ~MemoryFolder() { s_current = m_outer; }
+    MemoryFolder(const MemoryFolder&) = delete;
+    MemoryFolder& operator=(const MemoryFolder&) = delete;
+
+    static MemoryFolder* current() { return s_current; }
+
+    // Every file onto the disk under its name; false when one cannot be written whole (a
+    // full disk, a file size limit, a folder that refuses it).
+    bool writeOut() const {
+        for (const auto& [name, bytes] : files)
+            if (!writeWholeFile(name, bytes))
+                return false;
+        return true;
+    }
+
+private:
+    static bool writeWholeFile(const std::string& name, const std::vector<char>& bytes) {
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return false;
+        bool ok = true;
+        for (std::size_t done = 0; ok && done < bytes.size();) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n > 0)
+                done += static_cast<std::size_t>(n);
+            else if (n < 0 && errno == EINTR)
+                continue;
+            else
+                ok = false;
+        }
+        return ::close(fd) == 0 && ok;
+    }
+
+    MemoryFolder* m_outer;
+    static thread_local MemoryFolder* s_current;
 };
 
-WriteFile* writeFile(SAFile f) {
-    return reinterpret_cast<WriteFile*>(f);
+thread_local MemoryFolder* MemoryFolder::s_current = nullptr;
+
+// An open file of the memory folder, with the semantics of a stream opened in that mode.
+struct MemoryFile {
+    std::vector<char>* bytes;
+    std::size_t at;
+    bool writable;
+};
+
+MemoryFile* memoryFile(SAFile f) {
+    return reinterpret_cast<MemoryFile*>(f);
 }
 
-SAFile openWriteFile(const char* name, const char* access) {
-    FILE* f = std::fopen(name, access);
-    if (!f)
+SAFile openMemoryFile(const char* name, const char* access) {
+    MemoryFolder* folder = MemoryFolder::current();
+    if (!folder || !access)
         return nullptr;
-    std::setvbuf(f, nullptr, _IOFBF, 1 << 20);
-    const long at = std::ftell(f);
-    return reinterpret_cast<SAFile>(new WriteFile{f, false, at < 0 ? 0 : at});
+    const bool create = access[0] == 'w';
+    const bool writable = create || std::strchr(access, '+') != nullptr;
+    std::vector<char>* bytes = nullptr;
+    if (create) {
+        bytes = &folder->files[name];
+        bytes->clear();
+    } else {
+        const auto found = folder->files.find(name);
+        if (found == folder->files.end())
+            return nullptr;
+        bytes = &found->second;
+    }
+    return reinterpret_cast<SAFile>(new MemoryFile{bytes, 0, writable});
 }
 
-SAOffset readWriteFile(void* p, SAOffset size, SAOffset n, SAFile f) {
-    WriteFile* w = writeFile(f);
-    // A read after a write needs the stream positioned: the seek that may have been skipped.
-    if (!w->lastWasRead && std::fseek(w->file, 0, SEEK_CUR) != 0)
+SAOffset readMemoryFile(void* p, SAOffset size, SAOffset n, SAFile f) {
+    MemoryFile* m = memoryFile(f);
+    if (size == 0 || m->at >= m->bytes->size())
         return 0;
-    w->lastWasRead = true;
-    const SAOffset got = std::fread(p, size, n, w->file);
-    w->at += static_cast<long>(got * size);
+    const SAOffset got = std::min<SAOffset>(n, (m->bytes->size() - m->at) / size);
+    std::memcpy(p, m->bytes->data() + m->at, got * size);
+    m->at += got * size;
     return got;
 }
 
-SAOffset writeWriteFile(void* p, SAOffset size, SAOffset n, SAFile f) {
-    WriteFile* w = writeFile(f);
-    w->lastWasRead = false;
-    const SAOffset put = std::fwrite(p, size, n, w->file);
-    w->at += static_cast<long>(put * size);
-    return put;
-}
-
-SAOffset seekWriteFile(SAFile f, SAOffset offset, int whence) {
-    WriteFile* w = writeFile(f);
-    if (whence == SEEK_SET && !w->lastWasRead && static_cast<SAOffset>(w->at) == offset)
+SAOffset writeMemoryFile(void* p, SAOffset size, SAOffset n, SAFile f) {
+    MemoryFile* m = memoryFile(f);
+    if (!m->writable)
         return 0;
-    w->lastWasRead = false;
-    const int result = std::fseek(w->file, static_cast<long>(offset), whence);
-    const long at = std::ftell(w->file);
-    w->at = at < 0 ? 0 : at;
-    return static_cast<SAOffset>(result);
+    const std::size_t length = size * n;
+    if (m->at + length > m->bytes->size())
+        m->bytes->resize(m->at + length); // past the end a seek left zeros, as a file has
+    std::memcpy(m->bytes->data() + m->at, p, length);
+    m->at += length;
+    return n;
 }
 
-SAOffset tellWriteFile(SAFile f) {
-    return static_cast<SAOffset>(writeFile(f)->at);
+SAOffset seekMemoryFile(SAFile f, SAOffset offset, int whence) {
+    MemoryFile* m = memoryFile(f);
+    // SAOffset is unsigned: a negative offset arrives wrapped and adds as one.
+    std::size_t base = 0;
+    if (whence == SEEK_CUR)
+        base = m->at;
+    else if (whence == SEEK_END)
+        base = m->bytes->size();
+    else if (whence != SEEK_SET)
+        return static_cast<SAOffset>(-1);
+    m->at = base + offset;
+    return 0;
 }
 
-int flushWriteFile(SAFile f) {
-    return std::fflush(writeFile(f)->file);
+SAOffset tellMemoryFile(SAFile f) {
+    return memoryFile(f)->at;
 }
 
-int closeWriteFile(SAFile f) {
-    WriteFile* w = writeFile(f);
-    const int result = std::fclose(w->file);
-    delete w;
-    return result;
+int flushMemoryFile(SAFile) {
+    return 0;
+}
+
+int closeMemoryFile(SAFile f) {
+    delete memoryFile(f);
+    return 0;
+}
+
+int removeMemoryFile(const char* name) {
+    MemoryFolder* folder = MemoryFolder::current();
+    return folder && folder->files.erase(name) > 0 ? 0 : -1;
 }
 
 const SAHooks& writeHooks() {
     static const SAHooks h = [] {
         SAHooks v = hooks();
-        v.FOpen = openWriteFile;
-        v.FRead = readWriteFile;
-        v.FWrite = writeWriteFile;
-        v.FSeek = seekWriteFile;
-        v.FTell = tellWriteFile;
-        v.FFlush = flushWriteFile;
-        v.FClose = closeWriteFile;
+        v.FOpen = openMemoryFile;
+        v.FRead = readMemoryFile;
+        v.FWrite = writeMemoryFile;
+        v.FSeek = seekMemoryFile;
+        v.FTell = tellMemoryFile;
+        v.FFlush = flushMemoryFile;
+        v.FClose = closeMemoryFile;
+        v.Remove = removeMemoryFile;
         return v;
     }();
     return h;
@@ -1017,9 +1089,11 @@ bool writeShapeFile(const Model& model, const std::string& file,
     }
     const fs::path work(pattern);
     const std::string base = (work / stem).string();
+    MemoryFolder memory;
     ShapeWriter writer(model, options, type);
     bool ok = writer.create(base) && writer.run();
     ok = writer.close() && ok;
+    ok = ok && memory.writeOut();
     if (ok) {
         const std::string prj = projectionText(model);
         if (!prj.empty()) {
