@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,7 +41,8 @@ std::vector<std::string> forward(const Model& m) {
 std::vector<std::string> backward(const Model& m) {
     std::vector<std::string> out;
     for (const punkttype* p = m.pointTail; p; p = p->prev)
-        out.insert(out.begin(), p->pktnr.str());
+        out.push_back(p->pktnr.str());
+    std::reverse(out.begin(), out.end()); // in list order, comparable with forward()
     return out;
 }
 
